@@ -1,0 +1,198 @@
+#include "core/CPCrypt.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+short CPCryptStringVersion = kCPCryptV1;
+
+// ---------------------------------------------------------------------------
+// CRC-16 ARC
+
+namespace {
+
+constexpr std::array<uint16_t, 256> MakeCRCTable() {
+    std::array<uint16_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint16_t crc = static_cast<uint16_t>(i);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+        table[i] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kCRCTable = MakeCRCTable();
+
+} // namespace
+
+uint16_t CPCRC16(const void* data, size_t length) {
+    return CPCRC16(0, data, length);
+}
+
+uint16_t CPCRC16(uint16_t initial, const void* data, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    uint16_t crc = initial;
+    for (size_t i = 0; i < length; ++i)
+        crc = uint16_t((crc >> 8) ^ kCRCTable[(crc ^ p[i]) & 0xFF]);
+    return crc;
+}
+
+// ---------------------------------------------------------------------------
+// The scrambler's key
+
+namespace {
+
+// The key is read from the environment once, at first use:
+//   KAMBRIO_PASSWORD_SCRAMBLER_KEY=offset:seed:multiplier:increment
+// four hexadecimal numbers (offset at most FF, the others 32-bit), e.g. "5A:4B414D42:19660D:3C6EF35F".
+// A value that does not read that way is ignored (with a warning) and the default kept.
+// Passwords scrambled under one key read back only under the same key.
+constexpr const char* kScramblerKeyVariable = "KAMBRIO_PASSWORD_SCRAMBLER_KEY";
+
+bool ParseHex(const char*& p, uint32_t max, uint32_t& out) {
+    const char* start = p;
+    uint64_t v = 0;
+    while (*p) {
+        char c = *p;
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        v = v * 16 + uint64_t(digit);
+        if (v > max) return false;
+        ++p;
+    }
+    if (p == start) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseKey(const char* text, CPScramblerKey& key) {
+    uint32_t values[4];
+    const uint32_t limits[4] = {0xFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    const char* p = text;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *p++ != ':') return false;
+        if (!ParseHex(p, limits[i], values[i])) return false;
+    }
+    if (*p) return false;
+    key = {static_cast<uint8_t>(values[0]), values[1], values[2], values[3]};
+    return true;
+}
+
+struct KeyState {
+    std::once_flag loaded;
+    CPScramblerKey key = CPDefaultScramblerKey();
+};
+
+KeyState& State() {
+    static KeyState state;
+    return state;
+}
+
+void LoadFromEnvironment(KeyState& state) {
+    const char* text = std::getenv(kScramblerKeyVariable);
+    if (!text) return;
+    CPScramblerKey key;
+    if (ParseKey(text, key))
+        state.key = key;
+    else
+        std::fprintf(stderr,
+                     "%s: not four hexadecimal numbers offset:seed:multiplier:increment; default key used\n",
+                     kScramblerKeyVariable);
+}
+
+} // namespace
+
+CPScramblerKey CPDefaultScramblerKey() {
+    // The multiplier and increment make a full-period 32-bit linear congruential step.
+    return {0x5A, 0x4B414D42, 0x0019660D, 0x3C6EF35F};
+}
+
+const CPScramblerKey& CPGetScramblerKey() {
+    KeyState& state = State();
+    std::call_once(state.loaded, LoadFromEnvironment, std::ref(state));
+    return state.key;
+}
+
+void CPSetScramblerKey(const CPScramblerKey& key) {
+    KeyState& state = State();
+    std::call_once(state.loaded, [] {}); // an explicit key wins over the environment
+    state.key = key;
+}
+
+uint32_t PseudoRandom(uint32_t value) {
+    const CPScramblerKey& key = CPGetScramblerKey();
+    return value * key.multiplier + key.increment;
+}
+
+// ---------------------------------------------------------------------------
+// Password and data scramblers
+
+void CPCryptString(const unsigned char* plain, short version, unsigned char* out) {
+    const int length = plain[0];
+    if (version == kCPCryptNone) {
+        std::memmove(out, plain, size_t(length) + 1);
+        return;
+    }
+    if (version != kCPCryptV1) {
+        out[0] = 0;
+        return;
+    }
+    const CPScramblerKey& key = CPGetScramblerKey();
+    uint8_t previous = key.offset;
+    uint32_t generator = key.seed;
+    out[0] = static_cast<unsigned char>(length);
+    for (int i = 1; i <= length; ++i) {
+        uint8_t c = plain[i]; // read before writing: out may be plain
+        out[i] = static_cast<unsigned char>(uint8_t(c + previous) ^ uint8_t(generator));
+        previous = c;
+        generator = PseudoRandom(generator);
+    }
+}
+
+void CPUncryptString(const unsigned char* scrambled, short version, unsigned char* out) {
+    const int length = scrambled[0];
+    if (version == kCPCryptNone) {
+        std::memmove(out, scrambled, size_t(length) + 1);
+        return;
+    }
+    if (version != kCPCryptV1) {
+        out[0] = 0;
+        return;
+    }
+    const CPScramblerKey& key = CPGetScramblerKey();
+    uint8_t previous = key.offset;
+    uint32_t generator = key.seed;
+    out[0] = static_cast<unsigned char>(length);
+    for (int i = 1; i <= length; ++i) {
+        uint8_t chained = uint8_t(scrambled[i] ^ uint8_t(generator));
+        uint8_t c = uint8_t(chained - previous);
+        out[i] = c;
+        previous = c;
+        generator = PseudoRandom(generator);
+    }
+}
+
+void CPCryptData(void* buffer, size_t length, uint32_t seed) {
+    auto* p = static_cast<uint8_t*>(buffer);
+    uint32_t generator = PseudoRandom(seed);
+    for (size_t offset = 0; offset < length; ++offset) {
+        for (size_t k = 0; k < 4 && offset + k < length; ++k)
+            p[offset + k] ^= uint8_t(generator >> (8 * k));
+        generator = PseudoRandom(generator);
+    }
+}
+
+void CPUncryptData(void* buffer, size_t length, uint32_t seed) {
+    CPCryptData(buffer, length, seed);
+}

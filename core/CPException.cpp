@@ -1,0 +1,56 @@
+#include "core/CPException.h"
+
+#include "core/CPString.h"
+#include "ui/CPDialogs.h"
+
+#include <cstring>
+
+namespace {
+void LoadText(unsigned char* out, short listId, short index) {
+    CPString s(listId, index);
+    std::memcpy(out, static_cast<const unsigned char*>(s), size_t(s.GetLength()) + 1);
+}
+}  // namespace
+
+CPException::CPException(short code) : mCode(code) {
+    LoadText(mText, kCPErrorStrings, kCPGenericErrorIndex);
+}
+
+CPException::CPException(short listId, short index) : mCode(1) {
+    LoadText(mText, listId, index);
+}
+
+CPException::CPException(short code, short listId, short index) : mCode(code) {
+    LoadText(mText, listId, index);
+}
+
+CPException::CPException(const unsigned char* text) : CPException(1, text) {}
+
+CPException::CPException(short code, const unsigned char* text) : mCode(code) {
+    if (text)
+        std::memcpy(mText, text, size_t(text[0]) + 1);
+    else
+        mText[0] = 0;
+}
+
+void CPReportCurrentException() {
+    try {
+        throw;
+    } catch (const CPException& e) {
+        if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
+    } catch (short code) {
+        if (code != 0) CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
+    } catch (...) {
+        CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
+    }
+}
+
+bool CPTryAction(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (...) {
+        CPReportCurrentException();
+        return false;
+    }
+}

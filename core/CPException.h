@@ -1,0 +1,38 @@
+// Failures travel as thrown values: a CPException (16-bit code and a message), or a
+// bare 16-bit code (1 not found, 0 a cancelled prompt, ...). User actions catch them
+// at their top with the standard catch pattern below.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+
+#include <functional>
+
+class CPException {
+public:
+    explicit CPException(short code);                    // text: generic error (258/1)
+    CPException(short listId, short index);              // code 1, text from a string list
+    CPException(short code, short listId, short index);  // code, text from a string list
+    explicit CPException(const unsigned char* text);     // code 1
+    CPException(short code, const unsigned char* text);
+
+    short GetError() const { return mCode; }
+    operator short() const { return mCode; }
+    const unsigned char* GetErrorStr() const { return mText; }
+    operator const unsigned char*() const { return mText; }
+
+private:
+    short mCode;
+    unsigned char mText[256];
+};
+
+// String list of the core's error texts.
+enum { kCPErrorStrings = 258, kCPGenericErrorIndex = 1, kCPMemoryErrorIndex = 2 };
+
+// The standard catch pattern: shows the caught error the way every user action does
+// and returns false; true when nothing was thrown.
+//   CPException with a code other than 0: error dialog with its code and text;
+//   a bare code other than 0: error dialog with the code and the generic text;
+//   0 (either form): nothing; anything else: the generic alert.
+bool CPTryAction(const std::function<void()>& action);
+// The same for an exception already caught: call it from inside a catch block.
+void CPReportCurrentException();

@@ -1,0 +1,150 @@
+#include "platform/MemoryHandle.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+
+namespace {
+
+// The master pointer comes first, so a Handle (char**) is the address of the block record.
+struct Block {
+    char* data;
+    size_t size;
+    size_t room;
+    uint8_t state;
+    uint32_t magic;
+};
+constexpr uint32_t kMagic = 0x48444C31;  // guards against foreign pointers
+constexpr uint8_t kLocked = 0x80;
+
+int16_t sMemError = kNoErr;
+bool sFailAll = false;
+
+Block* BlockOf(Handle h) {
+    return reinterpret_cast<Block*>(h);
+}
+
+char* Allocate(size_t size) {
+    if (sFailAll || size > kPlatformMaxHandleSize) return nullptr;
+    return static_cast<char*>(std::calloc(size ? size : 1, 1));
+}
+
+}  // namespace
+
+Handle PlatformNewHandle(size_t size) {
+    char* data = Allocate(size);
+    Block* b = data ? new (std::nothrow) Block{data, size, size, 0, kMagic} : nullptr;
+    if (!b) {
+        std::free(data);
+        sMemError = kMemFullErr;
+        return nullptr;
+    }
+    sMemError = kNoErr;
+    return &b->data;
+}
+
+bool PlatformSetHandleSize(Handle h, size_t size) {
+    if (!h) {
+        sMemError = kNilHandleErr;
+        return false;
+    }
+    Block* b = BlockOf(h);
+    if (size <= b->room) {
+        if (size > b->size) std::memset(b->data + b->size, 0, size - b->size);
+        b->size = size;
+        sMemError = kNoErr;
+        return true;
+    }
+    if (b->state & kLocked) {
+        sMemError = kMemFullErr;
+        return false;
+    }
+    // Always move a growing unlocked block, so stale pointers into it show up at once.
+    char* data = Allocate(size);
+    if (!data) {
+        sMemError = kMemFullErr;
+        return false;
+    }
+    std::memcpy(data, b->data, b->size);
+    std::free(b->data);
+    b->data = data;
+    b->size = size;
+    b->room = size;
+    sMemError = kNoErr;
+    return true;
+}
+
+size_t PlatformGetHandleSize(Handle h) {
+    return h ? BlockOf(h)->size : 0;
+}
+
+void PlatformDisposeHandle(Handle h) {
+    if (!h) return;
+    Block* b = BlockOf(h);
+    b->magic = 0;
+    std::free(b->data);
+    delete b;
+}
+
+int16_t PlatformMemError() {
+    return sMemError;
+}
+
+void PlatformHLock(Handle h) {
+    if (h) BlockOf(h)->state |= kLocked;
+}
+void PlatformHUnlock(Handle h) {
+    if (h) BlockOf(h)->state &= uint8_t(~kLocked);
+}
+bool PlatformIsHandleLocked(Handle h) {
+    return h && (BlockOf(h)->state & kLocked);
+}
+uint8_t PlatformHGetState(Handle h) {
+    return h ? BlockOf(h)->state : 0;
+}
+void PlatformHSetState(Handle h, uint8_t state) {
+    if (h) BlockOf(h)->state = state;
+}
+
+void PlatformSetAllocationFailure(bool fail) {
+    sFailAll = fail;
+}
+
+namespace {
+struct HandleTableData {
+    std::unordered_map<uint32_t, Handle> byId;
+    std::unordered_map<Handle, uint32_t> byHandle;
+    uint32_t next = 1;
+};
+HandleTableData& Table() {
+    static HandleTableData t;
+    return t;
+}
+}  // namespace
+
+uint32_t CPHandleTable::Register(Handle h) {
+    if (!h) return 0;
+    auto& t = Table();
+    auto it = t.byHandle.find(h);
+    if (it != t.byHandle.end()) return it->second;
+    uint32_t id = t.next++;
+    if (t.next == 0) t.next = 1;
+    t.byId[id] = h;
+    t.byHandle[h] = id;
+    return id;
+}
+
+Handle CPHandleTable::Find(uint32_t id) {
+    auto& t = Table();
+    auto it = t.byId.find(id);
+    return it == t.byId.end() ? nullptr : it->second;
+}
+
+void CPHandleTable::Unregister(uint32_t id) {
+    auto& t = Table();
+    auto it = t.byId.find(id);
+    if (it == t.byId.end()) return;
+    t.byHandle.erase(it->second);
+    t.byId.erase(it);
+}

@@ -1,0 +1,97 @@
+#include "platform/UserInteraction.h"
+
+#include "platform/MacRoman.h"
+
+#include <cstdio>
+
+namespace {
+PlatformHeadlessInteraction sHeadless;
+PlatformUserInteraction* sCurrent = nullptr;
+
+void Print(const char* what, const PlatformMessage& m) {
+    std::fprintf(stderr, "[%s %d/%d] %s\n", what, m.listId, m.index, PlatformMacRomanToUTF8(m.text).c_str());
+}
+}  // namespace
+
+void PlatformHeadlessInteraction::Alert(const PlatformMessage& m) {
+    Print("alerte", m);
+}
+void PlatformHeadlessInteraction::Warning(const PlatformMessage& m) {
+    Print("avertissement", m);
+}
+bool PlatformHeadlessInteraction::YesNo(const PlatformMessage&) {
+    return false;
+}
+bool PlatformHeadlessInteraction::AskText(const PlatformMessage&, std::string&) {
+    return false;
+}
+bool PlatformHeadlessInteraction::AskPassword(const PlatformMessage&, std::string&) {
+    return false;
+}
+
+void PlatformScriptedInteraction::Alert(const PlatformMessage& m) {
+    requests.push_back({PlatformRequestKind::Alert, m});
+}
+void PlatformScriptedInteraction::Warning(const PlatformMessage& m) {
+    requests.push_back({PlatformRequestKind::Warning, m});
+}
+bool PlatformScriptedInteraction::YesNo(const PlatformMessage& m) {
+    requests.push_back({PlatformRequestKind::YesNo, m});
+    if (yesNoAnswers.empty()) return false;
+    bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+namespace {
+bool Answer(std::deque<std::optional<std::string>>& queue, std::string& out) {
+    if (queue.empty() || !queue.front()) {
+        if (!queue.empty()) queue.pop_front();
+        return false;
+    }
+    out = *queue.front();
+    queue.pop_front();
+    return true;
+}
+}  // namespace
+
+bool PlatformScriptedInteraction::AskText(const PlatformMessage& m, std::string& text) {
+    requests.push_back({PlatformRequestKind::AskText, m});
+    return Answer(textAnswers, text);
+}
+bool PlatformScriptedInteraction::AskPassword(const PlatformMessage& m, std::string& password) {
+    requests.push_back({PlatformRequestKind::Password, m});
+    return Answer(passwordAnswers, password);
+}
+void PlatformScriptedInteraction::ProgressBegin(const PlatformMessage& m) {
+    requests.push_back({PlatformRequestKind::ProgressBegin, m});
+}
+void PlatformScriptedInteraction::ProgressValue(int percent) {
+    requests.push_back({PlatformRequestKind::ProgressValue, {}, percent});
+}
+void PlatformScriptedInteraction::ProgressMessage(const PlatformMessage& m) {
+    requests.push_back({PlatformRequestKind::ProgressMessage, m});
+}
+void PlatformScriptedInteraction::ProgressEnd() {
+    requests.push_back({PlatformRequestKind::ProgressEnd, {}});
+}
+std::vector<PlatformScriptedInteraction::Request> PlatformScriptedInteraction::Of(PlatformRequestKind kind) const {
+    std::vector<Request> out;
+    for (const auto& r : requests)
+        if (r.kind == kind) out.push_back(r);
+    return out;
+}
+
+PlatformUserInteraction& PlatformUI() {
+    return sCurrent ? *sCurrent : sHeadless;
+}
+void PlatformSetUI(PlatformUserInteraction* ui) {
+    sCurrent = ui;
+}
+
+PlatformScopedUI::PlatformScopedUI(PlatformUserInteraction& ui) : mPrevious(sCurrent) {
+    sCurrent = &ui;
+}
+PlatformScopedUI::~PlatformScopedUI() {
+    sCurrent = mPrevious;
+}

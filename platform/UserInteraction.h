@@ -1,0 +1,100 @@
+// Everything that asks the user something goes through one interface, until the
+// windowing layer exists. The headless default gives documented answers; the
+// scripted one (tests) answers from a queue and records every request.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the user is shown: the string list and item the text came from (0, 0 for a
+// text built by the program) and the final text with its placeholders filled, Mac Roman.
+struct PlatformMessage {
+    int16_t listId = 0;
+    int16_t index = 0;
+    std::string text;
+};
+
+enum class PlatformRequestKind { Alert, Warning, YesNo, AskText, Password, ProgressBegin, ProgressValue,
+                                 ProgressMessage, ProgressEnd };
+
+class PlatformUserInteraction {
+public:
+    virtual ~PlatformUserInteraction() = default;
+    // A modal alert with one OK button (stop icon); Warning is the same with the caution icon.
+    virtual void Alert(const PlatformMessage& message) = 0;
+    virtual void Warning(const PlatformMessage& message) = 0;
+    // true for yes.
+    virtual bool YesNo(const PlatformMessage& message) = 0;
+    // One line of text under a prompt; text holds the initial value and receives the answer.
+    virtual bool AskText(const PlatformMessage& prompt, std::string& text) = 0;
+    // A password: false when cancelled.
+    virtual bool AskPassword(const PlatformMessage& prompt, std::string& password) = 0;
+    // Progress of a long operation: percent from 0 to 100.
+    virtual void ProgressBegin(const PlatformMessage& title) = 0;
+    virtual void ProgressValue(int percent) = 0;
+    virtual void ProgressMessage(const PlatformMessage& message) = 0;
+    virtual void ProgressEnd() = 0;
+};
+
+// Headless answers: alerts and warnings are written to standard error (UTF-8);
+// yes/no answers no; text and password prompts are cancelled; progress is silent.
+class PlatformHeadlessInteraction : public PlatformUserInteraction {
+public:
+    void Alert(const PlatformMessage& message) override;
+    void Warning(const PlatformMessage& message) override;
+    bool YesNo(const PlatformMessage& message) override;
+    bool AskText(const PlatformMessage& prompt, std::string& text) override;
+    bool AskPassword(const PlatformMessage& prompt, std::string& password) override;
+    void ProgressBegin(const PlatformMessage&) override {}
+    void ProgressValue(int) override {}
+    void ProgressMessage(const PlatformMessage&) override {}
+    void ProgressEnd() override {}
+};
+
+// Records every request; answers yes/no and prompts from queues (an empty queue
+// answers like the headless default: no, cancel).
+class PlatformScriptedInteraction : public PlatformUserInteraction {
+public:
+    struct Request {
+        PlatformRequestKind kind;
+        PlatformMessage message;
+        int value = 0;  // progress percent
+    };
+    std::vector<Request> requests;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<std::string>> textAnswers;      // nullopt cancels
+    std::deque<std::optional<std::string>> passwordAnswers;  // nullopt cancels
+
+    void Alert(const PlatformMessage& message) override;
+    void Warning(const PlatformMessage& message) override;
+    bool YesNo(const PlatformMessage& message) override;
+    bool AskText(const PlatformMessage& prompt, std::string& text) override;
+    bool AskPassword(const PlatformMessage& prompt, std::string& password) override;
+    void ProgressBegin(const PlatformMessage& title) override;
+    void ProgressValue(int percent) override;
+    void ProgressMessage(const PlatformMessage& message) override;
+    void ProgressEnd() override;
+
+    // Requests of one kind, in order.
+    std::vector<Request> Of(PlatformRequestKind kind) const;
+};
+
+PlatformUserInteraction& PlatformUI();
+// Installs an interaction (not owned); null goes back to the headless one.
+void PlatformSetUI(PlatformUserInteraction* ui);
+
+// Installs a scripted interaction for the life of a scope.
+class PlatformScopedUI {
+public:
+    explicit PlatformScopedUI(PlatformUserInteraction& ui);
+    ~PlatformScopedUI();
+    PlatformScopedUI(const PlatformScopedUI&) = delete;
+    PlatformScopedUI& operator=(const PlatformScopedUI&) = delete;
+
+private:
+    PlatformUserInteraction* mPrevious;
+};

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Kambrio in Debug with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test, then builds the fuzzers with clang and runs each one briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(nproc)
+build=${KAMBRIO_BUILD_DIR:-build/ci}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON
+cmake --build "$build" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+
+if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
+  fuzz=${KAMBRIO_FUZZ_DIR:-build/fuzz}
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON
+  cmake --build "$fuzz" -j "$jobs"
+  seconds=${KAMBRIO_FUZZ_SECONDS:-15}
+  for target in "$fuzz"/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    corpus=fuzz/corpus/$name
+    work=$(mktemp -d)
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    echo "fuzzing $name for ${seconds}s"
+    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1 \
+      || { tail -50 "$work.log"; echo "fuzzer $name failed"; exit 1; }
+    rm -rf "$work" "$work.log"
+  done
+fi

@@ -1,0 +1,186 @@
+#include "core/CPException.h"
+#include "core/CPHandle.h"
+#include "core/CPStateSavers.h"
+#include "core/CPString.h"
+#include "platform/UserInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Text(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+std::string ListText(short list, short index) {
+    CPString s(list, index);
+    return Text(s);
+}
+
+} // namespace
+
+TEST(CPException, ConstructorsGiveCodeAndText) {
+    const std::string generic = ListText(258, 1);
+    ASSERT_FALSE(generic.empty());
+    EXPECT_EQ(CPException(short(-43)).GetError(), -43);
+    EXPECT_EQ(Text(CPException(short(-43)).GetErrorStr()), generic);
+
+    CPException fromList(short(258), short(2));
+    EXPECT_EQ(fromList.GetError(), 1);
+    EXPECT_EQ(Text(fromList), ListText(258, 2));
+
+    CPException coded(short(-108), short(258), short(2));
+    EXPECT_EQ(short(coded), -108);
+    EXPECT_EQ(Text(coded.GetErrorStr()), ListText(258, 2));
+
+    CPString message("Fichier introuvable");
+    EXPECT_EQ(CPException(static_cast<const unsigned char*>(message)).GetError(), 1);
+    EXPECT_EQ(Text(CPException(short(7), message).GetErrorStr()), "Fichier introuvable");
+}
+
+TEST(CPException, CatchPatternShowsWhatWasThrown) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    const std::string prefix = ListText(261, 3), middle = ListText(261, 4);
+
+    // A message alone carries code 1 and is shown with it; the space before the last
+    // character becomes a no-break space.
+    CPString message("Compte introuvable !");
+    EXPECT_FALSE(CPTryAction([&] { throw CPException(static_cast<const unsigned char*>(message)); }));
+    // A bare code is shown with the generic text.
+    EXPECT_FALSE(CPTryAction([] { throw short(-39); }));
+    // Anything else: the generic alert without a code.
+    EXPECT_FALSE(CPTryAction([] { throw 3.5; }));
+    // Zero, in either form, shows nothing (a cancel).
+    EXPECT_FALSE(CPTryAction([] { throw short(0); }));
+    EXPECT_FALSE(CPTryAction([] { throw CPException(short(0)); }));
+    EXPECT_TRUE(CPTryAction([] {}));
+
+    ASSERT_EQ(ui.requests.size(), 3u);
+    EXPECT_EQ(ui.requests[0].message.listId, 261);
+    EXPECT_EQ(ui.requests[0].message.text, prefix + "1" + middle + "Compte introuvable\xCA!");
+    EXPECT_EQ(ui.requests[1].message.text, prefix + "-39" + middle + ListText(258, 1));
+    EXPECT_EQ(ui.requests[2].message.listId, 258);
+    EXPECT_EQ(ui.requests[2].message.index, 1);
+    EXPECT_EQ(ui.requests[2].message.text, ListText(258, 1));
+}
+
+TEST(CPHandle, HelpersAllocateZeroFilledAndCopy) {
+    Handle h = CPNewHandle(16);
+    EXPECT_EQ(CPGetHandleSize(h), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ((*h)[i], 0);
+    std::memcpy(*h, "abcd", 4);
+    CPSetHandleSize(h, 4);
+    CPAddToHandle(h, "efg", 3);
+    CPAddToHandle(h, h); // appending a handle to itself
+    EXPECT_EQ(std::string(*h, CPGetHandleSize(h)), "abcdefgabcdefg");
+    Handle copy = CPNewHandle(h);
+    EXPECT_EQ(std::string(*copy, CPGetHandleSize(copy)), "abcdefgabcdefg");
+    CPSetHandleSize(copy, 20); // grown bytes are zero
+    EXPECT_EQ((*copy)[19], 0);
+    CPDisposeHandle(h);
+    EXPECT_EQ(h, nullptr);
+    CPDisposeHandle(copy);
+
+    Handle none = nullptr;
+    EXPECT_EQ(CPGetHandleSize(none), 0u);
+    CPSetHandleSize(none, 10); // nothing for a null handle
+    CPDisposeHandle(none);
+}
+
+TEST(CPHandle, OutOfMemoryThrowsTheMemoryError) {
+    Handle h = CPNewHandle(8);
+    PlatformSetAllocationFailure(true);
+    try {
+        CPNewHandle(size_t(10));
+        ADD_FAILURE() << "no exception";
+    } catch (const CPException& e) {
+        EXPECT_EQ(e.GetError(), kMemFullErr);
+        EXPECT_EQ(Text(e.GetErrorStr()), ListText(258, 2));
+    }
+    EXPECT_THROW(CPSetHandleSize(h, 1000), CPException);
+    EXPECT_EQ(CPGetHandleSize(h), 8u); // a failed resize keeps the former size
+    EXPECT_THROW(CPStackPtr(64), CPException);
+    EXPECT_THROW(CPStackHandle(size_t(64)), CPException);
+    PlatformSetAllocationFailure(false);
+    CPDisposeHandle(h);
+}
+
+TEST(CPHandle, LockHolderRestoresTheFormerState) {
+    CPStackHandle h(size_t(4));
+    {
+        CPStackHandleLock lock(h);
+        EXPECT_TRUE(PlatformIsHandleLocked(h));
+    }
+    EXPECT_FALSE(PlatformIsHandleLocked(h));
+    PlatformHLock(h);
+    { CPStackHandleLock lock(h); }
+    EXPECT_TRUE(PlatformIsHandleLocked(h)); // locked before, locked after
+    PlatformHUnlock(h);
+    { CPStackHandleLock lock(nullptr); } // ignored
+
+    // A locked handle does not move: growing it past its room fails instead.
+    PlatformHLock(h);
+    EXPECT_THROW(CPSetHandleSize(h, 1 << 20), CPException);
+    PlatformHUnlock(h);
+    CPSetHandleSize(h, 1 << 20);
+    EXPECT_EQ(CPGetHandleSize(h), size_t(1) << 20);
+
+    CPStackPtr buffer(32);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(CPStateSavers, RestoreWhatTheySaved) {
+    PlatformGrafPort port, other;
+    port.foreColor = {1, 2, 3};
+    {
+        SGrafPort saver(&port);
+        EXPECT_EQ(PlatformGetPort(), &port);
+        {
+            SGraphicState state(&other);
+            other.text.size = 9;
+            other.pen.mode = 11;
+            EXPECT_EQ(PlatformGetPort(), &other);
+        }
+        EXPECT_EQ(other.text.size, 12);
+        EXPECT_EQ(other.pen.mode, 8);
+        EXPECT_EQ(PlatformGetPort(), &port);
+        {
+            SColorState colors(PlatformRGBColor{9, 9, 9}, PlatformRGBColor{});
+            EXPECT_EQ(port.foreColor, (PlatformRGBColor{9, 9, 9}));
+        }
+        EXPECT_EQ(port.foreColor, (PlatformRGBColor{1, 2, 3}));
+        { SPenState pen(true); }
+    }
+
+    // On a port of 1 or 2 bits the colours are not saved, so nothing is restored.
+    port.pixelDepth = 2;
+    {
+        SColorState colors(&port);
+        port.foreColor = {7, 7, 7};
+    }
+    EXPECT_EQ(port.foreColor, (PlatformRGBColor{7, 7, 7}));
+
+    // Clipping ends unclipped, whatever it was before; the origin comes back.
+    port.clip = {10, 10, 20, 20};
+    { SGrafClipping clip(&port, PlatformRect{1, 1, 5, 5}); }
+    EXPECT_EQ(port.clip, port.bounds);
+    const PlatformRect bounds = port.bounds;
+    {
+        SGrafOrigin origin(&port, 100, 50);
+        EXPECT_EQ(port.bounds.left, 100);
+        EXPECT_EQ(port.bounds.top, 50);
+    }
+    EXPECT_EQ(port.bounds, bounds);
+
+    PlatformUseResFile(3);
+    {
+        SResRefNum res(7);
+        EXPECT_EQ(PlatformCurResFile(), 7);
+    }
+    EXPECT_EQ(PlatformCurResFile(), 3);
+}

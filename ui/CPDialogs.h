@@ -1,0 +1,35 @@
+// The modal alerts, questions and progress dialog the core and the documents use.
+// They go through the platform's user-interaction interface.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+
+// Alert with the text of item index of string list listId.
+void CPAlertDialog(short listId, short index);
+// Warning with one OK button and the given length-prefixed text.
+void CPAlertDialog(const unsigned char* text);
+// Error report: 261/3, the code in decimal, 261/4, then the text; a space just
+// before the last character becomes a no-break space so the last word never stands alone.
+void CPErrorDialog(short code, const unsigned char* text);
+void CPErrorDialog(short code, short listId, short index);
+// One line of text under the prompt (list, index); text is the initial value and the answer.
+bool CPAskDialog(short listId, short index, unsigned char* text);
+// A yes/no question; true for yes.
+bool CPYesOrNotDialog(short listId, short index);
+
+// Progress of a long operation; shown after delay seconds (0: at once).
+class CPDialDialog {
+public:
+    CPDialDialog(const unsigned char* title, short option, short delaySeconds);
+    ~CPDialDialog();
+    void SetValue(short percent);  // 0 to 100; redrawn when it moves by 2 or more
+    void SetMessage(const unsigned char* text);
+    CPDialDialog(const CPDialDialog&) = delete;
+    CPDialDialog& operator=(const CPDialDialog&) = delete;
+
+private:
+    short mValue = 0;
+    short mShownValue = -100;
+};
+
+enum { kCPErrorDialogStrings = 261, kCPErrorPrefixIndex = 3, kCPErrorMiddleIndex = 4 };
