@@ -2,7 +2,9 @@
 // usually sets) a piece of state, its destructor restores it.
 #pragma once
 
+#include "platform/Desktop.h"
 #include "platform/GrafPort.h"
+#include "platform/ResourceFile.h"
 
 // Makes a port current for the scope.
 class SGrafPort {
@@ -116,4 +118,37 @@ public:
 
 private:
     int16_t mSaved;
+};
+
+// Opens a file's resource fork for the scope; closes it at the end unless the open
+// failed (reference -1).
+class SOpenResFile {
+public:
+    SOpenResFile(const FSSpec& spec, int8_t permission) : mRefNum(PlatformOpenResFile(spec, permission)) {}
+    ~SOpenResFile() {
+        if (mRefNum != -1) PlatformCloseResFile(mRefNum);
+    }
+    int16_t RefNum() const { return mRefNum; }
+    operator int16_t() const { return mRefNum; }
+    SOpenResFile(const SOpenResFile&) = delete;
+    SOpenResFile& operator=(const SOpenResFile&) = delete;
+
+private:
+    int16_t mRefNum;
+};
+
+// Takes an event descriptor and disposes of it at scope end when it is not null.
+class SAEDesc {
+public:
+    explicit SAEDesc(const AEDesc& desc) : mDesc(desc) {}
+    ~SAEDesc() {
+        if (mDesc.descriptorType != kTypeNull) PlatformAEDisposeDesc(&mDesc);
+    }
+    AEDesc* operator&() { return &mDesc; }
+    const AEDesc& Get() const { return mDesc; }
+    SAEDesc(const SAEDesc&) = delete;
+    SAEDesc& operator=(const SAEDesc&) = delete;
+
+private:
+    AEDesc mDesc;
 };

@@ -9,6 +9,8 @@
 
 using Str255 = unsigned char[256];
 
+struct FSSpec;
+
 class CPString {
 public:
     CPString();
@@ -22,6 +24,7 @@ public:
     CPString(short listId, short index);  // item of a string list; empty when missing
     CPString(const char* c);
     CPString(const char* c, short max);
+    CPString(const FSSpec& spec);  // the file's full path, as CPFileSpecToString gives it
     CPString(const CPString& other) = default;
 
     short GetLength() const { return mText[0]; }

@@ -8,7 +8,7 @@ namespace {
 std::optional<uint32_t> sTestClock;
 
 // Days from 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -30,7 +30,7 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
     y += m <= 2;
 }
 
-const int64_t kDays1904 = DaysFromCivil(1904, 1, 1);
+constexpr int64_t kDays1904 = DaysFromCivil(1904, 1, 1);
 
 }  // namespace
 

@@ -184,3 +184,32 @@ TEST(CPStateSavers, RestoreWhatTheySaved) {
     }
     EXPECT_EQ(PlatformCurResFile(), 3);
 }
+
+#include "../support/TempFolder.h"
+
+TEST(CPStateSavers, ResourceFileAndEventDescriptorAreReleased) {
+    TempFolder folder;
+    FSSpec spec = folder.Spec("doc");
+    PlatformCreateResFile(spec);
+    int16_t refNum;
+    {
+        SOpenResFile file(spec, 3);
+        refNum = file;
+        ASSERT_NE(refNum, -1);
+        EXPECT_EQ(PlatformOpenResFile(spec, 3), refNum);  // still open: the same number
+    }
+    // Closed at scope end: opening again is a fresh open that works.
+    {
+        SOpenResFile again(spec, 3);
+        EXPECT_NE(int16_t(again), -1);
+    }
+    { SOpenResFile missing(folder.Spec("absent"), 1); EXPECT_EQ(int16_t(missing), -1); }
+
+    AEDesc desc;
+    ASSERT_EQ(PlatformAECreateDesc(CPFourCC("TEXT"), "abc", 3, &desc), 0);
+    {
+        SAEDesc holder(desc);
+        EXPECT_EQ(holder.Get().data, "abc");
+    }
+    PlatformAEDisposeDesc(&desc);
+}

@@ -1,0 +1,147 @@
+#include "platform/AppleDouble.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32_t Get32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint16_t Get16(const unsigned char* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
+void Put32(std::string& s, uint32_t v) {
+    s.push_back(char(v >> 24));
+    s.push_back(char(v >> 16));
+    s.push_back(char(v >> 8));
+    s.push_back(char(v));
+}
+void Put32At(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+} // namespace
+
+bool PlatformAppleDouble::Parse(std::string_view bytes, PlatformAppleDouble& out, int16_t& error) {
+    out.entries.clear();
+    error = kIoErr;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < kHeaderSize || Get32(p) != kMagic || Get32(p + 4) != kVersion) return false;
+    const size_t count = Get16(p + 24);
+    if (count > (size - kHeaderSize) / kEntrySize) return false;
+    PlatformAppleDouble result;
+    result.entries.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* e = p + kHeaderSize + i * kEntrySize;
+        const uint32_t id = Get32(e), offset = Get32(e + 4), length = Get32(e + 8);
+        if (offset > size || length > size - offset) return false;
+        if (id == kFinderInfoID && length < kFinderInfoSize) return false;
+        if (result.Find(id)) return false;
+        result.entries.push_back(Entry{id, std::string(bytes.substr(offset, length))});
+    }
+    out = std::move(result);
+    error = kNoErr;
+    return true;
+}
+
+std::string PlatformAppleDouble::Serialize() const {
+    // Finder information first and the growing resource fork last, as usual.
+    std::vector<const Entry*> order;
+    for (const Entry& e : entries)
+        if (e.id == kFinderInfoID) order.push_back(&e);
+    for (const Entry& e : entries)
+        if (e.id != kFinderInfoID && e.id != kResourceForkID) order.push_back(&e);
+    for (const Entry& e : entries)
+        if (e.id == kResourceForkID) order.push_back(&e);
+
+    std::string s;
+    Put32(s, kMagic);
+    Put32(s, kVersion);
+    s.append(16, '\0');
+    s.push_back(char(order.size() >> 8));
+    s.push_back(char(order.size()));
+    uint32_t offset = uint32_t(kHeaderSize + order.size() * kEntrySize);
+    for (const Entry* e : order) {
+        Put32(s, e->id);
+        Put32(s, offset);
+        Put32(s, uint32_t(e->data.size()));
+        offset += uint32_t(e->data.size());
+    }
+    for (const Entry* e : order)
+        s += e->data;
+    return s;
+}
+
+const PlatformAppleDouble::Entry* PlatformAppleDouble::Find(uint32_t id) const {
+    for (const Entry& e : entries)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+void PlatformAppleDouble::GetFinderInfo(uint8_t out[32]) const {
+    std::memset(out, 0, kFinderInfoSize);
+    if (const Entry* e = Find(kFinderInfoID))
+        std::memcpy(out, e->data.data(), std::min(e->data.size(), kFinderInfoSize));
+}
+
+void PlatformAppleDouble::SetFinderInfo(const uint8_t info[32]) {
+    for (Entry& e : entries) {
+        if (e.id == kFinderInfoID) {
+            // Bytes after the first 32 (extended attributes of other systems) stay.
+            if (e.data.size() < kFinderInfoSize) e.data.resize(kFinderInfoSize);
+            std::memcpy(e.data.data(), info, kFinderInfoSize);
+            return;
+        }
+    }
+    entries.push_back(
+        Entry{kFinderInfoID, std::string(reinterpret_cast<const char*>(info), kFinderInfoSize)});
+}
+
+std::string_view PlatformAppleDouble::ResourceFork() const {
+    const Entry* e = Find(kResourceForkID);
+    return e ? std::string_view(e->data) : std::string_view();
+}
+
+void PlatformAppleDouble::SetResourceFork(std::string_view bytes) {
+    for (Entry& e : entries) {
+        if (e.id == kResourceForkID) {
+            e.data.assign(bytes);
+            return;
+        }
+    }
+    entries.push_back(Entry{kResourceForkID, std::string(bytes)});
+}
+
+bool PlatformAppleDouble::IsEmpty() const {
+    for (const Entry& e : entries) {
+        if (e.id == kResourceForkID && !e.data.empty()) return false;
+        if (e.id == kFinderInfoID && e.data.find_first_not_of('\0') != std::string::npos) return false;
+        if (e.id != kResourceForkID && e.id != kFinderInfoID) return false;
+    }
+    return true;
+}
+
+uint32_t PlatformFinderInfoType(const uint8_t info[32]) {
+    return Get32(info);
+}
+uint32_t PlatformFinderInfoCreator(const uint8_t info[32]) {
+    return Get32(info + 4);
+}
+uint16_t PlatformFinderInfoFlags(const uint8_t info[32]) {
+    return Get16(info + 8);
+}
+void PlatformSetFinderInfoType(uint8_t info[32], uint32_t type) {
+    Put32At(info, type);
+}
+void PlatformSetFinderInfoCreator(uint8_t info[32], uint32_t creator) {
+    Put32At(info + 4, creator);
+}
+void PlatformSetFinderInfoFlags(uint8_t info[32], uint16_t flags) {
+    info[8] = uint8_t(flags >> 8);
+    info[9] = uint8_t(flags);
+}

@@ -1,0 +1,1240 @@
+#include "platform/Files.h"
+
+#include "platform/AppleDouble.h"
+#include "platform/Clock.h"
+#include "platform/MacRoman.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <pwd.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// ---- names and paths
+
+bool StartsWithSidecarPrefix(std::string_view diskName) {
+    return diskName.size() >= 2 && diskName[0] == '.' && diskName[1] == '_';
+}
+
+std::string Join(const std::string& folder, const std::string& diskName) {
+    if (diskName.empty()) return folder.empty() ? std::string("/") : folder;
+    if (folder.empty() || folder == "/") return "/" + diskName;
+    return folder + "/" + diskName;
+}
+
+std::string DiskName(const FSSpec& spec) {
+    return PlatformNameToDisk(spec.name);
+}
+
+std::string SidecarPathOf(const std::string& folder, const std::string& diskName) {
+    if (diskName.empty()) return {};
+    return Join(folder, "._" + diskName);
+}
+
+std::string SidecarPath(const FSSpec& spec) {
+    return SidecarPathOf(spec.folder, DiskName(spec));
+}
+
+// Absolute, with "." and ".." resolved by the text alone and no trailing slash.
+std::string NormalizePath(std::string_view path) {
+    std::string full;
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) full = cwd;
+        full += '/';
+    }
+    full.append(path);
+    std::vector<std::string_view> parts;
+    std::string_view rest(full);
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view p : parts) {
+        out += '/';
+        out.append(p);
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+int16_t CheckName(const unsigned char* name) {
+    if (!name || name[0] == 0) return kBdNamErr;
+    const std::string_view n(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (n == "." || n == ".." || n.find('\0') != std::string_view::npos ||
+        n.find(':') != std::string_view::npos)
+        return kBdNamErr;
+    if (PlatformNameToDisk(name).size() > NAME_MAX) return kBdNamErr;
+    return kNoErr;
+}
+
+// A name the program may give to a new item: sidecar names are ours.
+int16_t CheckNewName(const unsigned char* name) {
+    if (int16_t err = CheckName(name)) return err;
+    return StartsWithSidecarPrefix(PlatformNameToDisk(name)) ? kBdNamErr : kNoErr;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The error for a failed call on an item: a missing folder is told apart from a missing item.
+int16_t ItemError(int err, const FSSpec& spec) {
+    if (err == ENOENT || err == ENOTDIR) return IsDirectory(spec.folder) ? kFnfErr : kDirNFErr;
+    return PlatformErrnoToError(err);
+}
+
+// The same for a call that changes a folder: a folder we may not write is a locked volume.
+int16_t ChangeError(int err, const FSSpec& spec) {
+    if (err == EACCES || err == EPERM) return kVLckdErr;
+    return ItemError(err, spec);
+}
+
+uint32_t ToMacDate(time_t t) {
+    if (t <= 0) return 0;
+    struct tm tm;
+    if (!localtime_r(&t, &tm)) return 0;
+    if (tm.tm_year + 1900 < 1904) return 0;
+    PlatformDateTime d{int16_t(tm.tm_year + 1900),
+                       int16_t(tm.tm_mon + 1),
+                       int16_t(tm.tm_mday),
+                       int16_t(tm.tm_hour),
+                       int16_t(tm.tm_min),
+                       int16_t(tm.tm_sec),
+                       0};
+    return PlatformDateToSeconds(d);
+}
+
+// Creation time when the file system keeps one, else the modification time.
+void ItemDates(const std::string& path, uint32_t* created, uint32_t* modified) {
+    struct statx sx;
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+        *modified = ToMacDate(time_t(sx.stx_mtime.tv_sec));
+        *created = (sx.stx_mask & STATX_BTIME) ? ToMacDate(time_t(sx.stx_btime.tv_sec)) : *modified;
+    } else {
+        *created = *modified = 0;
+    }
+}
+
+// ---- whole-file reads and durable writes
+
+constexpr uint64_t kMaxSidecarSize = 0x7FFFFFFF;
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Reads a whole file; missing sets *exists false and answers kNoErr.
+int16_t ReadWholeFile(const std::string& path, std::string* out, bool* exists) {
+    out->clear();
+    *exists = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
+    *exists = true;
+    struct stat st;
+    int16_t err = kNoErr;
+    if (fstat(fd, &st) != 0) {
+        err = PlatformErrnoToError(errno);
+    } else if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxSidecarSize) {
+        err = kIoErr;
+    } else {
+        out->resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < out->size()) {
+            const ssize_t n = read(fd, out->data() + done, out->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        out->resize(done); // a file that shrank meanwhile gives what was there
+    }
+    close(fd);
+    return err;
+}
+
+int16_t SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return PlatformErrnoToError(errno);
+    const int r = fsync(fd);
+    close(fd);
+    return r == 0 || errno == EINVAL ? kNoErr : kIoErr;
+}
+
+// Temporary file, fsync, rename over the target, fsync of the folder: a crash
+// leaves the old bytes or the new ones. The temporary name is hidden like a sidecar.
+int16_t WriteFileAtomically(const std::string& folder, const std::string& target, std::string_view bytes,
+                            mode_t mode) {
+    std::string temp = Join(folder, "._~kambrio.XXXXXX");
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? int16_t(kVLckdErr) : PlatformErrnoToError(errno);
+    int16_t err = kNoErr;
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) err = PlatformErrnoToError(errno);
+    if (!err) fchmod(fd, mode & 0666);
+    if (close(fd) != 0 && !err) err = PlatformErrnoToError(errno);
+    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = PlatformErrnoToError(errno);
+    if (err) {
+        unlink(temp.c_str());
+        return err;
+    }
+    return SyncFolder(folder);
+}
+
+// ---- sidecars
+
+int16_t ReadSidecar(const std::string& path, PlatformAppleDouble* sidecar, bool* exists) {
+    sidecar->entries.clear();
+    std::string bytes;
+    if (int16_t err = ReadWholeFile(path, &bytes, exists)) return err;
+    if (!*exists) return kNoErr;
+    int16_t err = kNoErr;
+    PlatformAppleDouble::Parse(bytes, *sidecar, err);
+    return err;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+}
+
+// Writes the sidecar of an item, or removes it when nothing is left in it.
+int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar) {
+    const std::string path = SidecarPath(spec);
+    if (path.empty()) return kParamErr;
+    if (sidecar.IsEmpty()) {
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
+        return kNoErr;
+    }
+    return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600);
+}
+
+// The sidecar of an existing item: kFnfErr/kDirNFErr when the item is missing.
+int16_t ReadItemSidecar(const FSSpec& spec, struct stat* st, PlatformAppleDouble* sidecar) {
+    if (stat(PlatformSpecPath(spec).c_str(), st) != 0) return ItemError(errno, spec);
+    bool exists = false;
+    if (spec.name[0] == 0) {
+        sidecar->entries.clear();
+        return kNoErr; // the root keeps no sidecar
+    }
+    return ReadSidecar(SidecarPath(spec), sidecar, &exists);
+}
+
+void RemoveStaleSidecar(const FSSpec& spec) {
+    const std::string path = SidecarPath(spec);
+    if (!path.empty()) unlink(path.c_str());
+}
+
+// ---- open forks
+
+struct OpenFork {
+    int fd = -1;
+    FSSpec spec;
+    int8_t permission = kPlatformRdPerm;
+};
+
+std::map<int16_t, OpenFork>& OpenForks() {
+    static std::map<int16_t, OpenFork> forks;
+    return forks;
+}
+
+std::set<int16_t>& UsedRefNums() {
+    static std::set<int16_t> used;
+    return used;
+}
+
+// Fork locks sit far beyond any data so that they never meet a lock of someone else.
+constexpr off_t kDataForkLockOffset = off_t(0x7FFFFFFFFFFFFF00LL);
+constexpr off_t kResourceForkLockOffset = kDataForkLockOffset + 1;
+
+// ---- standard folders and executable
+
+std::map<PlatformFolderKind, std::string>& FolderOverrides() {
+    static std::map<PlatformFolderKind, std::string> overrides;
+    return overrides;
+}
+
+std::optional<std::string>& ExecutableOverride() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+std::string AbsoluteEnv(const char* name) {
+    const char* v = getenv(name);
+    return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+std::string HomePath() {
+    std::string home = AbsoluteEnv("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    return home;
+}
+
+std::string XdgPath(const char* var, const char* fallback) {
+    std::string v = AbsoluteEnv(var);
+    if (!v.empty()) return v;
+    const std::string home = HomePath();
+    return home.empty() ? std::string() : home + "/" + fallback;
+}
+
+// XDG user folders: the environment, then user-dirs.dirs, then the usual name in the home.
+std::string UserDirPath(const char* key, const char* fallback) {
+    std::string v = AbsoluteEnv(key);
+    if (!v.empty()) return v;
+    const std::string home = HomePath();
+    const std::string config = XdgPath("XDG_CONFIG_HOME", ".config");
+    if (!config.empty()) {
+        std::ifstream in(config + "/user-dirs.dirs");
+        std::string line;
+        const std::string prefix = std::string(key) + "=\"";
+        while (std::getline(in, line)) {
+            if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 1 ||
+                line.back() != '"')
+                continue;
+            std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+            if (value.compare(0, 5, "$HOME") == 0 && !home.empty()) return home + value.substr(5);
+            if (!value.empty() && value[0] == '/') return value;
+        }
+    }
+    return home.empty() ? std::string() : home + "/" + fallback;
+}
+
+std::string StandardFolderPath(PlatformFolderKind kind) {
+    if (auto it = FolderOverrides().find(kind); it != FolderOverrides().end()) return it->second;
+    switch (kind) {
+    case PlatformFolderKind::Home:
+        return HomePath();
+    case PlatformFolderKind::Documents:
+        return UserDirPath("XDG_DOCUMENTS_DIR", "Documents");
+    case PlatformFolderKind::Desktop:
+        return UserDirPath("XDG_DESKTOP_DIR", "Desktop");
+    case PlatformFolderKind::Preferences:
+        return XdgPath("XDG_CONFIG_HOME", ".config");
+    case PlatformFolderKind::Caches:
+        return XdgPath("XDG_CACHE_HOME", ".cache");
+    case PlatformFolderKind::ApplicationSupport:
+        return XdgPath("XDG_DATA_HOME", ".local/share");
+    case PlatformFolderKind::Temporary: {
+        std::string t = AbsoluteEnv("TMPDIR");
+        return t.empty() ? std::string("/tmp") : t;
+    }
+    case PlatformFolderKind::Applications:
+        return "/usr/share/applications";
+    }
+    return {};
+}
+
+bool MakeFolders(const std::string& path, mode_t mode) {
+    if (IsDirectory(path)) return true;
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), mode)) return false;
+    return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+// ---- volumes
+
+struct Volume {
+    dev_t dev;
+    std::string mountPoint;
+};
+
+std::vector<Volume>& Volumes() {
+    static std::vector<Volume> volumes;
+    return volumes;
+}
+
+std::string MountPointOf(const std::string& path, dev_t dev) {
+    std::string current = path;
+    while (current != "/") {
+        const size_t slash = current.find_last_of('/');
+        const std::string parent = slash == 0 ? std::string("/") : current.substr(0, slash);
+        struct stat st;
+        if (stat(parent.c_str(), &st) != 0 || st.st_dev != dev) break;
+        current = parent;
+    }
+    return current;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- names and paths
+
+std::string PlatformNameToDisk(const unsigned char* name) {
+    if (!name) return {};
+    std::string mac(reinterpret_cast<const char*>(name + 1), name[0]);
+    std::replace(mac.begin(), mac.end(), '/', ':');
+    return PlatformMacRomanToUTF8(mac);
+}
+
+bool PlatformNameFromDisk(std::string_view diskName, unsigned char* name) {
+    std::string utf8(diskName);
+    std::replace(utf8.begin(), utf8.end(), ':', '/');
+    std::string mac;
+    bool ok = PlatformUTF8ToMacRoman(utf8, mac);
+    if (mac.size() > 255) {
+        mac.resize(255);
+        ok = false;
+    }
+    name[0] = uint8_t(mac.size());
+    std::memcpy(name + 1, mac.data(), mac.size());
+    return ok;
+}
+
+std::string PlatformSpecPath(const FSSpec& spec) {
+    return Join(spec.folder, DiskName(spec));
+}
+
+int16_t PlatformPathToSpec(std::string_view utf8Path, FSSpec* spec) {
+    if (utf8Path.empty() || utf8Path.find('\0') != std::string_view::npos) return kBdNamErr;
+    const std::string path = NormalizePath(utf8Path);
+    FSSpec result;
+    if (path == "/") {
+        result.folder = "/";
+    } else {
+        const size_t slash = path.find_last_of('/');
+        result.folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+        const std::string_view disk = std::string_view(path).substr(slash + 1);
+        if (disk.size() > NAME_MAX || !PlatformNameFromDisk(disk, result.name)) return kBdNamErr;
+    }
+    *spec = std::move(result);
+    return kNoErr;
+}
+
+int16_t PlatformMakeSpec(const std::string& folderPath, const unsigned char* name, FSSpec* spec) {
+    if (int16_t err = CheckName(name)) return err;
+    if (folderPath.find('\0') != std::string::npos) return kBdNamErr;
+    FSSpec result;
+    result.folder = NormalizePath(folderPath);
+    std::memcpy(result.name, name, size_t(name[0]) + 1);
+    *spec = std::move(result);
+    return kNoErr;
+}
+
+std::string PlatformFileURL(const std::string& utf8Path, bool isFolder) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : utf8Path) {
+        if (std::isalnum(c) && c < 0x80) {
+            url += char(c);
+        } else if (c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    if (isFolder && url.back() != '/') url += '/';
+    return url;
+}
+
+bool PlatformEqualSpecs(const FSSpec& a, const FSSpec& b) {
+    return a.folder == b.folder && a.name[0] == b.name[0] &&
+           std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0;
+}
+
+// ---------------------------------------------------------------- information
+
+int16_t PlatformGetItemInfo(const FSSpec& spec, PlatformItemInfo* info) {
+    const std::string path = PlatformSpecPath(spec);
+    struct stat st, lst;
+    if (lstat(path.c_str(), &lst) != 0) return ItemError(errno, spec);
+    PlatformItemInfo result;
+    result.isLink = S_ISLNK(lst.st_mode);
+    if (stat(path.c_str(), &st) != 0) st = lst; // a dangling link is a file of its own
+    result.isFolder = S_ISDIR(st.st_mode);
+    result.dataLength = result.isFolder ? 0 : uint64_t(st.st_size);
+    result.mode = uint16_t(st.st_mode & 07777);
+    ItemDates(path, &result.creationDate, &result.modificationDate);
+    if (spec.name[0] != 0) {
+        PlatformAppleDouble sidecar;
+        bool exists = false;
+        if (ReadSidecar(SidecarPath(spec), &sidecar, &exists) == kNoErr) {
+            sidecar.GetFinderInfo(result.finderInfo);
+            result.resourceLength = sidecar.ResourceFork().size();
+        } else {
+            result.sidecarDamaged = true;
+        }
+    }
+    *info = result;
+    return kNoErr;
+}
+
+int16_t PlatformGetFInfo(const FSSpec& spec, PlatformFInfo* info) {
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    if (S_ISDIR(st.st_mode)) return kFnfErr; // folders have no file information
+    uint8_t fi[32];
+    sidecar.GetFinderInfo(fi);
+    PlatformFInfo result;
+    result.fdType = PlatformFinderInfoType(fi);
+    result.fdCreator = PlatformFinderInfoCreator(fi);
+    result.fdFlags = PlatformFinderInfoFlags(fi);
+    result.fdLocationV = int16_t((fi[10] << 8) | fi[11]);
+    result.fdLocationH = int16_t((fi[12] << 8) | fi[13]);
+    result.fdFldr = int16_t((fi[14] << 8) | fi[15]);
+    *info = result;
+    return kNoErr;
+}
+
+int16_t PlatformSetFInfo(const FSSpec& spec, const PlatformFInfo& info) {
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    if (S_ISDIR(st.st_mode)) return kFnfErr;
+    uint8_t fi[32];
+    sidecar.GetFinderInfo(fi);
+    PlatformSetFinderInfoType(fi, info.fdType);
+    PlatformSetFinderInfoCreator(fi, info.fdCreator);
+    PlatformSetFinderInfoFlags(fi, info.fdFlags);
+    fi[10] = uint8_t(uint16_t(info.fdLocationV) >> 8);
+    fi[11] = uint8_t(info.fdLocationV);
+    fi[12] = uint8_t(uint16_t(info.fdLocationH) >> 8);
+    fi[13] = uint8_t(info.fdLocationH);
+    fi[14] = uint8_t(uint16_t(info.fdFldr) >> 8);
+    fi[15] = uint8_t(info.fdFldr);
+    sidecar.SetFinderInfo(fi);
+    return WriteSidecar(spec, sidecar);
+}
+
+int16_t PlatformGetFinderFlags(const FSSpec& spec, uint16_t* flags) {
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    uint8_t fi[32];
+    sidecar.GetFinderInfo(fi);
+    *flags = PlatformFinderInfoFlags(fi);
+    return kNoErr;
+}
+
+int16_t PlatformSetFinderFlags(const FSSpec& spec, uint16_t flags) {
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    if (spec.name[0] == 0) return kParamErr;
+    uint8_t fi[32];
+    sidecar.GetFinderInfo(fi);
+    PlatformSetFinderInfoFlags(fi, flags);
+    sidecar.SetFinderInfo(fi);
+    return WriteSidecar(spec, sidecar);
+}
+
+// ---------------------------------------------------------------- create, delete, rename, move
+
+int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
+    if (int16_t err = CheckNewName(spec.name)) return err;
+    if (!IsDirectory(spec.folder)) return kDirNFErr;
+    const std::string path = PlatformSpecPath(spec);
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return ChangeError(errno, spec);
+    close(fd);
+    if (creator == 0 && type == 0) {
+        RemoveStaleSidecar(spec); // a sidecar left by a file of the same name is not ours
+        return kNoErr;
+    }
+    PlatformAppleDouble sidecar;
+    uint8_t fi[32] = {};
+    PlatformSetFinderInfoType(fi, type);
+    PlatformSetFinderInfoCreator(fi, creator);
+    sidecar.SetFinderInfo(fi);
+    if (int16_t err = WriteSidecar(spec, sidecar)) {
+        unlink(path.c_str());
+        return err;
+    }
+    return kNoErr;
+}
+
+int16_t PlatformDirCreate(const FSSpec& spec) {
+    if (int16_t err = CheckNewName(spec.name)) return err;
+    if (!IsDirectory(spec.folder)) return kDirNFErr;
+    if (mkdir(PlatformSpecPath(spec).c_str(), 0777) != 0) return ChangeError(errno, spec);
+    RemoveStaleSidecar(spec);
+    return kNoErr;
+}
+
+int16_t PlatformDelete(const FSSpec& spec) {
+    if (spec.name[0] == 0) return kParamErr;
+    const std::string path = PlatformSpecPath(spec);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return ItemError(errno, spec);
+    if (S_ISDIR(st.st_mode)) {
+        // Sidecars whose files are gone do not keep a folder alive.
+        std::vector<std::string> orphans;
+        if (DIR* dir = opendir(path.c_str())) {
+            bool visible = false;
+            while (const dirent* e = readdir(dir)) {
+                const std::string_view n(e->d_name);
+                if (n == "." || n == "..") continue;
+                if (StartsWithSidecarPrefix(n))
+                    orphans.emplace_back(n);
+                else
+                    visible = true;
+            }
+            closedir(dir);
+            if (visible) return kFBsyErr;
+        }
+        for (const std::string& o : orphans) {
+            const std::string p = Join(path, o);
+            struct stat ost;
+            if (lstat(p.c_str(), &ost) == 0 && !S_ISDIR(ost.st_mode)) unlink(p.c_str());
+        }
+        if (rmdir(path.c_str()) != 0)
+            return errno == ENOTEMPTY || errno == EEXIST ? int16_t(kFBsyErr) : ChangeError(errno, spec);
+    } else {
+        if (S_ISREG(st.st_mode) && PlatformForkLockHeld(path)) return kFBsyErr;
+        if (unlink(path.c_str()) != 0) return ChangeError(errno, spec);
+    }
+    // The data is gone first: a failure now leaves a stray sidecar, never a file without its fork.
+    RemoveStaleSidecar(spec);
+    return kNoErr;
+}
+
+namespace {
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the flag: check, then rename.
+    if (Exists(to)) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int Exchange(const std::string& a, const std::string& b, const std::string& folderForTemp) {
+    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    std::string temp = Join(folderForTemp, "._~kambrio-swap.XXXXXX");
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return errno;
+    close(fd);
+    if (rename(a.c_str(), temp.c_str()) != 0) {
+        const int err = errno;
+        unlink(temp.c_str());
+        return err;
+    }
+    if (rename(b.c_str(), a.c_str()) != 0) {
+        const int err = errno;
+        rename(temp.c_str(), a.c_str());
+        return err;
+    }
+    if (rename(temp.c_str(), b.c_str()) != 0) {
+        const int err = errno;
+        rename(a.c_str(), b.c_str());
+        rename(temp.c_str(), a.c_str());
+        return err;
+    }
+    return 0;
+}
+
+// Moves an item and its sidecar; the item goes back when its sidecar cannot follow.
+int16_t MoveWithSidecar(const FSSpec& from, const FSSpec& to) {
+    const std::string fromPath = PlatformSpecPath(from), toPath = PlatformSpecPath(to);
+    if (int err = RenameNoReplace(fromPath, toPath)) {
+        if (err == EINVAL) return kBadMovErr; // a folder into itself
+        return ChangeError(err, to);
+    }
+    const std::string fromSide = SidecarPath(from), toSide = SidecarPath(to);
+    if (Exists(fromSide)) {
+        if (rename(fromSide.c_str(), toSide.c_str()) != 0) {
+            const int err = errno;
+            rename(toPath.c_str(), fromPath.c_str());
+            return ChangeError(err, to);
+        }
+    } else {
+        unlink(toSide.c_str()); // a stray sidecar must not dress the item that arrives
+    }
+    return kNoErr;
+}
+
+} // namespace
+
+int16_t PlatformRename(const FSSpec& spec, const unsigned char* newName) {
+    if (spec.name[0] == 0) return kParamErr;
+    if (int16_t err = CheckNewName(newName)) return err;
+    if (!Exists(PlatformSpecPath(spec))) return ItemError(ENOENT, spec);
+    FSSpec to = spec;
+    std::memcpy(to.name, newName, size_t(newName[0]) + 1);
+    if (PlatformEqualSpecs(spec, to)) return kNoErr;
+    return MoveWithSidecar(spec, to);
+}
+
+int16_t PlatformCatMove(const FSSpec& spec, const FSSpec& destFolder) {
+    if (spec.name[0] == 0) return kParamErr;
+    if (!Exists(PlatformSpecPath(spec))) return ItemError(ENOENT, spec);
+    const std::string dest = PlatformSpecPath(destFolder);
+    if (!IsDirectory(dest)) return kDirNFErr;
+    FSSpec to;
+    to.folder = dest;
+    std::memcpy(to.name, spec.name, size_t(spec.name[0]) + 1);
+    if (PlatformEqualSpecs(spec, to)) return kNoErr;
+    return MoveWithSidecar(spec, to);
+}
+
+int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
+    const std::string pa = PlatformSpecPath(a), pb = PlatformSpecPath(b);
+    struct stat sa, sb;
+    if (stat(pa.c_str(), &sa) != 0) return ItemError(errno, a);
+    if (stat(pb.c_str(), &sb) != 0) return ItemError(errno, b);
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return kNotAFileErr;
+    if (sa.st_dev != sb.st_dev) return kDiffVolErr;
+    if (PlatformEqualSpecs(a, b)) return kNoErr;
+    if (int err = Exchange(pa, pb, a.folder)) return ChangeError(err, a);
+    const std::string ca = SidecarPath(a), cb = SidecarPath(b);
+    const bool hasA = Exists(ca), hasB = Exists(cb);
+    int err = 0;
+    if (hasA && hasB)
+        err = Exchange(ca, cb, a.folder);
+    else if (hasA)
+        err = rename(ca.c_str(), cb.c_str()) == 0 ? 0 : errno;
+    else if (hasB)
+        err = rename(cb.c_str(), ca.c_str()) == 0 ? 0 : errno;
+    if (err) {
+        Exchange(pa, pb, a.folder); // contents back: a fork must never change owner alone
+        return ChangeError(err, a);
+    }
+    return kNoErr;
+}
+
+int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName) {
+    const std::string src = PlatformSpecPath(source);
+    struct stat lst;
+    if (lstat(src.c_str(), &lst) != 0) return ItemError(errno, source);
+    if (S_ISDIR(lst.st_mode)) return kNotAFileErr;
+    const std::string destFolderPath = PlatformSpecPath(destFolder);
+    if (!IsDirectory(destFolderPath)) return kDirNFErr;
+    FSSpec dest;
+    dest.folder = destFolderPath;
+    const unsigned char* name = newName && newName[0] ? newName : source.name;
+    if (int16_t err = CheckNewName(name)) return err;
+    std::memcpy(dest.name, name, size_t(name[0]) + 1);
+    const std::string dst = PlatformSpecPath(dest);
+    if (Exists(dst)) return kDupFNErr;
+
+    std::string sidecarBytes;
+    bool hasSidecar = false;
+    if (int16_t err = ReadWholeFile(SidecarPath(source), &sidecarBytes, &hasSidecar)) return err;
+
+    if (S_ISLNK(lst.st_mode)) {
+        std::vector<char> target(size_t(PATH_MAX) + 1);
+        const ssize_t n = readlink(src.c_str(), target.data(), PATH_MAX);
+        if (n < 0) return PlatformErrnoToError(errno);
+        if (symlink(std::string(target.data(), size_t(n)).c_str(), dst.c_str()) != 0)
+            return ChangeError(errno, dest);
+    } else {
+        // The room is checked first, as a copy that fills the disk helps nobody.
+        struct statvfs vfs;
+        if (statvfs(destFolderPath.c_str(), &vfs) == 0 &&
+            uint64_t(vfs.f_bavail) * vfs.f_frsize < uint64_t(lst.st_size) + sidecarBytes.size())
+            return kDskFulErr;
+        const int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return ItemError(errno, source);
+        const int out = open(dst.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (out < 0) {
+            const int err = errno;
+            close(in);
+            return ChangeError(err, dest);
+        }
+        int16_t err = kNoErr;
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t n = read(in, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = PlatformErrnoToError(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (!WriteAll(out, buffer.data(), size_t(n))) {
+                err = PlatformErrnoToError(errno);
+                break;
+            }
+        }
+        close(in);
+        if (close(out) != 0 && !err) err = PlatformErrnoToError(errno);
+        if (err) {
+            unlink(dst.c_str());
+            return err;
+        }
+    }
+    if (hasSidecar) {
+        if (int16_t err =
+                WriteFileAtomically(dest.folder, SidecarPath(dest), sidecarBytes, ModeOf(dst) | 0600)) {
+            unlink(dst.c_str());
+            return err;
+        }
+    } else {
+        RemoveStaleSidecar(dest);
+    }
+    return kNoErr;
+}
+
+int16_t PlatformCopyPermissions(const FSSpec& from, const FSSpec& to) {
+    struct stat st;
+    if (stat(PlatformSpecPath(from).c_str(), &st) != 0) return ItemError(errno, from);
+    if (chmod(PlatformSpecPath(to).c_str(), st.st_mode & 07777) != 0) return ItemError(errno, to);
+    return kNoErr;
+}
+
+// ---------------------------------------------------------------- folders and volumes
+
+int16_t PlatformGetNthFolderItem(const FSSpec& folder, int n, FSSpec* item, bool* isFolder) {
+    const std::string path = PlatformSpecPath(folder);
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return errno == ENOENT || errno == ENOTDIR ? int16_t(kDirNFErr) : PlatformErrnoToError(errno);
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == ".." || StartsWithSidecarPrefix(name)) continue;
+        entries.push_back(Entry{std::string(name), e->d_type});
+    }
+    closedir(dir);
+    if (n < 1 || size_t(n) > entries.size()) return kFnfErr;
+    auto nth = entries.begin() + (n - 1);
+    std::nth_element(entries.begin(), nth, entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    FSSpec result;
+    result.folder = path;
+    PlatformNameFromDisk(nth->name, result.name);
+    bool folderKind = nth->type == DT_DIR;
+    if (nth->type == DT_UNKNOWN) {
+        struct stat st;
+        folderKind = lstat(Join(path, nth->name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    *item = std::move(result);
+    if (isFolder) *isFolder = folderKind;
+    return kNoErr;
+}
+
+int16_t PlatformGetParent(const FSSpec& spec, FSSpec* folder) {
+    if (spec.name[0] == 0) return kFnfErr;
+    return PlatformPathToSpec(spec.folder, folder);
+}
+
+int16_t PlatformGetFolderDirID(const FSSpec& folder, int32_t* dirID) {
+    struct stat st;
+    if (stat(PlatformSpecPath(folder).c_str(), &st) != 0) return ItemError(errno, folder);
+    if (!S_ISDIR(st.st_mode)) return kDirNFErr;
+    *dirID = int32_t(uint32_t(st.st_ino));
+    return kNoErr;
+}
+
+int16_t PlatformGetVolumeRef(const FSSpec& spec, int16_t* vRefNum) {
+    std::string path = PlatformSpecPath(spec);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        path = spec.folder;
+        if (stat(path.c_str(), &st) != 0) return kNsvErr;
+    }
+    auto& volumes = Volumes();
+    for (size_t i = 0; i < volumes.size(); ++i)
+        if (volumes[i].dev == st.st_dev) {
+            *vRefNum = int16_t(-int(i) - 1);
+            return kNoErr;
+        }
+    if (volumes.size() >= 32767) return kNsvErr;
+    if (!S_ISDIR(st.st_mode)) path = spec.folder;
+    volumes.push_back(Volume{st.st_dev, MountPointOf(path, st.st_dev)});
+    *vRefNum = int16_t(-int(volumes.size()));
+    return kNoErr;
+}
+
+int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info) {
+    const auto& volumes = Volumes();
+    const int index = -int(vRefNum) - 1;
+    if (index < 0 || size_t(index) >= volumes.size()) return kNsvErr;
+    const std::string& mount = volumes[size_t(index)].mountPoint;
+    struct statvfs vfs;
+    if (statvfs(mount.c_str(), &vfs) != 0) return PlatformErrnoToError(errno);
+    PlatformVolumeInfo result;
+    PlatformNameFromDisk(mount, result.name);
+    result.totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+    result.freeBytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+    if (vfs.f_flag & ST_RDONLY) result.attributes |= kPlatformVolSoftwareLock;
+    uint32_t modified = 0;
+    ItemDates(mount, &result.creationDate, &modified);
+    if (DIR* dir = opendir(mount.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            const std::string_view n(e->d_name);
+            if (n == "." || n == ".." || StartsWithSidecarPrefix(n)) continue;
+            struct stat st;
+            if (lstat(Join(mount, std::string(n)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+                ++result.rootFileCount;
+        }
+        closedir(dir);
+    }
+    PlatformPathToSpec(mount, &result.root);
+    *info = std::move(result);
+    return kNoErr;
+}
+
+// ---------------------------------------------------------------- standard folders
+
+int16_t PlatformFindFolder(PlatformFolderKind kind, bool create, FSSpec* folder) {
+    const std::string path = StandardFolderPath(kind);
+    if (path.empty() || path[0] != '/') return kFnfErr;
+    if (!IsDirectory(path)) {
+        if (!create || kind == PlatformFolderKind::Applications) return kFnfErr;
+        const bool privateFolder = kind == PlatformFolderKind::Preferences ||
+                                   kind == PlatformFolderKind::Caches ||
+                                   kind == PlatformFolderKind::ApplicationSupport;
+        if (!MakeFolders(NormalizePath(path), privateFolder ? 0700 : 0755))
+            return PlatformErrnoToError(errno);
+    }
+    return PlatformPathToSpec(path, folder);
+}
+
+void PlatformSetStandardFolder(PlatformFolderKind kind, std::optional<std::string> path) {
+    if (path)
+        FolderOverrides()[kind] = *path;
+    else
+        FolderOverrides().erase(kind);
+}
+
+int16_t PlatformGetExecutable(FSSpec* executable) {
+    if (ExecutableOverride()) return PlatformPathToSpec(*ExecutableOverride(), executable);
+    std::vector<char> buffer(size_t(PATH_MAX) + 1);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) return kFnfErr;
+    return PlatformPathToSpec(std::string_view(buffer.data(), size_t(n)), executable);
+}
+
+void PlatformSetExecutablePath(std::optional<std::string> path) {
+    ExecutableOverride() = std::move(path);
+}
+
+// ---------------------------------------------------------------- data forks
+
+int16_t PlatformAllocateFileRefNum() {
+    auto& used = UsedRefNums();
+    for (int r = 2; r <= 32767; ++r)
+        if (!used.count(int16_t(r))) {
+            used.insert(int16_t(r));
+            return int16_t(r);
+        }
+    return 0;
+}
+
+void PlatformReleaseFileRefNum(int16_t refNum) {
+    UsedRefNums().erase(refNum);
+}
+
+bool PlatformLockFork(int fd, bool resourceFork) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = resourceFork ? kResourceForkLockOffset : kDataForkLockOffset;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+namespace {
+
+bool LockHeld(const std::string& path, off_t start, off_t length) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+OpenFork* FindFork(int16_t refNum) {
+    auto it = OpenForks().find(refNum);
+    return it == OpenForks().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+bool PlatformForkLockHeld(const std::string& utf8Path) {
+    return LockHeld(utf8Path, kDataForkLockOffset, 2);
+}
+
+bool PlatformDataForkInUse(const FSSpec& spec) {
+    return LockHeld(PlatformSpecPath(spec), kDataForkLockOffset, 1);
+}
+
+int16_t PlatformOpenDF(const FSSpec& spec, int8_t permission, int16_t* refNum) {
+    *refNum = 0;
+    if (permission < kPlatformCurPerm || permission > kPlatformRdWrPerm) return kParamErr;
+    if (spec.name[0] == 0) return kFnfErr;
+    const std::string path = PlatformSpecPath(spec);
+    int8_t granted = permission;
+    int fd = -1;
+    if (permission != kPlatformRdPerm) {
+        fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EISDIR) return kFnfErr;
+        if (fd < 0 &&
+            (permission != kPlatformCurPerm || (errno != EACCES && errno != EPERM && errno != EROFS)))
+            return errno == EACCES || errno == EPERM ? int16_t(kAfpAccessDenied) : ItemError(errno, spec);
+        if (fd >= 0 && !PlatformLockFork(fd, false)) {
+            close(fd);
+            fd = -1;
+            if (permission != kPlatformCurPerm) return kPermErr; // open for writing elsewhere
+        }
+        if (fd >= 0 && permission == kPlatformCurPerm) granted = kPlatformRdWrPerm;
+    }
+    if (fd < 0) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EACCES || errno == EPERM ? int16_t(kAfpAccessDenied) : ItemError(errno, spec);
+        granted = kPlatformRdPerm;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return kFnfErr; // a folder has no data fork
+    }
+    const int16_t ref = PlatformAllocateFileRefNum();
+    if (ref == 0) {
+        close(fd);
+        return kTmfoErr;
+    }
+    OpenForks()[ref] = OpenFork{fd, spec, granted};
+    *refNum = ref;
+    return kNoErr;
+}
+
+int16_t PlatformFSClose(int16_t refNum) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    const int r = close(fork->fd);
+    OpenForks().erase(refNum);
+    PlatformReleaseFileRefNum(refNum);
+    return r == 0 ? kNoErr : kIoErr;
+}
+
+int16_t PlatformFSRead(int16_t refNum, int32_t* count, void* buffer) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (*count < 0) return kParamErr;
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < wanted) {
+        const ssize_t n = read(fork->fd, out + done, size_t(wanted - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *count = done;
+            return kIoErr;
+        }
+        if (n == 0) break;
+        done += int32_t(n);
+    }
+    *count = done;
+    return done < wanted ? kEofErr : kNoErr;
+}
+
+int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (*count < 0) return kParamErr;
+    if (fork->permission == kPlatformRdPerm) {
+        *count = 0;
+        return kWrPermErr;
+    }
+    const off_t mark = lseek(fork->fd, 0, SEEK_CUR);
+    if (mark < 0 || mark + off_t(*count) > off_t(INT32_MAX)) {
+        *count = 0;
+        return kDskFulErr; // beyond what a 32-bit mark can reach
+    }
+    const int32_t wanted = *count;
+    int32_t done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < wanted) {
+        const ssize_t n = write(fork->fd, in + done, size_t(wanted - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *count = done;
+            return n < 0 ? PlatformErrnoToError(errno) : int16_t(kIoErr);
+        }
+        done += int32_t(n);
+    }
+    *count = done;
+    return kNoErr;
+}
+
+int16_t PlatformGetFPos(int16_t refNum, int32_t* position) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    const off_t mark = lseek(fork->fd, 0, SEEK_CUR);
+    if (mark < 0 || mark > off_t(INT32_MAX)) return kPosErr;
+    *position = int32_t(mark);
+    return kNoErr;
+}
+
+int16_t PlatformSetFPos(int16_t refNum, int16_t mode, int32_t offset) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    struct stat st;
+    if (fstat(fork->fd, &st) != 0) return kIoErr;
+    const int64_t eof = st.st_size;
+    int64_t target;
+    switch (mode) {
+    case kPlatformAtMark:
+        return kNoErr;
+    case kPlatformFromStart:
+        target = offset;
+        break;
+    case kPlatformFromEOF:
+        target = eof + offset;
+        break;
+    case kPlatformFromMark:
+        target = int64_t(lseek(fork->fd, 0, SEEK_CUR)) + offset;
+        break;
+    default:
+        return kParamErr;
+    }
+    if (target < 0) return kPosErr;
+    int16_t err = kNoErr;
+    if (target > eof) {
+        target = eof;
+        err = kEofErr;
+    }
+    if (lseek(fork->fd, off_t(target), SEEK_SET) < 0) return kIoErr;
+    return err;
+}
+
+int16_t PlatformGetEOF(int16_t refNum, int32_t* length) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    struct stat st;
+    if (fstat(fork->fd, &st) != 0) return kIoErr;
+    if (st.st_size > off_t(INT32_MAX)) return kPosErr;
+    *length = int32_t(st.st_size);
+    return kNoErr;
+}
+
+int16_t PlatformSetEOF(int16_t refNum, int32_t length) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (length < 0) return kParamErr;
+    if (fork->permission == kPlatformRdPerm) return kWrPermErr;
+    if (ftruncate(fork->fd, off_t(length)) != 0) return PlatformErrnoToError(errno);
+    if (lseek(fork->fd, 0, SEEK_CUR) > off_t(length)) lseek(fork->fd, off_t(length), SEEK_SET);
+    return kNoErr;
+}
+
+int16_t PlatformFlushFile(int16_t refNum) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (fork->permission == kPlatformRdPerm) return kNoErr;
+    return fsync(fork->fd) == 0 ? kNoErr : kIoErr;
+}
+
+int16_t PlatformGetForkSpec(int16_t refNum, FSSpec* spec, int8_t* permission) {
+    OpenFork* fork = FindFork(refNum);
+    if (!fork) return kRfNumErr;
+    if (spec) *spec = fork->spec;
+    if (permission) *permission = fork->permission;
+    return kNoErr;
+}
+
+// ---------------------------------------------------------------- resource-fork bytes
+
+int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes) {
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    if (S_ISDIR(st.st_mode)) return kNotAFileErr;
+    bytes->assign(sidecar.ResourceFork());
+    return kNoErr;
+}
+
+int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view bytes) {
+    if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr; // more than the sidecar's offsets hold
+    struct stat st;
+    PlatformAppleDouble sidecar;
+    if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
+    if (S_ISDIR(st.st_mode)) return kNotAFileErr;
+    sidecar.SetResourceFork(bytes);
+    return WriteSidecar(spec, sidecar);
+}
+
+// ---------------------------------------------------------------- errors
+
+int16_t PlatformErrnoToError(int err) {
+    switch (err) {
+    case 0:
+        return kNoErr;
+    case ENOENT:
+        return kFnfErr;
+    case ENOTDIR:
+        return kDirNFErr;
+    case EEXIST:
+        return kDupFNErr;
+    case EACCES:
+    case EPERM:
+        return kAfpAccessDenied;
+    case EROFS:
+        return kWPrErr;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kDskFulErr;
+    case EMFILE:
+    case ENFILE:
+        return kTmfoErr;
+    case ENAMETOOLONG:
+        return kBdNamErr;
+    case EXDEV:
+        return kDiffVolErr;
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY:
+        return kFBsyErr;
+    case EISDIR:
+        return kNotAFileErr;
+    case EINVAL:
+        return kParamErr;
+    case ENOMEM:
+        return kMemFullErr;
+    default:
+        return kIoErr;
+    }
+}
