@@ -60,8 +60,11 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
         sMemError = kMemFullErr;
         return false;
     }
-    // Always move a growing unlocked block, so stale pointers into it show up at once.
-    char* data = Allocate(size);
+    // A growing unlocked block that outgrows its room always moves, so stale pointers
+    // into it show up at once; the new room has slack so growing item by item stays linear.
+    size_t room = b->room + b->room / 2;
+    if (room < size || room > kPlatformMaxHandleSize) room = size;
+    char* data = Allocate(room);
     if (!data) {
         sMemError = kMemFullErr;
         return false;
@@ -70,7 +73,7 @@ bool PlatformSetHandleSize(Handle h, size_t size) {
     std::free(b->data);
     b->data = data;
     b->size = size;
-    b->room = size;
+    b->room = room;
     sMemError = kNoErr;
     return true;
 }

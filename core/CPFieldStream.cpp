@@ -1,0 +1,348 @@
+#include "core/CPFieldStream.h"
+
+#include "core/CPString.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned char kTab = '\t';
+constexpr unsigned char kCR = '\r';
+constexpr unsigned char kLF = '\n';
+constexpr unsigned char kQuote = '"';
+constexpr int32_t kMaxField = 255;
+
+bool IsLineEnd(unsigned char c) {
+    return c == kCR || c == kLF;
+}
+
+void Append(unsigned char* text, unsigned char c) {
+    if (text[0] < kMaxField) text[++text[0]] = c;
+}
+
+} // namespace
+
+// ---- reading one field
+
+void CPStream::ReadText(unsigned char* text, unsigned char* endChar, bool* endOfData, CPTextFormat format,
+                        unsigned char separator) {
+    const bool quoted = format == kCPQuotedText;
+    if (separator == 0) separator = quoted ? ';' : kTab;
+    auto ends = [separator](unsigned char c) { return c == separator || IsLineEnd(c); };
+
+    text[0] = 0;
+    *endChar = 0;
+    *endOfData = false;
+    const int32_t length = GetLength();
+    const int32_t start = GetMarker();
+    int32_t window = std::clamp<int32_t>(length - start, 0, kMaxField);
+    if (window == 0) {
+        *endOfData = true;
+        return;
+    }
+    unsigned char buffer[kMaxField];
+    ReadData(buffer, &window);
+    if (window <= 0) { // a stream that moved nothing has nothing more to give
+        *endOfData = true;
+        return;
+    }
+    const bool full = window == kMaxField;
+
+    bool found = false, inQuotes = false;
+    for (int32_t i = 0; i < window; ++i) {
+        unsigned char c = buffer[i];
+        if (quoted && c == kQuote) {
+            if (i == 0) {
+                inQuotes = true;
+            } else if (inQuotes) {
+                if (i + 1 < window && buffer[i + 1] == kQuote) {
+                    Append(text, kQuote);
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            }
+            // A quote outside quotes after the first position is dropped.
+            continue;
+        }
+        if (!inQuotes && ends(c)) {
+            *endChar = c;
+            SetMarker(start + i + 1, kCPFromStart);
+            *endOfData = start + i + 1 >= length;
+            found = true;
+            break;
+        }
+        Append(text, c);
+    }
+    if (*endOfData) return;
+
+    if (!found) {
+        if (!full) return; // the field ran to the end: the next read reports it
+        // A field longer than 255 bytes: skip the rest of it, quotes uninterpreted.
+        for (;;) {
+            int32_t marker = GetMarker();
+            int32_t n = std::clamp<int32_t>(length - marker, 0, kMaxField);
+            if (n > 0) ReadData(buffer, &n);
+            if (n <= 0) {
+                *endOfData = true;
+                return;
+            }
+            auto it = std::find_if(buffer, buffer + n, ends);
+            if (it != buffer + n) {
+                int32_t after = marker + int32_t(it - buffer) + 1;
+                *endChar = *it;
+                SetMarker(after, kCPFromStart);
+                *endOfData = after >= length;
+                break;
+            }
+        }
+        if (*endOfData) return;
+    }
+
+    // CR LF ends a record as CR does, and is reported as CR.
+    if (*endChar == kCR) {
+        unsigned char next = 0;
+        int32_t n = 1;
+        ReadData(&next, &n);
+        if (n == 1 && next == kLF)
+            *endOfData = GetMarker() >= length;
+        else if (n == 1)
+            SetMarker(-1, kCPFromMarker);
+    }
+}
+
+void CPStream::ReadText(CPString& text, unsigned char* endChar, bool* endOfData, CPTextFormat format,
+                        unsigned char separator) {
+    Str255 s;
+    ReadText(s, endChar, endOfData, format, separator);
+    text = s;
+}
+
+// ---- CPTextStream
+
+void CPTextStream::WriteText(const unsigned char* text, bool, bool) {
+    WriteData(text + 1, int32_t(text[0]));
+}
+
+void CPTextStream::WriteEndOfLine(bool) {
+    WriteChar(char(kCR));
+}
+
+// ---- CPFormattedStream
+
+void CPFormattedStream::WriteFixWidthField(const unsigned char* text, bool endOfRecord, int16_t width,
+                                           bool padAfter, unsigned char padChar) {
+    width = std::clamp<int16_t>(width, 0, kMaxField);
+    Str255 field;
+    CPStrCopy(text, field, width);
+    while (field[0] < width) {
+        if (padAfter)
+            Append(field, padChar);
+        else
+            CPStrInsert(field, 1, padChar);
+    }
+    WriteField(field, endOfRecord);
+}
+
+int32_t CPFormattedStream::CountRecords(bool restoreMarker, CPTextFormat format, unsigned char separator) {
+    const int32_t saved = GetMarker();
+    SetMarker(0, kCPFromStart);
+    Str255 text;
+    unsigned char end = 0;
+    bool endOfData = false;
+    int32_t count = 0;
+    do {
+        do {
+            ReadText(text, &end, &endOfData, format, separator);
+        } while (end == separator && !endOfData);
+        ++count;
+    } while (IsLineEnd(end) && !endOfData);
+    if (restoreMarker) SetMarker(saved, kCPFromStart);
+    return count;
+}
+
+bool CPFormattedStream::SeekRecord(int32_t n, CPTextFormat format, unsigned char separator) {
+    SetMarker(0, kCPFromStart);
+    Str255 text;
+    unsigned char end = 0;
+    bool endOfData = false;
+    for (int32_t r = 1; r < n; ++r) {
+        do {
+            ReadText(text, &end, &endOfData, format, separator);
+        } while (end == separator && !endOfData);
+        if (!IsLineEnd(end) || endOfData) return false;
+    }
+    return true;
+}
+
+int32_t CPFormattedStream::CountFields(bool restoreMarker, bool* endOfData, CPTextFormat format,
+                                       unsigned char separator) {
+    const int32_t saved = GetMarker();
+    Str255 text;
+    unsigned char end = 0;
+    bool eod = false;
+    int32_t count = 0;
+    do {
+        ReadText(text, &end, &eod, format, separator);
+        ++count;
+    } while (end == separator && !eod);
+    if (endOfData) *endOfData = eod;
+    if (restoreMarker) SetMarker(saved, kCPFromStart);
+    return count;
+}
+
+bool CPFormattedStream::SeekField(int32_t n, CPTextFormat format, unsigned char separator) {
+    Str255 text;
+    unsigned char end = 0;
+    bool endOfData = false;
+    for (int32_t f = 1; f < n; ++f) {
+        ReadText(text, &end, &endOfData, format, separator);
+        // A field ended by nothing ran to the end of the data.
+        if (IsLineEnd(end) || end == 0 || endOfData) return false;
+    }
+    return true;
+}
+
+bool CPFormattedStream::ReadOneField(unsigned char* text, bool* endOfRecord, CPTextFormat format,
+                                     unsigned char separator) {
+    unsigned char end = 0;
+    bool endOfData = false;
+    ReadText(text, &end, &endOfData, format, separator);
+    if (endOfRecord) *endOfRecord = endOfData || end == 0 || IsLineEnd(end);
+    return endOfData;
+}
+
+// ---- CPTabCrStream
+
+int32_t CPTabCrStream::GetNbOfRecords(bool restoreMarker) {
+    return CountRecords(restoreMarker, kCPTabDelimitedText, kTab);
+}
+
+bool CPTabCrStream::GoToRecord(int32_t n) {
+    return SeekRecord(n, kCPTabDelimitedText, kTab);
+}
+
+int32_t CPTabCrStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {
+    return CountFields(restoreMarker, endOfData, kCPTabDelimitedText, kTab);
+}
+
+bool CPTabCrStream::GoToField(int32_t n) {
+    return SeekField(n, kCPTabDelimitedText, kTab);
+}
+
+bool CPTabCrStream::ReadField(unsigned char* text, bool* endOfRecord) {
+    return ReadOneField(text, endOfRecord, kCPTabDelimitedText, kTab);
+}
+
+void CPTabCrStream::WriteField(const unsigned char* text, bool endOfRecord) {
+    WriteData(text + 1, int32_t(text[0]));
+    if (!endOfRecord) {
+        WriteChar(char(kTab));
+        return;
+    }
+    WriteChar(char(kCR));
+    if (!mCrOnly) WriteChar(char(kLF));
+}
+
+// ---- CPCSVStream
+
+int32_t CPCSVStream::GetNbOfRecords(bool restoreMarker) {
+    return CountRecords(restoreMarker, kCPQuotedText, ReadSeparator());
+}
+
+bool CPCSVStream::GoToRecord(int32_t n) {
+    return SeekRecord(n, kCPQuotedText, ReadSeparator());
+}
+
+int32_t CPCSVStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {
+    return CountFields(restoreMarker, endOfData, kCPQuotedText, ReadSeparator());
+}
+
+bool CPCSVStream::GoToField(int32_t n) {
+    return SeekField(n, kCPQuotedText, ReadSeparator());
+}
+
+bool CPCSVStream::ReadField(unsigned char* text, bool* endOfRecord) {
+    return ReadOneField(text, endOfRecord, kCPQuotedText, ReadSeparator());
+}
+
+void CPCSVStream::WriteField(const unsigned char* text, bool endOfRecord) {
+    if (mQuote) {
+        WriteChar(char(kQuote));
+        for (int i = 1; i <= text[0]; ++i) {
+            if (text[i] == kQuote) WriteChar(char(kQuote));
+            WriteChar(char(text[i]));
+        }
+        WriteChar(char(kQuote));
+    } else {
+        WriteData(text + 1, int32_t(text[0]));
+    }
+    if (endOfRecord) {
+        WriteChar(char(kCR));
+        WriteChar(char(kLF));
+    } else {
+        WriteChar(char(mSeparator));
+    }
+}
+
+// ---- CPQIFStream
+
+namespace {
+constexpr unsigned char kQIFSeparator = ';';
+constexpr unsigned char kQIFRecordEnd = '^';
+} // namespace
+
+int32_t CPQIFStream::GetNbOfRecords(bool restoreMarker) {
+    const int32_t saved = GetMarker();
+    SetMarker(0, kCPFromStart);
+    Str255 line;
+    unsigned char end = 0;
+    bool endOfData = false;
+    int32_t count = 0;
+    // Whole lines: CR is the only separator, so tabs stay inside the line.
+    for (;;) {
+        ReadText(line, &end, &endOfData, kCPTabDelimitedText, kCR);
+        if (line[0] >= 1 && line[1] == kQIFRecordEnd) ++count;
+        if (endOfData) break;
+    }
+    if (restoreMarker) SetMarker(saved, kCPFromStart);
+    return count;
+}
+
+bool CPQIFStream::GoToRecord(int32_t n) {
+    SetMarker(0, kCPFromStart);
+    Str255 line;
+    unsigned char end = 0;
+    bool endOfData = false;
+    for (int32_t r = 1; r < n; ++r) {
+        for (;;) {
+            ReadText(line, &end, &endOfData, kCPTabDelimitedText, kCR);
+            if (line[0] >= 1 && line[1] == kQIFRecordEnd) break;
+            if (endOfData) return false;
+        }
+        if (!IsLineEnd(end) || endOfData) return false;
+    }
+    return true;
+}
+
+int32_t CPQIFStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {
+    return CountFields(restoreMarker, endOfData, kCPQuotedText, kQIFSeparator);
+}
+
+bool CPQIFStream::GoToField(int32_t n) {
+    return SeekField(n, kCPQuotedText, kQIFSeparator);
+}
+
+bool CPQIFStream::ReadField(unsigned char* text, bool* endOfRecord) {
+    return ReadOneField(text, endOfRecord, kCPQuotedText, kQIFSeparator);
+}
+
+void CPQIFStream::WriteField(const unsigned char* text, bool endOfRecord) {
+    WriteData(text + 1, int32_t(text[0]));
+    if (endOfRecord) {
+        WriteChar(char(kCR));
+        WriteChar(char(kLF));
+    } else {
+        WriteChar(char(kQIFSeparator));
+    }
+}
