@@ -1,0 +1,125 @@
+#include "records/VUVCompteListPrefs.h"
+
+#include "core/CPString.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr short kComptaDefaultsList = 421;
+constexpr short kBankSiteIndex = 22;
+
+// paramsNbr comes from the file: never let it take the conversions past the
+// five parameters that the record holds.
+int ParamsInUse(int16_t paramsNbr) {
+    return std::clamp<int>(paramsNbr, 0, VUVComptePointagePrefs::kMaxParams);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// VUVCompteListPrefs
+
+void VUVCompteListPrefs::ByteSwap() {
+    soldesMode = CPByteSwap(soldesMode);
+    printFont = CPByteSwap(printFont);
+    printSize = CPByteSwap(printSize);
+    pointageDate = CPByteSwap(pointageDate);
+}
+
+void VUVCompteListPrefs::Encode(const CPDataEncoding& encoding) {
+    CPRecordEncodeText(pointageReleve, sizeof(pointageReleve), encoding);
+    CPRecordEncodeText(remiseInfos.no, sizeof(remiseInfos.no), encoding);
+    pointageDate = CPEncodeDate(pointageDate, encoding);
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
+
+void VUVCompteListPrefs::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+    CPRecordDecodeText(pointageReleve, sizeof(pointageReleve), encoding);
+    CPRecordDecodeText(remiseInfos.no, sizeof(remiseInfos.no), encoding);
+    pointageDate = CPDecodeDate(pointageDate, encoding);
+}
+
+// ---------------------------------------------------------------------------
+// VUVCompteInternetPrefs
+
+void VUVCompteInternetPrefs::ByteSwap() {
+    solde = CPByteSwap(solde);
+    date = CPByteSwap(date);
+    encoursMode = CPByteSwap(encoursMode);
+    importDate = CPByteSwap(importDate);
+    scriptAliasId = CPByteSwap(scriptAliasId);
+    dividerPos = CPByteSwap(dividerPos);
+}
+
+void VUVCompteInternetPrefs::Encode(const CPDataEncoding& encoding) {
+    date = CPEncodeDate(date, encoding);
+    importDate = CPEncodeDate(importDate, encoding);
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
+
+void VUVCompteInternetPrefs::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+    date = CPDecodeDate(date, encoding);
+    importDate = CPDecodeDate(importDate, encoding);
+}
+
+// ---------------------------------------------------------------------------
+// VUVCompteEcheancierPrefs
+
+void VUVCompteEcheancierPrefs::ByteSwap() {
+    seuilOpPositif = CPByteSwap(seuilOpPositif);
+    seuilOpNegatif = CPByteSwap(seuilOpNegatif);
+    seuilSoldePositif = CPByteSwap(seuilSoldePositif);
+    seuilSoldeNegatif = CPByteSwap(seuilSoldeNegatif);
+}
+
+// ---------------------------------------------------------------------------
+// VUVComptePalmPrefs
+
+void VUVComptePalmPrefs::ByteSwap() {
+    linkID = CPByteSwap(linkID);
+    lastUpdate = CPByteSwap(lastUpdate);
+}
+
+void VUVComptePalmPrefs::Encode(const CPDataEncoding& encoding) {
+    CPRecordEncodeText(userName, sizeof(userName), encoding);
+    lastUpdate = CPEncodeDate(lastUpdate, encoding);
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
+
+void VUVComptePalmPrefs::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+    CPRecordDecodeText(userName, sizeof(userName), encoding);
+    lastUpdate = CPDecodeDate(lastUpdate, encoding);
+}
+
+// ---------------------------------------------------------------------------
+// VUVComptePointagePrefs
+
+VUVComptePointagePrefs::VUVComptePointagePrefs() {
+    const CPString site(kComptaDefaultsList, kBankSiteIndex);
+    std::memcpy(url, static_cast<const unsigned char*>(site), size_t(site.GetLength()) + 1);
+}
+
+void VUVComptePointagePrefs::Encode(const CPDataEncoding& encoding) {
+    CPRecordEncodeText(url, sizeof(url), encoding);
+    CPRecordEncodeText(script, sizeof(script), encoding);
+    for (int i = 0, n = ParamsInUse(paramsNbr); i < n; ++i)
+        CPRecordEncodeText(params[i], sizeof(params[i]), encoding);
+    CPRecordEncodeText(login, sizeof(login), encoding);
+    CPRecordEncodeText(password, sizeof(password), encoding);
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
+
+void VUVComptePointagePrefs::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+    CPRecordDecodeText(url, sizeof(url), encoding);
+    CPRecordDecodeText(script, sizeof(script), encoding);
+    for (int i = 0, n = ParamsInUse(paramsNbr); i < n; ++i)
+        CPRecordDecodeText(params[i], sizeof(params[i]), encoding);
+    CPRecordDecodeText(login, sizeof(login), encoding);
+    CPRecordDecodeText(password, sizeof(password), encoding);
+}

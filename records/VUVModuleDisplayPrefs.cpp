@@ -1,0 +1,28 @@
+#include "records/VUVModuleDisplayPrefs.h"
+
+#include <cstring>
+
+DeviseCode VUVMakeDeviseCode(const char (&code)[5]) {
+    DeviseCode value;
+    std::memcpy(&value, code, sizeof(value));
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// VUVEuroConverterPrefs
+
+VUVEuroConverterPrefs::VUVEuroConverterPrefs()
+    : firstDevise(VUVMakeDeviseCode("FRF ")), secondDevise(VUVMakeDeviseCode("EUR ")) {}
+
+void VUVEuroConverterPrefs::ByteSwap() {
+    firstAmount = CPByteSwap(firstAmount);
+    secondAmount = CPByteSwap(secondAmount);
+}
+
+void VUVEuroConverterPrefs::Encode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
+
+void VUVEuroConverterPrefs::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) ByteSwap();
+}
