@@ -18,15 +18,23 @@ if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON
   cmake --build "$fuzz" -j "$jobs"
   seconds=${KAMBRIO_FUZZ_SECONDS:-15}
-  for target in "$fuzz"/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+  # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
+  run_target() {
+    local target=$1 name corpus work
     name=$(basename "$target"); name=${name#fuzz_}
     corpus=fuzz/corpus/$name
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1 \
-      || { tail -50 "$work.log"; echo "fuzzer $name failed"; exit 1; }
-    rm -rf "$work" "$work.log"
-  done
+    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1; then
+      echo "fuzzed $name for ${seconds}s: no finding"
+      rm -rf "$work" "$work.log"
+    else
+      tail -50 "$work.log"
+      echo "fuzzer $name failed"
+      return 1
+    fi
+  }
+  export -f run_target
+  export seconds
+  ls "$fuzz"/fuzz/fuzz_* | xargs -P "$jobs" -I{} bash -c 'run_target {}'
 fi
