@@ -325,7 +325,7 @@ TEST_F(AppResources, ReadsTheCompiledStringLists) {
     EXPECT_EQ(text, "La m\x8Emoire est insuffisante pour terminer l'op\x8Eration.");
 
     const std::vector<std::pair<int16_t, int16_t>> missing = {
-        {258, 3}, {258, 0}, {258, -1}, {9999, 1}, {-258, 1}};
+        {258, 99}, {258, 0}, {258, -1}, {9999, 1}, {-258, 1}};
     for (auto [list, index] : missing) {
         text = "stale";
         EXPECT_FALSE(PlatformGetIndString(list, index, text)) << list << "/" << index;
