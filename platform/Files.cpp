@@ -2,6 +2,7 @@
 
 #include "platform/AppleDouble.h"
 #include "platform/Clock.h"
+#include "platform/ForkJournal.h"
 #include "platform/MacRoman.h"
 
 #include <algorithm>
@@ -259,6 +260,8 @@ int16_t ReadItemSidecar(const FSSpec& spec, struct stat* st, PlatformAppleDouble
 void RemoveStaleSidecar(const FSSpec& spec) {
     const std::string path = SidecarPath(spec);
     if (!path.empty()) unlink(path.c_str());
+    // A fork journal left beside the name goes with the sidecar.
+    if (spec.name[0] != 0) unlink(PlatformForkJournalPath(spec).c_str());
 }
 
 // ---- open forks
@@ -681,6 +684,12 @@ int16_t MoveWithSidecar(const FSSpec& from, const FSSpec& to) {
     } else {
         unlink(toSide.c_str()); // a stray sidecar must not dress the item that arrives
     }
+    // The fork's journal, when a crash left one (or the fork is open), follows too.
+    if (int16_t err = PlatformMoveForkJournal(from, to)) {
+        if (Exists(toSide)) rename(toSide.c_str(), fromSide.c_str());
+        rename(toPath.c_str(), fromPath.c_str());
+        return err;
+    }
     return kNoErr;
 }
 
@@ -716,6 +725,8 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return kNotAFileErr;
     if (sa.st_dev != sb.st_dev) return kDiffVolErr;
     if (PlatformEqualSpecs(a, b)) return kNoErr;
+    PlatformSettleForkJournal(a);
+    PlatformSettleForkJournal(b);
     if (int err = Exchange(pa, pb, a.folder)) return ChangeError(err, a);
     const std::string ca = SidecarPath(a), cb = SidecarPath(b);
     const bool hasA = Exists(ca), hasB = Exists(cb);
@@ -730,7 +741,16 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
         Exchange(pa, pb, a.folder); // contents back: a fork must never change owner alone
         return ChangeError(err, a);
     }
-    return kNoErr;
+    // Fork journals follow their forks (settled above, so normally there are none).
+    const std::string ja = PlatformForkJournalPath(a), jb = PlatformForkJournalPath(b);
+    const bool hasJA = Exists(ja), hasJB = Exists(jb);
+    if (hasJA && hasJB)
+        err = Exchange(ja, jb, a.folder);
+    else if (hasJA)
+        err = rename(ja.c_str(), jb.c_str()) == 0 ? 0 : errno;
+    else if (hasJB)
+        err = rename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
+    return err ? ChangeError(err, a) : int16_t(kNoErr);
 }
 
 int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName) {
@@ -748,9 +768,14 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     const std::string dst = PlatformSpecPath(dest);
     if (Exists(dst)) return kDupFNErr;
 
+    // A fork with a journal is folded first, so that the copy holds every change.
+    if (int16_t err = PlatformSettleForkJournal(source)) return err;
     std::string sidecarBytes;
     bool hasSidecar = false;
     if (int16_t err = ReadWholeFile(SidecarPath(source), &sidecarBytes, &hasSidecar)) return err;
+    std::string journalBytes;
+    bool hasJournal = false;
+    if (int16_t err = ReadWholeFile(PlatformForkJournalPath(source), &journalBytes, &hasJournal)) return err;
 
     if (S_ISLNK(lst.st_mode)) {
         std::vector<char> target(size_t(PATH_MAX) + 1);
@@ -802,6 +827,15 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
         }
     } else {
         RemoveStaleSidecar(dest);
+    }
+    // Only a fork open for writing elsewhere still has a journal: it goes with the copy.
+    if (hasJournal) {
+        if (int16_t err = WriteFileAtomically(dest.folder, PlatformForkJournalPath(dest), journalBytes,
+                                              ModeOf(dst) | 0600)) {
+            unlink(SidecarPath(dest).c_str());
+            unlink(dst.c_str());
+            return err;
+        }
     }
     return kNoErr;
 }
@@ -1178,6 +1212,7 @@ int16_t PlatformGetForkSpec(int16_t refNum, FSSpec* spec, int8_t* permission) {
 // ---------------------------------------------------------------- resource-fork bytes
 
 int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes) {
+    PlatformSettleForkJournal(spec); // a journal's changes belong to the fork
     struct stat st;
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
@@ -1188,6 +1223,7 @@ int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes) {
 
 int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view bytes) {
     if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr; // more than the sidecar's offsets hold
+    PlatformSettleForkJournal(spec);
     struct stat st;
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;

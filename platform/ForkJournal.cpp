@@ -1,0 +1,777 @@
+#include "platform/ForkJournal.h"
+
+#include "platform/ResourceFork.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kJournalMagic = 0x4B4A524E; // "KJRN"
+constexpr uint32_t kJournalVersion = 1;
+constexpr uint64_t kHeaderSize = 32;
+constexpr uint64_t kEntryHeaderSize = 16;
+constexpr uint64_t kMinPayload = 7; // op, type, id
+constexpr uint64_t kFoldMin = 1 << 20;
+constexpr uint64_t kGrowStep = 1 << 20;
+
+enum : uint8_t { kOpAdd = 1, kOpSet = 2, kOpRemove = 3, kOpRename = 4 };
+
+// Limits of what the classic format can hold (see PlatformResourceFork::Serialize),
+// taken conservatively so that a fork we accept can always be written.
+constexpr int64_t kMaxMapBeforeNames = 0xFFFF;
+constexpr int64_t kMaxNameBytes = 0xFFFF;
+constexpr int64_t kMaxDataBytes = 0xFFFFFF + 4;
+
+// Set while the journal code itself reads or writes forks, so that the settling hooks
+// of the file layer leave it alone.
+thread_local int tInside = 0;
+struct Inside {
+    Inside() { ++tInside; }
+    ~Inside() { --tInside; }
+};
+
+uint64_t Hash(uint64_t seed, std::string_view bytes) {
+    constexpr uint64_t kPrime = 0x100000001B3ULL;
+    uint64_t h = 0xCBF29CE484222325ULL ^ seed;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t w = 0;
+        for (int k = 7; k >= 0; --k)
+            w = (w << 8) | uint8_t(bytes[i + size_t(k)]);
+        h = (h ^ w) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i)
+        h = (h ^ uint8_t(bytes[i])) * kPrime;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return h;
+}
+
+void Put8(std::string& out, uint32_t v) {
+    out += char(uint8_t(v));
+}
+void Put16(std::string& out, uint32_t v) {
+    Put8(out, v);
+    Put8(out, v >> 8);
+}
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, v);
+    Put16(out, v >> 16);
+}
+void Put64(std::string& out, uint64_t v) {
+    Put32(out, uint32_t(v));
+    Put32(out, uint32_t(v >> 32));
+}
+uint64_t Get(std::string_view b, size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k)
+        v = (v << 8) | uint8_t(b[at + size_t(k)]);
+    return v;
+}
+
+uint64_t EntryHash(uint64_t salt, uint32_t seq, std::string_view payload) {
+    return Hash(salt ^ (uint64_t(seq) << 32) ^ payload.size(), payload);
+}
+
+std::string Header(uint64_t salt, uint64_t baseHash) {
+    std::string h;
+    Put32(h, kJournalMagic);
+    Put32(h, kJournalVersion);
+    Put64(h, salt);
+    Put64(h, baseHash);
+    Put64(h, Hash(0, h));
+    return h;
+}
+
+// The salt and base hash of a sound header.
+bool ParseHeader(std::string_view journal, uint64_t* salt, uint64_t* baseHash) {
+    if (journal.size() < kHeaderSize) return false;
+    if (Get(journal, 0, 4) != kJournalMagic || Get(journal, 4, 4) != kJournalVersion) return false;
+    if (Get(journal, 24, 8) != Hash(0, journal.substr(0, 24))) return false;
+    *salt = Get(journal, 8, 8);
+    *baseHash = Get(journal, 16, 8);
+    return true;
+}
+
+uint64_t NewSalt(uint64_t old) {
+    static std::random_device device;
+    uint64_t salt;
+    do {
+        salt = (uint64_t(device()) << 32) ^ device();
+    } while (salt == old || salt == 0);
+    return salt;
+}
+
+std::string PayloadHead(uint8_t op, uint32_t type, int16_t id) {
+    std::string p;
+    Put8(p, op);
+    Put32(p, type);
+    Put16(p, uint16_t(id));
+    return p;
+}
+
+void PutName(std::string& p, const unsigned char* name) {
+    Put8(p, name ? 1 : 0);
+    Put8(p, name ? name[0] : 0);
+    if (name) p.append(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, uint64_t at) {
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+        at += uint64_t(n);
+    }
+    return true;
+}
+
+int16_t ReadFileBytes(const std::string& path, std::string* out, bool* exists) {
+    out->clear();
+    *exists = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
+    *exists = true;
+    struct stat st;
+    int16_t err = kNoErr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
+        err = kIoErr;
+    } else {
+        out->resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < out->size()) {
+            const ssize_t n = read(fd, out->data() + done, out->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                err = PlatformErrnoToError(errno);
+                break;
+            }
+            if (n == 0) break;
+            done += size_t(n);
+        }
+        out->resize(done);
+    }
+    close(fd);
+    return err;
+}
+
+int16_t SyncFolderOf(const FSSpec& spec) {
+    const int fd = open(spec.folder.empty() ? "/" : spec.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return PlatformErrnoToError(errno);
+    const int r = fsync(fd);
+    const int e = errno;
+    close(fd);
+    return r == 0 || e == EINVAL ? int16_t(kNoErr) : PlatformErrnoToError(e);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::map<int16_t, std::unique_ptr<PlatformJournaledFork>>& OpenJournaledForks() {
+    static std::map<int16_t, std::unique_ptr<PlatformJournaledFork>> forks;
+    return forks;
+}
+
+} // namespace
+
+// Reaches the fork's replay for the functions below that work without files.
+struct PlatformForkJournalAccess {
+    // Replays the journal over the fork (which holds the bytes hashed to baseHash);
+    // the number of entries applied, -1 when the journal is not for this fork.
+    static int Replay(PlatformJournaledFork& fork, std::string_view journal, uint64_t baseHash) {
+        uint64_t salt = 0, journalBase = 0;
+        if (!ParseHeader(journal, &salt, &journalBase) || journalBase != baseHash) return -1;
+        int applied = 0;
+        uint64_t at = kHeaderSize;
+        for (uint32_t seq = 1;; ++seq) {
+            if (journal.size() - at < kEntryHeaderSize) break;
+            const uint64_t length = Get(journal, at, 4);
+            if (length < kMinPayload || length > journal.size() - at - kEntryHeaderSize) break;
+            if (Get(journal, at + 4, 4) != seq) break;
+            const std::string_view payload = journal.substr(at + kEntryHeaderSize, length);
+            if (Get(journal, at + 8, 8) != EntryHash(salt, seq, payload)) break;
+            if (fork.ApplyEntry(payload) != kNoErr) break;
+            ++applied;
+            at += kEntryHeaderSize + length;
+        }
+        return applied;
+    }
+    static std::unique_ptr<PlatformJournaledFork> Make() {
+        return std::unique_ptr<PlatformJournaledFork>(new PlatformJournaledFork);
+    }
+    static bool Load(PlatformJournaledFork& fork, std::string_view bytes, int16_t* error) {
+        return fork.Load(bytes, error);
+    }
+    static bool HasChanges(const PlatformJournaledFork& fork) {
+        return fork.mEnd > kHeaderSize || !fork.mPending.empty();
+    }
+};
+
+std::string PlatformForkJournalPath(const FSSpec& spec) {
+    const std::string disk = PlatformNameToDisk(spec.name);
+    // "._" followed by a name that itself starts with "._": no file of the program has
+    // such a name, so the journal is never taken for a sidecar.
+    std::string name = "._._" + disk + ".journal";
+    if (name.size() > 255) {
+        char hex[17];
+        snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Hash(0, disk)));
+        name = std::string("._._") + hex + ".journal";
+    }
+    const std::string& folder = spec.folder;
+    if (folder.empty() || folder == "/") return "/" + name;
+    return folder + "/" + name;
+}
+
+// ---------------------------------------------------------------- the fork in memory
+
+bool PlatformJournaledFork::Load(std::string_view forkBytes, int16_t* error) {
+    PlatformResourceFork fork;
+    if (!PlatformResourceFork::Parse(forkBytes, fork, *error)) return false;
+    mMapAttributes = fork.mapAttributes;
+    for (PlatformResource& r : fork.resources) {
+        if (mRecords.count(Key(r.type, r.id))) {
+            *error = kMapReadErr; // the same record twice: the fork is damaged
+            return false;
+        }
+        DoAdd(r.type, r.id, r.attributes, r.hasName, r.name, r.data);
+    }
+    *error = kNoErr;
+    return true;
+}
+
+int16_t PlatformJournaledFork::Fits(int64_t extraRefs, int64_t extraNames, int64_t extraData,
+                                    int64_t extraTypes) const {
+    const int64_t types = int64_t(mTypes.size()) + extraTypes;
+    const int64_t refs = mRefCount + extraRefs;
+    if (types > 0xFFFF || 28 + 2 + 8 * types + 12 * refs > kMaxMapBeforeNames) return kAddResFailed;
+    if (mNameBytes + extraNames > kMaxNameBytes || mDataBytes + extraData > kMaxDataBytes)
+        return kAddResFailed;
+    return kNoErr;
+}
+
+void PlatformJournaledFork::DoAdd(uint32_t type, int16_t id, uint8_t attributes, bool hasName,
+                                  std::string_view name, std::string_view data) {
+    Record& r = mRecords[Key(type, id)];
+    r.type = type;
+    r.id = id;
+    r.attributes = attributes;
+    r.hasName = hasName;
+    r.name.assign(name);
+    r.data.assign(data);
+    TypeList& list = mLists[type];
+    if (list.order.empty()) mTypes.push_back(type);
+    list.order.push_back(id);
+    ++mRefCount;
+    mDataBytes += 4 + int64_t(data.size());
+    if (hasName) {
+        mNameBytes += 1 + int64_t(name.size());
+        std::string key(reinterpret_cast<const char*>(&type), 4);
+        mNames[key.append(name)].push_back(id);
+    }
+}
+
+void PlatformJournaledFork::DoRename(Record& r, bool hasName, std::string_view name) {
+    std::string key(reinterpret_cast<const char*>(&r.type), 4);
+    if (r.hasName) {
+        auto it = mNames.find(key + r.name);
+        if (it != mNames.end()) {
+            auto& ids = it->second;
+            ids.erase(std::find(ids.begin(), ids.end(), r.id));
+            if (ids.empty()) mNames.erase(it);
+        }
+        mNameBytes -= 1 + int64_t(r.name.size());
+    }
+    r.hasName = hasName;
+    r.name.assign(hasName ? name : std::string_view());
+    if (hasName) {
+        mNameBytes += 1 + int64_t(r.name.size());
+        mNames[key + r.name].push_back(r.id);
+    }
+}
+
+void PlatformJournaledFork::DoRemove(uint32_t type, int16_t id) {
+    auto it = mRecords.find(Key(type, id));
+    if (it == mRecords.end()) return;
+    DoRename(it->second, false, {});
+    mDataBytes -= 4 + int64_t(it->second.data.size());
+    --mRefCount;
+    mRecords.erase(it);
+    TypeList& list = mLists[type];
+    list.order.erase(std::find(list.order.begin(), list.order.end(), id));
+    if (list.order.empty()) mTypes.erase(std::find(mTypes.begin(), mTypes.end(), type));
+}
+
+int16_t PlatformJournaledFork::ApplyEntry(std::string_view p) {
+    if (p.size() < kMinPayload) return kMapReadErr;
+    const uint8_t op = uint8_t(p[0]);
+    const uint32_t type = uint32_t(Get(p, 1, 4));
+    const int16_t id = int16_t(uint16_t(Get(p, 5, 2)));
+    auto it = mRecords.find(Key(type, id));
+    const bool exists = it != mRecords.end();
+    size_t at = kMinPayload;
+    switch (op) {
+    case kOpAdd: {
+        if (exists || p.size() < at + 3) return kMapReadErr;
+        const uint8_t attributes = uint8_t(p[at]);
+        const bool hasName = p[at + 1] != 0;
+        const size_t nameLength = uint8_t(p[at + 2]);
+        at += 3;
+        if (p.size() - at < nameLength) return kMapReadErr;
+        const std::string_view name = p.substr(at, nameLength);
+        const std::string_view data = p.substr(at + nameLength);
+        const bool newType = mLists.count(type) == 0 || mLists[type].order.empty();
+        if (Fits(1, hasName ? 1 + int64_t(nameLength) : 0, 4 + int64_t(data.size()), newType ? 1 : 0))
+            return kMapReadErr;
+        DoAdd(type, id, attributes, hasName, name, data);
+        return kNoErr;
+    }
+    case kOpSet: {
+        if (!exists) return kMapReadErr;
+        const std::string_view data = p.substr(at);
+        if (Fits(0, 0, int64_t(data.size()) - int64_t(it->second.data.size()), 0)) return kMapReadErr;
+        mDataBytes += int64_t(data.size()) - int64_t(it->second.data.size());
+        it->second.data.assign(data);
+        return kNoErr;
+    }
+    case kOpRemove:
+        if (!exists || p.size() != at) return kMapReadErr;
+        DoRemove(type, id);
+        return kNoErr;
+    case kOpRename: {
+        if (!exists || p.size() < at + 2) return kMapReadErr;
+        const bool hasName = p[at] != 0;
+        const size_t nameLength = uint8_t(p[at + 1]);
+        if (p.size() - at - 2 != nameLength) return kMapReadErr;
+        const int64_t before = it->second.hasName ? 1 + int64_t(it->second.name.size()) : 0;
+        if (Fits(0, (hasName ? 1 + int64_t(nameLength) : 0) - before, 0, 0)) return kMapReadErr;
+        DoRename(it->second, hasName, p.substr(at + 2, nameLength));
+        return kNoErr;
+    }
+    default:
+        return kMapReadErr;
+    }
+}
+
+const PlatformJournaledFork::Record* PlatformJournaledFork::Find(uint32_t type, int16_t id) const {
+    auto it = mRecords.find(Key(type, id));
+    return it == mRecords.end() ? nullptr : &it->second;
+}
+
+const PlatformJournaledFork::Record* PlatformJournaledFork::FindNamed(uint32_t type,
+                                                                      std::string_view name) const {
+    std::string key(reinterpret_cast<const char*>(&type), 4);
+    auto it = mNames.find(key.append(name));
+    if (it == mNames.end()) return nullptr;
+    if (it->second.size() == 1) return Find(type, it->second.front());
+    // The same name twice: the first in the fork's order.
+    for (int16_t id : mLists.at(type).order)
+        if (std::find(it->second.begin(), it->second.end(), id) != it->second.end()) return Find(type, id);
+    return nullptr;
+}
+
+int16_t PlatformJournaledFork::Count(uint32_t type) const {
+    auto it = mLists.find(type);
+    return it == mLists.end() ? 0 : int16_t(std::min<size_t>(32767, it->second.order.size()));
+}
+
+const PlatformJournaledFork::Record* PlatformJournaledFork::Nth(uint32_t type, int n) const {
+    auto it = mLists.find(type);
+    if (it == mLists.end() || n < 1 || size_t(n) > it->second.order.size()) return nullptr;
+    return Find(type, it->second.order[size_t(n - 1)]);
+}
+
+int16_t PlatformJournaledFork::UniqueID(uint32_t type) {
+    // Ids in the order 128..32767, 1..127, -32768..-1, searched from where the last
+    // search stopped so that adding many records stays cheap.
+    constexpr int kCount = 65535;
+    auto idAt = [](int i) -> int16_t {
+        if (i < 32640) return int16_t(128 + i);
+        if (i < 32767) return int16_t(1 + (i - 32640));
+        return int16_t(-32768 + (i - 32767));
+    };
+    TypeList& list = mLists[type];
+    int start = list.nextHint >= 128 ? list.nextHint - 128 : 0;
+    if (start >= kCount) start = 0;
+    for (int k = 0; k < kCount; ++k) {
+        const int i = (start + k) % kCount;
+        const int16_t id = idAt(i);
+        if (!mRecords.count(Key(type, id))) {
+            list.nextHint = 128 + (i + 1) % kCount;
+            return id;
+        }
+    }
+    return 0;
+}
+
+std::string PlatformJournaledFork::Serialize() const {
+    PlatformResourceFork fork;
+    fork.mapAttributes = mMapAttributes;
+    fork.resources.reserve(mRecords.size());
+    for (uint32_t type : mTypes) {
+        for (int16_t id : mLists.at(type).order) {
+            const Record& r = mRecords.at(Key(type, id));
+            PlatformResource& res = fork.resources.emplace_back();
+            res.type = r.type;
+            res.id = r.id;
+            res.attributes = r.attributes;
+            res.hasName = r.hasName;
+            res.name = r.name;
+            res.data = r.data;
+        }
+    }
+    return fork.Serialize();
+}
+
+// ---------------------------------------------------------------- changes
+
+int16_t PlatformJournaledFork::Add(uint32_t type, int16_t id, const unsigned char* name,
+                                   std::string_view data) {
+    if (!mWritable) return kWrPermErr;
+    if (Find(type, id)) return kAddResFailed;
+    const bool newType = Count(type) == 0;
+    if (int16_t err = Fits(1, name ? 1 + name[0] : 0, 4 + int64_t(data.size()), newType ? 1 : 0)) return err;
+    std::string p = PayloadHead(kOpAdd, type, id);
+    Put8(p, 0);
+    PutName(p, name);
+    p.append(data);
+    if (int16_t err = Append(p)) return err;
+    DoAdd(type, id, 0, name != nullptr,
+          name ? std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) : std::string_view(),
+          data);
+    MaybeFold();
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::Set(uint32_t type, int16_t id, std::string_view data) {
+    if (!mWritable) return kWrPermErr;
+    auto it = mRecords.find(Key(type, id));
+    if (it == mRecords.end()) return kResNotFound;
+    const int64_t growth = int64_t(data.size()) - int64_t(it->second.data.size());
+    if (int16_t err = Fits(0, 0, growth, 0)) return err;
+    std::string p = PayloadHead(kOpSet, type, id);
+    p.append(data);
+    if (int16_t err = Append(p)) return err;
+    mDataBytes += growth;
+    it->second.data.assign(data);
+    MaybeFold();
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::Remove(uint32_t type, int16_t id) {
+    if (!mWritable) return kWrPermErr;
+    if (!Find(type, id)) return kResNotFound;
+    if (int16_t err = Append(PayloadHead(kOpRemove, type, id))) return err;
+    DoRemove(type, id);
+    MaybeFold();
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::RemoveLater(uint32_t type, int16_t id) {
+    if (!mWritable) return kWrPermErr;
+    if (!Find(type, id)) return kResNotFound;
+    mPending.push_back(PayloadHead(kOpRemove, type, id));
+    DoRemove(type, id);
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::RenameLater(uint32_t type, int16_t id, const unsigned char* name) {
+    if (!mWritable) return kWrPermErr;
+    auto it = mRecords.find(Key(type, id));
+    if (it == mRecords.end()) return kResNotFound;
+    const int64_t before = it->second.hasName ? 1 + int64_t(it->second.name.size()) : 0;
+    if (int16_t err = Fits(0, (name ? 1 + name[0] : 0) - before, 0, 0)) return err;
+    std::string p = PayloadHead(kOpRename, type, id);
+    PutName(p, name);
+    mPending.push_back(std::move(p));
+    DoRename(it->second, name != nullptr,
+             name ? std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) : std::string_view());
+    return kNoErr;
+}
+
+// ---------------------------------------------------------------- the journal
+
+int16_t PlatformJournaledFork::StartJournal() {
+    const std::string path = PlatformForkJournalPath(mSpec);
+    bool created = false;
+    if (mJournalFd < 0) {
+        created = !PathExists(path);
+        struct stat st;
+        const mode_t mode =
+            stat(PlatformSpecPath(mSpec).c_str(), &st) == 0 ? ((st.st_mode & 0666) | 0600) : 0644;
+        mJournalFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+        if (mJournalFd < 0) return PlatformErrnoToError(errno);
+        struct stat js;
+        if (fstat(mJournalFd, &js) != 0) return kIoErr;
+        mAllocated = uint64_t(js.st_size);
+    }
+    // The header names the fork as it now is in the sidecar.
+    std::string fork;
+    {
+        Inside inside;
+        if (int16_t err = PlatformReadResourceForkBytes(mSpec, &fork)) return err;
+    }
+    mSalt = NewSalt(mSalt);
+    if (!WriteAllAt(mJournalFd, Header(mSalt, Hash(0, fork)), 0) || fdatasync(mJournalFd) != 0)
+        return PlatformErrnoToError(errno);
+    mAllocated = std::max<uint64_t>(mAllocated, kHeaderSize);
+    if (created)
+        if (int16_t err = SyncFolderOf(mSpec)) return err;
+    mEnd = kHeaderSize;
+    mSeq = 0;
+    mFoldAt = kHeaderSize + std::max<uint64_t>(kFoldMin, fork.size());
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::Append(const std::string& payload) {
+    if (mJournalFd < 0) return kWrPermErr;
+    std::string bytes;
+    uint32_t seq = mSeq;
+    auto entry = [&](const std::string& p) {
+        ++seq;
+        Put32(bytes, uint32_t(p.size()));
+        Put32(bytes, seq);
+        Put64(bytes, EntryHash(mSalt, seq, p));
+        bytes += p;
+    };
+    for (const std::string& p : mPending)
+        entry(p);
+    entry(payload);
+    // Zeros are written ahead of the entries, so that a sync of an entry carries no
+    // change of the file's size or blocks.
+    if (mEnd + bytes.size() + kEntryHeaderSize > mAllocated) {
+        const uint64_t target = (mEnd + bytes.size() + kEntryHeaderSize + kGrowStep) / kGrowStep * kGrowStep;
+        const std::string zeros(1 << 16, '\0');
+        for (uint64_t at = mAllocated; at < target; at += zeros.size()) {
+            if (!WriteAllAt(
+                    mJournalFd,
+                    std::string_view(zeros).substr(0, size_t(std::min<uint64_t>(zeros.size(), target - at))),
+                    at)) {
+                const int16_t err = PlatformErrnoToError(errno);
+                if (ftruncate(mJournalFd, off_t(mAllocated)) != 0) {
+                }
+                return err;
+            }
+        }
+        mAllocated = target;
+    }
+    if (!WriteAllAt(mJournalFd, bytes, mEnd) || fdatasync(mJournalFd) != 0) {
+        const int16_t err = PlatformErrnoToError(errno);
+        // What may have reached the disk must not count as written.
+        const std::string zeros(kEntryHeaderSize, '\0');
+        if (WriteAllAt(mJournalFd, zeros, mEnd)) fdatasync(mJournalFd);
+        return err == kNoErr ? int16_t(kIoErr) : err;
+    }
+    mEnd += bytes.size();
+    mSeq = seq;
+    mPending.clear();
+    return kNoErr;
+}
+
+int16_t PlatformJournaledFork::Checkpoint() {
+    if (!mWritable) return kWrPermErr;
+    // Written through the format's own writer, which checks its limits.
+    const std::string bytes = Serialize();
+    if (bytes.empty()) return kAddResFailed;
+    {
+        Inside inside;
+        if (int16_t err = PlatformWriteResourceForkBytes(mSpec, bytes)) return err;
+    }
+    mPending.clear();
+    return StartJournal();
+}
+
+int16_t PlatformJournaledFork::MaybeFold() {
+    if (mEnd <= mFoldAt) return kNoErr;
+    const int16_t err = Checkpoint();
+    // A fold that fails only lets the journal grow: try again later.
+    if (err) mFoldAt = mEnd + kFoldMin;
+    return err;
+}
+
+void PlatformJournaledFork::CloseJournalFd() {
+    if (mJournalFd >= 0) close(mJournalFd);
+    mJournalFd = -1;
+}
+
+void PlatformJournaledFork::SetSpec(const FSSpec& spec) {
+    mSpec = spec;
+}
+
+int16_t PlatformJournaledFork::Close() {
+    if (mWritable) {
+        if (PlatformForkJournalAccess::HasChanges(*this)) {
+            const std::string bytes = Serialize();
+            if (bytes.empty()) return kAddResFailed;
+            Inside inside;
+            if (int16_t err = PlatformWriteResourceForkBytes(mSpec, bytes)) return err;
+            mPending.clear();
+        }
+        CloseJournalFd();
+        if (unlink(PlatformForkJournalPath(mSpec).c_str()) != 0 && errno != ENOENT)
+            return PlatformErrnoToError(errno);
+        if (int16_t err = SyncFolderOf(mSpec)) return err;
+    }
+    CloseJournalFd();
+    if (mLockFd >= 0) close(mLockFd);
+    mLockFd = -1;
+    mWritable = false;
+    return kNoErr;
+}
+
+PlatformJournaledFork::~PlatformJournaledFork() {
+    CloseJournalFd();
+    if (mLockFd >= 0) close(mLockFd);
+}
+
+int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
+                                    std::unique_ptr<PlatformJournaledFork>* out) {
+    if (permission < kPlatformCurPerm || permission > kPlatformRdWrPerm) return kParamErr;
+    if (spec.name[0] == 0) return kFnfErr;
+    auto fork = PlatformForkJournalAccess::Make();
+    fork->mSpec = spec;
+    const std::string path = PlatformSpecPath(spec);
+    if (permission != kPlatformRdPerm) {
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return errno == ENOENT ? kFnfErr : kDirNFErr;
+        if (fd >= 0 && PlatformLockFork(fd, true)) {
+            fork->mLockFd = fd;
+            fork->mWritable = true;
+        } else {
+            const bool inUse = fd >= 0;
+            if (fd >= 0) close(fd);
+            if (permission != kPlatformCurPerm) return inUse ? int16_t(kPermErr) : int16_t(kAfpAccessDenied);
+        }
+    }
+    std::string bytes;
+    {
+        Inside inside;
+        if (int16_t err = PlatformReadResourceForkBytes(spec, &bytes)) return err;
+    }
+    if (bytes.empty()) return kEofErr;
+    int16_t err = kNoErr;
+    if (!fork->Load(bytes, &err)) return err;
+
+    std::string journal;
+    bool exists = false;
+    if ((err = ReadFileBytes(PlatformForkJournalPath(spec), &journal, &exists))) return err;
+    const int replayed = exists ? PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes)) : -1;
+    if (fork->mWritable) {
+        // What a crash left is folded at once; the new journal starts empty.
+        err = replayed > 0 ? fork->Checkpoint() : fork->StartJournal();
+        if (err) return err;
+    }
+    *out = std::move(fork);
+    return kNoErr;
+}
+
+// ---------------------------------------------------------------- by reference number
+
+int16_t PlatformOpenJournaledFork(const FSSpec& spec, int8_t permission, int16_t* refNum) {
+    *refNum = -1;
+    std::unique_ptr<PlatformJournaledFork> fork;
+    if (int16_t err = PlatformJournaledFork::Open(spec, permission, &fork)) return err;
+    const int16_t ref = PlatformAllocateFileRefNum();
+    if (ref == 0) return kTmfoErr;
+    OpenJournaledForks()[ref] = std::move(fork);
+    *refNum = ref;
+    return kNoErr;
+}
+
+int16_t PlatformCloseJournaledFork(int16_t refNum) {
+    auto& forks = OpenJournaledForks();
+    auto it = forks.find(refNum);
+    if (it == forks.end()) return kRfNumErr;
+    const int16_t err = it->second->Close();
+    forks.erase(it);
+    PlatformReleaseFileRefNum(refNum);
+    return err;
+}
+
+PlatformJournaledFork* PlatformJournaledForkOf(int16_t refNum) {
+    auto& forks = OpenJournaledForks();
+    auto it = forks.find(refNum);
+    return it == forks.end() ? nullptr : it->second.get();
+}
+
+// ---------------------------------------------------------------- for the file layer
+
+int16_t PlatformSettleForkJournal(const FSSpec& spec) {
+    if (tInside) return kNoErr;
+    Inside inside;
+    const std::string path = PlatformSpecPath(spec);
+    for (auto& [ref, fork] : OpenJournaledForks()) {
+        if (fork->Writable() && PlatformSpecPath(fork->Spec()) == path) {
+            if (!PlatformForkJournalAccess::HasChanges(*fork)) return kNoErr;
+            return fork->Checkpoint();
+        }
+    }
+    const std::string journalPath = PlatformForkJournalPath(spec);
+    if (!PathExists(journalPath)) return kNoErr;
+    // A journal left by a crash. Whoever holds the file open for writing owns it.
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return kNoErr;
+    if (!PlatformLockFork(fd, true)) {
+        close(fd);
+        return kNoErr;
+    }
+    std::string bytes, journal, folded;
+    bool exists = false;
+    int16_t err = PlatformReadResourceForkBytes(spec, &bytes);
+    if (!err) err = ReadFileBytes(journalPath, &journal, &exists);
+    if (!err && exists) {
+        auto fork = PlatformForkJournalAccess::Make();
+        int16_t loadErr = kNoErr;
+        if (!bytes.empty() && PlatformForkJournalAccess::Load(*fork, bytes, &loadErr)) {
+            if (PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes)) > 0) {
+                folded = fork->Serialize();
+                err = folded.empty() ? int16_t(kAddResFailed) : PlatformWriteResourceForkBytes(spec, folded);
+            }
+            if (!err && unlink(journalPath.c_str()) != 0 && errno != ENOENT)
+                err = PlatformErrnoToError(errno);
+            if (!err) err = SyncFolderOf(spec);
+        }
+        // A fork that does not load keeps its journal for the one who repairs it.
+    }
+    close(fd);
+    return err;
+}
+
+int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to) {
+    const std::string fromJournal = PlatformForkJournalPath(from), toJournal = PlatformForkJournalPath(to);
+    if (PathExists(fromJournal)) {
+        if (rename(fromJournal.c_str(), toJournal.c_str()) != 0) return PlatformErrnoToError(errno);
+    } else {
+        unlink(toJournal.c_str()); // a stray journal must not apply to the file that arrives
+    }
+    const std::string fromPath = PlatformSpecPath(from);
+    for (auto& [ref, fork] : OpenJournaledForks())
+        if (PlatformSpecPath(fork->Spec()) == fromPath) fork->SetSpec(to);
+    return kNoErr;
+}
+
+bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,
+                               int16_t* error) {
+    auto fork = PlatformForkJournalAccess::Make();
+    out->clear();
+    if (forkBytes.empty()) {
+        *error = kEofErr;
+        return false;
+    }
+    if (!PlatformForkJournalAccess::Load(*fork, forkBytes, error)) return false;
+    PlatformForkJournalAccess::Replay(*fork, journalBytes, Hash(0, forkBytes));
+    *out = fork->Serialize();
+    *error = out->empty() ? int16_t(kAddResFailed) : int16_t(kNoErr);
+    return !out->empty();
+}

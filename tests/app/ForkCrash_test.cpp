@@ -1,0 +1,151 @@
+// A child writes records in a loop and is killed at random moments. After each kill the
+// file must pass an independent check of its format, and reopen with every write that
+// had returned (the child reports each one through a pipe), and nothing else but the
+// one write that was under way.
+#include "StoreTestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Message {
+    uint8_t done; // 0 about to write, 1 the write returned
+    uint8_t op;   // 1 add, 2 change, 3 remove
+    int16_t id;
+    uint32_t length;
+    uint32_t seed;
+};
+
+using Model = std::map<int16_t, std::string>;
+
+std::string DataOf(uint32_t length, uint32_t seed) {
+    std::string data(length, '\0');
+    for (uint32_t i = 0; i < length; ++i)
+        data[i] = char((seed * 31 + i * 7) & 0xFF);
+    return data;
+}
+
+void Apply(Model& model, const Message& m) {
+    if (m.op == 3)
+        model.erase(m.id);
+    else
+        model[m.id] = DataOf(m.length, m.seed);
+}
+
+[[noreturn]] void Writer(const FSSpec& spec, int out, uint32_t seed) {
+    std::mt19937 random(seed);
+    CMacFileStream stream(spec);
+    MacResourceStorage store(stream.OpenResources(kCPReadWriteAccess));
+    const CPMacPowerPCEncoding encoding;
+    for (;;) {
+        Message m{0, 0, int16_t(1 + random() % 300), 100 + uint32_t(random() % 201), uint32_t(random())};
+        if (random() % 40 == 0) m.length = 150000; // now and then a big one, so that folds happen too
+        const bool exists = store.ResourceExists(kCATE, m.id);
+        m.op = !exists ? 1 : (random() % 3 == 0 ? 3 : 2);
+        if (write(out, &m, sizeof m) != sizeof m) _exit(3);
+        const std::string data = DataOf(m.length, m.seed);
+        const unsigned char name[] = {1, 'r'};
+        if (m.op == 1)
+            store.AddResource(kCATE, m.id, encoding, name, data.data(), m.length, nullptr);
+        else if (m.op == 2)
+            store.SetResource(kCATE, m.id, encoding, data.data(), m.length);
+        else
+            store.RemoveResource(kCATE, m.id);
+        m.done = 1;
+        if (write(out, &m, sizeof m) != sizeof m) _exit(3);
+    }
+}
+
+// The independent reader's view of the sidecar: record id -> data, or false when damaged.
+bool CheckWithPython(const std::string& sidecar, Model* records) {
+    const std::string command = "python3 " KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" + sidecar + "'";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    records->clear();
+    char type[8], name[600];
+    int id;
+    static char data[700000];
+    while (fscanf(p, "%7s %d %599s %699999s", type, &id, name, data) == 4) {
+        std::string bytes;
+        if (std::string(data) != "-")
+            for (size_t i = 0; data[i] && data[i + 1]; i += 2)
+                bytes += char(std::stoi(std::string(data + i, 2), nullptr, 16));
+        (*records)[int16_t(id)] = bytes;
+    }
+    return pclose(p) == 0;
+}
+
+TEST(ForkCrash, KilledWritersLeaveAForkThatReopensWithEveryReturnedWrite) {
+    TempFolder dir;
+    { OpenDocument doc(dir, "Compte"); }
+    const FSSpec spec = dir.Spec("Compte");
+    const std::string sidecar = dir.Path("._Compte");
+    Model model;
+    std::mt19937 random(20240611);
+    const auto start = std::chrono::steady_clock::now();
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) || rounds < 5) {
+        ++rounds;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            Writer(spec, fds[1], uint32_t(random()));
+        }
+        close(fds[1]);
+        usleep(useconds_t(2000 + random() % 60000));
+        kill(pid, SIGKILL);
+        int status;
+        waitpid(pid, &status, 0);
+        Message m;
+        std::optional<Message> underWay;
+        while (read(fds[0], &m, sizeof m) == sizeof m) {
+            if (m.done) {
+                Apply(model, m);
+                underWay.reset();
+            } else {
+                underWay = m;
+            }
+        }
+        close(fds[0]);
+
+        // As the crash left it: the sidecar holds a sound (maybe older) plain fork.
+        Model seen;
+        ASSERT_TRUE(CheckWithPython(sidecar, &seen)) << "round " << rounds;
+
+        // Reopened: every returned write, and at most the one under way besides.
+        Model withUnderWay = model;
+        if (underWay) Apply(withUnderWay, *underWay);
+        {
+            CMacFileStream stream(spec);
+            MacResourceStorage store(stream.OpenResources(kCPReadWriteAccess));
+            Model reopened;
+            for (short n = 1; n <= store.GetResourcesCount(kCATE); ++n) {
+                const short id = store.GetNthResource(kCATE, n);
+                std::string data(store.GetResourceSize(kCATE, id), '\0');
+                CPDataEncoding encoding;
+                store.GetResource(kCATE, id, encoding, data.data(), uint32_t(data.size()));
+                reopened[id] = data;
+            }
+            ASSERT_TRUE(reopened == model || reopened == withUnderWay) << "round " << rounds;
+            model = reopened;
+        }
+        // Closed: a plain compact fork that the independent reader finds whole.
+        ASSERT_TRUE(CheckWithPython(sidecar, &seen));
+        ASSERT_TRUE(seen == model) << "round " << rounds;
+        ASSERT_FALSE(dir.Has("._._Compte.journal"));
+    }
+    EXPECT_GT(model.size(), 0u);
+}
+
+} // namespace
