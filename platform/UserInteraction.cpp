@@ -28,6 +28,23 @@ bool PlatformHeadlessInteraction::AskText(const PlatformMessage&, std::string&) 
 bool PlatformHeadlessInteraction::AskPassword(const PlatformMessage&, std::string&) {
     return false;
 }
+bool PlatformHeadlessInteraction::ChooseFile(const PlatformMessage&, const FSSpec*, const std::vector<uint32_t>&,
+                                             FSSpec&) {
+    return false;
+}
+bool PlatformHeadlessInteraction::SaveFile(const PlatformMessage&, const std::string&, const FSSpec*, FSSpec&,
+                                           bool&) {
+    return false;
+}
+
+// An interaction that knows no file dialogs cancels them.
+bool PlatformUserInteraction::ChooseFile(const PlatformMessage&, const FSSpec*, const std::vector<uint32_t>&,
+                                         FSSpec&) {
+    return false;
+}
+bool PlatformUserInteraction::SaveFile(const PlatformMessage&, const std::string&, const FSSpec*, FSSpec&, bool&) {
+    return false;
+}
 
 void PlatformScriptedInteraction::Alert(const PlatformMessage& m) {
     requests.push_back({PlatformRequestKind::Alert, m});
@@ -74,6 +91,28 @@ void PlatformScriptedInteraction::ProgressMessage(const PlatformMessage& m) {
 }
 void PlatformScriptedInteraction::ProgressEnd() {
     requests.push_back({PlatformRequestKind::ProgressEnd, {}});
+}
+bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSSpec*, const std::vector<uint32_t>&,
+                                             FSSpec& chosen) {
+    requests.push_back({PlatformRequestKind::ChooseFile, m});
+    if (chooseFileAnswers.empty()) return false;
+    std::optional<FSSpec> answer = std::move(chooseFileAnswers.front());
+    chooseFileAnswers.pop_front();
+    if (!answer) return false;
+    chosen = *answer;
+    return true;
+}
+bool PlatformScriptedInteraction::SaveFile(const PlatformMessage& m, const std::string&, const FSSpec*,
+                                           FSSpec& chosen, bool& replacing) {
+    requests.push_back({PlatformRequestKind::SaveFile, m});
+    if (saveFileAnswers.empty()) return false;
+    std::optional<FSSpec> answer = std::move(saveFileAnswers.front());
+    saveFileAnswers.pop_front();
+    if (!answer) return false;
+    chosen = *answer;
+    PlatformItemInfo info;
+    replacing = PlatformGetItemInfo(chosen, &info) == kNoErr;
+    return true;
 }
 std::vector<PlatformScriptedInteraction::Request> PlatformScriptedInteraction::Of(PlatformRequestKind kind) const {
     std::vector<Request> out;

@@ -3,6 +3,7 @@
 // scripted one (tests) answers from a queue and records every request.
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/PlatformTypes.h"
 
 #include <deque>
@@ -19,7 +20,7 @@ struct PlatformMessage {
 };
 
 enum class PlatformRequestKind { Alert, Warning, YesNo, AskText, Password, ProgressBegin, ProgressValue,
-                                 ProgressMessage, ProgressEnd };
+                                 ProgressMessage, ProgressEnd, ChooseFile, SaveFile };
 
 class PlatformUserInteraction {
 public:
@@ -38,10 +39,18 @@ public:
     virtual void ProgressValue(int percent) = 0;
     virtual void ProgressMessage(const PlatformMessage& message) = 0;
     virtual void ProgressEnd() = 0;
+    // The choose-file dialog: a file of one of the types (any file when types is
+    // empty), starting in defaultLocation when given. false when cancelled.
+    virtual bool ChooseFile(const PlatformMessage& prompt, const FSSpec* defaultLocation,
+                            const std::vector<uint32_t>& types, FSSpec& chosen);
+    // The save-file dialog: the folder and name to write (defaultName, Mac Roman, is
+    // offered) and whether an existing file is being replaced. false when cancelled.
+    virtual bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName,
+                          const FSSpec* defaultLocation, FSSpec& chosen, bool& replacing);
 };
 
 // Headless answers: alerts and warnings are written to standard error (UTF-8);
-// yes/no answers no; text and password prompts are cancelled; progress is silent.
+// yes/no answers no; text, password and file prompts are cancelled; progress is silent.
 class PlatformHeadlessInteraction : public PlatformUserInteraction {
 public:
     void Alert(const PlatformMessage& message) override;
@@ -53,6 +62,10 @@ public:
     void ProgressValue(int) override {}
     void ProgressMessage(const PlatformMessage&) override {}
     void ProgressEnd() override {}
+    bool ChooseFile(const PlatformMessage& prompt, const FSSpec* defaultLocation,
+                    const std::vector<uint32_t>& types, FSSpec& chosen) override;
+    bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName, const FSSpec* defaultLocation,
+                  FSSpec& chosen, bool& replacing) override;
 };
 
 // Records every request; answers yes/no and prompts from queues (an empty queue
@@ -68,6 +81,10 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<std::string>> textAnswers;      // nullopt cancels
     std::deque<std::optional<std::string>> passwordAnswers;  // nullopt cancels
+    // Files chosen in the choose-file and save-file dialogs; nullopt cancels. A saved
+    // file replaces one when it exists.
+    std::deque<std::optional<FSSpec>> chooseFileAnswers;
+    std::deque<std::optional<FSSpec>> saveFileAnswers;
 
     void Alert(const PlatformMessage& message) override;
     void Warning(const PlatformMessage& message) override;
@@ -78,6 +95,10 @@ public:
     void ProgressValue(int percent) override;
     void ProgressMessage(const PlatformMessage& message) override;
     void ProgressEnd() override;
+    bool ChooseFile(const PlatformMessage& prompt, const FSSpec* defaultLocation,
+                    const std::vector<uint32_t>& types, FSSpec& chosen) override;
+    bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName, const FSSpec* defaultLocation,
+                  FSSpec& chosen, bool& replacing) override;
 
     // Requests of one kind, in order.
     std::vector<Request> Of(PlatformRequestKind kind) const;
