@@ -1,0 +1,252 @@
+#include "core/CPFileAlias.h"
+
+#include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "platform/Aliases.h"
+#include "ui/CPFileDialogs.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// A name of at most 63 characters, as the location keeps it.
+void SetLocationName(CPFileSpec& spec, const unsigned char* name) {
+    const int length = name[0] > 63 ? 63 : name[0];
+    spec.name[0] = (unsigned char)length;
+    std::memcpy(spec.name + 1, name + 1, size_t(length));
+}
+
+CPFileSpec LocationOf(const FSSpec& file) {
+    CPFileSpec spec;
+    PlatformGetVolumeRef(file, &spec.vRefNum);
+    FSSpec folder;
+    int32_t dirID = 0;
+    if (PlatformPathToSpec(file.folder, &folder) == kNoErr &&
+        PlatformGetFolderDirID(folder, &dirID) == kNoErr)
+        spec.parID = dirID;
+    SetLocationName(spec, file.name);
+    return spec;
+}
+
+void ReadCreatorAndType(const FSSpec& file, CPAliasResource& record) {
+    CPFileStream stream(file);
+    record.fileCreator = stream.GetFileCreator();
+    record.fileType = stream.GetFileType();
+}
+
+// Writes or adds, letting the store's failures through.
+void PutRecord(CPResourceSet& set, short id, const unsigned char* name, const void* data, uint32_t size) {
+    Str255 wanted;
+    std::memcpy(wanted, name, size_t(name[0]) + 1);
+    if (set.ResourceExists(id)) {
+        set.SetResource(id, data, size);
+        Str255 stored = {};
+        set.GetResourceName(id, stored);
+        if (!CPEqualString(stored, wanted, false)) set.SetResourceName(id, wanted);
+    } else {
+        set.AddResource(id, wanted, data, size, nullptr);
+    }
+}
+
+bool ReadAliasData(CPResourceSet& aliases, const CPAliasResource& record, std::string* data) {
+    if (!record.hasAlias || !aliases.ResourceExists(record.aliasID)) return false;
+    try {
+        const uint32_t size = aliases.GetResourceSize(record.aliasID);
+        data->assign(size, '\0');
+        if (size) aliases.GetResource(record.aliasID, data->data(), size);
+        return true;
+    } catch (const CPException&) {
+        throw; // the store's failures go to the caller
+    } catch (...) {
+        return false;
+    }
+}
+
+// New alias data for the target, stored under the record's alias id (a new one when it
+// had none); nothing when the alias service fails.
+void StoreNewAlias(CPResourceSet& aliases, CPAliasResource& record, const FSSpec* document,
+                   const FSSpec& target) {
+    std::string data;
+    if (PlatformNewAlias(document, target, &data) != kNoErr) return;
+    const short aliasID = record.hasAlias ? record.aliasID : aliases.GetUniqueID();
+    PutRecord(aliases, aliasID, target.name, data.data(), uint32_t(data.size()));
+    record.hasAlias = 1;
+    record.aliasID = aliasID;
+}
+
+// Where the stored location can be checked: the folders the alias data names and the
+// document's folder. A folder is the stored one when its volume and id match.
+bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasData, const FSSpec* document,
+                        FSSpec* found) {
+    std::vector<std::string> folders;
+    PlatformAliasInfo info;
+    if (aliasData && PlatformParseAlias(*aliasData, &info)) {
+        if (!info.absolutePath.empty())
+            folders.push_back(std::filesystem::path(info.absolutePath).parent_path().string());
+        if (document && !info.relativePath.empty())
+            folders.push_back((std::filesystem::path(document->folder) / info.relativePath)
+                                  .lexically_normal()
+                                  .parent_path()
+                                  .string());
+    }
+    if (document) folders.push_back(document->folder);
+    for (const std::string& path : folders) {
+        FSSpec folder, file;
+        int32_t dirID = 0;
+        int16_t vRefNum = 0;
+        if (PlatformPathToSpec(path, &folder) != kNoErr || PlatformGetFolderDirID(folder, &dirID) != kNoErr)
+            continue;
+        if (PlatformGetVolumeRef(folder, &vRefNum) != kNoErr) continue;
+        if (dirID != record.fileSpec.parID || vRefNum != record.fileSpec.vRefNum) continue;
+        if (PlatformMakeSpec(path, record.fileSpec.name, &file) != kNoErr) continue;
+        struct stat st;
+        if (stat(PlatformSpecPath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        *found = file;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CPAliasResource::Encode(const CPDataEncoding& encoding) {
+    CPEncodeString(fileSpec.name, encoding);
+    if (fileSpec.name[0] > 63) fileSpec.name[0] = 63;
+    if (CPNeedByteSwapping(encoding)) {
+        fileSpec.vRefNum = int16_t(__builtin_bswap16(uint16_t(fileSpec.vRefNum)));
+        fileSpec.parID = int32_t(__builtin_bswap32(uint32_t(fileSpec.parID)));
+        aliasID = int16_t(__builtin_bswap16(uint16_t(aliasID)));
+    }
+}
+
+void CPAliasResource::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) {
+        fileSpec.vRefNum = int16_t(__builtin_bswap16(uint16_t(fileSpec.vRefNum)));
+        fileSpec.parID = int32_t(__builtin_bswap32(uint32_t(fileSpec.parID)));
+        aliasID = int16_t(__builtin_bswap16(uint16_t(aliasID)));
+    }
+    // A stored length past the field is damage: keep what the field holds.
+    if (fileSpec.name[0] > 63) fileSpec.name[0] = 63;
+    CPDecodeString(fileSpec.name, encoding);
+    if (fileSpec.name[0] > 63) fileSpec.name[0] = 63;
+}
+
+bool CPMakeAliasResource(const FSSpec* document, const FSSpec& target, CPResourceStorage& storage,
+                         short* id) {
+    CPAliasResourceSet set(storage);
+    const short newId = set.GetUniqueID();
+    if (id) *id = newId;
+    return CPMakeAliasResourceWithID(document, target, storage, newId);
+}
+
+bool CPMakeAliasResourceWithID(const FSSpec* document, const FSSpec& target, CPResourceStorage& storage,
+                               short id) {
+    CPAliasResourceSet set(storage);
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    CPAliasResource record;
+    ReadCreatorAndType(target, record);
+    record.fileSpec = LocationOf(target);
+    std::string data;
+    bool added = false;
+    if (PlatformNewAlias(document, target, &data) == kNoErr) {
+        const short aliasID = aliases.GetUniqueID();
+        PutRecord(aliases, aliasID, target.name, data.data(), uint32_t(data.size()));
+        added = true;
+        record.hasAlias = 1;
+        record.aliasID = aliasID;
+    }
+    try {
+        PutRecord(set, id, target.name, &record, sizeof record);
+    } catch (...) {
+        // No file record points to the alias data just written: take it back.
+        if (added) {
+            try {
+                aliases.RemoveResource(record.aliasID);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return true;
+}
+
+bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* document,
+                           const FSSpec& target) {
+    CPAliasResourceSet set(storage);
+    if (!set.ResourceExists(id)) return false;
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    CPAliasResource record;
+    set.GetResource(id, &record);
+    record.fileSpec = LocationOf(target);
+    ReadCreatorAndType(target, record);
+    std::string data;
+    if (ReadAliasData(aliases, record, &data)) {
+        bool changed = false;
+        if (PlatformUpdateAlias(document, target, &data, &changed) == kNoErr && changed)
+            PutRecord(aliases, record.aliasID, target.name, data.data(), uint32_t(data.size()));
+    } else {
+        StoreNewAlias(aliases, record, document, target);
+    }
+    PutRecord(set, id, target.name, &record, sizeof record);
+    return true;
+}
+
+bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
+                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target) {
+    CPAliasResourceSet set(storage);
+    if (!set.ResourceExists(id)) return false;
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    CPAliasResource record;
+    set.GetResource(id, &record);
+    std::string data;
+    const bool hasData = ReadAliasData(aliases, record, &data);
+    FSSpec found;
+    bool resolved = false;
+    if (ask && hasData) {
+        bool changed = false;
+        if (PlatformResolveAlias(document, data, &found, &changed) == kNoErr) {
+            resolved = true;
+            if (changed && PlatformNewAlias(document, found, &data) == kNoErr)
+                PutRecord(aliases, record.aliasID, found.name, data.data(), uint32_t(data.size()));
+        }
+    }
+    if (!resolved) {
+        if (FindStoredLocation(record, hasData ? &data : nullptr, document, target)) return true;
+        if (!ask) return false;
+        const uint32_t storedType = record.fileType;
+        const bool ownTypes = types != nullptr;
+        if (!CPStandardChooseFile(prompt ? prompt : (const unsigned char*)"", nullptr,
+                                  ownTypes ? types : &storedType,
+                                  ownTypes ? typeCount : short(storedType ? 1 : 0), 0, &found))
+            return false;
+        bool changed = false;
+        if (hasData) {
+            if (PlatformUpdateAlias(document, found, &data, &changed) == kNoErr && changed)
+                PutRecord(aliases, record.aliasID, found.name, data.data(), uint32_t(data.size()));
+        } else {
+            StoreNewAlias(aliases, record, document, found);
+        }
+    }
+    record.fileSpec = LocationOf(found);
+    ReadCreatorAndType(found, record);
+    PutRecord(set, id, found.name, &record, sizeof record);
+    *target = found;
+    return true;
+}
+
+bool CPDeleteAliasResource(CPResourceStorage& storage, short id) {
+    CPAliasResourceSet set(storage);
+    if (!set.ResourceExists(id)) return false;
+    CPAliasResource record;
+    set.GetResource(id, &record);
+    set.RemoveResource(id);
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    if (record.hasAlias && aliases.ResourceExists(record.aliasID)) aliases.RemoveResource(record.aliasID);
+    return true;
+}
+
+bool CPAliasResourceIsPresent(CPResourceStorage& storage, short id) {
+    CPAliasResourceSet set(storage);
+    return set.ResourceExists(id);
+}

@@ -1,0 +1,64 @@
+// References to other files kept as records of a document's store: a fixed-size file
+// record ('FILR') with the file's last known location, creator and type, pointing to
+// a variable-size alias-data record ('alis') made relative to the document's file.
+#pragma once
+
+#include "core/CPResourceSet_T.h"
+#include "platform/Files.h"
+
+constexpr uint32_t kCPAliasResourceType = CPFourCC("FILR");
+constexpr uint32_t kCPAliasDataType = CPFourCC("alis");
+
+#pragma pack(push, 2)
+// The last known location: volume, parent folder id and name (at most 63 characters).
+struct CPFileSpec {
+    int16_t vRefNum = 0;
+    int32_t parID = 0;
+    unsigned char name[64] = {};
+};
+
+struct CPAliasResource {
+    CPFileSpec fileSpec;
+    uint32_t fileCreator = 0;
+    uint32_t fileType = 0;
+    uint8_t hasAlias = 0;
+    uint8_t padding = 0;
+    int16_t aliasID = 0;
+
+    // The name is converted to the encoding's text; volume, folder id and alias id are
+    // swapped when needed; creator and type are four-char codes and never swapped.
+    void Encode(const CPDataEncoding& encoding);
+    void Decode(const CPDataEncoding& encoding);
+};
+#pragma pack(pop)
+static_assert(sizeof(CPFileSpec) == 70);
+static_assert(offsetof(CPFileSpec, parID) == 2 && offsetof(CPFileSpec, name) == 6);
+static_assert(sizeof(CPAliasResource) == 82);
+static_assert(offsetof(CPAliasResource, fileCreator) == 70 && offsetof(CPAliasResource, fileType) == 74);
+static_assert(offsetof(CPAliasResource, hasAlias) == 78 && offsetof(CPAliasResource, aliasID) == 80);
+
+class CPAliasResourceSet : public CPResourceSet_T<CPAliasResource> {
+public:
+    explicit CPAliasResourceSet(CPResourceStorage& storage)
+        : CPResourceSet_T<CPAliasResource>(storage, kCPAliasResourceType) {}
+    using CPResourceSet_T<CPAliasResource>::EncodeResource;
+    using CPResourceSet_T<CPAliasResource>::DecodeResource;
+    void EncodeResource(short, CPAliasResource* record, const CPDataEncoding& encoding) override {
+        record->Encode(encoding);
+    }
+    void DecodeResource(short, CPAliasResource* record, const CPDataEncoding& encoding) override {
+        record->Decode(encoding);
+    }
+};
+
+// Store failures and a target file that cannot be opened are thrown.
+bool CPMakeAliasResource(const FSSpec* document, const FSSpec& target, CPResourceStorage& storage, short* id);
+bool CPMakeAliasResourceWithID(const FSSpec* document, const FSSpec& target, CPResourceStorage& storage,
+                               short id);
+bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* document,
+                           const FSSpec& target);
+// true with the file; false when it cannot be found or the user cancels the chooser.
+bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
+                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target);
+bool CPDeleteAliasResource(CPResourceStorage& storage, short id);
+bool CPAliasResourceIsPresent(CPResourceStorage& storage, short id);

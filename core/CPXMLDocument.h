@@ -1,0 +1,94 @@
+// Reading XML (downloaded orders, synchronisation set-ups, web-service answers): a
+// small layer over the platform's XML tree. Texts come out as Mac Roman
+// length-prefixed strings, cut to 254 characters (empty when a text has no Mac Roman
+// form), or as handles. Names are matched ignoring case and diacritics.
+// The parser never loads a DTD or an external entity and never goes to the network:
+// references to external entities read as nothing, and the text that the document's
+// own entities may add to one value is bounded (64 KiB, 8 levels deep).
+#pragma once
+
+#include "cocoa/CocoaStrings.h"
+#include "platform/MemoryHandle.h"
+#include "platform/PlatformTypes.h"
+
+#include <memory>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+// A node of the platform's XML tree; it keeps the tree it belongs to alive.
+struct CPXMLPlatformNode {
+    std::shared_ptr<_xmlDoc> document;
+    _xmlNode* node = nullptr;
+};
+
+// Node kinds; any other kind of node is 0.
+constexpr uint32_t kCPXMLDocumentKind = CPFourCC("DOCU");
+constexpr uint32_t kCPXMLElementKind = CPFourCC("ELEM");
+
+class CPXMLNode;
+class CPXMLDocument;
+
+// The children of one node. Counts and positions are from 1; every node handed out
+// is a new reader object that the caller deletes.
+class CPXMLTree {
+public:
+    explicit CPXMLTree(CPXMLPlatformNode node);
+    virtual ~CPXMLTree();
+    CPXMLTree(const CPXMLTree&) = delete;
+    CPXMLTree& operator=(const CPXMLTree&) = delete;
+
+    virtual int32_t GetNbOfNodes();
+    virtual bool GetNthNode(int32_t n, CPXMLNode*& node);
+    // The first direct child of that name.
+    virtual bool GetNode(const unsigned char* name, CPXMLNode*& node);
+    virtual bool GetNodeType(const unsigned char* name, uint32_t& type);
+    virtual bool GetNodeValue(const unsigned char* name, unsigned char* text);
+    virtual bool GetNodeValue(const unsigned char* name, int32_t& number);
+    virtual Handle GetNodeValue(const unsigned char* name, bool base64);
+    // For an element: a new document holding a copy of it as its root.
+    virtual bool GetNodeDocument(CPXMLDocument*& document);
+    virtual int32_t CountNodes(const unsigned char* name);
+    virtual bool GetNthNode(const unsigned char* name, int32_t n, CPXMLNode*& node);
+    virtual int32_t CountNodes(uint32_t kind);
+    virtual bool GetNthNode(uint32_t kind, int32_t n, CPXMLNode*& node);
+    virtual int32_t CountNodes(uint32_t kind, const unsigned char* name);
+    virtual bool GetNthNode(uint32_t kind, const unsigned char* name, int32_t n, CPXMLNode*& node);
+
+    const CPXMLPlatformNode& GetPlatformNode() const { return mNode; }
+
+protected:
+    CPXMLTree() = default;
+
+    CPXMLPlatformNode mNode;
+};
+
+class CPXMLNode : public CPXMLTree {
+public:
+    explicit CPXMLNode(CPXMLPlatformNode node) : CPXMLTree(std::move(node)) {}
+
+    virtual uint32_t GetType();
+    virtual void GetName(unsigned char* name); // empty for anything but an element
+    // The node's text (all the text inside it); false when there is no node.
+    virtual bool GetValue(unsigned char* text);
+    // The text read as a decimal integer.
+    virtual bool GetValue(int32_t& number);
+    // A new handle, owned by the caller: the text in Mac Roman, or with base64 the
+    // bytes the text decodes to; null when there is no value.
+    virtual Handle GetValue(bool base64);
+    virtual int32_t GetNbOfAttributes();
+    virtual bool GetNthAttribute(int32_t n, unsigned char* name, unsigned char* value);
+    virtual bool GetAttribute(const unsigned char* name, unsigned char* value);
+};
+
+class CPXMLDocument : public CPXMLTree {
+public:
+    // The bytes of an XML file, parsed strictly.
+    explicit CPXMLDocument(Handle xml);
+    // Parsed with repair of malformed input.
+    explicit CPXMLDocument(const CocoaData& xml);
+    // A new document whose root is a copy of the element.
+    explicit CPXMLDocument(const CPXMLPlatformNode& element);
+
+    virtual bool IsValid();
+};
