@@ -8,15 +8,11 @@ void Categorie::ByteSwap() {
     colorID = CPByteSwap(colorID);
 }
 
-void Categorie::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(noCompte, sizeof(noCompte), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void CategorieFields(Categorie& r, const CPRecordCoder& code) {
+    code.Texts(r.noCompte);
 }
 
-void Categorie::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(noCompte, sizeof(noCompte), encoding);
-}
+KAMBRIO_RECORD_CODING(Categorie, CategorieFields)
 
 // ---------------------------------------------------------------------------
 // TauxTVA
@@ -25,12 +21,8 @@ void TauxTVA::ByteSwap() {
     taux = CPByteSwap(taux);
 }
 
-void TauxTVA::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(noCompte, sizeof(noCompte), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void TauxTVAFields(TauxTVA& r, const CPRecordCoder& code) {
+    code.Texts(r.noCompte);
 }
 
-void TauxTVA::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(noCompte, sizeof(noCompte), encoding);
-}
+KAMBRIO_RECORD_CODING(TauxTVA, TauxTVAFields)

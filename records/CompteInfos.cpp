@@ -14,22 +14,13 @@ void CompteInfos::ByteSwap() {
     lockDate = CPByteSwap(lockDate);
 }
 
-void CompteInfos::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(passWord, sizeof passWord, encoding);
-    historiqueDate = CPEncodeDate(historiqueDate, encoding);
-    lastReloadDate = CPEncodeDate(lastReloadDate, encoding);
-    reserved = CPEncodeDate(reserved, encoding);
-    lockDate = CPEncodeDate(lockDate, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void CompteInfosFields(CompteInfos& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.passWord);
+    r.historiqueDate = code.Date(r.historiqueDate);
+    r.lastReloadDate = code.Date(r.lastReloadDate);
+    r.reserved = code.Date(r.reserved);
+    r.lockDate = code.Date(r.lockDate);
 }
 
-void CompteInfos::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(passWord, sizeof passWord, encoding);
-    historiqueDate = CPDecodeDate(historiqueDate, encoding);
-    lastReloadDate = CPDecodeDate(lastReloadDate, encoding);
-    reserved = CPDecodeDate(reserved, encoding);
-    lockDate = CPDecodeDate(lockDate, encoding);
-}
+KAMBRIO_RECORD_CODING(CompteInfos, CompteInfosFields)

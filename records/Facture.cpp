@@ -26,39 +26,19 @@ void FactureHeader::ByteSwap() {
     affectation = CPByteSwap(affectation);
 }
 
-void FactureHeader::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(numero, sizeof numero, encoding);
-    CPRecordEncodeText(libelle, sizeof libelle, encoding);
-    CPRecordEncodeText(reference, sizeof reference, encoding);
-    CPRecordEncodeText(no_devis, sizeof no_devis, encoding);
-    CPRecordEncodeText(no_bl, sizeof no_bl, encoding);
-    date = CPEncodeDate(date, encoding);
-    date_devis = CPEncodeDate(date_devis, encoding);
-    date_bl = CPEncodeDate(date_bl, encoding);
-    echeance = CPEncodeDate(echeance, encoding);
-    relance1 = CPEncodeDate(relance1, encoding);
-    relance2 = CPEncodeDate(relance2, encoding);
-    relance3 = CPEncodeDate(relance3, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void FactureHeaderFields(FactureHeader& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.numero, r.libelle, r.reference, r.no_devis, r.no_bl);
+    r.date = code.Date(r.date);
+    r.date_devis = code.Date(r.date_devis);
+    r.date_bl = code.Date(r.date_bl);
+    r.echeance = code.Date(r.echeance);
+    r.relance1 = code.Date(r.relance1);
+    r.relance2 = code.Date(r.relance2);
+    r.relance3 = code.Date(r.relance3);
 }
 
-void FactureHeader::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(numero, sizeof numero, encoding);
-    CPRecordDecodeText(libelle, sizeof libelle, encoding);
-    CPRecordDecodeText(reference, sizeof reference, encoding);
-    CPRecordDecodeText(no_devis, sizeof no_devis, encoding);
-    CPRecordDecodeText(no_bl, sizeof no_bl, encoding);
-    date = CPDecodeDate(date, encoding);
-    date_devis = CPDecodeDate(date_devis, encoding);
-    date_bl = CPDecodeDate(date_bl, encoding);
-    echeance = CPDecodeDate(echeance, encoding);
-    relance1 = CPDecodeDate(relance1, encoding);
-    relance2 = CPDecodeDate(relance2, encoding);
-    relance3 = CPDecodeDate(relance3, encoding);
-}
+KAMBRIO_RECORD_CODING(FactureHeader, FactureHeaderFields)
 
 // LigneFacture
 
@@ -72,42 +52,25 @@ void LigneFacture::ByteSwap() {
     ecoParticipation = CPByteSwap(ecoParticipation);
 }
 
-void LigneFacture::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(libelle, sizeof libelle, encoding);
-    CPRecordEncodeText(reference, sizeof reference, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void LigneFactureFields(LigneFacture& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.libelle, r.reference);
 }
 
-void LigneFacture::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(libelle, sizeof libelle, encoding);
-    CPRecordDecodeText(reference, sizeof reference, encoding);
-}
+KAMBRIO_RECORD_CODING(LigneFacture, LigneFactureFields)
 
 // FactureAddress
 
+static void FactureAddressFields(FactureAddress& r, const CPRecordCoder& code) {
+    code.Texts(r.societe, r.nom, r.prenom, r.adresse1, r.adresse2, r.cp, r.ville, r.pays);
+}
+
 void FactureAddress::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(societe, sizeof societe, encoding);
-    CPRecordEncodeText(nom, sizeof nom, encoding);
-    CPRecordEncodeText(prenom, sizeof prenom, encoding);
-    CPRecordEncodeText(adresse1, sizeof adresse1, encoding);
-    CPRecordEncodeText(adresse2, sizeof adresse2, encoding);
-    CPRecordEncodeText(cp, sizeof cp, encoding);
-    CPRecordEncodeText(ville, sizeof ville, encoding);
-    CPRecordEncodeText(pays, sizeof pays, encoding);
+    FactureAddressFields(*this, CPRecordCoder(encoding, true));
 }
 
 void FactureAddress::Decode(const CPDataEncoding& encoding) {
-    CPRecordDecodeText(societe, sizeof societe, encoding);
-    CPRecordDecodeText(nom, sizeof nom, encoding);
-    CPRecordDecodeText(prenom, sizeof prenom, encoding);
-    CPRecordDecodeText(adresse1, sizeof adresse1, encoding);
-    CPRecordDecodeText(adresse2, sizeof adresse2, encoding);
-    CPRecordDecodeText(cp, sizeof cp, encoding);
-    CPRecordDecodeText(ville, sizeof ville, encoding);
-    CPRecordDecodeText(pays, sizeof pays, encoding);
+    FactureAddressFields(*this, CPRecordCoder(encoding, false));
 }
 
 bool FactureAddress::IsEmpty() const {
@@ -117,20 +80,16 @@ bool FactureAddress::IsEmpty() const {
 
 // FactureExtra
 
+static void FactureExtraFields(FactureExtra& r, const CPRecordCoder& code) {
+    code.Texts(r.nii, r.commentaire1, r.commentaire2, r.commentaire3, r.commentaire4);
+}
+
 void FactureExtra::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(nii, sizeof nii, encoding);
-    CPRecordEncodeText(commentaire1, sizeof commentaire1, encoding);
-    CPRecordEncodeText(commentaire2, sizeof commentaire2, encoding);
-    CPRecordEncodeText(commentaire3, sizeof commentaire3, encoding);
-    CPRecordEncodeText(commentaire4, sizeof commentaire4, encoding);
+    FactureExtraFields(*this, CPRecordCoder(encoding, true));
 }
 
 void FactureExtra::Decode(const CPDataEncoding& encoding) {
-    CPRecordDecodeText(nii, sizeof nii, encoding);
-    CPRecordDecodeText(commentaire1, sizeof commentaire1, encoding);
-    CPRecordDecodeText(commentaire2, sizeof commentaire2, encoding);
-    CPRecordDecodeText(commentaire3, sizeof commentaire3, encoding);
-    CPRecordDecodeText(commentaire4, sizeof commentaire4, encoding);
+    FactureExtraFields(*this, CPRecordCoder(encoding, false));
 }
 
 bool FactureExtra::IsEmpty() const {

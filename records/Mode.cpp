@@ -22,21 +22,12 @@ void Mode::ByteSwap() {
     expirationCarte = CPByteSwap(expirationCarte);
 }
 
-void Mode::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(noCarte, sizeof(noCarte), encoding);
-    CPRecordEncodeText(titulaireCarte, sizeof(titulaireCarte), encoding);
-    CPRecordEncodeText(noAppelCarte, sizeof(noAppelCarte), encoding);
-    expirationCarte = CPEncodeDate(expirationCarte, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void ModeFields(Mode& r, const CPRecordCoder& code) {
+    code.Texts(r.noCarte, r.titulaireCarte, r.noAppelCarte);
+    r.expirationCarte = code.Date(r.expirationCarte);
 }
 
-void Mode::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(noCarte, sizeof(noCarte), encoding);
-    CPRecordDecodeText(titulaireCarte, sizeof(titulaireCarte), encoding);
-    CPRecordDecodeText(noAppelCarte, sizeof(noAppelCarte), encoding);
-    expirationCarte = CPDecodeDate(expirationCarte, encoding);
-}
+KAMBRIO_RECORD_CODING(Mode, ModeFields)
 
 // ---------------------------------------------------------------------------
 // Chequier
@@ -47,12 +38,8 @@ void Chequier::ByteSwap() {
     next = CPByteSwap(next);
 }
 
-void Chequier::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(prefix, sizeof(prefix), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void ChequierFields(Chequier& r, const CPRecordCoder& code) {
+    code.Texts(r.prefix);
 }
 
-void Chequier::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(prefix, sizeof(prefix), encoding);
-}
+KAMBRIO_RECORD_CODING(Chequier, ChequierFields)

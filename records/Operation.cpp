@@ -64,27 +64,14 @@ void Operation::ByteSwap() {
     pourcentagePerso = CPByteSwap(pourcentagePerso);
 }
 
-void Operation::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(libelle, sizeof libelle, encoding);
-    CPRecordEncodeText(noCheque, sizeof noCheque, encoding);
-    CPRecordEncodeText(releve, sizeof releve, encoding);
-    CPRecordEncodeText(noPiece, sizeof noPiece, encoding);
-    date = CPEncodeDate(date, encoding);
-    datePointe = CPEncodeDate(datePointe, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void OperationFields(Operation& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.libelle, r.noCheque, r.releve, r.noPiece);
+    r.date = code.Date(r.date);
+    r.datePointe = code.Date(r.datePointe);
 }
 
-void Operation::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(libelle, sizeof libelle, encoding);
-    CPRecordDecodeText(noCheque, sizeof noCheque, encoding);
-    CPRecordDecodeText(releve, sizeof releve, encoding);
-    CPRecordDecodeText(noPiece, sizeof noPiece, encoding);
-    date = CPDecodeDate(date, encoding);
-    datePointe = CPDecodeDate(datePointe, encoding);
-}
+KAMBRIO_RECORD_CODING(Operation, OperationFields)
 
 SousOperation::SousOperation(const Operation& op) {
     // A wider number would be cut and tie the line to another operation.
@@ -115,14 +102,9 @@ void SousOperation::ByteSwap() {
     pourcentagePerso = CPByteSwap(pourcentagePerso);
 }
 
-void SousOperation::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(libelle, sizeof libelle, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void SousOperationFields(SousOperation& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.libelle);
 }
 
-void SousOperation::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(libelle, sizeof libelle, encoding);
-}
+KAMBRIO_RECORD_CODING(SousOperation, SousOperationFields)

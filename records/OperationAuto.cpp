@@ -24,21 +24,14 @@ void OperationAuto::ByteSwap() {
     affectation = CPByteSwap(affectation);
 }
 
-void OperationAuto::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    CPRecordEncodeText(montant, sizeof(montant), encoding);
-    next = CPEncodeDate(next, encoding);
-    dateLimit = CPEncodeDate(dateLimit, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+// A scheduled operation and a simulation item convert the same texts and dates.
+template <class T> static void ScheduleFields(T& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle, r.montant);
+    r.next = code.Date(r.next);
+    r.dateLimit = code.Date(r.dateLimit);
 }
 
-void OperationAuto::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-    CPRecordDecodeText(montant, sizeof(montant), encoding);
-    next = CPDecodeDate(next, encoding);
-    dateLimit = CPDecodeDate(dateLimit, encoding);
-}
+KAMBRIO_RECORD_CODING(OperationAuto, ScheduleFields<OperationAuto>)
 
 // ---------------------------------------------------------------------------
 // GenerateAuto
@@ -48,17 +41,12 @@ void GenerateAuto::ByteSwap() {
     dataID = CPByteSwap(dataID);
 }
 
-void GenerateAuto::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    dateEngage = CPEncodeDate(dateEngage, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void GenerateAutoFields(GenerateAuto& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle);
+    r.dateEngage = code.Date(r.dateEngage);
 }
 
-void GenerateAuto::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-    dateEngage = CPDecodeDate(dateEngage, encoding);
-}
+KAMBRIO_RECORD_CODING(GenerateAuto, GenerateAutoFields)
 
 // ---------------------------------------------------------------------------
 // OpPredefinie
@@ -76,19 +64,12 @@ void OpPredefinie::ByteSwap() {
     affectation = CPByteSwap(affectation);
 }
 
-void OpPredefinie::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    CPRecordEncodeText(montant, sizeof(montant), encoding);
-    date = CPEncodeDate(date, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void OpPredefinieFields(OpPredefinie& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle, r.montant);
+    r.date = code.Date(r.date);
 }
 
-void OpPredefinie::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-    CPRecordDecodeText(montant, sizeof(montant), encoding);
-    date = CPDecodeDate(date, encoding);
-}
+KAMBRIO_RECORD_CODING(OpPredefinie, OpPredefinieFields)
 
 // ---------------------------------------------------------------------------
 // SousOpPredefinie
@@ -102,17 +83,11 @@ void SousOpPredefinie::ByteSwap() {
     affectation = CPByteSwap(affectation);
 }
 
-void SousOpPredefinie::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    CPRecordEncodeText(montant, sizeof(montant), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void SousOpPredefinieFields(SousOpPredefinie& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle, r.montant);
 }
 
-void SousOpPredefinie::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-    CPRecordDecodeText(montant, sizeof(montant), encoding);
-}
+KAMBRIO_RECORD_CODING(SousOpPredefinie, SousOpPredefinieFields)
 
 // ---------------------------------------------------------------------------
 // Simulation
@@ -129,21 +104,7 @@ void Simulation::ByteSwap() {
     placementEmpruntID = CPByteSwap(placementEmpruntID);
 }
 
-void Simulation::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    CPRecordEncodeText(montant, sizeof(montant), encoding);
-    next = CPEncodeDate(next, encoding);
-    dateLimit = CPEncodeDate(dateLimit, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void Simulation::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-    CPRecordDecodeText(montant, sizeof(montant), encoding);
-    next = CPDecodeDate(next, encoding);
-    dateLimit = CPDecodeDate(dateLimit, encoding);
-}
+KAMBRIO_RECORD_CODING(Simulation, ScheduleFields<Simulation>)
 
 // ---------------------------------------------------------------------------
 // PlacementEmprunt

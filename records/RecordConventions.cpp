@@ -40,14 +40,9 @@ void CPRecordDataHeader::ByteSwap() {
     dataID = CPByteSwap(dataID);
 }
 
-void CPRecordDataHeader::Encode(const CPDataEncoding& encoding) {
-    creation = CPEncodeDate(creation, encoding);
-    modification = CPEncodeDate(modification, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void CPRecordDataHeaderFields(CPRecordDataHeader& r, const CPRecordCoder& code) {
+    r.creation = code.Date(r.creation);
+    r.modification = code.Date(r.modification);
 }
 
-void CPRecordDataHeader::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    creation = CPDecodeDate(creation, encoding);
-    modification = CPDecodeDate(modification, encoding);
-}
+KAMBRIO_RECORD_CODING(CPRecordDataHeader, CPRecordDataHeaderFields)

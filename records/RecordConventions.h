@@ -184,6 +184,66 @@ void CPRecordDecodeText(unsigned char* field, size_t size, const CPDataEncoding&
 // Copies a C string into a text field, cut to the field's capacity.
 void CPRecordSetText(unsigned char* field, size_t size, const char* text);
 
+// One direction of a record's text and date conversions. A record lists its texts,
+// dates and nested parts once, in a function `convert(record, coder)`, and
+// CPRecordEncode / CPRecordDecode run that list on the right side of ByteSwap, so
+// the two directions cannot drift apart.
+class CPRecordCoder {
+public:
+    CPRecordCoder(const CPDataEncoding& encoding, bool encode) : encoding_(encoding), encode_(encode) {}
+
+    void Text(unsigned char* field, size_t size) const {
+        if (encode_)
+            CPRecordEncodeText(field, size, encoding_);
+        else
+            CPRecordDecodeText(field, size, encoding_);
+    }
+    template <size_t... N> void Texts(unsigned char (&... fields)[N]) const { (Text(fields, N), ...); }
+    // Packed dates go by value: `r.date = coder.Date(r.date);`.
+    CPDate Date(CPDate date) const {
+        return encode_ ? CPEncodeDate(date, encoding_) : CPDecodeDate(date, encoding_);
+    }
+    // A nested part with its own Encode and Decode (a data header, an address).
+    template <class P> void Part(P& part) const {
+        if (encode_)
+            part.Encode(encoding_);
+        else
+            part.Decode(encoding_);
+    }
+    // A part whose only conversions are its dates (a period).
+    template <class P> void Dates(P& part) const {
+        if (encode_)
+            part.EncodeDates(encoding_);
+        else
+            part.DecodeDates(encoding_);
+    }
+
+private:
+    const CPDataEncoding& encoding_;
+    bool encode_;
+};
+
+// Encode: the texts, dates and parts converted, then ByteSwap() when the encoding
+// needs it. Decode: the reverse, in the reverse order.
+template <class R, class F> void CPRecordEncode(R& record, const CPDataEncoding& encoding, F convert) {
+    convert(record, CPRecordCoder(encoding, true));
+    if (CPNeedByteSwapping(encoding)) record.ByteSwap();
+}
+template <class R, class F> void CPRecordDecode(R& record, const CPDataEncoding& encoding, F convert) {
+    if (CPNeedByteSwapping(encoding)) record.ByteSwap();
+    convert(record, CPRecordCoder(encoding, false));
+}
+
+// Defines R::Encode and R::Decode as CPRecordEncode and CPRecordDecode of the one
+// field list `convert`.
+#define KAMBRIO_RECORD_CODING(R, convert)                                                                    \
+    void R::Encode(const CPDataEncoding& encoding) {                                                         \
+        CPRecordEncode(*this, encoding, convert);                                                            \
+    }                                                                                                        \
+    void R::Decode(const CPDataEncoding& encoding) {                                                         \
+        CPRecordDecode(*this, encoding, convert);                                                            \
+    }
+
 // ---------------------------------------------------------------------------
 // Small compound field types.
 

@@ -16,16 +16,9 @@ void Titre::ByteSwap() {
     }
 }
 
-void Titre::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(codeSICOVAM, sizeof(codeSICOVAM), encoding);
-    CPRecordEncodeText(codeISIN, sizeof(codeISIN), encoding);
-    dateMAJ = CPEncodeDate(dateMAJ, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void TitreFields(Titre& r, const CPRecordCoder& code) {
+    code.Texts(r.codeSICOVAM, r.codeISIN);
+    r.dateMAJ = code.Date(r.dateMAJ);
 }
 
-void Titre::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(codeSICOVAM, sizeof(codeSICOVAM), encoding);
-    CPRecordDecodeText(codeISIN, sizeof(codeISIN), encoding);
-    dateMAJ = CPDecodeDate(dateMAJ, encoding);
-}
+KAMBRIO_RECORD_CODING(Titre, TitreFields)

@@ -33,23 +33,13 @@ void UserCompte::ByteSwap() {
     soldeInternet = CPByteSwap(soldeInternet);
 }
 
-void UserCompte::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(password, sizeof password, encoding);
-    CPRecordEncodeText(ownerName, sizeof ownerName, encoding);
-    CPRecordEncodeText(bankName, sizeof bankName, encoding);
-    historique = CPEncodeDate(historique, encoding);
-    lockDate = CPEncodeDate(lockDate, encoding);
-    SwapFor(*this, encoding);
+static void UserCompteFields(UserCompte& r, const CPRecordCoder& code) {
+    code.Texts(r.password, r.ownerName, r.bankName);
+    r.historique = code.Date(r.historique);
+    r.lockDate = code.Date(r.lockDate);
 }
 
-void UserCompte::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(password, sizeof password, encoding);
-    CPRecordDecodeText(ownerName, sizeof ownerName, encoding);
-    CPRecordDecodeText(bankName, sizeof bankName, encoding);
-    historique = CPDecodeDate(historique, encoding);
-    lockDate = CPDecodeDate(lockDate, encoding);
-}
+KAMBRIO_RECORD_CODING(UserCompte, UserCompteFields)
 
 // Devise
 
@@ -58,15 +48,11 @@ void Devise::ByteSwap() {
     base = CPByteSwap(base);
 }
 
-void Devise::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(symbol, sizeof symbol, encoding);
-    SwapFor(*this, encoding);
+static void DeviseFields(Devise& r, const CPRecordCoder& code) {
+    code.Texts(r.symbol);
 }
 
-void Devise::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(symbol, sizeof symbol, encoding);
-}
+KAMBRIO_RECORD_CODING(Devise, DeviseFields)
 
 // UserTiers
 
@@ -80,59 +66,16 @@ void UserTiers::ByteSwap() {
     directoryID = CPByteSwap(directoryID);
 }
 
-void UserTiers::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(noCompte, sizeof noCompte, encoding);
-    CPRecordEncodeText(nii, sizeof nii, encoding);
-    facturation.Encode(encoding);
-    livraison.Encode(encoding);
-    CPRecordEncodeText(siren, sizeof siren, encoding);
-    CPRecordEncodeText(etablissement, sizeof etablissement, encoding);
-    CPRecordEncodeText(code, sizeof code, encoding);
-    CPRecordEncodeText(conditions, sizeof conditions, encoding);
-    CPRecordEncodeText(genre, sizeof genre, encoding);
-    CPRecordEncodeText(nom, sizeof nom, encoding);
-    CPRecordEncodeText(prenom, sizeof prenom, encoding);
-    CPRecordEncodeText(telephone, sizeof telephone, encoding);
-    CPRecordEncodeText(portable, sizeof portable, encoding);
-    CPRecordEncodeText(fax, sizeof fax, encoding);
-    CPRecordEncodeText(email, sizeof email, encoding);
-    CPRecordEncodeText(web, sizeof web, encoding);
-    CPRecordEncodeText(banqueName, sizeof banqueName, encoding);
-    CPRecordEncodeText(banqueBIC, sizeof banqueBIC, encoding);
-    CPRecordEncodeText(banquePrefixIBAN, sizeof banquePrefixIBAN, encoding);
-    CPRecordEncodeText(banqueEtablissement, sizeof banqueEtablissement, encoding);
-    CPRecordEncodeText(banqueGuichet, sizeof banqueGuichet, encoding);
-    CPRecordEncodeText(banqueNoCompte, sizeof banqueNoCompte, encoding);
-    CPRecordEncodeText(banqueCleRIB, sizeof banqueCleRIB, encoding);
-    SwapFor(*this, encoding);
+static void UserTiersFields(UserTiers& r, const CPRecordCoder& code) {
+    code.Texts(r.noCompte, r.nii);
+    code.Part(r.facturation);
+    code.Part(r.livraison);
+    code.Texts(r.siren, r.etablissement, r.code, r.conditions, r.genre, r.nom, r.prenom, r.telephone,
+               r.portable, r.fax, r.email, r.web, r.banqueName, r.banqueBIC, r.banquePrefixIBAN,
+               r.banqueEtablissement, r.banqueGuichet, r.banqueNoCompte, r.banqueCleRIB);
 }
 
-void UserTiers::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(noCompte, sizeof noCompte, encoding);
-    CPRecordDecodeText(nii, sizeof nii, encoding);
-    facturation.Decode(encoding);
-    livraison.Decode(encoding);
-    CPRecordDecodeText(siren, sizeof siren, encoding);
-    CPRecordDecodeText(etablissement, sizeof etablissement, encoding);
-    CPRecordDecodeText(code, sizeof code, encoding);
-    CPRecordDecodeText(conditions, sizeof conditions, encoding);
-    CPRecordDecodeText(genre, sizeof genre, encoding);
-    CPRecordDecodeText(nom, sizeof nom, encoding);
-    CPRecordDecodeText(prenom, sizeof prenom, encoding);
-    CPRecordDecodeText(telephone, sizeof telephone, encoding);
-    CPRecordDecodeText(portable, sizeof portable, encoding);
-    CPRecordDecodeText(fax, sizeof fax, encoding);
-    CPRecordDecodeText(email, sizeof email, encoding);
-    CPRecordDecodeText(web, sizeof web, encoding);
-    CPRecordDecodeText(banqueName, sizeof banqueName, encoding);
-    CPRecordDecodeText(banqueBIC, sizeof banqueBIC, encoding);
-    CPRecordDecodeText(banquePrefixIBAN, sizeof banquePrefixIBAN, encoding);
-    CPRecordDecodeText(banqueEtablissement, sizeof banqueEtablissement, encoding);
-    CPRecordDecodeText(banqueGuichet, sizeof banqueGuichet, encoding);
-    CPRecordDecodeText(banqueNoCompte, sizeof banqueNoCompte, encoding);
-    CPRecordDecodeText(banqueCleRIB, sizeof banqueCleRIB, encoding);
-}
+KAMBRIO_RECORD_CODING(UserTiers, UserTiersFields)
 
 // UserAffaire
 
@@ -155,17 +98,11 @@ void Article::ByteSwap() {
     ecoParticipation = CPByteSwap(ecoParticipation);
 }
 
-void Article::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(reference, sizeof reference, encoding);
-    CPRecordEncodeText(codeBarre, sizeof codeBarre, encoding);
-    SwapFor(*this, encoding);
+static void ArticleFields(Article& r, const CPRecordCoder& code) {
+    code.Texts(r.reference, r.codeBarre);
 }
 
-void Article::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(reference, sizeof reference, encoding);
-    CPRecordDecodeText(codeBarre, sizeof codeBarre, encoding);
-}
+KAMBRIO_RECORD_CODING(Article, ArticleFields)
 
 // Poste, BudgetItem, PosteExtra, PosteExtraItem
 
@@ -208,15 +145,11 @@ void PosteExtraItem::ByteSwap() {
     reserved4 = CPByteSwap(reserved4);
 }
 
-void PosteExtraItem::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(formula, sizeof formula, encoding);
-    SwapFor(*this, encoding);
+static void PosteExtraItemFields(PosteExtraItem& r, const CPRecordCoder& code) {
+    code.Texts(r.formula);
 }
 
-void PosteExtraItem::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(formula, sizeof formula, encoding);
-}
+KAMBRIO_RECORD_CODING(PosteExtraItem, PosteExtraItemFields)
 
 // UserCatFamily
 
@@ -224,15 +157,11 @@ void UserCatFamily::ByteSwap() {
     colorID = CPByteSwap(colorID);
 }
 
-void UserCatFamily::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(noCompte, sizeof noCompte, encoding);
-    SwapFor(*this, encoding);
+static void UserCatFamilyFields(UserCatFamily& r, const CPRecordCoder& code) {
+    code.Texts(r.noCompte);
 }
 
-void UserCatFamily::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(noCompte, sizeof noCompte, encoding);
-}
+KAMBRIO_RECORD_CODING(UserCatFamily, UserCatFamilyFields)
 
 // VUVExternLink, VUVExternID
 
@@ -241,25 +170,11 @@ void VUVExternLink::ByteSwap() {
     linkOptions = CPByteSwap(linkOptions);
 }
 
-void VUVExternLink::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(param1, sizeof param1, encoding);
-    CPRecordEncodeText(param2, sizeof param2, encoding);
-    CPRecordEncodeText(param3, sizeof param3, encoding);
-    CPRecordEncodeText(param4, sizeof param4, encoding);
-    CPRecordEncodeText(param5, sizeof param5, encoding);
-    CPRecordEncodeText(password, sizeof password, encoding);
-    SwapFor(*this, encoding);
+static void VUVExternLinkFields(VUVExternLink& r, const CPRecordCoder& code) {
+    code.Texts(r.param1, r.param2, r.param3, r.param4, r.param5, r.password);
 }
 
-void VUVExternLink::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(param1, sizeof param1, encoding);
-    CPRecordDecodeText(param2, sizeof param2, encoding);
-    CPRecordDecodeText(param3, sizeof param3, encoding);
-    CPRecordDecodeText(param4, sizeof param4, encoding);
-    CPRecordDecodeText(param5, sizeof param5, encoding);
-    CPRecordDecodeText(password, sizeof password, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVExternLink, VUVExternLinkFields)
 
 void VUVExternID::Encode(const CPDataEncoding& encoding) {
     CPRecordEncodeText(id, sizeof id, encoding);
@@ -283,15 +198,11 @@ void VUVUserEcheancierHeader::ByteSwap() {
     reserved8 = CPByteSwap(reserved8);
 }
 
-void VUVUserEcheancierHeader::Encode(const CPDataEncoding& encoding) {
-    date = CPEncodeDate(date, encoding);
-    SwapFor(*this, encoding);
+static void VUVUserEcheancierHeaderFields(VUVUserEcheancierHeader& r, const CPRecordCoder& code) {
+    r.date = code.Date(r.date);
 }
 
-void VUVUserEcheancierHeader::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    date = CPDecodeDate(date, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserEcheancierHeader, VUVUserEcheancierHeaderFields)
 
 void VUVUserEcheancierItem::ByteSwap() {
     compteID = CPByteSwap(compteID);
@@ -303,38 +214,27 @@ void VUVUserEcheancierItem::ByteSwap() {
     reserved = CPByteSwap(reserved);
 }
 
-void VUVUserEcheancierItem::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof libelle, encoding);
-    date = CPEncodeDate(date, encoding);
-    SwapFor(*this, encoding);
+static void VUVUserEcheancierItemFields(VUVUserEcheancierItem& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle);
+    r.date = code.Date(r.date);
 }
 
-void VUVUserEcheancierItem::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    CPRecordDecodeText(libelle, sizeof libelle, encoding);
-    date = CPDecodeDate(date, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserEcheancierItem, VUVUserEcheancierItemFields)
 
 // VUVUserAddress
 
+// No numbers: the texts are all there is to convert.
+static void AddressTexts(VUVUserAddress& r, const CPRecordCoder& code) {
+    code.Texts(r.company, r.lastName, r.firstName, r.address1, r.address2, r.cp, r.town, r.country, r.phone,
+               r.fax, r.email, r.siren, r.etablissement, r.codeAPE);
+}
+
 void VUVUserAddress::Encode(const CPDataEncoding& encoding) {
-    for (unsigned char* text :
-         {company, lastName, firstName, address1, address2, cp, town, country, phone, fax})
-        CPRecordEncodeText(text, sizeof(Str31), encoding);
-    CPRecordEncodeText(email, sizeof email, encoding);
-    CPRecordEncodeText(siren, sizeof siren, encoding);
-    CPRecordEncodeText(etablissement, sizeof etablissement, encoding);
-    CPRecordEncodeText(codeAPE, sizeof codeAPE, encoding);
+    AddressTexts(*this, CPRecordCoder(encoding, true));
 }
 
 void VUVUserAddress::Decode(const CPDataEncoding& encoding) {
-    for (unsigned char* text :
-         {company, lastName, firstName, address1, address2, cp, town, country, phone, fax})
-        CPRecordDecodeText(text, sizeof(Str31), encoding);
-    CPRecordDecodeText(email, sizeof email, encoding);
-    CPRecordDecodeText(siren, sizeof siren, encoding);
-    CPRecordDecodeText(etablissement, sizeof etablissement, encoding);
-    CPRecordDecodeText(codeAPE, sizeof codeAPE, encoding);
+    AddressTexts(*this, CPRecordCoder(encoding, false));
 }
 
 bool VUVUserAddress::IsEmpty() const {
@@ -396,14 +296,9 @@ void Immobilisation::ByteSwap() {
     colorID = CPByteSwap(colorID);
 }
 
-void Immobilisation::Encode(const CPDataEncoding& encoding) {
-    dateAchat = CPEncodeDate(dateAchat, encoding);
-    dateSortie = CPEncodeDate(dateSortie, encoding);
-    SwapFor(*this, encoding);
+static void ImmobilisationFields(Immobilisation& r, const CPRecordCoder& code) {
+    r.dateAchat = code.Date(r.dateAchat);
+    r.dateSortie = code.Date(r.dateSortie);
 }
 
-void Immobilisation::Decode(const CPDataEncoding& encoding) {
-    SwapFor(*this, encoding);
-    dateAchat = CPDecodeDate(dateAchat, encoding);
-    dateSortie = CPDecodeDate(dateSortie, encoding);
-}
+KAMBRIO_RECORD_CODING(Immobilisation, ImmobilisationFields)

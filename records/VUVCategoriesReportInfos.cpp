@@ -15,16 +15,9 @@ template <class T> void SwapReport(T& r) {
     r.fin = CPByteSwap(r.fin);
 }
 
-template <class T> void EncodeReport(T& r, const CPDataEncoding& encoding) {
-    r.debut = CPEncodeDate(r.debut, encoding);
-    r.fin = CPEncodeDate(r.fin, encoding);
-    if (CPNeedByteSwapping(encoding)) SwapReport(r);
-}
-
-template <class T> void DecodeReport(T& r, const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) SwapReport(r);
-    r.debut = CPDecodeDate(r.debut, encoding);
-    r.fin = CPDecodeDate(r.fin, encoding);
+template <class T> void ReportDates(T& r, const CPRecordCoder& code) {
+    r.debut = code.Date(r.debut);
+    r.fin = code.Date(r.fin);
 }
 
 } // namespace
@@ -36,15 +29,9 @@ template <class T> void DecodeReport(T& r, const CPDataEncoding& encoding) {
     void T::ByteSwap() {                                                                                     \
         SwapReport(*this);                                                                                   \
     }                                                                                                        \
-    void T::Encode(const CPDataEncoding& encoding) {                                                         \
-        EncodeReport(*this, encoding);                                                                       \
-    }                                                                                                        \
-    void T::Decode(const CPDataEncoding& encoding) {                                                         \
-        DecodeReport(*this, encoding);                                                                       \
-    }
+    KAMBRIO_RECORD_CODING(T, ReportDates<T>)
 
 VUV_DEFINE_REPORT_INFOS(VUVCategoriesReportInfos)
 VUV_DEFINE_REPORT_INFOS(KMBTVAReportInfos)
-VUV_DEFINE_REPORT_INFOS(VUVTiersReportInfos)
-VUV_DEFINE_REPORT_INFOS(VUVHonorairesReportInfos)
+VUV_DEFINE_REPORT_INFOS(VUVPeriodReportInfos)
 VUV_DEFINE_REPORT_INFOS(VUVLivreComptesInfos)

@@ -45,8 +45,9 @@ static_assert(offsetof(KMBTVAReportInfos, fin) == 4);
 static_assert(offsetof(KMBTVAReportInfos, whichComptes) == 8);
 static_assert(offsetof(KMBTVAReportInfos, sortByDateTva) == 9);
 
-struct VUVTiersReportInfos {
-    VUVTiersReportInfos();
+// The reports with no option byte.
+struct VUVPeriodReportInfos {
+    VUVPeriodReportInfos();
 
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
@@ -57,23 +58,20 @@ struct VUVTiersReportInfos {
     ReportWhichComptes whichComptes = 0;
     uint8_t pad1 = 0;
 };
+static_assert(sizeof(VUVPeriodReportInfos) == 10);
+
+// Third parties.
+struct VUVTiersReportInfos : VUVPeriodReportInfos {
+    VUVTiersReportInfos() = default;
+};
 static_assert(sizeof(VUVTiersReportInfos) == 10);
 static_assert(offsetof(VUVTiersReportInfos, debut) == 0);
 static_assert(offsetof(VUVTiersReportInfos, fin) == 4);
 static_assert(offsetof(VUVTiersReportInfos, whichComptes) == 8);
 
 // Fees.
-struct VUVHonorairesReportInfos {
-    VUVHonorairesReportInfos();
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    CPDate debut = 0;
-    CPDate fin = 0;
-    ReportWhichComptes whichComptes = 0;
-    uint8_t pad1 = 0;
+struct VUVHonorairesReportInfos : VUVPeriodReportInfos {
+    VUVHonorairesReportInfos() = default;
 };
 static_assert(sizeof(VUVHonorairesReportInfos) == 10);
 static_assert(offsetof(VUVHonorairesReportInfos, debut) == 0);

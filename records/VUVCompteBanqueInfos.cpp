@@ -2,33 +2,14 @@
 
 namespace {
 
-// Text of a record: encode (true) or decode (false), in place.
-void ConvertText(unsigned char* field, size_t size, const CPDataEncoding& encoding, bool encode) {
-    if (encode)
-        CPRecordEncodeText(field, size, encoding);
-    else
-        CPRecordDecodeText(field, size, encoding);
-}
-
-void ConvertBanqueTexts(VUVCompteBanqueInfos& r, const CPDataEncoding& e, bool encode) {
-    ConvertText(r.banque, sizeof(r.banque), e, encode);
-    ConvertText(r.etablissement, sizeof(r.etablissement), e, encode);
-    ConvertText(r.guichet, sizeof(r.guichet), e, encode);
-    ConvertText(r.numeroCompte, sizeof(r.numeroCompte), e, encode);
-    ConvertText(r.cleRIB, sizeof(r.cleRIB), e, encode);
-    ConvertText(r.adresse, sizeof(r.adresse), e, encode);
-    ConvertText(r.cp, sizeof(r.cp), e, encode);
-    ConvertText(r.ville, sizeof(r.ville), e, encode);
-    ConvertText(r.horaires, sizeof(r.horaires), e, encode);
+void BanqueTexts(VUVCompteBanqueInfos& r, const CPRecordCoder& code) {
+    code.Texts(r.banque, r.etablissement, r.guichet, r.numeroCompte, r.cleRIB, r.adresse, r.cp, r.ville,
+               r.horaires);
     for (int i = 0; i < VUVCompteBanqueInfos::kContactsCount; ++i) {
         VUVCompteBanqueContact& c = r.contacts[i];
-        ConvertText(c.Function, sizeof(c.Function), e, encode);
-        ConvertText(c.Name, sizeof(c.Name), e, encode);
-        ConvertText(c.Phone, sizeof(c.Phone), e, encode);
+        code.Texts(c.Function, c.Name, c.Phone);
     }
-    ConvertText(r.bic, sizeof(r.bic), e, encode);
-    ConvertText(r.prefixIBAN, sizeof(r.prefixIBAN), e, encode);
-    ConvertText(r.noEmetteur, sizeof(r.noEmetteur), e, encode);
+    code.Texts(r.bic, r.prefixIBAN, r.noEmetteur);
 }
 
 } // namespace
@@ -37,11 +18,11 @@ void ConvertBanqueTexts(VUVCompteBanqueInfos& r, const CPDataEncoding& e, bool e
 // VUVCompteBanqueInfos
 
 void VUVCompteBanqueInfos::Encode(const CPDataEncoding& encoding) {
-    ConvertBanqueTexts(*this, encoding, true);
+    BanqueTexts(*this, CPRecordCoder(encoding, true));
 }
 
 void VUVCompteBanqueInfos::Decode(const CPDataEncoding& encoding) {
-    ConvertBanqueTexts(*this, encoding, false);
+    BanqueTexts(*this, CPRecordCoder(encoding, false));
 }
 
 // ---------------------------------------------------------------------------
@@ -57,12 +38,8 @@ void LibelleTelematique::ByteSwap() {
     affectation = CPByteSwap(affectation);
 }
 
-void LibelleTelematique::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(libelle, sizeof(libelle), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void LibelleTelematiqueFields(LibelleTelematique& r, const CPRecordCoder& code) {
+    code.Texts(r.libelle);
 }
 
-void LibelleTelematique::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(libelle, sizeof(libelle), encoding);
-}
+KAMBRIO_RECORD_CODING(LibelleTelematique, LibelleTelematiqueFields)

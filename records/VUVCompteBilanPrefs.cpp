@@ -1,76 +1,20 @@
 #include "records/VUVCompteBilanPrefs.h"
 
-namespace {
-
-// Each record's ByteSwap covers its own numbers; the period's dates are converted
-// here, before the swap on the way out and after it on the way in.
-template <class T> void EncodeWithPeriod(T& r, const CPDataEncoding& encoding) {
-    r.period.EncodeDates(encoding);
-    if (CPNeedByteSwapping(encoding)) r.ByteSwap();
-}
-
-template <class T> void DecodeWithPeriod(T& r, const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) r.ByteSwap();
-    r.period.DecodeDates(encoding);
-}
-
-} // namespace
-
-void VUVCompteBilanPrefs::ByteSwap() {
-    displayMode = CPByteSwap(displayMode);
-    period.ByteSwap();
-}
-void VUVCompteBilanPrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeWithPeriod(*this, encoding);
-}
-void VUVCompteBilanPrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-}
-
-void VUVCompteAffectationsPrefs::ByteSwap() {
-    displayMode = CPByteSwap(displayMode);
-    period.ByteSwap();
-}
-void VUVCompteAffectationsPrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeWithPeriod(*this, encoding);
-}
-void VUVCompteAffectationsPrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-}
-
-void VUVCompteBilanCroisePrefs::ByteSwap() {
-    displayMode = CPByteSwap(displayMode);
-    period.ByteSwap();
-}
-void VUVCompteBilanCroisePrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeWithPeriod(*this, encoding);
-}
-void VUVCompteBilanCroisePrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-}
+// Each record's ByteSwap covers its own numbers; CPRecordEncode and CPRecordDecode
+// convert the dates on the right side of it.
 
 void VUVCompteFiltresPrefs::ByteSwap() {
     displayMode = CPByteSwap(displayMode);
     period.ByteSwap();
     setID = CPByteSwap(setID);
 }
-void VUVCompteFiltresPrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeWithPeriod(*this, encoding);
-}
-void VUVCompteFiltresPrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVCompteFiltresPrefs, VUVPeriodDates<VUVCompteFiltresPrefs>)
 
 void VUVCompteTitresPrefs::ByteSwap() {
     autoFileRefID = CPByteSwap(autoFileRefID);
     period.ByteSwap();
 }
-void VUVCompteTitresPrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeWithPeriod(*this, encoding);
-}
-void VUVCompteTitresPrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVCompteTitresPrefs, VUVPeriodDates<VUVCompteTitresPrefs>)
 
 void VUVCompteTresorPrefs::ByteSwap() {
     horizZoom = CPByteSwap(horizZoom);
@@ -80,12 +24,9 @@ void VUVCompteTresorPrefs::ByteSwap() {
     simuDate = CPByteSwap(simuDate);
 }
 
-void VUVCompteTresorPrefs::Encode(const CPDataEncoding& encoding) {
-    simuDate = CPEncodeDate(simuDate, encoding);
-    EncodeWithPeriod(*this, encoding);
+static void TresorDates(VUVCompteTresorPrefs& r, const CPRecordCoder& code) {
+    r.simuDate = code.Date(r.simuDate);
+    code.Dates(r.period);
 }
 
-void VUVCompteTresorPrefs::Decode(const CPDataEncoding& encoding) {
-    DecodeWithPeriod(*this, encoding);
-    simuDate = CPDecodeDate(simuDate, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVCompteTresorPrefs, TresorDates)

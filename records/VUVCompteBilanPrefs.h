@@ -9,22 +9,8 @@
 #pragma pack(push, 2)
 
 // Income and expense.
-struct VUVCompteBilanPrefs {
+struct VUVCompteBilanPrefs : VUVPeriodModulePrefs {
     VUVCompteBilanPrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    DeviseCode devise = 0; // never swapped
-    Boolean showPrevu = 1;
-    Boolean showEngage = 1;
-    Boolean showPointe = 1;
-    Boolean showCumul = 1;
-    Boolean showObjectifs = 0;
-    uint8_t pad1 = 0;
-    int16_t displayMode = 1;
-    PeriodRec period = VUVCurrentYearPeriod();
 };
 static_assert(sizeof(VUVCompteBilanPrefs) == 20);
 static_assert(offsetof(VUVCompteBilanPrefs, devise) == 0);
@@ -37,24 +23,8 @@ static_assert(offsetof(VUVCompteBilanPrefs, displayMode) == 10);
 static_assert(offsetof(VUVCompteBilanPrefs, period) == 12);
 
 // Allocations.
-struct VUVCompteAffectationsPrefs {
+struct VUVCompteAffectationsPrefs : VUVPeriodModuleTTCPrefs {
     VUVCompteAffectationsPrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    DeviseCode devise = 0;
-    Boolean showPrevu = 1;
-    Boolean showEngage = 1;
-    Boolean showPointe = 1;
-    Boolean showCumul = 1;
-    Boolean showObjectifs = 0;
-    uint8_t pad1 = 0;
-    int16_t displayMode = 1;
-    PeriodRec period = VUVCurrentYearPeriod();
-    Boolean display_ttc = 0;
-    uint8_t pad2 = 0;
 };
 static_assert(sizeof(VUVCompteAffectationsPrefs) == 22);
 static_assert(offsetof(VUVCompteAffectationsPrefs, devise) == 0);
@@ -68,24 +38,8 @@ static_assert(offsetof(VUVCompteAffectationsPrefs, period) == 12);
 static_assert(offsetof(VUVCompteAffectationsPrefs, display_ttc) == 20);
 
 // Cross table.
-struct VUVCompteBilanCroisePrefs {
+struct VUVCompteBilanCroisePrefs : VUVPeriodModuleTTCPrefs {
     VUVCompteBilanCroisePrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    DeviseCode devise = 0;
-    Boolean showPrevu = 1;
-    Boolean showEngage = 1;
-    Boolean showPointe = 1;
-    Boolean showCumul = 1;
-    Boolean showObjectifs = 0;
-    uint8_t pad1 = 0;
-    int16_t displayMode = 1;
-    PeriodRec period = VUVCurrentYearPeriod();
-    Boolean display_ttc = 0;
-    uint8_t pad2 = 0;
 };
 static_assert(sizeof(VUVCompteBilanCroisePrefs) == 22);
 static_assert(offsetof(VUVCompteBilanCroisePrefs, devise) == 0);

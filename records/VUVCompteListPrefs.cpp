@@ -54,17 +54,12 @@ void VUVCompteInternetPrefs::ByteSwap() {
     dividerPos = CPByteSwap(dividerPos);
 }
 
-void VUVCompteInternetPrefs::Encode(const CPDataEncoding& encoding) {
-    date = CPEncodeDate(date, encoding);
-    importDate = CPEncodeDate(importDate, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVCompteInternetPrefsFields(VUVCompteInternetPrefs& r, const CPRecordCoder& code) {
+    r.date = code.Date(r.date);
+    r.importDate = code.Date(r.importDate);
 }
 
-void VUVCompteInternetPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    date = CPDecodeDate(date, encoding);
-    importDate = CPDecodeDate(importDate, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVCompteInternetPrefs, VUVCompteInternetPrefsFields)
 
 // ---------------------------------------------------------------------------
 // VUVCompteEcheancierPrefs
@@ -84,17 +79,12 @@ void VUVComptePalmPrefs::ByteSwap() {
     lastUpdate = CPByteSwap(lastUpdate);
 }
 
-void VUVComptePalmPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(userName, sizeof(userName), encoding);
-    lastUpdate = CPEncodeDate(lastUpdate, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVComptePalmPrefsFields(VUVComptePalmPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.userName);
+    r.lastUpdate = code.Date(r.lastUpdate);
 }
 
-void VUVComptePalmPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(userName, sizeof(userName), encoding);
-    lastUpdate = CPDecodeDate(lastUpdate, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVComptePalmPrefs, VUVComptePalmPrefsFields)
 
 // ---------------------------------------------------------------------------
 // VUVComptePointagePrefs

@@ -27,14 +27,16 @@ void LoadCompte(CPComptaCompte& compte, short numeroIndex, short intituleIndex) 
 // ---------------------------------------------------------------------------
 // CPComptaCompte
 
+static void CPComptaCompteFields(CPComptaCompte& r, const CPRecordCoder& code) {
+    code.Texts(r.numero, r.intitule);
+}
+
 void CPComptaCompte::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(numero, sizeof(numero), encoding);
-    CPRecordEncodeText(intitule, sizeof(intitule), encoding);
+    CPComptaCompteFields(*this, CPRecordCoder(encoding, true));
 }
 
 void CPComptaCompte::Decode(const CPDataEncoding& encoding) {
-    CPRecordDecodeText(numero, sizeof(numero), encoding);
-    CPRecordDecodeText(intitule, sizeof(intitule), encoding);
+    CPComptaCompteFields(*this, CPRecordCoder(encoding, false));
 }
 
 // ---------------------------------------------------------------------------
@@ -59,39 +61,20 @@ void VUVExportComptableInfos::ByteSwap() {
     exportUpto = CPByteSwap(exportUpto);
 }
 
-void VUVExportComptableInfos::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(journalAchat, sizeof(journalAchat), encoding);
-    CPRecordEncodeText(journalVente, sizeof(journalVente), encoding);
-    CPRecordEncodeText(journalANBanque, sizeof(journalANBanque), encoding);
-    CPRecordEncodeText(journalOD, sizeof(journalOD), encoding);
-    compteClient.Encode(encoding);
-    compteFournisseur.Encode(encoding);
-    compteBanque.Encode(encoding);
-    compteCharges.Encode(encoding);
-    compteProduits.Encode(encoding);
-    compteTvaDeductible.Encode(encoding);
-    compteTvaRecuperee.Encode(encoding);
-    exportFrom = CPEncodeDate(exportFrom, encoding);
-    exportUpto = CPEncodeDate(exportUpto, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVExportComptableInfosFields(VUVExportComptableInfos& r, const CPRecordCoder& code) {
+    code.Texts(r.journalAchat, r.journalVente, r.journalANBanque, r.journalOD);
+    code.Part(r.compteClient);
+    code.Part(r.compteFournisseur);
+    code.Part(r.compteBanque);
+    code.Part(r.compteCharges);
+    code.Part(r.compteProduits);
+    code.Part(r.compteTvaDeductible);
+    code.Part(r.compteTvaRecuperee);
+    r.exportFrom = code.Date(r.exportFrom);
+    r.exportUpto = code.Date(r.exportUpto);
 }
 
-void VUVExportComptableInfos::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(journalAchat, sizeof(journalAchat), encoding);
-    CPRecordDecodeText(journalVente, sizeof(journalVente), encoding);
-    CPRecordDecodeText(journalANBanque, sizeof(journalANBanque), encoding);
-    CPRecordDecodeText(journalOD, sizeof(journalOD), encoding);
-    compteClient.Decode(encoding);
-    compteFournisseur.Decode(encoding);
-    compteBanque.Decode(encoding);
-    compteCharges.Decode(encoding);
-    compteProduits.Decode(encoding);
-    compteTvaDeductible.Decode(encoding);
-    compteTvaRecuperee.Decode(encoding);
-    exportFrom = CPDecodeDate(exportFrom, encoding);
-    exportUpto = CPDecodeDate(exportUpto, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVExportComptableInfos, VUVExportComptableInfosFields)
 
 // ---------------------------------------------------------------------------
 // VUVImportComptableInfos
@@ -103,14 +86,8 @@ VUVImportComptableInfos::VUVImportComptableInfos() {
 // ---------------------------------------------------------------------------
 // VUVDossierComptableInfos
 
-void VUVDossierComptableInfos::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(cabinet, sizeof(cabinet), encoding);
-    CPRecordEncodeText(comptable, sizeof(comptable), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVDossierComptableInfosFields(VUVDossierComptableInfos& r, const CPRecordCoder& code) {
+    code.Texts(r.cabinet, r.comptable);
 }
 
-void VUVDossierComptableInfos::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(cabinet, sizeof(cabinet), encoding);
-    CPRecordDecodeText(comptable, sizeof(comptable), encoding);
-}
+KAMBRIO_RECORD_CODING(VUVDossierComptableInfos, VUVDossierComptableInfosFields)

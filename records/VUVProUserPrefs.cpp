@@ -52,14 +52,18 @@ template <class T> void SwapDisplay(T& r) {
     r.resultDecimals = CPByteSwap(r.resultDecimals);
 }
 
-template <class T> void EncodeColorNames(T& r, const CPDataEncoding& encoding) {
+template <class T> void ColorNames(T& r, const CPRecordCoder& code) {
     for (int i = 0; i < kUserColorsCount; ++i)
-        CPRecordEncodeText(r.colors[i].name, sizeof(r.colors[i].name), encoding);
+        code.Text(r.colors[i].name, sizeof(r.colors[i].name));
 }
 
-template <class T> void DecodeColorNames(T& r, const CPDataEncoding& encoding) {
-    for (int i = 0; i < kUserColorsCount; ++i)
-        CPRecordDecodeText(r.colors[i].name, sizeof(r.colors[i].name), encoding);
+void ProFields(VUVProUserPrefs& r, const CPRecordCoder& code) {
+    code.Part(r.header);
+    code.Texts(r.passWord);
+    ColorNames(r, code);
+    r.historiqueDate = code.Date(r.historiqueDate);
+    r.lastReloadDate = code.Date(r.lastReloadDate);
+    r.reserved = code.Date(r.reserved);
 }
 
 } // namespace
@@ -75,15 +79,7 @@ void VUVStdUserPrefs::ByteSwap() {
     SwapDisplay(*this);
 }
 
-void VUVStdUserPrefs::Encode(const CPDataEncoding& encoding) {
-    EncodeColorNames(*this, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void VUVStdUserPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    DecodeColorNames(*this, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVStdUserPrefs, ColorNames<VUVStdUserPrefs>)
 
 // ---------------------------------------------------------------------------
 // VUVProUserPrefs
@@ -102,22 +98,4 @@ void VUVProUserPrefs::ByteSwap() {
     SwapDisplay(*this);
 }
 
-void VUVProUserPrefs::Encode(const CPDataEncoding& encoding) {
-    header.Encode(encoding);
-    CPRecordEncodeText(passWord, sizeof(passWord), encoding);
-    EncodeColorNames(*this, encoding);
-    historiqueDate = CPEncodeDate(historiqueDate, encoding);
-    lastReloadDate = CPEncodeDate(lastReloadDate, encoding);
-    reserved = CPEncodeDate(reserved, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-}
-
-void VUVProUserPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    header.Decode(encoding);
-    CPRecordDecodeText(passWord, sizeof(passWord), encoding);
-    DecodeColorNames(*this, encoding);
-    historiqueDate = CPDecodeDate(historiqueDate, encoding);
-    lastReloadDate = CPDecodeDate(lastReloadDate, encoding);
-    reserved = CPDecodeDate(reserved, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVProUserPrefs, ProFields)

@@ -12,15 +12,11 @@ void VUVUserBackupPrefs::ByteSwap() {
     delay = CPByteSwap(delay);
 }
 
-void VUVUserBackupPrefs::Encode(const CPDataEncoding& encoding) {
-    nextDate = CPEncodeDate(nextDate, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserBackupPrefsFields(VUVUserBackupPrefs& r, const CPRecordCoder& code) {
+    r.nextDate = code.Date(r.nextDate);
 }
 
-void VUVUserBackupPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    nextDate = CPDecodeDate(nextDate, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserBackupPrefs, VUVUserBackupPrefsFields)
 
 // ---------------------------------------------------------------------------
 // VUVUserSendSoldesPrefs
@@ -30,22 +26,9 @@ void VUVUserSendSoldesPrefs::ByteSwap() {
     emailDelay = CPByteSwap(emailDelay);
 }
 
-void VUVUserSendSoldesPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(email, sizeof(email), encoding);
-    CPRecordEncodeText(emailSMTP, sizeof(emailSMTP), encoding);
-    CPRecordEncodeText(addressID, sizeof(addressID), encoding);
-    CPRecordEncodeText(taskID, sizeof(taskID), encoding);
-    CPRecordEncodeText(phoneID, sizeof(phoneID), encoding);
-    emailNextDate = CPEncodeDate(emailNextDate, encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserSendSoldesPrefsFields(VUVUserSendSoldesPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.email, r.emailSMTP, r.addressID, r.taskID, r.phoneID);
+    r.emailNextDate = code.Date(r.emailNextDate);
 }
 
-void VUVUserSendSoldesPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(email, sizeof(email), encoding);
-    CPRecordDecodeText(emailSMTP, sizeof(emailSMTP), encoding);
-    CPRecordDecodeText(addressID, sizeof(addressID), encoding);
-    CPRecordDecodeText(taskID, sizeof(taskID), encoding);
-    CPRecordDecodeText(phoneID, sizeof(phoneID), encoding);
-    emailNextDate = CPDecodeDate(emailNextDate, encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserSendSoldesPrefs, VUVUserSendSoldesPrefsFields)

@@ -10,10 +10,18 @@ using TypeDeclarationTVA = uint8_t; // frequency of the VAT returns
 // 1 January to 31 December of the current year, both at midnight.
 PeriodRec VUVCurrentYearPeriod();
 
+// The texts and dates of the module settings that show a period: the period's
+// two dates (for CPRecordEncode and CPRecordDecode).
+template <class T> void VUVPeriodDates(T& r, const CPRecordCoder& code) {
+    code.Dates(r.period);
+}
+
 #pragma pack(push, 2)
 
-struct VUVUserBudgetPrefs {
-    VUVUserBudgetPrefs() = default;
+// The layout that several modules share: the amounts shown by status, cumulated
+// or not, with their objectives, in one display mode over a period.
+struct VUVPeriodModulePrefs {
+    VUVPeriodModulePrefs() = default;
 
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
@@ -28,6 +36,33 @@ struct VUVUserBudgetPrefs {
     uint8_t pad1 = 0;
     int16_t displayMode = 1;
     PeriodRec period = VUVCurrentYearPeriod();
+};
+static_assert(sizeof(VUVPeriodModulePrefs) == 20);
+
+// The same, followed by the choice of amounts including tax.
+struct VUVPeriodModuleTTCPrefs {
+    VUVPeriodModuleTTCPrefs() = default;
+
+    void ByteSwap();
+    void Encode(const CPDataEncoding& encoding);
+    void Decode(const CPDataEncoding& encoding);
+
+    DeviseCode devise = 0;
+    Boolean showPrevu = 1;
+    Boolean showEngage = 1;
+    Boolean showPointe = 1;
+    Boolean showCumul = 1;
+    Boolean showObjectifs = 0;
+    uint8_t pad1 = 0;
+    int16_t displayMode = 1;
+    PeriodRec period = VUVCurrentYearPeriod();
+    Boolean display_ttc = 0; // amounts including tax
+    uint8_t pad2 = 0;
+};
+static_assert(sizeof(VUVPeriodModuleTTCPrefs) == 22);
+
+struct VUVUserBudgetPrefs : VUVPeriodModulePrefs {
+    VUVUserBudgetPrefs() = default;
 };
 static_assert(sizeof(VUVUserBudgetPrefs) == 20);
 static_assert(offsetof(VUVUserBudgetPrefs, devise) == 0);
@@ -67,24 +102,8 @@ static_assert(offsetof(VUVUserTdBPrefs, showMoyenne) == 8);
 static_assert(offsetof(VUVUserTdBPrefs, displayMode) == 10);
 static_assert(offsetof(VUVUserTdBPrefs, period) == 12);
 
-struct VUVUserTiersPrefs {
+struct VUVUserTiersPrefs : VUVPeriodModuleTTCPrefs {
     VUVUserTiersPrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    DeviseCode devise = 0;
-    Boolean showPrevu = 1;
-    Boolean showEngage = 1;
-    Boolean showPointe = 1;
-    Boolean showCumul = 1;
-    Boolean showObjectifs = 0;
-    uint8_t pad1 = 0;
-    int16_t displayMode = 1;
-    PeriodRec period = VUVCurrentYearPeriod();
-    Boolean display_ttc = 0; // amounts including tax
-    uint8_t pad2 = 0;
 };
 static_assert(sizeof(VUVUserTiersPrefs) == 22);
 static_assert(offsetof(VUVUserTiersPrefs, devise) == 0);
@@ -97,24 +116,8 @@ static_assert(offsetof(VUVUserTiersPrefs, displayMode) == 10);
 static_assert(offsetof(VUVUserTiersPrefs, period) == 12);
 static_assert(offsetof(VUVUserTiersPrefs, display_ttc) == 20);
 
-struct VUVUserAffairesPrefs {
+struct VUVUserAffairesPrefs : VUVPeriodModuleTTCPrefs {
     VUVUserAffairesPrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    DeviseCode devise = 0;
-    Boolean showPrevu = 1;
-    Boolean showEngage = 1;
-    Boolean showPointe = 1;
-    Boolean showCumul = 1;
-    Boolean showObjectifs = 0;
-    uint8_t pad1 = 0;
-    int16_t displayMode = 1;
-    PeriodRec period = VUVCurrentYearPeriod();
-    Boolean display_ttc = 0;
-    uint8_t pad2 = 0;
 };
 static_assert(sizeof(VUVUserAffairesPrefs) == 22);
 static_assert(offsetof(VUVUserAffairesPrefs, devise) == 0);
@@ -127,9 +130,9 @@ static_assert(offsetof(VUVUserAffairesPrefs, displayMode) == 10);
 static_assert(offsetof(VUVUserAffairesPrefs, period) == 12);
 static_assert(offsetof(VUVUserAffairesPrefs, display_ttc) == 20);
 
-// Sales by article.
-struct VUVUserVentesParArticlesPrefs {
-    VUVUserVentesParArticlesPrefs() = default;
+// The sales analyses, by article and by client.
+struct VUVVentesPrefs {
+    VUVVentesPrefs() = default;
 
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
@@ -141,6 +144,11 @@ struct VUVUserVentesParArticlesPrefs {
     Boolean showMoyenne = 0;
     DeviseCode devise = 0;
 };
+static_assert(sizeof(VUVVentesPrefs) == 16);
+
+struct VUVUserVentesParArticlesPrefs : VUVVentesPrefs {
+    VUVUserVentesParArticlesPrefs() = default;
+};
 static_assert(sizeof(VUVUserVentesParArticlesPrefs) == 16);
 static_assert(offsetof(VUVUserVentesParArticlesPrefs, period) == 0);
 static_assert(offsetof(VUVUserVentesParArticlesPrefs, displayMode) == 8);
@@ -148,19 +156,8 @@ static_assert(offsetof(VUVUserVentesParArticlesPrefs, showCumul) == 10);
 static_assert(offsetof(VUVUserVentesParArticlesPrefs, showMoyenne) == 11);
 static_assert(offsetof(VUVUserVentesParArticlesPrefs, devise) == 12);
 
-// Sales by client.
-struct VUVUserVentesParClientsPrefs {
+struct VUVUserVentesParClientsPrefs : VUVVentesPrefs {
     VUVUserVentesParClientsPrefs() = default;
-
-    void ByteSwap();
-    void Encode(const CPDataEncoding& encoding);
-    void Decode(const CPDataEncoding& encoding);
-
-    PeriodRec period = VUVCurrentYearPeriod();
-    int16_t displayMode = 1;
-    Boolean showCumul = 1;
-    Boolean showMoyenne = 0;
-    DeviseCode devise = 0;
 };
 static_assert(sizeof(VUVUserVentesParClientsPrefs) == 16);
 static_assert(offsetof(VUVUserVentesParClientsPrefs, period) == 0);

@@ -42,27 +42,12 @@ void VUVUserFacturesPrefs::ByteSwap() {
     defaultCompte = CPByteSwap(defaultCompte);
 }
 
-void VUVUserFacturesPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(formatNoDevis, sizeof(formatNoDevis), encoding);
-    CPRecordEncodeText(formatNoBL, sizeof(formatNoBL), encoding);
-    CPRecordEncodeText(formatNoFacture, sizeof(formatNoFacture), encoding);
-    CPRecordEncodeText(libelle1, sizeof(libelle1), encoding);
-    CPRecordEncodeText(libelle2, sizeof(libelle2), encoding);
-    CPRecordEncodeText(libelle3, sizeof(libelle3), encoding);
-    CPRecordEncodeText(libelle4, sizeof(libelle4), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserFacturesPrefsFields(VUVUserFacturesPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.formatNoDevis, r.formatNoBL, r.formatNoFacture, r.libelle1, r.libelle2, r.libelle3,
+               r.libelle4);
 }
 
-void VUVUserFacturesPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(formatNoDevis, sizeof(formatNoDevis), encoding);
-    CPRecordDecodeText(formatNoBL, sizeof(formatNoBL), encoding);
-    CPRecordDecodeText(formatNoFacture, sizeof(formatNoFacture), encoding);
-    CPRecordDecodeText(libelle1, sizeof(libelle1), encoding);
-    CPRecordDecodeText(libelle2, sizeof(libelle2), encoding);
-    CPRecordDecodeText(libelle3, sizeof(libelle3), encoding);
-    CPRecordDecodeText(libelle4, sizeof(libelle4), encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserFacturesPrefs, VUVUserFacturesPrefsFields)
 
 // ---------------------------------------------------------------------------
 // VUVUserAchatsPrefs
@@ -79,16 +64,8 @@ void VUVUserAchatsPrefs::ByteSwap() {
     next3 = CPByteSwap(next3);
 }
 
-void VUVUserAchatsPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(format1, sizeof(format1), encoding);
-    CPRecordEncodeText(format2, sizeof(format2), encoding);
-    CPRecordEncodeText(format3, sizeof(format3), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserAchatsPrefsFields(VUVUserAchatsPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.format1, r.format2, r.format3);
 }
 
-void VUVUserAchatsPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(format1, sizeof(format1), encoding);
-    CPRecordDecodeText(format2, sizeof(format2), encoding);
-    CPRecordDecodeText(format3, sizeof(format3), encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserAchatsPrefs, VUVUserAchatsPrefsFields)

@@ -9,15 +9,11 @@ constexpr char kPimbrelDefaultSite[] = "https://www.pimbrel.fr/";
 // ---------------------------------------------------------------------------
 // VUVUserSynchroPrefs
 
-void VUVUserSynchroPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(networkKey, sizeof(networkKey), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserSynchroPrefsFields(VUVUserSynchroPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.networkKey);
 }
 
-void VUVUserSynchroPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(networkKey, sizeof(networkKey), encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserSynchroPrefs, VUVUserSynchroPrefsFields)
 
 // ---------------------------------------------------------------------------
 // VUVUserSiteMarchandPrefs
@@ -32,31 +28,17 @@ void VUVUserSiteMarchandPrefs::ByteSwap() {
     pimbrelCompteOgone = CPByteSwap(pimbrelCompteOgone);
 }
 
-void VUVUserSiteMarchandPrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(pimbrelWebSite, sizeof(pimbrelWebSite), encoding);
-    CPRecordEncodeText(pimbrelKey, sizeof(pimbrelKey), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void VUVUserSiteMarchandPrefsFields(VUVUserSiteMarchandPrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.pimbrelWebSite, r.pimbrelKey);
 }
 
-void VUVUserSiteMarchandPrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(pimbrelWebSite, sizeof(pimbrelWebSite), encoding);
-    CPRecordDecodeText(pimbrelKey, sizeof(pimbrelKey), encoding);
-}
+KAMBRIO_RECORD_CODING(VUVUserSiteMarchandPrefs, VUVUserSiteMarchandPrefsFields)
 
 // ---------------------------------------------------------------------------
 // KMBM6boutiquePrefs
 
-void KMBM6boutiquePrefs::Encode(const CPDataEncoding& encoding) {
-    CPRecordEncodeText(login, sizeof(login), encoding);
-    CPRecordEncodeText(password, sizeof(password), encoding);
-    CPRecordEncodeText(folderName, sizeof(folderName), encoding);
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
+static void KMBM6boutiquePrefsFields(KMBM6boutiquePrefs& r, const CPRecordCoder& code) {
+    code.Texts(r.login, r.password, r.folderName);
 }
 
-void KMBM6boutiquePrefs::Decode(const CPDataEncoding& encoding) {
-    if (CPNeedByteSwapping(encoding)) ByteSwap();
-    CPRecordDecodeText(login, sizeof(login), encoding);
-    CPRecordDecodeText(password, sizeof(password), encoding);
-    CPRecordDecodeText(folderName, sizeof(folderName), encoding);
-}
+KAMBRIO_RECORD_CODING(KMBM6boutiquePrefs, KMBM6boutiquePrefsFields)

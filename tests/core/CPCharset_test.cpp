@@ -1,12 +1,12 @@
 #include "core/CPCharset.h"
 #include "core/CPHandle.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -17,23 +17,10 @@ namespace {
 
 using Bytes = std::string;
 
-struct Str {
-    std::array<unsigned char, 256> buf{};
-    explicit Str(const Bytes& text) {
-        buf[0] = uint8_t(std::min<size_t>(text.size(), 255));
-        std::memcpy(buf.data() + 1, text.data(), buf[0]);
-    }
-    unsigned char* p() { return buf.data(); }
-};
-
-Bytes Text(const unsigned char* s) {
-    return Bytes(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
 template <typename F> Bytes Convert(F f, const Bytes& in) {
-    Str s(in);
-    unsigned char* r = f(s.p());
-    EXPECT_EQ(r, s.p());
+    Pascal s(in);
+    unsigned char* r = f(s.b);
+    EXPECT_EQ(r, s.b);
     return Text(r);
 }
 
@@ -307,8 +294,8 @@ TEST(CPCharset, IsUTF8StringLooksForLeadBytes) {
     } cases[] = {{"", false},       {"plain", false},  {B({0xC2}), true},        {B({0xC3}), true},
                  {B({0xE0}), true}, {B({0xE2}), true}, {B({0xE9, 0xE8}), false}, {B({'a', 0xC4}), false}};
     for (const Case& c : cases) {
-        Str s(c.text);
-        EXPECT_EQ(IsUTF8String(s.p()), c.utf8) << c.text;
+        Pascal s(c.text);
+        EXPECT_EQ(IsUTF8String(s.b), c.utf8) << c.text;
     }
 }
 

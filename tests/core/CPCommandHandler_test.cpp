@@ -2,6 +2,7 @@
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPMenuBar.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 std::string ListText(short list, short index) {
     CPString s(list, index);

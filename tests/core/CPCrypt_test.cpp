@@ -1,4 +1,5 @@
 #include "core/CPCrypt.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    unsigned char b[256];
-    explicit PStr(const std::string& s) {
-        b[0] = static_cast<unsigned char>(s.size());
-        std::memcpy(b + 1, s.data(), s.size());
-    }
-    std::string str() const { return std::string(reinterpret_cast<const char*>(b + 1), b[0]); }
-};
 
 bool SameKey(const CPScramblerKey& a, const CPScramblerKey& b) {
     return a.offset == b.offset && a.seed == b.seed && a.multiplier == b.multiplier &&
@@ -47,7 +39,7 @@ TEST(CPCryptString, RoundTripForEveryLength) {
             std::string plain(size_t(length), '\0');
             for (int i = 0; i < length; ++i)
                 plain[size_t(i)] = char((i * 37 + length) & 0xFF);
-            PStr p(plain);
+            Pascal p(plain);
             unsigned char stored[256], back[256];
             CPCryptString(p.b, version, stored);
             ASSERT_EQ(stored[0], length);
@@ -59,7 +51,7 @@ TEST(CPCryptString, RoundTripForEveryLength) {
             }
 
             // In place, both ways.
-            PStr inPlace(plain);
+            Pascal inPlace(plain);
             CPCryptString(inPlace.b, version, inPlace.b);
             ASSERT_EQ(std::memcmp(inPlace.b, stored, size_t(length) + 1), 0);
             CPUncryptString(inPlace.b, version, inPlace.b);
@@ -71,7 +63,7 @@ TEST(CPCryptString, RoundTripForEveryLength) {
 TEST(CPCryptString, StoredFormOfVersion1IsFixed) {
     // Documents keep this form: a change of key or algorithm must show up here.
     DefaultKey key;
-    PStr plain("motdepasse");
+    Pascal plain("motdepasse");
     unsigned char stored[256];
     CPCryptString(plain.b, kCPCryptV1, stored);
     const unsigned char expected[] = {10, 0x85, 0x65, 0x27, 0x8B, 0x5F, 0x28, 0xE9, 0xE3, 0xCC, 0x59};
@@ -88,7 +80,7 @@ TEST(CPCryptString, StoredFormOfVersion1IsFixed) {
 }
 
 TEST(CPCryptString, UnknownVersionsGiveEmpty) {
-    PStr plain("secret");
+    Pascal plain("secret");
     for (short version : {short(2), short(-1), short(255)}) {
         unsigned char out[256];
         std::memset(out, 0x55, sizeof out);

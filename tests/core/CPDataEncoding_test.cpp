@@ -1,5 +1,6 @@
 #include "core/CPDataEncoding.h"
 #include "core/CPString.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@ std::array<uint8_t, 3> Bytes(const CPDataEncoding& e) {
 
 CPDataEncoding Enc(int i, int s, int d) {
     return CPDataEncoding(CPDataIntegerEncoding(i), CPDataStringEncoding(s), CPDataDateEncoding(d));
-}
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 std::vector<uint8_t> RandomBytes(size_t n, unsigned seed) {

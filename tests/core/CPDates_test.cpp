@@ -2,25 +2,13 @@
 
 #include "platform/Clock.h"
 #include "platform/International.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
-
-struct Pascal {
-    unsigned char b[256];
-    explicit Pascal(const std::string& s) {
-        b[0] = static_cast<unsigned char>(s.size());
-        std::memcpy(b + 1, s.data(), s.size());
-    }
-};
-
-std::string Str(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 uint32_t At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     const PlatformDateTime f{
@@ -193,7 +181,7 @@ TEST_F(CPDatesTest, ReadsNumbersFromTheStartOfTheText) {
     for (const auto& c : cases) {
         Pascal text(c.text);
         EXPECT_EQ(StringToDateNumber(text.b, c.maxDigits), c.number) << c.text;
-        EXPECT_EQ(Str(text.b), c.rest) << c.text;
+        EXPECT_EQ(Text(text.b), c.rest) << c.text;
     }
 }
 
@@ -271,7 +259,7 @@ TEST_F(CPDatesTest, WritesPaddedShortDates) {
     for (const auto& c : cases) {
         UseShortDate(c.order, c.zeros, c.century, c.sep);
         unsigned char out[256];
-        EXPECT_EQ(Str(MacDateToString(c.date, out)), c.expected) << Show(c.date) << " order " << c.order;
+        EXPECT_EQ(Text(MacDateToString(c.date, out)), c.expected) << Show(c.date) << " order " << c.order;
     }
 
     // The French default reads back what it writes.
@@ -288,10 +276,10 @@ TEST_F(CPDatesTest, WritesPaddedShortDates) {
 TEST_F(CPDatesTest, SystemDateAndTimeTexts) {
     const uint32_t date = At(2005, 2, 5, 14, 5, 33);
     unsigned char out[256];
-    EXPECT_EQ(Str(CPDateToShortString(date, out)), "05/02/2005");
-    EXPECT_EQ(Str(CPDateToLongString(date, out)), "samedi 5 f\x8Evrier 2005");
-    EXPECT_EQ(Str(CPDateToAbbrevString(date, out)), "sam. 5 f\x8Evr. 2005");
-    EXPECT_EQ(Str(CPTimeToString(date, out)), "14:05");
+    EXPECT_EQ(Text(CPDateToShortString(date, out)), "05/02/2005");
+    EXPECT_EQ(Text(CPDateToLongString(date, out)), "samedi 5 f\x8Evrier 2005");
+    EXPECT_EQ(Text(CPDateToAbbrevString(date, out)), "sam. 5 f\x8Evr. 2005");
+    EXPECT_EQ(Text(CPTimeToString(date, out)), "14:05");
 }
 
 TEST_F(CPDatesTest, BuildsDatesWithCarry) {
@@ -357,26 +345,26 @@ TEST_F(CPDatesTest, ComparesByCalendarDay) {
 
 TEST_F(CPDatesTest, NamesAndSmallHelpers) {
     unsigned char out[256];
-    EXPECT_EQ(Str(CPGetDayName(1, out)), "lundi");
-    EXPECT_EQ(Str(CPGetDayName(6, out)), "samedi");
-    EXPECT_EQ(Str(CPGetDayName(7, out)), "dimanche");
-    EXPECT_EQ(Str(CPGetDayName(8, out)), "");
-    EXPECT_EQ(Str(CPGetMonthName(2, out)), "F\x8Evrier");
-    EXPECT_EQ(Str(CPGetMonthName(12, out)), "D\x8E"
-                                            "cembre");
-    EXPECT_EQ(Str(CPGetMonthName(0, out)), "");
+    EXPECT_EQ(Text(CPGetDayName(1, out)), "lundi");
+    EXPECT_EQ(Text(CPGetDayName(6, out)), "samedi");
+    EXPECT_EQ(Text(CPGetDayName(7, out)), "dimanche");
+    EXPECT_EQ(Text(CPGetDayName(8, out)), "");
+    EXPECT_EQ(Text(CPGetMonthName(2, out)), "F\x8Evrier");
+    EXPECT_EQ(Text(CPGetMonthName(12, out)), "D\x8E"
+                                             "cembre");
+    EXPECT_EQ(Text(CPGetMonthName(0, out)), "");
 
     PlatformIntlSettings s = PlatformIntlSettings::French();
     s.monthNames[0] = "\x8Et\x8E"; // accented: left as it is
     s.monthNames[1] = "Mois beaucoup trop long";
     PlatformSetIntl(s);
-    EXPECT_EQ(Str(CPGetMonthName(1, out)), "\x8Et\x8E");
-    EXPECT_EQ(Str(CPGetMonthName(2, out)), "Mois beaucoup t"); // 15 characters at most
+    EXPECT_EQ(Text(CPGetMonthName(1, out)), "\x8Et\x8E");
+    EXPECT_EQ(Text(CPGetMonthName(2, out)), "Mois beaucoup t"); // 15 characters at most
 
-    EXPECT_EQ(Str(CPGetShortYear(2005, out)), "05");
-    EXPECT_EQ(Str(CPGetShortYear(1999, out)), "99");
-    EXPECT_EQ(Str(CPGetShortYear(2000, out)), "00");
-    EXPECT_EQ(Str(CPGetShortYear(7, out)), "07");
+    EXPECT_EQ(Text(CPGetShortYear(2005, out)), "05");
+    EXPECT_EQ(Text(CPGetShortYear(1999, out)), "99");
+    EXPECT_EQ(Text(CPGetShortYear(2000, out)), "00");
+    EXPECT_EQ(Text(CPGetShortYear(7, out)), "07");
 
     const unsigned char set[] = {'/', '-', '.'};
     EXPECT_TRUE(CPCharInSet('.', set, 3));

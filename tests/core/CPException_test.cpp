@@ -3,6 +3,7 @@
 #include "core/CPStateSavers.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 std::string ListText(short list, short index) {
     CPString s(list, index);

@@ -3,6 +3,7 @@
 #include "core/CPFileStream.h"
 #include "core/CPHandle.h"
 #include "core/CPString.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,13 @@
 
 namespace {
 
-std::string Str(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
 std::string Contents(Handle h) {
     size_t n = CPGetHandleSize(h);
     return n ? std::string(*h, n) : std::string();
 }
 
 // A memory stream holding a text.
-std::unique_ptr<CPHandleStream> Text(const std::string& s) {
+std::unique_ptr<CPHandleStream> TextStream(const std::string& s) {
     return std::make_unique<CPHandleStream>(CPNewHandle(s.data(), s.size()), true);
 }
 
@@ -44,7 +41,7 @@ std::vector<std::string> Fields(CPStream& stream, CPTextFormat format, unsigned 
         bool eod = false;
         stream.ReadText(text, &end, &eod, format, separator);
         const char* ends = end == '\t' ? "t" : end == ';' ? "s" : end == '\r' ? "r" : end == '\n' ? "n" : "0";
-        out.push_back(Str(text) + "|" + ends + "|" + (eod ? "1" : "0"));
+        out.push_back(Text(text) + "|" + ends + "|" + (eod ? "1" : "0"));
         if (eod) break;
     }
     return out;
@@ -87,14 +84,14 @@ TEST(CPStreamReadText, Fields) {
         {"line ends inside quotes", "\"l1\r\nl2\"\t", kCPQuotedText, '\t', {"l1\r\nl2|t|1"}},
     };
     for (const Case& c : cases) {
-        auto stream = Text(c.input);
+        auto stream = TextStream(c.input);
         EXPECT_EQ(Fields(*stream, c.format, c.separator), c.expected) << c.name;
     }
 
     CPString text;
     unsigned char end;
     bool eod;
-    auto stream = Text("mot\t");
+    auto stream = TextStream("mot\t");
     stream->ReadText(text, &end, &eod, kCPTabDelimitedText, 0);
     EXPECT_EQ(std::string(text.Chars(), size_t(text.GetLength())), "mot");
 }
@@ -113,12 +110,12 @@ TEST(CPTabCrStream, RecordsAndFieldsOfFixtures) {
         Str255 text;
         bool endOfRecord = true;
         EXPECT_FALSE(tab.ReadField(text, &endOfRecord));
-        EXPECT_EQ(Str(text), "01/03/2008");
+        EXPECT_EQ(Text(text), "01/03/2008");
         EXPECT_FALSE(endOfRecord);
         tab.ReadField(text, &endOfRecord);
-        EXPECT_EQ(Str(text), ""); // an empty field
+        EXPECT_EQ(Text(text), ""); // an empty field
         tab.ReadField(text, &endOfRecord);
-        EXPECT_EQ(Str(text), "-12,50") << name;
+        EXPECT_EQ(Text(text), "-12,50") << name;
         EXPECT_TRUE(endOfRecord);
 
         ASSERT_TRUE(tab.GoToRecord(3));
@@ -145,9 +142,9 @@ TEST(CPTabCrStream, RecordsAndFieldsOfFixtures) {
         EXPECT_EQ(tab.GetMarker(), marker);
     }
 
-    auto empty = Text("");
+    auto empty = TextStream("");
     EXPECT_EQ(CPTabCrStream(*empty).GetNbOfRecords(false), 1);
-    auto twoLines = Text("a\r\nb");
+    auto twoLines = TextStream("a\r\nb");
     EXPECT_EQ(CPTabCrStream(*twoLines).GetNbOfRecords(false), 2);
 }
 
@@ -163,7 +160,7 @@ TEST(CPCSVStream, ReadsQuotedAndEmptyFields) {
         Str255 text;
         eod = csv.ReadField(text, &endOfRecord);
         if (eod && text[0] == 0 && !fields.empty() && ends.back() == "|") break;
-        fields.push_back(Str(text));
+        fields.push_back(Text(text));
         ends.push_back(endOfRecord ? "|" : ",");
     }
     EXPECT_EQ(fields, (Strings{"Nom", "Adresse; rue", "Il dit \"oui\"", "", "", "", "", "xy", "\""}));
@@ -173,7 +170,7 @@ TEST(CPCSVStream, ReadsQuotedAndEmptyFields) {
     EXPECT_TRUE(csv.GoToField(3));
     Str255 text;
     csv.ReadField(text, &endOfRecord);
-    EXPECT_EQ(Str(text), "\"");
+    EXPECT_EQ(Text(text), "\"");
     EXPECT_TRUE(csv.GoToRecord(2));
     EXPECT_EQ(csv.GetNbOfFields(false, &eod), 3);
 }
@@ -186,7 +183,7 @@ TEST(CPQIFStream, RecordsEndAtCaretLines) {
     Str255 text;
     bool endOfRecord = false;
     qif.ReadField(text, &endOfRecord);
-    EXPECT_EQ(Str(text), "D02/03/2008");
+    EXPECT_EQ(Text(text), "D02/03/2008");
     EXPECT_TRUE(endOfRecord);
     EXPECT_FALSE(qif.GoToRecord(3)); // the data ends with the last caret line
 
@@ -197,10 +194,10 @@ TEST(CPQIFStream, RecordsEndAtCaretLines) {
     bool eod = false;
     EXPECT_EQ(qif.GetNbOfFields(true, &eod), 2);
     qif.ReadField(text, &endOfRecord);
-    EXPECT_EQ(Str(text), "PLoyer");
+    EXPECT_EQ(Text(text), "PLoyer");
     EXPECT_FALSE(endOfRecord);
 
-    auto none = Text("D01/01/2008\r\n");
+    auto none = TextStream("D01/01/2008\r\n");
     EXPECT_EQ(CPQIFStream(*none).GetNbOfRecords(false), 0);
     EXPECT_FALSE(CPQIFStream(*none).GoToRecord(2));
 }
@@ -239,7 +236,7 @@ TEST(CPFormattedStream, Writers) {
         bool endOfRecord = false;
         for (const char* expected : {"a", "", c.thirdReadBack}) {
             stream->ReadField(text, &endOfRecord);
-            EXPECT_EQ(Str(text), expected) << c.name;
+            EXPECT_EQ(Text(text), expected) << c.name;
         }
         EXPECT_TRUE(endOfRecord) << c.name;
     }

@@ -3,26 +3,13 @@
 #include "core/CPString.h"
 #include "platform/Desktop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-struct P {
-    unsigned char s[256];
-    explicit P(const std::string& text) {
-        s[0] = uint8_t(text.size());
-        std::memcpy(s + 1, text.data(), s[0]);
-    }
-    operator const unsigned char*() const { return s; }
-};
-
-std::string Str(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 FSSpec Document(const TempFolder& dir, const std::string& name, const std::string& fork = "fork") {
     const FSSpec spec = dir.Spec(name);
@@ -46,10 +33,10 @@ TEST(CPFiles, FileNameWithAndWithoutExtension) {
     };
     for (const auto& c : cases) {
         FSSpec spec;
-        ASSERT_EQ(PlatformMakeSpec("/tmp", P(c.name), &spec), kNoErr);
+        ASSERT_EQ(PlatformMakeSpec("/tmp", Pascal(c.name), &spec), kNoErr);
         Str255 out;
         EXPECT_TRUE(CPGetFileName(spec, out, c.withExtension));
-        EXPECT_EQ(Str(out), c.expected) << c.name;
+        EXPECT_EQ(Text(out), c.expected) << c.name;
     }
 }
 
@@ -58,21 +45,21 @@ TEST(CPFiles, SubFilesFollowColonsAndBackslashesInsideTheFolder) {
     std::filesystem::create_directories(dir.Path("images"));
     dir.Write("images/logo.png", "png");
     FSSpec spec;
-    EXPECT_TRUE(CPGetSubFile(dir.spec, P("images\\logo.png"), &spec));
+    EXPECT_TRUE(CPGetSubFile(dir.spec, Pascal("images\\logo.png"), &spec));
     EXPECT_EQ(PlatformSpecPath(spec), dir.Path("images/logo.png"));
-    EXPECT_TRUE(CPGetSubFile(dir.spec, P(":images:logo.png"), &spec, CPFourCC("PNGf")));
+    EXPECT_TRUE(CPGetSubFile(dir.spec, Pascal(":images:logo.png"), &spec, CPFourCC("PNGf")));
     EXPECT_EQ(PlatformSpecPath(spec), dir.Path("images/logo.png"));
-    EXPECT_TRUE(CPGetSubDirectory(dir.spec, P("images"), &spec));
+    EXPECT_TRUE(CPGetSubDirectory(dir.spec, Pascal("images"), &spec));
 
     // Missing: false, but the reference is there to create the item with.
     FSSpec missing;
-    EXPECT_FALSE(CPGetSubFile(dir.spec, P("images\\new.png"), &missing));
+    EXPECT_FALSE(CPGetSubFile(dir.spec, Pascal("images\\new.png"), &missing));
     EXPECT_EQ(PlatformSpecPath(missing), dir.Path("images/new.png"));
 
     // A relative path never climbs out of its folder.
     for (const char* escape : {"::secret", "images::..", "..", "images\\..\\..\\x", ""}) {
         FSSpec untouched = dir.spec;
-        EXPECT_FALSE(CPGetSubFile(dir.spec, P(escape), &untouched)) << escape;
+        EXPECT_FALSE(CPGetSubFile(dir.spec, Pascal(escape), &untouched)) << escape;
         EXPECT_TRUE(CPEqualFileSpec(untouched, dir.spec)) << escape;
     }
 }
@@ -116,32 +103,32 @@ TEST(CPFiles, PathsTextsAndURLs) {
     const FSSpec spec = dir.Spec("Relev\xC3\xA9");
     Str255 text;
     EXPECT_TRUE(CPFileSpecToString(spec, text));
-    EXPECT_EQ(Str(text), dir.path + "/Relev\x8E"); // Mac Roman inside
-    EXPECT_EQ(Str(CPString(spec)), Str(text));
+    EXPECT_EQ(Text(text), dir.path + "/Relev\x8E"); // Mac Roman inside
+    EXPECT_EQ(Text(CPString(spec)), Text(text));
 
     // A path beyond 254 bytes gives the name alone.
     FSSpec deep;
-    ASSERT_EQ(PlatformMakeSpec("/" + std::string(250, 'd'), P("fichier"), &deep), kNoErr);
+    ASSERT_EQ(PlatformMakeSpec("/" + std::string(250, 'd'), Pascal("fichier"), &deep), kNoErr);
     EXPECT_FALSE(CPFileSpecToString(deep, text));
-    EXPECT_EQ(Str(text), "fichier");
+    EXPECT_EQ(Text(text), "fichier");
 
     FSSpec back;
-    EXPECT_TRUE(CPFullPathToFileSpec(P(dir.path + "/Relev\x8E"), &back));
+    EXPECT_TRUE(CPFullPathToFileSpec(Pascal(dir.path + "/Relev\x8E"), &back));
     EXPECT_TRUE(CPEqualFileSpec(back, spec));
     // Without a leading slash the text is a colon path from the root.
     std::string colon = dir.path.substr(1);
     std::replace(colon.begin(), colon.end(), '/', ':');
-    EXPECT_TRUE(CPFullPathToFileSpec(P(colon + ":Relev\x8E"), &back));
+    EXPECT_TRUE(CPFullPathToFileSpec(Pascal(colon + ":Relev\x8E"), &back));
     EXPECT_TRUE(CPEqualFileSpec(back, spec));
-    EXPECT_FALSE(CPFullPathToFileSpec(P(dir.path + "/absent"), &back));
-    EXPECT_FALSE(CPFullPathToFileSpec(P(""), &back));
+    EXPECT_FALSE(CPFullPathToFileSpec(Pascal(dir.path + "/absent"), &back));
+    EXPECT_FALSE(CPFullPathToFileSpec(Pascal(""), &back));
 
     EXPECT_TRUE(CPGetFileURL(spec, text));
-    EXPECT_EQ(Str(text), "file://" + dir.path + "/Relev%C3%A9");
+    EXPECT_EQ(Text(text), "file://" + dir.path + "/Relev%C3%A9");
     EXPECT_TRUE(CPGetFolderURL(dir.spec, text));
-    EXPECT_EQ(Str(text), "file://" + dir.path + "/");
+    EXPECT_EQ(Text(text), "file://" + dir.path + "/");
     EXPECT_TRUE(CPGetFileURL(dir.spec, text));
-    EXPECT_EQ(Str(text), "file://" + dir.path + "/");
+    EXPECT_EQ(Text(text), "file://" + dir.path + "/");
     EXPECT_FALSE(CPGetFileURL(deep, text)); // beyond 255 characters
 
     FSSpec parent;
@@ -152,15 +139,15 @@ TEST(CPFiles, PathsTextsAndURLs) {
 TEST(CPFiles, MakeDirectoryForms) {
     TempFolder dir;
     FSSpec made;
-    ASSERT_TRUE(CPMakeDirectory(dir.spec, P("Nouveau"), &made));
+    ASSERT_TRUE(CPMakeDirectory(dir.spec, Pascal("Nouveau"), &made));
     EXPECT_EQ(PlatformSpecPath(made), dir.Path("Nouveau"));
     dir.Write("Nouveau/keep", "x");
     // An existing subfolder: true, nothing made or emptied.
     FSSpec again;
-    ASSERT_TRUE(CPMakeDirectory(dir.spec, P("Nouveau"), &again));
+    ASSERT_TRUE(CPMakeDirectory(dir.spec, Pascal("Nouveau"), &again));
     EXPECT_TRUE(CPEqualFileSpec(again, made));
     EXPECT_TRUE(dir.Has("Nouveau/keep"));
-    EXPECT_FALSE(CPMakeDirectory(dir.Spec("absent"), P("x"), &again));
+    EXPECT_FALSE(CPMakeDirectory(dir.Spec("absent"), Pascal("x"), &again));
 
     EXPECT_TRUE(CPMakeDirectory(dir.Spec("Autre")));
     EXPECT_FALSE(CPMakeDirectory(dir.Spec("Autre")));
@@ -217,21 +204,21 @@ TEST(CPFiles, CopiesCarryForksAndPermissions) {
     EXPECT_TRUE(CPMakePackage(dir.Spec("Source"), true));
 
     std::filesystem::create_directories(dir.Path("Dest"));
-    ASSERT_TRUE(CPCopyFile(doc, dir.Spec("Dest"), P("Copie")));
+    ASSERT_TRUE(CPCopyFile(doc, dir.Spec("Dest"), Pascal("Copie")));
     struct stat st;
     ASSERT_EQ(stat(dir.Path("Dest/Copie").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    ASSERT_TRUE(CPCopyPackage(dir.Spec("Source"), dir.Spec("Dest"), P("Paquet")));
+    ASSERT_TRUE(CPCopyPackage(dir.Spec("Source"), dir.Spec("Dest"), Pascal("Paquet")));
     std::string fork;
     ASSERT_EQ(PlatformReadResourceForkBytes(dir.Spec("Dest/Paquet/Sous/Autre"), &fork), kNoErr);
     EXPECT_EQ(fork, "fork B");
     EXPECT_TRUE(CPIsPackage(dir.Spec("Dest/Paquet")));
     // Copying into an existing folder adds to it; the same file twice fails.
-    EXPECT_FALSE(CPCopyFolder(dir.Spec("Source"), dir.Spec("Dest"), P("Paquet")));
+    EXPECT_FALSE(CPCopyFolder(dir.Spec("Source"), dir.Spec("Dest"), Pascal("Paquet")));
 
     // A folder copied into itself would never end.
-    EXPECT_FALSE(CPCopyFolder(dir.Spec("Source"), dir.Spec("Source"), P("Encore")));
+    EXPECT_FALSE(CPCopyFolder(dir.Spec("Source"), dir.Spec("Source"), Pascal("Encore")));
     EXPECT_FALSE(CPCopyFolder(dir.Spec("Source"), dir.Spec("Source/Sous"), nullptr));
     EXPECT_FALSE(dir.Has("Source/Encore"));
 }
@@ -252,7 +239,7 @@ TEST(CPFiles, SwapMoveAndList) {
     FSSpec item;
     bool isFolder = true;
     ASSERT_TRUE(CPGetNthDirectoryItem(dir.Spec("Sous"), 1, &item, &isFolder));
-    EXPECT_EQ(Str(item.name), "A");
+    EXPECT_EQ(Text(item.name), "A");
     EXPECT_FALSE(isFolder);
     EXPECT_FALSE(CPGetNthDirectoryItem(dir.Spec("Sous"), 2, &item, &isFolder));
     EXPECT_TRUE(CPDeleteFile(dir.Spec("Sous/A")));

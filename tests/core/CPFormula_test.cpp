@@ -3,6 +3,7 @@
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/International.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 // A group's currency functions: USD at half a euro, GBP without a known rate.
 class TestCurrencies : public CPFunctionsProvider {

@@ -1,6 +1,7 @@
 #include "core/CPNumbers.h"
 
 #include "platform/International.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 #include <string>
 
 namespace {
-
-struct Pascal {
-    unsigned char b[256];
-    explicit Pascal(const std::string& s) {
-        b[0] = static_cast<unsigned char>(s.size());
-        std::memcpy(b + 1, s.data(), s.size());
-    }
-};
-
-std::string Str(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 const std::string kNbsp = "\xCA"; // the default thousands separator
 
@@ -111,7 +100,7 @@ void CheckWrites(const WriteCase* cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const WriteCase& c = cases[i];
         unsigned char out[256];
-        EXPECT_EQ(Str(MacNumToStr(c.value, out, c.decimals, c.thousands)), c.expected)
+        EXPECT_EQ(Text(MacNumToStr(c.value, out, c.decimals, c.thousands)), c.expected)
             << c.value << " with " << c.decimals << " decimals";
     }
 }
@@ -165,7 +154,7 @@ TEST_F(CPNumbersTest, HugeNumbersAreCutTo255Characters) {
     EXPECT_EQ(out[0], 255);
     MacNumToStr(1.5, out, 100000, false);
     EXPECT_EQ(out[0], 255);
-    EXPECT_EQ(Str(out).substr(0, 4), "1,50");
+    EXPECT_EQ(Text(out).substr(0, 4), "1,50");
 }
 
 TEST_F(CPNumbersTest, RoundsHalfAwayFromZeroOnTheStoredDecimalExpansion) {
@@ -321,13 +310,13 @@ TEST_F(CPNumbersTest, CountriesAndTheirCurrencies) {
         unsigned char out[256];
         uint32_t code = 0;
         ASSERT_TRUE(CPGetCountryName(c.country, out));
-        EXPECT_EQ(Str(out), c.name);
+        EXPECT_EQ(Text(out), c.name);
         ASSERT_TRUE(CPGetCountryDeviseCode(c.country, code));
         EXPECT_EQ(code, MemoryOrderCode(*reinterpret_cast<const char(*)[5]>(c.code))) << c.name;
         ASSERT_TRUE(CPGetCountryDeviseName(c.country, out));
-        EXPECT_EQ(Str(out), c.deviseName);
+        EXPECT_EQ(Text(out), c.deviseName);
         ASSERT_TRUE(CPGetCountryDeviseSymbol(c.country, out));
-        EXPECT_EQ(Str(out), c.symbol);
+        EXPECT_EQ(Text(out), c.symbol);
     }
 
     for (CPCountry country : {CPCountry(0), CPCountry(6), CPCountry(255)}) {
@@ -337,7 +326,7 @@ TEST_F(CPNumbersTest, CountriesAndTheirCurrencies) {
         EXPECT_FALSE(CPGetCountryDeviseCode(country, code));
         EXPECT_FALSE(CPGetCountryDeviseName(country, out));
         EXPECT_FALSE(CPGetCountryDeviseSymbol(country, out));
-        EXPECT_EQ(Str(out), "abc"); // left alone
+        EXPECT_EQ(Text(out), "abc"); // left alone
         EXPECT_EQ(code, 42u);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/CPHandle.h"
 #include "platform/MacRoman.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
-// A raw 256-byte length-prefixed buffer.
-struct PStr {
-    unsigned char b[256];
-    PStr(const std::string& s) {
-        b[0] = static_cast<unsigned char>(s.size());
-        std::memcpy(b + 1, s.data(), s.size());
-    }
-    operator unsigned char*() { return b; }
-    std::string str() const { return Text(b); }
-};
 
 std::string Mac(const char* utf8) {
     std::string out;
@@ -44,7 +30,7 @@ TEST(CPString, Constructors) {
     EXPECT_EQ(empty.GetMaxLength(), 255);
     EXPECT_EQ(Text(CPString(static_cast<unsigned char>('x'))), "x");
 
-    PStr hello("bonjour");
+    Pascal hello("bonjour");
     EXPECT_EQ(Text(CPString(hello.b)), "bonjour");
     CPString cut(hello.b, 3);
     EXPECT_EQ(Text(cut), "bon");
@@ -83,7 +69,7 @@ TEST(CPString, AssignmentKeepsTheCapacity) {
     s = CPString("wxyz");
     EXPECT_EQ(Text(s), "wxy");
     EXPECT_EQ(s.GetMaxLength(), 3);
-    PStr raw("12345");
+    Pascal raw("12345");
     s = raw.b;
     EXPECT_EQ(Text(s), "123");
 
@@ -137,16 +123,16 @@ TEST(CPString, ReadAsNumber) {
 }
 
 TEST(CPStr, ConcatCutsAt255OrMax) {
-    PStr s(std::string(250, 'a'));
-    CPStrConcat(s, PStr("0123456789"));
+    Pascal s(std::string(250, 'a'));
+    CPStrConcat(s, Pascal("0123456789"));
     EXPECT_EQ(s.str(), std::string(250, 'a') + "01234");
-    CPStrConcat(s, PStr("x"));
+    CPStrConcat(s, Pascal("x"));
     EXPECT_EQ(s.b[0], 255);
 
-    PStr t("abc");
-    CPStrConcat(t, PStr("defgh"), 5);
+    Pascal t("abc");
+    CPStrConcat(t, Pascal("defgh"), 5);
     EXPECT_EQ(t.str(), "abcde");
-    CPStrConcat(t, PStr("z"), 4); // already longer than max: nothing
+    CPStrConcat(t, Pascal("z"), 4); // already longer than max: nothing
     EXPECT_EQ(t.str(), "abcde");
     CPStrConcat(t, t); // onto itself
     EXPECT_EQ(t.str(), "abcdeabcde");
@@ -163,23 +149,23 @@ TEST(CPStr, Insert) {
         {"abc", 9, "X", "abcX"}, {"", 1, "XY", "XY"},     {"abc", 2, "", "abc"},
     };
     for (const auto& c : cases) {
-        PStr d(c.dst);
-        CPStrInsert(d, c.pos, PStr(c.src));
+        Pascal d(c.dst);
+        CPStrInsert(d, c.pos, Pascal(c.src));
         EXPECT_EQ(d.str(), c.expected) << c.dst << " @" << c.pos;
     }
 
-    PStr nearlyFull(std::string(250, 'a'));
-    CPStrInsert(nearlyFull, 1, PStr("0123456789"));
+    Pascal nearlyFull(std::string(250, 'a'));
+    CPStrInsert(nearlyFull, 1, Pascal("0123456789"));
     EXPECT_EQ(nearlyFull.str(), "01234" + std::string(250, 'a'));
-    CPStrInsert(nearlyFull, 1, PStr("z")); // full: nothing
+    CPStrInsert(nearlyFull, 1, Pascal("z")); // full: nothing
     CPStrInsert(nearlyFull, 1, static_cast<unsigned char>('z'));
     EXPECT_EQ(nearlyFull.str(), "01234" + std::string(250, 'a'));
 
-    PStr self("ab");
+    Pascal self("ab");
     CPStrInsert(self, 2, self);
     EXPECT_EQ(self.str(), "aabb");
 
-    PStr chars("ac");
+    Pascal chars("ac");
     CPStrInsert(chars, 2, static_cast<unsigned char>('b'));
     CPStrInsert(chars, 50, static_cast<unsigned char>('d'));
     EXPECT_EQ(chars.str(), "abcd");
@@ -200,12 +186,12 @@ TEST(CPStr, InsertVarReplacesOnlyTheFirstPlaceholderOfItsNumber) {
         {"^3^3", 3, "^3", "^3^3"},
     };
     for (const auto& c : cases) {
-        PStr s(c.text);
-        CPStrInsertVar(s, c.n, PStr(c.value));
+        Pascal s(c.text);
+        CPStrInsertVar(s, c.n, Pascal(c.value));
         EXPECT_EQ(s.str(), c.expected) << c.text;
     }
-    PStr full("^1" + std::string(250, 'x'));
-    CPStrInsertVar(full, 1, PStr(std::string(10, 'v')));
+    Pascal full("^1" + std::string(250, 'x'));
+    CPStrInsertVar(full, 1, Pascal(std::string(10, 'v')));
     EXPECT_EQ(full.str(), std::string(5, 'v') + std::string(250, 'x'));
 }
 
@@ -219,16 +205,16 @@ TEST(CPStr, DeleteAndTrim) {
         {"abc", 0, 1, "abc"},     {"abc", 1, 0, "abc"},      {"abc", 1, 3, ""},
     };
     for (const auto& c : cases) {
-        PStr s(c.text);
+        Pascal s(c.text);
         CPStrDelete(s, c.pos, c.count);
         EXPECT_EQ(s.str(), c.expected) << c.text << " " << c.pos << "," << c.count;
     }
-    PStr one("abc");
+    Pascal one("abc");
     CPStrDelete(one, 3);
     CPStrDelete(one, 5);
     EXPECT_EQ(one.str(), "ab");
 
-    PStr all("a.b.c.");
+    Pascal all("a.b.c.");
     EXPECT_EQ(Text(CPStrDeleteAll(all, '.')), "abc");
 
     const struct {
@@ -236,7 +222,7 @@ TEST(CPStr, DeleteAndTrim) {
         const char* expected;
     } spaces[] = {{"  a b  ", "a b"}, {"   ", ""}, {"\ta ", "\ta"}, {"", ""}};
     for (const auto& c : spaces) {
-        PStr s(c.text);
+        Pascal s(c.text);
         EXPECT_EQ(Text(CPStrRemoveSpaces(s)), c.expected) << '"' << c.text << '"';
     }
 }
@@ -250,7 +236,7 @@ TEST(CPStr, RemoveLeadingDecimals) {
         {"0,50", "0,5"},    {"120", "120"},   {"1 000,00", "1 000"}, {"", ""},
     };
     for (const auto& c : cases) {
-        PStr s(c.text);
+        Pascal s(c.text);
         EXPECT_EQ(Text(CPStrRemoveLeadingDecimals(s)), c.expected) << c.text;
     }
 }
@@ -269,14 +255,14 @@ TEST(CPStr, CutWrapsAtSpaces) {
         {"a b c", 0, "a b c"},
     };
     for (const auto& c : cases) {
-        PStr s(c.text);
+        Pascal s(c.text);
         EXPECT_EQ(Text(CPStrCut(s, c.width)), c.expected) << c.text << " / " << c.width;
     }
 }
 
 TEST(CPStr, Copy) {
-    PStr src("bonjour");
-    PStr dst("");
+    Pascal src("bonjour");
+    Pascal dst("");
     EXPECT_EQ(Text(CPStrCopy(src, dst)), "bonjour");
     EXPECT_EQ(Text(CPStrCopy(src, dst, 3)), "bon");
     EXPECT_EQ(Text(CPStrCopy(src, dst, 30)), "bonjour");
@@ -290,17 +276,17 @@ TEST(CPStr, Copy) {
 
     // Into a CPString the whole string is copied whatever its capacity.
     CPString small("", 2);
-    CPStrCopy(PStr("abcdef"), small);
+    CPStrCopy(Pascal("abcdef"), small);
     EXPECT_EQ(Text(small), "abcdef");
 }
 
 TEST(CPStr, Search) {
-    PStr s("abcabc");
+    Pascal s("abcabc");
     EXPECT_EQ(CPStrPos(s, 'b'), 2);
     EXPECT_EQ(CPStrPos(s, 'b', true), 5);
     EXPECT_EQ(CPStrPos(s, 'z'), 0);
 
-    PStr accented(Mac("Élève Été"));
+    Pascal accented(Mac("Élève Été"));
     const struct {
         std::string sub;
         bool exact;
@@ -310,24 +296,24 @@ TEST(CPStr, Search) {
         {"CAB", false, 3, 3}, {"abcabcd", false, 0, 0}, {"z", false, 0, 0},
     };
     for (const auto& c : cases) {
-        PStr sub(c.sub);
+        Pascal sub(c.sub);
         EXPECT_EQ(CPStrPos(s, sub, c.exact), c.pos) << c.sub;
         EXPECT_EQ(CPStrFindSubString(s, sub, c.exact), c.found) << c.sub;
     }
-    EXPECT_EQ(CPStrPos(accented, PStr("ete"), false), 7);
-    EXPECT_EQ(CPStrPos(accented, PStr("ete"), true), 0);
-    EXPECT_EQ(CPStrPos(accented, PStr(Mac("Été")), true), 7);
+    EXPECT_EQ(CPStrPos(accented, Pascal("ete"), false), 7);
+    EXPECT_EQ(CPStrPos(accented, Pascal("ete"), true), 0);
+    EXPECT_EQ(CPStrPos(accented, Pascal(Mac("Été")), true), 7);
 
-    EXPECT_TRUE(CPStrBeginsWith(accented, PStr("eleve"), false));
-    EXPECT_FALSE(CPStrBeginsWith(accented, PStr("eleve"), true));
-    EXPECT_TRUE(CPStrEndsWith(accented, PStr("ETE"), false));
-    EXPECT_FALSE(CPStrEndsWith(accented, PStr("ETE"), true));
-    EXPECT_FALSE(CPStrBeginsWith(PStr("ab"), PStr("abc"), false));
-    EXPECT_FALSE(CPStrEndsWith(PStr("bc"), PStr("abc"), false));
-    EXPECT_TRUE(CPStrBeginsWith(PStr("ab"), PStr(""), true));
+    EXPECT_TRUE(CPStrBeginsWith(accented, Pascal("eleve"), false));
+    EXPECT_FALSE(CPStrBeginsWith(accented, Pascal("eleve"), true));
+    EXPECT_TRUE(CPStrEndsWith(accented, Pascal("ETE"), false));
+    EXPECT_FALSE(CPStrEndsWith(accented, Pascal("ETE"), true));
+    EXPECT_FALSE(CPStrBeginsWith(Pascal("ab"), Pascal("abc"), false));
+    EXPECT_FALSE(CPStrEndsWith(Pascal("bc"), Pascal("abc"), false));
+    EXPECT_TRUE(CPStrBeginsWith(Pascal("ab"), Pascal(""), true));
 
-    EXPECT_TRUE(CPEqualString(PStr(Mac("Éric")), PStr("eric"), false));
-    EXPECT_FALSE(CPEqualString(PStr(Mac("Éric")), PStr("eric"), true));
+    EXPECT_TRUE(CPEqualString(Pascal(Mac("Éric")), Pascal("eric"), false));
+    EXPECT_FALSE(CPEqualString(Pascal(Mac("Éric")), Pascal("eric"), true));
 }
 
 TEST(CPStr, CtoP) {
@@ -346,7 +332,7 @@ TEST(CPStr, Hexadecimal) {
         int32_t value;
     } reads[] = {{"1f", 1}, {"1F", 31}, {"", 0}, {"FF", 255}, {"x0A-B", 0xAB}, {"7FFFFFFF", INT32_MAX}};
     for (const auto& c : reads)
-        EXPECT_EQ(CPHexStringToLong(PStr(c.text)), c.value) << c.text;
+        EXPECT_EQ(CPHexStringToLong(Pascal(c.text)), c.value) << c.text;
 
     const struct {
         int32_t v;
@@ -374,17 +360,17 @@ TEST(CPStr, TextReplaceInHandle) {
     };
     for (const auto& c : cases) {
         Handle h = CPNewHandle(c.text, std::strlen(c.text));
-        CPTextReplaceString(h, PStr(c.find), PStr(c.repl));
+        CPTextReplaceString(h, Pascal(c.find), Pascal(c.repl));
         EXPECT_EQ(HandleText(h), c.expected) << c.text << " / " << c.find;
         EXPECT_FALSE(PlatformIsHandleLocked(h));
         CPDisposeHandle(h);
     }
-    CPTextReplaceString(nullptr, PStr("a"), PStr("b")); // nothing to do
+    CPTextReplaceString(nullptr, Pascal("a"), Pascal("b")); // nothing to do
 
     // A grow that fails leaves the text as it was and reports out of memory.
     Handle h = CPNewHandle("a-b", 3);
     PlatformSetAllocationFailure(true);
-    EXPECT_ANY_THROW(CPTextReplaceString(h, PStr("-"), PStr("---")));
+    EXPECT_ANY_THROW(CPTextReplaceString(h, Pascal("-"), Pascal("---")));
     PlatformSetAllocationFailure(false);
     EXPECT_EQ(HandleText(h), "a-b");
     EXPECT_FALSE(PlatformIsHandleLocked(h));
@@ -401,8 +387,8 @@ TEST(CPStr, DateOrderGuessAndSwap) {
         {"0/5/2000", false, false},   {"", false, false},
     };
     for (const auto& c : guesses) {
-        EXPECT_EQ(CPDateMayBeFrenchFormat(PStr(c.text)), c.french) << c.text;
-        EXPECT_EQ(CPDateMayBeAmericanFormat(PStr(c.text)), c.american) << c.text;
+        EXPECT_EQ(CPDateMayBeFrenchFormat(Pascal(c.text)), c.french) << c.text;
+        EXPECT_EQ(CPDateMayBeAmericanFormat(Pascal(c.text)), c.american) << c.text;
     }
 
     const struct {
@@ -418,7 +404,7 @@ TEST(CPStr, DateOrderGuessAndSwap) {
         {"1/2/123456789012345678901234567890", "2/1/123456789012345678901234567890"},
     };
     for (const auto& c : swaps) {
-        PStr s(c.text);
+        Pascal s(c.text);
         EXPECT_EQ(Text(CPDateSwithFrenchAmericanFormat(s)), c.expected) << c.text;
     }
 }
@@ -429,7 +415,7 @@ TEST(CPText, HoldsLongTexts) {
     none.GetAsString(out);
     EXPECT_EQ(out[0], 0);
 
-    CPText fromString(PStr("note"));
+    CPText fromString(Pascal("note"));
     ASSERT_NE(fromString.text, nullptr);
     ASSERT_NE(fromString.style, nullptr);
     EXPECT_EQ(CPGetHandleSize(fromString.style), 0u);

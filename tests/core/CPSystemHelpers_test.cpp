@@ -3,25 +3,13 @@
 #include "platform/ResourceFile.h"
 #include "platform/System.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-struct P {
-    unsigned char s[256];
-    explicit P(const std::string& text) {
-        s[0] = uint8_t(text.size());
-        std::memcpy(s + 1, text.data(), s[0]);
-    }
-    operator const unsigned char*() const { return s; }
-};
-
-std::string Str(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 Handle Bytes(const std::string& s) {
     Handle h = PlatformNewHandle(s.size());
@@ -55,7 +43,7 @@ TEST(CPSystemHelpers, OneFileResourceCallsRestoreTheCurrentFile) {
     ASSERT_GT(a.ref, 0);
     ASSERT_GT(b.ref, 0);
     PlatformUseResFile(b.ref);
-    EXPECT_EQ(Add1Resource(a.ref, Bytes("abc"), kPREF, 128, P("Un")), kNoErr);
+    EXPECT_EQ(Add1Resource(a.ref, Bytes("abc"), kPREF, 128, Pascal("Un")), kNoErr);
     EXPECT_EQ(Add1Resource(a.ref, Bytes("de"), kPREF, 300, nullptr), kNoErr);
     EXPECT_EQ(PlatformCurResFile(), b.ref);
     EXPECT_EQ(Get1ResCount(a.ref, kPREF), 2);
@@ -65,10 +53,10 @@ TEST(CPSystemHelpers, OneFileResourceCallsRestoreTheCurrentFile) {
     Handle h = Get1ResourceHandle(a.ref, kPREF, 128);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(Get1NthResourceHandle(a.ref, kPREF, 1), h);
-    EXPECT_EQ(Get1NamedResourceHandle(a.ref, kPREF, P("Un")), h);
+    EXPECT_EQ(Get1NamedResourceHandle(a.ref, kPREF, Pascal("Un")), h);
     Str255 name;
     EXPECT_EQ(Get1ResourceName(a.ref, kPREF, 128, name), kNoErr);
-    EXPECT_EQ(Str(name), "Un");
+    EXPECT_EQ(Text(name), "Un");
     EXPECT_EQ(Get1ResourceName(b.ref, kPREF, 128, name), kResNotFound);
     // The chain reaches the file opened before the current one.
     EXPECT_EQ(GetResourceName(kPREF, 128, name), kNoErr);
@@ -98,23 +86,23 @@ TEST(CPSystemHelpers, MenuLetters) {
     EXPECT_FALSE(CmdCharInMenu('z', &menu, &item));
     EXPECT_FALSE(CmdCharInMenu('a', nullptr, &item));
 
-    ASSERT_TRUE(FindMenuItem(&menu, 3, P("Ouvrir"), &item));
+    ASSERT_TRUE(FindMenuItem(&menu, 3, Pascal("Ouvrir"), &item));
     EXPECT_EQ(item, 5);
-    EXPECT_FALSE(FindMenuItem(&menu, 1, P("-"), &item));
-    EXPECT_FALSE(FindMenuItem(&menu, 1, P("ouvrir"), &item));
+    EXPECT_FALSE(FindMenuItem(&menu, 1, Pascal("-"), &item));
+    EXPECT_FALSE(FindMenuItem(&menu, 1, Pascal("ouvrir"), &item));
 }
 
 TEST(CPSystemHelpers, FontsColoursTextStateAndKeys) {
     short number = -1;
-    ASSERT_TRUE(GetFontNumber(P("geneva"), &number));
+    ASSERT_TRUE(GetFontNumber(Pascal("geneva"), &number));
     EXPECT_EQ(number, 3);
     Str255 system;
     PlatformGetFontName(0, system);
     ASSERT_TRUE(GetFontNumber(system, &number));
     EXPECT_EQ(number, 0);
-    EXPECT_FALSE(GetFontNumber(P("Pas une police"), &number));
-    const int16_t added = PlatformAddFontFamily(P("DejaVu Sans"));
-    ASSERT_TRUE(GetFontNumber(P("DejaVu Sans"), &number));
+    EXPECT_FALSE(GetFontNumber(Pascal("Pas une police"), &number));
+    const int16_t added = PlatformAddFontFamily(Pascal("DejaVu Sans"));
+    ASSERT_TRUE(GetFontNumber(Pascal("DejaVu Sans"), &number));
     EXPECT_EQ(number, added);
 
     PlatformRGBColor colour;
@@ -174,9 +162,9 @@ TEST(CPSystemHelpers, SystemVersionTexts) {
         EXPECT_EQ(CPGetSystemVersion(), c.version);
         EXPECT_EQ(GetSystemVersion(), c.withDefault);
         CPGetSystemVersion(text);
-        EXPECT_EQ(Str(text), c.text);
+        EXPECT_EQ(Text(text), c.text);
         CPGetSystemName(text);
-        EXPECT_EQ(Str(text), c.name);
+        EXPECT_EQ(Text(text), c.name);
     }
     PlatformSetSystemVersion(std::nullopt);
     EXPECT_GE(CPGetSystemVersion(), 0x1050);
@@ -185,10 +173,10 @@ TEST(CPSystemHelpers, SystemVersionTexts) {
 TEST(CPSystemHelpers, ApplicationAndUserInformation) {
     Str255 text;
     CPGetApplicationVersion(text);
-    EXPECT_EQ(Str(text), "");
+    EXPECT_EQ(Text(text), "");
     PlatformSetBundleValue("CFBundleVersion", "3.2.1");
     CPGetApplicationVersion(text);
-    EXPECT_EQ(Str(text), "3.2.1");
+    EXPECT_EQ(Text(text), "3.2.1");
     PlatformSetBundleValue("CFBundleVersion", std::nullopt);
     EXPECT_FALSE(CPDisplayApplicationHelp());
     CPGetStationName(text);
@@ -196,8 +184,8 @@ TEST(CPSystemHelpers, ApplicationAndUserInformation) {
 
     std::vector<std::string> lines;
     PlatformSetLogSink([&](std::string_view line) { lines.emplace_back(line); });
-    CPLog(P("100%s r\x8E"
-            "ussi")); // a text with a format character, Mac Roman
+    CPLog(Pascal("100%s r\x8E"
+                 "ussi")); // a text with a format character, Mac Roman
     PlatformSetLogSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "100%s r\xC3\xA9ussi");
@@ -249,14 +237,14 @@ TEST(CPSystemHelpers, NotificationOnlyInTheBackground) {
     EXPECT_EQ(PlatformNMInstalled(), nullptr);
 
     PlatformSetApplicationFront(false);
-    EXPECT_TRUE(CPInstallNotification(P("Cours mis \x88 jour"), 128));
+    EXPECT_TRUE(CPInstallNotification(Pascal("Cours mis \x88 jour"), 128));
     const PlatformNotification* n = PlatformNMInstalled();
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->mark, 1);
     EXPECT_EQ(n->sound, -1);
     EXPECT_NE(n->icon, nullptr);
     ASSERT_NE(n->message, nullptr);
-    EXPECT_EQ(Str(n->message), "Cours mis \x88 jour");
+    EXPECT_EQ(Text(n->message), "Cours mis \x88 jour");
     EXPECT_TRUE(CPHasNotification());
 
     // In front again: the current answer, nothing new installed.

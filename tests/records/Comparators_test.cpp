@@ -2,6 +2,7 @@
 
 #include "core/CPDates.h"
 #include "platform/MacRoman.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,6 @@ struct FakeGroupe {
 
 template <size_t N> void SetText(unsigned char (&field)[N], const char* text) {
     PutText(field, N, text);
-}
-
-std::string P(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 CPDate D(int day, int month, int year) {
@@ -206,27 +203,27 @@ TEST(OperationSortTest, AmountOrder) {
 
 TEST(OperationSortTest, PaddedNumbers) {
     Str255 out;
-    EXPECT_EQ(P(OperationSort::sGetFilledNoCheque((const unsigned char*)"\x02"
-                                                                        "99",
-                                                  out)),
+    EXPECT_EQ(Text(OperationSort::sGetFilledNoCheque((const unsigned char*)"\x02"
+                                                                           "99",
+                                                     out)),
               "     99");
-    EXPECT_EQ(P(OperationSort::sGetFilledReleve((const unsigned char*)"\x01"
-                                                                      "7",
-                                                out)),
+    EXPECT_EQ(Text(OperationSort::sGetFilledReleve((const unsigned char*)"\x01"
+                                                                         "7",
+                                                   out)),
               "    7");
-    EXPECT_EQ(P(OperationSort::sGetFilledReleve((const unsigned char*)"\x00", out)), "     ");
+    EXPECT_EQ(Text(OperationSort::sGetFilledReleve((const unsigned char*)"\x00", out)), "     ");
     // Longer texts stay as they are, so an 8-character number compares unpadded.
-    EXPECT_EQ(P(OperationSort::sGetFilledNoCheque((const unsigned char*)"\x08"
-                                                                        "12345678",
-                                                  out)),
+    EXPECT_EQ(Text(OperationSort::sGetFilledNoCheque((const unsigned char*)"\x08"
+                                                                           "12345678",
+                                                     out)),
               "12345678");
     Operation op;
     SetText(op.releve, "123");
-    EXPECT_EQ(P(OperationSort::GetFilledReleve(op, out)), "  123");
+    EXPECT_EQ(Text(OperationSort::GetFilledReleve(op, out)), "  123");
     // A damaged length byte reads no further than the field.
     op.noCheque[0] = 200;
     std::memset(op.noCheque + 1, '9', sizeof(NoCheque) - 1);
-    EXPECT_EQ(P(OperationSort::GetFilledNoCheque(op, out)), "9999999");
+    EXPECT_EQ(Text(OperationSort::GetFilledNoCheque(op, out)), "9999999");
 }
 
 TEST(OperationSortTest, LocalizedTextOrder) {

@@ -7,6 +7,7 @@
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/FakeAddressBook.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,6 @@ namespace {
 
 template <size_t N> void SetText(unsigned char (&field)[N], const char* text) {
     CPRecordSetText(field, N, text);
-}
-
-std::string P(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 // Independent checks of the bank keys, so each case below is what it says it is.
@@ -89,8 +86,8 @@ TEST(UserTiersIdentifiersTest, RIBAndIBANAreLaidOutAsStored) {
         EXPECT_EQ(ribValid && IBANValid(all), c.keysValid);
 
         Str255 out;
-        EXPECT_EQ(P(UserTiersIdentifiers::GetRIB(t, out)), c.rib);
-        EXPECT_EQ(P(UserTiersIdentifiers::GetIBAN(t, out)), c.iban);
+        EXPECT_EQ(Text(UserTiersIdentifiers::GetRIB(t, out)), c.rib);
+        EXPECT_EQ(Text(UserTiersIdentifiers::GetIBAN(t, out)), c.iban);
     }
 }
 
@@ -99,11 +96,11 @@ TEST(UserTiersIdentifiersTest, SirenAndSiret) {
     SetText(t.siren, "732829320");
     SetText(t.etablissement, "00074");
     Str255 out;
-    EXPECT_EQ(P(UserTiersIdentifiers::GetSIREN(t, out)), "732829320");
-    EXPECT_EQ(P(UserTiersIdentifiers::GetSIRET(t, out)), "732829320 00074");
+    EXPECT_EQ(Text(UserTiersIdentifiers::GetSIREN(t, out)), "732829320");
+    EXPECT_EQ(Text(UserTiersIdentifiers::GetSIRET(t, out)), "732829320 00074");
     // A damaged length byte reads no further than the field.
     t.siren[0] = 250;
-    EXPECT_EQ(P(UserTiersIdentifiers::GetSIREN(t, out)), "732829320");
+    EXPECT_EQ(Text(UserTiersIdentifiers::GetSIREN(t, out)), "732829320");
 }
 
 // The group's external-id set, as far as the third parties use it.
@@ -117,11 +114,11 @@ struct FakeExternIDs {
     void GetResource(CPResID id, VUVExternID* r) const {
         CPRecordSetText(r->id, 256, records.at(id).id.c_str());
     }
-    void SetResource(CPResID id, const VUVExternID* r) { records.at(id).id = P(r->id); }
+    void SetResource(CPResID id, const VUVExternID* r) { records.at(id).id = Text(r->id); }
     void RemoveResource(CPResID id) { records.erase(id); }
     CPResID GetUniqueID() { return nextID++; }
     void AddResource(CPResID id, const unsigned char* name, const VUVExternID* r, int32_t*) {
-        records[id] = {P(name), P(r->id)};
+        records[id] = {Text(name), Text(r->id)};
     }
 };
 
@@ -149,14 +146,14 @@ TEST(UserTiersExternIDsTest, SetGetAndRemove) {
     EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
     EXPECT_EQ(t.companyExternID, 128);
     ASSERT_TRUE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
-    EXPECT_EQ(P(out), "c-43");
+    EXPECT_EQ(Text(out), "c-43");
 
     SetText(text, "");
     EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
     EXPECT_FALSE(set.ResourceExists(128));
     EXPECT_EQ(t.companyExternID, 0); // cleared with its record
     ASSERT_TRUE(UserTiersExternIDs::GetPersonExternID(t, set, out));
-    EXPECT_EQ(P(out), "p-7");
+    EXPECT_EQ(Text(out), "p-7");
 
     // An id whose record is gone counts as none.
     t.personExternID = 99;
@@ -226,8 +223,8 @@ TEST(VUVExternLinkBooksTest, UserAndPasswordOfSOAPLinksOnly) {
         bool has = VUVExternLinkBooks::GetUserAndPassword(link, user, password);
         EXPECT_EQ(has, type == 2 || type == 3);
         // The same user field the book is made with; param2 is a kind 3 link's service.
-        EXPECT_EQ(P(user), has ? "marie" : "untouched");
-        EXPECT_EQ(P(password), has ? "secret" : "untouched");
+        EXPECT_EQ(Text(user), has ? "marie" : "untouched");
+        EXPECT_EQ(Text(password), has ? "secret" : "untouched");
     }
 }
 
@@ -300,11 +297,11 @@ TEST(IdentifiersTest, ExportSettingsCheck) {
     EXPECT_EQ(infos.exportSelection, 0);
     EXPECT_EQ(CPDate(infos.exportFrom), CPGetDate(1, 1, 2025));
     EXPECT_EQ(CPDate(infos.exportUpto), CPGetDate(31, 12, 2025));
-    EXPECT_EQ(P(infos.compteClient.numero), "411DUR");
-    EXPECT_EQ(P(infos.compteClient.intitule), "Clients");
+    EXPECT_EQ(Text(infos.compteClient.numero), "411DUR");
+    EXPECT_EQ(Text(infos.compteClient.intitule), "Clients");
     std::string collected;
     PlatformUTF8ToMacRoman("TVA collectée", collected);
-    EXPECT_EQ(P(infos.compteTvaRecuperee.intitule), collected);
+    EXPECT_EQ(Text(infos.compteTvaRecuperee.intitule), collected);
 
     // A period with only its end set is kept as it is.
     infos.exportFrom = 0;

@@ -5,6 +5,7 @@
 #include "records/FactureVariables.h"
 #include "records/TVA.h"
 #include "records/UserCompte.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
 
 template <size_t N> void Set(unsigned char (&field)[N], const char* text) {
     CPRecordSetText(field, N, text);

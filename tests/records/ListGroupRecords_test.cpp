@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVModuleDisplayPrefs.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@ template <class T> T Val(T v) {
 
 template <class T> std::string Bytes(const T& r) {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 void SetText(unsigned char* field, const char* text) {

@@ -13,6 +13,7 @@
 #include "records/VUVUserBudgetPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
+#include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,6 @@ namespace {
 // Packed fields are read by value before they are compared.
 template <class T> T Val(T v) {
     return v;
-}
-
-std::string Text(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
 // A string-list item as a record gets it: cut to the field's capacity.
