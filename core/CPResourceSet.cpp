@@ -45,14 +45,6 @@ CPResourceSet::~CPResourceSet() {
     }
 }
 
-void CPResourceSet::GetFrom(CPStream&, const CPDataEncoding&) {
-    throw CPException(kParamErr);
-}
-
-void CPResourceSet::PutTo(CPStream&, const CPDataEncoding&) const {
-    throw CPException(kParamErr);
-}
-
 uint32_t CPResourceSet::GetType() {
     return mType;
 }

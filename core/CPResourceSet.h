@@ -14,6 +14,9 @@
 
 class CPResourceSetIndex;
 class CPStream;
+class CPFormattedStream;
+class CPDataStructure;
+class CPImExStructure;
 
 constexpr uint32_t kCPResourceSetMessage = CPFourCC("RSRC");
 // Codes of the 'RSRC' broadcasts; listeners accept 1 to 11 only.
@@ -41,8 +44,19 @@ enum : short {
     kCPUndefinedNameIndex = 2,
     kCPResourceSetNameIndex = 3,
     kCPResourceSetPromptStrings = 269,
+    kCPExportProgressIndex = 1,
+    kCPImportProgressIndex = 2,
+    kCPReplaceExistingIndex = 4,
     kCPRenamePromptIndex = 6,
 };
+
+// Alerts of the text import (list 258): a field that does not convert, a missing
+// name column.
+enum : short { kCPBadImportFieldIndex = 7, kCPMissingKeyColumnIndex = 8 };
+
+// Version of the set's stream form; a reader throws this bare code for a later one.
+constexpr uint32_t kCPResourceSetStreamVersion = 1;
+constexpr short kCPBadResourceSetVersion = 6;
 
 class CPResourceSet : public CPPersistent, public CPBroadcaster {
 public:
@@ -51,10 +65,17 @@ public:
     CPResourceSet(const CPResourceSet&) = delete;
     CPResourceSet& operator=(const CPResourceSet&) = delete;
 
-    // The set's stream form belongs to the set-copy code, which is not in this tree
-    // yet: both throw CPException(kParamErr).
+    // The whole set as a stream: version, count, default size, then each record as
+    // size, id, name and data, numbers in the encoding's byte order. Reading a later
+    // version throws the bare 6; a failure while reading or writing is thrown, the
+    // records read before it staying in the set.
     void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
     void PutTo(CPStream& stream, const CPDataEncoding& encoding) const override;
+    // One record of that form: read its size bytes of data after the size, id and
+    // name, and add or replace the record; write the whole entry of a record.
+    virtual void GetFrom(CPStream& stream, short id, const unsigned char* name, uint32_t size,
+                         const CPDataEncoding& encoding);
+    virtual void PutTo(CPStream& stream, short id, const CPDataEncoding& encoding);
 
     virtual uint32_t GetType();
     virtual CPResourceStorage& GetStorage();
@@ -102,6 +123,13 @@ public:
     virtual void EndLoading();
     // false when the record is missing or the target could not write it.
     virtual bool CopyResource(short id, CPResourceSet& target);
+    // The whole set through its stream form: same ids, the target's records of those
+    // ids replaced, its others kept.
+    virtual void CopyResources(CPResourceSet& target);
+    // Record by record under new ids of the target, matched by name: a name the
+    // target lacks is added; one it has is added again under a unique name with
+    // duplicate, else overwritten with replace, else skipped. Failures propagate.
+    virtual void CopyResourcesByName(CPResourceSet& target, bool duplicate, bool replace);
 
     // The safe reads and writes: false for a missing record or any failure.
     virtual bool ReadResource(short id, void* buffer, uint32_t size);
@@ -134,7 +162,19 @@ public:
     virtual bool DuplicateResource(short id, unsigned char* name, bool editFirst, short* newId,
                                    short* position);
     virtual bool RenameResource(short id, unsigned char* name);
+    // Text exchange, one record a line and one property a column. Import mode 0
+    // matches lines to records by name, any other by position.
     virtual short GetResourceImportMode();
+    // Reads the fields of the current line into the record of id, skipping the key
+    // column (0: none).
+    virtual void ImportResource(short id, CPFormattedStream& stream, const CPDataStructure& description,
+                                const CPImExStructure& layout, int32_t fieldCount, int32_t keyColumn);
+    virtual void ImportResources(CPFormattedStream& stream, const CPDataStructure& description,
+                                 const CPImExStructure& layout, bool replace, bool ask);
+    virtual void ExportResources(CPFormattedStream& stream, const CPArray_T<short>& ids,
+                                 const CPDataStructure& description, const CPImExStructure& layout);
+    virtual void ExportResources(CPFormattedStream& stream, const CPDataStructure& description,
+                                 const CPImExStructure& layout);
 
     virtual void SetIndex(CPResourceSetIndex* index);
     virtual CPResourceSetIndex* GetIndex();

@@ -1,0 +1,33 @@
+// The column layout of a text import or export over a record description: how many
+// columns, which property each column holds, and whether the first line of a file
+// names the columns.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CPDataStructure;
+
+class CPImExStructure {
+public:
+    // Column c holds property columns[c - 1] of the description (0: a column of no
+    // property, read and written empty).
+    CPImExStructure(const CPDataStructure* structure, std::vector<int16_t> columns, bool exportColumnNames);
+    virtual ~CPImExStructure() = default;
+
+    virtual int16_t GetNbOfRubriques() const;
+    // Exports write a first line of column names; imports skip the first line.
+    virtual bool ExportColumnNames() const;
+    // The property name of a column and whether the column is in use (numbered
+    // from 1 up to the column count). Null, with an empty name, without a description.
+    virtual unsigned char* GetRubrique(int16_t column, unsigned char* name, bool& used) const;
+    // The first column holding the property of that name, or 0.
+    virtual int16_t GetRubrique(const unsigned char* name) const;
+
+private:
+    const CPDataStructure* mStructure;
+    std::vector<int16_t> mColumns;
+    int16_t mNbOfRubriques;
+    bool mExportColumnNames;
+};
