@@ -1,0 +1,3 @@
+#include "group/VUVUserPreferencesServices.h"
+
+VUVUserPreferencesServices* gUserPrefs = nullptr;

@@ -1,0 +1,48 @@
+#include "register/VUVEntryDialogs.h"
+
+#include "core/CPResourceSet.h"
+#include "ui/CPDialogs.h"
+
+namespace {
+
+bool AskName(unsigned char* name) {
+    return CPAskDialog(kCPResourceSetPromptStrings, kCPRenamePromptIndex, name);
+}
+
+} // namespace
+
+bool VUVCategorieDialog(unsigned char* name, Categorie&, bool, CPResourceSet*, short*, bool, CPResourceSet*,
+                        short*, bool, short, bool, PlatformPoint) {
+    return AskName(name);
+}
+bool VUVAffectationDialog(unsigned char* name, Affectation&, short, bool, PlatformPoint) {
+    return AskName(name);
+}
+bool VUVCompteModeDialog(VUVCompteServices*, unsigned char* name, Mode&, short, bool, PlatformPoint) {
+    return AskName(name);
+}
+bool VUVCompteChequierDialog(unsigned char* name, Chequier&) {
+    return AskName(name);
+}
+bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
+    return AskName(name);
+}
+bool VUVCompteTelLibelleDialog(VUVCompteServices*, unsigned char* name, LibelleTelematique&) {
+    return AskName(name);
+}
+bool VUVCompteSousOpPredefinieDialog(VUVCompteServices*, unsigned char* name, SousOpPredefinie&) {
+    return AskName(name);
+}
+bool VUVCompteSimulationDialog(VUVCompteServices*, unsigned char* name, Simulation&) {
+    return AskName(name);
+}
+bool VUVCompteOpAutomatiqueDialog(VUVCompteServices*, unsigned char* name, OperationAuto&, CPArray&, bool&,
+                                  PlacementEmprunt&) {
+    return AskName(name);
+}
+bool VUVCompteOpPredefinieDialog(VUVCompteServices*, unsigned char* name, OpPredefinie&, CPArray&) {
+    return AskName(name);
+}
+bool VUVTauxTVADialog(unsigned char* name, TauxTVA&, bool, short, bool, PlatformPoint) {
+    return AskName(name);
+}

@@ -1,0 +1,45 @@
+// The entry dialogs of the account's tables. Until the register's windows exist each
+// one asks for the entry's name alone (the rename prompt) through the platform's
+// user interaction: true when the user confirms, the name then updated in place and
+// the record kept as it came.
+#pragma once
+
+#include "platform/GrafPort.h"
+
+class CPArray;
+class CPResourceSet;
+class VUVCompteServices;
+struct Affectation;
+struct Categorie;
+struct Chequier;
+struct LibelleTelematique;
+struct Mode;
+struct OpPredefinie;
+struct OperationAuto;
+struct PlacementEmprunt;
+struct Simulation;
+struct SousOpPredefinie;
+struct TauxTVA;
+struct Titre;
+
+bool VUVCategorieDialog(unsigned char* name, Categorie& record, bool flag1, CPResourceSet* set1, short* id1,
+                        bool flag2, CPResourceSet* set2, short* id2, bool flag3, short decimals,
+                        bool thousands, PlatformPoint position);
+bool VUVAffectationDialog(unsigned char* name, Affectation& record, short decimals, bool thousands,
+                          PlatformPoint position);
+bool VUVCompteModeDialog(VUVCompteServices* compte, unsigned char* name, Mode& record, short decimals,
+                         bool thousands, PlatformPoint position);
+bool VUVCompteChequierDialog(unsigned char* name, Chequier& record);
+bool VUVCompteTitreDialog(VUVCompteServices* compte, unsigned char* name, Titre& record, bool flag);
+bool VUVCompteTelLibelleDialog(VUVCompteServices* compte, unsigned char* name, LibelleTelematique& record);
+bool VUVCompteSousOpPredefinieDialog(VUVCompteServices* compte, unsigned char* name,
+                                     SousOpPredefinie& record);
+bool VUVCompteSimulationDialog(VUVCompteServices* compte, unsigned char* name, Simulation& record);
+// splitLines: the 16-bit 'SPDF' ids of the operation's split lines.
+bool VUVCompteOpAutomatiqueDialog(VUVCompteServices* compte, unsigned char* name, OperationAuto& record,
+                                  CPArray& splitLines, bool& hasPlacement, PlacementEmprunt& placement);
+bool VUVCompteOpPredefinieDialog(VUVCompteServices* compte, unsigned char* name, OpPredefinie& record,
+                                 CPArray& splitLines);
+// The VAT-rate dialog of the invoicing side.
+bool VUVTauxTVADialog(unsigned char* name, TauxTVA& record, bool flag, short decimals, bool thousands,
+                      PlatformPoint position);
