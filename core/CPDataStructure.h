@@ -96,8 +96,12 @@ public:
                                      unsigned char* defaultValue, CPSQLKey& key) const;
     // The value as a quoted SQL literal of its text form.
     virtual void GetPropertySQLData(const void* record, int16_t index, CPString& text) const;
+    // Writes one column per defined property (an undefined index has no column).
     virtual void CreateSQLTable(const unsigned char* tableName, CPTextStream& stream, bool dropFirst,
                                 bool withIdColumn, int32_t autoIncrementStart) const;
+    // Whether the index has a column in the table: values written for a row must
+    // skip the same indexes to stay aligned with the columns.
+    bool IsSQLColumn(int16_t index) const;
     virtual void InsertSQLData(const void* /*record*/, CPTextStream& /*stream*/) const {}
 
 private:

@@ -236,9 +236,13 @@ void CPSortableResourceIndex::SaveAs(const unsigned char* name) {
 }
 
 void CPSortableResourceIndex::Save() {
-    Str255 name = {};
-    mSet->GetResourceSetName(name);
-    SaveAs(name);
+    if (!mNameKept) mSet->GetResourceSetName(mSetName);
+    SaveAs(mSetName);
+}
+
+void CPSortableResourceIndex::KeepSetName() {
+    mSet->GetResourceSetName(mSetName);
+    mNameKept = true;
 }
 
 void CPSortableResourceIndex::Build() {

@@ -129,6 +129,11 @@ public:
     virtual void DecodeItem(CPHierResourceItem& item, const CPDataEncoding& encoding);
     virtual int32_t CompareItems(const CPHierResourceItem& a, const CPHierResourceItem& b, short option);
 
+    // Takes the set's display name now, while the set is whole, for every later save:
+    // the save at destruction runs when only the base set is left, whose name would
+    // otherwise go to the record.
+    void KeepSetName();
+
     // The entries as they stand (tests and the stored form).
     const CPHierResourceItemArray& Items() const { return mItems; }
     short GetSortIndexID() const { return mSortIndexId; }
@@ -147,6 +152,8 @@ protected:
     short mSortIndexId;
     CPResourceSet& mIndexSet;
     bool mSaveAtEnd = true;
+    unsigned char mSetName[256] = {};
+    bool mNameKept = false;
 };
 
 // The two-level tree: records, each followed by its children, then the end marker
@@ -172,7 +179,4 @@ public:
     bool GetSubIndex(short id, short childId, short& n) override;
     bool GetSubIndex(short childId, short& line) override;
     bool CanSort() override;
-
-private:
-    unsigned char mSetName[256] = {};
 };

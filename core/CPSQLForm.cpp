@@ -213,6 +213,13 @@ void CPDataStructure::GetPropertySQLData(const void* record, int16_t index, CPSt
     text = quoted;
 }
 
+bool CPDataStructure::IsSQLColumn(int16_t index) const {
+    uint32_t code, type;
+    int32_t offset, size;
+    GetPropertyInfos(index, code, type, offset, size);
+    return code != kCPUnknownProperty && type != kCPUnknownProperty;
+}
+
 void CPDataStructure::CreateSQLTable(const unsigned char* tableName, CPTextStream& stream, bool dropFirst,
                                      bool withIdColumn, int32_t autoIncrementStart) const {
     Str255 table, id;
@@ -244,6 +251,7 @@ void CPDataStructure::CreateSQLTable(const unsigned char* tableName, CPTextStrea
     }
     const int16_t n = GetNbOfProperties();
     for (int16_t i = 1; i <= n; ++i) {
+        if (!IsSQLColumn(i)) continue; // a column without a type is no SQL
         Str255 column, quoted, type, defaultValue;
         bool notNull = false;
         CPSQLKey key = kCPSQLNoKey;
@@ -269,6 +277,7 @@ void CPDataStructure::CreateSQLTable(const unsigned char* tableName, CPTextStrea
         endItem();
     }
     for (int16_t i = 1; i <= n; ++i) {
+        if (!IsSQLColumn(i)) continue;
         Str255 column, quoted, defaultValue;
         bool notNull = false;
         CPSQLKey key = kCPSQLNoKey;

@@ -228,6 +228,9 @@ public:
     }
 
     // ---- everything else is the parent's
+    // The per-record forms stay callable on the filtered set.
+    using CPResourceSet::GetFrom;
+    using CPResourceSet::PutTo;
     void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override {
         mParent->GetFrom(stream, encoding);
     }

@@ -5,14 +5,11 @@
 #pragma once
 
 #include "business/VUVCompteTiersSets.h"
-#include "records/Categorie.h"
-#include "records/Mode.h"
-#include "records/OperationAuto.h"
-#include "records/Titre.h"
-#include "records/VUVCompteBanqueInfos.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteSettingsSets.h"
-#include "records/VUVEncodedSet_T.h"
+#include "records/VUVFilterSets.h"
+#include "records/VUVOperationAutoSets.h"
 
 #include <array>
 
@@ -37,26 +34,26 @@ public:
 
     VUVCompteResIndexesSet* GetResourcesIndexes() const { return m.mIndexes; }
     VUVComptePreferencesSet* GetPreferences() const { return m.mPreferences; }
-    CPSortableResourceSet_T<Categorie>* GetCategories() const { return m.mCategories; }
-    CPSortableResourceSet_T<Affectation>* GetAffectations() const { return m.mAffectations; }
-    CPSortableResourceSet_T<CompteTarget>* GetTargets() const { return m.mTargets; }
-    CPSortableResourceSet_T<TauxTVA>* GetTVAs() const { return m.mTVAs; }
-    CPSortableResourceSet_T<Mode>* GetModes() const { return m.mModes; }
-    CPSortableResourceSet_T<Chequier>* GetChequiers() const { return m.mChequiers; }
-    CPResourceSet* GetOpAutoSousOps() const { return m.mOpAutoSousOps; }
-    CPSortableResourceSet_T<OperationAuto>* GetOpAutomatiques() const { return m.mOpAutomatiques; }
-    CPSortedResourceSet_T<GenerateAuto>* GetOpAutoGenerates() const { return m.mOpAutoGenerates; }
-    CPResourceSet* GetOpPredSousOps() const { return m.mOpPredSousOps; }
-    CPSortableResourceSet_T<OpPredefinie>* GetOpPredefinies() const { return m.mOpPredefinies; }
-    CPSortableResourceSet_T<SousOpPredefinie>* GetSousOpPredefinies() const { return m.mSousOpPredefinies; }
-    CPResourceSet* GetDico() const { return m.mDico; }
-    CPSortableResourceSet_T<Titre>* GetTitres() const { return m.mTitres; }
-    CPSortableResourceSet_T<LibelleTelematique>* GetLibelles() const { return m.mLibelles; }
-    CPResourceSet* GetFilters() const { return m.mFilters; }
-    CPResourceSet* GetFiltersSets() const { return m.mFiltersSets; }
-    CPResourceSet* GetSelections() const { return m.mSelections; }
+    VUVCompteCategoriesSet* GetCategories() const { return m.mCategories; }
+    VUVCompteAffectationsSet* GetAffectations() const { return m.mAffectations; }
+    VUVCompteTargetsSet* GetTargets() const { return m.mTargets; }
+    VUVCompteTauxTVASet* GetTVAs() const { return m.mTVAs; }
+    VUVCompteModesSet* GetModes() const { return m.mModes; }
+    VUVCompteChequiersSet* GetChequiers() const { return m.mChequiers; }
+    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() const { return m.mOpAutoSousOps; }
+    VUVCompteOpAutosSet* GetOpAutomatiques() const { return m.mOpAutomatiques; }
+    VUVCompteOpGeneratesSet* GetOpAutoGenerates() const { return m.mOpAutoGenerates; }
+    VUVComptePredSsOpsSet* GetOpPredSousOps() const { return m.mOpPredSousOps; }
+    VUVCompteOpPredsSet* GetOpPredefinies() const { return m.mOpPredefinies; }
+    VUVCompteSsOpPredsSet* GetSousOpPredefinies() const { return m.mSousOpPredefinies; }
+    VUVCompteDicoSet* GetDico() const { return m.mDico; }
+    VUVCompteTitresSet* GetTitres() const { return m.mTitres; }
+    VUVCompteLibellesSet* GetLibelles() const { return m.mLibelles; }
+    VUVCompteFiltersSet* GetFilters() const { return m.mFilters; }
+    VUVCompteFiltersSetsSet* GetFiltersSets() const { return m.mFiltersSets; }
+    VUVCompteSelectionsSet* GetSelections() const { return m.mSelections; }
     VUVCompteEventsSet* GetVirementEvts() const { return m.mVirementEvts; }
-    CPSortableResourceSet_T<Simulation>* GetSimulations() const { return m.mSimulations; }
+    VUVCompteSimulationsSet* GetSimulations() const { return m.mSimulations; }
     VUVPlacementEmpruntSet* GetPlacementEmprunts() const { return m.mPlacementEmprunts; }
     VUVCompteListColumnsSet* GetListColumns() const { return m.mListColumns; }
     VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() const { return m.mModuleDisplayPrefs; }
@@ -85,26 +82,26 @@ private:
     struct Typed {
         VUVCompteResIndexesSet* mIndexes = nullptr;
         VUVComptePreferencesSet* mPreferences = nullptr;
-        CPSortableResourceSet_T<Categorie>* mCategories = nullptr;
-        CPSortableResourceSet_T<Affectation>* mAffectations = nullptr;
-        CPSortableResourceSet_T<CompteTarget>* mTargets = nullptr;
-        CPSortableResourceSet_T<TauxTVA>* mTVAs = nullptr;
-        CPSortableResourceSet_T<Mode>* mModes = nullptr;
-        CPSortableResourceSet_T<Chequier>* mChequiers = nullptr;
-        CPResourceSet* mOpAutoSousOps = nullptr;
-        CPSortableResourceSet_T<OperationAuto>* mOpAutomatiques = nullptr;
-        CPSortedResourceSet_T<GenerateAuto>* mOpAutoGenerates = nullptr;
-        CPResourceSet* mOpPredSousOps = nullptr;
-        CPSortableResourceSet_T<OpPredefinie>* mOpPredefinies = nullptr;
-        CPSortableResourceSet_T<SousOpPredefinie>* mSousOpPredefinies = nullptr;
-        CPResourceSet* mDico = nullptr;
-        CPSortableResourceSet_T<Titre>* mTitres = nullptr;
-        CPSortableResourceSet_T<LibelleTelematique>* mLibelles = nullptr;
-        CPResourceSet* mFilters = nullptr;
-        CPResourceSet* mFiltersSets = nullptr;
-        CPResourceSet* mSelections = nullptr;
+        VUVCompteCategoriesSet* mCategories = nullptr;
+        VUVCompteAffectationsSet* mAffectations = nullptr;
+        VUVCompteTargetsSet* mTargets = nullptr;
+        VUVCompteTauxTVASet* mTVAs = nullptr;
+        VUVCompteModesSet* mModes = nullptr;
+        VUVCompteChequiersSet* mChequiers = nullptr;
+        VUVCompteAutosSsOpsSet* mOpAutoSousOps = nullptr;
+        VUVCompteOpAutosSet* mOpAutomatiques = nullptr;
+        VUVCompteOpGeneratesSet* mOpAutoGenerates = nullptr;
+        VUVComptePredSsOpsSet* mOpPredSousOps = nullptr;
+        VUVCompteOpPredsSet* mOpPredefinies = nullptr;
+        VUVCompteSsOpPredsSet* mSousOpPredefinies = nullptr;
+        VUVCompteDicoSet* mDico = nullptr;
+        VUVCompteTitresSet* mTitres = nullptr;
+        VUVCompteLibellesSet* mLibelles = nullptr;
+        VUVCompteFiltersSet* mFilters = nullptr;
+        VUVCompteFiltersSetsSet* mFiltersSets = nullptr;
+        VUVCompteSelectionsSet* mSelections = nullptr;
         VUVCompteEventsSet* mVirementEvts = nullptr;
-        CPSortableResourceSet_T<Simulation>* mSimulations = nullptr;
+        VUVCompteSimulationsSet* mSimulations = nullptr;
         VUVPlacementEmpruntSet* mPlacementEmprunts = nullptr;
         VUVCompteListColumnsSet* mListColumns = nullptr;
         VUVModuleDisplayPrefsSet* mModuleDisplayPrefs = nullptr;

@@ -24,8 +24,7 @@ VUVCompteSelectionsSet::VUVCompteSelectionsSet(VUVCompteServices& compte, CPReso
 VUVCompteFiltersSetsSet::VUVCompteFiltersSetsSet(VUVCompteServices& compte, CPResourceStorage& storage,
                                                  VUVCompteFiltersSet& filters)
     : CPHierarchicResourceSet(storage, CPFourCC("FLTS"), VUVCompteIndexSet(compte), 1015,
-                              kCPVariableResourceSize),
-      mCompte(compte) {
+                              kCPVariableResourceSize) {
     SetSubResources(&filters);
 }
 

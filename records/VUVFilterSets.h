@@ -28,7 +28,8 @@ public:
     using CPResourceSet::GetResourceSize;
     uint32_t GetResourceSize(short) override { return sizeof(VUVSelectionMask); }
 
-    // A mask that cannot be converted is not written.
+    // A mask that cannot be converted is not written, and the write fails
+    // (CPException kParamErr) so that no caller takes it for stored.
     using CPResourceSet_T<VUVSelectionMask>::SetResource;
     void SetResource(short id, const VUVSelectionMask& mask) override {
         Write(mask, [&](const void* data, uint32_t size) { CPResourceSet::SetResource(id, data, size); });
@@ -68,7 +69,7 @@ protected:
         CPDataEncoding encoding;
         this->GetStorage().GetEncoding(encoding);
         Handle converted = nullptr;
-        if (!ConvertMaskToSelection(mask, converted, encoding, &mCompte)) return;
+        if (!ConvertMaskToSelection(mask, converted, encoding, &mCompte)) throw CPException(kParamErr);
         CPStackHandle selection(converted);
         VUVStackResourceSize guard(*this);
         CPStackHandleLock lock(selection.Get());
@@ -105,7 +106,4 @@ public:
     bool CanRemoveResource(short id) override { return id != 0; }
     // Asks for the name alone; the data are not touched.
     bool EditResource(unsigned char* name, void* data, uint32_t size) override;
-
-private:
-    VUVCompteServices& mCompte;
 };

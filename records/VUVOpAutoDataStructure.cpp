@@ -455,6 +455,35 @@ unsigned char* VUVFilterDataStructure::GetPropertyName(int16_t index, unsigned c
     return VUVSelectionDataStructure::GetPropertyName(index, name);
 }
 
+void VUVFilterDataStructure::GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
+                                        void* value) const {
+    if (index != kFilterSetIndex) {
+        VUVSelectionDataStructure::GetSpecial(id, data, index, value);
+        return;
+    }
+    auto* text = static_cast<unsigned char*>(value);
+    text[0] = 0;
+    short parent = 0;
+    if (mFilterSets && mFilterSets->GetSupResourceID(id, parent) && parent != 0)
+        mFilterSets->GetResourceName(parent, text);
+}
+
+bool VUVFilterDataStructure::SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
+                                        const void* value) const {
+    if (index != kFilterSetIndex) return VUVSelectionDataStructure::SetSpecial(id, data, index, value);
+    const auto* name = static_cast<const unsigned char*>(value);
+    if (!mFilterSets || name[0] == 0) return false;
+    mFilterSets->CheckIndex();
+    if (!mFilterSets->ResourceExists(name)) return false; // no filter set of that name: left in place
+    const short setLine = mFilterSets->GetResourceIndex(mFilterSets->GetResourceID(name), true);
+    short line = 0;
+    if (!mFilterSets->GetSubResourceIndex(id, line)) return false;
+    // Directly behind the set's line; a filter above the set lands one line higher
+    // once it has left its place.
+    mFilterSets->MoveResourceTo(line, line < setLine ? setLine : short(setLine + 1));
+    return false; // the order changed, not the record
+}
+
 // ---- VUVFilterSetDataStructure
 
 VUVFilterSetDataStructure::VUVFilterSetDataStructure(CPResourceSet* set)

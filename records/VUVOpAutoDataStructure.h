@@ -106,6 +106,14 @@ public:
 
     CPResourceSet* GetFilterSets() const { return mFilterSets; }
 
+protected:
+    // 'fset': the name of the filter set that holds the filter (empty for none);
+    // setting it to a filter set's name makes the filter that set's first member.
+    void GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
+                    void* value) const override;
+    bool SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
+                    const void* value) const override;
+
 private:
     CPResourceSet* mFilterSets;
 };

@@ -79,6 +79,10 @@ bool VUVCompteOpTemplatesSet_T<T>::DuplicateResource(short id, unsigned char* na
         CPResourceSet& placements = this->mCompte.GetPlacementEmprunts();
         SetPlacementOf(record, placements.GetUniqueID());
         placements.WriteResource(PlacementOf(record), name, &placement, sizeof(placement));
+    } else {
+        // An id naming no calculation must not be shared: a calculation written
+        // later under it would belong to both, and removing one would remove it.
+        SetPlacementOf(record, 0);
     }
     this->AddResource(created, name, record, position);
     return true;
@@ -167,8 +171,9 @@ bool VUVCompteSsOpPredsSet::EditResource(unsigned char* name, SousOpPredefinie* 
     return VUVCompteSousOpPredefinieDialog(&mCompte, name, *record);
 }
 
-VUVCompteOpGeneratesSet::VUVCompteOpGeneratesSet(VUVCompteServices& compte, CPResourceStorage& storage)
-    : CPSortedResourceSet_T<GenerateAuto>(storage, CPFourCC("GNRT")), mCompte(compte) {}
+// The pending operations need nothing of the account beyond their store.
+VUVCompteOpGeneratesSet::VUVCompteOpGeneratesSet(VUVCompteServices&, CPResourceStorage& storage)
+    : CPSortedResourceSet_T<GenerateAuto>(storage, CPFourCC("GNRT")) {}
 
 unsigned char* VUVCompteOpGeneratesSet::GetResourceSetName(unsigned char* name) {
     return VUVCopySetText(kVUVCompteTableStrings, 28, name);

@@ -142,9 +142,6 @@ public:
     void DecodeResource(short, GenerateAuto* record, const CPDataEncoding& encoding) override {
         record->Decode(encoding);
     }
-
-private:
-    VUVCompteServices& mCompte;
 };
 
 class VUVCompteSimulationsSet : public VUVCompteSortableSet_T<Simulation> {

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "core/CPException.h"
+#include "tests/support/ThrownCode.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -22,17 +23,6 @@ void Add(MacResourceStorage& s, uint32_t type, short id, const char* name, const
 
 const PlatformResource* Find(const PlatformResourceFork& f, uint32_t type, int16_t id) {
     return f.Find(type, id);
-}
-
-template <class F> short ThrownCode(F f) {
-    try {
-        f();
-    } catch (const CPException& e) {
-        return e.GetError();
-    } catch (short code) {
-        return short(10000 + code); // a bare code
-    }
-    return 9999;
 }
 
 TEST(MacResourceStorage, EveryOperationOnANewStoreIsOnDiskWhenItReturns) {
@@ -109,7 +99,7 @@ TEST(MacResourceStorage, FailuresAreThrownAsTheContractSays) {
     CPDataEncoding enc;
     char buffer[4];
     unsigned char name[256] = {3, 'o', 'l', 'd'};
-    const short bare1 = 10001;
+    const short bare1 = kThrownBareCode + 1;
     EXPECT_EQ(ThrownCode([&] { s.GetResourceSize(kCATE, 7); }), bare1);
     EXPECT_EQ(ThrownCode([&] { s.GetResource(kCATE, 7, enc, buffer, 4); }), bare1);
     EXPECT_EQ(ThrownCode([&] { s.GetResourceID(kCATE, (const unsigned char*)"\001Z"); }), bare1);

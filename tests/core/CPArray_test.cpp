@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,6 @@ Bytes Hex(const std::string& hex) {
         i += 2;
     }
     return out;
-}
-
-short ThrownCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const CPException& e) {
-        return e.GetError();
-    } catch (short code) {
-        return short(1000 + code); // a bare code, told apart from an exception
-    }
-    return 0;
 }
 
 // A 10-byte stored record that converts itself: an id, a date and an amount.
@@ -354,7 +344,7 @@ TEST(CPArray, CompactForms) {
         {"16-bit count overflow", [&] { many.SaveToPtr(big.data(), uint32_t(big.size())); }},
     };
     for (const auto& [name, f] : bad) {
-        EXPECT_EQ(ThrownCode(f), 1000 + CPArray::kBadBufferSize) << name;
+        EXPECT_EQ(ThrownCode(f), kThrownBareCode + CPArray::kBadBufferSize) << name;
         EXPECT_EQ(recs.GetNumItems(), 3u) << name;
     }
     // Size 0 and a null handle load nothing.

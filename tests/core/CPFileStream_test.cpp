@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-short ThrownCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const CPException& e) {
-        return e.GetError();
-    }
-    return 0;
-}
 
 class CPFileStreamTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "core/CPString.h"
+#include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@ using Bytes = std::vector<uint8_t>;
 Bytes Contents(Handle h) {
     size_t n = CPGetHandleSize(h);
     return n ? Bytes(*h, *h + n) : Bytes();
-}
-
-short ThrownCode(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const CPException& e) {
-        return e.GetError();
-    }
-    return 0;
 }
 
 TEST(CPStream, TypedWritesAreHostOrderAndVersionsFollowTheEncoding) {

@@ -1,7 +1,9 @@
 #include "core/CPResourceSet_T.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "tests/support/MemoryResourceStorage.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -160,6 +162,37 @@ TEST(CPSubResourceSet, FollowsItsParentAndSendsItsOwnPositions) {
     EXPECT_TRUE(parent.ResourceExists(outsider));
     EXPECT_FALSE(income.ResourceExists(outsider));
     (void)position;
+}
+
+// The per-record stream forms are reachable on a view and act on the parent's records.
+TEST(CPSubResourceSet, PerRecordStreamFormsGoThroughTheView) {
+    MemoryResourceStorage store;
+    CPResourceSet indexSet(store, CPFourCC("HIER"), kCPVariableResourceSize);
+    CatSet parent(store, indexSet);
+    const short ventes = AddCat(parent, "Ventes", 2, 3);
+    Income income(parent);
+    const CPMacPowerPCEncoding big;
+
+    CPHandleStream viaParent, viaView;
+    parent.PutTo(viaParent, ventes, big);
+    income.PutTo(viaView, ventes, big);
+    ASSERT_GT(viaView.GetLength(), 0);
+    ASSERT_EQ(viaView.GetLength(), viaParent.GetLength());
+    EXPECT_EQ(std::memcmp(*static_cast<char**>(viaView), *static_cast<char**>(viaParent),
+                          size_t(viaView.GetLength())),
+              0);
+
+    // One record's data read through the view lands in the parent, converted.
+    uint8_t data[] = {0, 2, 0, 0, 0, 7}; // income, rank 7, big-endian
+    CPPtrStream in(data, sizeof data);
+    CPString name("Primes");
+    income.GetFrom(in, 40, name, sizeof data, big);
+    ASSERT_TRUE(parent.ResourceExists(40));
+    Cat c;
+    parent.GetResource(40, &c);
+    EXPECT_EQ(+c.kind, 2);
+    EXPECT_EQ(+c.rank, 7);
+    EXPECT_TRUE(income.ResourceExists(40));
 }
 
 // Header-and-list records keep their list when only the header changes.

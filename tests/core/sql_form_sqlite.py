@@ -1,6 +1,7 @@
 """Runs the SQL texts of the golden files in sqlite3: the CREATE TABLE statement must
 create the table it describes, and hostile values in the INSERT texts must stay
-values (one row each, nothing else dropped or added).
+values (one row each, nothing else dropped or added). The split-line table, whose
+property table leaves indexes undefined, must create and take its row too.
 
 The statements are MySQL; sqlite3 lacks the key lines and spells the
 auto-increment column its own way; those are translated first. sqlite3 keeps backslash escapes as they are, so
@@ -14,8 +15,11 @@ import sys
 FIXTURES = os.path.join(os.environ["KAMBRIO_SOURCE_DIR"], "tests", "fixtures", "sql")
 
 
-def read(name):
-    with open(os.path.join(FIXTURES, name), "rb") as f:
+PROPTABLES = os.path.join(os.environ["KAMBRIO_SOURCE_DIR"], "tests", "fixtures", "proptables")
+
+
+def read(name, folder=FIXTURES):
+    with open(os.path.join(folder, name), "rb") as f:
         return f.read().decode("mac_roman").replace("\r", "\n")
 
 
@@ -44,6 +48,15 @@ def main():
     assert len(rows) == len(inserts) == 6, rows
     assert rows[:4] == ["O'Brien", "x'); DROP TABLE canary; --", 'a"b`c', "Café"], rows
     assert db.execute("SELECT count(*) FROM canary").fetchone() == (0,)
+
+    text = read("split_lines.sql", PROPTABLES)
+    create, insert = text[: text.index("INSERT")], text[text.index("INSERT"):].strip()
+    db.executescript(to_sqlite(create))
+    # sqlite3 takes a column without a type; MySQL does not, so each must have one.
+    info = [(row[1], row[2]) for row in db.execute("PRAGMA table_info(split_lines)")]
+    assert len(info) > 1 and all(name and kind for name, kind in info), info
+    db.execute(insert)
+    assert db.execute("SELECT Libelle, Montant FROM split_lines").fetchall() == [("Charges", "-600,00")]
     print("ok")
     return 0
 

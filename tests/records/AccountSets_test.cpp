@@ -2,6 +2,7 @@
 #include "app/MacResourceStorage.h"
 #include "core/CPException.h"
 #include "core/CPResourceIndex.h"
+#include "core/CPString.h"
 #include "records/VUVCompteResourceSets.h"
 #include "tests/support/FakeCompteServices.h"
 #include "tests/support/TempFolder.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,11 +117,32 @@ TEST(AccountSets, TheFullListOpensOverARealFileAndKeepsRecordsAndOrdersAcrossReo
         categories->GetResource(loyer, &c);
         EXPECT_EQ(+c.colorID, 0x0203);
 
-        // Every sortable set saved its order in 'HIER' under its sort-index id.
+        // Every sortable set saved its order in 'HIER' under its sort-index id, named
+        // after the set's display name.
         auto* indexes = account.sets.GetResourcesIndexes();
-        for (const Expected& e : kSets) {
+        for (short n = 1; n <= VUVCompteResourceSets::kSetsCount; ++n) {
+            const Expected& e = kSets[n - 1];
             if (!e.sortIndexId) continue;
-            EXPECT_TRUE(indexes->ResourceExists(e.sortIndexId)) << e.type;
+            ASSERT_TRUE(indexes->ResourceExists(e.sortIndexId)) << e.type;
+            Str255 stored = {}, shown = {};
+            indexes->GetResourceName(e.sortIndexId, stored);
+            account.sets.GetNthSet(n)->GetResourceSetName(shown);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(stored) + 1, stored[0]),
+                      std::string(reinterpret_cast<char*>(shown) + 1, shown[0]))
+                << e.type;
+        }
+        // The names come from the account's string lists.
+        const std::pair<short, CPString> names[] = {
+            {1001, CPString{359, 2}},  {1023, CPString{359, 60}}, {1004, CPString{633, 9}},
+            {1007, CPString{359, 9}},  {1013, CPString{359, 57}}, {1015, CPString{359, 48}},
+            {1012, CPString{359, 36}}, {1022, CPString{359, 53}},
+        };
+        for (const auto& [id, text] : names) {
+            Str255 stored = {};
+            indexes->GetResourceName(id, stored);
+            const unsigned char* expected = text;
+            ASSERT_GT(expected[0], 0) << id;
+            EXPECT_EQ(std::memcmp(stored, expected, size_t(expected[0]) + 1), 0) << id;
         }
 
         EXPECT_EQ(account.sets.GetDico()->GetResourcesCount(), 3);
@@ -129,6 +152,20 @@ TEST(AccountSets, TheFullListOpensOverARealFileAndKeepsRecordsAndOrdersAcrossReo
         EXPECT_TRUE(account.sets.GetAffaires()->ResourceExists(7));
         EXPECT_EQ(account.sets.GetAffaires()->GetNthResource(1, true), 7);
     }
+}
+
+TEST(AccountSets, ListLayoutsHaveTheirNameAndRenamePromptInTheList) {
+    TempFolder dir;
+    AccountFile file(dir, true);
+    ListAccount account;
+    account.sets.Open(account, file.store);
+    Str255 name = {};
+    account.sets.GetListColumns()->GetResourceSetName(name);
+    const CPString setName{359, 42}, prompt{359, 44};
+    const unsigned char* expected = setName;
+    ASSERT_GT(expected[0], 0);
+    EXPECT_EQ(std::memcmp(name, expected, size_t(expected[0]) + 1), 0);
+    EXPECT_GT(static_cast<const unsigned char*>(prompt)[0], 0);
 }
 
 TEST(AccountSets, CategoriesAreStoredBigEndian) {

@@ -4,6 +4,7 @@
 #include "tests/support/FakeCompteServices.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
+#include "tests/support/ThrownCode.h"
 
 #include <array>
 #include <cstring>
@@ -110,18 +111,31 @@ TEST_F(Filters, MasksAreStoredAsSelectionsAndReadBack) {
     EXPECT_EQ(module.dialogs[1].flags, (std::array<bool, 4>{false, false, true, false}));
 }
 
-TEST_F(Filters, AMaskThatCannotBeConvertedIsNotWritten) {
+TEST_F(Filters, AMaskThatCannotBeConvertedFailsAndIsNotWritten) {
     VUVCompteFiltersSet filters(compte, store);
     filters.AddResource(1, Pascal("Loisirs"), Mask(1, 1), nullptr);
     const std::string before = memory.Bytes(CPFourCC("FLTR"), 1);
-    filters.SetResource(1, Mask(0xFF, 0));
+    EXPECT_EQ(ThrownCode([&] { filters.SetResource(1, Mask(0xFF, 0)); }), kParamErr);
     EXPECT_EQ(memory.Bytes(CPFourCC("FLTR"), 1), before);
-    filters.AddResource(2, Pascal("Vide"), Mask(0xFF, 0), nullptr);
+    EXPECT_EQ(ThrownCode([&] { filters.AddResource(2, Pascal("Vide"), Mask(0xFF, 0), nullptr); }), kParamErr);
     EXPECT_FALSE(filters.ResourceExists(2));
+    EXPECT_EQ(filters.GetResourceSize(), 540u);
+
+    // The editing flows: a new filter whose mask cannot be converted is not
+    // reported as added, and a modified one keeps its stored form and name.
+    module.dialogSets = 0xFF;
+    short id = 0;
+    Pascal fresh("Nouveau");
+    EXPECT_THROW(filters.AddNewResource(&id, fresh, nullptr), CPException);
+    EXPECT_EQ(filters.GetResourcesCount(), 1);
+    Pascal renamed("Sorties");
+    EXPECT_THROW(filters.ModifyResource(1, renamed, nullptr), CPException);
+    EXPECT_EQ(memory.Bytes(CPFourCC("FLTR"), 1), before);
+    EXPECT_EQ(Names(filters), std::vector<std::string>{"Loisirs"});
 
     // Without a module nothing converts.
     VUVSetSelectionModule(nullptr);
-    filters.AddResource(3, Pascal("Rien"), Mask(1, 1), nullptr);
+    EXPECT_THROW(filters.AddResource(3, Pascal("Rien"), Mask(1, 1), nullptr), CPException);
     EXPECT_FALSE(filters.ResourceExists(3));
 }
 

@@ -5,6 +5,7 @@
 #include "core/CPDates.h"
 #include "core/CPFieldStream.h"
 #include "core/CPResourceSet.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPStream.h"
 #include "core/CPXMDStream.h"
 #include "core/CPXMLWriter.h"
@@ -647,6 +648,48 @@ TEST(PropertyTables, SelectionListsAndMonthFlags) {
     EXPECT_EQ(TextOf(table, &id, 21), "OONNNNNNNNNO");
 }
 
+TEST(PropertyTables, FilterSetOfAFilterIsItsPlaceInTheFilterGroups) {
+    MemoryResourceStorage store;
+    CPResourceSet indexes{store, CPFourCC("HIER"), kCPVariableResourceSize};
+    CPResourceSet filters{store, CPFourCC("FLTR"), 540};
+    const unsigned char mask[540] = {};
+    short position = 0;
+    filters.AddResource(1, Pascal("Eau"), mask, sizeof mask, &position);
+    filters.AddResource(2, Pascal("Cinéma"), mask, sizeof mask, &position);
+    filters.AddResource(3, Pascal("Sport"), mask, sizeof mask, &position);
+    CPHierarchicResourceSet groups{store, CPFourCC("FLTS"), indexes, 1015, kCPVariableResourceSize};
+    groups.AddResource(10, Pascal("Maison"), nullptr, 0, &position);
+    groups.AddResource(20, Pascal("Loisirs"), nullptr, 0, &position);
+    groups.SetSubResources(&filters);
+    const VUVFilterDataStructure table(&filters, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       &groups);
+    auto members = [&](short group) {
+        std::vector<short> ids;
+        for (short n = 1; n <= groups.GetSubResourcesCount(group); ++n)
+            ids.push_back(groups.GetNthSubResource(group, n));
+        return ids;
+    };
+
+    short eau = 1, cinema = 2, sport = 3;
+    EXPECT_EQ(TextOf(table, &eau, 40), ""); // in no group
+    SetText(table, &eau, 40, "Maison");
+    SetText(table, &cinema, 40, "Loisirs");
+    EXPECT_EQ(TextOf(table, &eau, 40), "Maison");
+    EXPECT_EQ(TextOf(table, &cinema, 40), "Loisirs");
+    SetText(table, &sport, 40, "Maison"); // the first member, before Eau
+    EXPECT_EQ(members(10), (std::vector<short>{3, 1}));
+
+    // From a group above the target group, and a name no group bears.
+    SetText(table, &eau, 40, "Loisirs");
+    EXPECT_EQ(members(10), std::vector<short>{3});
+    EXPECT_EQ(members(20), (std::vector<short>{1, 2}));
+    SetText(table, &cinema, 40, "Bureau");
+    EXPECT_EQ(TextOf(table, &cinema, 40), "Loisirs");
+    EXPECT_EQ(members(20), (std::vector<short>{1, 2}));
+    // Only the order changed: the filters' records are as they were.
+    EXPECT_EQ(filters.GetResourcesCount(), 3);
+}
+
 // 'rel>' is given 7 bytes at 494, but its field ends at 500 where 'selM' starts.
 TEST(PropertyTables, StatementBoundNeverRunsIntoTheSelectionMode) {
     Sets sets;
@@ -807,6 +850,58 @@ TEST_F(PropertyForms, SQLMatchesGoldenFile) {
     written += values(opTable, &ops[0]) + values(opTable, &ops[1]) + values(splitTable, &split);
     Keep("operations.sql", written);
     EXPECT_EQ(written, Fixture("operations.sql"));
+}
+
+// Undefined indexes of the split-line and complement tables get no column, and a
+// row of values skips the same indexes. The golden file is run in sqlite3 by
+// tests/core/sql_form_sqlite.py.
+TEST_F(PropertyForms, SplitLineAndComplementTablesHaveOnlyTypedColumns) {
+    const VUVSousOpDataStructure splitTable(&compte);
+    const VUVOpCompDataStructure compTable(&compte);
+    auto create = [&](const CPDataStructure& ds, const char* name) {
+        CPHandleStream out;
+        CPTextStream text(out);
+        ds.CreateSQLTable(Pascal(name), text, false, true, 1);
+        return Contents(out);
+    };
+    auto columnsAndValues = [&](const CPDataStructure& ds, const void* record, int& count) {
+        std::string columns, values;
+        count = 0;
+        for (int16_t i = 1; i <= ds.GetNbOfProperties(); ++i) {
+            if (!ds.IsSQLColumn(i)) continue;
+            Str255 column, quoted, defaultValue;
+            bool notNull = false;
+            CPSQLKey key = kCPSQLNoKey;
+            ds.GetPropertySQLInfos(i, column, notNull, defaultValue, key);
+            CPString literal;
+            ds.GetPropertySQLData(record, i, literal);
+            columns += (count ? ", " : "") + Text(CPSQLQuoteName(column, quoted));
+            values += (count ? ", " : "") + Text(literal);
+            ++count;
+        }
+        return "(" + columns + ") VALUES (" + values + ")";
+    };
+    for (const CPDataStructure* ds : {static_cast<const CPDataStructure*>(&splitTable),
+                                      static_cast<const CPDataStructure*>(&compTable)}) {
+        const std::string sql = create(*ds, "t");
+        EXPECT_EQ(sql.find("` ,"), std::string::npos) << sql;
+        EXPECT_EQ(sql.find("` \r"), std::string::npos) << sql;
+        int undefined = 0, columns = 0;
+        for (int16_t i = 1; i <= ds->GetNbOfProperties(); ++i)
+            undefined += ds->IsSQLColumn(i) ? 0 : 1;
+        for (char c : sql)
+            columns += c == '\r' ? 1 : 0;
+        // One line per column, beside the CREATE, id, UNIQUE KEY and closing lines.
+        EXPECT_EQ(columns - 4, ds->GetNbOfProperties() - undefined);
+    }
+    EXPECT_FALSE(splitTable.IsSQLColumn(2)); // an index the split-line table leaves undefined
+
+    int count = 0;
+    std::string written = create(splitTable, "split_lines");
+    written += "INSERT INTO `split_lines` " + columnsAndValues(splitTable, &split, count) + ";\r";
+    EXPECT_GT(count, 0);
+    Keep("split_lines.sql", written);
+    EXPECT_EQ(written, Fixture("split_lines.sql"));
 }
 
 TEST_F(PropertyForms, XMLMatchesGoldenFile) {

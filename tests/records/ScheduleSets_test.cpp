@@ -210,6 +210,25 @@ TEST_F(Schedules, DuplicatesGetTheirOwnListAndCalculation) {
     EXPECT_EQ(splits.GetResourcesCount(), 3);
 }
 
+TEST_F(Schedules, ADuplicateOfAScheduleWhoseCalculationIsGoneSharesNoId) {
+    OperationAuto record;
+    record.placementEmpruntID = 77; // names no calculation
+    autos.AddResource(4, Pascal("Epargne"), record, nullptr);
+    Pascal name("Epargne");
+    short copy = 0;
+    ASSERT_TRUE(autos.DuplicateResource(4, name, false, &copy, nullptr));
+    OperationAuto duplicate;
+    autos.GetResource(copy, &duplicate);
+    EXPECT_EQ(+duplicate.placementEmpruntID, 0);
+
+    // A calculation later written under the source's id stays the source's alone.
+    placements.AddResource(77, Pascal("Epargne"), PlacementEmprunt(), nullptr);
+    autos.RemoveResource(copy);
+    EXPECT_TRUE(placements.ResourceExists(77));
+    autos.GetResource(4, &record);
+    EXPECT_EQ(+record.placementEmpruntID, 77);
+}
+
 TEST_F(Schedules, SimulationItemTakesItsCalculationWithIt) {
     placements.AddResource(40, Pascal("Calcul"), PlacementEmprunt(), nullptr);
     Simulation with, without;
