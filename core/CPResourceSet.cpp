@@ -315,19 +315,27 @@ bool CPResourceSet::ReadResource(const unsigned char* name, short* id, void* buf
 }
 
 bool CPResourceSet::ReadResource(short id, Handle& handle) {
+    // A handle made here is disposed of again when the read fails, so a caller that
+    // passed none gets none back.
+    const bool made = handle == nullptr;
+    bool ok = false;
     try {
-        if (!ResourceExists(id)) return false;
-        uint32_t size = GetResourceSize(id);
-        if (handle)
-            CPSetHandleSize(handle, size);
-        else
-            handle = CPNewHandle(size);
-        if (CPGetHandleSize(handle) != size) return false;
-        CPStackHandleLock lock(handle);
-        return ReadResource(id, *handle, size);
+        if (ResourceExists(id)) {
+            uint32_t size = GetResourceSize(id);
+            if (made)
+                handle = CPNewHandle(size);
+            else
+                CPSetHandleSize(handle, size);
+            if (CPGetHandleSize(handle) == size) {
+                CPStackHandleLock lock(handle);
+                ok = ReadResource(id, *handle, size);
+            }
+        }
     } catch (...) {
-        return false;
+        ok = false;
     }
+    if (!ok && made) CPDisposeHandle(handle);
+    return ok;
 }
 
 bool CPResourceSet::WriteResource(short id, const unsigned char* name, const void* data, uint32_t size) {

@@ -158,6 +158,20 @@ TEST(CPResourceSet, SafeWritesAddOrReplaceAndArraysRoundTrip) {
     EXPECT_EQ(PlatformGetHandleSize(h), 1u);
     PlatformDisposeHandle(h);
 
+    // A read that fails disposes of the handle it made and gives none back; a handle
+    // the caller passed stays the caller's.
+    struct UndecodableSet : CPResourceSet {
+        using CPResourceSet::CPResourceSet;
+        void DecodeResource(short, void*, uint32_t, const CPDataEncoding&) override { throw short(8); }
+    } undecodable(store, kType, kCPVariableResourceSize);
+    h = nullptr;
+    EXPECT_FALSE(undecodable.ReadResource(10, h));
+    EXPECT_EQ(h, nullptr);
+    h = PlatformNewHandle(2);
+    EXPECT_FALSE(undecodable.ReadResource(10, h));
+    EXPECT_NE(h, nullptr);
+    PlatformDisposeHandle(h);
+
     CPArray_T<int16_t> array;
     array.AddItem(int16_t(0x0102));
     array.AddItem(int16_t(-2));
