@@ -690,7 +690,9 @@ int16_t MoveWithSidecar(const FSSpec& from, const FSSpec& to) {
         rename(toPath.c_str(), fromPath.c_str());
         return err;
     }
-    return kNoErr;
+    // The new names survive a crash together (an open fork's journal goes on at its new name).
+    if (int16_t err = SyncFolder(to.folder)) return err;
+    return from.folder == to.folder ? int16_t(kNoErr) : SyncFolder(from.folder);
 }
 
 } // namespace
@@ -750,7 +752,12 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
         err = rename(ja.c_str(), jb.c_str()) == 0 ? 0 : errno;
     else if (hasJB)
         err = rename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
-    return err ? ChangeError(err, a) : int16_t(kNoErr);
+    if (err) return ChangeError(err, a);
+    // A fork open here follows its contents, journal and all.
+    PlatformExchangeJournaledForkSpecs(a, b);
+    // A crash must not leave a file with the other one's fork.
+    if (int16_t syncErr = SyncFolder(a.folder)) return syncErr;
+    return a.folder == b.folder ? int16_t(kNoErr) : SyncFolder(b.folder);
 }
 
 int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName) {
@@ -813,6 +820,8 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
             }
         }
         close(in);
+        // The copy's data is on disk before its sidecar (synced) names it a document.
+        if (!err && fsync(out) != 0) err = PlatformErrnoToError(errno);
         if (close(out) != 0 && !err) err = PlatformErrnoToError(errno);
         if (err) {
             unlink(dst.c_str());

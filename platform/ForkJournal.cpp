@@ -503,6 +503,8 @@ int16_t PlatformJournaledFork::RenameLater(uint32_t type, int16_t id, const unsi
 // ---------------------------------------------------------------- the journal
 
 int16_t PlatformJournaledFork::StartJournal() {
+    // Until the new header is on disk, what the journal holds is unknown.
+    mJournalSound = false;
     const std::string path = PlatformForkJournalPath(mSpec);
     bool created = false;
     if (mJournalFd < 0) {
@@ -531,11 +533,16 @@ int16_t PlatformJournaledFork::StartJournal() {
     mEnd = kHeaderSize;
     mSeq = 0;
     mFoldAt = kHeaderSize + std::max<uint64_t>(kFoldMin, fork.size());
+    mJournalSound = true;
     return kNoErr;
 }
 
 int16_t PlatformJournaledFork::Append(const std::string& payload) {
     if (mJournalFd < 0) return kWrPermErr;
+    // A fold that wrote the sidecar but not the new header: entries after the old header
+    // would be replayed onto the old fork, or not at all. The sidecar holds everything.
+    if (!mJournalSound)
+        if (int16_t err = StartJournal()) return err;
     std::string bytes;
     uint32_t seq = mSeq;
     auto entry = [&](const std::string& p) {
@@ -759,6 +766,17 @@ int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to) {
     for (auto& [ref, fork] : OpenJournaledForks())
         if (PlatformSpecPath(fork->Spec()) == fromPath) fork->SetSpec(to);
     return kNoErr;
+}
+
+void PlatformExchangeJournaledForkSpecs(const FSSpec& a, const FSSpec& b) {
+    const std::string pathA = PlatformSpecPath(a), pathB = PlatformSpecPath(b);
+    for (auto& [ref, fork] : OpenJournaledForks()) {
+        const std::string path = PlatformSpecPath(fork->Spec());
+        if (path == pathA)
+            fork->SetSpec(b);
+        else if (path == pathB)
+            fork->SetSpec(a);
+    }
 }
 
 bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,

@@ -115,6 +115,7 @@ private:
     uint64_t mEnd = 0;                 // where the next entry goes
     uint64_t mAllocated = 0;           // bytes of the journal file already written (zeros ahead)
     uint64_t mFoldAt = 0;              // journal size that asks for a fold
+    bool mJournalSound = false;        // the header on disk names the sidecar's fork and mSalt
     std::vector<std::string> mPending; // entries that ride on the next durable change
 };
 
@@ -133,6 +134,9 @@ PlatformJournaledFork* PlatformJournaledForkOf(int16_t refNum);
 int16_t PlatformSettleForkJournal(const FSSpec& spec);
 // The journal follows its file (rename, move); forks open here follow too.
 int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to);
+// After two files exchanged their contents (journals included), forks open here follow
+// their contents to the other name.
+void PlatformExchangeJournaledForkSpecs(const FSSpec& a, const FSSpec& b);
 
 // Applies journal bytes to fork bytes as an opening does, without touching files (fuzzing,
 // checks); false with the error of a fork that does not open.
