@@ -8,11 +8,11 @@
 
 #include "core/CPStream.h"
 
-// Writes texts into another stream it does not own; marker, length and transfers
-// are those of that stream.
-class CPTextStream : public CPStream {
+// A stream over another stream it does not own; marker, length and transfers are
+// those of that stream.
+class CPStreamOver : public CPStream {
 public:
-    explicit CPTextStream(CPStream& stream) : mStream(&stream) {}
+    explicit CPStreamOver(CPStream& stream) : mStream(&stream) {}
 
     void SetMarker(int32_t offset, CPStreamFrom from) override { mStream->SetMarker(offset, from); }
     int32_t GetMarker() override { return mStream->GetMarker(); }
@@ -22,29 +22,26 @@ public:
     void ReadData(void* buffer, int32_t* count) override { mStream->ReadData(buffer, count); }
     using CPStream::ReadData;
     using CPStream::WriteData;
-
-    // The characters without the length byte; the flags are not used.
-    virtual void WriteText(const unsigned char* text, bool, bool);
-    // One CR; the flag is not used.
-    virtual void WriteEndOfLine(bool);
 
 protected:
     CPStream* mStream;
 };
 
-// A field stream over another stream it does not own.
-class CPFormattedStream : public CPStream {
+// Writes texts into another stream.
+class CPTextStream : public CPStreamOver {
 public:
-    explicit CPFormattedStream(CPStream& stream) : mStream(&stream) {}
+    explicit CPTextStream(CPStream& stream) : CPStreamOver(stream) {}
 
-    void SetMarker(int32_t offset, CPStreamFrom from) override { mStream->SetMarker(offset, from); }
-    int32_t GetMarker() override { return mStream->GetMarker(); }
-    void SetLength(int32_t length) override { mStream->SetLength(length); }
-    int32_t GetLength() override { return mStream->GetLength(); }
-    void WriteData(const void* buffer, int32_t* count) override { mStream->WriteData(buffer, count); }
-    void ReadData(void* buffer, int32_t* count) override { mStream->ReadData(buffer, count); }
-    using CPStream::ReadData;
-    using CPStream::WriteData;
+    // The characters without the length byte; the flags are not used.
+    virtual void WriteText(const unsigned char* text, bool, bool);
+    // One CR; the flag is not used.
+    virtual void WriteEndOfLine(bool);
+};
+
+// A field stream over another stream it does not own.
+class CPFormattedStream : public CPStreamOver {
+public:
+    explicit CPFormattedStream(CPStream& stream) : CPStreamOver(stream) {}
 
     // Records from the start of the data (at least 1); with restore the marker comes
     // back, else it stays where counting stopped.
@@ -72,8 +69,6 @@ protected:
     int32_t CountFields(bool restoreMarker, bool* endOfData, CPTextFormat format, unsigned char separator);
     bool SeekField(int32_t n, CPTextFormat format, unsigned char separator);
     bool ReadOneField(unsigned char* text, bool* endOfRecord, CPTextFormat format, unsigned char separator);
-
-    CPStream* mStream;
 };
 
 // Tab-separated: each field followed by TAB, a record ended by CR LF (CR alone with

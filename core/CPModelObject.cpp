@@ -368,53 +368,43 @@ template <class T> bool Read(const AEDesc& desc, T& value) {
     return true;
 }
 
+// A stored number of type T, as a double.
+template <class T> bool ReadNumber(const AEDesc& desc, double& number) {
+    T v;
+    if (!Read(desc, v)) return false;
+    number = double(v);
+    return true;
+}
+
+// The binary number types and how each is read.
+struct NumberReader {
+    uint32_t type;
+    bool (*read)(const AEDesc&, double&);
+};
+constexpr NumberReader kNumberReaders[] = {
+    {CPFourCC("doub"), ReadNumber<double>},   {CPFourCC("sing"), ReadNumber<float>},
+    {CPFourCC("shor"), ReadNumber<int16_t>},  {CPFourCC("long"), ReadNumber<int32_t>},
+    {CPFourCC("magn"), ReadNumber<uint32_t>}, {CPFourCC("comp"), ReadNumber<int64_t>},
+};
+
+// The whole text must be one number.
+bool ReadTextNumber(const AEDesc& desc, double& number) {
+    const char* begin = desc.data.data();
+    const char* end = begin + desc.data.size();
+    auto [stop, error] = std::from_chars(begin, end, number);
+    return error == std::errc() && stop == end && begin != end;
+}
+
 } // namespace
 
 double AEExtractNum(const AEDesc& desc) {
-    switch (desc.descriptorType) {
-    case CPFourCC("doub"): {
-        double v;
-        if (Read(desc, v)) return v;
-        break;
-    }
-    case CPFourCC("sing"): {
-        float v;
-        if (Read(desc, v)) return v;
-        break;
-    }
-    case CPFourCC("shor"): {
-        int16_t v;
-        if (Read(desc, v)) return v;
-        break;
-    }
-    case CPFourCC("long"): {
-        int32_t v;
-        if (Read(desc, v)) return v;
-        break;
-    }
-    case CPFourCC("magn"): {
-        uint32_t v;
-        if (Read(desc, v)) return v;
-        break;
-    }
-    case CPFourCC("comp"): {
-        int64_t v;
-        if (Read(desc, v)) return double(v);
-        break;
-    }
-    case CPFourCC("TEXT"): {
-        // The whole text must be one number.
-        double v = 0;
-        const char* begin = desc.data.data();
-        const char* end = begin + desc.data.size();
-        auto [stop, error] = std::from_chars(begin, end, v);
-        if (error == std::errc() && stop == end && begin != end) return v;
-        break;
-    }
-    default:
-        break;
-    }
-    CoercionFailed();
+    double number = 0;
+    bool read = false;
+    if (desc.descriptorType == CPFourCC("TEXT")) read = ReadTextNumber(desc, number);
+    for (const NumberReader& reader : kNumberReaders)
+        if (desc.descriptorType == reader.type) read = reader.read(desc, number);
+    if (!read) CoercionFailed();
+    return number;
 }
 
 uint32_t AEExtractDate(const AEDesc& desc) {

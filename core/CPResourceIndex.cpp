@@ -12,7 +12,9 @@
 // ---------------------------------------------------------------------------
 // Generic child queries
 
-bool CPResourceSetIndex::GetSupID(short childId, short& parentId) {
+// The record holding childId and the child's position under it; the outputs stay
+// as they were when no record holds it.
+bool CPResourceSetIndex::FindParent(short childId, short& parentId, short& position) {
     if (!mSet->HasSubResources()) return false;
     const short count = mSet->GetResourcesCount();
     for (short n = 1; n <= count && n > 0; ++n) {
@@ -21,6 +23,7 @@ bool CPResourceSetIndex::GetSupID(short childId, short& parentId) {
         for (short k = 1; k <= children && k > 0; ++k) {
             if (GetNthSub(id, k) == childId) {
                 parentId = id;
+                position = k;
                 return true;
             }
         }
@@ -28,20 +31,14 @@ bool CPResourceSetIndex::GetSupID(short childId, short& parentId) {
     return false;
 }
 
+bool CPResourceSetIndex::GetSupID(short childId, short& parentId) {
+    short position;
+    return FindParent(childId, parentId, position);
+}
+
 bool CPResourceSetIndex::GetSupIndex(short childId, short& n) {
-    if (!mSet->HasSubResources()) return false;
-    const short count = mSet->GetResourcesCount();
-    for (short i = 1; i <= count && i > 0; ++i) {
-        const short id = mSet->GetNthResource(i, true);
-        const short children = GetSubCount(id);
-        for (short k = 1; k <= children && k > 0; ++k) {
-            if (GetNthSub(id, k) == childId) {
-                n = k;
-                return true;
-            }
-        }
-    }
-    return false;
+    short parentId;
+    return FindParent(childId, parentId, n);
 }
 
 short CPResourceSetIndex::GetCount(bool withChildren) {

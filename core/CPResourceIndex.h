@@ -47,6 +47,8 @@ public:
     CPResourceSet* GetOwner() const { return mSet; }
 
 protected:
+    bool FindParent(short childId, short& parentId, short& position);
+
     CPResourceSet* mSet;
 };
 

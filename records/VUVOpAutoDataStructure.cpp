@@ -256,6 +256,34 @@ void SetSplitList(const VUVResourceDataStructure& table, short id, const std::ve
 
 } // namespace
 
+// ---- VUVSplitListDataStructure
+
+VUVSplitListDataStructure::VUVSplitListDataStructure(const VUVPropertyRow* rows, int16_t count,
+                                                     short nameList, uint32_t recordSize, CPResourceSet* set,
+                                                     CPResourceSet* sousOpsLists, CPResourceSet* sousOpsPred,
+                                                     CPResourceSet* categories, CPResourceSet* affectations,
+                                                     CPResourceSet* modes, CPResourceSet* targets,
+                                                     CPResourceSet* tvas, CPResourceSet* tiers,
+                                                     CPResourceSet* affaires)
+    : VUVResourceDataStructure(
+          rows, count, nameList, recordSize, set,
+          {sousOpsLists, sousOpsPred, categories, affectations, modes, targets, tvas, tiers, affaires}) {}
+
+void VUVSplitListDataStructure::GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
+                                           void* value) const {
+    const VUVPropertyRow& row = Table().Row(index);
+    if (row.kind == VUVPropertyKind::kList) return GetSplitList(*this, data, row, value);
+    VUVResourceDataStructure::GetSpecial(id, data, index, value);
+}
+
+bool VUVSplitListDataStructure::SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
+                                           const void* value) const {
+    const VUVPropertyRow& row = Table().Row(index);
+    if (row.kind != VUVPropertyKind::kList) return false;
+    SetSplitList(*this, id, data, row, value);
+    return true; // written back unchanged
+}
+
 // ---- VUVOpAutoDataStructure
 
 VUVOpAutoDataStructure::VUVOpAutoDataStructure(CPResourceSet* set, CPResourceSet* sousOpsLists,
@@ -263,9 +291,9 @@ VUVOpAutoDataStructure::VUVOpAutoDataStructure(CPResourceSet* set, CPResourceSet
                                                CPResourceSet* affectations, CPResourceSet* modes,
                                                CPResourceSet* targets, CPResourceSet* tvas,
                                                CPResourceSet* tiers, CPResourceSet* affaires)
-    : VUVResourceDataStructure(
-          kOpAutoRows, 29, kVUVOpAutoPropertyNames, sizeof(OperationAuto), set,
-          {sousOpsLists, sousOpsPred, categories, affectations, modes, targets, tvas, tiers, affaires}) {}
+    : VUVSplitListDataStructure(kOpAutoRows, 29, kVUVOpAutoPropertyNames, sizeof(OperationAuto), set,
+                                sousOpsLists, sousOpsPred, categories, affectations, modes, targets, tvas,
+                                tiers, affaires) {}
 
 void VUVOpAutoDataStructure::GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
                                         void* value) const {
@@ -273,9 +301,7 @@ void VUVOpAutoDataStructure::GetSpecial(short id, const std::vector<unsigned cha
         VUVMonthFilterText(MonthMask<OperationAuto>(data), static_cast<unsigned char*>(value));
         return;
     }
-    const VUVPropertyRow& row = Table().Row(index);
-    if (row.kind == VUVPropertyKind::kList) return GetSplitList(*this, data, row, value);
-    VUVResourceDataStructure::GetSpecial(id, data, index, value);
+    VUVSplitListDataStructure::GetSpecial(id, data, index, value);
 }
 
 bool VUVOpAutoDataStructure::SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
@@ -284,12 +310,7 @@ bool VUVOpAutoDataStructure::SetSpecial(short id, std::vector<unsigned char>& da
         SetMonthMask<OperationAuto>(data, VUVMonthFilterMask(static_cast<const unsigned char*>(value)));
         return true;
     }
-    const VUVPropertyRow& row = Table().Row(index);
-    if (row.kind == VUVPropertyKind::kList) {
-        SetSplitList(*this, id, data, row, value);
-        return true; // written back unchanged
-    }
-    return false;
+    return VUVSplitListDataStructure::SetSpecial(id, data, index, value);
 }
 
 // ---- VUVOpPredDataStructure
@@ -299,24 +320,9 @@ VUVOpPredDataStructure::VUVOpPredDataStructure(CPResourceSet* set, CPResourceSet
                                                CPResourceSet* affectations, CPResourceSet* modes,
                                                CPResourceSet* targets, CPResourceSet* tvas,
                                                CPResourceSet* tiers, CPResourceSet* affaires)
-    : VUVResourceDataStructure(
-          kOpPredRows, 18, kVUVOpPredPropertyNames, sizeof(OpPredefinie), set,
-          {sousOpsLists, sousOpsPred, categories, affectations, modes, targets, tvas, tiers, affaires}) {}
-
-void VUVOpPredDataStructure::GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
-                                        void* value) const {
-    const VUVPropertyRow& row = Table().Row(index);
-    if (row.kind == VUVPropertyKind::kList) return GetSplitList(*this, data, row, value);
-    VUVResourceDataStructure::GetSpecial(id, data, index, value);
-}
-
-bool VUVOpPredDataStructure::SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
-                                        const void* value) const {
-    const VUVPropertyRow& row = Table().Row(index);
-    if (row.kind != VUVPropertyKind::kList) return false;
-    SetSplitList(*this, id, data, row, value);
-    return true;
-}
+    : VUVSplitListDataStructure(kOpPredRows, 18, kVUVOpPredPropertyNames, sizeof(OpPredefinie), set,
+                                sousOpsLists, sousOpsPred, categories, affectations, modes, targets, tvas,
+                                tiers, affaires) {}
 
 // ---- VUVSousOpPredDataStructure
 

@@ -17,9 +17,25 @@ enum {
     kVUVLibelleTelPropertyNames = 398,
 };
 
-// Scheduled operations ('ssop' is the list of predefined split lines saved under
-// the record's sousOpsID in the split-line list set).
-class VUVOpAutoDataStructure : public VUVResourceDataStructure {
+// Scheduled and predefined operations: the same reference sets, and 'ssop' is the
+// list of predefined split lines saved under the record's sousOpsID in the
+// split-line list set.
+class VUVSplitListDataStructure : public VUVResourceDataStructure {
+protected:
+    VUVSplitListDataStructure(const VUVPropertyRow* rows, int16_t count, short nameList, uint32_t recordSize,
+                              CPResourceSet* set, CPResourceSet* sousOpsLists, CPResourceSet* sousOpsPred,
+                              CPResourceSet* categories, CPResourceSet* affectations, CPResourceSet* modes,
+                              CPResourceSet* targets, CPResourceSet* tvas, CPResourceSet* tiers,
+                              CPResourceSet* affaires);
+
+    void GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
+                    void* value) const override;
+    bool SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
+                    const void* value) const override;
+};
+
+// Scheduled operations add their month filter.
+class VUVOpAutoDataStructure : public VUVSplitListDataStructure {
 public:
     VUVOpAutoDataStructure(CPResourceSet* set, CPResourceSet* sousOpsLists, CPResourceSet* sousOpsPred,
                            CPResourceSet* categories, CPResourceSet* affectations, CPResourceSet* modes,
@@ -33,18 +49,12 @@ protected:
                     const void* value) const override;
 };
 
-class VUVOpPredDataStructure : public VUVResourceDataStructure {
+class VUVOpPredDataStructure : public VUVSplitListDataStructure {
 public:
     VUVOpPredDataStructure(CPResourceSet* set, CPResourceSet* sousOpsLists, CPResourceSet* sousOpsPred,
                            CPResourceSet* categories, CPResourceSet* affectations, CPResourceSet* modes,
                            CPResourceSet* targets, CPResourceSet* tvas, CPResourceSet* tiers,
                            CPResourceSet* affaires);
-
-protected:
-    void GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,
-                    void* value) const override;
-    bool SetSpecial(short id, std::vector<unsigned char>& data, int16_t index,
-                    const void* value) const override;
 };
 
 class VUVSousOpPredDataStructure : public VUVResourceDataStructure {
