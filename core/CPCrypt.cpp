@@ -138,10 +138,16 @@ uint32_t PseudoRandom(uint32_t value) {
 // ---------------------------------------------------------------------------
 // Password and data scramblers
 
-void CPCryptString(const unsigned char* plain, short version, unsigned char* out) {
-    const int length = plain[0];
+namespace {
+
+// Both directions share the versions, the key and the generator; only the step on
+// each byte differs. The step gets the input byte and the chained value of the
+// previous character and returns the output byte and the next chained value.
+template <typename Step>
+void ScrambleString(const unsigned char* in, short version, unsigned char* out, Step step) {
+    const int length = in[0];
     if (version == kCPCryptNone) {
-        std::memmove(out, plain, size_t(length) + 1);
+        std::memmove(out, in, size_t(length) + 1);
         return;
     }
     if (version != kCPCryptV1) {
@@ -153,34 +159,28 @@ void CPCryptString(const unsigned char* plain, short version, unsigned char* out
     uint32_t generator = key.seed;
     out[0] = static_cast<unsigned char>(length);
     for (int i = 1; i <= length; ++i) {
-        uint8_t c = plain[i]; // read before writing: out may be plain
-        out[i] = static_cast<unsigned char>(uint8_t(c + previous) ^ uint8_t(generator));
-        previous = c;
+        const uint8_t c = in[i];  // read before writing: out may be in
+        out[i] = step(c, uint8_t(generator), previous);
         generator = PseudoRandom(generator);
     }
 }
 
-void CPUncryptString(const unsigned char* scrambled, short version, unsigned char* out) {
-    const int length = scrambled[0];
-    if (version == kCPCryptNone) {
-        std::memmove(out, scrambled, size_t(length) + 1);
-        return;
-    }
-    if (version != kCPCryptV1) {
-        out[0] = 0;
-        return;
-    }
-    const CPScramblerKey& key = CPGetScramblerKey();
-    uint8_t previous = key.offset;
-    uint32_t generator = key.seed;
-    out[0] = static_cast<unsigned char>(length);
-    for (int i = 1; i <= length; ++i) {
-        uint8_t chained = uint8_t(scrambled[i] ^ uint8_t(generator));
-        uint8_t c = uint8_t(chained - previous);
-        out[i] = c;
+}  // namespace
+
+void CPCryptString(const unsigned char* plain, short version, unsigned char* out) {
+    ScrambleString(plain, version, out, [](uint8_t c, uint8_t mask, uint8_t& previous) {
+        const uint8_t scrambled = uint8_t(uint8_t(c + previous) ^ mask);
         previous = c;
-        generator = PseudoRandom(generator);
-    }
+        return scrambled;
+    });
+}
+
+void CPUncryptString(const unsigned char* scrambled, short version, unsigned char* out) {
+    ScrambleString(scrambled, version, out, [](uint8_t c, uint8_t mask, uint8_t& previous) {
+        const uint8_t plain = uint8_t(uint8_t(c ^ mask) - previous);
+        previous = plain;
+        return plain;
+    });
 }
 
 void CPCryptData(void* buffer, size_t length, uint32_t seed) {
