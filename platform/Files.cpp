@@ -286,6 +286,57 @@ std::set<int16_t>& UsedRefNums() {
 constexpr off_t kDataForkLockOffset = off_t(0x7FFFFFFFFFFFFF00LL);
 constexpr off_t kResourceForkLockOffset = kDataForkLockOffset + 1;
 
+bool LockHeld(const std::string& path, off_t start, off_t length) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+// Holds a file's resource-fork lock while its sidecar is replaced, so that no store
+// has the fork open meanwhile. The lock lives on the file itself, so every name of it
+// (another spelling of the path, a symbolic link, a hard link) meets it.
+class ForkLockGuard {
+public:
+    ForkLockGuard() = default;
+    ForkLockGuard(const ForkLockGuard&) = delete;
+    ForkLockGuard& operator=(const ForkLockGuard&) = delete;
+    ~ForkLockGuard() {
+        if (mFd >= 0) close(mFd);
+    }
+    // kFBsyErr while the fork is open for writing, here or in another process. A missing
+    // item or a folder is left for the caller to report.
+    int16_t Acquire(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // A file we may not write cannot be locked by us, but may be by its owner.
+            const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+            return denied && LockHeld(path, kResourceForkLockOffset, 1) ? int16_t(kFBsyErr) : int16_t(kNoErr);
+        }
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return kNoErr;
+        }
+        if (!PlatformLockFork(fd, true)) {
+            close(fd);
+            return kFBsyErr;
+        }
+        mFd = fd;
+        return kNoErr;
+    }
+    int Fd() const { return mFd; }
+
+private:
+    int mFd = -1;
+};
+
 // ---- standard folders and executable
 
 std::map<PlatformFolderKind, std::string>& FolderOverrides() {
@@ -727,8 +778,22 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return kNotAFileErr;
     if (sa.st_dev != sb.st_dev) return kDiffVolErr;
     if (PlatformEqualSpecs(a, b)) return kNoErr;
-    PlatformSettleForkJournal(a);
-    PlatformSettleForkJournal(b);
+    // A fork open here follows its contents to the other name; one open under another
+    // name of the file or in another process could not, so the exchange waits for it.
+    const std::vector<PlatformJournaledFork*> forksA = PlatformJournaledForksAt(a),
+                                              forksB = PlatformJournaledForksAt(b);
+    auto writable = [](const std::vector<PlatformJournaledFork*>& forks) {
+        return std::any_of(forks.begin(), forks.end(),
+                           [](PlatformJournaledFork* f) { return f->Writable(); });
+    };
+    const bool sameFile = sa.st_ino == sb.st_ino; // two hard links: one lock covers both
+    ForkLockGuard lockA, lockB;
+    if (!writable(forksA) && !(sameFile && writable(forksB)))
+        if (int16_t err = lockA.Acquire(pa)) return err;
+    if (!writable(forksB) && !(sameFile && (writable(forksA) || lockA.Fd() >= 0)))
+        if (int16_t err = lockB.Acquire(pb)) return err;
+    PlatformSettleForkJournal(a, lockA.Fd());
+    PlatformSettleForkJournal(b, sameFile ? lockA.Fd() : lockB.Fd());
     if (int err = Exchange(pa, pb, a.folder)) return ChangeError(err, a);
     const std::string ca = SidecarPath(a), cb = SidecarPath(b);
     const bool hasA = Exists(ca), hasB = Exists(cb);
@@ -754,7 +819,10 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
         err = rename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
     if (err) return ChangeError(err, a);
     // A fork open here follows its contents, journal and all.
-    PlatformExchangeJournaledForkSpecs(a, b);
+    for (PlatformJournaledFork* f : forksA)
+        f->SetSpec(b);
+    for (PlatformJournaledFork* f : forksB)
+        f->SetSpec(a);
     // A crash must not leave a file with the other one's fork.
     if (int16_t syncErr = SyncFolder(a.folder)) return syncErr;
     return a.folder == b.folder ? int16_t(kNoErr) : SyncFolder(b.folder);
@@ -1014,19 +1082,6 @@ bool PlatformLockFork(int fd, bool resourceFork) {
 
 namespace {
 
-bool LockHeld(const std::string& path, off_t start, off_t length) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    close(fd);
-    return held;
-}
-
 OpenFork* FindFork(int16_t refNum) {
     auto it = OpenForks().find(refNum);
     return it == OpenForks().end() ? nullptr : &it->second;
@@ -1230,15 +1285,37 @@ int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes) {
     return kNoErr;
 }
 
-int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view bytes) {
-    if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr; // more than the sidecar's offsets hold
-    PlatformSettleForkJournal(spec);
+namespace {
+
+int16_t ReplaceForkBytes(const FSSpec& spec, std::string_view bytes) {
     struct stat st;
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
     if (S_ISDIR(st.st_mode)) return kNotAFileErr;
     sidecar.SetResourceFork(bytes);
     return WriteSidecar(spec, sidecar);
+}
+
+} // namespace
+
+int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view bytes) {
+    if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr; // more than the sidecar's offsets hold
+    // Never under a fork open for writing: its later changes would go to a journal that
+    // no longer matches the sidecar, and its closing would undo this write.
+    ForkLockGuard lock;
+    if (int16_t err = lock.Acquire(PlatformSpecPath(spec))) return err;
+    PlatformSettleForkJournal(spec, lock.Fd());
+    return ReplaceForkBytes(spec, bytes);
+}
+
+int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view bytes, int lockFd) {
+    if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr;
+    struct stat held, st;
+    if (lockFd < 0 || fstat(lockFd, &held) != 0 || stat(PlatformSpecPath(spec).c_str(), &st) != 0 ||
+        held.st_dev != st.st_dev || held.st_ino != st.st_ino)
+        return PlatformWriteResourceForkBytes(spec, bytes); // not the lock of this file
+    PlatformSettleForkJournal(spec);
+    return ReplaceForkBytes(spec, bytes);
 }
 
 // ---------------------------------------------------------------- errors

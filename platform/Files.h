@@ -110,6 +110,8 @@ int16_t PlatformRename(const FSSpec& spec, const unsigned char* newName);
 // Into another folder on the same volume (kDiffVolErr otherwise).
 int16_t PlatformCatMove(const FSSpec& spec, const FSSpec& destFolder);
 // Exchanges the contents (data, resource fork and Finder information) of two files.
+// kFBsyErr when a file's fork is open for writing other than by a journaled fork of
+// this process opened under that name (which follows its contents).
 int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b);
 // Copies a file and its sidecar into a folder under a new name (the source's name
 // when null or empty). kDskFulErr when the volume has no room; nothing is left
@@ -193,7 +195,12 @@ bool PlatformDataForkInUse(const FSSpec& spec);
 int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes);
 // Replaces the whole fork atomically and durably (temporary file, fsync, rename,
 // fsync of the folder), keeping the Finder information. The file must exist.
+// kFBsyErr while the file's fork is open for writing, here or elsewhere, under this
+// name or any other of the same file.
 int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view bytes);
+// The same for the one who has the fork open for writing: lockFd is its descriptor of
+// the data file holding the fork's in-use lock (else as above).
+int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view bytes, int lockFd);
 
 // ---- for the platform layer itself (resource files share the file numbers)
 

@@ -179,6 +179,16 @@ bool PathExists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+// The same name in the same folder, whatever the spelling of the folder's path.
+bool SameEntry(const FSSpec& a, const FSSpec& b) {
+    if (std::memcmp(a.name, b.name, size_t(a.name[0]) + 1) != 0) return false;
+    if (a.folder == b.folder) return true;
+    struct stat sa, sb;
+    return stat(a.folder.empty() ? "/" : a.folder.c_str(), &sa) == 0 &&
+           stat(b.folder.empty() ? "/" : b.folder.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 std::map<int16_t, std::unique_ptr<PlatformJournaledFork>>& OpenJournaledForks() {
     static std::map<int16_t, std::unique_ptr<PlatformJournaledFork>> forks;
     return forks;
@@ -593,7 +603,7 @@ int16_t PlatformJournaledFork::Checkpoint() {
     if (bytes.empty()) return kAddResFailed;
     {
         Inside inside;
-        if (int16_t err = PlatformWriteResourceForkBytes(mSpec, bytes)) return err;
+        if (int16_t err = PlatformWriteOwnResourceForkBytes(mSpec, bytes, mLockFd)) return err;
     }
     mPending.clear();
     return StartJournal();
@@ -622,7 +632,7 @@ int16_t PlatformJournaledFork::Close() {
             const std::string bytes = Serialize();
             if (bytes.empty()) return kAddResFailed;
             Inside inside;
-            if (int16_t err = PlatformWriteResourceForkBytes(mSpec, bytes)) return err;
+            if (int16_t err = PlatformWriteOwnResourceForkBytes(mSpec, bytes, mLockFd)) return err;
             mPending.clear();
         }
         CloseJournalFd();
@@ -714,12 +724,12 @@ PlatformJournaledFork* PlatformJournaledForkOf(int16_t refNum) {
 
 // ---------------------------------------------------------------- for the file layer
 
-int16_t PlatformSettleForkJournal(const FSSpec& spec) {
+int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
     if (tInside) return kNoErr;
     Inside inside;
     const std::string path = PlatformSpecPath(spec);
     for (auto& [ref, fork] : OpenJournaledForks()) {
-        if (fork->Writable() && PlatformSpecPath(fork->Spec()) == path) {
+        if (fork->Writable() && SameEntry(fork->Spec(), spec)) {
             if (!PlatformForkJournalAccess::HasChanges(*fork)) return kNoErr;
             return fork->Checkpoint();
         }
@@ -727,9 +737,9 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec) {
     const std::string journalPath = PlatformForkJournalPath(spec);
     if (!PathExists(journalPath)) return kNoErr;
     // A journal left by a crash. Whoever holds the file open for writing owns it.
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = heldLockFd >= 0 ? dup(heldLockFd) : open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return kNoErr;
-    if (!PlatformLockFork(fd, true)) {
+    if (heldLockFd < 0 && !PlatformLockFork(fd, true)) {
         close(fd);
         return kNoErr;
     }
@@ -743,7 +753,8 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec) {
         if (!bytes.empty() && PlatformForkJournalAccess::Load(*fork, bytes, &loadErr)) {
             if (PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes)) > 0) {
                 folded = fork->Serialize();
-                err = folded.empty() ? int16_t(kAddResFailed) : PlatformWriteResourceForkBytes(spec, folded);
+                err = folded.empty() ? int16_t(kAddResFailed)
+                                     : PlatformWriteOwnResourceForkBytes(spec, folded, fd);
             }
             if (!err && unlink(journalPath.c_str()) != 0 && errno != ENOENT)
                 err = PlatformErrnoToError(errno);
@@ -762,21 +773,16 @@ int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to) {
     } else {
         unlink(toJournal.c_str()); // a stray journal must not apply to the file that arrives
     }
-    const std::string fromPath = PlatformSpecPath(from);
     for (auto& [ref, fork] : OpenJournaledForks())
-        if (PlatformSpecPath(fork->Spec()) == fromPath) fork->SetSpec(to);
+        if (SameEntry(fork->Spec(), from)) fork->SetSpec(to);
     return kNoErr;
 }
 
-void PlatformExchangeJournaledForkSpecs(const FSSpec& a, const FSSpec& b) {
-    const std::string pathA = PlatformSpecPath(a), pathB = PlatformSpecPath(b);
-    for (auto& [ref, fork] : OpenJournaledForks()) {
-        const std::string path = PlatformSpecPath(fork->Spec());
-        if (path == pathA)
-            fork->SetSpec(b);
-        else if (path == pathB)
-            fork->SetSpec(a);
-    }
+std::vector<PlatformJournaledFork*> PlatformJournaledForksAt(const FSSpec& spec) {
+    std::vector<PlatformJournaledFork*> forks;
+    for (auto& [ref, fork] : OpenJournaledForks())
+        if (SameEntry(fork->Spec(), spec)) forks.push_back(fork.get());
+    return forks;
 }
 
 bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,

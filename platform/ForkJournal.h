@@ -131,12 +131,13 @@ PlatformJournaledFork* PlatformJournaledForkOf(int16_t refNum);
 // Before the fork of a file is read or replaced by anyone else: a fork open here is
 // folded; a journal left by a crash is folded into the sidecar and removed, unless the
 // file is open for writing elsewhere.
-int16_t PlatformSettleForkJournal(const FSSpec& spec);
+// heldLockFd: a descriptor of the data file on which the caller holds the fork's lock.
+int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd = -1);
 // The journal follows its file (rename, move); forks open here follow too.
 int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to);
-// After two files exchanged their contents (journals included), forks open here follow
-// their contents to the other name.
-void PlatformExchangeJournaledForkSpecs(const FSSpec& a, const FSSpec& b);
+// The forks open here on that name of a file, however the path is spelled (not those
+// open through another hard link).
+std::vector<PlatformJournaledFork*> PlatformJournaledForksAt(const FSSpec& spec);
 
 // Applies journal bytes to fork bytes as an opening does, without touching files (fuzzing,
 // checks); false with the error of a fork that does not open.

@@ -97,7 +97,8 @@ int16_t WriteBack(ResFile* file) {
             res->data.assign(size ? *it->second : "", size);
         }
     }
-    if (int16_t err = PlatformWriteResourceForkBytes(file->spec, file->fork.Serialize())) return err;
+    if (int16_t err = PlatformWriteOwnResourceForkBytes(file->spec, file->fork.Serialize(), file->lockFd))
+        return err;
     file->changed.clear();
     file->dirty = false;
     return kNoErr;
