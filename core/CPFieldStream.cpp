@@ -163,16 +163,29 @@ int32_t CPFormattedStream::CountRecords(bool restoreMarker, CPTextFormat format,
 
 bool CPFormattedStream::SeekRecord(int32_t n, CPTextFormat format, unsigned char separator) {
     SetMarker(0, kCPFromStart);
+    for (int32_t r = 1; r < n; ++r)
+        if (!SkipRecord(format, separator)) return false;
+    return true;
+}
+
+bool CPFormattedStream::SkipRecord(CPTextFormat format, unsigned char separator) {
     Str255 text;
     unsigned char end = 0;
     bool endOfData = false;
-    for (int32_t r = 1; r < n; ++r) {
-        do {
-            ReadText(text, &end, &endOfData, format, separator);
-        } while (end == separator && !endOfData);
-        if (!IsLineEnd(end) || endOfData) return false;
-    }
-    return true;
+    do {
+        ReadText(text, &end, &endOfData, format, separator);
+    } while (end == separator && !endOfData);
+    return IsLineEnd(end) && !endOfData;
+}
+
+bool CPFormattedStream::GoToNextRecord() {
+    Str255 text;
+    bool endOfRecord = false, endOfData = false;
+    do {
+        endOfData = ReadField(text, &endOfRecord);
+    } while (!endOfRecord && !endOfData);
+    // A record that ran to the end of the data has none after it.
+    return !endOfData && GetMarker() < GetLength();
 }
 
 int32_t CPFormattedStream::CountFields(bool restoreMarker, bool* endOfData, CPTextFormat format,
@@ -222,6 +235,10 @@ bool CPTabCrStream::GoToRecord(int32_t n) {
     return SeekRecord(n, kCPTabDelimitedText, kTab);
 }
 
+bool CPTabCrStream::GoToNextRecord() {
+    return SkipRecord(kCPTabDelimitedText, kTab);
+}
+
 int32_t CPTabCrStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {
     return CountFields(restoreMarker, endOfData, kCPTabDelimitedText, kTab);
 }
@@ -252,6 +269,10 @@ int32_t CPCSVStream::GetNbOfRecords(bool restoreMarker) {
 
 bool CPCSVStream::GoToRecord(int32_t n) {
     return SeekRecord(n, kCPQuotedText, ReadSeparator());
+}
+
+bool CPCSVStream::GoToNextRecord() {
+    return SkipRecord(kCPQuotedText, ReadSeparator());
 }
 
 int32_t CPCSVStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {
@@ -311,18 +332,22 @@ int32_t CPQIFStream::GetNbOfRecords(bool restoreMarker) {
 
 bool CPQIFStream::GoToRecord(int32_t n) {
     SetMarker(0, kCPFromStart);
+    for (int32_t r = 1; r < n; ++r)
+        if (!CPQIFStream::GoToNextRecord()) return false;
+    return true;
+}
+
+bool CPQIFStream::GoToNextRecord() {
+    // Past the next line that starts with "^".
     Str255 line;
     unsigned char end = 0;
     bool endOfData = false;
-    for (int32_t r = 1; r < n; ++r) {
-        for (;;) {
-            ReadText(line, &end, &endOfData, kCPTabDelimitedText, kCR);
-            if (line[0] >= 1 && line[1] == kQIFRecordEnd) break;
-            if (endOfData) return false;
-        }
-        if (!IsLineEnd(end) || endOfData) return false;
+    for (;;) {
+        ReadText(line, &end, &endOfData, kCPTabDelimitedText, kCR);
+        if (line[0] >= 1 && line[1] == kQIFRecordEnd) break;
+        if (endOfData) return false;
     }
-    return true;
+    return IsLineEnd(end) && !endOfData;
 }
 
 int32_t CPQIFStream::GetNbOfFields(bool restoreMarker, bool* endOfData) {

@@ -56,6 +56,11 @@ public:
     virtual void WriteField(const unsigned char* text, bool endOfRecord) = 0;
     // Returns the end-of-data flag.
     virtual bool ReadField(unsigned char* text, bool* endOfRecord) = 0;
+    // From the first field of a record, to the first field of the next one; false
+    // when there is none. Walking the records in turn with it reads the data once,
+    // where GoToRecord starts again from the start each time. By default a record
+    // ends where ReadField reports its end; kinds whose records end otherwise override it.
+    virtual bool GoToNextRecord();
 
     // The text cut or padded to width characters (at most 255), the pad going after
     // the text or before it.
@@ -66,6 +71,7 @@ protected:
     // The record and field walks shared by the delimited kinds.
     int32_t CountRecords(bool restoreMarker, CPTextFormat format, unsigned char separator);
     bool SeekRecord(int32_t n, CPTextFormat format, unsigned char separator);
+    bool SkipRecord(CPTextFormat format, unsigned char separator);
     int32_t CountFields(bool restoreMarker, bool* endOfData, CPTextFormat format, unsigned char separator);
     bool SeekField(int32_t n, CPTextFormat format, unsigned char separator);
     bool ReadOneField(unsigned char* text, bool* endOfRecord, CPTextFormat format, unsigned char separator);
@@ -80,6 +86,7 @@ public:
 
     int32_t GetNbOfRecords(bool restoreMarker) override;
     bool GoToRecord(int32_t n) override;
+    bool GoToNextRecord() override;
     int32_t GetNbOfFields(bool restoreMarker, bool* endOfData) override;
     bool GoToField(int32_t n) override;
     void WriteField(const unsigned char* text, bool endOfRecord) override;
@@ -102,6 +109,7 @@ public:
 
     int32_t GetNbOfRecords(bool restoreMarker) override;
     bool GoToRecord(int32_t n) override;
+    bool GoToNextRecord() override;
     int32_t GetNbOfFields(bool restoreMarker, bool* endOfData) override;
     bool GoToField(int32_t n) override;
     // With the quote flag, a double quote inside the text is written twice so that
@@ -124,6 +132,7 @@ public:
     // Lines starting with "^" from the start of the data.
     int32_t GetNbOfRecords(bool restoreMarker) override;
     bool GoToRecord(int32_t n) override;
+    bool GoToNextRecord() override;
     int32_t GetNbOfFields(bool restoreMarker, bool* endOfData) override;
     bool GoToField(int32_t n) override;
     // The text, then ";" or CR LF.

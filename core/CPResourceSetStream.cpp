@@ -271,9 +271,20 @@ void CPResourceSet::ImportResources(CPFormattedStream& stream, const CPDataStruc
     CPDialDialog progress(title, 0, 0);
     const int32_t first = layout.ExportColumnNames() ? 2 : 1;
     bool asked = false, replaceAnswer = false;
+    // The lines are walked in turn, each from the start of the one before, so that the
+    // data is read once however many lines it has.
+    int32_t line = 1, lineStart = 0;
+    bool lineFound = true;
     for (int32_t r = first; r <= lines; ++r) {
         progress.SetValue(short(int64_t(r) * 100 / lines));
-        if (!stream.GoToRecord(r)) continue;
+        while (lineFound && line < r) {
+            stream.SetMarker(lineStart, kCPFromStart);
+            lineFound = stream.GoToNextRecord();
+            lineStart = stream.GetMarker();
+            ++line;
+        }
+        if (!lineFound) continue;
+        stream.SetMarker(lineStart, kCPFromStart);
         if (!byName) {
             const int32_t position = r - first + 1;
             if (position > GetResourcesCount()) break;
@@ -282,7 +293,6 @@ void CPResourceSet::ImportResources(CPFormattedStream& stream, const CPDataStruc
             continue;
         }
 
-        const int32_t lineStart = stream.GetMarker();
         Str255 name = {};
         bool endOfRecord = false;
         if (stream.GoToField(keyColumn)) stream.ReadField(name, &endOfRecord);

@@ -272,3 +272,42 @@ TEST(CPFormattedStream, Writers) {
 }
 
 } // namespace
+
+TEST(CPFormattedStream, NextRecordLandsWhereGoToRecordDoes) {
+    struct Case {
+        int kind; // 0 tab, 1 CSV, 2 QIF
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, "a\tb\r\nc\nd\te\rf\r\n"},
+        {0, "a\t" + std::string(300, 'x') + "\tb\r\nc\r\n\r\nd"},
+        {1, "\"a\";\"b\r\nc\"\r\n\"d\";e\r\n;\r\n\"f\""},
+        {1, "a;b\r\n"},
+        {2, "!Type:Bank\r\nD01/02/03\r\nT-1\r\n^\r\nD02/02/03\r\n^\r\nX"},
+        {2, "D1\r\n^"},
+    };
+    for (const Case& c : cases) {
+        auto stream = TextStream(c.text);
+        std::unique_ptr<CPFormattedStream> fields;
+        if (c.kind == 0) fields = std::make_unique<CPTabCrStream>(*stream);
+        if (c.kind == 1) fields = std::make_unique<CPCSVStream>(*stream, ';', true);
+        if (c.kind == 2) fields = std::make_unique<CPQIFStream>(*stream);
+        const int32_t records = fields->GetNbOfRecords(false);
+        ASSERT_TRUE(fields->GoToRecord(1));
+        int32_t r = 1;
+        for (;;) {
+            const int32_t at = fields->GetMarker();
+            const bool next = fields->GoToNextRecord();
+            const int32_t nextAt = fields->GetMarker();
+            ASSERT_EQ(fields->GoToRecord(r + 1), next) << c.text << " record " << r;
+            if (!next) break;
+            EXPECT_EQ(fields->GetMarker(), nextAt) << c.text << " record " << r;
+            EXPECT_GT(nextAt, at);
+            ++r;
+        }
+        // QIF counts only the records closed by a "^" line.
+        if (c.kind != 2) {
+            EXPECT_EQ(r, records) << c.text;
+        }
+    }
+}

@@ -563,3 +563,88 @@ TEST(CPResourceSetText, ImportByPositionUpdatesExistingRecordsOnly) {
         EXPECT_EQ(Rows(set), expected) << csv;
     }
 }
+
+namespace {
+
+// Counts what is read, so that a walk that starts again from the top shows.
+class CountingStream : public CPHandleStream {
+public:
+    void ReadData(void* buffer, int32_t* count) override {
+        bytesRead += *count;
+        CPHandleStream::ReadData(buffer, count);
+    }
+    using CPHandleStream::ReadData;
+    int64_t bytesRead = 0;
+};
+
+// Bytes read to import `lines` lines (after a header) into an empty set or one
+// that already holds as many records, by name or by position.
+int64_t BytesReadByImport(int lines, bool csv, bool byPosition) {
+    MemoryResourceStorage storage;
+    CompteSet byName(storage, kType);
+    PositionSet positions(storage, kType);
+    CompteSet& set = byPosition ? positions : byName;
+    CompteStructure structure(&set);
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    std::string text = csv ? "\"Nom\";\"Code\";\"Genre\"\r\n" : "Nom\tCode\tGenre\r\n";
+    for (int n = 0; n < lines; ++n) {
+        if (byPosition) Add(set, short(128 + n), ("P" + std::to_string(n)).c_str(), MakeCompte(0, 0, ""));
+        const std::string name = "L" + std::to_string(n);
+        text += csv ? "\"" + name + "\";\"c\";\"" + std::to_string(n % 7) + "\"\r\n"
+                    : name + "\tc\t" + std::to_string(n % 7) + "\r\n";
+    }
+    CountingStream in;
+    in.WriteData(text.data(), int32_t(text.size()));
+    const CPImExStructure layout(&structure, {1, 4, 2}, true);
+    if (csv) {
+        CPCSVStream fields(in, ';', true);
+        set.ImportResources(fields, structure, layout, true, false);
+    } else {
+        CPTabCrStream fields(in);
+        set.ImportResources(fields, structure, layout, true, false);
+    }
+    // The import did its work: the last line is in.
+    const short last = set.GetNthResource(short(lines), true);
+    Str255 name = {};
+    set.GetResourceName(last, name);
+    EXPECT_EQ(Text(name), "L" + std::to_string(lines - 1));
+    Compte c;
+    set.GetResource(last, &c);
+    EXPECT_EQ(c.kind, (lines - 1) % 7);
+    return in.bytesRead;
+}
+
+} // namespace
+
+TEST(CPResourceSetText, ImportReadsTheDataOnce) {
+    // Twice the lines costs about twice the reading, not four times.
+    for (bool csv : {false, true}) {
+        for (bool byPosition : {false, true}) {
+            const int64_t small = BytesReadByImport(300, csv, byPosition);
+            const int64_t large = BytesReadByImport(600, csv, byPosition);
+            EXPECT_LT(large, small * 5 / 2) << csv << byPosition;
+        }
+    }
+}
+
+TEST(CPResourceSetText, LinesLongerOrShorterThanTheFirstImportAlike) {
+    // The field count comes from the first line: longer lines are read as far as it
+    // and the next line still starts where it should; shorter ones fill what they have.
+    for (bool csv : {false, true}) {
+        TextFixture f;
+        const CPImExStructure layout(&f.structure, {1, 4, 2}, false);
+        std::string longField(400, 'x');
+        const std::string text =
+            csv ? "\"A\";\"a\";\"1\"\r\n\"B\";\"b\";\"2\";\"extra\";\"" + longField +
+                      "\"\r\n\"C\"\r\n\r\n\"D\";\"d;\r\n\";\"4\"\n\"E\";\"e\";\"5\""
+                : "A\ta\t1\r\nB\tb\t2\textra\t" + longField + "\r\nC\r\n\r\nD\td\t4\nE\te\t5";
+        Import(f.set, f.structure, layout, text, csv);
+        std::vector<std::string> got;
+        for (const Row& r : Rows(f.set))
+            got.push_back(r.name + "/" + r.code + "/" + std::to_string(r.kind));
+        const std::vector<std::string> want = {
+            "A/a/1", "B/b/2", "C//0", "//0", csv ? "D/d;\r\n/4" : "D/d/4", "E/e/5"};
+        EXPECT_EQ(got, want) << csv;
+    }
+}
