@@ -29,10 +29,10 @@ struct UserTiersIdentifiers {
 };
 
 // A third party's ids in an outside address book, kept as records of the group's
-// external-id set. The set is any type with ResourceExists(id),
-// GetResource(id, VUVExternID*), SetResource(id, const VUVExternID*),
-// RemoveResource(id), GetUniqueID() and AddResource(id, name, const VUVExternID*,
-// int32_t* position).
+// external-id set (VUVExternIDResourceSet, or any type with its ResourceExists(id),
+// GetResource(id, VUVExternID*), SetResource(id, const VUVExternID&),
+// RemoveResource(id), GetUniqueID() and AddResource(id, name, const VUVExternID&,
+// short* position)).
 struct UserTiersExternIDs {
     // false when the third party has no id record; else copies the id into out.
     template <class Set>
@@ -76,7 +76,7 @@ private:
         CopyText(text, record.id);
         if (id != 0 && set.ResourceExists(id)) {
             if (text[0] != 0) {
-                set.SetResource(id, &record);
+                set.SetResource(id, record);
             } else {
                 set.RemoveResource(id);
                 id = 0; // a later record given the same id must not be taken for this one
@@ -85,7 +85,7 @@ private:
         }
         if (text[0] == 0) return false;
         id = set.GetUniqueID();
-        set.AddResource(id, name, &record, nullptr);
+        set.AddResource(id, name, record, nullptr);
         return true;
     }
     static void CopyText(const unsigned char* from, unsigned char* to, size_t max = 255);

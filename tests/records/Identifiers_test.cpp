@@ -1,5 +1,9 @@
 #include "records/Identifiers.h"
 
+#include "app/CMacFileStream.h"
+#include "app/MacResourceStorage.h"
+#include "business/VUVCompteTiersSets.h"
+
 #include "contacts/CPAddressBook.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
@@ -7,6 +11,7 @@
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/FakeAddressBook.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -103,61 +108,86 @@ TEST(UserTiersIdentifiersTest, SirenAndSiret) {
     EXPECT_EQ(Text(UserTiersIdentifiers::GetSIREN(t, out)), "732829320");
 }
 
-// The group's external-id set, as far as the third parties use it.
-struct FakeExternIDs {
-    struct Entry {
-        std::string name, id;
-    };
-    std::map<CPResID, Entry> records;
-    CPResID nextID = 128;
-    bool ResourceExists(CPResID id) const { return records.count(id) != 0; }
-    void GetResource(CPResID id, VUVExternID* r) const {
-        CPRecordSetText(r->id, 256, records.at(id).id.c_str());
+// A group file with its fork open for writing, and its set of external ids.
+struct GroupFile {
+    GroupFile(const TempFolder& dir, bool create) : stream(dir.Spec("Groupe")) {
+        if (create) stream.Create(CPFourCC("VuvP"), CPFourCC("SOC3"), false);
+        store.SetResRefnum(stream.OpenResources(kCPReadWriteAccess));
     }
-    void SetResource(CPResID id, const VUVExternID* r) { records.at(id).id = Text(r->id); }
-    void RemoveResource(CPResID id) { records.erase(id); }
-    CPResID GetUniqueID() { return nextID++; }
-    void AddResource(CPResID id, const unsigned char* name, const VUVExternID* r, int32_t*) {
-        records[id] = {Text(name), Text(r->id)};
-    }
+    CMacFileStream stream;
+    MacResourceStorage store;
+    VUVExternIDResourceSet ids{store};
 };
 
-TEST(UserTiersExternIDsTest, SetGetAndRemove) {
-    FakeExternIDs set;
+std::string NameOf(VUVExternIDResourceSet& set, short id) {
+    Str255 name = {};
+    return Text(set.GetResourceName(id, name));
+}
+
+TEST(UserTiersExternIDsTest, SetGetAndRemoveOnTheGroupFile) {
+    TempFolder dir;
     UserTiers t;
     SetText(t.facturation.societe, "Durand SA");
     SetText(t.facturation.nom, "Durand");
     Str255 text, out;
+    {
+        GroupFile file(dir, true);
+        VUVExternIDResourceSet& set = file.ids;
 
-    SetText(text, "");
-    EXPECT_FALSE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
-    EXPECT_TRUE(set.records.empty());
-    EXPECT_FALSE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
+        SetText(text, "");
+        EXPECT_FALSE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
+        EXPECT_EQ(set.GetResourcesCount(), 0);
+        EXPECT_EQ(t.companyExternID, 0);
+        EXPECT_FALSE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
 
-    SetText(text, "c-42");
-    EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
-    EXPECT_EQ(t.companyExternID, 128);
-    EXPECT_EQ(set.records[128].name, "Durand SA");
-    SetText(text, "p-7");
-    EXPECT_TRUE(UserTiersExternIDs::SetPersonExternID(t, set, text));
-    EXPECT_EQ(set.records[129].name, "Durand");
+        SetText(text, "c-42");
+        EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
+        ASSERT_NE(t.companyExternID, 0);
+        EXPECT_EQ(NameOf(set, t.companyExternID), "Durand SA");
+        SetText(text, "p-7");
+        EXPECT_TRUE(UserTiersExternIDs::SetPersonExternID(t, set, text));
+        ASSERT_NE(t.personExternID, 0);
+        EXPECT_NE(t.personExternID, t.companyExternID);
+        EXPECT_EQ(NameOf(set, t.personExternID), "Durand");
 
-    SetText(text, "c-43");
-    EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
-    EXPECT_EQ(t.companyExternID, 128);
-    ASSERT_TRUE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
-    EXPECT_EQ(Text(out), "c-43");
+        const CPResID company = t.companyExternID;
+        SetText(text, "c-43");
+        EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
+        EXPECT_EQ(t.companyExternID, company);
+        EXPECT_EQ(set.GetResourcesCount(), 2);
+    }
+    {
+        // What was set is in the file: the ids read back after reopening it.
+        GroupFile file(dir, false);
+        VUVExternIDResourceSet& set = file.ids;
+        ASSERT_TRUE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
+        EXPECT_EQ(Text(out), "c-43");
+        ASSERT_TRUE(UserTiersExternIDs::GetPersonExternID(t, set, out));
+        EXPECT_EQ(Text(out), "p-7");
 
-    SetText(text, "");
-    EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
-    EXPECT_FALSE(set.ResourceExists(128));
-    EXPECT_EQ(t.companyExternID, 0); // cleared with its record
-    ASSERT_TRUE(UserTiersExternIDs::GetPersonExternID(t, set, out));
-    EXPECT_EQ(Text(out), "p-7");
+        const CPResID company = t.companyExternID;
+        SetText(text, "");
+        EXPECT_TRUE(UserTiersExternIDs::SetCompanyExternID(t, set, text));
+        EXPECT_FALSE(set.ResourceExists(company));
+        EXPECT_EQ(t.companyExternID, 0); // cleared with its record
+        EXPECT_FALSE(UserTiersExternIDs::GetCompanyExternID(t, set, out));
+        ASSERT_TRUE(UserTiersExternIDs::GetPersonExternID(t, set, out));
+        EXPECT_EQ(Text(out), "p-7");
 
-    // An id whose record is gone counts as none.
-    t.personExternID = 99;
-    EXPECT_FALSE(UserTiersExternIDs::GetPersonExternID(t, set, out));
+        // A second third party of the same name gets a record of its own.
+        UserTiers homonym;
+        SetText(homonym.facturation.nom, "Durand");
+        SetText(text, "p-8");
+        EXPECT_TRUE(UserTiersExternIDs::SetPersonExternID(homonym, set, text));
+        EXPECT_NE(homonym.personExternID, t.personExternID);
+        EXPECT_NE(NameOf(set, homonym.personExternID), "Durand");
+        ASSERT_TRUE(UserTiersExternIDs::GetPersonExternID(t, set, out));
+        EXPECT_EQ(Text(out), "p-7");
+
+        // An id whose record is gone counts as none.
+        t.personExternID = 99;
+        EXPECT_FALSE(UserTiersExternIDs::GetPersonExternID(t, set, out));
+    }
 }
 
 VUVExternLink SOAPLink(VUVExternLinkType type, const char* clearPassword) {
