@@ -273,14 +273,26 @@ TEST(CPFormattedStream, Writers) {
 
 } // namespace
 
+namespace {
+
+// Tab-separated records walked by the default step, that of kinds without their own.
+struct DefaultStepTabStream : CPTabCrStream {
+    using CPTabCrStream::CPTabCrStream;
+    bool GoToNextRecord() override { return CPFormattedStream::GoToNextRecord(); }
+};
+
+} // namespace
+
 TEST(CPFormattedStream, NextRecordLandsWhereGoToRecordDoes) {
     struct Case {
-        int kind; // 0 tab, 1 CSV, 2 QIF
+        int kind; // 0 tab, 1 CSV, 2 QIF, 3 tab by the default step
         std::string text;
     };
     const Case cases[] = {
         {0, "a\tb\r\nc\nd\te\rf\r\n"},
         {0, "a\t" + std::string(300, 'x') + "\tb\r\nc\r\n\r\nd"},
+        {3, "a\tb\r\nc\nd\te\rf\r\n"},
+        {3, "a\t" + std::string(300, 'x') + "\tb\r\nc\r\n\r\nd"},
         {1, "\"a\";\"b\r\nc\"\r\n\"d\";e\r\n;\r\n\"f\""},
         {1, "a;b\r\n"},
         {2, "!Type:Bank\r\nD01/02/03\r\nT-1\r\n^\r\nD02/02/03\r\n^\r\nX"},
@@ -292,6 +304,7 @@ TEST(CPFormattedStream, NextRecordLandsWhereGoToRecordDoes) {
         if (c.kind == 0) fields = std::make_unique<CPTabCrStream>(*stream);
         if (c.kind == 1) fields = std::make_unique<CPCSVStream>(*stream, ';', true);
         if (c.kind == 2) fields = std::make_unique<CPQIFStream>(*stream);
+        if (c.kind == 3) fields = std::make_unique<DefaultStepTabStream>(*stream);
         const int32_t records = fields->GetNbOfRecords(false);
         ASSERT_TRUE(fields->GoToRecord(1));
         int32_t r = 1;
