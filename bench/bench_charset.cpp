@@ -19,7 +19,8 @@ namespace {
 
 constexpr size_t kTextSize = 10 * 1024 * 1024;
 
-// Words with the accented letters and signs of French text (Mac Roman bytes).
+// Words with the accented letters and signs of French text and a few other
+// characters (Mac Roman bytes).
 std::string MakeMacText() {
     const std::vector<std::string> words = {"le",
                                             "compte",
@@ -58,7 +59,22 @@ std::string MakeMacText() {
                                             "b\x9E"
                                             "che",
                                             "soci\x8E"
-                                            "t\x8E"};
+                                            "t\x8E",
+                                            // beyond French: ñ ß Å ™ œ ’ – …
+                                            "Espa\x96"
+                                            "a",
+                                            "Stra\xA7"
+                                            "e",
+                                            "\x81"
+                                            "ngstr\x9A"
+                                            "m",
+                                            "Kambrio\xAA",
+                                            "\xCF"
+                                            "uvre",
+                                            "l\xD5"
+                                            "an",
+                                            "\xD0",
+                                            "etc\xC9"};
     std::mt19937 gen(42);
     std::string text;
     text.reserve(kTextSize + 64);
