@@ -280,7 +280,8 @@ TEST(CPCharset, UTF8ReaderDecodesEveryMacCharacter) {
         {'a', 0xC3, 0xA0, 'a', 1},
     };
     for (const auto& c : three) {
-        EXPECT_EQ(CPUTF8ToMac(uint8_t(c.c1), uint8_t(c.c2), uint8_t(c.c3), used), c.mac) << c.c1 << c.c2 << c.c3;
+        EXPECT_EQ(CPUTF8ToMac(uint8_t(c.c1), uint8_t(c.c2), uint8_t(c.c3), used), c.mac)
+            << c.c1 << c.c2 << c.c3;
         EXPECT_EQ(used, c.used);
     }
     EXPECT_EQ(CPUTF8ToWin(0xC3, 0xA9, 0, used), 0xE9);
@@ -290,21 +291,23 @@ TEST(CPCharset, UTF8ReaderDecodesEveryMacCharacter) {
         Bytes utf8, mac;
     } cases[] = {
         {"\xC3\xA0", B({136})},
-        {"\xC3", B({204})},     // cut short at the end
-        {"\xC2\xB4", B({171})}, // ´
+        {"\xC3", B({204})},          // cut short at the end
+        {"\xC2\xB4", B({171})},      // ´
         {"\xC3\x90", B({204, 183})}, // Ð is not Mac Roman: Ã and Windows 90
         {"\xE0", B({136})},          // a lone E0 reads as à
         {"\xE2\x82", B({137, 226})}, // a cut euro sign, byte by byte: â and ‚
         {"\xE2\x82\xAC\xE2\x80\xA2.", B({219, 165, '.'})},
         {"caf\xC3\xA9 \xC3\x80 cr\xC3\xA8me",
          B({'c', 'a', 'f', 142, ' ', 203, ' ', 'c', 'r', 143, 'm', 'e'})},
-        {"Espa\xC3\xB1" "a \xC3\x85ngstr\xC3\xB6m Stra\xC3\x9F" "e \xE2\x84\xA2 \xC5\x93uvre",
-         B({'E', 's', 'p', 'a', 150, 'a', ' ', 129, 'n', 'g', 's', 't', 'r', 154, 'm', ' ', 'S', 't', 'r', 'a',
-            167, 'e', ' ', 170, ' ', 207, 'u', 'v', 'r', 'e'})},
+        {"Espa\xC3\xB1"
+         "a \xC3\x85ngstr\xC3\xB6m Stra\xC3\x9F"
+         "e \xE2\x84\xA2 \xC5\x93uvre",
+         B({'E', 's', 'p', 'a', 150, 'a', ' ', 129, 'n', 'g', 's', 't', 'r', 154, 'm',
+            ' ', 'S', 't', 'r', 'a', 167, 'e', ' ', 170, ' ', 207, 'u', 'v', 'r', 'e'})},
         {"ligne\r\n", "ligne\r\n"}, // line ends are left alone
-        {"abcdefgh\xC3\xA9ijklmnopqrstuvw\xE2\x82\xAC", B({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 142, 'i', 'j',
-                                                        'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u',
-                                                        'v', 'w', 219})},
+        {"abcdefgh\xC3\xA9ijklmnopqrstuvw\xE2\x82\xAC",
+         B({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 142, 'i', 'j', 'k', 'l',
+            'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 219})},
         {"abcdefg\xE2\x82", B({'a', 'b', 'c', 'd', 'e', 'f', 'g', 137, 226})},
     };
     for (const Case& c : cases)

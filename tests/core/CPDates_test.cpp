@@ -156,7 +156,7 @@ TEST_F(CPDatesTest, ReadsTextsInEachSystemOrder) {
         {2, "1904/12/31", kRefused},
         {2, "051231", At(2005, 12, 31)}, // six digits together: two by two
         {5, "2005/31/12", At(2005, 12, 31)},
-        {2, "/12/31", At(2004, 12, 31)},    // year decided once the month is read
+        {2, "/12/31", At(2004, 12, 31)}, // year decided once the month is read
         {2, "/6/1", At(2005, 6, 1)},
         {3, "12/05/31", At(2005, 12, 31)},
         {3, "12//31", At(2004, 12, 31)},
