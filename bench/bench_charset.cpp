@@ -19,7 +19,8 @@ namespace {
 
 constexpr size_t kTextSize = 10 * 1024 * 1024;
 
-// Words with the accented letters and signs of French text (Mac Roman bytes).
+// Words with the accented letters and signs of French text, and a few others
+// (Mac Roman bytes).
 std::string MakeMacText() {
     const std::vector<std::string> words = {"le",
                                             "compte",
@@ -59,12 +60,29 @@ std::string MakeMacText() {
                                             "che",
                                             "soci\x8E"
                                             "t\x8E"};
+    // A few characters beyond French: ñ ß Å ™ œ ’ – …
+    const std::vector<std::string> others = {"Espa\x96"
+                                             "a",
+                                             "Stra\xA7"
+                                             "e",
+                                             "\x81"
+                                             "ngstr\x9A"
+                                             "m",
+                                             "Kambrio\xAA",
+                                             "\xCF"
+                                             "uvre",
+                                             "l\xD5"
+                                             "an",
+                                             "\xD0",
+                                             "etc\xC9"};
+    std::vector<std::string> all = words;
+    all.insert(all.end(), others.begin(), others.end());
     std::mt19937 gen(42);
     std::string text;
     text.reserve(kTextSize + 64);
     size_t line = 0;
     while (text.size() < kTextSize) {
-        const std::string& w = words[gen() % words.size()];
+        const std::string& w = all[gen() % all.size()];
         text += w;
         line += w.size();
         if (line > 70) {

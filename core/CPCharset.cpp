@@ -4,6 +4,7 @@
 #include "platform/MacRoman.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -49,8 +50,8 @@ constexpr BytePair kMacToDOSRows[] = {{128, 142}, {129, 143}, {130, 128}, {131, 
                                       {141, 135}, {142, 130}, {143, 138}, {144, 136}, {145, 235}, {146, 161},
                                       {150, 164}, {151, 162}, {153, 147}, {154, 148}, {157, 151}, {158, 150}};
 
-// The Mac characters above 127 that the UTF-16 form and the UTF-8 reader translate:
-// the accented letters and signs of French text.
+// The Mac characters above 127 that the UTF-16 form translates: the accented letters
+// and signs of French text.
 constexpr unsigned char kSetW[] = {
     128, 130, 131, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 151,
     152, 153, 154, 155, 156, 157, 158, 159, 161, 163, 164, 165, 168, 169, 172, 177, 180, 190, 192, 199, 200,
@@ -88,9 +89,14 @@ struct Tables {
     uint32_t macToUTF8[256];
     uint16_t macToUnicode[256];
     unsigned char unicodeToMac[256]; // units 0x0000-0x00FF
-    // Mac character of C2 xx and C3 xx, indexed by xx - 0x80; 0 when not decoded.
-    unsigned char utf8C2[64];
-    unsigned char utf8C3[64];
+    // The Mac character of each UTF-8 sequence the writer makes, 0 for none: two-byte
+    // sequences by code point (U+0080-U+07FF); three-byte ones by the low 12 bits of
+    // the code point, in the pages of 4,096 that hold Mac characters (threePage by the
+    // lead byte's low half, -1 for a page without any).
+    unsigned char utf8Two[0x800];
+    static constexpr int kThreePages = 4;
+    int8_t threePage[16];
+    unsigned char utf8Three[kThreePages][0x1000];
     const char* entity[256];
 
     Tables() {
@@ -129,17 +135,30 @@ struct Tables {
             macToUTF8[c] = b[0] | (b[1] << 8) | (b[2] << 16) | (n << 24);
         }
 
-        std::memset(utf8C2, 0, sizeof utf8C2);
-        std::memset(utf8C3, 0, sizeof utf8C3);
         for (unsigned char mac : kSetW) {
             uint16_t u = PlatformMacRomanToUnicode(mac);
             if (mac == kMacBullet) u = 0x00B7; // the UTF-16 form writes the bullet as a middle dot
             macToUnicode[mac] = u;
             if (u < 0x100) unicodeToMac[u] = mac;
-            // Latin-1 code points: C2 80-BF are U+0080-U+00BF, C3 80-BF are U+00C0-U+00FF.
-            uint16_t cp = PlatformMacRomanToUnicode(mac);
-            if (cp >= 0x80 && cp < 0xC0) utf8C2[cp - 0x80] = mac;
-            if (cp >= 0xC0 && cp < 0x100) utf8C3[cp - 0xC0] = mac;
+        }
+
+        // The reader is the writer's inverse for every Mac character above 127.
+        std::memset(utf8Two, 0, sizeof utf8Two);
+        std::memset(threePage, -1, sizeof threePage);
+        std::memset(utf8Three, 0, sizeof utf8Three);
+        int pages = 0;
+        for (int mac = 0x80; mac < 0x100; ++mac) {
+            const uint16_t cp = PlatformMacRomanToUnicode(uint8_t(mac));
+            if (cp < 0x800) {
+                utf8Two[cp] = uint8_t(mac);
+                continue;
+            }
+            int8_t& page = threePage[cp >> 12];
+            if (page < 0) {
+                if (pages == kThreePages) std::abort(); // Mac Roman spans two pages
+                page = int8_t(pages++);
+            }
+            utf8Three[page][cp & 0xFFF] = uint8_t(mac);
         }
         for (const Entity& e : kEntities)
             entity[e.mac] = e.name;
@@ -223,27 +242,30 @@ unsigned char* MapBytes(unsigned char* s, const unsigned char* table) {
     return s;
 }
 
-unsigned char UTF8ToMac(const Tables& t, unsigned char c1, unsigned char c2, unsigned char c3, short& used) {
-    if (c1 == 0xC2 || c1 == 0xC3) {
-        if (c2 >= 0x80 && c2 < 0xC0) {
-            unsigned char mac = (c1 == 0xC2 ? t.utf8C2 : t.utf8C3)[c2 - 0x80];
+// A sequence that stands for no Mac character, or that the text cuts short, is read
+// byte by byte as Windows characters (the table keeps ASCII), so Latin-1 text passes.
+inline unsigned char UTF8ToMac(const Tables& t, unsigned char c1, unsigned char c2, unsigned char c3,
+                               short& used) {
+    if (c1 >= 0xC2 && c1 < 0xE0) {
+        if ((c2 & 0xC0) == 0x80) {
+            const unsigned char mac = t.utf8Two[((c1 & 0x1F) << 6) | (c2 & 0x3F)];
             if (mac) {
                 used = 2;
                 return mac;
             }
         }
-    } else if (c1 == 0xE2) {
-        if (c2 == 0x80 && c3 == 0xA2) {
-            used = 3;
-            return kMacBullet;
-        }
-        if (c2 == 0x82 && c3 == 0xAC) {
-            used = 3;
-            return kMacEuro;
+    } else if ((c1 & 0xF0) == 0xE0) {
+        const int page = t.threePage[c1 & 0x0F];
+        if (page >= 0 && (c2 & 0xC0) == 0x80 && (c3 & 0xC0) == 0x80) {
+            const unsigned char mac = t.utf8Three[page][((c2 & 0x3F) << 6) | (c3 & 0x3F)];
+            if (mac) {
+                used = 3;
+                return mac;
+            }
         }
     }
     used = 1;
-    return c1 < 0x80 ? c1 : t.winToMac[c1];
+    return t.winToMac[c1];
 }
 
 unsigned char UnicodeToMac(const Tables& t, unsigned char low, unsigned char high) {
@@ -362,21 +384,40 @@ unsigned char CPUTF8ToWin(unsigned char c1, unsigned char c2, unsigned char c3, 
 unsigned char* CPUTF8ToMac(unsigned char* s) {
     const Tables& t = T();
     const size_t n = s[0];
-    size_t j = 0;
-    // Output never outruns input, and the look-ahead stays within the text.
-    for (size_t i = 1; i <= n;) {
-        unsigned char c = s[i];
+    const unsigned char* in = s + 1;
+    // Room for a whole word written at the end; the output never outruns the input.
+    unsigned char out[kMaxLength + 8];
+    size_t i = 0, j = 0;
+    while (i < n) {
+        // ASCII goes eight bytes at a time, up to the first byte above 127.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, in + i, 8);
+            std::memcpy(out + j, &word, 8);
+            const uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
+                i += 8, j += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                const size_t ascii = size_t(std::countr_zero(high)) / 8;
+                i += ascii, j += ascii;
+            }
+        }
+        const unsigned char c = in[i];
         if (c < 0x80) {
-            s[++j] = c;
+            out[j++] = c;
             ++i;
             continue;
         }
+        // The look-ahead stays within the text.
         short used;
-        unsigned char c2 = i + 1 <= n ? s[i + 1] : 0;
-        unsigned char c3 = i + 2 <= n ? s[i + 2] : 0;
-        s[++j] = UTF8ToMac(t, c, c2, c3, used);
+        const unsigned char c2 = i + 1 < n ? in[i + 1] : 0;
+        const unsigned char c3 = i + 2 < n ? in[i + 2] : 0;
+        out[j++] = UTF8ToMac(t, c, c2, c3, used);
         i += size_t(used);
     }
+    std::memcpy(s + 1, out, j);
     s[0] = uint8_t(j);
     return s;
 }

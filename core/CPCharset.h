@@ -36,9 +36,10 @@ unsigned char* CPMacToUTF8(unsigned char* s);
 unsigned char* CPWinToUTF8(unsigned char* s);
 
 // UTF-8 reading, given a byte and the two that follow (0 past the end of the text):
-// returns the character and sets used to the bytes taken (1 to 3). Only the
-// accented letters and signs of French text are decoded; any other byte is read as
-// a Windows-1252 character, so Latin-1 text passes through.
+// returns the character and sets used to the bytes taken (1 to 3). Every sequence
+// that stands for a Mac Roman character gives it, so what CPMacToUTF8 writes reads
+// back; any other byte is read as a Windows-1252 character, so Latin-1 text passes
+// through.
 unsigned char CPUTF8ToMac(unsigned char c1, unsigned char c2, unsigned char c3, short& used);
 unsigned char CPUTF8ToWin(unsigned char c1, unsigned char c2, unsigned char c3, short& used);
 unsigned char* CPUTF8ToMac(unsigned char* s);

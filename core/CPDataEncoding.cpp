@@ -295,21 +295,46 @@ std::string encodeBase64ToString(const std::vector<uint8_t>& data) {
     return encodeBase64ToStringWithNewlines(data.data(), data.size(), true);
 }
 
-std::vector<uint8_t> decodeBase64ToDataWithNewlines(std::string_view text, bool newlines) {
-    // The text as a C string: up to its first zero byte.
-    text = text.substr(0, std::min(text.size(), text.find('\0')));
-    // With newlines the filter decodes whole lines only: a text of one line without
-    // its line end would come out empty, so the line end is supplied.
-    std::string source(text);
-    if (newlines && !source.empty() && source.back() != '\n') source += '\n';
+std::vector<uint8_t> decodeBase64ToDataWithNewlines(std::string_view text, bool /*newlines*/) {
+    // The filter's own line handling drops a first line of 1,024 characters or more and
+    // reads CR LF or blank lines differently in each mode, so the text is put in one
+    // clean line first, the same whatever the flag says: the alphabet characters with
+    // line breaks and blanks skipped, up to the first other character ('=' and the zero
+    // byte that ends the C string included), as our own decoder reads a text.
+    const Base64Values& v = Values();
+    std::string source;
+    source.reserve(text.size() + 3);
+    for (char c : text) {
+        if (v.value[uint8_t(c)] >= 0)
+            source += c;
+        else if (c != '\n' && c != '\r' && c != ' ' && c != '\t')
+            break;
+    }
+    // A last group of one character holds no byte; two or three get their padding back.
+    switch (source.size() % 4) {
+    case 1:
+        source.pop_back();
+        break;
+    case 2:
+        source += "==";
+        break;
+    case 3:
+        source += '=';
+        break;
+    }
+    if (source.empty()) return {};
     if (source.size() > size_t(INT_MAX)) throw CPException(short(kParamErr));
 
-    Chain chain = Base64Over(BIO_new_mem_buf(source.data(), int(source.size())), newlines);
+    Chain chain = Base64Over(BIO_new_mem_buf(source.data(), int(source.size())), false);
     std::vector<uint8_t> data;
+    data.reserve(source.size() / 4 * 3);
     uint8_t block[512];
     int n;
     while ((n = BIO_read(chain.get(), block, int(sizeof block))) > 0)
         data.insert(data.end(), block, block + n);
+    // Clean padded text decodes whole; anything less would be data lost without a word.
+    const size_t padding = size_t(std::count(source.end() - 2, source.end(), '='));
+    if (data.size() != source.size() / 4 * 3 - padding) throw CPException(short(kParamErr));
     return data;
 }
 

@@ -116,9 +116,11 @@ size_t CPBase64Decode(const char* text, void* destination);
 
 // Base64 through OpenSSL's filters, for binary values of the XML forms. With
 // newlines the text is cut into lines as the filter does (64 characters, each line
-// ended by LF) and read line by line; without, it is one line. Decoding reads the
-// text up to its first zero byte; damaged text gives whatever the filter makes of
-// it, possibly nothing. Throw CPException when memory runs out.
+// ended by LF); without, it is one line. Decoding reads valid text in lines of any
+// length (LF or CR LF, blanks skipped) the same with or without the flag, up to its
+// first zero byte; damaged text gives, in both modes, the bytes of the alphabet
+// characters before the first other one ('=' included), as CPBase64Decode reads a
+// line. Throw CPException when memory runs out.
 std::string encodeBase64ToString(const void* data, size_t size);
 std::string encodeBase64ToString(const std::vector<uint8_t>& data);
 std::string encodeBase64ToStringWithNewlines(const void* data, size_t size, bool newlines);

@@ -96,9 +96,17 @@ bool MacStringToDate(const unsigned char* text, uint32_t& date, bool previousMon
 
     PlatformDateTime fields{};
     int16_t state = kNoField;
-    static const int16_t kMaxDigits[3] = {2, 2, 4};
-    for (int16_t maxDigits : kMaxDigits)
-        if (!StringToDateSetValue(fields, state, StringToDateNumber(buf, maxDigits), reference)) return false;
+    int16_t maxDigits[3] = {2, 2, 4};
+    // A year typed first with its century ('2005/12/31') is read whole; six digits
+    // written together ('051231') still split two by two.
+    if (SystemFieldOrder()[0] == kYearField) {
+        int run = 0;
+        while (run < buf[0] && IsDigit(buf[1 + run]))
+            ++run;
+        if (run == 4) maxDigits[0] = 4;
+    }
+    for (int16_t digits : maxDigits)
+        if (!StringToDateSetValue(fields, state, StringToDateNumber(buf, digits), reference)) return false;
     fields.hour = fields.minute = fields.second = 0;
     if (!IsAValidDate(fields)) return false;
     date = PlatformDateToSeconds(fields);

@@ -60,6 +60,8 @@ std::string FormatFixed(double value, int32_t decimals, bool thousands) {
     // The text is cut to 255 characters, so more decimals could never show.
     const int precision = decimals > 255 ? 255 : int(decimals);
     std::string s = Format("%.*f", precision, value);
+    // A negative value that rounds to zero at these decimals is written without sign.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
 
     size_t decimalPos = s.find('.');
     if (decimalPos != std::string::npos && decimals > 0) s[decimalPos] = char(CPGetDecimalChar());

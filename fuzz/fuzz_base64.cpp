@@ -13,9 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t n = CPBase64Decode(text.c_str(), out.data());
     if (n + 1 > out.size()) abort();
 
+    // The filters read the text as our decoder reads it once line breaks and blanks
+    // are gone, whatever the newline flag says.
+    std::string joined;
+    for (char c : text)
+        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') joined += c;
+    std::vector<uint8_t> expected(CPBase64DecodeGetLength(joined.c_str()));
+    expected.resize(CPBase64Decode(joined.c_str(), expected.data()));
     for (bool newlines : {true, false}) {
-        std::vector<uint8_t> decoded = decodeBase64ToDataWithNewlines(text, newlines);
-        if (decoded.size() > size) abort();
+        if (decodeBase64ToDataWithNewlines(text, newlines) != expected) abort();
         std::string encoded = encodeBase64ToStringWithNewlines(data, size, newlines);
         if (decodeBase64ToDataWithNewlines(encoded, newlines) != std::vector<uint8_t>(data, data + size))
             abort();

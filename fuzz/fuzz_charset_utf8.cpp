@@ -1,5 +1,6 @@
 // UTF-8 text from bank statements: the reader must stay within the string, and the
-// writer must give valid UTF-8 that reads back as the Mac Roman text it came from.
+// writer must give valid UTF-8 that glibc and our reader both read back as the Mac
+// Roman text it came from.
 #include "core/CPCharset.h"
 #include "platform/MacRoman.h"
 
@@ -8,6 +9,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+namespace {
+
+std::string Text(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = std::min<size_t>(size, 255);
@@ -34,5 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < n; ++i)
         if (data[i]) expected += char(data[i]);
     if (expected.compare(0, mac.size(), mac) != 0) abort(); // the whole text, or a prefix when cut
+    // Our own reader takes back exactly what our writer made.
+    CPUTF8ToMac(str);
+    if (Text(str) != mac) abort();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/International.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned char out[256];
         MacNumToStr(value, out, -1, true);
         MacNumToStr(value, out, 2, true);
+        // No minus sign before a zero ("-0,00"): some digit but 0, or a letter ("-inf").
+        if (out[0] > 0 && out[1] == '-') {
+            bool zero = true;
+            for (int i = 2; i <= out[0]; ++i)
+                zero = zero && !((out[i] >= '1' && out[i] <= '9') || std::isalpha(out[i]));
+            if (zero) std::abort();
+        }
         CPArrondi(value, 2);
         CentsToFrancs(CompToNum(NumToComp(FrancsToCents(value))));
     }

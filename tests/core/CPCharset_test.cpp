@@ -48,7 +48,7 @@ Bytes B(std::initializer_list<int> bytes) {
     return s;
 }
 
-// The accented letters and signs that the UTF-16 form and the UTF-8 reader translate.
+// The accented letters and signs that the UTF-16 form translates.
 const std::set<int> kSetW = {128, 130, 131, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145,
                              146, 147, 148, 149, 151, 152, 153, 154, 155, 156, 157, 158, 159, 161, 163, 164,
                              165, 168, 169, 172, 177, 180, 190, 192, 199, 200, 203, 204, 205, 219, 229, 230,
@@ -207,64 +207,83 @@ TEST(CPCharset, UTF8ResultsAreCutOnCharacterBoundaries) {
 }
 
 TEST(CPCharset, UTF8RoundTripOfAllMacCharacters) {
-    // ASCII and the French letters and signs come back; the others are read byte by
-    // byte as Windows characters, as any Latin-1 text is.
-    for (int c = 1; c < 256; ++c) {
+    using F = unsigned char* (*)(unsigned char*);
+    // Every byte, one at a time through the character forms (0 included) and the
+    // string forms (which write no zero byte).
+    for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);
-        const Bytes utf8 = Convert<unsigned char* (*)(unsigned char*)>(CPMacToUTF8, B({c}));
-        const Bytes back = Convert<unsigned char* (*)(unsigned char*)>(CPUTF8ToMac, utf8);
-        if (c < 128 || kSetW.count(c)) {
-            EXPECT_EQ(back, B({c}));
-        } else {
-            Bytes expected;
-            for (unsigned char b : utf8)
-                expected += char(CPWinToMac(b));
-            EXPECT_EQ(back, expected);
-        }
+        unsigned char utf8[4];
+        CPMacToUTF8(uint8_t(c), utf8);
+        short used = 0;
+        EXPECT_EQ(CPUTF8ToMac(utf8[0], utf8[1], utf8[2], used), c);
+        EXPECT_EQ(used, std::max<size_t>(1, strlen(reinterpret_cast<char*>(utf8))));
+        if (c == 0) continue;
+        EXPECT_EQ(Convert<F>(CPUTF8ToMac, Convert<F>(CPMacToUTF8, B({c}))), B({c}));
+        // Between ASCII letters and after any other character.
+        const Bytes text = B({'a', c, 'b', 256 - c, c});
+        EXPECT_EQ(Convert<F>(CPUTF8ToMac, Convert<F>(CPMacToUTF8, text)), text);
+    }
+    // The whole set in texts of 80 characters, read back as one stream.
+    Bytes all;
+    for (int c = 1; c < 256; ++c)
+        all += char(c);
+    for (size_t i = 0; i < all.size(); i += 80) {
+        const Bytes piece = all.substr(i, 80);
+        EXPECT_EQ(Convert<F>(CPUTF8ToMac, Convert<F>(CPMacToUTF8, piece)), piece);
+    }
+    // Long texts of ASCII runs of every length between non-ASCII characters, where
+    // the reader takes eight bytes at a time.
+    for (int run = 0; run < 20; ++run) {
+        Bytes text;
+        for (int k = 0; text.size() + size_t(run) + 1 <= 85; ++k)
+            text += Bytes(size_t(run), char('a' + k % 26)) + char(128 + (k * 37 + run) % 128);
+        EXPECT_EQ(Convert<F>(CPUTF8ToMac, Convert<F>(CPMacToUTF8, text)), text) << run;
     }
 }
 
-TEST(CPCharset, UTF8ReaderDecodesTheListedSequences) {
-    // C2 xx: £ ¥ § ¨ © « ® ° ± » ¿.
-    const std::map<int, int> c2 = {{0xA3, 163}, {0xA5, 180}, {0xA7, 164}, {0xA8, 172},
-                                   {0xA9, 169}, {0xAB, 199}, {0xAE, 168}, {0xB0, 161},
-                                   {0xB1, 177}, {0xBB, 200}, {0xBF, 192}};
-    auto inC3List = [](int b) {
-        return (b >= 0x80 && b <= 0x84) || (b >= 0x87 && b <= 0x8F) || (b >= 0x92 && b <= 0x96) ||
-               (b >= 0x99 && b <= 0x9C) || (b >= 0xA0 && b <= 0xAF) || (b >= 0xB2 && b <= 0xB6) ||
-               (b >= 0xB9 && b <= 0xBC);
-    };
-    for (int b = 0; b < 256; ++b) {
-        SCOPED_TRACE(b);
-        short used = 0;
-        unsigned char r = CPUTF8ToMac(0xC2, uint8_t(b), 'x', used);
-        if (c2.count(b)) {
-            EXPECT_EQ(used, 2);
-            EXPECT_EQ(r, c2.at(b));
-        } else {
-            EXPECT_EQ(used, 1);
-            EXPECT_EQ(r, 229); // Â, the Windows reading of C2
-        }
-        r = CPUTF8ToMac(0xC3, uint8_t(b), 'x', used);
-        if (inC3List(b)) {
-            EXPECT_EQ(used, 2);
-            auto latin1 = Iconv("UTF-8", "MACINTOSH", B({0xC3, b}));
-            ASSERT_TRUE(latin1.has_value());
-            EXPECT_EQ(r, uint8_t((*latin1)[0]));
-        } else {
-            EXPECT_EQ(used, 1);
-            EXPECT_EQ(r, 204); // Ã
+TEST(CPCharset, UTF8ReaderDecodesEveryMacCharacter) {
+    // Two-byte sequences give the Mac character of their code point when Mac Roman
+    // has one (glibc's table agrees with ours but for ∆); otherwise the lead byte is
+    // read as a Windows character on its own.
+    for (int lead : {0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xCB, 0xCE, 0xCF, 0xD0}) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(lead * 256 + b);
+            short used = 0;
+            const unsigned char r = CPUTF8ToMac(uint8_t(lead), uint8_t(b), 'x', used);
+            auto mac = Iconv("UTF-8", "MACINTOSH", B({lead, b}));
+            const bool greekDelta = lead == 0xCE && b == 0x94; // glibc's ∆; ours is U+2206
+            if (mac && mac->size() == 1 && !greekDelta) {
+                EXPECT_EQ(used, 2);
+                EXPECT_EQ(r, uint8_t((*mac)[0]));
+            } else {
+                EXPECT_EQ(used, 1);
+                EXPECT_EQ(r, CPWinToMac(uint8_t(lead)));
+            }
         }
     }
     short used = 0;
-    EXPECT_EQ(CPUTF8ToMac(0xE2, 0x80, 0xA2, used), 165);
-    EXPECT_EQ(used, 3);
-    EXPECT_EQ(CPUTF8ToMac(0xE2, 0x82, 0xAC, used), 219);
-    EXPECT_EQ(used, 3);
-    EXPECT_EQ(CPUTF8ToMac(0xE2, 0x80, 0x99, used), 137); // ’ is not decoded: E2 reads as â
-    EXPECT_EQ(used, 1);
-    EXPECT_EQ(CPUTF8ToMac('a', 0xC3, 0xA0, used), 'a');
-    EXPECT_EQ(used, 1);
+    const struct {
+        int c1, c2, c3, mac, used;
+    } three[] = {
+        {0xE2, 0x80, 0xA2, 165, 3}, // •
+        {0xE2, 0x82, 0xAC, 219, 3}, // €
+        {0xE2, 0x80, 0x99, 213, 3}, // ’
+        {0xE2, 0x84, 0xA2, 170, 3}, // ™
+        {0xE2, 0x88, 0x86, 198, 3}, // ∆
+        {0xE2, 0x97, 0x8A, 215, 3}, // ◊
+        {0xEF, 0xAC, 0x81, 222, 3}, // ﬁ
+        {0xEF, 0xA3, 0xBF, 240, 3}, // the logo character
+        {0xE2, 0x82, 0xAD, 137, 1}, // ₭ is not Mac Roman: E2 reads as â
+        {0xE2, 0x82, 'x', 137, 1},  // broken sequence
+        {0xE0, 0x80, 0xA2, 136, 1}, // overlong form of U+0022: à
+        {0xC1, 0xA9, 'x', 231, 1},  // overlong form of 'i': Windows Á
+        {'a', 0xC3, 0xA0, 'a', 1},
+    };
+    for (const auto& c : three) {
+        EXPECT_EQ(CPUTF8ToMac(uint8_t(c.c1), uint8_t(c.c2), uint8_t(c.c3), used), c.mac)
+            << c.c1 << c.c2 << c.c3;
+        EXPECT_EQ(used, c.used);
+    }
     EXPECT_EQ(CPUTF8ToWin(0xC3, 0xA9, 0, used), 0xE9);
     EXPECT_EQ(used, 2);
 
@@ -273,18 +292,39 @@ TEST(CPCharset, UTF8ReaderDecodesTheListedSequences) {
     } cases[] = {
         {"\xC3\xA0", B({136})},
         {"\xC3", B({204})},          // cut short at the end
-        {"\xC2\xB4", B({229, 171})}, // not a listed pair: Â and ´
+        {"\xC2\xB4", B({171})},      // ´
+        {"\xC3\x90", B({204, 183})}, // Ð is not Mac Roman: Ã and Windows 90
         {"\xE0", B({136})},          // a lone E0 reads as à
         {"\xE2\x82", B({137, 226})}, // a cut euro sign, byte by byte: â and ‚
         {"\xE2\x82\xAC\xE2\x80\xA2.", B({219, 165, '.'})},
         {"caf\xC3\xA9 \xC3\x80 cr\xC3\xA8me",
          B({'c', 'a', 'f', 142, ' ', 203, ' ', 'c', 'r', 143, 'm', 'e'})},
+        {"Espa\xC3\xB1"
+         "a \xC3\x85ngstr\xC3\xB6m Stra\xC3\x9F"
+         "e \xE2\x84\xA2 \xC5\x93uvre",
+         B({'E', 's', 'p', 'a', 150, 'a', ' ', 129, 'n', 'g', 's', 't', 'r', 154, 'm',
+            ' ', 'S', 't', 'r', 'a', 167, 'e', ' ', 170, ' ', 207, 'u', 'v', 'r', 'e'})},
         {"ligne\r\n", "ligne\r\n"}, // line ends are left alone
+        {"abcdefgh\xC3\xA9ijklmnopqrstuvw\xE2\x82\xAC",
+         B({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 142, 'i', 'j', 'k', 'l',
+            'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 219})},
+        {"abcdefg\xE2\x82", B({'a', 'b', 'c', 'd', 'e', 'f', 'g', 137, 226})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Convert<unsigned char* (*)(unsigned char*)>(CPUTF8ToMac, c.utf8), c.mac);
     EXPECT_EQ(Convert<unsigned char* (*)(unsigned char*)>(CPUTF8ToWin, "\xE2\x82\xAC\xC3\xA9\xC2\xB0"),
               B({128, 0xE9, 0xB0}));
+    // The reader agrees with glibc on a whole text in UTF-8 (the two tables part only
+    // on ∆ and the logo character).
+    Bytes all;
+    for (int c = 1; c < 256; ++c)
+        if (c != 198 && c != 240) all += char(c);
+    for (size_t i = 0; i < all.size(); i += 80) {
+        const Bytes piece = all.substr(i, 80);
+        auto utf8 = Iconv("MACINTOSH", "UTF-8", piece);
+        ASSERT_TRUE(utf8.has_value());
+        EXPECT_EQ(Convert<unsigned char* (*)(unsigned char*)>(CPUTF8ToMac, *utf8), piece);
+    }
 }
 
 TEST(CPCharset, IsUTF8StringLooksForLeadBytes) {

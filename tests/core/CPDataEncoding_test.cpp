@@ -264,20 +264,72 @@ TEST(CPDataEncoding, OpenSSLBase64WithAndWithoutNewlines) {
     }
 }
 
-TEST(CPDataEncoding, OpenSSLBase64BadInput) {
-    for (bool newlines : {true, false}) {
-        SCOPED_TRACE(newlines);
-        EXPECT_TRUE(decodeBase64ToDataWithNewlines("!!!!", newlines).empty());
-        EXPECT_TRUE(decodeBase64ToDataWithNewlines("YW!j", newlines).empty());
-        EXPECT_TRUE(decodeBase64ToDataWithNewlines("", newlines).empty());
-        EXPECT_TRUE(decodeBase64ToDataWithNewlines("\n\n", newlines).empty());
-        // The string is read as a C string: up to its first zero byte.
+TEST(CPDataEncoding, OpenSSLBase64ReadsLinesOfAnyLength) {
+    // Text written by other programs: one long line (the filter's own reader lost a
+    // first line of 1,024 characters or more), CR LF, blank lines, odd line lengths,
+    // indentation, no final padding.
+    auto linesOf = [](const std::string& flat, size_t width, const std::string& end) {
+        std::string out;
+        for (size_t i = 0; i < flat.size(); i += width)
+            out += flat.substr(i, width) + end;
+        return out;
+    };
+    for (size_t n : {1u, 2u, 767u, 768u, 769u, 770u, 3000u, 100000u}) {
+        SCOPED_TRACE(n);
+        const std::vector<uint8_t> data = RandomBytes(n, unsigned(n) + 7);
+        const std::string flat = OwnEncode(data);
+        std::string unpadded = flat;
+        while (!unpadded.empty() && unpadded.back() == '=')
+            unpadded.pop_back();
+        const std::string texts[] = {
+            flat,
+            flat + "\n",
+            flat + "\r\n",
+            linesOf(flat, 76, "\r\n"),
+            linesOf(flat, 1024, "\n"),
+            linesOf(flat, 1500, "\n\n"),
+            linesOf(flat, 7, "\n"),
+            "\n" + linesOf(flat, 64, "\n    "),
+            unpadded,
+        };
+        for (const std::string& text : texts)
+            for (bool newlines : {true, false})
+                EXPECT_EQ(decodeBase64ToDataWithNewlines(text, newlines), data)
+                    << newlines << " " << text.substr(0, 40);
+    }
+}
+
+TEST(CPDataEncoding, OpenSSLBase64DamagedTextGivesWhatComesBeforeTheDamage) {
+    // Both modes answer alike: the bytes of the alphabet characters before the first
+    // character that is neither one of them nor a line break or blank, as our own
+    // decoder reads a line.
+    const struct {
+        const char* text;
+        std::string data;
+    } cases[] = {
+        {"", ""},
+        {"\n\n", ""},
+        {"!!!!", ""},
+        {"!!\nYWJj", ""},
+        {"YW!j", "a"},
+        {"YWJj!ZGVm", "abc"},
+        {"YWJj\n!!\nZGVm", "abc"},
+        {"YQ==garbage", "a"},
+        {"YQ==YQ==", "a"},
+        {"YQ=", "a"},
+        {"Y", ""},
+        {"YWJjZ", "abc"},
+        {"====", ""},
+        {"\xFF\xFE", ""},
+        {"YW\r\nJj-ZGVm", "abc"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> expected(c.data.begin(), c.data.end());
+        EXPECT_EQ(decodeBase64ToDataWithNewlines(c.text, true), expected) << c.text;
+        EXPECT_EQ(decodeBase64ToDataWithNewlines(c.text, false), expected) << c.text;
+    }
+    // The string is read as a C string: up to its first zero byte.
+    for (bool newlines : {true, false})
         EXPECT_EQ(decodeBase64ToDataWithNewlines(std::string_view("YWJj\0ZGVm", 9), newlines),
                   (std::vector<uint8_t>{'a', 'b', 'c'}));
-        // Whatever comes out, never more than the text can hold.
-        for (const char* bad : {"Y", "YQ", "YQ=", "====", "YQ==YQ==", "YQ==garbage", "\xFF\xFE", "A\r\nB"}) {
-            auto data = decodeBase64ToDataWithNewlines(bad, newlines);
-            EXPECT_LE(data.size(), strlen(bad) * 3 / 4) << bad;
-        }
-    }
 }

@@ -150,8 +150,13 @@ TEST_F(CPDatesTest, ReadsTextsInEachSystemOrder) {
         {0, "29/2/04", kRefused},
         {0, "12", At(2004, 12, 10)}, // the window again, with the month typed first
         {2, "05/12/31", At(2005, 12, 31)},
-        {2, "2005/12/31", At(2020, 5, 12)}, // only two digits taken for the year
-        {2, "/12/31", At(2004, 12, 31)},    // year decided once the month is read
+        {2, "2005/12/31", At(2005, 12, 31)}, // a year typed with its century
+        {2, "2005-1-2", At(2005, 1, 2)},
+        {2, "2005", At(2005, 1, 10)},
+        {2, "1904/12/31", kRefused},
+        {2, "051231", At(2005, 12, 31)}, // six digits together: two by two
+        {5, "2005/31/12", At(2005, 12, 31)},
+        {2, "/12/31", At(2004, 12, 31)}, // year decided once the month is read
         {2, "/6/1", At(2005, 6, 1)},
         {3, "12/05/31", At(2005, 12, 31)},
         {3, "12//31", At(2004, 12, 31)},

@@ -132,6 +132,16 @@ TEST_F(CPNumbersTest, WritesNumbersInTheFrenchFormat) {
     CheckWrites(cases, std::size(cases));
 }
 
+TEST_F(CPNumbersTest, ANegativeValueThatRoundsToZeroHasNoSign) {
+    const WriteCase cases[] = {
+        {-0.004, 2, false, "0,00"},   {-0.001, 2, true, "0,00"}, {-0.4, 0, false, "0"},
+        {-0.04, 1, false, "0,0"},     {-0.04, -1, false, "0"}, // within the tolerance of no decimals
+        {-0.005, 2, false, "-0,01"},  {-0.05, 1, false, "-0,1"}, {-0.6, 0, true, "-1"},
+        {-1e-300, 3, false, "0,000"},
+    };
+    CheckWrites(cases, std::size(cases));
+}
+
 TEST_F(CPNumbersTest, WritesNumbersWithOtherSettings) {
     UseSettings('.', 0);
     const WriteCase plain[] = {
