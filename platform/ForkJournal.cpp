@@ -387,7 +387,7 @@ void PlatformJournaledFork::DoAdd(uint32_t type, int16_t id, uint8_t attributes,
     r.id = id;
     r.attributes = attributes;
     r.hasName = hasName;
-    r.name.assign(name);
+    r.name.assign(hasName ? name : std::string_view()); // a journal may carry bytes for no name
     r.data.assign(data);
     TypeList& list = mLists[type];
     if (list.order.empty()) mTypes.push_back(type);
@@ -935,4 +935,23 @@ bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view jour
     *out = fork->Serialize();
     *error = out->empty() ? int16_t(kAddResFailed) : int16_t(kNoErr);
     return !out->empty();
+}
+
+std::string PlatformSignForkJournal(std::string_view forkBytes, std::string_view journalBytes) {
+    std::string journal(journalBytes);
+    if (journal.size() < kHeaderSize) journal.resize(kHeaderSize, '\0');
+    journal.replace(0, kHeaderSize, Header(Get(journal, 8, 8), Hash(0, forkBytes)));
+    uint64_t at = kHeaderSize;
+    for (uint32_t seq = 1; journal.size() - at >= kEntryHeaderSize + kMinPayload; ++seq) {
+        uint64_t length = Get(journal, at, 4);
+        if (length < kMinPayload) break;
+        std::string head;
+        if (length > journal.size() - at - kEntryHeaderSize) length = journal.size() - at - kEntryHeaderSize;
+        Put32(head, uint32_t(length));
+        Put32(head, seq);
+        Put64(head, EntryHash(Get(journal, 8, 8), seq, std::string_view(journal).substr(at + kEntryHeaderSize, length)));
+        journal.replace(at, kEntryHeaderSize, head);
+        at += kEntryHeaderSize + length;
+    }
+    return journal;
 }

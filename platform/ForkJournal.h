@@ -145,6 +145,10 @@ std::vector<PlatformJournaledFork*> PlatformJournaledForksAt(const FSSpec& spec)
 // could not be replayed (see below).
 bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,
                                int16_t* error, bool* damaged = nullptr);
+// The journal bytes with a sound header naming that fork and every entry in turn signed
+// with its sequence number and checksum, up to the first too short to be one (fuzzing:
+// mutated entries then reach the replay).
+std::string PlatformSignForkJournal(std::string_view forkBytes, std::string_view journalBytes);
 
 // A journal damaged in its middle (a bad entry with sound ones after it, or a sound entry
 // that does not apply; a torn last entry is only the end of the journal): what replays
