@@ -201,6 +201,14 @@ int16_t SyncFolder(const std::string& folder) {
     return r == 0 || errno == EINVAL ? kNoErr : kIoErr;
 }
 
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the flag: check, then rename.
+    if (Exists(to)) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // Temporary copies of files being written. Each holds an exclusive flock for as long as
 // its writer uses it, so that a copy whose writer died (the lock goes with the process)
 // can be told from one being written, here or in another process.
@@ -259,15 +267,17 @@ int OpenNamedTemp(const std::string& folder, std::string* temp) {
 
 // Writes bytes to a new locked temporary of the folder and syncs it: unnamed when the
 // file system can (*temp stays empty), else named.
-int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut, std::string* temp) {
+int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut, std::string* temp,
+                  bool unnamed = true) {
     temp->clear();
-    int fd = OpenUnnamedTemp(folder, mode);
+    int fd = unnamed ? OpenUnnamedTemp(folder, mode) : -1;
+    if (!unnamed) errno = EOPNOTSUPP;
     if (fd < 0) {
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return TempError(errno);
         fd = OpenNamedTemp(folder, temp);
         if (fd < 0) return TempError(errno);
-        fchmod(fd, mode & 0666);
     }
+    fchmod(fd, mode & 0666); // the mode asked, whatever the umask
     if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
         if (!temp->empty()) unlink(temp->c_str());
@@ -294,8 +304,9 @@ int16_t WriteFileAtomically(const std::string& folder, const std::string& target
             const int e = NameUnnamed(fd, temp);
             if (e == 0) break;
             if (e != EEXIST || attempt > 100) {
-                err = TempError(e);
-                temp.clear();
+                // An unnamed file that cannot be named here: a named temporary then.
+                close(fd);
+                if ((err = WriteTemp(folder, bytes, mode, &fd, &temp, false))) return err;
                 break;
             }
         }
@@ -776,14 +787,6 @@ int16_t PlatformDelete(const FSSpec& spec) {
 }
 
 namespace {
-
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // File systems without the flag: check, then rename.
-    if (Exists(to)) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
 
 int Exchange(const std::string& a, const std::string& b, const std::string& folderForTemp) {
     if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
@@ -1462,8 +1465,15 @@ int16_t PlatformWriteNewFile(const std::string& path, std::string_view bytes, ui
     int e = 0;
     if (temp.empty()) {
         e = NameUnnamed(fd, path);
-    } else {
+        if (e != 0 && e != EEXIST) {
+            // An unnamed file that cannot be named here: a named temporary then.
+            close(fd);
+            if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp, false)) return err;
+        }
+    }
+    if (!temp.empty()) {
         e = link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        if (e != 0 && e != EEXIST) e = RenameNoReplace(temp, path); // a file system without hard links
         unlink(temp.c_str());
     }
     close(fd);

@@ -1,3 +1,4 @@
+#include "StoreFaults.h"
 #include "StoreTestSupport.h"
 
 #include "core/CPException.h"
@@ -394,9 +395,11 @@ TEST(CMacFileStream, AJournalDamagedInItsMiddleIsKeptBesideTheFileAndTheUserIsTo
         int damagedEntry;
         short recordsLeft; // 1 to recordsLeft replay
         bool told;
+        bool unnamedFiles = true; // whether the file system has O_TMPFILE
     };
     const Case cases[] = {
         {"an entry in the middle", 3, 2, true},
+        {"an entry in the middle, no unnamed files", 3, 2, true, false},
         {"the first entry, with sound ones after it", 1, 0, true},
         {"the torn last entry", 5, 4, false},
     };
@@ -410,8 +413,10 @@ TEST(CMacFileStream, AJournalDamagedInItsMiddleIsKeptBesideTheFileAndTheUserIsTo
         PlatformScriptedInteraction ui;
         PlatformScopedUI scoped(ui);
         {
+            StoreFaults::RefuseUnnamedFiles(!c.unnamedFiles);
             CMacFileStream stream(dir.Spec("Compte"));
             MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
+            StoreFaults::RefuseUnnamedFiles(false);
             EXPECT_EQ(s.GetResourcesCount(kCATE), c.recordsLeft) << c.what;
             for (short id = 1; id <= c.recordsLeft; ++id)
                 EXPECT_TRUE(s.ResourceExists(kCATE, id)) << c.what;
@@ -465,6 +470,11 @@ TEST(CMacFileStream, ADamagedJournalFoldedByACopyIsKeptAndToldAtTheNextOpening) 
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
     { CMacFileStream stream(dir.Spec("Compte")); stream.OpenResources(kCPReadWriteAccess); }
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+
+    // Exchanged contents take their kept copy along.
+    ASSERT_EQ(PlatformExchangeFiles(dir.Spec("Compte"), dir.Spec("Copie")), kNoErr);
+    EXPECT_FALSE(dir.Has("._._Compte.journal-damaged"));
+    EXPECT_EQ(dir.Read("._._Copie.journal-damaged"), WithoutTrailingZeros(damaged));
 }
 
 TEST(MacResourceStorage, TheJournalIsFoldedWhenItGrows) {
