@@ -267,13 +267,14 @@ int OpenNamedTemp(const std::string& folder, std::string* temp) {
 
 // Writes bytes to a new locked temporary of the folder and syncs it: unnamed when the
 // file system can (*temp stays empty), else named.
-int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut, std::string* temp,
-                  bool unnamed = true) {
+int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut,
+                  std::string* temp, bool unnamed = true) {
     temp->clear();
     int fd = unnamed ? OpenUnnamedTemp(folder, mode) : -1;
     if (!unnamed) errno = EOPNOTSUPP;
     if (fd < 0) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return TempError(errno);
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return TempError(errno);
         fd = OpenNamedTemp(folder, temp);
         if (fd < 0) return TempError(errno);
     }
@@ -917,7 +918,8 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     // So do kept copies of damaged journals.
     const size_t keptA = PlatformDamagedForkJournals(a).size(), keptB = PlatformDamagedForkJournals(b).size();
     for (int n = 1; !err && size_t(n) <= std::max(keptA, keptB); ++n) {
-        const std::string ka = PlatformDamagedForkJournalPath(a, n), kb = PlatformDamagedForkJournalPath(b, n);
+        const std::string ka = PlatformDamagedForkJournalPath(a, n),
+                          kb = PlatformDamagedForkJournalPath(b, n);
         if (size_t(n) <= keptA && size_t(n) <= keptB)
             err = Exchange(ka, kb, a.folder);
         else if (size_t(n) <= keptA)

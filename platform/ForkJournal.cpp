@@ -293,8 +293,9 @@ int16_t KeepDamagedJournal(const FSSpec& spec, std::string_view journal, std::st
     const size_t end = journal.find_last_not_of('\0');
     journal = journal.substr(0, end == std::string_view::npos ? 0 : end + 1);
     struct stat st;
-    const uint16_t mode =
-        stat(PlatformSpecPath(spec).c_str(), &st) == 0 ? uint16_t((st.st_mode & 0666) | 0600) : uint16_t(0644);
+    const uint16_t mode = stat(PlatformSpecPath(spec).c_str(), &st) == 0
+                              ? uint16_t((st.st_mode & 0666) | 0600)
+                              : uint16_t(0644);
     for (int n = 1; n <= kMaxKeptJournals; ++n) {
         const std::string path = PlatformDamagedForkJournalPath(spec, n);
         const int16_t err = PlatformWriteNewFile(path, journal, mode);
@@ -949,7 +950,8 @@ std::string PlatformSignForkJournal(std::string_view forkBytes, std::string_view
         if (length > journal.size() - at - kEntryHeaderSize) length = journal.size() - at - kEntryHeaderSize;
         Put32(head, uint32_t(length));
         Put32(head, seq);
-        Put64(head, EntryHash(Get(journal, 8, 8), seq, std::string_view(journal).substr(at + kEntryHeaderSize, length)));
+        Put64(head, EntryHash(Get(journal, 8, 8), seq,
+                              std::string_view(journal).substr(at + kEntryHeaderSize, length)));
         journal.replace(at, kEntryHeaderSize, head);
         at += kEntryHeaderSize + length;
     }

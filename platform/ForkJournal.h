@@ -9,9 +9,9 @@
 // header in sequence with sound checksums over the fork whose hash the header names; a
 // torn last entry ends the replay. The journal is folded into a compact fork in the
 // sidecar (written atomically) when it grows past the fork's size and on closing, which
-// removes it: a closed file has a plain fork and no journal. A journal damaged in its
-// middle is kept beside the file (see PlatformDamagedForkJournalPath). A journal left by a crash
-// is replayed by the next open, or folded by whoever reads or replaces the fork first.
+// removes it: a closed file has a plain fork and no journal. A journal left by a crash
+// is replayed by the next open, or folded by whoever reads or replaces the fork first;
+// one damaged in its middle is kept beside the file (see PlatformDamagedForkJournalPath).
 //
 // Calls return a platform code (kNoErr on success); the fork in memory changes only
 // when the change is on disk.

@@ -10,11 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <random>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +74,8 @@ std::vector<std::string> Entries(const TempFolder& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.path.c_str())) {
         while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.emplace_back(e->d_name);
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.emplace_back(e->d_name);
         closedir(d);
     }
     std::sort(names.begin(), names.end());

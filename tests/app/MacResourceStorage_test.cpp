@@ -434,7 +434,10 @@ TEST(CMacFileStream, AJournalDamagedInItsMiddleIsKeptBesideTheFileAndTheUserIsTo
         EXPECT_EQ(dir.Read("._._Compte.journal-damaged"), WithoutTrailingZeros(damaged));
 
         // Told once; the kept copy stays hidden, follows its file and goes with it.
-        { CMacFileStream stream(dir.Spec("Compte")); stream.OpenResources(kCPReadWriteAccess); }
+        {
+            CMacFileStream stream(dir.Spec("Compte"));
+            stream.OpenResources(kCPReadWriteAccess);
+        }
         EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
         FSSpec item;
         bool isFolder;
@@ -466,9 +469,15 @@ TEST(CMacFileStream, ADamagedJournalFoldedByACopyIsKeptAndToldAtTheNextOpening) 
 
     PlatformScriptedInteraction ui;
     PlatformScopedUI scoped(ui);
-    { CMacFileStream stream(dir.Spec("Copie")); stream.OpenResources(kCPReadWriteAccess); }
+    {
+        CMacFileStream stream(dir.Spec("Copie"));
+        stream.OpenResources(kCPReadWriteAccess);
+    }
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
-    { CMacFileStream stream(dir.Spec("Compte")); stream.OpenResources(kCPReadWriteAccess); }
+    {
+        CMacFileStream stream(dir.Spec("Compte"));
+        stream.OpenResources(kCPReadWriteAccess);
+    }
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
 
     // Exchanged contents take their kept copy along.
