@@ -20,6 +20,7 @@ bool gTracing = false;
 std::vector<std::string> gTrace;
 StoreFaults::Step gKillBefore = StoreFaults::Step::None;
 bool gRefuseUnnamed = false;
+bool gFailFdatasync = false;
 
 void MaybeKill(StoreFaults::Step step) {
     if (gKillBefore == step) raise(SIGKILL);
@@ -44,6 +45,11 @@ void StoreFaults::FailNextPwrite(size_t size, off_t offset) {
     gFailArmed = true;
     gFailSize = size;
     gFailOffset = offset;
+}
+
+void StoreFaults::FailNextFdatasync() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gFailFdatasync = true;
 }
 
 void StoreFaults::StartTrace() {
@@ -85,6 +91,18 @@ extern "C" int fsync(int fd) {
     const int r = int(syscall(SYS_fsync, fd));
     if (r == 0) Note("fsync " + PathOfFd(fd));
     return r;
+}
+
+extern "C" int fdatasync(int fd) {
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (gFailFdatasync) {
+            gFailFdatasync = false;
+            errno = EIO;
+            return -1;
+        }
+    }
+    return int(syscall(SYS_fdatasync, fd));
 }
 
 extern "C" int rename(const char* from, const char* to) {
