@@ -1,7 +1,28 @@
 #include "app/CMacFileStream.h"
 
 #include "core/CPException.h"
+#include "core/CPString.h"
 #include "platform/ForkJournal.h"
+#include "ui/CPDialogs.h"
+
+#include <string>
+
+namespace {
+
+enum { kStorageAlertStrings = 702, kDamagedJournalIndex = 1 };
+
+// Changes that the fork's journal held but that could not be replayed: the user hears of
+// it, with the name under which the journal was kept.
+void ReportDamagedJournal(const FSSpec& spec, const std::string& keptPath) {
+    CPString text{short(kStorageAlertStrings), short(kDamagedJournalIndex)};
+    unsigned char kept[256];
+    PlatformNameFromDisk(keptPath.substr(keptPath.rfind('/') + 1), kept);
+    CPStrInsertVar(text, 1, spec.name);
+    CPStrInsertVar(text, 2, kept);
+    CPErrorDialog(kMapReadErr, text);
+}
+
+} // namespace
 
 CMacFileStream::~CMacFileStream() {
     if (mResRefNum != -1) {
@@ -27,6 +48,8 @@ int16_t CMacFileStream::OpenResources(int8_t access) {
         throw CPException(err);
     }
     mResRefNum = refNum;
+    for (const std::string& kept : PlatformTakeForkJournalDamage(mSpec))
+        ReportDamagedJournal(mSpec, kept);
     return refNum;
 }
 

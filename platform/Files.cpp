@@ -19,7 +19,9 @@
 #include <fstream>
 #include <map>
 #include <pwd.h>
+#include <random>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -199,22 +201,121 @@ int16_t SyncFolder(const std::string& folder) {
     return r == 0 || errno == EINVAL ? kNoErr : kIoErr;
 }
 
-// Temporary file, fsync, rename over the target, fsync of the folder: a crash
-// leaves the old bytes or the new ones. The temporary name is hidden like a sidecar.
-int16_t WriteFileAtomically(const std::string& folder, const std::string& target, std::string_view bytes,
-                            mode_t mode) {
-    std::string temp = Join(folder, "._~kambrio.XXXXXX");
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return errno == EACCES || errno == EPERM ? int16_t(kVLckdErr) : PlatformErrnoToError(errno);
-    int16_t err = kNoErr;
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) err = PlatformErrnoToError(errno);
-    if (!err) fchmod(fd, mode & 0666);
-    if (close(fd) != 0 && !err) err = PlatformErrnoToError(errno);
-    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = PlatformErrnoToError(errno);
-    if (err) {
-        unlink(temp.c_str());
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the flag: check, then rename.
+    if (Exists(to)) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Temporary copies of files being written. Each holds an exclusive flock for as long as
+// its writer uses it, so that a copy whose writer died (the lock goes with the process)
+// can be told from one being written, here or in another process.
+constexpr char kTempPrefix[] = "._~kambrio.";
+
+int16_t TempError(int err) {
+    return err == EACCES || err == EPERM ? int16_t(kVLckdErr) : PlatformErrnoToError(err);
+}
+
+std::string RandomTempName(const std::string& folder) {
+    static std::random_device device;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string name = kTempPrefix;
+    for (int i = 0; i < 10; ++i)
+        name += kDigits[device() % 62];
+    return Join(folder, name);
+}
+
+// An unnamed file of the folder (O_TMPFILE), locked; -1 with errno when the file system
+// has none.
+int OpenUnnamedTemp(const std::string& folder, mode_t mode) {
+    const int fd = open(folder.empty() ? "/" : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0666);
+    if (fd < 0) return -1;
+    flock(fd, LOCK_EX);
+    return fd;
+}
+
+// Gives an unnamed file a name; EEXIST when the name is taken.
+int NameUnnamed(int fd, const std::string& path) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // Without /proc, a process allowed to may name it from the descriptor itself.
+    return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// A named temporary of the folder, locked, for file systems without O_TMPFILE. The lock
+// comes after the name exists: a sweep may take the file in between, which the writer
+// sees (the name no longer leads to its file) and then starts again.
+int OpenNamedTemp(const std::string& folder, std::string* temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = Join(folder, std::string(kTempPrefix) + "XXXXXX");
+        const int fd = mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        flock(fd, LOCK_EX);
+        struct stat own, named;
+        if (fstat(fd, &own) == 0 && own.st_nlink > 0 && lstat(temp->c_str(), &named) == 0 &&
+            named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+            return fd;
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes bytes to a new locked temporary of the folder and syncs it: unnamed when the
+// file system can (*temp stays empty), else named.
+int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode, int* fdOut,
+                  std::string* temp, bool unnamed = true) {
+    temp->clear();
+    int fd = unnamed ? OpenUnnamedTemp(folder, mode) : -1;
+    if (!unnamed) errno = EOPNOTSUPP;
+    if (fd < 0) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return TempError(errno);
+        fd = OpenNamedTemp(folder, temp);
+        if (fd < 0) return TempError(errno);
+    }
+    fchmod(fd, mode & 0666); // the mode asked, whatever the umask
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
+        const int16_t err = PlatformErrnoToError(errno);
+        if (!temp->empty()) unlink(temp->c_str());
+        close(fd);
         return err;
     }
+    *fdOut = fd;
+    return kNoErr;
+}
+
+// Temporary file, fsync, rename over the target, fsync of the folder: a crash
+// leaves the old bytes or the new ones. The temporary has a name only once it is complete
+// (hidden like a sidecar, and removed by the next sweep of the folder if a crash comes
+// before the rename).
+int16_t WriteFileAtomically(const std::string& folder, const std::string& target, std::string_view bytes,
+                            mode_t mode) {
+    int fd = -1;
+    std::string temp;
+    if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp)) return err;
+    int16_t err = kNoErr;
+    if (temp.empty()) {
+        for (int attempt = 0;; ++attempt) {
+            temp = RandomTempName(folder);
+            const int e = NameUnnamed(fd, temp);
+            if (e == 0) break;
+            if (e != EEXIST || attempt > 100) {
+                // An unnamed file that cannot be named here: a named temporary then.
+                close(fd);
+                if ((err = WriteTemp(folder, bytes, mode, &fd, &temp, false))) return err;
+                break;
+            }
+        }
+    }
+    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = PlatformErrnoToError(errno);
+    if (err && !temp.empty()) unlink(temp.c_str());
+    close(fd); // the lock goes only once the temporary has become the target
+    if (err) return err;
     return SyncFolder(folder);
 }
 
@@ -260,8 +361,11 @@ int16_t ReadItemSidecar(const FSSpec& spec, struct stat* st, PlatformAppleDouble
 void RemoveStaleSidecar(const FSSpec& spec) {
     const std::string path = SidecarPath(spec);
     if (!path.empty()) unlink(path.c_str());
-    // A fork journal left beside the name goes with the sidecar.
-    if (spec.name[0] != 0) unlink(PlatformForkJournalPath(spec).c_str());
+    // A fork journal left beside the name, and kept copies of damaged ones, go with the sidecar.
+    if (spec.name[0] != 0) {
+        unlink(PlatformForkJournalPath(spec).c_str());
+        PlatformRemoveDamagedForkJournals(spec);
+    }
 }
 
 // ---- open forks
@@ -625,6 +729,7 @@ int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
         RemoveStaleSidecar(spec); // a sidecar left by a file of the same name is not ours
         return kNoErr;
     }
+    PlatformRemoveDamagedForkJournals(spec); // not this new file's
     PlatformAppleDouble sidecar;
     uint8_t fi[32] = {};
     PlatformSetFinderInfoType(fi, type);
@@ -683,14 +788,6 @@ int16_t PlatformDelete(const FSSpec& spec) {
 }
 
 namespace {
-
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // File systems without the flag: check, then rename.
-    if (Exists(to)) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
 
 int Exchange(const std::string& a, const std::string& b, const std::string& folderForTemp) {
     if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
@@ -818,6 +915,19 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     else if (hasJB)
         err = rename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
     if (err) return ChangeError(err, a);
+    // So do kept copies of damaged journals.
+    const size_t keptA = PlatformDamagedForkJournals(a).size(), keptB = PlatformDamagedForkJournals(b).size();
+    for (int n = 1; !err && size_t(n) <= std::max(keptA, keptB); ++n) {
+        const std::string ka = PlatformDamagedForkJournalPath(a, n),
+                          kb = PlatformDamagedForkJournalPath(b, n);
+        if (size_t(n) <= keptA && size_t(n) <= keptB)
+            err = Exchange(ka, kb, a.folder);
+        else if (size_t(n) <= keptA)
+            err = rename(ka.c_str(), kb.c_str()) == 0 ? 0 : errno;
+        else
+            err = rename(kb.c_str(), ka.c_str()) == 0 ? 0 : errno;
+    }
+    if (err) return ChangeError(err, a);
     // A fork open here follows its contents, journal and all.
     for (PlatformJournaledFork* f : forksA)
         f->SetSpec(b);
@@ -905,6 +1015,8 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     } else {
         RemoveStaleSidecar(dest);
     }
+    // Kept copies of damaged journals stay with the original.
+    PlatformRemoveDamagedForkJournals(dest);
     // Only a fork open for writing elsewhere still has a journal: it goes with the copy.
     if (hasJournal) {
         if (int16_t err = WriteFileAtomically(dest.folder, PlatformForkJournalPath(dest), journalBytes,
@@ -1316,6 +1428,59 @@ int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view b
         return PlatformWriteResourceForkBytes(spec, bytes); // not the lock of this file
     PlatformSettleForkJournal(spec);
     return ReplaceForkBytes(spec, bytes);
+}
+
+// ---------------------------------------------------------------- temporaries and new files
+
+void PlatformRemoveStaleTemporaries(const std::string& folder) {
+    const std::string path = folder.empty() ? std::string("/") : folder;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return;
+    std::vector<std::string> candidates;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view n(e->d_name);
+        if (n.size() > sizeof kTempPrefix - 1 && n.substr(0, sizeof kTempPrefix - 1) == kTempPrefix)
+            candidates.emplace_back(n);
+    }
+    closedir(dir);
+    for (const std::string& name : candidates) {
+        const std::string p = Join(path, name);
+        const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat own, named;
+        // Only an unlocked copy is stale: its writer is gone. Checked again by identity so
+        // that a name reused meanwhile is left alone.
+        if (fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(p.c_str(), &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+            unlink(p.c_str());
+        close(fd);
+    }
+}
+
+int16_t PlatformWriteNewFile(const std::string& path, std::string_view bytes, uint16_t mode) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return kBdNamErr;
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    int fd = -1;
+    std::string temp;
+    if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp)) return err;
+    int e = 0;
+    if (temp.empty()) {
+        e = NameUnnamed(fd, path);
+        if (e != 0 && e != EEXIST) {
+            // An unnamed file that cannot be named here: a named temporary then.
+            close(fd);
+            if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp, false)) return err;
+        }
+    }
+    if (!temp.empty()) {
+        e = link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        if (e != 0 && e != EEXIST) e = RenameNoReplace(temp, path); // a file system without hard links
+        unlink(temp.c_str());
+    }
+    close(fd);
+    if (e) return e == EEXIST ? int16_t(kDupFNErr) : TempError(e);
+    return SyncFolder(folder);
 }
 
 // ---------------------------------------------------------------- errors

@@ -212,5 +212,11 @@ void PlatformReleaseFileRefNum(int16_t refNum);
 bool PlatformLockFork(int fd, bool resourceFork);
 // true when some open holds a fork lock of the file at path.
 bool PlatformForkLockHeld(const std::string& utf8Path);
+// Removes the temporary copies that writers of this program left in a folder when they
+// died (a crash during a durable write); never one still being written.
+void PlatformRemoveStaleTemporaries(const std::string& folder);
+// Creates a file that must not exist yet (kDupFNErr) with its whole contents, durably:
+// the file has its name only once complete, and the folder is synced.
+int16_t PlatformWriteNewFile(const std::string& utf8Path, std::string_view bytes, uint16_t mode);
 // The platform code of an errno value.
 int16_t PlatformErrnoToError(int err);

@@ -198,25 +198,54 @@ std::map<int16_t, std::unique_ptr<PlatformJournaledFork>>& OpenJournaledForks() 
 
 // Reaches the fork's replay for the functions below that work without files.
 struct PlatformForkJournalAccess {
-    // Replays the journal over the fork (which holds the bytes hashed to baseHash);
-    // the number of entries applied, -1 when the journal is not for this fork.
-    static int Replay(PlatformJournaledFork& fork, std::string_view journal, uint64_t baseHash) {
+    struct Replayed {
+        int applied = -1;     // -1 when the journal is not for this fork
+        bool damaged = false; // entries that were written could not be replayed
+    };
+    // Replays the journal over the fork (which holds the bytes hashed to baseHash), up to
+    // the first entry that is not sound or does not apply. A torn last entry is the end of
+    // the journal; a sound entry that does not apply, or sound entries after a bad one,
+    // mean that written changes are lost.
+    static Replayed Replay(PlatformJournaledFork& fork, std::string_view journal, uint64_t baseHash) {
+        Replayed result;
         uint64_t salt = 0, journalBase = 0;
-        if (!ParseHeader(journal, &salt, &journalBase) || journalBase != baseHash) return -1;
-        int applied = 0;
+        if (!ParseHeader(journal, &salt, &journalBase) || journalBase != baseHash) return result;
+        result.applied = 0;
         uint64_t at = kHeaderSize;
         for (uint32_t seq = 1;; ++seq) {
-            if (journal.size() - at < kEntryHeaderSize) break;
+            if (!SoundEntryAt(journal, at, seq, salt)) {
+                result.damaged = LaterSoundEntry(journal, at, seq, salt);
+                break;
+            }
             const uint64_t length = Get(journal, at, 4);
-            if (length < kMinPayload || length > journal.size() - at - kEntryHeaderSize) break;
-            if (Get(journal, at + 4, 4) != seq) break;
-            const std::string_view payload = journal.substr(at + kEntryHeaderSize, length);
-            if (Get(journal, at + 8, 8) != EntryHash(salt, seq, payload)) break;
-            if (fork.ApplyEntry(payload) != kNoErr) break;
-            ++applied;
+            if (fork.ApplyEntry(journal.substr(at + kEntryHeaderSize, length)) != kNoErr) {
+                result.damaged = true;
+                break;
+            }
+            ++result.applied;
             at += kEntryHeaderSize + length;
         }
-        return applied;
+        return result;
+    }
+    // An entry with that sequence number at that place, whole and signed.
+    static bool SoundEntryAt(std::string_view journal, uint64_t at, uint32_t seq, uint64_t salt) {
+        if (journal.size() - at < kEntryHeaderSize) return false;
+        const uint64_t length = Get(journal, at, 4);
+        if (length < kMinPayload || length > journal.size() - at - kEntryHeaderSize) return false;
+        if (Get(journal, at + 4, 4) != seq) return false;
+        return Get(journal, at + 8, 8) == EntryHash(salt, seq, journal.substr(at + kEntryHeaderSize, length));
+    }
+    // A sound entry after seq anywhere past the bad one at `at` (whose length may itself
+    // be damaged, so every place is tried).
+    static bool LaterSoundEntry(std::string_view journal, uint64_t at, uint32_t seq, uint64_t salt) {
+        if (journal.size() < at + kEntryHeaderSize + kMinPayload) return false;
+        const uint64_t maxEntries = (journal.size() - at) / (kEntryHeaderSize + kMinPayload) + 1;
+        for (uint64_t p = at + 1; p + kEntryHeaderSize + kMinPayload <= journal.size(); ++p) {
+            const uint64_t later = Get(journal, p + 4, 4);
+            if (later <= seq || later - seq > maxEntries) continue;
+            if (SoundEntryAt(journal, p, uint32_t(later), salt)) return true;
+        }
+        return false;
     }
     static std::unique_ptr<PlatformJournaledFork> Make() {
         return std::unique_ptr<PlatformJournaledFork>(new PlatformJournaledFork);
@@ -229,19 +258,100 @@ struct PlatformForkJournalAccess {
     }
 };
 
-std::string PlatformForkJournalPath(const FSSpec& spec) {
+namespace {
+
+// "._" followed by a name that itself starts with "._": no file of the program has such
+// a name, so neither the journal nor a kept copy is ever taken for a sidecar.
+std::string JournalFilePath(const FSSpec& spec, const std::string& suffix) {
     const std::string disk = PlatformNameToDisk(spec.name);
-    // "._" followed by a name that itself starts with "._": no file of the program has
-    // such a name, so the journal is never taken for a sidecar.
-    std::string name = "._._" + disk + ".journal";
+    std::string name = "._._" + disk + suffix;
     if (name.size() > 255) {
         char hex[17];
         snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Hash(0, disk)));
-        name = std::string("._._") + hex + ".journal";
+        name = std::string("._._") + hex + suffix;
     }
     const std::string& folder = spec.folder;
     if (folder.empty() || folder == "/") return "/" + name;
     return folder + "/" + name;
+}
+
+constexpr int kMaxKeptJournals = 99;
+
+struct DamageNotice {
+    FSSpec file;
+    std::string kept;
+};
+
+std::vector<DamageNotice>& DamageNotices() {
+    static std::vector<DamageNotice> notices;
+    return notices;
+}
+
+// Keeps a damaged journal's bytes (without the zeros written ahead) under the first free
+// kept name, or the one that holds them already (a crash came before the fold last time).
+int16_t KeepDamagedJournal(const FSSpec& spec, std::string_view journal, std::string* kept) {
+    const size_t end = journal.find_last_not_of('\0');
+    journal = journal.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    struct stat st;
+    const uint16_t mode = stat(PlatformSpecPath(spec).c_str(), &st) == 0
+                              ? uint16_t((st.st_mode & 0666) | 0600)
+                              : uint16_t(0644);
+    for (int n = 1; n <= kMaxKeptJournals; ++n) {
+        const std::string path = PlatformDamagedForkJournalPath(spec, n);
+        const int16_t err = PlatformWriteNewFile(path, journal, mode);
+        if (err == kNoErr) {
+            *kept = path;
+            return kNoErr;
+        }
+        if (err != kDupFNErr) return err;
+        std::string existing;
+        bool exists = false;
+        if (ReadFileBytes(path, &existing, &exists) == kNoErr && exists && existing == journal) {
+            *kept = path;
+            return kNoErr;
+        }
+    }
+    return kDupFNErr;
+}
+
+} // namespace
+
+std::string PlatformForkJournalPath(const FSSpec& spec) {
+    return JournalFilePath(spec, ".journal");
+}
+
+std::string PlatformDamagedForkJournalPath(const FSSpec& spec, int n) {
+    return JournalFilePath(spec, n <= 1 ? std::string(".journal-damaged")
+                                        : ".journal-damaged-" + std::to_string(n));
+}
+
+std::vector<std::string> PlatformDamagedForkJournals(const FSSpec& spec) {
+    std::vector<std::string> kept;
+    for (int n = 1; n <= kMaxKeptJournals; ++n) {
+        std::string path = PlatformDamagedForkJournalPath(spec, n);
+        if (!PathExists(path)) break;
+        kept.push_back(std::move(path));
+    }
+    return kept;
+}
+
+void PlatformRemoveDamagedForkJournals(const FSSpec& spec) {
+    for (const std::string& path : PlatformDamagedForkJournals(spec))
+        unlink(path.c_str());
+}
+
+std::vector<std::string> PlatformTakeForkJournalDamage(const FSSpec& spec) {
+    std::vector<std::string> kept;
+    auto& notices = DamageNotices();
+    for (auto it = notices.begin(); it != notices.end();) {
+        if (SameEntry(it->file, spec)) {
+            kept.push_back(std::move(it->kept));
+            it = notices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return kept;
 }
 
 // ---------------------------------------------------------------- the fork in memory
@@ -278,7 +388,7 @@ void PlatformJournaledFork::DoAdd(uint32_t type, int16_t id, uint8_t attributes,
     r.id = id;
     r.attributes = attributes;
     r.hasName = hasName;
-    r.name.assign(name);
+    r.name.assign(hasName ? name : std::string_view()); // a journal may carry bytes for no name
     r.data.assign(data);
     TypeList& list = mLists[type];
     if (list.order.empty()) mTypes.push_back(type);
@@ -585,8 +695,9 @@ int16_t PlatformJournaledFork::Append(const std::string& payload) {
     }
     if (!WriteAllAt(mJournalFd, bytes, mEnd) || fdatasync(mJournalFd) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
-        // What may have reached the disk must not count as written.
-        const std::string zeros(kEntryHeaderSize, '\0');
+        // What may have reached the disk must not count as written: not the first entry,
+        // nor a later one of the batch that would then look like one cut off by damage.
+        const std::string zeros(bytes.size(), '\0');
         if (WriteAllAt(mJournalFd, zeros, mEnd)) fdatasync(mJournalFd);
         return err == kNoErr ? int16_t(kIoErr) : err;
     }
@@ -683,11 +794,19 @@ int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
     std::string journal;
     bool exists = false;
     if ((err = ReadFileBytes(PlatformForkJournalPath(spec), &journal, &exists))) return err;
-    const int replayed = exists ? PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes)) : -1;
+    PlatformForkJournalAccess::Replayed replayed;
+    if (exists) replayed = PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes));
     if (fork->mWritable) {
+        // Copies of the fork that an earlier crash left half written.
+        PlatformRemoveStaleTemporaries(spec.folder);
+        // Changes that cannot be replayed are not thrown away with the journal.
+        std::string kept;
+        if (replayed.damaged)
+            if ((err = KeepDamagedJournal(spec, journal, &kept))) return err;
         // What a crash left is folded at once; the new journal starts empty.
-        err = replayed > 0 ? fork->Checkpoint() : fork->StartJournal();
+        err = replayed.applied > 0 ? fork->Checkpoint() : fork->StartJournal();
         if (err) return err;
+        if (replayed.damaged) DamageNotices().push_back({spec, kept});
     }
     *out = std::move(fork);
     return kNoErr;
@@ -751,7 +870,12 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
         auto fork = PlatformForkJournalAccess::Make();
         int16_t loadErr = kNoErr;
         if (!bytes.empty() && PlatformForkJournalAccess::Load(*fork, bytes, &loadErr)) {
-            if (PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes)) > 0) {
+            PlatformRemoveStaleTemporaries(spec.folder);
+            const PlatformForkJournalAccess::Replayed replayed =
+                PlatformForkJournalAccess::Replay(*fork, journal, Hash(0, bytes));
+            std::string kept;
+            if (replayed.damaged) err = KeepDamagedJournal(spec, journal, &kept);
+            if (!err && replayed.applied > 0) {
                 folded = fork->Serialize();
                 err = folded.empty() ? int16_t(kAddResFailed)
                                      : PlatformWriteOwnResourceForkBytes(spec, folded, fd);
@@ -759,6 +883,8 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
             if (!err && unlink(journalPath.c_str()) != 0 && errno != ENOENT)
                 err = PlatformErrnoToError(errno);
             if (!err) err = SyncFolderOf(spec);
+            // Told when the document is next opened here.
+            if (!err && replayed.damaged) DamageNotices().push_back({spec, kept});
         }
         // A fork that does not load keeps its journal for the one who repairs it.
     }
@@ -773,8 +899,17 @@ int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to) {
     } else {
         unlink(toJournal.c_str()); // a stray journal must not apply to the file that arrives
     }
+    // Kept copies of damaged journals go along too; those of a file that was at the new
+    // name are not the arriving file's.
+    const std::vector<std::string> kept = PlatformDamagedForkJournals(from);
+    PlatformRemoveDamagedForkJournals(to);
+    for (size_t n = 0; n < kept.size(); ++n)
+        if (rename(kept[n].c_str(), PlatformDamagedForkJournalPath(to, int(n) + 1).c_str()) != 0)
+            return PlatformErrnoToError(errno);
     for (auto& [ref, fork] : OpenJournaledForks())
         if (SameEntry(fork->Spec(), from)) fork->SetSpec(to);
+    for (DamageNotice& notice : DamageNotices())
+        if (SameEntry(notice.file, from)) notice.file = to;
     return kNoErr;
 }
 
@@ -786,7 +921,8 @@ std::vector<PlatformJournaledFork*> PlatformJournaledForksAt(const FSSpec& spec)
 }
 
 bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,
-                               int16_t* error) {
+                               int16_t* error, bool* damaged) {
+    if (damaged) *damaged = false;
     auto fork = PlatformForkJournalAccess::Make();
     out->clear();
     if (forkBytes.empty()) {
@@ -794,8 +930,30 @@ bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view jour
         return false;
     }
     if (!PlatformForkJournalAccess::Load(*fork, forkBytes, error)) return false;
-    PlatformForkJournalAccess::Replay(*fork, journalBytes, Hash(0, forkBytes));
+    const PlatformForkJournalAccess::Replayed replayed =
+        PlatformForkJournalAccess::Replay(*fork, journalBytes, Hash(0, forkBytes));
+    if (damaged) *damaged = replayed.damaged;
     *out = fork->Serialize();
     *error = out->empty() ? int16_t(kAddResFailed) : int16_t(kNoErr);
     return !out->empty();
+}
+
+std::string PlatformSignForkJournal(std::string_view forkBytes, std::string_view journalBytes) {
+    std::string journal(journalBytes);
+    if (journal.size() < kHeaderSize) journal.resize(kHeaderSize, '\0');
+    journal.replace(0, kHeaderSize, Header(Get(journal, 8, 8), Hash(0, forkBytes)));
+    uint64_t at = kHeaderSize;
+    for (uint32_t seq = 1; journal.size() - at >= kEntryHeaderSize + kMinPayload; ++seq) {
+        uint64_t length = Get(journal, at, 4);
+        if (length < kMinPayload) break;
+        std::string head;
+        if (length > journal.size() - at - kEntryHeaderSize) length = journal.size() - at - kEntryHeaderSize;
+        Put32(head, uint32_t(length));
+        Put32(head, seq);
+        Put64(head, EntryHash(Get(journal, 8, 8), seq,
+                              std::string_view(journal).substr(at + kEntryHeaderSize, length)));
+        journal.replace(at, kEntryHeaderSize, head);
+        at += kEntryHeaderSize + length;
+    }
+    return journal;
 }

@@ -10,7 +10,8 @@
 // torn last entry ends the replay. The journal is folded into a compact fork in the
 // sidecar (written atomically) when it grows past the fork's size and on closing, which
 // removes it: a closed file has a plain fork and no journal. A journal left by a crash
-// is replayed by the next open, or folded by whoever reads or replaces the fork first.
+// is replayed by the next open, or folded by whoever reads or replaces the fork first;
+// one damaged in its middle is kept beside the file (see PlatformDamagedForkJournalPath).
 //
 // Calls return a platform code (kNoErr on success); the fork in memory changes only
 // when the change is on disk.
@@ -140,6 +141,24 @@ int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to);
 std::vector<PlatformJournaledFork*> PlatformJournaledForksAt(const FSSpec& spec);
 
 // Applies journal bytes to fork bytes as an opening does, without touching files (fuzzing,
-// checks); false with the error of a fork that does not open.
+// checks); false with the error of a fork that does not open. damaged: written changes
+// could not be replayed (see below).
 bool PlatformReplayForkJournal(std::string_view forkBytes, std::string_view journalBytes, std::string* out,
-                               int16_t* error);
+                               int16_t* error, bool* damaged = nullptr);
+// The journal bytes with a sound header naming that fork and every entry in turn signed
+// with its sequence number and checksum, up to the first too short to be one (fuzzing:
+// mutated entries then reach the replay).
+std::string PlatformSignForkJournal(std::string_view forkBytes, std::string_view journalBytes);
+
+// A journal damaged in its middle (a bad entry with sound ones after it, or a sound entry
+// that does not apply; a torn last entry is only the end of the journal): what replays
+// is kept in the fork and the journal itself is kept beside the file as
+// "._._<name>.journal-damaged" ("-damaged-2" and on for later ones). Kept copies are hidden
+// like sidecars, follow their file when it is renamed, moved or exchanged and go when
+// it is deleted.
+std::string PlatformDamagedForkJournalPath(const FSSpec& spec, int n);
+std::vector<std::string> PlatformDamagedForkJournals(const FSSpec& spec);
+void PlatformRemoveDamagedForkJournals(const FSSpec& spec);
+// The kept copies made for a file by an opening for writing or a settling since the last
+// call (paths), for telling the user; each is given once.
+std::vector<std::string> PlatformTakeForkJournalDamage(const FSSpec& spec);

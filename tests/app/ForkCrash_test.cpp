@@ -2,15 +2,20 @@
 // file must pass an independent check of its format, and reopen with every write that
 // had returned (the child reports each one through a pipe), and nothing else but the
 // one write that was under way.
+#include "StoreFaults.h"
 #include "StoreTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +68,21 @@ void Apply(Model& model, const Message& m) {
         if (write(out, &m, sizeof m) != sizeof m) _exit(3);
     }
 }
+
+// Everything in the folder, sorted.
+std::vector<std::string> Entries(const TempFolder& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.path.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> kClosedDocument = {"._Compte", "Compte"};
 
 // The independent reader's view of the sidecar: record id -> data, or false when damaged.
 bool CheckWithPython(const std::string& sidecar, Model* records) {
@@ -143,9 +163,80 @@ TEST(ForkCrash, KilledWritersLeaveAForkThatReopensWithEveryReturnedWrite) {
         // Closed: a plain compact fork that the independent reader finds whole.
         ASSERT_TRUE(CheckWithPython(sidecar, &seen));
         ASSERT_TRUE(seen == model) << "round " << rounds;
-        ASSERT_FALSE(dir.Has("._._Compte.journal"));
+        // No journal, and no copy of the fork that a fold under way was writing.
+        ASSERT_EQ(Entries(dir), kClosedDocument) << "round " << rounds;
     }
     EXPECT_GT(model.size(), 0u);
+}
+
+TEST(ForkCrash, AFoldKilledHalfwayLeavesNoCopyOfTheForkBehind) {
+    using Step = StoreFaults::Step;
+    struct Case {
+        const char* what;
+        Step step;
+        bool unnamedFiles; // whether the file system has O_TMPFILE
+    };
+    const Case cases[] = {
+        {"killed while the copy is written", Step::Fsync, true},
+        {"killed before the copy takes the fork's name", Step::Rename, true},
+        {"killed while the copy is written, no unnamed files", Step::Fsync, false},
+        {"killed before the copy takes the fork's name, no unnamed files", Step::Rename, false},
+    };
+    const CPMacPowerPCEncoding encoding;
+    const unsigned char name[] = {1, 'r'};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const FSSpec spec = dir.Spec("Compte");
+        {
+            OpenDocument doc(dir, "Compte");
+            doc.store.AddResource(kCATE, 1, encoding, name, "before", 6, nullptr);
+        }
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            StoreFaults::RefuseUnnamedFiles(!c.unnamedFiles);
+            CMacFileStream stream(spec);
+            MacResourceStorage store(stream.OpenResources(kCPReadWriteAccess));
+            const std::string data(100000, 'd');
+            store.AddResource(kCATE, 2, encoding, name, data.data(), uint32_t(data.size()), nullptr);
+            StoreFaults::KillBefore(c.step);
+            stream.CloseResources(); // folds the journal into the sidecar
+            _exit(0);
+        }
+        int status;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.what;
+        // Only a copy without a name yet leaves nothing; the others are swept by the next opening.
+        const std::vector<std::string> left = Entries(dir);
+        const bool named = !(c.unnamedFiles && c.step == Step::Fsync);
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string& n) { return n.rfind("._~kambrio.", 0) == 0; }),
+                  named ? 1 : 0)
+            << c.what;
+        {
+            CMacFileStream stream(spec);
+            MacResourceStorage store(stream.OpenResources(kCPReadWriteAccess));
+            EXPECT_TRUE(store.ResourceExists(kCATE, short(1))) << c.what;
+            EXPECT_TRUE(store.ResourceExists(kCATE, short(2))) << c.what;
+        }
+        EXPECT_EQ(Entries(dir), kClosedDocument) << c.what;
+    }
+}
+
+// A copy being written by a live writer is not taken for one left by a crash.
+TEST(ForkCrash, ASweepLeavesACopyThatIsStillBeingWritten) {
+    TempFolder dir;
+    const std::string temp = dir.Path("._~kambrio.inuse");
+    const int fd = open(temp.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    dir.Write("._~kambrio.dead", "left by a crash");
+    PlatformRemoveStaleTemporaries(dir.path);
+    EXPECT_TRUE(dir.Has("._~kambrio.inuse"));
+    EXPECT_FALSE(dir.Has("._~kambrio.dead"));
+    close(fd);
+    PlatformRemoveStaleTemporaries(dir.path);
+    EXPECT_FALSE(dir.Has("._~kambrio.inuse"));
 }
 
 } // namespace

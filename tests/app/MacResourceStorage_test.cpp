@@ -1,7 +1,10 @@
+#include "StoreFaults.h"
 #include "StoreTestSupport.h"
 
 #include "core/CPException.h"
+#include "platform/UserInteraction.h"
 #include "tests/support/ThrownCode.h"
+#include "ui/CPDialogs.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -351,6 +354,136 @@ TEST(CMacFileStream, AJournalLeftByACrashFollowsItsFileAndIsReplayed) {
     EXPECT_FALSE(dir.Has("Archives/._._Courant.journal")); // folded by the copy
     ASSERT_EQ(PlatformDelete(dir.Spec("Copie")), kNoErr);
     EXPECT_FALSE(dir.Has("._Copie"));
+}
+
+// A child adds records 1 to count and dies without closing: its journal stays.
+void LeaveJournal(const TempFolder& dir, const std::string& name, short count) {
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CMacFileStream stream(dir.Spec(name));
+        MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
+        for (short i = 1; i <= count; ++i)
+            Add(s, kCATE, i, "n", std::to_string(i));
+        _exit(0);
+    }
+    int status;
+    waitpid(pid, &status, 0);
+}
+
+// The journal with one byte of the payload of its n-th entry (from 1) changed.
+std::string DamageEntry(std::string journal, int n) {
+    size_t at = 32;
+    for (int k = 1;; ++k) {
+        const size_t length = uint8_t(journal[at]) | uint8_t(journal[at + 1]) << 8 |
+                              uint8_t(journal[at + 2]) << 16 | size_t(uint8_t(journal[at + 3])) << 24;
+        if (k == n) {
+            journal[at + 16 + length - 1] ^= 0x55;
+            return journal;
+        }
+        at += 16 + length;
+    }
+}
+
+std::string WithoutTrailingZeros(const std::string& bytes) {
+    return bytes.substr(0, bytes.find_last_not_of('\0') + 1);
+}
+
+TEST(CMacFileStream, AJournalDamagedInItsMiddleIsKeptBesideTheFileAndTheUserIsTold) {
+    struct Case {
+        const char* what;
+        int damagedEntry;
+        short recordsLeft; // 1 to recordsLeft replay
+        bool told;
+        bool unnamedFiles = true; // whether the file system has O_TMPFILE
+    };
+    const Case cases[] = {
+        {"an entry in the middle", 3, 2, true},
+        {"an entry in the middle, no unnamed files", 3, 2, true, false},
+        {"the first entry, with sound ones after it", 1, 0, true},
+        {"the torn last entry", 5, 4, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        { OpenDocument doc(dir, "Compte"); }
+        LeaveJournal(dir, "Compte", 5);
+        const std::string damaged = DamageEntry(dir.Read("._._Compte.journal"), c.damagedEntry);
+        dir.Write("._._Compte.journal", damaged);
+
+        PlatformScriptedInteraction ui;
+        PlatformScopedUI scoped(ui);
+        {
+            StoreFaults::RefuseUnnamedFiles(!c.unnamedFiles);
+            CMacFileStream stream(dir.Spec("Compte"));
+            MacResourceStorage s(stream.OpenResources(kCPReadWriteAccess));
+            StoreFaults::RefuseUnnamedFiles(false);
+            EXPECT_EQ(s.GetResourcesCount(kCATE), c.recordsLeft) << c.what;
+            for (short id = 1; id <= c.recordsLeft; ++id)
+                EXPECT_TRUE(s.ResourceExists(kCATE, id)) << c.what;
+        }
+        EXPECT_FALSE(dir.Has("._._Compte.journal")) << c.what;
+        const auto alerts = ui.Of(PlatformRequestKind::Alert);
+        ASSERT_EQ(alerts.size(), c.told ? 1u : 0u) << c.what;
+        EXPECT_EQ(dir.Has("._._Compte.journal-damaged"), c.told) << c.what;
+        if (!c.told) continue;
+        const std::string& text = alerts[0].message.text;
+        EXPECT_EQ(alerts[0].message.listId, kCPErrorDialogStrings);
+        EXPECT_NE(text.find("-199"), std::string::npos) << text;
+        EXPECT_NE(text.find("\xC7 Compte \xC8"), std::string::npos) << text; // quotes in Mac Roman
+        EXPECT_NE(text.find("._._Compte.journal-damaged"), std::string::npos) << text;
+        EXPECT_EQ(dir.Read("._._Compte.journal-damaged"), WithoutTrailingZeros(damaged));
+
+        // Told once; the kept copy stays hidden, follows its file and goes with it.
+        {
+            CMacFileStream stream(dir.Spec("Compte"));
+            stream.OpenResources(kCPReadWriteAccess);
+        }
+        EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+        FSSpec item;
+        bool isFolder;
+        EXPECT_EQ(PlatformGetNthFolderItem(dir.spec, 2, &item, &isFolder), kFnfErr);
+        ASSERT_EQ(PlatformRename(dir.Spec("Compte"), (const unsigned char*)"\007Courant"), kNoErr);
+        EXPECT_FALSE(dir.Has("._._Compte.journal-damaged"));
+        EXPECT_TRUE(dir.Has("._._Courant.journal-damaged"));
+        ASSERT_EQ(PlatformDelete(dir.Spec("Courant")), kNoErr);
+        EXPECT_FALSE(dir.Has("._._Courant.journal-damaged"));
+    }
+}
+
+TEST(CMacFileStream, ADamagedJournalFoldedByACopyIsKeptAndToldAtTheNextOpening) {
+    TempFolder dir;
+    { OpenDocument doc(dir, "Compte"); }
+    LeaveJournal(dir, "Compte", 5);
+    const std::string damaged = DamageEntry(dir.Read("._._Compte.journal"), 2);
+    dir.Write("._._Compte.journal", damaged);
+    ASSERT_EQ(PlatformCopyFile(dir.Spec("Compte"), dir.spec, (const unsigned char*)"\005Copie"), kNoErr);
+    // What replayed is in both; the damaged journal is kept beside the original only.
+    for (const char* name : {"Compte", "Copie"}) {
+        const PlatformResourceFork fork = DurableFork(dir, name);
+        EXPECT_EQ(fork.resources.size(), 1u) << name;
+        EXPECT_TRUE(fork.Find(kCATE, 1)) << name;
+    }
+    EXPECT_EQ(dir.Read("._._Compte.journal-damaged"), WithoutTrailingZeros(damaged));
+    EXPECT_FALSE(dir.Has("._._Copie.journal-damaged"));
+    EXPECT_FALSE(dir.Has("._._Compte.journal"));
+
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    {
+        CMacFileStream stream(dir.Spec("Copie"));
+        stream.OpenResources(kCPReadWriteAccess);
+    }
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
+    {
+        CMacFileStream stream(dir.Spec("Compte"));
+        stream.OpenResources(kCPReadWriteAccess);
+    }
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+
+    // Exchanged contents take their kept copy along.
+    ASSERT_EQ(PlatformExchangeFiles(dir.Spec("Compte"), dir.Spec("Copie")), kNoErr);
+    EXPECT_FALSE(dir.Has("._._Compte.journal-damaged"));
+    EXPECT_EQ(dir.Read("._._Copie.journal-damaged"), WithoutTrailingZeros(damaged));
 }
 
 TEST(MacResourceStorage, TheJournalIsFoldedWhenItGrows) {

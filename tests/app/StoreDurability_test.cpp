@@ -2,6 +2,7 @@
 // of the calls that carry its journal and sidecar across renames.
 #include "StoreFaults.h"
 #include "StoreTestSupport.h"
+#include "core/CPException.h"
 
 #include <algorithm>
 #include <functional>
@@ -31,6 +32,27 @@ TEST(StoreDurability, AFoldThatCannotRewriteTheJournalHeaderLosesNoLaterWrite) {
     ASSERT_TRUE(durable.Find(kCATE, 1));
     EXPECT_EQ(durable.Find(kCATE, 1)->data, "ONE");
     EXPECT_TRUE(durable.Find(kCATE, 2));
+}
+
+TEST(StoreDurability, AWriteWhoseSyncFailsLeavesNothingThatLooksLikeALostChange) {
+    TempFolder dir;
+    OpenDocument doc(dir, "Compte");
+    Add(doc.store, 1, "one");
+    // The renaming rides with the next change: two entries in one write, whose sync fails.
+    doc.store.SetResourceName(kCATE, 1, (const unsigned char*)"\006nouveau");
+    StoreFaults::FailNextFdatasync();
+    EXPECT_THROW(doc.store.SetResource(kCATE, 1, kPPC, "ONE", 3), CPException);
+    // A crash now: the journal ends after the first record, with no sound entry beyond.
+    std::string bytes;
+    int16_t err;
+    bool damaged = true;
+    ASSERT_TRUE(PlatformReplayForkJournal(SidecarForkBytes(dir, "Compte"),
+                                          ReadRaw(PlatformForkJournalPath(doc.spec)), &bytes, &err, &damaged));
+    EXPECT_FALSE(damaged);
+    PlatformResourceFork durable;
+    ASSERT_TRUE(PlatformResourceFork::Parse(bytes, durable, err));
+    ASSERT_TRUE(durable.Find(kCATE, 1));
+    EXPECT_EQ(durable.Find(kCATE, 1)->data, "one");
 }
 
 // Index of the first line at or after `from` equal to `line`, or -1.

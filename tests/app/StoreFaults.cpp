@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
@@ -16,6 +18,13 @@ size_t gFailSize = 0;
 off_t gFailOffset = 0;
 bool gTracing = false;
 std::vector<std::string> gTrace;
+StoreFaults::Step gKillBefore = StoreFaults::Step::None;
+bool gRefuseUnnamed = false;
+bool gFailFdatasync = false;
+
+void MaybeKill(StoreFaults::Step step) {
+    if (gKillBefore == step) raise(SIGKILL);
+}
 
 std::string PathOfFd(int fd) {
     char link[64], path[PATH_MAX];
@@ -38,6 +47,11 @@ void StoreFaults::FailNextPwrite(size_t size, off_t offset) {
     gFailOffset = offset;
 }
 
+void StoreFaults::FailNextFdatasync() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gFailFdatasync = true;
+}
+
 void StoreFaults::StartTrace() {
     std::lock_guard<std::mutex> lock(gMutex);
     gTrace.clear();
@@ -48,6 +62,14 @@ std::vector<std::string> StoreFaults::StopTrace() {
     std::lock_guard<std::mutex> lock(gMutex);
     gTracing = false;
     return std::move(gTrace);
+}
+
+void StoreFaults::KillBefore(Step step) {
+    gKillBefore = step;
+}
+
+void StoreFaults::RefuseUnnamedFiles(bool refuse) {
+    gRefuseUnnamed = refuse;
 }
 
 // The program's own definitions take the place of the C library's for every call made
@@ -65,13 +87,57 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset)
 }
 
 extern "C" int fsync(int fd) {
+    MaybeKill(StoreFaults::Step::Fsync);
     const int r = int(syscall(SYS_fsync, fd));
     if (r == 0) Note("fsync " + PathOfFd(fd));
     return r;
 }
 
+extern "C" int fdatasync(int fd) {
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (gFailFdatasync) {
+            gFailFdatasync = false;
+            errno = EIO;
+            return -1;
+        }
+    }
+    return int(syscall(SYS_fdatasync, fd));
+}
+
 extern "C" int rename(const char* from, const char* to) {
+    MaybeKill(StoreFaults::Step::Rename);
     const int r = int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
     if (r == 0) Note(std::string("rename ") + to);
     return r;
+}
+
+namespace {
+
+int OpenAt(const char* path, int flags, va_list args) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) mode = va_arg(args, mode_t);
+    if ((flags & O_TMPFILE) == O_TMPFILE && gRefuseUnnamed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenAt(path, flags, args);
+    va_end(args);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenAt(path, flags, args);
+    va_end(args);
+    return fd;
 }
