@@ -106,66 +106,6 @@ PlatformPoint* VUVUserPreferences::GetEnumerationPos() { VUV_TODO; }
 PlatformPoint* VUVUserPreferences::GetPreferencesPos() { VUV_TODO; }
 PlatformPoint* VUVUserPreferences::GetOperationPos() { VUV_TODO; }
 PlatformPoint* VUVUserPreferences::GetSousOperationPos() { VUV_TODO; }
-short VUVUserPreferences::GetNbOfComptes() { VUV_TODO; }
-short VUVUserPreferences::GetNbOfComptes(ModuleGlobal) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, ModuleGlobal, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, FSSpec*, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, VUVUserCompteServices**, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, CPModelObject*&, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetNthCompte(short, FSSpec&, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetCompteIndex(short, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetCompteIndex(const FSSpec&, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetCompteIndex(VUVUserCompteServices&, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetCompteID(VUVUserCompteServices&, short*) { VUV_TODO; }
-bool VUVUserPreferences::GetCompte(const FSSpec&, VUVUserCompteServices**, bool) { VUV_TODO; }
-VUVUserCompteServices* VUVUserPreferences::OpenCompte(const FSSpec&, bool, bool) { VUV_TODO; }
-VUVUserCompteServices* VUVUserPreferences::OpenCompte(short, bool, bool) { VUV_TODO; }
-bool VUVUserPreferences::AllComptesOpen(ModuleGlobal) { VUV_TODO; }
-void VUVUserPreferences::OpenAllComptes(ModuleGlobal) { VUV_TODO; }
-bool VUVUserPreferences::GetCompteInfos(short, UserCompte*) { VUV_TODO; }
-bool VUVUserPreferences::SetCompteInfos(short, const UserCompte&) { VUV_TODO; }
-short VUVUserPreferences::AddCompte(const FSSpec&) { VUV_TODO; }
-void VUVUserPreferences::SetNthCompte(short, const FSSpec&) { VUV_TODO; }
-void VUVUserPreferences::RemoveCompte(short, bool) { VUV_TODO; }
-bool VUVUserPreferences::CanDeleteCompte(short) { VUV_TODO; }
-bool VUVUserPreferences::ChooseNewCompte(FSSpec*) { VUV_TODO; }
-bool VUVUserPreferences::ModuleIsChecked(short, ModuleGlobal) { VUV_TODO; }
-bool VUVUserPreferences::ModuleIsChecked(VUVUserCompteServices&, ModuleGlobal) { VUV_TODO; }
-bool VUVUserPreferences::CheckModule(short, ModuleGlobal, bool) { VUV_TODO; }
-bool VUVUserPreferences::CheckModule(VUVUserCompteServices&, ModuleGlobal, bool) { VUV_TODO; }
-void VUVUserPreferences::CompteOpened(VUVUserCompteServices&) { VUV_TODO; }
-void VUVUserPreferences::CompteBeingClosed(VUVUserCompteServices&) { VUV_TODO; }
-void VUVUserPreferences::CheckComptes() { VUV_TODO; }
-void VUVUserPreferences::CheckCompte(VUVUserCompteServices&) { VUV_TODO; }
-void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices&, short) { VUV_TODO; }
-uint32_t VUVUserPreferences::DeviseNameToCode(const unsigned char*) { VUV_TODO; }
-unsigned char* VUVUserPreferences::DeviseCodeToName(uint32_t, unsigned char*) { VUV_TODO; }
-uint32_t VUVUserPreferences::DeviseIdToCode(short) { VUV_TODO; }
-short VUVUserPreferences::DeviseCodeToId(uint32_t) { VUV_TODO; }
-uint32_t VUVUserPreferences::GetDeviseRef() { VUV_TODO; }
-uint32_t VUVUserPreferences::GetNthDevise(short) { VUV_TODO; }
-short VUVUserPreferences::GetDeviseIndex(uint32_t) { VUV_TODO; }
-unsigned char* VUVUserPreferences::GetNthDeviseName(short, unsigned char*) { VUV_TODO; }
-unsigned char* VUVUserPreferences::GetDeviseName(short, unsigned char*) { VUV_TODO; }
-unsigned char* VUVUserPreferences::GetDeviseName(uint32_t, unsigned char*) { VUV_TODO; }
-unsigned char* VUVUserPreferences::GetDeviseSymbol(short, unsigned char*) { VUV_TODO; }
-unsigned char* VUVUserPreferences::GetDeviseSymbol(uint32_t, unsigned char*) { VUV_TODO; }
-short VUVUserPreferences::GetCompteDeviseID(short) { VUV_TODO; }
-short VUVUserPreferences::GetCompteDeviseID(VUVUserCompteServices&) { VUV_TODO; }
-void VUVUserPreferences::SetCompteDeviseID(VUVUserCompteServices&, short) { VUV_TODO; }
-uint32_t VUVUserPreferences::GetCompteDeviseCode(short) { VUV_TODO; }
-uint32_t VUVUserPreferences::GetCompteDeviseCode(VUVUserCompteServices&) { VUV_TODO; }
-void VUVUserPreferences::SetCompteDeviseCode(VUVUserCompteServices&, uint32_t) { VUV_TODO; }
-void VUVUserPreferences::CheckDevise(VUVUserCompteServices&) { VUV_TODO; }
-double VUVUserPreferences::GetDeviseCoeff(uint32_t) { VUV_TODO; }
-double VUVUserPreferences::DeviseToMontant(uint32_t, double) { VUV_TODO; }
-double VUVUserPreferences::MontantToDevise(uint32_t, double) { VUV_TODO; }
-bool VUVUserPreferences::CalculateMontantOrigine(double&, uint32_t, uint32_t, double*) { VUV_TODO; }
-bool VUVUserPreferences::GetMontantOrigineStr(double, uint32_t, unsigned char*, short, bool) { VUV_TODO; }
-void VUVUserPreferences::MakeConvertedName(uint32_t, bool, unsigned char*) { VUV_TODO; }
-void VUVUserPreferences::DoUserConvertToDevise(uint32_t, bool) { VUV_TODO; }
-void VUVUserPreferences::DoUserConvertToEuro() { VUV_TODO; }
 void VUVUserPreferences::LoadPreferences() { VUV_TODO; }
 void VUVUserPreferences::SavePreferences() { VUV_TODO; }
 short VUVUserPreferences::GetDecimals() { return mProUserPrefs.decimales; }
@@ -212,8 +152,6 @@ void VUVUserPreferences::WriteComptesEvents(VUVUserComptesEventsSet&, short, con
     VUV_TODO;
 }
 void VUVUserPreferences::InitDevises() { VUV_TODO; }
-bool VUVUserPreferences::ReadAliasFile(const UserCompte&, short, FSSpec*, bool) { VUV_TODO; }
-void VUVUserPreferences::CopyNewEntries(CPResourceSet*, CPResourceSet*) { VUV_TODO; }
 
 #define VUV_PREFS(Type, member)                                                                          \
     void VUVUserPreferences::GetPrefs(Type* prefs) const { *prefs = mSettings->member; }                \

@@ -175,8 +175,8 @@ public:
     virtual CPResourceSet* GetFacturesColumns() = 0;
     virtual CPResourceSet* GetExternLinks() = 0;
     virtual CPResourceSet* GetExternIDs() = 0;
-    // The group's alias store and the file its aliases are relative to.
-    virtual CPResourceSet* GetAliasHandler() = 0;
+    // The store of the group's file aliases and the file they are relative to.
+    virtual CPResourceStorage& GetAliasHandler() = 0;
     virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
     // The clear group password; false when there is none.
     virtual bool GetPassword(unsigned char* password) = 0;

@@ -34,6 +34,10 @@ public:
     bool ReadResource(short id, VUVUserEcheancierHeader& header, CPArray_T<VUVUserEcheancierItem>& items);
     using CPResourceSet::ReadResource;
     using CPResourceSet::WriteResource;
+    // The header and every whole item; a trailing part item is left as it is.
+    void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    bool HasUniqueNames() override { return false; }
 };
 
 // 'DEVI': the currencies; the record name is the currency code, record 1 the
@@ -74,8 +78,8 @@ public:
     bool CanAddResource() override { return false; }
     bool CanRemoveResource() override { return false; }
     bool CanRemoveResource(short) override { return false; }
-    // Asks first (list 269 index 6); only an existing record is renamed.
-    bool RenameResource(short id, unsigned char* name) override;
+    // Ids count from 0 here.
+    bool ResourceExists(short id) override;
     using CPResourceSet_T<CPRGBColor>::GetResourcesCount;
     using CPResourceSet_T<CPRGBColor>::ResourceExists;
     using CPResourceSet_T<CPRGBColor>::GetResource;
