@@ -186,8 +186,7 @@ public:
     // The group's history date; 0 in the base.
     virtual CPDate GetHistoriqueDate() { return 0; }
 
-    // The group's shared records are checked when it opens; false in the base (the
-    // shared tables are not built yet).
+    // true when the group has no password or this is it.
     virtual bool TestPassword(const unsigned char* password);
     void GetLastPassword(unsigned char* password) const;
     void SetLastPassword(const unsigned char* password);
@@ -368,8 +367,9 @@ public:
     virtual void StopSynchronisation() {}
 
     // ---- shared records of the group used by the accounts (names and ids)
-    // true when the group's own records or an account of the list use the entry;
-    // text receives the account's name.
+    // true, with the account's name in text, when an open account of the list uses
+    // its entry of the same name. The group's own invoices cannot be read yet, so a
+    // "not used" answer is never given: that case throws.
     virtual bool CategorieIsUsed(short id, unsigned char* text);
     virtual bool AffectationIsUsed(short id, unsigned char* text);
     virtual bool ModeIsUsed(short id, unsigned char* text);
@@ -404,6 +404,18 @@ protected:
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
     // Fills the currency table of a new group.
     void InitDevises();
+    // Removes the records without a name from the six tables shared with accounts.
+    void CheckResources();
+    using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
+    using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
+    using AccountToBeDeleted = void (VUVCompteServices::*)(short);
+    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+                     AccountIsUsed isUsed);
+    void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
+                          AccountToBeDeleted remove);
+    bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
+    void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
+                            const unsigned char* parentName, bool create, const void* record, uint32_t size);
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
@@ -415,6 +427,8 @@ protected:
     bool mClosing = false;
     VUVUserAddress* mUserAddress; // owned, kept apart to keep this header light
     struct Settings;
+    static Settings* NewSettings();
+    static void DeleteSettings(Settings* settings);
     Settings* mSettings; // owned
     std::vector<VUVModule*> mModules;
 };

@@ -2,6 +2,7 @@
 
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "records/VUVCompteSettingsSets.h"
 
 #include <cstring>
 #include <vector>
@@ -71,6 +72,19 @@ bool VUVUserComptesEventsSet::ReadResource(short id, VUVUserEcheancierHeader& he
     }
     PlatformDisposeHandle(data);
     return whole;
+}
+
+// ---- settings
+
+void VUVUserPreferencesSet::GetResource(short id, void* buffer, uint32_t size) {
+    VUVCheckPreferenceSize(id, GetResourceSize(id), size);
+    CPResourceSet::GetResource(id, buffer, size);
+}
+void VUVUserPreferencesSet::EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, true);
+}
+void VUVUserPreferencesSet::DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, false);
 }
 
 // ---- colours

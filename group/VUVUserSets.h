@@ -13,6 +13,20 @@ constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
 constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
 constexpr uint32_t kVUVUserColorsType = CPFourCC("COLR");
 
+constexpr uint32_t kVUVUserPreferencesType = CPFourCC("PREF");
+
+// 'PREF': the group's settings records, converted by id as the account's are.
+class VUVUserPreferencesSet : public CPResourceSet {
+public:
+    explicit VUVUserPreferencesSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserPreferencesType, kCPVariableResourceSize) {}
+    bool HasUniqueNames() override { return false; }
+    void GetResource(short id, void* buffer, uint32_t size) override;
+    using CPResourceSet::GetResource;
+    void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+};
+
 // 'CPTE': one record per account of the list, in list order.
 class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
 public:
