@@ -394,11 +394,6 @@ public:
     bool GetAffaireName(CPResID id, unsigned char* name) const override;
     bool GetAffectationName(CPResID id, unsigned char* name) const override;
 
-    // Writes the scheduled events of an account to the events cache.
-    static void WriteComptesEvents(VUVUserComptesEventsSet& set, short id, const unsigned char* name,
-                                   const VUVUserEcheancierHeader& header,
-                                   const CPArray_T<VUVUserEcheancierItem>& items);
-
 protected:
     // Sends a 'USER' message.
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
