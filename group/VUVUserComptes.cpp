@@ -11,7 +11,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteBanqueInfos.h"
-#include "ui/CPFileDialogs.h"
+#include "ui/CPChoosers.h"
 
 #include <cstring>
 #include <vector>
@@ -263,7 +263,7 @@ bool VUVUserPreferences::CanDeleteCompte(short) {
 
 bool VUVUserPreferences::ChooseNewCompte(FSSpec* file) {
     CPString prompt{short(kVUVUserPromptStrings), short(kVUVChooseCompteIndex)};
-    return CPStandardChooseFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
+    return CPStandardOpenFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
 }
 
 bool VUVUserPreferences::ModuleIsChecked(short position, ModuleGlobal module) {

@@ -126,6 +126,17 @@ bool VUVUserPreferences::DoCommand(uint32_t) {
     return false;
 }
 
+bool VUVUserPreferences::GetNote(uint32_t, uint32_t, uint32_t, CPText& text, VUVSmallNoteInfos&) {
+    text.Clear();
+    return false;
+}
+void VUVUserPreferences::SetNote(uint32_t kind, uint32_t, uint32_t, CPText&, VUVSmallNoteInfos&) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+}
+void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+}
+
 void VUVUserPreferences::AddModule(VUVModule* module) {
     if (std::find(mModules.begin(), mModules.end(), module) == mModules.end()) mModules.push_back(module);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CPResourceStorage;
+class CPText;
 class CPStream;
 class VUVDialogPosSet;
 class VUVUserColorsSet;
@@ -34,6 +35,8 @@ class VUVUserDevisesSet;
 class VUVModule;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
+constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
+constexpr uint32_t kVUVFactureNote = CPFourCC("fact");
 // 'USER' codes and their data.
 enum : uint32_t {
     kVUVUserClosing = 1,            // the group
@@ -129,6 +132,14 @@ public:
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+
+    // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
+    // and 'fact' (key1 the invoice key). Their ids live in the budget extras and the
+    // invoices, which the group cannot reach yet: GetNote answers false, SetNote and
+    // ClearNote throw for those kinds and do nothing for any other.
+    virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
 
     // Modules attached to the group (never owned).
     void AddModule(VUVModule* module);

@@ -62,6 +62,18 @@ public:
         : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
 };
 
+// The currencies as the list shows them: every record, named "code (name)" with a
+// mark for the legacy euro-zone currencies and the reference; the reference in red,
+// the legacy euro-zone currencies in blue.
+class VUVDevisesCustomResourceSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit VUVDevisesCustomResourceSet(VUVUserDevisesSet& devises) : CPSubResourceSet_T<Devise>(devises) {}
+    using CPSubResourceSet_T<Devise>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Devise&) override { return true; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+};
+
 // The 32 colours of the main settings record as a set and its own store: ids 0 to
 // 31, the n-th record has id n - 1, none added or removed. The records stay in
 // memory form (the main record is converted as a whole by the file layer).

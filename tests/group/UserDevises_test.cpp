@@ -1,5 +1,6 @@
 // Currencies of the group: the table, the fixed euro rates, conversions with their
 // rounding, the roundest origin amount and the currency of each listed account.
+#include "core/CPColors.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "tests/support/FakeGroupCompte.h"
@@ -243,4 +244,23 @@ TEST_F(Devises, AccountCurrencyIds) {
     EXPECT_EQ(d.base, 1.0);
     listed.SetCompteDeviseID(epargne, usd); // not listed: nothing
     EXPECT_EQ(listed.GetCompteDeviseID(epargne), 0);
+}
+
+TEST_F(Devises, ListOfCurrencies) {
+    Reference("EUR", "Euro");
+    const short frf = Add("FRF", 1.0, 1.0, "Franc");
+    const short usd = Add("USD", 1.0, 1.0, "Dollar");
+    VUVDevisesCustomResourceSet list(*group.GetDevises());
+    EXPECT_EQ(list.GetResourcesCount(), 3);
+    unsigned char name[256];
+    auto piece = [](short index) { return Text(CPString{kVUVUserDevisesStrings, index}); };
+    EXPECT_EQ(Text(list.GetResourceName(1, name)), "EUR" + piece(40) + "Euro" + piece(41) + piece(43));
+    EXPECT_EQ(Text(list.GetResourceName(frf, name)), "FRF" + piece(40) + "Franc" + piece(41) + piece(42));
+    EXPECT_EQ(Text(list.GetResourceName(usd, name)), "USD" + piece(40) + "Dollar" + piece(41));
+    PlatformRGBColor colour{};
+    ASSERT_TRUE(list.GetResourceColor(1, colour));
+    EXPECT_EQ(colour, kCPRedColor);
+    ASSERT_TRUE(list.GetResourceColor(frf, colour));
+    EXPECT_EQ(colour, kCPBlueColor);
+    EXPECT_FALSE(list.GetResourceColor(usd, colour));
 }
