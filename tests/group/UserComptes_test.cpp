@@ -105,7 +105,7 @@ TEST_F(Comptes, ANewAccountRecordHasItsDefaults) {
 }
 
 TEST_F(Comptes, AnAccountWhoseFileCannotBeFoundIsNotAdded) {
-    EXPECT_THROW(group->AddCompte(folder.Spec("Absent")), CPException);
+    EXPECT_EQ(group->AddCompte(folder.Spec("Absent")), 0);
     EXPECT_EQ(group->GetNbOfComptes(), 0);
     EXPECT_TRUE(recorder.messages.empty());
 }
