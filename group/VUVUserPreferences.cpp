@@ -137,6 +137,13 @@ void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
     if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
 }
 
+VUVModule* VUVUserPreferences::GetUserBilan(TypeOfBilan kind) const {
+    return kind <= 3 ? mModuleSlots[size_t(kVUVUserBilanModule + kind)] : nullptr;
+}
+VUVModule* VUVUserPreferences::GetUserTiers(TypeOfTiers kind) const {
+    return kind <= 5 ? mModuleSlots[size_t(kVUVUserTiersModule + kind)] : nullptr;
+}
+
 void VUVUserPreferences::AddModule(VUVModule* module) {
     if (std::find(mModules.begin(), mModules.end(), module) == mModules.end()) mModules.push_back(module);
 }

@@ -198,3 +198,29 @@ TEST(UserSettings, ColoursComeFromTheMainRecord) {
     set.SetResource(31, written);
     EXPECT_EQ(group.GetProUserPrefs().colors[31].color.red, 9);
 }
+
+TEST(UserLife, ModuleSlotsAndTheModulesList) {
+    MemoryUserPreferences group;
+    auto* balance = reinterpret_cast<VUVModule*>(0x10);
+    auto* tiers = reinterpret_cast<VUVModule*>(0x20);
+    group.UserModuleSlot(kVUVUserBilanModule + 3) = balance;
+    group.UserModuleSlot(kVUVUserTiersModule + 5) = tiers;
+    EXPECT_EQ(group.GetUserBilan(3), balance);
+    EXPECT_EQ(group.GetUserBilan(0), nullptr);
+    EXPECT_EQ(group.GetUserBilan(4), nullptr);
+    EXPECT_EQ(group.GetUserTiers(5), tiers);
+    EXPECT_EQ(group.GetUserTiers(6), nullptr);
+    EXPECT_EQ(group.GetUserAffectations(), nullptr);
+    EXPECT_EQ(group.GetTotaux(), nullptr);
+
+    group.AddModule(balance);
+    group.AddModule(tiers);
+    group.AddModule(balance);
+    unsigned long index = 0;
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 2u);
+    group.RemoveModule(balance);
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 1u);
+    EXPECT_FALSE(group.GetModuleIndex(balance, &index));
+}
