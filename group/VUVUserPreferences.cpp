@@ -11,7 +11,8 @@
 #include <cstring>
 
 VUVUserPreferences::VUVUserPreferences()
-    : mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+    : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
+      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 

@@ -7,6 +7,8 @@
 
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
+#include "core/CPFormula.h"
+#include "core/CPVariables.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
@@ -128,10 +130,14 @@ class VUVUserPreferences : public CPLifeControler,
                            public CPCommandHandler,
                            public CPListener,
                            public CPBroadcaster,
+                           public CPFunctionsProvider,
+                           public CPVariablesProvider,
                            public VUVUserPreferencesServices,
                            public VUVUserServices,
                            public VUVFactureGroup {
 public:
+    // The group's own functions and variables are not built yet: its providers have
+    // none and answer for nothing; the accounts' providers chain to them.
     VUVUserPreferences();
     ~VUVUserPreferences() override;
 
