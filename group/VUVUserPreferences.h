@@ -258,6 +258,11 @@ public:
     virtual PlatformPoint* GetOperationPos();
     virtual PlatformPoint* GetSousOperationPos();
 
+    // A visible document of the folder with that name, or that name followed by
+    // ".doc", ".xls" or ".pdf", or else whose name without its extension is that
+    // name; false when there is none.
+    virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
+
     // ---- accounts list
     virtual short GetNbOfComptes();
     virtual short GetNbOfComptes(ModuleGlobal module);

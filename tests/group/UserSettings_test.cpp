@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "records/VUVCompteSetHelpers.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +236,18 @@ TEST(UserLife, ProvidersOfTheGroupAnswerForNothingYet) {
     double result = 0;
     bool ok = false;
     EXPECT_FALSE(group.EvaluateFunction(Pascal("SOLDE"), ParamStack{}, result, ok));
+}
+
+TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
+    TempFolder folder;
+    folder.Write("Devis 12.pdf", "%PDF");
+    folder.Write("Lettre.odt", "x");
+    MemoryUserPreferences group;
+    FSSpec found;
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Devis 12"), &found));
+    EXPECT_EQ(Text(found.name), "Devis 12.pdf");
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Lettre"), &found));
+    EXPECT_EQ(Text(found.name), "Lettre.odt");
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Facture"), &found));
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
 }
