@@ -1,7 +1,7 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
-#include "records/VUVCompteSetHelpers.h"
+#include "records/Categorie.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -250,4 +250,15 @@ TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
     EXPECT_EQ(Text(found.name), "Lettre.odt");
     EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Facture"), &found));
     EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
+}
+
+TEST(UserLife, OpeningDropsSharedEntriesWithoutAName) {
+    MemoryUserPreferences group;
+    Categorie c;
+    group.GetCategories()->AddResource(3, Pascal(""), &c, sizeof c, nullptr);
+    group.GetCategories()->AddResource(4, Pascal("Loyer"), &c, sizeof c, nullptr);
+    group.IUserPreferences(false, false, false, false);
+    EXPECT_FALSE(group.GetCategories()->ResourceExists(short(3)));
+    EXPECT_TRUE(group.GetCategories()->ResourceExists(short(4)));
+    EXPECT_EQ(group.GetDevises()->GetResourcesCount(), 0); // not a new group
 }
