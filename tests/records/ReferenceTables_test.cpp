@@ -3,6 +3,7 @@
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -41,7 +42,8 @@ struct FakeGroup : VUVUserPreferencesServices, VUVUserServices {
     }
     short GetDecimals() override { return 2; }
     bool GetThousands() override { return true; }
-    PlatformPoint GetEnumerationPos() override { return {40, 60}; }
+    PlatformPoint* GetEnumerationPos() override { return &position; }
+    PlatformPoint position{40, 60};
 };
 
 // A big-endian store (the records are converted on every write), its index set and
@@ -189,6 +191,15 @@ TEST_F(Tables, ColourComesFromTheGroupOnlyForAColourIndex) {
     EXPECT_FALSE(modes.GetResourceColor(99, colour)); // missing: the default record, index 0
     EXPECT_EQ(colour, untouched);
     gUserPrefs = nullptr;
+
+    // The same over the group document: its colour 7 of the main record.
+    MemoryUserPreferences real;
+    real.GetProUserPrefs().colors[7].color = {70, 140, 210};
+    EXPECT_TRUE(modes.GetResourceColor(1, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{70, 140, 210}));
+    colour = untouched;
+    EXPECT_FALSE(modes.GetResourceColor(2, colour));
+    EXPECT_EQ(colour, untouched);
 }
 
 TEST_F(Tables, SecurityOpeningBalanceFollowsTheReconciledReportValue) {
