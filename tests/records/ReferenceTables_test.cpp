@@ -41,7 +41,8 @@ struct FakeGroup : VUVUserPreferencesServices, VUVUserServices {
     }
     short GetDecimals() override { return 2; }
     bool GetThousands() override { return true; }
-    PlatformPoint GetEnumerationPos() override { return {40, 60}; }
+    PlatformPoint* GetEnumerationPos() override { return &position; }
+    PlatformPoint position{40, 60};
 };
 
 // A big-endian store (the records are converted on every write), its index set and

@@ -1,0 +1,3 @@
+#include "app/VUVContainer.h"
+
+VUVContainer* gContainer = nullptr;
