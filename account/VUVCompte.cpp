@@ -5,6 +5,7 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
 
@@ -68,7 +69,7 @@ bool VUVCompte::GetModuleIndex(VUVModule* module, short* index) const {
 }
 
 VUVModule* VUVCompte::GetCompteBilan(TypeOfBilan type) const {
-    return type >= 0 && type <= 3 ? mModuleWindows[kVUVBilan0 + type] : nullptr;
+    return type <= 3 ? mModuleWindows[kVUVBilan0 + type] : nullptr;
 }
 
 // ---- settings records
@@ -182,8 +183,8 @@ void VUVCompte::SetType(VUVTypeOfCompte type) {
     BroadcastMessage(kVUVCompteMessage, kVUVCompteTypeChanged, &type);
 }
 
-void VUVCompte::SetCompteDevise(uint32_t) {
-    // The group learns the new currency from its own listener on the account.
+void VUVCompte::SetCompteDevise(uint32_t devise) {
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->SetCompteDeviseCode(*this, devise);
     BroadcastMessage(kVUVCompteMessage, kVUVCompteDeviseChanged, &mDefaultValues);
 }
 
@@ -273,11 +274,11 @@ void VUVCompte::GetSoldesValues(MontantSet* values) {
 }
 
 bool VUVCompte::ReadReportValues(const FSSpec& file, MontantSet* values) {
-    // Among the open accounts: those the container holds.
-    VUVCompte* other = nullptr;
-    if (!gContainer || !gContainer->GetCompte(file, &other) || !other) return false;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVUserCompteServices* other = nullptr;
+    if (!group || !group->GetCompte(file, &other, false) || !other) return false;
     MontantSet report, sums;
-    other->GetReportValues(&report);
+    other->GetReportValues(report);
     other->GetSumsValues(&sums);
     *values = report + sums;
     return true;
@@ -439,6 +440,30 @@ void VUVCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
     GetSousOperation(sousOpId, &sousOp);
     VUVCompteSousOperationMessage message{operationId, &op, sousOpId, &sousOp};
     BroadcastMessage(kVUVCompteMessage, kVUVCompteSousOperationDeleted, &message);
+}
+
+void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
+    events.Clear();
+    const VUVCompteEcheancierPrefs& prefs = mEcheancierPrefs;
+    // Balance crossings are read from the engine's cash cumulations.
+    if (prefs.hasSeuilSoldePositif || prefs.hasSeuilSoldeNegatif) throw CPException(kVUVTotauxUnavailable);
+    if (!prefs.hasSeuilOpPositif && !prefs.hasSeuilOpNegatif) return;
+    ForEachOperation([&](Operation& op, int32_t) {
+        const double montant = op.montant;
+        if (op.status == kOpPointe || std::fabs(montant) < kNullAmount) return true;
+        const bool above = prefs.hasSeuilOpPositif && montant > prefs.seuilOpPositif;
+        const bool below = prefs.hasSeuilOpNegatif && montant < -prefs.seuilOpNegatif;
+        if (!above && !below) return true;
+        VUVUserEcheancierItem item;
+        item.type = 1;
+        item.dataID = op.header.dataID;
+        item.date = op.status != kOpPrevu ? op.GetDatePointe() : op.date;
+        item.montant = montant;
+        item.status = op.status;
+        CPStrCopy(op.libelle, item.libelle, 31);
+        events.AddItem(item);
+        return true;
+    });
 }
 
 // ---- lookups

@@ -471,22 +471,22 @@ TEST(Compte, ClosingTellsTheContainerOnce) {
         MemoryCompte compte;
         compte.Open();
         EXPECT_EQ(container.GetNbOfComptes(), 1);
-        VUVCompte* found = nullptr;
+        VUVUserCompteServices* found = nullptr;
         FSSpec file;
         compte.GetCompteIdentifier(file);
         ASSERT_TRUE(container.GetCompte(file, &found));
-        EXPECT_EQ(found, &compte);
+        EXPECT_EQ(found, static_cast<VUVUserCompteServices*>(&compte));
         compte.BroadcastIsBeingClosed();
         compte.BroadcastIsBeingClosed();
         EXPECT_TRUE(compte.IsBeingClosed());
         EXPECT_EQ(container.GetNbOfComptes(), 0);
     }
-    EXPECT_EQ(heard.Codes(kVUVContainerMessage), (std::vector<uint32_t>{kVUVCompteOpened, kVUVCompteClosing}));
+    EXPECT_EQ(heard.Codes(kVUVContainerMessage), (std::vector<uint32_t>{kVUVContainerCompteOpened, kVUVContainerCompteClosing}));
 }
 
 TEST_F(CompteTest, ModuleWindowsAndModules) {
     EXPECT_EQ(compte.GetCompteBilan(4), nullptr);
-    EXPECT_EQ(compte.GetCompteBilan(-1), nullptr);
+    EXPECT_EQ(compte.GetCompteBilan(255), nullptr);
     auto* module = reinterpret_cast<VUVModule*>(&compte); // only its address is used
     compte.SetModuleWindow(kVUVBilan2, module);
     EXPECT_EQ(compte.GetCompteBilan(2), module);

@@ -29,8 +29,9 @@ void MemoryCompte::Open() {
     SetLoaded(true);
 }
 
-void MemoryCompte::GetName(unsigned char* name) {
+unsigned char* MemoryCompte::GetName(unsigned char* name) {
     std::memcpy(name, mFile.name, mFile.name[0] + 1u);
+    return name;
 }
 
 bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {

@@ -21,7 +21,7 @@ public:
     void Open();
 
     // ---- identity
-    void GetName(unsigned char* name) override;
+    unsigned char* GetName(unsigned char* name) override;
     void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
     bool IsTheSameCompte(const FSSpec& file) override;
     CPResourceStorage* GetResourceStorage() override { return &mStore; }
