@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-MemoryCompte::MemoryCompte(const char* name, const char* folder) : mAliases(mStore) {
+MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding encoding)
+    : mStore(encoding), mAliases(mStore) {
     mFile.folder = folder;
     mFile.name[0] = uint8_t(std::strlen(name));
     std::memcpy(mFile.name + 1, name, mFile.name[0]);

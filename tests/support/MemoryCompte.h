@@ -13,8 +13,9 @@
 
 class MemoryCompte : public VUVCompte {
 public:
-    // name: the account's name (and its file's).
-    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes");
+    // name: the account's name (and its file's); encoding: the record store's.
+    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
+                          CPDataEncoding encoding = CPMacIntelEncoding());
     ~MemoryCompte() override;
 
     // Makes the sets, loads the settings and initialises the account base.
