@@ -20,6 +20,8 @@ public:
 
     // Makes the sets, loads the settings and initialises the account base.
     void Open();
+    // Writes the settings, as closing does.
+    void SaveSettings() { SavePreferences(); }
 
     // ---- identity
     unsigned char* GetName(unsigned char* name) override;
