@@ -508,6 +508,27 @@ bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperat
     return found;
 }
 
+bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids) {
+    bool added = false;
+    for (uint32_t i = 1; i <= ids.GetNumItems(); ++i) {
+        // Each added split changes the operation: read it afresh.
+        Operation op;
+        GetOperation(operationId, &op);
+        short predId = 0;
+        ids.GetArrayItem(i, predId);
+        SousOperation sousOp(op);
+        if (!SousOpPredToSousOp(predId, op, &sousOp)) continue;
+        int32_t sousOpId = 0;
+        AddSousOperation(operationId, sousOp, &sousOpId);
+        added = true;
+    }
+    return added;
+}
+
+bool VUVCompte::SousOpPredToSousOp(short, Operation&, SousOperation*) {
+    return false;
+}
+
 bool VUVCompte::ShowOperation(int32_t, bool) {
     // Showing needs the operations list, which comes with the register.
     return false;

@@ -307,6 +307,13 @@ public:
 
     virtual bool FindOperation(DataID number, Operation* op, int32_t* id);
     virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp, int32_t* sousOpId);
+    // Adds to the operation one split per predefined split id of the list, in order;
+    // true when at least one was added.
+    virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
+    // The split a predefined split makes for the operation. Predefined splits carry
+    // amount formulas and label variables, evaluated with the account's functions,
+    // which come with the scheduled operations: until then none is made (false).
+    virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);
     virtual bool ShowOperation(int32_t id, bool select);
     virtual void ShowSousOperation(int32_t operationId, int32_t sousOpId, bool select) {
         (void)operationId, (void)sousOpId, (void)select;

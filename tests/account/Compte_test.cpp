@@ -519,3 +519,84 @@ TEST_F(CompteTest, TheTotalsEngineRefusesQueriesItCannotAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+// An account whose predefined splits each give a split of their id as amount.
+struct PredCompte : MemoryCompte {
+    bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp) override {
+        if (predId == 0) return false;
+        seen.push_back(op.sousOpsNbr); // the operation as it stands when asked
+        sousOp->montant = predId;
+        return true;
+    }
+    std::vector<int> seen;
+};
+
+TEST(CompteSplits, ListOfPredefinedSplitsAddsOneSplitEachInOrder) {
+    TestContainer container;
+    PredCompte compte;
+    compte.Open();
+    Operation op;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    CPArray_T<short> ids;
+    EXPECT_FALSE(compte.CreateListOfSousOps(id, ids));
+    for (short pred : {7, 0, 9})
+        ids.AddItem(pred);
+    EXPECT_TRUE(compte.CreateListOfSousOps(id, ids));
+    EXPECT_EQ(compte.seen, (std::vector<int>{0, 1}));
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Val(op.sousOpsNbr), 2);
+    EXPECT_DOUBLE_EQ(Val(op.montantSousOp), 16);
+    // Without predefined splits that can be made, nothing is added.
+    MemoryCompte plain("Autre");
+    plain.Open();
+    plain.AddOperation(op, &id, false);
+    EXPECT_FALSE(plain.CreateListOfSousOps(id, ids));
+}
+
+TEST(CompteSchedule, OperationsBeyondTheThresholdsAreScheduledEvents) {
+    TestContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    VUVCompteEcheancierPrefs prefs;
+    prefs.hasSeuilSoldePositif = prefs.hasSeuilSoldeNegatif = 0;
+    prefs.seuilOpPositif = 100;
+    prefs.seuilOpNegatif = 50;
+    compte.SetPrefs(prefs);
+    const struct {
+        double montant;
+        OpStatus status;
+        uint32_t datePointe;
+    } ops[] = {
+        {150, kOpEngage, Day(20, 3)}, // income above: at its value date
+        {-60, kOpPrevu, Day(20, 3)},  // planned expense below: at its date
+        {-40, kOpEngage, 0},          // within the thresholds
+        {-500, kOpPointe, 0},         // reconciled
+    };
+    for (const auto& o : ops) {
+        Operation op = MakeOp("Op", o.montant, o.status, Day(10, 3), o.datePointe);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+    CPArray_T<VUVUserEcheancierItem> events;
+    compte.GetEcheancierEvents(events);
+    ASSERT_EQ(events.GetNumItems(), 2u);
+    VUVUserEcheancierItem item;
+    events.GetArrayItem(1, item);
+    EXPECT_EQ(Val(item.type), 1);
+    EXPECT_EQ(Val(item.dataID), 1u);
+    EXPECT_EQ(Val(item.date), Day(20, 3));
+    EXPECT_EQ(Text(item.libelle), "Op");
+    events.GetArrayItem(2, item);
+    EXPECT_EQ(Val(item.date), Day(10, 3));
+    EXPECT_DOUBLE_EQ(Val(item.montant), -60);
+
+    // Balance crossings need the engine's cash cumulations.
+    prefs.hasSeuilSoldeNegatif = 1;
+    compte.SetPrefs(prefs);
+    EXPECT_EQ(ThrownCode([&] { compte.GetEcheancierEvents(events); }), kVUVTotauxUnavailable);
+}
+
+} // namespace
