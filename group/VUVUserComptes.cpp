@@ -11,9 +11,10 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteBanqueInfos.h"
-#include "ui/CPFileDialogs.h"
+#include "ui/CPChoosers.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -262,7 +263,7 @@ bool VUVUserPreferences::CanDeleteCompte(short) {
 
 bool VUVUserPreferences::ChooseNewCompte(FSSpec* file) {
     CPString prompt{short(kVUVUserPromptStrings), short(kVUVChooseCompteIndex)};
-    return CPStandardChooseFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
+    return CPStandardOpenFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
 }
 
 bool VUVUserPreferences::ModuleIsChecked(short position, ModuleGlobal module) {
@@ -323,13 +324,14 @@ void VUVUserPreferences::CheckComptes() {
 
 void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) {
     if (!from || !to) return;
-    for (short n = from->GetResourcesCount(); n >= 1; --n) {
+    std::vector<short> unnamed;
+    for (short n = 1, count = from->GetResourcesCount(); n <= count; ++n) {
         const short id = from->GetNthResource(n, true);
         Str255 name;
         from->GetResourceName(id, name);
-        // An entry without a name cannot be matched; it goes.
+        // An entry without a name cannot be matched with the group's; it goes.
         if (name[0] == 0) {
-            from->RemoveResource(id);
+            unnamed.push_back(id);
             continue;
         }
         if (to->ResourceExists(name)) continue;
@@ -344,6 +346,7 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
         }
         PlatformDisposeHandle(data);
     }
+    for (short id : unnamed) from->RemoveResource(id);
 }
 
 void VUVUserPreferences::CheckCompte(VUVUserCompteServices& account) {

@@ -1,60 +1,89 @@
 #include "group/VUVUserPreferences.h"
 
+#include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
 
 #include <algorithm>
 #include <cstring>
 
-// The settings records held in memory, each from its constructor's defaults.
-struct VUVUserPreferences::Settings {
-    VUVUserComptesPrefs comptes;
-    VUVUserSoldesPrefs soldes;
-    VUVCompteBilanPrefs bilan;
-    VUVCompteAffectationsPrefs affectations;
-    VUVCompteBilanCroisePrefs bilanCroise;
-    VUVCompteFiltresPrefs filtres;
-    VUVCompteTresorPrefs tresor;
-    VUVCompteTitresPrefs titres;
-    VUVUserBudgetPrefs budget;
-    VUVEuroConverterPrefs euroConverter;
-    VUVUserSendSoldesPrefs sendSoldes;
-    VUVUserBackupPrefs backup;
-    VUVUserEcheancierPrefs echeancier;
-    VUVGraphViewPrefs graphView;
-    VUVUserCalculTVAPrefs calculTVA;
-    VUVUserTiersPrefs tiers;
-    VUVUserAffairesPrefs affaires;
-    VUVUserPlanPrefs plan;
-    VUVUserTdBPrefs tdb;
-    VUVUserAchatsPrefs achats;
-    VUVUserFacturesPrefs factures;
-    VUVUserVentesParArticlesPrefs ventesParArticles;
-    VUVUserVentesParClientsPrefs ventesParClients;
-    VUVDossierComptableInfos dossierComptable;
-    VUVCategoriesReportInfos categoriesReport;
-    VUVTiersReportInfos tiersReport;
-    KMBTVAReportInfos tvaReport;
-    VUVHonorairesReportInfos honorairesReport;
-    VUVUserImmosPrefs immos;
-    VUVUserSynchroPrefs synchro;
-    VUVUserSiteMarchandPrefs siteMarchand;
-};
-
 VUVUserPreferences::VUVUserPreferences()
-    : mUserAddress(new VUVUserAddress()), mSettings(new Settings()) {}
+    : mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+    if (gContainer) gContainer->AddListener(this, true);
+}
 
 VUVUserPreferences::~VUVUserPreferences() {
+    if (gContainer) gContainer->CloseSmallNotes(this);
     BroadcastIsBeingClosed();
     if (gUserPrefs == this) gUserPrefs = nullptr;
-    delete mSettings;
+    DeleteSettings(mSettings);
     delete mUserAddress;
 }
 
-void VUVUserPreferences::IUserPreferences(bool, bool, bool, bool) {
-    throw CPException(kUnimpErr);
+void VUVUserPreferences::IUserPreferences(bool, bool newGroup, bool, bool) {
+    if (newGroup) InitDevises();
+    CheckResources();
+    CheckComptes();
+}
+
+void VUVUserPreferences::InitDevises() {
+    VUVUserDevisesSet* set = GetDevises();
+    if (!set) return;
+    // The default reference currency; its code text may carry a trailing blank.
+    Str255 code, name, symbol;
+    DeviseCodeToName(DeviseNameToCode(CPString{short(kVUVDeviseRefCodeList), short(1)}), code);
+    CPStrCopy(CPString{short(kVUVDeviseRefNameList), short(1)}, name, sizeof(Monnaie) - 1);
+    CPStrCopy(CPString{short(kVUVDeviseRefSymbolList), short(1)}, symbol, sizeof(DevSymbol) - 1);
+
+    const unsigned char kXEU[] = "\003XEU";
+    if (set->ResourceExists(kXEU)) set->SetResourceName(set->GetResourceID(kXEU), code);
+
+    Devise devise;
+    if (set->ReadResource(1, &devise)) {
+        if (devise.taux != 1.0 || devise.base != 1.0) {
+            devise.taux = devise.base = 1.0;
+            set->SetResource(1, devise);
+        }
+    } else {
+        Devise reference;
+        CPStrCopy(name, reference.monnaie, sizeof(Monnaie) - 1);
+        CPStrCopy(symbol, reference.symbol, sizeof(DevSymbol) - 1);
+        if (set->ResourceExists(code)) set->RemoveResource(set->GetResourceID(code));
+        Str255 recordName;
+        CPStrCopy(code, recordName);
+        set->AddResource(1, recordName, reference, nullptr);
+    }
+
+    Str255 current;
+    set->GetResourceName(1, current);
+    if (!CPEqualString(current, code, true) && !set->ResourceExists(code)) {
+        Devise other;
+        other.taux = 6.55957;
+        other.base = 1.0;
+        CPStrCopy(name, other.monnaie, sizeof(Monnaie) - 1);
+        CPStrCopy(symbol, other.symbol, sizeof(DevSymbol) - 1);
+        Str255 recordName;
+        CPStrCopy(code, recordName);
+        set->AddResource(set->GetUniqueID(), recordName, other, nullptr);
+    }
+}
+
+// Entries without a name cannot be matched with an account's: they go.
+void VUVUserPreferences::CheckResources() {
+    for (CPResourceSet* set : {GetCategories(), GetAffectations(), GetModes(), GetTVAs(), GetTiers(), GetAffaires()}) {
+        if (!set) continue;
+        std::vector<short> unnamed;
+        for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
+            const short id = set->GetNthResource(n, true);
+            Str255 name;
+            set->GetResourceName(id, name);
+            if (name[0] == 0) unnamed.push_back(id);
+        }
+        for (short id : unnamed) set->RemoveResource(id);
+    }
 }
 
 void VUVUserPreferences::BroadcastIsBeingClosed() {
@@ -68,13 +97,44 @@ void VUVUserPreferences::BringToFront() {
     BroadcastUser(kVUVUserToFront, this);
 }
 
-void VUVUserPreferences::ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) {}
+void VUVUserPreferences::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVContainerMessage && data) {
+        auto* account = static_cast<VUVUserCompteServices*>(data);
+        if (code == kVUVContainerCompteOpened) CompteOpened(*account);
+        else if (code == kVUVContainerCompteClosing) CompteBeingClosed(*account);
+        return;
+    }
+    if (broadcastClass != CPFourCC("CPTE") || code >= 24 || !gContainer) return;
+    const bool tables = code == 14 || code == 15 || code == 16 || code == 21 || code == 22 || code == 23;
+    const bool infos = code == 2 || code == 3 || code == 17 || code == 18;
+    if (!tables && !infos) return;
+    for (short n = 1, count = gContainer->GetNbOfComptes(); n <= count; ++n) {
+        VUVUserCompteServices* account = gContainer->GetNthCompte(n);
+        if (!account || &account->GetCompteBroadcaster() != sender) continue;
+        short position = 0;
+        if (!GetCompteIndex(*account, &position)) return;
+        if (tables) CheckCompte(*account);
+        else SaveCompteInfos(*account, position);
+        return;
+    }
+}
 
 bool VUVUserPreferences::GetCommandState(uint32_t, bool*, bool*) {
     return false;
 }
 bool VUVUserPreferences::DoCommand(uint32_t) {
     return false;
+}
+
+bool VUVUserPreferences::GetNote(uint32_t, uint32_t, uint32_t, CPText& text, VUVSmallNoteInfos&) {
+    text.Clear();
+    return false;
+}
+void VUVUserPreferences::SetNote(uint32_t kind, uint32_t, uint32_t, CPText&, VUVSmallNoteInfos&) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+}
+void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
 }
 
 void VUVUserPreferences::AddModule(VUVModule* module) {
@@ -90,8 +150,13 @@ bool VUVUserPreferences::GetModuleIndex(VUVModule* module, unsigned long* index)
     return true;
 }
 
-bool VUVUserPreferences::TestPassword(const unsigned char*) {
-    throw CPException(kUnimpErr);
+// A group without a password opens for anybody; otherwise the exact password.
+bool VUVUserPreferences::TestPassword(const unsigned char* password) {
+    Str255 stored = {};
+    const bool has = GetPassword(stored);
+    const bool ok = !has || CPEqualString(stored, password, true);
+    std::memset(stored, 0, sizeof stored);
+    return ok;
 }
 void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
     CPStrCopy(mLastPassword, password);
@@ -100,114 +165,159 @@ void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
     CPStrCopy(password, mLastPassword);
 }
 
-// ---- not filled in yet
-#define VUV_TODO throw CPException(kUnimpErr)
-PlatformPoint* VUVUserPreferences::GetEnumerationPos() { VUV_TODO; }
-PlatformPoint* VUVUserPreferences::GetPreferencesPos() { VUV_TODO; }
-PlatformPoint* VUVUserPreferences::GetOperationPos() { VUV_TODO; }
-PlatformPoint* VUVUserPreferences::GetSousOperationPos() { VUV_TODO; }
-void VUVUserPreferences::LoadPreferences() { VUV_TODO; }
-void VUVUserPreferences::SavePreferences() { VUV_TODO; }
-short VUVUserPreferences::GetDecimals() { return mProUserPrefs.decimales; }
-bool VUVUserPreferences::GetThousands() { return mProUserPrefs.milliers != 0; }
-int16_t VUVUserPreferences::GetDecimals() const { return mProUserPrefs.decimales; }
-bool VUVUserPreferences::GetThousands() const { return mProUserPrefs.milliers != 0; }
-short VUVUserPreferences::GetTitresQtyDecimals() { VUV_TODO; }
-short VUVUserPreferences::GetResultsDecimals() { VUV_TODO; }
-bool VUVUserPreferences::GetColumnsSep() { VUV_TODO; }
-bool VUVUserPreferences::GetLinesSep() { VUV_TODO; }
-bool VUVUserPreferences::GetLinesListing() { VUV_TODO; }
-void VUVUserPreferences::SetDecimals(short) { VUV_TODO; }
-void VUVUserPreferences::SetResultsDecimals(short) { VUV_TODO; }
-void VUVUserPreferences::SetTitresQtyDecimals(short) { VUV_TODO; }
-void VUVUserPreferences::SetThousands(bool) { VUV_TODO; }
-void VUVUserPreferences::SetColumnsSep(bool) { VUV_TODO; }
-void VUVUserPreferences::SetLinesSep(bool) { VUV_TODO; }
-void VUVUserPreferences::SetLinesListing(bool) { VUV_TODO; }
-void VUVUserPreferences::GetColor(short, PlatformRGBColor&, unsigned char*) { VUV_TODO; }
-PlatformRGBColor* VUVUserPreferences::GetColor(short, PlatformRGBColor*, unsigned char*) { VUV_TODO; }
-void VUVUserPreferences::GetUserAddress(VUVUserAddress* address) const { *address = *mUserAddress; }
-void VUVUserPreferences::SetUserAddress(const VUVUserAddress& address) { *mUserAddress = address; }
-void VUVUserPreferences::StartSynchronisation() { VUV_TODO; }
-bool VUVUserPreferences::CategorieIsUsed(short, unsigned char*) { VUV_TODO; }
-bool VUVUserPreferences::AffectationIsUsed(short, unsigned char*) { VUV_TODO; }
-bool VUVUserPreferences::ModeIsUsed(short, unsigned char*) { VUV_TODO; }
-bool VUVUserPreferences::TauxTVAIsUsed(short, unsigned char*) { VUV_TODO; }
-void VUVUserPreferences::CategorieToBeDeleted(short) { VUV_TODO; }
-void VUVUserPreferences::AffectationToBeDeleted(short) { VUV_TODO; }
-void VUVUserPreferences::ModeToBeDeleted(short) { VUV_TODO; }
-void VUVUserPreferences::TauxTVAToBeDeleted(short) { VUV_TODO; }
-bool VUVUserPreferences::GetCategoriePoste(const unsigned char*, short&) { VUV_TODO; }
-void VUVUserPreferences::SetCategoriePoste(const unsigned char*, const unsigned char*, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetCategorieFamily(const unsigned char*, short&) { VUV_TODO; }
-void VUVUserPreferences::SetCategorieFamily(const unsigned char*, const unsigned char*, bool) { VUV_TODO; }
-bool VUVUserPreferences::GetArticle(CPResID, Article&) const { VUV_TODO; }
-bool VUVUserPreferences::GetTauxTVA(CPResID, TauxTVA&) const { VUV_TODO; }
-bool VUVUserPreferences::GetTiers(CPResID, UserTiers&, unsigned char*) const { VUV_TODO; }
-bool VUVUserPreferences::GetModeName(CPResID, unsigned char*) const { VUV_TODO; }
-bool VUVUserPreferences::GetAffaireName(CPResID, unsigned char*) const { VUV_TODO; }
-bool VUVUserPreferences::GetAffectationName(CPResID, unsigned char*) const { VUV_TODO; }
-void VUVUserPreferences::WriteComptesEvents(VUVUserComptesEventsSet&, short, const unsigned char*,
-                                            const VUVUserEcheancierHeader&, const CPArray_T<VUVUserEcheancierItem>&) {
-    VUV_TODO;
-}
-void VUVUserPreferences::InitDevises() { VUV_TODO; }
+// ---- entries shared with the accounts
 
-#define VUV_PREFS(Type, member)                                                                          \
-    void VUVUserPreferences::GetPrefs(Type* prefs) const { *prefs = mSettings->member; }                \
-    void VUVUserPreferences::SetPrefs(const Type& prefs) { mSettings->member = prefs; }
-VUV_PREFS(VUVUserComptesPrefs, comptes)
-VUV_PREFS(VUVUserSoldesPrefs, soldes)
-VUV_PREFS(VUVCompteAffectationsPrefs, affectations)
-VUV_PREFS(VUVCompteBilanCroisePrefs, bilanCroise)
-VUV_PREFS(VUVCompteFiltresPrefs, filtres)
-VUV_PREFS(VUVCompteTresorPrefs, tresor)
-VUV_PREFS(VUVCompteTitresPrefs, titres)
-VUV_PREFS(VUVUserBudgetPrefs, budget)
-VUV_PREFS(VUVEuroConverterPrefs, euroConverter)
-VUV_PREFS(VUVUserSendSoldesPrefs, sendSoldes)
-VUV_PREFS(VUVUserBackupPrefs, backup)
-VUV_PREFS(VUVUserEcheancierPrefs, echeancier)
-VUV_PREFS(VUVGraphViewPrefs, graphView)
-VUV_PREFS(VUVUserCalculTVAPrefs, calculTVA)
-VUV_PREFS(VUVUserTiersPrefs, tiers)
-VUV_PREFS(VUVUserAffairesPrefs, affaires)
-VUV_PREFS(VUVUserTdBPrefs, tdb)
-VUV_PREFS(VUVUserVentesParArticlesPrefs, ventesParArticles)
-VUV_PREFS(VUVUserVentesParClientsPrefs, ventesParClients)
-VUV_PREFS(VUVDossierComptableInfos, dossierComptable)
-VUV_PREFS(VUVCategoriesReportInfos, categoriesReport)
-VUV_PREFS(VUVTiersReportInfos, tiersReport)
-VUV_PREFS(KMBTVAReportInfos, tvaReport)
-VUV_PREFS(VUVHonorairesReportInfos, honorairesReport)
-VUV_PREFS(VUVUserSiteMarchandPrefs, siteMarchand)
-#undef VUV_PREFS
+bool VUVUserPreferences::EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+                                     AccountIsUsed isUsed) {
+    Str255 name;
+    if (!own || !own->ResourceExists(id)) return false;
+    own->GetResourceName(id, name);
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* account = nullptr;
+        if (!GetNthCompte(p, &account, false)) continue;
+        CPResourceSet* theirs = (account->*getSet)();
+        if (!theirs || !theirs->ResourceExists(name)) continue;
+        if ((account->*isUsed)(theirs->GetResourceID(name), text)) {
+            account->GetName(text);
+            return true;
+        }
+    }
+    // What the group's own invoices use cannot be read yet: no "unused" answer.
+    throw CPException(kUnimpErr);
+}
 
-void VUVUserPreferences::GetPrefs(TypeOfBilan, VUVCompteBilanPrefs* prefs) const { *prefs = mSettings->bilan; }
-void VUVUserPreferences::SetPrefs(TypeOfBilan, const VUVCompteBilanPrefs& prefs) { mSettings->bilan = prefs; }
-void VUVUserPreferences::GetPrefs(VUVUserPlanPrefs*) const {}
-void VUVUserPreferences::SetPrefs(const VUVUserPlanPrefs&) {}
-void VUVUserPreferences::GetPrefs(VUVUserAchatsPrefs* prefs) const { *prefs = mSettings->achats; }
-void VUVUserPreferences::SetPrefs(const VUVUserAchatsPrefs& prefs) {
-    mSettings->achats = prefs;
-    BroadcastUser(kVUVUserAchatsChanged, &mSettings->achats);
+void VUVUserPreferences::EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet,
+                                          AccountIsUsed isUsed, AccountToBeDeleted remove) {
+    Str255 name;
+    if (!own || !own->ResourceExists(id)) return;
+    own->GetResourceName(id, name);
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* account = nullptr;
+        if (!GetNthCompte(p, &account, false)) continue;
+        CPResourceSet* theirs = (account->*getSet)();
+        if (!theirs || !theirs->ResourceExists(name)) continue;
+        const short theirId = theirs->GetResourceID(name);
+        Str255 unused;
+        if ((account->*isUsed)(theirId, unused)) continue;
+        (account->*remove)(theirId);
+        theirs->RemoveResource(theirId);
+    }
 }
-void VUVUserPreferences::GetPrefs(VUVUserFacturesPrefs* prefs) const { *prefs = mSettings->factures; }
-void VUVUserPreferences::SetPrefs(const VUVUserFacturesPrefs& prefs) {
-    mSettings->factures = prefs;
-    BroadcastUser(kVUVUserFacturesChanged, &mSettings->factures);
+
+bool VUVUserPreferences::CategorieIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetCategories(), id, text, &VUVCompteServices::GetCategories,
+                       &VUVCompteServices::CategorieIsUsed);
 }
-void VUVUserPreferences::GetPrefs(VUVUserImmosPrefs* prefs) const { *prefs = mSettings->immos; }
-void VUVUserPreferences::SetPrefs(const VUVUserImmosPrefs& prefs) {
-    mSettings->immos = prefs;
-    BroadcastUser(kVUVUserImmosChanged, &mSettings->immos);
+bool VUVUserPreferences::AffectationIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetAffectations(), id, text, &VUVCompteServices::GetAffectations,
+                       &VUVCompteServices::AffectationIsUsed);
 }
-void VUVUserPreferences::GetPrefs(VUVUserSynchroPrefs* prefs) const { *prefs = mSettings->synchro; }
-void VUVUserPreferences::SetPrefs(const VUVUserSynchroPrefs& prefs) { mSettings->synchro = prefs; }
-void VUVUserPreferences::GetPrefs(VUVExportComptableInfos*) { VUV_TODO; }
-void VUVUserPreferences::SetPrefs(const VUVExportComptableInfos&) { VUV_TODO; }
-void VUVUserPreferences::GetPrefs(VUVImportComptableInfos*) { VUV_TODO; }
-void VUVUserPreferences::SetPrefs(const VUVImportComptableInfos&) { VUV_TODO; }
+bool VUVUserPreferences::ModeIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetModes(), id, text, &VUVCompteServices::GetModes, &VUVCompteServices::ModeIsUsed);
+}
+bool VUVUserPreferences::TauxTVAIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetTVAs(), id, text, &VUVCompteServices::GetTVAs, &VUVCompteServices::TauxTVAIsUsed);
+}
+void VUVUserPreferences::CategorieToBeDeleted(short id) {
+    EntryToBeDeleted(GetCategories(), id, &VUVCompteServices::GetCategories, &VUVCompteServices::CategorieIsUsed,
+                     &VUVCompteServices::CategorieToBeDeleted);
+}
+void VUVUserPreferences::AffectationToBeDeleted(short id) {
+    EntryToBeDeleted(GetAffectations(), id, &VUVCompteServices::GetAffectations,
+                     &VUVCompteServices::AffectationIsUsed, &VUVCompteServices::AffectationToBeDeleted);
+}
+void VUVUserPreferences::ModeToBeDeleted(short id) {
+    EntryToBeDeleted(GetModes(), id, &VUVCompteServices::GetModes, &VUVCompteServices::ModeIsUsed,
+                     &VUVCompteServices::ModeToBeDeleted);
+}
+void VUVUserPreferences::TauxTVAToBeDeleted(short id) {
+    EntryToBeDeleted(GetTVAs(), id, &VUVCompteServices::GetTVAs, &VUVCompteServices::TauxTVAIsUsed,
+                     &VUVCompteServices::TauxTVAToBeDeleted);
+}
+
+// ---- posts and families of categories
+
+bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id) {
+    CPResourceSet* categories = GetCategories();
+    if (!parents || !categories || !categories->ResourceExists(categorieName)) return false;
+    return parents->GetSupResourceID(categories->GetResourceID(categorieName), id);
+}
+
+void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
+                                            const unsigned char* parentName, bool create, const void* record,
+                                            uint32_t size) {
+    CPResourceSet* categories = GetCategories();
+    if (!parents || !categories || !categories->ResourceExists(categorieName)) return;
+    const short categorie = categories->GetResourceID(categorieName);
+    short target = 0;
+    if (parentName && parentName[0] != 0) {
+        if (parents->ResourceExists(parentName)) {
+            target = parents->GetResourceID(parentName);
+        } else if (create) {
+            Str255 name;
+            CPStrCopy(parentName, name);
+            target = parents->GetUniqueID();
+            parents->AddResource(target, name, record, size, nullptr);
+        }
+    }
+    parents->SetSupResourceID(categorie, target);
+}
+
+bool VUVUserPreferences::GetCategoriePoste(const unsigned char* categorieName, short& posteID) {
+    return GetCategorieParent(GetPostes(), categorieName, posteID);
+}
+void VUVUserPreferences::SetCategoriePoste(const unsigned char* categorieName, const unsigned char* posteName,
+                                           bool flag) {
+    // A new post: an empty record followed by no budget values.
+    const Poste poste;
+    SetCategorieParent(GetPostes(), categorieName, posteName, flag, &poste, sizeof poste);
+}
+bool VUVUserPreferences::GetCategorieFamily(const unsigned char* categorieName, short& familyID) {
+    return GetCategorieParent(GetCatFamilies(), categorieName, familyID);
+}
+void VUVUserPreferences::SetCategorieFamily(const unsigned char* categorieName, const unsigned char* familyName,
+                                            bool flag) {
+    const UserCatFamily family;
+    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, &family, sizeof family);
+}
+
+// ---- what invoice templates read of the group
+
+namespace {
+
+template <class T> bool ReadRecord(CPResourceSet* set, CPResID id, T& record) {
+    return set && id != 0 && set->ReadResource(id, &record, sizeof record);
+}
+
+bool ReadName(CPResourceSet* set, CPResID id, unsigned char* name) {
+    if (!set || id == 0 || !set->ResourceExists(id)) return false;
+    set->GetResourceName(id, name);
+    return true;
+}
+
+} // namespace
+
+bool VUVUserPreferences::GetArticle(CPResID id, Article& article) const {
+    return ReadRecord(Self().GetArticles(), id, article);
+}
+bool VUVUserPreferences::GetTauxTVA(CPResID id, TauxTVA& taux) const {
+    return ReadRecord(Self().GetTVAs(), id, taux);
+}
+bool VUVUserPreferences::GetTiers(CPResID id, UserTiers& tiers, unsigned char* name) const {
+    CPResourceSet* set = Self().GetTiers();
+    if (!ReadRecord(set, id, tiers)) return false;
+    if (name) set->GetResourceName(id, name);
+    return true;
+}
+bool VUVUserPreferences::GetModeName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetModes(), id, name);
+}
+bool VUVUserPreferences::GetAffaireName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetAffaires(), id, name);
+}
+bool VUVUserPreferences::GetAffectationName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetAffectations(), id, name);
+}
 
 VUVStackUserPrefsLoad::VUVStackUserPrefsLoad(VUVUserPreferences& group) : mGroup(group) {
     mGroup.BroadcastMessage(kVUVUserMessage, kVUVUserStartLoad, nullptr);

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CPResourceStorage;
+class CPText;
 class CPStream;
 class VUVDialogPosSet;
 class VUVUserColorsSet;
@@ -34,6 +35,8 @@ class VUVUserDevisesSet;
 class VUVModule;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
+constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
+constexpr uint32_t kVUVFactureNote = CPFourCC("fact");
 // 'USER' codes and their data.
 enum : uint32_t {
     kVUVUserClosing = 1,            // the group
@@ -130,6 +133,14 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
+    // and 'fact' (key1 the invoice key). Their ids live in the budget extras and the
+    // invoices, which the group cannot reach yet: GetNote answers false, SetNote and
+    // ClearNote throw for those kinds and do nothing for any other.
+    virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
+
     // Modules attached to the group (never owned).
     void AddModule(VUVModule* module);
     void RemoveModule(VUVModule* module);
@@ -186,8 +197,7 @@ public:
     // The group's history date; 0 in the base.
     virtual CPDate GetHistoriqueDate() { return 0; }
 
-    // The group's shared records are checked when it opens; false in the base (the
-    // shared tables are not built yet).
+    // true when the group has no password or this is it.
     virtual bool TestPassword(const unsigned char* password);
     void GetLastPassword(unsigned char* password) const;
     void SetLastPassword(const unsigned char* password);
@@ -368,8 +378,9 @@ public:
     virtual void StopSynchronisation() {}
 
     // ---- shared records of the group used by the accounts (names and ids)
-    // true when the group's own records or an account of the list use the entry;
-    // text receives the account's name.
+    // true, with the account's name in text, when an open account of the list uses
+    // its entry of the same name. The group's own invoices cannot be read yet, so a
+    // "not used" answer is never given: that case throws.
     virtual bool CategorieIsUsed(short id, unsigned char* text);
     virtual bool AffectationIsUsed(short id, unsigned char* text);
     virtual bool ModeIsUsed(short id, unsigned char* text);
@@ -394,16 +405,23 @@ public:
     bool GetAffaireName(CPResID id, unsigned char* name) const override;
     bool GetAffectationName(CPResID id, unsigned char* name) const override;
 
-    // Writes the scheduled events of an account to the events cache.
-    static void WriteComptesEvents(VUVUserComptesEventsSet& set, short id, const unsigned char* name,
-                                   const VUVUserEcheancierHeader& header,
-                                   const CPArray_T<VUVUserEcheancierItem>& items);
-
 protected:
     // Sends a 'USER' message.
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
     // Fills the currency table of a new group.
     void InitDevises();
+    // Removes the records without a name from the six tables shared with accounts.
+    void CheckResources();
+    using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
+    using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
+    using AccountToBeDeleted = void (VUVCompteServices::*)(short);
+    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+                     AccountIsUsed isUsed);
+    void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
+                          AccountToBeDeleted remove);
+    bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
+    void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
+                            const unsigned char* parentName, bool create, const void* record, uint32_t size);
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
@@ -415,6 +433,8 @@ protected:
     bool mClosing = false;
     VUVUserAddress* mUserAddress; // owned, kept apart to keep this header light
     struct Settings;
+    static Settings* NewSettings();
+    static void DeleteSettings(Settings* settings);
     Settings* mSettings; // owned
     std::vector<VUVModule*> mModules;
 };

@@ -1,7 +1,10 @@
 #include "group/VUVUserSets.h"
 
+#include "core/CPColors.h"
+#include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "records/VUVCompteSettingsSets.h"
 
 #include <cstring>
 #include <vector>
@@ -71,6 +74,61 @@ bool VUVUserComptesEventsSet::ReadResource(short id, VUVUserEcheancierHeader& he
     }
     PlatformDisposeHandle(data);
     return whole;
+}
+
+// ---- currencies
+
+namespace {
+
+bool IsLegacyEuro(const unsigned char* code) {
+    char c[4] = {' ', ' ', ' ', ' '};
+    for (int i = 0; i < 4 && i < code[0]; ++i) c[i] = char(code[i + 1]);
+    return CPIsDeviseZoneEuro(CPFourCC(c[0], c[1], c[2], c[3]), nullptr);
+}
+
+enum : short { kDevisesStrings = 426, kOpenIndex = 40, kCloseIndex = 41, kEuroIndex = 42, kReferenceIndex = 43 };
+
+} // namespace
+
+unsigned char* VUVDevisesCustomResourceSet::GetResourceName(short id, unsigned char* name) {
+    Str255 code;
+    mParent->GetResourceName(id, code);
+    Devise devise;
+    mParent->GetResource(id, &devise, sizeof devise);
+    Str255 monnaie;
+    CPStrCopy(devise.monnaie, monnaie, sizeof(Monnaie) - 1);
+    CPStrCopy(code, name);
+    CPStrConcat(name, CPString{kDevisesStrings, kOpenIndex});
+    CPStrConcat(name, monnaie);
+    CPStrConcat(name, CPString{kDevisesStrings, kCloseIndex});
+    if (IsLegacyEuro(code)) CPStrConcat(name, CPString{kDevisesStrings, kEuroIndex});
+    if (id == 1) CPStrConcat(name, CPString{kDevisesStrings, kReferenceIndex});
+    return name;
+}
+
+bool VUVDevisesCustomResourceSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    if (id == 1) {
+        colour = kCPRedColor;
+        return true;
+    }
+    Str255 code;
+    mParent->GetResourceName(id, code);
+    if (!IsLegacyEuro(code)) return false;
+    colour = kCPBlueColor;
+    return true;
+}
+
+// ---- settings
+
+void VUVUserPreferencesSet::GetResource(short id, void* buffer, uint32_t size) {
+    VUVCheckPreferenceSize(id, GetResourceSize(id), size);
+    CPResourceSet::GetResource(id, buffer, size);
+}
+void VUVUserPreferencesSet::EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, true);
+}
+void VUVUserPreferencesSet::DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, false);
 }
 
 // ---- colours

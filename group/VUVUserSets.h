@@ -13,6 +13,20 @@ constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
 constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
 constexpr uint32_t kVUVUserColorsType = CPFourCC("COLR");
 
+constexpr uint32_t kVUVUserPreferencesType = CPFourCC("PREF");
+
+// 'PREF': the group's settings records, converted by id as the account's are.
+class VUVUserPreferencesSet : public CPResourceSet {
+public:
+    explicit VUVUserPreferencesSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserPreferencesType, kCPVariableResourceSize) {}
+    bool HasUniqueNames() override { return false; }
+    void GetResource(short id, void* buffer, uint32_t size) override;
+    using CPResourceSet::GetResource;
+    void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+};
+
 // 'CPTE': one record per account of the list, in list order.
 class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
 public:
@@ -46,6 +60,18 @@ class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
 public:
     explicit VUVUserDevisesSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
+};
+
+// The currencies as the list shows them: every record, named "code (name)" with a
+// mark for the legacy euro-zone currencies and the reference; the reference in red,
+// the legacy euro-zone currencies in blue.
+class VUVDevisesCustomResourceSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit VUVDevisesCustomResourceSet(VUVUserDevisesSet& devises) : CPSubResourceSet_T<Devise>(devises) {}
+    using CPSubResourceSet_T<Devise>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Devise&) override { return true; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
 };
 
 // The 32 colours of the main settings record as a set and its own store: ids 0 to

@@ -50,6 +50,14 @@ enum : short {
 // Thrown (bare) when a settings record is shorter than the layout of its id.
 constexpr short kVUVBadRecordSize = 8;
 
+// The conversion of a settings record by its id, for the 'PREF' sets of accounts
+// and groups (their ids do not clash): refuses (bare 8) a record shorter than the
+// layout of its id; beeps and leaves alone an id it does not know.
+void VUVConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding& encoding, bool encode);
+// Refuses (bare 8) a read of a record of a known layout, stored size bytes, into a
+// buffer of size bytes, when fewer than the layout's bytes would be read.
+void VUVCheckPreferenceSize(short id, uint32_t stored, uint32_t size);
+
 // 'PREF': one settings record per id, its layout given by the id. Names need not be
 // unique. A record shorter than its layout is refused (bare 8: the safe reads and
 // writes answer false); of a longer one only the layout's bytes are converted. An

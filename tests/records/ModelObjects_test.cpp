@@ -11,7 +11,10 @@
 #include "tests/support/FakeCompteOperations.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/FakeTotaux.h"
+#include "tests/support/FakeGroupCompte.h"
 #include "tests/support/FakeUserPreferences.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 
@@ -378,6 +381,32 @@ TEST_F(ModelObjects, AccountEntryGivesTheOpenAccount) {
     EXPECT_EQ(node, &compteModel); // the document itself, not a new object
     EXPECT_EQ(Value(entry, C("open")).GetBool(), 1);
     EXPECT_FALSE(entry.GetObjectProperty(C("xxxx"), node));
+}
+
+// The same entry over the group document, its list of accounts and the container.
+TEST_F(ModelObjects, AccountEntryGivesTheOpenAccountOfTheGroupDocument) {
+    TempFolder folder;
+    folder.Write("Groupe", "g");
+    folder.Write("Courant", "c");
+    folder.Write("Epargne", "e");
+    FakeContainer container;
+    MemoryUserPreferences group(folder.Spec("Groupe"));
+    ASSERT_EQ(group.AddCompte(folder.Spec("Courant")), 1);
+    ASSERT_EQ(group.AddCompte(folder.Spec("Epargne")), 2);
+    short epargne = 0;
+    ASSERT_TRUE(group.GetNthCompte(2, &epargne));
+    VUVCompteRefModelObject entry(&compteModel, group.GetComptes(), CPResourceModelObject::ByID{epargne});
+    EXPECT_FALSE(Object(entry, C("cpte")));
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 0);
+
+    FakeGroupCompte account(folder.Spec("Epargne"));
+    container.Open(account);
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(entry.GetObjectProperty(C("cpte"), node));
+    EXPECT_EQ(node, static_cast<CPModelObject*>(&account)); // the document itself
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 1);
+    container.Close(account);
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 0);
 }
 
 // Filter set -> filter -> year -> month.

@@ -5,6 +5,7 @@
 #include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -192,6 +193,15 @@ TEST_F(Tables, ColourComesFromTheGroupOnlyForAColourIndex) {
     EXPECT_FALSE(modes.GetResourceColor(99, colour)); // missing: the default record, index 0
     EXPECT_EQ(colour, untouched);
     gUserPrefs = nullptr;
+
+    // The same over the group document: its colour 7 of the main record.
+    MemoryUserPreferences real;
+    real.GetProUserPrefs().colors[7].color = {70, 140, 210};
+    EXPECT_TRUE(modes.GetResourceColor(1, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{70, 140, 210}));
+    colour = untouched;
+    EXPECT_FALSE(modes.GetResourceColor(2, colour));
+    EXPECT_EQ(colour, untouched);
 }
 
 TEST_F(Tables, SecurityOpeningBalanceFollowsTheReconciledReportValue) {
