@@ -44,7 +44,7 @@ struct CompteIndexTest : ::testing::Test {
         return ids;
     }
 
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
 };
 

@@ -64,7 +64,7 @@ struct CompteTest : ::testing::Test {
         return s;
     }
 
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     CompteRecorder recorder{compte};
 };
@@ -441,7 +441,7 @@ TEST_F(CompteTest, SettingsRecordsReadAtEachCallKeepTheCallersRecordWhenMissing)
 }
 
 TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     VUVCompteDefaultValues defaults;
@@ -465,7 +465,7 @@ TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
 }
 
 TEST(Compte, ClosingTellsTheContainerOnce) {
-    TestContainer container;
+    FakeContainer container;
     CompteRecorder heard(container);
     {
         MemoryCompte compte;
@@ -534,7 +534,7 @@ struct PredCompte : MemoryCompte {
 };
 
 TEST(CompteSplits, ListOfPredefinedSplitsAddsOneSplitEachInOrder) {
-    TestContainer container;
+    FakeContainer container;
     PredCompte compte;
     compte.Open();
     Operation op;
@@ -557,7 +557,7 @@ TEST(CompteSplits, ListOfPredefinedSplitsAddsOneSplitEachInOrder) {
 }
 
 TEST(CompteSchedule, OperationsBeyondTheThresholdsAreScheduledEvents) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     VUVCompteEcheancierPrefs prefs;

@@ -56,7 +56,7 @@ struct ValueDates : ::testing::Test {
         return id;
     }
 
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
 };
 

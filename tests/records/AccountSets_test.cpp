@@ -225,7 +225,7 @@ TEST(AccountSets, ThirdPartiesAndDealsHaveTheirReaderFormsWithoutIndex) {
 
 // The account document hands out the list's sets by kind, each the set of its type.
 TEST(AccountSetsOverTheAccount, EachGetterOfTheAccountAnswersTheSetOfItsKind) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     CPResourceSet* bySetter[VUVCompteResourceSets::kSetsCount] = {

@@ -220,7 +220,7 @@ TEST(AccountPlainSets, ListLayoutsAreRenamedThroughTheTextDialogAlone) {
 // The account document keeps its settings in its 'PREF' set: written converted by id
 // under their names when it closes, read back when it opens.
 TEST(AccountSettingsOverTheAccount, TheAccountsSettingsAreConvertedByIdAndReadBack) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte("Courant", "/comptes", kPPC);
     compte.Open();
     VUVCompteDefaultValues values;

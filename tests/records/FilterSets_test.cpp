@@ -203,7 +203,7 @@ TEST_F(Filters, FilterGroupsHoldNamesOnlyAndTheNoGroupPlaceStays) {
 // Over the account document: its filter and selection sets keep the same forms in its
 // big-endian store, and the filters keep their name order.
 TEST(FiltersOverTheAccount, MasksAreStoredAsSelectionsInTheAccountsStore) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
     compte.Open();
     FakeSelectionModule module;

@@ -455,7 +455,7 @@ TEST_F(ModelObjects, FilterSetsGiveTheirFiltersAndTheirTotals) {
 // Operations and split lines over the account document: numbers are the account's
 // (1, 3, 5…), and every change goes through its bookkeeping.
 TEST(ModelObjectsOverTheAccount, OperationsAndTheirSplitLines) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     FakeTotaux totaux;

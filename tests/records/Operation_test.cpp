@@ -331,7 +331,7 @@ TEST_F(OperationForEntry, TakesTheAccountDefaults) {
 
 // The same over the account document, whose defaults are a settings record.
 TEST_F(OperationForEntry, TakesTheDefaultsOfTheAccountDocument) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     VUVCompteDefaultValues defaults;

@@ -929,7 +929,7 @@ TEST_F(PropertyForms, XMLMatchesGoldenFile) {
 
 // Over the account document: references resolve in, and are created in, its own sets.
 TEST(PropertyTablesOverTheAccount, OperationReferencesResolveAndCreateInTheAccountsSets) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     Categorie loyer;

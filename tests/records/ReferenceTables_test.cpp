@@ -293,7 +293,7 @@ TEST_F(Tables, NewEntriesGoThroughTheirDialog) {
 // operations, split lines or modes refer to it, and its removal clears those
 // references through the account (a 'CPTE' 6 or 9 per rewritten record) first.
 TEST(TablesOverTheAccount, EntryInUseCannotBeRemovedAndItsReferencesAreClearedFirst) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
     compte.Open();
     struct Case {

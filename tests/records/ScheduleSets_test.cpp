@@ -250,7 +250,7 @@ TEST_F(Schedules, SimulationItemTakesItsCalculationWithIt) {
 // Over the account document: the lists live in its own sets, and removing a schedule
 // frees the account's operations through the account (one 'CPTE' 6 each).
 TEST(SchedulesOverTheAccount, ListsAndRemovalGoThroughTheAccountsSets) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
     compte.Open();
     VUVCompteOpAutosSet& autos = *compte.GetOpAutomatiques();
