@@ -22,7 +22,13 @@ bool After(uint32_t date, uint32_t lockDate) {
 
 } // namespace
 
-VUVCompte::VUVCompte() : CPDefinedModelObject(nullptr, kVUVCompteMessage) {
+// The account's providers pass what they do not know to the open group's.
+VUVCompte::VUVCompte()
+    : CPDefinedModelObject(nullptr, kVUVCompteMessage),
+      CPFunctionsProvider(dynamic_cast<CPFunctionsProvider*>(gUserPrefs), kVUVCompteFunctionsStrings,
+                          kVUVCompteFirstFunction, kVUVCompteLastFunction),
+      CPVariablesProvider(dynamic_cast<CPVariablesProvider*>(gUserPrefs), kVUVCompteVariablesStrings,
+                          kVUVCompteFirstVariable, kVUVCompteLastVariable) {
     mTotaux = new VUVCompteTotaux(*this);
 }
 

@@ -12,7 +12,9 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPFileAlias.h"
+#include "core/CPFormula.h"
 #include "core/CPModelObject.h"
+#include "core/CPVariables.h"
 #include "platform/Files.h"
 #include "records/ApplyRecord.h"
 #include "records/Mode.h"
@@ -99,6 +101,13 @@ enum : short {
     kVUVImportComptableNameIndex = 33,
     kVUVPointageNameIndex = 34,
     kVUVPalmNameIndex = 35,
+    // The account's own formula functions and text variables: items of these lists.
+    kVUVCompteFunctionsStrings = 368,
+    kVUVCompteFirstFunction = 2,
+    kVUVCompteLastFunction = 5,
+    kVUVCompteVariablesStrings = 369,
+    kVUVCompteFirstVariable = 1,
+    kVUVCompteLastVariable = 3,
 };
 
 // The account's module windows, in the order they are deleted with the account
@@ -126,6 +135,8 @@ class VUVCompte : public CPLifeControler,
                   public CPCommandHandler,
                   public CPBroadcaster,
                   public CPDefinedModelObject,
+                  public CPFunctionsProvider,
+                  public CPVariablesProvider,
                   public VUVUserCompteServices {
 public:
     VUVCompte();
