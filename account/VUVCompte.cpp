@@ -851,23 +851,29 @@ bool VUVCompte::GetFirstSousOperation(const Operation& op, SousOperation& line, 
     int32_t id = 0;
     if (!GetFirstSousOperation(op, &line, &id)) return false;
     number = line.header.dataID;
+    mSousOpCursor = {op.header.dataID, number, id};
     return true;
 }
 
 bool VUVCompte::GetNextSousOperation(const Operation& op, SousOperation& line, uint32_t& number) {
-    // The cursor is the line's number: find it, then answer the line after it.
-    bool seen = false, found = false;
-    ForEachSousOperation(op, [&](SousOperation& s, int32_t) {
-        if (seen) {
-            line = s;
-            number = s.header.dataID;
-            found = true;
-            return false;
-        }
-        seen = s.header.dataID == number;
-        return true;
-    });
-    return found;
+    int32_t id = 0;
+    if (mSousOpCursor.operation == op.header.dataID && mSousOpCursor.number == number && mSousOpCursor.id != 0) {
+        id = mSousOpCursor.id;
+    } else {
+        // A cursor of the caller's own: the first line of that number.
+        SousOperation s;
+        bool found = false;
+        for (bool more = GetFirstSousOperation(op, &s, &id); more; more = GetNextSousOperation(op, &s, &id))
+            if ((found = s.header.dataID == number)) break;
+        if (!found) return false;
+    }
+    if (!GetNextSousOperation(op, &line, &id)) {
+        mSousOpCursor = {};
+        return false;
+    }
+    number = line.header.dataID;
+    mSousOpCursor = {op.header.dataID, number, id};
+    return true;
 }
 
 // ---- bulk changes

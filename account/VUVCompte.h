@@ -475,6 +475,12 @@ private:
     VUVModule* mModuleWindows[kVUVCompteModuleCount] = {};
     CPObjectArray_T<VUVModule> mModules;
     CPNullObject mPlatformObject;
+    // Where the walk of split lines by number stands: a number may repeat within an
+    // operation (a line added after a deletion takes the live count + 1).
+    struct SousOpCursor {
+        DataID operation = 0, number = 0;
+        int32_t id = 0;
+    } mSousOpCursor;
 };
 
 // Brackets a bulk change of an account with 'CPTE' 19 and 20, the closing code also

@@ -600,3 +600,47 @@ TEST(CompteSchedule, OperationsBeyondTheThresholdsAreScheduledEvents) {
 }
 
 } // namespace
+
+namespace {
+
+// A line added after a deletion takes the live count + 1, which may be the number of
+// a line still there: walking the lines by number still reaches each once.
+TEST(CompteSplits, WalkingLinesByNumberEndsWhenANumberRepeats) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    Operation op;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    std::vector<int32_t> lineIds;
+    for (double montant : {1.0, 2.0, 3.0}) {
+        compte.GetOperation(id, &op);
+        SousOperation line(op);
+        line.montant = montant;
+        int32_t lineId = 0;
+        compte.AddSousOperation(id, line, &lineId);
+        lineIds.push_back(lineId);
+    }
+    compte.DeleteSousOperation(id, lineIds[1]);
+    compte.GetOperation(id, &op);
+    SousOperation line(op);
+    line.montant = 4;
+    int32_t lineId = 0;
+    compte.AddSousOperation(id, line, &lineId);
+    compte.GetOperation(id, &op);
+
+    std::vector<uint32_t> numbers;
+    std::vector<double> amounts;
+    SousOperation s;
+    uint32_t number = 0;
+    VUVCompteServices& services = compte;
+    for (bool more = services.GetFirstSousOperation(op, s, number); more && numbers.size() < 10;
+         more = services.GetNextSousOperation(op, s, number)) {
+        numbers.push_back(number);
+        amounts.push_back(Val(s.montant));
+    }
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 3, 3}));
+    EXPECT_EQ(amounts, (std::vector<double>{1, 3, 4}));
+}
+
+} // namespace
