@@ -8,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
+#include "records/OperationAuto.h"
 
 #include <cmath>
 #include <cstring>
@@ -663,6 +664,32 @@ void VUVCompte::ReplaceInOperations(short Operation::*opField, short SousOperati
     }
 }
 
+namespace {
+
+// Rewrites, in set order, each record of the set whose field holds oldId.
+template <class T> void ReplaceInSet(CPResourceSet_T<T>* set, CPResID T::*field, short oldId, short newId) {
+    if (!set) return;
+    for (short n = 1; n <= set->GetResourcesCount(); ++n) {
+        const short id = set->GetNthResource(n, false);
+        T record;
+        set->GetResource(id, &record);
+        if (record.*field != oldId) continue;
+        record.*field = newId;
+        set->SetResource(id, record);
+    }
+}
+
+template <class T> bool IsInSet(CPResourceSet_T<T>* set, CPResID T::*field, short id) {
+    for (short n = 1; set && n <= set->GetResourcesCount(); ++n) {
+        T record;
+        set->GetResource(set->GetNthResource(n, false), &record);
+        if (record.*field == id) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool VUVCompte::CategorieIsUsed(short id, unsigned char* text) {
     return IsUsedInOperations(&Operation::categorie, &SousOperation::categorie, id, text);
 }
@@ -711,6 +738,9 @@ bool VUVCompte::TargetIsUsed(short id, unsigned char* text) {
         modes->GetResource(modes->GetNthResource(n, false), &mode);
         if (!mode.askForVirement && mode.virementID == id) return true;
     }
+    if (IsInSet(GetOpAutomatiques(), &OperationAuto::virement, id) ||
+        IsInSet(GetOpPredefinies(), &OpPredefinie::virement, id))
+        return true;
     bool used = false;
     ForEachOperation([&](Operation& op, int32_t) {
         used = op.virementId == id;
@@ -719,6 +749,8 @@ bool VUVCompte::TargetIsUsed(short id, unsigned char* text) {
     return used;
 }
 
+// Predefined and scheduled operations and label rules do not make an entry used:
+// their references are cleared with the operations'.
 void VUVCompte::CategorieToBeDeleted(short id) {
     ReplaceInOperations(&Operation::categorie, &SousOperation::categorie, id, 0);
     if (mDefaultValues.categorie == id) {
@@ -726,6 +758,10 @@ void VUVCompte::CategorieToBeDeleted(short id) {
         values.categorie = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::categorie, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::categorie, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::categorie, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::categorie, id, 0);
 }
 
 void VUVCompte::AffectationToBeDeleted(short id) {
@@ -735,6 +771,10 @@ void VUVCompte::AffectationToBeDeleted(short id) {
         values.affectation = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::affectation, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::affectation, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::affectation, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::affectation, id, 0);
 }
 
 void VUVCompte::ModeToBeDeleted(short id) {
@@ -744,6 +784,9 @@ void VUVCompte::ModeToBeDeleted(short id) {
         values.mode = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::mode, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::mode, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::mode, id, 0);
 }
 
 void VUVCompte::TauxTVAToBeDeleted(short id) {
@@ -754,6 +797,10 @@ void VUVCompte::TauxTVAToBeDeleted(short id) {
             values.*field = 0;
             SetDefaultValues(values);
         }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::tva, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::tva, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::tva, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::tva, id, 0);
 }
 
 void VUVCompte::TitreToBeDeleted(short id) {
@@ -793,6 +840,8 @@ void VUVCompte::TargetToBeDeleted(short id) {
         mode.virementID = 0;
         modes->SetResource(modeId, mode);
     }
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::virement, id, 0);
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::virement, id, 0);
 }
 
 // ---- operations and split lines by number

@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "tests/support/CompteRecorder.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,6 @@ template <class T> T Val(T v) {
     return v;
 }
 
-std::string Text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
 
 struct CompteTest : ::testing::Test {
     CompteTest() { compte.Open(); }
@@ -641,6 +639,56 @@ TEST(CompteSplits, WalkingLinesByNumberEndsWhenANumberRepeats) {
     }
     EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 3, 3}));
     EXPECT_EQ(amounts, (std::vector<double>{1, 3, 4}));
+}
+
+} // namespace
+
+namespace {
+
+// Schedules, predefined operations and label rules do not hold an entry: deleting it
+// clears their references, and those of the operations, split lines and defaults.
+TEST(CompteTables, DeletingACategoryClearsEveryReferenceToIt) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    const short cat = 40;
+    compte.GetCategories()->AddResource(cat, Pascal("Loyer"), Categorie(), nullptr);
+    OperationAuto autoOp;
+    autoOp.categorie = cat;
+    compte.GetOpAutomatiques()->AddResource(5, Pascal("Bail"), autoOp, nullptr);
+    LibelleTelematique rule;
+    rule.categorie = cat;
+    compte.GetLibelles()->AddResource(6, Pascal("CB "), rule, nullptr);
+    SousOpPredefinie predLine;
+    predLine.categorie = cat;
+    compte.GetSousOpPredefinies()->AddResource(7, Pascal("Ligne"), predLine, nullptr);
+    VUVCompteDefaultValues defaults;
+    defaults.categorie = cat;
+    compte.SetDefaultValues(defaults);
+
+    unsigned char name[256];
+    EXPECT_FALSE(compte.CategorieIsUsed(cat, name));
+    EXPECT_EQ(Text(name), "Compte courant");
+    EXPECT_TRUE(compte.GetCategories()->CanRemoveResource(cat));
+
+    Operation op = MakeOp("Loyer", -500, kOpEngage, Day(1, 3));
+    op.categorie = cat;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    EXPECT_TRUE(compte.CategorieIsUsed(cat, name));
+    EXPECT_FALSE(compte.GetCategories()->CanRemoveResource(cat));
+
+    compte.GetCategories()->RemoveResource(cat);
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Val(op.categorie), 0);
+    compte.GetOpAutomatiques()->GetResource(5, &autoOp);
+    EXPECT_EQ(Val(autoOp.categorie), 0);
+    compte.GetLibelles()->GetResource(6, &rule);
+    EXPECT_EQ(Val(rule.categorie), 0);
+    compte.GetSousOpPredefinies()->GetResource(7, &predLine);
+    EXPECT_EQ(Val(predLine.categorie), 0);
+    compte.GetDefaultValues(&defaults);
+    EXPECT_EQ(Val(defaults.categorie), 0);
 }
 
 } // namespace
