@@ -25,7 +25,7 @@ bool After(uint32_t date, uint32_t lockDate) {
 
 // The account's providers pass what they do not know to the open group's.
 VUVCompte::VUVCompte()
-    : CPDefinedModelObject(nullptr, kVUVCompteMessage),
+    : CPDefinedModelObject(nullptr, CPFourCC("cpte")),
       CPFunctionsProvider(dynamic_cast<CPFunctionsProvider*>(gUserPrefs), kVUVCompteFunctionsStrings,
                           kVUVCompteFirstFunction, kVUVCompteLastFunction),
       CPVariablesProvider(dynamic_cast<CPVariablesProvider*>(gUserPrefs), kVUVCompteVariablesStrings,
@@ -122,20 +122,36 @@ struct SettingsName {
     short id;
     const char* name;
 };
-const SettingsName kBanque{kVUVPrefBanque, "\x06" "Banque"};
-const SettingsName kDefaultValues{kVUVPrefDefaultValues, "\x0e" "Default Values"};
-const SettingsName kUserAddress{kVUVPrefUserAddress, "\x0c" "User Address"};
-const SettingsName kListe{kVUVPrefListe, "\x05" "Liste"};
-const SettingsName kSuivi{kVUVPrefSuivi, "\x05" "Suivi"};
-const SettingsName kAffectations{kVUVPrefAffectations, "\x0c" "Affectations"};
-const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "\x0c" "Suivi crois\x8e"};
-const SettingsName kFiltres{kVUVPrefFiltres, "\x07" "Filtres"};
-const SettingsName kTresorerie{kVUVPrefTresorerie, "\x0a" "Tr\x8esorerie"};
-const SettingsName kPortefeuille{kVUVPrefPortefeuille, "\x0c" "Portefeuille"};
-const SettingsName kInternet{kVUVPrefInternet, "\x08" "Internet"};
-const SettingsName kNotes{kVUVPrefNotes, "\x05" "Notes"};
-const SettingsName kEcheancier{kVUVPrefEcheancier, "\x0a" "Ech\x8e" "ancier"};
-const SettingsName kSeparateurs{kVUVPrefSeparateurs, "\x0b" "S\x8e" "parateurs"};
+const SettingsName kBanque{kVUVPrefBanque, "\x06"
+                                           "Banque"};
+const SettingsName kDefaultValues{kVUVPrefDefaultValues, "\x0e"
+                                                         "Default Values"};
+const SettingsName kUserAddress{kVUVPrefUserAddress, "\x0c"
+                                                     "User Address"};
+const SettingsName kListe{kVUVPrefListe, "\x05"
+                                         "Liste"};
+const SettingsName kSuivi{kVUVPrefSuivi, "\x05"
+                                         "Suivi"};
+const SettingsName kAffectations{kVUVPrefAffectations, "\x0c"
+                                                       "Affectations"};
+const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "\x0c"
+                                                     "Suivi crois\x8e"};
+const SettingsName kFiltres{kVUVPrefFiltres, "\x07"
+                                             "Filtres"};
+const SettingsName kTresorerie{kVUVPrefTresorerie, "\x0a"
+                                                   "Tr\x8esorerie"};
+const SettingsName kPortefeuille{kVUVPrefPortefeuille, "\x0c"
+                                                       "Portefeuille"};
+const SettingsName kInternet{kVUVPrefInternet, "\x08"
+                                               "Internet"};
+const SettingsName kNotes{kVUVPrefNotes, "\x05"
+                                         "Notes"};
+const SettingsName kEcheancier{kVUVPrefEcheancier, "\x0a"
+                                                   "Ech\x8e"
+                                                   "ancier"};
+const SettingsName kSeparateurs{kVUVPrefSeparateurs, "\x0b"
+                                                     "S\x8e"
+                                                     "parateurs"};
 
 const unsigned char* Name(const SettingsName& s) {
     return reinterpret_cast<const unsigned char*>(s.name);
@@ -145,7 +161,9 @@ const unsigned char* Name(const SettingsName& s) {
 
 void VUVCompte::LoadPreferences() {
     VUVComptePreferencesSet* prefs = GetPreferences();
-    auto read = [&](const SettingsName& s, auto& record) { prefs->ReadResource(s.id, &record, sizeof(record)); };
+    auto read = [&](const SettingsName& s, auto& record) {
+        prefs->ReadResource(s.id, &record, sizeof(record));
+    };
     read(kBanque, mBanqueInfos);
     read(kDefaultValues, mDefaultValues);
     read(kUserAddress, mUserAddress);
@@ -353,7 +371,8 @@ bool VUVCompte::IsEncoursCartes(const Operation& op) {
     VUVCompteModesSet* modes = GetModes();
     Mode mode;
     if (!modes || !modes->ReadResource(op.mode, &mode)) return false;
-    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled && mode.debitModeType.ModeType == 2;
+    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled &&
+           mode.debitModeType.ModeType == 2;
 }
 
 double VUVCompte::GetEncoursCartes() {
@@ -485,7 +504,8 @@ template <class F> void VUVCompte::ForEachOperation(F visit) {
 template <class F> void VUVCompte::ForEachSousOperation(const Operation& op, F visit) {
     SousOperation sousOp;
     int32_t id = 0;
-    for (bool more = GetFirstSousOperation(op, &sousOp, &id); more; more = GetNextSousOperation(op, &sousOp, &id))
+    for (bool more = GetFirstSousOperation(op, &sousOp, &id); more;
+         more = GetNextSousOperation(op, &sousOp, &id))
         if (!visit(sousOp, id)) return;
 }
 
@@ -501,7 +521,8 @@ bool VUVCompte::FindOperation(DataID number, Operation* op, int32_t* id) {
     return found;
 }
 
-bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp, int32_t* sousOpId) {
+bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp,
+                                  int32_t* sousOpId) {
     Operation op;
     GetOperation(operationId, &op);
     bool found = false;
@@ -597,7 +618,7 @@ uint32_t VUVCompte::DateToDatePointe(uint32_t date, const ModeTypeInfo& info) {
     fields.year = int16_t(year);
     fields.month = int16_t(month);
     // The last existing day when the month is shorter.
-    for (int16_t day = debitDay; ; --day) {
+    for (int16_t day = debitDay;; --day) {
         fields.day = day;
         const uint32_t result = PlatformDateToSeconds(fields);
         PlatformDateTime check;
@@ -791,7 +812,8 @@ void VUVCompte::ModeToBeDeleted(short id) {
 
 void VUVCompte::TauxTVAToBeDeleted(short id) {
     ReplaceInOperations(&Operation::tva, &SousOperation::tva, id, 0);
-    for (short VUVCompteDefaultValues::*field : {&VUVCompteDefaultValues::tvaDep, &VUVCompteDefaultValues::tvaRec})
+    for (short VUVCompteDefaultValues::*field :
+         {&VUVCompteDefaultValues::tvaDep, &VUVCompteDefaultValues::tvaRec})
         if (mDefaultValues.*field == id) {
             VUVCompteDefaultValues values = mDefaultValues;
             values.*field = 0;
@@ -906,7 +928,8 @@ bool VUVCompte::GetFirstSousOperation(const Operation& op, SousOperation& line, 
 
 bool VUVCompte::GetNextSousOperation(const Operation& op, SousOperation& line, uint32_t& number) {
     int32_t id = 0;
-    if (mSousOpCursor.operation == op.header.dataID && mSousOpCursor.number == number && mSousOpCursor.id != 0) {
+    if (mSousOpCursor.operation == op.header.dataID && mSousOpCursor.number == number &&
+        mSousOpCursor.id != 0) {
         id = mSousOpCursor.id;
     } else {
         // A cursor of the caller's own: the first line of that number.

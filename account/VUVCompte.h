@@ -7,7 +7,6 @@
 #pragma once
 
 #include "account/VUVCompteServices.h"
-#include "group/VUVUserCompteServices.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
@@ -15,6 +14,7 @@
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
 #include "core/CPVariables.h"
+#include "group/VUVUserCompteServices.h"
 #include "platform/Files.h"
 #include "records/ApplyRecord.h"
 #include "records/Mode.h"
@@ -317,7 +317,8 @@ public:
     }
 
     virtual bool FindOperation(DataID number, Operation* op, int32_t* id);
-    virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp, int32_t* sousOpId);
+    virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp,
+                                   int32_t* sousOpId);
     // Adds to the operation one split per predefined split id of the list, in order;
     // true when at least one was added.
     virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);

@@ -37,7 +37,6 @@ template <class T> T Val(T v) {
     return v;
 }
 
-
 struct CompteTest : ::testing::Test {
     CompteTest() { compte.Open(); }
 
@@ -238,7 +237,9 @@ TEST_F(CompteTest, ARefusedAddThrowsTheLabelledTextAndChangesNothing) {
         FAIL() << "not refused";
     } catch (const CPException& e) {
         CPString expected{kVUVCompteAlertStrings, kVUVLockedAddIndex};
-        CPStrInsertVar(expected, 1, reinterpret_cast<const unsigned char*>("\x0d" "Loyer de mars"));
+        CPStrInsertVar(expected, 1,
+                       reinterpret_cast<const unsigned char*>("\x0d"
+                                                              "Loyer de mars"));
         EXPECT_EQ(Text(e.GetErrorStr()), Text(expected));
         EXPECT_NE(Text(e.GetErrorStr()).find("Loyer de mars"), std::string::npos);
     }
@@ -293,7 +294,8 @@ TEST_F(CompteTest, LockDateModifyRules) {
         {"locked: value date set to its own date", locked,
          with(locked, [&](Operation& o) { o.datePointe = o.date; }), true},
         {"open: moved in", open, with(open, [&](Operation& o) { o.date = Day(5, 3); }), false},
-        {"open: value date moved in", open, with(open, [&](Operation& o) { o.datePointe = Day(5, 3); }), false},
+        {"open: value date moved in", open, with(open, [&](Operation& o) { o.datePointe = Day(5, 3); }),
+         false},
         {"open: amount", open, with(open, [](Operation& o) { o.montant = 5; }), true},
         {"open: moved later", open, with(open, [&](Operation& o) { o.date = Day(5, 5); }), true},
     };
@@ -311,7 +313,8 @@ TEST_F(CompteTest, LockDateChangeIsBroadcastWithTheNewDate) {
     struct Catch : CPListener {
         uint32_t date = 0;
         void ListenTo(CPBroadcaster*, uint32_t c, uint32_t code, void* data) override {
-            if (c == kVUVCompteMessage && code == kVUVCompteLockDateChanged) date = *static_cast<uint32_t*>(data);
+            if (c == kVUVCompteMessage && code == kVUVCompteLockDateChanged)
+                date = *static_cast<uint32_t*>(data);
         }
     } catcher;
     compte.AddListener(&catcher, true);
@@ -445,8 +448,8 @@ TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
     VUVCompteDefaultValues defaults;
     defaults.mois = 0;
     defaults.status = kOpPointe;
-    compte.GetPreferences()->WriteResource(kVUVPrefDefaultValues, reinterpret_cast<const unsigned char*>("\x01x"),
-                                           &defaults, sizeof(defaults));
+    compte.GetPreferences()->WriteResource(
+        kVUVPrefDefaultValues, reinterpret_cast<const unsigned char*>("\x01x"), &defaults, sizeof(defaults));
     // A second account over the same records reads them when it opens.
     struct Reopened : MemoryCompte {
         explicit Reopened(MemoryResourceStorage& from) { Store() = from; }
@@ -479,7 +482,8 @@ TEST(Compte, ClosingTellsTheContainerOnce) {
         EXPECT_TRUE(compte.IsBeingClosed());
         EXPECT_EQ(container.GetNbOfComptes(), 0);
     }
-    EXPECT_EQ(heard.Codes(kVUVContainerMessage), (std::vector<uint32_t>{kVUVContainerCompteOpened, kVUVContainerCompteClosing}));
+    EXPECT_EQ(heard.Codes(kVUVContainerMessage),
+              (std::vector<uint32_t>{kVUVContainerCompteOpened, kVUVContainerCompteClosing}));
 }
 
 TEST_F(CompteTest, ModuleWindowsAndModules) {
@@ -511,7 +515,8 @@ TEST_F(CompteTest, ThePasswordIsKeptScrambled) {
 TEST_F(CompteTest, TheTotalsEngineRefusesQueriesItCannotAnswer) {
     ASSERT_NE(compte.GetTotaux(), nullptr);
     ExtMontantSet totals;
-    EXPECT_NE(ThrownCode([&] { compte.GetTotaux()->GetCategorieTotaux(1, 1, 2026, totals); }), kNothingThrown);
+    EXPECT_NE(ThrownCode([&] { compte.GetTotaux()->GetCategorieTotaux(1, 1, 2026, totals); }),
+              kNothingThrown);
     compte.SetReportValues(MontantSet(1, 2, 3));
     EXPECT_DOUBLE_EQ(compte.GetTotaux()->GetReportValues().pointe, 3);
 }

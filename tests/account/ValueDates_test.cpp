@@ -110,7 +110,7 @@ TEST_F(ValueDates, ReconciliationDatesOfTheAccount) {
     EXPECT_TRUE(compte.DatesPointageAjustees());
     EXPECT_TRUE(compte.PointageFaitEnDateDu(Day(1, 1, 2026)));
 
-    Add(10, kOpPointe, Day(5, 3, 2026));                  // value date: its date
+    Add(10, kOpPointe, Day(5, 3, 2026));                   // value date: its date
     Add(10, kOpPointe, Day(1, 3, 2026), Day(12, 3, 2026)); // the latest
     Add(10, kOpEngage, Day(20, 3, 2026));
     ASSERT_TRUE(compte.GetLastDatePointe(&last));

@@ -15,10 +15,10 @@ public:
     struct Heard {
         uint32_t broadcastClass = 0;
         uint32_t code = 0;
-        int32_t id = 0;    // operation id
-        int32_t subId = 0; // split id
-        Operation op;      // the operation (5, 7, 8 to 10) or the new one (6)
-        Operation oldOp;   // 6
+        int32_t id = 0;          // operation id
+        int32_t subId = 0;       // split id
+        Operation op;            // the operation (5, 7, 8 to 10) or the new one (6)
+        Operation oldOp;         // 6
         SousOperation sousOp;    // 8, 10, or the new one (9)
         SousOperation oldSousOp; // 9
     };
@@ -31,40 +31,40 @@ public:
         h.code = code;
         if (broadcastClass == kVUVCompteMessage) {
             switch (code) {
-                case kVUVCompteOperationAdded:
-                case kVUVCompteOperationDeleted: {
-                    auto* m = static_cast<VUVCompteOperationMessage*>(data);
-                    h.id = m->id;
-                    h.op = *m->operation;
-                    break;
-                }
-                case kVUVCompteOperationModified: {
-                    auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
-                    h.id = m->id;
-                    h.oldOp = *m->oldOperation;
-                    h.op = *m->newOperation;
-                    break;
-                }
-                case kVUVCompteSousOperationAdded:
-                case kVUVCompteSousOperationDeleted: {
-                    auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
-                    h.id = m->operationId;
-                    h.op = *m->operation;
-                    h.subId = m->sousOperationId;
-                    h.sousOp = *m->sousOperation;
-                    break;
-                }
-                case kVUVCompteSousOperationModified: {
-                    auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
-                    h.id = m->operationId;
-                    h.op = *m->operation;
-                    h.subId = m->sousOperationId;
-                    h.oldSousOp = *m->oldSousOperation;
-                    h.sousOp = *m->newSousOperation;
-                    break;
-                }
-                default:
-                    break;
+            case kVUVCompteOperationAdded:
+            case kVUVCompteOperationDeleted: {
+                auto* m = static_cast<VUVCompteOperationMessage*>(data);
+                h.id = m->id;
+                h.op = *m->operation;
+                break;
+            }
+            case kVUVCompteOperationModified: {
+                auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+                h.id = m->id;
+                h.oldOp = *m->oldOperation;
+                h.op = *m->newOperation;
+                break;
+            }
+            case kVUVCompteSousOperationAdded:
+            case kVUVCompteSousOperationDeleted: {
+                auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+                h.id = m->operationId;
+                h.op = *m->operation;
+                h.subId = m->sousOperationId;
+                h.sousOp = *m->sousOperation;
+                break;
+            }
+            case kVUVCompteSousOperationModified: {
+                auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
+                h.id = m->operationId;
+                h.op = *m->operation;
+                h.subId = m->sousOperationId;
+                h.oldSousOp = *m->oldSousOperation;
+                h.sousOp = *m->newSousOperation;
+                break;
+            }
+            default:
+                break;
             }
         }
         heard.push_back(h);
