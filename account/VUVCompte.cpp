@@ -117,44 +117,29 @@ void VUVCompte::SetPrefs(const VUVImportComptableInfos& prefs) {
 
 namespace {
 
-// The settings kept in memory: id and Mac Roman name.
+// The settings kept in memory: id and Mac Roman name ('\216' is e acute).
 struct SettingsName {
     short id;
     const char* name;
 };
-const SettingsName kBanque{kVUVPrefBanque, "\x06"
-                                           "Banque"};
-const SettingsName kDefaultValues{kVUVPrefDefaultValues, "\x0e"
-                                                         "Default Values"};
-const SettingsName kUserAddress{kVUVPrefUserAddress, "\x0c"
-                                                     "User Address"};
-const SettingsName kListe{kVUVPrefListe, "\x05"
-                                         "Liste"};
-const SettingsName kSuivi{kVUVPrefSuivi, "\x05"
-                                         "Suivi"};
-const SettingsName kAffectations{kVUVPrefAffectations, "\x0c"
-                                                       "Affectations"};
-const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "\x0c"
-                                                     "Suivi crois\x8e"};
-const SettingsName kFiltres{kVUVPrefFiltres, "\x07"
-                                             "Filtres"};
-const SettingsName kTresorerie{kVUVPrefTresorerie, "\x0a"
-                                                   "Tr\x8esorerie"};
-const SettingsName kPortefeuille{kVUVPrefPortefeuille, "\x0c"
-                                                       "Portefeuille"};
-const SettingsName kInternet{kVUVPrefInternet, "\x08"
-                                               "Internet"};
-const SettingsName kNotes{kVUVPrefNotes, "\x05"
-                                         "Notes"};
-const SettingsName kEcheancier{kVUVPrefEcheancier, "\x0a"
-                                                   "Ech\x8e"
-                                                   "ancier"};
-const SettingsName kSeparateurs{kVUVPrefSeparateurs, "\x0b"
-                                                     "S\x8e"
-                                                     "parateurs"};
+const SettingsName kBanque{kVUVPrefBanque, "Banque"};
+const SettingsName kDefaultValues{kVUVPrefDefaultValues, "Default Values"};
+const SettingsName kUserAddress{kVUVPrefUserAddress, "User Address"};
+const SettingsName kListe{kVUVPrefListe, "Liste"};
+const SettingsName kSuivi{kVUVPrefSuivi, "Suivi"};
+const SettingsName kAffectations{kVUVPrefAffectations, "Affectations"};
+const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "Suivi crois\216"};
+const SettingsName kFiltres{kVUVPrefFiltres, "Filtres"};
+const SettingsName kTresorerie{kVUVPrefTresorerie, "Tr\216sorerie"};
+const SettingsName kPortefeuille{kVUVPrefPortefeuille, "Portefeuille"};
+const SettingsName kInternet{kVUVPrefInternet, "Internet"};
+const SettingsName kNotes{kVUVPrefNotes, "Notes"};
+const SettingsName kEcheancier{kVUVPrefEcheancier, "Ech\216ancier"};
+const SettingsName kSeparateurs{kVUVPrefSeparateurs, "S\216parateurs"};
 
-const unsigned char* Name(const SettingsName& s) {
-    return reinterpret_cast<const unsigned char*>(s.name);
+// The bytes as they stand: the names are Mac Roman already.
+CPString Name(const SettingsName& s) {
+    return CPString(s.name);
 }
 
 } // namespace
