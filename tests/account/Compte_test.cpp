@@ -697,3 +697,32 @@ TEST(CompteTables, DeletingACategoryClearsEveryReferenceToIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CompteSettings, GroupHeadingsOfTheListAreSavedAndReadBackAsAnArray) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    CPEncodableArray_T<VUVCompteListGroupPref> headings;
+    VUVCompteListGroupPref heading;
+    heading.classement = 3;
+    heading.extended = 0;
+    headings.AddItem(heading);
+    heading.classement = 5;
+    headings.AddItem(heading);
+    compte.SetPrefs(headings);
+    compte.SaveSettings();
+
+    MemoryCompte reopened("Compte courant", "/ailleurs");
+    reopened.Store() = compte.Store();
+    reopened.Open();
+    CPEncodableArray_T<VUVCompteListGroupPref> read;
+    reopened.GetPrefs(read);
+    ASSERT_EQ(read.GetNumItems(), 2u);
+    read.GetArrayItem(2, heading);
+    EXPECT_EQ(Val(heading.classement), 5);
+    EXPECT_EQ(Val(heading.extended), 0);
+}
+
+} // namespace
