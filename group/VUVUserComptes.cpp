@@ -212,7 +212,14 @@ short VUVUserPreferences::AddCompte(const FSSpec& file) {
     FSSpec groupFile;
     GetAliasRelativeFileSpec(&groupFile);
     UserCompte record;
-    if (!set || !CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias)) return 0;
+    if (!set) return 0;
+    try {
+        if (!CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias)) return 0;
+    } catch (const CPException& error) {
+        // A file that is not there gets no alias; a failing store is the caller's.
+        if (error.GetError() == kFnfErr || error.GetError() == kDirNFErr) return 0;
+        throw;
+    }
     Str255 name;
     CPStrCopy(file.name, name);
     short position = 0;

@@ -2,6 +2,7 @@
 
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
+#include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "records/Categorie.h"
@@ -11,7 +12,8 @@
 #include <cstring>
 
 VUVUserPreferences::VUVUserPreferences()
-    : mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+    : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
+      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 
@@ -137,6 +139,13 @@ void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
     if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
 }
 
+VUVModule* VUVUserPreferences::GetUserBilan(TypeOfBilan kind) const {
+    return kind <= 3 ? mModuleSlots[size_t(kVUVUserBilanModule + kind)] : nullptr;
+}
+VUVModule* VUVUserPreferences::GetUserTiers(TypeOfTiers kind) const {
+    return kind <= 5 ? mModuleSlots[size_t(kVUVUserTiersModule + kind)] : nullptr;
+}
+
 void VUVUserPreferences::AddModule(VUVModule* module) {
     if (std::find(mModules.begin(), mModules.end(), module) == mModules.end()) mModules.push_back(module);
 }
@@ -163,6 +172,30 @@ void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
 }
 void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
     CPStrCopy(password, mLastPassword);
+}
+
+bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file) {
+    auto visibleFile = [](const FSSpec& spec) { return CPIsFile(spec) && CPFileIsVisible(spec); };
+    for (const char* extension : {"", ".doc", ".xls", ".pdf"}) {
+        Str255 wanted;
+        CPStrCopy(name, wanted);
+        CPStrConcat(wanted, CPString(extension));
+        FSSpec candidate;
+        if (CPGetSubDirectory(folder, wanted, &candidate) && visibleFile(candidate)) {
+            *file = candidate;
+            return true;
+        }
+    }
+    FSSpec item;
+    bool isFolder = false;
+    for (short n = 1; CPGetNthDirectoryItem(folder, n, &item, &isFolder); ++n) {
+        Str255 bare;
+        if (isFolder || !CPGetFileName(item, bare, false) || !CPEqualString(bare, name, true)) continue;
+        if (!visibleFile(item)) continue;
+        *file = item;
+        return true;
+    }
+    return false;
 }
 
 // ---- entries shared with the accounts

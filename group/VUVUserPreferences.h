@@ -7,6 +7,8 @@
 
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
+#include "core/CPFormula.h"
+#include "core/CPVariables.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
@@ -17,11 +19,14 @@
 #include "records/VUVExportComptableInfos.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "records/VUVProUserPrefs.h"
+#include "records/VUVTotauxServices.h"
 #include "records/VUVUserBackupPrefs.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class CPResourceStorage;
@@ -80,6 +85,18 @@ enum : ModuleGlobal {
 
 using TypeOfBilan = uint8_t;
 
+// The group modules open at most once each; every one keeps itself in its slot
+// while it lives. The balance has four kinds and the third parties six, each kind
+// with its own slot.
+enum VUVUserModuleSlot : short {
+    kVUVUserComptesModule, kVUVUserSoldesModule, kVUVUserBilanModule,
+    kVUVUserAffectationsModule = kVUVUserBilanModule + 4, kVUVUserBilanCroiseModule, kVUVUserFiltresModule,
+    kVUVUserTresorModule, kVUVUserTitresModule, kVUVUserBudgetModule, kVUVUserTiersModule,
+    kVUVUserAffairesModule = kVUVUserTiersModule + 6, kVUVUserPlanModule, kVUVUserTdBModule, kVUVUserFacturesModule,
+    kVUVUserVentesParArticlesModule, kVUVUserVentesParClientsModule, kVUVUserImmosModule, kVUVUserTVAModule,
+    kVUVUserModuleSlots
+};
+
 // Ids of the group's settings records ('PREF') and dialog positions ('DPOS').
 enum : short {
     kVUVUserPrefIdentite = 1014,
@@ -113,10 +130,14 @@ class VUVUserPreferences : public CPLifeControler,
                            public CPCommandHandler,
                            public CPListener,
                            public CPBroadcaster,
+                           public CPFunctionsProvider,
+                           public CPVariablesProvider,
                            public VUVUserPreferencesServices,
                            public VUVUserServices,
                            public VUVFactureGroup {
 public:
+    // The group's own functions and variables are not built yet: its providers have
+    // none and answer for nothing; the accounts' providers chain to them.
     VUVUserPreferences();
     ~VUVUserPreferences() override;
 
@@ -140,6 +161,35 @@ public:
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
+
+    // The module of each slot; null when it is not open.
+    VUVModule* GetUserComptes() const { return mModuleSlots[kVUVUserComptesModule]; }
+    VUVModule* GetUserSoldes() const { return mModuleSlots[kVUVUserSoldesModule]; }
+    // null for a kind above 3.
+    VUVModule* GetUserBilan(TypeOfBilan kind) const;
+    VUVModule* GetUserAffectations() const { return mModuleSlots[kVUVUserAffectationsModule]; }
+    VUVModule* GetUserBilanCroise() const { return mModuleSlots[kVUVUserBilanCroiseModule]; }
+    VUVModule* GetUserFiltres() const { return mModuleSlots[kVUVUserFiltresModule]; }
+    VUVModule* GetUserTresor() const { return mModuleSlots[kVUVUserTresorModule]; }
+    VUVModule* GetUserTitres() const { return mModuleSlots[kVUVUserTitresModule]; }
+    VUVModule* GetUserBudget() const { return mModuleSlots[kVUVUserBudgetModule]; }
+    // null for a kind above 5.
+    VUVModule* GetUserTiers(TypeOfTiers kind) const;
+    VUVModule* GetUserAffaires() const { return mModuleSlots[kVUVUserAffairesModule]; }
+    VUVModule* GetUserPlan() const { return mModuleSlots[kVUVUserPlanModule]; }
+    VUVModule* GetUserTdB() const { return mModuleSlots[kVUVUserTdBModule]; }
+    VUVModule* GetUserFactures() const { return mModuleSlots[kVUVUserFacturesModule]; }
+    VUVModule* GetUserVentesParArticles() const { return mModuleSlots[kVUVUserVentesParArticlesModule]; }
+    VUVModule* GetUserVentesParClients() const { return mModuleSlots[kVUVUserVentesParClientsModule]; }
+    VUVModule* GetUserImmos() const { return mModuleSlots[kVUVUserImmosModule]; }
+    VUVModule* GetUserTVA() const { return mModuleSlots[kVUVUserTVAModule]; }
+    // A module keeps itself in its slot when made (the kind added to the balance and
+    // third-party slots) and clears it when it goes.
+    VUVModule*& UserModuleSlot(short slot) { return mModuleSlots.at(size_t(slot)); }
+
+    // The group's totals engine; null until one is given (the group owns it).
+    VUVTotauxServices* GetTotaux() const { return mTotaux.get(); }
+    void SetTotaux(std::unique_ptr<VUVTotauxServices> totaux) { mTotaux = std::move(totaux); }
 
     // Modules attached to the group (never owned).
     void AddModule(VUVModule* module);
@@ -207,6 +257,11 @@ public:
     virtual PlatformPoint* GetPreferencesPos();
     virtual PlatformPoint* GetOperationPos();
     virtual PlatformPoint* GetSousOperationPos();
+
+    // A visible document of the folder with that name, or that name followed by
+    // ".doc", ".xls" or ".pdf", or else whose name without its extension is that
+    // name; false when there is none.
+    virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
 
     // ---- accounts list
     virtual short GetNbOfComptes();
@@ -437,6 +492,8 @@ protected:
     static void DeleteSettings(Settings* settings);
     Settings* mSettings; // owned
     std::vector<VUVModule*> mModules;
+    std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
+    std::unique_ptr<VUVTotauxServices> mTotaux;
 };
 
 // The open group as the group document; null when none is open.

@@ -1,8 +1,19 @@
 #include "records/VUVCompteDisplaySets.h"
 
+#include "core/CPString.h"
+#include "records/VUVCompteSettingsSets.h"
 #include "core/CPSystemHelpers.h"
 
 #include <cstring>
+
+unsigned char* VUVPlacementEmpruntSet::GetResourceSetName(unsigned char* name) {
+    CPString{kVUVCompteSetStrings, kVUVPlacementsSetNameIndex}.GetString(name);
+    return name;
+}
+unsigned char* VUVPlacementEmpruntSet::GetNewResourceName(unsigned char* name) {
+    CPString{kVUVCompteSetStrings, kVUVNewPlacementNameIndex}.GetString(name);
+    return name;
+}
 
 uint32_t VUVPageSetupSet::PageSetupType() {
     return CPGetSystemVersion() >= 0x1000 ? kVUVPageSetupType : kVUVOldPageSetupType;

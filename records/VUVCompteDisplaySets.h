@@ -26,6 +26,9 @@ class VUVPlacementEmpruntSet : public VUVEncodedResourceSet_T<PlacementEmprunt> 
 public:
     explicit VUVPlacementEmpruntSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<PlacementEmprunt>(storage, kVUVPlacementEmpruntType) {}
+    // List 359: the set's name (55) and a new record's (56).
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 };
 
 // Several module windows may keep settings under one name.

@@ -20,6 +20,8 @@ enum : short {
     kVUVCompteSetStrings = 359,
     kVUVListColumnsSetNameIndex = 42,
     kVUVListColumnsRenamePromptIndex = 44,
+    kVUVPlacementsSetNameIndex = 55,
+    kVUVNewPlacementNameIndex = 56,
 };
 
 // Ids of the settings records, converted by the set by their id.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ TEST_F(Comptes, ANewAccountRecordHasItsDefaults) {
 }
 
 TEST_F(Comptes, AnAccountWhoseFileCannotBeFoundIsNotAdded) {
-    EXPECT_THROW(group->AddCompte(folder.Spec("Absent")), CPException);
+    EXPECT_EQ(group->AddCompte(folder.Spec("Absent")), 0);
     EXPECT_EQ(group->GetNbOfComptes(), 0);
     EXPECT_TRUE(recorder.messages.empty());
 }
@@ -309,4 +310,31 @@ TEST_F(Comptes, SharedEntriesLeaveTheAccountsThatDoNotUseThem) {
     EXPECT_EQ(courant.dropped, (std::vector<short>{9}));
     courant.modes = nullptr;
     container.Close(courant);
+}
+
+TEST_F(Comptes, ARenamedAccountFileRenamesItsRecordUnlessTheNameIsTaken) {
+    group->AddCompte(folder.Spec("Courant"));
+    group->AddCompte(folder.Spec("Epargne"));
+    std::filesystem::rename(folder.Path("Courant"), folder.Path("Compte joint"));
+    FSSpec file;
+    // Without interaction only the stored location is tried; the alias data finds
+    // the renamed file without asking anybody.
+    EXPECT_FALSE(group->GetNthCompte(1, &file, false));
+    ASSERT_TRUE(group->GetNthCompte(1, &file, true));
+    EXPECT_EQ(Text(file.name), "Compte joint");
+    short id = 0;
+    group->GetNthCompte(1, &id);
+    unsigned char name[256];
+    EXPECT_EQ(Text(group->GetComptes()->GetResourceName(id, name)), "Compte joint");
+
+    // A file renamed to the name of another record: that record keeps its own.
+    std::filesystem::create_directory(folder.Path("archives"));
+    std::filesystem::rename(folder.Path("Epargne"), folder.Path("archives/Epargne"));
+    std::filesystem::rename(folder.Path("Compte joint"), folder.Path("Epargne"));
+    ASSERT_TRUE(group->GetNthCompte(1, &file, true));
+    EXPECT_EQ(Text(file.name), "Epargne");
+    EXPECT_EQ(Text(group->GetComptes()->GetResourceName(id, name)), "Compte joint");
+    short position = 0;
+    ASSERT_TRUE(group->GetCompteIndex(folder.Spec("Epargne"), &position));
+    EXPECT_EQ(position, 1);
 }

@@ -253,10 +253,10 @@ TEST_F(Devises, ListOfCurrencies) {
     VUVDevisesCustomResourceSet list(*group.GetDevises());
     EXPECT_EQ(list.GetResourcesCount(), 3);
     unsigned char name[256];
-    auto piece = [](short index) { return Text(CPString{kVUVUserDevisesStrings, index}); };
-    EXPECT_EQ(Text(list.GetResourceName(1, name)), "EUR" + piece(40) + "Euro" + piece(41) + piece(43));
-    EXPECT_EQ(Text(list.GetResourceName(frf, name)), "FRF" + piece(40) + "Franc" + piece(41) + piece(42));
-    EXPECT_EQ(Text(list.GetResourceName(usd, name)), "USD" + piece(40) + "Dollar" + piece(41));
+    auto item = [](short index) { return Text(CPString{kVUVUserDevisesStrings, index}); };
+    EXPECT_EQ(Text(list.GetResourceName(1, name)), "EUR" + item(40) + "Euro" + item(41) + item(43));
+    EXPECT_EQ(Text(list.GetResourceName(frf, name)), "FRF" + item(40) + "Franc" + item(41) + item(42));
+    EXPECT_EQ(Text(list.GetResourceName(usd, name)), "USD" + item(40) + "Dollar" + item(41));
     PlatformRGBColor colour{};
     ASSERT_TRUE(list.GetResourceColor(1, colour));
     EXPECT_EQ(colour, kCPRedColor);

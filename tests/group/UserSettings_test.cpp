@@ -1,8 +1,9 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
-#include "records/VUVCompteSetHelpers.h"
+#include "records/Categorie.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +198,67 @@ TEST(UserSettings, ColoursComeFromTheMainRecord) {
     CPRGBColor written{9, 8, 7};
     set.SetResource(31, written);
     EXPECT_EQ(group.GetProUserPrefs().colors[31].color.red, 9);
+}
+
+TEST(UserLife, ModuleSlotsAndTheModulesList) {
+    MemoryUserPreferences group;
+    auto* balance = reinterpret_cast<VUVModule*>(0x10);
+    auto* tiers = reinterpret_cast<VUVModule*>(0x20);
+    group.UserModuleSlot(kVUVUserBilanModule + 3) = balance;
+    group.UserModuleSlot(kVUVUserTiersModule + 5) = tiers;
+    EXPECT_EQ(group.GetUserBilan(3), balance);
+    EXPECT_EQ(group.GetUserBilan(0), nullptr);
+    EXPECT_EQ(group.GetUserBilan(4), nullptr);
+    EXPECT_EQ(group.GetUserTiers(5), tiers);
+    EXPECT_EQ(group.GetUserTiers(6), nullptr);
+    EXPECT_EQ(group.GetUserAffectations(), nullptr);
+    EXPECT_EQ(group.GetTotaux(), nullptr);
+
+    group.AddModule(balance);
+    group.AddModule(tiers);
+    group.AddModule(balance);
+    unsigned long index = 0;
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 2u);
+    group.RemoveModule(balance);
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 1u);
+    EXPECT_FALSE(group.GetModuleIndex(balance, &index));
+}
+
+TEST(UserLife, ProvidersOfTheGroupAnswerForNothingYet) {
+    MemoryUserPreferences group;
+    CPVariablesProvider account(&group, int16_t(0));
+    EXPECT_EQ(account.GetNbOfVariables(), 0);
+    unsigned char value[256] = {};
+    EXPECT_FALSE(account.EvaluateVariable(Pascal("NOM"), value));
+    EXPECT_EQ(group.GetNbOfFunctions(), 0);
+    double result = 0;
+    bool ok = false;
+    EXPECT_FALSE(group.EvaluateFunction(Pascal("SOLDE"), ParamStack{}, result, ok));
+}
+
+TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
+    TempFolder folder;
+    folder.Write("Devis 12.pdf", "%PDF");
+    folder.Write("Lettre.odt", "x");
+    MemoryUserPreferences group;
+    FSSpec found;
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Devis 12"), &found));
+    EXPECT_EQ(Text(found.name), "Devis 12.pdf");
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Lettre"), &found));
+    EXPECT_EQ(Text(found.name), "Lettre.odt");
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Facture"), &found));
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
+}
+
+TEST(UserLife, OpeningDropsSharedEntriesWithoutAName) {
+    MemoryUserPreferences group;
+    Categorie c;
+    group.GetCategories()->AddResource(3, Pascal(""), &c, sizeof c, nullptr);
+    group.GetCategories()->AddResource(4, Pascal("Loyer"), &c, sizeof c, nullptr);
+    group.IUserPreferences(false, false, false, false);
+    EXPECT_FALSE(group.GetCategories()->ResourceExists(short(3)));
+    EXPECT_TRUE(group.GetCategories()->ResourceExists(short(4)));
+    EXPECT_EQ(group.GetDevises()->GetResourcesCount(), 0); // not a new group
 }

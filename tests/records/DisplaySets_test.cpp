@@ -31,6 +31,9 @@ TEST_F(DisplaySets, WhichSetsMayShareNames) {
     for (CPResourceSet* shared : std::initializer_list<CPResourceSet*>{&modules, &infos, &texts, &styles, &pages})
         EXPECT_FALSE(shared->HasUniqueNames());
     EXPECT_EQ(pages.GetType(), CPFourCC("FMTX"));
+    unsigned char name[256];
+    EXPECT_EQ(Text(loans.GetResourceSetName(name)), "Placements et emprunts");
+    EXPECT_EQ(Text(loans.GetNewResourceName(name)), "Nouveau calcul");
     EXPECT_EQ(dialogs.GetType(), CPFourCC("DPOS"));
 
     VUVModuleDisplayPrefs a, b;

@@ -716,6 +716,22 @@ TEST_F(CategoryForms, XMDFormMatchesGoldenFileAndReadsBack) {
     }
 }
 
+// The same categories in the group document, under the same post: the same file.
+TEST_F(CategoryForms, XMDFormOverTheGroupDocument) {
+    MemoryUserPreferences real;
+    categories.CopyResources(*real.GetCategories());
+    const short maison = Add(*real.GetPostes(), "Vie quotidienne", Poste{});
+    ASSERT_TRUE(real.GetPostes()->SetSupResourceID(real.GetCategories()->GetResourceID(Pascal("Alimentation")),
+                                                   maison));
+    const VUVCategorieDataStructure table(real.GetCategories());
+    CPHandleStream out;
+    CPXMD_ExportHeader(out, Pascal("KMBR"), Pascal("CATEGORIES"), Pascal("3"), kCPMacPlatform);
+    int16_t depth = 1;
+    CPXMD_ExportResourceSet(out, &depth, C("CATE"), table, kCPMacPlatform);
+    CPXMD_ExportFooter(out, kCPMacPlatform);
+    EXPECT_EQ(Contents(out), Fixture("proptables/categories.xmd"));
+}
+
 TEST_F(CategoryForms, SQLFormMatchesGoldenFile) {
     const VUVCategorieDataStructure table(&categories);
     CPHandleStream out;
