@@ -83,3 +83,17 @@ TEST_F(CompteWithGroup, AnAddressChangeRefreshesTheGroupsRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// The account's functions and variables come before the group's, which it chains to.
+TEST_F(CompteWithGroup, FunctionsAndVariablesChainToTheGroup) {
+    CPFunctionsProvider& groupFunctions = *group;
+    CPVariablesProvider& groupVariables = *group;
+    CPFunctionsProvider& functions = *courant;
+    CPVariablesProvider& variables = *courant;
+    EXPECT_EQ(functions.GetNbOfFunctions(), groupFunctions.GetNbOfFunctions() + 4);
+    EXPECT_EQ(variables.GetNbOfVariables(), groupVariables.GetNbOfVariables() + 3);
+}
+
+} // namespace
