@@ -3,6 +3,7 @@
 #include "account/VUVCompteServices.h"
 #include "core/CPException.h"
 #include "platform/Clock.h"
+#include "records/Identifiers.h"
 #include "records/VUVCompteDefaultValues.h"
 
 // The month that a default month code gives for `now`: relative codes from
@@ -22,6 +23,10 @@ static CPMonth MonthOfDefaultCode(DefaultMonth code, CPDate now) {
 
 // The header is built first: its creation time is the operation's date.
 Operation::Operation() : date(header.creation) {}
+
+CPDate Operation::GetDatePointe() const {
+    return OperationFields::GetDatePointe(*this);
+}
 
 Operation::Operation(VUVCompteServices* compte, bool titre) : date(header.creation) {
     VUVCompteDefaultValues defaults;

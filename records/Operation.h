@@ -17,6 +17,9 @@ struct Operation {
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
 
+    // The value date: datePointe, or date when there is none.
+    CPDate GetDatePointe() const;
+
     CompteDataHeader header{kOperationDataType}; // dataID: the operation's number
     CPDate date = 0;
     Libelle libelle = {};

@@ -1,0 +1,498 @@
+// The account document: one open bank, cash or card account. It keeps the running
+// sums of the account, its holder address, bank details, defaults and the display
+// settings of its modules, and broadcasts every change of the account ('CPTE').
+// How the account is stored is left to a storage class, which fills in the pure
+// operations below and overrides the mutators to check the lock date, write, and
+// then call the bookkeeping of this class.
+#pragma once
+
+#include "account/VUVCompteServices.h"
+#include "core/CPArray.h"
+#include "core/CPBroadcaster.h"
+#include "core/CPCommandHandler.h"
+#include "core/CPFileAlias.h"
+#include "core/CPFormula.h"
+#include "core/CPModelObject.h"
+#include "core/CPVariables.h"
+#include "group/VUVUserCompteServices.h"
+#include "platform/Files.h"
+#include "records/ApplyRecord.h"
+#include "records/Mode.h"
+#include "records/MontantSet.h"
+#include "records/Operation.h"
+#include "records/UserCompte.h"
+#include "records/VUVCompteBanqueInfos.h"
+#include "records/VUVCompteBilanPrefs.h"
+#include "records/VUVCompteDefaultValues.h"
+#include "records/VUVCompteListGroupPref.h"
+#include "records/VUVCompteListPrefs.h"
+#include "records/VUVCompteResourceSets.h"
+#include "records/VUVExportComptableInfos.h"
+
+class VUVCompteTotaux;
+class VUVModule;
+class VUVCompteAction;
+
+// Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
+// account's tables.
+enum : uint32_t {
+    kVUVCompteDeviseChanged = 1,
+    kVUVCompteBanqueChanged = 2,
+    kVUVCompteAddressChanged = 3,
+    kVUVCompteDefaultValuesChanged = 4,
+    kVUVCompteOperationAdded = 5,
+    kVUVCompteOperationModified = 6,
+    kVUVCompteOperationDeleted = 7,
+    kVUVCompteSousOperationAdded = 8,
+    kVUVCompteSousOperationModified = 9,
+    kVUVCompteSousOperationDeleted = 10,
+    kVUVCompteReportChanged = 11,
+    kVUVCompteRemiseChanged = 12,
+    kVUVComptePlusValuesChanged = 13,
+    kVUVCompteTypeChanged = 17,
+    kVUVCompteTitresChanged = 18,
+    kVUVCompteLoadStart = 19,
+    kVUVCompteLoadEnd = 20,
+    kVUVCompteTiersAdded = 22,
+    kVUVCompteAffaireAdded = 23,
+    kVUVCompteEcheancierChanged = 24,
+    kVUVCompteLockDateChanged = 25,
+    kVUVCompteHistoriqueStart = 26,
+    kVUVCompteHistoriqueEnd = 27,
+};
+
+// Data of the operation and split broadcasts; valid only during the call.
+struct VUVCompteOperationMessage { // 5 and 7
+    int32_t id;
+    Operation* operation;
+};
+struct VUVCompteModifyOperationMessage { // 6
+    int32_t id;
+    Operation* oldOperation;
+    Operation* newOperation;
+};
+struct VUVCompteSousOperationMessage { // 8 and 10
+    int32_t operationId;
+    Operation* operation;
+    int32_t sousOperationId;
+    SousOperation* sousOperation;
+};
+struct VUVCompteModifySousOperationMessage { // 9
+    int32_t operationId;
+    Operation* operation;
+    int32_t sousOperationId;
+    SousOperation* oldSousOperation;
+    SousOperation* newSousOperation;
+};
+struct VUVCompteMontantSetMessage { // 11 and 13
+    MontantSet oldValues;
+    MontantSet* newValues;
+};
+
+// Lock-date refusals (list 351, ^1 the operation's label) and the names of the
+// settings records read and written at each call (list 431).
+enum : short {
+    kVUVCompteAlertStrings = 351,
+    kVUVLockedAddIndex = 35,
+    kVUVLockedModifyIndex = 36,
+    kVUVLockedDeleteIndex = 37,
+    kVUVComptePrefsNameStrings = 431,
+    kVUVExportComptableNameIndex = 32,
+    kVUVImportComptableNameIndex = 33,
+    kVUVPointageNameIndex = 34,
+    kVUVPalmNameIndex = 35,
+    // The account's own formula functions and text variables: items of these lists.
+    kVUVCompteFunctionsStrings = 368,
+    kVUVCompteFirstFunction = 2,
+    kVUVCompteLastFunction = 5,
+    kVUVCompteVariablesStrings = 369,
+    kVUVCompteFirstVariable = 1,
+    kVUVCompteLastVariable = 3,
+};
+
+// The account's module windows, in the order they are deleted with the account
+// (the operations list last).
+enum VUVCompteModuleWindow : short {
+    kVUVBilan0 = 0,
+    kVUVBilan1,
+    kVUVBilan2,
+    kVUVBilan3,
+    kVUVAffectationsModule,
+    kVUVBilanCroiseModule,
+    kVUVTresorModule,
+    kVUVFiltresModule,
+    kVUVTitresModule,
+    kVUVInternetModule,
+    kVUVNotesModule,
+    kVUVRelevesModule,
+    kVUVListeModule,
+    kVUVCompteModuleCount
+};
+
+using TypeOfBilan = uint8_t;
+
+class VUVCompte : public CPLifeControler,
+                  public CPCommandHandler,
+                  public CPBroadcaster,
+                  public CPDefinedModelObject,
+                  public CPFunctionsProvider,
+                  public CPVariablesProvider,
+                  public VUVUserCompteServices {
+public:
+    VUVCompte();
+    ~VUVCompte() override;
+
+    // ---- life cycle and identity
+    // Called by the storage class once its sets and file are ready.
+    virtual void ICompte(bool create, bool useStream, bool third);
+    bool IsLoaded() override { return mLoaded; }
+    bool IsBeingClosed() override { return mClosing; }
+    // Runs once: deletes the dependants, sets the closing flag, tells the container.
+    virtual void BroadcastIsBeingClosed();
+    unsigned char* GetName(unsigned char* name) override = 0;
+    void GetCompteIdentifier(FSSpec& file) override = 0;
+    bool IsTheSameCompte(const FSSpec& file) override = 0;
+    virtual void BringToFront();
+    virtual CPResourceStorage* GetResourceStorage() = 0;
+
+    void AddModule(VUVModule* module);
+    void RemoveModule(VUVModule* module);
+    bool GetModuleIndex(VUVModule* module, short* index) const;
+    // The module windows: each module stores itself here while it is open.
+    VUVModule* GetModuleWindow(VUVCompteModuleWindow which) const { return mModuleWindows[which]; }
+    void SetModuleWindow(VUVCompteModuleWindow which, VUVModule* module) { mModuleWindows[which] = module; }
+    VUVModule* GetCompteList() const { return mModuleWindows[kVUVListeModule]; }
+    VUVModule* GetCompteBilan(TypeOfBilan type) const;
+    VUVModule* GetCompteAffectations() const { return mModuleWindows[kVUVAffectationsModule]; }
+    VUVModule* GetCompteBilanCroise() const { return mModuleWindows[kVUVBilanCroiseModule]; }
+    VUVModule* GetCompteTresor() const { return mModuleWindows[kVUVTresorModule]; }
+    VUVModule* GetCompteFiltres() const { return mModuleWindows[kVUVFiltresModule]; }
+    VUVModule* GetCompteTitres() const { return mModuleWindows[kVUVTitresModule]; }
+    VUVModule* GetCompteInternet() const { return mModuleWindows[kVUVInternetModule]; }
+    VUVModule* GetCompteNotes() const { return mModuleWindows[kVUVNotesModule]; }
+    VUVModule* GetCompteReleves() const { return mModuleWindows[kVUVRelevesModule]; }
+
+    // ---- record sets (owned by the storage class, valid from initialisation on)
+    CPResourceSet* GetResourcesIndexes() override = 0;
+    virtual VUVComptePreferencesSet* GetPreferences() = 0;
+    VUVCompteCategoriesSet* GetCategories() override = 0;
+    VUVCompteAffectationsSet* GetAffectations() override = 0;
+    virtual VUVCompteChequiersSet* GetChequiers() = 0;
+    virtual VUVCompteTargetsSet* GetTargets() = 0;
+    VUVCompteModesSet* GetModes() override = 0;
+    virtual VUVCompteOpAutosSet* GetOpAutomatiques() = 0;
+    virtual VUVCompteOpGeneratesSet* GetOpAutoGenerates() = 0;
+    virtual VUVCompteAutosSsOpsSet* GetOpAutoSousOps() = 0;
+    virtual VUVCompteOpPredsSet* GetOpPredefinies() = 0;
+    virtual VUVComptePredSsOpsSet* GetOpPredSousOps() = 0;
+    virtual VUVCompteSsOpPredsSet* GetSousOpPredefinies() = 0;
+    virtual VUVCompteDicoSet* GetDico() = 0;
+    VUVCompteTitresSet* GetTitres() override = 0;
+    virtual VUVCompteLibellesSet* GetLibelles() = 0;
+    virtual VUVCompteFiltersSet* GetFilters() = 0;
+    virtual VUVCompteFiltersSetsSet* GetFiltersSets() = 0;
+    virtual VUVCompteSelectionsSet* GetSelections() = 0;
+    virtual VUVCompteEventsSet* GetVirementEvts() = 0;
+    virtual VUVCompteSimulationsSet* GetSimulations() = 0;
+    CPResourceSet& GetPlacementEmprunts() override = 0;
+    virtual VUVCompteListColumnsSet* GetListColumns() = 0;
+    virtual VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() = 0;
+    VUVCompteTauxTVASet* GetTVAs() override = 0;
+    VUVCompteTiersSet* GetTiers() override = 0;
+    VUVCompteAffairesSet* GetAffaires() override = 0;
+    virtual VUVTablePrefsSet* GetTablePrefs() = 0;
+    virtual VUVPageSetupSet* GetPageSetup() = 0;
+    virtual VUVWindowPosSet* GetWindowPos() = 0;
+    virtual VUVCompteNotesTextSet* GetCompteNotesText() = 0;
+    virtual VUVSmallNotesTextSet* GetSmallNotesText() = 0;
+    virtual VUVSmallNotesStyleSet* GetSmallNotesStyle() = 0;
+    virtual VUVSmallNotesInfosSet* GetSmallNotesInfos() = 0;
+    virtual CPAliasResourceSet* GetAliasHandler() = 0;
+    virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
+    CPBroadcaster& GetCompteBroadcaster() override { return *this; }
+
+    // ---- parameters and settings records read and written at each call
+    virtual bool CanEditParametres() { return true; }
+    virtual void SetDefaultPrefsPane(short pane) { mDefaultPrefsPane = pane; }
+    short GetDefaultPrefsPane() const { return mDefaultPrefsPane; }
+    // A record missing from the settings set leaves the caller's record as it was.
+    virtual void GetPrefs(VUVComptePointagePrefs& prefs);
+    virtual void SetPrefs(const VUVComptePointagePrefs& prefs);
+    virtual void GetPrefs(VUVComptePalmPrefs& prefs);
+    virtual void SetPrefs(const VUVComptePalmPrefs& prefs);
+    virtual void GetPrefs(VUVExportComptableInfos& prefs);
+    virtual void SetPrefs(const VUVExportComptableInfos& prefs);
+    virtual void GetPrefs(VUVImportComptableInfos& prefs);
+    virtual void SetPrefs(const VUVImportComptableInfos& prefs);
+
+    // ---- account attributes
+    VUVTypeOfCompte GetType() override { return 1; }
+    virtual void SetType(VUVTypeOfCompte type);
+    uint32_t GetCompteDevise() override { return 0; }
+    virtual void SetCompteDevise(uint32_t devise);
+    void GetUserAddress(VUVUserAddress* address) override { *address = mUserAddress; }
+    virtual void SetUserAddress(const VUVUserAddress& address);
+    // The password in clear into the caller's string; true when there is one.
+    bool GetPassword(unsigned char* password) override = 0;
+    virtual void SetPassword(bool has, const unsigned char* password) = 0;
+    void GetBanqueInfos(VUVCompteBanqueInfos* infos) override { *infos = mBanqueInfos; }
+    virtual void SetBanqueInfos(const VUVCompteBanqueInfos& infos);
+    short GetCurrentContact() const { return mCurrentContact; }
+    virtual void GetRemiseInfos(RemiseInfos& infos) { (void)infos; }
+    virtual void SetRemiseInfos(const RemiseInfos& infos);
+    virtual bool HasTVA() = 0;
+    virtual void SetHasTVA(bool has) = 0;
+    virtual bool HasNoPiece() = 0;
+    virtual void SetHasNoPiece(bool has) = 0;
+    virtual bool HasTitres() = 0;
+    virtual void SetHasTitres(bool has);
+    void GetDefaultValues(VUVCompteDefaultValues* values) override { *values = mDefaultValues; }
+    virtual void SetDefaultValues(const VUVCompteDefaultValues& values);
+
+    // ---- sums
+    virtual void GetReportValues(MontantSet* values) = 0;
+    void GetReportValues(MontantSet& values) override { GetReportValues(&values); }
+    // Reads the current values as the old ones; the storage class stores the new ones first.
+    void SetReportValues(const MontantSet& values) override;
+    virtual void SetReportValues(const MontantSet& oldValues, const MontantSet& newValues);
+    void GetSumsValues(MontantSet* values) override = 0;
+    virtual void SetSumsValues(const MontantSet& values) = 0;
+    void GetPlusValues(MontantSet* values) override { *values = mPlusValues; }
+    virtual void SetPlusValues(const MontantSet& values);
+    // Carried-forward values + stored sums + capital gains, status by status.
+    virtual void GetTotauxValues(MontantSet* values);
+    // The same made cumulative: reconciled, committed or better, all.
+    virtual void GetSoldesValues(MontantSet* values);
+    virtual bool GetReportLink(FSSpec* file) {
+        (void)file;
+        return false;
+    }
+    virtual void SetReportLink(bool linked, const FSSpec& file) { (void)linked, (void)file; }
+    // The carried-forward values plus the stored sums of the open account of that file.
+    virtual bool ReadReportValues(const FSSpec& file, MontantSet* values);
+
+    virtual bool GetGenerateOpAuto() = 0;
+    virtual void SetGenerateOpAuto(bool generate) = 0;
+    bool GetOpAutoSousOpsArray(short id, CPArray& list) override;
+    void SetOpAutoSousOpsArray(short id, const unsigned char* name, const CPArray& list) override;
+    bool GetOpPredSousOpsArray(short id, CPArray& list) override;
+    void SetOpPredSousOpsArray(short id, const unsigned char* name, const CPArray& list) override;
+
+    // ---- dates and operations
+    CPDate GetHistoriqueDate() override { return 0; }
+    virtual void SetLockDate(uint32_t date);
+    CPDate GetLockDate() override { return 0; }
+    virtual bool CanAddOperation(const Operation& op);
+    virtual bool CanModifyOperation(const Operation& oldOp, const Operation& newOp);
+    virtual bool CanDeleteOperation(const Operation& op);
+    virtual int32_t GetNbOfOperations() = 0;
+
+    // Bookkeeping and mutators. In this class AddOperation and the split operations
+    // only book a change the storage class has made; the storage class overrides
+    // them to check, write and then call these.
+    virtual void AddOperation(Operation& op, int32_t* id, bool keepNumber);
+    // Reads the stored operation as the old one and books the change.
+    void ModifyOperation(int32_t id, const Operation& op) override;
+    virtual void DeleteOperation(int32_t id);
+    virtual void ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp);
+    virtual void DeleteOperation(int32_t id, Operation& op);
+    virtual void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId);
+    virtual void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId);
+    virtual void DeleteSousOperation(int32_t operationId, int32_t sousOpId);
+
+    // Storage reads: an operation or split by id (deleted or not), and the live ones in
+    // storage order with the caller's id cursor.
+    virtual void GetOperation(int32_t id, Operation* op) = 0;
+    bool GetFirstOperation(Operation& op, int32_t& id) override = 0;
+    bool GetNextOperation(Operation& op, int32_t& id) override = 0;
+    virtual bool GetNthOperation(int32_t n, Operation* op, int32_t* id) = 0;
+    virtual void GetSousOperation(int32_t id, SousOperation* sousOp) = 0;
+    virtual bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
+    virtual bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
+    virtual bool GetFirstSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) {
+        return GetFirstSousOperation(op.header.dataID, sousOp, id);
+    }
+    virtual bool GetNextSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) {
+        return GetNextSousOperation(op.header.dataID, sousOp, id);
+    }
+
+    virtual bool FindOperation(DataID number, Operation* op, int32_t* id);
+    virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp,
+                                   int32_t* sousOpId);
+    // Adds to the operation one split per predefined split id of the list, in order;
+    // true when at least one was added.
+    virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
+    // The split a predefined split makes for the operation. Predefined splits carry
+    // amount formulas and label variables, evaluated with the account's functions,
+    // which come with the scheduled operations: until then none is made (false).
+    virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);
+    virtual bool ShowOperation(int32_t id, bool select);
+    virtual void ShowSousOperation(int32_t operationId, int32_t sousOpId, bool select) {
+        (void)operationId, (void)sousOpId, (void)select;
+    }
+    VUVCompteTotaux* GetTotaux() const { return mTotaux; }
+
+    // ---- reconciliation (value) dates
+    virtual bool GetLastDatePointe(uint32_t* date);
+    virtual bool PointageFaitEnDateDu(uint32_t date);
+    virtual bool DatesPointageAjustees();
+    virtual uint32_t DateToDatePointe(uint32_t date, const ModeTypeInfo& info);
+    virtual bool DateToDatePointe(uint32_t date, short modeId, MontantType type, uint32_t* out);
+
+    // ---- edition and reconciliation totals, card outstanding
+    virtual void GetEditionTotal(ExtMontant* total) const { *total = mEditionTotal; }
+    virtual void ClearEditionTotal() { mEditionTotal = ExtMontant(); }
+    virtual void GetPointageTotal(ExtMontant* total) const { *total = mPointageTotal; }
+    virtual void ClearPointageTotal() { mPointageTotal = ExtMontant(); }
+    // Committed, with a mode of kind 2 or 3 whose debit rule is an enabled deferred debit.
+    virtual bool IsEncoursCartes(const Operation& op);
+    // The magnitude of the card outstanding total when it is negative, else 0.
+    virtual double GetEncoursCartes();
+    Montant GetEncours() override { return GetEncoursCartes(); }
+    // The last downloaded balance: bank downloads come with the import of statements,
+    // so there is none yet (0).
+    Montant GetSoldeInternet() override { return 0; }
+    // The scheduled events of the group's calendar: operations beyond the thresholds of
+    // the schedule settings. The balance thresholds need the cash cumulations of the
+    // totals engine: while one is on, the engine's refusal is thrown.
+    void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;
+
+    // ---- module preferences (in memory)
+    virtual void GetPrefs(VUVCompteListPrefs& prefs) const { prefs = mListPrefs; }
+    virtual void SetPrefs(const VUVCompteListPrefs& prefs) { mListPrefs = prefs; }
+    virtual void GetPrefs(CPEncodableArray_T<VUVCompteListGroupPref>& prefs) const;
+    virtual void SetPrefs(const CPEncodableArray_T<VUVCompteListGroupPref>& prefs);
+    virtual void GetPrefs(TypeOfBilan, VUVCompteBilanPrefs& prefs) const { prefs = mBilanPrefs; }
+    virtual void SetPrefs(TypeOfBilan, const VUVCompteBilanPrefs& prefs) { mBilanPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteAffectationsPrefs& prefs) const { prefs = mAffectationsPrefs; }
+    virtual void SetPrefs(const VUVCompteAffectationsPrefs& prefs) { mAffectationsPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteBilanCroisePrefs& prefs) const { prefs = mBilanCroisePrefs; }
+    virtual void SetPrefs(const VUVCompteBilanCroisePrefs& prefs) { mBilanCroisePrefs = prefs; }
+    virtual void GetPrefs(VUVCompteFiltresPrefs& prefs) const { prefs = mFiltresPrefs; }
+    virtual void SetPrefs(const VUVCompteFiltresPrefs& prefs) { mFiltresPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteTresorPrefs& prefs) const { prefs = mTresorPrefs; }
+    virtual void SetPrefs(const VUVCompteTresorPrefs& prefs) { mTresorPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteTitresPrefs& prefs) const { prefs = mTitresPrefs; }
+    virtual void SetPrefs(const VUVCompteTitresPrefs& prefs) { mTitresPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteInternetPrefs& prefs) const { prefs = mInternetPrefs; }
+    virtual void SetPrefs(const VUVCompteInternetPrefs& prefs) { mInternetPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteNotesPrefs& prefs) const { prefs = mNotesPrefs; }
+    virtual void SetPrefs(const VUVCompteNotesPrefs& prefs) { mNotesPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
+    virtual void SetPrefs(const VUVCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
+    virtual void GetPrefs(VUVCompteEcheancierPrefs& prefs) const { prefs = mEcheancierPrefs; }
+    virtual void SetPrefs(const VUVCompteEcheancierPrefs& prefs);
+
+    // ---- commands: the account's command table comes with its windows
+    void BecomeTheTarget() override {}
+    bool GetCommandState(uint32_t, bool*, bool*) override { return false; }
+    bool DoCommand(uint32_t) override { return false; }
+
+    // ---- scripting model
+    CPNullObject* GetPlatformModelObject() override { return &mPlatformObject; }
+    void GetObjectName(unsigned char* name) override { GetName(name); }
+
+    // ---- what the records ask of the account (VUVCompteServices)
+    bool CategorieIsUsed(short id, unsigned char* text) override;
+    bool AffectationIsUsed(short id, unsigned char* text) override;
+    bool ModeIsUsed(short id, unsigned char* text) override;
+    bool TauxTVAIsUsed(short id, unsigned char* text) override;
+    bool TitreIsUsed(short id, unsigned char* text) override;
+    bool ChequierIsUsed(short id, unsigned char* text) override;
+    bool TargetIsUsed(short id, unsigned char* text) override;
+    bool TiersIsUsed(short id, unsigned char* text);
+    bool AffaireIsUsed(short id, unsigned char* text);
+    void CategorieToBeDeleted(short id) override;
+    void AffectationToBeDeleted(short id) override;
+    void ModeToBeDeleted(short id) override;
+    void TauxTVAToBeDeleted(short id) override;
+    void TitreToBeDeleted(short id) override;
+    void ChequierToBeDeleted(short id) override;
+    void TargetToBeDeleted(short id) override;
+    // Operations and split lines by number, for the scripting objects.
+    bool GetOperation(uint32_t number, Operation& op) override;
+    bool DeleteOperation(uint32_t number) override;
+    bool GetSousOperation(uint32_t operation, uint32_t number, SousOperation& line) override;
+    bool ModifySousOperation(uint32_t operation, const SousOperation& line, uint32_t number) override;
+    bool DeleteSousOperation(uint32_t operation, uint32_t number) override;
+    bool AddSousOperation(uint32_t operation, const SousOperation& line, uint32_t& number) override;
+    bool GetFirstSousOperation(const Operation& op, SousOperation& line, uint32_t& number) override;
+    bool GetNextSousOperation(const Operation& op, SousOperation& line, uint32_t& number) override;
+
+    // Used by the storage class when a lock-date rule refuses a change: the text of
+    // list 351 at index, ^1 the operation's label, as CPException.
+    [[noreturn]] static void ThrowLocked(short index, const Operation& op);
+
+protected:
+    void SetLoaded(bool loaded) { mLoaded = loaded; }
+    // Moves the edition, reconciliation and card totals by the operation's amount.
+    void BookTotals(const Operation& op, bool add);
+    // The live operations, for the walks below; stops when visit answers false.
+    template <class F> void ForEachOperation(F visit);
+    template <class F> void ForEachSousOperation(const Operation& op, F visit);
+    // Replaces a reference in the operations and split lines.
+    void ReplaceInOperations(short Operation::*opField, short SousOperation::*sousOpField, short oldId,
+                             short newId);
+    bool IsUsedInOperations(short Operation::*opField, short SousOperation::*sousOpField, short id,
+                            unsigned char* text);
+
+    // The in-memory settings from and to the settings set, under their ids and names;
+    // the storage class calls them when the account opens and when it closes. A
+    // missing record keeps the constructor's value; a default month of 0 becomes -2.
+    void LoadPreferences();
+    void SavePreferences();
+
+    // In-memory settings the storage class loads and saves with the settings set.
+    VUVCompteBanqueInfos mBanqueInfos;
+    VUVCompteDefaultValues mDefaultValues;
+    VUVUserAddress mUserAddress;
+    VUVCompteListPrefs mListPrefs;
+    CPEncodableArray_T<VUVCompteListGroupPref> mListGroupPrefs;
+    VUVCompteBilanPrefs mBilanPrefs;
+    VUVCompteAffectationsPrefs mAffectationsPrefs;
+    VUVCompteBilanCroisePrefs mBilanCroisePrefs;
+    VUVCompteFiltresPrefs mFiltresPrefs;
+    VUVCompteTresorPrefs mTresorPrefs;
+    VUVCompteTitresPrefs mTitresPrefs;
+    VUVCompteInternetPrefs mInternetPrefs;
+    VUVCompteNotesPrefs mNotesPrefs;
+    VUVCompteRelevesPrefs mRelevesPrefs;
+    VUVCompteEcheancierPrefs mEcheancierPrefs;
+
+private:
+    template <class T> void ReadSettings(short id, T& record);
+    template <class T> void WriteSettings(short id, short nameIndex, const T& record);
+
+    VUVCompteTotaux* mTotaux = nullptr;
+    ExtMontant mEditionTotal;
+    ExtMontant mPointageTotal;
+    MontantSet mPlusValues;
+    bool mLoaded = false;
+    bool mClosing = false;
+    short mDefaultPrefsPane = 0;
+    short mCurrentContact = 0;
+    bool mEncoursCartesKnown = false;
+    double mEncoursCartes = 0;
+    VUVModule* mModuleWindows[kVUVCompteModuleCount] = {};
+    CPObjectArray_T<VUVModule> mModules;
+    CPNullObject mPlatformObject;
+    // Where the walk of split lines by number stands: a number may repeat within an
+    // operation (a line added after a deletion takes the live count + 1).
+    struct SousOpCursor {
+        DataID operation = 0, number = 0;
+        int32_t id = 0;
+    } mSousOpCursor;
+};
+
+// Brackets a bulk change of an account with 'CPTE' 19 and 20, the closing code also
+// when the scope is left by an exception.
+class VUVStackCompteLoad {
+public:
+    explicit VUVStackCompteLoad(VUVCompte& compte);
+    ~VUVStackCompteLoad();
+    VUVStackCompteLoad(const VUVStackCompteLoad&) = delete;
+    VUVStackCompteLoad& operator=(const VUVStackCompteLoad&) = delete;
+
+private:
+    VUVCompte& mCompte;
+};

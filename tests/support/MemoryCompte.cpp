@@ -1,0 +1,249 @@
+#include "tests/support/MemoryCompte.h"
+
+#include "core/CPCrypt.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "platform/Clock.h"
+
+#include <cstring>
+
+MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding encoding)
+    : mStore(encoding), mAliases(mStore) {
+    mFile.folder = folder;
+    mFile.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(mFile.name + 1, name, mFile.name[0]);
+    const unsigned char empty[1] = {0};
+    CPCryptString(empty, kCPCryptV1, mPassword);
+}
+
+MemoryCompte::~MemoryCompte() {
+    BroadcastIsBeingClosed();
+    if (mOpen) SavePreferences();
+    mSets.Close();
+}
+
+void MemoryCompte::Open() {
+    mSets.Open(*this, mStore);
+    mOpen = true;
+    LoadPreferences();
+    ICompte(false, false, false);
+    SetLoaded(true);
+}
+
+unsigned char* MemoryCompte::GetName(unsigned char* name) {
+    std::memcpy(name, mFile.name, mFile.name[0] + 1u);
+    return name;
+}
+
+bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
+    return file.folder == mFile.folder && std::memcmp(file.name, mFile.name, mFile.name[0] + 1u) == 0;
+}
+
+void MemoryCompte::SetType(VUVTypeOfCompte type) {
+    mType = type;
+    VUVCompte::SetType(type);
+}
+
+void MemoryCompte::SetCompteDevise(uint32_t devise) {
+    mDevise = devise;
+    VUVCompte::SetCompteDevise(devise);
+}
+
+bool MemoryCompte::GetPassword(unsigned char* password) {
+    CPUncryptString(mPassword, kCPCryptV1, password);
+    return password[0] != 0;
+}
+
+void MemoryCompte::SetPassword(bool has, const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(has ? password : empty, kCPCryptV1, mPassword);
+}
+
+void MemoryCompte::SetRemiseInfos(const RemiseInfos& infos) {
+    mListPrefs.remiseInfos = infos;
+    VUVCompte::SetRemiseInfos(infos);
+}
+
+void MemoryCompte::SetHasTitres(bool has) {
+    mHasTitres = has;
+    VUVCompte::SetHasTitres(has);
+}
+
+void MemoryCompte::SetLockDate(uint32_t date) {
+    mLockDate = date;
+    VUVCompte::SetLockDate(date);
+}
+
+void MemoryCompte::SetReportValues(const MontantSet& values) {
+    const MontantSet old = mReport;
+    mReport = values;
+    VUVCompte::SetReportValues(old, values);
+}
+
+// ---- blocks
+
+MemoryCompte::Block& MemoryCompte::BlockAt(int32_t id, bool operation) {
+    const int32_t offset = id - kFirstId;
+    if (offset < 0 || offset % kBlockSize != 0 || size_t(offset / kBlockSize) >= mBlocks.size())
+        throw CPException(kParamErr);
+    Block& block = mBlocks[size_t(offset / kBlockSize)];
+    if (block.isOperation != operation) throw CPException(kParamErr);
+    return block;
+}
+
+int32_t MemoryCompte::Append(Block block) {
+    mBlocks.push_back(block);
+    return kFirstId + int32_t(mBlocks.size() - 1) * kBlockSize;
+}
+
+size_t MemoryCompte::IndexAfter(int32_t id) const {
+    return size_t((id - kFirstId) / kBlockSize) + 1;
+}
+
+// ---- operations
+
+void MemoryCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
+    if (!CanAddOperation(op)) ThrowLocked(kVUVLockedAddIndex, op);
+    const DataID number = keepNumber ? op.header.dataID : mAutoIncrement + 1;
+    // Split lines keep their operation's number in 16 bits.
+    if (number > SousOperation::kMaxOperationNumber) throw CPException(kParamErr);
+    op.header = CompteDataHeader(kOperationDataType);
+    op.header.dataID = number;
+    op.sousOpsNbr = 0;
+    op.montantSousOp = 0;
+    op.montantTvaSousOp = 0;
+    *id = Append(Block{true, op, SousOperation()});
+    mAutoIncrement = keepNumber ? std::max(mAutoIncrement, number) + 1 : mAutoIncrement + 2;
+    ++mNbOfOperations;
+    VUVCompte::AddOperation(op, id, keepNumber);
+}
+
+void MemoryCompte::ModifyOperation(int32_t id, const Operation& op) {
+    Operation oldOp = BlockAt(id, true).op, newOp = op;
+    if (!CanModifyOperation(oldOp, newOp)) ThrowLocked(kVUVLockedModifyIndex, newOp);
+    newOp.header.marker = oldOp.header.marker;
+    newOp.header.type = kOperationDataType;
+    newOp.header.modification = PlatformNow();
+    BlockAt(id, true).op = newOp;
+    if (!oldOp.header.deleted) --mNbOfOperations;
+    if (!newOp.header.deleted) ++mNbOfOperations;
+    VUVCompte::ModifyOperation(id, oldOp, newOp);
+}
+
+void MemoryCompte::DeleteOperation(int32_t id) {
+    Operation op = BlockAt(id, true).op;
+    if (!CanDeleteOperation(op)) ThrowLocked(kVUVLockedDeleteIndex, op);
+    if (op.header.deleted) return;
+    SousOperation sousOp;
+    int32_t sousOpId = 0;
+    while (GetFirstSousOperation(op.header.dataID, &sousOp, &sousOpId))
+        DeleteSousOperation(id, sousOpId);
+    op = BlockAt(id, true).op;
+    // Listeners still read the live operation.
+    VUVCompte::DeleteOperation(id, op);
+    Operation& stored = BlockAt(id, true).op;
+    stored.header.deleted = 1;
+    stored.header.modification = PlatformNow();
+    --mNbOfOperations;
+}
+
+void MemoryCompte::GetOperation(int32_t id, Operation* op) {
+    *op = BlockAt(id, true).op;
+}
+
+bool MemoryCompte::GetFirstOperation(Operation& op, int32_t& id) {
+    id = kFirstId - kBlockSize;
+    return GetNextOperation(op, id);
+}
+
+bool MemoryCompte::GetNextOperation(Operation& op, int32_t& id) {
+    for (size_t i = IndexAfter(id); i < mBlocks.size(); ++i) {
+        const Block& block = mBlocks[i];
+        if (!block.isOperation || block.op.header.deleted || block.op.header.dataID == 0) continue;
+        op = block.op;
+        id = kFirstId + int32_t(i) * kBlockSize;
+        return true;
+    }
+    return false;
+}
+
+bool MemoryCompte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
+    int32_t cursor = 0;
+    bool more = GetFirstOperation(*op, cursor);
+    for (int32_t i = 1; more && i < n; ++i)
+        more = GetNextOperation(*op, cursor);
+    if (more) *id = cursor;
+    return more;
+}
+
+// ---- split lines
+
+void MemoryCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {
+    Operation& op = BlockAt(operationId, true).op;
+    sousOp.header = CompteDataHeader(kSousOperationDataType);
+    sousOp.header.dataID = DataID(op.sousOpsNbr + 1);
+    sousOp.operation = uint16_t(op.header.dataID);
+    *sousOpId = Append(Block{false, Operation(), sousOp});
+    Operation& owner = BlockAt(operationId, true).op; // the append may have moved it
+    owner.header.modification = PlatformNow();
+    ++owner.sousOpsNbr;
+    owner.montantSousOp += sousOp.montant;
+    owner.montantTvaSousOp += sousOp.montantTva;
+    VUVCompte::AddSousOperation(operationId, sousOp, sousOpId);
+}
+
+void MemoryCompte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
+    VUVCompte::ModifySousOperation(operationId, newSousOp, sousOpId);
+    const SousOperation oldSousOp = BlockAt(sousOpId, false).sousOp;
+    SousOperation stored = newSousOp;
+    stored.header.marker = oldSousOp.header.marker;
+    stored.header.type = kSousOperationDataType;
+    stored.header.modification = PlatformNow();
+    BlockAt(sousOpId, false).sousOp = stored;
+    Operation& op = BlockAt(operationId, true).op;
+    if (!oldSousOp.header.deleted) {
+        --op.sousOpsNbr;
+        op.montantSousOp -= oldSousOp.montant;
+        op.montantTvaSousOp -= oldSousOp.montantTva;
+    }
+    if (!stored.header.deleted) {
+        ++op.sousOpsNbr;
+        op.montantSousOp += stored.montant;
+        op.montantTvaSousOp += stored.montantTva;
+    }
+    op.header.modification = PlatformNow();
+}
+
+void MemoryCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
+    SousOperation& sousOp = BlockAt(sousOpId, false).sousOp;
+    if (sousOp.header.deleted) return;
+    sousOp.header.deleted = 1;
+    sousOp.header.modification = PlatformNow();
+    Operation& op = BlockAt(operationId, true).op;
+    --op.sousOpsNbr;
+    op.montantSousOp -= sousOp.montant;
+    op.montantTvaSousOp -= sousOp.montantTva;
+    op.header.modification = PlatformNow();
+    VUVCompte::DeleteSousOperation(operationId, sousOpId);
+}
+
+void MemoryCompte::GetSousOperation(int32_t id, SousOperation* sousOp) {
+    *sousOp = BlockAt(id, false).sousOp;
+}
+
+bool MemoryCompte::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    *id = kFirstId - kBlockSize;
+    return GetNextSousOperation(operationNumber, sousOp, id);
+}
+
+bool MemoryCompte::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    for (size_t i = IndexAfter(*id); i < mBlocks.size(); ++i) {
+        const Block& block = mBlocks[i];
+        if (block.isOperation || block.sousOp.header.deleted || block.sousOp.operation != operationNumber)
+            continue;
+        *sousOp = block.sousOp;
+        *id = kFirstId + int32_t(i) * kBlockSize;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,155 @@
+// An account kept in memory, for tests of the account document and of what works
+// over it. It stores operations and split lines as the account file does: blocks
+// appended in order, ids that never change, deleted blocks kept, operations numbered
+// 1, 3, 5… (a kept number lifts the counter above it), a number past 65,535 refused.
+// Its record sets live in a MemoryResourceStorage.
+#pragma once
+
+#include "account/VUVCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
+
+#include <string>
+#include <vector>
+
+class MemoryCompte : public VUVCompte {
+public:
+    // name: the account's name (and its file's); encoding: the record store's.
+    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
+                          CPDataEncoding encoding = CPMacIntelEncoding());
+    ~MemoryCompte() override;
+
+    // Makes the sets, loads the settings and initialises the account base.
+    void Open();
+    // Writes the settings, as closing does.
+    void SaveSettings() { SavePreferences(); }
+
+    // ---- identity
+    unsigned char* GetName(unsigned char* name) override;
+    void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
+    bool IsTheSameCompte(const FSSpec& file) override;
+    CPResourceStorage* GetResourceStorage() override { return &mStore; }
+    MemoryResourceStorage& Store() { return mStore; }
+
+    // ---- record sets
+    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
+    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
+    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
+    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
+    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
+    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
+    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
+    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
+    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
+    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
+    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
+    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
+    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
+    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
+    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
+    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
+    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
+    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
+    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
+    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
+    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
+    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
+    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
+    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
+    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
+    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
+    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
+    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
+    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
+    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
+    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
+    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
+    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
+    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
+    CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
+    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
+
+    // ---- stored attributes
+    VUVTypeOfCompte GetType() override { return mType == 0 ? 1 : mType; }
+    void SetType(VUVTypeOfCompte type) override;
+    uint32_t GetCompteDevise() override { return mDevise; }
+    void SetCompteDevise(uint32_t devise) override;
+    bool GetPassword(unsigned char* password) override;
+    void SetPassword(bool has, const unsigned char* password) override;
+    void GetRemiseInfos(RemiseInfos& infos) override { infos = mListPrefs.remiseInfos; }
+    void SetRemiseInfos(const RemiseInfos& infos) override;
+    bool HasTVA() override { return mHasTVA; }
+    void SetHasTVA(bool has) override { mHasTVA = has; }
+    bool HasNoPiece() override { return mHasNoPiece; }
+    void SetHasNoPiece(bool has) override { mHasNoPiece = has; }
+    bool HasTitres() override { return mHasTitres; }
+    void SetHasTitres(bool has) override;
+    bool GetGenerateOpAuto() override { return mGenerateOpAuto; }
+    void SetGenerateOpAuto(bool generate) override { mGenerateOpAuto = generate; }
+    uint32_t GetLockDate() override { return mLockDate; }
+    void SetLockDate(uint32_t date) override;
+
+    // ---- sums
+    using VUVCompte::GetReportValues;
+    void GetReportValues(MontantSet* values) override { *values = mReport; }
+    void SetReportValues(const MontantSet& values) override;
+    using VUVCompte::SetReportValues;
+    void GetSumsValues(MontantSet* values) override { *values = mTotal; }
+    void SetSumsValues(const MontantSet& values) override { mTotal = values; }
+
+    // ---- operations and split lines
+    int32_t GetNbOfOperations() override { return mNbOfOperations; }
+    using VUVCompte::AddOperation;
+    void AddOperation(Operation& op, int32_t* id, bool keepNumber) override;
+    using VUVCompte::ModifyOperation;
+    void ModifyOperation(int32_t id, const Operation& op) override;
+    using VUVCompte::DeleteOperation;
+    void DeleteOperation(int32_t id) override;
+    using VUVCompte::AddSousOperation;
+    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override;
+    using VUVCompte::ModifySousOperation;
+    void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) override;
+    using VUVCompte::DeleteSousOperation;
+    void DeleteSousOperation(int32_t operationId, int32_t sousOpId) override;
+
+    using VUVCompte::GetOperation;
+    void GetOperation(int32_t id, Operation* op) override;
+    bool GetFirstOperation(Operation& op, int32_t& id) override;
+    bool GetNextOperation(Operation& op, int32_t& id) override;
+    bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
+    using VUVCompte::GetSousOperation;
+    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
+    using VUVCompte::GetFirstSousOperation;
+    using VUVCompte::GetNextSousOperation;
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+
+    // For tests: the number the next operation gets, and the block count.
+    uint32_t GetAutoIncrement() const { return mAutoIncrement; }
+    size_t GetBlockCount() const { return mBlocks.size(); }
+
+private:
+    struct Block {
+        bool isOperation;
+        Operation op;
+        SousOperation sousOp;
+    };
+    static constexpr int32_t kFirstId = 512, kBlockSize = 256;
+    Block& BlockAt(int32_t id, bool operation);
+    int32_t Append(Block block);
+    // The block index after a cursor id; 0 for a start.
+    size_t IndexAfter(int32_t id) const;
+
+    FSSpec mFile;
+    MemoryResourceStorage mStore;
+    VUVCompteResourceSets mSets;
+    CPAliasResourceSet mAliases;
+    std::vector<Block> mBlocks;
+    uint32_t mAutoIncrement = 0;
+    int32_t mNbOfOperations = 0;
+    MontantSet mTotal, mReport;
+    uint32_t mLockDate = 0, mDevise = 0;
+    VUVTypeOfCompte mType = 0;
+    unsigned char mPassword[256] = {}; // scrambled
+    bool mHasTVA = false, mHasNoPiece = false, mHasTitres = false, mGenerateOpAuto = false;
+    bool mOpen = false;
+};
