@@ -75,8 +75,6 @@ void ExpandEntity(xmlNodePtr first, std::string& out, size_t& text, size_t& node
     }
 }
 
-void ReplaceEntities(xmlNodePtr first, EntityBudget& budget, std::string& scratch);
-
 // Replaces each entity reference among these siblings (and in their attributes and
 // descendants) by a text node of what it stands for; references to external or
 // unknown entities become empty text.
@@ -97,8 +95,12 @@ void ReplaceEntities(xmlNodePtr first, EntityBudget& budget, std::string& scratc
             own -= allowed - text;
             budget.text -= allowed - text;
             xmlNodePtr replacement = xmlNewDocTextLen(c->doc, BAD_CAST scratch.data(), int(scratch.size()));
-            if (!replacement) continue; // the reference stays, and reads as nothing
-            xmlReplaceNode(c, replacement);
+            // Should anything fail, the reference stays, and reads as nothing.
+            if (!replacement) continue;
+            if (xmlReplaceNode(c, replacement) != c) {
+                xmlFreeNode(replacement);
+                continue;
+            }
             xmlFreeNode(c);
         }
     }

@@ -1,7 +1,7 @@
 // Reading XML (downloaded orders, synchronisation set-ups, web-service answers): a
 // small layer over the platform's XML tree. Texts come out as Mac Roman
-// length-prefixed strings, cut to 254 characters (empty when a text has no Mac Roman
-// form), or as handles. Names are matched ignoring case and diacritics.
+// length-prefixed strings, cut to 254 characters before conversion (empty when those
+// have no Mac Roman form), or whole as handles. Names are matched ignoring case and diacritics.
 // The parser never loads a DTD or an external entity and never goes to the network:
 // references to external entities read as nothing. The document's own entities are
 // replaced once, when it is read, within bounds: 64 KiB of added text for one element's

@@ -153,3 +153,16 @@ TEST(CPXMLReaderSpeed, WalksByPositionAreLinear) {
     EXPECT_FALSE(root->GetNthNode(CPString("c"), named + 1, raw));
     EXPECT_FALSE(root->GetNthNode(CPString("c"), 0, raw));
 }
+
+TEST(CPXMLReader, TextIsCutBeforeItIsConverted) {
+    // A character Mac Roman lacks past the 254 kept leaves the kept ones alone; within
+    // them, the text has no Mac Roman form and reads as empty.
+    const std::string han = "\xE6\xBC\xA2";
+    auto doc = Read("<r><a>" + std::string(254, 'x') + han + "</a><b>" + std::string(253, 'x') + han + "</b></r>");
+    auto root = Root(*doc);
+    Str255 text;
+    ASSERT_TRUE(root->GetNodeValue(CPString("a"), text));
+    EXPECT_EQ(Text(text), std::string(254, 'x'));
+    ASSERT_TRUE(root->GetNodeValue(CPString("b"), text));
+    EXPECT_EQ(Text(text), "");
+}
