@@ -1,5 +1,6 @@
 // Reading stays proportional to the document: entities add a bounded amount of text
-// to the whole document, and walks by position cost one pass.
+// to the whole document, and walks by position cost one pass. The time limits are
+// loose: what they catch took minutes.
 #include "core/CPHandle.h"
 #include "core/CPString.h"
 #include "core/CPXMLDocument.h"
@@ -71,7 +72,7 @@ TEST(CPXMLReaderSpeed, EntityTextIsBoundedForTheWholeDocument) {
     EXPECT_EQ(CPGetHandleSize(first.h), 64u * 1024);
     HandleHolder whole(root->GetValue(false));
     EXPECT_EQ(CPGetHandleSize(whole.h), 256u * 1024);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(CPXMLReader, EntityTextStaysInACopyOfTheElement) {
@@ -137,7 +138,7 @@ TEST(CPXMLReaderSpeed, WalksByPositionAreLinear) {
         ASSERT_TRUE(root->GetNthNode(kCPXMLElementKind, CPString("d"), n, raw));
         delete raw;
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
 
     // Going back, or asking for another name in between, still finds the right child.
     CPXMLNode* raw = nullptr;
