@@ -17,22 +17,113 @@
 namespace {
 
 // Never DTDLOAD, NOENT or DTDATTR: nothing outside the bytes given is read, and
-// entities stay references in the tree (the reader replaces internal ones itself,
-// within bounds). NONET in case anything would still try. Blank text between elements is dropped, as the
-// pretty-printer puts it there.
+// entities stay references in the tree (ReplaceEntities below replaces internal ones,
+// within bounds). NONET in case anything would still try. Blank text between elements
+// is dropped, as the pretty-printer puts it there.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// What the document's own entities may add: enough for any real document, far too
+// little for an entity bomb to matter. The bounds hold for the whole document, so
+// reading it costs no more than its size and these.
+constexpr size_t kEntityOwnText = 64 * 1024;       // to one element's or attribute's own content
+constexpr size_t kEntityDocumentText = 256 * 1024; // to the whole document
+constexpr size_t kEntityDocumentNodes = 256 * 1024; // nodes walked inside entities
+constexpr int kEntityDepth = 8;
+
+struct EntityBudget {
+    size_t text = kEntityDocumentText;
+    size_t nodes = kEntityDocumentNodes;
+};
+
+xmlEntityPtr InternalEntity(xmlNodePtr reference) {
+    auto* entity = reinterpret_cast<xmlEntityPtr>(reference->children);
+    if (!entity || entity->type != XML_ENTITY_DECL || entity->etype != XML_INTERNAL_GENERAL_ENTITY) return nullptr;
+    return entity;
+}
+
+// The text of an entity's nodes, at most `text` bytes (cut on a character boundary);
+// each node walked uses one of the budget's nodes.
+void ExpandEntity(xmlNodePtr first, std::string& out, size_t& text, size_t& nodes, int depth) {
+    for (xmlNodePtr c = first; c && text > 0 && nodes > 0; c = c->next) {
+        --nodes;
+        switch (c->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (c->content) {
+                const auto* bytes = reinterpret_cast<const char*>(c->content);
+                size_t n = strnlen(bytes, text + 1);
+                if (n > text) {
+                    n = text;
+                    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+                    text = 0; // what is left cannot take the rest
+                } else {
+                    text -= n;
+                }
+                out.append(bytes, n);
+            }
+            break;
+        case XML_ENTITY_REF_NODE:
+            if (xmlEntityPtr entity = InternalEntity(c); entity && depth < kEntityDepth)
+                ExpandEntity(entity->children, out, text, nodes, depth + 1);
+            break;
+        case XML_ELEMENT_NODE:
+            ExpandEntity(c->children, out, text, nodes, depth);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Replaces each entity reference among these siblings (and in their attributes and
+// descendants) by a text node of what it stands for; references to external or
+// unknown entities become empty text.
+void ReplaceEntities(xmlNodePtr first, EntityBudget& budget, std::string& scratch) {
+    size_t own = kEntityOwnText;
+    for (xmlNodePtr c = first, next; c; c = next) {
+        next = c->next;
+        if (c->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = c->properties; a; a = a->next)
+                ReplaceEntities(a->children, budget, scratch);
+            ReplaceEntities(c->children, budget, scratch);
+        } else if (c->type == XML_ENTITY_REF_NODE) {
+            scratch.clear();
+            size_t text = std::min(own, budget.text);
+            const size_t allowed = text;
+            if (xmlEntityPtr entity = InternalEntity(c))
+                ExpandEntity(entity->children, scratch, text, budget.nodes, 1);
+            own -= allowed - text;
+            budget.text -= allowed - text;
+            xmlNodePtr replacement = xmlNewDocTextLen(c->doc, BAD_CAST scratch.data(), int(scratch.size()));
+            // Should anything fail, the reference stays, and reads as nothing.
+            if (!replacement) continue;
+            if (xmlReplaceNode(c, replacement) != c) {
+                xmlFreeNode(replacement);
+                continue;
+            }
+            xmlFreeNode(c);
+        }
+    }
+}
 
 std::shared_ptr<xmlDoc> Parse(const void* bytes, size_t size, bool repair) {
     if (size > size_t(INT_MAX)) return nullptr;
     xmlDocPtr doc = xmlReadMemory(size ? static_cast<const char*>(bytes) : "", int(size), nullptr, nullptr,
                                   kParseOptions | (repair ? XML_PARSE_RECOVER : 0));
     if (!doc) return nullptr;
-    return std::shared_ptr<xmlDoc>(doc, xmlFreeDoc);
+    std::shared_ptr<xmlDoc> owned(doc, xmlFreeDoc);
+    // Only a document with its own declarations can hold references to entities.
+    if (doc->intSubset) {
+        EntityBudget budget;
+        std::string scratch;
+        ReplaceEntities(doc->children, budget, scratch);
+    }
+    return owned;
 }
 
 // Children as a reader sees them: the document type declaration is not one of them,
 // and an entity reference has none (its children are the entity's declaration).
-std::vector<xmlNodePtr> Children(xmlNodePtr node) {
+std::vector<xmlNodePtr> ListChildren(xmlNodePtr node) {
     std::vector<xmlNodePtr> children;
     if (!node || node->type == XML_ENTITY_REF_NODE) return children;
     for (xmlNodePtr c = node->children; c; c = c->next)
@@ -53,58 +144,59 @@ uint32_t Kind(xmlNodePtr node) {
     }
 }
 
-// Text that internal entities of one value may add, and how deep they may nest:
-// enough for any real document, far too little for an entity bomb to matter.
-constexpr size_t kEntityTextBudget = 64 * 1024;
-constexpr int kEntityDepth = 8;
+constexpr size_t kAllText = SIZE_MAX;
+// A length-prefixed string holds no more; texts are cut to this before converting.
+constexpr size_t kPStringCharacters = 254;
 
-// The text inside a node: its text and CDATA, with the document's own (internal)
-// entities replaced within the budget above; external entities read as nothing.
-void AppendText(xmlNodePtr node, std::string& out, size_t& budget, int depth) {
+// Appends up to `characters` characters of the text; false once that many are in.
+bool AppendCut(const char* text, std::string& out, size_t& characters) {
+    if (characters == kAllText) {
+        out += text;
+        return true;
+    }
+    size_t i = 0;
+    for (; text[i]; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters == 0) break;
+        --characters;
+    }
+    out.append(text, i);
+    return text[i] == 0 || characters > 0;
+}
+
+// The text inside a node: its text and CDATA (the entities were replaced when the
+// document was read; a reference left reads as nothing).
+bool AppendText(xmlNodePtr node, std::string& out, size_t& characters) {
     switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
-        if (node->content) {
-            const auto* text = reinterpret_cast<const char*>(node->content);
-            if (depth == 0) {
-                out += text;
-            } else {
-                const size_t n = std::min(std::strlen(text), budget);
-                out.append(text, n);
-                budget -= n;
-            }
-        }
-        return;
-    case XML_ENTITY_REF_NODE: {
-        auto* entity = reinterpret_cast<xmlEntityPtr>(node->children);
-        if (!entity || entity->type != XML_ENTITY_DECL || entity->etype != XML_INTERNAL_GENERAL_ENTITY ||
-            depth >= kEntityDepth)
-            return;
-        for (xmlNodePtr c = entity->children; c && budget > 0; c = c->next)
-            AppendText(c, out, budget, depth + 1);
-        return;
-    }
+        return !node->content || AppendCut(reinterpret_cast<const char*>(node->content), out, characters);
     case XML_ELEMENT_NODE:
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
     case XML_ATTRIBUTE_NODE:
         for (xmlNodePtr c = node->children; c; c = c->next)
-            AppendText(c, out, budget, depth);
-        return;
+            if (!AppendText(c, out, characters)) return false;
+        return true;
     default:
-        return;
+        return true;
     }
 }
 
-std::string StringValue(xmlNodePtr node) {
+// The node's text, or its first `characters` characters.
+std::string StringValue(xmlNodePtr node, size_t characters = kAllText) {
     std::string out;
     if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE) {
-        if (node->content) out = reinterpret_cast<const char*>(node->content);
+        if (node->content) AppendCut(reinterpret_cast<const char*>(node->content), out, characters);
     } else {
-        size_t budget = kEntityTextBudget;
-        AppendText(node, out, budget, 0);
+        AppendText(node, out, characters);
     }
     return out;
+}
+
+// The node's text as a length-prefixed Mac Roman string.
+void PStringValue(xmlNodePtr node, unsigned char* text) {
+    stringToPString(StringValue(node, kPStringCharacters), text);
 }
 
 // The qualified name, with the writer's escapes read back.
@@ -158,13 +250,76 @@ CPXMLTree::CPXMLTree(CPXMLPlatformNode node) : mNode(std::move(node)) {}
 
 CPXMLTree::~CPXMLTree() = default;
 
+const std::vector<xmlNodePtr>& CPXMLTree::Children() {
+    if (!mChildrenListed) {
+        mChildren = ListChildren(mNode.node);
+        mChildrenListed = true;
+    }
+    return mChildren;
+}
+
+CPXMLTree::Filter CPXMLTree::KindFilter(uint32_t kind) {
+    Filter filter;
+    filter.byKind = true;
+    filter.kind = kind;
+    return filter;
+}
+
+CPXMLTree::Filter CPXMLTree::NameFilter(const unsigned char* name, Filter filter) {
+    filter.byName = true;
+    if (name) filter.name.assign(reinterpret_cast<const char*>(name), size_t(name[0]) + 1);
+    return filter;
+}
+
+namespace {
+bool Matches(xmlNodePtr node, bool byKind, uint32_t kind, bool byName, const std::string& name) {
+    if (byKind && Kind(node) != kind) return false;
+    // A null name matches nothing.
+    return !byName || (!name.empty() && NameMatches(ElementName(node),
+                                                    reinterpret_cast<const unsigned char*>(name.data())));
+}
+} // namespace
+
+int32_t CPXMLTree::Count(const Filter& filter) {
+    if (mCount >= 0 && filter == mCountFilter) return mCount;
+    int32_t count = 0;
+    for (xmlNodePtr c : Children())
+        if (Matches(c, filter.byKind, filter.kind, filter.byName, filter.name)) ++count;
+    mCountFilter = filter;
+    mCount = count;
+    return count;
+}
+
+bool CPXMLTree::FindNth(const Filter& filter, int32_t n, CPXMLNode*& node) {
+    node = nullptr;
+    if (n < 1) return false;
+    const auto& children = Children();
+    // Go on from the last match of the same walk when it lies before this one.
+    size_t i = 0;
+    int32_t matches = 0;
+    if (filter == mWalkFilter && mWalkMatches > 0 && mWalkMatches <= n) {
+        i = mWalkIndex;
+        matches = mWalkMatches - 1;
+    }
+    for (; i < children.size(); ++i) {
+        if (Matches(children[i], filter.byKind, filter.kind, filter.byName, filter.name) && ++matches == n) {
+            mWalkFilter = filter;
+            mWalkMatches = matches;
+            mWalkIndex = i;
+            node = new CPXMLNode({mNode.document, children[i]});
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t CPXMLTree::GetNbOfNodes() {
-    return int32_t(Children(mNode.node).size());
+    return int32_t(Children().size());
 }
 
 bool CPXMLTree::GetNthNode(int32_t n, CPXMLNode*& node) {
     node = nullptr;
-    const auto children = Children(mNode.node);
+    const auto& children = Children();
     if (n < 1 || size_t(n) > children.size()) return false;
     node = new CPXMLNode({mNode.document, children[size_t(n) - 1]});
     return true;
@@ -218,57 +373,27 @@ bool CPXMLTree::GetNodeDocument(CPXMLDocument*& document) {
 }
 
 int32_t CPXMLTree::CountNodes(const unsigned char* name) {
-    int32_t count = 0;
-    for (xmlNodePtr c : Children(mNode.node))
-        if (NameMatches(ElementName(c), name)) ++count;
-    return count;
+    return Count(NameFilter(name, Filter()));
 }
 
 bool CPXMLTree::GetNthNode(const unsigned char* name, int32_t n, CPXMLNode*& node) {
-    node = nullptr;
-    for (xmlNodePtr c : Children(mNode.node)) {
-        if (NameMatches(ElementName(c), name) && --n == 0) {
-            node = new CPXMLNode({mNode.document, c});
-            return true;
-        }
-    }
-    return false;
+    return FindNth(NameFilter(name, Filter()), n, node);
 }
 
 int32_t CPXMLTree::CountNodes(uint32_t kind) {
-    int32_t count = 0;
-    for (xmlNodePtr c : Children(mNode.node))
-        if (Kind(c) == kind) ++count;
-    return count;
+    return Count(KindFilter(kind));
 }
 
 bool CPXMLTree::GetNthNode(uint32_t kind, int32_t n, CPXMLNode*& node) {
-    node = nullptr;
-    for (xmlNodePtr c : Children(mNode.node)) {
-        if (Kind(c) == kind && --n == 0) {
-            node = new CPXMLNode({mNode.document, c});
-            return true;
-        }
-    }
-    return false;
+    return FindNth(KindFilter(kind), n, node);
 }
 
 int32_t CPXMLTree::CountNodes(uint32_t kind, const unsigned char* name) {
-    int32_t count = 0;
-    for (xmlNodePtr c : Children(mNode.node))
-        if (Kind(c) == kind && NameMatches(ElementName(c), name)) ++count;
-    return count;
+    return Count(NameFilter(name, KindFilter(kind)));
 }
 
 bool CPXMLTree::GetNthNode(uint32_t kind, const unsigned char* name, int32_t n, CPXMLNode*& node) {
-    node = nullptr;
-    for (xmlNodePtr c : Children(mNode.node)) {
-        if (Kind(c) == kind && NameMatches(ElementName(c), name) && --n == 0) {
-            node = new CPXMLNode({mNode.document, c});
-            return true;
-        }
-    }
-    return false;
+    return FindNth(NameFilter(name, KindFilter(kind)), n, node);
 }
 
 // ---------------------------------------------------------------------------------
@@ -284,7 +409,7 @@ void CPXMLNode::GetName(unsigned char* name) {
 bool CPXMLNode::GetValue(unsigned char* text) {
     text[0] = 0;
     if (!mNode.node) return false;
-    stringToPString(StringValue(mNode.node), text);
+    PStringValue(mNode.node, text);
     return true;
 }
 
@@ -301,33 +426,33 @@ Handle CPXMLNode::GetValue(bool base64) {
     return dataToHandle(decodeBase64ToData(text));
 }
 
-namespace {
-std::vector<xmlAttrPtr> Attributes(xmlNodePtr node) {
-    std::vector<xmlAttrPtr> attributes;
-    if (node && node->type == XML_ELEMENT_NODE)
-        for (xmlAttrPtr a = node->properties; a; a = a->next)
-            attributes.push_back(a);
-    return attributes;
+const std::vector<xmlAttrPtr>& CPXMLNode::Attributes() {
+    if (!mAttributesListed) {
+        if (mNode.node && mNode.node->type == XML_ELEMENT_NODE)
+            for (xmlAttrPtr a = mNode.node->properties; a; a = a->next)
+                mAttributes.push_back(a);
+        mAttributesListed = true;
+    }
+    return mAttributes;
 }
-} // namespace
 
 int32_t CPXMLNode::GetNbOfAttributes() {
-    return int32_t(Attributes(mNode.node).size());
+    return int32_t(Attributes().size());
 }
 
 bool CPXMLNode::GetNthAttribute(int32_t n, unsigned char* name, unsigned char* value) {
-    const auto attributes = Attributes(mNode.node);
+    const auto& attributes = Attributes();
     if (n < 1 || size_t(n) > attributes.size()) return false;
     xmlAttrPtr a = attributes[size_t(n) - 1];
     stringToPString(QualifiedName(a->name, a->ns), name);
-    stringToPString(StringValue(reinterpret_cast<xmlNodePtr>(a)), value);
+    PStringValue(reinterpret_cast<xmlNodePtr>(a), value);
     return true;
 }
 
 bool CPXMLNode::GetAttribute(const unsigned char* name, unsigned char* value) {
-    for (xmlAttrPtr a : Attributes(mNode.node)) {
+    for (xmlAttrPtr a : Attributes()) {
         if (NameMatches(QualifiedName(a->name, a->ns), name)) {
-            stringToPString(StringValue(reinterpret_cast<xmlNodePtr>(a)), value);
+            PStringValue(reinterpret_cast<xmlNodePtr>(a), value);
             return true;
         }
     }

@@ -1,10 +1,11 @@
 // Reading XML (downloaded orders, synchronisation set-ups, web-service answers): a
 // small layer over the platform's XML tree. Texts come out as Mac Roman
-// length-prefixed strings, cut to 254 characters (empty when a text has no Mac Roman
-// form), or as handles. Names are matched ignoring case and diacritics.
+// length-prefixed strings, cut to 254 characters before conversion (empty when those
+// have no Mac Roman form), or whole as handles. Names are matched ignoring case and diacritics.
 // The parser never loads a DTD or an external entity and never goes to the network:
-// references to external entities read as nothing, and the text that the document's
-// own entities may add to one value is bounded (64 KiB, 8 levels deep).
+// references to external entities read as nothing. The document's own entities are
+// replaced once, when it is read, within bounds: 64 KiB of added text for one element's
+// or attribute's own content, 256 KiB for the whole document, 8 levels deep.
 #pragma once
 
 #include "cocoa/CocoaStrings.h"
@@ -12,7 +13,10 @@
 #include "platform/PlatformTypes.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+struct _xmlAttr;
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -61,6 +65,31 @@ protected:
     CPXMLTree() = default;
 
     CPXMLPlatformNode mNode;
+
+private:
+    // Which children a count or a walk looks at.
+    struct Filter {
+        bool byKind = false;
+        uint32_t kind = 0;
+        bool byName = false;
+        std::string name; // length-prefixed, as given
+        bool operator==(const Filter&) const = default;
+    };
+    static Filter KindFilter(uint32_t kind);
+    static Filter NameFilter(const unsigned char* name, Filter filter);
+    const std::vector<_xmlNode*>& Children();
+    int32_t Count(const Filter& filter);
+    bool FindNth(const Filter& filter, int32_t n, CPXMLNode*& node);
+
+    // The tree does not change once read: its children are listed once, and the last
+    // count and the last match are kept, so that a walk from 1 to n costs one pass.
+    std::vector<_xmlNode*> mChildren;
+    bool mChildrenListed = false;
+    Filter mCountFilter;
+    int32_t mCount = -1;
+    Filter mWalkFilter;
+    int32_t mWalkMatches = 0; // matches up to and including mWalkIndex
+    size_t mWalkIndex = 0;
 };
 
 class CPXMLNode : public CPXMLTree {
@@ -79,6 +108,12 @@ public:
     virtual int32_t GetNbOfAttributes();
     virtual bool GetNthAttribute(int32_t n, unsigned char* name, unsigned char* value);
     virtual bool GetAttribute(const unsigned char* name, unsigned char* value);
+
+private:
+    const std::vector<_xmlAttr*>& Attributes();
+
+    std::vector<_xmlAttr*> mAttributes;
+    bool mAttributesListed = false;
 };
 
 class CPXMLDocument : public CPXMLTree {

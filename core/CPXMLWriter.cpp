@@ -84,6 +84,15 @@ bool EscapeAt(const std::vector<uint32_t>& cps, size_t i) {
     return true;
 }
 
+// Whether _xHHHH starts at i: an underscore there is escaped when written, as the
+// character after it may be written as an escape and close the look-alike.
+bool EscapePrefixAt(const std::vector<uint32_t>& cps, size_t i) {
+    if (i + 6 > cps.size() || cps[i] != '_' || cps[i + 1] != 'x') return false;
+    for (size_t k = 2; k < 6; ++k)
+        if (!IsHex(cps[i + k])) return false;
+    return true;
+}
+
 // Whether XML 1.0 can carry the character in a text.
 bool IsXMLChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -99,7 +108,7 @@ std::string CPXMLEncodeName(const std::string& utf8) {
     for (size_t i = 0; i < cps.size(); ++i) {
         const uint32_t c = cps[i];
         const bool allowed =
-            c > 0xFFFF || ((i == 0 ? IsNameStartChar(c) : IsNameChar(c)) && !EscapeAt(cps, i));
+            c > 0xFFFF || ((i == 0 ? IsNameStartChar(c) : IsNameChar(c)) && !EscapePrefixAt(cps, i));
         if (allowed) {
             AppendUTF8(c, out);
         } else {

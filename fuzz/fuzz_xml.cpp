@@ -33,12 +33,30 @@ void Walk(CPXMLTree& tree, int depth) {
         Handle bytes = node->GetValue(true);
         CPDisposeHandle(plain);
         CPDisposeHandle(bytes);
-        for (int32_t a = 1; a <= node->GetNbOfAttributes(); ++a)
-            node->GetNthAttribute(a, name, value);
+        for (int32_t a = 1; a <= node->GetNbOfAttributes(); ++a) {
+            if (!node->GetNthAttribute(a, name, value)) abort();
+            // An attribute whose name has a Mac Roman form is found by it.
+            if (name[0] > 0 && name[0] < 254 && !node->GetAttribute(name, value)) abort();
+        }
         if (node->GetType() == kCPXMLElementKind) {
             node->GetName(name);
             // A name with a Mac Roman form finds at least this element.
             if (name[0] > 0 && name[0] < 254 && tree.CountNodes(kCPXMLElementKind, name) < 1) abort();
+            if (n <= 4 && name[0] > 0 && name[0] < 254) {
+                // The lookups by name, and a walk among the children of that name.
+                uint32_t type = 0;
+                if (!tree.GetNodeType(name, type) || type != kCPXMLElementKind) abort();
+                tree.GetNodeValue(name, text);
+                tree.GetNodeValue(name, number);
+                Handle decoded = tree.GetNodeValue(name, true);
+                CPDisposeHandle(decoded);
+                const int32_t named = tree.CountNodes(name);
+                for (int32_t k = 1; k <= named + 1; ++k) {
+                    CPXMLNode* same = nullptr;
+                    if (tree.GetNthNode(name, k, same) != (k <= named)) abort();
+                    delete same;
+                }
+            }
             CPXMLDocument* copy = nullptr;
             if (depth < 2 && node->GetNodeDocument(copy)) {
                 std::unique_ptr<CPXMLDocument> holder(copy);

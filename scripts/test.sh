@@ -20,12 +20,14 @@ if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
   seconds=${KAMBRIO_FUZZ_SECONDS:-15}
   # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
   run_target() {
-    local target=$1 name corpus work
+    local target=$1 name corpus work options=()
     name=$(basename "$target"); name=${name#fuzz_}
+    # Reading XML must stay fast on any input: a slow one is a finding.
+    [ "$name" = xml ] && options+=(-timeout=10)
     corpus=fuzz/corpus/$name
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work.log" 2>&1; then
+    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "${options[@]}" "$work" >"$work.log" 2>&1; then
       echo "fuzzed $name for ${seconds}s: no finding"
       rm -rf "$work" "$work.log"
     else

@@ -1,0 +1,169 @@
+// Reading stays proportional to the document: entities add a bounded amount of text
+// to the whole document, and walks by position cost one pass. The time limits are
+// loose: what they catch took minutes.
+#include "core/CPHandle.h"
+#include "core/CPString.h"
+#include "core/CPXMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct HandleHolder {
+    Handle h;
+    explicit HandleHolder(Handle handle) : h(handle) {}
+    ~HandleHolder() { CPDisposeHandle(h); }
+};
+
+std::unique_ptr<CPXMLDocument> Read(const std::string& bytes) {
+    HandleHolder h(CPNewHandle(bytes.data(), bytes.size()));
+    return std::make_unique<CPXMLDocument>(h.h);
+}
+
+std::unique_ptr<CPXMLNode> Root(CPXMLTree& doc) {
+    CPXMLNode* root = nullptr;
+    EXPECT_TRUE(doc.GetNthNode(kCPXMLElementKind, 1, root));
+    return std::unique_ptr<CPXMLNode>(root);
+}
+
+std::string Text(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+} // namespace
+
+TEST(CPXMLReaderSpeed, EntityTextIsBoundedForTheWholeDocument) {
+    // 4-byte references to a 66,000-character entity, one per value: a 14 KB file.
+    std::string xml = "<!DOCTYPE r [<!ENTITY big \"" + std::string(6600, 'x') +
+                      "\"><!ENTITY t \"&big;&big;&big;&big;&big;&big;&big;&big;&big;&big;\">]><r>";
+    const int kValues = 1000;
+    for (int i = 0; i < kValues; ++i)
+        xml += "<v>&t;</v>";
+    xml += "</r>";
+    const auto start = Clock::now();
+    auto doc = Read(xml);
+    ASSERT_TRUE(doc->IsValid());
+    auto root = Root(*doc);
+    ASSERT_EQ(root->GetNbOfNodes(), kValues);
+    size_t total = 0;
+    for (int32_t n = 1; n <= kValues; ++n) {
+        CPXMLNode* raw = nullptr;
+        ASSERT_TRUE(root->GetNthNode(n, raw));
+        std::unique_ptr<CPXMLNode> v(raw);
+        HandleHolder all(v->GetValue(false));
+        const size_t size = CPGetHandleSize(all.h);
+        EXPECT_LE(size, 64u * 1024);
+        total += size;
+        Str255 text;
+        ASSERT_TRUE(v->GetValue(text));
+        EXPECT_EQ(Text(text), std::string(std::min<size_t>(size, 254), 'x'));
+    }
+    // The first values get their text, the document as a whole no more than 256 KiB.
+    EXPECT_EQ(total, 256u * 1024);
+    // Reading the same value again gives the same text.
+    HandleHolder first(root->GetNodeValue(CPString("v"), false));
+    EXPECT_EQ(CPGetHandleSize(first.h), 64u * 1024);
+    HandleHolder whole(root->GetValue(false));
+    EXPECT_EQ(CPGetHandleSize(whole.h), 256u * 1024);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(CPXMLReader, EntityTextStaysInACopyOfTheElement) {
+    auto doc = Read("<!DOCTYPE r [<!ENTITY i \"int\xC3\xA9rieur\">]><r><v a=\"&i;\">a&i;b</v></r>");
+    auto root = Root(*doc);
+    CPXMLNode* raw = nullptr;
+    ASSERT_TRUE(root->GetNode(CPString("v"), raw));
+    std::unique_ptr<CPXMLNode> v(raw);
+    CPXMLDocument* copy = nullptr;
+    ASSERT_TRUE(v->GetNodeDocument(copy));
+    std::unique_ptr<CPXMLDocument> holder(copy);
+    auto copied = Root(*copy);
+    Str255 text;
+    ASSERT_TRUE(copied->GetValue(text));
+    EXPECT_EQ(Text(text), "aint\x8Erieurb");
+    ASSERT_TRUE(copied->GetAttribute(CPString("a"), text));
+    EXPECT_EQ(Text(text), "int\x8Erieur");
+}
+
+TEST(CPXMLReaderSpeed, WalksByPositionAreLinear) {
+    const int kChildren = 20000, kAttributes = 6000;
+    std::string xml = "<r";
+    for (int i = 0; i < kAttributes; ++i)
+        xml += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    xml += ">";
+    for (int i = 0; i < kChildren; ++i)
+        xml += i % 2 ? "<c>" + std::to_string(i) + "</c>" : "<d/>";
+    xml += "</r>";
+    auto doc = Read(xml);
+    ASSERT_TRUE(doc->IsValid());
+    auto root = Root(*doc);
+
+    const auto start = Clock::now();
+    ASSERT_EQ(root->GetNbOfAttributes(), kAttributes);
+    Str255 name, value;
+    for (int32_t n = 1; n <= root->GetNbOfAttributes(); ++n) {
+        ASSERT_TRUE(root->GetNthAttribute(n, name, value));
+        ASSERT_EQ(Text(value), std::to_string(n - 1));
+    }
+    for (int32_t n = 1; n <= root->GetNbOfNodes(); ++n) {
+        CPXMLNode* raw = nullptr;
+        ASSERT_TRUE(root->GetNthNode(n, raw));
+        delete raw;
+    }
+    // Walks among the children that match: by name, by kind, by both.
+    const int32_t named = root->CountNodes(CPString("C"));
+    ASSERT_EQ(named, kChildren / 2);
+    for (int32_t n = 1; n <= root->CountNodes(CPString("C")); ++n) {
+        CPXMLNode* raw = nullptr;
+        ASSERT_TRUE(root->GetNthNode(CPString("c"), n, raw));
+        std::unique_ptr<CPXMLNode> c(raw);
+        int32_t number = 0;
+        ASSERT_TRUE(c->GetValue(number));
+        ASSERT_EQ(number, 2 * n - 1);
+    }
+    for (int32_t n = 1; n <= root->CountNodes(kCPXMLElementKind); ++n) {
+        CPXMLNode* raw = nullptr;
+        ASSERT_TRUE(root->GetNthNode(kCPXMLElementKind, n, raw));
+        delete raw;
+    }
+    for (int32_t n = 1; n <= root->CountNodes(kCPXMLElementKind, CPString("d")); ++n) {
+        CPXMLNode* raw = nullptr;
+        ASSERT_TRUE(root->GetNthNode(kCPXMLElementKind, CPString("d"), n, raw));
+        delete raw;
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+
+    // Going back, or asking for another name in between, still finds the right child.
+    CPXMLNode* raw = nullptr;
+    ASSERT_TRUE(root->GetNthNode(CPString("c"), 3, raw));
+    delete raw;
+    ASSERT_TRUE(root->GetNthNode(CPString("d"), 2, raw));
+    delete raw;
+    ASSERT_TRUE(root->GetNthNode(CPString("c"), 2, raw));
+    std::unique_ptr<CPXMLNode> second(raw);
+    int32_t number = 0;
+    ASSERT_TRUE(second->GetValue(number));
+    EXPECT_EQ(number, 3);
+    EXPECT_FALSE(root->GetNthNode(CPString("c"), named + 1, raw));
+    EXPECT_FALSE(root->GetNthNode(CPString("c"), 0, raw));
+}
+
+TEST(CPXMLReader, TextIsCutBeforeItIsConverted) {
+    // A character Mac Roman lacks past the 254 kept leaves the kept ones alone; within
+    // them, the text has no Mac Roman form and reads as empty.
+    const std::string han = "\xE6\xBC\xA2";
+    auto doc = Read("<r><a>" + std::string(254, 'x') + han + "</a><b>" + std::string(253, 'x') + han + "</b></r>");
+    auto root = Root(*doc);
+    Str255 text;
+    ASSERT_TRUE(root->GetNodeValue(CPString("a"), text));
+    EXPECT_EQ(Text(text), std::string(254, 'x'));
+    ASSERT_TRUE(root->GetNodeValue(CPString("b"), text));
+    EXPECT_EQ(Text(text), "");
+}
