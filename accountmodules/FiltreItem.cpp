@@ -4,7 +4,7 @@
 #include "accountmodules/VUVSelectionMask.h"
 #include "core/CPException.h"
 #include "core/CPHandle.h"
-#include "core/CPResourceSet.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPStream.h"
 #include "records/RecordConventions.h"
 
@@ -23,8 +23,10 @@ void FiltreTotalItem::Decode(const CPDataEncoding& encoding) {
 }
 
 FiltreItem::FiltreItem(CPResourceSet& filters, VUVCompteServices* compte, short id) : mId(id) {
+    // The set keeps the criteria stored; its typed read gives the mask back.
+    auto* masks = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(&filters);
     VUVSelectionMask mask;
-    if (!filters.ReadResource(id, &mask, sizeof mask)) return;
+    if (!masks || !masks->ReadResource(id, &mask)) return;
     mEncoding = CPMacIntelEncoding();
     Handle criteria = nullptr;
     if (!ConvertMaskToSelection(mask, criteria, mEncoding, compte) || !criteria) return;

@@ -6,6 +6,7 @@
 #include "records/Schedules.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -305,17 +306,31 @@ void VUVTotaux::RemoveOperation(VUVCompte& compte, Operation& op, bool bilan, bo
 }
 
 void VUVTotaux::ModifyOperation(VUVCompte& compte, Operation& oldOp, Operation& newOp, bool bilan, bool filtres,
-                                bool tresor, bool titres, bool budget, bool tiers, bool affaires, bool) {
-    // Only what the operation's own cells hold: its amount less its split lines'.
-    auto remainder = [](const Operation& op) {
+                                bool tresor, bool titres, bool budget, bool tiers, bool affaires, bool extra2) {
+    // Split lines are booked under their operation's status and date, and a filter's
+    // share of them under the operation's admission: they are taken back with the old
+    // operation and booked again with the new one, so the operation moves whole.
+    std::vector<SousOperation> sousOps;
+    if (oldOp.sousOpsNbr > 0) {
+        SousOperation s;
+        int32_t sid = 0;
+        for (bool more = compte.GetFirstSousOperation(newOp, &s, &sid); more;
+             more = compte.GetNextSousOperation(newOp, &s, &sid))
+            sousOps.push_back(s);
+    }
+    for (SousOperation& s : sousOps)
+        RemoveSousOperation(compte, oldOp, s, bilan, filtres, budget, tiers, affaires, extra2);
+    const bool whole = !sousOps.empty();
+    // What the operation's own cells hold: its amount less what its split lines took.
+    auto remainder = [whole](const Operation& op) {
         const double montant = op.montant, sousOp = op.montantSousOp, tva = op.montantTva,
                      tvaSousOp = op.montantTvaSousOp;
-        return (montant - sousOp) - (tva - tvaSousOp);
+        return whole ? montant - tva : (montant - sousOp) - (tva - tvaSousOp);
     };
     // The VAT left on the operation's own cells: its split lines moved theirs away.
-    auto ownTva = [](const Operation& op) {
+    auto ownTva = [whole](const Operation& op) {
         const double tva = op.montantTva, tvaSousOp = op.montantTvaSousOp;
-        return tva - tvaSousOp;
+        return whole ? tva : tva - tvaSousOp;
     };
     const double oldRest = remainder(oldOp), newRest = remainder(newOp);
     const bool oldIncome = oldOp.montant >= 0, newIncome = newOp.montant >= 0;
@@ -361,6 +376,8 @@ void VUVTotaux::ModifyOperation(VUVCompte& compte, Operation& oldOp, Operation& 
         BookTiersOrAffaire(false, compte, newOp.status, newOp.affaire, newOp.date, newMois, newIncome, newRest,
                            ownTva(newOp), false);
     }
+    for (SousOperation& s : sousOps)
+        AddSousOperation(compte, newOp, s, bilan, filtres, budget, tiers, affaires, extra2, false, false);
 }
 
 namespace {

@@ -334,6 +334,14 @@ public:
     const TitreTotalItem& GetTitresTotal() const { return mTitresTotal; }
     const CPPeriod& GetTitresPeriod() const { return mTitresPeriod; }
 
+    // The kept cells, for views that walk them all.
+    const CPEncodableArray_T<CatTotalItem>& GetCategoriesItems() const { return mCategories; }
+    const CPEncodableArray_T<PosteTotalItem>& GetPostesItems() const { return mPostes; }
+    const CPEncodableArray_T<TiersTotalItem>& GetTiersItems() const { return mTiers; }
+    const CPEncodableArray_T<AffaireTotalItem>& GetAffairesItems() const { return mAffaires; }
+    const FiltresArray& GetFilterItems() const { return mFiltres; }
+    const CPEncodableArray_T<TitreTotalItem>& GetTitresItems() const { return mTitres; }
+
     bool IsBilanLoaded() const { return mBilanLoaded; }
     bool IsFiltresLoaded() const { return mFiltresLoaded; }
     bool IsTresorLoaded() const { return mTresorLoaded; }

@@ -13,8 +13,18 @@
 
 namespace {
 
-double& At(MontantSet& m, int status) {
+// Packed amounts are read and written by value.
+double Get(const MontantSet& m, int status) {
     return status == kOpPrevu ? m.prevu : status == kOpEngage ? m.engage : m.pointe;
+}
+
+void Set(MontantSet& m, int status, double value) {
+    if (status == kOpPrevu)
+        m.prevu = value;
+    else if (status == kOpEngage)
+        m.engage = value;
+    else
+        m.pointe = value;
 }
 
 MontantSet Gain(const TitreTotalValues& v, double coursVente) {
@@ -131,8 +141,8 @@ void VUVTotaux::AddToTitreTotaux(VUVCompte&, short itemId, Titre& titre, uint32_
     TitreTotalValues& allPeriod = mTitresTotal.period;
     // Both the item's part and the all-securities part move alike.
     auto both = [&](MontantSet TitreTotalValues::*field, TitreTotalValues& mine, TitreTotalValues& sum, double v) {
-        At(mine.*field, status) += v;
-        At(sum.*field, status) += v;
+        (mine.*field).Add(status, v);
+        (sum.*field).Add(status, v);
     };
     if (purchase) {
         both(&TitreTotalValues::quantiteAchetee, item.total, all, q);
@@ -159,11 +169,10 @@ void VUVTotaux::AddToTitreTotaux(VUVCompte&, short itemId, Titre& titre, uint32_
             both(&TitreTotalValues::quantiteInitiale, item.period, allPeriod, -q);
             both(&TitreTotalValues::soldeInitial, item.period, allPeriod, a);
             for (int s = kOpPrevu; s <= kOpPointe; ++s) {
-                double& qi = At(item.period.quantiteInitiale, s);
-                double& si = At(item.period.soldeInitial, s);
-                if (MontantIsNull(qi) && si != 0) {
-                    At(allPeriod.soldeInitial, s) -= si;
-                    si = 0;
+                const double si = Get(item.period.soldeInitial, s);
+                if (MontantIsNull(Get(item.period.quantiteInitiale, s)) && si != 0) {
+                    allPeriod.soldeInitial.Add(OpStatus(s), -si);
+                    Set(item.period.soldeInitial, s, 0);
                 }
             }
         } else if (!after) {
@@ -175,11 +184,10 @@ void VUVTotaux::AddToTitreTotaux(VUVCompte&, short itemId, Titre& titre, uint32_
             both(&TitreTotalValues::solde, item.period, allPeriod, a);
             // A position closed leaves no balance in the period part.
             for (int s = kOpPrevu; s <= kOpPointe; ++s) {
-                double& qs = At(item.period.quantite, s);
-                double& ss = At(item.period.solde, s);
-                if (MontantIsNull(qs) && ss != 0) {
-                    At(allPeriod.solde, s) -= ss;
-                    ss = 0;
+                const double ss = Get(item.period.solde, s);
+                if (MontantIsNull(Get(item.period.quantite, s)) && ss != 0) {
+                    allPeriod.solde.Add(OpStatus(s), -ss);
+                    Set(item.period.solde, s, 0);
                 }
             }
         }
