@@ -55,11 +55,38 @@ void TresorCumul::RemoveOperation(const Operation& op) {
     RemoveMontant(op.GetDatePointe(), op.montant);
 }
 
+void TresorCumul::BeginBulkLoad() {
+    if (mBulk) return;
+    mBulk = true;
+    mBulkIndex.clear();
+    for (uint32_t i = 1; i <= mCount; ++i)
+        mBulkIndex.emplace(reinterpret_cast<const TresorCumulItem*>(ItemPtr(i))->date, i);
+}
+
+void TresorCumul::EndBulkLoad() {
+    if (!mBulk) return;
+    mBulk = false;
+    if (mCount) SortArray(nullptr, &sCompareCumulItems);
+    mBulkIndex.clear();
+}
+
 void TresorCumul::AddMontant(uint32_t date, double amount, bool quiet) {
     TresorCumulItem item;
     item.date = date;
     item.count = 1;
     item.balance = amount;
+    if (mBulk && quiet) {
+        auto [it, added] = mBulkIndex.try_emplace(date, mCount + 1);
+        if (added) {
+            AddItem(item);
+        } else {
+            auto* stored = reinterpret_cast<TresorCumulItem*>(ItemPtr(it->second));
+            ++stored->count;
+            stored->balance += amount;
+        }
+        Invalidate();
+        return;
+    }
     uint32_t index = 0;
     bool exact = false;
     const bool wasEmpty = mCount == 0;

@@ -7,6 +7,8 @@
 #include "core/CPArray.h"
 #include "core/CPPeriod.h"
 
+#include <unordered_map>
+
 struct Operation;
 
 #pragma pack(push, 2)
@@ -58,6 +60,11 @@ public:
     // The balance after every operation dated up to and including the date.
     double GetBalanceAt(uint32_t date) const;
 
+    // A quiet walk appends new dates unsorted, found through a hash index, and the
+    // items are sorted once at the end.
+    void BeginBulkLoad();
+    void EndBulkLoad();
+
     void SetReportValue(double value) { mReport = value; }
     double GetReportValue() const { return mReport; }
     bool ExtremesValid() const { return mExtremesValid; }
@@ -79,6 +86,8 @@ private:
     double mPeriodMin = 0;
     double mPeriodMax = 0;
     bool mPeriodValid = false;
+    bool mBulk = false;
+    std::unordered_map<uint32_t, uint32_t> mBulkIndex;
 };
 
 // What the cash graph's caller asks for and what it gets back.

@@ -152,6 +152,19 @@ void VUVTotaux::AfterPreloadModules(const VUVTotauxModules& m) {
 }
 
 void VUVTotaux::LoadCompte(VUVCompte& compte, const VUVTotauxModules& m, bool quiet, bool onlyToCompute) {
+    // Sorted again also when the walk is left by an exception.
+    struct Bulk {
+        VUVTotaux& totaux;
+        bool on;
+        Bulk(VUVTotaux& t, bool quiet) : totaux(t), on(quiet && !t.mBulk) {
+            if (on) totaux.BeginBulkLoad();
+        }
+        ~Bulk() { End(); }
+        void End() {
+            if (on) totaux.EndBulkLoad();
+            on = false;
+        }
+    } bulk(*this, quiet);
     Operation op;
     int32_t id = 0;
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
@@ -165,6 +178,7 @@ void VUVTotaux::LoadCompte(VUVCompte& compte, const VUVTotauxModules& m, bool qu
             AddSousOperation(compte, op, sousOp, m.bilan, m.filtres, m.budget, m.tiers, m.affaires, m.extra2,
                              quiet, onlyToCompute);
     }
+    bulk.End();
     BroadcastMessage(kVUVTotauxMessage, kVUVTotauxCompteLoaded, &compte);
 }
 
@@ -480,14 +494,82 @@ void VUVTotaux::BroadcastCell(uint32_t code, uint16_t month, uint16_t year, shor
     BroadcastMessage(kVUVTotauxMessage, code, &change);
 }
 
+namespace {
+
+// The bookings of one operation share its date and month: the year is worked out
+// once for them.
+uint16_t YearOf(uint16_t month, uint32_t date) {
+    static uint32_t lastDate = 0;
+    static uint16_t lastMonth = 0, lastYear = 0;
+    if (date != lastDate || month != lastMonth || lastMonth == 0) {
+        lastYear = MonthDateToYear(month, date);
+        lastDate = date;
+        lastMonth = month;
+    }
+    return lastYear;
+}
+
+uint64_t CellKey(short id, uint16_t year, uint16_t month) {
+    return (uint64_t(uint16_t(id)) << 32) | (uint64_t(year) << 16) | month;
+}
+
+template <class Item> void IndexCells(const CPArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index) {
+    index.clear();
+    index.reserve(array.GetNumItems() * 2 + 64);
+    for (uint32_t i = 1; i <= array.GetNumItems(); ++i) {
+        Item item;
+        array.GetArrayItem(i, item);
+        index.emplace(CellKey(item.id, item.year, item.month), i);
+    }
+}
+
+} // namespace
+
+void VUVTotaux::BeginBulkLoad() {
+    if (mBulk) return;
+    mBulk = true;
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->BeginBulkLoad();
+    IndexCells(mCategories, mCategoriesIndex);
+    IndexCells(mPostes, mPostesIndex);
+    IndexCells(mTiers, mTiersIndex);
+    IndexCells(mAffaires, mAffairesIndex);
+}
+
+void VUVTotaux::EndBulkLoad() {
+    if (!mBulk) return;
+    mBulk = false;
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->EndBulkLoad();
+    mCategories.SortArray(nullptr, &CompareMonthKey<CatTotalItem>);
+    mPostes.SortArray(nullptr, &CompareMonthKey<PosteTotalItem>);
+    mTiers.SortArray(nullptr, &CompareMonthKey<TiersTotalItem>);
+    mAffaires.SortArray(nullptr, &CompareMonthKey<AffaireTotalItem>);
+    for (auto* index : {&mCategoriesIndex, &mPostesIndex, &mTiersIndex, &mAffairesIndex}) {
+        index->clear();
+        index->rehash(0);
+    }
+}
+
 template <class Item>
-bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, short id, uint32_t date, uint16_t month,
-                              OpStatus status, bool income, double amount, uint16_t* year) {
+bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& cells,
+                              short id, uint32_t date, uint16_t month, OpStatus status, bool income, double amount,
+                              uint16_t* year) {
     // The month is attributed, not read from the date.
-    *year = MonthDateToYear(month, date);
+    *year = YearOf(month, date);
     // Exactly zero only: the amounts' tolerance does not apply to bookings.
     if (amount == 0.0) return false;
     Item key(month, *year, id);
+    if (mBulk) {
+        auto [it, added] = cells.try_emplace(CellKey(id, *year, month), array.GetNumItems() + 1);
+        if (added) {
+            key.montant.Add(status, amount, income);
+            array.AddItem(key);
+        } else {
+            array.GetArrayItem(it->second, key);
+            key.montant.Add(status, amount, income);
+            array.SetArrayItem(it->second, key);
+        }
+        return true;
+    }
     uint32_t index = 0;
     bool exact = false;
     if (array.GetNumItems() && array.FindSortedItem(&key, nullptr, &CompareMonthKey<Item>, &index, &exact) &&
@@ -506,7 +588,7 @@ bool VUVTotaux::BookMonthItem(CPEncodableArray_T<Item>& array, short id, uint32_
 void VUVTotaux::AddToCategoriesTotaux(VUVCompte&, OpStatus status, short categorie, uint32_t date, uint16_t month,
                                       bool income, double amount, bool quiet) {
     uint16_t year = 0;
-    if (!BookMonthItem(mCategories, categorie, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mCategories, mCategoriesIndex, categorie, date, month, status, income, amount, &year)) return;
     mCategoriesTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxCategorieChanged, month, year, categorie);
 }
@@ -518,14 +600,14 @@ void VUVTotaux::AddToPostesTotaux(VUVCompte&, OpStatus status, short categorie, 
     short poste = 0;
     if (!postes->GetSupResourceID(categorie, poste) || poste == 0) return;
     uint16_t year = 0;
-    if (!BookMonthItem(mPostes, poste, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mPostes, mPostesIndex, poste, date, month, status, income, amount, &year)) return;
     if (!quiet) BroadcastCell(kVUVTotauxPosteChanged, month, year, poste);
 }
 
 void VUVTotaux::AddToTiersTotaux(VUVCompte&, OpStatus status, short tiers, uint32_t date, uint16_t month,
                                  bool income, double amount, bool quiet) {
     uint16_t year = 0;
-    if (!BookMonthItem(mTiers, tiers, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mTiers, mTiersIndex, tiers, date, month, status, income, amount, &year)) return;
     mTiersTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxTiersChanged, month, year, tiers);
 }
@@ -533,7 +615,7 @@ void VUVTotaux::AddToTiersTotaux(VUVCompte&, OpStatus status, short tiers, uint3
 void VUVTotaux::AddToAffaireTotaux(VUVCompte&, OpStatus status, short affaire, uint32_t date, uint16_t month,
                                    bool income, double amount, bool quiet) {
     uint16_t year = 0;
-    if (!BookMonthItem(mAffaires, affaire, date, month, status, income, amount, &year)) return;
+    if (!BookMonthItem(mAffaires, mAffairesIndex, affaire, date, month, status, income, amount, &year)) return;
     mAffairesTotal.Add(status, amount, income);
     if (!quiet) BroadcastCell(kVUVTotauxAffaireChanged, month, year, affaire);
 }

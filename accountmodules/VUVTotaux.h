@@ -17,6 +17,8 @@
 #include "records/UserCompte.h"
 #include "records/VUVTotauxServices.h"
 
+#include <unordered_map>
+
 class CPResourceSet;
 class VUVCompte;
 class VUVCompteServices;
@@ -152,6 +154,13 @@ struct TitreTotalItem {
 #pragma pack(pop)
 static_assert(sizeof(TitreTotalItem) == 434);
 static_assert(offsetof(TitreTotalItem, period) == 2 && offsetof(TitreTotalItem, total) == 218);
+
+// The cell arrays of the engine grow by large steps: a full walk inserts
+// thousands of cells one by one.
+template <class T> class VUVTotalArray_T : public CPEncodableArray_T<T> {
+public:
+    VUVTotalArray_T() { this->mGrowStep = 1024; }
+};
 
 class VUVTotaux : public CPListener, public CPBroadcaster, public VUVTotauxServices {
 public:
@@ -352,9 +361,15 @@ public:
 
 protected:
     // Books one amount into one month array (steps shared by the four kinds).
+    // index: the cells appended unsorted during a quiet walk, by key (see BulkLoad).
     template <class Item>
-    bool BookMonthItem(CPEncodableArray_T<Item>& array, short id, uint32_t date, uint16_t month, OpStatus status,
-                       bool income, double amount, uint16_t* year);
+    bool BookMonthItem(CPEncodableArray_T<Item>& array, std::unordered_map<uint64_t, uint32_t>& index, short id,
+                       uint32_t date, uint16_t month, OpStatus status, bool income, double amount, uint16_t* year);
+    // During a quiet walk new cells are appended and found through a hash index,
+    // then each array is sorted once: inserting thousands of cells one by one at
+    // their sorted place would move the array over and over.
+    void BeginBulkLoad();
+    void EndBulkLoad();
     template <class Item>
     void MonthRow(const CPEncodableArray_T<Item>& array, short id, uint16_t fromMonth, uint16_t fromYear,
                   uint16_t toMonth, uint16_t toYear, CPArray_T<Item>& out, ExtMontantSet* total);
@@ -367,6 +382,8 @@ protected:
                             uint16_t month, bool income, double net, double tva, bool quiet);
     bool FindTitreItem(short id, uint32_t* index) const;
 
+    bool mBulk = false;
+    std::unordered_map<uint64_t, uint32_t> mCategoriesIndex, mPostesIndex, mTiersIndex, mAffairesIndex;
     bool mTiersTTC = true;
     bool mAffairesTTC = true;
     bool mBilanLoaded = false;
@@ -376,9 +393,9 @@ protected:
     bool mBudgetLoaded = false;
     bool mTiersLoaded = false;
     bool mAffairesLoaded = false;
-    CPEncodableArray_T<CatTotalItem> mCategories;
+    VUVTotalArray_T<CatTotalItem> mCategories;
     ExtMontantSet mCategoriesTotal;
-    CPEncodableArray_T<PosteTotalItem> mPostes;
+    VUVTotalArray_T<PosteTotalItem> mPostes;
     FiltresArray mFiltres;
     CPPeriod mTitresPeriod{0, 0};
     CPEncodableArray_T<TitreTotalItem> mTitres;
@@ -386,8 +403,8 @@ protected:
     TresorCumul mEnBanque; // status 2
     TresorCumul mReel;     // status 1 or 2
     TresorCumul mFinal;    // every status
-    CPEncodableArray_T<TiersTotalItem> mTiers;
+    VUVTotalArray_T<TiersTotalItem> mTiers;
     ExtMontantSet mTiersTotal;
-    CPEncodableArray_T<AffaireTotalItem> mAffaires;
+    VUVTotalArray_T<AffaireTotalItem> mAffaires;
     ExtMontantSet mAffairesTotal;
 };
