@@ -6,6 +6,8 @@
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/ThrownCode.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace totals_test;
@@ -110,6 +112,31 @@ TEST_F(TotauxStream, AChangedMarkerIsDamagedDataAndTheTotalsAreRebuilt) {
             read.LoadTitres(Totaux().GetTitresPeriod());
             ExpectSameTotals(Totaux(), read);
         }
+    }
+}
+
+// The seeds of the fuzz target are written by a Python struct writer of their own.
+TEST_F(TotauxStream, ReadsTheFormAnIndependentWriterMade) {
+    for (const char* name : {"little_full", "big_full"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(KAMBRIO_SOURCE_DIR) + "/fuzz/corpus/totals_stream/" + name, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1u);
+        const CPDataEncoding encoding =
+            bytes[0] ? CPDataEncoding(CPMacPowerPCEncoding()) : CPDataEncoding(CPMacIntelEncoding());
+        VUVCompteTotaux read(compte);
+        read.ICompteTotaux();
+        Read(read, std::vector<char>(bytes.begin() + 1, bytes.end()), encoding);
+        ExtMontantSet cell;
+        read.GetCategorieTotaux(1, uint16_t(3), uint16_t(2026), &cell);
+        EXPECT_DOUBLE_EQ(cell.depense.pointe, -3);
+        EXPECT_DOUBLE_EQ(cell.recette.prevu, 4);
+        EXPECT_DOUBLE_EQ(read.GetCategoriesGrandTotal().recette.pointe, 6);
+        EXPECT_EQ(read.GetEnBanqueTresorCumul().GetNumItems(), 1u);
+        EXPECT_DOUBLE_EQ(read.GetTitresTotal().total.plusValue.pointe, 1.5);
+        TitreTotalItem titre;
+        ASSERT_TRUE(read.GetTitreTotalItem(1, &titre));
+        EXPECT_DOUBLE_EQ(titre.period.quantite.engage, 2);
     }
 }
 
