@@ -5,8 +5,10 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
+#include "records/OperationAuto.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +23,13 @@ bool After(uint32_t date, uint32_t lockDate) {
 
 } // namespace
 
-VUVCompte::VUVCompte() : CPDefinedModelObject(nullptr, kVUVCompteMessage) {
+// The account's providers pass what they do not know to the open group's.
+VUVCompte::VUVCompte()
+    : CPDefinedModelObject(nullptr, CPFourCC("cpte")),
+      CPFunctionsProvider(dynamic_cast<CPFunctionsProvider*>(gUserPrefs), kVUVCompteFunctionsStrings,
+                          kVUVCompteFirstFunction, kVUVCompteLastFunction),
+      CPVariablesProvider(dynamic_cast<CPVariablesProvider*>(gUserPrefs), kVUVCompteVariablesStrings,
+                          kVUVCompteFirstVariable, kVUVCompteLastVariable) {
     mTotaux = new VUVCompteTotaux(*this);
 }
 
@@ -68,7 +76,7 @@ bool VUVCompte::GetModuleIndex(VUVModule* module, short* index) const {
 }
 
 VUVModule* VUVCompte::GetCompteBilan(TypeOfBilan type) const {
-    return type >= 0 && type <= 3 ? mModuleWindows[kVUVBilan0 + type] : nullptr;
+    return type <= 3 ? mModuleWindows[kVUVBilan0 + type] : nullptr;
 }
 
 // ---- settings records
@@ -109,35 +117,38 @@ void VUVCompte::SetPrefs(const VUVImportComptableInfos& prefs) {
 
 namespace {
 
-// The settings kept in memory: id and Mac Roman name.
+// The settings kept in memory: id and Mac Roman name ('\216' is e acute).
 struct SettingsName {
     short id;
     const char* name;
 };
-const SettingsName kBanque{kVUVPrefBanque, "\x06" "Banque"};
-const SettingsName kDefaultValues{kVUVPrefDefaultValues, "\x0e" "Default Values"};
-const SettingsName kUserAddress{kVUVPrefUserAddress, "\x0c" "User Address"};
-const SettingsName kListe{kVUVPrefListe, "\x05" "Liste"};
-const SettingsName kSuivi{kVUVPrefSuivi, "\x05" "Suivi"};
-const SettingsName kAffectations{kVUVPrefAffectations, "\x0c" "Affectations"};
-const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "\x0c" "Suivi crois\x8e"};
-const SettingsName kFiltres{kVUVPrefFiltres, "\x07" "Filtres"};
-const SettingsName kTresorerie{kVUVPrefTresorerie, "\x0a" "Tr\x8esorerie"};
-const SettingsName kPortefeuille{kVUVPrefPortefeuille, "\x0c" "Portefeuille"};
-const SettingsName kInternet{kVUVPrefInternet, "\x08" "Internet"};
-const SettingsName kNotes{kVUVPrefNotes, "\x05" "Notes"};
-const SettingsName kEcheancier{kVUVPrefEcheancier, "\x0a" "Ech\x8e" "ancier"};
-const SettingsName kSeparateurs{kVUVPrefSeparateurs, "\x0b" "S\x8e" "parateurs"};
+const SettingsName kBanque{kVUVPrefBanque, "Banque"};
+const SettingsName kDefaultValues{kVUVPrefDefaultValues, "Default Values"};
+const SettingsName kUserAddress{kVUVPrefUserAddress, "User Address"};
+const SettingsName kListe{kVUVPrefListe, "Liste"};
+const SettingsName kSuivi{kVUVPrefSuivi, "Suivi"};
+const SettingsName kAffectations{kVUVPrefAffectations, "Affectations"};
+const SettingsName kSuiviCroise{kVUVPrefSuiviCroise, "Suivi crois\216"};
+const SettingsName kFiltres{kVUVPrefFiltres, "Filtres"};
+const SettingsName kTresorerie{kVUVPrefTresorerie, "Tr\216sorerie"};
+const SettingsName kPortefeuille{kVUVPrefPortefeuille, "Portefeuille"};
+const SettingsName kInternet{kVUVPrefInternet, "Internet"};
+const SettingsName kNotes{kVUVPrefNotes, "Notes"};
+const SettingsName kEcheancier{kVUVPrefEcheancier, "Ech\216ancier"};
+const SettingsName kSeparateurs{kVUVPrefSeparateurs, "S\216parateurs"};
 
-const unsigned char* Name(const SettingsName& s) {
-    return reinterpret_cast<const unsigned char*>(s.name);
+// The bytes as they stand: the names are Mac Roman already.
+CPString Name(const SettingsName& s) {
+    return CPString(s.name);
 }
 
 } // namespace
 
 void VUVCompte::LoadPreferences() {
     VUVComptePreferencesSet* prefs = GetPreferences();
-    auto read = [&](const SettingsName& s, auto& record) { prefs->ReadResource(s.id, &record, sizeof(record)); };
+    auto read = [&](const SettingsName& s, auto& record) {
+        prefs->ReadResource(s.id, &record, sizeof(record));
+    };
     read(kBanque, mBanqueInfos);
     read(kDefaultValues, mDefaultValues);
     read(kUserAddress, mUserAddress);
@@ -182,8 +193,8 @@ void VUVCompte::SetType(VUVTypeOfCompte type) {
     BroadcastMessage(kVUVCompteMessage, kVUVCompteTypeChanged, &type);
 }
 
-void VUVCompte::SetCompteDevise(uint32_t) {
-    // The group learns the new currency from its own listener on the account.
+void VUVCompte::SetCompteDevise(uint32_t devise) {
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->SetCompteDeviseCode(*this, devise);
     BroadcastMessage(kVUVCompteMessage, kVUVCompteDeviseChanged, &mDefaultValues);
 }
 
@@ -273,11 +284,11 @@ void VUVCompte::GetSoldesValues(MontantSet* values) {
 }
 
 bool VUVCompte::ReadReportValues(const FSSpec& file, MontantSet* values) {
-    // Among the open accounts: those the container holds.
-    VUVCompte* other = nullptr;
-    if (!gContainer || !gContainer->GetCompte(file, &other) || !other) return false;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVUserCompteServices* other = nullptr;
+    if (!group || !group->GetCompte(file, &other, false) || !other) return false;
     MontantSet report, sums;
-    other->GetReportValues(&report);
+    other->GetReportValues(report);
     other->GetSumsValues(&sums);
     *values = report + sums;
     return true;
@@ -345,7 +356,8 @@ bool VUVCompte::IsEncoursCartes(const Operation& op) {
     VUVCompteModesSet* modes = GetModes();
     Mode mode;
     if (!modes || !modes->ReadResource(op.mode, &mode)) return false;
-    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled && mode.debitModeType.ModeType == 2;
+    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled &&
+           mode.debitModeType.ModeType == 2;
 }
 
 double VUVCompte::GetEncoursCartes() {
@@ -441,6 +453,30 @@ void VUVCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
     BroadcastMessage(kVUVCompteMessage, kVUVCompteSousOperationDeleted, &message);
 }
 
+void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
+    events.Clear();
+    const VUVCompteEcheancierPrefs& prefs = mEcheancierPrefs;
+    // Balance crossings are read from the engine's cash cumulations.
+    if (prefs.hasSeuilSoldePositif || prefs.hasSeuilSoldeNegatif) throw CPException(kVUVTotauxUnavailable);
+    if (!prefs.hasSeuilOpPositif && !prefs.hasSeuilOpNegatif) return;
+    ForEachOperation([&](Operation& op, int32_t) {
+        const double montant = op.montant;
+        if (op.status == kOpPointe || std::fabs(montant) < kNullAmount) return true;
+        const bool above = prefs.hasSeuilOpPositif && montant > prefs.seuilOpPositif;
+        const bool below = prefs.hasSeuilOpNegatif && montant < -prefs.seuilOpNegatif;
+        if (!above && !below) return true;
+        VUVUserEcheancierItem item;
+        item.type = 1;
+        item.dataID = op.header.dataID;
+        item.date = op.status != kOpPrevu ? op.GetDatePointe() : op.date;
+        item.montant = montant;
+        item.status = op.status;
+        CPStrCopy(op.libelle, item.libelle, 31);
+        events.AddItem(item);
+        return true;
+    });
+}
+
 // ---- lookups
 
 template <class F> void VUVCompte::ForEachOperation(F visit) {
@@ -453,7 +489,8 @@ template <class F> void VUVCompte::ForEachOperation(F visit) {
 template <class F> void VUVCompte::ForEachSousOperation(const Operation& op, F visit) {
     SousOperation sousOp;
     int32_t id = 0;
-    for (bool more = GetFirstSousOperation(op, &sousOp, &id); more; more = GetNextSousOperation(op, &sousOp, &id))
+    for (bool more = GetFirstSousOperation(op, &sousOp, &id); more;
+         more = GetNextSousOperation(op, &sousOp, &id))
         if (!visit(sousOp, id)) return;
 }
 
@@ -469,7 +506,8 @@ bool VUVCompte::FindOperation(DataID number, Operation* op, int32_t* id) {
     return found;
 }
 
-bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp, int32_t* sousOpId) {
+bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp,
+                                  int32_t* sousOpId) {
     Operation op;
     GetOperation(operationId, &op);
     bool found = false;
@@ -481,6 +519,27 @@ bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperat
         return false;
     });
     return found;
+}
+
+bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids) {
+    bool added = false;
+    for (uint32_t i = 1; i <= ids.GetNumItems(); ++i) {
+        // Each added split changes the operation: read it afresh.
+        Operation op;
+        GetOperation(operationId, &op);
+        short predId = 0;
+        ids.GetArrayItem(i, predId);
+        SousOperation sousOp(op);
+        if (!SousOpPredToSousOp(predId, op, &sousOp)) continue;
+        int32_t sousOpId = 0;
+        AddSousOperation(operationId, sousOp, &sousOpId);
+        added = true;
+    }
+    return added;
+}
+
+bool VUVCompte::SousOpPredToSousOp(short, Operation&, SousOperation*) {
+    return false;
 }
 
 bool VUVCompte::ShowOperation(int32_t, bool) {
@@ -544,7 +603,7 @@ uint32_t VUVCompte::DateToDatePointe(uint32_t date, const ModeTypeInfo& info) {
     fields.year = int16_t(year);
     fields.month = int16_t(month);
     // The last existing day when the month is shorter.
-    for (int16_t day = debitDay; ; --day) {
+    for (int16_t day = debitDay;; --day) {
         fields.day = day;
         const uint32_t result = PlatformDateToSeconds(fields);
         PlatformDateTime check;
@@ -611,6 +670,32 @@ void VUVCompte::ReplaceInOperations(short Operation::*opField, short SousOperati
     }
 }
 
+namespace {
+
+// Rewrites, in set order, each record of the set whose field holds oldId.
+template <class T> void ReplaceInSet(CPResourceSet_T<T>* set, CPResID T::*field, short oldId, short newId) {
+    if (!set) return;
+    for (short n = 1; n <= set->GetResourcesCount(); ++n) {
+        const short id = set->GetNthResource(n, false);
+        T record;
+        set->GetResource(id, &record);
+        if (record.*field != oldId) continue;
+        record.*field = newId;
+        set->SetResource(id, record);
+    }
+}
+
+template <class T> bool IsInSet(CPResourceSet_T<T>* set, CPResID T::*field, short id) {
+    for (short n = 1; set && n <= set->GetResourcesCount(); ++n) {
+        T record;
+        set->GetResource(set->GetNthResource(n, false), &record);
+        if (record.*field == id) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool VUVCompte::CategorieIsUsed(short id, unsigned char* text) {
     return IsUsedInOperations(&Operation::categorie, &SousOperation::categorie, id, text);
 }
@@ -659,6 +744,9 @@ bool VUVCompte::TargetIsUsed(short id, unsigned char* text) {
         modes->GetResource(modes->GetNthResource(n, false), &mode);
         if (!mode.askForVirement && mode.virementID == id) return true;
     }
+    if (IsInSet(GetOpAutomatiques(), &OperationAuto::virement, id) ||
+        IsInSet(GetOpPredefinies(), &OpPredefinie::virement, id))
+        return true;
     bool used = false;
     ForEachOperation([&](Operation& op, int32_t) {
         used = op.virementId == id;
@@ -667,6 +755,8 @@ bool VUVCompte::TargetIsUsed(short id, unsigned char* text) {
     return used;
 }
 
+// Predefined and scheduled operations and label rules do not make an entry used:
+// their references are cleared with the operations'.
 void VUVCompte::CategorieToBeDeleted(short id) {
     ReplaceInOperations(&Operation::categorie, &SousOperation::categorie, id, 0);
     if (mDefaultValues.categorie == id) {
@@ -674,6 +764,10 @@ void VUVCompte::CategorieToBeDeleted(short id) {
         values.categorie = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::categorie, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::categorie, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::categorie, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::categorie, id, 0);
 }
 
 void VUVCompte::AffectationToBeDeleted(short id) {
@@ -683,6 +777,10 @@ void VUVCompte::AffectationToBeDeleted(short id) {
         values.affectation = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::affectation, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::affectation, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::affectation, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::affectation, id, 0);
 }
 
 void VUVCompte::ModeToBeDeleted(short id) {
@@ -692,16 +790,24 @@ void VUVCompte::ModeToBeDeleted(short id) {
         values.mode = 0;
         SetDefaultValues(values);
     }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::mode, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::mode, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::mode, id, 0);
 }
 
 void VUVCompte::TauxTVAToBeDeleted(short id) {
     ReplaceInOperations(&Operation::tva, &SousOperation::tva, id, 0);
-    for (short VUVCompteDefaultValues::*field : {&VUVCompteDefaultValues::tvaDep, &VUVCompteDefaultValues::tvaRec})
+    for (short VUVCompteDefaultValues::*field :
+         {&VUVCompteDefaultValues::tvaDep, &VUVCompteDefaultValues::tvaRec})
         if (mDefaultValues.*field == id) {
             VUVCompteDefaultValues values = mDefaultValues;
             values.*field = 0;
             SetDefaultValues(values);
         }
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::tva, id, 0);
+    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::tva, id, 0);
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::tva, id, 0);
+    ReplaceInSet(GetLibelles(), &LibelleTelematique::tva, id, 0);
 }
 
 void VUVCompte::TitreToBeDeleted(short id) {
@@ -741,6 +847,8 @@ void VUVCompte::TargetToBeDeleted(short id) {
         mode.virementID = 0;
         modes->SetResource(modeId, mode);
     }
+    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::virement, id, 0);
+    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::virement, id, 0);
 }
 
 // ---- operations and split lines by number
@@ -799,23 +907,30 @@ bool VUVCompte::GetFirstSousOperation(const Operation& op, SousOperation& line, 
     int32_t id = 0;
     if (!GetFirstSousOperation(op, &line, &id)) return false;
     number = line.header.dataID;
+    mSousOpCursor = {op.header.dataID, number, id};
     return true;
 }
 
 bool VUVCompte::GetNextSousOperation(const Operation& op, SousOperation& line, uint32_t& number) {
-    // The cursor is the line's number: find it, then answer the line after it.
-    bool seen = false, found = false;
-    ForEachSousOperation(op, [&](SousOperation& s, int32_t) {
-        if (seen) {
-            line = s;
-            number = s.header.dataID;
-            found = true;
-            return false;
-        }
-        seen = s.header.dataID == number;
-        return true;
-    });
-    return found;
+    int32_t id = 0;
+    if (mSousOpCursor.operation == op.header.dataID && mSousOpCursor.number == number &&
+        mSousOpCursor.id != 0) {
+        id = mSousOpCursor.id;
+    } else {
+        // A cursor of the caller's own: the first line of that number.
+        SousOperation s;
+        bool found = false;
+        for (bool more = GetFirstSousOperation(op, &s, &id); more; more = GetNextSousOperation(op, &s, &id))
+            if ((found = s.header.dataID == number)) break;
+        if (!found) return false;
+    }
+    if (!GetNextSousOperation(op, &line, &id)) {
+        mSousOpCursor = {};
+        return false;
+    }
+    number = line.header.dataID;
+    mSousOpCursor = {op.header.dataID, number, id};
+    return true;
 }
 
 // ---- bulk changes

@@ -11,7 +11,10 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPFileAlias.h"
+#include "core/CPFormula.h"
 #include "core/CPModelObject.h"
+#include "core/CPVariables.h"
+#include "group/VUVUserCompteServices.h"
 #include "platform/Files.h"
 #include "records/ApplyRecord.h"
 #include "records/Mode.h"
@@ -98,6 +101,13 @@ enum : short {
     kVUVImportComptableNameIndex = 33,
     kVUVPointageNameIndex = 34,
     kVUVPalmNameIndex = 35,
+    // The account's own formula functions and text variables: items of these lists.
+    kVUVCompteFunctionsStrings = 368,
+    kVUVCompteFirstFunction = 2,
+    kVUVCompteLastFunction = 5,
+    kVUVCompteVariablesStrings = 369,
+    kVUVCompteFirstVariable = 1,
+    kVUVCompteLastVariable = 3,
 };
 
 // The account's module windows, in the order they are deleted with the account
@@ -119,13 +129,15 @@ enum VUVCompteModuleWindow : short {
     kVUVCompteModuleCount
 };
 
-using TypeOfBilan = short;
+using TypeOfBilan = uint8_t;
 
 class VUVCompte : public CPLifeControler,
                   public CPCommandHandler,
                   public CPBroadcaster,
                   public CPDefinedModelObject,
-                  public VUVCompteServices {
+                  public CPFunctionsProvider,
+                  public CPVariablesProvider,
+                  public VUVUserCompteServices {
 public:
     VUVCompte();
     ~VUVCompte() override;
@@ -133,11 +145,11 @@ public:
     // ---- life cycle and identity
     // Called by the storage class once its sets and file are ready.
     virtual void ICompte(bool create, bool useStream, bool third);
-    virtual bool IsLoaded() const { return mLoaded; }
-    virtual bool IsBeingClosed() const { return mClosing; }
+    bool IsLoaded() override { return mLoaded; }
+    bool IsBeingClosed() override { return mClosing; }
     // Runs once: deletes the dependants, sets the closing flag, tells the container.
     virtual void BroadcastIsBeingClosed();
-    virtual void GetName(unsigned char* name) = 0;
+    unsigned char* GetName(unsigned char* name) override = 0;
     void GetCompteIdentifier(FSSpec& file) override = 0;
     bool IsTheSameCompte(const FSSpec& file) override = 0;
     virtual void BringToFront();
@@ -214,16 +226,16 @@ public:
     virtual void SetPrefs(const VUVImportComptableInfos& prefs);
 
     // ---- account attributes
-    virtual VUVTypeOfCompte GetType() { return 1; }
+    VUVTypeOfCompte GetType() override { return 1; }
     virtual void SetType(VUVTypeOfCompte type);
-    virtual uint32_t GetCompteDevise() { return 0; }
+    uint32_t GetCompteDevise() override { return 0; }
     virtual void SetCompteDevise(uint32_t devise);
-    virtual void GetUserAddress(VUVUserAddress& address) const { address = mUserAddress; }
+    void GetUserAddress(VUVUserAddress* address) override { *address = mUserAddress; }
     virtual void SetUserAddress(const VUVUserAddress& address);
     // The password in clear into the caller's string; true when there is one.
-    virtual bool GetPassword(unsigned char* password) = 0;
+    bool GetPassword(unsigned char* password) override = 0;
     virtual void SetPassword(bool has, const unsigned char* password) = 0;
-    virtual void GetBanqueInfos(VUVCompteBanqueInfos& infos) const { infos = mBanqueInfos; }
+    void GetBanqueInfos(VUVCompteBanqueInfos* infos) override { *infos = mBanqueInfos; }
     virtual void SetBanqueInfos(const VUVCompteBanqueInfos& infos);
     short GetCurrentContact() const { return mCurrentContact; }
     virtual void GetRemiseInfos(RemiseInfos& infos) { (void)infos; }
@@ -243,9 +255,9 @@ public:
     // Reads the current values as the old ones; the storage class stores the new ones first.
     void SetReportValues(const MontantSet& values) override;
     virtual void SetReportValues(const MontantSet& oldValues, const MontantSet& newValues);
-    virtual void GetSumsValues(MontantSet* values) = 0;
+    void GetSumsValues(MontantSet* values) override = 0;
     virtual void SetSumsValues(const MontantSet& values) = 0;
-    virtual void GetPlusValues(MontantSet* values) { *values = mPlusValues; }
+    void GetPlusValues(MontantSet* values) override { *values = mPlusValues; }
     virtual void SetPlusValues(const MontantSet& values);
     // Carried-forward values + stored sums + capital gains, status by status.
     virtual void GetTotauxValues(MontantSet* values);
@@ -267,9 +279,9 @@ public:
     void SetOpPredSousOpsArray(short id, const unsigned char* name, const CPArray& list) override;
 
     // ---- dates and operations
-    virtual uint32_t GetHistoriqueDate() { return 0; }
+    CPDate GetHistoriqueDate() override { return 0; }
     virtual void SetLockDate(uint32_t date);
-    virtual uint32_t GetLockDate() { return 0; }
+    CPDate GetLockDate() override { return 0; }
     virtual bool CanAddOperation(const Operation& op);
     virtual bool CanModifyOperation(const Operation& oldOp, const Operation& newOp);
     virtual bool CanDeleteOperation(const Operation& op);
@@ -305,7 +317,15 @@ public:
     }
 
     virtual bool FindOperation(DataID number, Operation* op, int32_t* id);
-    virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp, int32_t* sousOpId);
+    virtual bool FindSousOperation(int32_t operationId, DataID number, SousOperation* sousOp,
+                                   int32_t* sousOpId);
+    // Adds to the operation one split per predefined split id of the list, in order;
+    // true when at least one was added.
+    virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
+    // The split a predefined split makes for the operation. Predefined splits carry
+    // amount formulas and label variables, evaluated with the account's functions,
+    // which come with the scheduled operations: until then none is made (false).
+    virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);
     virtual bool ShowOperation(int32_t id, bool select);
     virtual void ShowSousOperation(int32_t operationId, int32_t sousOpId, bool select) {
         (void)operationId, (void)sousOpId, (void)select;
@@ -328,6 +348,14 @@ public:
     virtual bool IsEncoursCartes(const Operation& op);
     // The magnitude of the card outstanding total when it is negative, else 0.
     virtual double GetEncoursCartes();
+    Montant GetEncours() override { return GetEncoursCartes(); }
+    // The last downloaded balance: bank downloads come with the import of statements,
+    // so there is none yet (0).
+    Montant GetSoldeInternet() override { return 0; }
+    // The scheduled events of the group's calendar: operations beyond the thresholds of
+    // the schedule settings. The balance thresholds need the cash cumulations of the
+    // totals engine: while one is on, the engine's refusal is thrown.
+    void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;
 
     // ---- module preferences (in memory)
     virtual void GetPrefs(VUVCompteListPrefs& prefs) const { prefs = mListPrefs; }
@@ -448,6 +476,12 @@ private:
     VUVModule* mModuleWindows[kVUVCompteModuleCount] = {};
     CPObjectArray_T<VUVModule> mModules;
     CPNullObject mPlatformObject;
+    // Where the walk of split lines by number stands: a number may repeat within an
+    // operation (a line added after a deletion takes the live count + 1).
+    struct SousOpCursor {
+        DataID operation = 0, number = 0;
+        int32_t id = 0;
+    } mSousOpCursor;
 };
 
 // Brackets a bulk change of an account with 'CPTE' 19 and 20, the closing code also

@@ -52,23 +52,23 @@ void VUVCompteIndex::ModifyOperation(VUVCompte& compte, int32_t id, const Operat
 void VUVCompteIndex::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass != kVUVCompteMessage || sender != static_cast<CPBroadcaster*>(&mCompte)) return;
     switch (code) {
-        case kVUVCompteOperationAdded: {
-            auto* m = static_cast<VUVCompteOperationMessage*>(data);
-            AddOperation(mCompte, m->id, *m->operation, false);
-            break;
-        }
-        case kVUVCompteOperationModified: {
-            auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
-            ModifyOperation(mCompte, m->id, *m->oldOperation, *m->newOperation);
-            break;
-        }
-        case kVUVCompteOperationDeleted: {
-            auto* m = static_cast<VUVCompteOperationMessage*>(data);
-            RemoveOperation(mCompte, m->id, *m->operation);
-            break;
-        }
-        default:
-            break;
+    case kVUVCompteOperationAdded: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        AddOperation(mCompte, m->id, *m->operation, false);
+        break;
+    }
+    case kVUVCompteOperationModified: {
+        auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+        ModifyOperation(mCompte, m->id, *m->oldOperation, *m->newOperation);
+        break;
+    }
+    case kVUVCompteOperationDeleted: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        RemoveOperation(mCompte, m->id, *m->operation);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -81,7 +81,8 @@ bool VUVCompteIndex::Take(uint32_t position, uint32_t from, uint32_t to, Operati
     return true;
 }
 
-bool VUVCompteIndex::GetFirstOperation(uint32_t from, uint32_t to, Operation* op, int32_t* id, short* position) {
+bool VUVCompteIndex::GetFirstOperation(uint32_t from, uint32_t to, Operation* op, int32_t* id,
+                                       short* position) {
     CompteIndexItem key;
     key.date = op->date;
     uint32_t index = 0;
@@ -92,7 +93,8 @@ bool VUVCompteIndex::GetFirstOperation(uint32_t from, uint32_t to, Operation* op
     return true;
 }
 
-bool VUVCompteIndex::GetNextOperation(uint32_t from, uint32_t to, Operation* op, int32_t* id, short* position) {
+bool VUVCompteIndex::GetNextOperation(uint32_t from, uint32_t to, Operation* op, int32_t* id,
+                                      short* position) {
     if (*position < 1 || uint32_t(*position) >= mItems.GetNumItems()) return false;
     if (!Take(uint32_t(*position) + 1, from, to, op, id)) return false;
     ++*position;

@@ -12,6 +12,9 @@ class VUVCompte;
 // The damaged-data text of the stream form (list 351), and the bare code of a
 // stream of another version.
 enum : short { kVUVTotauxDamagedIndex = 8, kVUVTotauxBadVersion = 5 };
+// The unimplemented-operation code of the platform, for callers that refuse what
+// they do not compute yet.
+enum : short { kVUVTotauxUnavailable = -4 };
 // The progress title of a filter reload (list 269).
 enum : short { kVUVTotauxFiltresProgressIndex = 11 };
 

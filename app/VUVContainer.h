@@ -1,43 +1,65 @@
-// What the documents ask of the application container: the single container keeps
-// the list of open accounts and tells its listeners ('CONT') when one opens, closes
-// or comes to the front. The container itself comes with the application; until
-// then this is its interface and gContainer stays null unless a test sets one.
+// The application container as the documents see it: the single object that opens
+// and closes account files, keeps the list of open accounts, holds the small-note
+// windows and broadcasts 'CONT' messages. The application builds the real one; the
+// documents reach it only through this interface and the global gContainer.
 #pragma once
 
 #include "core/CPBroadcaster.h"
+#include "core/CPCommandHandler.h"
 #include "platform/Files.h"
+#include "platform/MemoryHandle.h"
 
-class VUVCompte;
+class VUVUserCompteServices;
 
 constexpr uint32_t kVUVContainerMessage = CPFourCC("CONT");
-// Codes of 'CONT' (data: the account).
-enum : uint32_t { kVUVCompteOpened = 4, kVUVCompteClosing = 5, kVUVCompteToFront = 6 };
+// 'CONT' codes; the data is the account (VUVUserCompteServices*).
+enum : uint32_t { kVUVContainerCompteOpened = 4, kVUVContainerCompteClosing = 5, kVUVContainerCompteToFront = 6 };
 
-class VUVContainer : public CPBroadcaster {
+// Kinds of the application's folders of document models.
+enum : short { kVUVModelsLettres = 11, kVUVModelsRIB = 13 };
+
+class VUVContainer : public CPBroadcaster, public CPCommandHandler {
 public:
-    ~VUVContainer() override = default;
-
+    // ---- accounts
+    // Opens an account file, or finds it open; false when it cannot.
+    virtual bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool flag1, bool flag2) = 0;
+    virtual short GetNbOfComptes() = 0;
+    // The n-th open account (from 1); null past the last.
+    virtual VUVUserCompteServices* GetNthCompte(short n) = 0;
+    // true and the account when an account of that file is open.
+    virtual bool GetCompte(const FSSpec& file, VUVUserCompteServices** account) = 0;
     // Adds the account to the list when absent, then broadcasts 'CONT' 4.
-    virtual void CompteOpened(VUVCompte& compte);
-    // Closes the account's small notes, removes it from the list and, when it was
-    // there, broadcasts 'CONT' 5.
-    virtual void CompteBeingClosed(VUVCompte& compte);
-    // Broadcasts 'CONT' 6.
-    virtual void BringCompteToFront(VUVCompte& compte);
-    // The open account of that file; false when it is not open.
-    virtual bool GetCompte(const FSSpec& file, VUVCompte** compte);
-    virtual short GetNbOfComptes() const { return short(mComptes.size()); }
-    // n from 1; null past the last.
-    virtual VUVCompte* GetNthCompte(short n) const;
+    virtual void CompteOpened(VUVUserCompteServices& account) = 0;
+    // Closes its small notes, removes it from the list and, when it was there,
+    // broadcasts 'CONT' 5.
+    virtual void CompteBeingClosed(VUVUserCompteServices& account) = 0;
+    // Broadcasts 'CONT' 6 with the account.
+    virtual void BringCompteToFront(VUVUserCompteServices& account) = 0;
+    virtual void CloseAllComptes() = 0;
+    // Creates an empty account file; false on failure.
+    virtual bool CreateCompte(const FSSpec& file) = 0;
+    virtual void DeleteCompteFile(const FSSpec& file) = 0;
+    virtual void SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
+    virtual void CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;
 
-    // Opening account files needs the file layer of the application.
-    virtual bool OpenCompte(const FSSpec& file, VUVCompte** compte, bool show, bool third) = 0;
-    // Closes the small-note windows of a document (none exist yet).
-    virtual void CloseSmallNotes(VUVCompte& compte) { (void)compte; }
+    // ---- groups
+    // Closes the current group and opens the given group file.
+    virtual void ChangeUserPreferences(const FSSpec& file, bool flag) = 0;
 
-protected:
-    std::vector<VUVCompte*> mComptes; // open accounts, not owned
+    // ---- small notes of a document (owner is the document's note handler)
+    virtual bool NewSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2, short noteId,
+                              const unsigned char* title, Handle text, const void* placement, void** window) = 0;
+    virtual void KillSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2) = 0;
+    virtual void CloseSmallNotes(void* owner) = 0;
+
+    // ---- models and scripts
+    // The application's folder of document models of that kind; false when missing.
+    virtual bool GetModelsFolder(short kind, FSSpec* folder) = 0;
+    // Lets the user choose a model of that kind; false when cancelled.
+    virtual bool ChooseModelFile(short kind, FSSpec* file) = 0;
+    virtual bool GetTitreUpdateScriptURL(unsigned char* url) = 0;
+    virtual bool GetTitreInfosScriptURL(unsigned char* url) = 0;
 };
 
-// The container; null when there is none.
+// The container; null until the application has made it.
 extern VUVContainer* gContainer;

@@ -16,8 +16,8 @@ public:
     // Number of decimals of amounts, and whether amounts show a thousands separator.
     virtual short GetDecimals() = 0;
     virtual bool GetThousands() = 0;
-    // The saved position of the entry dialogs.
-    virtual PlatformPoint GetEnumerationPos() = 0;
+    // The saved position of the entry dialogs; the dialogs write it back there.
+    virtual PlatformPoint* GetEnumerationPos() = 0;
     // ---- end
 };
 

@@ -34,6 +34,7 @@ enum : int16_t {
     kDupFNErr = -48,
     kOpWrErr = -49,
     kParamErr = -50,
+    kUnimpErr = -4, // the operation is not available here
     kPermErr = -54,
     kWrPermErr = -61,
     kDirNFErr = -120,

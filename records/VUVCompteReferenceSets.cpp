@@ -20,7 +20,7 @@ bool GroupThousands() {
 }
 PlatformPoint GroupDialogPos() {
     VUVUserServices* group = VUVGetUserServices();
-    return group ? group->GetEnumerationPos() : PlatformPoint{};
+    return group ? *group->GetEnumerationPos() : PlatformPoint{};
 }
 
 enum : short { kCompteAlertStrings = 351, kTargetIsSelfIndex = 23 };

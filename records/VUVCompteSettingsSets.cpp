@@ -11,6 +11,11 @@
 #include "records/VUVCompteListPrefs.h"
 #include "records/VUVExportComptableInfos.h"
 #include "records/VUVModuleDisplayPrefs.h"
+#include "records/VUVCategoriesReportInfos.h"
+#include "records/VUVUserBackupPrefs.h"
+#include "records/VUVUserBudgetPrefs.h"
+#include "records/VUVUserFacturesPrefs.h"
+#include "records/VUVUserSynchroPrefs.h"
 #include "ui/CPDialogs.h"
 
 #include <cstring>
@@ -64,6 +69,38 @@ const Layout kLayouts[] = {
     One<VUVCompteFiltresPrefs>(1009),
     One<VUVCompteTitresPrefs>(1011),
     One<VUVUserAddress>(1014),
+    // ids of group files only
+    One<VUVUserSoldesPrefs>(1003),
+    One<VUVCompteBilanPrefs>(1008),
+    One<VUVUserBudgetPrefs>(1010),
+    One<VUVCompteFiltresPrefs>(1013),
+    One<VUVCompteTresorPrefs>(1016),
+    One<VUVCompteTitresPrefs>(1017),
+    One<VUVUserCalculTVAPrefs>(1021),
+    One<VUVUserTiersPrefs>(1022),
+    One<VUVUserAffairesPrefs>(1023),
+    One<VUVUserPlanPrefs>(1024),
+    One<VUVEuroConverterPrefs>(1025),
+    One<VUVUserTdBPrefs>(1026),
+    One<VUVUserFacturesPrefs>(1027),
+    One<VUVUserVentesParArticlesPrefs>(1028),
+    One<VUVDossierComptableInfos>(1029),
+    One<VUVHonorairesReportInfos>(1030),
+    One<VUVUserImmosPrefs>(1031),
+    One<VUVCategoriesReportInfos>(1032),
+    One<VUVTiersReportInfos>(1033),
+    One<KMBTVAReportInfos>(1034),
+    One<VUVUserSendSoldesPrefs>(1035),
+    One<VUVCompteAffectationsPrefs>(1036),
+    One<VUVCompteBilanCroisePrefs>(1037),
+    One<VUVUserBackupPrefs>(1040),
+    One<VUVGraphViewPrefs>(1041),
+    One<VUVUserComptesPrefs>(1042),
+    One<VUVUserEcheancierPrefs>(1045),
+    One<VUVUserAchatsPrefs>(1059),
+    One<VUVUserVentesParClientsPrefs>(1086),
+    One<VUVUserSynchroPrefs>(1092),
+    One<VUVUserSiteMarchandPrefs>(1093),
     One<VUVCompteRelevesPrefs>(1019),
     One<VUVCompteAffectationsPrefs>(1038),
     One<VUVCompteBilanCroisePrefs>(1039),
@@ -84,7 +121,9 @@ const Layout* FindLayout(short id) {
     return nullptr;
 }
 
-void ConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding& encoding, bool encode) {
+} // namespace
+
+void VUVConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding& encoding, bool encode) {
     const Layout* layout = FindLayout(id);
     if (!layout) {
         CPBeep();
@@ -96,7 +135,12 @@ void ConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding
     layout->convert(data, encoding, encode);
 }
 
-} // namespace
+void VUVCheckPreferenceSize(short id, uint32_t stored, uint32_t size) {
+    const Layout* layout = FindLayout(id);
+    if (!layout || !layout->convert) return;
+    if (size != kCPVariableResourceSize && stored > size) stored = size;
+    if (stored < layout->size) throw short(kVUVBadRecordSize);
+}
 
 // ---- 'PREF'
 
@@ -104,23 +148,18 @@ VUVComptePreferencesSet::VUVComptePreferencesSet(VUVCompteServices& account, CPR
     : CPResourceSet(storage, kVUVComptePreferencesType, kCPVariableResourceSize), mCompte(account) {}
 
 void VUVComptePreferencesSet::GetResource(short id, void* buffer, uint32_t size) {
-    const Layout* layout = FindLayout(id);
-    if (layout && layout->convert) {
-        uint32_t count = GetResourceSize(id);
-        if (size != kCPVariableResourceSize && count > size) count = size;
-        if (count < layout->size) throw short(kVUVBadRecordSize);
-    }
+    VUVCheckPreferenceSize(id, GetResourceSize(id), size);
     CPResourceSet::GetResource(id, buffer, size);
 }
 
 void VUVComptePreferencesSet::EncodeResource(short id, void* data, uint32_t size,
                                              const CPDataEncoding& encoding) {
-    ConvertPreference(id, data, size, encoding, true);
+    VUVConvertPreference(id, data, size, encoding, true);
 }
 
 void VUVComptePreferencesSet::DecodeResource(short id, void* data, uint32_t size,
                                              const CPDataEncoding& encoding) {
-    ConvertPreference(id, data, size, encoding, false);
+    VUVConvertPreference(id, data, size, encoding, false);
 }
 
 uint32_t VUVComptePreferencesSet::GetLayoutSize(short id) {

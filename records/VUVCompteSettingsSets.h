@@ -20,6 +20,8 @@ enum : short {
     kVUVCompteSetStrings = 359,
     kVUVListColumnsSetNameIndex = 42,
     kVUVListColumnsRenamePromptIndex = 44,
+    kVUVPlacementsSetNameIndex = 55,
+    kVUVNewPlacementNameIndex = 56,
 };
 
 // Ids of the settings records, converted by the set by their id.
@@ -49,6 +51,14 @@ enum : short {
 
 // Thrown (bare) when a settings record is shorter than the layout of its id.
 constexpr short kVUVBadRecordSize = 8;
+
+// The conversion of a settings record by its id, for the 'PREF' sets of accounts
+// and groups (their ids do not clash): refuses (bare 8) a record shorter than the
+// layout of its id; beeps and leaves alone an id it does not know.
+void VUVConvertPreference(short id, void* data, uint32_t size, const CPDataEncoding& encoding, bool encode);
+// Refuses (bare 8) a read of a record of a known layout, stored size bytes, into a
+// buffer of size bytes, when fewer than the layout's bytes would be read.
+void VUVCheckPreferenceSize(short id, uint32_t stored, uint32_t size);
 
 // 'PREF': one settings record per id, its layout given by the id. Names need not be
 // unique. A record shorter than its layout is refused (bare 8: the safe reads and

@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "tests/support/CompteRecorder.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"
 
 #include <gtest/gtest.h>
@@ -36,10 +37,6 @@ template <class T> T Val(T v) {
     return v;
 }
 
-std::string Text(const unsigned char* p) {
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 struct CompteTest : ::testing::Test {
     CompteTest() { compte.Open(); }
 
@@ -64,7 +61,7 @@ struct CompteTest : ::testing::Test {
         return s;
     }
 
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     CompteRecorder recorder{compte};
 };
@@ -240,7 +237,9 @@ TEST_F(CompteTest, ARefusedAddThrowsTheLabelledTextAndChangesNothing) {
         FAIL() << "not refused";
     } catch (const CPException& e) {
         CPString expected{kVUVCompteAlertStrings, kVUVLockedAddIndex};
-        CPStrInsertVar(expected, 1, reinterpret_cast<const unsigned char*>("\x0d" "Loyer de mars"));
+        CPStrInsertVar(expected, 1,
+                       reinterpret_cast<const unsigned char*>("\x0d"
+                                                              "Loyer de mars"));
         EXPECT_EQ(Text(e.GetErrorStr()), Text(expected));
         EXPECT_NE(Text(e.GetErrorStr()).find("Loyer de mars"), std::string::npos);
     }
@@ -295,7 +294,8 @@ TEST_F(CompteTest, LockDateModifyRules) {
         {"locked: value date set to its own date", locked,
          with(locked, [&](Operation& o) { o.datePointe = o.date; }), true},
         {"open: moved in", open, with(open, [&](Operation& o) { o.date = Day(5, 3); }), false},
-        {"open: value date moved in", open, with(open, [&](Operation& o) { o.datePointe = Day(5, 3); }), false},
+        {"open: value date moved in", open, with(open, [&](Operation& o) { o.datePointe = Day(5, 3); }),
+         false},
         {"open: amount", open, with(open, [](Operation& o) { o.montant = 5; }), true},
         {"open: moved later", open, with(open, [&](Operation& o) { o.date = Day(5, 5); }), true},
     };
@@ -313,7 +313,8 @@ TEST_F(CompteTest, LockDateChangeIsBroadcastWithTheNewDate) {
     struct Catch : CPListener {
         uint32_t date = 0;
         void ListenTo(CPBroadcaster*, uint32_t c, uint32_t code, void* data) override {
-            if (c == kVUVCompteMessage && code == kVUVCompteLockDateChanged) date = *static_cast<uint32_t*>(data);
+            if (c == kVUVCompteMessage && code == kVUVCompteLockDateChanged)
+                date = *static_cast<uint32_t*>(data);
         }
     } catcher;
     compte.AddListener(&catcher, true);
@@ -441,14 +442,14 @@ TEST_F(CompteTest, SettingsRecordsReadAtEachCallKeepTheCallersRecordWhenMissing)
 }
 
 TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
-    TestContainer container;
+    FakeContainer container;
     MemoryCompte compte;
     compte.Open();
     VUVCompteDefaultValues defaults;
     defaults.mois = 0;
     defaults.status = kOpPointe;
-    compte.GetPreferences()->WriteResource(kVUVPrefDefaultValues, reinterpret_cast<const unsigned char*>("\x01x"),
-                                           &defaults, sizeof(defaults));
+    compte.GetPreferences()->WriteResource(
+        kVUVPrefDefaultValues, reinterpret_cast<const unsigned char*>("\x01x"), &defaults, sizeof(defaults));
     // A second account over the same records reads them when it opens.
     struct Reopened : MemoryCompte {
         explicit Reopened(MemoryResourceStorage& from) { Store() = from; }
@@ -465,28 +466,29 @@ TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
 }
 
 TEST(Compte, ClosingTellsTheContainerOnce) {
-    TestContainer container;
+    FakeContainer container;
     CompteRecorder heard(container);
     {
         MemoryCompte compte;
         compte.Open();
         EXPECT_EQ(container.GetNbOfComptes(), 1);
-        VUVCompte* found = nullptr;
+        VUVUserCompteServices* found = nullptr;
         FSSpec file;
         compte.GetCompteIdentifier(file);
         ASSERT_TRUE(container.GetCompte(file, &found));
-        EXPECT_EQ(found, &compte);
+        EXPECT_EQ(found, static_cast<VUVUserCompteServices*>(&compte));
         compte.BroadcastIsBeingClosed();
         compte.BroadcastIsBeingClosed();
         EXPECT_TRUE(compte.IsBeingClosed());
         EXPECT_EQ(container.GetNbOfComptes(), 0);
     }
-    EXPECT_EQ(heard.Codes(kVUVContainerMessage), (std::vector<uint32_t>{kVUVCompteOpened, kVUVCompteClosing}));
+    EXPECT_EQ(heard.Codes(kVUVContainerMessage),
+              (std::vector<uint32_t>{kVUVContainerCompteOpened, kVUVContainerCompteClosing}));
 }
 
 TEST_F(CompteTest, ModuleWindowsAndModules) {
     EXPECT_EQ(compte.GetCompteBilan(4), nullptr);
-    EXPECT_EQ(compte.GetCompteBilan(-1), nullptr);
+    EXPECT_EQ(compte.GetCompteBilan(255), nullptr);
     auto* module = reinterpret_cast<VUVModule*>(&compte); // only its address is used
     compte.SetModuleWindow(kVUVBilan2, module);
     EXPECT_EQ(compte.GetCompteBilan(2), module);
@@ -518,6 +520,210 @@ TEST_F(CompteTest, TheTotalsEngineTakesTheCarriedForwardValues) {
     EXPECT_DOUBLE_EQ(values.prevu, 1);
     EXPECT_DOUBLE_EQ(values.engage, 2);
     EXPECT_DOUBLE_EQ(values.pointe, 3);
+}
+
+} // namespace
+
+namespace {
+
+// An account whose predefined splits each give a split of their id as amount.
+struct PredCompte : MemoryCompte {
+    bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp) override {
+        if (predId == 0) return false;
+        seen.push_back(op.sousOpsNbr); // the operation as it stands when asked
+        sousOp->montant = predId;
+        return true;
+    }
+    std::vector<int> seen;
+};
+
+TEST(CompteSplits, ListOfPredefinedSplitsAddsOneSplitEachInOrder) {
+    FakeContainer container;
+    PredCompte compte;
+    compte.Open();
+    Operation op;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    CPArray_T<short> ids;
+    EXPECT_FALSE(compte.CreateListOfSousOps(id, ids));
+    for (short pred : {7, 0, 9})
+        ids.AddItem(pred);
+    EXPECT_TRUE(compte.CreateListOfSousOps(id, ids));
+    EXPECT_EQ(compte.seen, (std::vector<int>{0, 1}));
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Val(op.sousOpsNbr), 2);
+    EXPECT_DOUBLE_EQ(Val(op.montantSousOp), 16);
+    // Without predefined splits that can be made, nothing is added.
+    MemoryCompte plain("Autre");
+    plain.Open();
+    plain.AddOperation(op, &id, false);
+    EXPECT_FALSE(plain.CreateListOfSousOps(id, ids));
+}
+
+TEST(CompteSchedule, OperationsBeyondTheThresholdsAreScheduledEvents) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    VUVCompteEcheancierPrefs prefs;
+    prefs.hasSeuilSoldePositif = prefs.hasSeuilSoldeNegatif = 0;
+    prefs.seuilOpPositif = 100;
+    prefs.seuilOpNegatif = 50;
+    compte.SetPrefs(prefs);
+    const struct {
+        double montant;
+        OpStatus status;
+        uint32_t datePointe;
+    } ops[] = {
+        {150, kOpEngage, Day(20, 3)}, // income above: at its value date
+        {-60, kOpPrevu, Day(20, 3)},  // planned expense below: at its date
+        {-40, kOpEngage, 0},          // within the thresholds
+        {-500, kOpPointe, 0},         // reconciled
+    };
+    for (const auto& o : ops) {
+        Operation op = MakeOp("Op", o.montant, o.status, Day(10, 3), o.datePointe);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+    CPArray_T<VUVUserEcheancierItem> events;
+    compte.GetEcheancierEvents(events);
+    ASSERT_EQ(events.GetNumItems(), 2u);
+    VUVUserEcheancierItem item;
+    events.GetArrayItem(1, item);
+    EXPECT_EQ(Val(item.type), 1);
+    EXPECT_EQ(Val(item.dataID), 1u);
+    EXPECT_EQ(Val(item.date), Day(20, 3));
+    EXPECT_EQ(Text(item.libelle), "Op");
+    events.GetArrayItem(2, item);
+    EXPECT_EQ(Val(item.date), Day(10, 3));
+    EXPECT_DOUBLE_EQ(Val(item.montant), -60);
+
+    // Balance crossings need the engine's cash cumulations.
+    prefs.hasSeuilSoldeNegatif = 1;
+    compte.SetPrefs(prefs);
+    EXPECT_EQ(ThrownCode([&] { compte.GetEcheancierEvents(events); }), kVUVTotauxUnavailable);
+}
+
+} // namespace
+
+namespace {
+
+// A line added after a deletion takes the live count + 1, which may be the number of
+// a line still there: walking the lines by number still reaches each once.
+TEST(CompteSplits, WalkingLinesByNumberEndsWhenANumberRepeats) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    Operation op;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    std::vector<int32_t> lineIds;
+    for (double montant : {1.0, 2.0, 3.0}) {
+        compte.GetOperation(id, &op);
+        SousOperation line(op);
+        line.montant = montant;
+        int32_t lineId = 0;
+        compte.AddSousOperation(id, line, &lineId);
+        lineIds.push_back(lineId);
+    }
+    compte.DeleteSousOperation(id, lineIds[1]);
+    compte.GetOperation(id, &op);
+    SousOperation line(op);
+    line.montant = 4;
+    int32_t lineId = 0;
+    compte.AddSousOperation(id, line, &lineId);
+    compte.GetOperation(id, &op);
+
+    std::vector<uint32_t> numbers;
+    std::vector<double> amounts;
+    SousOperation s;
+    uint32_t number = 0;
+    VUVCompteServices& services = compte;
+    for (bool more = services.GetFirstSousOperation(op, s, number); more && numbers.size() < 10;
+         more = services.GetNextSousOperation(op, s, number)) {
+        numbers.push_back(number);
+        amounts.push_back(Val(s.montant));
+    }
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 3, 3}));
+    EXPECT_EQ(amounts, (std::vector<double>{1, 3, 4}));
+}
+
+} // namespace
+
+namespace {
+
+// Schedules, predefined operations and label rules do not hold an entry: deleting it
+// clears their references, and those of the operations, split lines and defaults.
+TEST(CompteTables, DeletingACategoryClearsEveryReferenceToIt) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    const short cat = 40;
+    compte.GetCategories()->AddResource(cat, Pascal("Loyer"), Categorie(), nullptr);
+    OperationAuto autoOp;
+    autoOp.categorie = cat;
+    compte.GetOpAutomatiques()->AddResource(5, Pascal("Bail"), autoOp, nullptr);
+    LibelleTelematique rule;
+    rule.categorie = cat;
+    compte.GetLibelles()->AddResource(6, Pascal("CB "), rule, nullptr);
+    SousOpPredefinie predLine;
+    predLine.categorie = cat;
+    compte.GetSousOpPredefinies()->AddResource(7, Pascal("Ligne"), predLine, nullptr);
+    VUVCompteDefaultValues defaults;
+    defaults.categorie = cat;
+    compte.SetDefaultValues(defaults);
+
+    unsigned char name[256];
+    EXPECT_FALSE(compte.CategorieIsUsed(cat, name));
+    EXPECT_EQ(Text(name), "Compte courant");
+    EXPECT_TRUE(compte.GetCategories()->CanRemoveResource(cat));
+
+    Operation op = MakeOp("Loyer", -500, kOpEngage, Day(1, 3));
+    op.categorie = cat;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    EXPECT_TRUE(compte.CategorieIsUsed(cat, name));
+    EXPECT_FALSE(compte.GetCategories()->CanRemoveResource(cat));
+
+    compte.GetCategories()->RemoveResource(cat);
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Val(op.categorie), 0);
+    compte.GetOpAutomatiques()->GetResource(5, &autoOp);
+    EXPECT_EQ(Val(autoOp.categorie), 0);
+    compte.GetLibelles()->GetResource(6, &rule);
+    EXPECT_EQ(Val(rule.categorie), 0);
+    compte.GetSousOpPredefinies()->GetResource(7, &predLine);
+    EXPECT_EQ(Val(predLine.categorie), 0);
+    compte.GetDefaultValues(&defaults);
+    EXPECT_EQ(Val(defaults.categorie), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompteSettings, GroupHeadingsOfTheListAreSavedAndReadBackAsAnArray) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    CPEncodableArray_T<VUVCompteListGroupPref> headings;
+    VUVCompteListGroupPref heading;
+    heading.classement = 3;
+    heading.extended = 0;
+    headings.AddItem(heading);
+    heading.classement = 5;
+    headings.AddItem(heading);
+    compte.SetPrefs(headings);
+    compte.SaveSettings();
+
+    MemoryCompte reopened("Compte courant", "/ailleurs");
+    reopened.Store() = compte.Store();
+    reopened.Open();
+    CPEncodableArray_T<VUVCompteListGroupPref> read;
+    reopened.GetPrefs(read);
+    ASSERT_EQ(read.GetNumItems(), 2u);
+    read.GetArrayItem(2, heading);
+    EXPECT_EQ(Val(heading.classement), 5);
+    EXPECT_EQ(Val(heading.extended), 0);
 }
 
 } // namespace

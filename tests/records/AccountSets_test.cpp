@@ -4,7 +4,9 @@
 #include "core/CPResourceIndex.h"
 #include "core/CPString.h"
 #include "records/VUVCompteResourceSets.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstring>
@@ -219,6 +221,35 @@ TEST(AccountSets, ThirdPartiesAndDealsHaveTheirReaderFormsWithoutIndex) {
     UserAffaire back;
     reader.GetResource(9, &back);
     EXPECT_EQ(std::memcmp(&back, &deal, sizeof deal), 0);
+}
+
+// The account document hands out the list's sets by kind, each the set of its type.
+TEST(AccountSetsOverTheAccount, EachGetterOfTheAccountAnswersTheSetOfItsKind) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    CPResourceSet* bySetter[VUVCompteResourceSets::kSetsCount] = {
+        compte.GetResourcesIndexes(), compte.GetPreferences(),    compte.GetCategories(),
+        compte.GetAffectations(),     compte.GetTargets(),        compte.GetTVAs(),
+        compte.GetModes(),            compte.GetChequiers(),      compte.GetOpAutoSousOps(),
+        compte.GetOpAutomatiques(),   compte.GetOpAutoGenerates(), compte.GetOpPredSousOps(),
+        compte.GetOpPredefinies(),    compte.GetSousOpPredefinies(), compte.GetDico(),
+        compte.GetTitres(),           compte.GetLibelles(),       compte.GetFilters(),
+        compte.GetFiltersSets(),      compte.GetSelections(),     compte.GetVirementEvts(),
+        compte.GetSimulations(),      &compte.GetPlacementEmprunts(), compte.GetListColumns(),
+        compte.GetModuleDisplayPrefs(), compte.GetTablePrefs(),   compte.GetWindowPos(),
+        compte.GetPageSetup(),        compte.GetTiers(),          compte.GetAffaires(),
+        compte.GetCompteNotesText(),  nullptr,                    compte.GetSmallNotesText(),
+        compte.GetSmallNotesStyle(),  compte.GetSmallNotesInfos(),
+    };
+    for (short n = 1; n <= VUVCompteResourceSets::kSetsCount; ++n) {
+        SCOPED_TRACE(kSets[n - 1].type);
+        CPResourceSet* set = bySetter[n - 1];
+        if (!set) continue; // the notes styles have no getter on the account
+        EXPECT_EQ(set->GetType(), CPFourCC(*reinterpret_cast<const char(*)[5]>(kSets[n - 1].type)));
+        EXPECT_EQ(SortIndexID(set), kSets[n - 1].sortIndexId);
+    }
+    EXPECT_EQ(compte.GetFiltersSets()->GetSubResources(), compte.GetFilters());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVExportComptableInfos.h"
 #include "records/VUVModuleDisplayPrefs.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 
 #include <cstring>
@@ -213,6 +215,38 @@ TEST(AccountPlainSets, ListLayoutsAreRenamedThroughTheTextDialogAlone) {
     EXPECT_EQ(ui.requests[0].kind, PlatformRequestKind::AskText);
     EXPECT_EQ(ui.requests[0].message.listId, 359);
     EXPECT_EQ(ui.requests[0].message.index, 44);
+}
+
+// The account document keeps its settings in its 'PREF' set: written converted by id
+// under their names when it closes, read back when it opens.
+TEST(AccountSettingsOverTheAccount, TheAccountsSettingsAreConvertedByIdAndReadBack) {
+    FakeContainer container;
+    MemoryCompte compte("Courant", "/comptes", kPPC);
+    compte.Open();
+    VUVCompteDefaultValues values;
+    values.categorie = 0x0102;
+    compte.SetDefaultValues(values);
+    VUVCompteListPrefs list;
+    list.remiseInfos.edit = 1;
+    compte.SetPrefs(list);
+    compte.SaveSettings();
+    EXPECT_EQ(compte.Store().Bytes(CPFourCC("PREF"), 901).substr(offsetof(VUVCompteDefaultValues, categorie), 2),
+              std::string("\x01\x02", 2));
+    Str255 name = {};
+    compte.GetPreferences()->GetResourceName(901, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Default Values");
+    compte.GetPreferences()->GetResourceName(1005, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Tr\x8esorerie"); // Mac Roman
+
+    MemoryCompte reopened("Courant", "/autres", kPPC);
+    reopened.Store() = compte.Store();
+    reopened.Open();
+    VUVCompteDefaultValues read;
+    reopened.GetDefaultValues(&read);
+    EXPECT_EQ(+read.categorie, 0x0102);
+    RemiseInfos remise;
+    reopened.GetRemiseInfos(remise);
+    EXPECT_EQ(+remise.edit, 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVFilterSets.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"
@@ -196,6 +198,31 @@ TEST_F(Filters, FilterGroupsHoldNamesOnlyAndTheNoGroupPlaceStays) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].message.listId, 359);
     EXPECT_EQ(asked[1].message.index, 48);
+}
+
+// Over the account document: its filter and selection sets keep the same forms in its
+// big-endian store, and the filters keep their name order.
+TEST(FiltersOverTheAccount, MasksAreStoredAsSelectionsInTheAccountsStore) {
+    FakeContainer container;
+    MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
+    compte.Open();
+    FakeSelectionModule module;
+    VUVSetSelectionModule(&module);
+    compte.GetSelections()->AddResource(3, Pascal("Gros montants"), Filters::Mask(7, 9), nullptr);
+    const std::string stored = compte.Store().Bytes(CPFourCC("SEL "), 3);
+    ASSERT_EQ(stored.size(), FakeSelectionModule::kStoredSize);
+    EXPECT_EQ(stored[1], 7);
+    EXPECT_EQ(stored[540], 9);
+    VUVSelectionMask read;
+    compte.GetSelections()->GetResource(3, &read);
+    EXPECT_EQ(read.criteria[539], 9);
+    VUVCompteFiltersSet& filters = *compte.GetFilters();
+    for (const char* name : {"Zoo", "Alpha"})
+        filters.AddResource(filters.GetUniqueID(), Pascal(name), Filters::Mask(1, 1), nullptr);
+    Str255 first = {};
+    filters.GetNthResource(1, first);
+    EXPECT_EQ(Text(first), "Alpha");
+    VUVSetSelectionModule(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "records/FactureVariables.h"
 #include "records/TVA.h"
 #include "records/UserCompte.h"
+#include "records/Mode.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -440,4 +442,42 @@ TEST_F(InvoiceVariables, MissingTablesEntriesGiveEmptyTexts) {
     EXPECT_EQ(Eval("LIGNE_TVA_2"), "");
     EXPECT_EQ(Eval("LIGNE_TVA_NO_2"), "");
     EXPECT_EQ(Eval("TVA_TAUX_2"), "0,0%"); // its amount moved to the 0 % row
+}
+
+// The same invoice over the group document itself, its tables filled as the stand-in's.
+TEST_F(InvoiceVariables, TheGroupDocumentAnswersAsTheStandIn) {
+    MemoryUserPreferences real;
+    real.GetProUserPrefs().decimales = group.decimals;
+    real.GetProUserPrefs().milliers = group.thousands;
+    real.SetUserAddress(group.address);
+    auto add = [](CPResourceSet* set, CPResID id, const std::string& name, const void* data, uint32_t size) {
+        set->AddResource(id, Pascal(name), data, size, nullptr);
+    };
+    for (const auto& [id, article] : group.articles)
+        add(real.GetArticles(), id, "Article " + std::to_string(id), &article, sizeof article);
+    for (const auto& [id, taux] : group.tvas) add(real.GetTVAs(), id, "TVA " + std::to_string(id), &taux, sizeof taux);
+    for (const auto& [id, tiers] : group.tiers) add(real.GetTiers(), id, tiers.first, &tiers.second, sizeof tiers.second);
+    const Mode mode;
+    for (const auto& [id, name] : group.modes) add(real.GetModes(), id, name, &mode, sizeof mode);
+    const UserAffaire affaire;
+    for (const auto& [id, name] : group.affaires) add(real.GetAffaires(), id, name, &affaire, sizeof affaire);
+    const Affectation affectation;
+    for (const auto& [id, name] : group.affectations)
+        add(real.GetAffectations(), id, name, &affectation, sizeof affectation);
+
+    int compared = 0;
+    for (int16_t index = 1; index <= 71; ++index) {
+        std::string name = Text(CPString{kFactureVariablesListID, index});
+        if (!name.empty() && name.back() == '_') name += "1";
+        for (uint32_t format : {0u, kFactureFormatSansMilliers}) {
+            Str255 pname, fromDouble, fromGroup;
+            CPRecordSetText(pname, sizeof pname, name.c_str());
+            const bool a = EvaluateVariable(facture, group, pname, fromDouble, format);
+            const bool b = EvaluateVariable(facture, real, pname, fromGroup, format);
+            EXPECT_EQ(a, b) << name;
+            EXPECT_EQ(Text(fromDouble), Text(fromGroup)) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 142);
 }

@@ -7,9 +7,14 @@
 #include "records/Mode.h"
 #include "records/Operation.h"
 #include "records/UserCompte.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteOperations.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/FakeTotaux.h"
+#include "tests/support/FakeGroupCompte.h"
 #include "tests/support/FakeUserPreferences.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 
@@ -77,7 +82,7 @@ std::string Name(CPModelObject& node) {
 // classes by creating the objects of its records.
 class CompteModel : public CPCustomModelObject {
 public:
-    CompteModel(FakeCompteOperations& compte, CPResourceSet& categories, CPResourceSet& modes,
+    CompteModel(VUVCompteServices& compte, CPResourceSet& categories, CPResourceSet& modes,
                 CPResourceSet& chequiers, VUVTotauxServices& totaux)
         : CPCustomModelObject(nullptr, C("Cpte")), mCompte(compte), mCategories(categories), mModes(modes),
           mChequiers(chequiers), mTotaux(totaux) {}
@@ -130,7 +135,7 @@ private:
         return true;
     }
 
-    FakeCompteOperations& mCompte;
+    VUVCompteServices& mCompte;
     CPResourceSet& mCategories;
     CPResourceSet& mModes;
     CPResourceSet& mChequiers;
@@ -378,6 +383,32 @@ TEST_F(ModelObjects, AccountEntryGivesTheOpenAccount) {
     EXPECT_FALSE(entry.GetObjectProperty(C("xxxx"), node));
 }
 
+// The same entry over the group document, its list of accounts and the container.
+TEST_F(ModelObjects, AccountEntryGivesTheOpenAccountOfTheGroupDocument) {
+    TempFolder folder;
+    folder.Write("Groupe", "g");
+    folder.Write("Courant", "c");
+    folder.Write("Epargne", "e");
+    FakeContainer container;
+    MemoryUserPreferences group(folder.Spec("Groupe"));
+    ASSERT_EQ(group.AddCompte(folder.Spec("Courant")), 1);
+    ASSERT_EQ(group.AddCompte(folder.Spec("Epargne")), 2);
+    short epargne = 0;
+    ASSERT_TRUE(group.GetNthCompte(2, &epargne));
+    VUVCompteRefModelObject entry(&compteModel, group.GetComptes(), CPResourceModelObject::ByID{epargne});
+    EXPECT_FALSE(Object(entry, C("cpte")));
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 0);
+
+    FakeGroupCompte account(folder.Spec("Epargne"));
+    container.Open(account);
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(entry.GetObjectProperty(C("cpte"), node));
+    EXPECT_EQ(node, static_cast<CPModelObject*>(&account)); // the document itself
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 1);
+    container.Close(account);
+    EXPECT_EQ(Value(entry, C("open")).GetBool(), 0);
+}
+
 // Filter set -> filter -> year -> month.
 TEST_F(ModelObjects, FilterSetsGiveTheirFiltersAndTheirTotals) {
     CPResourceSet indexSet(store, C("HIER"), kCPVariableResourceSize);
@@ -419,4 +450,57 @@ TEST_F(ModelObjects, FilterSetsGiveTheirFiltersAndTheirTotals) {
     Node incomes = Object(*february, C("drpR"));
     ASSERT_TRUE(incomes);
     EXPECT_EQ(Value(*incomes, C("pepE")).GetNum(), 5);
+}
+
+// Operations and split lines over the account document: numbers are the account's
+// (1, 3, 5…), and every change goes through its bookkeeping.
+TEST(ModelObjectsOverTheAccount, OperationsAndTheirSplitLines) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    FakeTotaux totaux;
+    CompteModel model(compte, *compte.GetCategories(), *compte.GetModes(), *compte.GetChequiers(), totaux);
+    int32_t loyer = 0, courses = 0;
+    Operation op;
+    op.montant = -700;
+    CPStrCopy(Pascal("Loyer"), op.libelle);
+    compte.AddOperation(op, &loyer, false);
+    op.montant = -100;
+    CPStrCopy(Pascal("Supermarché"), op.libelle);
+    compte.AddOperation(op, &courses, false);
+    for (double montant : {-10.0, -20.0, -30.0}) {
+        compte.GetOperation(courses, &op);
+        SousOperation line(op);
+        line.montant = montant;
+        int32_t lineId = 0;
+        compte.AddSousOperation(courses, line, &lineId);
+    }
+    CompteRecorder heard(compte);
+
+    Node node = ByPosition(model, kVUVOperationClass, 2);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(ID(*node), 3u);
+    EXPECT_EQ(Name(*node), "Supermarché");
+    EXPECT_EQ(Value(*node, C("ssop")).GetShort(), 3);
+    EXPECT_EQ(Count(*node, kVUVSousOpClass), 3u);
+    EXPECT_TRUE(node->SetObjectProperty(C("libl"), CPModelValue::Text(Pascal("Courses"))));
+    compte.GetOperation(courses, &op);
+    EXPECT_EQ(Text(op.libelle), "Courses");
+
+    Node line = ByPosition(*node, kVUVSousOpClass, 2);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Value(*line, C("mont")).GetNum(), -20);
+    EXPECT_TRUE(line->SetObjectProperty(C("mont"), CPModelValue::Num(-25)));
+    compte.GetOperation(courses, &op);
+    EXPECT_DOUBLE_EQ(+op.montantSousOp, -65);
+
+    CPModelObject* made = nullptr;
+    ASSERT_TRUE(node->MakeNewObject(kVUVSousOpClass, made));
+    Node added(made);
+    EXPECT_EQ(ID(*added), 4u);
+    EXPECT_TRUE(line->DeleteMySelf());
+    EXPECT_EQ(Count(*node, kVUVSousOpClass), 3u);
+    EXPECT_TRUE(node->DeleteMySelf());
+    EXPECT_EQ(compte.GetNbOfOperations(), 1);
+    EXPECT_EQ(heard.Codes(), (std::vector<uint32_t>{6, 9, 8, 10, 10, 10, 10, 7}));
 }

@@ -5,7 +5,9 @@
 
 #include "core/CPException.h"
 #include "platform/Clock.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,31 @@ TEST_F(OperationForEntry, TakesTheAccountDefaults) {
     compte.defaults.debCred = kMontantCredit;
     EXPECT_EQ(+Operation(&compte, false).tva, 5) << "income: the income VAT rate";
     EXPECT_EQ(+Operation(&compte, false).isATitre, 0);
+}
+
+// The same over the account document, whose defaults are a settings record.
+TEST_F(OperationForEntry, TakesTheDefaultsOfTheAccountDocument) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    VUVCompteDefaultValues defaults;
+    defaults.status = kOpPrevu;
+    defaults.categorie = 12;
+    defaults.debCred = kMontantCredit;
+    defaults.tvaRec = 5;
+    defaults.mois = 3;
+    compte.SetDefaultValues(defaults);
+    Operation op(&compte, false);
+    EXPECT_EQ(+op.status, kOpPrevu);
+    EXPECT_EQ(+op.categorie, 12);
+    EXPECT_EQ(+op.tva, 5);
+    EXPECT_EQ(+op.mois, 3);
+    // A new account's defaults: committed, the current month.
+    MemoryCompte fresh("Neuf");
+    fresh.Open();
+    SetClock(Seconds(2024, 6, 15));
+    EXPECT_EQ(+Operation(&fresh, false).status, kOpEngage);
+    EXPECT_EQ(+Operation(&fresh, false).mois, 6);
 }
 
 TEST_F(OperationForEntry, MonthFromTheDefaultMonthCode) {

@@ -14,7 +14,9 @@
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
 #include "records/VUVCompteBanqueInfos.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 
@@ -923,6 +925,28 @@ TEST_F(PropertyForms, XMLMatchesGoldenFile) {
     const std::string written = Contents(stream);
     Keep("operations.xml", written);
     EXPECT_EQ(written, Fixture("operations.xml"));
+}
+
+// Over the account document: references resolve in, and are created in, its own sets.
+TEST(PropertyTablesOverTheAccount, OperationReferencesResolveAndCreateInTheAccountsSets) {
+    FakeContainer container;
+    MemoryCompte compte;
+    compte.Open();
+    Categorie loyer;
+    compte.GetCategories()->AddResource(3, Pascal("Loyer"), loyer, nullptr);
+    const VUVOpDataStructure table(&compte);
+    Operation op;
+    op.categorie = 3;
+    EXPECT_EQ(TextOf(table, &op, 5), "Loyer");
+    SetText(table, &op, 5, "Voyages");
+    ASSERT_NE(+op.categorie, 0);
+    Str255 name;
+    EXPECT_EQ(Text(compte.GetCategories()->GetResourceName(op.categorie, name)), "Voyages");
+    SetText(table, &op, 6, "Projet");
+    ASSERT_NE(+op.affectation, 0);
+    EXPECT_TRUE(compte.GetAffectations()->ResourceExists(op.affectation));
+    SetText(table, &op, 7, "Dupont");
+    EXPECT_TRUE(compte.GetTiers()->ResourceExists(op.tiers));
 }
 
 } // namespace

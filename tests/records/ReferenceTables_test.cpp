@@ -2,7 +2,10 @@
 #include "core/CPFileAlias.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -41,7 +44,8 @@ struct FakeGroup : VUVUserPreferencesServices, VUVUserServices {
     }
     short GetDecimals() override { return 2; }
     bool GetThousands() override { return true; }
-    PlatformPoint GetEnumerationPos() override { return {40, 60}; }
+    PlatformPoint* GetEnumerationPos() override { return &position; }
+    PlatformPoint position{40, 60};
 };
 
 // A big-endian store (the records are converted on every write), its index set and
@@ -189,6 +193,15 @@ TEST_F(Tables, ColourComesFromTheGroupOnlyForAColourIndex) {
     EXPECT_FALSE(modes.GetResourceColor(99, colour)); // missing: the default record, index 0
     EXPECT_EQ(colour, untouched);
     gUserPrefs = nullptr;
+
+    // The same over the group document: its colour 7 of the main record.
+    MemoryUserPreferences real;
+    real.GetProUserPrefs().colors[7].color = {70, 140, 210};
+    EXPECT_TRUE(modes.GetResourceColor(1, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{70, 140, 210}));
+    colour = untouched;
+    EXPECT_FALSE(modes.GetResourceColor(2, colour));
+    EXPECT_EQ(colour, untouched);
 }
 
 TEST_F(Tables, SecurityOpeningBalanceFollowsTheReconciledReportValue) {
@@ -274,6 +287,79 @@ TEST_F(Tables, NewEntriesGoThroughTheirDialog) {
     EXPECT_EQ(asked.back().message.listId, 359);
     EXPECT_EQ(asked.back().message.index, 59);
     EXPECT_EQ(store.Bytes(CPFourCC("TIER"), id), std::string(1, '\0'));
+}
+
+// The same tables over the account document: an entry is in use when the account's
+// operations, split lines or modes refer to it, and its removal clears those
+// references through the account (a 'CPTE' 6 or 9 per rewritten record) first.
+TEST(TablesOverTheAccount, EntryInUseCannotBeRemovedAndItsReferencesAreClearedFirst) {
+    FakeContainer container;
+    MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
+    compte.Open();
+    struct Case {
+        const char* what;
+        CPResourceSet* set;
+        std::function<void(Operation&, SousOperation&, Mode&, short)> use;
+        std::function<short(const Operation&, const SousOperation&, const Mode&)> reference;
+    } cases[] = {
+        {"categories", compte.GetCategories(), [](Operation&, SousOperation& l, Mode&, short id) { l.categorie = id; },
+         [](const Operation&, const SousOperation& l, const Mode&) { return short(l.categorie); }},
+        {"allocations", compte.GetAffectations(), [](Operation& o, SousOperation&, Mode&, short id) { o.affectation = id; },
+         [](const Operation& o, const SousOperation&, const Mode&) { return short(o.affectation); }},
+        {"modes", compte.GetModes(), [](Operation& o, SousOperation&, Mode&, short id) { o.mode = id; },
+         [](const Operation& o, const SousOperation&, const Mode&) { return short(o.mode); }},
+        {"VAT rates", compte.GetTVAs(), [](Operation&, SousOperation& l, Mode&, short id) { l.tva = id; },
+         [](const Operation&, const SousOperation& l, const Mode&) { return short(l.tva); }},
+        {"securities", compte.GetTitres(),
+         [](Operation& o, SousOperation&, Mode&, short id) {
+             o.isATitre = 1;
+             o.titre = id;
+         },
+         [](const Operation& o, const SousOperation&, const Mode&) { return short(o.titre); }},
+        {"cheque books", compte.GetChequiers(), [](Operation&, SousOperation&, Mode& m, short id) { m.chequierID = id; },
+         [](const Operation&, const SousOperation&, const Mode& m) { return short(m.chequierID); }},
+        {"targets", compte.GetTargets(), [](Operation& o, SousOperation&, Mode&, short id) { o.virementId = id; },
+         [](const Operation& o, const SousOperation&, const Mode&) { return short(o.virementId); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPResourceSet& set = *c.set;
+        const short used = set.GetUniqueID();
+        std::vector<char> record(set.GetDefaultSize());
+        set.GetDefaultResource(used, record.data());
+        set.AddResource(used, Pascal(std::string("Pris ") + c.what), record.data(), uint32_t(record.size()), nullptr);
+        const short spare = set.GetUniqueID();
+        set.AddResource(spare, Pascal(std::string("Libre ") + c.what), record.data(), uint32_t(record.size()),
+                        nullptr);
+
+        // One operation with one split line, and one mode, may refer to the entry.
+        Operation op;
+        SousOperation line;
+        Mode mode;
+        c.use(op, line, mode, used);
+        int32_t opId = 0, lineId = 0;
+        compte.AddOperation(op, &opId, false);
+        compte.GetOperation(opId, &op);
+        SousOperation split(op);
+        split.categorie = line.categorie;
+        split.tva = line.tva;
+        compte.AddSousOperation(opId, split, &lineId);
+        const short modeId = compte.GetModes()->GetUniqueID();
+        compte.GetModes()->AddResource(modeId, Pascal(std::string("Mode ") + c.what), mode, nullptr);
+
+        EXPECT_FALSE(set.CanRemoveResource(used));
+        EXPECT_TRUE(set.CanRemoveResource(spare));
+        CompteRecorder heard(compte);
+        set.RemoveResource(used);
+        EXPECT_FALSE(set.ResourceExists(used));
+        compte.GetOperation(opId, &op);
+        compte.GetSousOperation(lineId, &line);
+        compte.GetModes()->GetResource(modeId, &mode);
+        EXPECT_EQ(c.reference(op, line, mode), 0);
+        for (const auto& h : heard.heard)
+            EXPECT_TRUE(h.code == kVUVCompteOperationModified || h.code == kVUVCompteSousOperationModified) << h.code;
+        compte.DeleteOperation(opId);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/UserInteraction.h"
 #include "records/Operation.h"
 #include "records/VUVOperationAutoSets.h"
+#include "tests/support/CompteRecorder.h"
 #include "tests/support/FakeCompteServices.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 
@@ -243,6 +245,49 @@ TEST_F(Schedules, SimulationItemTakesItsCalculationWithIt) {
     EXPECT_FALSE(placements.ResourceExists(40));
     EXPECT_TRUE(placements.ResourceExists(41));
     EXPECT_EQ(simulations.GetResourcesCount(), 0);
+}
+
+// Over the account document: the lists live in its own sets, and removing a schedule
+// frees the account's operations through the account (one 'CPTE' 6 each).
+TEST(SchedulesOverTheAccount, ListsAndRemovalGoThroughTheAccountsSets) {
+    FakeContainer container;
+    MemoryCompte compte("Courant", "/comptes", CPMacPowerPCEncoding());
+    compte.Open();
+    VUVCompteOpAutosSet& autos = *compte.GetOpAutomatiques();
+    const short id = autos.GetUniqueID();
+    autos.AddResource(id, Pascal("Salaire"), OperationAuto(), nullptr);
+    VUVSsOpsIDArray list;
+    list.AddItem(int16_t(5));
+    list.AddItem(int16_t(9));
+    compte.SetOpAutoSousOpsArray(id, Pascal("Salaire"), list);
+    EXPECT_EQ(compte.Store().Bytes(CPFourCC("AUSO"), id), std::string("\0\2\0\5\0\x09", 6));
+    VUVSsOpsIDArray read;
+    ASSERT_TRUE(compte.GetOpAutoSousOpsArray(id, read));
+    EXPECT_EQ(read.GetNumItems(), 2u);
+    EXPECT_FALSE(compte.GetOpAutoSousOpsArray(0, read));
+    EXPECT_EQ(read.GetNumItems(), 0u);
+
+    std::vector<int32_t> ids;
+    for (short automatique : {id, short(id + 1), id}) {
+        Operation op;
+        op.automatique = automatique;
+        op.montant = 10;
+        int32_t opId = 0;
+        compte.AddOperation(op, &opId, false);
+        ids.push_back(opId);
+    }
+    CompteRecorder heard(compte);
+    autos.RemoveResource(id);
+    EXPECT_FALSE(compte.GetOpAutoSousOps()->ResourceExists(id));
+    EXPECT_EQ(heard.Codes(), (std::vector<uint32_t>{kVUVCompteOperationModified, kVUVCompteOperationModified}));
+    Operation op;
+    compte.GetOperation(ids[0], &op);
+    EXPECT_EQ(+op.automatique, 0);
+    compte.GetOperation(ids[1], &op);
+    EXPECT_EQ(+op.automatique, id + 1);
+    MontantSet sums;
+    compte.GetSumsValues(&sums);
+    EXPECT_DOUBLE_EQ(+sums.engage, 30);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "records/Titre.h"
 #include "records/UserCompte.h"
 #include "tests/support/FakeUserPreferences.h"
+#include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 
@@ -339,6 +340,32 @@ TEST_F(SharedTables, CategoryPostAndFamilyGoThroughTheGroup) {
     EXPECT_EQ(group.moves[1],
               std::make_tuple(std::string("fami"), std::string("Courses"), std::string("Famille"), true));
     EXPECT_EQ(store.Bytes(C("CATE"), courses), before); // the link lives in the group
+}
+
+// The same over the group document: its categories under its posts and families.
+TEST_F(SharedTables, CategoryPostAndFamilyGoThroughTheGroupDocument) {
+    MemoryUserPreferences group;
+    CPResourceSet& own = *group.GetCategories();
+    Categorie c;
+    const short courses = Add(own, "Courses", c);
+    const short loyer = Add(own, "Loyer", c);
+    const VUVCategorieDataStructure table(&own);
+    const short maison = Add(*group.GetPostes(), "Maison", Poste{});
+    ASSERT_TRUE(group.GetPostes()->SetSupResourceID(courses, maison));
+
+    EXPECT_EQ(GetText(table, courses, 3), "Maison");
+    EXPECT_EQ(GetText(table, loyer, 3), "");
+    EXPECT_EQ(GetText(table, courses, 7), "");
+
+    // A post or family of a new name is made on the way.
+    SetText(table, courses, 3, "Alimentation");
+    SetText(table, loyer, 7, "Vie courante");
+    EXPECT_EQ(GetText(table, courses, 3), "Alimentation");
+    EXPECT_EQ(GetText(table, loyer, 7), "Vie courante");
+    EXPECT_TRUE(group.GetPostes()->ResourceExists(Pascal("Alimentation")));
+    // An empty name takes the category out of its post.
+    SetText(table, courses, 3, "");
+    EXPECT_EQ(GetText(table, courses, 3), "");
 }
 
 TEST_F(SharedTables, ModeChequeBookAndTransferTarget) {
@@ -687,6 +714,22 @@ TEST_F(CategoryForms, XMDFormMatchesGoldenFileAndReadsBack) {
         const short id = categories.GetNthResource(n, true);
         EXPECT_EQ(other.Bytes(C("CATE"), id), store.Bytes(C("CATE"), id)) << n;
     }
+}
+
+// The same categories in the group document, under the same post: the same file.
+TEST_F(CategoryForms, XMDFormOverTheGroupDocument) {
+    MemoryUserPreferences real;
+    categories.CopyResources(*real.GetCategories());
+    const short maison = Add(*real.GetPostes(), "Vie quotidienne", Poste{});
+    ASSERT_TRUE(real.GetPostes()->SetSupResourceID(real.GetCategories()->GetResourceID(Pascal("Alimentation")),
+                                                   maison));
+    const VUVCategorieDataStructure table(real.GetCategories());
+    CPHandleStream out;
+    CPXMD_ExportHeader(out, Pascal("KMBR"), Pascal("CATEGORIES"), Pascal("3"), kCPMacPlatform);
+    int16_t depth = 1;
+    CPXMD_ExportResourceSet(out, &depth, C("CATE"), table, kCPMacPlatform);
+    CPXMD_ExportFooter(out, kCPMacPlatform);
+    EXPECT_EQ(Contents(out), Fixture("proptables/categories.xmd"));
 }
 
 TEST_F(CategoryForms, SQLFormMatchesGoldenFile) {

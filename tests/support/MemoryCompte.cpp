@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-MemoryCompte::MemoryCompte(const char* name, const char* folder) : mAliases(mStore) {
+MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding encoding)
+    : mStore(encoding), mAliases(mStore) {
     mFile.folder = folder;
     mFile.name[0] = uint8_t(std::strlen(name));
     std::memcpy(mFile.name + 1, name, mFile.name[0]);
@@ -29,8 +30,9 @@ void MemoryCompte::Open() {
     SetLoaded(true);
 }
 
-void MemoryCompte::GetName(unsigned char* name) {
+unsigned char* MemoryCompte::GetName(unsigned char* name) {
     std::memcpy(name, mFile.name, mFile.name[0] + 1u);
+    return name;
 }
 
 bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
@@ -134,7 +136,8 @@ void MemoryCompte::DeleteOperation(int32_t id) {
     if (op.header.deleted) return;
     SousOperation sousOp;
     int32_t sousOpId = 0;
-    while (GetFirstSousOperation(op.header.dataID, &sousOp, &sousOpId)) DeleteSousOperation(id, sousOpId);
+    while (GetFirstSousOperation(op.header.dataID, &sousOp, &sousOpId))
+        DeleteSousOperation(id, sousOpId);
     op = BlockAt(id, true).op;
     // Listeners still read the live operation.
     VUVCompte::DeleteOperation(id, op);
@@ -167,7 +170,8 @@ bool MemoryCompte::GetNextOperation(Operation& op, int32_t& id) {
 bool MemoryCompte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
     int32_t cursor = 0;
     bool more = GetFirstOperation(*op, cursor);
-    for (int32_t i = 1; more && i < n; ++i) more = GetNextOperation(*op, cursor);
+    for (int32_t i = 1; more && i < n; ++i)
+        more = GetNextOperation(*op, cursor);
     if (more) *id = cursor;
     return more;
 }
@@ -235,7 +239,8 @@ bool MemoryCompte::GetFirstSousOperation(DataID operationNumber, SousOperation* 
 bool MemoryCompte::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
     for (size_t i = IndexAfter(*id); i < mBlocks.size(); ++i) {
         const Block& block = mBlocks[i];
-        if (block.isOperation || block.sousOp.header.deleted || block.sousOp.operation != operationNumber) continue;
+        if (block.isOperation || block.sousOp.header.deleted || block.sousOp.operation != operationNumber)
+            continue;
         *sousOp = block.sousOp;
         *id = kFirstId + int32_t(i) * kBlockSize;
         return true;

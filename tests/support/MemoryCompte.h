@@ -13,15 +13,18 @@
 
 class MemoryCompte : public VUVCompte {
 public:
-    // name: the account's name (and its file's).
-    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes");
+    // name: the account's name (and its file's); encoding: the record store's.
+    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
+                          CPDataEncoding encoding = CPMacIntelEncoding());
     ~MemoryCompte() override;
 
     // Makes the sets, loads the settings and initialises the account base.
     void Open();
+    // Writes the settings, as closing does.
+    void SaveSettings() { SavePreferences(); }
 
     // ---- identity
-    void GetName(unsigned char* name) override;
+    unsigned char* GetName(unsigned char* name) override;
     void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
     bool IsTheSameCompte(const FSSpec& file) override;
     CPResourceStorage* GetResourceStorage() override { return &mStore; }

@@ -1,0 +1,57 @@
+// Text variables: names that texts refer to between two delimiter characters (the
+// guillemets, Mac Roman 199 and 200), answered by a chain of providers. Each
+// provider answers for the items of one string list ("name|description", the name
+// being the part before the first '|') and passes every other name down the chain.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+
+// Mac Roman « and », the delimiters of variables in templates.
+enum : unsigned char { kCPVariableOpen = 199, kCPVariableClose = 200 };
+
+struct VariablesInfos {
+    unsigned char name[32];        // at most 31 characters
+    unsigned char description[33]; // at most 32 characters
+    bool bracket;                  // inserted between the delimiters
+};
+
+class CPVariablesProvider {
+public:
+    // A provider with count variables of its own and no descriptions.
+    CPVariablesProvider(CPVariablesProvider* next, int16_t count);
+    // A provider whose variables are the items first to last of listId.
+    CPVariablesProvider(CPVariablesProvider* next, int16_t listId, int16_t first, int16_t last);
+    virtual ~CPVariablesProvider();
+    CPVariablesProvider(const CPVariablesProvider&) = delete;
+    CPVariablesProvider& operator=(const CPVariablesProvider&) = delete;
+
+    // This provider's variables plus those of the chain behind it.
+    virtual int16_t GetNbOfVariables();
+    // n from 1 over the whole chain; empty infos past its end.
+    virtual void GetVariablesInfos(int16_t n, VariablesInfos& infos);
+    // true with the value (at most 255 characters) when this provider or one behind
+    // it knows the name. The base passes the call on.
+    virtual bool EvaluateVariable(const unsigned char* name, unsigned char* value);
+
+    void SetNextProvider(CPVariablesProvider* next) { mNext = next; }
+
+protected:
+    // The list index of this provider's variable of that name; 0 when none.
+    int16_t FindVariable(const unsigned char* name) const;
+
+    CPVariablesProvider* mNext; // not owned
+    int16_t mCount;
+    int16_t mListId;
+    int16_t mFirst;
+    int16_t mLast;
+};
+
+// Variable names compare exactly: case and accents count.
+bool CPVarCompare(const unsigned char* a, const unsigned char* b);
+
+// Replaces in place every variable written between open and close by its value from
+// the chain (the result cut to 255 characters). A name no provider knows, or an open
+// delimiter without its close, is left as written when keepUnknown is true and
+// dropped otherwise.
+void CPEvaluateString(unsigned char* text, bool keepUnknown, CPVariablesProvider* provider, unsigned char open,
+                      unsigned char close);

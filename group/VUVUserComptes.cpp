@@ -1,0 +1,421 @@
+// The group's list of accounts: look-ups, aliases of the account files, module
+// flags, the figures cached from each account and its tables brought into the group.
+#include "app/VUVContainer.h"
+#include "core/CPCrypt.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPFileAlias.h"
+#include "core/CPFiles.h"
+#include "core/CPModelObject.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "records/VUVCompteBanqueInfos.h"
+#include "ui/CPChoosers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCompteFileType = CPFourCC("CPT3");
+
+// The flag of the record that answers for the module; null for the modules that
+// answer the same for every account (see ModuleConstant).
+Boolean* ModuleFlag(UserCompte& record, ModuleGlobal module) {
+    switch (module) {
+    case 3: return &record.solde;
+    case 4: return &record.tresor;
+    case 5: case 14: case 15: case 16: case 17: case 21: case 23: case 24: return &record.bilan;
+    case 6: return &record.filters;
+    case 7: return &record.titres;
+    case 8: return &record.budget;
+    case 9: return &record.echeancier;
+    case 11: return &record.save;
+    case 12: case 13: case 25: return &record.pro;
+    default: return nullptr;
+    }
+}
+
+// Modules 1, 2, 10, 18 to 20 take every account; 22 and above 25 none.
+bool ModuleConstant(ModuleGlobal module) {
+    return module == 1 || module == 2 || module == 10 || (module >= 18 && module <= 20);
+}
+
+} // namespace
+
+short VUVUserPreferences::GetNbOfComptes() {
+    VUVUserComptesSet* set = GetComptes();
+    return set ? set->GetResourcesCount() : short(0);
+}
+
+short VUVUserPreferences::GetNbOfComptes(ModuleGlobal module) {
+    short count = 0;
+    for (short position = 1, n = GetNbOfComptes(); position <= n; ++position)
+        if (ModuleIsChecked(position, module)) ++count;
+    return count;
+}
+
+bool VUVUserPreferences::GetNthCompte(short n, short* id) {
+    if (n < 1 || n > GetNbOfComptes()) return false;
+    *id = GetComptes()->GetNthResource(n, true);
+    return true;
+}
+
+bool VUVUserPreferences::GetNthCompte(short n, ModuleGlobal module, short* position) {
+    if (n < 1) return false;
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        if (ModuleIsChecked(p, module) && --n == 0) {
+            *position = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVUserPreferences::GetCompteIndex(short id, short* position) {
+    VUVUserComptesSet* set = GetComptes();
+    if (!set || !set->ResourceExists(id)) return false;
+    *position = set->GetResourceIndex(id);
+    return *position != 0;
+}
+
+bool VUVUserPreferences::ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive) {
+    VUVUserComptesSet* set = GetComptes();
+    Str255 name;
+    set->GetResourceName(id, name);
+    CPString prompt{short(kCPResourceSetPromptStrings), short(kVUVFindComptePromptIndex)};
+    CPStrInsertVar(prompt, 1, name);
+    FSSpec groupFile;
+    GetAliasRelativeFileSpec(&groupFile);
+    if (!CPResolveAliasResource(GetAliasHandler(), record.alias, interactive, prompt, &kCompteFileType, 1,
+                                &groupFile, file))
+        return false;
+    // The record follows its file's name, unless another record already bears it.
+    if (!CPEqualString(name, file->name, true) && !set->ResourceExists(file->name))
+        set->SetResourceName(id, file->name);
+    return true;
+}
+
+bool VUVUserPreferences::GetNthCompte(short position, FSSpec* file, bool interactive) {
+    short id = 0;
+    UserCompte record;
+    if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record)) return false;
+    return ReadAliasFile(record, id, file, interactive);
+}
+
+bool VUVUserPreferences::GetNthCompte(short position, VUVUserCompteServices** account, bool interactive) {
+    FSSpec file;
+    if (!gContainer || !GetNthCompte(position, &file, interactive)) return false;
+    for (short n = 1, count = gContainer->GetNbOfComptes(); n <= count; ++n) {
+        VUVUserCompteServices* open = gContainer->GetNthCompte(n);
+        if (open && !open->IsBeingClosed() && open->IsTheSameCompte(file)) {
+            *account = open;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVUserPreferences::GetNthCompte(short index, CPModelObject*& compte, bool flag) {
+    VUVUserCompteServices* account = nullptr;
+    if (!GetNthCompte(index, &account, flag)) return false;
+    CPModelObject* node = dynamic_cast<CPModelObject*>(account);
+    if (!node) return false;
+    compte = node;
+    return true;
+}
+
+bool VUVUserPreferences::GetNthCompte(short index, FSSpec& file, bool flag) {
+    return GetNthCompte(index, &file, flag);
+}
+
+bool VUVUserPreferences::GetCompteIndex(const FSSpec& file, short* position) {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        FSSpec found;
+        if (GetNthCompte(p, &found, false) && CPEqualFileSpec(found, file)) {
+            *position = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVUserPreferences::GetCompteIndex(VUVUserCompteServices& account, short* position) {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        FSSpec found;
+        if (GetNthCompte(p, &found, false) && account.IsTheSameCompte(found)) {
+            *position = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVUserPreferences::GetCompteID(VUVUserCompteServices& account, short* id) {
+    short position = 0;
+    return GetCompteIndex(account, &position) && GetNthCompte(position, id);
+}
+
+bool VUVUserPreferences::GetCompte(const FSSpec& file, VUVUserCompteServices** account, bool) {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* open = nullptr;
+        if (GetNthCompte(p, &open, false) && open->IsTheSameCompte(file)) {
+            *account = open;
+            return true;
+        }
+    }
+    return false;
+}
+
+VUVUserCompteServices* VUVUserPreferences::OpenCompte(const FSSpec& file, bool flag1, bool flag2) {
+    VUVUserCompteServices* account = nullptr;
+    if (!gContainer || !gContainer->OpenCompte(file, &account, flag1, flag2)) return nullptr;
+    return account;
+}
+
+VUVUserCompteServices* VUVUserPreferences::OpenCompte(short position, bool flag1, bool flag2) {
+    FSSpec file;
+    if (!GetNthCompte(position, &file, true)) return nullptr;
+    return OpenCompte(file, flag1, flag2);
+}
+
+bool VUVUserPreferences::AllComptesOpen(ModuleGlobal module) {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* open = nullptr;
+        if (ModuleIsChecked(p, module) && !GetNthCompte(p, &open, false)) return false;
+    }
+    return true;
+}
+
+void VUVUserPreferences::OpenAllComptes(ModuleGlobal module) {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* open = nullptr;
+        if (ModuleIsChecked(p, module) && !GetNthCompte(p, &open, false)) OpenCompte(p, false, false);
+    }
+}
+
+bool VUVUserPreferences::GetCompteInfos(short position, UserCompte* record) {
+    short id = 0;
+    return GetNthCompte(position, &id) && GetComptes()->ReadResource(id, record);
+}
+
+bool VUVUserPreferences::SetCompteInfos(short position, const UserCompte& record) {
+    short id = 0;
+    if (!GetNthCompte(position, &id)) return false;
+    GetComptes()->SetResource(id, record);
+    return true;
+}
+
+short VUVUserPreferences::AddCompte(const FSSpec& file) {
+    VUVUserComptesSet* set = GetComptes();
+    FSSpec groupFile;
+    GetAliasRelativeFileSpec(&groupFile);
+    UserCompte record;
+    if (!set) return 0;
+    try {
+        if (!CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias)) return 0;
+    } catch (const CPException& error) {
+        // A file that is not there gets no alias; a failing store is the caller's.
+        if (error.GetError() == kFnfErr || error.GetError() == kDirNFErr) return 0;
+        throw;
+    }
+    Str255 name;
+    CPStrCopy(file.name, name);
+    short position = 0;
+    const short id = set->GetUniqueID();
+    try {
+        set->AddResource(id, name, record, &position);
+    } catch (...) {
+        CPDeleteAliasResource(GetAliasHandler(), record.alias);
+        throw;
+    }
+    FSSpec data = file;
+    BroadcastUser(kVUVUserCompteAdded, &data);
+    return position ? position : set->GetResourceIndex(id);
+}
+
+void VUVUserPreferences::SetNthCompte(short position, const FSSpec& file) {
+    short id = 0;
+    UserCompte record;
+    if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record)) return;
+    FSSpec groupFile;
+    GetAliasRelativeFileSpec(&groupFile);
+    if (record.alias != 0) {
+        CPUpdateAliasResource(GetAliasHandler(), record.alias, &groupFile, file);
+        return;
+    }
+    if (CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias)) GetComptes()->SetResource(id, record);
+}
+
+void VUVUserPreferences::RemoveCompte(short position, bool detachInvoices) {
+    short id = 0;
+    if (!GetNthCompte(position, &id)) return;
+    // The invoices of the group are not reachable yet: refuse rather than leave
+    // invoices pointing at an account that is gone.
+    if (detachInvoices) throw CPException(kUnimpErr);
+    VUVUserComptesSet* set = GetComptes();
+    UserCompte record;
+    set->GetResource(id, &record);
+    set->RemoveResource(id);
+    if (record.alias != 0) CPDeleteAliasResource(GetAliasHandler(), record.alias);
+    BroadcastUser(kVUVUserCompteRemoved, &id);
+}
+
+// The invoices that would name the account are not reachable yet: no account is
+// said free to delete.
+bool VUVUserPreferences::CanDeleteCompte(short) {
+    return false;
+}
+
+bool VUVUserPreferences::ChooseNewCompte(FSSpec* file) {
+    CPString prompt{short(kVUVUserPromptStrings), short(kVUVChooseCompteIndex)};
+    return CPStandardOpenFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
+}
+
+bool VUVUserPreferences::ModuleIsChecked(short position, ModuleGlobal module) {
+    UserCompte record;
+    if (!GetCompteInfos(position, &record)) return false;
+    if (module == kModuleAll)
+        return record.solde && record.tresor && record.bilan && record.filters && record.budget && record.titres &&
+               record.pro;
+    if (ModuleConstant(module)) return true;
+    const Boolean* flag = ModuleFlag(record, module);
+    return flag && *flag;
+}
+
+bool VUVUserPreferences::ModuleIsChecked(VUVUserCompteServices& account, ModuleGlobal module) {
+    short position = 0;
+    return GetCompteIndex(account, &position) && ModuleIsChecked(position, module);
+}
+
+bool VUVUserPreferences::CheckModule(short position, ModuleGlobal module, bool value) {
+    UserCompte record;
+    if (!GetCompteInfos(position, &record)) return false;
+    Boolean* flag = ModuleFlag(record, module);
+    if (!flag || (*flag != 0) == value) return false;
+    *flag = value;
+    SetCompteInfos(position, record);
+    VUVUserModuleCheck data{position, module, uint8_t(value)};
+    BroadcastUser(kVUVUserModuleChecked, &data);
+    return true;
+}
+
+bool VUVUserPreferences::CheckModule(VUVUserCompteServices& account, ModuleGlobal module, bool value) {
+    short position = 0;
+    return GetCompteIndex(account, &position) && CheckModule(position, module, value);
+}
+
+void VUVUserPreferences::CompteOpened(VUVUserCompteServices& account) {
+    short position = 0;
+    if (!GetCompteIndex(account, &position)) return;
+    CheckCompte(account);
+    BroadcastUser(kVUVUserCompteOpened, &account);
+    account.GetCompteBroadcaster().AddListener(this, true);
+}
+
+void VUVUserPreferences::CompteBeingClosed(VUVUserCompteServices& account) {
+    short position = 0;
+    if (!GetCompteIndex(account, &position)) return;
+    SaveCompteInfos(account, position);
+    account.GetCompteBroadcaster().RemoveListener(this);
+    BroadcastUser(kVUVUserCompteClosing, &account);
+}
+
+void VUVUserPreferences::CheckComptes() {
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* open = nullptr;
+        if (GetNthCompte(p, &open, false)) CheckCompte(*open);
+    }
+}
+
+void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) {
+    if (!from || !to) return;
+    std::vector<short> unnamed;
+    for (short n = 1, count = from->GetResourcesCount(); n <= count; ++n) {
+        const short id = from->GetNthResource(n, true);
+        Str255 name;
+        from->GetResourceName(id, name);
+        // An entry without a name cannot be matched with the group's; it goes.
+        if (name[0] == 0) {
+            unnamed.push_back(id);
+            continue;
+        }
+        if (to->ResourceExists(name)) continue;
+        Handle data = nullptr;
+        if (!from->ReadResource(id, data)) continue;
+        const size_t size = PlatformGetHandleSize(data);
+        try {
+            to->AddResource(to->GetUniqueID(), name, *data, uint32_t(size), nullptr);
+        } catch (...) {
+            PlatformDisposeHandle(data);
+            throw;
+        }
+        PlatformDisposeHandle(data);
+    }
+    for (short id : unnamed) from->RemoveResource(id);
+}
+
+void VUVUserPreferences::CheckCompte(VUVUserCompteServices& account) {
+    CheckDevise(account);
+    CopyNewEntries(account.GetCategories(), GetCategories());
+    CopyNewEntries(account.GetAffectations(), GetAffectations());
+    CopyNewEntries(account.GetModes(), GetModes());
+    CopyNewEntries(account.GetTVAs(), GetTVAs());
+    CopyNewEntries(account.GetTiers(), GetTiers());
+    CopyNewEntries(account.GetAffaires(), GetAffaires());
+}
+
+void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices& account, short position) {
+    if (!account.IsLoaded()) return;
+    try {
+        short id = 0;
+        UserCompte record;
+        if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record)) return;
+        account.GetReportValues(record.reports);
+        account.GetSumsValues(&record.sums);
+        account.GetPlusValues(&record.plusValues);
+        record.historique = account.GetHistoriqueDate();
+        record.soldeInternet = account.GetSoldeInternet();
+        record.devise = DeviseCodeToId(account.GetCompteDevise());
+        Str255 password = {};
+        record.hasPassword = account.GetPassword(password);
+        if (!record.hasPassword) password[0] = 0;
+        record.crypt = 1;
+        CPCryptString(password, 1, record.password);
+        std::memset(password, 0, sizeof password);
+        record.type = account.GetType();
+        VUVUserAddress address;
+        account.GetUserAddress(&address);
+        Str255 owner;
+        CPStrCopy(address.firstName, owner);
+        if (address.lastName[0] != 0) {
+            CPStrConcat(owner, (const unsigned char*)"\001 ");
+            CPStrConcat(owner, address.lastName);
+        }
+        CPStrCopy(owner, record.ownerName, 32);
+        VUVCompteBanqueInfos banque;
+        account.GetBanqueInfos(&banque);
+        CPStrCopy(banque.banque, record.bankName, sizeof(record.bankName) - 1);
+        VUVUserComptesEventsSet* events = GetComptesEvents();
+        if (events) {
+            Str255 name;
+            account.GetName(name);
+            if (record.echeancier) {
+                CPArray_T<VUVUserEcheancierItem> items;
+                account.GetEcheancierEvents(items);
+                VUVUserEcheancierHeader header;
+                header.version = 1;
+                header.date = CPGetDate();
+                events->WriteResource(id, name, header, items);
+            } else if (events->ResourceExists(id)) {
+                events->RemoveResource(id);
+            }
+        }
+        record.encours = account.GetEncours();
+        record.lockDate = account.GetLockDate();
+        GetComptes()->SetResource(id, record);
+    } catch (...) {
+        // A refresh that fails leaves the cached figures as they were.
+    }
+}

@@ -1,0 +1,360 @@
+#include "group/VUVUserPreferences.h"
+
+#include "app/VUVContainer.h"
+#include "core/CPException.h"
+#include "core/CPFiles.h"
+#include "core/CPString.h"
+#include "group/VUVUserSets.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include <algorithm>
+#include <cstring>
+
+VUVUserPreferences::VUVUserPreferences()
+    : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
+      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+    if (gContainer) gContainer->AddListener(this, true);
+}
+
+VUVUserPreferences::~VUVUserPreferences() {
+    if (gContainer) gContainer->CloseSmallNotes(this);
+    BroadcastIsBeingClosed();
+    if (gUserPrefs == this) gUserPrefs = nullptr;
+    DeleteSettings(mSettings);
+    delete mUserAddress;
+}
+
+void VUVUserPreferences::IUserPreferences(bool, bool newGroup, bool, bool) {
+    if (newGroup) InitDevises();
+    CheckResources();
+    CheckComptes();
+}
+
+void VUVUserPreferences::InitDevises() {
+    VUVUserDevisesSet* set = GetDevises();
+    if (!set) return;
+    // The default reference currency; its code text may carry a trailing blank.
+    Str255 code, name, symbol;
+    DeviseCodeToName(DeviseNameToCode(CPString{short(kVUVDeviseRefCodeList), short(1)}), code);
+    CPStrCopy(CPString{short(kVUVDeviseRefNameList), short(1)}, name, sizeof(Monnaie) - 1);
+    CPStrCopy(CPString{short(kVUVDeviseRefSymbolList), short(1)}, symbol, sizeof(DevSymbol) - 1);
+
+    const unsigned char kXEU[] = "\003XEU";
+    if (set->ResourceExists(kXEU)) set->SetResourceName(set->GetResourceID(kXEU), code);
+
+    Devise devise;
+    if (set->ReadResource(1, &devise)) {
+        if (devise.taux != 1.0 || devise.base != 1.0) {
+            devise.taux = devise.base = 1.0;
+            set->SetResource(1, devise);
+        }
+    } else {
+        Devise reference;
+        CPStrCopy(name, reference.monnaie, sizeof(Monnaie) - 1);
+        CPStrCopy(symbol, reference.symbol, sizeof(DevSymbol) - 1);
+        if (set->ResourceExists(code)) set->RemoveResource(set->GetResourceID(code));
+        Str255 recordName;
+        CPStrCopy(code, recordName);
+        set->AddResource(1, recordName, reference, nullptr);
+    }
+
+    Str255 current;
+    set->GetResourceName(1, current);
+    if (!CPEqualString(current, code, true) && !set->ResourceExists(code)) {
+        Devise other;
+        other.taux = 6.55957;
+        other.base = 1.0;
+        CPStrCopy(name, other.monnaie, sizeof(Monnaie) - 1);
+        CPStrCopy(symbol, other.symbol, sizeof(DevSymbol) - 1);
+        Str255 recordName;
+        CPStrCopy(code, recordName);
+        set->AddResource(set->GetUniqueID(), recordName, other, nullptr);
+    }
+}
+
+// Entries without a name cannot be matched with an account's: they go.
+void VUVUserPreferences::CheckResources() {
+    for (CPResourceSet* set : {GetCategories(), GetAffectations(), GetModes(), GetTVAs(), GetTiers(), GetAffaires()}) {
+        if (!set) continue;
+        std::vector<short> unnamed;
+        for (short n = 1, count = set->GetResourcesCount(); n <= count; ++n) {
+            const short id = set->GetNthResource(n, true);
+            Str255 name;
+            set->GetResourceName(id, name);
+            if (name[0] == 0) unnamed.push_back(id);
+        }
+        for (short id : unnamed) set->RemoveResource(id);
+    }
+}
+
+void VUVUserPreferences::BroadcastIsBeingClosed() {
+    if (mClosing) return;
+    DeleteAllDependants();
+    BroadcastUser(kVUVUserClosing, this);
+    mClosing = true;
+}
+
+void VUVUserPreferences::BringToFront() {
+    BroadcastUser(kVUVUserToFront, this);
+}
+
+void VUVUserPreferences::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVContainerMessage && data) {
+        auto* account = static_cast<VUVUserCompteServices*>(data);
+        if (code == kVUVContainerCompteOpened) CompteOpened(*account);
+        else if (code == kVUVContainerCompteClosing) CompteBeingClosed(*account);
+        return;
+    }
+    if (broadcastClass != CPFourCC("CPTE") || code >= 24 || !gContainer) return;
+    const bool tables = code == 14 || code == 15 || code == 16 || code == 21 || code == 22 || code == 23;
+    const bool infos = code == 2 || code == 3 || code == 17 || code == 18;
+    if (!tables && !infos) return;
+    for (short n = 1, count = gContainer->GetNbOfComptes(); n <= count; ++n) {
+        VUVUserCompteServices* account = gContainer->GetNthCompte(n);
+        if (!account || &account->GetCompteBroadcaster() != sender) continue;
+        short position = 0;
+        if (!GetCompteIndex(*account, &position)) return;
+        if (tables) CheckCompte(*account);
+        else SaveCompteInfos(*account, position);
+        return;
+    }
+}
+
+bool VUVUserPreferences::GetCommandState(uint32_t, bool*, bool*) {
+    return false;
+}
+bool VUVUserPreferences::DoCommand(uint32_t) {
+    return false;
+}
+
+bool VUVUserPreferences::GetNote(uint32_t, uint32_t, uint32_t, CPText& text, VUVSmallNoteInfos&) {
+    text.Clear();
+    return false;
+}
+void VUVUserPreferences::SetNote(uint32_t kind, uint32_t, uint32_t, CPText&, VUVSmallNoteInfos&) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+}
+void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
+    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+}
+
+VUVModule* VUVUserPreferences::GetUserBilan(TypeOfBilan kind) const {
+    return kind <= 3 ? mModuleSlots[size_t(kVUVUserBilanModule + kind)] : nullptr;
+}
+VUVModule* VUVUserPreferences::GetUserTiers(TypeOfTiers kind) const {
+    return kind <= 5 ? mModuleSlots[size_t(kVUVUserTiersModule + kind)] : nullptr;
+}
+
+void VUVUserPreferences::AddModule(VUVModule* module) {
+    if (std::find(mModules.begin(), mModules.end(), module) == mModules.end()) mModules.push_back(module);
+}
+void VUVUserPreferences::RemoveModule(VUVModule* module) {
+    mModules.erase(std::remove(mModules.begin(), mModules.end(), module), mModules.end());
+}
+bool VUVUserPreferences::GetModuleIndex(VUVModule* module, unsigned long* index) {
+    auto it = std::find(mModules.begin(), mModules.end(), module);
+    if (it == mModules.end()) return false;
+    if (index) *index = (unsigned long)(it - mModules.begin()) + 1;
+    return true;
+}
+
+// A group without a password opens for anybody; otherwise the exact password.
+bool VUVUserPreferences::TestPassword(const unsigned char* password) {
+    Str255 stored = {};
+    const bool has = GetPassword(stored);
+    const bool ok = !has || CPEqualString(stored, password, true);
+    std::memset(stored, 0, sizeof stored);
+    return ok;
+}
+void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
+    CPStrCopy(mLastPassword, password);
+}
+void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
+    CPStrCopy(password, mLastPassword);
+}
+
+bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file) {
+    auto visibleFile = [](const FSSpec& spec) { return CPIsFile(spec) && CPFileIsVisible(spec); };
+    for (const char* extension : {"", ".doc", ".xls", ".pdf"}) {
+        Str255 wanted;
+        CPStrCopy(name, wanted);
+        CPStrConcat(wanted, CPString(extension));
+        FSSpec candidate;
+        if (CPGetSubDirectory(folder, wanted, &candidate) && visibleFile(candidate)) {
+            *file = candidate;
+            return true;
+        }
+    }
+    FSSpec item;
+    bool isFolder = false;
+    for (short n = 1; CPGetNthDirectoryItem(folder, n, &item, &isFolder); ++n) {
+        Str255 bare;
+        if (isFolder || !CPGetFileName(item, bare, false) || !CPEqualString(bare, name, true)) continue;
+        if (!visibleFile(item)) continue;
+        *file = item;
+        return true;
+    }
+    return false;
+}
+
+// ---- entries shared with the accounts
+
+bool VUVUserPreferences::EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+                                     AccountIsUsed isUsed) {
+    Str255 name;
+    if (!own || !own->ResourceExists(id)) return false;
+    own->GetResourceName(id, name);
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* account = nullptr;
+        if (!GetNthCompte(p, &account, false)) continue;
+        CPResourceSet* theirs = (account->*getSet)();
+        if (!theirs || !theirs->ResourceExists(name)) continue;
+        if ((account->*isUsed)(theirs->GetResourceID(name), text)) {
+            account->GetName(text);
+            return true;
+        }
+    }
+    // What the group's own invoices use cannot be read yet: no "unused" answer.
+    throw CPException(kUnimpErr);
+}
+
+void VUVUserPreferences::EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet,
+                                          AccountIsUsed isUsed, AccountToBeDeleted remove) {
+    Str255 name;
+    if (!own || !own->ResourceExists(id)) return;
+    own->GetResourceName(id, name);
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* account = nullptr;
+        if (!GetNthCompte(p, &account, false)) continue;
+        CPResourceSet* theirs = (account->*getSet)();
+        if (!theirs || !theirs->ResourceExists(name)) continue;
+        const short theirId = theirs->GetResourceID(name);
+        Str255 unused;
+        if ((account->*isUsed)(theirId, unused)) continue;
+        (account->*remove)(theirId);
+        theirs->RemoveResource(theirId);
+    }
+}
+
+bool VUVUserPreferences::CategorieIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetCategories(), id, text, &VUVCompteServices::GetCategories,
+                       &VUVCompteServices::CategorieIsUsed);
+}
+bool VUVUserPreferences::AffectationIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetAffectations(), id, text, &VUVCompteServices::GetAffectations,
+                       &VUVCompteServices::AffectationIsUsed);
+}
+bool VUVUserPreferences::ModeIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetModes(), id, text, &VUVCompteServices::GetModes, &VUVCompteServices::ModeIsUsed);
+}
+bool VUVUserPreferences::TauxTVAIsUsed(short id, unsigned char* text) {
+    return EntryIsUsed(GetTVAs(), id, text, &VUVCompteServices::GetTVAs, &VUVCompteServices::TauxTVAIsUsed);
+}
+void VUVUserPreferences::CategorieToBeDeleted(short id) {
+    EntryToBeDeleted(GetCategories(), id, &VUVCompteServices::GetCategories, &VUVCompteServices::CategorieIsUsed,
+                     &VUVCompteServices::CategorieToBeDeleted);
+}
+void VUVUserPreferences::AffectationToBeDeleted(short id) {
+    EntryToBeDeleted(GetAffectations(), id, &VUVCompteServices::GetAffectations,
+                     &VUVCompteServices::AffectationIsUsed, &VUVCompteServices::AffectationToBeDeleted);
+}
+void VUVUserPreferences::ModeToBeDeleted(short id) {
+    EntryToBeDeleted(GetModes(), id, &VUVCompteServices::GetModes, &VUVCompteServices::ModeIsUsed,
+                     &VUVCompteServices::ModeToBeDeleted);
+}
+void VUVUserPreferences::TauxTVAToBeDeleted(short id) {
+    EntryToBeDeleted(GetTVAs(), id, &VUVCompteServices::GetTVAs, &VUVCompteServices::TauxTVAIsUsed,
+                     &VUVCompteServices::TauxTVAToBeDeleted);
+}
+
+// ---- posts and families of categories
+
+bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id) {
+    CPResourceSet* categories = GetCategories();
+    if (!parents || !categories || !categories->ResourceExists(categorieName)) return false;
+    return parents->GetSupResourceID(categories->GetResourceID(categorieName), id);
+}
+
+void VUVUserPreferences::SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
+                                            const unsigned char* parentName, bool create, const void* record,
+                                            uint32_t size) {
+    CPResourceSet* categories = GetCategories();
+    if (!parents || !categories || !categories->ResourceExists(categorieName)) return;
+    const short categorie = categories->GetResourceID(categorieName);
+    short target = 0;
+    if (parentName && parentName[0] != 0) {
+        if (parents->ResourceExists(parentName)) {
+            target = parents->GetResourceID(parentName);
+        } else if (create) {
+            Str255 name;
+            CPStrCopy(parentName, name);
+            target = parents->GetUniqueID();
+            parents->AddResource(target, name, record, size, nullptr);
+        }
+    }
+    parents->SetSupResourceID(categorie, target);
+}
+
+bool VUVUserPreferences::GetCategoriePoste(const unsigned char* categorieName, short& posteID) {
+    return GetCategorieParent(GetPostes(), categorieName, posteID);
+}
+void VUVUserPreferences::SetCategoriePoste(const unsigned char* categorieName, const unsigned char* posteName,
+                                           bool flag) {
+    // A new post: an empty record followed by no budget values.
+    const Poste poste;
+    SetCategorieParent(GetPostes(), categorieName, posteName, flag, &poste, sizeof poste);
+}
+bool VUVUserPreferences::GetCategorieFamily(const unsigned char* categorieName, short& familyID) {
+    return GetCategorieParent(GetCatFamilies(), categorieName, familyID);
+}
+void VUVUserPreferences::SetCategorieFamily(const unsigned char* categorieName, const unsigned char* familyName,
+                                            bool flag) {
+    const UserCatFamily family;
+    SetCategorieParent(GetCatFamilies(), categorieName, familyName, flag, &family, sizeof family);
+}
+
+// ---- what invoice templates read of the group
+
+namespace {
+
+template <class T> bool ReadRecord(CPResourceSet* set, CPResID id, T& record) {
+    return set && id != 0 && set->ReadResource(id, &record, sizeof record);
+}
+
+bool ReadName(CPResourceSet* set, CPResID id, unsigned char* name) {
+    if (!set || id == 0 || !set->ResourceExists(id)) return false;
+    set->GetResourceName(id, name);
+    return true;
+}
+
+} // namespace
+
+bool VUVUserPreferences::GetArticle(CPResID id, Article& article) const {
+    return ReadRecord(Self().GetArticles(), id, article);
+}
+bool VUVUserPreferences::GetTauxTVA(CPResID id, TauxTVA& taux) const {
+    return ReadRecord(Self().GetTVAs(), id, taux);
+}
+bool VUVUserPreferences::GetTiers(CPResID id, UserTiers& tiers, unsigned char* name) const {
+    CPResourceSet* set = Self().GetTiers();
+    if (!ReadRecord(set, id, tiers)) return false;
+    if (name) set->GetResourceName(id, name);
+    return true;
+}
+bool VUVUserPreferences::GetModeName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetModes(), id, name);
+}
+bool VUVUserPreferences::GetAffaireName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetAffaires(), id, name);
+}
+bool VUVUserPreferences::GetAffectationName(CPResID id, unsigned char* name) const {
+    return ReadName(Self().GetAffectations(), id, name);
+}
+
+VUVStackUserPrefsLoad::VUVStackUserPrefsLoad(VUVUserPreferences& group) : mGroup(group) {
+    mGroup.BroadcastMessage(kVUVUserMessage, kVUVUserStartLoad, nullptr);
+}
+VUVStackUserPrefsLoad::~VUVStackUserPrefsLoad() {
+    mGroup.BroadcastMessage(kVUVUserMessage, kVUVUserEndLoad, nullptr);
+}

@@ -1,0 +1,514 @@
+// The group document: the one object per open group file. It owns the group's
+// settings, reaches the group's record sets through its storage operations (filled
+// by the file layer), keeps the list of the user's accounts, converts currencies and
+// broadcasts every group-level change as class 'USER'. The container creates it,
+// makes it the open group (gUserPrefs) and deletes it.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "core/CPCommandHandler.h"
+#include "core/CPFormula.h"
+#include "core/CPVariables.h"
+#include "group/VUVUserCompteServices.h"
+#include "group/VUVUserPreferencesServices.h"
+#include "group/VUVUserServices.h"
+#include "records/FactureVariables.h"
+#include "records/UserCompte.h"
+#include "records/VUVCategoriesReportInfos.h"
+#include "records/VUVCompteBilanPrefs.h"
+#include "records/VUVExportComptableInfos.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "records/VUVProUserPrefs.h"
+#include "records/VUVTotauxServices.h"
+#include "records/VUVUserBackupPrefs.h"
+#include "records/VUVUserBudgetPrefs.h"
+#include "records/VUVUserFacturesPrefs.h"
+#include "records/VUVUserSynchroPrefs.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CPResourceStorage;
+class CPText;
+class CPStream;
+class VUVDialogPosSet;
+class VUVUserColorsSet;
+class VUVUserComptesSet;
+class VUVUserComptesEventsSet;
+class VUVUserDevisesSet;
+class VUVModule;
+
+constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
+constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
+constexpr uint32_t kVUVFactureNote = CPFourCC("fact");
+// 'USER' codes and their data.
+enum : uint32_t {
+    kVUVUserClosing = 1,            // the group
+    kVUVUserToFront = 2,            // the group
+    kVUVUserStartLoad = 3,          // none
+    kVUVUserEndLoad = 4,            // none
+    kVUVUserCompteAdded = 5,        // FSSpec* of the account file
+    kVUVUserCompteRemoved = 6,      // short*: the removed record's id
+    kVUVUserCompteOpened = 7,       // VUVUserCompteServices*
+    kVUVUserCompteClosing = 8,      // VUVUserCompteServices*
+    kVUVUserModuleChecked = 9,      // VUVUserModuleCheck*
+    kVUVUserDecimalsChanged = 10,   // VUVProUserPrefs*
+    kVUVUserThousandsChanged = 11,  // VUVProUserPrefs*
+    kVUVUserColumnsSepChanged = 12, // Boolean*
+    kVUVUserLinesSepChanged = 13,   // Boolean*
+    kVUVUserLinesListingChanged = 14, // Boolean*
+    kVUVUserAchatsChanged = 15,     // VUVUserAchatsPrefs*
+    kVUVUserFacturesChanged = 16,   // VUVUserFacturesPrefs*
+    kVUVUserFactureAdded = 17,
+    kVUVUserFactureModified = 18,
+    kVUVUserFactureDeleted = 19,
+    kVUVUserStartLongWork = 20,     // none
+    kVUVUserEndLongWork = 21,       // none
+    kVUVUserImmosChanged = 22,      // VUVUserImmosPrefs*
+};
+
+// Data of 'USER' 9.
+struct VUVUserModuleCheck {
+    short position;
+    uint8_t module;
+    uint8_t value;
+};
+
+// Kinds of group module, each answered from one flag of an account's list record.
+using ModuleGlobal = uint8_t;
+enum : ModuleGlobal {
+    kModuleAll = 0, kModuleComptes = 1, kModuleSoldes = 3, kModuleTresor = 4, kModuleBilan = 5,
+    kModuleFiltres = 6, kModuleTitres = 7, kModuleBudget = 8, kModuleEcheancier = 9, kModuleSave = 11,
+    kModulePro = 12, kModuleTVA = 13, kModulePlan = 18, kModuleTdB = 21, kModuleAffectations = 23,
+};
+
+using TypeOfBilan = uint8_t;
+
+// The group modules open at most once each; every one keeps itself in its slot
+// while it lives. The balance has four kinds and the third parties six, each kind
+// with its own slot.
+enum VUVUserModuleSlot : short {
+    kVUVUserComptesModule, kVUVUserSoldesModule, kVUVUserBilanModule,
+    kVUVUserAffectationsModule = kVUVUserBilanModule + 4, kVUVUserBilanCroiseModule, kVUVUserFiltresModule,
+    kVUVUserTresorModule, kVUVUserTitresModule, kVUVUserBudgetModule, kVUVUserTiersModule,
+    kVUVUserAffairesModule = kVUVUserTiersModule + 6, kVUVUserPlanModule, kVUVUserTdBModule, kVUVUserFacturesModule,
+    kVUVUserVentesParArticlesModule, kVUVUserVentesParClientsModule, kVUVUserImmosModule, kVUVUserTVAModule,
+    kVUVUserModuleSlots
+};
+
+// Ids of the group's settings records ('PREF') and dialog positions ('DPOS').
+enum : short {
+    kVUVUserPrefIdentite = 1014,
+    kVUVUserPrefExportComptable = 902,
+    kVUVUserPrefImportComptable = 903,
+    kVUVUserPrefPlan = 1024,
+    kVUVUserPrefFactures = 1027,
+    kVUVDialogPosOperation = 2010,
+    kVUVDialogPosSousOperation = 2011,
+    kVUVDialogPosEnumeration = 2012,
+    kVUVDialogPosPreferences = 2013,
+};
+
+// String lists of the group: the default reference currency (code, name, symbol),
+// the currency list view, the names of the accounting settings, the prompts.
+enum : short {
+    kVUVDeviseRefCodeList = 277,
+    kVUVDeviseRefNameList = 278,
+    kVUVDeviseRefSymbolList = 279,
+    kVUVUserDevisesStrings = 426,
+    kVUVUserConvertDeviseIndex = 12,
+    kVUVUserConvertEuroIndex = 11,
+    kVUVUserSettingsStrings = 431,
+    kVUVUserPromptStrings = 353,
+    kVUVChooseCompteIndex = 82,
+    kVUVConvertEuroPromptIndex = 75,
+    kVUVFindComptePromptIndex = 15,
+};
+
+class VUVUserPreferences : public CPLifeControler,
+                           public CPCommandHandler,
+                           public CPListener,
+                           public CPBroadcaster,
+                           public CPFunctionsProvider,
+                           public CPVariablesProvider,
+                           public VUVUserPreferencesServices,
+                           public VUVUserServices,
+                           public VUVFactureGroup {
+public:
+    // The group's own functions and variables are not built yet: its providers have
+    // none and answer for nothing; the accounts' providers chain to them.
+    VUVUserPreferences();
+    ~VUVUserPreferences() override;
+
+    // ---- life cycle
+    // Second phase, once the file layer has made the record sets; newGroup
+    // initialises the currency table.
+    virtual void IUserPreferences(bool flag1, bool newGroup, bool flag3, bool flag4);
+    // Deletes the dependants and sends 'USER' 1 once.
+    virtual void BroadcastIsBeingClosed();
+    bool IsBeingClosed() const { return mClosing; }
+    virtual void BringToFront();
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void BecomeTheTarget() override {}
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+    // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
+    // and 'fact' (key1 the invoice key). Their ids live in the budget extras and the
+    // invoices, which the group cannot reach yet: GetNote answers false, SetNote and
+    // ClearNote throw for those kinds and do nothing for any other.
+    virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
+    virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
+
+    // The module of each slot; null when it is not open.
+    VUVModule* GetUserComptes() const { return mModuleSlots[kVUVUserComptesModule]; }
+    VUVModule* GetUserSoldes() const { return mModuleSlots[kVUVUserSoldesModule]; }
+    // null for a kind above 3.
+    VUVModule* GetUserBilan(TypeOfBilan kind) const;
+    VUVModule* GetUserAffectations() const { return mModuleSlots[kVUVUserAffectationsModule]; }
+    VUVModule* GetUserBilanCroise() const { return mModuleSlots[kVUVUserBilanCroiseModule]; }
+    VUVModule* GetUserFiltres() const { return mModuleSlots[kVUVUserFiltresModule]; }
+    VUVModule* GetUserTresor() const { return mModuleSlots[kVUVUserTresorModule]; }
+    VUVModule* GetUserTitres() const { return mModuleSlots[kVUVUserTitresModule]; }
+    VUVModule* GetUserBudget() const { return mModuleSlots[kVUVUserBudgetModule]; }
+    // null for a kind above 5.
+    VUVModule* GetUserTiers(TypeOfTiers kind) const;
+    VUVModule* GetUserAffaires() const { return mModuleSlots[kVUVUserAffairesModule]; }
+    VUVModule* GetUserPlan() const { return mModuleSlots[kVUVUserPlanModule]; }
+    VUVModule* GetUserTdB() const { return mModuleSlots[kVUVUserTdBModule]; }
+    VUVModule* GetUserFactures() const { return mModuleSlots[kVUVUserFacturesModule]; }
+    VUVModule* GetUserVentesParArticles() const { return mModuleSlots[kVUVUserVentesParArticlesModule]; }
+    VUVModule* GetUserVentesParClients() const { return mModuleSlots[kVUVUserVentesParClientsModule]; }
+    VUVModule* GetUserImmos() const { return mModuleSlots[kVUVUserImmosModule]; }
+    VUVModule* GetUserTVA() const { return mModuleSlots[kVUVUserTVAModule]; }
+    // A module keeps itself in its slot when made (the kind added to the balance and
+    // third-party slots) and clears it when it goes.
+    VUVModule*& UserModuleSlot(short slot) { return mModuleSlots.at(size_t(slot)); }
+
+    // The group's totals engine; null until one is given (the group owns it).
+    VUVTotauxServices* GetTotaux() const { return mTotaux.get(); }
+    void SetTotaux(std::unique_ptr<VUVTotauxServices> totaux) { mTotaux = std::move(totaux); }
+
+    // Modules attached to the group (never owned).
+    void AddModule(VUVModule* module);
+    void RemoveModule(VUVModule* module);
+    bool GetModuleIndex(VUVModule* module, unsigned long* index);
+
+    // ---- storage (the file layer)
+    virtual unsigned char* GetName(unsigned char* name) = 0;
+    virtual void GetFileSpec(FSSpec* file) = 0;
+    virtual CPResourceStorage& GetResourceStorage() = 0;
+    virtual CPResourceSet* GetResourcesIndexes() = 0;
+    virtual CPResourceSet* GetPreferences() = 0;
+    virtual VUVUserColorsSet* GetColors() = 0;
+    virtual VUVUserComptesSet* GetComptes() = 0;
+    virtual VUVUserComptesEventsSet* GetComptesEvents() = 0;
+    virtual VUVUserDevisesSet* GetDevises() = 0;
+    virtual CPResourceSet* GetCategories() = 0;
+    virtual CPResourceSet* GetAffectations() = 0;
+    virtual CPResourceSet* GetModes() = 0;
+    CPResourceSet* GetPostes() override = 0;
+    virtual CPResourceSet* GetPostesExtra() = 0;
+    virtual CPResourceSet* GetFilters() = 0;
+    virtual CPResourceSet* GetFiltersSets() = 0;
+    virtual CPResourceSet* GetDico() = 0;
+    virtual CPResourceSet* GetOpSelections() = 0;
+    virtual CPResourceSet* GetUserColumns() = 0;
+    virtual CPResourceSet* GetListColumns() = 0;
+    virtual CPResourceSet* GetModuleDisplayPrefs() = 0;
+    virtual CPResourceSet* GetTablePrefs() = 0;
+    virtual CPResourceSet* GetWindowPos() = 0;
+    virtual VUVDialogPosSet* GetDialogPos() = 0;
+    virtual CPResourceSet* GetPageSetup() = 0;
+    virtual CPResourceSet* GetSmallNotesText() = 0;
+    virtual CPResourceSet* GetSmallNotesStyle() = 0;
+    virtual CPResourceSet* GetSmallNotesInfos() = 0;
+    virtual CPResourceSet* GetTVAs() = 0;
+    virtual CPResourceSet* GetDeclarationsTVA() = 0;
+    virtual CPResourceSet* GetTiers() = 0;
+    virtual CPResourceSet* GetAffaires() = 0;
+    virtual CPResourceSet* GetArticles() = 0;
+    virtual CPResourceSet* GetImmobilisations() = 0;
+    CPResourceSet* GetCatFamilies() override = 0;
+    virtual CPResourceSet* GetFacSelections() = 0;
+    virtual CPResourceSet* GetFacturesColumns() = 0;
+    virtual CPResourceSet* GetExternLinks() = 0;
+    virtual CPResourceSet* GetExternIDs() = 0;
+    // The store of the group's file aliases and the file they are relative to.
+    virtual CPResourceStorage& GetAliasHandler() = 0;
+    virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
+    // The clear group password; false when there is none.
+    virtual bool GetPassword(unsigned char* password) = 0;
+    virtual void SetPassword(const unsigned char* password) = 0;
+    // The main settings record, kept in the file header by the file layer.
+    virtual VUVProUserPrefs& GetProUserPrefs() { return mProUserPrefs; }
+    // The group's history date; 0 in the base.
+    virtual CPDate GetHistoriqueDate() { return 0; }
+
+    // true when the group has no password or this is it.
+    virtual bool TestPassword(const unsigned char* password);
+    void GetLastPassword(unsigned char* password) const;
+    void SetLastPassword(const unsigned char* password);
+
+    // ---- dialog positions (globals kept in the dialog-positions set)
+    PlatformPoint* GetEnumerationPos() override;
+    virtual PlatformPoint* GetPreferencesPos();
+    virtual PlatformPoint* GetOperationPos();
+    virtual PlatformPoint* GetSousOperationPos();
+
+    // A visible document of the folder with that name, or that name followed by
+    // ".doc", ".xls" or ".pdf", or else whose name without its extension is that
+    // name; false when there is none.
+    virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
+
+    // ---- accounts list
+    virtual short GetNbOfComptes();
+    virtual short GetNbOfComptes(ModuleGlobal module);
+    virtual bool GetNthCompte(short n, short* id);
+    virtual bool GetNthCompte(short n, ModuleGlobal module, short* position);
+    virtual bool GetNthCompte(short position, FSSpec* file, bool interactive);
+    virtual bool GetNthCompte(short position, VUVUserCompteServices** account, bool interactive);
+    // The scripting form: the open account of a list position.
+    bool GetNthCompte(short index, CPModelObject*& compte, bool flag) override;
+    bool GetNthCompte(short index, FSSpec& file, bool flag) override;
+    virtual bool GetCompteIndex(short id, short* position);
+    virtual bool GetCompteIndex(const FSSpec& file, short* position);
+    virtual bool GetCompteIndex(VUVUserCompteServices& account, short* position);
+    virtual bool GetCompteID(VUVUserCompteServices& account, short* id);
+    // The first open account of the list that is this file.
+    virtual bool GetCompte(const FSSpec& file, VUVUserCompteServices** account, bool flag);
+    virtual VUVUserCompteServices* OpenCompte(const FSSpec& file, bool flag1, bool flag2);
+    virtual VUVUserCompteServices* OpenCompte(short position, bool flag1, bool flag2);
+    virtual bool AllComptesOpen(ModuleGlobal module);
+    virtual void OpenAllComptes(ModuleGlobal module);
+    virtual bool GetCompteInfos(short position, UserCompte* record);
+    virtual bool SetCompteInfos(short position, const UserCompte& record);
+    // The new position; 0 when no alias of the file could be made.
+    virtual short AddCompte(const FSSpec& file);
+    virtual void SetNthCompte(short position, const FSSpec& file);
+    virtual void RemoveCompte(short position, bool detachInvoices);
+    virtual bool CanDeleteCompte(short id);
+    virtual bool ChooseNewCompte(FSSpec* file);
+    virtual bool ModuleIsChecked(short position, ModuleGlobal module);
+    virtual bool ModuleIsChecked(VUVUserCompteServices& account, ModuleGlobal module);
+    virtual bool CheckModule(short position, ModuleGlobal module, bool value);
+    virtual bool CheckModule(VUVUserCompteServices& account, ModuleGlobal module, bool value);
+    virtual void CompteOpened(VUVUserCompteServices& account);
+    virtual void CompteBeingClosed(VUVUserCompteServices& account);
+    virtual void CheckComptes();
+    virtual void CheckCompte(VUVUserCompteServices& account);
+    virtual void SaveCompteInfos(VUVUserCompteServices& account, short position);
+
+    // ---- currencies
+    static uint32_t DeviseNameToCode(const unsigned char* name);
+    static unsigned char* DeviseCodeToName(uint32_t code, unsigned char* name);
+    virtual uint32_t DeviseIdToCode(short id);
+    virtual short DeviseCodeToId(uint32_t code);
+    virtual uint32_t GetDeviseRef();
+    virtual uint32_t GetNthDevise(short n);
+    virtual short GetDeviseIndex(uint32_t code);
+    virtual unsigned char* GetNthDeviseName(short n, unsigned char* name);
+    virtual unsigned char* GetDeviseName(short id, unsigned char* name);
+    virtual unsigned char* GetDeviseName(uint32_t code, unsigned char* name);
+    virtual unsigned char* GetDeviseSymbol(short id, unsigned char* symbol);
+    virtual unsigned char* GetDeviseSymbol(uint32_t code, unsigned char* symbol);
+    virtual short GetCompteDeviseID(short position);
+    virtual short GetCompteDeviseID(VUVUserCompteServices& account);
+    virtual void SetCompteDeviseID(VUVUserCompteServices& account, short id);
+    virtual uint32_t GetCompteDeviseCode(short position);
+    virtual uint32_t GetCompteDeviseCode(VUVUserCompteServices& account);
+    virtual void SetCompteDeviseCode(VUVUserCompteServices& account, uint32_t code);
+    virtual void CheckDevise(VUVUserCompteServices& account);
+    virtual double GetDeviseCoeff(uint32_t code);
+    virtual double DeviseToMontant(uint32_t code, double amount);
+    virtual double MontantToDevise(uint32_t code, double amount);
+    virtual bool CalculateMontantOrigine(double& amount, uint32_t originCode, uint32_t amountCode, double* origin);
+    virtual bool GetMontantOrigineStr(double amount, uint32_t code, unsigned char* text, short decimals,
+                                      bool thousands);
+    // The name of the converted copy of the group ("name [EUR]").
+    virtual void MakeConvertedName(uint32_t code, bool euro, unsigned char* name);
+    // Converted copies need the group copy, not built yet: they throw.
+    virtual void DoUserConvertToDevise(uint32_t code, bool open);
+    virtual void DoUserConvertToEuro();
+
+    // ---- settings records
+    virtual void LoadPreferences();
+    virtual void SavePreferences();
+    short GetDecimals() override;
+    bool GetThousands() override;
+    int16_t GetDecimals() const override;
+    bool GetThousands() const override;
+    virtual short GetTitresQtyDecimals();
+    virtual short GetResultsDecimals();
+    virtual bool GetColumnsSep();
+    virtual bool GetLinesSep();
+    virtual bool GetLinesListing();
+    int16_t GetArticlesPUDecimals() const override { return 4; }
+    virtual void SetArticlesPUDecimals(short) {}
+    virtual void SetDecimals(short decimals);
+    virtual void SetResultsDecimals(short decimals);
+    virtual void SetTitresQtyDecimals(short decimals);
+    virtual void SetThousands(bool thousands);
+    virtual void SetColumnsSep(bool value);
+    virtual void SetLinesSep(bool value);
+    virtual void SetLinesListing(bool value);
+    void GetColor(short index, PlatformRGBColor& colour, unsigned char* name) override;
+    virtual PlatformRGBColor* GetColor(short index, PlatformRGBColor* colour, unsigned char* name);
+    void GetUserAddress(VUVUserAddress* address) const override;
+    virtual void SetUserAddress(const VUVUserAddress& address);
+
+    void GetPrefs(VUVUserComptesPrefs* prefs) const;
+    void SetPrefs(const VUVUserComptesPrefs& prefs);
+    void GetPrefs(VUVUserSoldesPrefs* prefs) const;
+    void SetPrefs(const VUVUserSoldesPrefs& prefs);
+    void GetPrefs(TypeOfBilan kind, VUVCompteBilanPrefs* prefs) const;
+    void SetPrefs(TypeOfBilan kind, const VUVCompteBilanPrefs& prefs);
+    void GetPrefs(VUVCompteAffectationsPrefs* prefs) const;
+    void SetPrefs(const VUVCompteAffectationsPrefs& prefs);
+    void GetPrefs(VUVCompteBilanCroisePrefs* prefs) const;
+    void SetPrefs(const VUVCompteBilanCroisePrefs& prefs);
+    void GetPrefs(VUVCompteFiltresPrefs* prefs) const;
+    void SetPrefs(const VUVCompteFiltresPrefs& prefs);
+    void GetPrefs(VUVCompteTresorPrefs* prefs) const;
+    void SetPrefs(const VUVCompteTresorPrefs& prefs);
+    void GetPrefs(VUVCompteTitresPrefs* prefs) const;
+    void SetPrefs(const VUVCompteTitresPrefs& prefs);
+    void GetPrefs(VUVUserBudgetPrefs* prefs) const;
+    void SetPrefs(const VUVUserBudgetPrefs& prefs);
+    void GetPrefs(VUVEuroConverterPrefs* prefs) const;
+    void SetPrefs(const VUVEuroConverterPrefs& prefs);
+    void GetPrefs(VUVUserSendSoldesPrefs* prefs) const;
+    void SetPrefs(const VUVUserSendSoldesPrefs& prefs);
+    void GetPrefs(VUVUserBackupPrefs* prefs) const;
+    void SetPrefs(const VUVUserBackupPrefs& prefs);
+    void GetPrefs(VUVUserEcheancierPrefs* prefs) const;
+    void SetPrefs(const VUVUserEcheancierPrefs& prefs);
+    void GetPrefs(VUVGraphViewPrefs* prefs) const;
+    void SetPrefs(const VUVGraphViewPrefs& prefs);
+    void GetPrefs(VUVUserCalculTVAPrefs* prefs) const;
+    void SetPrefs(const VUVUserCalculTVAPrefs& prefs);
+    void GetPrefs(VUVUserTiersPrefs* prefs) const;
+    void SetPrefs(const VUVUserTiersPrefs& prefs);
+    void GetPrefs(VUVUserAffairesPrefs* prefs) const;
+    void SetPrefs(const VUVUserAffairesPrefs& prefs);
+    void GetPrefs(VUVUserPlanPrefs* prefs) const;
+    void SetPrefs(const VUVUserPlanPrefs& prefs);
+    void GetPrefs(VUVUserTdBPrefs* prefs) const;
+    void SetPrefs(const VUVUserTdBPrefs& prefs);
+    void GetPrefs(VUVUserAchatsPrefs* prefs) const;
+    void SetPrefs(const VUVUserAchatsPrefs& prefs);
+    void GetPrefs(VUVUserFacturesPrefs* prefs) const;
+    void SetPrefs(const VUVUserFacturesPrefs& prefs);
+    void GetPrefs(VUVUserVentesParArticlesPrefs* prefs) const;
+    void SetPrefs(const VUVUserVentesParArticlesPrefs& prefs);
+    void GetPrefs(VUVUserVentesParClientsPrefs* prefs) const;
+    void SetPrefs(const VUVUserVentesParClientsPrefs& prefs);
+    void GetPrefs(VUVDossierComptableInfos* prefs) const;
+    void SetPrefs(const VUVDossierComptableInfos& prefs);
+    void GetPrefs(VUVCategoriesReportInfos* prefs) const;
+    void SetPrefs(const VUVCategoriesReportInfos& prefs);
+    void GetPrefs(VUVTiersReportInfos* prefs) const;
+    void SetPrefs(const VUVTiersReportInfos& prefs);
+    void GetPrefs(KMBTVAReportInfos* prefs) const;
+    void SetPrefs(const KMBTVAReportInfos& prefs);
+    void GetPrefs(VUVHonorairesReportInfos* prefs) const;
+    void SetPrefs(const VUVHonorairesReportInfos& prefs);
+    void GetPrefs(VUVUserImmosPrefs* prefs) const;
+    void SetPrefs(const VUVUserImmosPrefs& prefs);
+    void GetPrefs(VUVUserSynchroPrefs* prefs) const;
+    void SetPrefs(const VUVUserSynchroPrefs& prefs);
+    void GetPrefs(VUVUserSiteMarchandPrefs* prefs) const;
+    void SetPrefs(const VUVUserSiteMarchandPrefs& prefs);
+    // Read and written in the store at each request.
+    void GetPrefs(VUVExportComptableInfos* prefs);
+    void SetPrefs(const VUVExportComptableInfos& prefs);
+    void GetPrefs(VUVImportComptableInfos* prefs);
+    void SetPrefs(const VUVImportComptableInfos& prefs);
+
+    // Synchronisation is not built yet: never active, and starting it throws.
+    virtual bool IsSynchronisationActive() { return false; }
+    virtual void StartSynchronisation();
+    virtual void StopSynchronisation() {}
+
+    // ---- shared records of the group used by the accounts (names and ids)
+    // true, with the account's name in text, when an open account of the list uses
+    // its entry of the same name. The group's own invoices cannot be read yet, so a
+    // "not used" answer is never given: that case throws.
+    virtual bool CategorieIsUsed(short id, unsigned char* text);
+    virtual bool AffectationIsUsed(short id, unsigned char* text);
+    virtual bool ModeIsUsed(short id, unsigned char* text);
+    virtual bool TauxTVAIsUsed(short id, unsigned char* text);
+    // Before the group removes its entry: each open account of the list drops its
+    // entry of the same name when nothing of the account uses it.
+    virtual void CategorieToBeDeleted(short id);
+    virtual void AffectationToBeDeleted(short id);
+    virtual void ModeToBeDeleted(short id);
+    virtual void TauxTVAToBeDeleted(short id);
+
+    // ---- the records' view of the group
+    bool GetCategoriePoste(const unsigned char* categorieName, short& posteID) override;
+    void SetCategoriePoste(const unsigned char* categorieName, const unsigned char* posteName, bool flag) override;
+    bool GetCategorieFamily(const unsigned char* categorieName, short& familyID) override;
+    void SetCategorieFamily(const unsigned char* categorieName, const unsigned char* familyName,
+                            bool flag) override;
+    bool GetArticle(CPResID id, Article& article) const override;
+    bool GetTauxTVA(CPResID id, TauxTVA& taux) const override;
+    bool GetTiers(CPResID id, UserTiers& tiers, unsigned char* name) const override;
+    bool GetModeName(CPResID id, unsigned char* name) const override;
+    bool GetAffaireName(CPResID id, unsigned char* name) const override;
+    bool GetAffectationName(CPResID id, unsigned char* name) const override;
+
+protected:
+    // Sends a 'USER' message.
+    void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
+    // Fills the currency table of a new group.
+    void InitDevises();
+    // Removes the records without a name from the six tables shared with accounts.
+    void CheckResources();
+    using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
+    using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
+    using AccountToBeDeleted = void (VUVCompteServices::*)(short);
+    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+                     AccountIsUsed isUsed);
+    void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
+                          AccountToBeDeleted remove);
+    bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
+    void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
+                            const unsigned char* parentName, bool create, const void* record, uint32_t size);
+    // Reads a record of a set through its non-const getter.
+    VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
+    bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
+    // Copies the account's shared tables into the group's, by name.
+    void CopyNewEntries(CPResourceSet* from, CPResourceSet* to);
+
+    VUVProUserPrefs mProUserPrefs;
+    Str255 mLastPassword = {};
+    bool mClosing = false;
+    VUVUserAddress* mUserAddress; // owned, kept apart to keep this header light
+    struct Settings;
+    static Settings* NewSettings();
+    static void DeleteSettings(Settings* settings);
+    Settings* mSettings; // owned
+    std::vector<VUVModule*> mModules;
+    std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
+    std::unique_ptr<VUVTotauxServices> mTotaux;
+};
+
+// The open group as the group document; null when none is open.
+inline VUVUserPreferences* VUVGetUserPreferences() {
+    return dynamic_cast<VUVUserPreferences*>(gUserPrefs);
+}
+
+// Brackets a bulk change of the group with 'USER' 3 and 4.
+class VUVStackUserPrefsLoad {
+public:
+    explicit VUVStackUserPrefsLoad(VUVUserPreferences& group);
+    ~VUVStackUserPrefsLoad();
+    VUVStackUserPrefsLoad(const VUVStackUserPrefsLoad&) = delete;
+    VUVStackUserPrefsLoad& operator=(const VUVStackUserPrefsLoad&) = delete;
+
+private:
+    VUVUserPreferences& mGroup;
+};

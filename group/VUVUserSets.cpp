@@ -1,0 +1,202 @@
+#include "group/VUVUserSets.h"
+
+#include "core/CPColors.h"
+#include "core/CPDevise.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "records/VUVCompteSettingsSets.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+template <class F> void ForEachPart(void* data, uint32_t size, F convert) {
+    if (size < sizeof(VUVUserEcheancierHeader)) return;
+    auto* bytes = static_cast<unsigned char*>(data);
+    VUVUserEcheancierHeader header;
+    std::memcpy(&header, bytes, sizeof header);
+    convert(header);
+    std::memcpy(bytes, &header, sizeof header);
+    for (uint32_t at = sizeof header; at + sizeof(VUVUserEcheancierItem) <= size; at += sizeof(VUVUserEcheancierItem)) {
+        VUVUserEcheancierItem item;
+        std::memcpy(&item, bytes + at, sizeof item);
+        convert(item);
+        std::memcpy(bytes + at, &item, sizeof item);
+    }
+}
+
+} // namespace
+
+void VUVUserComptesEventsSet::EncodeResource(short, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    ForEachPart(data, size, [&](auto& part) { part.Encode(encoding); });
+}
+
+void VUVUserComptesEventsSet::DecodeResource(short, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    ForEachPart(data, size, [&](auto& part) { part.Decode(encoding); });
+}
+
+void VUVUserComptesEventsSet::WriteResource(short id, const unsigned char* name,
+                                            const VUVUserEcheancierHeader& header,
+                                            const CPArray_T<VUVUserEcheancierItem>& items) {
+    const uint32_t count = items.GetNumItems();
+    std::vector<unsigned char> data(sizeof header + count * sizeof(VUVUserEcheancierItem));
+    std::memcpy(data.data(), &header, sizeof header);
+    for (uint32_t n = 1; n <= count; ++n) {
+        VUVUserEcheancierItem item;
+        items.GetArrayItem(n, item);
+        std::memcpy(data.data() + sizeof header + (n - 1) * sizeof item, &item, sizeof item);
+    }
+    Str255 copy;
+    CPStrCopy(name, copy);
+    if (ResourceExists(id)) {
+        SetResource(id, data.data(), uint32_t(data.size()));
+        SetResourceName(id, copy);
+    } else {
+        AddResource(id, copy, data.data(), uint32_t(data.size()), nullptr);
+    }
+}
+
+bool VUVUserComptesEventsSet::ReadResource(short id, VUVUserEcheancierHeader& header,
+                                           CPArray_T<VUVUserEcheancierItem>& items) {
+    Handle data = nullptr;
+    if (!CPResourceSet::ReadResource(id, data)) return false;
+    const size_t size = PlatformGetHandleSize(data);
+    const bool whole = size >= sizeof header && (size - sizeof header) % sizeof(VUVUserEcheancierItem) == 0;
+    if (whole) {
+        std::memcpy(&header, *data, sizeof header);
+        items.Clear();
+        for (size_t at = sizeof header; at < size; at += sizeof(VUVUserEcheancierItem)) {
+            VUVUserEcheancierItem item;
+            std::memcpy(&item, *data + at, sizeof item);
+            items.AddItem(item);
+        }
+    }
+    PlatformDisposeHandle(data);
+    return whole;
+}
+
+// ---- currencies
+
+namespace {
+
+bool IsLegacyEuro(const unsigned char* code) {
+    char c[4] = {' ', ' ', ' ', ' '};
+    for (int i = 0; i < 4 && i < code[0]; ++i) c[i] = char(code[i + 1]);
+    return CPIsDeviseZoneEuro(CPFourCC(c[0], c[1], c[2], c[3]), nullptr);
+}
+
+enum : short { kDevisesStrings = 426, kOpenIndex = 40, kCloseIndex = 41, kEuroIndex = 42, kReferenceIndex = 43 };
+
+} // namespace
+
+unsigned char* VUVDevisesCustomResourceSet::GetResourceName(short id, unsigned char* name) {
+    Str255 code;
+    mParent->GetResourceName(id, code);
+    Devise devise;
+    mParent->GetResource(id, &devise, sizeof devise);
+    Str255 monnaie;
+    CPStrCopy(devise.monnaie, monnaie, sizeof(Monnaie) - 1);
+    CPStrCopy(code, name);
+    CPStrConcat(name, CPString{kDevisesStrings, kOpenIndex});
+    CPStrConcat(name, monnaie);
+    CPStrConcat(name, CPString{kDevisesStrings, kCloseIndex});
+    if (IsLegacyEuro(code)) CPStrConcat(name, CPString{kDevisesStrings, kEuroIndex});
+    if (id == 1) CPStrConcat(name, CPString{kDevisesStrings, kReferenceIndex});
+    return name;
+}
+
+bool VUVDevisesCustomResourceSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    if (id == 1) {
+        colour = kCPRedColor;
+        return true;
+    }
+    Str255 code;
+    mParent->GetResourceName(id, code);
+    if (!IsLegacyEuro(code)) return false;
+    colour = kCPBlueColor;
+    return true;
+}
+
+// ---- settings
+
+void VUVUserPreferencesSet::GetResource(short id, void* buffer, uint32_t size) {
+    VUVCheckPreferenceSize(id, GetResourceSize(id), size);
+    CPResourceSet::GetResource(id, buffer, size);
+}
+void VUVUserPreferencesSet::EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, true);
+}
+void VUVUserPreferencesSet::DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) {
+    VUVConvertPreference(id, data, size, encoding, false);
+}
+
+// ---- colours
+
+VUVUserColorsSet::VUVUserColorsSet(VUVProUserPrefs& prefs)
+    : CPResourceSet_T<CPRGBColor>(*this, kVUVUserColorsType), mPrefs(prefs) {}
+
+UserColorItem& VUVUserColorsSet::Item(short id) {
+    if (uint16_t(id) >= kUserColorsCount) throw 1; // as the stores do for a missing record
+    return mPrefs.colors[id];
+}
+
+// The colours are kept in memory form: no conversion.
+void VUVUserColorsSet::GetEncoding(CPDataEncoding& encoding) {
+    encoding = CPMacIntelEncoding();
+}
+short VUVUserColorsSet::GetUniqueID(uint32_t) {
+    throw CPException(kAddResFailed, kCPErrorStrings, kCPStorageErrorIndex);
+}
+bool VUVUserColorsSet::ResourceExists(uint32_t, short id) {
+    return uint16_t(id) < kUserColorsCount;
+}
+bool VUVUserColorsSet::ResourceExists(uint32_t session, const unsigned char* name) {
+    return GetResourceID(session, name) >= 0;
+}
+void VUVUserColorsSet::AddResource(uint32_t, short, const CPDataEncoding&, const unsigned char*, const void*,
+                                   uint32_t, short*) {
+    throw CPException(kAddResFailed, kCPErrorStrings, kCPStorageErrorIndex);
+}
+void VUVUserColorsSet::RemoveResource(uint32_t, short) {
+    throw CPException(kRmvResFailed, kCPErrorStrings, kCPStorageErrorIndex);
+}
+short VUVUserColorsSet::GetResourcesCount(uint32_t) {
+    return kUserColorsCount;
+}
+uint32_t VUVUserColorsSet::GetResourceSize(uint32_t, short id) {
+    Item(id);
+    return sizeof(CPRGBColor);
+}
+void VUVUserColorsSet::GetResource(uint32_t, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) {
+    const CPRGBColor& colour = Item(id).color;
+    std::memcpy(buffer, &colour, size < sizeof colour ? size : sizeof colour);
+    encoding = CPMacIntelEncoding();
+}
+unsigned char* VUVUserColorsSet::GetResourceName(uint32_t, short id, unsigned char* name) {
+    return CPStrCopy(Item(id).name, name, sizeof(ColorName) - 1);
+}
+// -1 when no colour has the name (0 is a colour's id).
+short VUVUserColorsSet::GetResourceID(uint32_t, const unsigned char* name) {
+    for (short id = 0; id < kUserColorsCount; ++id) {
+        Str255 own;
+        CPStrCopy(mPrefs.colors[id].name, own, sizeof(ColorName) - 1);
+        if (CPEqualString(own, name, true)) return id;
+    }
+    return -1;
+}
+short VUVUserColorsSet::GetNthResource(uint32_t, short n) {
+    if (n < 1 || n > kUserColorsCount) throw CPException(1);
+    return short(n - 1);
+}
+void VUVUserColorsSet::SetResource(uint32_t, short id, const CPDataEncoding&, const void* data, uint32_t size) {
+    CPRGBColor& colour = Item(id).color;
+    std::memcpy(&colour, data, size < sizeof colour ? size : sizeof colour);
+}
+void VUVUserColorsSet::SetResourceName(uint32_t, short id, const unsigned char* name) {
+    CPStrCopy(name, Item(id).name, sizeof(ColorName) - 1);
+}
+
+bool VUVUserColorsSet::ResourceExists(short id) {
+    return uint16_t(id) < kUserColorsCount;
+}

@@ -1,0 +1,125 @@
+// The record sets of a group file that the group itself reads and writes: the list
+// of accounts, the cache of their scheduled events, the currencies and the 32
+// named colours kept in the main settings record.
+#pragma once
+
+#include "core/CPArray.h"
+#include "records/UserCompte.h"
+#include "records/VUVEncodedSet_T.h"
+#include "records/VUVProUserPrefs.h"
+
+constexpr uint32_t kVUVUserComptesType = CPFourCC("CPTE");
+constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
+constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
+constexpr uint32_t kVUVUserColorsType = CPFourCC("COLR");
+
+constexpr uint32_t kVUVUserPreferencesType = CPFourCC("PREF");
+
+// 'PREF': the group's settings records, converted by id as the account's are.
+class VUVUserPreferencesSet : public CPResourceSet {
+public:
+    explicit VUVUserPreferencesSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserPreferencesType, kCPVariableResourceSize) {}
+    bool HasUniqueNames() override { return false; }
+    void GetResource(short id, void* buffer, uint32_t size) override;
+    using CPResourceSet::GetResource;
+    void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+};
+
+// 'CPTE': one record per account of the list, in list order.
+class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
+public:
+    explicit VUVUserComptesSet(CPResourceStorage& storage)
+        : VUVEncodedResourceSet_T<UserCompte>(storage, kVUVUserComptesType) {}
+};
+
+// 'CEVT': per account, a header and its scheduled events, under the account's id.
+// The records have no fixed size.
+class VUVUserComptesEventsSet : public CPResourceSet {
+public:
+    explicit VUVUserComptesEventsSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserComptesEventsType, kCPVariableResourceSize) {}
+
+    // Header and items as one record, converted to the store's encoding.
+    void WriteResource(short id, const unsigned char* name, const VUVUserEcheancierHeader& header,
+                       const CPArray_T<VUVUserEcheancierItem>& items);
+    // false when the record is missing or damaged (its size is no header plus whole items).
+    bool ReadResource(short id, VUVUserEcheancierHeader& header, CPArray_T<VUVUserEcheancierItem>& items);
+    using CPResourceSet::ReadResource;
+    using CPResourceSet::WriteResource;
+    // The header and every whole item; a trailing part item is left as it is.
+    void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
+    bool HasUniqueNames() override { return false; }
+};
+
+// 'DEVI': the currencies; the record name is the currency code, record 1 the
+// group's reference currency.
+class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
+public:
+    explicit VUVUserDevisesSet(CPResourceStorage& storage)
+        : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
+};
+
+// The currencies as the list shows them: every record, named "code (name)" with a
+// mark for the legacy euro-zone currencies and the reference; the reference in red,
+// the legacy euro-zone currencies in blue.
+class VUVDevisesCustomResourceSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit VUVDevisesCustomResourceSet(VUVUserDevisesSet& devises) : CPSubResourceSet_T<Devise>(devises) {}
+    using CPSubResourceSet_T<Devise>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Devise&) override { return true; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+};
+
+// The 32 colours of the main settings record as a set and its own store: ids 0 to
+// 31, the n-th record has id n - 1, none added or removed. The records stay in
+// memory form (the main record is converted as a whole by the file layer).
+class VUVUserColorsSet : public CPResourceStorage, public CPResourceSet_T<CPRGBColor> {
+public:
+    explicit VUVUserColorsSet(VUVProUserPrefs& prefs);
+
+    // ---- the store
+    void GetEncoding(CPDataEncoding& encoding) override;
+    short GetUniqueID(uint32_t session) override;
+    bool ResourceExists(uint32_t session, short id) override;
+    bool ResourceExists(uint32_t session, const unsigned char* name) override;
+    void AddResource(uint32_t session, short id, const CPDataEncoding& encoding, const unsigned char* name,
+                     const void* data, uint32_t size, short* position) override;
+    void RemoveResource(uint32_t session, short id) override;
+    short GetResourcesCount(uint32_t session) override;
+    uint32_t GetResourceSize(uint32_t session, short id) override;
+    void GetResource(uint32_t session, short id, CPDataEncoding& encoding, void* buffer,
+                     uint32_t size) override;
+    unsigned char* GetResourceName(uint32_t session, short id, unsigned char* name) override;
+    short GetResourceID(uint32_t session, const unsigned char* name) override;
+    short GetNthResource(uint32_t session, short n) override;
+    void SetResource(uint32_t session, short id, const CPDataEncoding& encoding, const void* data,
+                     uint32_t size) override;
+    void SetResourceName(uint32_t session, short id, const unsigned char* name) override;
+
+    // ---- the set
+    bool CanAddResource() override { return false; }
+    bool CanRemoveResource() override { return false; }
+    bool CanRemoveResource(short) override { return false; }
+    // Ids count from 0 here.
+    bool ResourceExists(short id) override;
+    using CPResourceSet_T<CPRGBColor>::GetResourcesCount;
+    using CPResourceSet_T<CPRGBColor>::ResourceExists;
+    using CPResourceSet_T<CPRGBColor>::GetResource;
+    using CPResourceSet_T<CPRGBColor>::SetResource;
+    using CPResourceSet_T<CPRGBColor>::AddResource;
+    using CPResourceSet_T<CPRGBColor>::RemoveResource;
+    using CPResourceSet_T<CPRGBColor>::GetResourceName;
+    using CPResourceSet_T<CPRGBColor>::GetResourceID;
+    using CPResourceSet_T<CPRGBColor>::GetResourceSize;
+    using CPResourceSet_T<CPRGBColor>::GetNthResource;
+    using CPResourceSet_T<CPRGBColor>::GetUniqueID;
+    using CPResourceSet_T<CPRGBColor>::SetResourceName;
+
+private:
+    UserColorItem& Item(short id);
+    VUVProUserPrefs& mPrefs;
+};

@@ -1,0 +1,264 @@
+// The group's life cycle and its settings: records loaded and saved, display
+// settings with their broadcasts, colours and the positions of the entry dialogs.
+#include "core/CPException.h"
+#include "records/Categorie.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Recorder : CPListener {
+    std::vector<std::pair<uint32_t, void*>> messages;
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void* data) override {
+        if (broadcastClass == kVUVUserMessage) messages.emplace_back(code, data);
+    }
+};
+
+std::string Name(CPResourceSet& set, short id) {
+    unsigned char name[256];
+    return Text(set.GetResourceName(id, name));
+}
+
+} // namespace
+
+TEST(UserLife, ClosingIsBroadcastOnceAndTheOpenGroupIsCleared) {
+    Recorder recorder;
+    {
+        auto group = std::make_unique<MemoryUserPreferences>();
+        EXPECT_EQ(gUserPrefs, group.get());
+        EXPECT_EQ(VUVGetUserPreferences(), group.get());
+        group->AddListener(&recorder, true);
+        group->BringToFront();
+        { VUVStackUserPrefsLoad bulk(*group); }
+        group->BroadcastIsBeingClosed();
+        group->BroadcastIsBeingClosed();
+        EXPECT_TRUE(group->IsBeingClosed());
+        ASSERT_EQ(recorder.messages.size(), 4u);
+        EXPECT_EQ(recorder.messages[0], std::make_pair(uint32_t(2), static_cast<void*>(group.get())));
+        EXPECT_EQ(recorder.messages[1].first, 3u);
+        EXPECT_EQ(recorder.messages[2].first, 4u);
+        EXPECT_EQ(recorder.messages[3], std::make_pair(uint32_t(1), static_cast<void*>(group.get())));
+    }
+    EXPECT_EQ(recorder.messages.size(), 4u); // not again from the destructor
+    EXPECT_EQ(gUserPrefs, nullptr);
+}
+
+TEST(UserLife, Passwords) {
+    MemoryUserPreferences group;
+    EXPECT_TRUE(group.TestPassword(Pascal("n'importe")));
+    group.SetPassword(Pascal("Secret"));
+    EXPECT_TRUE(group.TestPassword(Pascal("Secret")));
+    EXPECT_FALSE(group.TestPassword(Pascal("secret")));
+    unsigned char last[256];
+    group.GetLastPassword(last);
+    EXPECT_EQ(last[0], 0);
+    group.SetLastPassword(Pascal("Secret"));
+    group.GetLastPassword(last);
+    EXPECT_EQ(Text(last), "Secret");
+}
+
+TEST(UserSettings, RecordsAreSavedUnderTheirNamesAndReadBack) {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    VUVUserFacturesPrefs defaults;
+    {
+        MemoryUserPreferences group(FSSpec(), &store);
+        group.LoadPreferences(); // an empty file: every record keeps its defaults
+        VUVUserFacturesPrefs factures;
+        group.GetPrefs(&factures);
+        EXPECT_EQ(std::memcmp(&factures, &defaults, sizeof factures), 0);
+        VUVUserAchatsPrefs achats;
+        achats.next1 = 77;
+        group.SetPrefs(achats);
+        VUVUserAddress address;
+        std::memcpy(address.company, "\005Kappa", 6);
+        group.SetUserAddress(address);
+        *group.GetOperationPos() = {120, 200};
+        group.SavePreferences();
+        EXPECT_EQ(Name(*group.GetPreferences(), kVUVUserPrefFactures), "Factures");
+        EXPECT_EQ(Name(*group.GetPreferences(), kVUVUserPrefIdentite), "Identit\x8E");
+        EXPECT_EQ(Name(*group.GetPreferences(), 1016), "Tr\x8Esorerie globale");
+        EXPECT_EQ(Name(*group.GetDialogPos(), kVUVDialogPosSousOperation), "Position Sous)op\x8Erations");
+        EXPECT_EQ(group.GetPreferences()->GetResourcesCount(), 32);
+        // Stored big-endian: the point's vertical coordinate first, high byte first.
+        EXPECT_EQ(store.Bytes(CPFourCC("DPOS"), kVUVDialogPosOperation), std::string("\x00\x78\x00\xC8", 4));
+        EXPECT_EQ(store.Bytes(CPFourCC("PREF"), 1059).substr(0, 4), std::string("\x00\x00\x00\x4D", 4));
+    }
+    EXPECT_EQ(VUVGetUserPreferences(), nullptr);
+    MemoryUserPreferences reopened(FSSpec(), &store);
+    reopened.LoadPreferences();
+    VUVUserAchatsPrefs achats;
+    reopened.GetPrefs(&achats);
+    EXPECT_EQ(achats.next1, 77);
+    VUVUserAddress address;
+    reopened.GetUserAddress(&address);
+    EXPECT_EQ(Text(address.company), "Kappa");
+    EXPECT_EQ(reopened.GetOperationPos()->h, 200);
+}
+
+TEST(UserSettings, AShortRecordLeavesTheDefaults) {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    MemoryUserPreferences group(FSSpec(), &store);
+    const char shortRecord[3] = {1, 2, 3};
+    // Written past the set, which refuses a short record.
+    store.AddResource(CPFourCC("PREF"), 1059, CPMacPowerPCEncoding(), Pascal("Achats"), shortRecord, 3, nullptr);
+    group.LoadPreferences();
+    VUVUserAchatsPrefs achats, defaults;
+    group.GetPrefs(&achats);
+    EXPECT_EQ(std::memcmp(&achats, &defaults, sizeof achats), 0);
+}
+
+TEST(UserSettings, ReplacingSettingsBroadcasts) {
+    MemoryUserPreferences group;
+    Recorder recorder;
+    group.AddListener(&recorder, true);
+    group.SetPrefs(VUVUserAchatsPrefs());
+    group.SetPrefs(VUVUserFacturesPrefs());
+    group.SetPrefs(VUVUserImmosPrefs());
+    group.SetPrefs(VUVUserTiersPrefs()); // silent
+    group.SetDecimals(group.GetDecimals()); // the same value still broadcasts
+    group.SetResultsDecimals(3);
+    group.SetTitresQtyDecimals(4);
+    group.SetThousands(true);
+    group.SetColumnsSep(false);
+    group.SetLinesSep(true);
+    group.SetLinesListing(false);
+    const std::vector<uint32_t> expected{15, 16, 22, 10, 10, 10, 11, 12, 13, 14};
+    ASSERT_EQ(recorder.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(recorder.messages[i].first, expected[i]) << i;
+    EXPECT_EQ(recorder.messages[3].second, &group.GetProUserPrefs());
+    EXPECT_EQ(group.GetResultsDecimals(), 3);
+    EXPECT_EQ(group.GetTitresQtyDecimals(), 4);
+    EXPECT_TRUE(group.GetThousands());
+    EXPECT_FALSE(group.GetColumnsSep());
+    EXPECT_TRUE(group.GetLinesSep());
+    EXPECT_FALSE(group.GetLinesListing());
+    EXPECT_EQ(group.GetArticlesPUDecimals(), 4);
+}
+
+TEST(UserSettings, SpecialRecords) {
+    MemoryUserPreferences group;
+    // The chart-of-accounts record is never handed out nor replaced.
+    VUVUserPlanPrefs plan;
+    plan.pad1[0] = 9;
+    group.SetPrefs(plan);
+    group.GetPrefs(&plan);
+    EXPECT_EQ(plan.pad1[0], 9);
+    // The four balance kinds share one record.
+    VUVCompteBilanPrefs bilan, back;
+    std::memset(static_cast<void*>(&bilan), 5, sizeof bilan);
+    group.SetPrefs(TypeOfBilan(0), bilan);
+    group.GetPrefs(TypeOfBilan(3), &back);
+    EXPECT_EQ(std::memcmp(&bilan, &back, sizeof bilan), 0);
+    // The accounting export settings live in the store: a missing record keeps the buffer.
+    VUVExportComptableInfos infos(true), read(false);
+    VUVExportComptableInfos untouched = read;
+    group.GetPrefs(&read);
+    EXPECT_EQ(std::memcmp(&read, &untouched, sizeof read), 0);
+    group.SetPrefs(infos);
+    group.GetPrefs(&read);
+    EXPECT_EQ(std::memcmp(&read, &infos, sizeof read), 0);
+    EXPECT_EQ(Name(*group.GetPreferences(), kVUVUserPrefExportComptable),
+              Text(CPString{kVUVUserSettingsStrings, 32}));
+    // Synchronisation cannot start here.
+    VUVUserSynchroPrefs synchro;
+    reinterpret_cast<unsigned char*>(&synchro)[0] = 1;
+    EXPECT_THROW(group.SetPrefs(synchro), CPException);
+}
+
+TEST(UserSettings, ColoursComeFromTheMainRecord) {
+    MemoryUserPreferences group;
+    group.GetProUserPrefs().colors[3].color = {100, 200, 300};
+    std::memcpy(group.GetProUserPrefs().colors[3].name, "\004Vert", 5);
+    PlatformRGBColor colour;
+    unsigned char name[256] = {};
+    EXPECT_EQ(group.GetColor(3, &colour, name), &colour);
+    EXPECT_EQ(colour, (PlatformRGBColor{100, 200, 300}));
+    EXPECT_EQ(Text(name), "Vert");
+    group.GetProUserPrefs().colors[0].color = {1, 2, 3};
+    group.GetColor(0, colour, nullptr);
+    EXPECT_EQ(colour, (PlatformRGBColor{1, 2, 3}));
+    for (short outside : {short(32), short(-1)}) {
+        const PlatformRGBColor before{7, 7, 7};
+        colour = before;
+        std::memcpy(name, "\001x", 2);
+        group.GetColor(outside, &colour, name);
+        EXPECT_EQ(colour, before);
+        EXPECT_EQ(Text(name), "x");
+    }
+    VUVUserColorsSet& set = *group.GetColors();
+    EXPECT_EQ(set.GetResourcesCount(), 32);
+    EXPECT_EQ(set.GetNthResource(1, true), 0);
+    EXPECT_FALSE(set.CanAddResource());
+    EXPECT_THROW(set.RemoveResource(short(4)), CPException);
+    CPRGBColor written{9, 8, 7};
+    set.SetResource(31, written);
+    EXPECT_EQ(group.GetProUserPrefs().colors[31].color.red, 9);
+}
+
+TEST(UserLife, ModuleSlotsAndTheModulesList) {
+    MemoryUserPreferences group;
+    auto* balance = reinterpret_cast<VUVModule*>(0x10);
+    auto* tiers = reinterpret_cast<VUVModule*>(0x20);
+    group.UserModuleSlot(kVUVUserBilanModule + 3) = balance;
+    group.UserModuleSlot(kVUVUserTiersModule + 5) = tiers;
+    EXPECT_EQ(group.GetUserBilan(3), balance);
+    EXPECT_EQ(group.GetUserBilan(0), nullptr);
+    EXPECT_EQ(group.GetUserBilan(4), nullptr);
+    EXPECT_EQ(group.GetUserTiers(5), tiers);
+    EXPECT_EQ(group.GetUserTiers(6), nullptr);
+    EXPECT_EQ(group.GetUserAffectations(), nullptr);
+    EXPECT_EQ(group.GetTotaux(), nullptr);
+
+    group.AddModule(balance);
+    group.AddModule(tiers);
+    group.AddModule(balance);
+    unsigned long index = 0;
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 2u);
+    group.RemoveModule(balance);
+    ASSERT_TRUE(group.GetModuleIndex(tiers, &index));
+    EXPECT_EQ(index, 1u);
+    EXPECT_FALSE(group.GetModuleIndex(balance, &index));
+}
+
+TEST(UserLife, ProvidersOfTheGroupAnswerForNothingYet) {
+    MemoryUserPreferences group;
+    CPVariablesProvider account(&group, int16_t(0));
+    EXPECT_EQ(account.GetNbOfVariables(), 0);
+    unsigned char value[256] = {};
+    EXPECT_FALSE(account.EvaluateVariable(Pascal("NOM"), value));
+    EXPECT_EQ(group.GetNbOfFunctions(), 0);
+    double result = 0;
+    bool ok = false;
+    EXPECT_FALSE(group.EvaluateFunction(Pascal("SOLDE"), ParamStack{}, result, ok));
+}
+
+TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
+    TempFolder folder;
+    folder.Write("Devis 12.pdf", "%PDF");
+    folder.Write("Lettre.odt", "x");
+    MemoryUserPreferences group;
+    FSSpec found;
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Devis 12"), &found));
+    EXPECT_EQ(Text(found.name), "Devis 12.pdf");
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Lettre"), &found));
+    EXPECT_EQ(Text(found.name), "Lettre.odt");
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Facture"), &found));
+    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
+}
+
+TEST(UserLife, OpeningDropsSharedEntriesWithoutAName) {
+    MemoryUserPreferences group;
+    Categorie c;
+    group.GetCategories()->AddResource(3, Pascal(""), &c, sizeof c, nullptr);
+    group.GetCategories()->AddResource(4, Pascal("Loyer"), &c, sizeof c, nullptr);
+    group.IUserPreferences(false, false, false, false);
+    EXPECT_FALSE(group.GetCategories()->ResourceExists(short(3)));
+    EXPECT_TRUE(group.GetCategories()->ResourceExists(short(4)));
+    EXPECT_EQ(group.GetDevises()->GetResourcesCount(), 0); // not a new group
+}
