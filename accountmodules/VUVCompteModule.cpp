@@ -138,47 +138,13 @@ void VUVCompteModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
 }
 
 bool VUVCompteModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    switch (command) {
-    case kVUVShowPrevuCommand:
-    case kVUVShowEngageCommand:
-    case kVUVShowPointeCommand:
-        *enabled = true;
-        *checked = command == kVUVShowPrevuCommand   ? ShowPrevu()
-                   : command == kVUVShowEngageCommand ? ShowEngage()
-                                                      : ShowPointe();
-        return true;
-    case kVUVShowAllCommand:
-        *enabled = !(ShowPrevu() && ShowEngage() && ShowPointe());
-        *checked = false;
-        return true;
-    case 18:
-        *enabled = true;
-        *checked = false;
-        return true;
-    default:
-        break;
-    }
+    if (GetStatusCommandState(command, enabled, checked)) return true;
     return VUVModule::GetCommandState(command, enabled, checked) ||
            mCompte.GetCommandState(command, enabled, checked);
 }
 
 bool VUVCompteModule::DoCommand(uint32_t command) {
-    switch (command) {
-    case kVUVShowPrevuCommand:
-        SetShowStatus(!ShowPrevu(), ShowEngage(), ShowPointe());
-        return true;
-    case kVUVShowEngageCommand:
-        SetShowStatus(ShowPrevu(), !ShowEngage(), ShowPointe());
-        return true;
-    case kVUVShowPointeCommand:
-        SetShowStatus(ShowPrevu(), ShowEngage(), !ShowPointe());
-        return true;
-    case kVUVShowAllCommand:
-        SetShowStatus(true, true, true);
-        return true;
-    default:
-        break;
-    }
+    if (DoStatusCommand(command)) return true;
     return VUVModule::DoCommand(command) || mCompte.DoCommand(command);
 }
 

@@ -26,14 +26,6 @@ enum : uint32_t {
     kVUVCompteModuleSousOperationDeleted = 10,
 };
 
-// Status display commands of the modules.
-enum : uint32_t {
-    kVUVShowPrevuCommand = 1900,
-    kVUVShowEngageCommand = 1901,
-    kVUVShowPointeCommand = 1902,
-    kVUVShowAllCommand = 1903,
-};
-
 constexpr uint32_t kVUVOperationClass = CPFourCC("Oper");
 
 class VUVCompteModule : public VUVModule, public CPLifeDependant {

@@ -26,3 +26,45 @@ bool VUVModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) 
 bool VUVModule::DoCommand(uint32_t) {
     return false;
 }
+
+bool VUVModule::GetStatusCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kVUVShowPrevuCommand:
+    case kVUVShowEngageCommand:
+    case kVUVShowPointeCommand:
+        *enabled = true;
+        *checked = command == kVUVShowPrevuCommand   ? ShowPrevu()
+                   : command == kVUVShowEngageCommand ? ShowEngage()
+                                                      : ShowPointe();
+        return true;
+    case kVUVShowAllCommand:
+        *enabled = !(ShowPrevu() && ShowEngage() && ShowPointe());
+        *checked = false;
+        return true;
+    case 18:
+        *enabled = true;
+        *checked = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUVModule::DoStatusCommand(uint32_t command) {
+    switch (command) {
+    case kVUVShowPrevuCommand:
+        SetShowStatus(!ShowPrevu(), ShowEngage(), ShowPointe());
+        return true;
+    case kVUVShowEngageCommand:
+        SetShowStatus(ShowPrevu(), !ShowEngage(), ShowPointe());
+        return true;
+    case kVUVShowPointeCommand:
+        SetShowStatus(ShowPrevu(), ShowEngage(), !ShowPointe());
+        return true;
+    case kVUVShowAllCommand:
+        SetShowStatus(true, true, true);
+        return true;
+    default:
+        return false;
+    }
+}

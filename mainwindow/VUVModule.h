@@ -10,6 +10,14 @@
 constexpr uint32_t kVUVModuleMessage = CPFourCC("MODU");
 constexpr uint32_t kVUVModuleClass = CPFourCC("Modu");
 
+// Status display commands of the account and group modules.
+enum : uint32_t {
+    kVUVShowPrevuCommand = 1900,
+    kVUVShowEngageCommand = 1901,
+    kVUVShowPointeCommand = 1902,
+    kVUVShowAllCommand = 1903,
+};
+
 class VUVModule : public CPLifeControler,
                   public CPCustomModelObject,
                   public CPListener,
@@ -36,6 +44,12 @@ public:
     // the module has no window; undo (11) and help (100) are not handled here.
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+
+protected:
+    // The status commands (1900 to 1903) and 18, enabled, as the account and group
+    // modules answer them; false for any other command.
+    bool GetStatusCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoStatusCommand(uint32_t command);
 
 private:
     short mID;
