@@ -23,3 +23,17 @@ bool VUVCompteSelectionDialog(VUVCompteServices* compte, unsigned char* name, VU
     return gSelectionModule &&
            gSelectionModule->SelectionDialog(compte, name, mask, flag1, flag2, flag3, flag4);
 }
+
+bool OperationIsSelected(VUVCompte* compte, Operation& op, Handle criteria, const CPDataEncoding& encoding) {
+    return gSelectionModule && criteria && gSelectionModule->OperationIsSelected(compte, op, criteria, encoding);
+}
+
+bool SousOperationIsSelected(VUVCompte* compte, Operation& op, SousOperation& sousOp, Handle criteria,
+                             const CPDataEncoding& encoding) {
+    return gSelectionModule && criteria &&
+           gSelectionModule->SousOperationIsSelected(compte, op, sousOp, criteria, encoding);
+}
+
+bool RemoveSousOperationCriteria(Handle criteria, const CPDataEncoding& encoding) {
+    return gSelectionModule && criteria && gSelectionModule->RemoveSousOperationCriteria(criteria, encoding);
+}

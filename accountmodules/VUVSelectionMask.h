@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class VUVCompteServices;
+class VUVCompte;
+struct Operation;
+struct SousOperation;
 
 #pragma pack(push, 2)
 // 540 bytes moved by value: the record sets copy it byte for byte, so it holds no
@@ -35,6 +38,12 @@ public:
     // Edits the criteria; true when confirmed (name and mask then updated).
     virtual bool SelectionDialog(VUVCompteServices* compte, unsigned char* name, VUVSelectionMask& mask,
                                  bool flag1, bool flag2, bool flag3, bool flag4) = 0;
+    // Applying stored criteria; a module that cannot admits nothing and removes nothing.
+    virtual bool OperationIsSelected(VUVCompte*, Operation&, Handle, const CPDataEncoding&) { return false; }
+    virtual bool SousOperationIsSelected(VUVCompte*, Operation&, SousOperation&, Handle, const CPDataEncoding&) {
+        return false;
+    }
+    virtual bool RemoveSousOperationCriteria(Handle, const CPDataEncoding&) { return false; }
 };
 
 // Installs the module (not owned); null removes it.
@@ -50,3 +59,12 @@ void ConvertSelectionToMask(VUVSelectionMask& mask, Handle selection, const CPDa
 // Without a module: false.
 bool VUVCompteSelectionDialog(VUVCompteServices* compte, unsigned char* name, VUVSelectionMask& mask,
                               bool flag1, bool flag2, bool flag3, bool flag4);
+
+// Whether the criteria admit the operation, or the split line within its operation.
+// Without a module: false.
+bool OperationIsSelected(VUVCompte* compte, Operation& op, Handle criteria, const CPDataEncoding& encoding);
+bool SousOperationIsSelected(VUVCompte* compte, Operation& op, SousOperation& sousOp, Handle criteria,
+                             const CPDataEncoding& encoding);
+// Takes the split-line criterion out of the criteria; true when there was one.
+// Without a module: false.
+bool RemoveSousOperationCriteria(Handle criteria, const CPDataEncoding& encoding);

@@ -1,5 +1,7 @@
 #include "records/Titre.h"
 
+#include "records/Schedules.h"
+
 void Titre::ByteSwap() {
     initialQuantity = CPByteSwap(initialQuantity);
     initialSolde = CPByteSwap(initialSolde);
@@ -22,3 +24,8 @@ static void TitreFields(Titre& r, const CPRecordCoder& code) {
 }
 
 KAMBRIO_RECORD_CODING(Titre, TitreFields)
+
+bool Titre::GetSplitValues(CPDate date, uint32_t& fromSum, uint32_t& toSum) const {
+    fromSum = toSum = 0;
+    return VUVSchedule::GetSplitValues(*this, date, fromSum, toSum);
+}

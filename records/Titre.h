@@ -29,6 +29,9 @@ struct Titre {
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+    // Sums of from and of to over the splits dated on or before date (calendar
+    // days); true when some split counted.
+    bool GetSplitValues(CPDate date, uint32_t& fromSum, uint32_t& toSum) const;
 
     CodeSICOVAM codeSICOVAM = {};
     uint8_t pad1 = 0;

@@ -512,13 +512,14 @@ TEST_F(CompteTest, ThePasswordIsKeptScrambled) {
     EXPECT_FALSE(compte.GetPassword(password));
 }
 
-TEST_F(CompteTest, TheTotalsEngineRefusesQueriesItCannotAnswer) {
+TEST_F(CompteTest, TheTotalsEngineTakesTheCarriedForwardValues) {
     ASSERT_NE(compte.GetTotaux(), nullptr);
-    ExtMontantSet totals;
-    EXPECT_NE(ThrownCode([&] { compte.GetTotaux()->GetCategorieTotaux(1, 1, 2026, totals); }),
-              kNothingThrown);
     compte.SetReportValues(MontantSet(1, 2, 3));
-    EXPECT_DOUBLE_EQ(compte.GetTotaux()->GetReportValues().pointe, 3);
+    MontantSet values;
+    compte.GetTotaux()->GetReportValues(&values);
+    EXPECT_DOUBLE_EQ(values.prevu, 1);
+    EXPECT_DOUBLE_EQ(values.engage, 2);
+    EXPECT_DOUBLE_EQ(values.pointe, 3);
 }
 
 } // namespace

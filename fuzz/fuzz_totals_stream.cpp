@@ -1,0 +1,60 @@
+// An account's stored totals read from their stream form. The first byte picks the
+// byte order; the rest is the stream. Whatever was read writes out and reads back
+// into the same bytes.
+#include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteTotaux.h"
+#include "core/CPException.h"
+#include "core/CPStream.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
+// Fuzzers are not linked with the test doubles: the account is compiled in.
+#include "tests/support/MemoryCompte.cpp"
+#include "tests/support/MemoryResourceStorage.cpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+MemoryCompte& Compte() {
+    static MemoryCompte* compte = [] {
+        auto* c = new MemoryCompte();
+        c->Open();
+        return c;
+    }();
+    return *compte;
+}
+
+std::string Written(const VUVCompteTotaux& totaux, const CPDataEncoding& encoding) {
+    CPHandleStream out;
+    totaux.PutTo(out, encoding);
+    Handle h = out;
+    return h ? std::string(*h, size_t(out.GetLength())) : std::string();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const CPDataEncoding encoding =
+        (data[0] & 1) ? CPDataEncoding(CPMacPowerPCEncoding()) : CPDataEncoding(CPMacIntelEncoding());
+    std::vector<char> bytes(data + 1, data + size);
+    VUVCompteTotaux totaux(Compte());
+    totaux.ICompteTotaux();
+    CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+    try {
+        totaux.GetFrom(in, encoding);
+    } catch (short) {
+        return 0;
+    } catch (const CPException&) {
+        return 0;
+    }
+    const std::string first = Written(totaux, encoding);
+    std::vector<char> again(first.begin(), first.end());
+    VUVCompteTotaux other(Compte());
+    other.ICompteTotaux();
+    CPPtrStream back(again.data(), uint32_t(again.size()));
+    other.GetFrom(back, encoding);
+    if (Written(other, encoding) != first) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,128 @@
+#include "group/VUVUserModule.h"
+
+#include "app/VUVContainer.h"
+#include "group/VUVUserCompteServices.h"
+#include "group/VUVUserSets.h"
+
+VUVUserModule::VUVUserModule(VUVUserPreferences& group, ModuleGlobal kind, short id)
+    : VUVModule(nullptr, id), CPLifeDependant(group), mGroup(group), mComptes(group.GetComptes()), mKind(kind) {
+    mGroup.AddModule(this);
+}
+
+VUVUserModule::~VUVUserModule() {
+    mGroup.RemoveModule(this);
+}
+
+void VUVUserModule::IUserModule() {
+    if (gContainer) gContainer->AddListener(this, true);
+    mGroup.AddListener(this, true);
+    if (CPResourceSet* devises = mGroup.GetDevises()) devises->AddListener(this, true);
+    if (mComptes) mComptes->AddListener(this, true);
+    Reset();
+    Preload();
+}
+
+void VUVUserModule::StopListening() {
+    if (gContainer) gContainer->RemoveListener(this);
+    if (CPResourceSet* devises = mGroup.GetDevises()) devises->RemoveListener(this);
+    if (mComptes) mComptes->RemoveListener(this);
+}
+
+void VUVUserModule::Reset() {
+    mFacturesNbr = 0;
+    BroadcastMessage(kVUVUserModuleMessage, kVUVUserModuleReset, nullptr);
+}
+
+void VUVUserModule::Preload() {
+    for (short n = 1, count = GetNbOfComptes(); n <= count; ++n) {
+        short position = 0;
+        VUVUserCompteServices* compte = nullptr;
+        // Only accounts already open: preloading never opens one.
+        if (GetNthCompte(n, &position) && mGroup.GetNthCompte(position, &compte, false) && compte &&
+            !compte->IsBeingClosed())
+            PreloadCompte(*compte);
+    }
+    BroadcastMessage(kVUVUserModuleMessage, kVUVUserModulePreloaded, nullptr);
+}
+
+short VUVUserModule::GetNbOfComptes() {
+    return mGroup.GetNbOfComptes(mKind);
+}
+
+bool VUVUserModule::GetNthCompte(short n, short* position) {
+    return mGroup.GetNthCompte(n, mKind, position);
+}
+
+bool VUVUserModule::GetObjectIndex(uint32_t& index) {
+    unsigned long n = 0;
+    if (!mGroup.GetModuleIndex(this, &n)) return false;
+    index = uint32_t(n);
+    return true;
+}
+
+void VUVUserModule::AddFacture(void*) {
+    ++mFacturesNbr;
+    BroadcastMessage(kVUVUserModuleMessage, kVUVUserModuleFactureAdded, nullptr);
+}
+
+void VUVUserModule::ModifyFacture(void*) {
+    BroadcastMessage(kVUVUserModuleMessage, kVUVUserModuleFactureModified, nullptr);
+}
+
+void VUVUserModule::DeleteFacture(void*) {
+    BroadcastMessage(kVUVUserModuleMessage, kVUVUserModuleFactureDeleted, nullptr);
+}
+
+void VUVUserModule::UserPrefsChanged() {
+    // The accounts set may have been made again.
+    if (mComptes) mComptes->RemoveListener(this);
+    mComptes = mGroup.GetComptes();
+    if (mComptes) mComptes->AddListener(this, true);
+    VUVModule::UserPrefsChanged();
+}
+
+void VUVUserModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVUserMessage && sender == static_cast<CPBroadcaster*>(&mGroup)) {
+        switch (code) {
+        case kVUVUserClosing:
+            StopListening();
+            return;
+        case kVUVUserCompteOpened:
+        case kVUVUserCompteClosing: {
+            auto* compte = static_cast<VUVUserCompteServices*>(data);
+            if (compte && mGroup.ModuleIsChecked(*compte, mKind)) {
+                if (code == kVUVUserCompteOpened)
+                    CompteOpened(*compte);
+                else
+                    CompteClosed(*compte);
+            }
+            break;
+        }
+        case kVUVUserFactureAdded:
+            AddFacture(data);
+            break;
+        case kVUVUserFactureModified:
+            ModifyFacture(data);
+            break;
+        case kVUVUserFactureDeleted:
+            DeleteFacture(data);
+            break;
+        default:
+            break;
+        }
+    }
+    VUVModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVUserModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetStatusCommandState(command, enabled, checked)) return true;
+    return VUVModule::GetCommandState(command, enabled, checked) ||
+           mGroup.GetCommandState(command, enabled, checked) ||
+           (gContainer && gContainer->GetCommandState(command, enabled, checked));
+}
+
+bool VUVUserModule::DoCommand(uint32_t command) {
+    if (DoStatusCommand(command)) return true;
+    return VUVModule::DoCommand(command) || mGroup.DoCommand(command) ||
+           (gContainer && gContainer->DoCommand(command));
+}
