@@ -114,10 +114,8 @@ TEST_F(Incremental, EveryChangeKeepsEveryCellEqualToAFullRebuild) {
     Totaux().LoadTitres(titresPeriod);
     for (int step = 0; step < 2000; ++step) {
         Step();
-        if (step % 20 == 0 || step > 1980) {
-            ExpectSameAsRebuilt();
-            if (HasFailure()) FAIL() << "after step " << step;
-        }
+        ExpectSameAsRebuilt();
+        if (HasFailure()) FAIL() << "after step " << step;
     }
     EXPECT_GT(lines.size(), 10u);
 }
