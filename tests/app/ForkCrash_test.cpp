@@ -123,20 +123,28 @@ TEST(ForkCrash, KilledWritersLeaveAForkThatReopensWithEveryReturnedWrite) {
             Writer(spec, fds[1], uint32_t(random()));
         }
         close(fds[1]);
+        Message m;
+        std::optional<Message> underWay;
+        auto take = [&](const Message& message) {
+            if (message.done) {
+                Apply(model, message);
+                underWay.reset();
+            } else {
+                underWay = message;
+            }
+        };
+        // The kill is timed from the child's first report, so that a loaded machine
+        // still lets it reach its writes; until one write has returned, from that one.
+        const bool needDone = model.empty();
+        while (read(fds[0], &m, sizeof m) == sizeof m) {
+            take(m);
+            if (!needDone || m.done) break;
+        }
         usleep(useconds_t(2000 + random() % 60000));
         kill(pid, SIGKILL);
         int status;
         waitpid(pid, &status, 0);
-        Message m;
-        std::optional<Message> underWay;
-        while (read(fds[0], &m, sizeof m) == sizeof m) {
-            if (m.done) {
-                Apply(model, m);
-                underWay.reset();
-            } else {
-                underWay = m;
-            }
-        }
+        while (read(fds[0], &m, sizeof m) == sizeof m) take(m);
         close(fds[0]);
 
         // As the crash left it: the sidecar holds a sound (maybe older) plain fork.
