@@ -79,7 +79,7 @@ public:
     std::vector<ExtraState> saved;
     PlatformFPoint textPosition;
     PlatformAffine textMatrix;
-    PlatformTextMode textMode = PlatformTextMode::Fill;
+    PlatformTextDrawingMode textMode = PlatformTextDrawingMode::Fill;
 };
 
 PlatformCGContext::PlatformCGContext(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
@@ -96,6 +96,7 @@ std::unique_ptr<PlatformCGContext> PlatformCGContext::ForImageRect(PlatformImage
     auto impl = std::make_unique<Impl>();
     impl->image = image;
     impl->cr = cairo_create(PlatformCairoSurface(image));
+    cairo_set_line_width(impl->cr, 1);  // Quartz's default, where cairo's is 2
     impl->flippedBase = flipped;
     cairo_rectangle(impl->cr, part.origin.x, part.origin.y, part.size.width, part.size.height);
     cairo_clip(impl->cr);
@@ -122,6 +123,7 @@ std::unique_ptr<PlatformCGContext::Impl> PdfImpl(cairo_surface_t* surface) {
     auto impl = std::make_unique<PlatformCGContext::Impl>();
     impl->ownedSurface = surface;
     impl->cr = cairo_create(surface);
+    cairo_set_line_width(impl->cr, 1);
     impl->pdf = true;
     return impl;
 }
@@ -417,7 +419,7 @@ void PlatformCGContext::SetTextPosition(float x, float y) { fImpl->textPosition 
 PlatformFPoint PlatformCGContext::TextPosition() const { return fImpl->textPosition; }
 void PlatformCGContext::SetTextMatrix(const PlatformAffine& m) { fImpl->textMatrix = m; }
 PlatformAffine PlatformCGContext::TextMatrix() const { return fImpl->textMatrix; }
-void PlatformCGContext::SetTextDrawingMode(PlatformTextMode mode) { fImpl->textMode = mode; }
+void PlatformCGContext::SetTextDrawingMode(PlatformTextDrawingMode mode) { fImpl->textMode = mode; }
 
 void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_view utf8) {
     cairo_t* cr = fImpl->cr;
@@ -427,7 +429,7 @@ void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_vie
     const double width = double(logical.width) / PANGO_SCALE;
     const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     const PlatformAffine& m = fImpl->textMatrix;
-    if (fImpl->textMode != PlatformTextMode::Invisible) {
+    if (fImpl->textMode != PlatformTextDrawingMode::Invisible) {
         cairo_save(cr);
         cairo_new_path(cr);
         cairo_translate(cr, fImpl->textPosition.x, fImpl->textPosition.y);
@@ -439,7 +441,7 @@ void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_vie
         pango_cairo_update_layout(cr, layout);
         cairo_move_to(cr, 0, -baseline);
         // Filled text stays text (PDF readers find it); stroked text becomes outlines.
-        if (fImpl->textMode == PlatformTextMode::Stroke) {
+        if (fImpl->textMode == PlatformTextDrawingMode::Stroke) {
             fImpl->SetSource(fImpl->state.stroke);
             pango_cairo_layout_path(cr, layout);
             cairo_stroke(cr);

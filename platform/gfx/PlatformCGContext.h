@@ -16,7 +16,7 @@
 
 class PlatformPdfDocument;
 
-enum class PlatformTextMode { Fill, Stroke, Invisible };
+enum class PlatformTextDrawingMode { Fill, Stroke, Invisible };
 // Difference with a white source inverts what lies below: drawn twice, it leaves nothing.
 enum class PlatformBlendMode { Normal, Difference };
 
@@ -94,7 +94,7 @@ public:
     PlatformFPoint TextPosition() const;
     void SetTextMatrix(const PlatformAffine& m);
     PlatformAffine TextMatrix() const;
-    void SetTextDrawingMode(PlatformTextMode mode);
+    void SetTextDrawingMode(PlatformTextDrawingMode mode);
     // Draws at the text position on the baseline and advances the position.
     void ShowText(const PlatformTextStyle& style, std::string_view utf8);
 

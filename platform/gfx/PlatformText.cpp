@@ -22,7 +22,6 @@ void PlatformUseBundledFonts() {
         // Font caches go at exit, so that leak checkers see only our own leaks.
         std::atexit([] {
             pango_cairo_font_map_set_default(nullptr);
-            cairo_debug_reset_static_data();
             FcFini();
         });
     });
