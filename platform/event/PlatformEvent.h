@@ -57,9 +57,9 @@ struct PlatformEvent {
     PlatformFPoint global;       // screen coordinates, y down
     uint16_t modifiers = 0;
     int16_t clicks = 0;
-    char32_t ch = 0;             // the character of a key
+    char32_t ch = 0;             // the character of a key (function keys: U+F700 and up)
     uint8_t classicKey = 0;      // the classic virtual key code
-    bool numericPad = false;
+    bool numericPad = false;     // arrows carry it, and keys of the numeric pad
     float wheelDy = 0;
     uint32_t ticks = 0;
     uint32_t data = 0;           // app-defined events

@@ -17,16 +17,18 @@ namespace {
 struct KeyName {
     const char* name;
     uint8_t code;
-    char32_t ch;
+    char32_t ch;  // function keys give the platform's private-use characters
+    bool numericPad;
 };
 
 // Classic virtual key codes and the characters the keys give.
 constexpr KeyName kKeys[] = {
-    {"Return", 0x24, U'\r'}, {"Enter", 0x4C, 0x03},   {"Tab", 0x30, U'\t'},      {"Escape", 0x35, 0x1B},
-    {"Space", 0x31, U' '},   {"Delete", 0x33, 0x08},  {"ForwardDelete", 0x75, 0x7F},
-    {"Left", 0x7B, 0x1C},    {"Right", 0x7C, 0x1D},   {"Down", 0x7D, 0x1F},      {"Up", 0x7E, 0x1E},
-    {"Home", 0x73, 0x01},    {"End", 0x77, 0x04},     {"PageUp", 0x74, 0x0B},    {"PageDown", 0x79, 0x0C},
-    {"Help", 0x72, 0x05},
+    {"Return", 0x24, U'\r', false},      {"Enter", 0x4C, 0x03, false},       {"Tab", 0x30, U'\t', false},
+    {"Escape", 0x35, 0x1B, false},       {"Space", 0x31, U' ', false},       {"Delete", 0x33, 0x7F, false},
+    {"ForwardDelete", 0x75, 0xF728, false}, {"Left", 0x7B, 0xF702, true},    {"Right", 0x7C, 0xF703, true},
+    {"Down", 0x7D, 0xF701, true},        {"Up", 0x7E, 0xF700, true},         {"Home", 0x73, 0xF729, false},
+    {"End", 0x77, 0xF72B, false},        {"PageUp", 0x74, 0xF72C, false},    {"PageDown", 0x79, 0xF72D, false},
+    {"Help", 0x72, 0xF746, false},
 };
 
 // US layout: the key codes of the characters scripts type.
@@ -324,6 +326,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             if (k != std::end(kKeys)) {
                 e.classicKey = k->code;
                 e.ch = k->ch;
+                e.numericPad = k->numericPad || option("pad") == "1";
             } else {
                 const auto chars = DecodeUtf8(name);
                 if (chars.size() != 1) {

@@ -35,8 +35,37 @@ PlatformView::~PlatformView() {
 }
 
 void PlatformView::SetFrame(PlatformFRect frame) {
+    if (frame == fFrame) return;
+    const PlatformFSize oldSize = fFrame.size;
     fFrame = frame;
     SetNeedsDisplay();
+    if (oldSize != frame.size) ResizeSubviews(oldSize);
+    FrameDidChange();
+}
+
+void PlatformView::ResizeSubviews(PlatformFSize oldSize) {
+    const float dw = fFrame.size.width - oldSize.width, dh = fFrame.size.height - oldSize.height;
+    // The change is shared equally among the flexible parts of each axis.
+    auto share = [](float delta, bool a, bool b, bool c, float& pa, float& pb) {
+        const int n = int(a) + int(b) + int(c);
+        if (n == 0) return;
+        const float part = delta / float(n);
+        pa = a ? part : 0;
+        pb = b ? part : 0;
+    };
+    for (PlatformView* sub : fSubviews) {
+        const uint32_t m = sub->fAutoresizing;
+        if (m == 0) continue;
+        PlatformFRect f = sub->fFrame;
+        float dx = 0, dwidth = 0, dy = 0, dheight = 0;
+        share(dw, m & 1, m & 2, m & 4, dx, dwidth);
+        share(dh, m & 8, m & 16, m & 32, dy, dheight);
+        f.origin.x += dx;
+        f.origin.y += dy;
+        f.size.width += dwidth;
+        f.size.height += dheight;
+        sub->SetFrame(f);
+    }
 }
 
 void PlatformView::SetBoundsOrigin(PlatformFPoint origin) {
@@ -155,6 +184,7 @@ PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std
 }
 
 PlatformWindow::~PlatformWindow() {
+    *fAlive = false;
     if (fContent) fContent->SetWindowRecursive(nullptr);
     PlatformWindowServer::Shared().Remove(this);
 }
@@ -182,17 +212,20 @@ void PlatformWindow::OrderOut() {
 }
 
 bool PlatformWindow::PerformClose() {
+    // The delegate may delete the window while it answers.
+    const std::shared_ptr<bool> alive = fAlive;
     if (fDelegate && !fDelegate->ShouldClose(*this)) return false;
-    Close();
+    if (*alive) Close();  // nothing of the window is touched after
     return true;
 }
 
 void PlatformWindow::Close() {
     if (fClosed) return;
-    if (fDelegate) fDelegate->WillClose(*this);
     fVisible = false;
     fClosed = true;
     PlatformWindowServer::Shared().SendBack(this);
+    // Told last: whoever owns the window may delete it from here.
+    if (PlatformWindowDelegate* delegate = fDelegate) delegate->WillClose(*this);
 }
 
 void PlatformWindow::SetContentView(PlatformView* view) {

@@ -28,8 +28,14 @@ public:
     void SetIdentifier(std::string id) { fIdentifier = std::move(id); }
     const std::string& Identifier() const { return fIdentifier; }
 
-    // The frame is in the superview's coordinates.
+    // The frame is in the superview's coordinates. A new size resizes the subviews by
+    // their autoresizing masks (1 flexible left margin, 2 width, 4 right margin,
+    // 8 minimum-y margin, 16 height, 32 maximum-y margin).
     void SetFrame(PlatformFRect frame);
+    void SetAutoresizingMask(uint32_t mask) { fAutoresizing = mask; }
+    uint32_t AutoresizingMask() const { return fAutoresizing; }
+    // Told after every change of the frame.
+    virtual void FrameDidChange() {}
     PlatformFRect Frame() const { return fFrame; }
     // The visible part of the view's own coordinates starts at the bounds origin.
     void SetBoundsOrigin(PlatformFPoint origin);
@@ -86,7 +92,10 @@ private:
     friend class PlatformWindow;
     void SetWindowRecursive(PlatformWindow* window);
 
+    void ResizeSubviews(PlatformFSize oldSize);
+
     std::string fIdentifier;
+    uint32_t fAutoresizing = 0;
     PlatformFRect fFrame;
     PlatformFPoint fBoundsOrigin;
     bool fFlipped = true;
@@ -179,6 +188,7 @@ private:
     PlatformView* fFirstResponder = nullptr;
     PlatformView* fMouseView = nullptr;  // takes drags and the release after a press
     PlatformImage fBacking;
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);  // false once deleted
 };
 
 class PlatformWindowServer {
