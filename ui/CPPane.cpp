@@ -246,9 +246,11 @@ void CPPane::ResizeBy(short dwidth, short dheight, bool redraw) {
 
 void CPPane::SizeChanged(short, short) { PaneAreaChanged(); }
 
-void CPPane::Refresh(Rect&) {
-    // Our views redraw whole; the part asked for is inside.
-    if (!fPrinting && fCocoaView) fCocoaView->SetNeedsDisplay();
+void CPPane::Refresh(Rect& r) {
+    // Pane views are flipped: the part's top is its vertical origin as it stands.
+    if (!fPrinting && fCocoaView)
+        fCocoaView->SetNeedsDisplayInRect(
+            PlatformMakeRect(r.left, r.top, float(r.right - r.left), float(r.bottom - r.top)));
 }
 
 void CPPane::Refresh() {

@@ -117,6 +117,19 @@ void PlatformView::SetWindowRecursive(PlatformWindow* window) {
 
 void PlatformView::SetNeedsDisplay(bool needs) {
     fNeedsDisplay = needs;
+    fDirty = needs ? Bounds() : PlatformFRect{};
+}
+
+void PlatformView::SetNeedsDisplayInRect(PlatformFRect rect) {
+    if (rect.IsEmpty()) return;
+    if (!fNeedsDisplay || fDirty.IsEmpty()) {
+        fDirty = rect;
+    } else {
+        const float x0 = std::min(fDirty.MinX(), rect.MinX()), y0 = std::min(fDirty.MinY(), rect.MinY());
+        const float x1 = std::max(fDirty.MaxX(), rect.MaxX()), y1 = std::max(fDirty.MaxY(), rect.MaxY());
+        fDirty = PlatformMakeRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    fNeedsDisplay = true;
 }
 
 PlatformFRect PlatformView::FrameInWindow() const {
@@ -202,8 +215,10 @@ void PlatformWindow::SetFrame(PlatformFRect frame) {
 
 void PlatformWindow::OrderFront() {
     if (fClosed) return;
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* oldKey = server.KeyWindow();
     fVisible = true;
-    PlatformWindowServer::Shared().BringToFront(this);
+    server.BringToFront(this, oldKey);
 }
 
 void PlatformWindow::OrderOut() {
@@ -373,8 +388,9 @@ void PlatformWindowServer::Remove(PlatformWindow* w) {
     std::erase(fModal, w);
 }
 
-void PlatformWindowServer::BringToFront(PlatformWindow* w) {
-    PlatformWindow* oldKey = KeyWindow();
+void PlatformWindowServer::BringToFront(PlatformWindow* w) { BringToFront(w, KeyWindow()); }
+
+void PlatformWindowServer::BringToFront(PlatformWindow* w, PlatformWindow* oldKey) {
     std::erase(fWindows, w);
     fWindows.insert(fWindows.begin(), w);
     PlatformWindow* newKey = KeyWindow();

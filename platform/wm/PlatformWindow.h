@@ -56,6 +56,10 @@ public:
 
     void SetNeedsDisplay(bool needs = true);
     bool NeedsDisplay() const { return fNeedsDisplay; }
+    // A part to redraw, in the view's own coordinates; the parts asked for since the
+    // last drawing add up (windows here redraw whole, so this only adds to the record).
+    void SetNeedsDisplayInRect(PlatformFRect rect);
+    PlatformFRect DirtyRect() const { return fDirty; }
 
     // Window content coordinates are y down from the content's top left.
     PlatformFPoint ConvertToWindow(PlatformFPoint p) const;
@@ -101,6 +105,7 @@ private:
     bool fFlipped = true;
     bool fHidden = false;
     bool fNeedsDisplay = true;
+    PlatformFRect fDirty;
     PlatformView* fSuperview = nullptr;
     PlatformWindow* fWindow = nullptr;
     std::vector<PlatformView*> fSubviews;
@@ -221,6 +226,7 @@ public:
     void Add(PlatformWindow* w);
     void Remove(PlatformWindow* w);
     void BringToFront(PlatformWindow* w);
+    void BringToFront(PlatformWindow* w, PlatformWindow* oldKey);
     void SendBack(PlatformWindow* w);
     uint32_t NewId() { return ++fLastId; }
     // The innermost modal window, or null.
