@@ -332,6 +332,35 @@ CPView::CPView(CPWindow* window, CPPane* parent, uint32_t id, long left, long to
 
 CPView::~CPView() { DetachController(); }
 
+bool CPView::SetFastDrawing(bool on) {
+    const bool was = fFastDrawing;
+    if (on && !was) fFastDrawing = InitFastDrawingImage();
+    if (!on && was) {
+        fFastDrawing = false;
+        CleanUpFastDrawingImage();
+    }
+    return was;
+}
+
+void CPView::DrawFastContents(CPGraphicEnv* env, Rect r1, Rect r2) {
+    if (!FastDrawingImageIsPresent()) MakeFastDrawingImage(env);
+    if (FastDrawingImageIsPresent()) DrawFastDrawingImage(env, r1, r2);
+}
+
+bool CPView::IsValidMousePos(Point& p) {
+    Rect clip{};
+    GetClipRect(&clip);
+    return clip.left < p.h && p.h < clip.right && clip.top < p.v && p.v < clip.bottom;
+}
+
+void CPView::MakeValidMousePos(Point* p) {
+    if (!p) return;
+    Rect clip{};
+    GetClipRect(&clip);
+    p->h = std::clamp(p->h, clip.left, std::max(clip.left, clip.right));
+    p->v = std::clamp(p->v, clip.top, std::max(clip.top, clip.bottom));
+}
+
 CPContainerView::CPContainerView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
                                  long height, long resizing) {
     AttachController(new CocoaContainerViewController(

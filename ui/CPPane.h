@@ -44,6 +44,7 @@ public:
 protected:
     friend class CPPane;
     friend class CPWindow;
+    friend class CPScrollerView;
     CPPaneContainer* fParent = nullptr;
     std::vector<CPPaneContainerItem> fItems;  // in insertion order, indexed from 1
 };
@@ -154,8 +155,37 @@ public:
            long resizing);
     ~CPView() override;
     virtual void DrawContents(CPGraphicEnv*, Rect, Rect) {}
+    // Fast drawing through an offscreen image that kinds keep; the base keeps none.
+    virtual bool SetFastDrawing(bool on);
+    virtual void DrawFastContents(CPGraphicEnv* env, Rect r1, Rect r2);
+    virtual bool InitFastDrawingImage() { return true; }
+    virtual void CleanUpFastDrawingImage() {}
+    virtual bool FastDrawingImageIsPresent() { return false; }
+    virtual bool MakeFastDrawingImage(CPGraphicEnv*) { return true; }
+    virtual bool DrawFastDrawingImage(CPGraphicEnv*, Rect, Rect) { return true; }
+    virtual void SetClipRect(Rect&) {}
+    virtual void GetClipRect(Rect*) {}
+    // Strictly inside the clip rectangle.
+    virtual bool IsValidMousePos(Point& p);
+    virtual void MakeValidMousePos(Point* p);
     virtual void GetImageSize(short*, short*) {}
     void SizeChanged(short width, short height) override { CPPane::SizeChanged(width, height); }
+
+private:
+    bool fFastDrawing = false;
+};
+
+// Fast drawing off for a scope, then as it was.
+class CPStackFastDrawView {
+public:
+    explicit CPStackFastDrawView(CPView& view) : fView(view), fWas(view.SetFastDrawing(false)) {}
+    ~CPStackFastDrawView() { fView.SetFastDrawing(fWas); }
+    CPStackFastDrawView(const CPStackFastDrawView&) = delete;
+    CPStackFastDrawView& operator=(const CPStackFastDrawView&) = delete;
+
+private:
+    CPView& fView;
+    bool fWas;
 };
 
 // A plain pane grouping sub-panes.

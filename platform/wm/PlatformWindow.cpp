@@ -69,8 +69,10 @@ void PlatformView::ResizeSubviews(PlatformFSize oldSize) {
 }
 
 void PlatformView::SetBoundsOrigin(PlatformFPoint origin) {
+    if (origin == fBoundsOrigin) return;
     fBoundsOrigin = origin;
     SetNeedsDisplay();
+    BoundsDidChange();
 }
 
 void PlatformView::SetFlipped(bool flipped) {

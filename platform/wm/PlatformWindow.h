@@ -34,8 +34,9 @@ public:
     void SetFrame(PlatformFRect frame);
     void SetAutoresizingMask(uint32_t mask) { fAutoresizing = mask; }
     uint32_t AutoresizingMask() const { return fAutoresizing; }
-    // Told after every change of the frame.
+    // Told after every change of the frame, and of the bounds origin.
     virtual void FrameDidChange() {}
+    virtual void BoundsDidChange() {}
     PlatformFRect Frame() const { return fFrame; }
     // The visible part of the view's own coordinates starts at the bounds origin.
     void SetBoundsOrigin(PlatformFPoint origin);
