@@ -481,7 +481,11 @@ void PlatformWindowServer::Route(const PlatformEvent& e) {
 }
 
 void PlatformWindowServer::Reset() {
-    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) w->Close();
+    // Windows left over are closed without telling their delegates, which may be gone.
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
+        w->SetDelegate(nullptr);
+        w->Close();
+    }
     fModal.clear();
     fCursor = 0;
     fToolTip.clear();
