@@ -5,7 +5,6 @@
 #include "platform/gfx/CairoBridge.h"
 #include "platform/gfx/PangoBridge.h"
 
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,10 +18,10 @@ void PlatformUseBundledFonts() {
         // Set before fontconfig first loads its configuration.
         setenv("FONTCONFIG_FILE", KAMBRIO_FONTS_CONF, 1);
 #endif
-        // Font caches go at exit, so that leak checkers see only our own leaks.
+        // Pango's font map goes at exit, so that leak checkers see only our own leaks
+        // (fontconfig keeps its own memory reachable until the end).
         std::atexit([] {
             pango_cairo_font_map_set_default(nullptr);
-            FcFini();
         });
     });
 }
