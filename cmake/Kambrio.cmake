@@ -1,7 +1,13 @@
 # One static library per product folder, made from every .cpp in it.
 set(KAMBRIO_LIBRARIES "")
 function(kambrio_add_folder folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(folder STREQUAL "platform")
+    # The window server's modules live in sub-folders; tools/ holds programs of their own.
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/platform/tools/")
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -6,6 +6,7 @@
 namespace {
 
 std::optional<uint32_t> sTestClock;
+std::function<uint32_t()> sTickSource;
 
 // Days from 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
 constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -70,10 +71,15 @@ uint32_t PlatformNow() {
 }
 
 uint32_t PlatformTickCount() {
+    if (sTickSource) return sTickSource();
     if (sTestClock) return uint32_t(uint64_t(*sTestClock) * 60);
     static const auto start = std::chrono::steady_clock::now();
     auto elapsed = std::chrono::steady_clock::now() - start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * 60 / 1000);
+}
+
+void PlatformSetTickSource(std::function<uint32_t()> source) {
+    sTickSource = std::move(source);
 }
 
 void PlatformSetTestClock(std::optional<uint32_t> seconds1904) {

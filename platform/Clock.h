@@ -4,6 +4,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <functional>
 #include <optional>
 
 // Calendar fields in the platform's order; dayOfWeek is 1 Sunday to 7 Saturday.
@@ -31,6 +32,10 @@ uint32_t PlatformTickCount();
 // Tests set a fixed clock; std::nullopt goes back to the real one. The tick count of
 // a test clock is derived from its seconds.
 void PlatformSetTestClock(std::optional<uint32_t> seconds1904);
+
+// The window server's back end gives the tick count (virtual time in tests); an
+// empty function goes back to the clock's own.
+void PlatformSetTickSource(std::function<uint32_t()> source);
 
 // Days between 1 January 1904 and 1 January 1970.
 constexpr uint32_t kSecondsFrom1904To1970 = 2082844800u;

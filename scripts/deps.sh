@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
   python3
+  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libpoppler-glib-dev poppler-utils
+  fontconfig libfontconfig-dev fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,457 @@
+#include "platform/gfx/PlatformCGContext.h"
+
+#include "platform/gfx/CairoBridge.h"
+#include "platform/gfx/PangoBridge.h"
+#include "platform/gfx/PlatformPdf.h"
+#include "platform/gfx/PopplerBridge.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// What Quartz keeps in its graphics state beside what cairo keeps itself.
+struct ExtraState {
+    PlatformRGBA fill{0, 0, 0, 1};
+    PlatformRGBA stroke{0, 0, 0, 1};
+    float alpha = 1;
+    PlatformFSize shadowOffset;
+    PlatformRGBA shadowColor{0, 0, 0, 0};
+    PlatformBlendMode blend = PlatformBlendMode::Normal;
+};
+
+cairo_status_t WriteToVector(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+class PlatformCGContext::Impl {
+public:
+    ~Impl() {
+        if (cr) cairo_destroy(cr);
+        if (ownedSurface) {
+            cairo_surface_finish(ownedSurface);
+            cairo_surface_destroy(ownedSurface);
+        }
+    }
+
+    void SetSource(const PlatformRGBA& c) const {
+        if (state.blend == PlatformBlendMode::Difference) {
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            return;
+        }
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state.alpha);
+    }
+
+    // Shadows are drawn as an offset copy in the shadow colour, without blur.
+    template <typename F>
+    void WithShadow(F&& draw) {
+        if (state.shadowColor.a > 0 && state.blend == PlatformBlendMode::Normal) {
+            cairo_path_t* path = cairo_copy_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, state.shadowOffset.width, state.shadowOffset.height * (flippedBase ? -1 : 1));
+            cairo_new_path(cr);
+            cairo_append_path(cr, path);
+            cairo_set_source_rgba(cr, state.shadowColor.r, state.shadowColor.g, state.shadowColor.b,
+                                  state.shadowColor.a * state.alpha);
+            draw(true);
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+        }
+        draw(false);
+    }
+
+    cairo_t* cr = nullptr;
+    cairo_surface_t* ownedSurface = nullptr;  // PDF surfaces
+    PlatformImage image;                      // keeps an image target alive
+    bool pdf = false;
+    bool flippedBase = false;
+    bool inPage = false;
+    ExtraState state;
+    std::vector<ExtraState> saved;
+    PlatformFPoint textPosition;
+    PlatformAffine textMatrix;
+    PlatformTextDrawingMode textMode = PlatformTextDrawingMode::Fill;
+};
+
+PlatformCGContext::PlatformCGContext(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
+
+PlatformCGContext::~PlatformCGContext() = default;
+
+std::unique_ptr<PlatformCGContext> PlatformCGContext::ForImage(PlatformImage& image, bool flipped) {
+    return ForImageRect(image, PlatformMakeRect(0, 0, float(image.Width()), float(image.Height())), flipped);
+}
+
+std::unique_ptr<PlatformCGContext> PlatformCGContext::ForImageRect(PlatformImage& image, PlatformFRect part,
+                                                                   bool flipped, const PlatformFRect* clip) {
+    if (image.IsNull()) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->image = image;
+    impl->cr = cairo_create(PlatformCairoSurface(image));
+    cairo_set_line_width(impl->cr, 1);  // Quartz's default, where cairo's is 2
+    impl->flippedBase = flipped;
+    cairo_rectangle(impl->cr, part.origin.x, part.origin.y, part.size.width, part.size.height);
+    cairo_clip(impl->cr);
+    if (clip) {
+        cairo_rectangle(impl->cr, clip->origin.x, clip->origin.y, clip->size.width, clip->size.height);
+        cairo_clip(impl->cr);
+    }
+    if (flipped) {
+        cairo_translate(impl->cr, part.origin.x, part.origin.y);
+    } else {
+        cairo_translate(impl->cr, part.origin.x, part.origin.y + part.size.height);
+        cairo_scale(impl->cr, 1, -1);
+    }
+    return std::unique_ptr<PlatformCGContext>(new PlatformCGContext(std::move(impl)));
+}
+
+namespace {
+
+std::unique_ptr<PlatformCGContext::Impl> PdfImpl(cairo_surface_t* surface) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    auto impl = std::make_unique<PlatformCGContext::Impl>();
+    impl->ownedSurface = surface;
+    impl->cr = cairo_create(surface);
+    cairo_set_line_width(impl->cr, 1);
+    impl->pdf = true;
+    return impl;
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformCGContext> PlatformCGContext::ForPdfFile(const std::string& path, PlatformFRect box) {
+    auto impl = PdfImpl(cairo_pdf_surface_create(path.c_str(), box.size.width, box.size.height));
+    if (!impl) return nullptr;
+    return std::unique_ptr<PlatformCGContext>(new PlatformCGContext(std::move(impl)));
+}
+
+std::unique_ptr<PlatformCGContext> PlatformCGContext::ForPdfData(std::vector<uint8_t>& out, PlatformFRect box) {
+    auto impl =
+        PdfImpl(cairo_pdf_surface_create_for_stream(WriteToVector, &out, box.size.width, box.size.height));
+    if (!impl) return nullptr;
+    return std::unique_ptr<PlatformCGContext>(new PlatformCGContext(std::move(impl)));
+}
+
+bool PlatformCGContext::IsPdf() const { return fImpl->pdf; }
+
+void PlatformCGContext::BeginPage(PlatformFRect box) {
+    if (!fImpl->pdf) return;
+    if (fImpl->inPage) EndPage();
+    cairo_pdf_surface_set_size(fImpl->ownedSurface, box.size.width, box.size.height);
+    cairo_identity_matrix(fImpl->cr);
+    cairo_reset_clip(fImpl->cr);
+    // PDF pages are y up with the media box's origin at the bottom left.
+    cairo_translate(fImpl->cr, 0, box.size.height);
+    cairo_scale(fImpl->cr, 1, -1);
+    cairo_translate(fImpl->cr, -box.origin.x, -box.origin.y);
+    fImpl->state = ExtraState{};
+    fImpl->saved.clear();
+    fImpl->inPage = true;
+}
+
+void PlatformCGContext::EndPage() {
+    if (!fImpl->pdf || !fImpl->inPage) return;
+    cairo_show_page(fImpl->cr);
+    fImpl->inPage = false;
+}
+
+void PlatformCGContext::Finish() {
+    if (!fImpl->ownedSurface) return;
+    if (fImpl->inPage) EndPage();
+    cairo_surface_finish(fImpl->ownedSurface);
+}
+
+void PlatformCGContext::SaveGState() {
+    cairo_save(fImpl->cr);
+    fImpl->saved.push_back(fImpl->state);
+}
+
+void PlatformCGContext::RestoreGState() {
+    if (fImpl->saved.empty()) return;  // unbalanced restores are ignored, as Quartz does
+    cairo_restore(fImpl->cr);
+    fImpl->state = fImpl->saved.back();
+    fImpl->saved.pop_back();
+}
+
+void PlatformCGContext::TranslateCTM(float dx, float dy) { cairo_translate(fImpl->cr, dx, dy); }
+void PlatformCGContext::ScaleCTM(float sx, float sy) {
+    if (sx == 0 || sy == 0) return;  // a singular matrix would put cairo in an error state
+    cairo_scale(fImpl->cr, sx, sy);
+}
+void PlatformCGContext::RotateCTM(float radians) { cairo_rotate(fImpl->cr, radians); }
+
+void PlatformCGContext::ConcatCTM(const PlatformAffine& m) {
+    if (m.a * m.d - m.b * m.c == 0) return;
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_transform(fImpl->cr, &cm);
+}
+
+PlatformAffine PlatformCGContext::GetCTM() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(fImpl->cr, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void PlatformCGContext::SetRGBFillColor(PlatformRGBA c) { fImpl->state.fill = c; }
+void PlatformCGContext::SetRGBStrokeColor(PlatformRGBA c) { fImpl->state.stroke = c; }
+PlatformRGBA PlatformCGContext::FillColor() const { return fImpl->state.fill; }
+PlatformRGBA PlatformCGContext::StrokeColor() const { return fImpl->state.stroke; }
+void PlatformCGContext::SetAlpha(float alpha) { fImpl->state.alpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+void PlatformCGContext::SetShouldAntialias(bool on) {
+    cairo_set_antialias(fImpl->cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+bool PlatformCGContext::ShouldAntialias() const { return cairo_get_antialias(fImpl->cr) != CAIRO_ANTIALIAS_NONE; }
+
+void PlatformCGContext::SetLineWidth(float width) { cairo_set_line_width(fImpl->cr, width > 0 ? width : 0); }
+
+void PlatformCGContext::SetShadow(PlatformFSize offset, float, PlatformRGBA color) {
+    fImpl->state.shadowOffset = offset;
+    fImpl->state.shadowColor = color;
+}
+
+void PlatformCGContext::SetBlendMode(PlatformBlendMode mode) {
+    fImpl->state.blend = mode;
+    cairo_set_operator(fImpl->cr,
+                       mode == PlatformBlendMode::Difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+}
+
+void PlatformCGContext::BeginPath() { cairo_new_path(fImpl->cr); }
+void PlatformCGContext::MoveToPoint(float x, float y) { cairo_move_to(fImpl->cr, x, y); }
+
+void PlatformCGContext::AddLineToPoint(float x, float y) {
+    if (!cairo_has_current_point(fImpl->cr)) {
+        cairo_move_to(fImpl->cr, x, y);
+        return;
+    }
+    cairo_line_to(fImpl->cr, x, y);
+}
+
+void PlatformCGContext::AddRect(PlatformFRect r) {
+    cairo_rectangle(fImpl->cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
+
+void PlatformCGContext::AddArc(float x, float y, float radius, float start, float end, bool clockwise) {
+    if (radius <= 0) return;
+    // Seen y up, Quartz's clockwise runs toward decreasing angles.
+    if (clockwise)
+        cairo_arc_negative(fImpl->cr, x, y, radius, start, end);
+    else
+        cairo_arc(fImpl->cr, x, y, radius, start, end);
+}
+
+void PlatformCGContext::AddArcToPoint(float x1, float y1, float x2, float y2, float radius) {
+    cairo_t* cr = fImpl->cr;
+    if (!cairo_has_current_point(cr)) {
+        cairo_move_to(cr, x1, y1);
+        return;
+    }
+    double x0, y0;
+    cairo_get_current_point(cr, &x0, &y0);
+    const double ax = x0 - x1, ay = y0 - y1, bx = x2 - x1, by = y2 - y1;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double cross = ax * by - ay * bx;
+    if (radius <= 0 || la == 0 || lb == 0 || std::fabs(cross) < 1e-9) {
+        cairo_line_to(cr, x1, y1);
+        return;
+    }
+    const double cosTheta = (ax * bx + ay * by) / (la * lb);
+    const double theta = std::acos(std::clamp(cosTheta, -1.0, 1.0));
+    const double dist = radius / std::tan(theta / 2);
+    const double t0x = x1 + ax / la * dist, t0y = y1 + ay / la * dist;
+    const double t1x = x1 + bx / lb * dist, t1y = y1 + by / lb * dist;
+    // The centre lies along the bisector, at radius from both tangents.
+    const double bisx = ax / la + bx / lb, bisy = ay / la + by / lb;
+    const double bl = std::hypot(bisx, bisy);
+    const double cdist = radius / std::sin(theta / 2);
+    const double cx = x1 + bisx / bl * cdist, cy = y1 + bisy / bl * cdist;
+    const double a0 = std::atan2(t0y - cy, t0x - cx), a1 = std::atan2(t1y - cy, t1x - cx);
+    cairo_line_to(cr, t0x, t0y);
+    if (cross > 0)
+        cairo_arc_negative(cr, cx, cy, radius, a0, a1);
+    else
+        cairo_arc(cr, cx, cy, radius, a0, a1);
+}
+
+void PlatformCGContext::AddEllipseInRect(PlatformFRect r) {
+    if (r.IsEmpty()) return;
+    cairo_t* cr = fImpl->cr;
+    cairo_save(cr);
+    cairo_translate(cr, r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    cairo_scale(cr, r.size.width / 2, r.size.height / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+void PlatformCGContext::ClosePath() {
+    if (cairo_has_current_point(fImpl->cr)) cairo_close_path(fImpl->cr);
+}
+
+bool PlatformCGContext::IsPathEmpty() const { return !cairo_has_current_point(fImpl->cr); }
+
+void PlatformCGContext::FillPath() {
+    cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_WINDING);
+    fImpl->WithShadow([&](bool shadow) {
+        if (!shadow) fImpl->SetSource(fImpl->state.fill);
+        cairo_fill_preserve(fImpl->cr);
+    });
+    cairo_new_path(fImpl->cr);
+}
+
+void PlatformCGContext::EOFillPath() {
+    cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_EVEN_ODD);
+    fImpl->WithShadow([&](bool shadow) {
+        if (!shadow) fImpl->SetSource(fImpl->state.fill);
+        cairo_fill_preserve(fImpl->cr);
+    });
+    cairo_new_path(fImpl->cr);
+    cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void PlatformCGContext::StrokePath() {
+    fImpl->WithShadow([&](bool shadow) {
+        if (!shadow) fImpl->SetSource(fImpl->state.stroke);
+        cairo_stroke_preserve(fImpl->cr);
+    });
+    cairo_new_path(fImpl->cr);
+}
+
+void PlatformCGContext::Clip() {
+    cairo_clip(fImpl->cr);
+}
+
+void PlatformCGContext::ClipToRect(PlatformFRect r) {
+    cairo_new_path(fImpl->cr);
+    AddRect(r);
+    cairo_clip(fImpl->cr);
+}
+
+void PlatformCGContext::FillRect(PlatformFRect r) {
+    cairo_new_path(fImpl->cr);
+    AddRect(r);
+    FillPath();
+}
+
+void PlatformCGContext::StrokeRect(PlatformFRect r) {
+    cairo_new_path(fImpl->cr);
+    AddRect(r);
+    StrokePath();
+}
+
+void PlatformCGContext::ClearRect(PlatformFRect r) {
+    cairo_t* cr = fImpl->cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    AddRect(r);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void PlatformCGContext::DrawAxialShading(PlatformFPoint start, PlatformFPoint end,
+                                         PlatformRGBA (*color)(float, void*), void* info, bool extend) {
+    if (!color) return;
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    constexpr int kStops = 32;
+    for (int i = 0; i <= kStops; ++i) {
+        const float t = float(i) / kStops;
+        const PlatformRGBA c = color(t, info);
+        cairo_pattern_add_color_stop_rgba(pattern, t, c.r, c.g, c.b, c.a * fImpl->state.alpha);
+    }
+    cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_save(fImpl->cr);
+    cairo_set_source(fImpl->cr, pattern);
+    cairo_paint(fImpl->cr);
+    cairo_restore(fImpl->cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void PlatformCGContext::DrawImage(PlatformFRect r, const PlatformImage& image, float fraction) {
+    cairo_surface_t* surface = PlatformCairoSurface(image);
+    if (!surface || r.IsEmpty()) return;
+    cairo_t* cr = fImpl->cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, r.origin.x, r.origin.y + r.size.height);
+    cairo_scale(cr, r.size.width / image.Width(), -r.size.height / image.Height());
+    cairo_rectangle(cr, 0, 0, image.Width(), image.Height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint_with_alpha(cr, std::clamp(fraction, 0.0f, 1.0f) * fImpl->state.alpha);
+    cairo_restore(cr);
+}
+
+void PlatformCGContext::DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& doc, int page) {
+    PopplerPage* p = PlatformPopplerPage(doc, page);
+    if (!p || r.IsEmpty()) return;
+    double w = 0, h = 0;
+    poppler_page_get_size(p, &w, &h);
+    cairo_t* cr = fImpl->cr;
+    if (w > 0 && h > 0) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_translate(cr, r.origin.x, r.origin.y + r.size.height);
+        cairo_scale(cr, r.size.width / w, -r.size.height / h);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_clip(cr);
+        poppler_page_render(p, cr);
+        cairo_restore(cr);
+    }
+    g_object_unref(p);
+}
+
+void PlatformCGContext::SetTextPosition(float x, float y) { fImpl->textPosition = {x, y}; }
+PlatformFPoint PlatformCGContext::TextPosition() const { return fImpl->textPosition; }
+void PlatformCGContext::SetTextMatrix(const PlatformAffine& m) { fImpl->textMatrix = m; }
+PlatformAffine PlatformCGContext::TextMatrix() const { return fImpl->textMatrix; }
+void PlatformCGContext::SetTextDrawingMode(PlatformTextDrawingMode mode) { fImpl->textMode = mode; }
+
+void PlatformCGContext::ShowText(const PlatformTextStyle& style, std::string_view utf8) {
+    cairo_t* cr = fImpl->cr;
+    PangoLayout* layout = PlatformNewLayout(cr, style, utf8);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double width = double(logical.width) / PANGO_SCALE;
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    const PlatformAffine& m = fImpl->textMatrix;
+    if (fImpl->textMode != PlatformTextDrawingMode::Invisible) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_translate(cr, fImpl->textPosition.x, fImpl->textPosition.y);
+        cairo_matrix_t tm;
+        cairo_matrix_init(&tm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        if (m.a * m.d - m.b * m.c != 0) cairo_transform(cr, &tm);
+        // Text space is y up; pango lays glyphs out y down.
+        cairo_scale(cr, 1, -1);
+        pango_cairo_update_layout(cr, layout);
+        cairo_move_to(cr, 0, -baseline);
+        // Filled text stays text (PDF readers find it); stroked text becomes outlines.
+        if (fImpl->textMode == PlatformTextDrawingMode::Stroke) {
+            fImpl->SetSource(fImpl->state.stroke);
+            pango_cairo_layout_path(cr, layout);
+            cairo_stroke(cr);
+        } else {
+            fImpl->SetSource(fImpl->state.fill);
+            pango_cairo_show_layout(cr, layout);
+        }
+        cairo_restore(cr);
+    }
+    fImpl->textPosition.x += float(m.a * width);
+    fImpl->textPosition.y += float(m.b * width);
+    g_object_unref(layout);
+}

@@ -1,0 +1,93 @@
+#include "platform/gfx/PlatformImage.h"
+
+#include "platform/gfx/CairoBridge.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32_t* Row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s));
+}
+
+}  // namespace
+
+PlatformImage::PlatformImage(int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    fImpl = std::make_shared<Impl>(s);
+}
+
+int PlatformImage::Width() const { return fImpl ? cairo_image_surface_get_width(fImpl->surface) : 0; }
+int PlatformImage::Height() const { return fImpl ? cairo_image_surface_get_height(fImpl->surface) : 0; }
+
+uint32_t PlatformImage::Pixel(int x, int y) const {
+    if (!fImpl || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+    cairo_surface_flush(fImpl->surface);
+    return Row(fImpl->surface, y)[x];
+}
+
+void PlatformImage::SetPixel(int x, int y, uint32_t argb) {
+    if (!fImpl || x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    cairo_surface_flush(fImpl->surface);
+    Row(fImpl->surface, y)[x] = argb;
+    cairo_surface_mark_dirty(fImpl->surface);
+}
+
+void PlatformImage::Fill(uint32_t argb) {
+    if (!fImpl) return;
+    cairo_surface_flush(fImpl->surface);
+    for (int y = 0; y < Height(); ++y) std::fill_n(Row(fImpl->surface, y), Width(), argb);
+    cairo_surface_mark_dirty(fImpl->surface);
+}
+
+PlatformImage PlatformImage::Clone() const {
+    if (!fImpl) return {};
+    PlatformImage copy(Width(), Height());
+    cairo_surface_flush(fImpl->surface);
+    for (int y = 0; y < Height(); ++y) std::memcpy(Row(copy.fImpl->surface, y), Row(fImpl->surface, y), size_t(Width()) * 4);
+    cairo_surface_mark_dirty(copy.fImpl->surface);
+    return copy;
+}
+
+std::optional<PlatformImage> PlatformImage::ReadFile(const std::string& path) {
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
+    if (!pixbuf) {
+        if (error) g_error_free(error);
+        return std::nullopt;
+    }
+    const int w = gdk_pixbuf_get_width(pixbuf);
+    const int h = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels < 3) {
+        g_object_unref(pixbuf);
+        return std::nullopt;
+    }
+    PlatformImage image(w, h);
+    cairo_surface_t* s = image.fImpl->surface;
+    cairo_surface_flush(s);
+    for (int y = 0; y < h; ++y) {
+        const guchar* src = pixels + size_t(y) * stride;
+        uint32_t* dst = Row(s, y);
+        for (int x = 0; x < w; ++x, src += channels) {
+            const uint32_t a = alpha ? src[3] : 255;
+            // cairo keeps premultiplied components.
+            const uint32_t r = src[0] * a / 255, g = src[1] * a / 255, b = src[2] * a / 255;
+            dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    g_object_unref(pixbuf);
+    return image;
+}
+
+bool PlatformImage::WritePng(const std::string& path) const {
+    if (!fImpl) return false;
+    return cairo_surface_write_to_png(fImpl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}

@@ -1,0 +1,35 @@
+// A picture in memory: 32-bit ARGB pixels (premultiplied, as cairo keeps them), read
+// from PNG, JPEG or TIFF files and written as PNG. Copies share the pixels; Clone()
+// makes an independent copy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class PlatformImage {
+public:
+    PlatformImage() = default;
+    // Transparent pixels; sizes below 1 make a 1 by 1 image.
+    PlatformImage(int width, int height);
+
+    bool IsNull() const { return !fImpl; }
+    int Width() const;
+    int Height() const;
+    // 0xAARRGGBB, premultiplied; 0 outside the image.
+    uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t argb);
+    void Fill(uint32_t argb);
+    PlatformImage Clone() const;
+
+    // Any format gdk-pixbuf reads; nullopt when the file is missing or not a picture.
+    static std::optional<PlatformImage> ReadFile(const std::string& path);
+    bool WritePng(const std::string& path) const;
+
+    class Impl;
+    Impl* GetImpl() const { return fImpl.get(); }
+
+private:
+    std::shared_ptr<Impl> fImpl;
+};

@@ -1,0 +1,138 @@
+#include "platform/testkit/PlatformDump.h"
+
+#include "platform/MacRoman.h"
+#include "platform/System.h"
+#include "platform/wm/PlatformWindow.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+std::string Rect(const PlatformFRect& r) {
+    return "[" + Num(r.origin.x) + ", " + Num(r.origin.y) + ", " + Num(r.size.width) + ", " + Num(r.size.height) + "]";
+}
+
+const char* KindName(PlatformWindowKind k) {
+    switch (k) {
+        case PlatformWindowKind::Document: return "document";
+        case PlatformWindowKind::Panel: return "panel";
+        case PlatformWindowKind::ModalPanel: return "modal-panel";
+        case PlatformWindowKind::UtilityPanel: return "utility";
+        case PlatformWindowKind::Dialog: return "dialog";
+        case PlatformWindowKind::Sheet: return "sheet";
+        case PlatformWindowKind::Popup: return "popup";
+    }
+    return "?";
+}
+
+void DumpView(std::ostringstream& out, const PlatformView* v, const PlatformView* responder, int indent) {
+    const std::string pad(size_t(indent), ' ');
+    out << pad << "{\"class\": " << Quote(v->ClassName());
+    if (!v->Identifier().empty()) out << ", \"id\": " << Quote(v->Identifier());
+    out << ", \"frame\": " << Rect(v->Frame()) << ", \"hidden\": " << (v->IsHidden() ? "true" : "false")
+        << ", \"flipped\": " << (v->IsFlipped() ? "true" : "false");
+    if (v->Bounds().origin != PlatformFPoint{}) out << ", \"scroll\": [" << Num(v->Bounds().origin.x) << ", " << Num(v->Bounds().origin.y) << "]";
+    const std::string value = v->DumpValue();
+    if (!value.empty()) out << ", \"value\": " << Quote(value);
+    if (v == responder) out << ", \"firstResponder\": true";
+    if (!v->Subviews().empty()) {
+        out << ", \"views\": [\n";
+        for (size_t i = 0; i < v->Subviews().size(); ++i) {
+            DumpView(out, v->Subviews()[i], responder, indent + 2);
+            out << (i + 1 < v->Subviews().size() ? ",\n" : "\n");
+        }
+        out << pad << "]";
+    }
+    out << "}";
+}
+
+}  // namespace
+
+std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    std::ostringstream out;
+    out << "{\n  \"windows\": [\n";
+    bool first = true;
+    for (PlatformWindow* w : server.Windows()) {
+        if (!w->IsVisible()) continue;
+        if (!first) out << ",\n";
+        first = false;
+        out << "    {\"id\": " << w->Id() << ", \"kind\": \"" << KindName(w->Kind()) << "\", \"title\": " << Quote(w->Title())
+            << ", \"frame\": " << Rect(w->Frame()) << ", \"key\": " << (server.KeyWindow() == w ? "true" : "false")
+            << ", \"modalLevel\": " << w->ModalLevel();
+        if (w->ContentView()) {
+            out << ",\n     \"content\":\n";
+            DumpView(out, w->ContentView(), w->FirstResponder(), 6);
+        }
+        out << "}";
+    }
+    out << "\n  ],\n  \"cursor\": " << server.Cursor() << ",\n  \"toolTip\": " << Quote(server.VisibleToolTip())
+        << ",\n  \"beeps\": " << PlatformBeepCount() << ",\n  \"requests\": [";
+    if (requests) {
+        for (size_t i = 0; i < requests->requests.size(); ++i) {
+            const auto& r = requests->requests[i];
+            out << (i ? ", " : "") << "\n    {\"kind\": " << int(r.kind) << ", \"list\": " << r.message.listId
+                << ", \"index\": " << r.message.index << ", \"text\": " << Quote(PlatformMacRomanToUTF8(r.message.text))
+                << "}";
+        }
+    }
+    out << "]\n}\n";
+    return out.str();
+}
+
+PlatformView* PlatformFindView(PlatformView* root, const std::string& path) {
+    if (!root) return nullptr;
+    PlatformView* current = root;
+    size_t start = 0;
+    bool firstSegment = true;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!(firstSegment && current->Identifier() == segment)) {
+            // Breadth-first search below current for the segment.
+            std::vector<PlatformView*> queue(current->Subviews().begin(), current->Subviews().end());
+            PlatformView* found = nullptr;
+            for (size_t i = 0; i < queue.size() && !found; ++i) {
+                if (queue[i]->Identifier() == segment)
+                    found = queue[i];
+                else
+                    queue.insert(queue.end(), queue[i]->Subviews().begin(), queue[i]->Subviews().end());
+            }
+            if (!found) return nullptr;
+            current = found;
+        }
+        firstSegment = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return current;
+}

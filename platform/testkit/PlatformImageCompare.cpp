@@ -1,0 +1,115 @@
+#include "platform/testkit/PlatformImageCompare.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
+
+bool Differs(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string PlatformImageCompareResult::Describe() const {
+    if (!sameSize) return "sizes differ";
+    return std::to_string(differing) + " pixels differ, largest group " + std::to_string(largestBlobWidth) + "x" +
+           std::to_string(largestBlobHeight);
+}
+
+PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, const PlatformImage& golden,
+                                                 const PlatformImageCompareOptions& options) {
+    PlatformImageCompareResult result;
+    const int w = actual.Width(), h = actual.Height();
+    result.sameSize = !actual.IsNull() && !golden.IsNull() && w == golden.Width() && h == golden.Height();
+    if (!result.sameSize) return result;
+    std::vector<uint8_t> mask(size_t(w) * h, 0);
+    result.diff = PlatformImage(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = actual.Pixel(x, y), g = golden.Pixel(x, y);
+            if (Differs(a, g, options.tolerance)) {
+                mask[size_t(y) * w + x] = 1;
+                ++result.differing;
+                result.diff.SetPixel(x, y, 0xFFFF0000);
+            } else {
+                // A faded grey copy keeps the picture recognisable around the differences.
+                const int grey = (Channel(g, 16) + Channel(g, 8) + Channel(g, 0)) / 3;
+                const uint32_t v = uint32_t(192 + grey / 4);
+                result.diff.SetPixel(x, y, 0xFF000000 | (v << 16) | (v << 8) | v);
+            }
+        }
+    // Groups of touching differing pixels (8-neighbourhood), by their bounding boxes.
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (mask[start] != 1) continue;
+        int x0 = start % w, x1 = x0, y0 = start / w, y1 = y0;
+        stack.push_back(start);
+        mask[start] = 2;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const int n = ny * w + nx;
+                    if (mask[n] == 1) {
+                        mask[n] = 2;
+                        stack.push_back(n);
+                    }
+                }
+        }
+        const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+        if (std::max(bw, bh) > std::max(result.largestBlobWidth, result.largestBlobHeight)) {
+            result.largestBlobWidth = bw;
+            result.largestBlobHeight = bh;
+        }
+    }
+    const double limit = double(w) * h * options.percent / 100.0;
+    result.matches = result.differing <= limit && result.largestBlobWidth <= options.maxBlob &&
+                     result.largestBlobHeight <= options.maxBlob;
+    return result;
+}
+
+bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenPath, const std::string& outPrefix,
+                         const PlatformImageCompareOptions& options, std::string& message) {
+    const char* update = std::getenv("KAMBRIO_UPDATE_GOLDENS");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(std::filesystem::path(goldenPath).parent_path());
+        if (!actual.WritePng(goldenPath)) {
+            message = "cannot write " + goldenPath;
+            return false;
+        }
+        message = "golden written: " + goldenPath;
+        return true;
+    }
+    auto golden = PlatformImage::ReadFile(goldenPath);
+    auto writeOutputs = [&](const PlatformImageCompareResult* r) {
+        if (!outPrefix.empty()) {
+            std::filesystem::path prefix(outPrefix);
+            if (prefix.has_parent_path()) std::filesystem::create_directories(prefix.parent_path());
+        }
+        actual.WritePng(outPrefix + "actual.png");
+        if (r && !r->diff.IsNull()) r->diff.WritePng(outPrefix + "diff.png");
+    };
+    if (!golden) {
+        writeOutputs(nullptr);
+        message = "no golden at " + goldenPath + " (run with KAMBRIO_UPDATE_GOLDENS=1 to write it); actual: " +
+                  outPrefix + "actual.png";
+        return false;
+    }
+    const PlatformImageCompareResult r = PlatformCompareImages(actual, *golden, options);
+    if (r.matches) return true;
+    writeOutputs(&r);
+    message = goldenPath + ": " + r.Describe() + "; see " + outPrefix + "actual.png and " + outPrefix + "diff.png";
+    return false;
+}

@@ -1,0 +1,35 @@
+// Comparing pictures with a tolerance: a pixel differs when a channel differs by more
+// than the tolerance; pictures match when few pixels differ and no group of touching
+// differing pixels spans more than 8 by 8 (anti-aliasing noise passes, a moved line
+// does not). Goldens are PNG files; on a mismatch the actual picture and a diff are
+// written for people to look at.
+#pragma once
+
+#include "platform/gfx/PlatformImage.h"
+
+#include <string>
+
+struct PlatformImageCompareOptions {
+    int tolerance = 3;          // per channel, out of 255
+    double percent = 0.2;       // of all pixels
+    int maxBlob = 8;            // largest side of a group of differing pixels
+};
+
+struct PlatformImageCompareResult {
+    bool sameSize = false;
+    int differing = 0;
+    int largestBlobWidth = 0;
+    int largestBlobHeight = 0;
+    bool matches = false;
+    PlatformImage diff;  // differing pixels red over a faded copy of the golden
+    std::string Describe() const;
+};
+
+PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, const PlatformImage& golden,
+                                                 const PlatformImageCompareOptions& options = {});
+
+// Compares with the golden PNG file; with KAMBRIO_UPDATE_GOLDENS=1 in the environment,
+// or no golden yet, writes it instead (a missing golden still fails unless updating).
+// On a mismatch writes <outPrefix>actual.png and <outPrefix>diff.png. message says why.
+bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenPath, const std::string& outPrefix,
+                         const PlatformImageCompareOptions& options, std::string& message);

@@ -1,0 +1,489 @@
+#include "platform/testkit/PlatformScript.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "platform/testkit/PlatformDump.h"
+#include "platform/wm/PlatformWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    uint8_t code;
+    char32_t ch;  // function keys give the platform's private-use characters
+    bool numericPad;
+};
+
+// Classic virtual key codes and the characters the keys give.
+constexpr KeyName kKeys[] = {
+    {"Return", 0x24, U'\r', false},      {"Enter", 0x4C, 0x03, false},       {"Tab", 0x30, U'\t', false},
+    {"Escape", 0x35, 0x1B, false},       {"Space", 0x31, U' ', false},       {"Delete", 0x33, 0x7F, false},
+    {"ForwardDelete", 0x75, 0xF728, false}, {"Left", 0x7B, 0xF702, true},    {"Right", 0x7C, 0xF703, true},
+    {"Down", 0x7D, 0xF701, true},        {"Up", 0x7E, 0xF700, true},         {"Home", 0x73, 0xF729, false},
+    {"End", 0x77, 0xF72B, false},        {"PageUp", 0x74, 0xF72C, false},    {"PageDown", 0x79, 0xF72D, false},
+    {"Help", 0x72, 0xF746, false},
+};
+
+// US layout: the key codes of the characters scripts type.
+constexpr char kLayout[] = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\0lj'k;\\,/nm.";
+
+uint8_t CodeOfChar(char32_t ch) {
+    if (ch == U' ') return 0x31;
+    char32_t lower = (ch >= U'A' && ch <= U'Z') ? ch + 32 : ch;
+    for (size_t i = 0; i < sizeof kLayout - 1; ++i)
+        if (kLayout[i] && char32_t(uint8_t(kLayout[i])) == lower) return uint8_t(i);
+    return 0xFF;  // a key the layout has not
+}
+
+bool ParseModifiers(const std::string& text, uint16_t& mods) {
+    mods = 0;
+    std::stringstream in(text);
+    std::string m;
+    while (std::getline(in, m, ',')) {
+        if (m == "cmd") mods |= kPlatformCmdKey;
+        else if (m == "shift") mods |= kPlatformShiftKey;
+        else if (m == "caps") mods |= kPlatformAlphaLock;
+        else if (m == "option") mods |= kPlatformOptionKey;
+        else if (m == "control") mods |= kPlatformControlKey;
+        else return false;
+    }
+    return true;
+}
+
+bool ParsePoint(const std::string& text, PlatformFPoint& p) {
+    float x = 0, y = 0;
+    char comma = 0;
+    std::istringstream in(text);
+    if (!(in >> x >> comma >> y) || comma != ',') return false;
+    p = {x, y};
+    return true;
+}
+
+std::vector<char32_t> DecodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return {};
+        char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        std::string token;
+        bool quoted = false;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            if (line[i] == '"') {
+                quoted = true;
+                const size_t end = line.find('"', i + 1);
+                if (end == std::string::npos) {
+                    error = "unclosed quote";
+                    return false;
+                }
+                token += line.substr(i + 1, end - i - 1);
+                i = end + 1;
+            } else {
+                token += line[i++];
+            }
+        }
+        if (!token.empty() || quoted) tokens.push_back(token);
+    }
+    return true;
+}
+
+const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
+                              "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
+                              "snapshot", "dump", "assert"};
+
+}  // namespace
+
+PlatformScriptRunner::PlatformScriptRunner(PlatformHeadlessBackend& backend, PlatformScriptOptions options)
+    : fBackend(backend), fOptions(std::move(options)) {
+    fScopedUI = new PlatformScopedUI(fInteraction);
+}
+
+PlatformScriptRunner::~PlatformScriptRunner() {
+    fBackend.SetInputSource({});
+    delete fScopedUI;
+}
+
+bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> tokens;
+        std::string why;
+        if (!SplitLine(line, tokens, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (tokens.empty()) continue;
+        PlatformScriptCommand c;
+        c.line = number;
+        c.verb = tokens[0];
+        if (std::find(std::begin(kVerbs), std::end(kVerbs), c.verb) == std::end(kVerbs)) {
+            error = "line " + std::to_string(number) + ": unknown command '" + c.verb + "'";
+            return false;
+        }
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            const size_t eq = tokens[i].find('=');
+            // key=value options; a quoted word holding '=' stays a word.
+            if (eq != std::string::npos && eq > 0 && line.find('"' + tokens[i]) == std::string::npos)
+                c.options[tokens[i].substr(0, eq)] = tokens[i].substr(eq + 1);
+            else
+                c.words.push_back(tokens[i]);
+        }
+        fCommands.push_back(std::move(c));
+    }
+    return true;
+}
+
+void PlatformScriptRunner::Fail(const PlatformScriptCommand& c, const std::string& why) {
+    fFailures.push_back("line " + std::to_string(c.line) + " (" + c.verb + "): " + why);
+    fStopped = true;
+}
+
+bool PlatformScriptRunner::PostsInput(const std::string& verb) const {
+    return verb == "click" || verb == "press" || verb == "drag" || verb == "release" || verb == "move" ||
+           verb == "hover" || verb == "scroll" || verb == "key" || verb == "type" || verb == "open";
+}
+
+PlatformWindow* PlatformScriptRunner::Target(const PlatformScriptCommand& c) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    auto it = c.options.find("window");
+    if (it != c.options.end()) return server.FindByTitle(it->second);
+    if (fTargetWindow) {
+        PlatformWindow* w = server.FindById(fTargetWindow);
+        if (w && w->IsVisible()) return w;
+    }
+    return server.KeyWindow();
+}
+
+bool PlatformScriptRunner::Step(uint32_t untilTicks) {
+    if (fStopped) return false;
+    for (;;) {
+        const uint32_t now = fBackend.Ticks();
+        if (fWaitIdle) {
+            // Until no one-shot timer is due within a second (repeating ones never stop).
+            const uint32_t due = PlatformEventPump::Shared().NextTimerDue(PlatformRunLoopMode::Default, false);
+            if (due != kPlatformNoTimeLimit && due <= now + 60) {
+                fBackend.SleepUntil(std::min(due, untilTicks));
+                return true;
+            }
+            fWaitIdle = false;
+        }
+        if (fWaitUntil > now) {
+            fBackend.SleepUntil(std::min(fWaitUntil, untilTicks));
+            return true;
+        }
+        if (fNext >= fCommands.size()) return false;
+        const PlatformScriptCommand& c = fCommands[fNext++];
+        if (!Execute(c)) return false;
+        if (PostsInput(c.verb) || c.verb == "wait") return true;
+    }
+}
+
+bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    auto word = [&](size_t i) { return i < c.words.size() ? c.words[i] : std::string(); };
+    auto option = [&](const char* key, const std::string& fallback = {}) {
+        auto it = c.options.find(key);
+        return it == c.options.end() ? fallback : it->second;
+    };
+    uint16_t mods = 0;
+    if (!ParseModifiers(option("mods"), mods)) {
+        Fail(c, "unknown modifier in '" + option("mods") + "'");
+        return false;
+    }
+
+    if (c.verb == "screen") {
+        int w = 0, h = 0;
+        if (std::sscanf(word(0).c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+            Fail(c, "expected WIDTHxHEIGHT");
+            return false;
+        }
+        server.SetScreenFrame(PlatformMakeRect(0, 0, float(w), float(h)));
+        return true;
+    }
+    if (c.verb == "clock") {
+        PlatformDateTime d{};
+        if (std::sscanf((word(0) + " " + word(1)).c_str(), "%hd-%hd-%hd %hd:%hd", &d.year, &d.month, &d.day, &d.hour,
+                        &d.minute) < 3) {
+            Fail(c, "expected YYYY-MM-DD [HH:MM]");
+            return false;
+        }
+        PlatformSetTestClock(PlatformDateToSeconds(d));
+        return true;
+    }
+    if (c.verb == "open") {
+        if (!fOptions.open || !fOptions.open(word(0))) {
+            Fail(c, "cannot open '" + word(0) + "'");
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "window") {
+        const std::string name = word(0);
+        PlatformWindow* w = nullptr;
+        if (name == "key")
+            w = server.KeyWindow();
+        else if (!name.empty() && name[0] == '#')
+            w = server.FindById(uint32_t(std::atoi(name.c_str() + 1)));
+        else
+            w = server.FindByTitle(name);
+        if (!w) {
+            Fail(c, "no window '" + name + "'");
+            return false;
+        }
+        fTargetWindow = w->Id();
+        return true;
+    }
+    if (c.verb == "click" || c.verb == "press" || c.verb == "drag" || c.verb == "release" || c.verb == "move" ||
+        c.verb == "hover" || c.verb == "scroll") {
+        PlatformWindow* w = Target(c);
+        PlatformFPoint p;
+        if (!w) {
+            Fail(c, "no target window");
+            return false;
+        }
+        if (!ParsePoint(word(0), p)) {
+            Fail(c, "expected X,Y");
+            return false;
+        }
+        PlatformEvent e;
+        e.window = w->Id();
+        e.where = p;
+        e.global = {w->Frame().origin.x + p.x, w->Frame().origin.y + p.y};
+        e.modifiers = mods;
+        const bool right = option("button") == "right";
+        if (c.verb == "click") {
+            const int count = std::max(1, std::atoi(option("count", "1").c_str()));
+            for (int i = 1; i <= count; ++i) {
+                e.clicks = int16_t(i);
+                e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;
+                pump.Post(e);
+                e.kind = right ? PlatformEventKind::RightMouseUp : PlatformEventKind::MouseUp;
+                pump.Post(e);
+            }
+        } else if (c.verb == "press") {
+            e.clicks = 1;
+            e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;
+            pump.Post(e);
+        } else if (c.verb == "drag") {
+            e.kind = PlatformEventKind::MouseDragged;
+            pump.Post(e);
+        } else if (c.verb == "release") {
+            e.kind = right ? PlatformEventKind::RightMouseUp : PlatformEventKind::MouseUp;
+            pump.Post(e);
+        } else if (c.verb == "scroll") {
+            e.kind = PlatformEventKind::ScrollWheel;
+            e.wheelDy = float(std::atof(option("dy", "0").c_str()));
+            pump.Post(e);
+        } else {
+            e.kind = PlatformEventKind::MouseMoved;
+            pump.Post(e);
+            // hover: rest long enough for a tool tip.
+            if (c.verb == "hover") fWaitUntil = fBackend.Ticks() + 61;
+        }
+        return true;
+    }
+    if (c.verb == "key" || c.verb == "type") {
+        PlatformWindow* w = Target(c);
+        if (!w) {
+            Fail(c, "no target window");
+            return false;
+        }
+        PlatformEvent e;
+        e.kind = PlatformEventKind::KeyDown;
+        e.window = w->Id();
+        e.modifiers = mods;
+        if (c.verb == "key") {
+            const std::string name = word(0);
+            const KeyName* k = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                            [&](const KeyName& n) { return name == n.name; });
+            if (k != std::end(kKeys)) {
+                e.classicKey = k->code;
+                e.ch = k->ch;
+                e.numericPad = k->numericPad || option("pad") == "1";
+            } else {
+                const auto chars = DecodeUtf8(name);
+                if (chars.size() != 1) {
+                    Fail(c, "unknown key '" + name + "'");
+                    return false;
+                }
+                e.ch = chars[0];
+                e.classicKey = CodeOfChar(chars[0]);
+            }
+            pump.Post(e);
+            return true;
+        }
+        const auto chars = DecodeUtf8(word(0));
+        if (chars.empty() && !word(0).empty()) {
+            Fail(c, "text is not UTF-8");
+            return false;
+        }
+        for (char32_t ch : chars) {
+            e.ch = ch;
+            e.classicKey = CodeOfChar(ch);
+            pump.Post(e);
+        }
+        return true;
+    }
+    if (c.verb == "menu" || c.verb == "toolbar") {
+        Fail(c, "this build has no menu bar or toolbar to drive");
+        return false;
+    }
+    if (c.verb == "answer") {
+        const std::string what = word(0);
+        if (what == "alert") {
+            fInteraction.yesNoAnswers.push_back(option("button", "1") == "1");
+        } else if (what == "text") {
+            fInteraction.textAnswers.push_back(word(1));
+        } else if (what == "cancel") {
+            fInteraction.textAnswers.push_back(std::nullopt);
+            fInteraction.yesNoAnswers.push_back(false);
+        } else if (what == "open" || what == "save") {
+            std::filesystem::path path(word(1));
+            if (path.is_relative() && !fOptions.baseDir.empty()) path = std::filesystem::path(fOptions.baseDir) / path;
+            std::string name;
+            if (!PlatformUTF8ToMacRoman(path.filename().string(), name)) {
+                Fail(c, "file name has no Mac Roman form");
+                return false;
+            }
+            if (name.size() > 255) {
+                Fail(c, "file name too long");
+                return false;
+            }
+            FSSpec spec;
+            spec.folder = path.parent_path().string();
+            spec.name[0] = uint8_t(name.size());
+            std::copy(name.begin(), name.end(), spec.name + 1);
+            (what == "open" ? fInteraction.chooseFileAnswers : fInteraction.saveFileAnswers).push_back(spec);
+        } else {
+            Fail(c, "unknown answer '" + what + "'");
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "expect") {
+        if (word(0) == "window") {
+            if (!server.FindByTitle(word(1))) Fail(c, "no window '" + word(1) + "'");
+        } else if (word(0) == "no" && word(1) == "window") {
+            if (server.FindByTitle(word(2))) Fail(c, "window '" + word(2) + "' is still shown");
+        } else if (word(0) == "alert") {
+            const std::string wanted = option("contains", word(1) == "contains" ? word(2) : std::string());
+            bool found = false;
+            for (const auto& r : fInteraction.requests) {
+                const std::string text = PlatformMacRomanToUTF8(r.message.text);
+                if (text.find(wanted) == std::string::npos) continue;
+                if (c.options.count("list") && std::to_string(r.message.listId) != option("list")) continue;
+                if (c.options.count("index") && std::to_string(r.message.index) != option("index")) continue;
+                found = true;
+            }
+            if (!found) Fail(c, "no request containing '" + wanted + "'");
+        } else if (word(0) == "cursor") {
+            if (std::to_string(server.Cursor()) != word(1))
+                Fail(c, "cursor is " + std::to_string(server.Cursor()));
+        } else if (word(0) == "tooltip") {
+            if (server.VisibleToolTip() != word(1)) Fail(c, "tool tip is '" + server.VisibleToolTip() + "'");
+        } else {
+            Fail(c, "unknown expectation '" + word(0) + "'");
+        }
+        return !fStopped;
+    }
+    if (c.verb == "wait") {
+        const std::string amount = word(0);
+        if (amount == "idle") {
+            fWaitIdle = true;
+        } else if (!amount.empty() && amount.back() == 's') {
+            fWaitUntil = fBackend.Ticks() + uint32_t(std::atof(amount.c_str()) * 60 + 0.5);
+        } else {
+            fWaitUntil = fBackend.Ticks() + uint32_t(std::atoi(amount.c_str()));
+        }
+        return true;
+    }
+    if (c.verb == "snapshot") {
+        PlatformWindow* w = Target(c);
+        if (!w) {
+            Fail(c, "no target window");
+            return false;
+        }
+        PlatformImageCompareOptions compare;
+        const std::string tol = option("tolerance");
+        if (!tol.empty()) std::sscanf(tol.c_str(), "%d/%lf", &compare.tolerance, &compare.percent);
+        w->Display();
+        std::string message;
+        const std::string name = word(0);
+        if (!PlatformCheckGolden(w->Backing(), fOptions.goldenDir + "/" + name + ".png",
+                                 fOptions.outDir + "/" + name + "-", compare, message))
+            Fail(c, message);
+        return !fStopped;
+    }
+    if (c.verb == "dump") {
+        std::filesystem::create_directories(fOptions.outDir);
+        std::ofstream out(fOptions.outDir + "/" + word(0));
+        out << PlatformDumpJson(&fInteraction);
+        if (!out) Fail(c, "cannot write the dump");
+        return !fStopped;
+    }
+    if (c.verb == "assert") {
+        PlatformWindow* w = Target(c);
+        PlatformView* v = (w && word(0) == "view") ? PlatformFindView(w->ContentView(), word(1)) : nullptr;
+        if (!v) {
+            Fail(c, "no view '" + word(1) + "'");
+            return false;
+        }
+        for (const auto& [key, wanted] : c.options) {
+            std::string actual;
+            if (key == "value") actual = v->DumpValue();
+            else if (key == "hidden") actual = v->IsHidden() ? "1" : "0";
+            else if (key == "focused") actual = w->FirstResponder() == v ? "1" : "0";
+            else if (key == "window") continue;
+            else {
+                Fail(c, "unknown property '" + key + "'");
+                return false;
+            }
+            if (actual != wanted) Fail(c, key + " is '" + actual + "', expected '" + wanted + "'");
+        }
+        return !fStopped;
+    }
+    Fail(c, "unknown command");
+    return false;
+}
+
+bool PlatformScriptRunner::Run(const std::function<void()>& program) {
+    fBackend.SetInputSource([this](uint32_t until) { return Step(until); });
+    try {
+        program();
+    } catch (const PlatformInputExhausted& e) {
+        if (!fStopped) fFailures.push_back(e.what());
+    } catch (const std::exception& e) {
+        fFailures.push_back(std::string("the program threw: ") + e.what());
+    }
+    fBackend.SetInputSource({});
+    if (!fStopped && fNext < fCommands.size())
+        fFailures.push_back("the program ended before line " + std::to_string(fCommands[fNext].line));
+    return fFailures.empty();
+}

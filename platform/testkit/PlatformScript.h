@@ -1,0 +1,68 @@
+// Event scripts: one command per line (screen, clock, open, window, click, press,
+// drag, release, move, hover, scroll, key, type, menu, answer, expect, wait, snapshot,
+// dump, assert), run as the input of the headless back end: the program's loops pull
+// commands whenever they wait for input, so checks see the program settled.
+#pragma once
+
+#include "platform/UserInteraction.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/testkit/PlatformImageCompare.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class PlatformWindow;
+
+struct PlatformScriptOptions {
+    std::string goldenDir;  // snapshots compare with <goldenDir>/<name>.png
+    std::string outDir;     // dumps, and actual and diff pictures of failed snapshots
+    std::string baseDir;    // relative paths of open and answers
+    // The platform's request to open a file (or a scene of a test program); false fails the script.
+    std::function<bool(const std::string& path)> open;
+};
+
+struct PlatformScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> words;              // positional arguments, quotes removed
+    std::map<std::string, std::string> options;  // key=value
+};
+
+class PlatformScriptRunner {
+public:
+    PlatformScriptRunner(PlatformHeadlessBackend& backend, PlatformScriptOptions options);
+    ~PlatformScriptRunner();
+    PlatformScriptRunner(const PlatformScriptRunner&) = delete;
+    PlatformScriptRunner& operator=(const PlatformScriptRunner&) = delete;
+
+    // false with the reason for a line that does not parse.
+    bool Load(const std::string& text, std::string& error);
+    // Runs the program (normally the pump's main loop) with the script as its input;
+    // true when every command ran and every check passed.
+    bool Run(const std::function<void()>& program);
+    const std::vector<std::string>& Failures() const { return fFailures; }
+    PlatformScriptedInteraction& Interaction() { return fInteraction; }
+
+    // One step of input (the back end's source); public for tests.
+    bool Step(uint32_t untilTicks);
+
+private:
+    bool Execute(const PlatformScriptCommand& c);  // false: the command failed
+    bool PostsInput(const std::string& verb) const;
+    PlatformWindow* Target(const PlatformScriptCommand& c);
+    void Fail(const PlatformScriptCommand& c, const std::string& why);
+
+    PlatformHeadlessBackend& fBackend;
+    PlatformScriptOptions fOptions;
+    PlatformScriptedInteraction fInteraction;
+    PlatformScopedUI* fScopedUI = nullptr;
+    std::vector<PlatformScriptCommand> fCommands;
+    size_t fNext = 0;
+    uint32_t fWaitUntil = 0;
+    bool fWaitIdle = false;
+    uint32_t fTargetWindow = 0;  // 0: the key window
+    std::vector<std::string> fFailures;
+    bool fStopped = false;
+};

@@ -1,0 +1,493 @@
+#include "platform/wm/PlatformWindow.h"
+
+#include "platform/System.h"
+
+#include <algorithm>
+
+namespace {
+
+PlatformFRect Intersect(const PlatformFRect& a, const PlatformFRect& b) {
+    const float x0 = std::max(a.MinX(), b.MinX()), y0 = std::max(a.MinY(), b.MinY());
+    const float x1 = std::min(a.MaxX(), b.MaxX()), y1 = std::min(a.MaxY(), b.MaxY());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return PlatformMakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool IsPress(PlatformEventKind k) {
+    return k == PlatformEventKind::MouseDown || k == PlatformEventKind::RightMouseDown;
+}
+
+}  // namespace
+
+// Views
+
+PlatformView::PlatformView() = default;
+
+PlatformView::PlatformView(PlatformFRect frame) : fFrame(frame) {}
+
+PlatformView::~PlatformView() {
+    if (fWindow) fWindow->ViewWillGo(this);
+    RemoveFromSuperview();
+    for (PlatformView* sub : fSubviews) {
+        sub->fSuperview = nullptr;
+        sub->SetWindowRecursive(nullptr);
+    }
+}
+
+void PlatformView::SetFrame(PlatformFRect frame) {
+    if (frame == fFrame) return;
+    const PlatformFSize oldSize = fFrame.size;
+    fFrame = frame;
+    SetNeedsDisplay();
+    if (oldSize != frame.size) ResizeSubviews(oldSize);
+    FrameDidChange();
+}
+
+void PlatformView::ResizeSubviews(PlatformFSize oldSize) {
+    const float dw = fFrame.size.width - oldSize.width, dh = fFrame.size.height - oldSize.height;
+    // The change is shared equally among the flexible parts of each axis.
+    auto share = [](float delta, bool a, bool b, bool c, float& pa, float& pb) {
+        const int n = int(a) + int(b) + int(c);
+        if (n == 0) return;
+        const float part = delta / float(n);
+        pa = a ? part : 0;
+        pb = b ? part : 0;
+    };
+    for (PlatformView* sub : fSubviews) {
+        const uint32_t m = sub->fAutoresizing;
+        if (m == 0) continue;
+        PlatformFRect f = sub->fFrame;
+        float dx = 0, dwidth = 0, dy = 0, dheight = 0;
+        share(dw, m & 1, m & 2, m & 4, dx, dwidth);
+        share(dh, m & 8, m & 16, m & 32, dy, dheight);
+        f.origin.x += dx;
+        f.origin.y += dy;
+        f.size.width += dwidth;
+        f.size.height += dheight;
+        sub->SetFrame(f);
+    }
+}
+
+void PlatformView::SetBoundsOrigin(PlatformFPoint origin) {
+    if (origin == fBoundsOrigin) return;
+    fBoundsOrigin = origin;
+    SetNeedsDisplay();
+    BoundsDidChange();
+}
+
+void PlatformView::SetFlipped(bool flipped) {
+    fFlipped = flipped;
+    SetNeedsDisplay();
+}
+
+void PlatformView::SetHidden(bool hidden) {
+    fHidden = hidden;
+    if (fSuperview) fSuperview->SetNeedsDisplay();
+    SetNeedsDisplay();
+}
+
+bool PlatformView::IsVisibleInWindow() const {
+    for (const PlatformView* v = this; v; v = v->fSuperview)
+        if (v->fHidden) return false;
+    return fWindow != nullptr;
+}
+
+void PlatformView::AddSubview(PlatformView* view) {
+    if (!view || view == this) return;
+    view->RemoveFromSuperview();
+    fSubviews.push_back(view);
+    view->fSuperview = this;
+    view->SetWindowRecursive(fWindow);
+    view->SetNeedsDisplay();
+}
+
+void PlatformView::RemoveFromSuperview() {
+    if (!fSuperview) return;
+    if (fWindow) fWindow->ViewWillGo(this);
+    std::erase(fSuperview->fSubviews, this);
+    fSuperview->SetNeedsDisplay();
+    fSuperview = nullptr;
+    SetWindowRecursive(nullptr);
+}
+
+PlatformWindow* PlatformView::Window() const { return fWindow; }
+
+void PlatformView::SetWindowRecursive(PlatformWindow* window) {
+    fWindow = window;
+    for (PlatformView* sub : fSubviews) sub->SetWindowRecursive(window);
+}
+
+void PlatformView::SetNeedsDisplay(bool needs) {
+    fNeedsDisplay = needs;
+    fDirty = needs ? Bounds() : PlatformFRect{};
+}
+
+void PlatformView::SetNeedsDisplayInRect(PlatformFRect rect) {
+    if (rect.IsEmpty()) return;
+    if (!fNeedsDisplay || fDirty.IsEmpty()) {
+        fDirty = rect;
+    } else {
+        const float x0 = std::min(fDirty.MinX(), rect.MinX()), y0 = std::min(fDirty.MinY(), rect.MinY());
+        const float x1 = std::max(fDirty.MaxX(), rect.MaxX()), y1 = std::max(fDirty.MaxY(), rect.MaxY());
+        fDirty = PlatformMakeRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    fNeedsDisplay = true;
+}
+
+PlatformFRect PlatformView::FrameInWindow() const {
+    if (!fSuperview) return fFrame;
+    const PlatformFRect parent = fSuperview->FrameInWindow();
+    const PlatformFPoint b = fSuperview->fBoundsOrigin;
+    const float lx = fFrame.origin.x - b.x;
+    const float ly = fSuperview->fFlipped ? fFrame.origin.y - b.y
+                                          : parent.size.height - (fFrame.origin.y + fFrame.size.height - b.y);
+    return PlatformMakeRect(parent.origin.x + lx, parent.origin.y + ly, fFrame.size.width, fFrame.size.height);
+}
+
+PlatformFPoint PlatformView::ConvertToWindow(PlatformFPoint p) const {
+    const PlatformFRect r = FrameInWindow();
+    const float lx = p.x - fBoundsOrigin.x;
+    const float ly = fFlipped ? p.y - fBoundsOrigin.y : r.size.height - (p.y - fBoundsOrigin.y);
+    return {r.origin.x + lx, r.origin.y + ly};
+}
+
+PlatformFPoint PlatformView::ConvertFromWindow(PlatformFPoint q) const {
+    const PlatformFRect r = FrameInWindow();
+    const float lx = q.x - r.origin.x, ly = q.y - r.origin.y;
+    return {lx + fBoundsOrigin.x, (fFlipped ? ly : r.size.height - ly) + fBoundsOrigin.y};
+}
+
+std::unique_ptr<PlatformCGContext> PlatformView::LockFocus() {
+    if (!fWindow) return nullptr;
+    PlatformFRect r = FrameInWindow();
+    PlatformFRect clip = r;
+    for (const PlatformView* v = fSuperview; v; v = v->fSuperview) clip = Intersect(clip, v->FrameInWindow());
+    auto context = PlatformCGContext::ForImageRect(const_cast<PlatformImage&>(fWindow->Backing()), r, fFlipped, &clip);
+    if (context) context->TranslateCTM(-fBoundsOrigin.x, -fBoundsOrigin.y);
+    return context;
+}
+
+void PlatformView::Draw(PlatformCGContext&, PlatformFRect) {}
+
+void PlatformView::ScrollWheel(const PlatformEvent& e) {
+    if (fSuperview) fSuperview->ScrollWheel(e);
+}
+
+PlatformView* PlatformView::HitTest(PlatformFPoint windowPoint) {
+    if (fHidden || !FrameInWindow().Contains(windowPoint)) return nullptr;
+    for (auto it = fSubviews.rbegin(); it != fSubviews.rend(); ++it)
+        if (PlatformView* hit = (*it)->HitTest(windowPoint)) return hit;
+    return this;
+}
+
+void PlatformView::AddToolTipRect(PlatformFRect rect, std::function<std::string(PlatformFPoint)> text) {
+    fToolTips.push_back({rect, std::move(text)});
+}
+
+std::string PlatformView::ToolTipAt(PlatformFPoint viewPoint) const {
+    for (const ToolTip& t : fToolTips)
+        if (t.rect.Contains(viewPoint) && t.text) return t.text(viewPoint);
+    return {};
+}
+
+// Windows
+
+PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std::string title)
+    : fId(PlatformWindowServer::Shared().NewId()), fKind(kind), fFrame(frame), fTitle(std::move(title)) {
+    fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
+    PlatformWindowServer::Shared().Add(this);
+}
+
+PlatformWindow::~PlatformWindow() {
+    *fAlive = false;
+    if (fContent) fContent->SetWindowRecursive(nullptr);
+    PlatformWindowServer::Shared().Remove(this);
+}
+
+void PlatformWindow::SetFrame(PlatformFRect frame) {
+    frame.size.width = std::max(frame.size.width, fMinSize.width);
+    frame.size.height = std::max(frame.size.height, fMinSize.height);
+    const bool resized = frame.size != fFrame.size;
+    fFrame = frame;
+    if (resized) {
+        fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
+        if (fContent) fContent->SetFrame(PlatformMakeRect(0, 0, frame.size.width, frame.size.height));
+    }
+}
+
+void PlatformWindow::OrderFront() {
+    if (fClosed) return;
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* oldKey = server.KeyWindow();
+    fVisible = true;
+    server.BringToFront(this, oldKey);
+}
+
+void PlatformWindow::OrderOut() {
+    fVisible = false;
+    PlatformWindowServer::Shared().SendBack(this);
+}
+
+bool PlatformWindow::PerformClose() {
+    // The delegate may delete the window while it answers.
+    const std::shared_ptr<bool> alive = fAlive;
+    if (fDelegate && !fDelegate->ShouldClose(*this)) return false;
+    if (*alive) Close();  // nothing of the window is touched after
+    return true;
+}
+
+void PlatformWindow::Close() {
+    if (fClosed) return;
+    fVisible = false;
+    fClosed = true;
+    PlatformWindowServer::Shared().SendBack(this);
+    // Told last: whoever owns the window may delete it from here.
+    if (PlatformWindowDelegate* delegate = fDelegate) delegate->WillClose(*this);
+}
+
+void PlatformWindow::SetContentView(PlatformView* view) {
+    if (fContent) fContent->SetWindowRecursive(nullptr);
+    fContent = view;
+    fFirstResponder = nullptr;
+    fMouseView = nullptr;
+    if (view) {
+        view->RemoveFromSuperview();
+        view->SetFrame(PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+        view->SetWindowRecursive(this);
+    }
+}
+
+bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
+    if (view && (view->Window() != this || !view->AcceptsFirstResponder())) return false;
+    fFirstResponder = view;
+    return true;
+}
+
+void PlatformWindow::ViewWillGo(PlatformView* view) {
+    // A view leaving the tree takes its descendants with it.
+    for (PlatformView* v = fFirstResponder; v; v = v->Superview())
+        if (v == view) {
+            fFirstResponder = nullptr;
+            break;
+        }
+    for (PlatformView* v = fMouseView; v; v = v->Superview())
+        if (v == view) {
+            fMouseView = nullptr;
+            break;
+        }
+    if (view == fContent) fContent = nullptr;
+}
+
+int PlatformWindow::RunModal() {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    server.PushModal(this);
+    fModalLevel = PlatformEventPump::Shared().ModalDepth() + 1;
+    OrderFront();
+    int code = 0;
+    try {
+        code = PlatformEventPump::Shared().RunModal(fTitle);
+    } catch (...) {
+        server.PopModal();
+        fModalLevel = 0;
+        throw;
+    }
+    server.PopModal();
+    fModalLevel = 0;
+    return code;
+}
+
+void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
+    if (view->IsHidden()) return;
+    const PlatformFRect r = view->FrameInWindow();
+    const PlatformFRect visible = Intersect(clip, r);
+    view->SetNeedsDisplay(false);
+    if (visible.IsEmpty()) return;
+    if (auto context = PlatformCGContext::ForImageRect(fBacking, r, view->IsFlipped(), &visible)) {
+        context->TranslateCTM(-view->Bounds().origin.x, -view->Bounds().origin.y);
+        view->Draw(*context, view->Bounds());
+    }
+    for (PlatformView* sub : view->Subviews()) DrawTree(sub, visible);
+}
+
+void PlatformWindow::Display() {
+    // Headless windows are small: any dirty view redraws the whole content.
+    bool dirty = false;
+    std::vector<PlatformView*> stack;
+    if (fContent) stack.push_back(fContent);
+    while (!stack.empty() && !dirty) {
+        PlatformView* v = stack.back();
+        stack.pop_back();
+        dirty = v->NeedsDisplay();
+        stack.insert(stack.end(), v->Subviews().begin(), v->Subviews().end());
+    }
+    if (!dirty) return;
+    fBacking.Fill(0xFFFFFFFF);
+    DrawTree(fContent, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+}
+
+const PlatformImage& PlatformWindow::Backing() {
+    return fBacking;
+}
+
+void PlatformWindow::HandleEvent(const PlatformEvent& e) {
+    switch (e.kind) {
+        case PlatformEventKind::MouseDown:
+        case PlatformEventKind::RightMouseDown: {
+            PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr;
+            fMouseView = v;
+            if (!v) return;
+            if (v->AcceptsFirstResponder()) MakeFirstResponder(v);
+            if (e.kind == PlatformEventKind::MouseDown)
+                v->MouseDown(e);
+            else
+                v->RightMouseDown(e);
+            return;
+        }
+        case PlatformEventKind::MouseDragged:
+            if (fMouseView) fMouseView->MouseDragged(e);
+            return;
+        case PlatformEventKind::MouseUp:
+        case PlatformEventKind::RightMouseUp:
+            if (fMouseView && e.kind == PlatformEventKind::MouseUp) fMouseView->MouseUp(e);
+            fMouseView = nullptr;
+            return;
+        case PlatformEventKind::MouseMoved:
+            if (PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr) v->MouseMoved(e);
+            return;
+        case PlatformEventKind::ScrollWheel:
+            if (PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr) v->ScrollWheel(e);
+            return;
+        case PlatformEventKind::KeyDown:
+            for (PlatformView* r = fFirstResponder ? fFirstResponder : fContent; r; r = r->Superview())
+                if (r->KeyDown(e)) return;
+            if (fDelegate) fDelegate->KeyDown(*this, e);
+            return;
+        default:
+            return;
+    }
+}
+
+// The server
+
+PlatformWindowServer::PlatformWindowServer() {
+    PlatformEventPump::Shared().SetDispatcher([this](const PlatformEvent& e) { Route(e); });
+}
+
+PlatformWindowServer& PlatformWindowServer::Shared() {
+    static PlatformWindowServer server;
+    return server;
+}
+
+PlatformFRect PlatformWindowServer::VisibleScreenFrame() const {
+    return PlatformMakeRect(fScreen.origin.x, fScreen.origin.y + kPlatformMenuStripHeight, fScreen.size.width,
+                            fScreen.size.height - kPlatformMenuStripHeight);
+}
+
+void PlatformWindowServer::Add(PlatformWindow* w) { fWindows.push_back(w); }
+
+void PlatformWindowServer::Remove(PlatformWindow* w) {
+    std::erase(fWindows, w);
+    std::erase(fModal, w);
+}
+
+void PlatformWindowServer::BringToFront(PlatformWindow* w) { BringToFront(w, KeyWindow()); }
+
+void PlatformWindowServer::BringToFront(PlatformWindow* w, PlatformWindow* oldKey) {
+    std::erase(fWindows, w);
+    fWindows.insert(fWindows.begin(), w);
+    PlatformWindow* newKey = KeyWindow();
+    if (oldKey != newKey) {
+        if (oldKey && oldKey->Delegate()) oldKey->Delegate()->ResignedKey(*oldKey);
+        if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
+    }
+}
+
+void PlatformWindowServer::SendBack(PlatformWindow* w) {
+    PlatformWindow* oldKey = KeyWindow();
+    std::erase(fWindows, w);
+    fWindows.push_back(w);
+    PlatformWindow* newKey = KeyWindow();
+    if (oldKey != newKey) {
+        if (oldKey && oldKey->Delegate() && !oldKey->IsClosed()) oldKey->Delegate()->ResignedKey(*oldKey);
+        if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
+    }
+}
+
+PlatformWindow* PlatformWindowServer::KeyWindow() const {
+    for (PlatformWindow* w : fWindows)
+        if (w->IsVisible() && w->Kind() != PlatformWindowKind::Popup) return w;
+    return nullptr;
+}
+
+PlatformWindow* PlatformWindowServer::FindById(uint32_t id) const {
+    for (PlatformWindow* w : fWindows)
+        if (w->Id() == id) return w;
+    return nullptr;
+}
+
+PlatformWindow* PlatformWindowServer::FindByTitle(const std::string& title) const {
+    for (PlatformWindow* w : fWindows)
+        if (w->IsVisible() && w->Title() == title) return w;
+    return nullptr;
+}
+
+PlatformWindow* PlatformWindowServer::WindowAt(PlatformFPoint global) const {
+    for (PlatformWindow* w : fWindows)
+        if (w->IsVisible() && w->Frame().Contains(global)) return w;
+    return nullptr;
+}
+
+PlatformWindow* PlatformWindowServer::ModalWindow() const { return fModal.empty() ? nullptr : fModal.back(); }
+
+void PlatformWindowServer::SetCursor(int16_t cursorId) {
+    fCursor = cursorId;
+    if (PlatformBackend* b = PlatformGetBackend()) b->SetCursor(cursorId);
+}
+
+void PlatformWindowServer::Hover(PlatformWindow* w, PlatformFPoint where) {
+    fToolTip.clear();
+    if (fToolTipTimer) fToolTipTimer->Invalidate();
+    fToolTipTimer = nullptr;
+    if (!w) return;
+    const uint32_t id = w->Id();
+    fToolTipTimer = PlatformTimer::Schedule(1.0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
+                                            [this, id, where] {
+                                                fToolTipTimer = nullptr;
+                                                PlatformWindow* win = FindById(id);
+                                                if (!win || !win->ContentView()) return;
+                                                if (PlatformView* v = win->ContentView()->HitTest(where))
+                                                    fToolTip = v->ToolTipAt(v->ConvertFromWindow(where));
+                                            });
+}
+
+void PlatformWindowServer::Route(const PlatformEvent& e) {
+    PlatformWindow* w = e.window ? FindById(e.window) : KeyWindow();
+    if (!w || !w->IsVisible()) return;
+    PlatformWindow* modal = ModalWindow();
+    // While a modal window runs, windows behind it take no presses and no keys.
+    if (modal && w != modal && (IsPress(e.kind) || e.kind == PlatformEventKind::KeyDown)) {
+        const auto wi = std::find(fWindows.begin(), fWindows.end(), w);
+        const auto mi = std::find(fWindows.begin(), fWindows.end(), modal);
+        if (wi > mi) {
+            PlatformBeep();
+            if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
+            return;
+        }
+    }
+    if (IsPress(e.kind) && fWindows.front() != w) BringToFront(w);
+    if (e.kind == PlatformEventKind::MouseMoved) Hover(w, e.where);
+    if (IsPress(e.kind)) Hover(nullptr, {});
+    w->HandleEvent(e);
+}
+
+void PlatformWindowServer::Reset() {
+    // Windows left over are closed without telling their delegates, which may be gone.
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
+        w->SetDelegate(nullptr);
+        w->Close();
+    }
+    fModal.clear();
+    fCursor = 0;
+    fToolTip.clear();
+    fToolTipTimer = nullptr;
+}

@@ -1,0 +1,254 @@
+// The window server: views (a tree of rectangles that draw themselves and take mouse
+// and key events), windows with their backing images, z-order, the key window,
+// routing of events, modal windows, the cursor and tool tips.
+#pragma once
+
+#include "platform/event/PlatformEvent.h"
+#include "platform/gfx/PlatformCGContext.h"
+#include "platform/gfx/PlatformImage.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PlatformWindow;
+
+class PlatformView {
+public:
+    PlatformView();
+    explicit PlatformView(PlatformFRect frame);
+    virtual ~PlatformView();
+    PlatformView(const PlatformView&) = delete;
+    PlatformView& operator=(const PlatformView&) = delete;
+
+    // The class name shown in dumps, and a name that scripts find the view by.
+    virtual std::string ClassName() const { return "PlatformView"; }
+    void SetIdentifier(std::string id) { fIdentifier = std::move(id); }
+    const std::string& Identifier() const { return fIdentifier; }
+
+    // The frame is in the superview's coordinates. A new size resizes the subviews by
+    // their autoresizing masks (1 flexible left margin, 2 width, 4 right margin,
+    // 8 minimum-y margin, 16 height, 32 maximum-y margin).
+    void SetFrame(PlatformFRect frame);
+    void SetAutoresizingMask(uint32_t mask) { fAutoresizing = mask; }
+    uint32_t AutoresizingMask() const { return fAutoresizing; }
+    // Told after every change of the frame, and of the bounds origin.
+    virtual void FrameDidChange() {}
+    virtual void BoundsDidChange() {}
+    PlatformFRect Frame() const { return fFrame; }
+    // The visible part of the view's own coordinates starts at the bounds origin.
+    void SetBoundsOrigin(PlatformFPoint origin);
+    PlatformFRect Bounds() const { return {fBoundsOrigin, fFrame.size}; }
+    void SetFlipped(bool flipped);
+    bool IsFlipped() const { return fFlipped; }
+    void SetHidden(bool hidden);
+    bool IsHidden() const { return fHidden; }
+    // The view and its ancestors all shown.
+    bool IsVisibleInWindow() const;
+
+    // Subviews are not owned: whoever made a view deletes it, which takes it out of the tree.
+    void AddSubview(PlatformView* view);
+    void RemoveFromSuperview();
+    PlatformView* Superview() const { return fSuperview; }
+    const std::vector<PlatformView*>& Subviews() const { return fSubviews; }
+    PlatformWindow* Window() const;
+
+    void SetNeedsDisplay(bool needs = true);
+    bool NeedsDisplay() const { return fNeedsDisplay; }
+    // A part to redraw, in the view's own coordinates; the parts asked for since the
+    // last drawing add up (windows here redraw whole, so this only adds to the record).
+    void SetNeedsDisplayInRect(PlatformFRect rect);
+    PlatformFRect DirtyRect() const { return fDirty; }
+
+    // Window content coordinates are y down from the content's top left.
+    PlatformFPoint ConvertToWindow(PlatformFPoint p) const;
+    PlatformFPoint ConvertFromWindow(PlatformFPoint p) const;
+    // The view's rectangle in window content coordinates.
+    PlatformFRect FrameInWindow() const;
+
+    // A context over the window's image for drawing outside Draw() (feedback while
+    // tracking), clipped to the view; null when the view is not in a window.
+    std::unique_ptr<PlatformCGContext> LockFocus();
+
+    virtual void Draw(PlatformCGContext& context, PlatformFRect dirty);
+    virtual void MouseDown(const PlatformEvent&) {}
+    virtual void MouseUp(const PlatformEvent&) {}
+    virtual void MouseDragged(const PlatformEvent&) {}
+    virtual void MouseMoved(const PlatformEvent&) {}
+    virtual void RightMouseDown(const PlatformEvent&) {}
+    virtual void ScrollWheel(const PlatformEvent& e);
+    // false: not handled, the next responder gets it.
+    virtual bool KeyDown(const PlatformEvent&) { return false; }
+    virtual bool AcceptsFirstResponder() const { return false; }
+    // The view under a window point (deepest shown view containing it), or null.
+    virtual PlatformView* HitTest(PlatformFPoint windowPoint);
+
+    // Shown after the pointer rests 60 ticks over the rectangle (view coordinates).
+    void AddToolTipRect(PlatformFRect rect, std::function<std::string(PlatformFPoint)> text);
+    void RemoveAllToolTips() { fToolTips.clear(); }
+    std::string ToolTipAt(PlatformFPoint viewPoint) const;
+
+    // What dumps show beside the frame: a value or a text, when the view has one.
+    virtual std::string DumpValue() const { return {}; }
+
+private:
+    friend class PlatformWindow;
+    void SetWindowRecursive(PlatformWindow* window);
+
+    void ResizeSubviews(PlatformFSize oldSize);
+
+    std::string fIdentifier;
+    uint32_t fAutoresizing = 0;
+    PlatformFRect fFrame;
+    PlatformFPoint fBoundsOrigin;
+    bool fFlipped = true;
+    bool fHidden = false;
+    bool fNeedsDisplay = true;
+    PlatformFRect fDirty;
+    PlatformView* fSuperview = nullptr;
+    PlatformWindow* fWindow = nullptr;
+    std::vector<PlatformView*> fSubviews;
+    struct ToolTip {
+        PlatformFRect rect;
+        std::function<std::string(PlatformFPoint)> text;
+    };
+    std::vector<ToolTip> fToolTips;
+};
+
+enum class PlatformWindowKind { Document, Panel, ModalPanel, UtilityPanel, Dialog, Sheet, Popup };
+
+class PlatformWindowDelegate {
+public:
+    virtual ~PlatformWindowDelegate() = default;
+    virtual bool ShouldClose(PlatformWindow&) { return true; }
+    virtual void WillClose(PlatformWindow&) {}
+    virtual void BecameKey(PlatformWindow&) {}
+    virtual void ResignedKey(PlatformWindow&) {}
+    // Keys no view took.
+    virtual bool KeyDown(PlatformWindow&, const PlatformEvent&) { return false; }
+};
+
+class PlatformWindow {
+public:
+    // The frame is the content's, in global coordinates (top left, y down).
+    PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std::string title);
+    virtual ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    uint32_t Id() const { return fId; }
+    PlatformWindowKind Kind() const { return fKind; }
+    const std::string& Title() const { return fTitle; }
+    void SetTitle(std::string title) { fTitle = std::move(title); }
+    PlatformFRect Frame() const { return fFrame; }
+    void SetFrame(PlatformFRect frame);
+    void SetMinSize(PlatformFSize size) { fMinSize = size; }
+    PlatformFSize MinSize() const { return fMinSize; }
+
+    bool IsVisible() const { return fVisible; }
+    // Shows the window in front (it becomes key when it can).
+    void OrderFront();
+    void OrderOut();
+    // Asks the delegate, then closes: hidden and out of the server; true when closed.
+    bool PerformClose();
+    void Close();
+    bool IsClosed() const { return fClosed; }
+
+    void SetDelegate(PlatformWindowDelegate* delegate) { fDelegate = delegate; }
+    PlatformWindowDelegate* Delegate() const { return fDelegate; }
+
+    // The root view fills the content (flipped); not owned.
+    void SetContentView(PlatformView* view);
+    PlatformView* ContentView() const { return fContent; }
+    bool MakeFirstResponder(PlatformView* view);
+    PlatformView* FirstResponder() const { return fFirstResponder; }
+
+    // Runs the window as a modal window on the pump until StopModal; they stack.
+    int RunModal();
+    int ModalLevel() const { return fModalLevel; }
+
+    // Redraws the views that need it into the backing image.
+    void Display();
+    // The content as drawn now (after Display()).
+    const PlatformImage& Backing();
+
+    // Routing, from the window server.
+    void HandleEvent(const PlatformEvent& e);
+    void ViewWillGo(PlatformView* view);
+
+private:
+    void DrawTree(PlatformView* view, const PlatformFRect& clip);
+
+    uint32_t fId;
+    PlatformWindowKind fKind;
+    PlatformFRect fFrame;
+    PlatformFSize fMinSize;
+    std::string fTitle;
+    bool fVisible = false;
+    bool fClosed = false;
+    int fModalLevel = 0;
+    PlatformWindowDelegate* fDelegate = nullptr;
+    PlatformView* fContent = nullptr;
+    PlatformView* fFirstResponder = nullptr;
+    PlatformView* fMouseView = nullptr;  // takes drags and the release after a press
+    PlatformImage fBacking;
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);  // false once deleted
+};
+
+class PlatformWindowServer {
+public:
+    static PlatformWindowServer& Shared();
+
+    // Front to back, shown or not.
+    const std::vector<PlatformWindow*>& Windows() const { return fWindows; }
+    PlatformWindow* KeyWindow() const;
+    PlatformWindow* FindById(uint32_t id) const;
+    PlatformWindow* FindByTitle(const std::string& title) const;  // the frontmost shown one
+    // The shown window under a global point.
+    PlatformWindow* WindowAt(PlatformFPoint global) const;
+    PlatformFRect ScreenFrame() const { return fScreen; }
+    void SetScreenFrame(PlatformFRect frame) { fScreen = frame; }
+    // Below the menu strip.
+    PlatformFRect VisibleScreenFrame() const;
+
+    void Route(const PlatformEvent& e);
+
+    // The cursor the program asked for last, and the tool tip shown now.
+    void SetCursor(int16_t cursorId);
+    int16_t Cursor() const { return fCursor; }
+    const std::string& VisibleToolTip() const { return fToolTip; }
+
+    // Closes every window and forgets the state (between tests).
+    void Reset();
+
+    // From windows.
+    void Add(PlatformWindow* w);
+    void Remove(PlatformWindow* w);
+    void BringToFront(PlatformWindow* w);
+    void BringToFront(PlatformWindow* w, PlatformWindow* oldKey);
+    void SendBack(PlatformWindow* w);
+    uint32_t NewId() { return ++fLastId; }
+    // The innermost modal window, or null.
+    PlatformWindow* ModalWindow() const;
+    void PushModal(PlatformWindow* w) { fModal.push_back(w); }
+    void PopModal() {
+        if (!fModal.empty()) fModal.pop_back();
+    }
+
+private:
+    PlatformWindowServer();
+    void Hover(PlatformWindow* w, PlatformFPoint where);
+
+    std::vector<PlatformWindow*> fWindows;
+    std::vector<PlatformWindow*> fModal;
+    PlatformFRect fScreen{{0, 0}, {1440, 900}};
+    uint32_t fLastId = 0;
+    int16_t fCursor = 0;
+    std::string fToolTip;
+    PlatformTimer* fToolTipTimer = nullptr;
+};
+
+// Where the menu strip ends.
+constexpr float kPlatformMenuStripHeight = 22;

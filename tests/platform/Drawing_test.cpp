@@ -1,0 +1,224 @@
+#include "platform/gfx/PlatformCGContext.h"
+#include "platform/gfx/PlatformPdf.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBlack = 0xFF000000;
+
+PlatformImage White(int w, int h) {
+    PlatformImage image(w, h);
+    image.Fill(kWhite);
+    return image;
+}
+
+// Rows of ink (non-white pixels) of an image, top to bottom: the count per row.
+std::vector<int> InkPerRow(const PlatformImage& image) {
+    std::vector<int> rows(size_t(image.Height()), 0);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if ((image.Pixel(x, y) & 0xFFFFFF) < 0x808080) ++rows[size_t(y)];
+    return rows;
+}
+
+// For a "T": true when its widest row (the bar) is its first row of ink.
+bool BarOnTop(const PlatformImage& image) {
+    const auto rows = InkPerRow(image);
+    int first = -1, last = -1, widest = -1;
+    for (int y = 0; y < int(rows.size()); ++y) {
+        if (!rows[size_t(y)]) continue;
+        if (first < 0) first = y;
+        last = y;
+        if (widest < 0 || rows[size_t(y)] > rows[size_t(widest)]) widest = y;
+    }
+    EXPECT_GE(first, 0) << "no ink";
+    return widest - first < last - widest;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        std::array<char, 256> buf;
+        while (fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PlatformCGContext, UnflippedTargetsHaveTheirOriginAtTheBottomLeft) {
+    struct Case {
+        bool flipped;
+        int x, y;  // pixel of the unit square at the origin
+    } cases[] = {{false, 0, 9}, {true, 0, 0}};
+    for (const auto& c : cases) {
+        PlatformImage image = White(20, 10);
+        auto context = PlatformCGContext::ForImage(image, c.flipped);
+        context->SetShouldAntialias(false);
+        context->FillRect(PlatformMakeRect(0, 0, 1, 1));
+        EXPECT_EQ(image.Pixel(c.x, c.y), kBlack) << "flipped " << c.flipped;
+        EXPECT_EQ(image.Pixel(c.x, 9 - c.y), kWhite);
+    }
+    // A part of an image: a view at (5, 2) of size 10 by 6 in its window.
+    PlatformImage image = White(20, 10);
+    auto context = PlatformCGContext::ForImageRect(image, PlatformMakeRect(5, 2, 10, 6), false);
+    context->SetShouldAntialias(false);
+    context->FillRect(PlatformMakeRect(-5, 0, 40, 1));  // clipped to the part
+    EXPECT_EQ(image.Pixel(5, 7), kBlack);
+    EXPECT_EQ(image.Pixel(14, 7), kBlack);
+    EXPECT_EQ(image.Pixel(4, 7), kWhite);
+    EXPECT_EQ(image.Pixel(15, 7), kWhite);
+}
+
+TEST(PlatformCGContext, TextIsUprightInAYUpSpaceAndFlipsWithTheContext) {
+    PlatformTextStyle style;
+    style.size = 24;
+    struct Case {
+        bool flipped;
+        bool rightTextMatrix;  // the caller rights glyphs in a flipped space
+        bool upright;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        PlatformImage image = White(40, 40);
+        auto context = PlatformCGContext::ForImage(image, c.flipped);
+        if (c.rightTextMatrix) context->SetTextMatrix({1, 0, 0, -1, 0, 0});
+        context->SetTextPosition(8, 20);
+        context->ShowText(style, "T");
+        EXPECT_EQ(BarOnTop(image), c.upright) << "flipped " << c.flipped << " righted " << c.rightTextMatrix;
+        // The text position advances by the text's width.
+        EXPECT_NEAR(context->TextPosition().x, 8 + PlatformMeasureText(style, "T").width, 0.01);
+    }
+}
+
+TEST(PlatformCGContext, DifferenceDrawnTwiceLeavesNoTrail) {
+    PlatformImage image = White(30, 30);
+    auto context = PlatformCGContext::ForImage(image, true);
+    context->SetShouldAntialias(false);
+    context->SetRGBFillColor({0.2f, 0.5f, 0.8f, 1});
+    context->FillRect(PlatformMakeRect(5, 5, 10, 10));
+    const PlatformImage before = image.Clone();
+    context->SetBlendMode(PlatformBlendMode::Difference);
+    context->SetLineWidth(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        context->StrokeRect(PlatformMakeRect(2.5f, 2.5f, 20, 20));
+        context->FillRect(PlatformMakeRect(10, 10, 8, 8));
+        if (pass == 0) {
+            EXPECT_EQ(image.Pixel(2, 2), kBlack);  // white inverted
+        }
+    }
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+}
+
+TEST(PlatformCGContext, TwoPagePdfReadsBack) {
+    TempFolder folder;
+    const std::string path = folder.path + "/two.pdf";
+    {
+        auto pdf = PlatformCGContext::ForPdfFile(path, PlatformMakeRect(0, 0, 595, 842));
+        ASSERT_TRUE(pdf);
+        PlatformTextStyle style;
+        style.family = "Helvetica";
+        pdf->BeginPage(PlatformMakeRect(0, 0, 595, 842));
+        pdf->SetTextPosition(72, 770);
+        pdf->ShowText(style, "Première page");
+        pdf->EndPage();
+        pdf->BeginPage(PlatformMakeRect(0, 0, 842, 595));
+        pdf->SetTextPosition(72, 500);
+        pdf->ShowText(style, "Seconde page");
+        pdf->EndPage();
+    }
+    auto doc = PlatformPdfDocument::Open(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->PageCount(), 2);
+    EXPECT_EQ(doc->PageSize(1), (PlatformFSize{595, 842}));
+    EXPECT_EQ(doc->PageSize(2), (PlatformFSize{842, 595}));
+    EXPECT_EQ(doc->PageSize(3), PlatformFSize{});
+    EXPECT_NE(doc->PageText(1).find("Première page"), std::string::npos);
+    // Outside readers agree.
+    const std::string info = Output("pdfinfo '" + path + "'");
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
+    const std::string text = Output("pdftotext -f 2 -l 2 '" + path + "' -");
+    EXPECT_NE(text.find("Seconde page"), std::string::npos) << text;
+
+    EXPECT_FALSE(PlatformPdfDocument::Open(folder.path + "/missing.pdf"));
+    std::ofstream(folder.path + "/bad.pdf") << "not a pdf";
+    EXPECT_FALSE(PlatformPdfDocument::Open(folder.path + "/bad.pdf"));
+}
+
+TEST(PlatformCGContext, PdfPageAndImageDrawUpright) {
+    // A page drawn into an image keeps its top at the top, like an image.
+    std::vector<uint8_t> data;
+    {
+        auto pdf = PlatformCGContext::ForPdfData(data, PlatformMakeRect(0, 0, 40, 40));
+        pdf->BeginPage(PlatformMakeRect(0, 0, 40, 40));
+        pdf->FillRect(PlatformMakeRect(0, 30, 40, 10));  // a band at the page's top
+        pdf->EndPage();
+    }
+    auto doc = PlatformPdfDocument::FromData(data);
+    ASSERT_TRUE(doc);
+    PlatformImage image = White(40, 40);
+    PlatformCGContext::ForImage(image, false)->DrawPdfPage(PlatformMakeRect(0, 0, 40, 40), *doc, 1);
+    EXPECT_EQ(image.Pixel(20, 2), kBlack);
+    EXPECT_EQ(image.Pixel(20, 35), kWhite);
+
+    PlatformImage picture = White(4, 4);
+    picture.SetPixel(0, 0, kBlack);  // first row, first column
+    PlatformImage target = White(4, 4);
+    PlatformCGContext::ForImage(target, false)->DrawImage(PlatformMakeRect(0, 0, 4, 4), picture);
+    EXPECT_EQ(target.Pixel(0, 0), kBlack);
+    EXPECT_EQ(target.Pixel(0, 3), kWhite);
+}
+
+TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
+    PlatformImage golden = White(64, 32);
+    auto draw = [](PlatformImage& image, float x) {
+        auto context = PlatformCGContext::ForImage(image, true);
+        context->SetLineWidth(1);
+        context->BeginPath();
+        context->MoveToPoint(x, 2);
+        context->AddLineToPoint(x, 30);
+        context->StrokePath();
+    };
+    draw(golden, 20.5f);
+
+    PlatformImage noisy = golden.Clone();
+    noisy.SetPixel(3, 3, 0xFFFDFDFD);           // within the channel tolerance
+    noisy.SetPixel(40, 10, 0xFF808080);         // an isolated anti-aliasing difference
+    noisy.SetPixel(41, 11, 0xFF808080);
+    auto r = PlatformCompareImages(noisy, golden);
+    EXPECT_TRUE(r.matches) << r.Describe();
+    EXPECT_EQ(r.differing, 2);
+
+    PlatformImage moved = White(64, 32);
+    draw(moved, 22.5f);
+    r = PlatformCompareImages(moved, golden);
+    EXPECT_FALSE(r.matches);
+    EXPECT_EQ(r.largestBlobHeight, 28);
+
+    EXPECT_FALSE(PlatformCompareImages(White(64, 31), golden).sameSize);
+
+    // A mismatch writes the actual picture and the diff for people to look at.
+    TempFolder folder;
+    ASSERT_TRUE(golden.WritePng(folder.path + "/line.png"));
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(noisy, folder.path + "/line.png", folder.path + "/out/line-", {}, message));
+    EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/line.png", folder.path + "/out/line-", {}, message));
+    auto actual = PlatformImage::ReadFile(folder.path + "/out/line-actual.png");
+    auto diff = PlatformImage::ReadFile(folder.path + "/out/line-diff.png");
+    ASSERT_TRUE(actual && diff);
+    EXPECT_TRUE(PlatformCompareImages(*actual, moved, {0, 0, 0}).matches);
+    EXPECT_EQ(diff->Pixel(22, 10), 0xFFFF0000u);
+    EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/none.png", folder.path + "/out/none-", {}, message));
+    EXPECT_NE(message.find("no golden"), std::string::npos);
+}

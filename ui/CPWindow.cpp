@@ -1,0 +1,197 @@
+#include "ui/CPWindow.h"
+
+#include "cocoa/CocoaStrings.h"
+#include "cocoa/CocoaWindowController.h"
+#include "ui/CPWindowOwner.h"
+
+#include <algorithm>
+#include <cmath>
+
+CPWindow* CPWindow::sModalWindow = nullptr;
+
+CPWindow::CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes,
+                   CPWindowPos* position)
+    : fController(new CocoaWindowController_(this, kind, attributes)), fOwner(owner) {
+    if (position) SetPosition(position->rect);
+    if (name) SetName(name);
+}
+
+CPWindow::~CPWindow() {
+    if (sModalWindow == this) {
+        // A modal window going away hands the modal state back.
+        fController->stopModal();
+        sModalWindow = fPreviousModal;
+        if (sModalWindow) {
+            sModalWindow->fInModalMode = true;
+            sModalWindow->fController->makeWindowModal();
+        }
+    }
+    delete fController;
+}
+
+PlatformView* CPWindow::GetCocoaView() { return fController ? fController->mainView() : nullptr; }
+PlatformWindow* CPWindow::GetCocoaWindow() { return fController ? fController->window() : nullptr; }
+
+void CPWindow::GetContainerFrame(Rect* frame) {
+    if (!frame) return;
+    const PlatformFRect f = GetCocoaView() ? GetCocoaView()->Frame() : PlatformFRect{};
+    *frame = Rect{int16_t(f.origin.y), int16_t(f.origin.x), int16_t(f.origin.y + f.size.height),
+                  int16_t(f.origin.x + f.size.width)};
+}
+
+void CPWindow::Kill() {
+    Killed();
+    delete this;
+}
+
+void CPWindow::Killed() {
+    if (fOwner) fOwner->WindowKilled();
+    if (fController) fController->killed();
+}
+
+void CPWindow::SetWindowOwner(CPWindowOwner* owner) {
+    fOwner = owner;
+    if (owner) owner->SetWindow(this);
+}
+
+void CPWindow::SetName(const unsigned char* name) {
+    if (PlatformWindow* w = GetCocoaWindow()) w->SetTitle(stringWithPString(name));
+}
+
+void CPWindow::GetName(unsigned char* name) {
+    if (!name) return;
+    name[0] = 0;
+    if (PlatformWindow* w = GetCocoaWindow()) stringToPString(w->Title(), name);
+}
+
+void CPWindow::Show() {
+    if (PlatformWindow* w = GetCocoaWindow()) w->OrderFront();
+}
+
+bool CPWindow::IsVisible() {
+    PlatformWindow* w = GetCocoaWindow();
+    return w && w->IsVisible();
+}
+
+void CPWindow::Zoom(bool zoomed) {
+    if (zoomed == fZoomed) return;
+    Rect area;
+    if (zoomed) {
+        GetPosition(&fUnzoomed);
+        GetWindowsArea(&area);
+        SetPosition(area);
+    } else {
+        SetPosition(fUnzoomed);
+    }
+    fZoomed = zoomed;
+}
+
+void CPWindow::Center() {
+    PlatformWindow* w = GetCocoaWindow();
+    if (!w) return;
+    const PlatformFRect screen = PlatformWindowServer::Shared().VisibleScreenFrame();
+    PlatformFRect f = w->Frame();
+    f.origin = {std::floor(screen.origin.x + (screen.size.width - f.size.width) / 2),
+                std::floor(screen.origin.y + (screen.size.height - f.size.height) / 3)};
+    w->SetFrame(f);
+}
+
+void CPWindow::SetPosition(Rect r) {
+    if (PlatformWindow* w = GetCocoaWindow())
+        w->SetFrame(PlatformMakeRect(r.left, r.top, float(r.right - r.left), float(r.bottom - r.top)));
+}
+
+void CPWindow::GetPosition(CPWindowPos* position) {
+    if (position) GetPosition(&position->rect);
+}
+
+void CPWindow::GetPosition(Rect* r) {
+    if (!r) return;
+    const PlatformFRect f = GetCocoaWindow() ? GetCocoaWindow()->Frame() : PlatformFRect{};
+    *r = Rect{int16_t(f.origin.y), int16_t(f.origin.x), int16_t(f.origin.y + f.size.height),
+              int16_t(f.origin.x + f.size.width)};
+}
+
+void CPWindow::GetWindowsArea(Rect* area) {
+    if (!area) return;
+    const PlatformFRect f = PlatformWindowServer::Shared().VisibleScreenFrame();
+    *area = Rect{int16_t(f.origin.y), int16_t(f.origin.x), int16_t(f.origin.y + f.size.height),
+                 int16_t(f.origin.x + f.size.width)};
+}
+
+void CPWindow::CheckPosition(Rect* r) {
+    if (!r) return;
+    Rect area;
+    GetWindowsArea(&area);
+    const short width = short(r->right - r->left), height = short(r->bottom - r->top);
+    if (r->left > area.right - 4) {
+        r->left = short(area.right - 4);
+        r->right = short(r->left + width);
+    }
+    if (r->right < area.left) {
+        r->right = area.left;
+        r->left = short(r->right - width);
+    }
+    if (r->top > area.bottom - 4) {
+        r->top = short(area.bottom - 4);
+        r->bottom = short(r->top + height);
+    }
+    if (r->top < area.top) {
+        r->top = area.top;
+        r->bottom = short(r->top + height);
+    }
+    if (width < 100) r->right = short(r->left + 300);
+    if (height < 50) r->bottom = short(r->top + 200);
+}
+
+void CPWindow::SetMinimumSize(short width, short height) {
+    if (PlatformWindow* w = GetCocoaWindow()) w->SetMinSize({float(width), float(height)});
+}
+
+void CPWindow::MovedToFront() {
+    if (fOwner) fOwner->MovedToFront();
+}
+
+void CPWindow::MovedToBack() {
+    if (fOwner) fOwner->MovedToBack();
+}
+
+void CPWindow::StartModalMode() {
+    if (fInModalMode) return;
+    fPreviousModal = sModalWindow;
+    if (fPreviousModal) {
+        // The running loop gives way; this window comes above the previous one.
+        fPreviousModal->fController->stopModal();
+        fPreviousModal->fInModalMode = false;
+    }
+    sModalWindow = this;
+    fInModalMode = true;
+    fController->makeWindowModal();
+}
+
+void CPWindow::StopModalMode() {
+    if (!fInModalMode || sModalWindow != this) return;
+    fController->stopModal();
+    if (fPreviousModal) {
+        sModalWindow = fPreviousModal;
+        fPreviousModal->fInModalMode = true;
+        fPreviousModal->fController->makeWindowModal();
+    } else {
+        sModalWindow = nullptr;
+    }
+    fPreviousModal = nullptr;
+    fInModalMode = false;
+}
+
+bool CPWindow::WindowShouldClose() {
+    if (fOwner) return fOwner->CloseAsked();
+    Kill();
+    return true;
+}
+
+void CPWindow::WindowWillClose() {
+    if (fOwner)
+        fOwner->WindowClosed();
+    else
+        Kill();
+}

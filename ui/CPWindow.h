@@ -1,0 +1,78 @@
+// The root of a pane tree: a container of panes bound to one platform window, with a
+// title, a position in screen coordinates (top left, y down), application-modal modes
+// that stack, and an owner that decides what closing means and takes its commands.
+#pragma once
+
+#include "ui/CPPane.h"
+
+class CPWindowOwner;
+class CocoaWindowController_;
+class PlatformWindow;
+
+enum CPWindowKind : short { kCPDocumentWindow = 1, kCPPanelWindow = 2, kCPModalPanelWindow = 3, kCPUtilityWindow = 4 };
+enum : long { kCPWindowResizable = 2, kCPWindowClosable = 4, kCPWindowMiniaturizable = 16 };
+
+struct CPWindowPos {
+    Rect rect;
+};
+
+class CPWindow : public CPPaneContainer {
+public:
+    CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes, CPWindowPos* position);
+    ~CPWindow() override;
+    CPWindow(const CPWindow&) = delete;
+    CPWindow& operator=(const CPWindow&) = delete;
+
+    void GetContainerFrame(Rect* frame) override;
+    PlatformView* GetContainerPlatformPane(uint32_t) override { return GetCocoaView(); }
+    virtual PlatformView* GetCocoaView();
+
+    // Killed(), then deletes the window.
+    virtual void Kill();
+    virtual void Killed();
+    virtual void SetWindowOwner(CPWindowOwner* owner);
+    virtual CPWindowOwner* GetWindowOwner() { return fOwner; }
+    virtual void SetName(const unsigned char* name);
+    virtual void GetName(unsigned char* name);
+    virtual void Show();
+    virtual void Hide() {}
+    virtual bool IsVisible();
+    virtual void Zoom(bool zoomed);
+    virtual void Center();
+    virtual void SetPosition(const CPWindowPos& position) { SetPosition(position.rect); }
+    virtual void SetPosition(Rect r);
+    virtual void GetPosition(CPWindowPos* position);
+    virtual void GetPosition(Rect* r);
+    virtual void GetWindowsArea(Rect* area);
+    virtual void CheckPosition(CPWindowPos* position) { CheckPosition(&position->rect); }
+    virtual void CheckPosition(Rect* r);
+    virtual void SetMinimumSize(short width, short height);
+    virtual void SavePosition() {}
+    virtual bool LoadPosition() { return false; }
+    virtual void MoveToFront() {}
+    virtual bool IsInFront() { return false; }
+    virtual void MovedToFront();
+    virtual void MovedToBack();
+    virtual void SizeChanged() { PaneAreaChanged(); }
+    virtual bool AssociatesWithFile(FSSpec&) { return false; }
+    virtual void StartModalMode();
+    virtual void StopModalMode();
+    bool isInModalMode() const { return fInModalMode; }
+    static CPWindow* ModalWindow() { return sModalWindow; }
+
+    // From the platform side.
+    virtual bool WindowShouldClose();
+    virtual void WindowWillClose();
+
+    PlatformWindow* GetCocoaWindow();
+    CocoaWindowController_* GetCocoaController() { return fController; }
+
+private:
+    static CPWindow* sModalWindow;
+    CocoaWindowController_* fController = nullptr;  // owned
+    bool fInModalMode = false;
+    CPWindow* fPreviousModal = nullptr;
+    CPWindowOwner* fOwner = nullptr;
+    bool fZoomed = false;
+    Rect fUnzoomed{};
+};
