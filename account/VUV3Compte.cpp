@@ -186,7 +186,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
         if (header.type == kOperationDataType) {
             Operation op;
             VUV3DecodeOperation(&mArea[position], mEncoding, op);
-            highest = std::max(highest, op.header.dataID);
+            highest = std::max<uint32_t>(highest, uint32_t(op.header.dataID));
             if (!op.header.deleted && op.header.dataID != 0) {
                 ++count;
                 sums.Add(op.status, op.montant);
@@ -210,7 +210,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     mInfos.nbOfOperations = uint16_t(std::min<uint32_t>(count, kMaxNumber));
     // A block written before its header update (an interrupted call) holds a number
     // the counter has not passed yet; the next number must not repeat it.
-    if (highest >= mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest + 1, kMaxNumber));
+    if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
     const int32_t end = NextId();
     if (mStream->GetLength() > end) {
