@@ -1,4 +1,5 @@
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteCopyMaker.h"
 
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
@@ -334,6 +335,11 @@ void VUV3Compte::CheckCompteData() {
 // ---- header
 
 void VUV3Compte::WriteInformations() {
+    // A bulk change writes the header once, at its end.
+    if (mBulkDepth > 0) {
+        mHeaderDirty = true;
+        return;
+    }
     mInfos.header.marker = kDataMarker;
     mInfos.header.type = kCompteInfosDataType;
     mInfos.header.deleted = 0;
@@ -351,7 +357,12 @@ void VUV3Compte::Sync() {
 }
 
 void VUV3Compte::EndBulk() {
-    if (mBulkDepth > 0 && --mBulkDepth == 0 && mStream) Sync();
+    if (mBulkDepth == 0 || --mBulkDepth > 0 || !mStream) return;
+    if (mHeaderDirty) {
+        mHeaderDirty = false;
+        WriteInformations();
+    }
+    Sync();
 }
 
 void VUV3Compte::WriteHeaderAndSync() {
@@ -693,4 +704,20 @@ bool VUV3Compte::GetNextSousOperation(DataID operationNumber, SousOperation* sou
         return true;
     }
     return false;
+}
+
+// ---- copies
+
+void VUV3Compte::CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
+    VUV3CompteCopyMaker maker(*this);
+    maker.Copy(target, devise, historyDate);
+}
+
+void VUV3Compte::CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate) {
+    CPFileStream existing(file);
+    if (existing.Exists()) existing.Delete();
+    VUV3CompteOptions options;
+    VUV3Compte target(file, options);
+    target.ICompte(true, false, true);
+    CopyToCompte(target, devise, historyDate);
 }

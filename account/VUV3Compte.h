@@ -163,6 +163,12 @@ public:
     uint16_t GetAutoIncrement() const { return mInfos.autoIncrement; }
     const VUV3CompteInfos& GetInfos() const { return mInfos; }
 
+    // Copies this account into an open target (a new account), or into a new file at
+    // that place (any file there is replaced). historyDate 0: a plain copy. A copy
+    // converted to another currency needs the group's converter: devise must be 0.
+    virtual void CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate);
+    virtual void CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate);
+
 protected:
     virtual void NewCompteFile();
     virtual void LoadCompteFile();
@@ -174,6 +180,8 @@ protected:
     virtual bool TestPassword();
 
 private:
+    friend class VUV3CompteCopyMaker;
+
     // The area offset of a block id of the live area, checked; throws kParamErr.
     size_t AreaOffset(int32_t id, CompteFileDataType kind) const;
     int32_t IdOf(size_t offset) const;
@@ -202,6 +210,7 @@ private:
     bool mHasObjectStream = false;
     bool mSetsOpen = false;
     int mBulkDepth = 0;
+    bool mHeaderDirty = false;
 };
 
 // Brackets a bulk change of a version-3 account: one sync at the end.

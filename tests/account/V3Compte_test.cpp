@@ -310,6 +310,65 @@ TEST_F(V3CompteTest, IdsOutsideTheLiveBlocksAreRefused) {
     EXPECT_EQ(ThrownCode([&] { compte->DeleteOperation(lineId); }), kParamErr);
 }
 
+TEST_F(V3CompteTest, CopyToFileKeepsOperationsSplitsSetsAndBalance) {
+    const FSSpec copySpec = folder.Spec("Copie");
+    const FSSpec historySpec = folder.Spec("Historique");
+    MontantSet balance;
+    int32_t splitOwner = 0;
+    {
+        auto compte = Create();
+        Categorie loyer;
+        compte->GetCategories()->AddResource(3, Pascal("Loyer"), loyer, nullptr);
+        compte->SetReportValues(MontantSet(1.0, 2.0, 3.0));
+        Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+        splitOwner = Add(*compte, MakeOp("Courses", -120.5, kOpEngage));
+        const int32_t gone = Add(*compte, MakeOp("Annulée", -9.0, kOpEngage));
+        compte->DeleteOperation(gone);
+        Operation op;
+        compte->GetOperation(splitOwner, &op);
+        SousOperation line(op);
+        line.montant = -20.5;
+        int32_t lineId = 0;
+        compte->AddSousOperation(splitOwner, line, &lineId);
+        compte->GetTotauxValues(&balance);
+        compte->CopyToFile(copySpec, 0, 0);
+        compte->CopyToFile(historySpec, 0, kNow + 86400); // later than every operation
+    }
+    {
+        auto copy = std::make_unique<VUV3Compte>(copySpec);
+        copy->ICompte(false, true, true);
+        EXPECT_EQ(copy->GetNbOfOperations(), 2);
+        MontantSet copied;
+        copy->GetTotauxValues(&copied);
+        EXPECT_EQ(copied.prevu, balance.prevu);
+        EXPECT_EQ(copied.engage, balance.engage);
+        EXPECT_EQ(copied.pointe, balance.pointe);
+        EXPECT_TRUE(copy->GetCategories()->ResourceExists(Pascal("Loyer")));
+        Operation op;
+        int32_t id = 0;
+        ASSERT_TRUE(copy->GetNthOperation(2, &op, &id));
+        EXPECT_EQ(Text(op.libelle), "Courses");
+        EXPECT_EQ(Val(op.header.dataID), 3u) << "numbers are kept";
+        EXPECT_EQ(Val(op.sousOpsNbr), 1);
+        SousOperation line;
+        int32_t lineId = 0;
+        ASSERT_TRUE(copy->GetFirstSousOperation(op, &line, &lineId));
+        EXPECT_EQ(Val(line.montant), -20.5);
+    }
+    auto history = std::make_unique<VUV3Compte>(historySpec);
+    history->ICompte(false, true, true);
+    EXPECT_EQ(history->GetNbOfOperations(), 0);
+    Operation op;
+    int32_t id = 0;
+    EXPECT_FALSE(history->GetFirstOperation(op, id));
+    EXPECT_EQ(history->GetHistoriqueDate(), kNow + 86400);
+    EXPECT_EQ(history->GetInfos().historiqueOffset, 3u * 256);
+    MontantSet report;
+    history->GetReportValues(&report);
+    EXPECT_EQ(report.pointe, balance.pointe);
+    EXPECT_EQ(report.engage, balance.engage);
+}
+
 // A closed account of two operations, then its bytes, for the damage below.
 struct V3DamageTest : V3CompteTest {
     V3DamageTest() {
