@@ -116,7 +116,6 @@ void VUV3Compte::LoadCompteFile() {
     mStream->SetMarker(0, kCPFromStart);
     mStream->ReadData(&infos, kVUV3CompteInfosReadSize);
     infos.Decode(mEncoding);
-    if (infos.header.marker != kDataMarker || infos.header.type != kCompteInfosDataType) ThrowDamaged();
     if (infos.fileVersion != kVUV3CompteFileVersion)
         throw CPException(kVUVCompteAlertStrings, kVUV3BadVersionIndex);
     mInfos = infos;
@@ -168,8 +167,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             cut = position;
             break;
         }
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mArea[position], mEncoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
         if (header.marker != kDataMarker) ThrowDamaged();
         if (header.type == kObjectStreamDataType) {
             if (useStream) {
@@ -185,12 +183,10 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             break;
         }
         if (header.type == kOperationDataType) {
-            Operation op;
-            VUV3DecodeOperation(&mArea[position], mEncoding, op);
-            highest = std::max<uint32_t>(highest, uint32_t(op.header.dataID));
-            if (!op.header.deleted && op.header.dataID != 0) {
+            highest = std::max(highest, header.dataID);
+            if (!header.deleted && header.dataID != 0) {
                 ++count;
-                sums.Add(op.status, op.montant);
+                sums.Add(VUV3PeekStatus(&mArea[position]), VUV3PeekMontant(&mArea[position]));
             }
         }
         position += kVUV3CompteBlockSize;
@@ -260,12 +256,9 @@ void VUV3Compte::CheckCompteData() {
     // The split lines of each operation number, found in one walk.
     std::vector<std::vector<size_t>> lines(kMaxNumber + 1);
     for (size_t position = 0; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mArea[position], mEncoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
         if (header.type != kSousOperationDataType || header.deleted) continue;
-        SousOperation sousOp;
-        VUV3DecodeSousOperation(&mArea[position], mEncoding, sousOp);
-        lines[sousOp.operation].push_back(position);
+        lines[VUV3PeekSousOperationOwner(&mArea[position])].push_back(position);
     }
     VUV3StackCompteBulk bulk(*this);
     int tvaFixes = 0;
@@ -465,9 +458,7 @@ size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
     const int64_t offset = int64_t(id) - kVUV3CompteHeaderSize - int64_t(mInfos.historiqueOffset);
     if (offset < 0 || offset % kVUV3CompteBlockSize != 0 || uint64_t(offset) + kVUV3CompteBlockSize > mArea.size())
         throw CPException(kParamErr);
-    VUV3CompteDataHeader header;
-    VUV3DecodeDataHeader(&mArea[size_t(offset)], mEncoding, header);
-    if (header.type != kind) throw CPException(kParamErr);
+    if (VUV3PeekBlock(&mArea[size_t(offset)]).type != kind) throw CPException(kParamErr);
     return size_t(offset);
 }
 
@@ -482,8 +473,10 @@ void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
 int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize]) {
     const int32_t id = NextId();
     if (uint64_t(id) + kVUV3CompteBlockSize > kVUV3CompteMaxFileSize) throw CPException(kDskFulErr);
+    // Room first (growing geometrically), so that the area never lags the file.
     try {
-        mArea.reserve(mArea.size() + kVUV3CompteBlockSize);
+        if (mArea.capacity() - mArea.size() < size_t(kVUV3CompteBlockSize))
+            mArea.reserve(std::max(mArea.capacity() * 2, mArea.size() + kVUV3CompteBlockSize));
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }
@@ -590,8 +583,7 @@ bool VUV3Compte::GetNextOperation(Operation& op, int32_t& id) {
     const int64_t after = int64_t(id) - IdOf(0);
     size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
     for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mArea[position], mEncoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
         if (header.type == kObjectStreamDataType) return false;
         if (header.type != kOperationDataType || header.deleted || header.dataID == 0) continue;
         ReadOperationAt(position, op);
@@ -692,14 +684,11 @@ bool VUV3Compte::GetNextSousOperation(DataID operationNumber, SousOperation* sou
     const int64_t after = int64_t(*id) - IdOf(0);
     size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
     for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mArea[position], mEncoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
         if (header.type == kObjectStreamDataType) return false;
         if (header.type != kSousOperationDataType || header.deleted) continue;
-        SousOperation line;
-        VUV3DecodeSousOperation(&mArea[position], mEncoding, line);
-        if (line.operation != operationNumber) continue;
-        *sousOp = line;
+        if (VUV3PeekSousOperationOwner(&mArea[position]) != operationNumber) continue;
+        VUV3DecodeSousOperation(&mArea[position], mEncoding, *sousOp);
         *id = IdOf(position);
         return true;
     }

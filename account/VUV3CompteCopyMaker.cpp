@@ -29,8 +29,7 @@ bool VUV3CompteCopyMaker::GetNextOperation(Operation& op, int32_t& id) {
     const int64_t after = int64_t(id) - kVUV3CompteHeaderSize;
     size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
     for (; position + kVUV3CompteBlockSize <= mData.size(); position += kVUV3CompteBlockSize) {
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mData[position], encoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
         if (header.type == kObjectStreamDataType) return false;
         if (header.type != kOperationDataType || header.deleted || header.dataID == 0) continue;
         VUV3DecodeOperation(&mData[position], encoding, op);
@@ -118,13 +117,10 @@ void VUV3CompteCopyMaker::CopyData(VUV3Compte& target) {
     // The split lines of each operation number, in block order, found in one walk.
     std::vector<std::vector<size_t>> lines(0x10000);
     for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size(); position += kVUV3CompteBlockSize) {
-        VUV3CompteDataHeader header;
-        VUV3DecodeDataHeader(&mData[position], encoding, header);
+        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
         if (header.type == kObjectStreamDataType) break;
         if (header.type != kSousOperationDataType || header.deleted) continue;
-        SousOperation line;
-        VUV3DecodeSousOperation(&mData[position], encoding, line);
-        lines[line.operation].push_back(position);
+        lines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
     }
     Operation op;
     int32_t id = 0;

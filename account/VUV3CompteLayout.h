@@ -114,3 +114,17 @@ void VUV3EncodeSousOperationBlock(const SousOperation& sousOp, const CPDataEncod
 void VUV3DecodeOperation(const unsigned char* block, const CPDataEncoding& encoding, Operation& op);
 void VUV3DecodeSousOperation(const unsigned char* block, const CPDataEncoding& encoding, SousOperation& sousOp);
 void VUV3DecodeDataHeader(const unsigned char* block, const CPDataEncoding& encoding, VUV3CompteDataHeader& header);
+
+// What the walks over the blocks look at, read straight from the encoded bytes
+// (a decoded header would read the clock for its default dates).
+struct VUV3BlockPeek {
+    uint32_t marker;
+    uint8_t type;
+    uint8_t deleted;
+    uint32_t dataID;
+};
+VUV3BlockPeek VUV3PeekBlock(const unsigned char* block);
+// Fields of an encoded operation block and of an encoded split block.
+double VUV3PeekMontant(const unsigned char* operationBlock);
+uint8_t VUV3PeekStatus(const unsigned char* operationBlock);
+uint16_t VUV3PeekSousOperationOwner(const unsigned char* sousOperationBlock);

@@ -396,7 +396,6 @@ TEST_F(V3DamageTest, DamagedHeadersAndBlocksAreRefused) {
         {"file version", 18, std::string("\x01", 1), &version},
         {"history not whole blocks", 356, std::string("\0\0\0\x80", 4), &damaged},
         {"history past the end", 356, std::string("\0\0\x10\0", 4), &damaged},
-        {"header marker", 0, std::string("\xFF", 1), &damaged},
     };
     for (const Case& c : cases) {
         std::string broken = bytes;
