@@ -1,5 +1,6 @@
 // Check and salvage of a damaged account file's data fork, and the new file's name.
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteReader.h"
 #include "account/VUV3CompteRepair.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
@@ -140,6 +141,22 @@ TEST_F(V3RepairTest, NewFileNameIsCutAndNeverReplacesAnEarlierSalvage) {
     ASSERT_TRUE(VUV3MakeRepairFile(longName, second));
     EXPECT_EQ(Text(second.name), "Compte joint de la famil" + suffix + " 2");
     EXPECT_EQ(ReadFile(first), "travail de l'utilisateur");
+}
+
+
+TEST_F(V3RepairTest, ReaderReturnsHistoryAndLiveOperationsNeverTheStream) {
+    folder.Write("Compte", bytes + std::string("\xA5\xB1\xC9\x1D\x04", 5) + std::string(300, '\x02'));
+    VUV3CompteReader reader(source);
+    std::string labels;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = reader.GetFirstOperation(&op, &id); more; more = reader.GetNextOperation(&op, &id))
+        labels += Text(op.libelle);
+    EXPECT_EQ(labels, "123");
+    MontantSet sums;
+    reader.GetSumValues(&sums);
+    EXPECT_EQ(sums.engage, 30.0) << "the live operation alone";
+    EXPECT_EQ(reader.GetDevise(), 0u);
 }
 
 } // namespace
