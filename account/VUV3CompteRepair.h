@@ -26,3 +26,10 @@ bool VUV3CopyCompteResources(const FSSpec& source, const FSSpec& target, unsigne
 // an earlier salvage the user has worked in). Creates it, type 'CPT3'. False when it
 // cannot be made.
 bool VUV3MakeRepairFile(const FSSpec& damaged, FSSpec& made);
+
+// The same for the resource fork, walked after the resource-file format: a check
+// stops at the first fault; a salvage goes on past each fault it can step over and
+// writes every record it could read into target's fork, at once. True when no check
+// failed; damaged tells whether anything was left behind or guessed.
+bool VUV3RepairCompteResources(const FSSpec& source, bool repair, const FSSpec& target, bool& damaged,
+                               unsigned char* message);

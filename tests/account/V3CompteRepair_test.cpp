@@ -5,6 +5,7 @@
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/ResourceFork.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -157,6 +159,62 @@ TEST_F(V3RepairTest, ReaderReturnsHistoryAndLiveOperationsNeverTheStream) {
     reader.GetSumValues(&sums);
     EXPECT_EQ(sums.engage, 30.0) << "the live operation alone";
     EXPECT_EQ(reader.GetDevise(), 0u);
+}
+
+
+TEST_F(V3RepairTest, DamagedResourceForkIsCheckedThenSalvaged) {
+    const std::string longName = "Réglages du compte courant de la famille";
+    PlatformResourceFork fork;
+    fork.Put({CPFourCC('C', 'A', 'T', 'E'), 3, 0, true, "Loyer", std::string(38, '\x01')});
+    fork.Put({CPFourCC('P', 'R', 'E', 'F'), 901, 0, true, longName, std::string(14, '\0')});
+    fork.Put({CPFourCC('M', 'O', 'D', 'E'), 2, 0, false, "", std::string(98, '\x02')});
+    const std::string sound = fork.Serialize();
+    auto patched = [&](const std::function<void(std::string&)>& patch) {
+        std::string b = sound;
+        patch(b);
+        return b;
+    };
+    const size_t map = size_t(uint8_t(sound[4])) << 24 | size_t(uint8_t(sound[5])) << 16 |
+                       size_t(uint8_t(sound[6])) << 8 | uint8_t(sound[7]);
+    const size_t names = map + (size_t(uint8_t(sound[map + 26])) << 8 | uint8_t(sound[map + 27]));
+    // "Loyer" comes first in the name list, then the long name.
+    const size_t longAt = names + 1 + 5;
+    ASSERT_EQ(uint8_t(sound[longAt]), longName.size());
+    struct Case {
+        std::string bytes;
+        short item;
+        std::string salvagedName;
+    } cases[] = {
+        {patched([](std::string& b) { b[3] = char(260 - 256); }), 36, longName},
+        {patched([&](std::string& b) { b[longAt] = char(200); }), 51, longName.substr(0, 32)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(PlatformWriteResourceForkBytes(source, c.bytes), kNoErr);
+        bool damaged = false;
+        unsigned char message[256] = {};
+        EXPECT_FALSE(VUV3RepairCompteResources(source, false, source, damaged, message)) << c.item;
+        EXPECT_EQ(Text(message), Item(c.item));
+
+        FSSpec made;
+        ASSERT_TRUE(VUV3MakeRepairFile(source, made));
+        EXPECT_FALSE(VUV3RepairCompteResources(source, true, made, damaged, message));
+        EXPECT_TRUE(damaged);
+        std::string out;
+        ASSERT_EQ(PlatformReadResourceForkBytes(made, &out), kNoErr);
+        PlatformResourceFork salvaged;
+        int16_t error = 0;
+        ASSERT_TRUE(PlatformResourceFork::Parse(out, salvaged, error));
+        ASSERT_EQ(salvaged.resources.size(), 3u) << c.item;
+        const PlatformResource* pref = salvaged.Find(CPFourCC('P', 'R', 'E', 'F'), 901);
+        ASSERT_NE(pref, nullptr);
+        EXPECT_EQ(pref->name, c.salvagedName);
+        EXPECT_EQ(salvaged.Find(CPFourCC('C', 'A', 'T', 'E'), 3)->data, std::string(38, '\x01'));
+    }
+    ASSERT_EQ(PlatformWriteResourceForkBytes(source, sound), kNoErr);
+    bool damaged = true;
+    unsigned char message[256] = {};
+    EXPECT_TRUE(VUV3RepairCompteResources(source, false, source, damaged, message));
+    EXPECT_FALSE(damaged);
 }
 
 } // namespace
