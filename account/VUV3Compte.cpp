@@ -72,6 +72,8 @@ void VUV3Compte::ThrowDamaged() {
 // ---- opening
 
 void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
+    // Amounts of origin and the group's euro conversion come with the group's converter.
+    if (mOptions.recordOrigine || mOptions.convertGroup) throw CPException(kParamErr);
     mStream = std::make_unique<CMacFileStream>(mFile);
     if (mStream->VolumeIsLocked()) throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
     if (create) mStream->Create(kVUV3CompteCreator, kVUV3CompteType, false);

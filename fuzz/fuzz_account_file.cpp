@@ -1,10 +1,13 @@
 // Any data fork and resource fork of an account file: opening gives an error or an
 // account whose operations and split lines can all be read and which closes, never a
-// crash. Every question is answered yes, every password prompt cancelled.
+// crash; the check and the salvage of both forks end, and a salvaged fork is sound.
+// Every question is answered yes, every password prompt cancelled.
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteRepair.h"
 #include "core/CPException.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/ResourceFork.h"
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
@@ -66,5 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CPException&) {
     } catch (short) {
     }
+
+    static const unsigned char salvageName[] = {7, 'S', 'a', 'u', 'v', 'e', 't', 'e'};
+    FSSpec salvage;
+    if (PlatformMakeSpec(Folder(), salvageName, &salvage) != 0) std::abort();
+    PlatformDelete(salvage);
+    if (PlatformCreate(salvage, kVUV3CompteCreator, kVUV3CompteType) != 0) std::abort();
+    bool damaged = false;
+    unsigned char message[256];
+    for (bool repair : {false, true}) {
+        VUV3RepairCompteData(spec, repair, salvage, damaged, message);
+        VUV3RepairCompteResources(spec, repair, salvage, damaged, message);
+    }
+    std::string fork;
+    PlatformReadResourceForkBytes(salvage, &fork);
+    PlatformResourceFork parsed;
+    int16_t error = 0;
+    if (!PlatformResourceFork::Parse(fork, parsed, error)) std::abort();
     return 0;
 }

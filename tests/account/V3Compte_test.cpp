@@ -459,8 +459,14 @@ TEST_F(V3DamageTest, APasswordIsAskedAndARefusalOpensNothing) {
     }
     ui.passwordAnswers = {std::string("faux"), std::string("secret")};
     EXPECT_EQ(OpenCode(), kNothingThrown);
+    const std::string before = DataFork();
+    std::string forkBefore, forkAfter;
+    PlatformReadResourceForkBytes(spec, &forkBefore);
     ui.passwordAnswers = {std::string("faux"), std::string("encore")};
     EXPECT_EQ(OpenCode(), kThrownBareCode + 0);
+    PlatformReadResourceForkBytes(spec, &forkAfter);
+    EXPECT_EQ(DataFork(), before) << "an opening stopped part-way saves nothing on closing";
+    EXPECT_EQ(forkAfter, forkBefore);
     ui.passwordAnswers = {std::nullopt};
     EXPECT_EQ(OpenCode(), kThrownBareCode + 0);
     ASSERT_FALSE(ui.Of(PlatformRequestKind::Password).empty());
