@@ -99,7 +99,9 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     }
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
-    WriteHeaderAndSync();
+    // What opening changes in the header is found again from the blocks by the next
+    // opening: it rides on the next sync instead of costing one of its own.
+    WriteInformations();
     SetLoaded(true);
 }
 
