@@ -1,0 +1,716 @@
+#include "account/VUV3Compte.h"
+#include "account/VUV3CompteCopyMaker.h"
+
+#include "core/CPCrypt.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "accountmodules/VUVCompteTotaux.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The largest value the 16-bit numbering counter and the split lines' operation
+// field can hold.
+constexpr uint32_t kMaxNumber = 0xFFFF;
+
+PlatformMessage Message(short listId, short index, const unsigned char* text) {
+    PlatformMessage message;
+    message.listId = listId;
+    message.index = index;
+    message.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    return message;
+}
+
+PlatformMessage Message(short listId, short index) {
+    CPString text{listId, index};
+    return Message(listId, index, static_cast<const unsigned char*>(text));
+}
+
+} // namespace
+
+VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
+    : mFile(file), mOptions(options), mAliases(mStore) {}
+
+VUV3Compte::~VUV3Compte() {
+    try {
+        BroadcastIsBeingClosed();
+    } catch (...) {
+    }
+    // An account whose opening stopped part-way has nothing worth saving, and its
+    // header may not even have been read.
+    if (IsLoaded() && mStream) {
+        try {
+            SaveCompteStream();
+        } catch (...) {
+        }
+        try {
+            SavePreferences();
+        } catch (...) {
+        }
+    }
+    mSets.Close();
+    if (mStream) {
+        try {
+            if (mStream->GetResourcesFileRef() != -1) mStream->CloseResources();
+            mStream->Close();
+        } catch (...) {
+        }
+    }
+}
+
+void VUV3Compte::ThrowDamaged() {
+    throw CPException(kVUVCompteAlertStrings, kVUV3DamagedFileIndex);
+}
+
+// ---- opening
+
+void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
+    // Amounts of origin and the group's euro conversion come with the group's converter.
+    if (mOptions.recordOrigine || mOptions.convertGroup) throw CPException(kParamErr);
+    mStream = std::make_unique<CMacFileStream>(mFile);
+    if (mStream->VolumeIsLocked()) throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
+    if (create) mStream->Create(kVUV3CompteCreator, kVUV3CompteType, false);
+    mStream->Open(kCPReadWriteAccess);
+    mStore.SetResRefnum(mStream->OpenResources(kCPReadWriteAccess));
+    mSets.Open(*this, mStore);
+    mSetsOpen = true;
+    LoadPreferences();
+
+    if (create)
+        NewCompteFile();
+    else
+        LoadCompteFile();
+    ScanCompteFile(useStream);
+    VUVCompte::ICompte(create, useStream, third);
+
+    const uint32_t now = PlatformNow();
+    const bool recent = uint64_t(now) <= uint64_t(mInfos.lastReloadDate) + kVUV3ReloadDelay;
+    if (!(useStream && !mInfos.reload && recent && LoadCompteStream())) {
+        mInfos.reload = 0;
+        mInfos.lastReloadDate = now;
+        CheckCompteData();
+    }
+    if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
+        mInfos.converted = 0;
+    // What opening changes in the header is found again from the blocks by the next
+    // opening: it rides on the next sync instead of costing one of its own.
+    WriteInformations();
+    SetLoaded(true);
+}
+
+void VUV3Compte::NewCompteFile() {
+    mInfos = VUV3CompteInfos();
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) mInfos.devise = group->GetDeviseRef();
+    mInfos.reload = 1;
+    mArea.clear();
+    WriteHeaderAndSync();
+}
+
+void VUV3Compte::LoadCompteFile() {
+    const int32_t length = mStream->GetLength();
+    if (length < kVUV3CompteInfosReadSize) ThrowDamaged();
+    VUV3CompteInfos infos;
+    mStream->SetMarker(0, kCPFromStart);
+    mStream->ReadData(&infos, kVUV3CompteInfosReadSize);
+    infos.Decode(mEncoding);
+    if (infos.fileVersion != kVUV3CompteFileVersion)
+        throw CPException(kVUVCompteAlertStrings, kVUV3BadVersionIndex);
+    mInfos = infos;
+    if (!TestPassword()) throw short(0);
+    // The history blocks come in whole blocks and inside the file.
+    const uint32_t history = mInfos.historiqueOffset;
+    if (history % kVUV3CompteBlockSize != 0 || uint64_t(kVUV3CompteHeaderSize) + history > uint64_t(length))
+        ThrowDamaged();
+    const int32_t start = kVUV3CompteHeaderSize + int32_t(history);
+    try {
+        mArea.assign(size_t(length - start), 0);
+    } catch (const std::bad_alloc&) {
+        throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
+    }
+    if (!mArea.empty()) {
+        mStream->SetMarker(start, kCPFromStart);
+        mStream->ReadData(mArea.data(), int32_t(mArea.size()));
+    }
+}
+
+bool VUV3Compte::TestPassword() {
+    Str255 password = {};
+    if (!GetPassword(password)) return true;
+    unsigned char name[256];
+    GetName(name);
+    for (short index = 1; index <= 2; ++index) {
+        CPString prompt{kVUV3PasswordStrings, index};
+        CPStrInsertVar(prompt, 1, name);
+        std::string answer;
+        if (!PlatformUI().AskPassword(Message(kVUV3PasswordStrings, index, prompt), answer)) return false;
+        if (answer.size() == password[0] && std::memcmp(answer.data(), password + 1, password[0]) == 0)
+            return true;
+    }
+    PlatformUI().Alert(Message(kVUV3PasswordStrings, 3));
+    return false;
+}
+
+void VUV3Compte::ScanCompteFile(bool useStream) {
+    PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
+    const size_t size = mArea.size();
+    size_t position = 0, cut = size;
+    MontantSet sums;
+    uint32_t count = 0, highest = 0;
+    mHasObjectStream = false;
+    mObjectStream.clear();
+    while (position < size) {
+        // A block cut short by an interrupted write is no block: it goes.
+        if (size - position < size_t(kVUV3CompteDataHeaderSize)) {
+            cut = position;
+            break;
+        }
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
+        if (header.marker != kDataMarker) ThrowDamaged();
+        if (header.type == kObjectStreamDataType) {
+            if (useStream) {
+                mObjectStream.assign(mArea.begin() + long(position), mArea.end());
+                mHasObjectStream = true;
+            }
+            cut = position;
+            break;
+        }
+        if (header.type != kOperationDataType && header.type != kSousOperationDataType) ThrowDamaged();
+        if (size - position < size_t(kVUV3CompteBlockSize)) {
+            cut = position;
+            break;
+        }
+        if (header.type == kOperationDataType) {
+            highest = std::max(highest, header.dataID);
+            if (!header.deleted && header.dataID != 0) {
+                ++count;
+                sums.Add(VUV3PeekStatus(&mArea[position]), VUV3PeekMontant(&mArea[position]));
+            }
+        }
+        position += kVUV3CompteBlockSize;
+        PlatformUI().ProgressValue(int(uint64_t(position) * 100 / size));
+    }
+    PlatformUI().ProgressValue(100);
+    PlatformUI().ProgressEnd();
+
+    const auto differs = [](double stored, double computed) {
+        const double difference = stored - computed;
+        return difference > 0.1 || difference < -0.1;
+    };
+    const bool mismatch = differs(mInfos.total.prevu, sums.prevu) || differs(mInfos.total.engage, sums.engage) ||
+                          differs(mInfos.total.pointe, sums.pointe) || mInfos.nbOfOperations != count;
+    // Declining leaves the file as it was: the cut below waits for the answer.
+    if (mismatch && !PlatformUI().YesNo(Message(kVUV3ComptePromptStrings, kVUV3CorrectTotalsIndex))) throw short(0);
+    mInfos.total = sums;
+    mInfos.nbOfOperations = uint16_t(std::min<uint32_t>(count, kMaxNumber));
+    // A block written before its header update (an interrupted call) holds a number
+    // the counter has not passed yet; the next number must not repeat it.
+    if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
+    mArea.resize(cut);
+    const int32_t end = NextId();
+    if (mStream->GetLength() > end) {
+        mStream->SetLength(end);
+        Sync();
+    }
+}
+
+bool VUV3Compte::LoadCompteStream() {
+    if (!mHasObjectStream || mObjectStream.size() < size_t(kVUV3CompteDataHeaderSize)) return false;
+    try {
+        CPPtrStream stream(mObjectStream.data() + kVUV3CompteDataHeaderSize,
+                           uint32_t(mObjectStream.size() - kVUV3CompteDataHeaderSize));
+        GetTotaux()->GetFrom(stream, CPMacIntelEncoding());
+    } catch (...) {
+        // A state that cannot be read is rebuilt from the operations.
+        return false;
+    }
+    return true;
+}
+
+void VUV3Compte::SaveCompteStream() {
+    if (mOptions.noObjectStream) return;
+    CPHandleStream state;
+    try {
+        GetTotaux()->PutTo(state, CPMacIntelEncoding());
+    } catch (...) {
+        // No state to keep: the next opening rebuilds the totals.
+        return;
+    }
+    const int32_t length = state.GetLength();
+    std::vector<unsigned char> bytes(size_t(kVUV3CompteDataHeaderSize) + size_t(length));
+    VUV3CompteDataHeader header{kObjectStreamDataType};
+    header.dataID = 0;
+    header.Encode(mEncoding);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    if (length > 0) std::memcpy(bytes.data() + kVUV3CompteDataHeaderSize, *static_cast<char**>(state), size_t(length));
+    const int32_t end = NextId();
+    mStream->SetMarker(end, kCPFromStart);
+    mStream->WriteData(bytes.data(), int32_t(bytes.size()));
+    mStream->SetLength(end + int32_t(bytes.size()));
+    if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+}
+
+void VUV3Compte::CheckCompteData() {
+    // The split lines of each operation number, found in one walk.
+    std::vector<std::vector<size_t>> lines(kMaxNumber + 1);
+    for (size_t position = 0; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
+        if (header.type != kSousOperationDataType || header.deleted) continue;
+        lines[VUV3PeekSousOperationOwner(&mArea[position])].push_back(position);
+    }
+    VUV3StackCompteBulk bulk(*this);
+    int tvaFixes = 0;
+    const auto fixTva = [&](auto& record) {
+        if (mOptions.fixTVA && record.tva == 0 && std::fabs(record.montant) >= 0.0001 &&
+            std::fabs(record.montantTva - record.montant) < 0.0001) {
+            record.montantTva = 0;
+            ++tvaFixes;
+            return true;
+        }
+        return false;
+    };
+    const auto clearOrigine = [&](auto& record) {
+        if (!mOptions.clearOrigine) return false;
+        record.montantOrigine = 0;
+        record.deviseOrigine = 0;
+        return true;
+    };
+    Operation op;
+    int32_t id = 0;
+    for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
+        bool changed = false;
+        if (op.fictive && std::fabs(op.montant) >= 0.0001) {
+            op.montant = 0;
+            op.montantOrigine = 0;
+            op.deviseOrigine = 0;
+            changed = true;
+        }
+        if (op.isATitre && op.titre == 0) {
+            op.isATitre = 0;
+            changed = true;
+        }
+        changed |= fixTva(op);
+        changed |= clearOrigine(op);
+        int16_t count = 0;
+        double montant = 0, montantTva = 0;
+        if (op.header.dataID <= kMaxNumber) {
+            for (size_t position : lines[op.header.dataID]) {
+                SousOperation sousOp;
+                VUV3DecodeSousOperation(&mArea[position], mEncoding, sousOp);
+                bool lineChanged = fixTva(sousOp);
+                lineChanged |= clearOrigine(sousOp);
+                if (lineChanged) RewriteSousOperation(IdOf(position), sousOp);
+                ++count;
+                montant += sousOp.montant;
+                montantTva += sousOp.montantTva;
+            }
+        }
+        if (count != op.sousOpsNbr || montant != op.montantSousOp || montantTva != op.montantTvaSousOp) {
+            op.sousOpsNbr = count;
+            op.montantSousOp = montant;
+            op.montantTvaSousOp = montantTva;
+            changed = true;
+        }
+        if (changed) RewriteOperation(id, op);
+    }
+    if (mOptions.fixTVA) {
+        CPString text{kVUV3CompteFileStrings, 1};
+        const std::string digits = std::to_string(tvaFixes);
+        unsigned char number[16] = {uint8_t(digits.size())};
+        std::memcpy(number + 1, digits.data(), digits.size());
+        CPStrInsertVar(text, 1, number);
+        PlatformUI().Alert(Message(kVUV3CompteFileStrings, 1, text));
+    }
+}
+
+// ---- header
+
+void VUV3Compte::WriteInformations() {
+    // A bulk change writes the header once, at its end.
+    if (mBulkDepth > 0) {
+        mHeaderDirty = true;
+        return;
+    }
+    mInfos.header.marker = kDataMarker;
+    mInfos.header.type = kCompteInfosDataType;
+    mInfos.header.deleted = 0;
+    mInfos.header.modification = PlatformNow();
+    mInfos.modificationAppVersion = kVUV3CompteAppVersion;
+    unsigned char image[kVUV3CompteHeaderSize];
+    VUV3EncodeCompteInfos(mInfos, mEncoding, image);
+    mStream->SetMarker(0, kCPFromStart);
+    mStream->WriteData(image, kVUV3CompteHeaderSize);
+}
+
+void VUV3Compte::Sync() {
+    if (mBulkDepth > 0) return;
+    if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+}
+
+void VUV3Compte::EndBulk() {
+    if (mBulkDepth == 0 || --mBulkDepth > 0 || !mStream) return;
+    if (mHeaderDirty) {
+        mHeaderDirty = false;
+        WriteInformations();
+    }
+    Sync();
+}
+
+void VUV3Compte::WriteHeaderAndSync() {
+    WriteInformations();
+    Sync();
+}
+
+// ---- identity and attributes
+
+unsigned char* VUV3Compte::GetName(unsigned char* name) {
+    std::memcpy(name, mFile.name, mFile.name[0] + 1u);
+    return name;
+}
+
+void VUV3Compte::SetType(VUVTypeOfCompte type) {
+    mInfos.typeOfCompte = uint8_t(type);
+    WriteHeaderAndSync();
+    VUVCompte::SetType(type);
+}
+
+uint32_t VUV3Compte::GetCompteDevise() {
+    if (mInfos.devise != 0) return mInfos.devise;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->DeviseIdToCode(1) : 0;
+}
+
+void VUV3Compte::SetCompteDevise(uint32_t devise) {
+    mInfos.devise = devise;
+    WriteHeaderAndSync();
+    VUVCompte::SetCompteDevise(devise);
+}
+
+bool VUV3Compte::GetPassword(unsigned char* password) {
+    CPUncryptString(mInfos.passWord, mInfos.crypt, password);
+    return password[0] != 0;
+}
+
+void VUV3Compte::SetPassword(bool has, const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(has ? password : empty, kCPCryptV1, mInfos.passWord);
+    mInfos.crypt = kCPCryptV1;
+    WriteHeaderAndSync();
+}
+
+void VUV3Compte::SetRemiseInfos(const RemiseInfos& infos) {
+    mListPrefs.remiseInfos = infos;
+    VUVCompte::SetRemiseInfos(infos);
+}
+
+void VUV3Compte::SetHasTVA(bool has) {
+    mInfos.compteTVA = has;
+    WriteHeaderAndSync();
+}
+
+void VUV3Compte::SetHasNoPiece(bool has) {
+    mInfos.compteNoPiece = has;
+    WriteHeaderAndSync();
+}
+
+void VUV3Compte::SetHasTitres(bool has) {
+    mInfos.compteTitres = has;
+    WriteHeaderAndSync();
+    VUVCompte::SetHasTitres(has);
+}
+
+void VUV3Compte::SetGenerateOpAuto(bool generate) {
+    mInfos.autoGenerate = generate;
+    WriteHeaderAndSync();
+}
+
+void VUV3Compte::SetLockDate(uint32_t date) {
+    mInfos.lockDate = date;
+    WriteHeaderAndSync();
+    VUVCompte::SetLockDate(date);
+}
+
+void VUV3Compte::SetReportValues(const MontantSet& values) {
+    const MontantSet old = mInfos.report;
+    mInfos.report = values;
+    WriteHeaderAndSync();
+    VUVCompte::SetReportValues(old, values);
+}
+
+void VUV3Compte::SetSumsValues(const MontantSet& values) {
+    mInfos.total = values;
+    WriteInformations();
+}
+
+// ---- blocks
+
+int32_t VUV3Compte::NextId() const {
+    return IdOf(mArea.size());
+}
+
+int32_t VUV3Compte::IdOf(size_t offset) const {
+    return int32_t(kVUV3CompteHeaderSize + mInfos.historiqueOffset + offset);
+}
+
+size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
+    const int64_t offset = int64_t(id) - kVUV3CompteHeaderSize - int64_t(mInfos.historiqueOffset);
+    if (offset < 0 || offset % kVUV3CompteBlockSize != 0 || uint64_t(offset) + kVUV3CompteBlockSize > mArea.size())
+        throw CPException(kParamErr);
+    if (VUV3PeekBlock(&mArea[size_t(offset)]).type != kind) throw CPException(kParamErr);
+    return size_t(offset);
+}
+
+void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
+    mStream->SetMarker(fileOffset, kCPFromStart);
+    mStream->WriteData(bytes, count);
+    const int64_t area = int64_t(fileOffset) - IdOf(0);
+    if (area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size())
+        std::memcpy(&mArea[size_t(area)], bytes, size_t(count));
+}
+
+int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize]) {
+    const int32_t id = NextId();
+    if (uint64_t(id) + kVUV3CompteBlockSize > kVUV3CompteMaxFileSize) throw CPException(kDskFulErr);
+    // Room first (growing geometrically), so that the area never lags the file.
+    try {
+        if (mArea.capacity() - mArea.size() < size_t(kVUV3CompteBlockSize))
+            mArea.reserve(std::max(mArea.capacity() * 2, mArea.size() + kVUV3CompteBlockSize));
+    } catch (const std::bad_alloc&) {
+        throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
+    }
+    mStream->SetMarker(id, kCPFromStart);
+    mStream->WriteData(block, kVUV3CompteBlockSize);
+    mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);
+    return id;
+}
+
+void VUV3Compte::RewriteOperation(int32_t id, const Operation& op) {
+    unsigned char block[kVUV3CompteBlockSize];
+    VUV3EncodeOperationBlock(op, mEncoding, block);
+    WriteAt(id, block, int32_t(sizeof(VUV3Operation)));
+}
+
+void VUV3Compte::RewriteSousOperation(int32_t id, const SousOperation& sousOp) {
+    unsigned char block[kVUV3CompteBlockSize];
+    VUV3EncodeSousOperationBlock(sousOp, mEncoding, block);
+    WriteAt(id, block, int32_t(sizeof(VUV3SousOperation)));
+}
+
+void VUV3Compte::ReadOperationAt(size_t offset, Operation& op) const {
+    VUV3DecodeOperation(&mArea[offset], mEncoding, op);
+}
+
+// ---- operations
+
+void VUV3Compte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
+    if (!CanAddOperation(op)) ThrowLocked(kVUVLockedAddIndex, op);
+    ProtectedAddOperation(op, id, keepNumber);
+}
+
+void VUV3Compte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber) {
+    const uint32_t counter = mInfos.autoIncrement;
+    const uint64_t number = keepNumber ? op.header.dataID : counter + 1u;
+    const uint64_t nextCounter = keepNumber ? std::max<uint64_t>(counter, number) + 1 : counter + 2u;
+    // The counter is 16 bits wide and split lines find their operation by a 16-bit
+    // number: past that, numbers would wrap and lines attach to another operation.
+    if (number > kMaxNumber || nextCounter > kMaxNumber) {
+        CPString text{kVUV3CompteFileStrings, kVUV3NumberingFullIndex};
+        throw CPException(static_cast<const unsigned char*>(text));
+    }
+    op.header = VUV3CompteDataHeader(kOperationDataType);
+    op.header.dataID = DataID(number);
+    op.sousOpsNbr = 0;
+    op.montantSousOp = 0;
+    op.montantTvaSousOp = 0;
+    unsigned char block[kVUV3CompteBlockSize];
+    VUV3EncodeOperationBlock(op, mEncoding, block);
+    *id = AppendBlock(block);
+    mInfos.autoIncrement = uint16_t(nextCounter);
+    ++mInfos.nbOfOperations;
+    WriteInformations();
+    VUVCompte::AddOperation(op, id, keepNumber);
+    Sync();
+}
+
+void VUV3Compte::ModifyOperation(int32_t id, const Operation& op) {
+    Operation oldOp, newOp = op;
+    ReadOperationAt(AreaOffset(id, kOperationDataType), oldOp);
+    if (!CanModifyOperation(oldOp, newOp)) ThrowLocked(kVUVLockedModifyIndex, newOp);
+    newOp.header.marker = kDataMarker;
+    newOp.header.type = kOperationDataType;
+    newOp.header.modification = PlatformNow();
+    RewriteOperation(id, newOp);
+    if (!oldOp.header.deleted) --mInfos.nbOfOperations;
+    if (!newOp.header.deleted) ++mInfos.nbOfOperations;
+    WriteInformations();
+    VUVCompte::ModifyOperation(id, oldOp, newOp);
+    Sync();
+}
+
+void VUV3Compte::DeleteOperation(int32_t id) {
+    Operation op;
+    ReadOperationAt(AreaOffset(id, kOperationDataType), op);
+    if (!CanDeleteOperation(op)) ThrowLocked(kVUVLockedDeleteIndex, op);
+    if (op.header.deleted) return;
+    {
+        VUV3StackCompteBulk bulk(*this);
+        SousOperation sousOp;
+        int32_t sousOpId = 0;
+        while (GetFirstSousOperation(op.header.dataID, &sousOp, &sousOpId))
+            DeleteSousOperation(id, sousOpId);
+        ReadOperationAt(AreaOffset(id, kOperationDataType), op);
+        VUVCompte::DeleteOperation(id, op);
+        op.header.deleted = 1;
+        op.header.modification = PlatformNow();
+        RewriteOperation(id, op);
+        --mInfos.nbOfOperations;
+        WriteInformations();
+    }
+}
+
+void VUV3Compte::GetOperation(int32_t id, Operation* op) {
+    ReadOperationAt(AreaOffset(id, kOperationDataType), *op);
+}
+
+bool VUV3Compte::GetFirstOperation(Operation& op, int32_t& id) {
+    id = IdOf(0) - kVUV3CompteBlockSize;
+    return GetNextOperation(op, id);
+}
+
+bool VUV3Compte::GetNextOperation(Operation& op, int32_t& id) {
+    const int64_t after = int64_t(id) - IdOf(0);
+    size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
+    for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
+        if (header.type == kObjectStreamDataType) return false;
+        if (header.type != kOperationDataType || header.deleted || header.dataID == 0) continue;
+        ReadOperationAt(position, op);
+        id = IdOf(position);
+        return true;
+    }
+    return false;
+}
+
+bool VUV3Compte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
+    if (n < 1) return false;
+    int32_t cursor = 0;
+    bool more = GetFirstOperation(*op, cursor);
+    for (int32_t i = 1; more && i < n; ++i)
+        more = GetNextOperation(*op, cursor);
+    if (more) *id = cursor;
+    return more;
+}
+
+// ---- split lines
+
+void VUV3Compte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {
+    Operation op;
+    ReadOperationAt(AreaOffset(operationId, kOperationDataType), op);
+    if (op.header.dataID > kMaxNumber) throw CPException(kParamErr);
+    sousOp.header = VUV3CompteDataHeader(kSousOperationDataType);
+    sousOp.header.dataID = DataID(op.sousOpsNbr + 1);
+    sousOp.operation = uint16_t(op.header.dataID);
+    unsigned char block[kVUV3CompteBlockSize];
+    VUV3EncodeSousOperationBlock(sousOp, mEncoding, block);
+    *sousOpId = AppendBlock(block);
+    op.header.modification = PlatformNow();
+    ++op.sousOpsNbr;
+    op.montantSousOp += sousOp.montant;
+    op.montantTvaSousOp += sousOp.montantTva;
+    RewriteOperation(operationId, op);
+    VUVCompte::AddSousOperation(operationId, sousOp, sousOpId);
+    Sync();
+}
+
+void VUV3Compte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
+    const size_t opOffset = AreaOffset(operationId, kOperationDataType);
+    const size_t lineOffset = AreaOffset(sousOpId, kSousOperationDataType);
+    VUVCompte::ModifySousOperation(operationId, newSousOp, sousOpId);
+    SousOperation oldSousOp, stored = newSousOp;
+    VUV3DecodeSousOperation(&mArea[lineOffset], mEncoding, oldSousOp);
+    stored.header.marker = kDataMarker;
+    stored.header.type = kSousOperationDataType;
+    stored.header.modification = PlatformNow();
+    RewriteSousOperation(sousOpId, stored);
+    Operation op;
+    ReadOperationAt(opOffset, op);
+    if (!oldSousOp.header.deleted) {
+        --op.sousOpsNbr;
+        op.montantSousOp -= oldSousOp.montant;
+        op.montantTvaSousOp -= oldSousOp.montantTva;
+    }
+    if (!stored.header.deleted) {
+        ++op.sousOpsNbr;
+        op.montantSousOp += stored.montant;
+        op.montantTvaSousOp += stored.montantTva;
+    }
+    op.header.modification = PlatformNow();
+    RewriteOperation(operationId, op);
+    Sync();
+}
+
+void VUV3Compte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
+    const size_t opOffset = AreaOffset(operationId, kOperationDataType);
+    const size_t lineOffset = AreaOffset(sousOpId, kSousOperationDataType);
+    SousOperation sousOp;
+    VUV3DecodeSousOperation(&mArea[lineOffset], mEncoding, sousOp);
+    if (sousOp.header.deleted) return;
+    sousOp.header.deleted = 1;
+    sousOp.header.modification = PlatformNow();
+    RewriteSousOperation(sousOpId, sousOp);
+    Operation op;
+    ReadOperationAt(opOffset, op);
+    --op.sousOpsNbr;
+    op.montantSousOp -= sousOp.montant;
+    op.montantTvaSousOp -= sousOp.montantTva;
+    op.header.modification = PlatformNow();
+    RewriteOperation(operationId, op);
+    VUVCompte::DeleteSousOperation(operationId, sousOpId);
+    Sync();
+}
+
+void VUV3Compte::GetSousOperation(int32_t id, SousOperation* sousOp) {
+    VUV3DecodeSousOperation(&mArea[AreaOffset(id, kSousOperationDataType)], mEncoding, *sousOp);
+}
+
+bool VUV3Compte::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    *id = IdOf(0) - kVUV3CompteBlockSize;
+    return GetNextSousOperation(operationNumber, sousOp, id);
+}
+
+bool VUV3Compte::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    const int64_t after = int64_t(*id) - IdOf(0);
+    size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
+    for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
+        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
+        if (header.type == kObjectStreamDataType) return false;
+        if (header.type != kSousOperationDataType || header.deleted) continue;
+        if (VUV3PeekSousOperationOwner(&mArea[position]) != operationNumber) continue;
+        VUV3DecodeSousOperation(&mArea[position], mEncoding, *sousOp);
+        *id = IdOf(position);
+        return true;
+    }
+    return false;
+}
+
+// ---- copies
+
+void VUV3Compte::CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
+    VUV3CompteCopyMaker maker(*this);
+    maker.Copy(target, devise, historyDate);
+}
+
+void VUV3Compte::CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate) {
+    CPFileStream existing(file);
+    if (existing.Exists()) existing.Delete();
+    VUV3CompteOptions options;
+    VUV3Compte target(file, options);
+    target.ICompte(true, false, true);
+    CopyToCompte(target, devise, historyDate);
+}

@@ -1,0 +1,231 @@
+// The account the application opens: a version-3 account file. Its record sets and
+// settings live in the file's resource fork; its operations and split lines are the
+// 256-byte blocks of the data fork (see VUV3CompteLayout.h), read once at opening and
+// served from memory. Every change is written through and synced before its call
+// returns; a bulk change (VUV3StackCompteBulk) syncs once at its end.
+#pragma once
+
+#include "account/VUV3CompteLayout.h"
+#include "account/VUVCompte.h"
+#include "app/CMacFileStream.h"
+#include "app/MacResourceStorage.h"
+
+#include <memory>
+#include <vector>
+
+// Texts of the account file (list 351 shared with the account, list 433 its own).
+enum : short {
+    kVUV3VolumeLockedIndex = 10,    // 351
+    kVUV3BadVersionIndex = 11,      // 351
+    kVUV3DamagedFileIndex = 12,     // 351
+    kVUV3CompteFileStrings = 433,
+    kVUV3ConvertedQuestionIndex = 5,
+    kVUV3NumberingFullIndex = 20,
+    kVUV3ComptePromptStrings = 353,
+    kVUV3CorrectTotalsIndex = 27,
+    kVUV3CheckProgressIndex = 76,
+    kVUV3PasswordStrings = 378,
+};
+
+constexpr uint32_t kVUV3CompteType = CPFourCC('C', 'P', 'T', '3');
+constexpr uint32_t kVUV3CompteCreator = CPFourCC('V', 'u', 'v', 'P');
+// Thirty days: within them an opening reuses the totals saved at the last closing.
+constexpr uint32_t kVUV3ReloadDelay = 2592000;
+
+struct VUV3CompteOptions {
+    bool fixTVA = false;
+    bool recordOrigine = false;
+    bool convertGroup = false;
+    uint32_t deviseOrigine = 0;
+    bool clearOrigine = false;
+    bool noObjectStream = false;
+};
+
+class VUV3Compte : public VUVCompte {
+public:
+    explicit VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options = {});
+    // Closes: saves the totals' state and the settings when the account was loaded.
+    ~VUV3Compte() override;
+
+    // Creates (create) or opens the file; useStream allows the saved totals state.
+    void ICompte(bool create, bool useStream, bool third) override;
+
+    // ---- identity
+    unsigned char* GetName(unsigned char* name) override;
+    void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
+    bool IsTheSameCompte(const FSSpec& file) override { return PlatformEqualSpecs(file, mFile); }
+    CPResourceStorage* GetResourceStorage() override { return &mStore; }
+
+    // ---- record sets
+    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
+    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
+    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
+    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
+    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
+    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
+    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
+    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
+    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
+    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
+    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
+    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
+    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
+    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
+    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
+    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
+    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
+    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
+    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
+    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
+    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
+    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
+    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
+    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
+    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
+    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
+    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
+    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
+    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
+    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
+    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
+    virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
+    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
+    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
+    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
+    CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
+    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
+
+    // ---- header fields
+    VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
+    void SetType(VUVTypeOfCompte type) override;
+    uint32_t GetCompteDevise() override;
+    void SetCompteDevise(uint32_t devise) override;
+    bool GetPassword(unsigned char* password) override;
+    void SetPassword(bool has, const unsigned char* password) override;
+    void GetRemiseInfos(RemiseInfos& infos) override { infos = mListPrefs.remiseInfos; }
+    void SetRemiseInfos(const RemiseInfos& infos) override;
+    bool HasTVA() override { return mInfos.compteTVA != 0; }
+    void SetHasTVA(bool has) override;
+    bool HasNoPiece() override { return mInfos.compteNoPiece != 0; }
+    void SetHasNoPiece(bool has) override;
+    bool HasTitres() override { return mInfos.compteTitres != 0; }
+    void SetHasTitres(bool has) override;
+    bool GetGenerateOpAuto() override { return mInfos.autoGenerate != 0; }
+    void SetGenerateOpAuto(bool generate) override;
+    CPDate GetLockDate() override { return mInfos.lockDate; }
+    void SetLockDate(uint32_t date) override;
+    CPDate GetHistoriqueDate() override { return mInfos.historiqueDate; }
+    virtual void DoUserUpdateHistorique() {}
+    virtual short GetCurrentPane() { return GetDefaultPrefsPane(); }
+
+    // ---- sums
+    using VUVCompte::GetReportValues;
+    void GetReportValues(MontantSet* values) override { *values = mInfos.report; }
+    void SetReportValues(const MontantSet& values) override;
+    using VUVCompte::SetReportValues;
+    void GetSumsValues(MontantSet* values) override { *values = mInfos.total; }
+    void SetSumsValues(const MontantSet& values) override;
+
+    // ---- operations and split lines; ids are block offsets in the data fork
+    int32_t GetNbOfOperations() override { return mInfos.nbOfOperations; }
+    using VUVCompte::AddOperation;
+    void AddOperation(Operation& op, int32_t* id, bool keepNumber) override;
+    virtual void ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber);
+    using VUVCompte::ModifyOperation;
+    void ModifyOperation(int32_t id, const Operation& op) override;
+    using VUVCompte::DeleteOperation;
+    void DeleteOperation(int32_t id) override;
+    using VUVCompte::AddSousOperation;
+    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override;
+    using VUVCompte::ModifySousOperation;
+    void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) override;
+    using VUVCompte::DeleteSousOperation;
+    void DeleteSousOperation(int32_t operationId, int32_t sousOpId) override;
+
+    using VUVCompte::GetOperation;
+    void GetOperation(int32_t id, Operation* op) override;
+    bool GetFirstOperation(Operation& op, int32_t& id) override;
+    bool GetNextOperation(Operation& op, int32_t& id) override;
+    bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
+    using VUVCompte::GetSousOperation;
+    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
+    using VUVCompte::GetFirstSousOperation;
+    using VUVCompte::GetNextSousOperation;
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+
+    // ---- file services
+    virtual void WriteInformations();
+    // Makes a bulk change sync once: nested calls count, the last end syncs.
+    void BeginBulk() { ++mBulkDepth; }
+    void EndBulk();
+    // The numbering counter, for tests and the copy makers.
+    uint16_t GetAutoIncrement() const { return mInfos.autoIncrement; }
+    const VUV3CompteInfos& GetInfos() const { return mInfos; }
+
+    // Copies this account into an open target (a new account), or into a new file at
+    // that place (any file there is replaced). historyDate 0: a plain copy. A copy
+    // converted to another currency needs the group's converter: devise must be 0.
+    virtual void CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate);
+    virtual void CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate);
+
+protected:
+    virtual void NewCompteFile();
+    virtual void LoadCompteFile();
+    virtual void ScanCompteFile(bool useStream);
+    virtual void CheckCompteData();
+    virtual bool LoadCompteStream();
+    virtual void SaveCompteStream();
+    // Asks for the account's password when it has one; false when refused or cancelled.
+    virtual bool TestPassword();
+
+private:
+    friend class VUV3CompteCopyMaker;
+
+    // The area offset of a block id of the live area, checked; throws kParamErr.
+    size_t AreaOffset(int32_t id, CompteFileDataType kind) const;
+    int32_t IdOf(size_t offset) const;
+    int32_t NextId() const;
+    // Writes bytes at a file offset, and the same into the area when inArea.
+    void WriteAt(int32_t fileOffset, const void* bytes, int32_t count);
+    void RewriteOperation(int32_t id, const Operation& op);
+    void RewriteSousOperation(int32_t id, const SousOperation& sousOp);
+    int32_t AppendBlock(const unsigned char block[kVUV3CompteBlockSize]);
+    void ReadOperationAt(size_t offset, Operation& op) const;
+    // Flushes the data fork unless a bulk change is running.
+    void Sync();
+    void WriteHeaderAndSync();
+    [[noreturn]] static void ThrowDamaged();
+
+    FSSpec mFile;
+    VUV3CompteOptions mOptions;
+    CPMacPowerPCEncoding mEncoding;
+    std::unique_ptr<CMacFileStream> mStream;
+    MacResourceStorage mStore;
+    VUVCompteResourceSets mSets;
+    CPAliasResourceSet mAliases;
+    VUV3CompteInfos mInfos;
+    std::vector<unsigned char> mArea;
+    std::vector<unsigned char> mObjectStream;
+    bool mHasObjectStream = false;
+    bool mSetsOpen = false;
+    int mBulkDepth = 0;
+    bool mHeaderDirty = false;
+};
+
+// Brackets a bulk change of a version-3 account: one sync at the end.
+class VUV3StackCompteBulk {
+public:
+    explicit VUV3StackCompteBulk(VUV3Compte& compte) : mCompte(compte) { mCompte.BeginBulk(); }
+    ~VUV3StackCompteBulk() {
+        try {
+            mCompte.EndBulk();
+        } catch (...) {
+        }
+    }
+    VUV3StackCompteBulk(const VUV3StackCompteBulk&) = delete;
+    VUV3StackCompteBulk& operator=(const VUV3StackCompteBulk&) = delete;
+
+private:
+    VUV3Compte& mCompte;
+};

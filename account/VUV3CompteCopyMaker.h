@@ -1,0 +1,39 @@
+// Copies an open version-3 account into a new one: header settings, the settings
+// records and record sets, every operation (history blocks included) with its split
+// lines, and an opening balance that gives the copy the source's balance. A history
+// copy puts the operations dated before the history date into the target's history
+// area. The whole copy is one bulk change of the target: synced once, at its end.
+#pragma once
+
+#include "account/VUV3Compte.h"
+
+#include <vector>
+
+class VUV3CompteCopyMaker {
+public:
+    explicit VUV3CompteCopyMaker(VUV3Compte& source) : mSource(source) {}
+
+    // devise: the copy's currency (0: the source's); historyDate 0: no history.
+    void Copy(VUV3Compte& target, uint32_t devise, uint32_t historyDate);
+
+    // The source's data fork from offset 512 to its end, history blocks included:
+    // ids are file offsets, as in the open account.
+    bool GetFirstOperation(Operation& op, int32_t& id);
+    bool GetNextOperation(Operation& op, int32_t& id);
+
+private:
+    void CopyInfos(VUV3Compte& target);
+    void CopyResources(VUV3Compte& target);
+    void CopyData(VUV3Compte& target);
+    void AddOperation(VUV3Compte& target, Operation& op, int32_t* id);
+    void LoadSource();
+
+    VUV3Compte& mSource;
+    std::vector<unsigned char> mData;
+    bool mLoaded = false;
+    uint32_t mHistoryDate = 0;
+    // Appended on or after the history date, and all of them.
+    uint32_t mAfterCount = 0, mAllCount = 0;
+    MontantSet mAfterSums, mAllSums;
+    int32_t mFirstAfterId = 0, mEndOffset = 0;
+};

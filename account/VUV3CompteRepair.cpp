@@ -1,0 +1,345 @@
+#include "account/VUV3CompteRepair.h"
+
+#include "account/VUV3Compte.h"
+#include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "core/CPString.h"
+#include "platform/ResourceFile.h"
+#include "platform/ResourceFork.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void SetMessage(unsigned char* message, short index) {
+    CPString text{kVUV3RepairStrings, index};
+    std::memcpy(message, static_cast<const unsigned char*>(text), text.GetLength() + 1u);
+}
+
+// The whole data fork, or false with the message of the failing step.
+bool ReadDataFork(const FSSpec& spec, std::vector<unsigned char>& bytes, short openIndex, short sizeIndex,
+                  short readIndex, unsigned char* message) {
+    CPFileStream stream(spec);
+    try {
+        stream.Open(kCPReadAccess);
+    } catch (...) {
+        SetMessage(message, openIndex);
+        return false;
+    }
+    try {
+        bytes.assign(size_t(stream.GetLength()), 0);
+    } catch (...) {
+        SetMessage(message, sizeIndex);
+        return false;
+    }
+    try {
+        if (!bytes.empty()) stream.ReadData(bytes.data(), int32_t(bytes.size()));
+        stream.Close();
+    } catch (...) {
+        SetMessage(message, readIndex);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool VUV3RepairCompteData(const FSSpec& source, bool repair, const FSSpec& target, bool& damaged,
+                          unsigned char* message) {
+    message[0] = 0;
+    damaged = false;
+    std::vector<unsigned char> bytes;
+    if (!ReadDataFork(source, bytes, 62, 64, 65, message)) return false;
+    if (bytes.size() < size_t(kVUV3CompteHeaderSize)) {
+        SetMessage(message, 66);
+        return false;
+    }
+    const CPMacPowerPCEncoding encoding;
+    VUV3CompteInfos infos;
+    std::memcpy(static_cast<void*>(&infos), bytes.data(), sizeof infos);
+    infos.Decode(encoding);
+    unsigned char header[kVUV3CompteHeaderSize] = {};
+    bool zeroHeader = false;
+    if (infos.fileVersion != kVUV3CompteFileVersion) {
+        if (!repair) {
+            SetMessage(message, 67);
+            return false;
+        }
+        // An empty header: no password, no sums, the group's currency.
+        damaged = true;
+        zeroHeader = true;
+    } else {
+        VUV3EncodeCompteInfos(infos, encoding, header);
+    }
+    const uint32_t history = zeroHeader ? 0 : infos.historiqueOffset;
+
+    std::vector<unsigned char> out;
+    if (repair) out.assign(header, header + kVUV3CompteHeaderSize);
+    uint32_t droppedInHistory = 0;
+    for (size_t position = kVUV3CompteHeaderSize; position + kVUV3CompteBlockSize <= bytes.size();
+         position += kVUV3CompteBlockSize) {
+        VUV3CompteDataHeader block;
+        VUV3DecodeDataHeader(&bytes[position], encoding, block);
+        const bool known = block.type == kOperationDataType || block.type == kSousOperationDataType;
+        if (block.marker == kDataMarker && block.type == kObjectStreamDataType) break;
+        if (block.marker != kDataMarker || !known) {
+            if (!repair) {
+                SetMessage(message, block.marker != kDataMarker ? 69 : 72);
+                return false;
+            }
+            damaged = true;
+            if (position < size_t(kVUV3CompteHeaderSize) + history) droppedInHistory += kVUV3CompteBlockSize;
+            continue;
+        }
+        if (repair) out.insert(out.end(), &bytes[position], &bytes[position] + kVUV3CompteBlockSize);
+    }
+    if (!repair) return true;
+    // The history blocks that went no longer stand before the live ones.
+    if (droppedInHistory > 0) {
+        infos.historiqueOffset = history - droppedInHistory;
+        VUV3EncodeCompteInfos(infos, encoding, out.data());
+    }
+    CPFileStream stream(target);
+    try {
+        stream.Open(kCPReadWriteAccess);
+    } catch (...) {
+        SetMessage(message, 63);
+        return false;
+    }
+    try {
+        stream.SetLength(0);
+        stream.WriteData(out.data(), int32_t(out.size()));
+        stream.Close(); // flushes to disk
+    } catch (...) {
+        SetMessage(message, 70);
+        return false;
+    }
+    return true;
+}
+
+bool VUV3CopyCompteData(const FSSpec& source, const FSSpec& target, unsigned char* message) {
+    message[0] = 0;
+    std::vector<unsigned char> bytes;
+    if (!ReadDataFork(source, bytes, 55, 56, 57, message)) return false;
+    CPFileStream stream(target);
+    try {
+        stream.Open(kCPReadWriteAccess);
+    } catch (...) {
+        SetMessage(message, 58);
+        return false;
+    }
+    try {
+        stream.SetLength(0);
+        if (!bytes.empty()) stream.WriteData(bytes.data(), int32_t(bytes.size()));
+        stream.Close();
+    } catch (...) {
+        SetMessage(message, 59);
+        return false;
+    }
+    return true;
+}
+
+bool VUV3CopyCompteResources(const FSSpec& source, const FSSpec& target, unsigned char* message) {
+    message[0] = 0;
+    std::string bytes;
+    if (PlatformReadResourceForkBytes(source, &bytes) != kNoErr) {
+        SetMessage(message, 24);
+        return false;
+    }
+    if (PlatformWriteResourceForkBytes(target, bytes) != kNoErr) {
+        SetMessage(message, 28);
+        return false;
+    }
+    return true;
+}
+
+bool VUV3MakeRepairFile(const FSSpec& damaged, FSSpec& made) {
+    const CPString suffix{kVUV3RepairStrings, kVUV3RepairSuffixIndex};
+    const std::string base(reinterpret_cast<const char*>(damaged.name + 1), std::min<size_t>(damaged.name[0], 24));
+    const std::string end(reinterpret_cast<const char*>(static_cast<const unsigned char*>(suffix) + 1),
+                          size_t(suffix.GetLength()));
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = base;
+        name += end;
+        if (n > 1) {
+            name += ' ';
+            name += std::to_string(n);
+        }
+        if (name.size() > 255) return false;
+        FSSpec spec = damaged;
+        spec.name[0] = uint8_t(name.size());
+        std::memcpy(spec.name + 1, name.data(), name.size());
+        const int16_t err = PlatformCreate(spec, kVUV3CompteCreator, kVUV3CompteType);
+        if (err == kNoErr) {
+            // An empty resource map, so that the fork opens even before a copy fills it.
+            PlatformCreateResFile(spec);
+            if (PlatformResError() != kNoErr) {
+                PlatformDelete(spec);
+                return false;
+            }
+            made = spec;
+            return true;
+        }
+        if (err != kDupFNErr) return false;
+    }
+    return false;
+}
+
+namespace {
+
+uint32_t Big(std::string_view bytes, size_t at, int width) {
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+}
+
+// The walk over a resource fork, recording the first fault.
+struct ForkWalk {
+    std::string_view bytes;
+    bool repair;
+    bool failed = false;
+    unsigned char* message;
+
+    // A fault: true when the walk must stop (a check stops at the first one).
+    bool Fault(short index) {
+        if (!failed) SetMessage(message, index);
+        failed = true;
+        return !repair;
+    }
+    bool Has(size_t at, size_t count) const { return at <= bytes.size() && count <= bytes.size() - at; }
+};
+
+std::string ItemText(short index) {
+    CPString text{kVUV3RepairStrings, index};
+    return std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text) + 1),
+                       size_t(text.GetLength()));
+}
+
+} // namespace
+
+bool VUV3RepairCompteResources(const FSSpec& source, bool repair, const FSSpec& target, bool& damaged,
+                               unsigned char* message) {
+    message[0] = 0;
+    damaged = false;
+    std::string bytes;
+    if (PlatformReadResourceForkBytes(source, &bytes) != kNoErr) {
+        SetMessage(message, 31);
+        return false;
+    }
+    ForkWalk walk{bytes, repair, false, message};
+    PlatformResourceFork salvaged;
+    const auto finish = [&]() {
+        damaged = walk.failed;
+        if (!repair) return !walk.failed;
+        std::string out;
+        int16_t error = 0;
+        if (!salvaged.Serialize(out, error) || PlatformWriteResourceForkBytes(target, out) != kNoErr) {
+            SetMessage(message, 32);
+            damaged = true;
+            return false;
+        }
+        return !walk.failed;
+    };
+    if (!walk.Has(0, 16)) {
+        walk.Fault(35);
+        return finish();
+    }
+    uint32_t dataOffset = Big(bytes, 0, 4), mapOffset = Big(bytes, 4, 4);
+    const uint32_t dataLength = Big(bytes, 8, 4), mapLength = Big(bytes, 12, 4);
+    if (dataOffset != 256) {
+        if (walk.Fault(36)) return finish();
+        dataOffset = 256;
+    }
+    // The data area is sound when its length prefixes land exactly on its end.
+    bool consistent = walk.Has(dataOffset, dataLength);
+    for (uint64_t at = 0; consistent && at < dataLength;) {
+        if (!walk.Has(dataOffset + size_t(at), 4)) {
+            consistent = false;
+            break;
+        }
+        at += 4 + uint64_t(Big(bytes, dataOffset + size_t(at), 4));
+        if (at > dataLength) consistent = false;
+    }
+    if (mapOffset != uint64_t(dataOffset) + dataLength) {
+        if (walk.Fault(37)) return finish();
+        if (consistent) mapOffset = dataOffset + dataLength;
+    }
+    if (!repair && uint64_t(dataLength) + mapLength + 256 != bytes.size()) {
+        walk.Fault(38);
+        return finish();
+    }
+    if (!walk.Has(mapOffset, 28)) {
+        walk.Fault(40);
+        return finish();
+    }
+    uint32_t typeList = Big(bytes, mapOffset + 24, 2);
+    const uint32_t nameList = Big(bytes, mapOffset + 26, 2);
+    if (typeList != 28) {
+        if (walk.Fault(41)) return finish();
+        typeList = 28;
+    }
+    const size_t types = size_t(mapOffset) + typeList;
+    if (!walk.Has(types, 2)) {
+        walk.Fault(43);
+        return finish();
+    }
+    const uint32_t typeCount = (Big(bytes, types, 2) + 1) & 0xFFFF;
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        const size_t entry = types + 2 + size_t(t) * 8;
+        if (!walk.Has(entry, 8)) break;
+        const uint32_t type = Big(bytes, entry, 4);
+        const uint32_t count = Big(bytes, entry + 4, 2) + 1;
+        const size_t references = types + Big(bytes, entry + 6, 2);
+        for (uint32_t r = 0; r < count; ++r) {
+            const size_t reference = references + size_t(r) * 12;
+            if (!walk.Has(reference, 12)) {
+                if (walk.Fault(44)) return finish();
+                break;
+            }
+            const uint32_t dataAt = Big(bytes, reference + 5, 3);
+            if (dataAt > dataLength) {
+                if (walk.Fault(45)) return finish();
+                break;
+            }
+            const size_t lengthAt = size_t(dataOffset) + dataAt;
+            if (!walk.Has(lengthAt, 4) || uint64_t(dataAt) + 4 + Big(bytes, lengthAt, 4) > dataLength ||
+                !walk.Has(lengthAt + 4, Big(bytes, lengthAt, 4))) {
+                if (walk.Fault(46)) return finish();
+                break;
+            }
+            PlatformResource resource;
+            resource.type = type;
+            resource.id = int16_t(Big(bytes, reference, 2));
+            resource.attributes = uint8_t(bytes[reference + 4]) & 0x7C;
+            resource.data.assign(bytes, lengthAt + 4, Big(bytes, lengthAt, 4));
+            const uint32_t nameAt = Big(bytes, reference + 2, 2);
+            if (nameAt != 0xFFFF) {
+                resource.hasName = true;
+                const size_t name = size_t(mapOffset) + nameList + nameAt;
+                if (!walk.Has(name, 0)) {
+                    if (walk.Fault(49)) return finish();
+                    resource.name = ItemText(48);
+                } else if (!walk.Has(name, 1)) {
+                    if (walk.Fault(50)) return finish();
+                } else {
+                    size_t length = uint8_t(bytes[name]);
+                    if (length > 128) {
+                        if (walk.Fault(51)) return finish();
+                        length = 32;
+                    }
+                    if (!walk.Has(name + 1, length)) {
+                        if (walk.Fault(53)) return finish();
+                        resource.name = ItemText(52);
+                    } else {
+                        resource.name.assign(bytes, name + 1, length);
+                    }
+                }
+            }
+            if (repair) salvaged.Put(resource);
+        }
+    }
+    return finish();
+}

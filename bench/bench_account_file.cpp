@@ -1,0 +1,112 @@
+// Version-3 account files: a book of 100,000 operations (one in ten with two split
+// lines) kept as four account files of 25,000 (the numbering holds at most 32,767
+// automatic numbers per account), opened one after another with their totals ready;
+// and the copy of one 25,000-operation account into a new file. Peak memory of the
+// process is reported as maxrss_MiB.
+#include "account/VUV3Compte.h"
+#include "platform/UserInteraction.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFiles = 4;
+constexpr int kPerFile = 25000;
+
+struct Scratch {
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    FSSpec Spec(const std::string& name) const {
+        FSSpec spec;
+        PlatformPathToSpec(path + "/" + name, &spec);
+        return spec;
+    }
+    std::string path;
+};
+
+void Fill(VUV3Compte& compte, int file) {
+    VUV3StackCompteBulk bulk(compte);
+    for (int i = 0; i < kPerFile; ++i) {
+        Operation op;
+        const std::string label = "Opération " + std::to_string(file) + "-" + std::to_string(i);
+        op.libelle[0] = uint8_t(label.size());
+        std::memcpy(op.libelle + 1, label.data(), label.size());
+        op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
+        op.status = OpStatus(i % 3);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        if (i % 10 == 0) {
+            for (double part : {op.montant / 2, op.montant / 2}) {
+                Operation owner;
+                compte.GetOperation(id, &owner);
+                SousOperation line(owner);
+                line.montant = part;
+                int32_t lineId = 0;
+                compte.AddSousOperation(id, line, &lineId);
+            }
+        }
+    }
+}
+
+Scratch& Book() {
+    static Scratch scratch;
+    static bool made = false;
+    if (!made) {
+        for (int f = 0; f < kFiles; ++f) {
+            VUV3Compte compte(scratch.Spec("Compte " + std::to_string(f)));
+            compte.ICompte(true, false, true);
+            Fill(compte, f);
+        }
+        made = true;
+    }
+    return scratch;
+}
+
+double MaxRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenFourAccounts(benchmark::State& state) {
+    Scratch& book = Book();
+    for (auto _ : state) {
+        std::unique_ptr<VUV3Compte> open[kFiles];
+        for (int f = 0; f < kFiles; ++f) {
+            open[f] = std::make_unique<VUV3Compte>(book.Spec("Compte " + std::to_string(f)));
+            open[f]->ICompte(false, true, true);
+            benchmark::DoNotOptimize(open[f]->GetNbOfOperations());
+        }
+        state.PauseTiming();
+        for (auto& compte : open)
+            compte.reset();
+        state.ResumeTiming();
+    }
+    state.counters["operations"] = double(kFiles * kPerFile);
+    state.counters["maxrss_MiB"] = MaxRssMiB();
+}
+BENCHMARK(BM_OpenFourAccounts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CopyAccount(benchmark::State& state) {
+    Scratch& book = Book();
+    VUV3Compte source(book.Spec("Compte 0"));
+    source.ICompte(false, true, true);
+    int n = 0;
+    for (auto _ : state) {
+        source.CopyToFile(book.Spec("Copie " + std::to_string(n++)), 0, 0);
+    }
+    state.counters["operations"] = double(kPerFile);
+    state.counters["maxrss_MiB"] = MaxRssMiB();
+}
+BENCHMARK(BM_CopyAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,529 @@
+// The version-3 account over real files: the bytes of the data fork, reopening,
+// the numbering limit, damaged files and an interrupted writer.
+#include "account/VUV3Compte.h"
+#include "core/CPCrypt.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+#include "tests/support/ThrownCode.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kNow = 3900000000u; // a fixed clock, seconds since 1904
+const uint32_t kEUR = CPFourCC('E', 'U', 'R', ' ');
+
+template <class T> T Val(T v) {
+    return v;
+}
+
+Operation MakeOp(const char* label, double montant, OpStatus status) {
+    Operation op;
+    op.libelle[0] = uint8_t(std::strlen(label));
+    std::memcpy(op.libelle + 1, label, op.libelle[0]);
+    op.montant = montant;
+    op.status = status;
+    op.date = kNow - 86400;
+    return op;
+}
+
+// Big-endian writes into an expected image, independent of the record structs.
+void Put32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = char(v >> (24 - 8 * i));
+}
+void PutDouble(std::string& b, size_t at, double d) {
+    uint64_t v;
+    std::memcpy(&v, &d, 8);
+    for (int i = 0; i < 8; ++i)
+        b[at + size_t(i)] = char(v >> (56 - 8 * i));
+}
+uint32_t Get32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+uint16_t Get16(const std::string& b, size_t at) {
+    return uint16_t((uint8_t(b[at]) << 8) | uint8_t(b[at + 1]));
+}
+double GetDouble(const std::string& b, size_t at) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | uint8_t(b[at + size_t(i)]);
+    double d;
+    std::memcpy(&d, &v, 8);
+    return d;
+}
+
+struct V3CompteTest : ::testing::Test {
+    V3CompteTest() : scoped(ui) {
+        PlatformSetTestClock(kNow);
+        spec = folder.Spec("Compte courant");
+    }
+    ~V3CompteTest() override { PlatformSetTestClock(std::nullopt); }
+
+    std::unique_ptr<VUV3Compte> Create(const VUV3CompteOptions& options = {}) {
+        auto compte = std::make_unique<VUV3Compte>(spec, options);
+        compte->ICompte(true, false, true);
+        return compte;
+    }
+    std::unique_ptr<VUV3Compte> Open(bool useStream = true) {
+        auto compte = std::make_unique<VUV3Compte>(spec);
+        compte->ICompte(false, useStream, true);
+        return compte;
+    }
+    // The code an opening throws (kNothingThrown when it opens).
+    short OpenCode() {
+        return ThrownCode([&] { Open(); });
+    }
+    std::string DataFork() { return folder.Read("Compte courant"); }
+    void WriteDataFork(const std::string& bytes) { folder.Write("Compte courant", bytes); }
+
+    static int32_t Add(VUV3Compte& compte, Operation op, bool keep = false) {
+        int32_t id = 0;
+        compte.AddOperation(op, &id, keep);
+        return id;
+    }
+
+    TempFolder folder;
+    FSSpec spec;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped;
+};
+
+// The 512-byte header of a new account, field by field from the stored layout.
+std::string ExpectedNewHeader(uint32_t devise) {
+    std::string b(512, '\0');
+    Put32(b, 0, 0xA5B1C91D);
+    b[4] = 1;
+    Put32(b, 6, kNow);
+    Put32(b, 10, kNow);
+    b[19] = 9;
+    b[20] = 9;
+    b[21] = 1;
+    unsigned char password[256] = {};
+    const unsigned char empty[1] = {0};
+    CPCryptString(empty, kCPCryptV1, password);
+    std::memcpy(&b[22], password, password[0] + 1u);
+    b[346] = 1; // automatic scheduled operations
+    b[350] = 1; // VAT
+    std::memcpy(&b[360], &devise, 4); // the writing machine's order
+    Put32(b, 366, kNow);              // last full check
+    b[380] = 1;                       // piece numbers
+    return b;
+}
+
+TEST_F(V3CompteTest, NewFileIsTheHeaderAloneByteForByte) {
+    {
+        auto compte = Create();
+        EXPECT_EQ(DataFork(), ExpectedNewHeader(0));
+        compte->SetCompteDevise(kEUR);
+        const std::string bytes = DataFork();
+        ASSERT_EQ(bytes.size(), 512u);
+        EXPECT_EQ(bytes, ExpectedNewHeader(kEUR));
+        EXPECT_EQ(bytes.substr(360, 4), std::string("\x20\x52\x55\x45", 4));
+    }
+    EXPECT_TRUE(folder.Has("._Compte courant")) << "the resource fork's sidecar";
+    PlatformFInfo info;
+    ASSERT_EQ(PlatformGetFInfo(spec, &info), kNoErr);
+    EXPECT_EQ(info.fdType, kVUV3CompteType);
+    EXPECT_EQ(info.fdCreator, kVUV3CompteCreator);
+}
+
+TEST_F(V3CompteTest, ThreeOperationsAndASplitByteForByteThenReopened) {
+    int32_t ids[3], lineId = 0;
+    {
+        auto compte = Create();
+        compte->SetCompteDevise(kEUR);
+        ids[0] = Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+        Operation courses = MakeOp("Courses", -120.5, kOpEngage);
+        courses.deviseOrigine = CPFourCC('F', 'R', 'F', ' ');
+        courses.noCheque[0] = 9;
+        std::memcpy(courses.noCheque + 1, "123456789", 7); // longer than the field holds
+        ids[1] = Add(*compte, courses);
+        ids[2] = Add(*compte, MakeOp("Loyer", -800.0, kOpPrevu));
+        Operation op;
+        compte->GetOperation(ids[1], &op);
+        SousOperation line(op);
+        line.montant = -20.5;
+        line.montantTva = -3.42;
+        compte->AddSousOperation(ids[1], line, &lineId);
+        compte->SetHasTitres(true);
+        compte->SetLockDate(kNow - 365 * 86400);
+        compte->SetReportValues(MontantSet(0, 0, 100.0));
+        VUVCompteDefaultValues defaults;
+        compte->GetDefaultValues(&defaults);
+        defaults.mode = 7;
+        compte->SetDefaultValues(defaults);
+    }
+    EXPECT_EQ(ids[0], 512);
+    EXPECT_EQ(ids[1], 768);
+    EXPECT_EQ(ids[2], 1024);
+    EXPECT_EQ(lineId, 1280);
+
+    const std::string b = DataFork();
+    ASSERT_GE(b.size(), 512u + 4 * 256);
+    // Header: counter, count, sums per status, report, titles, lock date.
+    EXPECT_EQ(Get16(b, 342), 6);
+    EXPECT_EQ(Get16(b, 344), 3);
+    EXPECT_EQ(GetDouble(b, 302), -800.0);
+    EXPECT_EQ(GetDouble(b, 310), -120.5);
+    EXPECT_EQ(GetDouble(b, 318), 2500.0);
+    EXPECT_EQ(GetDouble(b, 294), 100.0);
+    EXPECT_EQ(b[351], 1);
+    EXPECT_EQ(Get32(b, 376), kNow - 365 * 86400);
+    for (int i = 0; i < 3; ++i) {
+        const size_t at = size_t(ids[i]);
+        EXPECT_EQ(Get32(b, at), 0xA5B1C91Du);
+        EXPECT_EQ(b[at + 4], 2);
+        EXPECT_EQ(Get32(b, at + 14), uint32_t(1 + 2 * i)) << "numbers 1, 3, 5";
+        EXPECT_EQ(Get32(b, at + 18), kNow - 86400);
+        EXPECT_EQ(b.substr(at + 252, 4), std::string(4, '\0'));
+    }
+    EXPECT_EQ(b.substr(512 + 22, 8), std::string("\x07Salaire", 8));
+    EXPECT_EQ(GetDouble(b, 768 + 124), -120.5);
+    EXPECT_EQ(b.substr(768 + 154, 8), std::string("\x07" "1234567", 8));
+    EXPECT_EQ(b.substr(768 + 216, 4), std::string("\x20\x46\x52\x46", 4));
+    EXPECT_EQ(Get16(b, 768 + 142), 1);            // one live split
+    EXPECT_EQ(GetDouble(b, 768 + 144), -20.5);    // their sum
+    EXPECT_EQ(GetDouble(b, 768 + 204), -3.42);    // their VAT
+    EXPECT_EQ(b[1280 + 4], 3);
+    EXPECT_EQ(Get32(b, 1280 + 14), 1u);
+    EXPECT_EQ(Get16(b, 1280 + 18), 3);
+    EXPECT_EQ(GetDouble(b, 1280 + 120), -20.5);
+    EXPECT_EQ(b.substr(1280 + 168, 88), std::string(88, '\0'));
+
+    auto compte = Open();
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty()) << "the stored sums agree";
+    EXPECT_EQ(compte->GetNbOfOperations(), 3);
+    MontantSet sums, report;
+    compte->GetSumsValues(&sums);
+    compte->GetReportValues(&report);
+    EXPECT_EQ(sums.pointe, 2500.0);
+    EXPECT_EQ(report.pointe, 100.0);
+    EXPECT_TRUE(compte->HasTitres());
+    EXPECT_EQ(compte->GetLockDate(), kNow - 365 * 86400);
+    EXPECT_EQ(compte->GetCompteDevise(), kEUR);
+    VUVCompteDefaultValues defaults;
+    compte->GetDefaultValues(&defaults);
+    EXPECT_EQ(Val(defaults.mode), 7);
+    Operation op;
+    compte->GetOperation(ids[1], &op);
+    EXPECT_EQ(Text(op.libelle), "Courses");
+    EXPECT_EQ(Text(op.noCheque), "1234567");
+    EXPECT_EQ(Val(op.header.dataID), 3u);
+    SousOperation line;
+    int32_t found = 0;
+    ASSERT_TRUE(compte->GetFirstSousOperation(op, &line, &found));
+    EXPECT_EQ(found, lineId);
+    EXPECT_EQ(Val(line.montant), -20.5);
+    EXPECT_FALSE(compte->GetNextSousOperation(op, &line, &found));
+    // The next number follows the stored counter.
+    EXPECT_EQ(Val(op.header.dataID), 3u);
+    Add(*compte, MakeOp("Après", 1.0, kOpEngage));
+    Operation last;
+    int32_t lastId = 0;
+    ASSERT_TRUE(compte->GetNthOperation(4, &last, &lastId));
+    EXPECT_EQ(Val(last.header.dataID), 7u);
+    EXPECT_EQ(lastId, 1536);
+}
+
+TEST_F(V3CompteTest, DeletingKeepsBlocksAndCounts) {
+    auto compte = Create();
+    const int32_t id = Add(*compte, MakeOp("Achat", -50.0, kOpEngage));
+    Operation op;
+    compte->GetOperation(id, &op);
+    for (double amount : {-20.0, -30.0}) {
+        SousOperation line(op);
+        line.montant = amount;
+        int32_t lineId = 0;
+        compte->AddSousOperation(id, line, &lineId);
+        compte->GetOperation(id, &op);
+    }
+    compte->DeleteOperation(id);
+    compte->DeleteOperation(id); // already deleted: nothing changes
+    EXPECT_EQ(compte->GetNbOfOperations(), 0);
+    const std::string b = DataFork();
+    ASSERT_EQ(b.size(), 512u + 3 * 256);
+    for (size_t at : {512u, 768u, 1024u})
+        EXPECT_EQ(b[at + 5], 1) << at;
+    EXPECT_FALSE(compte->GetNthOperation(1, &op, nullptr));
+}
+
+TEST_F(V3CompteTest, NumberingStopsBeforeThe16BitCounterWraps) {
+    auto compte = Create();
+    Operation kept = MakeOp("Reprise", 1.0, kOpEngage);
+    kept.header.dataID = 65532;
+    Add(*compte, kept, true);
+    EXPECT_EQ(compte->GetAutoIncrement(), 65533);
+    Add(*compte, MakeOp("Dernière", 1.0, kOpEngage)); // number 65534, counter 65535
+    EXPECT_EQ(compte->GetAutoIncrement(), 65535);
+    const size_t length = DataFork().size();
+
+    const CPString full{kVUV3CompteFileStrings, kVUV3NumberingFullIndex};
+    struct Case {
+        bool keep;
+        uint32_t number;
+    } cases[] = {{false, 0}, {true, 65535}, {true, 70000}};
+    for (const Case& c : cases) {
+        Operation op = MakeOp("De trop", 1.0, kOpEngage);
+        op.header.dataID = c.number;
+        try {
+            Add(*compte, op, c.keep);
+            ADD_FAILURE() << "added " << c.number;
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetError(), 1);
+            EXPECT_EQ(Text(e.GetErrorStr()), Text(full));
+        }
+    }
+    EXPECT_EQ(DataFork().size(), length);
+    EXPECT_EQ(compte->GetNbOfOperations(), 2);
+}
+
+TEST_F(V3CompteTest, IdsOutsideTheLiveBlocksAreRefused) {
+    auto compte = Create();
+    const int32_t id = Add(*compte, MakeOp("Achat", -5.0, kOpEngage));
+    Operation op;
+    compte->GetOperation(id, &op);
+    SousOperation line(op);
+    int32_t lineId = 0;
+    compte->AddSousOperation(id, line, &lineId);
+    for (int32_t bad : {0, 511, 513, 1024, 1 << 30, -256}) {
+        EXPECT_EQ(ThrownCode([&] { compte->GetOperation(bad, &op); }), kParamErr) << bad;
+        EXPECT_EQ(ThrownCode([&] { compte->GetSousOperation(bad, &line); }), kParamErr) << bad;
+    }
+    EXPECT_EQ(ThrownCode([&] { compte->GetOperation(lineId, &op); }), kParamErr);
+    EXPECT_EQ(ThrownCode([&] { compte->DeleteOperation(lineId); }), kParamErr);
+}
+
+TEST_F(V3CompteTest, CopyToFileKeepsOperationsSplitsSetsAndBalance) {
+    const FSSpec copySpec = folder.Spec("Copie");
+    const FSSpec historySpec = folder.Spec("Historique");
+    MontantSet balance;
+    int32_t splitOwner = 0;
+    {
+        auto compte = Create();
+        Categorie loyer;
+        compte->GetCategories()->AddResource(3, Pascal("Loyer"), loyer, nullptr);
+        compte->SetReportValues(MontantSet(1.0, 2.0, 3.0));
+        Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+        splitOwner = Add(*compte, MakeOp("Courses", -120.5, kOpEngage));
+        const int32_t gone = Add(*compte, MakeOp("Annulée", -9.0, kOpEngage));
+        compte->DeleteOperation(gone);
+        Operation op;
+        compte->GetOperation(splitOwner, &op);
+        SousOperation line(op);
+        line.montant = -20.5;
+        int32_t lineId = 0;
+        compte->AddSousOperation(splitOwner, line, &lineId);
+        compte->GetTotauxValues(&balance);
+        compte->CopyToFile(copySpec, 0, 0);
+        compte->CopyToFile(historySpec, 0, kNow + 86400); // later than every operation
+    }
+    {
+        auto copy = std::make_unique<VUV3Compte>(copySpec);
+        copy->ICompte(false, true, true);
+        EXPECT_EQ(copy->GetNbOfOperations(), 2);
+        MontantSet copied;
+        copy->GetTotauxValues(&copied);
+        EXPECT_EQ(copied.prevu, balance.prevu);
+        EXPECT_EQ(copied.engage, balance.engage);
+        EXPECT_EQ(copied.pointe, balance.pointe);
+        EXPECT_TRUE(copy->GetCategories()->ResourceExists(Pascal("Loyer")));
+        Operation op;
+        int32_t id = 0;
+        ASSERT_TRUE(copy->GetNthOperation(2, &op, &id));
+        EXPECT_EQ(Text(op.libelle), "Courses");
+        EXPECT_EQ(Val(op.header.dataID), 3u) << "numbers are kept";
+        EXPECT_EQ(Val(op.sousOpsNbr), 1);
+        SousOperation line;
+        int32_t lineId = 0;
+        ASSERT_TRUE(copy->GetFirstSousOperation(op, &line, &lineId));
+        EXPECT_EQ(Val(line.montant), -20.5);
+    }
+    auto history = std::make_unique<VUV3Compte>(historySpec);
+    history->ICompte(false, true, true);
+    EXPECT_EQ(history->GetNbOfOperations(), 0);
+    Operation op;
+    int32_t id = 0;
+    EXPECT_FALSE(history->GetFirstOperation(op, id));
+    EXPECT_EQ(history->GetHistoriqueDate(), kNow + 86400);
+    EXPECT_EQ(history->GetInfos().historiqueOffset, 3u * 256);
+    MontantSet report;
+    history->GetReportValues(&report);
+    EXPECT_EQ(report.pointe, balance.pointe);
+    EXPECT_EQ(report.engage, balance.engage);
+}
+
+// A closed account of two operations, then its bytes, for the damage below.
+struct V3DamageTest : V3CompteTest {
+    V3DamageTest() {
+        auto compte = Create();
+        Add(*compte, MakeOp("Un", 10.0, kOpEngage));
+        Add(*compte, MakeOp("Deux", 20.0, kOpPointe));
+        compte.reset();
+        bytes = DataFork().substr(0, 512 + 2 * 256);
+        WriteDataFork(bytes);
+    }
+    std::string bytes;
+};
+
+TEST_F(V3DamageTest, DamagedHeadersAndBlocksAreRefused) {
+    const CPString damaged{kVUVCompteAlertStrings, kVUV3DamagedFileIndex};
+    const CPString version{kVUVCompteAlertStrings, kVUV3BadVersionIndex};
+    struct Case {
+        const char* what;
+        size_t at;
+        std::string put;
+        const CPString* text;
+    } cases[] = {
+        {"block marker", 768, std::string("\0\0\0\0", 4), &damaged},
+        {"block kind", 768 + 4, std::string("\x07", 1), &damaged},
+        {"file version", 18, std::string("\x01", 1), &version},
+        {"history not whole blocks", 356, std::string("\0\0\0\x80", 4), &damaged},
+        {"history past the end", 356, std::string("\0\0\x10\0", 4), &damaged},
+    };
+    for (const Case& c : cases) {
+        std::string broken = bytes;
+        broken.replace(c.at, c.put.size(), c.put);
+        WriteDataFork(broken);
+        try {
+            Open();
+            ADD_FAILURE() << c.what;
+        } catch (const CPException& e) {
+            EXPECT_EQ(Text(e.GetErrorStr()), Text(*c.text)) << c.what;
+        }
+        EXPECT_EQ(DataFork(), broken) << c.what << ": the file is left as it was";
+    }
+    WriteDataFork(bytes.substr(0, 200));
+    EXPECT_EQ(OpenCode(), 1) << "shorter than a header";
+}
+
+TEST_F(V3DamageTest, ATornLastBlockIsDroppedAndTheNextGoesAtTheAreaEnd) {
+    WriteDataFork(bytes + bytes.substr(512, 100));
+    ui.yesNoAnswers = {};
+    auto compte = Open();
+    EXPECT_EQ(compte->GetNbOfOperations(), 2);
+    EXPECT_EQ(DataFork().size(), bytes.size());
+    EXPECT_EQ(Add(*compte, MakeOp("Trois", 1.0, kOpEngage)), 1024);
+    EXPECT_EQ(DataFork().size(), bytes.size() + 256);
+}
+
+TEST_F(V3DamageTest, TotalsMismatchAsksBeforeAnythingIsCut) {
+    std::string stale = bytes;
+    PutDouble(stale, 318, 20.11); // reconciled total off by 0.11
+    const std::string withStream = stale + std::string("\xA5\xB1\xC9\x1D\x04", 5) + std::string(40, '\0');
+    WriteDataFork(withStream);
+    ui.yesNoAnswers = {false};
+    EXPECT_EQ(OpenCode(), kThrownBareCode + 0);
+    ASSERT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
+    EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo)[0].message.index, kVUV3CorrectTotalsIndex);
+    EXPECT_EQ(DataFork(), withStream) << "declining changes nothing";
+
+    ui.yesNoAnswers = {true};
+    {
+        auto compte = Open();
+        MontantSet sums;
+        compte->GetSumsValues(&sums);
+        EXPECT_EQ(sums.pointe, 20.0);
+        EXPECT_EQ(DataFork().size(), bytes.size()) << "the stream is cut once accepted";
+    }
+    // Off by 0.1 (10.1 against 10 is just under it in doubles): nothing asked.
+    std::string close = bytes;
+    PutDouble(close, 310, 10.1);
+    WriteDataFork(close);
+    ui.requests.clear();
+    Open();
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
+}
+
+TEST_F(V3DamageTest, APasswordIsAskedAndARefusalOpensNothing) {
+    {
+        ui.yesNoAnswers = {};
+        auto compte = Open();
+        compte->SetPassword(true, Pascal("secret"));
+    }
+    ui.passwordAnswers = {std::string("faux"), std::string("secret")};
+    EXPECT_EQ(OpenCode(), kNothingThrown);
+    const std::string before = DataFork();
+    std::string forkBefore, forkAfter;
+    PlatformReadResourceForkBytes(spec, &forkBefore);
+    ui.passwordAnswers = {std::string("faux"), std::string("encore")};
+    EXPECT_EQ(OpenCode(), kThrownBareCode + 0);
+    PlatformReadResourceForkBytes(spec, &forkAfter);
+    EXPECT_EQ(DataFork(), before) << "an opening stopped part-way saves nothing on closing";
+    EXPECT_EQ(forkAfter, forkBefore);
+    ui.passwordAnswers = {std::nullopt};
+    EXPECT_EQ(OpenCode(), kThrownBareCode + 0);
+    ASSERT_FALSE(ui.Of(PlatformRequestKind::Password).empty());
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Password)[0].message.listId, kVUV3PasswordStrings);
+}
+
+// A child adds operations until it is killed; every addition whose call returned
+// (reported through a pipe) must be there after reopening.
+TEST_F(V3CompteTest, KilledWhileAddingLosesNoReturnedOperation) {
+    Create().reset();
+    for (int round = 0; round < 3; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            PlatformScriptedInteraction answers;
+            answers.yesNoAnswers = {true};
+            PlatformSetUI(&answers);
+            VUV3Compte* compte = new VUV3Compte(spec);
+            compte->ICompte(false, false, true);
+            for (uint32_t i = 0;; ++i) {
+                Operation op = MakeOp("Auto", 1.0, kOpEngage);
+                int32_t id = 0;
+                compte->AddOperation(op, &id, false);
+                const uint32_t number = op.header.dataID;
+                if (write(fds[1], &number, sizeof number) != sizeof number) _exit(2);
+            }
+        }
+        close(fds[1]);
+        usleep(useconds_t(400000 + round * 150000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::vector<uint32_t> returned;
+        uint32_t number;
+        while (read(fds[0], &number, sizeof number) == sizeof number)
+            returned.push_back(number);
+        close(fds[0]);
+        EXPECT_FALSE(returned.empty()) << "round " << round;
+
+        ui.yesNoAnswers = {true};
+        auto compte = Open(false);
+        std::vector<bool> present(65536);
+        Operation op;
+        int32_t id = 0;
+        for (bool more = compte->GetFirstOperation(op, id); more; more = compte->GetNextOperation(op, id))
+            present[op.header.dataID] = true;
+        for (uint32_t n : returned)
+            EXPECT_TRUE(present[n]) << "round " << round << ", number " << n;
+        // Numbers never repeat after the interruption.
+        Operation next = MakeOp("Après", 1.0, kOpEngage);
+        int32_t nextId = 0;
+        compte->AddOperation(next, &nextId, false);
+        EXPECT_FALSE(present[next.header.dataID]);
+    }
+}
+
+} // namespace
