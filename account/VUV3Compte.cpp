@@ -96,6 +96,8 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
         mInfos.reload = 0;
         mInfos.lastReloadDate = now;
         CheckCompteData();
+        GetTotaux()->Reset();
+        GetTotaux()->Preload();
     }
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;

@@ -43,6 +43,8 @@ struct V3RepairTest : ::testing::Test {
             compte.CopyToFile(source, 0, kNow - 86400 * 10 - 1); // operations 1 and 2 before
         }
         bytes = folder.Read("Compte");
+        // The blocks alone: the totals stream that closing appended is a case of its own.
+        if (bytes.size() > 512u + 3 * 256) bytes.resize(512u + 3 * 256);
     }
     ~V3RepairTest() override { PlatformSetTestClock(std::nullopt); }
 

@@ -1,6 +1,7 @@
 // The version-3 account over real files: the bytes of the data fork, reopening,
 // the numbering limit, damaged files and an interrupted writer.
 #include "account/VUV3Compte.h"
+#include "accountmodules/VUVCompteTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -240,6 +241,36 @@ TEST_F(V3CompteTest, ThreeOperationsAndASplitByteForByteThenReopened) {
     ASSERT_TRUE(compte->GetNthOperation(4, &last, &lastId));
     EXPECT_EQ(Val(last.header.dataID), 7u);
     EXPECT_EQ(lastId, 1536);
+}
+
+TEST_F(V3CompteTest, TotalsComeBackFromTheSavedStreamAsFromTheOperations) {
+    const uint32_t date = kNow - 86400;
+    const uint16_t month = uint16_t(CPGetMonth(date)), year = uint16_t(CPGetYear(date));
+    {
+        auto compte = Create();
+        // Totals of categories the account no longer has are dropped when read back.
+        Str255 name = "\x07" "Revenus";
+        compte->GetCategories()->AddResource(3, name, Categorie(), nullptr);
+        Operation salaire = MakeOp("Salaire", 2500.0, kOpPointe);
+        salaire.categorie = 3;
+        salaire.mois = int16_t(month);
+        Operation courses = MakeOp("Courses", -120.5, kOpEngage);
+        courses.categorie = 3;
+        courses.mois = int16_t(month);
+        Add(*compte, salaire);
+        Add(*compte, courses);
+        ExtMontantSet totals;
+        compte->GetTotaux()->GetCategorieTotaux(3, month, year, totals);
+        ASSERT_EQ(double(totals), 2379.5);
+    }
+    ASSERT_GT(DataFork().size(), 512u + 2 * 256) << "closing appends the totals stream";
+    for (bool useStream : {true, false}) {
+        auto compte = Open(useStream);
+        ExtMontantSet totals;
+        compte->GetTotaux()->GetCategorieTotaux(3, month, year, totals);
+        EXPECT_EQ(totals.Pointe(), 2500.0) << useStream;
+        EXPECT_EQ(totals.Engage(), -120.5) << useStream;
+    }
 }
 
 TEST_F(V3CompteTest, DeletingKeepsBlocksAndCounts) {
