@@ -5,6 +5,8 @@
 #include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPDialogs.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
 
@@ -167,6 +169,44 @@ bool VUVUserPreferences::TestPassword(const unsigned char* password) {
     std::memset(stored, 0, sizeof stored);
     return ok;
 }
+namespace {
+
+// A password prompt of list 378 naming the group; false when cancelled.
+bool AskGroupPassword(short index, const unsigned char* groupName, unsigned char* typed) {
+    Str255 prompt;
+    CPStrCopy(CPString{short(kVUVUserPasswordStrings), index}, prompt);
+    CPStrInsertVar(prompt, 1, groupName);
+    PlatformMessage message{kVUVUserPasswordStrings, index,
+                            std::string(reinterpret_cast<const char*>(prompt + 1), prompt[0])};
+    std::string answer;
+    const bool ok = PlatformUI().AskPassword(message, answer);
+    if (ok) CPStrCopy(CPString(answer.c_str()), typed);
+    std::fill(answer.begin(), answer.end(), '\0');
+    return ok;
+}
+
+} // namespace
+
+bool VUVUserPreferences::TestPassword() {
+    Str255 stored = {};
+    if (!GetPassword(stored)) return true;
+    bool ok = mLastPassword[0] != 0 && CPEqualString(stored, mLastPassword, false);
+    Str255 name = {}, typed = {};
+    GetName(name);
+    for (short attempt = 1; !ok && attempt <= 2; ++attempt) {
+        if (!AskGroupPassword(attempt, name, typed)) break;
+        if (CPEqualString(stored, typed, false)) {
+            SetLastPassword(typed);
+            ok = true;
+        } else if (attempt == 2) {
+            CPAlertDialog(kVUVUserPasswordStrings, 3);
+        }
+    }
+    std::memset(stored, 0, sizeof stored);
+    std::memset(typed, 0, sizeof typed);
+    return ok;
+}
+
 void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
     CPStrCopy(mLastPassword, password);
 }

@@ -116,6 +116,7 @@ enum : short {
     kVUVDeviseRefCodeList = 277,
     kVUVDeviseRefNameList = 278,
     kVUVDeviseRefSymbolList = 279,
+    kVUVUserPasswordStrings = 378,
     kVUVUserDevisesStrings = 426,
     kVUVUserConvertDeviseIndex = 12,
     kVUVUserConvertEuroIndex = 11,
@@ -249,6 +250,10 @@ public:
 
     // true when the group has no password or this is it.
     virtual bool TestPassword(const unsigned char* password);
+    // Whether the group may be opened: no password, the one typed last, or the user
+    // types it (case and accents aside) at one of two prompts; false when cancelled
+    // or wrong twice.
+    virtual bool TestPassword();
     void GetLastPassword(unsigned char* password) const;
     void SetLastPassword(const unsigned char* password);
 

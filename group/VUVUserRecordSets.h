@@ -1,0 +1,103 @@
+// The record sets of a group over its record store, made in the order the group file
+// opens them and deleted in the reverse order (the saved indexes last, since the
+// sortable sets write their order there when they go). Both the file layer and the
+// in-memory test group build their sets here so that types and index ids agree.
+#pragma once
+
+#include "core/CPResourceSet_T.h"
+#include "group/VUVUserSets.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include <memory>
+#include <vector>
+
+// Sort-index ids of the group's sets in its index set ('HIER'); part of the file format.
+enum : short {
+    kVUVUserComptesIndexId = 1000,
+    kVUVUserCategoriesIndexId = 1001,
+    kVUVUserModesIndexId = 1002,
+    kVUVUserPostesIndexId = 1003,
+    kVUVUserTVAsIndexId = 1004,
+    kVUVUserDevisesIndexId = 1005,
+    kVUVUserSelectionsIndexId = 1012,
+    kVUVUserDicoIndexId = 1013,
+    kVUVUserFiltersSetsIndexId = 1015,
+    kVUVUserTiersIndexId = 1016,
+    kVUVUserDeclarationsTVAIndexId = 1017,
+    kVUVUserAffairesIndexId = 1018,
+    kVUVUserArticlesIndexId = 1019,
+    kVUVUserImmobilisationsIndexId = 1020,
+    kVUVUserFamiliesIndexId = 1021,
+    kVUVUserAffectationsIndexId = 1023,
+};
+
+// 'CATE': income first, then expense, savings and untyped categories, each kind in
+// the localised order of names; a type byte outside 0 to 3 sorts before them all.
+class VUVUserCategoriesSet : public VUVEncodedSortableSet_T<Categorie> {
+public:
+    VUVUserCategoriesSet(CPResourceStorage& storage, CPResourceSet& indexes);
+    using VUVEncodedSortableSet_T<Categorie>::CompareResources;
+    int32_t CompareResources(const unsigned char* name1, const Categorie& record1, const unsigned char* name2,
+                             const Categorie& record2) override;
+};
+
+class VUVUserRecordSets {
+public:
+    VUVUserRecordSets(CPResourceStorage& store, VUVProUserPrefs& prefs);
+    ~VUVUserRecordSets();
+    VUVUserRecordSets(const VUVUserRecordSets&) = delete;
+    VUVUserRecordSets& operator=(const VUVUserRecordSets&) = delete;
+
+    // The three small-note sets go first when a group closes.
+    void DeleteSmallNotes();
+    // Number of sets made over the store (the colours included).
+    size_t Count() const { return mSets.size(); }
+
+    CPResourceSet* indexes;
+    VUVUserPreferencesSet* preferences;
+    VUVUserComptesSet* comptes;
+    VUVUserComptesEventsSet* comptesEvents;
+    VUVUserDevisesSet* devises;
+    CPResourceSet* modes;
+    VUVUserCategoriesSet* categories;
+    CPResourceSet* affectations;
+    CPHierarchicResourceSet* postes;
+    CPResourceSet* postesExtra;
+    CPResourceSet* filters;
+    CPResourceSet* filtersSets;
+    CPResourceSet* dico;
+    CPResourceSet* opSelections;
+    CPResourceSet* facSelections;
+    CPResourceSet* userColumns;
+    CPResourceSet* listColumns;
+    CPResourceSet* facturesColumns;
+    VUVModuleDisplayPrefsSet* moduleDisplayPrefs;
+    CPResourceSet* externLinks;
+    CPResourceSet* externIDs;
+    VUVTablePrefsSet* tablePrefs;
+    VUVWindowPosSet* windowPos;
+    VUVDialogPosSet* dialogPos;
+    VUVPageSetupSet* pageSetup;
+    VUVSmallNotesTextSet* smallNotesText;
+    VUVSmallNotesStyleSet* smallNotesStyle;
+    VUVSmallNotesInfosSet* smallNotesInfos;
+    CPResourceSet* tvas;
+    CPResourceSet* declarationsTVA;
+    CPResourceSet* tiers;
+    CPResourceSet* affaires;
+    CPResourceSet* articles;
+    CPResourceSet* immobilisations;
+    CPHierarchicResourceSet* catFamilies;
+    // Over the main settings record, not the store.
+    VUVUserColorsSet* colors;
+
+private:
+    template <class S, class... A> S* Make(A&&... args) {
+        S* set = new S(std::forward<A>(args)...);
+        mSets.emplace_back(set);
+        return set;
+    }
+    void Delete(CPResourceSet* set);
+    std::vector<std::unique_ptr<CPResourceSet>> mSets;
+};
