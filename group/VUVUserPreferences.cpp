@@ -5,6 +5,7 @@
 #include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserTitresSet.h"
 #include "platform/UserInteraction.h"
 #include "ui/CPDialogs.h"
 #include "records/Categorie.h"
@@ -15,7 +16,7 @@
 
 VUVUserPreferences::VUVUserPreferences()
     : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
-      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()), mTitres(new VUVUserTitresSet(*this)) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 

@@ -37,6 +37,7 @@ class VUVUserColorsSet;
 class VUVUserComptesSet;
 class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
+class VUVUserTitresSet;
 class VUVModule;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
@@ -237,6 +238,8 @@ public:
     virtual CPResourceSet* GetFacturesColumns() = 0;
     virtual CPResourceSet* GetExternLinks() = 0;
     virtual CPResourceSet* GetExternIDs() = 0;
+    // The securities of the open accounts; empty until first updated.
+    VUVUserTitresSet* GetTitres() const { return mTitres.get(); }
     // The store of the group's file aliases and the file they are relative to.
     virtual CPResourceStorage& GetAliasHandler() = 0;
     virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
@@ -499,6 +502,7 @@ protected:
     std::vector<VUVModule*> mModules;
     std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
     std::unique_ptr<VUVTotauxServices> mTotaux;
+    std::unique_ptr<VUVUserTitresSet> mTitres;
 };
 
 // The open group as the group document; null when none is open.
