@@ -62,6 +62,17 @@ public:
     bool CanRemoveResource() override { return false; }
     bool CanRemoveResource(short) override { return false; }
     using CPResourceSet_T<Titre>::GetResource;
+    using CPResourceSet_T<Titre>::AddResource;
+    using CPResourceSet_T<Titre>::RemoveResource;
+    using CPResourceSet_T<Titre>::GetResourcesCount;
+    using CPResourceSet_T<Titre>::GetResourceSize;
+    using CPResourceSet_T<Titre>::GetNthResource;
+    using CPResourceSet_T<Titre>::SetResource;
+    using CPResourceSet_T<Titre>::SetResourceName;
+    using CPResourceSet_T<Titre>::ResourceExists;
+    using CPResourceSet_T<Titre>::GetResourceName;
+    using CPResourceSet_T<Titre>::GetResourceID;
+    using CPResourceSet_T<Titre>::GetUniqueID;
     using CPResourceSet_T<Titre>::EncodeResource;
     using CPResourceSet_T<Titre>::DecodeResource;
 
