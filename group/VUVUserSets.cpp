@@ -1,6 +1,7 @@
 #include "group/VUVUserSets.h"
 
 #include "core/CPColors.h"
+#include "ui/CPDialogs.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
@@ -137,7 +138,7 @@ VUVUserColorsSet::VUVUserColorsSet(VUVProUserPrefs& prefs)
     : CPResourceSet_T<CPRGBColor>(*this, kVUVUserColorsType), mPrefs(prefs) {}
 
 UserColorItem& VUVUserColorsSet::Item(short id) {
-    if (uint16_t(id) >= kUserColorsCount) throw 1; // as the stores do for a missing record
+    if (uint16_t(id) >= kUserColorsCount) throw short(1); // as the stores do for a missing record
     return mPrefs.colors[id];
 }
 
@@ -181,7 +182,7 @@ short VUVUserColorsSet::GetResourceID(uint32_t, const unsigned char* name) {
     for (short id = 0; id < kUserColorsCount; ++id) {
         Str255 own;
         CPStrCopy(mPrefs.colors[id].name, own, sizeof(ColorName) - 1);
-        if (CPEqualString(own, name, true)) return id;
+        if (CPEqualString(own, name, false)) return id;
     }
     return -1;
 }
@@ -199,4 +200,25 @@ void VUVUserColorsSet::SetResourceName(uint32_t, short id, const unsigned char* 
 
 bool VUVUserColorsSet::ResourceExists(short id) {
     return uint16_t(id) < kUserColorsCount;
+}
+
+unsigned char* VUVUserColorsSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(18)}, name);
+}
+
+bool VUVUserColorsSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    const CPRGBColor& c = Item(id).color;
+    colour = PlatformRGBColor{c.red, c.green, c.blue};
+    return true;
+}
+
+short VUVUserColorsSet::GetResourceImportMode() {
+    return CPYesOrNotDialog(353, 12) ? 0 : 1;
+}
+
+void VUVUserColorsSet::EncodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
+}
+void VUVUserColorsSet::DecodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
 }

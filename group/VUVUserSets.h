@@ -11,7 +11,7 @@
 constexpr uint32_t kVUVUserComptesType = CPFourCC("CPTE");
 constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
 constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
-constexpr uint32_t kVUVUserColorsType = CPFourCC("COLR");
+constexpr uint32_t kVUVUserColorsType = CPFourCC("COLO");
 
 constexpr uint32_t kVUVUserPreferencesType = CPFourCC("PREF");
 
@@ -101,9 +101,20 @@ public:
     void SetResourceName(uint32_t session, short id, const unsigned char* name) override;
 
     // ---- the set
+    unsigned char* GetResourceSetName(unsigned char* name) override;
     bool CanAddResource() override { return false; }
     bool CanRemoveResource() override { return false; }
     bool CanRemoveResource(short) override { return false; }
+    bool CanMoveResource() override { return false; }
+    void GetDefaultResource(short, CPRGBColor* colour) override { *colour = CPRGBColor(); }
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+    // There is no colour picker here yet: editing an entry changes nothing.
+    bool EditResource(unsigned char*, CPRGBColor*) override { return false; }
+    // Imported colours match by name (0) when the user says so, else by position (1).
+    short GetResourceImportMode() override;
+    // The three components, swapped for the other byte order.
+    void EncodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) override;
+    void DecodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) override;
     // Ids count from 0 here.
     bool ResourceExists(short id) override;
     using CPResourceSet_T<CPRGBColor>::GetResourcesCount;
@@ -118,6 +129,10 @@ public:
     using CPResourceSet_T<CPRGBColor>::GetNthResource;
     using CPResourceSet_T<CPRGBColor>::GetUniqueID;
     using CPResourceSet_T<CPRGBColor>::SetResourceName;
+    using CPResourceSet_T<CPRGBColor>::GetDefaultResource;
+    using CPResourceSet_T<CPRGBColor>::EditResource;
+    using CPResourceSet_T<CPRGBColor>::EncodeResource;
+    using CPResourceSet_T<CPRGBColor>::DecodeResource;
 
 private:
     UserColorItem& Item(short id);

@@ -1,6 +1,7 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
+#include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
@@ -198,6 +199,45 @@ TEST(UserSettings, ColoursComeFromTheMainRecord) {
     CPRGBColor written{9, 8, 7};
     set.SetResource(31, written);
     EXPECT_EQ(group.GetProUserPrefs().colors[31].color.red, 9);
+}
+
+TEST(UserSettings, ColoursAsARecordSet) {
+    MemoryUserPreferences group;
+    VUVUserColorsSet& set = *group.GetColors();
+    EXPECT_EQ(set.GetType(), CPFourCC("COLO"));
+    EXPECT_EQ(set.GetResourceIndex(0), 1);
+    EXPECT_EQ(set.GetNthResource(32, true), 31);
+    EXPECT_FALSE(set.ResourceExists(short(-1)));
+    EXPECT_FALSE(set.CanMoveResource());
+
+    set.SetResourceName(5, Pascal("Un nom de trente caractères !!"));
+    EXPECT_EQ(Name(set, 5), "Un nom de trente car");
+    set.SetResourceName(7, Pascal("Pr\x8E" "e")); // "Prée" in Mac Roman
+    set.SetResourceName(9, Pascal("pree"));
+    EXPECT_EQ(set.GetResourceID(Pascal("PREE")), 7); // case and accents aside, lowest id first
+    EXPECT_EQ(set.GetResourceID(Pascal("Absente")), -1);
+    EXPECT_FALSE(set.ResourceExists(Pascal("Absente")));
+
+    group.GetProUserPrefs().colors[2].color = {0x1234, 0x5678, 0x9ABC};
+    PlatformRGBColor colour;
+    ASSERT_TRUE(set.GetResourceColor(2, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{0x1234, 0x5678, 0x9ABC}));
+    CPRGBColor stored{0x1234, 0, 0};
+    set.EncodeResource(2, &stored, CPMacPowerPCEncoding());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&stored);
+    EXPECT_EQ(bytes[0], 0x12);
+    EXPECT_EQ(bytes[1], 0x34);
+    set.DecodeResource(2, &stored, CPMacPowerPCEncoding());
+    EXPECT_EQ(stored.red, 0x1234);
+    set.EncodeResource(2, &stored, CPMacIntelEncoding());
+    EXPECT_EQ(stored.red, 0x1234);
+
+    PlatformScriptedInteraction ui;
+    PlatformSetUI(&ui);
+    ui.yesNoAnswers = {true, false};
+    EXPECT_EQ(set.GetResourceImportMode(), 0);
+    EXPECT_EQ(set.GetResourceImportMode(), 1);
+    PlatformSetUI(nullptr);
 }
 
 TEST(UserLife, ModuleSlotsAndTheModulesList) {
