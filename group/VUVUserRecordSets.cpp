@@ -30,7 +30,7 @@ int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const
 
 VUVUserRecordSets::VUVUserRecordSets(CPResourceStorage& s, VUVProUserPrefs& prefs) {
     const uint32_t variable = kCPVariableResourceSize;
-    indexes = Make<CPResourceSet>(s, CPFourCC("HIER"), variable);
+    indexes = Make<VUVUserResIndexesSet>(s);
     CPResourceSet& idx = *indexes;
     preferences = Make<VUVUserPreferencesSet>(s);
     comptes = Make<VUVUserComptesSet>(s);

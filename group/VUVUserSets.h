@@ -27,6 +27,17 @@ public:
     void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
 };
 
+constexpr uint32_t kVUVUserResIndexesType = CPFourCC("HIER");
+
+// 'HIER': the saved orders and trees of the sortable and hierarchic sets, each
+// under its set's sort-index id.
+class VUVUserResIndexesSet : public CPResourceSet {
+public:
+    explicit VUVUserResIndexesSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserResIndexesType, kCPVariableResourceSize) {}
+    bool HasUniqueNames() override { return false; }
+};
+
 // 'CPTE': one record per account of the list, in list order.
 class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
 public:

@@ -6,6 +6,9 @@
 #include "core/CPFileStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "records/VUVUserBackupPrefs.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
@@ -515,6 +518,49 @@ TEST_F(GroupFile, RecordSetsAndSettingsOverTheFile) {
     EXPECT_EQ(colour.green, 0x4321);
     EXPECT_FALSE(group->GetResourceStorage().ResourceExists(kVers, 2)); // gone when settings were saved
     EXPECT_TRUE(group->GetResourceStorage().ResourceExists(kVers, 3));
+}
+
+TEST_F(GroupFile, SettingsRecordsAreConvertedByTheirId) {
+    group = Open(true);
+    CPResourceSet& prefs = *group->GetPreferences();
+    CPResourceStorage& store = group->GetResourceStorage();
+    const uint32_t pref = CPFourCC("PREF");
+    auto stored = [&](short id, size_t size) {
+        std::string bytes(size, '\0');
+        CPDataEncoding encoding;
+        store.GetResource(pref, id, encoding, bytes.data(), uint32_t(size));
+        return bytes;
+    };
+
+    VUVUserBackupPrefs backup;
+    backup.nextDate = 0x01020304;
+    backup.delay = 0x0A0B0C0D;
+    prefs.WriteResource(1040, Pascal("Sauvegarde"), &backup, sizeof backup);
+    VUVUserBackupPrefs read;
+    ASSERT_TRUE(prefs.ReadResource(1040, &read, sizeof read));
+    EXPECT_EQ(std::memcmp(&read, &backup, sizeof read), 0);
+    EXPECT_EQ(BE32(stored(1040, sizeof backup), 6), 0x0A0B0C0Du);
+
+    // Every list window of the group keeps its settings converted; the other ids
+    // are stored as they come, with a beep for the ones nobody declared.
+    for (short id : {short(1050), short(1091), short(1063)}) {
+        VUVDataViewerPrefs viewer;
+        viewer.sortColumn = 0x0102;
+        prefs.WriteResource(id, Pascal("Liste"), &viewer, sizeof viewer);
+        const std::string bytes = stored(id, sizeof viewer);
+        EXPECT_EQ(uint8_t(bytes[0]), 1) << id;
+        EXPECT_EQ(uint8_t(bytes[1]), 2) << id;
+    }
+    const uint32_t beeps = PlatformBeepCount();
+    prefs.WriteResource(10010, Pascal("Colonnes"), "\x01\x02", 2);
+    EXPECT_EQ(stored(10010, 2), "\x01\x02");
+    EXPECT_EQ(PlatformBeepCount(), beeps);
+    prefs.WriteResource(10003, Pascal("Colonnes"), "\x03\x04", 2);
+    EXPECT_EQ(stored(10003, 2), "\x03\x04");
+    prefs.WriteResource(10043, Pascal("Inconnu"), "\x05\x06", 2);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_TRUE(prefs.ResourceExists(10010)); // two records may share a name
+    EXPECT_TRUE(prefs.ResourceExists(10003));
 }
 
 } // namespace
