@@ -92,9 +92,9 @@ public:
     void ModifyFacture(int32_t position, const Facture& old, Facture& facture);
     void DeleteFacture(int32_t position);
     void GetFacture(int32_t position, FactureHeader* header);
-    void GetFacture(int32_t position, Facture* facture);
-    bool GetFirstFacture(FactureHeader* header, int32_t* position);
-    bool GetNextFacture(FactureHeader* header, int32_t* position);
+    void GetFacture(int32_t position, Facture* facture) override;
+    bool GetFirstFacture(FactureHeader* header, int32_t* position) override;
+    bool GetNextFacture(FactureHeader* header, int32_t* position) override;
     bool GetPreviousFacture(FactureHeader* header, int32_t* position);
     bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position);
 

@@ -12,6 +12,7 @@
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
+#include "records/Facture.h"
 #include "records/FactureVariables.h"
 #include "records/UserCompte.h"
 #include "records/VUVCategoriesReportInfos.h"
@@ -440,10 +441,16 @@ public:
     virtual void StartSynchronisation();
     virtual void StopSynchronisation() {}
 
+    // ---- invoices: kept by the file layer; a group without one has none to read
+    // and these throw.
+    virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
+    virtual bool GetNextFacture(FactureHeader* header, int32_t* position);
+    virtual void GetFacture(int32_t position, Facture* facture);
+
     // ---- shared records of the group used by the accounts (names and ids)
-    // true, with the account's name in text, when an open account of the list uses
-    // its entry of the same name. The group's own invoices cannot be read yet, so a
-    // "not used" answer is never given: that case throws.
+    // true when the group's own data use the entry (text: the group's name), else
+    // when an open account of the list uses its entry of the same name (text: the
+    // account's name); false for a missing or unnamed entry.
     virtual bool CategorieIsUsed(short id, unsigned char* text);
     virtual bool AffectationIsUsed(short id, unsigned char* text);
     virtual bool ModeIsUsed(short id, unsigned char* text);
@@ -478,8 +485,11 @@ protected:
     using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
     using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
     using AccountToBeDeleted = void (VUVCompteServices::*)(short);
-    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+    // Where the group itself uses a kind of entry.
+    enum class GroupUse { none, articlesCategorie, facturesMode, tauxTVA };
+    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, GroupUse use, AccountSetGetter getSet,
                      AccountIsUsed isUsed);
+    bool GroupUses(GroupUse use, short id);
     void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
                           AccountToBeDeleted remove);
     bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);

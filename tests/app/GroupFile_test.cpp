@@ -563,4 +563,41 @@ TEST_F(GroupFile, SettingsRecordsAreConvertedByTheirId) {
     EXPECT_TRUE(prefs.ResourceExists(10003));
 }
 
+TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
+    group = Open(true);
+    const char mode[sizeof(Mode)] = {};
+    group->GetModes()->AddResource(4, Pascal("Virement"), mode, sizeof mode, nullptr);
+    group->GetModes()->AddResource(5, Pascal("Espèces"), mode, sizeof mode, nullptr);
+    TauxTVA taux;
+    group->GetTVAs()->AddResource(2, Pascal("Normal"), &taux, sizeof taux, nullptr);
+    group->GetTVAs()->AddResource(3, Pascal("Réduit"), &taux, sizeof taux, nullptr);
+    Categorie categorie;
+    group->GetCategories()->AddResource(7, Pascal("Ventes"), &categorie, sizeof categorie, nullptr);
+    group->GetCategories()->AddResource(8, Pascal("Achats"), &categorie, sizeof categorie, nullptr);
+    Article article;
+    article.categorie = 7;
+    article.tva = 3;
+    group->GetArticles()->AddResource(1, Pascal("Vis"), &article, sizeof article, nullptr);
+
+    Facture facture = MakeFacture("Client", 1);
+    facture.header.mode = 4;
+    LigneFacture ligne;
+    facture.lignes.GetArrayItem(1, ligne);
+    ligne.tauxTVA = 2;
+    facture.lignes.SetArrayItem(1, &ligne);
+    int32_t position;
+    group->AddFacture(facture, &position, false);
+
+    unsigned char where[256];
+    EXPECT_TRUE(group->ModeIsUsed(4, where));
+    EXPECT_EQ(Text(where), kName);
+    EXPECT_FALSE(group->ModeIsUsed(5, where));
+    EXPECT_TRUE(group->TauxTVAIsUsed(2, where)); // by an invoice line
+    EXPECT_TRUE(group->TauxTVAIsUsed(3, where)); // by an article
+    EXPECT_TRUE(group->CategorieIsUsed(7, where));
+    EXPECT_FALSE(group->CategorieIsUsed(8, where));
+    EXPECT_FALSE(group->CategorieIsUsed(99, where)); // no such entry
+    EXPECT_FALSE(group->AffectationIsUsed(1, where));
+}
+
 } // namespace

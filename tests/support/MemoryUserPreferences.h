@@ -58,6 +58,9 @@ public:
     CPResourceSet* GetExternIDs() override { return mSets->externIDs; }
     CPResourceStorage& GetAliasHandler() override { return *mStore; }
     void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
+    // The memory group keeps no invoices.
+    bool GetFirstFacture(FactureHeader*, int32_t*) override { return false; }
+    bool GetNextFacture(FactureHeader*, int32_t*) override { return false; }
     bool GetPassword(unsigned char* password) override;
     void SetPassword(const unsigned char* password) override;
     using VUVUserPreferences::GetTiers;
