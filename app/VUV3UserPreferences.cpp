@@ -72,7 +72,7 @@ void VUV3UserPreferences::IUserPreferences(bool newFile, bool initialise, bool r
     mStorage.SetResRefnum(mStream->OpenResources(kCPReadWriteAccess));
     mDataStream = mStream.get();
 
-    mSets = std::make_unique<VUVUserRecordSets>(mStorage, mProUserPrefs);
+    mSets = std::make_unique<VUVUserRecordSets>(*this, mStorage, mProUserPrefs);
     LoadPreferences();
     if (newFile) NewFile();
     else LoadFile();

@@ -1,7 +1,7 @@
 #include "group/VUVUserRecordSets.h"
 
+#include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
-#include "records/Mode.h"
 #include "records/UserCompte.h"
 
 namespace {
@@ -18,8 +18,43 @@ int CategorieRank(uint8_t type) {
 
 } // namespace
 
-VUVUserCategoriesSet::VUVUserCategoriesSet(CPResourceStorage& storage, CPResourceSet& indexes)
-    : VUVEncodedSortableSet_T<Categorie>(storage, CPFourCC("CATE"), indexes, kVUVUserCategoriesIndexId) {}
+template <class T> bool VUVUserSharedSet_T<T>::GetResourceColor(short id, PlatformRGBColor& colour) {
+    T record;
+    this->GetDefaultResource(id, &record);
+    if (this->ResourceExists(id)) this->GetResource(id, &record);
+    if (record.colorID <= 0) return false;
+    // An id past the table fills nothing, yet the record counts as coloured.
+    mGroup.GetColor(record.colorID, colour, nullptr);
+    return true;
+}
+template class VUVUserSharedSet_T<Categorie>;
+template class VUVUserSharedSet_T<Affectation>;
+template class VUVUserSharedSet_T<Mode>;
+
+VUVUserCategoriesSet::VUVUserCategoriesSet(VUVUserPreferences& group, CPResourceStorage& storage,
+                                           CPResourceSet& indexes)
+    : VUVUserSharedSet_T<Categorie>(group, storage, CPFourCC("CATE"), indexes, kVUVUserCategoriesIndexId,
+                                    &VUVUserPreferences::CategorieIsUsed,
+                                    &VUVUserPreferences::CategorieToBeDeleted) {}
+
+namespace {
+
+void CheckTrees(VUVUserPreferences& group) {
+    for (CPResourceSet* tree : {group.GetPostes(), group.GetCatFamilies()})
+        if (tree) tree->CheckIndex();
+}
+
+} // namespace
+
+void VUVUserCategoriesSet::AddResource(short id, unsigned char* name, const Categorie& record, short* position) {
+    VUVUserSharedSet_T<Categorie>::AddResource(id, name, record, position);
+    CheckTrees(mGroup);
+}
+
+void VUVUserCategoriesSet::RemoveResource(short id, short position) {
+    VUVUserSharedSet_T<Categorie>::RemoveResource(id, position);
+    CheckTrees(mGroup);
+}
 
 int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const Categorie& record1,
                                                const unsigned char* name2, const Categorie& record2) {
@@ -28,7 +63,7 @@ int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const
     return PlatformCompareText(name1, name2);
 }
 
-VUVUserRecordSets::VUVUserRecordSets(CPResourceStorage& s, VUVProUserPrefs& prefs) {
+VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {
     const uint32_t variable = kCPVariableResourceSize;
     indexes = Make<VUVUserResIndexesSet>(s);
     CPResourceSet& idx = *indexes;
@@ -36,10 +71,12 @@ VUVUserRecordSets::VUVUserRecordSets(CPResourceStorage& s, VUVProUserPrefs& pref
     comptes = Make<VUVUserComptesSet>(s);
     comptesEvents = Make<VUVUserComptesEventsSet>(s);
     devises = Make<VUVUserDevisesSet>(s);
-    modes = Make<VUVEncodedSortableSet_T<Mode>>(s, CPFourCC("MODE"), idx, kVUVUserModesIndexId);
-    categories = Make<VUVUserCategoriesSet>(s, idx);
-    affectations =
-        Make<VUVEncodedSortableSet_T<Affectation>>(s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId);
+    modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
+                                           &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted);
+    categories = Make<VUVUserCategoriesSet>(group, s, idx);
+    affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
+                                                         &VUVUserPreferences::AffectationIsUsed,
+                                                         &VUVUserPreferences::AffectationToBeDeleted);
     postes = Make<CPHierarchicResourceSet>(s, CPFourCC("PBDG"), idx, kVUVUserPostesIndexId, variable);
     postes->SetSubResources(categories);
     postesExtra = Make<CPResourceSet>(s, CPFourCC("PBDX"), variable);

@@ -7,7 +7,10 @@
 #include "core/CPResourceSet_T.h"
 #include "group/VUVUserSets.h"
 #include "records/Categorie.h"
+#include "records/Mode.h"
 #include "records/VUVCompteDisplaySets.h"
+
+#include "platform/GrafPort.h"
 
 #include <memory>
 #include <vector>
@@ -32,19 +35,58 @@ enum : short {
     kVUVUserAffectationsIndexId = 1023,
 };
 
+class VUVUserPreferences;
+
+// The group's entries shared with the accounts (categories, allocations, payment
+// modes): one is removed only when nothing uses it, and the group is told first so
+// that the accounts drop their own copies; its colour is the group colour of its id.
+template <class T> class VUVUserSharedSet_T : public VUVEncodedSortableSet_T<T> {
+public:
+    using IsUsed = bool (VUVUserPreferences::*)(short, unsigned char*);
+    using ToBeDeleted = void (VUVUserPreferences::*)(short);
+    VUVUserSharedSet_T(VUVUserPreferences& group, CPResourceStorage& storage, uint32_t type, CPResourceSet& indexes,
+                       short indexId, IsUsed isUsed, ToBeDeleted toBeDeleted)
+        : VUVEncodedSortableSet_T<T>(storage, type, indexes, indexId), mGroup(group), mIsUsed(isUsed),
+          mToBeDeleted(toBeDeleted) {}
+
+    using VUVEncodedSortableSet_T<T>::CanRemoveResource;
+    using VUVEncodedSortableSet_T<T>::RemoveResource;
+    bool CanRemoveResource(short id) override {
+        Str255 scratch = {};
+        return !(mGroup.*mIsUsed)(id, scratch);
+    }
+    void RemoveResource(short id, short position) override {
+        (mGroup.*mToBeDeleted)(id);
+        VUVEncodedSortableSet_T<T>::RemoveResource(id, position);
+    }
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+
+protected:
+    VUVUserPreferences& mGroup;
+
+private:
+    IsUsed mIsUsed;
+    ToBeDeleted mToBeDeleted;
+};
+
 // 'CATE': income first, then expense, savings and untyped categories, each kind in
 // the localised order of names; a type byte outside 0 to 3 sorts before them all.
-class VUVUserCategoriesSet : public VUVEncodedSortableSet_T<Categorie> {
+// Adding or removing one makes the budget posts and the families check their trees.
+class VUVUserCategoriesSet : public VUVUserSharedSet_T<Categorie> {
 public:
-    VUVUserCategoriesSet(CPResourceStorage& storage, CPResourceSet& indexes);
-    using VUVEncodedSortableSet_T<Categorie>::CompareResources;
+    VUVUserCategoriesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    using VUVUserSharedSet_T<Categorie>::CompareResources;
+    using VUVUserSharedSet_T<Categorie>::AddResource;
+    using VUVUserSharedSet_T<Categorie>::RemoveResource;
+    void AddResource(short id, unsigned char* name, const Categorie& record, short* position) override;
+    void RemoveResource(short id, short position) override;
     int32_t CompareResources(const unsigned char* name1, const Categorie& record1, const unsigned char* name2,
                              const Categorie& record2) override;
 };
 
 class VUVUserRecordSets {
 public:
-    VUVUserRecordSets(CPResourceStorage& store, VUVProUserPrefs& prefs);
+    VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& store, VUVProUserPrefs& prefs);
     ~VUVUserRecordSets();
     VUVUserRecordSets(const VUVUserRecordSets&) = delete;
     VUVUserRecordSets& operator=(const VUVUserRecordSets&) = delete;
@@ -59,9 +101,9 @@ public:
     VUVUserComptesSet* comptes;
     VUVUserComptesEventsSet* comptesEvents;
     VUVUserDevisesSet* devises;
-    CPResourceSet* modes;
+    VUVUserSharedSet_T<Mode>* modes;
     VUVUserCategoriesSet* categories;
-    CPResourceSet* affectations;
+    VUVUserSharedSet_T<Affectation>* affectations;
     CPHierarchicResourceSet* postes;
     CPResourceSet* postesExtra;
     CPResourceSet* filters;

@@ -222,3 +222,9 @@ void VUVUserColorsSet::EncodeResource(short, CPRGBColor* colour, const CPDataEnc
 void VUVUserColorsSet::DecodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) {
     if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
 }
+
+bool VUVUserDevisesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    if (id != 1) return false;
+    colour = PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2};
+    return true;
+}

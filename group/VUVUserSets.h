@@ -71,6 +71,11 @@ class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
 public:
     explicit VUVUserDevisesSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
+    using VUVEncodedResourceSet_T<Devise>::CanRemoveResource;
+    // The reference currency stays.
+    bool CanRemoveResource(short id) override { return id != 1; }
+    // The reference currency shows in red; the others have no colour.
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
 };
 
 // The currencies as the list shows them: every record, named "code (name)" with a

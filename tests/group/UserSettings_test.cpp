@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/Mode.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -238,6 +239,46 @@ TEST(UserSettings, ColoursAsARecordSet) {
     EXPECT_EQ(set.GetResourceImportMode(), 0);
     EXPECT_EQ(set.GetResourceImportMode(), 1);
     PlatformSetUI(nullptr);
+}
+
+TEST(UserSets, RemovalRulesAndColoursOfTheSharedEntries) {
+    MemoryUserPreferences group;
+    group.GetProUserPrefs().colors[3].color = {10, 20, 30};
+    CPResourceSet& categories = *group.GetCategories();
+    Categorie coloured, plain, far;
+    coloured.colorID = 3;
+    far.colorID = 40;
+    categories.AddResource(7, Pascal("Ventes"), &coloured, sizeof coloured, nullptr);
+    categories.AddResource(8, Pascal("Achats"), &plain, sizeof plain, nullptr);
+    categories.AddResource(9, Pascal("Loin"), &far, sizeof far, nullptr);
+    Article article;
+    article.categorie = 7;
+    group.GetArticles()->AddResource(1, Pascal("Vis"), &article, sizeof article, nullptr);
+
+    EXPECT_FALSE(categories.CanRemoveResource(7)); // an article uses it
+    EXPECT_TRUE(categories.CanRemoveResource(8));
+    categories.RemoveResource(8);
+    EXPECT_FALSE(categories.ResourceExists(8));
+
+    PlatformRGBColor colour{1, 1, 1};
+    ASSERT_TRUE(categories.GetResourceColor(7, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{10, 20, 30}));
+    colour = {1, 1, 1};
+    EXPECT_TRUE(categories.GetResourceColor(9, colour)); // coloured, though past the table
+    EXPECT_EQ(colour, (PlatformRGBColor{1, 1, 1}));
+    EXPECT_FALSE(categories.GetResourceColor(8, colour)); // missing
+    Mode mode;
+    group.GetModes()->AddResource(2, Pascal("Carte"), &mode, sizeof mode, nullptr);
+    EXPECT_FALSE(group.GetModes()->GetResourceColor(2, colour)); // colour id 0
+
+    Devise devise;
+    group.GetDevises()->AddResource(1, Pascal("EUR"), devise, nullptr);
+    group.GetDevises()->AddResource(2, Pascal("USD"), devise, nullptr);
+    EXPECT_FALSE(group.GetDevises()->CanRemoveResource(1));
+    EXPECT_TRUE(group.GetDevises()->CanRemoveResource(2));
+    ASSERT_TRUE(group.GetDevises()->GetResourceColor(1, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2}));
+    EXPECT_FALSE(group.GetDevises()->GetResourceColor(2, colour));
 }
 
 TEST(UserLife, ModuleSlotsAndTheModulesList) {

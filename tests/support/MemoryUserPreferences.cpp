@@ -7,7 +7,7 @@ MemoryUserPreferences::MemoryUserPreferences(const FSSpec& file, MemoryResourceS
     : mFile(file),
       mOwnStore(store ? nullptr : new MemoryResourceStorage(CPMacPowerPCEncoding())),
       mStore(store ? store : mOwnStore.get()),
-      mSets(new VUVUserRecordSets(*mStore, mProUserPrefs)),
+      mSets(new VUVUserRecordSets(*this, *mStore, mProUserPrefs)),
       mPrevious(gUserPrefs) {
     gUserPrefs = this;
 }
