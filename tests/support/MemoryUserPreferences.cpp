@@ -1,20 +1,52 @@
 #include "tests/support/MemoryUserPreferences.h"
 
+#include "app/CMacFileStream.h"
+#include "app/MacResourceStorage.h"
 #include "core/CPCrypt.h"
 #include "core/CPString.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdlib>
+#include <string>
+
+struct MemoryUserPreferences::FileStore {
+    FileStore() : stream(folder.Spec("Groupe")) {
+        stream.Create(CPFourCC("VuvP"), CPFourCC("SOC3"), false);
+        store.SetResRefnum(stream.OpenResources(kCPReadWriteAccess));
+    }
+    TempFolder folder;
+    CMacFileStream stream;
+    MacResourceStorage store;
+};
+
+namespace {
+
+bool OnFile() {
+    const char* flag = std::getenv("KAMBRIO_GROUP_ON_FILE");
+    return flag && *flag && std::string(flag) != "0";
+}
+
+} // namespace
 
 MemoryUserPreferences::MemoryUserPreferences(const FSSpec& file, MemoryResourceStorage* store)
-    : mFile(file),
-      mOwnStore(store ? nullptr : new MemoryResourceStorage(CPMacPowerPCEncoding())),
-      mStore(store ? store : mOwnStore.get()),
-      mSets(new VUVUserRecordSets(*this, *mStore, mProUserPrefs)),
-      mPrevious(gUserPrefs) {
+    : mFile(file), mPrevious(gUserPrefs) {
+    if (store) {
+        mStore = store;
+    } else if (OnFile()) {
+        mFileStore = std::make_unique<FileStore>();
+        mStore = &mFileStore->store;
+    } else {
+        mOwnStore = std::make_unique<MemoryResourceStorage>(CPMacPowerPCEncoding());
+        mStore = mOwnStore.get();
+    }
+    mSets = std::make_unique<VUVUserRecordSets>(*this, *mStore, mProUserPrefs);
     gUserPrefs = this;
 }
 
 MemoryUserPreferences::~MemoryUserPreferences() {
     BroadcastIsBeingClosed();
     mSets.reset();
+    mFileStore.reset();
     if (gUserPrefs == this) gUserPrefs = mPrevious;
 }
 

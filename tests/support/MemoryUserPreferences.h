@@ -1,6 +1,9 @@
 // The group document over a record store in memory: every record set the file layer
 // would make, the main settings record kept in the object, the password scrambled
 // there, and the group file a test names (aliases of account files are relative to it).
+// With KAMBRIO_GROUP_ON_FILE set in the environment, a group given no store keeps its
+// records in the resource fork of a temporary file instead, through the live store,
+// so that the same tests run once more over a real file.
 #pragma once
 
 #include "group/VUVUserPreferences.h"
@@ -65,12 +68,14 @@ public:
     void SetPassword(const unsigned char* password) override;
     using VUVUserPreferences::GetTiers;
 
-    MemoryResourceStorage& Store() { return *mStore; }
+    CPResourceStorage& Store() { return *mStore; }
 
 private:
     FSSpec mFile;
-    std::unique_ptr<MemoryResourceStorage> mOwnStore;
-    MemoryResourceStorage* mStore;
+    struct FileStore;
+    std::unique_ptr<CPResourceStorage> mOwnStore;
+    std::unique_ptr<FileStore> mFileStore;
+    CPResourceStorage* mStore;
     std::unique_ptr<VUVUserRecordSets> mSets;
     VUVUserPreferencesServices* mPrevious;
 };
