@@ -69,7 +69,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     CPResourceSet& idx = *indexes;
     preferences = Make<VUVUserPreferencesSet>(s);
     comptes = Make<VUVUserComptesSet>(s);
-    comptesEvents = Make<VUVUserComptesEventsSet>(s);
+    comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
     devises = Make<VUVUserDevisesSet>(s);
     modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
                                            &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted);
@@ -77,9 +77,9 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
                                                          &VUVUserPreferences::AffectationIsUsed,
                                                          &VUVUserPreferences::AffectationToBeDeleted);
-    postes = Make<CPHierarchicResourceSet>(s, CPFourCC("PBDG"), idx, kVUVUserPostesIndexId, variable);
+    postes = Make<VUVUserPostesSet>(group, s, idx, kVUVUserPostesIndexId);
     postes->SetSubResources(categories);
-    postesExtra = Make<CPResourceSet>(s, CPFourCC("PBDX"), variable);
+    postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);
     filters = Make<CPResourceSet>(s, CPFourCC("FLTR"), variable);
     filtersSets = Make<CPHierarchicResourceSet>(s, CPFourCC("FLTS"), idx, kVUVUserFiltersSetsIndexId, variable);
     filtersSets->SetSubResources(filters);

@@ -104,8 +104,8 @@ public:
     VUVUserSharedSet_T<Mode>* modes;
     VUVUserCategoriesSet* categories;
     VUVUserSharedSet_T<Affectation>* affectations;
-    CPHierarchicResourceSet* postes;
-    CPResourceSet* postesExtra;
+    VUVUserPostesSet* postes;
+    VUVUserPostesExtraSet* postesExtra;
     CPResourceSet* filters;
     CPResourceSet* filtersSets;
     CPResourceSet* dico;

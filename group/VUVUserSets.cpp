@@ -1,11 +1,12 @@
 #include "group/VUVUserSets.h"
 
 #include "core/CPColors.h"
-#include "ui/CPDialogs.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -227,4 +228,85 @@ bool VUVUserDevisesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
     if (id != 1) return false;
     colour = PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2};
     return true;
+}
+
+// ---- accounts' events
+
+VUVUserComptesEventsSet::VUVUserComptesEventsSet(CPResourceStorage& storage, CPResourceSet* comptes)
+    : CPResourceSet(storage, kVUVUserComptesEventsType, kCPVariableResourceSize), mComptes(comptes) {
+    if (mComptes) mComptes->AddListener(this, true);
+}
+
+void VUVUserComptesEventsSet::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t, void*) {
+    if (broadcastClass == kCPResourceSetMessage) Check();
+}
+
+void VUVUserComptesEventsSet::Check() {
+    if (!mComptes) return;
+    std::vector<short> gone;
+    for (short n = 1, count = GetResourcesCount(); n <= count; ++n) {
+        const short id = GetNthResource(n, true);
+        if (!mComptes->ResourceExists(id)) gone.push_back(id);
+    }
+    for (short id : gone) RemoveResource(id);
+}
+
+// ---- budget posts
+
+enum : short { kPostesSetNameIndex = 22, kNewPosteIndex = 23, kPostesRootIndex = 4 };
+
+VUVUserPostesSet::VUVUserPostesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes,
+                                   short indexId)
+    : CPResourceSetArray_T<Poste, BudgetItem>(storage, CPFourCC("PBDG")),
+      CPHierarchicResourceIndex(this, indexes, indexId), mGroup(group) {}
+
+unsigned char* VUVUserPostesSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(kPostesSetNameIndex)}, name);
+}
+unsigned char* VUVUserPostesSet::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(kNewPosteIndex)}, name);
+}
+unsigned char* VUVUserPostesSet::GetResourceName(short id, unsigned char* name) {
+    if (id == 0) return CPStrCopy(CPString{short(359), short(kPostesRootIndex)}, name);
+    return CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName(id, name);
+}
+bool VUVUserPostesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    Poste poste;
+    if (id != 0 && ResourceExists(id)) GetResource(id, &poste);
+    if (poste.colorID <= 0) return false;
+    mGroup.GetColor(poste.colorID, colour, nullptr);
+    return true;
+}
+
+VUVUserPostesExtraSet::VUVUserPostesExtraSet(CPResourceStorage& storage, VUVUserPostesSet& postes)
+    : CPResourceSetArray_T<PosteExtra, PosteExtraItem>(storage, CPFourCC("PBDX")), mPostes(postes) {
+    mPostes.AddListener(this, true);
+}
+
+void VUVUserPostesExtraSet::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass != kCPResourceSetMessage || sender != static_cast<CPBroadcaster*>(&mPostes)) return;
+    if (code == kCPResourceRenamed && data) {
+        const short id = *static_cast<short*>(data);
+        if (!ResourceExists(id) || !mPostes.ResourceExists(id)) return;
+        Str255 name;
+        mPostes.GetResourceName(id, name);
+        SetResourceName(id, name);
+    } else if (code == kCPResourceRemoved || code == 1) {
+        CheckResources();
+    }
+}
+
+void VUVUserPostesExtraSet::CheckResources() {
+    std::vector<short> ids;
+    for (short n = 1, count = GetResourcesCount(); n <= count; ++n) ids.push_back(GetNthResource(n, true));
+    for (short id : ids) {
+        if (!mPostes.ResourceExists(id)) {
+            RemoveResource(id);
+            continue;
+        }
+        Str255 theirs, mine;
+        mPostes.GetResourceName(id, theirs);
+        GetResourceName(id, mine);
+        if (!CPEqualString(theirs, mine, true)) SetResourceName(id, theirs);
+    }
 }

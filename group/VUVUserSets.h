@@ -4,11 +4,15 @@
 #pragma once
 
 #include "core/CPArray.h"
+#include "core/CPResourceIndex.h"
+#include "platform/GrafPort.h"
 #include "records/UserCompte.h"
 #include "records/VUVEncodedSet_T.h"
 #include "records/VUVProUserPrefs.h"
 
 constexpr uint32_t kVUVUserComptesType = CPFourCC("CPTE");
+class VUVUserPreferences;
+
 constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
 constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
 constexpr uint32_t kVUVUserColorsType = CPFourCC("COLO");
@@ -47,10 +51,15 @@ public:
 
 // 'CEVT': per account, a header and its scheduled events, under the account's id.
 // The records have no fixed size.
-class VUVUserComptesEventsSet : public CPResourceSet {
+// Follows the accounts set: a record whose account left the list goes at the
+// accounts set's next broadcast.
+class VUVUserComptesEventsSet : public CPResourceSet, public CPListener {
 public:
-    explicit VUVUserComptesEventsSet(CPResourceStorage& storage)
-        : CPResourceSet(storage, kVUVUserComptesEventsType, kCPVariableResourceSize) {}
+    explicit VUVUserComptesEventsSet(CPResourceStorage& storage, CPResourceSet* comptes = nullptr);
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Removes the records of accounts that are no longer in the list.
+    void Check();
 
     // Header and items as one record, converted to the store's encoding.
     void WriteResource(short id, const unsigned char* name, const VUVUserEcheancierHeader& header,
@@ -63,6 +72,67 @@ public:
     void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
     void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
     bool HasUniqueNames() override { return false; }
+
+private:
+    CPResourceSet* mComptes;
+};
+
+// 'PBDG': the budget posts, each a header and its amounts by month, with the
+// categories placed under them; id 0 is the root, for categories under no post.
+class VUVUserPostesSet : public CPResourceSetArray_T<Poste, BudgetItem>, public CPHierarchicResourceIndex {
+public:
+    VUVUserPostesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes, short indexId);
+    using CPResourceSetArray_T<Poste, BudgetItem>::GetIndex;
+    using CPHierarchicResourceIndex::GetIndex;
+    using CPResourceSetArray_T<Poste, BudgetItem>::CanRemoveResource;
+    using CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName;
+    using CPResourceSetArray_T<Poste, BudgetItem>::EditResource;
+
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    bool CanRemoveResource(short id) override { return id != 0; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+    // The post dialog is not built yet: editing changes nothing.
+    bool EditResource(unsigned char*, Poste*) override { return false; }
+    void EncodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Encode(encoding); }
+    void DecodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Decode(encoding); }
+    void EncodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Encode(encoding); }
+    void DecodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Decode(encoding); }
+    using CPResourceSetArray_T<Poste, BudgetItem>::EncodeResource;
+    using CPResourceSetArray_T<Poste, BudgetItem>::DecodeResource;
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
+// 'PBDX': extra data of each post by month, under the post's id and name; follows
+// the posts set's renamings and removals.
+class VUVUserPostesExtraSet : public CPResourceSetArray_T<PosteExtra, PosteExtraItem>, public CPListener {
+public:
+    VUVUserPostesExtraSet(CPResourceStorage& storage, VUVUserPostesSet& postes);
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Renames each record to its post's name; removes those whose post is gone.
+    void CheckResources();
+
+    void EncodeResource(short, PosteExtra* header, const CPDataEncoding& encoding) override {
+        header->Encode(encoding);
+    }
+    void DecodeResource(short, PosteExtra* header, const CPDataEncoding& encoding) override {
+        header->Decode(encoding);
+    }
+    void EncodeItem(short, PosteExtraItem* item, const CPDataEncoding& encoding) override {
+        item->Encode(encoding);
+    }
+    void DecodeItem(short, PosteExtraItem* item, const CPDataEncoding& encoding) override {
+        item->Decode(encoding);
+    }
+    using CPResourceSetArray_T<PosteExtra, PosteExtraItem>::EncodeResource;
+    using CPResourceSetArray_T<PosteExtra, PosteExtraItem>::DecodeResource;
+
+private:
+    VUVUserPostesSet& mPostes;
 };
 
 // 'DEVI': the currencies; the record name is the currency code, record 1 the

@@ -600,4 +600,69 @@ TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
     EXPECT_FALSE(group->AffectationIsUsed(1, where));
 }
 
+TEST_F(GroupFile, BudgetPostsTheirExtrasAndTheEventsCache) {
+    group = Open(true);
+    auto& postes = static_cast<VUVUserPostesSet&>(*group->GetPostes());
+    auto& extras = static_cast<VUVUserPostesExtraSet&>(*group->GetPostesExtra());
+    CPArray_T<BudgetItem> amounts;
+    for (short month = 1; month <= 12; ++month) {
+        BudgetItem item(month, 2026);
+        item.montant = 100.0 * month;
+        amounts.AddItem(item);
+    }
+    Poste poste;
+    poste.colorID = 3;
+    postes.AddResource(5, Pascal("Loisirs"), poste, amounts, nullptr);
+    postes.AddResource(6, Pascal("Maison"), &poste, sizeof poste, nullptr); // header alone
+    std::string raw(300, '\0');
+    CPDataEncoding encoding;
+    const uint32_t size = group->GetResourceStorage().GetResourceSize(CPFourCC("PBDG"), 5);
+    EXPECT_EQ(size, 168u);
+    group->GetResourceStorage().GetResource(CPFourCC("PBDG"), 5, encoding, raw.data(), size);
+    EXPECT_EQ(raw.substr(22, 2), std::string("\x00\x0C", 2));
+    EXPECT_FALSE(postes.CanRemoveResource(0));
+    EXPECT_TRUE(postes.CanRemoveResource(5));
+    PlatformRGBColor colour;
+    EXPECT_TRUE(postes.GetResourceColor(5, colour));
+
+    const CPArray_T<PosteExtraItem> none;
+    extras.AddResource(5, Pascal("Loisirs"), PosteExtra(), none, nullptr);
+    extras.AddResource(6, Pascal("maison"), PosteExtra(), none, nullptr);
+    extras.AddResource(9, Pascal("Disparu"), PosteExtra(), none, nullptr);
+
+    Reopen();
+    VUVUserPostesSet& p = static_cast<VUVUserPostesSet&>(*group->GetPostes());
+    VUVUserPostesExtraSet& x = static_cast<VUVUserPostesExtraSet&>(*group->GetPostesExtra());
+    Poste header;
+    CPArray_T<BudgetItem> read;
+    ASSERT_TRUE(p.ReadResource(5, &header, read));
+    ASSERT_EQ(read.GetNumItems(), 12u);
+    BudgetItem december;
+    read.GetArrayItem(12, december);
+    EXPECT_DOUBLE_EQ(december.montant, 1200.0);
+    ASSERT_TRUE(p.ReadResource(6, &header, read));
+    EXPECT_EQ(read.GetNumItems(), 0u);
+
+    x.CheckResources();
+    EXPECT_FALSE(x.ResourceExists(9));
+    unsigned char name[256];
+    EXPECT_EQ(Text(x.GetResourceName(6, name)), "Maison");
+    p.SetResourceName(5, Pascal("Sorties"));
+    EXPECT_EQ(Text(x.GetResourceName(5, name)), "Sorties");
+    p.RemoveResource(5);
+    EXPECT_FALSE(x.ResourceExists(5));
+
+    // The cache of an account's events goes with the account's record.
+    VUVUserComptesEventsSet& events = *group->GetComptesEvents();
+    UserCompte compte;
+    group->GetComptes()->AddResource(3, Pascal("Courant"), compte, nullptr);
+    VUVUserEcheancierHeader eh;
+    events.WriteResource(3, Pascal("Courant"), eh, CPArray_T<VUVUserEcheancierItem>());
+    events.WriteResource(4, Pascal("Parti"), eh, CPArray_T<VUVUserEcheancierItem>());
+    group->GetComptes()->SetResourceName(3, Pascal("Compte courant"));
+    EXPECT_FALSE(events.ResourceExists(4)); // its account was removed while the group was closed
+    group->GetComptes()->RemoveResource(3);
+    EXPECT_FALSE(events.ResourceExists(3));
+}
+
 } // namespace
