@@ -376,8 +376,16 @@ void VUV3UserPreferences::AddFacture(Facture& facture, int32_t* position, bool k
     BroadcastUser(kVUVUserFactureAdded, &message);
 }
 
+int32_t VUV3UserPreferences::FactureOffset(int32_t position) const {
+    const int32_t offset = AreaOffset(position);
+    // Changing an invoice through the position of one of its items would free or
+    // count blocks of no invoice.
+    if (BlocHeader(offset).type != kFactureHeaderDataType) throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
+    return offset;
+}
+
 void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Facture& facture) {
-    AreaOffset(position);
+    FactureOffset(position);
     if (!old.header.header.deleted) {
         DeleteFactureBlocs(old.header.header.dataID, false);
         if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;
@@ -393,6 +401,7 @@ void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Fa
 }
 
 void VUV3UserPreferences::DeleteFacture(int32_t position) {
+    FactureOffset(position);
     Facture facture;
     GetFacture(position, &facture);
     if (facture.header.header.deleted) return;

@@ -85,7 +85,7 @@ public:
 
     // ---- invoices, addressed by the position of their header block in the data fork.
     // A position outside the loaded area, or not on a block, is refused with
-    // CPException (1, 603/5).
+    // CPException (1, 603/5); changing or deleting also needs an invoice header there.
     uint32_t GetNbOfFactures() const { return mProUserPrefs.nbOfFactures; }
     // Writes the invoice; its header gets its data id (kept with keepId) and dates.
     void AddFacture(Facture& facture, int32_t* position, bool keepId);
@@ -118,6 +118,8 @@ private:
     int32_t AreaSize() const { return int32_t(mArea.size()); }
     // The area offset of a block position; throws when it names no loaded block.
     int32_t AreaOffset(int32_t position) const;
+    // The same for the header block of an invoice.
+    int32_t FactureOffset(int32_t position) const;
     // Places a block (first free, else appended), writes it and answers its position.
     int32_t PlaceBloc(const unsigned char* bloc);
     void WriteAt(int32_t position, const void* data, int32_t size);

@@ -246,6 +246,11 @@ TEST_F(GroupFile, EnumeratingInvoices) {
         EXPECT_EQ(Thrown([&] { group->GetFacture(bad, &header); }), GroupText(5)) << bad;
         EXPECT_EQ(Thrown([&] { group->DeleteFacture(bad); }), GroupText(5)) << bad;
     }
+    // The billing address of the first invoice is no invoice to delete or change.
+    Facture f;
+    EXPECT_EQ(Thrown([&] { group->DeleteFacture(positions[0] + 352); }), GroupText(5));
+    EXPECT_EQ(Thrown([&] { group->ModifyFacture(positions[0] + 352, f, f); }), GroupText(5));
+    EXPECT_EQ(group->GetNbOfFactures(), 2u);
 }
 
 TEST_F(GroupFile, ZeroDecimalsReopenWithTheSameCounters) {
