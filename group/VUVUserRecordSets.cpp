@@ -1,5 +1,6 @@
 #include "group/VUVUserRecordSets.h"
 
+#include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
@@ -27,6 +28,12 @@ template <class T> bool VUVUserSharedSet_T<T>::GetResourceColor(short id, Platfo
     mGroup.GetColor(record.colorID, colour, nullptr);
     return true;
 }
+template <class T> unsigned char* VUVUserSharedSet_T<T>::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), mNameIndex}, name);
+}
+template <class T> unsigned char* VUVUserSharedSet_T<T>::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(mNameIndex + 1)}, name);
+}
 template class VUVUserSharedSet_T<Categorie>;
 template class VUVUserSharedSet_T<Affectation>;
 template class VUVUserSharedSet_T<Mode>;
@@ -35,7 +42,20 @@ VUVUserCategoriesSet::VUVUserCategoriesSet(VUVUserPreferences& group, CPResource
                                            CPResourceSet& indexes)
     : VUVUserSharedSet_T<Categorie>(group, storage, CPFourCC("CATE"), indexes, kVUVUserCategoriesIndexId,
                                     &VUVUserPreferences::CategorieIsUsed,
-                                    &VUVUserPreferences::CategorieToBeDeleted) {}
+                                    &VUVUserPreferences::CategorieToBeDeleted, 2) {}
+
+unsigned char* VUVUserKindCategoriesSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(354), mNameIndex}, name);
+}
+unsigned char* VUVUserKindCategoriesSet::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(354), short(mNameIndex + 1)}, name);
+}
+
+unsigned char* VUVUserMonnaiesSet::GetResourceName(short id, unsigned char* name) {
+    Devise devise;
+    GetResource(id, &devise);
+    return CPStrCopy(devise.monnaie, name);
+}
 
 namespace {
 
@@ -72,11 +92,11 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
     devises = Make<VUVUserDevisesSet>(s);
     modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
-                                           &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted);
+                                           &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted, 5);
     categories = Make<VUVUserCategoriesSet>(group, s, idx);
     affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
                                                          &VUVUserPreferences::AffectationIsUsed,
-                                                         &VUVUserPreferences::AffectationToBeDeleted);
+                                                         &VUVUserPreferences::AffectationToBeDeleted, 60);
     postes = Make<VUVUserPostesSet>(group, s, idx, kVUVUserPostesIndexId);
     postes->SetSubResources(categories);
     postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);

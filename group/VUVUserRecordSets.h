@@ -45,9 +45,13 @@ public:
     using IsUsed = bool (VUVUserPreferences::*)(short, unsigned char*);
     using ToBeDeleted = void (VUVUserPreferences::*)(short);
     VUVUserSharedSet_T(VUVUserPreferences& group, CPResourceStorage& storage, uint32_t type, CPResourceSet& indexes,
-                       short indexId, IsUsed isUsed, ToBeDeleted toBeDeleted)
+                       short indexId, IsUsed isUsed, ToBeDeleted toBeDeleted, short nameIndex)
         : VUVEncodedSortableSet_T<T>(storage, type, indexes, indexId), mGroup(group), mIsUsed(isUsed),
-          mToBeDeleted(toBeDeleted) {}
+          mToBeDeleted(toBeDeleted), mNameIndex(nameIndex) {}
+
+    // The set's name and the new record's, items n and n + 1 of list 359.
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 
     using VUVEncodedSortableSet_T<T>::CanRemoveResource;
     using VUVEncodedSortableSet_T<T>::RemoveResource;
@@ -67,6 +71,44 @@ protected:
 private:
     IsUsed mIsUsed;
     ToBeDeleted mToBeDeleted;
+    short mNameIndex;
+};
+
+// The categories of one kind (expense 1, income 2, savings 3), following the set.
+class VUVUserKindCategoriesSet : public CPSubResourceSet_T<Categorie> {
+public:
+    VUVUserKindCategoriesSet(CPResourceSet_T<Categorie>& categories, uint8_t type, short nameIndex)
+        : CPSubResourceSet_T<Categorie>(categories), mType(type), mNameIndex(nameIndex) {}
+    using CPSubResourceSet_T<Categorie>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Categorie& record) override { return record.type == mType; }
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+
+private:
+    uint8_t mType;
+    short mNameIndex;
+};
+class VUVUserDepensesCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserDepensesCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 1, 6) {}
+};
+class VUVUserRecettesCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserRecettesCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 2, 8) {}
+};
+class VUVUserEpargneCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserEpargneCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 3, 10) {}
+};
+
+// Every currency, named by its full name.
+class VUVUserMonnaiesSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit VUVUserMonnaiesSet(VUVUserDevisesSet* devises) : CPSubResourceSet_T<Devise>(*devises) {}
+    using CPSubResourceSet_T<Devise>::IsConcerned;
+    using CPSubResourceSet_T<Devise>::GetResourceName;
+    bool IsConcerned(const unsigned char*, Devise&) override { return true; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
 };
 
 // 'CATE': income first, then expense, savings and untyped categories, each kind in

@@ -4,6 +4,7 @@
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
+#include "group/VUVUserRecordSets.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -279,6 +280,37 @@ TEST(UserSets, RemovalRulesAndColoursOfTheSharedEntries) {
     ASSERT_TRUE(group.GetDevises()->GetResourceColor(1, colour));
     EXPECT_EQ(colour, (PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2}));
     EXPECT_FALSE(group.GetDevises()->GetResourceColor(2, colour));
+}
+
+TEST(UserSets, ViewsOfTheCategoriesByKindAndOfTheCurrencies) {
+    MemoryUserPreferences group;
+    auto& categories = static_cast<VUVUserCategoriesSet&>(*group.GetCategories());
+    Categorie depense, recette, aucune;
+    recette.type = 2;
+    aucune.type = 0;
+    categories.AddResource(1, Pascal("Loyer"), depense, nullptr);
+    categories.AddResource(2, Pascal("Salaire"), recette, nullptr);
+    categories.AddResource(3, Pascal("Divers"), aucune, nullptr);
+    VUVUserDepensesCategoriesSet depenses(categories);
+    VUVUserRecettesCategoriesSet recettes(categories);
+    ASSERT_EQ(depenses.GetResourcesCount(), 1);
+    EXPECT_EQ(depenses.GetNthResource(1, true), 1);
+    EXPECT_EQ(recettes.GetResourcesCount(), 1);
+    unsigned char name[256];
+    EXPECT_EQ(Text(depenses.GetResourceSetName(name)), "Cat\x8Egories de d\x8Epenses"); // Mac Roman
+    EXPECT_EQ(Text(categories.GetResourceSetName(name)), "Cat\x8Egories");
+
+    depense.type = 2; // changes kind: the views follow by themselves
+    categories.SetResource(1, depense);
+    EXPECT_EQ(depenses.GetResourcesCount(), 0);
+    EXPECT_EQ(recettes.GetResourcesCount(), 2);
+
+    Devise euro;
+    CPStrCopy(Pascal("Euro"), euro.monnaie);
+    group.GetDevises()->AddResource(1, Pascal("EUR"), euro, nullptr);
+    VUVUserMonnaiesSet monnaies(group.GetDevises());
+    ASSERT_EQ(monnaies.GetResourcesCount(), 1);
+    EXPECT_EQ(Text(monnaies.GetResourceName(1, name)), "Euro");
 }
 
 TEST(UserLife, ModuleSlotsAndTheModulesList) {
