@@ -5,6 +5,8 @@
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
 
+#include <cstring>
+
 namespace {
 
 int CategorieRank(uint8_t type) {
@@ -49,6 +51,57 @@ unsigned char* VUVUserKindCategoriesSet::GetResourceSetName(unsigned char* name)
 }
 unsigned char* VUVUserKindCategoriesSet::GetNewResourceName(unsigned char* name) {
     return CPStrCopy(CPString{short(354), short(mNameIndex + 1)}, name);
+}
+
+namespace {
+
+// Whether text begins with prefix: as many leading characters as prefix has.
+bool BeginsWith(const unsigned char* text, const unsigned char* prefix) {
+    if (text[0] < prefix[0]) return false;
+    Str255 head;
+    head[0] = prefix[0];
+    std::memcpy(head + 1, text + 1, prefix[0]);
+    return CPEqualString(head, prefix, false);
+}
+
+} // namespace
+
+VUVArticlesSubResourceSet::VUVArticlesSubResourceSet(CPResourceSet_T<Article>& articles, bool catalogueOnly,
+                                                     bool byReference, bool bothTexts, const unsigned char* filter)
+    : CPSubResourceSet_T<Article>(articles), mCatalogueOnly(catalogueOnly), mByReference(byReference),
+      mBothTexts(bothTexts) {
+    if (filter) CPStrCopy(filter, mFilter);
+}
+
+void VUVArticlesSubResourceSet::SetFilter(const unsigned char* filter) {
+    mFilter[0] = 0;
+    if (filter) CPStrCopy(filter, mFilter);
+    BuildArray();
+}
+
+bool VUVArticlesSubResourceSet::IsConcerned(const unsigned char* name, Article& article) {
+    if (mCatalogueOnly && !article.catalogue) return false;
+    if (mFilter[0] == 0) return true;
+    if (!mByReference) return BeginsWith(name, mFilter);
+    Str255 reference, codeBarre;
+    CPStrCopy(article.reference, reference, sizeof article.reference - 1);
+    CPStrCopy(article.codeBarre, codeBarre, sizeof article.codeBarre - 1);
+    return BeginsWith(reference, mFilter) || BeginsWith(codeBarre, mFilter);
+}
+
+unsigned char* VUVArticlesSubResourceSet::GetResourceName(short id, unsigned char* name) {
+    Article article;
+    GetResource(id, &article);
+    Str255 own = {}, reference = {};
+    CPSubResourceSet_T<Article>::GetResourceName(id, own);
+    CPStrCopy(article.reference, reference, sizeof article.reference - 1);
+    CPStrCopy(mByReference ? reference : own, name);
+    if (mBothTexts) {
+        CPStrConcat(name, CPString(" ["));
+        CPStrConcat(name, mByReference ? own : reference);
+        CPStrConcat(name, CPString("]"));
+    }
+    return name;
 }
 
 unsigned char* VUVUserMonnaiesSet::GetResourceName(short id, unsigned char* name) {

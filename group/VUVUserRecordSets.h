@@ -101,6 +101,37 @@ public:
     explicit VUVUserEpargneCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 3, 10) {}
 };
 
+// The VAT rates that apply to sales (allocation kinds 1 to 3).
+class VUVVenteTauxTVASubResourceSet : public CPSubResourceSet_T<TauxTVA> {
+public:
+    explicit VUVVenteTauxTVASubResourceSet(CPResourceSet_T<TauxTVA>& tvas) : CPSubResourceSet_T<TauxTVA>(tvas) {}
+    using CPSubResourceSet_T<TauxTVA>::IsConcerned;
+    bool IsConcerned(const unsigned char*, TauxTVA& taux) override {
+        return taux.affectation >= 1 && taux.affectation <= 3;
+    }
+};
+
+// The articles whose name (or, by reference, reference or bar code) begins with the
+// text typed so far, case and accents aside; optionally only catalogue articles.
+// Shown by name or by reference, with the other text in brackets on request.
+class VUVArticlesSubResourceSet : public CPSubResourceSet_T<Article> {
+public:
+    VUVArticlesSubResourceSet(CPResourceSet_T<Article>& articles, bool catalogueOnly, bool byReference,
+                              bool bothTexts, const unsigned char* filter = nullptr);
+    // Rebuilt at once, so that the count asked next is current.
+    void SetFilter(const unsigned char* filter);
+    using CPSubResourceSet_T<Article>::IsConcerned;
+    using CPSubResourceSet_T<Article>::GetResourceName;
+    bool IsConcerned(const unsigned char* name, Article& article) override;
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+
+private:
+    bool mCatalogueOnly;
+    bool mByReference;
+    bool mBothTexts;
+    Str255 mFilter = {};
+};
+
 // Every currency, named by its full name.
 class VUVUserMonnaiesSet : public CPSubResourceSet_T<Devise> {
 public:

@@ -313,6 +313,47 @@ TEST(UserSets, ViewsOfTheCategoriesByKindAndOfTheCurrencies) {
     EXPECT_EQ(Text(monnaies.GetResourceName(1, name)), "Euro");
 }
 
+TEST(UserSets, SalesViewsOfTheVATRatesAndTheArticles) {
+    MemoryUserPreferences group;
+    auto& tvas = static_cast<CPResourceSet_T<TauxTVA>&>(*group.GetTVAs());
+    TauxTVA vente, achat;
+    achat.affectation = 4;
+    tvas.AddResource(1, Pascal("Normal"), vente, nullptr);
+    tvas.AddResource(2, Pascal("Achats"), achat, nullptr);
+    VUVVenteTauxTVASubResourceSet ventes(tvas);
+    ASSERT_EQ(ventes.GetResourcesCount(), 1);
+    achat.affectation = 2; // enters the view
+    tvas.SetResource(2, achat);
+    EXPECT_EQ(ventes.GetResourcesCount(), 2);
+
+    auto& articles = static_cast<CPResourceSet_T<Article>&>(*group.GetArticles());
+    Article bolt, hors, code;
+    CPStrCopy(Pascal("A12"), bolt.reference);
+    hors.catalogue = 0;
+    CPStrCopy(Pascal("Z9"), code.reference);
+    CPStrCopy(Pascal("3760"), code.codeBarre);
+    articles.AddResource(1, Pascal("\x83l\x8E" "ment"), bolt, nullptr); // "Élément"
+    articles.AddResource(2, Pascal("Hors catalogue"), hors, nullptr);
+    articles.AddResource(3, Pascal("Vis"), code, nullptr);
+
+    VUVArticlesSubResourceSet byName(articles, true, false, true);
+    EXPECT_EQ(byName.GetResourcesCount(), 2); // empty filter: the catalogue
+    byName.SetFilter(Pascal("ELEM"));
+    ASSERT_EQ(byName.GetResourcesCount(), 1);
+    unsigned char name[256];
+    EXPECT_EQ(Text(byName.GetResourceName(1, name)), "\x83l\x8E" "ment [A12]");
+    byName.SetFilter(Pascal("El\x8E" "ments et plus")); // longer than the name
+    EXPECT_EQ(byName.GetResourcesCount(), 0);
+
+    VUVArticlesSubResourceSet byReference(articles, true, true, true, Pascal("37"));
+    ASSERT_EQ(byReference.GetResourcesCount(), 1); // by its bar code
+    EXPECT_EQ(byReference.GetNthResource(1, true), 3);
+    EXPECT_EQ(Text(byReference.GetResourceName(1, name)), "A12 [\x83l\x8E" "ment]");
+    VUVArticlesSubResourceSet referenceOnly(articles, false, true, false);
+    EXPECT_EQ(referenceOnly.GetResourcesCount(), 3);
+    EXPECT_EQ(Text(referenceOnly.GetResourceName(1, name)), "A12");
+}
+
 TEST(UserLife, ModuleSlotsAndTheModulesList) {
     MemoryUserPreferences group;
     auto* balance = reinterpret_cast<VUVModule*>(0x10);
