@@ -336,6 +336,13 @@ public:
     virtual bool CalculateMontantOrigine(double& amount, uint32_t originCode, uint32_t amountCode, double* origin);
     virtual bool GetMontantOrigineStr(double amount, uint32_t code, unsigned char* text, short decimals,
                                       bool thousands);
+    // The first currency, in the set's order, whose symbol is exactly that one: its
+    // code, or its record id; false when none has it.
+    virtual bool GetDeviseBySymbol(const unsigned char* symbol, uint32_t* code);
+    virtual bool GetDeviseBySymbol(const unsigned char* symbol, short* id);
+    // An amount typed with a currency symbol behind it ("12,50 $"): the amount and the
+    // currency's code; false without an amount, without a symbol or for an unknown one.
+    virtual bool FindMontantOrigine(const unsigned char* text, double* amount, uint32_t* code);
     // The name of the converted copy of the group ("name [EUR]").
     virtual void MakeConvertedName(uint32_t code, bool euro, unsigned char* name);
     // Converted copies need the group copy, not built yet: they throw.
