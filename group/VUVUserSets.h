@@ -101,6 +101,8 @@ public:
     void DecodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Decode(encoding); }
     using CPResourceSetArray_T<Poste, BudgetItem>::EncodeResource;
     using CPResourceSetArray_T<Poste, BudgetItem>::DecodeResource;
+    using CPHierarchicResourceIndex::EncodeItem;
+    using CPHierarchicResourceIndex::DecodeItem;
 
 private:
     VUVUserPreferences& mGroup;
