@@ -154,7 +154,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     postes->SetSubResources(categories);
     postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);
     filters = Make<CPResourceSet>(s, CPFourCC("FLTR"), variable);
-    filtersSets = Make<CPHierarchicResourceSet>(s, CPFourCC("FLTS"), idx, kVUVUserFiltersSetsIndexId, variable);
+    filtersSets = Make<VUVUserFiltersSetsSet>(s, idx, kVUVUserFiltersSetsIndexId);
     filtersSets->SetSubResources(filters);
     dico = Make<CPSortableResourceSet>(s, CPFourCC("TIER"), idx, kVUVUserDicoIndexId, variable);
     opSelections = Make<CPSortableResourceSet>(s, CPFourCC("SEL "), idx, kVUVUserSelectionsIndexId, variable);

@@ -180,7 +180,7 @@ public:
     VUVUserPostesSet* postes;
     VUVUserPostesExtraSet* postesExtra;
     CPResourceSet* filters;
-    CPResourceSet* filtersSets;
+    VUVUserFiltersSetsSet* filtersSets;
     CPResourceSet* dico;
     CPResourceSet* opSelections;
     CPResourceSet* facSelections;

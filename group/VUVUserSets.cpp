@@ -310,3 +310,39 @@ void VUVUserPostesExtraSet::CheckResources() {
         if (!CPEqualString(theirs, mine, true)) SetResourceName(id, theirs);
     }
 }
+
+// ---- names of the sets (list 359)
+
+namespace {
+
+unsigned char* SetString(short index, unsigned char* name) {
+    return CPStrCopy(CPString{short(359), index}, name);
+}
+
+} // namespace
+
+unsigned char* VUVUserComptesSet::GetResourceSetName(unsigned char* name) {
+    return SetString(26, name);
+}
+unsigned char* VUVUserComptesSet::GetNewResourceName(unsigned char* name) {
+    return SetString(27, name);
+}
+unsigned char* VUVUserDevisesSet::GetResourceSetName(unsigned char* name) {
+    return SetString(15, name);
+}
+unsigned char* VUVUserDevisesSet::GetNewResourceName(unsigned char* name) {
+    return SetString(17, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetResourceSetName(unsigned char* name) {
+    return SetString(48, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetUndefinedName(unsigned char* name) {
+    return SetString(50, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetNewResourceName(unsigned char* name) {
+    return SetString(49, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetResourceName(short id, unsigned char* name) {
+    if (id == 0) return SetString(50, name);
+    return CPHierarchicResourceSet::GetResourceName(id, name);
+}

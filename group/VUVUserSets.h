@@ -47,6 +47,8 @@ class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
 public:
     explicit VUVUserComptesSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<UserCompte>(storage, kVUVUserComptesType) {}
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 };
 
 // 'CEVT': per account, a header and its scheduled events, under the account's id.
@@ -137,6 +139,21 @@ private:
     VUVUserPostesSet& mPostes;
 };
 
+// 'FLTS': named sets of the saved filters, the filters under them; id 0 is the root,
+// for filters in no set.
+class VUVUserFiltersSetsSet : public CPHierarchicResourceSet {
+public:
+    VUVUserFiltersSetsSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+        : CPHierarchicResourceSet(storage, CPFourCC("FLTS"), indexes, indexId, kCPVariableResourceSize) {}
+    using CPHierarchicResourceSet::CanRemoveResource;
+    using CPHierarchicResourceSet::GetResourceName;
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetUndefinedName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    bool CanRemoveResource(short id) override { return id != 0; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+};
+
 // 'DEVI': the currencies; the record name is the currency code, record 1 the
 // group's reference currency.
 class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
@@ -146,6 +163,8 @@ public:
     using VUVEncodedResourceSet_T<Devise>::CanRemoveResource;
     // The reference currency stays.
     bool CanRemoveResource(short id) override { return id != 1; }
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
     // The reference currency shows in red; the others have no colour.
     bool GetResourceColor(short id, PlatformRGBColor& colour) override;
 };

@@ -299,6 +299,10 @@ TEST(UserSets, ViewsOfTheCategoriesByKindAndOfTheCurrencies) {
     unsigned char name[256];
     EXPECT_EQ(Text(depenses.GetResourceSetName(name)), "Cat\x8Egories de d\x8Epenses"); // Mac Roman
     EXPECT_EQ(Text(categories.GetResourceSetName(name)), "Cat\x8Egories");
+    EXPECT_EQ(Text(group.GetFiltersSets()->GetResourceName(0, name)), "Sans groupe");
+    EXPECT_FALSE(group.GetFiltersSets()->CanRemoveResource(0));
+    EXPECT_EQ(Text(group.GetPostes()->GetResourceName(0, name)), "Sans poste");
+    EXPECT_EQ(Text(group.GetComptes()->GetResourceSetName(name)), "Comptes");
 
     depense.type = 2; // changes kind: the views follow by themselves
     categories.SetResource(1, depense);
