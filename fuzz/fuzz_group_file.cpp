@@ -22,6 +22,14 @@ const std::string& Folder() {
         if (!made) std::abort();
         return std::string(made);
     }();
+    static const bool cleaned = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
+        return true;
+    }();
+    (void)cleaned;
     return folder;
 }
 
