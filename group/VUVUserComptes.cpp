@@ -9,6 +9,7 @@
 #include "core/CPModelObject.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserTitresSet.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "ui/CPChoosers.h"
@@ -318,6 +319,7 @@ void VUVUserPreferences::CompteBeingClosed(VUVUserCompteServices& account) {
     short position = 0;
     if (!GetCompteIndex(account, &position)) return;
     SaveCompteInfos(account, position);
+    if (mTitres) mTitres->CompteBeingClosed(account);
     account.GetCompteBroadcaster().RemoveListener(this);
     BroadcastUser(kVUVUserCompteClosing, &account);
 }

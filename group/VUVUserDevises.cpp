@@ -264,3 +264,68 @@ void VUVUserPreferences::DoUserConvertToDevise(uint32_t, bool) {
 void VUVUserPreferences::DoUserConvertToEuro() {
     throw CPException(kUnimpErr);
 }
+
+bool VUVUserPreferences::GetDeviseBySymbol(const unsigned char* symbol, short* id) {
+    VUVUserDevisesSet* set = GetDevises();
+    for (short n = 1, count = set ? set->GetResourcesCount() : 0; n <= count; ++n) {
+        const short candidate = set->GetNthResource(n, true);
+        Devise devise;
+        if (!set->ReadResource(candidate, &devise)) continue;
+        Str255 own;
+        CPStrCopy(devise.symbol, own, sizeof devise.symbol - 1);
+        if (!CPEqualString(own, symbol, true)) continue;
+        *id = candidate;
+        return true;
+    }
+    return false;
+}
+
+bool VUVUserPreferences::GetDeviseBySymbol(const unsigned char* symbol, uint32_t* code) {
+    short id = 0;
+    if (!GetDeviseBySymbol(symbol, &id)) return false;
+    Str255 name;
+    GetDevises()->GetResourceName(id, name);
+    *code = DeviseNameToCode(name);
+    return true;
+}
+
+namespace {
+
+void Trim(unsigned char* s) {
+    int first = 1, last = s[0];
+    while (first <= last && s[first] == ' ') ++first;
+    while (last >= first && s[last] == ' ') --last;
+    const int length = last >= first ? last - first + 1 : 0;
+    std::memmove(s + 1, s + first, size_t(length));
+    s[0] = uint8_t(length);
+}
+
+} // namespace
+
+bool VUVUserPreferences::FindMontantOrigine(const unsigned char* text, double* amount, uint32_t* code) {
+    Str255 all;
+    CPStrCopy(text, all);
+    Trim(all);
+    const unsigned char decimal = CPGetDecimalChar(), thousands = CPGetThousandSep();
+    int split = 1;
+    for (; split <= all[0]; ++split) {
+        const unsigned char c = all[split];
+        const bool part = (c >= '0' && c <= '9') || c == '.' || c == ',' || c == decimal ||
+                          (thousands != 0 && c == thousands);
+        if (!part) break;
+    }
+    Str255 number, symbol;
+    number[0] = uint8_t(split - 1);
+    std::memcpy(number + 1, all + 1, number[0]);
+    symbol[0] = uint8_t(all[0] - number[0]);
+    std::memcpy(symbol + 1, all + split, symbol[0]);
+    Trim(number);
+    Trim(symbol);
+    double value = 0;
+    short id = 0;
+    if (number[0] == 0 || symbol[0] == 0 || !MacStrToNum(number, value) || !GetDeviseBySymbol(symbol, &id))
+        return false;
+    *amount = value;
+    *code = DeviseIdToCode(id);
+    return true;
+}

@@ -5,6 +5,9 @@
 #include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserTitresSet.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPDialogs.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
 
@@ -13,7 +16,7 @@
 
 VUVUserPreferences::VUVUserPreferences()
     : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
-      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()) {
+      mUserAddress(new VUVUserAddress()), mSettings(NewSettings()), mTitres(new VUVUserTitresSet(*this)) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 
@@ -167,6 +170,44 @@ bool VUVUserPreferences::TestPassword(const unsigned char* password) {
     std::memset(stored, 0, sizeof stored);
     return ok;
 }
+namespace {
+
+// A password prompt of list 378 naming the group; false when cancelled.
+bool AskGroupPassword(short index, const unsigned char* groupName, unsigned char* typed) {
+    Str255 prompt;
+    CPStrCopy(CPString{short(kVUVUserPasswordStrings), index}, prompt);
+    CPStrInsertVar(prompt, 1, groupName);
+    PlatformMessage message{kVUVUserPasswordStrings, index,
+                            std::string(reinterpret_cast<const char*>(prompt + 1), prompt[0])};
+    std::string answer;
+    const bool ok = PlatformUI().AskPassword(message, answer);
+    if (ok) CPStrCopy(CPString(answer.c_str()), typed);
+    std::fill(answer.begin(), answer.end(), '\0');
+    return ok;
+}
+
+} // namespace
+
+bool VUVUserPreferences::TestPassword() {
+    Str255 stored = {};
+    if (!GetPassword(stored)) return true;
+    bool ok = mLastPassword[0] != 0 && CPEqualString(stored, mLastPassword, false);
+    Str255 name = {}, typed = {};
+    GetName(name);
+    for (short attempt = 1; !ok && attempt <= 2; ++attempt) {
+        if (!AskGroupPassword(attempt, name, typed)) break;
+        if (CPEqualString(stored, typed, false)) {
+            SetLastPassword(typed);
+            ok = true;
+        } else if (attempt == 2) {
+            CPAlertDialog(kVUVUserPasswordStrings, 3);
+        }
+    }
+    std::memset(stored, 0, sizeof stored);
+    std::memset(typed, 0, sizeof typed);
+    return ok;
+}
+
 void VUVUserPreferences::GetLastPassword(unsigned char* password) const {
     CPStrCopy(mLastPassword, password);
 }
@@ -200,11 +241,53 @@ bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char*
 
 // ---- entries shared with the accounts
 
-bool VUVUserPreferences::EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
-                                     AccountIsUsed isUsed) {
+bool VUVUserPreferences::GetFirstFacture(FactureHeader*, int32_t*) {
+    throw CPException(kUnimpErr);
+}
+bool VUVUserPreferences::GetNextFacture(FactureHeader*, int32_t*) {
+    throw CPException(kUnimpErr);
+}
+void VUVUserPreferences::GetFacture(int32_t, Facture*) {
+    throw CPException(kUnimpErr);
+}
+
+bool VUVUserPreferences::GroupUses(GroupUse use, short id) {
+    if (use == GroupUse::none) return false;
+    if (use == GroupUse::facturesMode || use == GroupUse::tauxTVA) {
+        FactureHeader header;
+        int32_t position = 0;
+        for (bool more = GetFirstFacture(&header, &position); more; more = GetNextFacture(&header, &position)) {
+            if (use == GroupUse::facturesMode) {
+                if (header.mode == id) return true;
+                continue;
+            }
+            Facture facture;
+            GetFacture(position, &facture);
+            for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count; ++n) {
+                LigneFacture ligne;
+                facture.lignes.GetArrayItem(n, ligne);
+                if (ligne.tauxTVA == id) return true;
+            }
+        }
+        if (use == GroupUse::facturesMode) return false;
+    }
+    CPResourceSet* articles = GetArticles();
+    for (short n = 1, count = articles ? articles->GetResourcesCount() : 0; n <= count; ++n) {
+        Article article;
+        if (!articles->ReadResource(articles->GetNthResource(n, true), &article, sizeof article)) continue;
+        if ((use == GroupUse::tauxTVA ? article.tva : article.categorie) == id) return true;
+    }
+    return false;
+}
+
+bool VUVUserPreferences::EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, GroupUse use,
+                                     AccountSetGetter getSet, AccountIsUsed isUsed) {
+    if (use != GroupUse::tauxTVA) GetName(text);
     Str255 name;
     if (!own || !own->ResourceExists(id)) return false;
     own->GetResourceName(id, name);
+    if (name[0] == 0) return false;
+    if (GroupUses(use, id)) return true;
     for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
         VUVUserCompteServices* account = nullptr;
         if (!GetNthCompte(p, &account, false)) continue;
@@ -215,8 +298,7 @@ bool VUVUserPreferences::EntryIsUsed(CPResourceSet* own, short id, unsigned char
             return true;
         }
     }
-    // What the group's own invoices use cannot be read yet: no "unused" answer.
-    throw CPException(kUnimpErr);
+    return false;
 }
 
 void VUVUserPreferences::EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet,
@@ -238,18 +320,20 @@ void VUVUserPreferences::EntryToBeDeleted(CPResourceSet* own, short id, AccountS
 }
 
 bool VUVUserPreferences::CategorieIsUsed(short id, unsigned char* text) {
-    return EntryIsUsed(GetCategories(), id, text, &VUVCompteServices::GetCategories,
+    return EntryIsUsed(GetCategories(), id, text, GroupUse::articlesCategorie, &VUVCompteServices::GetCategories,
                        &VUVCompteServices::CategorieIsUsed);
 }
 bool VUVUserPreferences::AffectationIsUsed(short id, unsigned char* text) {
-    return EntryIsUsed(GetAffectations(), id, text, &VUVCompteServices::GetAffectations,
+    return EntryIsUsed(GetAffectations(), id, text, GroupUse::none, &VUVCompteServices::GetAffectations,
                        &VUVCompteServices::AffectationIsUsed);
 }
 bool VUVUserPreferences::ModeIsUsed(short id, unsigned char* text) {
-    return EntryIsUsed(GetModes(), id, text, &VUVCompteServices::GetModes, &VUVCompteServices::ModeIsUsed);
+    return EntryIsUsed(GetModes(), id, text, GroupUse::facturesMode, &VUVCompteServices::GetModes,
+                       &VUVCompteServices::ModeIsUsed);
 }
 bool VUVUserPreferences::TauxTVAIsUsed(short id, unsigned char* text) {
-    return EntryIsUsed(GetTVAs(), id, text, &VUVCompteServices::GetTVAs, &VUVCompteServices::TauxTVAIsUsed);
+    return EntryIsUsed(GetTVAs(), id, text, GroupUse::tauxTVA, &VUVCompteServices::GetTVAs,
+                       &VUVCompteServices::TauxTVAIsUsed);
 }
 void VUVUserPreferences::CategorieToBeDeleted(short id) {
     EntryToBeDeleted(GetCategories(), id, &VUVCompteServices::GetCategories, &VUVCompteServices::CategorieIsUsed,

@@ -12,6 +12,7 @@
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
+#include "records/Facture.h"
 #include "records/FactureVariables.h"
 #include "records/UserCompte.h"
 #include "records/VUVCategoriesReportInfos.h"
@@ -37,6 +38,7 @@ class VUVUserColorsSet;
 class VUVUserComptesSet;
 class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
+class VUVUserTitresSet;
 class VUVModule;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
@@ -116,6 +118,7 @@ enum : short {
     kVUVDeviseRefCodeList = 277,
     kVUVDeviseRefNameList = 278,
     kVUVDeviseRefSymbolList = 279,
+    kVUVUserPasswordStrings = 378,
     kVUVUserDevisesStrings = 426,
     kVUVUserConvertDeviseIndex = 12,
     kVUVUserConvertEuroIndex = 11,
@@ -236,6 +239,8 @@ public:
     virtual CPResourceSet* GetFacturesColumns() = 0;
     virtual CPResourceSet* GetExternLinks() = 0;
     virtual CPResourceSet* GetExternIDs() = 0;
+    // The securities of the open accounts; empty until first updated.
+    VUVUserTitresSet* GetTitres() const { return mTitres.get(); }
     // The store of the group's file aliases and the file they are relative to.
     virtual CPResourceStorage& GetAliasHandler() = 0;
     virtual void GetAliasRelativeFileSpec(FSSpec* file) = 0;
@@ -249,6 +254,10 @@ public:
 
     // true when the group has no password or this is it.
     virtual bool TestPassword(const unsigned char* password);
+    // Whether the group may be opened: no password, the one typed last, or the user
+    // types it (case and accents aside) at one of two prompts; false when cancelled
+    // or wrong twice.
+    virtual bool TestPassword();
     void GetLastPassword(unsigned char* password) const;
     void SetLastPassword(const unsigned char* password);
 
@@ -327,6 +336,13 @@ public:
     virtual bool CalculateMontantOrigine(double& amount, uint32_t originCode, uint32_t amountCode, double* origin);
     virtual bool GetMontantOrigineStr(double amount, uint32_t code, unsigned char* text, short decimals,
                                       bool thousands);
+    // The first currency, in the set's order, whose symbol is exactly that one: its
+    // code, or its record id; false when none has it.
+    virtual bool GetDeviseBySymbol(const unsigned char* symbol, uint32_t* code);
+    virtual bool GetDeviseBySymbol(const unsigned char* symbol, short* id);
+    // An amount typed with a currency symbol behind it ("12,50 $"): the amount and the
+    // currency's code; false without an amount, without a symbol or for an unknown one.
+    virtual bool FindMontantOrigine(const unsigned char* text, double* amount, uint32_t* code);
     // The name of the converted copy of the group ("name [EUR]").
     virtual void MakeConvertedName(uint32_t code, bool euro, unsigned char* name);
     // Converted copies need the group copy, not built yet: they throw.
@@ -432,10 +448,16 @@ public:
     virtual void StartSynchronisation();
     virtual void StopSynchronisation() {}
 
+    // ---- invoices: kept by the file layer; a group without one has none to read
+    // and these throw.
+    virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
+    virtual bool GetNextFacture(FactureHeader* header, int32_t* position);
+    virtual void GetFacture(int32_t position, Facture* facture);
+
     // ---- shared records of the group used by the accounts (names and ids)
-    // true, with the account's name in text, when an open account of the list uses
-    // its entry of the same name. The group's own invoices cannot be read yet, so a
-    // "not used" answer is never given: that case throws.
+    // true when the group's own data use the entry (text: the group's name), else
+    // when an open account of the list uses its entry of the same name (text: the
+    // account's name); false for a missing or unnamed entry.
     virtual bool CategorieIsUsed(short id, unsigned char* text);
     virtual bool AffectationIsUsed(short id, unsigned char* text);
     virtual bool ModeIsUsed(short id, unsigned char* text);
@@ -470,8 +492,11 @@ protected:
     using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
     using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
     using AccountToBeDeleted = void (VUVCompteServices::*)(short);
-    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, AccountSetGetter getSet,
+    // Where the group itself uses a kind of entry.
+    enum class GroupUse { none, articlesCategorie, facturesMode, tauxTVA };
+    bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, GroupUse use, AccountSetGetter getSet,
                      AccountIsUsed isUsed);
+    bool GroupUses(GroupUse use, short id);
     void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
                           AccountToBeDeleted remove);
     bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
@@ -494,6 +519,7 @@ protected:
     std::vector<VUVModule*> mModules;
     std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
     std::unique_ptr<VUVTotauxServices> mTotaux;
+    std::unique_ptr<VUVUserTitresSet> mTitres;
 };
 
 // The open group as the group document; null when none is open.

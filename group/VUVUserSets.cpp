@@ -4,7 +4,9 @@
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -137,7 +139,7 @@ VUVUserColorsSet::VUVUserColorsSet(VUVProUserPrefs& prefs)
     : CPResourceSet_T<CPRGBColor>(*this, kVUVUserColorsType), mPrefs(prefs) {}
 
 UserColorItem& VUVUserColorsSet::Item(short id) {
-    if (uint16_t(id) >= kUserColorsCount) throw 1; // as the stores do for a missing record
+    if (uint16_t(id) >= kUserColorsCount) throw short(1); // as the stores do for a missing record
     return mPrefs.colors[id];
 }
 
@@ -181,7 +183,7 @@ short VUVUserColorsSet::GetResourceID(uint32_t, const unsigned char* name) {
     for (short id = 0; id < kUserColorsCount; ++id) {
         Str255 own;
         CPStrCopy(mPrefs.colors[id].name, own, sizeof(ColorName) - 1);
-        if (CPEqualString(own, name, true)) return id;
+        if (CPEqualString(own, name, false)) return id;
     }
     return -1;
 }
@@ -199,4 +201,148 @@ void VUVUserColorsSet::SetResourceName(uint32_t, short id, const unsigned char* 
 
 bool VUVUserColorsSet::ResourceExists(short id) {
     return uint16_t(id) < kUserColorsCount;
+}
+
+unsigned char* VUVUserColorsSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(18)}, name);
+}
+
+bool VUVUserColorsSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    const CPRGBColor& c = Item(id).color;
+    colour = PlatformRGBColor{c.red, c.green, c.blue};
+    return true;
+}
+
+short VUVUserColorsSet::GetResourceImportMode() {
+    return CPYesOrNotDialog(353, 12) ? 0 : 1;
+}
+
+void VUVUserColorsSet::EncodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
+}
+void VUVUserColorsSet::DecodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
+}
+
+bool VUVUserDevisesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    if (id != 1) return false;
+    colour = PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2};
+    return true;
+}
+
+// ---- accounts' events
+
+VUVUserComptesEventsSet::VUVUserComptesEventsSet(CPResourceStorage& storage, CPResourceSet* comptes)
+    : CPResourceSet(storage, kVUVUserComptesEventsType, kCPVariableResourceSize), mComptes(comptes) {
+    if (mComptes) mComptes->AddListener(this, true);
+}
+
+void VUVUserComptesEventsSet::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t, void*) {
+    if (broadcastClass == kCPResourceSetMessage) Check();
+}
+
+void VUVUserComptesEventsSet::Check() {
+    if (!mComptes) return;
+    std::vector<short> gone;
+    for (short n = 1, count = GetResourcesCount(); n <= count; ++n) {
+        const short id = GetNthResource(n, true);
+        if (!mComptes->ResourceExists(id)) gone.push_back(id);
+    }
+    for (short id : gone) RemoveResource(id);
+}
+
+// ---- budget posts
+
+enum : short { kPostesSetNameIndex = 22, kNewPosteIndex = 23, kPostesRootIndex = 4 };
+
+VUVUserPostesSet::VUVUserPostesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes,
+                                   short indexId)
+    : CPResourceSetArray_T<Poste, BudgetItem>(storage, CPFourCC("PBDG")),
+      CPHierarchicResourceIndex(this, indexes, indexId), mGroup(group) {}
+
+unsigned char* VUVUserPostesSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(kPostesSetNameIndex)}, name);
+}
+unsigned char* VUVUserPostesSet::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(kNewPosteIndex)}, name);
+}
+unsigned char* VUVUserPostesSet::GetResourceName(short id, unsigned char* name) {
+    if (id == 0) return CPStrCopy(CPString{short(359), short(kPostesRootIndex)}, name);
+    return CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName(id, name);
+}
+bool VUVUserPostesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
+    Poste poste;
+    if (id != 0 && ResourceExists(id)) GetResource(id, &poste);
+    if (poste.colorID <= 0) return false;
+    mGroup.GetColor(poste.colorID, colour, nullptr);
+    return true;
+}
+
+VUVUserPostesExtraSet::VUVUserPostesExtraSet(CPResourceStorage& storage, VUVUserPostesSet& postes)
+    : CPResourceSetArray_T<PosteExtra, PosteExtraItem>(storage, CPFourCC("PBDX")), mPostes(postes) {
+    mPostes.AddListener(this, true);
+}
+
+void VUVUserPostesExtraSet::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass != kCPResourceSetMessage || sender != static_cast<CPBroadcaster*>(&mPostes)) return;
+    if (code == kCPResourceRenamed && data) {
+        const short id = *static_cast<short*>(data);
+        if (!ResourceExists(id) || !mPostes.ResourceExists(id)) return;
+        Str255 name;
+        mPostes.GetResourceName(id, name);
+        SetResourceName(id, name);
+    } else if (code == kCPResourceRemoved || code == 1) {
+        CheckResources();
+    }
+}
+
+void VUVUserPostesExtraSet::CheckResources() {
+    std::vector<short> ids;
+    for (short n = 1, count = GetResourcesCount(); n <= count; ++n) ids.push_back(GetNthResource(n, true));
+    for (short id : ids) {
+        if (!mPostes.ResourceExists(id)) {
+            RemoveResource(id);
+            continue;
+        }
+        Str255 theirs, mine;
+        mPostes.GetResourceName(id, theirs);
+        GetResourceName(id, mine);
+        if (!CPEqualString(theirs, mine, true)) SetResourceName(id, theirs);
+    }
+}
+
+// ---- names of the sets (list 359)
+
+namespace {
+
+unsigned char* SetString(short index, unsigned char* name) {
+    return CPStrCopy(CPString{short(359), index}, name);
+}
+
+} // namespace
+
+unsigned char* VUVUserComptesSet::GetResourceSetName(unsigned char* name) {
+    return SetString(26, name);
+}
+unsigned char* VUVUserComptesSet::GetNewResourceName(unsigned char* name) {
+    return SetString(27, name);
+}
+unsigned char* VUVUserDevisesSet::GetResourceSetName(unsigned char* name) {
+    return SetString(15, name);
+}
+unsigned char* VUVUserDevisesSet::GetNewResourceName(unsigned char* name) {
+    return SetString(17, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetResourceSetName(unsigned char* name) {
+    return SetString(48, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetUndefinedName(unsigned char* name) {
+    return SetString(50, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetNewResourceName(unsigned char* name) {
+    return SetString(49, name);
+}
+unsigned char* VUVUserFiltersSetsSet::GetResourceName(short id, unsigned char* name) {
+    if (id == 0) return SetString(50, name);
+    return CPHierarchicResourceSet::GetResourceName(id, name);
 }

@@ -4,14 +4,18 @@
 #pragma once
 
 #include "core/CPArray.h"
+#include "core/CPResourceIndex.h"
+#include "platform/GrafPort.h"
 #include "records/UserCompte.h"
 #include "records/VUVEncodedSet_T.h"
 #include "records/VUVProUserPrefs.h"
 
 constexpr uint32_t kVUVUserComptesType = CPFourCC("CPTE");
+class VUVUserPreferences;
+
 constexpr uint32_t kVUVUserComptesEventsType = CPFourCC("CEVT");
 constexpr uint32_t kVUVUserDevisesType = CPFourCC("DEVI");
-constexpr uint32_t kVUVUserColorsType = CPFourCC("COLR");
+constexpr uint32_t kVUVUserColorsType = CPFourCC("COLO");
 
 constexpr uint32_t kVUVUserPreferencesType = CPFourCC("PREF");
 
@@ -27,19 +31,37 @@ public:
     void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
 };
 
+constexpr uint32_t kVUVUserResIndexesType = CPFourCC("HIER");
+
+// 'HIER': the saved orders and trees of the sortable and hierarchic sets, each
+// under its set's sort-index id.
+class VUVUserResIndexesSet : public CPResourceSet {
+public:
+    explicit VUVUserResIndexesSet(CPResourceStorage& storage)
+        : CPResourceSet(storage, kVUVUserResIndexesType, kCPVariableResourceSize) {}
+    bool HasUniqueNames() override { return false; }
+};
+
 // 'CPTE': one record per account of the list, in list order.
 class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
 public:
     explicit VUVUserComptesSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<UserCompte>(storage, kVUVUserComptesType) {}
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
 };
 
 // 'CEVT': per account, a header and its scheduled events, under the account's id.
 // The records have no fixed size.
-class VUVUserComptesEventsSet : public CPResourceSet {
+// Follows the accounts set: a record whose account left the list goes at the
+// accounts set's next broadcast.
+class VUVUserComptesEventsSet : public CPResourceSet, public CPListener {
 public:
-    explicit VUVUserComptesEventsSet(CPResourceStorage& storage)
-        : CPResourceSet(storage, kVUVUserComptesEventsType, kCPVariableResourceSize) {}
+    explicit VUVUserComptesEventsSet(CPResourceStorage& storage, CPResourceSet* comptes = nullptr);
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Removes the records of accounts that are no longer in the list.
+    void Check();
 
     // Header and items as one record, converted to the store's encoding.
     void WriteResource(short id, const unsigned char* name, const VUVUserEcheancierHeader& header,
@@ -52,6 +74,84 @@ public:
     void EncodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
     void DecodeResource(short id, void* data, uint32_t size, const CPDataEncoding& encoding) override;
     bool HasUniqueNames() override { return false; }
+
+private:
+    CPResourceSet* mComptes;
+};
+
+// 'PBDG': the budget posts, each a header and its amounts by month, with the
+// categories placed under them; id 0 is the root, for categories under no post.
+class VUVUserPostesSet : public CPResourceSetArray_T<Poste, BudgetItem>, public CPHierarchicResourceIndex {
+public:
+    VUVUserPostesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes, short indexId);
+    using CPResourceSetArray_T<Poste, BudgetItem>::GetIndex;
+    using CPHierarchicResourceIndex::GetIndex;
+    using CPResourceSetArray_T<Poste, BudgetItem>::CanRemoveResource;
+    using CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName;
+    using CPResourceSetArray_T<Poste, BudgetItem>::EditResource;
+
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    bool CanRemoveResource(short id) override { return id != 0; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+    // The post dialog is not built yet: editing changes nothing.
+    bool EditResource(unsigned char*, Poste*) override { return false; }
+    void EncodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Encode(encoding); }
+    void DecodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Decode(encoding); }
+    void EncodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Encode(encoding); }
+    void DecodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Decode(encoding); }
+    using CPResourceSetArray_T<Poste, BudgetItem>::EncodeResource;
+    using CPResourceSetArray_T<Poste, BudgetItem>::DecodeResource;
+    using CPHierarchicResourceIndex::EncodeItem;
+    using CPHierarchicResourceIndex::DecodeItem;
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
+// 'PBDX': extra data of each post by month, under the post's id and name; follows
+// the posts set's renamings and removals.
+class VUVUserPostesExtraSet : public CPResourceSetArray_T<PosteExtra, PosteExtraItem>, public CPListener {
+public:
+    VUVUserPostesExtraSet(CPResourceStorage& storage, VUVUserPostesSet& postes);
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // Renames each record to its post's name; removes those whose post is gone.
+    void CheckResources();
+
+    void EncodeResource(short, PosteExtra* header, const CPDataEncoding& encoding) override {
+        header->Encode(encoding);
+    }
+    void DecodeResource(short, PosteExtra* header, const CPDataEncoding& encoding) override {
+        header->Decode(encoding);
+    }
+    void EncodeItem(short, PosteExtraItem* item, const CPDataEncoding& encoding) override {
+        item->Encode(encoding);
+    }
+    void DecodeItem(short, PosteExtraItem* item, const CPDataEncoding& encoding) override {
+        item->Decode(encoding);
+    }
+    using CPResourceSetArray_T<PosteExtra, PosteExtraItem>::EncodeResource;
+    using CPResourceSetArray_T<PosteExtra, PosteExtraItem>::DecodeResource;
+
+private:
+    VUVUserPostesSet& mPostes;
+};
+
+// 'FLTS': named sets of the saved filters, the filters under them; id 0 is the root,
+// for filters in no set.
+class VUVUserFiltersSetsSet : public CPHierarchicResourceSet {
+public:
+    VUVUserFiltersSetsSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+        : CPHierarchicResourceSet(storage, CPFourCC("FLTS"), indexes, indexId, kCPVariableResourceSize) {}
+    using CPHierarchicResourceSet::CanRemoveResource;
+    using CPHierarchicResourceSet::GetResourceName;
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetUndefinedName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    bool CanRemoveResource(short id) override { return id != 0; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
 };
 
 // 'DEVI': the currencies; the record name is the currency code, record 1 the
@@ -60,6 +160,13 @@ class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
 public:
     explicit VUVUserDevisesSet(CPResourceStorage& storage)
         : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
+    using VUVEncodedResourceSet_T<Devise>::CanRemoveResource;
+    // The reference currency stays.
+    bool CanRemoveResource(short id) override { return id != 1; }
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+    // The reference currency shows in red; the others have no colour.
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
 };
 
 // The currencies as the list shows them: every record, named "code (name)" with a
@@ -101,9 +208,20 @@ public:
     void SetResourceName(uint32_t session, short id, const unsigned char* name) override;
 
     // ---- the set
+    unsigned char* GetResourceSetName(unsigned char* name) override;
     bool CanAddResource() override { return false; }
     bool CanRemoveResource() override { return false; }
     bool CanRemoveResource(short) override { return false; }
+    bool CanMoveResource() override { return false; }
+    void GetDefaultResource(short, CPRGBColor* colour) override { *colour = CPRGBColor(); }
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+    // There is no colour picker here yet: editing an entry changes nothing.
+    bool EditResource(unsigned char*, CPRGBColor*) override { return false; }
+    // Imported colours match by name (0) when the user says so, else by position (1).
+    short GetResourceImportMode() override;
+    // The three components, swapped for the other byte order.
+    void EncodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) override;
+    void DecodeResource(short, CPRGBColor* colour, const CPDataEncoding& encoding) override;
     // Ids count from 0 here.
     bool ResourceExists(short id) override;
     using CPResourceSet_T<CPRGBColor>::GetResourcesCount;
@@ -118,6 +236,10 @@ public:
     using CPResourceSet_T<CPRGBColor>::GetNthResource;
     using CPResourceSet_T<CPRGBColor>::GetUniqueID;
     using CPResourceSet_T<CPRGBColor>::SetResourceName;
+    using CPResourceSet_T<CPRGBColor>::GetDefaultResource;
+    using CPResourceSet_T<CPRGBColor>::EditResource;
+    using CPResourceSet_T<CPRGBColor>::EncodeResource;
+    using CPResourceSet_T<CPRGBColor>::DecodeResource;
 
 private:
     UserColorItem& Item(short id);

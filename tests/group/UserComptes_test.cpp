@@ -301,10 +301,9 @@ TEST_F(Comptes, SharedEntriesLeaveTheAccountsThatDoNotUseThem) {
     EXPECT_EQ(Text(name), "Courant");
     group->ModeToBeDeleted(mine);
     EXPECT_TRUE(modes.ResourceExists(short(9)));
-    // Not used by the account: its entry goes, but the group cannot answer "unused"
-    // while its own invoices cannot be read.
+    // Not used by the account (nor by the group's invoices): its entry goes.
     courant.used.clear();
-    EXPECT_THROW(group->ModeIsUsed(mine, name), CPException);
+    EXPECT_FALSE(group->ModeIsUsed(mine, name));
     group->ModeToBeDeleted(mine);
     EXPECT_FALSE(modes.ResourceExists(short(9)));
     EXPECT_EQ(courant.dropped, (std::vector<short>{9}));

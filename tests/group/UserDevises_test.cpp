@@ -264,3 +264,28 @@ TEST_F(Devises, ListOfCurrencies) {
     EXPECT_EQ(colour, kCPBlueColor);
     EXPECT_FALSE(list.GetResourceColor(usd, colour));
 }
+
+TEST(DevisesBySymbol, AnAmountFollowedByACurrencySymbol) {
+    MemoryUserPreferences group;
+    Devise euro, dollar;
+    CPStrCopy(Pascal("\xDB"), euro.symbol); // the euro sign in Mac Roman
+    CPStrCopy(Pascal("$"), dollar.symbol);
+    group.GetDevises()->AddResource(1, Pascal("EUR"), euro, nullptr);
+    group.GetDevises()->AddResource(2, Pascal("USD"), dollar, nullptr);
+    short id = 0;
+    ASSERT_TRUE(group.GetDeviseBySymbol(Pascal("$"), &id));
+    EXPECT_EQ(id, 2);
+    uint32_t code = 0;
+    double amount = 0;
+    ASSERT_TRUE(group.FindMontantOrigine(Pascal(" 12,50 $ "), &amount, &code));
+    EXPECT_DOUBLE_EQ(amount, 12.5);
+    EXPECT_EQ(code, group.DeviseIdToCode(2));
+    EXPECT_FALSE(group.FindMontantOrigine(Pascal("12,50"), &amount, &code));
+    EXPECT_FALSE(group.FindMontantOrigine(Pascal("$"), &amount, &code));
+    EXPECT_FALSE(group.FindMontantOrigine(Pascal("12 FF"), &amount, &code));
+
+    Devise franc;
+    CPStrCopy(Pascal("Fr"), franc.symbol);
+    group.GetDevises()->AddResource(3, Pascal("CHF"), franc, nullptr);
+    EXPECT_FALSE(group.GetDeviseBySymbol(Pascal("FR"), &id)); // letter case counts
+}

@@ -1,7 +1,10 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
+#include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/Mode.h"
+#include "group/VUVUserRecordSets.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -198,6 +201,161 @@ TEST(UserSettings, ColoursComeFromTheMainRecord) {
     CPRGBColor written{9, 8, 7};
     set.SetResource(31, written);
     EXPECT_EQ(group.GetProUserPrefs().colors[31].color.red, 9);
+}
+
+TEST(UserSettings, ColoursAsARecordSet) {
+    MemoryUserPreferences group;
+    VUVUserColorsSet& set = *group.GetColors();
+    EXPECT_EQ(set.GetType(), CPFourCC("COLO"));
+    EXPECT_EQ(set.GetResourceIndex(0), 1);
+    EXPECT_EQ(set.GetNthResource(32, true), 31);
+    EXPECT_FALSE(set.ResourceExists(short(-1)));
+    EXPECT_FALSE(set.CanMoveResource());
+
+    set.SetResourceName(5, Pascal("Un nom de trente caractères !!"));
+    EXPECT_EQ(Name(set, 5), "Un nom de trente car");
+    set.SetResourceName(7, Pascal("Pr\x8E" "e")); // "Prée" in Mac Roman
+    set.SetResourceName(9, Pascal("pree"));
+    EXPECT_EQ(set.GetResourceID(Pascal("PREE")), 7); // case and accents aside, lowest id first
+    EXPECT_EQ(set.GetResourceID(Pascal("Absente")), -1);
+    EXPECT_FALSE(set.ResourceExists(Pascal("Absente")));
+
+    group.GetProUserPrefs().colors[2].color = {0x1234, 0x5678, 0x9ABC};
+    PlatformRGBColor colour;
+    ASSERT_TRUE(set.GetResourceColor(2, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{0x1234, 0x5678, 0x9ABC}));
+    CPRGBColor stored{0x1234, 0, 0};
+    set.EncodeResource(2, &stored, CPMacPowerPCEncoding());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&stored);
+    EXPECT_EQ(bytes[0], 0x12);
+    EXPECT_EQ(bytes[1], 0x34);
+    set.DecodeResource(2, &stored, CPMacPowerPCEncoding());
+    EXPECT_EQ(stored.red, 0x1234);
+    set.EncodeResource(2, &stored, CPMacIntelEncoding());
+    EXPECT_EQ(stored.red, 0x1234);
+
+    PlatformScriptedInteraction ui;
+    PlatformSetUI(&ui);
+    ui.yesNoAnswers = {true, false};
+    EXPECT_EQ(set.GetResourceImportMode(), 0);
+    EXPECT_EQ(set.GetResourceImportMode(), 1);
+    PlatformSetUI(nullptr);
+}
+
+TEST(UserSets, RemovalRulesAndColoursOfTheSharedEntries) {
+    MemoryUserPreferences group;
+    group.GetProUserPrefs().colors[3].color = {10, 20, 30};
+    CPResourceSet& categories = *group.GetCategories();
+    Categorie coloured, plain, far;
+    coloured.colorID = 3;
+    far.colorID = 40;
+    categories.AddResource(7, Pascal("Ventes"), &coloured, sizeof coloured, nullptr);
+    categories.AddResource(8, Pascal("Achats"), &plain, sizeof plain, nullptr);
+    categories.AddResource(9, Pascal("Loin"), &far, sizeof far, nullptr);
+    Article article;
+    article.categorie = 7;
+    group.GetArticles()->AddResource(1, Pascal("Vis"), &article, sizeof article, nullptr);
+
+    EXPECT_FALSE(categories.CanRemoveResource(7)); // an article uses it
+    EXPECT_TRUE(categories.CanRemoveResource(8));
+    categories.RemoveResource(8);
+    EXPECT_FALSE(categories.ResourceExists(8));
+
+    PlatformRGBColor colour{1, 1, 1};
+    ASSERT_TRUE(categories.GetResourceColor(7, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{10, 20, 30}));
+    colour = {1, 1, 1};
+    EXPECT_TRUE(categories.GetResourceColor(9, colour)); // coloured, though past the table
+    EXPECT_EQ(colour, (PlatformRGBColor{1, 1, 1}));
+    EXPECT_FALSE(categories.GetResourceColor(8, colour)); // missing
+    Mode mode;
+    group.GetModes()->AddResource(2, Pascal("Carte"), &mode, sizeof mode, nullptr);
+    EXPECT_FALSE(group.GetModes()->GetResourceColor(2, colour)); // colour id 0
+
+    Devise devise;
+    group.GetDevises()->AddResource(1, Pascal("EUR"), devise, nullptr);
+    group.GetDevises()->AddResource(2, Pascal("USD"), devise, nullptr);
+    EXPECT_FALSE(group.GetDevises()->CanRemoveResource(1));
+    EXPECT_TRUE(group.GetDevises()->CanRemoveResource(2));
+    ASSERT_TRUE(group.GetDevises()->GetResourceColor(1, colour));
+    EXPECT_EQ(colour, (PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2}));
+    EXPECT_FALSE(group.GetDevises()->GetResourceColor(2, colour));
+}
+
+TEST(UserSets, ViewsOfTheCategoriesByKindAndOfTheCurrencies) {
+    MemoryUserPreferences group;
+    auto& categories = static_cast<VUVUserCategoriesSet&>(*group.GetCategories());
+    Categorie depense, recette, aucune;
+    recette.type = 2;
+    aucune.type = 0;
+    categories.AddResource(1, Pascal("Loyer"), depense, nullptr);
+    categories.AddResource(2, Pascal("Salaire"), recette, nullptr);
+    categories.AddResource(3, Pascal("Divers"), aucune, nullptr);
+    VUVUserDepensesCategoriesSet depenses(categories);
+    VUVUserRecettesCategoriesSet recettes(categories);
+    ASSERT_EQ(depenses.GetResourcesCount(), 1);
+    EXPECT_EQ(depenses.GetNthResource(1, true), 1);
+    EXPECT_EQ(recettes.GetResourcesCount(), 1);
+    unsigned char name[256];
+    EXPECT_EQ(Text(depenses.GetResourceSetName(name)), "Cat\x8Egories de d\x8Epenses"); // Mac Roman
+    EXPECT_EQ(Text(categories.GetResourceSetName(name)), "Cat\x8Egories");
+    EXPECT_EQ(Text(group.GetFiltersSets()->GetResourceName(0, name)), "Sans groupe");
+    EXPECT_FALSE(group.GetFiltersSets()->CanRemoveResource(0));
+    EXPECT_EQ(Text(group.GetPostes()->GetResourceName(0, name)), "Sans poste");
+    EXPECT_EQ(Text(group.GetComptes()->GetResourceSetName(name)), "Comptes");
+
+    depense.type = 2; // changes kind: the views follow by themselves
+    categories.SetResource(1, depense);
+    EXPECT_EQ(depenses.GetResourcesCount(), 0);
+    EXPECT_EQ(recettes.GetResourcesCount(), 2);
+
+    Devise euro;
+    CPStrCopy(Pascal("Euro"), euro.monnaie);
+    group.GetDevises()->AddResource(1, Pascal("EUR"), euro, nullptr);
+    VUVUserMonnaiesSet monnaies(group.GetDevises());
+    ASSERT_EQ(monnaies.GetResourcesCount(), 1);
+    EXPECT_EQ(Text(monnaies.GetResourceName(1, name)), "Euro");
+}
+
+TEST(UserSets, SalesViewsOfTheVATRatesAndTheArticles) {
+    MemoryUserPreferences group;
+    auto& tvas = static_cast<CPResourceSet_T<TauxTVA>&>(*group.GetTVAs());
+    TauxTVA vente, achat;
+    achat.affectation = 4;
+    tvas.AddResource(1, Pascal("Normal"), vente, nullptr);
+    tvas.AddResource(2, Pascal("Achats"), achat, nullptr);
+    VUVVenteTauxTVASubResourceSet ventes(tvas);
+    ASSERT_EQ(ventes.GetResourcesCount(), 1);
+    achat.affectation = 2; // enters the view
+    tvas.SetResource(2, achat);
+    EXPECT_EQ(ventes.GetResourcesCount(), 2);
+
+    auto& articles = static_cast<CPResourceSet_T<Article>&>(*group.GetArticles());
+    Article bolt, hors, code;
+    CPStrCopy(Pascal("A12"), bolt.reference);
+    hors.catalogue = 0;
+    CPStrCopy(Pascal("Z9"), code.reference);
+    CPStrCopy(Pascal("3760"), code.codeBarre);
+    articles.AddResource(1, Pascal("\x83l\x8E" "ment"), bolt, nullptr); // "Élément"
+    articles.AddResource(2, Pascal("Hors catalogue"), hors, nullptr);
+    articles.AddResource(3, Pascal("Vis"), code, nullptr);
+
+    VUVArticlesSubResourceSet byName(articles, true, false, true);
+    EXPECT_EQ(byName.GetResourcesCount(), 2); // empty filter: the catalogue
+    byName.SetFilter(Pascal("ELEM"));
+    ASSERT_EQ(byName.GetResourcesCount(), 1);
+    unsigned char name[256];
+    EXPECT_EQ(Text(byName.GetResourceName(1, name)), "\x83l\x8E" "ment [A12]");
+    byName.SetFilter(Pascal("El\x8E" "ments et plus")); // longer than the name
+    EXPECT_EQ(byName.GetResourcesCount(), 0);
+
+    VUVArticlesSubResourceSet byReference(articles, true, true, true, Pascal("37"));
+    ASSERT_EQ(byReference.GetResourcesCount(), 1); // by its bar code
+    EXPECT_EQ(byReference.GetNthResource(1, true), 3);
+    EXPECT_EQ(Text(byReference.GetResourceName(1, name)), "A12 [\x83l\x8E" "ment]");
+    VUVArticlesSubResourceSet referenceOnly(articles, false, true, false);
+    EXPECT_EQ(referenceOnly.GetResourcesCount(), 3);
+    EXPECT_EQ(Text(referenceOnly.GetResourceName(1, name)), "A12");
 }
 
 TEST(UserLife, ModuleSlotsAndTheModulesList) {

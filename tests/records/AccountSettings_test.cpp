@@ -102,7 +102,7 @@ TEST_F(PrefsFixture, EachSettingsRecordIsConvertedByItsId) {
 TEST_F(PrefsFixture, IdsOutsideTheTableAreStoredAsTheyStand) {
     const std::string bytes = Pattern(12);
     // Unknown ids (between the viewer ranges, or none of the table): a beep for each conversion.
-    for (short id : {short(1077), short(1082), short(999), short(-1000)}) {
+    for (short id : {short(1061), short(1089), short(999), short(-1000)}) {
         SCOPED_TRACE(id);
         const uint32_t beeps = PlatformBeepCount();
         ASSERT_TRUE(prefs.WriteResource(id, kName, bytes.data(), 12));

@@ -56,6 +56,7 @@ public:
     CPResourceSet* GetTVAs() override { return tvas; }
     CPResourceSet* GetTiers() override { return tiers; }
     CPResourceSet* GetAffaires() override { return affaires; }
+    CPResourceSet* GetTitres() override { return titres; }
     bool CategorieIsUsed(short id, unsigned char* text) override { return Used(id, text); }
     bool AffectationIsUsed(short id, unsigned char* text) override { return Used(id, text); }
     bool ModeIsUsed(short id, unsigned char* text) override { return Used(id, text); }
@@ -104,6 +105,7 @@ public:
     CPResourceSet* tvas = nullptr;
     CPResourceSet* tiers = nullptr;
     CPResourceSet* affaires = nullptr;
+    CPResourceSet* titres = nullptr;
     std::set<short> used;      // ids the account's data use, whatever the table
     std::vector<short> dropped; // ids handed to ...ToBeDeleted
 

@@ -1,0 +1,507 @@
+#include "app/VUV3UserPreferences.h"
+
+#include "core/CPCrypt.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "platform/Clock.h"
+#include "ui/CPDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum : short { kNewerFileIndex = 1, kScanIndex = 2, kDamagedIndex = 3, kCountIndex = 4, kNoFactureIndex = 5 };
+constexpr uint8_t kMarker[4] = {0xA5, 0xB1, 0xC9, 0x1D};
+constexpr size_t kStoredPrefsSize = 1217;
+constexpr size_t kStoredHeaderSize = 269;
+constexpr size_t kItemOffset = 22;
+constexpr size_t kAddressSize = sizeof(FactureAddress);
+constexpr size_t kStoredAddressSize = kAddressSize - 1; // the pad byte is not read back
+constexpr uint8_t kLastKind = kLigneFactureDataType;
+
+[[noreturn]] void Damaged() {
+    throw CPException(kVUVGroupFileStrings, kDamagedIndex);
+}
+
+CPDataEncoding FileEncoding() {
+    return CPMacPowerPCEncoding();
+}
+
+void PutBE32(unsigned char* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+uint32_t GetBE32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool HasMarker(const unsigned char* bloc) {
+    return std::memcmp(bloc, kMarker, sizeof kMarker) == 0;
+}
+
+} // namespace
+
+VUV3UserPreferences::VUV3UserPreferences(const FSSpec& file) : VUVMacUserPreferences(file) {}
+
+VUV3UserPreferences::~VUV3UserPreferences() {
+    StopSynchronisation();
+    BroadcastIsBeingClosed();
+    if (mSets) mSets->DeleteSmallNotes();
+    // A half-opened group has nothing of its own to save: writing its header or its
+    // settings as they stand would put defaults over the user's.
+    if (mOpened) {
+        try {
+            WriteInformations();
+            SavePreferences();
+        } catch (...) {
+        }
+    }
+    mSets.reset();
+    mStream.reset(); // closes the resource fork, then the data fork
+}
+
+// ---- opening
+
+void VUV3UserPreferences::IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) {
+    mStream = std::make_unique<CMacFileStream>(mFileSpec);
+    if (!mStream->Exists()) mStream->Create(kVUVFileCreator, kVUVGroupFileType, false);
+    mStream->Open(kCPReadWriteAccess);
+    mStorage.SetResRefnum(mStream->OpenResources(kCPReadWriteAccess));
+    mDataStream = mStream.get();
+
+    mSets = std::make_unique<VUVUserRecordSets>(*this, mStorage, mProUserPrefs);
+    LoadPreferences();
+    if (newFile) NewFile();
+    else LoadFile();
+    VUVMacUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast, flag4);
+    ScanFile();
+    mOpened = true;
+    if (IsSynchronisationActive()) StartSynchronisation();
+}
+
+void VUV3UserPreferences::NewFile() {
+    mProUserPrefs.reload = 1;
+    mArea.clear();
+    // A new group has no blocks: whatever the file held behind its header goes.
+    mStream->SetLength(kVUV3UserHeaderSize);
+    WriteInformations();
+}
+
+void VUV3UserPreferences::LoadFile() {
+    if (mStream->GetFileType() == kVUVOldGroupFileType) {
+        ConvertOldFile();
+        return;
+    }
+    unsigned char bytes[sizeof(VUVProUserPrefs)] = {};
+    mStream->SetMarker(0, kCPFromStart);
+    int32_t count = sizeof bytes;
+    mStream->ReadData(bytes, &count);
+
+    // Files were written in the machine's form by some versions: decimals read as a
+    // little-endian number above 128 mean a big-endian file. Zero decimals read the
+    // same both ways, so then the marker at the start decides.
+    const unsigned char* d = bytes + VUVProUserPrefs::kDisplayOffset;
+    const int16_t littleEndian = int16_t(d[0] | d[1] << 8);
+    const bool encoded = (d[0] == 0 && d[1] == 0) ? HasMarker(bytes) : littleEndian > 128;
+    VUVProUserPrefs prefs;
+    std::memcpy(&prefs, bytes, sizeof prefs);
+    if (encoded) prefs.Decode(FileEncoding());
+    if (prefs.fileVersion != 0) throw CPException(kVUVGroupFileStrings, kNewerFileIndex);
+    // The area starts on a block boundary inside the file, or the file is damaged.
+    const int32_t length = mStream->GetLength();
+    if (prefs.historiqueOffset % kVUV3UserBlocSize != 0 ||
+        int64_t(kVUV3UserHeaderSize) + prefs.historiqueOffset > int64_t(length))
+        Damaged();
+    mProUserPrefs = prefs;
+    if (!TestPassword()) throw short(0);
+
+    // A trailing part block is left alone: only whole blocks are loaded.
+    const int32_t start = AreaStart();
+    const int32_t size = (length - start) / kVUV3UserBlocSize * kVUV3UserBlocSize;
+    mArea.assign(size_t(size), 0);
+    if (size > 0) {
+        mStream->SetMarker(start, kCPFromStart);
+        int32_t got = size;
+        mStream->ReadData(mArea.data(), &got);
+    }
+}
+
+void VUV3UserPreferences::ConvertOldFile() {
+    VUVStdUserPrefs old;
+    try {
+        unsigned char bytes[sizeof(VUVStdUserPrefs)];
+        std::memcpy(bytes, &old, sizeof bytes);
+        const int32_t length = mStream->GetLength();
+        int32_t count = std::min<int32_t>(length, int32_t(sizeof bytes));
+        mStream->SetMarker(0, kCPFromStart);
+        if (count > 0) mStream->ReadData(bytes, &count);
+        // A short record keeps the defaults behind what was there (in file form).
+        VUVStdUserPrefs read;
+        read.Encode(FileEncoding());
+        std::memcpy(bytes + count, reinterpret_cast<unsigned char*>(&read) + count, sizeof bytes - size_t(count));
+        std::memcpy(&read, bytes, sizeof read);
+        read.Decode(FileEncoding());
+        old = read;
+    } catch (...) {
+        old = VUVStdUserPrefs();
+    }
+    VUVProUserPrefs& p = mProUserPrefs;
+    p.decimales = old.decimales;
+    p.milliers = old.milliers;
+    p.showToolBar = old.showToolBar;
+    p.toolBarPos = old.toolBarPos;
+    std::memcpy(p.colors, old.colors, sizeof p.colors);
+    p.columnsSep = old.columnsSep;
+    p.linesSep = old.linesSep;
+    p.titresQtyDecimals = old.titresQtyDecimals;
+    p.resultDecimals = old.resultDecimals;
+    p.reload = 1;
+    mArea.clear();
+    // The old settings record gave way to the header; nothing else was in the fork.
+    mStream->SetLength(0);
+    mStream->SetFileType(kVUVGroupFileType);
+    mStream->SetFileCreator(kVUVFileCreator);
+    WriteInformations();
+}
+
+void VUV3UserPreferences::ScanFile() {
+    CPDialDialog progress(CPString{kVUVGroupFileStrings, kScanIndex}, 0, 0);
+    uint32_t count = 0;
+    const int32_t size = AreaSize();
+    for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {
+        const unsigned char* bloc = mArea.data() + offset;
+        if (!HasMarker(bloc)) Damaged();
+        const UserDataHeader header = BlocHeader(offset);
+        if (header.type > kLastKind) {
+            // A damaged kind byte must not take the invoices behind it away: the
+            // area ends here only when no marked invoice block follows.
+            for (int32_t later = offset + kVUV3UserBlocSize; later < size; later += kVUV3UserBlocSize) {
+                const unsigned char* b = mArea.data() + later;
+                if (HasMarker(b) && b[4] >= kFactureHeaderDataType && b[4] <= kLastKind) Damaged();
+            }
+            mArea.resize(size_t(offset));
+            mStream->SetLength(AreaStart() + offset);
+            break;
+        }
+        if (header.type < kFactureHeaderDataType) Damaged();
+        if (header.type == kFactureHeaderDataType && !header.deleted && header.dataID != 0) ++count;
+        progress.SetValue(short(int64_t(offset) * 100 / size));
+    }
+    progress.SetValue(100);
+    // The count is kept whole, past 32,767 invoices too.
+    if (mProUserPrefs.nbOfFactures > 0 && mProUserPrefs.nbOfFactures != count &&
+        !CPYesOrNotDialog(kVUVGroupFileStrings, kCountIndex))
+        throw short(0);
+    mProUserPrefs.nbOfFactures = count;
+    WriteInformations();
+}
+
+// ---- header
+
+void VUV3UserPreferences::WriteInformations() {
+    mProUserPrefs.header.type = kUserPrefsDataType;
+    mProUserPrefs.header.deleted = 0;
+    mProUserPrefs.header.modification = PlatformNow();
+    mProUserPrefs.modificationAppVersion = 9;
+    VUVProUserPrefs encoded = mProUserPrefs;
+    encoded.Encode(FileEncoding());
+    unsigned char bloc[kVUV3UserHeaderSize] = {};
+    std::memcpy(bloc, &encoded, kStoredPrefsSize);
+    WriteAt(0, bloc, kVUV3UserHeaderSize);
+}
+
+bool VUV3UserPreferences::GetPassword(unsigned char* password) {
+    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
+    return password[0] != 0;
+}
+
+void VUV3UserPreferences::SetPassword(const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
+    WriteInformations();
+}
+
+// ---- blocks
+
+void VUV3UserPreferences::WriteAt(int32_t position, const void* data, int32_t size) {
+    mStream->SetMarker(position, kCPFromStart);
+    int32_t count = size;
+    mStream->WriteData(data, &count);
+}
+
+UserDataHeader VUV3UserPreferences::BlocHeader(int32_t offset) const {
+    UserDataHeader header;
+    std::memcpy(&header, mArea.data() + offset, sizeof header);
+    header.Decode(FileEncoding());
+    return header;
+}
+
+int32_t VUV3UserPreferences::AreaOffset(int32_t position) const {
+    const int64_t offset = int64_t(position) - AreaStart();
+    if (offset < 0 || offset % kVUV3UserBlocSize != 0 || offset + kVUV3UserBlocSize > AreaSize())
+        throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
+    return int32_t(offset);
+}
+
+int32_t VUV3UserPreferences::GetNextFreeBloc() const {
+    for (int32_t offset = 0; offset < AreaSize(); offset += kVUV3UserBlocSize)
+        if (mArea[size_t(offset) + 5] != 0) return offset;
+    return -1;
+}
+
+int32_t VUV3UserPreferences::PlaceBloc(const unsigned char* bloc) {
+    int32_t offset = GetNextFreeBloc();
+    if (offset < 0) {
+        offset = AreaSize();
+        mArea.resize(mArea.size() + kVUV3UserBlocSize);
+    }
+    const int32_t position = AreaStart() + offset;
+    // The file first: a failed write leaves memory as the file is.
+    std::vector<unsigned char> previous(mArea.begin() + offset, mArea.begin() + offset + kVUV3UserBlocSize);
+    std::memcpy(mArea.data() + offset, bloc, kVUV3UserBlocSize);
+    try {
+        WriteAt(position, bloc, kVUV3UserBlocSize);
+    } catch (...) {
+        if (offset + kVUV3UserBlocSize == AreaSize() && previous == std::vector<unsigned char>(kVUV3UserBlocSize))
+            mArea.resize(size_t(offset));
+        else
+            std::memcpy(mArea.data() + offset, previous.data(), kVUV3UserBlocSize);
+        throw;
+    }
+    return position;
+}
+
+void VUV3UserPreferences::AddFactureBloc(bool keepId, FactureHeader& header, int32_t* position) {
+    header.header.type = kFactureHeaderDataType;
+    header.header.deleted = 0;
+    header.header.creation = header.header.modification = PlatformNow();
+    if (!keepId) header.header.dataID = mProUserPrefs.autoIncrement + 1;
+    header.header.marker = kDataMarker;
+    FactureHeader encoded = header;
+    encoded.Encode(FileEncoding());
+    unsigned char bloc[kVUV3UserBlocSize] = {};
+    std::memcpy(bloc, &encoded, kStoredHeaderSize);
+    *position = PlaceBloc(bloc);
+    if (!keepId) ++mProUserPrefs.autoIncrement;
+    else if (mProUserPrefs.autoIncrement < header.header.dataID) mProUserPrefs.autoIncrement = header.header.dataID;
+    WriteInformations();
+}
+
+void VUV3UserPreferences::AddFactureItemBloc(uint8_t kind, DataID facture, bool isNew, const void* payload,
+                                             size_t size, int32_t* position) {
+    UserDataHeader header(kind);
+    header.deleted = 0;
+    header.modification = PlatformNow();
+    header.creation = isNew ? header.modification : 0;
+    header.dataID = mProUserPrefs.autoIncrement + 1;
+    header.marker = kDataMarker;
+    header.Encode(FileEncoding());
+    unsigned char bloc[kVUV3UserBlocSize] = {};
+    std::memcpy(bloc, &header, sizeof header);
+    PutBE32(bloc + 18, facture);
+    std::memcpy(bloc + kItemOffset, payload, std::min(size, size_t(kVUV3UserBlocSize) - kItemOffset));
+    *position = PlaceBloc(bloc);
+    ++mProUserPrefs.autoIncrement;
+    WriteInformations();
+}
+
+void VUV3UserPreferences::ModifyFactureBloc(int32_t position, FactureHeader& header) {
+    const int32_t offset = AreaOffset(position);
+    header.header.type = kFactureHeaderDataType;
+    header.header.deleted = 0;
+    header.header.modification = PlatformNow();
+    header.header.marker = kDataMarker;
+    FactureHeader encoded = header;
+    encoded.Encode(FileEncoding());
+    unsigned char bloc[kVUV3UserBlocSize] = {};
+    std::memcpy(bloc, &encoded, kStoredHeaderSize);
+    WriteAt(position, bloc, kVUV3UserBlocSize);
+    std::memcpy(mArea.data() + offset, bloc, kVUV3UserBlocSize);
+    WriteInformations();
+}
+
+void VUV3UserPreferences::DeleteFactureBlocs(DataID facture, bool withHeader) {
+    for (int32_t offset = 0; offset < AreaSize(); offset += kVUV3UserBlocSize) {
+        unsigned char* bloc = mArea.data() + offset;
+        UserDataHeader header = BlocHeader(offset);
+        if (header.deleted) continue;
+        if (header.type > kLastKind) break;
+        const bool match = header.type == kFactureHeaderDataType
+                               ? withHeader && header.dataID == facture
+                               : header.type > kFactureHeaderDataType && GetBE32(bloc + 18) == facture;
+        if (!match) continue;
+        header.deleted = 1;
+        header.Encode(FileEncoding());
+        WriteAt(AreaStart() + offset, &header, sizeof header);
+        std::memcpy(bloc, &header, sizeof header);
+    }
+}
+
+void VUV3UserPreferences::WriteFactureItems(Facture& facture, bool isNew) {
+    const DataID id = facture.header.header.dataID;
+    const CPDataEncoding encoding = FileEncoding();
+    int32_t position = 0;
+    FactureAddress address = facture.facturation;
+    address.Encode(encoding);
+    AddFactureItemBloc(kFactureFacturationDataType, id, isNew, &address, kAddressSize, &position);
+    if (facture.header.hasLivraison) {
+        address = facture.livraison;
+        address.Encode(encoding);
+        AddFactureItemBloc(kFactureLivraisonDataType, id, isNew, &address, kAddressSize, &position);
+    }
+    if (!facture.extra.IsEmpty()) {
+        FactureExtra extra = facture.extra;
+        extra.Encode(encoding);
+        AddFactureItemBloc(kFactureExtraDataType, id, isNew, &extra, sizeof extra, &position);
+    }
+    for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count; ++n) {
+        LigneFacture ligne;
+        facture.lignes.GetArrayItem(n, ligne);
+        ligne.Encode(encoding);
+        AddFactureItemBloc(kLigneFactureDataType, id, isNew, &ligne, sizeof ligne, &position);
+    }
+}
+
+// ---- invoices
+
+void VUV3UserPreferences::AddFacture(Facture& facture, int32_t* position, bool keepId) {
+    AddFactureBloc(keepId, facture.header, position);
+    WriteFactureItems(facture, true);
+    ++mProUserPrefs.nbOfFactures;
+    WriteInformations();
+    VUVFactureMessage message{*position, nullptr, &facture};
+    BroadcastUser(kVUVUserFactureAdded, &message);
+}
+
+int32_t VUV3UserPreferences::FactureOffset(int32_t position) const {
+    const int32_t offset = AreaOffset(position);
+    // Changing an invoice through the position of one of its items would free or
+    // count blocks of no invoice.
+    if (BlocHeader(offset).type != kFactureHeaderDataType) throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
+    return offset;
+}
+
+void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Facture& facture) {
+    FactureOffset(position);
+    if (!old.header.header.deleted) {
+        DeleteFactureBlocs(old.header.header.dataID, false);
+        if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;
+    }
+    if (!facture.header.header.deleted) {
+        ModifyFactureBloc(position, facture.header);
+        WriteFactureItems(facture, false);
+        ++mProUserPrefs.nbOfFactures;
+    }
+    WriteInformations();
+    VUVFactureMessage message{position, &old, &facture};
+    BroadcastUser(kVUVUserFactureModified, &message);
+}
+
+void VUV3UserPreferences::DeleteFacture(int32_t position) {
+    FactureOffset(position);
+    Facture facture;
+    GetFacture(position, &facture);
+    if (facture.header.header.deleted) return;
+    if (facture.header.note != 0) ClearNote(kVUVFactureNote, facture.header.header.dataID, 0);
+    VUVFactureMessage message{position, nullptr, &facture};
+    BroadcastUser(kVUVUserFactureDeleted, &message);
+    DeleteFactureBlocs(facture.header.header.dataID, true);
+    if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;
+    WriteInformations();
+}
+
+bool VUV3UserPreferences::ReadHeaderAt(int32_t offset, FactureHeader* header) const {
+    FactureHeader read;
+    std::memcpy(static_cast<void*>(&read), mArea.data() + offset, kStoredHeaderSize);
+    read.Decode(FileEncoding());
+    *header = read;
+    return true;
+}
+
+void VUV3UserPreferences::GetFacture(int32_t position, FactureHeader* header) {
+    ReadHeaderAt(AreaOffset(position), header);
+}
+
+void VUV3UserPreferences::GetFacture(int32_t position, Facture* facture) {
+    const CPDataEncoding encoding = FileEncoding();
+    facture->lignes.Clear();
+    GetFacture(position, &facture->header);
+    facture->header.hasLivraison = 0;
+    const DataID id = facture->header.header.dataID;
+    for (int32_t offset = 0; offset < AreaSize(); offset += kVUV3UserBlocSize) {
+        const unsigned char* bloc = mArea.data() + offset;
+        const UserDataHeader header = BlocHeader(offset);
+        if (header.deleted) continue;
+        if (header.type > kLastKind) break;
+        if (header.type <= kFactureHeaderDataType || GetBE32(bloc + 18) != id) continue;
+        const unsigned char* payload = bloc + kItemOffset;
+        switch (header.type) {
+        case kFactureFacturationDataType:
+        case kFactureLivraisonDataType: {
+            FactureAddress address;
+            std::memcpy(static_cast<void*>(&address), payload, kStoredAddressSize);
+            address.Decode(encoding);
+            if (header.type == kFactureFacturationDataType) {
+                facture->facturation = address;
+            } else {
+                facture->livraison = address;
+                facture->header.hasLivraison = 1;
+            }
+            break;
+        }
+        case kFactureExtraDataType:
+            std::memcpy(&facture->extra, payload, sizeof(FactureExtra));
+            facture->extra.Decode(encoding);
+            break;
+        default: {
+            LigneFacture ligne;
+            std::memcpy(&ligne, payload, sizeof ligne);
+            ligne.Decode(encoding);
+            facture->lignes.AddItem(ligne);
+        }
+        }
+    }
+}
+
+bool VUV3UserPreferences::GetFirstFacture(FactureHeader* header, int32_t* position) {
+    *position = AreaStart() - kVUV3UserBlocSize;
+    return GetNextFacture(header, position);
+}
+
+bool VUV3UserPreferences::GetNextFacture(FactureHeader* header, int32_t* position) {
+    const int64_t from = int64_t(*position) - AreaStart() + kVUV3UserBlocSize;
+    if (from < 0 || from % kVUV3UserBlocSize != 0) throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
+    for (int32_t offset = int32_t(from); offset < AreaSize(); offset += kVUV3UserBlocSize) {
+        const UserDataHeader bloc = BlocHeader(offset);
+        if (bloc.deleted) continue;
+        if (bloc.type > kLastKind) return false;
+        if (bloc.type != kFactureHeaderDataType) continue;
+        ReadHeaderAt(offset, header);
+        *position = AreaStart() + offset;
+        return true;
+    }
+    return false;
+}
+
+bool VUV3UserPreferences::GetPreviousFacture(FactureHeader* header, int32_t* position) {
+    FactureHeader current;
+    int32_t at = 0, last = 0;
+    bool found = false;
+    for (bool more = GetFirstFacture(&current, &at); more && at < *position; more = GetNextFacture(&current, &at)) {
+        *header = current;
+        last = at;
+        found = true;
+    }
+    if (found) *position = last;
+    return found;
+}
+
+bool VUV3UserPreferences::GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position) {
+    if (n == 0 || !GetFirstFacture(header, position)) return false;
+    for (uint32_t i = 1; i < n; ++i)
+        if (!GetNextFacture(header, position)) return false;
+    return true;
+}

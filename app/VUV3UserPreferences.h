@@ -1,0 +1,133 @@
+// The live group document over a version-3 group file ('SOC3', creator 'VuvP'):
+// record sets and settings records in the resource fork; in the data fork a
+// 2048-byte header holding the main settings record, then 352-byte blocks holding
+// the invoices, quotes and delivery notes (header, addresses, extra texts, lines),
+// a freed block being reused before the file grows. The loaded part of the block
+// area is kept in memory, byte for byte what the file holds; every change is
+// written through at once. An older 'USR3' file becomes a 'SOC3' file when opened.
+#pragma once
+
+#include "app/VUVMacUserPreferences.h"
+#include "group/VUVUserRecordSets.h"
+#include "records/Facture.h"
+
+#include <memory>
+#include <vector>
+
+constexpr uint32_t kVUVGroupFileType = CPFourCC("SOC3");
+constexpr uint32_t kVUVOldGroupFileType = CPFourCC("USR3");
+constexpr uint32_t kVUVFileCreator = CPFourCC("VuvP");
+
+enum : short { kVUVGroupFileStrings = 603 };
+enum : int32_t { kVUV3UserHeaderSize = 2048, kVUV3UserBlocSize = 352 };
+
+// Data of 'USER' 17 (added: facture), 18 (modified: old and facture), 19 (deleted: facture).
+struct VUVFactureMessage {
+    int32_t position;
+    const Facture* old;
+    const Facture* facture;
+};
+
+class VUV3UserPreferences : public VUVMacUserPreferences {
+public:
+    explicit VUV3UserPreferences(const FSSpec& file);
+    // Writes the header and the settings records when the opening had completed,
+    // then closes both forks.
+    ~VUV3UserPreferences() override;
+
+    // Opens (or with newFile creates) the file and builds the group. Throws
+    // CPException (1, 603/1) for a newer file, (1, 603/3) for a damaged one, and a
+    // bare 0 when the user cancels (password, invoice count).
+    void IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) override;
+
+    CPResourceSet* GetResourcesIndexes() override { return mSets ? mSets->indexes : nullptr; }
+    CPResourceSet* GetPreferences() override { return mSets ? mSets->preferences : nullptr; }
+    VUVUserColorsSet* GetColors() override { return mSets ? mSets->colors : nullptr; }
+    VUVUserComptesSet* GetComptes() override { return mSets ? mSets->comptes : nullptr; }
+    VUVUserComptesEventsSet* GetComptesEvents() override { return mSets ? mSets->comptesEvents : nullptr; }
+    VUVUserDevisesSet* GetDevises() override { return mSets ? mSets->devises : nullptr; }
+    CPResourceSet* GetCategories() override { return mSets ? mSets->categories : nullptr; }
+    CPResourceSet* GetAffectations() override { return mSets ? mSets->affectations : nullptr; }
+    CPResourceSet* GetModes() override { return mSets ? mSets->modes : nullptr; }
+    CPResourceSet* GetPostes() override { return mSets ? mSets->postes : nullptr; }
+    CPResourceSet* GetPostesExtra() override { return mSets ? mSets->postesExtra : nullptr; }
+    CPResourceSet* GetFilters() override { return mSets ? mSets->filters : nullptr; }
+    CPResourceSet* GetFiltersSets() override { return mSets ? mSets->filtersSets : nullptr; }
+    CPResourceSet* GetDico() override { return mSets ? mSets->dico : nullptr; }
+    CPResourceSet* GetOpSelections() override { return mSets ? mSets->opSelections : nullptr; }
+    CPResourceSet* GetUserColumns() override { return mSets ? mSets->userColumns : nullptr; }
+    CPResourceSet* GetListColumns() override { return mSets ? mSets->listColumns : nullptr; }
+    CPResourceSet* GetModuleDisplayPrefs() override { return mSets ? mSets->moduleDisplayPrefs : nullptr; }
+    CPResourceSet* GetTablePrefs() override { return mSets ? mSets->tablePrefs : nullptr; }
+    CPResourceSet* GetWindowPos() override { return mSets ? mSets->windowPos : nullptr; }
+    VUVDialogPosSet* GetDialogPos() override { return mSets ? mSets->dialogPos : nullptr; }
+    CPResourceSet* GetPageSetup() override { return mSets ? mSets->pageSetup : nullptr; }
+    CPResourceSet* GetSmallNotesText() override { return mSets ? mSets->smallNotesText : nullptr; }
+    CPResourceSet* GetSmallNotesStyle() override { return mSets ? mSets->smallNotesStyle : nullptr; }
+    CPResourceSet* GetSmallNotesInfos() override { return mSets ? mSets->smallNotesInfos : nullptr; }
+    CPResourceSet* GetTVAs() override { return mSets ? mSets->tvas : nullptr; }
+    CPResourceSet* GetDeclarationsTVA() override { return mSets ? mSets->declarationsTVA : nullptr; }
+    CPResourceSet* GetTiers() override { return mSets ? mSets->tiers : nullptr; }
+    CPResourceSet* GetAffaires() override { return mSets ? mSets->affaires : nullptr; }
+    CPResourceSet* GetArticles() override { return mSets ? mSets->articles : nullptr; }
+    CPResourceSet* GetImmobilisations() override { return mSets ? mSets->immobilisations : nullptr; }
+    CPResourceSet* GetCatFamilies() override { return mSets ? mSets->catFamilies : nullptr; }
+    CPResourceSet* GetFacSelections() override { return mSets ? mSets->facSelections : nullptr; }
+    CPResourceSet* GetFacturesColumns() override { return mSets ? mSets->facturesColumns : nullptr; }
+    CPResourceSet* GetExternLinks() override { return mSets ? mSets->externLinks : nullptr; }
+    CPResourceSet* GetExternIDs() override { return mSets ? mSets->externIDs : nullptr; }
+    using VUVUserPreferences::GetTiers;
+
+    // The group password, kept scrambled in the header; an empty one removes it.
+    bool GetPassword(unsigned char* password) override;
+    void SetPassword(const unsigned char* password) override;
+    CPDate GetHistoriqueDate() override { return mProUserPrefs.historiqueDate; }
+
+    // ---- invoices, addressed by the position of their header block in the data fork.
+    // A position outside the loaded area, or not on a block, is refused with
+    // CPException (1, 603/5); changing or deleting also needs an invoice header there.
+    uint32_t GetNbOfFactures() const { return mProUserPrefs.nbOfFactures; }
+    // Writes the invoice; its header gets its data id (kept with keepId) and dates.
+    void AddFacture(Facture& facture, int32_t* position, bool keepId);
+    void ModifyFacture(int32_t position, const Facture& old, Facture& facture);
+    void DeleteFacture(int32_t position);
+    void GetFacture(int32_t position, FactureHeader* header);
+    void GetFacture(int32_t position, Facture* facture) override;
+    bool GetFirstFacture(FactureHeader* header, int32_t* position) override;
+    bool GetNextFacture(FactureHeader* header, int32_t* position) override;
+    bool GetPreviousFacture(FactureHeader* header, int32_t* position);
+    bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position);
+
+protected:
+    void WriteInformations();
+    void NewFile();
+    void LoadFile();
+    void ConvertOldFile();
+    void ScanFile();
+    // Area offset of the first free block; -1 when there is none.
+    int32_t GetNextFreeBloc() const;
+    void AddFactureBloc(bool keepId, FactureHeader& header, int32_t* position);
+    void AddFactureItemBloc(uint8_t kind, DataID facture, bool isNew, const void* payload, size_t size,
+                            int32_t* position);
+    void ModifyFactureBloc(int32_t position, FactureHeader& header);
+    void DeleteFactureBlocs(DataID facture, bool withHeader);
+    void WriteFactureItems(Facture& facture, bool isNew);
+
+private:
+    int32_t AreaStart() const { return kVUV3UserHeaderSize + int32_t(mProUserPrefs.historiqueOffset); }
+    int32_t AreaSize() const { return int32_t(mArea.size()); }
+    // The area offset of a block position; throws when it names no loaded block.
+    int32_t AreaOffset(int32_t position) const;
+    // The same for the header block of an invoice.
+    int32_t FactureOffset(int32_t position) const;
+    // Places a block (first free, else appended), writes it and answers its position.
+    int32_t PlaceBloc(const unsigned char* bloc);
+    void WriteAt(int32_t position, const void* data, int32_t size);
+    UserDataHeader BlocHeader(int32_t offset) const;
+    bool ReadHeaderAt(int32_t offset, FactureHeader* header) const;
+
+    std::unique_ptr<CMacFileStream> mStream;
+    std::unique_ptr<VUVUserRecordSets> mSets;
+    std::vector<unsigned char> mArea;
+    bool mOpened = false;
+};

@@ -1,0 +1,17 @@
+#include "app/VUVMacUserPreferences.h"
+
+#include "core/CPString.h"
+
+void VUVMacUserPreferences::IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) {
+    VUVUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast, flag4);
+}
+
+unsigned char* VUVMacUserPreferences::GetName(unsigned char* name) {
+    return CPStrCopy(mFileSpec.name, name);
+}
+
+void VUVMacUserPreferences::SavePreferences() {
+    constexpr uint32_t kVers = CPFourCC("vers");
+    if (mStorage.ResourceExists(kVers, 2)) mStorage.RemoveResource(kVers, 2);
+    VUVUserPreferences::SavePreferences();
+}

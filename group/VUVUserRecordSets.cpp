@@ -1,0 +1,208 @@
+#include "group/VUVUserRecordSets.h"
+
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Collation.h"
+#include "records/UserCompte.h"
+
+#include <cstring>
+
+namespace {
+
+int CategorieRank(uint8_t type) {
+    switch (type) {
+    case 2: return 1; // income
+    case 1: return 2; // expense
+    case 3: return 3; // savings
+    case 0: return 4; // none
+    default: return 0;
+    }
+}
+
+} // namespace
+
+template <class T> bool VUVUserSharedSet_T<T>::GetResourceColor(short id, PlatformRGBColor& colour) {
+    T record;
+    this->GetDefaultResource(id, &record);
+    if (this->ResourceExists(id)) this->GetResource(id, &record);
+    if (record.colorID <= 0) return false;
+    // An id past the table fills nothing, yet the record counts as coloured.
+    mGroup.GetColor(record.colorID, colour, nullptr);
+    return true;
+}
+template <class T> unsigned char* VUVUserSharedSet_T<T>::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), mNameIndex}, name);
+}
+template <class T> unsigned char* VUVUserSharedSet_T<T>::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(359), short(mNameIndex + 1)}, name);
+}
+template class VUVUserSharedSet_T<Categorie>;
+template class VUVUserSharedSet_T<Affectation>;
+template class VUVUserSharedSet_T<Mode>;
+
+VUVUserCategoriesSet::VUVUserCategoriesSet(VUVUserPreferences& group, CPResourceStorage& storage,
+                                           CPResourceSet& indexes)
+    : VUVUserSharedSet_T<Categorie>(group, storage, CPFourCC("CATE"), indexes, kVUVUserCategoriesIndexId,
+                                    &VUVUserPreferences::CategorieIsUsed,
+                                    &VUVUserPreferences::CategorieToBeDeleted, 2) {}
+
+unsigned char* VUVUserKindCategoriesSet::GetResourceSetName(unsigned char* name) {
+    return CPStrCopy(CPString{short(354), mNameIndex}, name);
+}
+unsigned char* VUVUserKindCategoriesSet::GetNewResourceName(unsigned char* name) {
+    return CPStrCopy(CPString{short(354), short(mNameIndex + 1)}, name);
+}
+
+namespace {
+
+// Whether text begins with prefix: as many leading characters as prefix has.
+bool BeginsWith(const unsigned char* text, const unsigned char* prefix) {
+    if (text[0] < prefix[0]) return false;
+    Str255 head;
+    head[0] = prefix[0];
+    std::memcpy(head + 1, text + 1, prefix[0]);
+    return CPEqualString(head, prefix, false);
+}
+
+} // namespace
+
+VUVArticlesSubResourceSet::VUVArticlesSubResourceSet(CPResourceSet_T<Article>& articles, bool catalogueOnly,
+                                                     bool byReference, bool bothTexts, const unsigned char* filter)
+    : CPSubResourceSet_T<Article>(articles), mCatalogueOnly(catalogueOnly), mByReference(byReference),
+      mBothTexts(bothTexts) {
+    if (filter) CPStrCopy(filter, mFilter);
+}
+
+void VUVArticlesSubResourceSet::SetFilter(const unsigned char* filter) {
+    mFilter[0] = 0;
+    if (filter) CPStrCopy(filter, mFilter);
+    BuildArray();
+}
+
+bool VUVArticlesSubResourceSet::IsConcerned(const unsigned char* name, Article& article) {
+    if (mCatalogueOnly && !article.catalogue) return false;
+    if (mFilter[0] == 0) return true;
+    if (!mByReference) return BeginsWith(name, mFilter);
+    Str255 reference, codeBarre;
+    CPStrCopy(article.reference, reference, sizeof article.reference - 1);
+    CPStrCopy(article.codeBarre, codeBarre, sizeof article.codeBarre - 1);
+    return BeginsWith(reference, mFilter) || BeginsWith(codeBarre, mFilter);
+}
+
+unsigned char* VUVArticlesSubResourceSet::GetResourceName(short id, unsigned char* name) {
+    Article article;
+    GetResource(id, &article);
+    Str255 own = {}, reference = {};
+    CPSubResourceSet_T<Article>::GetResourceName(id, own);
+    CPStrCopy(article.reference, reference, sizeof article.reference - 1);
+    CPStrCopy(mByReference ? reference : own, name);
+    if (mBothTexts) {
+        CPStrConcat(name, CPString(" ["));
+        CPStrConcat(name, mByReference ? own : reference);
+        CPStrConcat(name, CPString("]"));
+    }
+    return name;
+}
+
+unsigned char* VUVUserMonnaiesSet::GetResourceName(short id, unsigned char* name) {
+    Devise devise;
+    GetResource(id, &devise);
+    return CPStrCopy(devise.monnaie, name);
+}
+
+namespace {
+
+void CheckTrees(VUVUserPreferences& group) {
+    for (CPResourceSet* tree : {group.GetPostes(), group.GetCatFamilies()})
+        if (tree) tree->CheckIndex();
+}
+
+} // namespace
+
+void VUVUserCategoriesSet::AddResource(short id, unsigned char* name, const Categorie& record, short* position) {
+    VUVUserSharedSet_T<Categorie>::AddResource(id, name, record, position);
+    CheckTrees(mGroup);
+}
+
+void VUVUserCategoriesSet::RemoveResource(short id, short position) {
+    VUVUserSharedSet_T<Categorie>::RemoveResource(id, position);
+    CheckTrees(mGroup);
+}
+
+int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const Categorie& record1,
+                                               const unsigned char* name2, const Categorie& record2) {
+    const int rank = CategorieRank(record1.type) - CategorieRank(record2.type);
+    if (rank != 0) return rank;
+    return PlatformCompareText(name1, name2);
+}
+
+VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {
+    const uint32_t variable = kCPVariableResourceSize;
+    indexes = Make<VUVUserResIndexesSet>(s);
+    CPResourceSet& idx = *indexes;
+    preferences = Make<VUVUserPreferencesSet>(s);
+    comptes = Make<VUVUserComptesSet>(s);
+    comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
+    devises = Make<VUVUserDevisesSet>(s);
+    modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
+                                           &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted, 5);
+    categories = Make<VUVUserCategoriesSet>(group, s, idx);
+    affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
+                                                         &VUVUserPreferences::AffectationIsUsed,
+                                                         &VUVUserPreferences::AffectationToBeDeleted, 60);
+    postes = Make<VUVUserPostesSet>(group, s, idx, kVUVUserPostesIndexId);
+    postes->SetSubResources(categories);
+    postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);
+    filters = Make<CPResourceSet>(s, CPFourCC("FLTR"), variable);
+    filtersSets = Make<VUVUserFiltersSetsSet>(s, idx, kVUVUserFiltersSetsIndexId);
+    filtersSets->SetSubResources(filters);
+    dico = Make<CPSortableResourceSet>(s, CPFourCC("TIER"), idx, kVUVUserDicoIndexId, variable);
+    opSelections = Make<CPSortableResourceSet>(s, CPFourCC("SEL "), idx, kVUVUserSelectionsIndexId, variable);
+    facSelections = Make<CPSortableResourceSet>(s, CPFourCC("FSEL"), idx, kVUVUserSelectionsIndexId, variable);
+    userColumns = Make<CPSortedResourceSet>(s, CPFourCC("UCOL"), variable);
+    listColumns = Make<CPSortedResourceSet>(s, CPFourCC("LCOL"), variable);
+    facturesColumns = Make<CPSortedResourceSet>(s, CPFourCC("FCOL"), variable);
+    moduleDisplayPrefs = Make<VUVModuleDisplayPrefsSet>(s);
+    externLinks = Make<CPResourceSet>(s, CPFourCC("EXTL"), variable);
+    externIDs = Make<CPResourceSet>(s, CPFourCC("EXID"), variable);
+    tablePrefs = Make<VUVTablePrefsSet>(s);
+    windowPos = Make<VUVWindowPosSet>(s);
+    dialogPos = Make<VUVDialogPosSet>(s);
+    pageSetup = Make<VUVPageSetupSet>(s);
+    smallNotesText = Make<VUVSmallNotesTextSet>(s);
+    smallNotesStyle = Make<VUVSmallNotesStyleSet>(s);
+    smallNotesInfos = Make<VUVSmallNotesInfosSet>(s);
+    tvas = Make<VUVEncodedSortableSet_T<TauxTVA>>(s, CPFourCC("TVA "), idx, kVUVUserTVAsIndexId);
+    declarationsTVA =
+        Make<CPSortableResourceSet>(s, CPFourCC("DTVA"), idx, kVUVUserDeclarationsTVAIndexId, variable);
+    tiers = Make<VUVEncodedSortableSet_T<UserTiers>>(s, CPFourCC("CLFO"), idx, kVUVUserTiersIndexId);
+    affaires = Make<VUVEncodedSortableSet_T<UserAffaire>>(s, CPFourCC("AFFA"), idx, kVUVUserAffairesIndexId);
+    articles = Make<VUVEncodedSortableSet_T<Article>>(s, CPFourCC("ARTI"), idx, kVUVUserArticlesIndexId);
+    immobilisations =
+        Make<CPSortableResourceSet>(s, CPFourCC("IMMO"), idx, kVUVUserImmobilisationsIndexId, variable);
+    catFamilies = Make<CPHierarchicResourceSet>(s, CPFourCC("FCAT"), idx, kVUVUserFamiliesIndexId, variable);
+    catFamilies->SetSubResources(categories);
+    colors = Make<VUVUserColorsSet>(prefs);
+}
+
+void VUVUserRecordSets::Delete(CPResourceSet* set) {
+    for (auto it = mSets.begin(); it != mSets.end(); ++it) {
+        if (it->get() != set) continue;
+        mSets.erase(it);
+        return;
+    }
+}
+
+void VUVUserRecordSets::DeleteSmallNotes() {
+    Delete(smallNotesText);
+    Delete(smallNotesStyle);
+    Delete(smallNotesInfos);
+    smallNotesText = nullptr;
+    smallNotesStyle = nullptr;
+    smallNotesInfos = nullptr;
+}
+
+VUVUserRecordSets::~VUVUserRecordSets() {
+    DeleteSmallNotes();
+    while (!mSets.empty()) mSets.pop_back();
+}

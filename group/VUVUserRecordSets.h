@@ -1,0 +1,218 @@
+// The record sets of a group over its record store, made in the order the group file
+// opens them and deleted in the reverse order (the saved indexes last, since the
+// sortable sets write their order there when they go). Both the file layer and the
+// in-memory test group build their sets here so that types and index ids agree.
+#pragma once
+
+#include "core/CPResourceSet_T.h"
+#include "group/VUVUserSets.h"
+#include "records/Categorie.h"
+#include "records/Mode.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include "platform/GrafPort.h"
+
+#include <memory>
+#include <vector>
+
+// Sort-index ids of the group's sets in its index set ('HIER'); part of the file format.
+enum : short {
+    kVUVUserComptesIndexId = 1000,
+    kVUVUserCategoriesIndexId = 1001,
+    kVUVUserModesIndexId = 1002,
+    kVUVUserPostesIndexId = 1003,
+    kVUVUserTVAsIndexId = 1004,
+    kVUVUserDevisesIndexId = 1005,
+    kVUVUserSelectionsIndexId = 1012,
+    kVUVUserDicoIndexId = 1013,
+    kVUVUserFiltersSetsIndexId = 1015,
+    kVUVUserTiersIndexId = 1016,
+    kVUVUserDeclarationsTVAIndexId = 1017,
+    kVUVUserAffairesIndexId = 1018,
+    kVUVUserArticlesIndexId = 1019,
+    kVUVUserImmobilisationsIndexId = 1020,
+    kVUVUserFamiliesIndexId = 1021,
+    kVUVUserAffectationsIndexId = 1023,
+};
+
+class VUVUserPreferences;
+
+// The group's entries shared with the accounts (categories, allocations, payment
+// modes): one is removed only when nothing uses it, and the group is told first so
+// that the accounts drop their own copies; its colour is the group colour of its id.
+template <class T> class VUVUserSharedSet_T : public VUVEncodedSortableSet_T<T> {
+public:
+    using IsUsed = bool (VUVUserPreferences::*)(short, unsigned char*);
+    using ToBeDeleted = void (VUVUserPreferences::*)(short);
+    VUVUserSharedSet_T(VUVUserPreferences& group, CPResourceStorage& storage, uint32_t type, CPResourceSet& indexes,
+                       short indexId, IsUsed isUsed, ToBeDeleted toBeDeleted, short nameIndex)
+        : VUVEncodedSortableSet_T<T>(storage, type, indexes, indexId), mGroup(group), mIsUsed(isUsed),
+          mToBeDeleted(toBeDeleted), mNameIndex(nameIndex) {}
+
+    // The set's name and the new record's, items n and n + 1 of list 359.
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+
+    using VUVEncodedSortableSet_T<T>::CanRemoveResource;
+    using VUVEncodedSortableSet_T<T>::RemoveResource;
+    bool CanRemoveResource(short id) override {
+        Str255 scratch = {};
+        return !(mGroup.*mIsUsed)(id, scratch);
+    }
+    void RemoveResource(short id, short position) override {
+        (mGroup.*mToBeDeleted)(id);
+        VUVEncodedSortableSet_T<T>::RemoveResource(id, position);
+    }
+    bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+
+protected:
+    VUVUserPreferences& mGroup;
+
+private:
+    IsUsed mIsUsed;
+    ToBeDeleted mToBeDeleted;
+    short mNameIndex;
+};
+
+// The categories of one kind (expense 1, income 2, savings 3), following the set.
+class VUVUserKindCategoriesSet : public CPSubResourceSet_T<Categorie> {
+public:
+    VUVUserKindCategoriesSet(CPResourceSet_T<Categorie>& categories, uint8_t type, short nameIndex)
+        : CPSubResourceSet_T<Categorie>(categories), mType(type), mNameIndex(nameIndex) {}
+    using CPSubResourceSet_T<Categorie>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Categorie& record) override { return record.type == mType; }
+    unsigned char* GetResourceSetName(unsigned char* name) override;
+    unsigned char* GetNewResourceName(unsigned char* name) override;
+
+private:
+    uint8_t mType;
+    short mNameIndex;
+};
+class VUVUserDepensesCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserDepensesCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 1, 6) {}
+};
+class VUVUserRecettesCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserRecettesCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 2, 8) {}
+};
+class VUVUserEpargneCategoriesSet : public VUVUserKindCategoriesSet {
+public:
+    explicit VUVUserEpargneCategoriesSet(CPResourceSet_T<Categorie>& c) : VUVUserKindCategoriesSet(c, 3, 10) {}
+};
+
+// The VAT rates that apply to sales (allocation kinds 1 to 3).
+class VUVVenteTauxTVASubResourceSet : public CPSubResourceSet_T<TauxTVA> {
+public:
+    explicit VUVVenteTauxTVASubResourceSet(CPResourceSet_T<TauxTVA>& tvas) : CPSubResourceSet_T<TauxTVA>(tvas) {}
+    using CPSubResourceSet_T<TauxTVA>::IsConcerned;
+    bool IsConcerned(const unsigned char*, TauxTVA& taux) override {
+        return taux.affectation >= 1 && taux.affectation <= 3;
+    }
+};
+
+// The articles whose name (or, by reference, reference or bar code) begins with the
+// text typed so far, case and accents aside; optionally only catalogue articles.
+// Shown by name or by reference, with the other text in brackets on request.
+class VUVArticlesSubResourceSet : public CPSubResourceSet_T<Article> {
+public:
+    VUVArticlesSubResourceSet(CPResourceSet_T<Article>& articles, bool catalogueOnly, bool byReference,
+                              bool bothTexts, const unsigned char* filter = nullptr);
+    // Rebuilt at once, so that the count asked next is current.
+    void SetFilter(const unsigned char* filter);
+    using CPSubResourceSet_T<Article>::IsConcerned;
+    using CPSubResourceSet_T<Article>::GetResourceName;
+    bool IsConcerned(const unsigned char* name, Article& article) override;
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+
+private:
+    bool mCatalogueOnly;
+    bool mByReference;
+    bool mBothTexts;
+    Str255 mFilter = {};
+};
+
+// Every currency, named by its full name.
+class VUVUserMonnaiesSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit VUVUserMonnaiesSet(VUVUserDevisesSet* devises) : CPSubResourceSet_T<Devise>(*devises) {}
+    using CPSubResourceSet_T<Devise>::IsConcerned;
+    using CPSubResourceSet_T<Devise>::GetResourceName;
+    bool IsConcerned(const unsigned char*, Devise&) override { return true; }
+    unsigned char* GetResourceName(short id, unsigned char* name) override;
+};
+
+// 'CATE': income first, then expense, savings and untyped categories, each kind in
+// the localised order of names; a type byte outside 0 to 3 sorts before them all.
+// Adding or removing one makes the budget posts and the families check their trees.
+class VUVUserCategoriesSet : public VUVUserSharedSet_T<Categorie> {
+public:
+    VUVUserCategoriesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    using VUVUserSharedSet_T<Categorie>::CompareResources;
+    using VUVUserSharedSet_T<Categorie>::AddResource;
+    using VUVUserSharedSet_T<Categorie>::RemoveResource;
+    void AddResource(short id, unsigned char* name, const Categorie& record, short* position) override;
+    void RemoveResource(short id, short position) override;
+    int32_t CompareResources(const unsigned char* name1, const Categorie& record1, const unsigned char* name2,
+                             const Categorie& record2) override;
+};
+
+class VUVUserRecordSets {
+public:
+    VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& store, VUVProUserPrefs& prefs);
+    ~VUVUserRecordSets();
+    VUVUserRecordSets(const VUVUserRecordSets&) = delete;
+    VUVUserRecordSets& operator=(const VUVUserRecordSets&) = delete;
+
+    // The three small-note sets go first when a group closes.
+    void DeleteSmallNotes();
+    // Number of sets made over the store (the colours included).
+    size_t Count() const { return mSets.size(); }
+
+    CPResourceSet* indexes;
+    VUVUserPreferencesSet* preferences;
+    VUVUserComptesSet* comptes;
+    VUVUserComptesEventsSet* comptesEvents;
+    VUVUserDevisesSet* devises;
+    VUVUserSharedSet_T<Mode>* modes;
+    VUVUserCategoriesSet* categories;
+    VUVUserSharedSet_T<Affectation>* affectations;
+    VUVUserPostesSet* postes;
+    VUVUserPostesExtraSet* postesExtra;
+    CPResourceSet* filters;
+    VUVUserFiltersSetsSet* filtersSets;
+    CPResourceSet* dico;
+    CPResourceSet* opSelections;
+    CPResourceSet* facSelections;
+    CPResourceSet* userColumns;
+    CPResourceSet* listColumns;
+    CPResourceSet* facturesColumns;
+    VUVModuleDisplayPrefsSet* moduleDisplayPrefs;
+    CPResourceSet* externLinks;
+    CPResourceSet* externIDs;
+    VUVTablePrefsSet* tablePrefs;
+    VUVWindowPosSet* windowPos;
+    VUVDialogPosSet* dialogPos;
+    VUVPageSetupSet* pageSetup;
+    VUVSmallNotesTextSet* smallNotesText;
+    VUVSmallNotesStyleSet* smallNotesStyle;
+    VUVSmallNotesInfosSet* smallNotesInfos;
+    CPResourceSet* tvas;
+    CPResourceSet* declarationsTVA;
+    CPResourceSet* tiers;
+    CPResourceSet* affaires;
+    CPResourceSet* articles;
+    CPResourceSet* immobilisations;
+    CPHierarchicResourceSet* catFamilies;
+    // Over the main settings record, not the store.
+    VUVUserColorsSet* colors;
+
+private:
+    template <class S, class... A> S* Make(A&&... args) {
+        S* set = new S(std::forward<A>(args)...);
+        mSets.emplace_back(set);
+        return set;
+    }
+    void Delete(CPResourceSet* set);
+    std::vector<std::unique_ptr<CPResourceSet>> mSets;
+};
