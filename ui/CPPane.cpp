@@ -297,6 +297,8 @@ short CPPane::GetClickAction(Point, short button, short clicks, short modifiers)
     if (button != 1) return kCPClickNone;
     if (clicks > 1) return kCPClickMultiple;
     if (modifiers & 0x1000) return kCPClickContext;
+    // A press held for a second without moving is a long click.
+    if (PlatformEventPump::Shared().HeldFor(60)) return kCPClickLong;
     return kCPClickSimple;
 }
 

@@ -57,6 +57,9 @@ public:
     virtual bool AssociatesWithFile(FSSpec&) { return false; }
     virtual void StartModalMode();
     virtual void StopModalMode();
+    // A sheet of this window on the parent: it takes the parent's input until it stops.
+    virtual void StartWindowModalMode(CPWindow* parent);
+    virtual void StopWindowModalMode();
     bool isInModalMode() const { return fInModalMode; }
     static CPWindow* ModalWindow() { return sModalWindow; }
 
@@ -73,6 +76,4 @@ private:
     bool fInModalMode = false;
     CPWindow* fPreviousModal = nullptr;
     CPWindowOwner* fOwner = nullptr;
-    bool fZoomed = false;
-    Rect fUnzoomed{};
 };
