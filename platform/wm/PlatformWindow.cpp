@@ -272,8 +272,11 @@ void PlatformWindow::EndSheet(PlatformWindow* sheet) {
 }
 
 void PlatformWindow::OrderOut() {
+    // The main window going off screen resigns: taken before it stops counting.
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* oldMain = server.MainWindow();
     fVisible = false;
-    PlatformWindowServer::Shared().SendBack(this);
+    server.SendBack(this, oldMain);
 }
 
 bool PlatformWindow::PerformClose() {
@@ -457,8 +460,9 @@ void PlatformWindowServer::BringToFront(PlatformWindow* w, PlatformWindow* oldKe
     }
 }
 
-void PlatformWindowServer::SendBack(PlatformWindow* w) {
-    PlatformWindow* oldKey = MainWindow();
+void PlatformWindowServer::SendBack(PlatformWindow* w) { SendBack(w, MainWindow()); }
+
+void PlatformWindowServer::SendBack(PlatformWindow* w, PlatformWindow* oldKey) {
     std::erase(fWindows, w);
     fWindows.push_back(w);
     PlatformWindow* newKey = MainWindow();

@@ -255,6 +255,7 @@ public:
     void BringToFront(PlatformWindow* w);
     void BringToFront(PlatformWindow* w, PlatformWindow* oldKey);
     void SendBack(PlatformWindow* w);
+    void SendBack(PlatformWindow* w, PlatformWindow* oldKey);
     uint32_t NewId() { return ++fLastId; }
     // The innermost modal window, or null.
     PlatformWindow* ModalWindow() const;
