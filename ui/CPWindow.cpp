@@ -12,7 +12,9 @@ CPWindow* CPWindow::sModalWindow = nullptr;
 
 CPWindow::CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes,
                    CPWindowPos* position)
-    : fController(new CocoaWindowController_(this, kind, attributes)), fOwner(owner) {
+    : CPDefinedModelObject(nullptr, CPFourCC("cwin")),
+      fController(new CocoaWindowController_(this, kind, attributes)),
+      fOwner(owner) {
     if (position) SetPosition(position->rect);
     if (name) SetName(name);
 }

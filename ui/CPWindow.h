@@ -3,6 +3,7 @@
 // that stack, and an owner that decides what closing means and takes its commands.
 #pragma once
 
+#include "core/CPModelObject.h"
 #include "ui/CPPane.h"
 
 class CPWindowOwner;
@@ -16,7 +17,8 @@ struct CPWindowPos {
     Rect rect;
 };
 
-class CPWindow : public CPPaneContainer {
+// Also a node of the scripting object model, its own platform object.
+class CPWindow : public CPNullObject, public CPPaneContainer, public CPDefinedModelObject {
 public:
     CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes, CPWindowPos* position);
     ~CPWindow() override;
@@ -67,6 +69,7 @@ public:
     virtual bool WindowShouldClose();
     virtual void WindowWillClose();
 
+    CPNullObject* GetPlatformModelObject() override { return this; }
     PlatformWindow* GetCocoaWindow();
     CocoaWindowController_* GetCocoaController() { return fController; }
 

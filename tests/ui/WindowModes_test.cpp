@@ -160,3 +160,12 @@ TEST_F(WindowModes, ZoomAndMiniaturize) {
     EXPECT_EQ(PlatformBeepCount(), beeps + 2);
     EXPECT_TRUE(utility.IsVisible());
 }
+
+TEST_F(WindowModes, WindowIsItsOwnScriptingObject) {
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    CPModelObject& node = window;
+    EXPECT_EQ(node.GetPlatformModelObject(), static_cast<CPNullObject*>(&window));
+    // A deleted window goes through any of its bases.
+    CPNullObject* platform = new CPWindow(nullptr, kCPPanelWindow, nullptr, 0, nullptr);
+    delete platform;
+}
