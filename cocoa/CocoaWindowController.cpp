@@ -1,5 +1,6 @@
 #include "cocoa/CocoaWindowController.h"
 
+#include "platform/System.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
 
@@ -36,6 +37,7 @@ CocoaWindowController_::CocoaWindowController_(CPWindow* window, short kind, lon
       _mainview(nullptr, nullptr, PlatformMakeRect(0, 0, 800, 500)),
       _styleMask(StyleFor(kind, attributes)) {
     _window->SetDelegate(this);
+    _window->SetMiniaturizable(_styleMask & kCocoaMiniaturizable);
     _mainview.setHandleMouseMoved(true);
     _mainview.SetAutoresizingMask(18);
     _window->SetContentView(&_mainview);
@@ -46,6 +48,22 @@ CocoaWindowController_::~CocoaWindowController_() {
     if (_window) _window->SetDelegate(nullptr);
     // The content view goes with the controller: take it out of the window first.
     if (_window) _window->SetContentView(nullptr);
+}
+
+bool CocoaWindowController_::performZoom() {
+    // The zoom button belongs to resizable windows.
+    if (!_window || !(_styleMask & kCocoaResizable)) {
+        PlatformBeep();
+        return false;
+    }
+    _window->Zoom();
+    return true;
+}
+
+bool CocoaWindowController_::performMiniaturize() {
+    if (_window && _window->Miniaturize()) return true;
+    PlatformBeep();
+    return false;
 }
 
 void CocoaWindowController_::makeWindowModal() {

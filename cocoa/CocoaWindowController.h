@@ -28,6 +28,10 @@ public:
     PlatformView* mainView() { return &_mainview; }
     PlatformWindow* window() { return _window.get(); }
     uint32_t styleMask() const { return _styleMask; }
+    // The title bar's zoom and miniaturize buttons (and their menu items): false, with
+    // a beep, when the window has no such button or cannot go.
+    bool performZoom();
+    bool performMiniaturize();
     // Runs the window's modal loop from a one-shot 0.1 s timer, so that the caller finishes first.
     void makeWindowModal();
     void startModal();

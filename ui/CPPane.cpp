@@ -257,7 +257,27 @@ void CPPane::Refresh() {
     if (!fPrinting && fCocoaView) fCocoaView->SetNeedsDisplay();
 }
 
-bool CPPane::IsColorPane(CPGraphicEnv* env) { return fPrinting ? fPrintInColour : CPImpCanUseColors(env); }
+bool CPPane::IsColorPane(CPGraphicEnv* env) {
+    return fPrinting && fPrintPage ? fPrintPage->IsColorPage() : CPImpCanUseColors(env);
+}
+
+void CPPane::Paginate(Rect, short* first, short* count, bool* flag) {
+    if (first) *first = 1;
+    if (count) *count = 1;
+    if (flag) *flag = true;
+}
+
+void CPPane::PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) {
+    CPPrintable::PreparePrinting(doc, page);
+    fPrintPage = &page;
+    fPrinting = true;
+}
+
+void CPPane::PrintingDone(CPPrintDoc& doc) {
+    fPrintPage = nullptr;
+    fPrinting = false;
+    CPPrintable::PrintingDone(doc);
+}
 
 bool CPPane::SaveContentToCache() {
     ReleaseCache();
@@ -297,6 +317,8 @@ short CPPane::GetClickAction(Point, short button, short clicks, short modifiers)
     if (button != 1) return kCPClickNone;
     if (clicks > 1) return kCPClickMultiple;
     if (modifiers & 0x1000) return kCPClickContext;
+    // A press held for a second without moving is a long click.
+    if (PlatformEventPump::Shared().HeldFor(60)) return kCPClickLong;
     return kCPClickSimple;
 }
 
@@ -345,6 +367,14 @@ bool CPView::SetFastDrawing(bool on) {
 void CPView::DrawFastContents(CPGraphicEnv* env, Rect r1, Rect r2) {
     if (!FastDrawingImageIsPresent()) MakeFastDrawingImage(env);
     if (FastDrawingImageIsPresent()) DrawFastDrawingImage(env, r1, r2);
+}
+
+void CPView::PrintContents(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, Rect r) {
+    try {
+        DrawContents(env, r, r);
+    } catch (...) {
+        // Dropped: the other panes of the page still print.
+    }
 }
 
 bool CPView::IsValidMousePos(Point& p) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphics/CPGraphicEnv.h"
+#include "graphics/CPPrintable.h"
 #include "platform/gfx/PlatformImage.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ private:
 // Results of GetClickAction.
 enum : short { kCPClickNone = 0, kCPClickSimple = 1, kCPClickContext = 2, kCPClickLong = 3, kCPClickMultiple = 5 };
 
-class CPPane : public CPPaneContainer, public CPFocusHandler {
+class CPPane : public CPPaneContainer, public CPFocusHandler, public CPPrintable {
 public:
     CPPane() = default;
     // A pane over an existing platform view, with no controller.
@@ -113,17 +114,18 @@ public:
     virtual void MouseWheel(CPGraphicEnv*, Point, bool, long, short) {}
     virtual bool GetHelp(Point where, unsigned char* text, Rect* r);
     virtual bool GetHelpTag(Point where, unsigned char* text, Rect* r, bool);
+    // One page, numbered along rows.
+    void Paginate(Rect r, short* first, short* count, bool* flag) override;
+    void PreparePrinting(CPPrintDoc& doc, CPPrintPage& page) override;
+    void PrintingDone(CPPrintDoc& doc) override;
     virtual void GetImageOffset(short* h, short* v);
     virtual void StartIdleTime(long interval);
     virtual void StopIdleTime();
     virtual void SpendIdleTime() {}
 
-    // Printing state: while a print job runs the pane draws for the page, not the screen.
-    void SetPrinting(bool printing, bool pageInColour = true) {
-        fPrinting = printing;
-        fPrintInColour = pageInColour;
-    }
+    // While a print job runs the pane draws for the page, not the screen.
     bool IsPrinting() const { return fPrinting; }
+    CPPrintPage* GetPrintPage() const { return fPrintPage; }
 
     PlatformView* GetPlatformPane() { return fPlatformView; }
     CocoaViewController* GetCocoaController() { return fController; }
@@ -143,7 +145,7 @@ protected:
     PlatformView* fCocoaView = nullptr;
     PlatformImage fCachedImage;
     bool fPrinting = false;
-    bool fPrintInColour = true;
+    CPPrintPage* fPrintPage = nullptr;  // not owned; set while printing
 };
 
 class CPWindow;
@@ -169,6 +171,8 @@ public:
     virtual bool IsValidMousePos(Point& p);
     virtual void MakeValidMousePos(Point* p);
     virtual void GetImageSize(short*, short*) {}
+    // Draws the pane for a page; a pane that fails to draw does not stop the job.
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     void SizeChanged(short width, short height) override { CPPane::SizeChanged(width, height); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWindowController.h"
+#include "core/CPException.h"
 #include "ui/CPWindowOwner.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@ CPWindow* CPWindow::sModalWindow = nullptr;
 
 CPWindow::CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes,
                    CPWindowPos* position)
-    : fController(new CocoaWindowController_(this, kind, attributes)), fOwner(owner) {
+    : CPDefinedModelObject(nullptr, CPFourCC("cwin")),
+      fController(new CocoaWindowController_(this, kind, attributes)),
+      fOwner(owner) {
     if (position) SetPosition(position->rect);
     if (name) SetName(name);
 }
@@ -74,16 +77,8 @@ bool CPWindow::IsVisible() {
 }
 
 void CPWindow::Zoom(bool zoomed) {
-    if (zoomed == fZoomed) return;
-    Rect area;
-    if (zoomed) {
-        GetPosition(&fUnzoomed);
-        GetWindowsArea(&area);
-        SetPosition(area);
-    } else {
-        SetPosition(fUnzoomed);
-    }
-    fZoomed = zoomed;
+    PlatformWindow* w = GetCocoaWindow();
+    if (w && zoomed != w->IsZoomed()) w->Zoom();
 }
 
 void CPWindow::Center() {
@@ -181,6 +176,20 @@ void CPWindow::StopModalMode() {
     }
     fPreviousModal = nullptr;
     fInModalMode = false;
+}
+
+void CPWindow::StartWindowModalMode(CPWindow* parent) {
+    PlatformWindow* sheet = GetCocoaWindow();
+    PlatformWindow* host = parent ? parent->GetCocoaWindow() : nullptr;
+    if (!sheet || !host) throw CPException(short(-50));  // paramErr
+    if (sheet->SheetParent() == host) return;
+    // One sheet at a time on a window: a caller waiting for a sheet that never showed would wait forever.
+    if (!host->BeginSheet(sheet)) throw CPException(short(-50));
+}
+
+void CPWindow::StopWindowModalMode() {
+    PlatformWindow* sheet = GetCocoaWindow();
+    if (sheet && sheet->SheetParent()) sheet->SheetParent()->EndSheet(sheet);
 }
 
 bool CPWindow::WindowShouldClose() {

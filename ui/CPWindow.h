@@ -3,6 +3,7 @@
 // that stack, and an owner that decides what closing means and takes its commands.
 #pragma once
 
+#include "core/CPModelObject.h"
 #include "ui/CPPane.h"
 
 class CPWindowOwner;
@@ -16,7 +17,8 @@ struct CPWindowPos {
     Rect rect;
 };
 
-class CPWindow : public CPPaneContainer {
+// Also a node of the scripting object model, its own platform object.
+class CPWindow : public CPNullObject, public CPPaneContainer, public CPDefinedModelObject {
 public:
     CPWindow(CPWindowOwner* owner, CPWindowKind kind, const unsigned char* name, long attributes, CPWindowPos* position);
     ~CPWindow() override;
@@ -57,6 +59,9 @@ public:
     virtual bool AssociatesWithFile(FSSpec&) { return false; }
     virtual void StartModalMode();
     virtual void StopModalMode();
+    // A sheet of this window on the parent: it takes the parent's input until it stops.
+    virtual void StartWindowModalMode(CPWindow* parent);
+    virtual void StopWindowModalMode();
     bool isInModalMode() const { return fInModalMode; }
     static CPWindow* ModalWindow() { return sModalWindow; }
 
@@ -64,6 +69,7 @@ public:
     virtual bool WindowShouldClose();
     virtual void WindowWillClose();
 
+    CPNullObject* GetPlatformModelObject() override { return this; }
     PlatformWindow* GetCocoaWindow();
     CocoaWindowController_* GetCocoaController() { return fController; }
 
@@ -73,6 +79,4 @@ private:
     bool fInModalMode = false;
     CPWindow* fPreviousModal = nullptr;
     CPWindowOwner* fOwner = nullptr;
-    bool fZoomed = false;
-    Rect fUnzoomed{};
 };

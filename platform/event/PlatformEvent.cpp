@@ -218,6 +218,16 @@ bool PlatformEventPump::StillDown() {
     return e && e->kind == PlatformEventKind::MouseDragged;
 }
 
+bool PlatformEventPump::HeldFor(uint32_t ticks) {
+    if (!fButtonDown) return false;
+    LoopName loop(fLoops, "tracking loop");
+    const uint32_t until = Now() + ticks;
+    constexpr uint32_t mask =
+        PlatformEventBit(PlatformEventKind::MouseDragged) | PlatformEventBit(PlatformEventKind::MouseUp);
+    if (Next(mask, until, PlatformRunLoopMode::EventTracking, false)) return false;
+    return fButtonDown && Now() >= until;
+}
+
 void PlatformEventPump::Yield(uint32_t ticks, uint32_t mask) {
     const uint32_t until = Now() + ticks;
     if (mask == 0) {

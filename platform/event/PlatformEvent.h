@@ -97,6 +97,9 @@ public:
 
     // For tracking loops: true while the button is held, taking one drag at a time.
     bool StillDown();
+    // A press held: true when the button stays down for the ticks with no drag and no
+    // release; those stay queued for whoever tracks the press next.
+    bool HeldFor(uint32_t ticks);
     bool ButtonDown() const { return fButtonDown; }
     PlatformFPoint MouseLocation() const { return fMouse; }
     uint32_t MouseWindow() const { return fMouseWindow; }

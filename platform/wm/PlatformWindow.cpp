@@ -3,6 +3,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -200,6 +201,8 @@ PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std
 
 PlatformWindow::~PlatformWindow() {
     *fAlive = false;
+    if (fSheetParent) fSheetParent->fSheet = nullptr;
+    if (fSheet) fSheet->fSheetParent = nullptr;
     if (fContent) fContent->SetWindowRecursive(nullptr);
     PlatformWindowServer::Shared().Remove(this);
 }
@@ -209,6 +212,7 @@ void PlatformWindow::SetFrame(PlatformFRect frame) {
     frame.size.height = std::max(frame.size.height, fMinSize.height);
     const bool resized = frame.size != fFrame.size;
     fFrame = frame;
+    fZoomed = false;
     if (resized) {
         fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
         if (fContent) fContent->SetFrame(PlatformMakeRect(0, 0, frame.size.width, frame.size.height));
@@ -223,9 +227,56 @@ void PlatformWindow::OrderFront() {
     server.BringToFront(this, oldKey);
 }
 
+void PlatformWindow::Zoom() {
+    if (fZoomed) {
+        SetFrame(fUserFrame);
+        return;
+    }
+    const PlatformFRect user = fFrame;
+    SetFrame(PlatformWindowServer::Shared().VisibleScreenFrame());
+    fUserFrame = user;
+    fZoomed = true;
+}
+
+bool PlatformWindow::Miniaturize() {
+    if (!fMiniaturizable || fClosed || !fVisible || fSheetParent) return false;
+    fMiniaturized = true;
+    OrderOut();
+    return true;
+}
+
+void PlatformWindow::Deminiaturize() {
+    if (!fMiniaturized) return;
+    fMiniaturized = false;
+    OrderFront();
+}
+
+bool PlatformWindow::BeginSheet(PlatformWindow* sheet) {
+    if (!sheet || sheet == this || fSheet || sheet->fSheetParent || sheet->fSheet || fClosed) return false;
+    fSheet = sheet;
+    sheet->fSheetParent = this;
+    const PlatformFSize size = sheet->fFrame.size;
+    sheet->SetFrame(PlatformMakeRect(std::floor(fFrame.origin.x + (fFrame.size.width - size.width) / 2),
+                                     fFrame.origin.y, size.width, size.height));
+    if (fMiniaturized) Deminiaturize();
+    sheet->OrderFront();
+    return true;
+}
+
+void PlatformWindow::EndSheet(PlatformWindow* sheet) {
+    if (!sheet || sheet != fSheet) return;
+    fSheet = nullptr;
+    sheet->OrderOut();
+    sheet->fSheetParent = nullptr;
+    if (fVisible) OrderFront();
+}
+
 void PlatformWindow::OrderOut() {
+    // The main window going off screen resigns: taken before it stops counting.
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* oldMain = server.MainWindow();
     fVisible = false;
-    PlatformWindowServer::Shared().SendBack(this);
+    server.SendBack(this, oldMain);
 }
 
 bool PlatformWindow::PerformClose() {
@@ -238,6 +289,7 @@ bool PlatformWindow::PerformClose() {
 
 void PlatformWindow::Close() {
     if (fClosed) return;
+    if (fSheetParent) fSheetParent->EndSheet(this);
     fVisible = false;
     fClosed = true;
     PlatformWindowServer::Shared().SendBack(this);
@@ -390,23 +442,30 @@ void PlatformWindowServer::Remove(PlatformWindow* w) {
     std::erase(fModal, w);
 }
 
-void PlatformWindowServer::BringToFront(PlatformWindow* w) { BringToFront(w, KeyWindow()); }
+void PlatformWindowServer::BringToFront(PlatformWindow* w) { BringToFront(w, MainWindow()); }
 
 void PlatformWindowServer::BringToFront(PlatformWindow* w, PlatformWindow* oldKey) {
+    if (oldKey && oldKey->SheetParent()) oldKey = oldKey->SheetParent();
     std::erase(fWindows, w);
     fWindows.insert(fWindows.begin(), w);
-    PlatformWindow* newKey = KeyWindow();
+    // A window with a sheet keeps its sheet in front of it.
+    if (PlatformWindow* sheet = w->AttachedSheet(); sheet && sheet->IsVisible()) {
+        std::erase(fWindows, sheet);
+        fWindows.insert(fWindows.begin(), sheet);
+    }
+    PlatformWindow* newKey = MainWindow();
     if (oldKey != newKey) {
         if (oldKey && oldKey->Delegate()) oldKey->Delegate()->ResignedKey(*oldKey);
         if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
     }
 }
 
-void PlatformWindowServer::SendBack(PlatformWindow* w) {
-    PlatformWindow* oldKey = KeyWindow();
+void PlatformWindowServer::SendBack(PlatformWindow* w) { SendBack(w, MainWindow()); }
+
+void PlatformWindowServer::SendBack(PlatformWindow* w, PlatformWindow* oldKey) {
     std::erase(fWindows, w);
     fWindows.push_back(w);
-    PlatformWindow* newKey = KeyWindow();
+    PlatformWindow* newKey = MainWindow();
     if (oldKey != newKey) {
         if (oldKey && oldKey->Delegate() && !oldKey->IsClosed()) oldKey->Delegate()->ResignedKey(*oldKey);
         if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
@@ -417,6 +476,11 @@ PlatformWindow* PlatformWindowServer::KeyWindow() const {
     for (PlatformWindow* w : fWindows)
         if (w->IsVisible() && w->Kind() != PlatformWindowKind::Popup) return w;
     return nullptr;
+}
+
+PlatformWindow* PlatformWindowServer::MainWindow() const {
+    PlatformWindow* key = KeyWindow();
+    return key && key->SheetParent() ? key->SheetParent() : key;
 }
 
 PlatformWindow* PlatformWindowServer::FindById(uint32_t id) const {
@@ -473,6 +537,12 @@ void PlatformWindowServer::Route(const PlatformEvent& e) {
             if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
             return;
         }
+    }
+    // A window under a sheet takes no presses or keys: the sheet answers first.
+    if (w->AttachedSheet() && (IsPress(e.kind) || e.kind == PlatformEventKind::KeyDown)) {
+        PlatformBeep();
+        if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
+        return;
     }
     if (IsPress(e.kind) && fWindows.front() != w) BringToFront(w);
     if (e.kind == PlatformEventKind::MouseMoved) Hover(w, e.where);

@@ -165,6 +165,24 @@ public:
     bool MakeFirstResponder(PlatformView* view);
     PlatformView* FirstResponder() const { return fFirstResponder; }
 
+    // Zoom toggles between the frame the user gave and the visible screen; any other
+    // frame change ends the zoomed state.
+    void Zoom();
+    bool IsZoomed() const { return fZoomed; }
+    // Miniaturizing hides the window until it is brought back; only miniaturizable windows.
+    void SetMiniaturizable(bool flag) { fMiniaturizable = flag; }
+    bool IsMiniaturizable() const { return fMiniaturizable; }
+    bool Miniaturize();
+    void Deminiaturize();
+    bool IsMiniaturized() const { return fMiniaturized; }
+
+    // A sheet hangs from the top of its parent, centred, and takes the parent's input
+    // until it ends; one sheet per window. false when the parent has one already.
+    bool BeginSheet(PlatformWindow* sheet);
+    void EndSheet(PlatformWindow* sheet);
+    PlatformWindow* AttachedSheet() const { return fSheet; }
+    PlatformWindow* SheetParent() const { return fSheetParent; }
+
     // Runs the window as a modal window on the pump until StopModal; they stack.
     int RunModal();
     int ModalLevel() const { return fModalLevel; }
@@ -189,6 +207,12 @@ private:
     bool fVisible = false;
     bool fClosed = false;
     int fModalLevel = 0;
+    bool fZoomed = false;
+    PlatformFRect fUserFrame;
+    bool fMiniaturizable = true;
+    bool fMiniaturized = false;
+    PlatformWindow* fSheet = nullptr;
+    PlatformWindow* fSheetParent = nullptr;
     PlatformWindowDelegate* fDelegate = nullptr;
     PlatformView* fContent = nullptr;
     PlatformView* fFirstResponder = nullptr;
@@ -204,6 +228,8 @@ public:
     // Front to back, shown or not.
     const std::vector<PlatformWindow*>& Windows() const { return fWindows; }
     PlatformWindow* KeyWindow() const;
+    // The key window, or the window its sheet hangs from: delegates hear of main changes.
+    PlatformWindow* MainWindow() const;
     PlatformWindow* FindById(uint32_t id) const;
     PlatformWindow* FindByTitle(const std::string& title) const;  // the frontmost shown one
     // The shown window under a global point.
@@ -229,6 +255,7 @@ public:
     void BringToFront(PlatformWindow* w);
     void BringToFront(PlatformWindow* w, PlatformWindow* oldKey);
     void SendBack(PlatformWindow* w);
+    void SendBack(PlatformWindow* w, PlatformWindow* oldKey);
     uint32_t NewId() { return ++fLastId; }
     // The innermost modal window, or null.
     PlatformWindow* ModalWindow() const;

@@ -94,11 +94,13 @@ TEST_F(PaneTree, ResizingFlagsClicksAndRefresh) {
     view.Refresh(part);
     EXPECT_EQ(cocoa->DirtyRect(), PlatformMakeRect(20, 10, 40, 20));
     cocoa->SetNeedsDisplay(false);
-    view.SetPrinting(true);
+    CPPrintDoc doc(1, 1, 1, 1);
+    CPPrintPage page(doc, 1, 1, 1, Rect{0, 0, 100, 100}, nullptr);
+    view.PreparePrinting(doc, page);
     view.Refresh(part);
     view.Refresh();
     EXPECT_FALSE(cocoa->NeedsDisplay());
-    view.SetPrinting(false);
+    view.PrintingDone(doc);
 }
 
 TEST_F(PaneTree, CheckPositionBringsWindowsBackOnScreen) {
