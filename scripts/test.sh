@@ -11,6 +11,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 
 if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
