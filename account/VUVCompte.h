@@ -358,6 +358,10 @@ public:
     // the schedule settings, then the balance-threshold crossings of the cash cumulations.
     void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;
 
+    // ---- the account's own formula functions and text variables (VUVCompteVariables.cpp)
+    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
+    bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+
     // ---- due scheduled operations (VUVCompteEcheances.cpp)
     // The today's-events-shown flag as it was; set when set is true.
     bool TodayEventsDisplayed(bool set);

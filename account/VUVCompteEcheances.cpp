@@ -1,6 +1,7 @@
 // Due scheduled operations of an account and the balance-threshold crossings it gives
 // the group's schedule.
 #include "account/VUVCompte.h"
+#include "account/VUVCompteVariables.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
@@ -115,6 +116,20 @@ bool SkipExcludedMonths(OperationAuto& autoOp, bool& moved) {
     return true;
 }
 
+// The functions of the operation being made and those of its schedule, side by side.
+class AutoFormulaFunctions : public CPFunctionsProvider {
+public:
+    AutoFormulaFunctions(VUVOperationFunctions& op, VUVOpAutoFunctions& autoOp)
+        : CPFunctionsProvider(nullptr, 0), mOp(op), mAuto(autoOp) {}
+    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override {
+        return mAuto.EvaluateFunction(name, params, result, ok) || mOp.EvaluateFunction(name, params, result, ok);
+    }
+
+private:
+    VUVOperationFunctions& mOp;
+    VUVOpAutoFunctions& mAuto;
+};
+
 } // namespace
 
 bool VUVCompte::TodayEventsDisplayed(bool set) {
@@ -158,8 +173,10 @@ bool VUVCompte::AutoToOperation(OperationAuto& autoOp, short id, Operation* op, 
     double montant = 0;
     if (!autoOp.fictive) {
         int16_t error = 0, position = 0, length = 0;
-        if (!CPEvaluateFormule(autoOp.montant, static_cast<CPFunctionsProvider*>(this), montant, error, position,
-                               length)) {
+        VUVOperationFunctions opFunctions(this, op);
+        VUVOpAutoFunctions autoFunctions(this, &opFunctions, &autoOp);
+        AutoFormulaFunctions functions(opFunctions, autoFunctions);
+        if (!CPEvaluateFormule(autoOp.montant, &functions, montant, error, position, length)) {
             CPString text{kVUVFormuleErrorStrings, kVUVFormuleFailedIndex};
             CPStrInsertVar(text, 1, autoOp.montant);
             CPAlertDialog(text);
@@ -174,7 +191,9 @@ bool VUVCompte::AutoToOperation(OperationAuto& autoOp, short id, Operation* op, 
 
     Str255 libelle;
     CPStrCopy(autoOp.libelle, libelle);
-    CPEvaluateString(libelle, true, static_cast<CPVariablesProvider*>(this), kCPVariableOpen, kCPVariableClose);
+    VUVOperationVariables opVariables(this, op);
+    VUVOpAutoVariables autoVariables(this, &opVariables, &autoOp);
+    CPEvaluateString(libelle, true, &autoVariables, kCPVariableOpen, kCPVariableClose);
     CPStrCopy(libelle, op->libelle, 99);
 
     uint32_t datePointe = 0;
