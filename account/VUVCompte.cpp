@@ -536,10 +536,6 @@ bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>&
     return added;
 }
 
-bool VUVCompte::SousOpPredToSousOp(short, Operation&, SousOperation*) {
-    return false;
-}
-
 bool VUVCompte::ShowOperation(int32_t, bool) {
     // Showing needs the operations list, which comes with the register.
     return false;

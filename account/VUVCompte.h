@@ -324,9 +324,8 @@ public:
     // Adds to the operation one split per predefined split id of the list, in order;
     // true when at least one was added.
     virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
-    // The split a predefined split makes for the operation. Predefined splits carry
-    // amount formulas and label variables, evaluated with the account's functions,
-    // which come with the scheduled operations: until then none is made (false).
+    // The split a predefined split makes for the operation (VUVCompteEcheances.cpp);
+    // false when it is missing, its amount is not given or its formula fails.
     virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);
     virtual bool ShowOperation(int32_t id, bool select);
     virtual void ShowSousOperation(int32_t operationId, int32_t sousOpId, bool select) {

@@ -85,6 +85,8 @@ namespace {
 constexpr double kNullAmount = 0.0001;
 // The failed amount formula of a scheduled operation (^1 the formula).
 enum : short { kVUVFormuleErrorStrings = 258, kVUVFormuleFailedIndex = 10 };
+// The amount asked for a predefined split (^1 its label).
+enum : short { kVUVPredSplitPromptStrings = 353, kVUVPredSplitPromptIndex = 8 };
 
 // The month an occurrence is attributed to: -2 its own, -1 the next, -3 the previous.
 int16_t MonthOfCode(int16_t code, uint32_t date) {
@@ -352,4 +354,61 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
         autoOp.number = int16_t(autoOp.number + 1);
         autos->SetResource(id, autoOp);
     }
+}
+
+// ---- predefined splits
+
+bool VUVCompte::SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp) {
+    SousOpPredefinie pred;
+    if (predId == 0 || !GetSousOpPredefinies()->ReadResource(predId, &pred)) return false;
+    *sousOp = SousOperation(op);
+    sousOp->categorie = pred.opCategorie ? op.categorie : pred.categorie;
+    sousOp->affectation = pred.opAffectation ? op.affectation : pred.affectation;
+    sousOp->tiers = pred.opTiers ? op.tiers : pred.tiers;
+    sousOp->affaire = pred.opAffaire ? op.affaire : pred.affaire;
+    const int16_t opMonth = op.mois;
+    switch (int16_t(pred.mois)) {
+    case kMonthCurrent: sousOp->mois = opMonth; break;
+    case kMonthNext: sousOp->mois = opMonth >= 12 ? 1 : int16_t(opMonth + 1); break;
+    case kMonthPrevious: sousOp->mois = opMonth <= 1 ? 12 : int16_t(opMonth - 1); break;
+    default: sousOp->mois = pred.mois; break;
+    }
+
+    Str255 formula = {};
+    if (pred.askForMontant) {
+        do {
+            if (!CPAskDialog(kVUVPredSplitPromptStrings, kVUVPredSplitPromptIndex, pred.libelle, formula))
+                return false;
+        } while (formula[0] == 0);
+    } else {
+        CPStrCopy(pred.montant, formula);
+    }
+    VUVOperationFunctions opFunctions(this, &op);
+    VUVSsOperationFunctions functions(&opFunctions, &op, sousOp, 0);
+    double montant = 0;
+    int16_t error = 0, position = 0, length = 0;
+    if (!CPEvaluateFormule(formula, &functions, montant, error, position, length)) {
+        CPString text{kVUVFormuleErrorStrings, kVUVFormuleFailedIndex};
+        CPStrInsertVar(text, 1, formula);
+        CPAlertDialog(text);
+        return false;
+    }
+    switch (pred.debCred) {
+    case kMontantDebit: montant = -std::fabs(montant); break;
+    case kMontantCredit: montant = std::fabs(montant); break;
+    default:
+        if (op.montant < 0) montant = -montant;
+        break;
+    }
+    sousOp->montant = montant;
+    sousOp->tva = pred.opTva ? op.tva : pred.tva;
+    sousOp->montantTva = CalculateTVA(montant, sousOp->tva, false);
+
+    Str255 libelle;
+    CPStrCopy(pred.libelle, libelle);
+    VUVOperationVariables opVariables(this, &op);
+    VUVSsOperationVariables variables(&opVariables, &op, sousOp);
+    CPEvaluateString(libelle, true, &variables, kCPVariableOpen, kCPVariableClose);
+    CPStrCopy(libelle, sousOp->libelle, 99);
+    return true;
 }

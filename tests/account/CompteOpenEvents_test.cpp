@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -225,6 +227,54 @@ TEST_F(OpenEventsTest, GeneratedRecordOfAGoneOperationIsMarked) {
     GenerateAuto generate;
     generates->GetResource(generates->GetNthResource(1, true), &generate);
     EXPECT_EQ(Val(generate.toBeDeleted), 1);
+}
+
+// Predefined splits of a schedule: the sign follows the operation's, an amount to
+// ask is asked again until given, labels take the operation's variables.
+TEST_F(OpenEventsTest, PredefinedSplitsOfAScheduledOperation) {
+    const short id = AddAuto("Courses", Day(5, 3), "90", kMontantDebit);
+    auto addPred = [&](const char* label, const char* montant, MontantType debCred, bool ask) {
+        SousOpPredefinie pred;
+        SetText(pred.libelle, label);
+        SetText(pred.montant, montant);
+        pred.debCred = debCred;
+        pred.askForMontant = ask;
+        VUVCompteSsOpPredsSet* preds = compte.GetSousOpPredefinies();
+        const short predId = preds->GetUniqueID();
+        Str255 name;
+        SetText(name, label);
+        preds->AddResource(predId, name, pred, nullptr);
+        return predId;
+    };
+    CPArray_T<short> list;
+    list.AddItem(addPred("Part \xC7Mois\xC8", "30", 2, false));
+    list.AddItem(addPred("Essence", "", kMontantDebit, true));
+    Str255 name;
+    SetText(name, "Courses");
+    compte.SetOpAutoSousOpsArray(id, name, list); // a schedule's list has its id
+
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    ui.textAnswers = {std::string(), std::string("20")};
+    compte.HandleOpenEvents(false, Day(5, 3));
+    auto ops = Operations();
+    ASSERT_EQ(ops.size(), 1u);
+    std::vector<std::pair<std::string, double>> lines;
+    SousOperation line;
+    int32_t lineId = 0;
+    for (bool more = compte.GetFirstSousOperation(ops[0], &line, &lineId); more;
+         more = compte.GetNextSousOperation(ops[0], &line, &lineId))
+        lines.emplace_back(Text(line.libelle), Val(line.montant));
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{{"Part Mars", -30}, {"Essence", -20}}));
+    EXPECT_EQ(ui.textAnswers.size(), 0u);
+
+    // Cancelling the asked amount makes no split.
+    Operation op = ops[0];
+    SousOperation split(op);
+    short asked = 0;
+    list.GetArrayItem(2, asked);
+    ui.textAnswers = {std::nullopt};
+    EXPECT_FALSE(compte.SousOpPredToSousOp(asked, op, &split));
 }
 
 // Events of one day: kinds in order, labels in the French order (accents do not
