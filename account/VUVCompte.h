@@ -360,6 +360,8 @@ public:
     // ---- the account's own formula functions and text variables (VUVCompteVariables.cpp)
     bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
     bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+    // The variables of the account's document templates (list 400), data the account.
+    static bool sCompteDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t);
 
     // ---- due scheduled operations (VUVCompteEcheances.cpp)
     // The today's-events-shown flag as it was; set when set is true.

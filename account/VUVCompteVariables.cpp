@@ -4,6 +4,7 @@
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "records/OperationAuto.h"
 
 #include <cstdio>
@@ -286,4 +287,112 @@ bool VUVOpAutoVariables::EvaluateVariable(const unsigned char* name, unsigned ch
     case kVarAutoJourSemaine: CPGetDayName(CPGetDayOfWeek(next), value); return true;
     default: Ordinal(mAuto->number + 1, value); return true;
     }
+}
+
+// ---- dictionary names
+
+VUVDicoVariables::VUVDicoVariables(VUVCompte* compte, CPVariablesProvider* next)
+    : CPVariablesProvider(next, 0), mCompte(compte) {}
+
+int16_t VUVDicoVariables::GetNbOfVariables() {
+    const int16_t own = mCompte->GetDico()->GetResourcesCount();
+    return int16_t(own + (mNext ? mNext->GetNbOfVariables() : 0));
+}
+
+void VUVDicoVariables::GetVariablesInfos(int16_t n, VariablesInfos& infos) {
+    const int16_t own = mCompte->GetDico()->GetResourcesCount();
+    if (n > own) {
+        if (mNext)
+            mNext->GetVariablesInfos(int16_t(n - own), infos);
+        else
+            infos = VariablesInfos{};
+        return;
+    }
+    infos = VariablesInfos{};
+    infos.bracket = true;
+    if (n < 1) return;
+    Str255 name = {};
+    mCompte->GetDico()->GetNthResource(n, name);
+    CPStrCopy(name, infos.name, 31);
+}
+
+// ---- document templates
+
+namespace {
+
+enum : short { kDocVariablesStrings = 400, kDocVariablesCount = 26 };
+
+bool IsEmptyAddress(const VUVUserAddress& a) {
+    return a.company[0] == 0 && a.lastName[0] == 0 && a.firstName[0] == 0 && a.address1[0] == 0 &&
+           a.address2[0] == 0 && a.town[0] == 0;
+}
+
+void CpVille(const VUVUserAddress& a, unsigned char* value) {
+    CPStrCopy(a.cp, value);
+    CPStrConcat(value, reinterpret_cast<const unsigned char*>("\001 "));
+    CPStrConcat(value, a.town);
+}
+
+} // namespace
+
+bool VUVCompte::sCompteDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t) {
+    auto* compte = static_cast<VUVCompte*>(data);
+    int16_t index = 0;
+    for (int16_t i = 1; i <= kDocVariablesCount && index == 0; ++i)
+        if (CPEqualString(CPString(kDocVariablesStrings, i), name, false)) index = i;
+    if (index == 0) return false;
+
+    VUVCompteBanqueInfos banque;
+    compte->GetBanqueInfos(&banque);
+    const short contactIndex = compte->GetCurrentContact();
+    const VUVCompteBanqueContact& contact =
+        banque.contacts[contactIndex >= 0 && contactIndex < VUVCompteBanqueInfos::kContactsCount ? contactIndex : 0];
+    VUVUserAddress address;
+    compte->GetUserAddress(&address);
+    if (IsEmptyAddress(address)) {
+        if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetUserAddress(&address);
+    }
+    const bool hasAddress2 = address.address2[0] != 0;
+    value[0] = 0;
+    switch (index) {
+    case 1: CPStrCopy(banque.banque, value); break;
+    case 2: CPStrCopy(banque.bic, value); break;
+    case 3: // the RIB and the IBAN are built by the account's bank commands
+    case 8: return false;
+    case 4: CPStrCopy(banque.etablissement, value); break;
+    case 5: CPStrCopy(banque.guichet, value); break;
+    case 6: CPStrCopy(banque.numeroCompte, value); break;
+    case 7: CPStrCopy(banque.cleRIB, value); break;
+    case 9: CPStrCopy(banque.adresse, value); break;
+    case 10: CPStrCopy(banque.cp, value); break;
+    case 11: CPStrCopy(banque.ville, value); break;
+    case 12: CPStrCopy(contact.Name, value); break;
+    case 13: CPStrCopy(contact.Function, value); break;
+    case 14: CPStrCopy(contact.Phone, value); break;
+    case 15: CPStrCopy(address.company, value); break;
+    case 16: CPStrCopy(address.firstName, value); break;
+    case 17: CPStrCopy(address.lastName, value); break;
+    case 18: CPStrCopy(address.address1, value); break;
+    case 19:
+        if (hasAddress2)
+            CPStrCopy(address.address2, value);
+        else
+            CpVille(address, value);
+        break;
+    case 20:
+        if (hasAddress2)
+            CpVille(address, value);
+        else
+            CPStrCopy(address.country, value);
+        break;
+    case 21:
+        if (hasAddress2) CPStrCopy(address.country, value);
+        break;
+    case 22: CPStrCopy(address.town, value); break;
+    case 23: CPStrCopy(address.phone, value); break;
+    case 24: CPStrCopy(address.fax, value); break;
+    case 25: CPStrCopy(address.email, value); break;
+    default: CPDateToShortString(CPGetDate(), value); break;
+    }
+    return true;
 }

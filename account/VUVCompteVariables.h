@@ -80,3 +80,15 @@ public:
 private:
     OperationAuto* mAuto;
 };
+
+// The names of the account's dictionary records, listed before the chain's variables;
+// the values come from the chain.
+class VUVDicoVariables : public CPVariablesProvider {
+public:
+    VUVDicoVariables(VUVCompte* compte, CPVariablesProvider* next);
+    int16_t GetNbOfVariables() override;
+    void GetVariablesInfos(int16_t n, VariablesInfos& infos) override;
+
+private:
+    VUVCompte* mCompte;
+};

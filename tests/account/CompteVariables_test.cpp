@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -122,6 +123,48 @@ TEST_F(VariablesTest, ScheduledOperationUsesTheChains) {
     EXPECT_EQ(Text(op.libelle), "Loyer Juillet 3e \xC7Inconnue\xC8");
     EXPECT_EQ(int(op.mois), 7);
     EXPECT_EQ(int(op.automatique), 7);
+}
+
+// Document names ignore case and accents; a holder without a second address line
+// gets the post code and the town there, and the country on the next line.
+TEST_F(VariablesTest, DocumentVariables) {
+    VUVCompteBanqueInfos banque;
+    std::memcpy(banque.banque, Pascal("Banque du Port").b, 15);
+    std::memcpy(banque.contacts[1].Name, Pascal("M. Lenoir").b, 10);
+    compte.SetBanqueInfos(banque);
+    VUVUserAddress address;
+    std::memcpy(address.lastName, Pascal("Martin").b, 7);
+    std::memcpy(address.cp, Pascal("29200").b, 6);
+    std::memcpy(address.town, Pascal("Brest").b, 6);
+    std::memcpy(address.country, Pascal("France").b, 7);
+    compte.SetUserAddress(address);
+    auto doc = [&](const char* name) {
+        Str255 value = {};
+        if (!VUVCompte::sCompteDocVariables(Pascal(name), value, &compte, 0)) return std::string("?");
+        return Text(value);
+    };
+    EXPECT_EQ(doc("banque"), "Banque du Port");
+    EXPECT_EQ(doc("NOM"), "Martin");
+    EXPECT_EQ(doc("Adresse2"), "29200 Brest");
+    EXPECT_EQ(doc("Adresse3"), "France");
+    EXPECT_EQ(doc("Adresse4"), "");
+    EXPECT_EQ(doc("NomContact"), ""); // the first contact is the current one
+    EXPECT_EQ(doc("Inconnu"), "?");
+}
+
+TEST_F(VariablesTest, DictionaryNamesComeBeforeTheChain) {
+    Pascal word("Facture");
+    compte.GetDico()->AddResource(compte.GetDico()->GetUniqueID(), word, CPNullStruct{}, nullptr);
+    VUVDicoVariables variables(&compte, &compte);
+    const int16_t chain = compte.GetNbOfVariables();
+    EXPECT_EQ(variables.GetNbOfVariables(), chain + 1);
+    VariablesInfos infos;
+    variables.GetVariablesInfos(1, infos);
+    EXPECT_EQ(Text(infos.name), "Facture");
+    variables.GetVariablesInfos(2, infos);
+    VariablesInfos first;
+    compte.GetVariablesInfos(1, first);
+    EXPECT_EQ(Text(infos.name), Text(first.name));
 }
 
 } // namespace
