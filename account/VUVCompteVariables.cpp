@@ -5,6 +5,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "records/OperationAuto.h"
 
 #include <cstdio>
@@ -114,6 +115,35 @@ bool VUVCompte::EvaluateFunction(const unsigned char* name, const ParamStack& pa
         }
         ok = true;
         return true;
+    }
+    // One function per currency of the group: x read in that currency, given in the
+    // account's. The group names its first functions after its currencies; a
+    // currency's symbol also calls it, with one parameter.
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        VUVUserDevisesSet* devises = group->GetDevises();
+        const short count = devises ? devises->GetResourcesCount() : 0;
+        for (short i = 1; i <= count && i > 0; ++i) {
+            const short id = devises->GetNthResource(i, true);
+            FunctionInfos infos{};
+            group->GetFunctionsInfos(i, infos);
+            bool converts = false;
+            if (infos.name[0] != 0 && CPEqualString(infos.name, name, false)) {
+                if (params.count != 1) {
+                    ok = false;
+                    return true;
+                }
+                converts = true;
+            } else if (params.count == 1) {
+                Devise devise;
+                converts = devises->ReadResource(id, &devise) && devise.symbol[0] != 0 &&
+                           CPEqualString(devise.symbol, name, true);
+            }
+            if (!converts) continue;
+            const double v = group->MontantToDevise(GetCompteDevise(), params.params[0]);
+            result = group->DeviseToMontant(group->DeviseIdToCode(id), v);
+            ok = true;
+            return true;
+        }
     }
     return CPFunctionsProvider::EvaluateFunction(name, params, result, ok);
 }

@@ -2,6 +2,7 @@
 // account of the group, the currency told to the group before the broadcast.
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
+#include "core/CPFormula.h"
 #include "core/CPString.h"
 #include "tests/support/CompteRecorder.h"
 #include "tests/support/MemoryCompte.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -133,6 +135,25 @@ TEST_F(CompteWithGroup, RefreshStoresTheBalanceCrossingsOfTheSchedule) {
     EXPECT_EQ(int(item.type), 2);
     EXPECT_DOUBLE_EQ(double(item.montant), 2000);
     EXPECT_EQ(int32_t(item.extra), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A currency's symbol with one parameter reads it in that currency; with two the
+// call goes on down the chain, where nothing knows it.
+TEST_F(CompteWithGroup, CurrencySymbolsConvertIntoTheAccountsCurrency) {
+    Devise usd;
+    usd.taux = 0.5;
+    std::memcpy(usd.symbol, Pascal("US").b, 3);
+    group->GetDevises()->SetResource(2, usd);
+    double result = 0;
+    int16_t error = 0, position = 0, length = 0;
+    ASSERT_TRUE(CPEvaluateFormule(Pascal("US(10)+1"), courant.get(), result, error, position, length));
+    EXPECT_DOUBLE_EQ(result, 6);
+    EXPECT_FALSE(CPEvaluateFormule(Pascal("US(10;2)"), courant.get(), result, error, position, length));
+    EXPECT_EQ(error, kFormuleUnknownFunction);
 }
 
 } // namespace
