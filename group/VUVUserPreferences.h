@@ -263,6 +263,19 @@ public:
     // name; false when there is none.
     virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
 
+    // ---- document folders beside the group file (VUVUserFolders.cpp), made when
+    // missing; false when one cannot be found or made. The documents' own folders are
+    // looked up once and remembered.
+    virtual bool GetDocumentsFolder(FSSpec* folder);
+    virtual bool GetModelsFolder(FSSpec* folder);
+    virtual bool GetDevisFolder(FSSpec* folder);
+    virtual bool GetBLFolder(FSSpec* folder);
+    virtual bool GetFacturesFolder(FSSpec* folder);
+    virtual bool GetRelancesFolder(FSSpec* folder);
+    virtual bool GetANouveauxFolder(FSSpec* folder);
+    // "AN yyyy-mm-dd.txt" in the carried-forward folder; the file need not exist.
+    virtual bool GetANouveauxFile(uint32_t date, FSSpec* file);
+
     // ---- accounts list
     virtual short GetNbOfComptes();
     virtual short GetNbOfComptes(ModuleGlobal module);
@@ -494,7 +507,12 @@ protected:
     std::vector<VUVModule*> mModules;
     std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
     std::unique_ptr<VUVTotauxServices> mTotaux;
+    bool GetCachedFolder(int index, FSSpec* folder);
+    std::array<std::unique_ptr<FSSpec>, 5> mDocumentFolders; // quotes to carried-forward files
 };
+
+// Two file specifications by their names in the localized order.
+int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*);
 
 // The open group as the group document; null when none is open.
 inline VUVUserPreferences* VUVGetUserPreferences() {
