@@ -2,6 +2,7 @@
 #include "group/VUVUserPreferences.h"
 
 #include "core/CPDates.h"
+#include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
@@ -16,6 +17,8 @@ enum : short {
     kModelsIndex = 11,
     kDevisIndex = 12, // then delivery notes, invoices, reminders, carried-forward files
 };
+// The platform's file-in-use code, for a package that could not be deleted.
+enum : int16_t { kDocumentDeleteFailed = -47 };
 
 // The sub-folder of that name, made when missing.
 bool SubFolder(const FSSpec& parent, short index, FSSpec* folder) {
@@ -83,4 +86,31 @@ bool VUVUserPreferences::GetANouveauxFile(uint32_t date, FSSpec* file) {
 
 int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*) {
     return PlatformCompareText(static_cast<const FSSpec*>(key)->name, item.name);
+}
+
+bool VUVUserPreferences::RenameDocument(const FSSpec& folder, const unsigned char* oldName,
+                                        const unsigned char* newName, FSSpec* file) {
+    FSSpec current, taken;
+    if (!FindDocument(folder, oldName, &current) || FindDocument(folder, newName, &taken)) return false;
+    Str255 name;
+    CPStrCopy(newName, name);
+    if (current.name[0] > oldName[0]) {
+        Str255 rest;
+        CPStrCopy(current.name, short(oldName[0] + 1), rest);
+        CPStrConcat(name, rest);
+    }
+    // The files layer keeps any typed name inside the folder.
+    if (const int16_t err = PlatformRename(current, name)) throw CPException(err);
+    return FindDocument(folder, newName, file);
+}
+
+bool VUVUserPreferences::DeleteDocument(const FSSpec& folder, const unsigned char* name) {
+    FSSpec file;
+    if (!FindDocument(folder, name, &file)) return false;
+    if (CPIsPackage(file)) {
+        if (!CPDeletePackage(file)) throw CPException(kDocumentDeleteFailed);
+    } else if (const int16_t err = PlatformDelete(file)) {
+        throw CPException(err);
+    }
+    return true;
 }

@@ -275,6 +275,12 @@ public:
     virtual bool GetANouveauxFolder(FSSpec* folder);
     // "AN yyyy-mm-dd.txt" in the carried-forward folder; the file need not exist.
     virtual bool GetANouveauxFile(uint32_t date, FSSpec* file);
+    // Renames a document, keeping what followed the old name (its extension); false
+    // when it is missing or the new name is taken. File errors are thrown.
+    virtual bool RenameDocument(const FSSpec& folder, const unsigned char* oldName, const unsigned char* newName,
+                                FSSpec* file);
+    // A package is deleted as a whole; false when the document is missing.
+    virtual bool DeleteDocument(const FSSpec& folder, const unsigned char* name);
 
     // ---- accounts list
     virtual short GetNbOfComptes();

@@ -46,6 +46,26 @@ TEST_F(UserFoldersTest, CarriedForwardFileOfADate) {
     EXPECT_EQ(PlatformSpecPath(file), folder.Path("Documents/A nouveaux/AN 2009-03-05.txt"));
 }
 
+// A document renamed with a name that looks like a path stays in its folder; a name
+// already taken leaves it as it was.
+TEST_F(UserFoldersTest, RenamedAndDeletedDocumentsStayInTheirFolder) {
+    FSSpec factures;
+    ASSERT_TRUE(group->GetFacturesFolder(&factures));
+    folder.Write("Documents/Factures/Facture 12.pdf", "%PDF");
+    folder.Write("Documents/Factures/Facture 13.pdf", "%PDF");
+    FSSpec renamed;
+    EXPECT_FALSE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal("Facture 13"), &renamed));
+    ASSERT_TRUE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal("../x"), &renamed));
+    EXPECT_EQ(PlatformSpecPath(renamed), folder.Path("Documents/Factures/..:x.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/x.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/Factures/Facture 12.pdf")));
+
+    EXPECT_TRUE(group->DeleteDocument(factures, Pascal("../x")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/Factures/..:x.pdf")));
+    EXPECT_FALSE(group->DeleteDocument(factures, Pascal("../x")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Documents/Factures/Facture 13.pdf")));
+}
+
 TEST(UserFolders, FilesSortByNameInTheLocalizedOrder) {
     FSSpec a, b;
     a.folder = b.folder = "/tmp";
