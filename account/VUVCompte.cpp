@@ -456,10 +456,7 @@ void VUVCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
 void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
     events.Clear();
     const VUVCompteEcheancierPrefs& prefs = mEcheancierPrefs;
-    // Balance crossings are read from the engine's cash cumulations.
-    if (prefs.hasSeuilSoldePositif || prefs.hasSeuilSoldeNegatif) throw CPException(kVUVTotauxUnavailable);
-    if (!prefs.hasSeuilOpPositif && !prefs.hasSeuilOpNegatif) return;
-    ForEachOperation([&](Operation& op, int32_t) {
+    if (prefs.hasSeuilOpPositif || prefs.hasSeuilOpNegatif) ForEachOperation([&](Operation& op, int32_t) {
         const double montant = op.montant;
         if (op.status == kOpPointe || std::fabs(montant) < kNullAmount) return true;
         const bool above = prefs.hasSeuilOpPositif && montant > prefs.seuilOpPositif;
@@ -475,6 +472,7 @@ void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
         events.AddItem(item);
         return true;
     });
+    AddEcheancierSeuilEvents(events);
 }
 
 // ---- lookups
@@ -536,10 +534,6 @@ bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>&
         added = true;
     }
     return added;
-}
-
-bool VUVCompte::SousOpPredToSousOp(short, Operation&, SousOperation*) {
-    return false;
 }
 
 bool VUVCompte::ShowOperation(int32_t, bool) {

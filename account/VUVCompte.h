@@ -7,6 +7,7 @@
 #pragma once
 
 #include "account/VUVCompteServices.h"
+#include "account/VUVOpenEvent.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
@@ -20,6 +21,7 @@
 #include "records/Mode.h"
 #include "records/MontantSet.h"
 #include "records/Operation.h"
+#include "records/OperationAuto.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "records/VUVCompteBilanPrefs.h"
@@ -322,9 +324,8 @@ public:
     // Adds to the operation one split per predefined split id of the list, in order;
     // true when at least one was added.
     virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
-    // The split a predefined split makes for the operation. Predefined splits carry
-    // amount formulas and label variables, evaluated with the account's functions,
-    // which come with the scheduled operations: until then none is made (false).
+    // The split a predefined split makes for the operation (VUVCompteEcheances.cpp);
+    // false when it is missing, its amount is not given or its formula fails.
     virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);
     virtual bool ShowOperation(int32_t id, bool select);
     virtual void ShowSousOperation(int32_t operationId, int32_t sousOpId, bool select) {
@@ -353,9 +354,38 @@ public:
     // so there is none yet (0).
     Montant GetSoldeInternet() override { return 0; }
     // The scheduled events of the group's calendar: operations beyond the thresholds of
-    // the schedule settings. The balance thresholds need the cash cumulations of the
-    // totals engine: while one is on, the engine's refusal is thrown.
+    // the schedule settings, then the balance-threshold crossings of the cash cumulations.
     void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;
+
+    // ---- the account's own formula functions and text variables (VUVCompteVariables.cpp)
+    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
+    bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+    // The variables of the account's document templates (list 400), data the account.
+    static bool sCompteDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t);
+
+    // ---- due scheduled operations (VUVCompteEcheances.cpp)
+    // The today's-events-shown flag as it was; set when set is true.
+    bool TodayEventsDisplayed(bool set);
+    // Lists what falls due up to date: scheduled occurrences, generated operations
+    // whose date has come. Nothing of the schedules is stored.
+    virtual void BuildOpenEventsArray(bool flag, uint32_t date, CPArray_T<VUVOpenEvent>& events);
+    // The events dialog comes with the account's windows: until then nothing is confirmed.
+    virtual bool EditOpenEventsArray(CPArray_T<VUVOpenEvent>& events);
+    virtual void ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events);
+    virtual void HandleOpenEvents(bool checkSetting, uint32_t date);
+    // The operation an occurrence makes; false (the error shown) when its amount
+    // formula fails.
+    virtual bool AutoToOperation(OperationAuto& autoOp, short id, Operation* op, OpStatus status,
+                                 bool interactive);
+    // The VAT of an amount at that rate, the amount including it unless net.
+    virtual double CalculateTVA(double montant, short tva, bool net);
+    // Date, then kind, then label in the localized order.
+    static int32_t sCompareOpenEventsArrayItems(const void* key, const VUVOpenEvent& item, uint32_t, void*);
+    // Array predicates, key a VUVUserEcheancierItem: same type, account, data, day and
+    // exact label; the first also the same status.
+    static bool sSearchEcheancierItem(const void* key, const VUVUserEcheancierItem& item, uint32_t, void*);
+    static bool sSearchEcheancierSeuilItem(const void* key, const VUVUserEcheancierItem& item, uint32_t,
+                                           void*);
 
     // ---- module preferences (in memory)
     virtual void GetPrefs(VUVCompteListPrefs& prefs) const { prefs = mListPrefs; }
@@ -441,6 +471,9 @@ protected:
     // missing record keeps the constructor's value; a default month of 0 becomes -2.
     void LoadPreferences();
     void SavePreferences();
+    // Balance-threshold crossings of the committed and of the final cumulation.
+    void AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events);
+    bool mTodayEventsDisplayed = false;
 
     // In-memory settings the storage class loads and saves with the settings set.
     VUVCompteBanqueInfos mBanqueInfos;

@@ -272,6 +272,25 @@ public:
     // name; false when there is none.
     virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
 
+    // ---- document folders beside the group file (VUVUserFolders.cpp), made when
+    // missing; false when one cannot be found or made. The documents' own folders are
+    // looked up once and remembered.
+    virtual bool GetDocumentsFolder(FSSpec* folder);
+    virtual bool GetModelsFolder(FSSpec* folder);
+    virtual bool GetDevisFolder(FSSpec* folder);
+    virtual bool GetBLFolder(FSSpec* folder);
+    virtual bool GetFacturesFolder(FSSpec* folder);
+    virtual bool GetRelancesFolder(FSSpec* folder);
+    virtual bool GetANouveauxFolder(FSSpec* folder);
+    // "AN yyyy-mm-dd.txt" in the carried-forward folder; the file need not exist.
+    virtual bool GetANouveauxFile(uint32_t date, FSSpec* file);
+    // Renames a document, keeping what followed the old name (its extension); false
+    // when it is missing or the new name is taken. File errors are thrown.
+    virtual bool RenameDocument(const FSSpec& folder, const unsigned char* oldName, const unsigned char* newName,
+                                FSSpec* file);
+    // A package is deleted as a whole; false when the document is missing.
+    virtual bool DeleteDocument(const FSSpec& folder, const unsigned char* name);
+
     // ---- accounts list
     virtual short GetNbOfComptes();
     virtual short GetNbOfComptes(ModuleGlobal module);
@@ -520,7 +539,12 @@ protected:
     std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
     std::unique_ptr<VUVTotauxServices> mTotaux;
     std::unique_ptr<VUVUserTitresSet> mTitres;
+    bool GetCachedFolder(int index, FSSpec* folder);
+    std::array<std::unique_ptr<FSSpec>, 5> mDocumentFolders; // quotes to carried-forward files
 };
+
+// Two file specifications by their names in the localized order.
+int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*);
 
 // The open group as the group document; null when none is open.
 inline VUVUserPreferences* VUVGetUserPreferences() {

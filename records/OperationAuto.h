@@ -34,6 +34,11 @@ struct OperationAuto {
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
 
+    // The schedule rules of VUVSchedule, as members.
+    bool CanBeGenerated() const;
+    bool IsValidMonth(uint16_t month) const;
+    CPDate SetNextDate();
+
     CPDate next = 0;      // date of the next occurrence
     uint16_t nextDay = 0; // day of month re-applied to each occurrence; 0 keeps the day of next
     int16_t periode = 1;  // step between occurrences

@@ -157,3 +157,15 @@ int32_t CompareSplits(const void* a, const void* b, uint32_t /*key*/, void* /*da
 }
 
 } // namespace VUVSchedule
+
+bool OperationAuto::CanBeGenerated() const {
+    return VUVSchedule::CanBeGenerated(*this);
+}
+
+bool OperationAuto::IsValidMonth(uint16_t month) const {
+    return VUVSchedule::IsValidMonth(*this, month);
+}
+
+CPDate OperationAuto::SetNextDate() {
+    return VUVSchedule::SetNextDate(*this);
+}

@@ -48,8 +48,14 @@ void CPErrorDialog(short code, short listId, short index) {
 }
 
 bool CPAskDialog(short listId, short index, unsigned char* text) {
+    return CPAskDialog(listId, index, nullptr, text);
+}
+
+bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text) {
+    CPString prompt(listId, index);
+    if (value) CPStrInsertVar(prompt, 1, value);
     std::string answer(reinterpret_cast<const char*>(text + 1), text[0]);
-    if (!PlatformUI().AskText(ListMessage(listId, index), answer)) return false;
+    if (!PlatformUI().AskText(Message(listId, index, prompt), answer)) return false;
     if (answer.size() > 255) answer.resize(255);
     text[0] = uint8_t(answer.size());
     for (size_t i = 0; i < answer.size(); ++i) text[i + 1] = uint8_t(answer[i]);

@@ -14,6 +14,8 @@ void CPErrorDialog(short code, const unsigned char* text);
 void CPErrorDialog(short code, short listId, short index);
 // One line of text under the prompt (list, index); text is the initial value and the answer.
 bool CPAskDialog(short listId, short index, unsigned char* text);
+// The same with the prompt's ^1 replaced by value.
+bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text);
 // A yes/no question; true for yes.
 bool CPYesOrNotDialog(short listId, short index);
 

@@ -596,11 +596,6 @@ TEST(CompteSchedule, OperationsBeyondTheThresholdsAreScheduledEvents) {
     events.GetArrayItem(2, item);
     EXPECT_EQ(Val(item.date), Day(10, 3));
     EXPECT_DOUBLE_EQ(Val(item.montant), -60);
-
-    // Balance crossings need the engine's cash cumulations.
-    prefs.hasSeuilSoldeNegatif = 1;
-    compte.SetPrefs(prefs);
-    EXPECT_EQ(ThrownCode([&] { compte.GetEcheancierEvents(events); }), kVUVTotauxUnavailable);
 }
 
 } // namespace

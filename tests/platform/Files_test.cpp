@@ -188,6 +188,13 @@ TEST(FileSpecs, NamesConvertAtTheEdge) {
     EXPECT_TRUE(PlatformEqualSpecs(back, spec));
     EXPECT_EQ(Name(back), "Relev\x8E 01/2024");
 
+    // A name typed by the user that looks like a path stays in its folder.
+    FSSpec typed;
+    ASSERT_EQ(PlatformMakeSpec(dir.path, P("../x"), &typed), kNoErr);
+    ASSERT_EQ(PlatformCreate(typed, 0, 0), kNoErr);
+    EXPECT_TRUE(dir.Has("..:x"));
+    EXPECT_EQ(PlatformSpecPath(typed), dir.Path("..:x"));
+
     // Names that would leave the folder or take a sidecar's place are refused.
     for (const char* bad : {"", ".", "..", "a:b", "._x"}) {
         FSSpec s;

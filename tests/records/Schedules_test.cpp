@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -104,7 +105,11 @@ template <class R> void CheckSetNextDate(const NextCase& c) {
     r.periode = c.periode;
     r.periodeUnit = c.unit;
     for (CPDate expected : c.expected) {
-        const CPDate returned = VUVSchedule::SetNextDate(r);
+        CPDate returned;
+        if constexpr (std::is_same_v<R, OperationAuto>)
+            returned = r.SetNextDate();
+        else
+            returned = VUVSchedule::SetNextDate(r);
         EXPECT_EQ(Text(returned), Text(expected)) << c.name;
         EXPECT_EQ(returned, CPDate(r.next)) << c.name;
     }
@@ -196,6 +201,8 @@ TEST_F(ScheduleTest, MonthFilterSetsAndClearsOneMonthEach) {
     EXPECT_EQ(AutoMonthFilter(op.monthFilter), 0xFFFFF7FDu);
     for (uint16_t m = 1; m <= 12; ++m)
         EXPECT_EQ(VUVSchedule::IsValidMonth(op, m), m != 2 && m != 12) << m;
+    for (uint16_t m = 1; m <= 12; ++m)
+        EXPECT_EQ(op.IsValidMonth(m), m != 2 && m != 12) << m;
     VUVSchedule::SetMonthFilter(op, 2, true);
     EXPECT_EQ(AutoMonthFilter(op.monthFilter), 0xFFFFF7FFu);
 
@@ -248,6 +255,7 @@ TEST_F(ScheduleTest, CanBeGeneratedHonoursDateAndCountLimits) {
         op.numberLimit = c.numberLimit;
         op.number = c.number;
         EXPECT_EQ(VUVSchedule::CanBeGenerated(op), c.expected) << c.name;
+        EXPECT_EQ(op.CanBeGenerated(), c.expected) << c.name;
         Simulation simu;
         simu.next = next;
         simu.hasDateLimit = c.hasDateLimit;
