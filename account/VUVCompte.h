@@ -32,6 +32,7 @@
 class VUVCompteTotaux;
 class VUVModule;
 class VUVCompteAction;
+class VUVUserPreferences;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -409,6 +410,46 @@ public:
     void TitreToBeDeleted(short id) override;
     void ChequierToBeDeleted(short id) override;
     void TargetToBeDeleted(short id) override;
+    // ---- shared tables (VUVCompteTables.cpp): replace an entry wherever the account
+    // refers to it, rename (onto an existing name: merge), copy between documents by
+    // name. A copy gives the id in the destination, 0 when there is none.
+    virtual void ChangeCategorie(short oldId, short newId);
+    virtual void RenameCategorie(short id, const unsigned char* name);
+    virtual short UserToCompteCategorie(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToUserCategorie(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteCategorie(short id, VUVCompte& other, bool create);
+    virtual void ChangeAffectation(short oldId, short newId);
+    virtual void RenameAffectation(short id, const unsigned char* name);
+    virtual short UserToCompteAffectation(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToUserAffectation(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteAffectation(short id, VUVCompte& other, bool create);
+    virtual void ChangeMode(short oldId, short newId);
+    virtual void RenameMode(short id, const unsigned char* name);
+    virtual short UserToCompteMode(VUVUserPreferences& user, short id, bool create);
+    virtual short CompteToUserMode(VUVUserPreferences& user, short id, bool create);
+    virtual short CompteToCompteMode(short id, VUVCompte& other, bool create);
+    virtual void ChangeTitre(short oldId, short newId);
+    virtual void RenameTitre(short id, const unsigned char* name);
+    virtual void ChangeChequier(short oldId, short newId);
+    virtual void RenameChequier(short id, const unsigned char* name);
+    virtual void ChangeTarget(short oldId, short newId);
+    virtual void RenameTarget(short id, const unsigned char* name);
+    virtual void ChangeTauxTVA(short oldId, short newId);
+    virtual void RenameTauxTVA(short id, const unsigned char* name);
+    virtual short UserToCompteTauxTVA(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteTauxTVA(short id, VUVCompte& other, bool create);
+    virtual void ChangeTiers(short oldId, short newId);
+    virtual void RenameTiers(short id, const unsigned char* name);
+    virtual void TiersToBeDeleted(short id);
+    virtual short UserToCompteTiers(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteTiers(short id, VUVCompte& other, bool create);
+    virtual void ChangeAffaire(short oldId, short newId);
+    virtual void RenameAffaire(short id, const unsigned char* name);
+    virtual void AffaireToBeDeleted(short id);
+    virtual short UserToCompteAffaire(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteAffaire(short id, VUVCompte& other, bool create);
+    // ---- end of shared tables
+
     // Operations and split lines by number, for the scripting objects.
     bool GetOperation(uint32_t number, Operation& op) override;
     bool DeleteOperation(uint32_t number) override;
