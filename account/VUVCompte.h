@@ -33,6 +33,7 @@ class VUVCompteTotaux;
 class VUVModule;
 class VUVCompteAction;
 class VUVUserPreferences;
+class CPStream;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -449,6 +450,45 @@ public:
     virtual short UserToCompteAffaire(VUVUserPreferences& user, short id, bool create, bool update);
     virtual short CompteToCompteAffaire(short id, VUVCompte& other, bool create);
     // ---- end of shared tables
+
+    // ---- cheque numbers and transfers (VUVCompteVirements.cpp)
+    virtual bool GetNextNoCheque(short modeId, short* chequierId, unsigned char* noCheque, short position);
+    virtual bool GetNextNoCheque(short chequierId, unsigned char* noCheque);
+    virtual bool MarkNoCheque(short chequierId, const unsigned char* noCheque);
+    virtual void UnmarkNoCheque(short chequierId, const unsigned char* noCheque);
+    virtual bool GetNoChequeIndex(short chequierId, const unsigned char* noCheque, short* index);
+    virtual bool UpdateChequier(short chequierId, const unsigned char* noCheque);
+    virtual bool NoChequeIsUsed(const unsigned char* noCheque, int32_t* opId, int32_t skipId);
+    // Keeps the counterpart of a transfer in step; true when op changed (its key) and
+    // must be stored again.
+    virtual bool HandleOperationVirement(int32_t opId, Operation& op, bool reverse, bool commit, bool ask,
+                                         bool mayLocate);
+    virtual void KillOperationVirement(Operation& op, bool ask);
+    virtual bool GetVirementTarget(short modeId, short* targetId, short position, bool ask);
+    virtual bool GetVirementTarget(short* targetId, short position, bool ask);
+    virtual bool AddCompteTarget(const FSSpec& file, const unsigned char* name, short* newId, CompteTarget& target);
+    virtual bool CompteTargetToCompteId(const CompteTarget& target, const unsigned char* name, FSSpec* file,
+                                        bool mayAsk);
+    virtual uint32_t GetNewVirementKey();
+    // The storage class leaves these events in the closed account's file.
+    virtual void PostVirementCreateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) {}
+    virtual void PostVirementUpdateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) {}
+    virtual void PostVirementConvertEventToCompte(const FSSpec&, const Operation&, bool) {}
+    virtual void PostVirementKillEventToCompte(const FSSpec&, const Operation&) {}
+    virtual bool ConvertVirementToEvent(int32_t opId, Operation& op, bool reverse, CPStream& stream);
+    // Called on the target account, with the source account.
+    virtual bool CreateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op, bool reverse);
+    virtual bool UpdateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op, bool reverse);
+    virtual bool CreateTargetSousOperation(VUVCompte& source, const SousOperation& sourceSousOp,
+                                           SousOperation& sousOp, bool reverse);
+    virtual bool ConvertEventToVirement(CPStream& stream, Operation& op);
+    virtual void ConvertVirementToOperation(const Operation& source, Operation& op, uint32_t sourceDevise);
+    virtual void ConvertVirementToSousOperation(const Operation& source, SousOperation& sousOp,
+                                                uint32_t sourceDevise);
+    virtual void ConvertVirementToSousOperation(const SousOperation& source, SousOperation& sousOp,
+                                                uint32_t sourceDevise);
+    virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
+    // ---- end of cheque numbers and transfers
 
     // Operations and split lines by number, for the scripting objects.
     bool GetOperation(uint32_t number, Operation& op) override;
