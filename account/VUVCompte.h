@@ -7,6 +7,7 @@
 #pragma once
 
 #include "account/VUVCompteServices.h"
+#include "account/VUVSmallNoteHandler.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
@@ -139,7 +140,8 @@ class VUVCompte : public CPLifeControler,
                   public CPDefinedModelObject,
                   public CPFunctionsProvider,
                   public CPVariablesProvider,
-                  public VUVUserCompteServices {
+                  public VUVUserCompteServices,
+                  public VUVSmallNoteHandler {
 public:
     VUVCompte();
     ~VUVCompte() override;
@@ -489,6 +491,38 @@ public:
                                                 uint32_t sourceDevise);
     virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
     // ---- end of cheque numbers and transfers
+
+    // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)
+    bool HasNote(const Operation& op) const { return op.note != 0; }
+    bool HasNote(const SousOperation& sousOp) const { return sousOp.note != 0; }
+    bool HasEnclosure(const Operation& op) const { return op.pj != 0; }
+    bool HasEnclosure(const SousOperation& sousOp) const { return sousOp.pj != 0; }
+    bool HasNote(int32_t opId);
+    bool HasNote(int32_t opId, int32_t sousOpId);
+    bool HasEnclosure(int32_t opId);
+    bool HasEnclosure(int32_t opId, int32_t sousOpId);
+    // The split line's note when sousOpId is not 0, else the operation's.
+    bool GetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) override;
+    void SetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) override;
+    void ClearNote(uint32_t kind, int32_t opId, int32_t sousOpId) override;
+    // Removes a note's records and closes its window; the storage class calls it when
+    // it deletes an operation or a split line.
+    virtual void KillNote(short noteId, uint32_t kind, int32_t opId, int32_t sousOpId);
+    virtual void EditNote(int32_t opId);
+    virtual void EditNote(int32_t opId, int32_t sousOpId);
+    virtual void SetEnclosure(int32_t opId, const FSSpec& file);
+    virtual void SetEnclosure(int32_t opId, int32_t sousOpId, const FSSpec& file);
+    // Resolves the enclosure's file relative to the account's; the last four are the
+    // alias resolution's (ask, prompt, accepted types and their count).
+    virtual bool GetEnclosure(int32_t opId, FSSpec* file, bool ask, const unsigned char* prompt,
+                              const uint32_t* types, short typeCount);
+    virtual bool GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask, const unsigned char* prompt,
+                              const uint32_t* types, short typeCount);
+    virtual void ClearEnclosure(int32_t opId);
+    virtual void ClearEnclosure(int32_t opId, int32_t sousOpId);
+    virtual void KillEnclosure(short aliasId, int32_t opId);
+    virtual void DoUserShowNotes() {}
+    // ---- end of notes and enclosures
 
     // Operations and split lines by number, for the scripting objects.
     bool GetOperation(uint32_t number, Operation& op) override;
