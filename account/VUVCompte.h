@@ -35,6 +35,8 @@ class VUVModule;
 class VUVCompteAction;
 class VUVUserPreferences;
 class CPStream;
+class CPFormattedStream;
+class CPImExStructure;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -491,6 +493,19 @@ public:
                                                 uint32_t sourceDevise);
     virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
     // ---- end of cheque numbers and transfers
+
+    // ---- text lines of operations (VUVCompteExports.cpp): one field per column of
+    // the list, a property's text form or, for a name the table lacks, the name itself
+    // (operations) or an empty field (split and complement lines). WriteOperation
+    // answers whether the list holds the split count, after which the caller writes
+    // the split lines.
+    virtual bool WriteOperation(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream);
+    virtual void WriteSousOperation(const SousOperation& sousOp, const CPImExStructure& columns,
+                                    CPFormattedStream& stream);
+    virtual void WriteOpComplement(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream);
+    // Every operation, each followed by its split lines when the list holds the split count.
+    virtual void ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream);
+    // ---- end of text lines
 
     // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)
     bool HasNote(const Operation& op) const { return op.note != 0; }

@@ -4,11 +4,15 @@
 // is left in its file for it to apply when it opens.
 #include "account/VUVCompte.h"
 #include "app/VUVContainer.h"
+#include "accounting/CPImExStructure.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
 #include "core/CPFileAlias.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVOpDataStructure.h"
 
 #include <cstdio>
 #include <cstring>
@@ -514,13 +518,84 @@ void VUVCompte::ConvertVirementToSousOperation(const SousOperation& source, Sous
     sousOp.tiers = source.tiers;
 }
 
-// ---- events of a closed account: their text form is that of the account's text
-// export, which is not built yet; no event is written or read until it is.
+// ---- events of a closed account: record 1 is the source operation, each further
+// record one of its split lines, as text lines over the whole operation table. The
+// amounts travel in the group's reference currency.
 
-bool VUVCompte::ConvertVirementToEvent(int32_t, Operation&, bool, CPStream&) {
-    return false;
+namespace {
+
+CPImExStructure EventColumns() {
+    static const VUVOpDataStructure kTable(nullptr);
+    std::vector<int16_t> columns;
+    for (int16_t c = 1; c <= kTable.GetNbOfProperties(); ++c) columns.push_back(c);
+    return CPImExStructure(&kTable, columns, false);
 }
 
-bool VUVCompte::ConvertEventToVirement(CPStream&, Operation&) {
-    return false;
+double ToReference(uint32_t devise, double amount) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->DeviseToMontant(devise, amount) : amount;
+}
+
+} // namespace
+
+bool VUVCompte::ConvertVirementToEvent(int32_t, Operation& op, bool reverse, CPStream& stream) {
+    stream.SetMarker(0, kCPFromStart);
+    stream.SetLength(0);
+    const CPImExStructure columns = EventColumns();
+    CPTabCrStream fields(stream);
+    const uint32_t devise = GetCompteDevise();
+    Operation copy = op;
+    if (reverse) {
+        copy.montant = -copy.montant;
+        copy.montantTva = -copy.montantTva;
+        copy.montantOrigine = -copy.montantOrigine;
+    }
+    copy.montant = ToReference(devise, copy.montant);
+    copy.montantTva = ToReference(devise, copy.montantTva);
+    if (!WriteOperation(copy, columns, fields)) return true;
+    SousOperation line;
+    int32_t lineId = 0;
+    for (bool more = GetFirstSousOperation(op, &line, &lineId); more; more = GetNextSousOperation(op, &line, &lineId)) {
+        SousOperation lineCopy = line;
+        if (reverse) {
+            lineCopy.montant = -lineCopy.montant;
+            lineCopy.montantTva = -lineCopy.montantTva;
+        }
+        lineCopy.montant = ToReference(devise, lineCopy.montant);
+        lineCopy.montantTva = ToReference(devise, lineCopy.montantTva);
+        WriteSousOperation(lineCopy, columns, fields);
+    }
+    return true;
+}
+
+bool VUVCompte::ConvertEventToVirement(CPStream& stream, Operation& op) {
+    stream.SetMarker(0, kCPFromStart);
+    if (stream.GetLength() <= 0) return false;
+    CPTabCrStream fields(stream);
+    if (!fields.GoToRecord(1)) return false;
+    const CPImExStructure columns = EventColumns();
+    VUVOpDataStructure table(this);
+    Operation read(this, false);
+    bool end = false;
+    for (int16_t c = 1; c <= columns.GetNbOfRubriques() && !end; ++c) {
+        Str255 text = {};
+        const bool endOfData = fields.ReadField(text, &end);
+        Str255 name = {};
+        bool used = false;
+        columns.GetRubrique(c, name, used);
+        int16_t index = 0;
+        // The split count stays the new operation's own: its lines are added one by one.
+        if (name[0] != 0 && table.FindPropertyIndex(name, index) && index != 23) {
+            try {
+                CPString value(text);
+                table.SetProperty(&read, index, value);
+            } catch (const CPException&) {
+                // A value that does not read is left out.
+            }
+        }
+        if (endOfData) break;
+    }
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    ConvertVirementToOperation(read, op, group ? group->GetDeviseRef() : GetCompteDevise());
+    return true;
 }

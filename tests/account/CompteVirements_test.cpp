@@ -2,6 +2,8 @@
 // the cheque numbers of cheque books.
 #include "account/VUVCompte.h"
 #include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
@@ -338,6 +340,42 @@ TEST_F(Cheques, ANumberIsUsedByTheFirstOperationThatCarriesItExactly) {
     EXPECT_TRUE(compte.NoChequeIsUsed(Pascal("AB00001"), &found, first));
     EXPECT_EQ(found, second);
     EXPECT_FALSE(compte.NoChequeIsUsed(Pascal("ab00001"), nullptr, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Virements, AnEventCarriesTheOperationAndItsSplitsAsTextLines) {
+    const int32_t id = AddTransfer(-120, kOpEngage);
+    Operation op;
+    courant->GetOperation(id, &op);
+    for (double amount : {-100.0, -20.0}) {
+        SousOperation line(op);
+        line.montant = amount;
+        line.categorie = 4;
+        int32_t lineId = 0;
+        courant->AddSousOperation(id, line, &lineId);
+    }
+    courant->GetOperation(id, &op);
+    CPHandleStream stream;
+    ASSERT_TRUE(courant->ConvertVirementToEvent(id, op, true, stream));
+    CPTabCrStream fields(stream);
+    EXPECT_EQ(fields.GetNbOfRecords(false), 3);
+
+    Operation read;
+    ASSERT_TRUE(epargne->ConvertEventToVirement(stream, read));
+    EXPECT_DOUBLE_EQ(Val(read.montant), 120);
+    EXPECT_EQ(Text(read.libelle), "Vers le livret");
+    EXPECT_EQ(Val(read.status), kOpEngage);
+    EXPECT_EQ(Val(read.sousOpsNbr), 0);
+    // The category travels by name and is found or made in the receiving account.
+    unsigned char name[256];
+    ASSERT_NE(Val(read.categorie), 0);
+    EXPECT_EQ(Text(epargne->GetCategories()->GetResourceName(read.categorie, name)), "Épargne");
+
+    CPHandleStream empty;
+    EXPECT_FALSE(epargne->ConvertEventToVirement(empty, read));
 }
 
 } // namespace
