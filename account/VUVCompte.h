@@ -37,6 +37,7 @@ class VUVUserPreferences;
 class CPStream;
 class CPFormattedStream;
 class CPImExStructure;
+class CPXMLWriterNode;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -505,6 +506,8 @@ public:
     virtual void WriteOpComplement(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream);
     // Every operation, each followed by its split lines when the list holds the split count.
     virtual void ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream);
+    // The account and its operations as a "COMPTE" element under the node.
+    virtual void ExportXML(CPXMLWriterNode& node);
     // ---- end of text lines
 
     // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)

@@ -4,6 +4,8 @@
 #include "accounting/CPImExStructure.h"
 #include "core/CPFieldStream.h"
 #include "core/CPString.h"
+#include "core/CPXMLWriter.h"
+#include "group/VUVUserPreferences.h"
 #include "records/VUVOpDataStructure.h"
 #include "ui/CPDialogs.h"
 
@@ -84,4 +86,46 @@ void VUVCompte::ExportAsText(const CPImExStructure& columns, CPFormattedStream& 
         if (total > 0) dial.SetValue(short(written * 100 / total));
     }
     dial.SetValue(100);
+}
+
+// ---- XML form, inside the group's XML export
+
+void VUVCompte::ExportXML(CPXMLWriterNode& parent) {
+    CPXMLWriterNode compte(&parent, CPString("COMPTE"), false, false);
+    compte.WriteHeader();
+    {
+        CPXMLWriterNode operations(&compte, CPString("OPERATIONS"), false, false);
+        operations.WriteHeader();
+        VUVOpDataStructure opTable(this);
+        VUVSousOpDataStructure lineTable(this);
+        Operation op;
+        int32_t id = 0;
+        for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
+            CPXMLWriterNode node(&operations, CPString("OPERATION"), false, false);
+            node.WriteHeader();
+            CPXMLWriterAddData(node, &op, opTable, true);
+            CPXMLWriterNode lines(&node, CPString("SOUSOPS"), false, false);
+            lines.WriteHeader();
+            SousOperation line;
+            int32_t lineId = 0;
+            for (bool next = GetFirstSousOperation(op, &line, &lineId); next;
+                 next = GetNextSousOperation(op, &line, &lineId)) {
+                CPXMLWriterNode lineNode(&lines, CPString("SOUSOP"), false, false);
+                lineNode.WriteHeader();
+                CPXMLWriterAddData(lineNode, &line, lineTable, true);
+            }
+        }
+    }
+    Str255 name;
+    GetName(name);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    const short decimals = group ? group->GetDecimals() : 2;
+    MontantSet report;
+    GetReportValues(&report);
+    CPXMLWriterValue(&compte, CPString("NOM"), name, false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("TYPE"), int32_t(GetType()), false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("DEVISE"), CPDataTypeString(GetCompteDevise()), false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_PREVU"), double(report.prevu), decimals, false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_ENGAGE"), double(report.engage), decimals, false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_POINTE"), double(report.pointe), decimals, false, false).WriteXML();
 }
