@@ -471,7 +471,8 @@ public:
     virtual void KillOperationVirement(Operation& op, bool ask);
     virtual bool GetVirementTarget(short modeId, short* targetId, short position, bool ask);
     virtual bool GetVirementTarget(short* targetId, short position, bool ask);
-    virtual bool AddCompteTarget(const FSSpec& file, const unsigned char* name, short* newId, CompteTarget& target);
+    virtual bool AddCompteTarget(const FSSpec& file, const unsigned char* name, short* newId,
+                                 CompteTarget& target);
     virtual bool CompteTargetToCompteId(const CompteTarget& target, const unsigned char* name, FSSpec* file,
                                         bool mayAsk);
     virtual uint32_t GetNewVirementKey();
@@ -482,8 +483,10 @@ public:
     virtual void PostVirementKillEventToCompte(const FSSpec&, const Operation&) {}
     virtual bool ConvertVirementToEvent(int32_t opId, Operation& op, bool reverse, CPStream& stream);
     // Called on the target account, with the source account.
-    virtual bool CreateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op, bool reverse);
-    virtual bool UpdateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op, bool reverse);
+    virtual bool CreateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op,
+                                       bool reverse);
+    virtual bool UpdateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op,
+                                       bool reverse);
     virtual bool CreateTargetSousOperation(VUVCompte& source, const SousOperation& sourceSousOp,
                                            SousOperation& sousOp, bool reverse);
     virtual bool ConvertEventToVirement(CPStream& stream, Operation& op);
@@ -500,10 +503,12 @@ public:
     // (operations) or an empty field (split and complement lines). WriteOperation
     // answers whether the list holds the split count, after which the caller writes
     // the split lines.
-    virtual bool WriteOperation(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream);
+    virtual bool WriteOperation(const Operation& op, const CPImExStructure& columns,
+                                CPFormattedStream& stream);
     virtual void WriteSousOperation(const SousOperation& sousOp, const CPImExStructure& columns,
                                     CPFormattedStream& stream);
-    virtual void WriteOpComplement(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream);
+    virtual void WriteOpComplement(const Operation& op, const CPImExStructure& columns,
+                                   CPFormattedStream& stream);
     // Every operation, each followed by its split lines when the list holds the split count.
     virtual void ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream);
     // The account and its operations as a "COMPTE" element under the node.
@@ -520,8 +525,10 @@ public:
     bool HasEnclosure(int32_t opId);
     bool HasEnclosure(int32_t opId, int32_t sousOpId);
     // The split line's note when sousOpId is not 0, else the operation's.
-    bool GetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) override;
-    void SetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) override;
+    bool GetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text,
+                 VUVSmallNoteInfos& infos) override;
+    void SetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text,
+                 VUVSmallNoteInfos& infos) override;
     void ClearNote(uint32_t kind, int32_t opId, int32_t sousOpId) override;
     // Removes a note's records and closes its window; the storage class calls it when
     // it deletes an operation or a split line.
@@ -534,8 +541,8 @@ public:
     // alias resolution's (ask, prompt, accepted types and their count).
     virtual bool GetEnclosure(int32_t opId, FSSpec* file, bool ask, const unsigned char* prompt,
                               const uint32_t* types, short typeCount);
-    virtual bool GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask, const unsigned char* prompt,
-                              const uint32_t* types, short typeCount);
+    virtual bool GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask,
+                              const unsigned char* prompt, const uint32_t* types, short typeCount);
     virtual void ClearEnclosure(int32_t opId);
     virtual void ClearEnclosure(int32_t opId, int32_t sousOpId);
     virtual void KillEnclosure(short aliasId, int32_t opId);

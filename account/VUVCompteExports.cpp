@@ -43,7 +43,8 @@ bool WriteLine(const CPDataStructure& table, const void* record, const CPImExStr
 
 } // namespace
 
-bool VUVCompte::WriteOperation(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream) {
+bool VUVCompte::WriteOperation(const Operation& op, const CPImExStructure& columns,
+                               CPFormattedStream& stream) {
     VUVOpDataStructure table(this);
     return WriteLine(table, &op, columns, stream, MissingColumn::Name);
 }
@@ -54,7 +55,8 @@ void VUVCompte::WriteSousOperation(const SousOperation& sousOp, const CPImExStru
     WriteLine(table, &sousOp, columns, stream, MissingColumn::Empty);
 }
 
-void VUVCompte::WriteOpComplement(const Operation& op, const CPImExStructure& columns, CPFormattedStream& stream) {
+void VUVCompte::WriteOpComplement(const Operation& op, const CPImExStructure& columns,
+                                  CPFormattedStream& stream) {
     VUVOpCompDataStructure table(this);
     WriteLine(table, &op, columns, stream, MissingColumn::Empty);
 }
@@ -124,8 +126,12 @@ void VUVCompte::ExportXML(CPXMLWriterNode& parent) {
     GetReportValues(&report);
     CPXMLWriterValue(&compte, CPString("NOM"), name, false, false).WriteXML();
     CPXMLWriterValue(&compte, CPString("TYPE"), int32_t(GetType()), false, false).WriteXML();
-    CPXMLWriterValue(&compte, CPString("DEVISE"), CPDataTypeString(GetCompteDevise()), false, false).WriteXML();
-    CPXMLWriterValue(&compte, CPString("REPORT_PREVU"), double(report.prevu), decimals, false, false).WriteXML();
-    CPXMLWriterValue(&compte, CPString("REPORT_ENGAGE"), double(report.engage), decimals, false, false).WriteXML();
-    CPXMLWriterValue(&compte, CPString("REPORT_POINTE"), double(report.pointe), decimals, false, false).WriteXML();
+    CPXMLWriterValue(&compte, CPString("DEVISE"), CPDataTypeString(GetCompteDevise()), false, false)
+        .WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_PREVU"), double(report.prevu), decimals, false, false)
+        .WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_ENGAGE"), double(report.engage), decimals, false, false)
+        .WriteXML();
+    CPXMLWriterValue(&compte, CPString("REPORT_POINTE"), double(report.pointe), decimals, false, false)
+        .WriteXML();
 }

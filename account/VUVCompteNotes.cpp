@@ -124,7 +124,8 @@ void VUVCompte::KillNote(short noteId, uint32_t kind, int32_t opId, int32_t sous
     RemoveIfThere(GetSmallNotesStyle(), noteId);
     RemoveIfThere(GetSmallNotesInfos(), noteId);
     if (gContainer)
-        gContainer->KillSmallNote(static_cast<VUVSmallNoteHandler*>(this), kind, uint32_t(opId), uint32_t(sousOpId));
+        gContainer->KillSmallNote(static_cast<VUVSmallNoteHandler*>(this), kind, uint32_t(opId),
+                                  uint32_t(sousOpId));
 }
 
 void VUVCompte::EditNote(int32_t opId) {
@@ -139,9 +140,9 @@ void VUVCompte::EditNote(int32_t opId, int32_t sousOpId) {
     Str255 title;
     CPStrCopy(owner.Label(), title);
     void* window = nullptr;
-    if (!gContainer || !gContainer->NewSmallNote(static_cast<VUVSmallNoteHandler*>(this), owner.Kind(),
-                                                 uint32_t(opId), uint32_t(sousOpId), owner.Note(), title,
-                                                 text.text, &infos, &window))
+    if (!gContainer ||
+        !gContainer->NewSmallNote(static_cast<VUVSmallNoteHandler*>(this), owner.Kind(), uint32_t(opId),
+                                  uint32_t(sousOpId), owner.Note(), title, text.text, &infos, &window))
         CPBeep();
 }
 
@@ -170,14 +171,14 @@ bool VUVCompte::GetEnclosure(int32_t opId, FSSpec* file, bool ask, const unsigne
     return GetEnclosure(opId, 0, file, ask, prompt, types, typeCount);
 }
 
-bool VUVCompte::GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask, const unsigned char* prompt,
-                             const uint32_t* types, short typeCount) {
+bool VUVCompte::GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask,
+                             const unsigned char* prompt, const uint32_t* types, short typeCount) {
     NoteOwner owner(*this, opId, sousOpId);
     if (owner.Enclosure() == 0) return false;
     FSSpec document;
     GetAliasRelativeFileSpec(&document);
-    return CPResolveAliasResource(AliasStorage(*this), owner.Enclosure(), ask, prompt, types, typeCount, &document,
-                                  file);
+    return CPResolveAliasResource(AliasStorage(*this), owner.Enclosure(), ask, prompt, types, typeCount,
+                                  &document, file);
 }
 
 void VUVCompte::ClearEnclosure(int32_t opId) {

@@ -186,8 +186,12 @@ void VUVCompte::ChangeAffaire(short oldId, short newId) {
     ReplaceInSet(GetLibelles(), &LibelleTelematique::affaire, oldId, newId);
 }
 
-void VUVCompte::TiersToBeDeleted(short id) { ChangeTiers(id, 0); }
-void VUVCompte::AffaireToBeDeleted(short id) { ChangeAffaire(id, 0); }
+void VUVCompte::TiersToBeDeleted(short id) {
+    ChangeTiers(id, 0);
+}
+void VUVCompte::AffaireToBeDeleted(short id) {
+    ChangeAffaire(id, 0);
+}
 
 // ---- rename
 

@@ -3,8 +3,8 @@
 // with the other account open it is written there directly, with it closed an event
 // is left in its file for it to apply when it opens.
 #include "account/VUVCompte.h"
-#include "app/VUVContainer.h"
 #include "accounting/CPImExStructure.h"
+#include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileAlias.h"
@@ -527,7 +527,8 @@ namespace {
 CPImExStructure EventColumns() {
     static const VUVOpDataStructure kTable(nullptr);
     std::vector<int16_t> columns;
-    for (int16_t c = 1; c <= kTable.GetNbOfProperties(); ++c) columns.push_back(c);
+    for (int16_t c = 1; c <= kTable.GetNbOfProperties(); ++c)
+        columns.push_back(c);
     return CPImExStructure(&kTable, columns, false);
 }
 
@@ -555,7 +556,8 @@ bool VUVCompte::ConvertVirementToEvent(int32_t, Operation& op, bool reverse, CPS
     if (!WriteOperation(copy, columns, fields)) return true;
     SousOperation line;
     int32_t lineId = 0;
-    for (bool more = GetFirstSousOperation(op, &line, &lineId); more; more = GetNextSousOperation(op, &line, &lineId)) {
+    for (bool more = GetFirstSousOperation(op, &line, &lineId); more;
+         more = GetNextSousOperation(op, &line, &lineId)) {
         SousOperation lineCopy = line;
         if (reverse) {
             lineCopy.montant = -lineCopy.montant;

@@ -100,7 +100,8 @@ std::string RunCommand(const std::string& command) {
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
         size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;
@@ -126,7 +127,8 @@ TEST_F(CompteExports, TheXMLFormIsReadByXmllint) {
     EXPECT_EQ(RunCommand("xmllint --nonet --noout '" + path + "' 2>&1"), "");
     auto xpath = [&](const std::string& expr) {
         std::string out = RunCommand("xmllint --nonet --xpath '" + expr + "' '" + path + "' 2>/dev/null");
-        while (!out.empty() && out.back() == '\n') out.pop_back();
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
         return out;
     };
     EXPECT_EQ(xpath("count(/GROUPE/COMPTE/OPERATIONS/OPERATION)"), "2");

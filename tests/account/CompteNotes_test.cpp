@@ -82,7 +82,8 @@ TEST_F(CompteNotes, ANoteIsThreeRecordsUnderOneIdAndGoesWithAnEmptyText) {
     SetText(text, "Relevé corrigé", "gras");
     compte.SetNote(kVUVOperationNote, opId, 0, text, infos);
     EXPECT_EQ(recorder.Codes().size(), 1u);
-    EXPECT_EQ(Text(compte.GetSmallNotesStyle()->GetResourceName(noteId, name)), "Facture electricite de mars");
+    EXPECT_EQ(Text(compte.GetSmallNotesStyle()->GetResourceName(noteId, name)),
+              "Facture electricite de mars");
 
     CPText read;
     VUVSmallNoteInfos readInfos;

@@ -95,7 +95,8 @@ struct Virements : ::testing::Test {
         std::vector<std::pair<int32_t, Operation>> ops;
         Operation op;
         int32_t id = 0;
-        for (bool more = c.GetFirstOperation(op, id); more; more = c.GetNextOperation(op, id)) ops.emplace_back(id, op);
+        for (bool more = c.GetFirstOperation(op, id); more; more = c.GetNextOperation(op, id))
+            ops.emplace_back(id, op);
         return ops;
     }
 
@@ -178,7 +179,8 @@ TEST_F(Virements, ARefusedQuestionChangesNothing) {
     EXPECT_EQ(Val(op.virementKey), 0u);
     EXPECT_TRUE(Live(*epargne).empty());
     ASSERT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
-    EXPECT_NE(PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::YesNo)[0].message.text).find("« Epargne »"), std::string::npos);
+    EXPECT_NE(PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::YesNo)[0].message.text).find("« Epargne »"),
+              std::string::npos);
 }
 
 TEST_F(Virements, AKeyAlreadyCarriedInTheTargetIsNeverHandedOut) {
@@ -321,7 +323,8 @@ TEST_F(Cheques, MarkingMovesNextAndTheLastChequeAsksToEditTheBook) {
     compte.GetChequiers()->GetResource(id, &book);
     EXPECT_EQ(Val(book.next), 4);
     ASSERT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
-    EXPECT_NE(PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::YesNo)[0].message.text).find("« Carnet »"), std::string::npos);
+    EXPECT_NE(PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::YesNo)[0].message.text).find("« Carnet »"),
+              std::string::npos);
     // An earlier number moves next back; a number outside the book is refused.
     EXPECT_TRUE(compte.MarkNoCheque(id, Pascal("0000100")));
     compte.GetChequiers()->GetResource(id, &book);
