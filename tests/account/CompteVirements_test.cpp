@@ -382,3 +382,24 @@ TEST_F(Virements, AnEventCarriesTheOperationAndItsSplitsAsTextLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VirementKeys, TheCounterWrapsAndItsLastTwoDigitsTurnNegative) {
+    PlatformSetTickSource([] { return 500u; });
+    FakeContainer container;
+    MemoryCompte compte;
+    bool sawNegative = false, sawPositive = false;
+    for (int n = 0; n < 70000; ++n) {
+        const int64_t rest = int64_t(compte.GetNewVirementKey()) - 50000;
+        ASSERT_GE(rest, -99);
+        ASSERT_LE(rest, 99);
+        sawNegative = sawNegative || rest < 0;
+        sawPositive = sawPositive || rest > 0;
+    }
+    EXPECT_TRUE(sawNegative);
+    EXPECT_TRUE(sawPositive);
+    PlatformSetTickSource(nullptr);
+}
+
+} // namespace
