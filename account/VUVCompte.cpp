@@ -666,19 +666,6 @@ void VUVCompte::ReplaceInOperations(short Operation::*opField, short SousOperati
 
 namespace {
 
-// Rewrites, in set order, each record of the set whose field holds oldId.
-template <class T> void ReplaceInSet(CPResourceSet_T<T>* set, CPResID T::*field, short oldId, short newId) {
-    if (!set) return;
-    for (short n = 1; n <= set->GetResourcesCount(); ++n) {
-        const short id = set->GetNthResource(n, false);
-        T record;
-        set->GetResource(id, &record);
-        if (record.*field != oldId) continue;
-        record.*field = newId;
-        set->SetResource(id, record);
-    }
-}
-
 template <class T> bool IsInSet(CPResourceSet_T<T>* set, CPResID T::*field, short id) {
     for (short n = 1; set && n <= set->GetResourcesCount(); ++n) {
         T record;
@@ -749,101 +736,14 @@ bool VUVCompte::TargetIsUsed(short id, unsigned char* text) {
     return used;
 }
 
-// Predefined and scheduled operations and label rules do not make an entry used:
-// their references are cleared with the operations'.
-void VUVCompte::CategorieToBeDeleted(short id) {
-    ReplaceInOperations(&Operation::categorie, &SousOperation::categorie, id, 0);
-    if (mDefaultValues.categorie == id) {
-        VUVCompteDefaultValues values = mDefaultValues;
-        values.categorie = 0;
-        SetDefaultValues(values);
-    }
-    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::categorie, id, 0);
-    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::categorie, id, 0);
-    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::categorie, id, 0);
-    ReplaceInSet(GetLibelles(), &LibelleTelematique::categorie, id, 0);
-}
-
-void VUVCompte::AffectationToBeDeleted(short id) {
-    ReplaceInOperations(&Operation::affectation, &SousOperation::affectation, id, 0);
-    if (mDefaultValues.affectation == id) {
-        VUVCompteDefaultValues values = mDefaultValues;
-        values.affectation = 0;
-        SetDefaultValues(values);
-    }
-    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::affectation, id, 0);
-    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::affectation, id, 0);
-    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::affectation, id, 0);
-    ReplaceInSet(GetLibelles(), &LibelleTelematique::affectation, id, 0);
-}
-
-void VUVCompte::ModeToBeDeleted(short id) {
-    ReplaceInOperations(&Operation::mode, nullptr, id, 0);
-    if (mDefaultValues.mode == id) {
-        VUVCompteDefaultValues values = mDefaultValues;
-        values.mode = 0;
-        SetDefaultValues(values);
-    }
-    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::mode, id, 0);
-    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::mode, id, 0);
-    ReplaceInSet(GetLibelles(), &LibelleTelematique::mode, id, 0);
-}
-
-void VUVCompte::TauxTVAToBeDeleted(short id) {
-    ReplaceInOperations(&Operation::tva, &SousOperation::tva, id, 0);
-    for (short VUVCompteDefaultValues::*field :
-         {&VUVCompteDefaultValues::tvaDep, &VUVCompteDefaultValues::tvaRec})
-        if (mDefaultValues.*field == id) {
-            VUVCompteDefaultValues values = mDefaultValues;
-            values.*field = 0;
-            SetDefaultValues(values);
-        }
-    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::tva, id, 0);
-    ReplaceInSet(GetSousOpPredefinies(), &SousOpPredefinie::tva, id, 0);
-    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::tva, id, 0);
-    ReplaceInSet(GetLibelles(), &LibelleTelematique::tva, id, 0);
-}
-
-void VUVCompte::TitreToBeDeleted(short id) {
-    std::vector<int32_t> ops;
-    ForEachOperation([&](Operation& op, int32_t opId) {
-        if (op.isATitre && op.titre == id) ops.push_back(opId);
-        return true;
-    });
-    for (int32_t opId : ops) {
-        Operation op;
-        GetOperation(opId, &op);
-        op.titre = 0;
-        ModifyOperation(opId, op);
-    }
-}
-
-void VUVCompte::ChequierToBeDeleted(short id) {
-    VUVCompteModesSet* modes = GetModes();
-    for (short n = 1; modes && n <= modes->GetResourcesCount(); ++n) {
-        const short modeId = modes->GetNthResource(n, false);
-        Mode mode;
-        modes->GetResource(modeId, &mode);
-        if (mode.chequierID != id) continue;
-        mode.chequierID = 0;
-        modes->SetResource(modeId, mode);
-    }
-}
-
-void VUVCompte::TargetToBeDeleted(short id) {
-    ReplaceInOperations(&Operation::virementId, nullptr, id, 0);
-    VUVCompteModesSet* modes = GetModes();
-    for (short n = 1; modes && n <= modes->GetResourcesCount(); ++n) {
-        const short modeId = modes->GetNthResource(n, false);
-        Mode mode;
-        modes->GetResource(modeId, &mode);
-        if (mode.askForVirement || mode.virementID != id) continue;
-        mode.virementID = 0;
-        modes->SetResource(modeId, mode);
-    }
-    ReplaceInSet(GetOpAutomatiques(), &OperationAuto::virement, id, 0);
-    ReplaceInSet(GetOpPredefinies(), &OpPredefinie::virement, id, 0);
-}
+// Before a deletion every reference to the entry becomes none.
+void VUVCompte::CategorieToBeDeleted(short id) { ChangeCategorie(id, 0); }
+void VUVCompte::AffectationToBeDeleted(short id) { ChangeAffectation(id, 0); }
+void VUVCompte::ModeToBeDeleted(short id) { ChangeMode(id, 0); }
+void VUVCompte::TauxTVAToBeDeleted(short id) { ChangeTauxTVA(id, 0); }
+void VUVCompte::TitreToBeDeleted(short id) { ChangeTitre(id, 0); }
+void VUVCompte::ChequierToBeDeleted(short id) { ChangeChequier(id, 0); }
+void VUVCompte::TargetToBeDeleted(short id) { ChangeTarget(id, 0); }
 
 // ---- operations and split lines by number
 

@@ -8,6 +8,7 @@
 
 #include "account/VUVCompteServices.h"
 #include "account/VUVOpenEvent.h"
+#include "account/VUVSmallNoteHandler.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
@@ -34,6 +35,11 @@
 class VUVCompteTotaux;
 class VUVModule;
 class VUVCompteAction;
+class VUVUserPreferences;
+class CPStream;
+class CPFormattedStream;
+class CPImExStructure;
+class CPXMLWriterNode;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -139,7 +145,8 @@ class VUVCompte : public CPLifeControler,
                   public CPDefinedModelObject,
                   public CPFunctionsProvider,
                   public CPVariablesProvider,
-                  public VUVUserCompteServices {
+                  public VUVUserCompteServices,
+                  public VUVSmallNoteHandler {
 public:
     VUVCompte();
     ~VUVCompte() override;
@@ -439,6 +446,139 @@ public:
     void TitreToBeDeleted(short id) override;
     void ChequierToBeDeleted(short id) override;
     void TargetToBeDeleted(short id) override;
+    // ---- shared tables (VUVCompteTables.cpp): replace an entry wherever the account
+    // refers to it, rename (onto an existing name: merge), copy between documents by
+    // name. A copy gives the id in the destination, 0 when there is none.
+    virtual void ChangeCategorie(short oldId, short newId);
+    virtual void RenameCategorie(short id, const unsigned char* name);
+    virtual short UserToCompteCategorie(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToUserCategorie(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteCategorie(short id, VUVCompte& other, bool create);
+    virtual void ChangeAffectation(short oldId, short newId);
+    virtual void RenameAffectation(short id, const unsigned char* name);
+    virtual short UserToCompteAffectation(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToUserAffectation(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteAffectation(short id, VUVCompte& other, bool create);
+    virtual void ChangeMode(short oldId, short newId);
+    virtual void RenameMode(short id, const unsigned char* name);
+    virtual short UserToCompteMode(VUVUserPreferences& user, short id, bool create);
+    virtual short CompteToUserMode(VUVUserPreferences& user, short id, bool create);
+    virtual short CompteToCompteMode(short id, VUVCompte& other, bool create);
+    virtual void ChangeTitre(short oldId, short newId);
+    virtual void RenameTitre(short id, const unsigned char* name);
+    virtual void ChangeChequier(short oldId, short newId);
+    virtual void RenameChequier(short id, const unsigned char* name);
+    virtual void ChangeTarget(short oldId, short newId);
+    virtual void RenameTarget(short id, const unsigned char* name);
+    virtual void ChangeTauxTVA(short oldId, short newId);
+    virtual void RenameTauxTVA(short id, const unsigned char* name);
+    virtual short UserToCompteTauxTVA(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteTauxTVA(short id, VUVCompte& other, bool create);
+    virtual void ChangeTiers(short oldId, short newId);
+    virtual void RenameTiers(short id, const unsigned char* name);
+    virtual void TiersToBeDeleted(short id);
+    virtual short UserToCompteTiers(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteTiers(short id, VUVCompte& other, bool create);
+    virtual void ChangeAffaire(short oldId, short newId);
+    virtual void RenameAffaire(short id, const unsigned char* name);
+    virtual void AffaireToBeDeleted(short id);
+    virtual short UserToCompteAffaire(VUVUserPreferences& user, short id, bool create, bool update);
+    virtual short CompteToCompteAffaire(short id, VUVCompte& other, bool create);
+    // ---- end of shared tables
+
+    // ---- cheque numbers and transfers (VUVCompteVirements.cpp)
+    virtual bool GetNextNoCheque(short modeId, short* chequierId, unsigned char* noCheque, short position);
+    virtual bool GetNextNoCheque(short chequierId, unsigned char* noCheque);
+    virtual bool MarkNoCheque(short chequierId, const unsigned char* noCheque);
+    virtual void UnmarkNoCheque(short chequierId, const unsigned char* noCheque);
+    virtual bool GetNoChequeIndex(short chequierId, const unsigned char* noCheque, short* index);
+    virtual bool UpdateChequier(short chequierId, const unsigned char* noCheque);
+    virtual bool NoChequeIsUsed(const unsigned char* noCheque, int32_t* opId, int32_t skipId);
+    // Keeps the counterpart of a transfer in step; true when op changed (its key) and
+    // must be stored again.
+    virtual bool HandleOperationVirement(int32_t opId, Operation& op, bool reverse, bool commit, bool ask,
+                                         bool mayLocate);
+    virtual void KillOperationVirement(Operation& op, bool ask);
+    virtual bool GetVirementTarget(short modeId, short* targetId, short position, bool ask);
+    virtual bool GetVirementTarget(short* targetId, short position, bool ask);
+    virtual bool AddCompteTarget(const FSSpec& file, const unsigned char* name, short* newId,
+                                 CompteTarget& target);
+    virtual bool CompteTargetToCompteId(const CompteTarget& target, const unsigned char* name, FSSpec* file,
+                                        bool mayAsk);
+    virtual uint32_t GetNewVirementKey();
+    // The storage class leaves these events in the closed account's file.
+    virtual void PostVirementCreateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) {}
+    virtual void PostVirementUpdateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) {}
+    virtual void PostVirementConvertEventToCompte(const FSSpec&, const Operation&, bool) {}
+    virtual void PostVirementKillEventToCompte(const FSSpec&, const Operation&) {}
+    virtual bool ConvertVirementToEvent(int32_t opId, Operation& op, bool reverse, CPStream& stream);
+    // Called on the target account, with the source account.
+    virtual bool CreateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op,
+                                       bool reverse);
+    virtual bool UpdateTargetOperation(VUVCompte& source, const Operation& sourceOp, Operation& op,
+                                       bool reverse);
+    virtual bool CreateTargetSousOperation(VUVCompte& source, const SousOperation& sourceSousOp,
+                                           SousOperation& sousOp, bool reverse);
+    virtual bool ConvertEventToVirement(CPStream& stream, Operation& op);
+    virtual void ConvertVirementToOperation(const Operation& source, Operation& op, uint32_t sourceDevise);
+    virtual void ConvertVirementToSousOperation(const Operation& source, SousOperation& sousOp,
+                                                uint32_t sourceDevise);
+    virtual void ConvertVirementToSousOperation(const SousOperation& source, SousOperation& sousOp,
+                                                uint32_t sourceDevise);
+    virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
+    // ---- end of cheque numbers and transfers
+
+    // ---- text lines of operations (VUVCompteExports.cpp): one field per column of
+    // the list, a property's text form or, for a name the table lacks, the name itself
+    // (operations) or an empty field (split and complement lines). WriteOperation
+    // answers whether the list holds the split count, after which the caller writes
+    // the split lines.
+    virtual bool WriteOperation(const Operation& op, const CPImExStructure& columns,
+                                CPFormattedStream& stream);
+    virtual void WriteSousOperation(const SousOperation& sousOp, const CPImExStructure& columns,
+                                    CPFormattedStream& stream);
+    virtual void WriteOpComplement(const Operation& op, const CPImExStructure& columns,
+                                   CPFormattedStream& stream);
+    // Every operation, each followed by its split lines when the list holds the split count.
+    virtual void ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream);
+    // The account and its operations as a "COMPTE" element under the node.
+    virtual void ExportXML(CPXMLWriterNode& node);
+    // ---- end of text lines
+
+    // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)
+    bool HasNote(const Operation& op) const { return op.note != 0; }
+    bool HasNote(const SousOperation& sousOp) const { return sousOp.note != 0; }
+    bool HasEnclosure(const Operation& op) const { return op.pj != 0; }
+    bool HasEnclosure(const SousOperation& sousOp) const { return sousOp.pj != 0; }
+    bool HasNote(int32_t opId);
+    bool HasNote(int32_t opId, int32_t sousOpId);
+    bool HasEnclosure(int32_t opId);
+    bool HasEnclosure(int32_t opId, int32_t sousOpId);
+    // The split line's note when sousOpId is not 0, else the operation's.
+    bool GetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text,
+                 VUVSmallNoteInfos& infos) override;
+    void SetNote(uint32_t kind, int32_t opId, int32_t sousOpId, CPText& text,
+                 VUVSmallNoteInfos& infos) override;
+    void ClearNote(uint32_t kind, int32_t opId, int32_t sousOpId) override;
+    // Removes a note's records and closes its window; the storage class calls it when
+    // it deletes an operation or a split line.
+    virtual void KillNote(short noteId, uint32_t kind, int32_t opId, int32_t sousOpId);
+    virtual void EditNote(int32_t opId);
+    virtual void EditNote(int32_t opId, int32_t sousOpId);
+    virtual void SetEnclosure(int32_t opId, const FSSpec& file);
+    virtual void SetEnclosure(int32_t opId, int32_t sousOpId, const FSSpec& file);
+    // Resolves the enclosure's file relative to the account's; the last four are the
+    // alias resolution's (ask, prompt, accepted types and their count).
+    virtual bool GetEnclosure(int32_t opId, FSSpec* file, bool ask, const unsigned char* prompt,
+                              const uint32_t* types, short typeCount);
+    virtual bool GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask,
+                              const unsigned char* prompt, const uint32_t* types, short typeCount);
+    virtual void ClearEnclosure(int32_t opId);
+    virtual void ClearEnclosure(int32_t opId, int32_t sousOpId);
+    virtual void KillEnclosure(short aliasId, int32_t opId);
+    virtual void DoUserShowNotes() {}
+    // ---- end of notes and enclosures
+
     // Operations and split lines by number, for the scripting objects.
     bool GetOperation(uint32_t number, Operation& op) override;
     bool DeleteOperation(uint32_t number) override;

@@ -1,0 +1,198 @@
+// Notes and enclosures of operations and split lines. The record holds only an id;
+// a note is three records of that id (text, style, placement), an enclosure a file
+// alias stored relative to the account's file.
+#include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
+#include "core/CPFileAlias.h"
+#include "core/CPHandle.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The note of an operation or of one of its split lines, read and rewritten alike.
+struct NoteOwner {
+    VUVCompte& compte;
+    int32_t opId, sousOpId;
+    Operation op;
+    SousOperation sousOp;
+
+    NoteOwner(VUVCompte& c, int32_t o, int32_t s) : compte(c), opId(o), sousOpId(s) {
+        if (sousOpId != 0)
+            compte.GetSousOperation(sousOpId, &sousOp);
+        else
+            compte.GetOperation(opId, &op);
+    }
+    CPResID& Note() { return sousOpId != 0 ? sousOp.note : op.note; }
+    CPResID& Enclosure() { return sousOpId != 0 ? sousOp.pj : op.pj; }
+    const unsigned char* Label() const { return sousOpId != 0 ? sousOp.libelle : op.libelle; }
+    uint32_t Kind() const { return sousOpId != 0 ? kVUVSousOperationNote : kVUVOperationNote; }
+    void Store() {
+        if (sousOpId != 0)
+            compte.ModifySousOperation(opId, sousOp, sousOpId);
+        else
+            compte.ModifyOperation(opId, op);
+    }
+};
+
+bool IsEmpty(Handle h) {
+    return CPGetHandleSize(h) == 0;
+}
+
+void RemoveIfThere(CPResourceSet* set, short id) {
+    if (set && set->ResourceExists(id)) set->RemoveResource(id);
+}
+
+CPResourceStorage& AliasStorage(VUVCompte& compte) {
+    return compte.GetAliasHandler()->GetStorage();
+}
+
+} // namespace
+
+bool VUVCompte::HasNote(int32_t opId) {
+    Operation op;
+    GetOperation(opId, &op);
+    return HasNote(op);
+}
+bool VUVCompte::HasNote(int32_t, int32_t sousOpId) {
+    SousOperation sousOp;
+    GetSousOperation(sousOpId, &sousOp);
+    return HasNote(sousOp);
+}
+bool VUVCompte::HasEnclosure(int32_t opId) {
+    Operation op;
+    GetOperation(opId, &op);
+    return HasEnclosure(op);
+}
+bool VUVCompte::HasEnclosure(int32_t, int32_t sousOpId) {
+    SousOperation sousOp;
+    GetSousOperation(sousOpId, &sousOp);
+    return HasEnclosure(sousOp);
+}
+
+// ---- notes
+
+bool VUVCompte::GetNote(uint32_t, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) {
+    NoteOwner owner(*this, opId, sousOpId);
+    const short noteId = owner.Note();
+    if (noteId == 0) return false;
+    text.Clear();
+    GetSmallNotesText()->ReadResource(noteId, text.text);
+    GetSmallNotesStyle()->ReadResource(noteId, text.style);
+    GetSmallNotesInfos()->ReadResource(noteId, &infos);
+    return true;
+}
+
+void VUVCompte::SetNote(uint32_t, int32_t opId, int32_t sousOpId, CPText& text, VUVSmallNoteInfos& infos) {
+    NoteOwner owner(*this, opId, sousOpId);
+    const short before = owner.Note();
+    short noteId = before;
+    if (!IsEmpty(text.text)) {
+        if (noteId == 0) noteId = GetSmallNotesText()->GetUniqueID();
+        Str255 fullName, shortName;
+        CPStrCopy(owner.Label(), fullName);
+        CPStrCopy(owner.Label(), shortName, 16);
+        GetSmallNotesText()->WriteResource(noteId, shortName, text.text);
+        if (!IsEmpty(text.style)) GetSmallNotesStyle()->WriteResource(noteId, fullName, text.style);
+        GetSmallNotesInfos()->WriteResource(noteId, shortName, infos);
+    } else if (noteId != 0) {
+        RemoveIfThere(GetSmallNotesText(), noteId);
+        RemoveIfThere(GetSmallNotesStyle(), noteId);
+        RemoveIfThere(GetSmallNotesInfos(), noteId);
+        noteId = 0;
+    }
+    if (noteId == before) return;
+    owner.Note() = noteId;
+    owner.Store();
+}
+
+void VUVCompte::ClearNote(uint32_t, int32_t opId, int32_t sousOpId) {
+    NoteOwner owner(*this, opId, sousOpId);
+    if (owner.Note() == 0) return;
+    KillNote(owner.Note(), owner.Kind(), opId, sousOpId);
+    owner.Note() = 0;
+    owner.Store();
+}
+
+void VUVCompte::KillNote(short noteId, uint32_t kind, int32_t opId, int32_t sousOpId) {
+    if (noteId == 0) return;
+    RemoveIfThere(GetSmallNotesText(), noteId);
+    RemoveIfThere(GetSmallNotesStyle(), noteId);
+    RemoveIfThere(GetSmallNotesInfos(), noteId);
+    if (gContainer)
+        gContainer->KillSmallNote(static_cast<VUVSmallNoteHandler*>(this), kind, uint32_t(opId),
+                                  uint32_t(sousOpId));
+}
+
+void VUVCompte::EditNote(int32_t opId) {
+    EditNote(opId, 0);
+}
+
+void VUVCompte::EditNote(int32_t opId, int32_t sousOpId) {
+    NoteOwner owner(*this, opId, sousOpId);
+    CPText text;
+    VUVSmallNoteInfos infos;
+    GetNote(owner.Kind(), opId, sousOpId, text, infos);
+    Str255 title;
+    CPStrCopy(owner.Label(), title);
+    void* window = nullptr;
+    if (!gContainer ||
+        !gContainer->NewSmallNote(static_cast<VUVSmallNoteHandler*>(this), owner.Kind(), uint32_t(opId),
+                                  uint32_t(sousOpId), owner.Note(), title, text.text, &infos, &window))
+        CPBeep();
+}
+
+// ---- enclosures
+
+void VUVCompte::SetEnclosure(int32_t opId, const FSSpec& file) {
+    SetEnclosure(opId, 0, file);
+}
+
+void VUVCompte::SetEnclosure(int32_t opId, int32_t sousOpId, const FSSpec& file) {
+    NoteOwner owner(*this, opId, sousOpId);
+    FSSpec document;
+    GetAliasRelativeFileSpec(&document);
+    if (owner.Enclosure() != 0) {
+        CPUpdateAliasResource(AliasStorage(*this), owner.Enclosure(), &document, file);
+        return;
+    }
+    short aliasId = 0;
+    if (!CPMakeAliasResource(&document, file, AliasStorage(*this), &aliasId)) return;
+    owner.Enclosure() = aliasId;
+    owner.Store();
+}
+
+bool VUVCompte::GetEnclosure(int32_t opId, FSSpec* file, bool ask, const unsigned char* prompt,
+                             const uint32_t* types, short typeCount) {
+    return GetEnclosure(opId, 0, file, ask, prompt, types, typeCount);
+}
+
+bool VUVCompte::GetEnclosure(int32_t opId, int32_t sousOpId, FSSpec* file, bool ask,
+                             const unsigned char* prompt, const uint32_t* types, short typeCount) {
+    NoteOwner owner(*this, opId, sousOpId);
+    if (owner.Enclosure() == 0) return false;
+    FSSpec document;
+    GetAliasRelativeFileSpec(&document);
+    return CPResolveAliasResource(AliasStorage(*this), owner.Enclosure(), ask, prompt, types, typeCount,
+                                  &document, file);
+}
+
+void VUVCompte::ClearEnclosure(int32_t opId) {
+    ClearEnclosure(opId, 0);
+}
+
+void VUVCompte::ClearEnclosure(int32_t opId, int32_t sousOpId) {
+    NoteOwner owner(*this, opId, sousOpId);
+    if (owner.Enclosure() == 0) return;
+    KillEnclosure(owner.Enclosure(), opId);
+    owner.Enclosure() = 0;
+    owner.Store();
+}
+
+void VUVCompte::KillEnclosure(short aliasId, int32_t) {
+    if (aliasId != 0) CPDeleteAliasResource(AliasStorage(*this), aliasId);
+}
