@@ -486,14 +486,17 @@ void VUVCompte::ConvertVirementToOperation(const Operation& source, Operation& o
     op.facture = 0;
 }
 
-void VUVCompte::ConvertVirementToSousOperation(const Operation& source, SousOperation& sousOp,
-                                               uint32_t sourceDevise) {
-    const uint32_t cur = GetCompteDevise();
+namespace {
+
+// A counterpart line from an operation or a line of the other account, in this
+// account's currency, keeping the amount as it was there.
+template <class S> void FillVirementLine(const S& source, SousOperation& sousOp, uint32_t sourceDevise,
+                                         uint32_t devise) {
     CopyLabel(source, sousOp.libelle);
     sousOp.montantOrigine = source.montant;
     sousOp.deviseOrigine = sourceDevise;
-    sousOp.montant = ConvertAmount(source.montant, sourceDevise, cur);
-    sousOp.montantTva = ConvertAmount(source.montantTva, sourceDevise, cur);
+    sousOp.montant = ConvertAmount(source.montant, sourceDevise, devise);
+    sousOp.montantTva = ConvertAmount(source.montantTva, sourceDevise, devise);
     sousOp.categorie = source.categorie;
     sousOp.affectation = source.affectation;
     sousOp.mois = source.mois;
@@ -502,20 +505,16 @@ void VUVCompte::ConvertVirementToSousOperation(const Operation& source, SousOper
     sousOp.tiers = source.tiers;
 }
 
+} // namespace
+
+void VUVCompte::ConvertVirementToSousOperation(const Operation& source, SousOperation& sousOp,
+                                               uint32_t sourceDevise) {
+    FillVirementLine(source, sousOp, sourceDevise, GetCompteDevise());
+}
+
 void VUVCompte::ConvertVirementToSousOperation(const SousOperation& source, SousOperation& sousOp,
                                                uint32_t sourceDevise) {
-    const uint32_t cur = GetCompteDevise();
-    CopyLabel(source, sousOp.libelle);
-    sousOp.montantOrigine = source.montant;
-    sousOp.deviseOrigine = sourceDevise;
-    sousOp.montant = ConvertAmount(source.montant, sourceDevise, cur);
-    sousOp.montantTva = ConvertAmount(source.montantTva, sourceDevise, cur);
-    sousOp.categorie = source.categorie;
-    sousOp.affectation = source.affectation;
-    sousOp.mois = source.mois;
-    sousOp.tva = source.tva;
-    sousOp.affaire = source.affaire;
-    sousOp.tiers = source.tiers;
+    FillVirementLine(source, sousOp, sourceDevise, GetCompteDevise());
 }
 
 // ---- events of a closed account: record 1 is the source operation, each further

@@ -224,8 +224,7 @@ void CPQuartzGraphicEnv::PaintArc(Rect r, short start, short extent) {
     fContext->RestoreGState();
 }
 
-void CPQuartzGraphicEnv::FramePoly(Point* points, short count) {
-    if (!fContext || !points || count <= 0) return;
+void CPQuartzGraphicEnv::AddPolyPath(const Point* points, short count) {
     fContext->BeginPath();
     for (short i = 0; i < count; ++i) {
         const float x = float(int(points[i].h));
@@ -236,21 +235,17 @@ void CPQuartzGraphicEnv::FramePoly(Point* points, short count) {
             fContext->AddLineToPoint(x, y);
     }
     fContext->ClosePath();
+}
+
+void CPQuartzGraphicEnv::FramePoly(Point* points, short count) {
+    if (!fContext || !points || count <= 0) return;
+    AddPolyPath(points, count);
     fContext->StrokePath();
 }
 
 void CPQuartzGraphicEnv::PaintPoly(Point* points, short count) {
     if (!fContext || !points || count <= 0) return;
-    fContext->BeginPath();
-    for (short i = 0; i < count; ++i) {
-        const float x = float(int(points[i].h));
-        const float y = float(fFlipped ? points[i].v - 1 : fFrame.bottom - points[i].v - 1);
-        if (i == 0)
-            fContext->MoveToPoint(x, y);
-        else
-            fContext->AddLineToPoint(x, y);
-    }
-    fContext->ClosePath();
+    AddPolyPath(points, count);
     fContext->FillPath();
 }
 

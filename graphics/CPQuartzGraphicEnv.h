@@ -112,6 +112,8 @@ public:
     short DrawMode() const { return fDrawMode; }
 
 private:
+    // The closed path through the points, in the context's coordinates.
+    void AddPolyPath(const Point* points, short count);
     void ApplyForeColor();
     void StrokeSegment(short h0, short v0, short h1, short v1);
     void RoundRectPath(const PlatformFRect& f, short radius);
