@@ -34,13 +34,21 @@ enum : short {
 constexpr double kMontantLimit = 150.0;
 constexpr double kWeightValues[5] = {0.1, 0.5, 0.9, 1.3, 1.7};
 
-bool InList(const unsigned char* name, short first, short last) {
-    for (short i = first; i <= last; ++i) {
-        CPString entry(kStrings, i);
-        if (entry.GetLength() > 0 && CPEqualString(name, entry, false)) return true;
+// The category and payment-mode names the guess learns from, read once per scoring.
+struct Vocabulary {
+    Vocabulary() {
+        for (short i = kFirstCategorie; i <= kLastMode; ++i)
+            names[i - kFirstCategorie] = CPString(kStrings, i);
     }
-    return false;
-}
+    bool Has(const unsigned char* name, short first, short last) const {
+        for (short i = first; i <= last; ++i) {
+            const CPString& entry = names[i - kFirstCategorie];
+            if (entry.GetLength() > 0 && CPEqualString(name, entry, false)) return true;
+        }
+        return false;
+    }
+    CPString names[kLastMode - kFirstCategorie + 1];
+};
 
 CPString Text(short index) {
     return CPString(kStrings, index);
@@ -188,6 +196,7 @@ void VUVCompte::TestCategories(bool depense, unsigned long date, double sameDayO
     const TypeOfCategorie wanted = depense ? 1 : 2;
     VUVCompteCategoriesSet* categories = GetCategories();
     VUVCompteModesSet* modes = GetModes();
+    const Vocabulary vocabulary;
 
     CPArray_T<TestCategoriesItem> lists[4];
     Operation op;
@@ -198,9 +207,9 @@ void VUVCompte::TestCategories(bool depense, unsigned long date, double sameDayO
             continue;
         Str255 name = {};
         categories->GetResourceName(op.categorie, name);
-        if (!InList(name, kFirstCategorie, kLastCategorie)) continue;
+        if (!vocabulary.Has(name, kFirstCategorie, kLastCategorie)) continue;
         modes->GetResourceName(op.mode, name);
-        if (!InList(name, kFirstMode, kLastMode)) continue;
+        if (!vocabulary.Has(name, kFirstMode, kLastMode)) continue;
         if (op.montant < -kMontantLimit || op.montant > kMontantLimit) continue;
         Categorie categorie;
         categories->GetResource(op.categorie, &categorie);

@@ -265,10 +265,26 @@ TEST_F(CategoryGuess, HarnessMeasuresEveryWeightSet) {
             fields.push_back(f);
         ASSERT_EQ(fields.size(), 11u) << line;
         EXPECT_EQ(fields[10], "3"); // the three expenses; the salary is not counted
-        // Each is ranked first: no spread, average and maximum positions 1 and 0.
+        // Each is ranked first: no spread, average position 1, no maximum kept.
         EXPECT_EQ(std::vector<std::string>(fields.begin() + 5, fields.end() - 1),
                   (std::vector<std::string>{"0,00", "1,00", "0,00", "3,00", "3,00"}));
     }
+}
+
+TEST_F(CategoryGuess, HarnessMeasuresHowFarTheChosenCategoryIsRanked) {
+    Add(Day(6, 6, 2026), kRestaurant, -30, kCB, "Pizzeria");
+    Add(Day(30, 5, 2026), kRestaurant, -30, kCB, "Brasserie");
+    Add(Day(3, 6, 2026), kAlimentaire, -30, kCB, "Courses");
+    // A Saturday shopping: the two Saturday meals rank Restaurant first, by 0.005 of
+    // 0.05 times the weights, so the shopping comes second.
+    Add(Day(13, 6, 2026), kAlimentaire, -30, kCB, "Epicerie");
+    CPHandleStream stream;
+    CPTabCrStream out(stream);
+    VUVWriteCategoriesAnalysis(compte, out);
+    const auto lines = Lines(Bytes(stream));
+    ASSERT_EQ(lines.size(), 3126u);
+    // All weights 1.7: spread sqrt((1.7 x 0.05)^2 / 4) = 0.0425.
+    EXPECT_EQ(lines[3125], "1,70\t1,70\t1,70\t1,70\t1,70\t0,04\t1,25\t2,00\t3,00\t4,00\t4");
 }
 
 TEST_F(CategoryGuess, HarnessWritesTheChosenTextFileOrNothingWhenCancelled) {
