@@ -275,7 +275,7 @@ TEST_F(CategoryGuess, HarnessMeasuresHowFarTheChosenCategoryIsRanked) {
     Add(Day(6, 6, 2026), kRestaurant, -30, kCB, "Pizzeria");
     Add(Day(30, 5, 2026), kRestaurant, -30, kCB, "Brasserie");
     Add(Day(3, 6, 2026), kAlimentaire, -30, kCB, "Courses");
-    // A Saturday shopping: the two Saturday meals rank Restaurant first, by 0.005 of
+    // A Saturday shopping: the two Saturday meals rank Restaurant first, by
     // 0.05 times the weights, so the shopping comes second.
     Add(Day(13, 6, 2026), kAlimentaire, -30, kCB, "Epicerie");
     CPHandleStream stream;
