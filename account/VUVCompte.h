@@ -139,6 +139,10 @@ enum VUVCompteModuleWindow : short {
 
 using TypeOfBilan = uint8_t;
 
+struct TestCategoriesItem;
+struct TestCategoriesTotal;
+class CPTabCrStream;
+
 class VUVCompte : public CPLifeControler,
                   public CPCommandHandler,
                   public CPBroadcaster,
@@ -527,6 +531,17 @@ public:
                                                 uint32_t sourceDevise);
     virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
     // ---- end of cheque numbers and transfers
+
+    // ---- category guess (account/VUVCategoryGuess.cpp)
+    // Scores the expense (or income) categories of an operation on date into totals,
+    // left best first.
+    virtual void TestCategories(bool depense, unsigned long date, double sameDayOfMonth, double sameDayOfWeek,
+                                double sameDayKindOfWeek, double sameMonth, double sameSpecialMonth,
+                                CPArray_T<TestCategoriesTotal>& totals, CPTabCrStream* report);
+    // Orders and merges one list of candidates.
+    virtual void TestCategories(CPArray_T<TestCategoriesItem>& items, CPTabCrStream* report);
+    // The measuring harness: asks for a file and writes the measures of every weight set.
+    virtual void TestCategories();
 
     // ---- text lines of operations (VUVCompteExports.cpp): one field per column of
     // the list, a property's text form or, for a name the table lacks, the name itself
