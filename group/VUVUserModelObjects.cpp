@@ -23,8 +23,8 @@ uint32_t Count(CPResourceSet* set) {
 } // namespace
 
 // Elements made by position, by name or new share one switch over the classes.
-template <class How> static bool MakeElement(VUVUserPreferences& group, uint32_t classCode, How how,
-                                             CPModelObject*& node) {
+template <class How>
+static bool MakeElement(VUVUserPreferences& group, uint32_t classCode, How how, CPModelObject*& node) {
     switch (classCode) {
     case kVUVCompteRefClass:
         if (!group.GetComptes()) return false;
@@ -50,21 +50,38 @@ template <class How> static bool MakeElement(VUVUserPreferences& group, uint32_t
 }
 
 static bool IsRecordClass(uint32_t classCode) {
-    return classCode == kVUVCompteRefClass || classCode == kVUVDeviseClass || classCode == kVUVCategorieClass ||
-           classCode == kVUVPosteClass || classCode == kVUVModeClass || classCode == kVUVFiltresSetClass;
+    return classCode == kVUVCompteRefClass || classCode == kVUVDeviseClass ||
+           classCode == kVUVCategorieClass || classCode == kVUVPosteClass || classCode == kVUVModeClass ||
+           classCode == kVUVFiltresSetClass;
 }
 
 bool VUVUserPreferences::GetSubModelCount(uint32_t classCode, uint32_t& count) {
     switch (classCode) {
-    case kVUVCompteRefClass: count = Count(GetComptes()); return true;
-    case kVUVDeviseClass: count = Count(GetDevises()); return true;
-    case kVUVCategorieClass: count = Count(GetCategories()) + 1; return true;
+    case kVUVCompteRefClass:
+        count = Count(GetComptes());
+        return true;
+    case kVUVDeviseClass:
+        count = Count(GetDevises());
+        return true;
+    case kVUVCategorieClass:
+        count = Count(GetCategories()) + 1;
+        return true;
     // The budget posts themselves, as elements are made of them.
-    case kVUVPosteClass: count = Count(GetPostes()); return true;
-    case kVUVModeClass: count = Count(GetModes()) + 1; return true;
-    case kVUVFiltresSetClass: count = Count(GetFiltersSets()) + 1; return true;
-    case kVUVModuleClass: count = uint32_t(mModules.size()); return true;
-    default: count = 0; return false;
+    case kVUVPosteClass:
+        count = Count(GetPostes());
+        return true;
+    case kVUVModeClass:
+        count = Count(GetModes()) + 1;
+        return true;
+    case kVUVFiltresSetClass:
+        count = Count(GetFiltersSets()) + 1;
+        return true;
+    case kVUVModuleClass:
+        count = uint32_t(mModules.size());
+        return true;
+    default:
+        count = 0;
+        return false;
     }
 }
 
@@ -79,8 +96,10 @@ bool VUVUserPreferences::GetSubModelByAbsolutePosition(uint32_t classCode, uint3
     return CPDefinedModelObject::GetSubModelByAbsolutePosition(classCode, position, node);
 }
 
-bool VUVUserPreferences::GetSubModelByName(uint32_t classCode, const unsigned char* name, CPModelObject*& node) {
-    if (IsRecordClass(classCode)) return MakeElement(*this, classCode, CPResourceModelObject::ByName{name}, node);
+bool VUVUserPreferences::GetSubModelByName(uint32_t classCode, const unsigned char* name,
+                                           CPModelObject*& node) {
+    if (IsRecordClass(classCode))
+        return MakeElement(*this, classCode, CPResourceModelObject::ByName{name}, node);
     return CPDefinedModelObject::GetSubModelByName(classCode, name, node);
 }
 
@@ -97,7 +116,8 @@ static bool MakeNewPoste(VUVUserPreferences& group, CPModelObject*& node) {
     postes->GetNewResourceName(name);
     postes->MakeUniqueName(name);
     postes->AddResource(id, name, poste, nullptr);
-    return Hand(new VUVPosteModelObject(&group, postes, group.GetTotaux(), CPResourceModelObject::ByID{id}), node);
+    return Hand(new VUVPosteModelObject(&group, postes, group.GetTotaux(), CPResourceModelObject::ByID{id}),
+                node);
 }
 
 bool VUVUserPreferences::MakeNewObject(uint32_t classCode, CPModelObject*& node) {

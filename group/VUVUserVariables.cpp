@@ -35,19 +35,45 @@ bool VUVUserPreferences::EvaluateVariable(const unsigned char* name, unsigned ch
     VUVUserAddress a;
     GetUserAddress(&a);
     switch (index) {
-    case 34: CopyField(a.company, value); break;
-    case 35: CopyField(a.firstName, value); break;
-    case 36: CopyField(a.lastName, value); break;
-    case 37: CopyField(a.address1, value); break;
-    case 38: CopyField(a.address2, value); break;
-    case 39: CopyField(a.cp, value); break;
-    case 40: CopyField(a.town, value); break;
-    case 41: CopyField(a.country, value); break;
-    case 42: CopyField(a.phone, value); break;
-    case 43: CopyField(a.fax, value); break;
-    case 44: CopyField(a.siren, value); break;
-    case 45: CopyField(a.etablissement, value); break;
-    default: CopyField(a.codeAPE, value); break;
+    case 34:
+        CopyField(a.company, value);
+        break;
+    case 35:
+        CopyField(a.firstName, value);
+        break;
+    case 36:
+        CopyField(a.lastName, value);
+        break;
+    case 37:
+        CopyField(a.address1, value);
+        break;
+    case 38:
+        CopyField(a.address2, value);
+        break;
+    case 39:
+        CopyField(a.cp, value);
+        break;
+    case 40:
+        CopyField(a.town, value);
+        break;
+    case 41:
+        CopyField(a.country, value);
+        break;
+    case 42:
+        CopyField(a.phone, value);
+        break;
+    case 43:
+        CopyField(a.fax, value);
+        break;
+    case 44:
+        CopyField(a.siren, value);
+        break;
+    case 45:
+        CopyField(a.etablissement, value);
+        break;
+    default:
+        CopyField(a.codeAPE, value);
+        break;
     }
     return true;
 }
@@ -64,7 +90,8 @@ void VUVUserPreferences::GetFunctionsInfos(int16_t n, FunctionInfos& infos) {
     VUVUserDevisesSet* devises = GetDevises();
     const int16_t own = devises ? std::max<int16_t>(devises->GetResourcesCount(), 0) : 0;
     if (n > own) {
-        if (CPFunctionsProvider::mNext) CPFunctionsProvider::mNext->GetFunctionsInfos(int16_t(n - own), infos);
+        if (CPFunctionsProvider::mNext)
+            CPFunctionsProvider::mNext->GetFunctionsInfos(int16_t(n - own), infos);
         return;
     }
     if (n < 1) return;

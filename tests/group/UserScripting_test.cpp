@@ -23,7 +23,8 @@ struct TestModule : VUVUserModule {
 struct Scripting : ::testing::Test {
     MemoryUserPreferences group;
 
-    short AddDevise(const std::string& code, double taux, const std::string& monnaie, const std::string& symbol) {
+    short AddDevise(const std::string& code, double taux, const std::string& monnaie,
+                    const std::string& symbol) {
         Devise d;
         d.taux = taux;
         Pascal m(monnaie), s(symbol);
@@ -42,7 +43,8 @@ struct Scripting : ::testing::Test {
             ASSERT_TRUE(made->SetObjectProperty(kCPObjectNameProperty, CPModelValue::Text(Pascal(name))));
         }
     }
-    double Call(const std::string& name, std::initializer_list<double> args, bool& ok, bool* answered = nullptr) {
+    double Call(const std::string& name, std::initializer_list<double> args, bool& ok,
+                bool* answered = nullptr) {
         ParamStack params{};
         for (double a : args)
             params.params[params.count++] = a;
@@ -133,8 +135,8 @@ TEST_F(Scripting, TheIdentityFieldsAreVariablesOfTheChain) {
     const struct {
         const char* name;
         const char* value;
-    } cases[] = {{"Nom", "Martin"}, {"Ville", "Lyon"}, {"CodePostal", "69001"}, {"SIREN", "123456789"},
-                 {"CodeAPE", "6201Z"}, {"Fax", ""}};
+    } cases[] = {{"Nom", "Martin"},      {"Ville", "Lyon"},    {"CodePostal", "69001"},
+                 {"SIREN", "123456789"}, {"CodeAPE", "6201Z"}, {"Fax", ""}};
     for (const auto& c : cases) {
         unsigned char value[256] = {};
         ASSERT_TRUE(account.EvaluateVariable(Pascal(c.name), value)) << c.name;
@@ -171,8 +173,8 @@ TEST_F(Scripting, CountsOfTheElementClasses) {
     const struct {
         uint32_t classCode;
         uint32_t count;
-    } cases[] = {{kVUVCategorieClass, 13}, {kVUVPosteClass, 2},       {kVUVModeClass, 2},
-                 {kVUVFiltresSetClass, 1}, {kVUVDeviseClass, 1},      {kVUVCompteRefClass, 0},
+    } cases[] = {{kVUVCategorieClass, 13}, {kVUVPosteClass, 2},  {kVUVModeClass, 2},
+                 {kVUVFiltresSetClass, 1}, {kVUVDeviseClass, 1}, {kVUVCompteRefClass, 0},
                  {kVUVModuleClass, 1}};
     for (const auto& c : cases) {
         uint32_t count = 99;
@@ -252,8 +254,8 @@ TEST_F(Scripting, ModulesAreTheirOwnElements) {
 
 TEST_F(Scripting, NewObjects) {
     CPModelObject* node = nullptr;
-    for (uint32_t classCode : {kVUVDeviseClass, kVUVCategorieClass, kVUVPosteClass, kVUVModeClass,
-                               kVUVFiltresSetClass}) {
+    for (uint32_t classCode :
+         {kVUVDeviseClass, kVUVCategorieClass, kVUVPosteClass, kVUVModeClass, kVUVFiltresSetClass}) {
         uint32_t before = 0, after = 0;
         group.GetSubModelCount(classCode, before);
         ASSERT_TRUE(group.MakeNewObject(classCode, node)) << classCode;
