@@ -15,7 +15,8 @@
 #include <cstring>
 
 VUVUserPreferences::VUVUserPreferences()
-    : CPFunctionsProvider(nullptr, int16_t(0)), CPVariablesProvider(nullptr, int16_t(0)),
+    : CPDefinedModelObject(nullptr, 0), CPFunctionsProvider(nullptr, int16_t(0)),
+      CPVariablesProvider(nullptr, kVUVUserVariablesStrings, kVUVUserFirstVariable, kVUVUserLastVariable),
       mUserAddress(new VUVUserAddress()), mSettings(NewSettings()), mTitres(new VUVUserTitresSet(*this)) {
     if (gContainer) gContainer->AddListener(this, true);
 }

@@ -8,6 +8,7 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPFormula.h"
+#include "core/CPModelObject.h"
 #include "core/CPVariables.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
@@ -127,20 +128,27 @@ enum : short {
     kVUVChooseCompteIndex = 82,
     kVUVConvertEuroPromptIndex = 75,
     kVUVFindComptePromptIndex = 15,
+    // The user's identity among the text variables, and the currency functions'
+    // template ("name|arguments|description", ^1 the currency's name).
+    kVUVUserVariablesStrings = 369,
+    kVUVUserFirstVariable = 34,
+    kVUVUserLastVariable = 46,
+    kVUVUserFunctionsStrings = 368,
+    kVUVUserDeviseFunctionIndex = 1,
 };
 
 class VUVUserPreferences : public CPLifeControler,
                            public CPCommandHandler,
                            public CPListener,
                            public CPBroadcaster,
+                           public CPDefinedModelObject,
                            public CPFunctionsProvider,
                            public CPVariablesProvider,
                            public VUVUserPreferencesServices,
                            public VUVUserServices,
                            public VUVFactureGroup {
 public:
-    // The group's own functions and variables are not built yet: its providers have
-    // none and answer for nothing; the accounts' providers chain to them.
+    // The accounts' function and variable providers chain to the group's.
     VUVUserPreferences();
     ~VUVUserPreferences() override;
 
@@ -198,6 +206,22 @@ public:
     void AddModule(VUVModule* module);
     void RemoveModule(VUVModule* module);
     bool GetModuleIndex(VUVModule* module, unsigned long* index);
+
+    // ---- scripting model (VUVUserModelObjects.cpp): the group's elements are its
+    // accounts, currencies, categories, budget posts, modes, filter sets and modules.
+    CPNullObject* GetPlatformModelObject() override { return &mPlatformObject; }
+    bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
+    // Records are new objects the caller deletes; a module is the module itself.
+    bool GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position, CPModelObject*& node) override;
+    bool GetSubModelByName(uint32_t classCode, const unsigned char* name, CPModelObject*& node) override;
+    bool MakeNewObject(uint32_t classCode, CPModelObject*& node) override;
+
+    // ---- variables and functions (VUVUserVariables.cpp): the user's identity, and
+    // one conversion function per currency ahead of the chain's functions.
+    bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+    int16_t GetNbOfFunctions() override;
+    void GetFunctionsInfos(int16_t n, FunctionInfos& infos) override;
+    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
 
     // ---- storage (the file layer)
     virtual unsigned char* GetName(unsigned char* name) = 0;
@@ -539,6 +563,7 @@ protected:
     std::array<VUVModule*, kVUVUserModuleSlots> mModuleSlots{};
     std::unique_ptr<VUVTotauxServices> mTotaux;
     std::unique_ptr<VUVUserTitresSet> mTitres;
+    CPNullObject mPlatformObject;
     bool GetCachedFolder(int index, FSSpec* folder);
     std::array<std::unique_ptr<FSSpec>, 5> mDocumentFolders; // quotes to carried-forward files
 };

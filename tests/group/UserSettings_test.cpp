@@ -384,18 +384,6 @@ TEST(UserLife, ModuleSlotsAndTheModulesList) {
     EXPECT_FALSE(group.GetModuleIndex(balance, &index));
 }
 
-TEST(UserLife, ProvidersOfTheGroupAnswerForNothingYet) {
-    MemoryUserPreferences group;
-    CPVariablesProvider account(&group, int16_t(0));
-    EXPECT_EQ(account.GetNbOfVariables(), 0);
-    unsigned char value[256] = {};
-    EXPECT_FALSE(account.EvaluateVariable(Pascal("NOM"), value));
-    EXPECT_EQ(group.GetNbOfFunctions(), 0);
-    double result = 0;
-    bool ok = false;
-    EXPECT_FALSE(group.EvaluateFunction(Pascal("SOLDE"), ParamStack{}, result, ok));
-}
-
 TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
     TempFolder folder;
     folder.Write("Devis 12.pdf", "%PDF");
