@@ -248,7 +248,8 @@ namespace {
 short AddNewRecord(CPResourceSet& set) {
     const short id = set.GetUniqueID();
     const uint32_t size = set.GetDefaultSize();
-    std::vector<unsigned char> buffer(size_t(size) + 1, 0); // never empty, so data() is a real block
+    // Never empty, so data() is a real block.
+    std::vector<unsigned char> buffer(size_t(std::max(size, set.GetDefaultBufferSize())) + 1, 0);
     set.GetDefaultResource(id, buffer.data());
     Str255 name;
     set.GetNewResourceName(name);

@@ -8,6 +8,8 @@
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceChooser.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -466,7 +468,7 @@ bool CPResourceSet::EditResource(unsigned char*, void*, uint32_t) {
 bool CPResourceSet::AddNewResource(short* id, unsigned char* name, short* position) {
     const short newId = GetUniqueID();
     const uint32_t size = GetDefaultSize();
-    Scratch buffer(size);
+    Scratch buffer(std::max(size, GetDefaultBufferSize()));
     GetDefaultResource(newId, buffer.get());
     if (HasUniqueNames()) MakeUniqueName(name);
     if (!EditResource(name, buffer.get(), size)) return false;

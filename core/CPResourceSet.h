@@ -91,6 +91,9 @@ public:
     virtual bool HasUniqueNames();
     virtual void MakeUniqueName(unsigned char* name);
     virtual uint32_t GetDefaultSize();
+    // The room GetDefaultResource(id, buffer) fills: a typed set writes its whole record
+    // there even when its records have no fixed size (GetDefaultSize then says 0).
+    virtual uint32_t GetDefaultBufferSize() { return GetDefaultSize(); }
     virtual void GetDefaultResource(short id, void* buffer);
     virtual void GetDefaultEncoding(CPDataEncoding& encoding);
     virtual bool ResourceExists(short id);

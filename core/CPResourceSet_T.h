@@ -87,6 +87,7 @@ public:
 
     // ---- the untyped operations land on the typed ones. A caller's buffer is only
     // read or written up to its own size, never past it.
+    uint32_t GetDefaultBufferSize() override { return std::max<uint32_t>(this->GetDefaultSize(), sizeof(T)); }
     void GetDefaultResource(short id, void* buffer) override {
         T record;
         GetDefaultResource(id, &record);

@@ -164,7 +164,7 @@ short ReferenceToStore(CPResourceSet* set, const unsigned char* name, bool creat
     if (!create) return 0;
     const short id = set->GetUniqueID();
     const uint32_t size = set->GetDefaultSize();
-    std::vector<unsigned char> data(std::max<uint32_t>(size, 1), 0);
+    std::vector<unsigned char> data(std::max({size, set->GetDefaultBufferSize(), uint32_t(1)}), 0);
     set->GetDefaultResource(id, data.data());
     Str255 unique;
     CPStrCopy(name, unique);

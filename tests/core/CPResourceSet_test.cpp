@@ -1,4 +1,5 @@
 #include "core/CPException.h"
+#include "core/CPModelObject.h"
 #include "core/CPResourceSet.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
@@ -234,6 +235,36 @@ TEST(CPResourceSet, FailedStoreWritesKeepSetAndStoreConsistent) {
     }
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
     store.failWrites = false;
+}
+
+// Records of no fixed size made of a typed header: a new one is the header alone, and
+// making it never writes past the room the set asked for.
+TEST(CPResourceSet, NewRecordsOfATypedSetWithoutFixedSizeAreWholeHeaders) {
+    struct Header {
+        int32_t count = 7;
+        double amounts[4] = {1, 2, 3, 4};
+    };
+    struct HeaderSet : CPResourceSet_T<Header> {
+        HeaderSet(CPResourceStorage& storage) : CPResourceSet_T<Header>(storage, CPFourCC("HEAD")) {
+            SetResourceSize(kCPVariableResourceSize);
+        }
+        bool EditResource(unsigned char*, Header*) override { return true; }
+    };
+    MemoryResourceStorage storage;
+    HeaderSet set(storage);
+    ASSERT_EQ(set.GetDefaultSize(), 0u);
+    short id = 0;
+    Str255 name = "\x04" "Neuf";
+    ASSERT_TRUE(set.AddNewResource(&id, name, nullptr));
+    CPResourceModelObject made(nullptr, &set, nullptr, CPFourCC("HEAD"), CPResourceModelObject::New{});
+    ASSERT_EQ(set.GetResourcesCount(), 2);
+    for (short each : {id, set.GetNthResource(2, true)}) {
+        Header header;
+        header.count = 0;
+        set.GetResource(each, &header);
+        EXPECT_EQ(header.count, 7) << each;
+        EXPECT_EQ(header.amounts[3], 4.0) << each;
+    }
 }
 
 TEST(CPSortedResourceIndex, FrenchOrderAndEqualNamesInAddingOrder) {
