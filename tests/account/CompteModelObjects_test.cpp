@@ -195,4 +195,34 @@ TEST_F(CompteModelObjects, WritingAnOpeningValueClearsItAlone) {
     EXPECT_FALSE(reports->SetObjectProperty(kVUVSumProperty, CPModelValue::Num(1)));
 }
 
+// The record objects of modes and cheque books, reached through the real account.
+TEST_F(CompteModelObjects, ModesAndChequeBooksThroughTheAccount) {
+    const short livret = compte.GetChequiers()->GetUniqueID();
+    compte.GetChequiers()->AddResource(livret, Pascal("Carnet 1"), Chequier(), nullptr);
+    Mode m;
+    m.chequierID = livret;
+    compte.GetModes()->AddResource(compte.GetModes()->GetUniqueID(), Pascal("Chèque"), m, nullptr);
+
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(compte.GetSubModelByName(kVUVModeClass, Pascal("Chèque"), node));
+    std::unique_ptr<CPModelObject> mode(node);
+    CPModelValue value;
+    ASSERT_TRUE(mode->GetObjectProperty(CPFourCC("chq "), value));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(value.GetText() + 1), value.GetText()[0]), "Carnet 1");
+
+    uint32_t index = 0;
+    {
+        CPModelObject* byName = nullptr;
+        ASSERT_TRUE(compte.GetSubModelByName(kVUVChequierClass, Pascal("Carnet 1"), byName));
+        std::unique_ptr<CPModelObject> owned(byName);
+        ASSERT_TRUE(owned->GetObjectIndex(index));
+    }
+    ASSERT_TRUE(compte.GetSubModelByAbsolutePosition(kVUVChequierClass, index, node));
+    std::unique_ptr<CPModelObject> carnet(node);
+    EXPECT_TRUE(carnet->SetObjectProperty(CPFourCC("next"), CPModelValue::Long(1000049)));
+    Chequier back;
+    compte.GetChequiers()->GetResource(livret, &back, sizeof back);
+    EXPECT_EQ(+back.next, 50);
+}
+
 } // namespace
