@@ -81,7 +81,8 @@ bool IsRecordClass(uint32_t classCode) {
 template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How how, CPModelObject*& node) {
     switch (classCode) {
     case kVUVCategorieClass:
-        return Hand(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how), node);
+        return Hand(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how),
+                    node);
     case kVUVModeClass:
         return Hand(new VUVModeModelObject(&compte, compte.GetModes(), compte.GetChequiers(), how), node);
     case kVUVFiltresSetClass:
@@ -91,16 +92,18 @@ template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How
     case kVUVChequierClass:
         return Hand(new VUVChequierModelObject(&compte, compte.GetChequiers(), how), node);
     case kVUVOpAutoClass:
-        return Hand(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(), compte.GetOpAutoSousOps(),
-                                             compte.GetSousOpPredefinies(), compte.GetCategories(),
-                                             compte.GetAffectations(), compte.GetModes(), compte.GetTargets(),
-                                             compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
+        return Hand(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(),
+                                             compte.GetOpAutoSousOps(), compte.GetSousOpPredefinies(),
+                                             compte.GetCategories(), compte.GetAffectations(),
+                                             compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
+                                             compte.GetTiers(), compte.GetAffaires()),
                     node);
     case kVUVOpPredClass:
-        return Hand(new VUVOpPredModelObject(&compte, how, compte.GetOpPredefinies(), compte.GetOpPredSousOps(),
-                                             compte.GetSousOpPredefinies(), compte.GetCategories(),
-                                             compte.GetAffectations(), compte.GetModes(), compte.GetTargets(),
-                                             compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
+        return Hand(new VUVOpPredModelObject(&compte, how, compte.GetOpPredefinies(),
+                                             compte.GetOpPredSousOps(), compte.GetSousOpPredefinies(),
+                                             compte.GetCategories(), compte.GetAffectations(),
+                                             compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
+                                             compte.GetTiers(), compte.GetAffaires()),
                     node);
     case kVUVSousOpPredClass:
         return Hand(new VUVSousOpPredModelObject(&compte, how, compte.GetSousOpPredefinies(),

@@ -47,8 +47,8 @@ TEST_F(CompteModelObjects, CountsOfElementClasses) {
     for (short i = 1; i <= 5; ++i) {
         compte.GetCategories()->AddResource(short(100 + i), Pascal("Catégorie " + std::to_string(i)),
                                             Categorie(), nullptr);
-        compte.GetChequiers()->AddResource(short(100 + i), Pascal("Chéquier " + std::to_string(i)), Chequier(),
-                                           nullptr);
+        compte.GetChequiers()->AddResource(short(100 + i), Pascal("Chéquier " + std::to_string(i)),
+                                           Chequier(), nullptr);
     }
     // Categories, allocations, modes and filter sets count one more than they hold.
     EXPECT_EQ(CountOf(kVUVCategorieClass), categories + 5);
@@ -137,7 +137,6 @@ TEST_F(CompteModelObjects, NewOperationIsAddedBeforeAnyProperty) {
     ASSERT_TRUE(compte.GetFirstOperation(stored, id));
     EXPECT_EQ(static_cast<VUVOperationModelObject&>(*element).GetNumber(), uint32_t(stored.header.dataID));
     EXPECT_NE(uint32_t(stored.header.dataID), 0u);
-
 }
 
 TEST_F(CompteModelObjects, AmountObjectsCopyTheAccountsAmounts) {
@@ -151,9 +150,9 @@ TEST_F(CompteModelObjects, AmountObjectsCopyTheAccountsAmounts) {
     compte.GetTotauxValues(&totaux);
     compte.GetSoldesValues(&soldes);
     compte.GetPlusValues(&plus);
-    for (const Case& c : {Case{CPFourCC("cRep"), MontantSet(10, 20, 30)}, Case{CPFourCC("cSom"), sums},
-                          Case{CPFourCC("cTot"), totaux}, Case{CPFourCC("cSol"), soldes},
-                          Case{CPFourCC("cPlu"), plus}}) {
+    for (const Case& c :
+         {Case{CPFourCC("cRep"), MontantSet(10, 20, 30)}, Case{CPFourCC("cSom"), sums},
+          Case{CPFourCC("cTot"), totaux}, Case{CPFourCC("cSol"), soldes}, Case{CPFourCC("cPlu"), plus}}) {
         CPModelObject* node = nullptr;
         ASSERT_TRUE(compte.GetObjectProperty(c.code, node)) << c.code;
         std::unique_ptr<CPModelObject> amounts(node);
@@ -208,7 +207,8 @@ TEST_F(CompteModelObjects, ModesAndChequeBooksThroughTheAccount) {
     std::unique_ptr<CPModelObject> mode(node);
     CPModelValue value;
     ASSERT_TRUE(mode->GetObjectProperty(CPFourCC("chq "), value));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(value.GetText() + 1), value.GetText()[0]), "Carnet 1");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(value.GetText() + 1), value.GetText()[0]),
+              "Carnet 1");
 
     uint32_t index = 0;
     {
