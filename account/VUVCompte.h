@@ -432,6 +432,14 @@ public:
     // ---- scripting model
     CPNullObject* GetPlatformModelObject() override { return &mPlatformObject; }
     void GetObjectName(unsigned char* name) override { GetName(name); }
+    // Elements and amount objects (VUVCompteModelObjects.cpp); nodes handed out are
+    // new objects the caller deletes, except the modules, which the account keeps.
+    bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
+    bool GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position, CPModelObject*& node) override;
+    bool GetSubModelByName(uint32_t classCode, const unsigned char* name, CPModelObject*& node) override;
+    bool MakeNewObject(uint32_t classCode, CPModelObject*& node) override;
+    using CPDefinedModelObject::GetObjectProperty;
+    bool GetObjectProperty(uint32_t property, CPModelObject*& node) override;
 
     // ---- what the records ask of the account (VUVCompteServices)
     bool CategorieIsUsed(short id, unsigned char* text) override;

@@ -1,0 +1,235 @@
+#include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteTotaux.h"
+#include "mainwindow/VUVModule.h"
+#include "records/VUVModelObjects.h"
+
+namespace {
+
+constexpr uint32_t kReportsProperty = CPFourCC("cRep");
+constexpr uint32_t kSumsProperty = CPFourCC("cSom");
+constexpr uint32_t kTotauxProperty = CPFourCC("cTot");
+constexpr uint32_t kSoldesProperty = CPFourCC("cSol");
+constexpr uint32_t kPlusValuesProperty = CPFourCC("cPlu");
+constexpr uint32_t kAffectationClass = CPFourCC("Affe");
+constexpr uint32_t kTauxTvaClass = CPFourCC("Ttva");
+
+// The opening values of the account: writing one of its amounts clears it and stores
+// the three back into the account.
+class VUVCompteReportsModelObject : public VUVMontantPrevEngPointe {
+public:
+    VUVCompteReportsModelObject(VUVCompte* compte, const MontantSet& montants)
+        : VUVMontantPrevEngPointe(compte, montants), mCompte(compte), mMontants(montants) {}
+
+    using VUVMontantPrevEngPointe::GetObjectProperty;
+    // Read from this object's copy, which a write may have changed.
+    bool GetObjectProperty(uint32_t property, CPModelValue& value) override {
+        VUVMontantPrevEngPointe current(this, mMontants);
+        return current.GetObjectProperty(property, value);
+    }
+
+    // The value given is not used: the amount of that status becomes 0.
+    bool SetObjectProperty(uint32_t property, const CPModelValue&) override {
+        if (property == kVUVPrevuProperty)
+            mMontants.prevu = 0;
+        else if (property == kVUVEngageProperty)
+            mMontants.engage = 0;
+        else if (property == kVUVPointeProperty)
+            mMontants.pointe = 0;
+        else
+            return false;
+        mCompte->SetReportValues(mMontants);
+        return true;
+    }
+
+private:
+    VUVCompte* mCompte;
+    MontantSet mMontants;
+};
+
+template <class Object> bool Hand(Object* object, CPModelObject*& node) {
+    // A record that is not there gives no element.
+    if (object->GetResourceID() == 0) {
+        delete object;
+        return false;
+    }
+    node = object;
+    return true;
+}
+
+uint32_t Count(CPResourceSet* set) {
+    const short n = set ? set->GetResourcesCount() : 0;
+    return uint32_t(n > 0 ? n : 0);
+}
+
+bool IsRecordClass(uint32_t classCode) {
+    switch (classCode) {
+    case kVUVCategorieClass:
+    case kVUVModeClass:
+    case kVUVFiltresSetClass:
+    case kVUVChequierClass:
+    case kVUVOpAutoClass:
+    case kVUVOpPredClass:
+    case kVUVSousOpPredClass:
+    case kVUVTitreClass:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements made by position, by name or new share one switch over the classes.
+template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How how, CPModelObject*& node) {
+    switch (classCode) {
+    case kVUVCategorieClass:
+        return Hand(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how),
+                    node);
+    case kVUVModeClass:
+        return Hand(new VUVModeModelObject(&compte, compte.GetModes(), compte.GetChequiers(), how), node);
+    case kVUVFiltresSetClass:
+        return Hand(new VUVFiltresSetModelObject(&compte, compte.GetFiltersSets(), compte.GetFilters(),
+                                                 compte.GetTotaux(), how),
+                    node);
+    case kVUVChequierClass:
+        return Hand(new VUVChequierModelObject(&compte, compte.GetChequiers(), how), node);
+    case kVUVOpAutoClass:
+        return Hand(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(),
+                                             compte.GetOpAutoSousOps(), compte.GetSousOpPredefinies(),
+                                             compte.GetCategories(), compte.GetAffectations(),
+                                             compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
+                                             compte.GetTiers(), compte.GetAffaires()),
+                    node);
+    case kVUVOpPredClass:
+        return Hand(new VUVOpPredModelObject(&compte, how, compte.GetOpPredefinies(),
+                                             compte.GetOpPredSousOps(), compte.GetSousOpPredefinies(),
+                                             compte.GetCategories(), compte.GetAffectations(),
+                                             compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
+                                             compte.GetTiers(), compte.GetAffaires()),
+                    node);
+    case kVUVSousOpPredClass:
+        return Hand(new VUVSousOpPredModelObject(&compte, how, compte.GetSousOpPredefinies(),
+                                                 compte.GetCategories(), compte.GetAffectations(),
+                                                 compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
+                    node);
+    default: // kVUVTitreClass
+        return Hand(new VUVTitreModelObject(&compte, compte.GetTitres(), how), node);
+    }
+}
+
+} // namespace
+
+bool VUVCompte::GetSubModelCount(uint32_t classCode, uint32_t& count) {
+    switch (classCode) {
+    case kVUVCategorieClass:
+        count = Count(GetCategories()) + 1;
+        return true;
+    case kAffectationClass:
+        count = Count(GetAffectations()) + 1;
+        return true;
+    case kVUVModeClass:
+        count = Count(GetModes()) + 1;
+        return true;
+    case kVUVFiltresSetClass:
+        count = Count(GetFiltersSets()) + 1;
+        return true;
+    case kVUVChequierClass:
+        count = Count(GetChequiers());
+        return true;
+    case kVUVOpAutoClass:
+        count = Count(GetOpAutomatiques());
+        return true;
+    case kVUVOpPredClass:
+        count = Count(GetOpPredefinies());
+        return true;
+    case kVUVSousOpPredClass:
+        count = Count(GetSousOpPredefinies());
+        return true;
+    case kVUVTitreClass:
+        count = Count(GetTitres());
+        return true;
+    case kTauxTvaClass:
+        count = Count(GetTVAs());
+        return true;
+    case kVUVOperationClass: {
+        const int32_t n = GetNbOfOperations();
+        count = uint32_t(n > 0 ? n : 0);
+        return true;
+    }
+    case kVUVModuleClass:
+        count = mModules.GetNumItems();
+        return true;
+    default:
+        count = 0;
+        return false;
+    }
+}
+
+bool VUVCompte::GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position, CPModelObject*& node) {
+    if (IsRecordClass(classCode))
+        return MakeElement(*this, classCode, CPResourceModelObject::ByPosition{position}, node);
+    if (classCode == kVUVOperationClass) {
+        const int32_t n = GetNbOfOperations();
+        if (position < 1 || n < 1 || position > uint32_t(n)) return false;
+        Operation op;
+        int32_t id = 0;
+        if (!GetNthOperation(int32_t(position), &op, &id)) return false;
+        node = new VUVOperationModelObject(this, this, op.header.dataID);
+        return true;
+    }
+    if (classCode == kVUVModuleClass) {
+        if (position < 1 || position > mModules.GetNumItems()) return false;
+        // The module is its own model object and stays the account's.
+        node = mModules.GetObject(position);
+        return node != nullptr;
+    }
+    return CPDefinedModelObject::GetSubModelByAbsolutePosition(classCode, position, node);
+}
+
+bool VUVCompte::GetSubModelByName(uint32_t classCode, const unsigned char* name, CPModelObject*& node) {
+    if (IsRecordClass(classCode) && name)
+        return MakeElement(*this, classCode, CPResourceModelObject::ByName{name}, node);
+    return CPDefinedModelObject::GetSubModelByName(classCode, name, node);
+}
+
+bool VUVCompte::MakeNewObject(uint32_t classCode, CPModelObject*& node) {
+    if (IsRecordClass(classCode)) return MakeElement(*this, classCode, CPResourceModelObject::New{}, node);
+    if (classCode == kVUVOperationClass) {
+        // The operation exists at once, with the account's defaults; the properties the
+        // script gives next modify it.
+        Operation op(this, false);
+        int32_t id = 0;
+        AddOperation(op, &id, false);
+        Operation added;
+        GetOperation(id, &added);
+        node = new VUVOperationModelObject(this, this, added.header.dataID);
+        return true;
+    }
+    // VAT rates have no element object yet, and the module creator comes with the
+    // module framework: both are refused by the base.
+    return CPDefinedModelObject::MakeNewObject(classCode, node);
+}
+
+bool VUVCompte::GetObjectProperty(uint32_t property, CPModelObject*& node) {
+    MontantSet values;
+    switch (property) {
+    case kReportsProperty:
+        GetReportValues(&values);
+        node = new VUVCompteReportsModelObject(this, values);
+        return true;
+    case kSumsProperty:
+        GetSumsValues(&values);
+        break;
+    case kTotauxProperty:
+        GetTotauxValues(&values);
+        break;
+    case kSoldesProperty:
+        GetSoldesValues(&values);
+        break;
+    case kPlusValuesProperty:
+        GetPlusValues(&values);
+        break;
+    default:
+        return CPDefinedModelObject::GetObjectProperty(property, node);
+    }
+    node = new VUVMontantPrevEngPointe(this, values);
+    return true;
+}
