@@ -46,20 +46,6 @@ private:
     MontantSet mMontants;
 };
 
-template <class Object> bool Hand(Object* object, CPModelObject*& node) {
-    // A record that is not there gives no element.
-    if (object->GetResourceID() == 0) {
-        delete object;
-        return false;
-    }
-    node = object;
-    return true;
-}
-
-uint32_t Count(CPResourceSet* set) {
-    const short n = set ? set->GetResourcesCount() : 0;
-    return uint32_t(n > 0 ? n : 0);
-}
 
 bool IsRecordClass(uint32_t classCode) {
     switch (classCode) {
@@ -81,37 +67,37 @@ bool IsRecordClass(uint32_t classCode) {
 template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How how, CPModelObject*& node) {
     switch (classCode) {
     case kVUVCategorieClass:
-        return Hand(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how),
+        return VUVHandRecordElement(new VUVCategorieModelObject(&compte, compte.GetCategories(), compte.GetTotaux(), how),
                     node);
     case kVUVModeClass:
-        return Hand(new VUVModeModelObject(&compte, compte.GetModes(), compte.GetChequiers(), how), node);
+        return VUVHandRecordElement(new VUVModeModelObject(&compte, compte.GetModes(), compte.GetChequiers(), how), node);
     case kVUVFiltresSetClass:
-        return Hand(new VUVFiltresSetModelObject(&compte, compte.GetFiltersSets(), compte.GetFilters(),
+        return VUVHandRecordElement(new VUVFiltresSetModelObject(&compte, compte.GetFiltersSets(), compte.GetFilters(),
                                                  compte.GetTotaux(), how),
                     node);
     case kVUVChequierClass:
-        return Hand(new VUVChequierModelObject(&compte, compte.GetChequiers(), how), node);
+        return VUVHandRecordElement(new VUVChequierModelObject(&compte, compte.GetChequiers(), how), node);
     case kVUVOpAutoClass:
-        return Hand(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(),
+        return VUVHandRecordElement(new VUVOpAutoModelObject(&compte, how, compte.GetOpAutomatiques(),
                                              compte.GetOpAutoSousOps(), compte.GetSousOpPredefinies(),
                                              compte.GetCategories(), compte.GetAffectations(),
                                              compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
                                              compte.GetTiers(), compte.GetAffaires()),
                     node);
     case kVUVOpPredClass:
-        return Hand(new VUVOpPredModelObject(&compte, how, compte.GetOpPredefinies(),
+        return VUVHandRecordElement(new VUVOpPredModelObject(&compte, how, compte.GetOpPredefinies(),
                                              compte.GetOpPredSousOps(), compte.GetSousOpPredefinies(),
                                              compte.GetCategories(), compte.GetAffectations(),
                                              compte.GetModes(), compte.GetTargets(), compte.GetTVAs(),
                                              compte.GetTiers(), compte.GetAffaires()),
                     node);
     case kVUVSousOpPredClass:
-        return Hand(new VUVSousOpPredModelObject(&compte, how, compte.GetSousOpPredefinies(),
+        return VUVHandRecordElement(new VUVSousOpPredModelObject(&compte, how, compte.GetSousOpPredefinies(),
                                                  compte.GetCategories(), compte.GetAffectations(),
                                                  compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
                     node);
     default: // kVUVTitreClass
-        return Hand(new VUVTitreModelObject(&compte, compte.GetTitres(), how), node);
+        return VUVHandRecordElement(new VUVTitreModelObject(&compte, compte.GetTitres(), how), node);
     }
 }
 
@@ -120,34 +106,34 @@ template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How
 bool VUVCompte::GetSubModelCount(uint32_t classCode, uint32_t& count) {
     switch (classCode) {
     case kVUVCategorieClass:
-        count = Count(GetCategories()) + 1;
+        count = VUVRecordCount(GetCategories()) + 1;
         return true;
     case kAffectationClass:
-        count = Count(GetAffectations()) + 1;
+        count = VUVRecordCount(GetAffectations()) + 1;
         return true;
     case kVUVModeClass:
-        count = Count(GetModes()) + 1;
+        count = VUVRecordCount(GetModes()) + 1;
         return true;
     case kVUVFiltresSetClass:
-        count = Count(GetFiltersSets()) + 1;
+        count = VUVRecordCount(GetFiltersSets()) + 1;
         return true;
     case kVUVChequierClass:
-        count = Count(GetChequiers());
+        count = VUVRecordCount(GetChequiers());
         return true;
     case kVUVOpAutoClass:
-        count = Count(GetOpAutomatiques());
+        count = VUVRecordCount(GetOpAutomatiques());
         return true;
     case kVUVOpPredClass:
-        count = Count(GetOpPredefinies());
+        count = VUVRecordCount(GetOpPredefinies());
         return true;
     case kVUVSousOpPredClass:
-        count = Count(GetSousOpPredefinies());
+        count = VUVRecordCount(GetSousOpPredefinies());
         return true;
     case kVUVTitreClass:
-        count = Count(GetTitres());
+        count = VUVRecordCount(GetTitres());
         return true;
     case kTauxTvaClass:
-        count = Count(GetTVAs());
+        count = VUVRecordCount(GetTVAs());
         return true;
     case kVUVOperationClass: {
         const int32_t n = GetNbOfOperations();

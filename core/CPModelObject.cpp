@@ -247,14 +247,15 @@ namespace {
 // unique; gives its id.
 short AddNewRecord(CPResourceSet& set) {
     const short id = set.GetUniqueID();
-    const uint32_t size = set.GetDefaultSize();
+    const uint32_t room = std::max(set.GetDefaultSize(), set.GetDefaultBufferSize());
     // Never empty, so data() is a real block.
-    std::vector<unsigned char> buffer(size_t(std::max(size, set.GetDefaultBufferSize())) + 1, 0);
+    std::vector<unsigned char> buffer(size_t(room) + 1, 0);
     set.GetDefaultResource(id, buffer.data());
     Str255 name;
     set.GetNewResourceName(name);
     set.MakeUniqueName(name);
-    set.AddResource(id, name, buffer.data(), size, nullptr);
+    // A set without fixed size gets its default record whole (a typed header alone).
+    set.AddResource(id, name, buffer.data(), set.GetDefaultSize() ? set.GetDefaultSize() : room, nullptr);
     return id;
 }
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/CPDataStructure.h"
 #include "core/CPModelObject.h"
+#include "core/CPResourceSet.h"
 #include "records/MontantSet.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVOpDataStructure.h"
@@ -56,6 +57,23 @@ constexpr uint32_t kVUVFileProperty = CPFourCC("fspc");
 
 // ---- Record objects of record sets: the table first, so that the record object's
 // base can keep it as its description.
+// Hands a record element made by position, by name or new to the caller; a record that
+// is not there gives no element (the object is deleted and the answer is false).
+template <class Object> bool VUVHandRecordElement(Object* object, CPModelObject*& node) {
+    if (object->GetResourceID() == 0) {
+        delete object;
+        return false;
+    }
+    node = object;
+    return true;
+}
+
+// The number of records of a set that may be absent.
+inline uint32_t VUVRecordCount(CPResourceSet* set) {
+    const short n = set ? set->GetResourcesCount() : 0;
+    return uint32_t(n > 0 ? n : 0);
+}
+
 template <class Table> class VUVRecordModelObject : public Table, public CPResourceModelObject {
 public:
     // how is CPResourceModelObject::ByName, ByPosition, ByID or New; the sets are
