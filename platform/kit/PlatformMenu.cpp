@@ -199,5 +199,6 @@ bool PlatformMenuBar::PerformTag(int32_t tag) {
 
 void PlatformMenuBar::Reset() {
     fMain.RemoveAllItems();
+    ++fGeneration;
     PlatformWindowServer::Shared().SetKeyEquivalentHandler(nullptr);
 }

@@ -132,10 +132,13 @@ public:
     // validating it; false when missing, disabled or not taken.
     bool PerformPath(const std::string& path);
     bool PerformTag(int32_t tag);
-    // Empties the bar (between tests).
+    // Empties the bar (between tests); whoever keeps pointers into it compares the
+    // generation, which each reset changes.
     void Reset();
+    uint64_t Generation() const { return fGeneration; }
 
 private:
     PlatformMenuBar() = default;
     PlatformMenu fMain;
+    uint64_t fGeneration = 1;
 };
