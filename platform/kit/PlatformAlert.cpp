@@ -47,6 +47,13 @@ std::vector<std::string> Wrap(const std::string& text, const PlatformTextStyle& 
     return lines;
 }
 
+// Text in a flipped view: glyphs upright, the position on the baseline.
+void DrawText(PlatformCGContext& c, const PlatformTextStyle& style, float x, float y, const std::string& text) {
+    c.SetTextMatrix({1, 0, 0, -1, 0, 0});
+    c.SetTextPosition(x, y);
+    c.ShowText(style, text);
+}
+
 void RoundedRect(PlatformCGContext& c, PlatformFRect r, float radius) {
     c.BeginPath();
     c.MoveToPoint(r.MinX() + radius, r.MinY());
@@ -77,9 +84,8 @@ public:
         const PlatformTextStyle style = Style(13, isDefault);
         const PlatformTextMetrics m = PlatformMeasureText(style, fTitle);
         c.SetRGBFillColor(isDefault && !fPressed ? PlatformRGBA{1, 1, 1, 1} : kText);
-        c.SetTextPosition(std::round((Frame().size.width - float(m.width)) / 2),
-                          std::round((Frame().size.height + float(m.ascent) - float(m.descent)) / 2));
-        c.ShowText(style, fTitle);
+        DrawText(c, style, std::round((Frame().size.width - float(m.width)) / 2),
+                 std::round((Frame().size.height + float(m.ascent) - float(m.descent)) / 2), fTitle);
     }
     void MouseDown(const PlatformEvent&) override {
         fPressed = true;
@@ -143,9 +149,8 @@ public:
         const PlatformTextStyle markStyle = Style(30, true);
         const PlatformTextMetrics mm = PlatformMeasureText(markStyle, mark);
         c.SetRGBFillColor({1, 1, 1, 1});
-        c.SetTextPosition(std::round(badge.MinX() + (kIcon - float(mm.width)) / 2),
-                          std::round(badge.MinY() + (kIcon + float(mm.ascent) - float(mm.descent)) / 2));
-        c.ShowText(markStyle, mark);
+        DrawText(c, markStyle, std::round(badge.MinX() + (kIcon - float(mm.width)) / 2),
+                 std::round(badge.MinY() + (kIcon + float(mm.ascent) - float(mm.descent)) / 2), mark);
 
         c.SetRGBFillColor(kText);
         float y = kMargin;
@@ -156,8 +161,7 @@ public:
             const PlatformTextMetrics m = PlatformMeasureText(style, "Xg");
             for (const std::string& line : Wrap(text, style, width)) {
                 y += float(m.ascent);
-                c.SetTextPosition(x, std::round(y));
-                c.ShowText(style, line);
+                DrawText(c, style, x, std::round(y), line);
                 y += float(m.descent) + 2;
             }
             y += 8;

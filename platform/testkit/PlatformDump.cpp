@@ -2,6 +2,7 @@
 
 #include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <cstdio>
@@ -77,6 +78,30 @@ void DumpView(std::ostringstream& out, const PlatformView* v, const PlatformView
 
 }  // namespace
 
+// Menus with the states of their items as last validated.
+static void DumpMenu(std::ostringstream& out, const PlatformMenu& menu, int indent) {
+    const std::string pad(size_t(indent), ' ');
+    out << "[";
+    for (int i = 0; i < menu.Count(); ++i) {
+        const PlatformMenuItem* item = menu.ItemAt(i);
+        out << (i ? "," : "") << "\n" << pad << "{";
+        if (item->IsSeparator()) {
+            out << "\"separator\": true}";
+            continue;
+        }
+        out << "\"title\": " << Quote(item->Title()) << ", \"tag\": " << item->Tag()
+            << ", \"enabled\": " << (item->IsEnabled() ? "true" : "false") << ", \"state\": " << item->State();
+        if (!item->KeyEquivalent().empty())
+            out << ", \"key\": " << Quote(item->KeyEquivalent()) << ", \"modifiers\": " << item->KeyModifiers();
+        if (item->Submenu()) {
+            out << ", \"items\": ";
+            DumpMenu(out, *item->Submenu(), indent + 2);
+        }
+        out << "}";
+    }
+    out << "]";
+}
+
 std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     std::ostringstream out;
@@ -95,7 +120,9 @@ std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
         }
         out << "}";
     }
-    out << "\n  ],\n  \"cursor\": " << server.Cursor() << ",\n  \"toolTip\": " << Quote(server.VisibleToolTip())
+    out << "\n  ],\n  \"menuBar\": ";
+    DumpMenu(out, PlatformMenuBar::Shared().MainMenu(), 4);
+    out << ",\n  \"cursor\": " << server.Cursor() << ",\n  \"toolTip\": " << Quote(server.VisibleToolTip())
         << ",\n  \"beeps\": " << PlatformBeepCount() << ",\n  \"requests\": [";
     if (requests) {
         for (size_t i = 0; i < requests->requests.size(); ++i) {

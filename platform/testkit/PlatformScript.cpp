@@ -1,5 +1,7 @@
 #include "platform/testkit/PlatformScript.h"
 
+#include "platform/kit/PlatformMenu.h"
+
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
@@ -166,7 +168,8 @@ void PlatformScriptRunner::Fail(const PlatformScriptCommand& c, const std::strin
 
 bool PlatformScriptRunner::PostsInput(const std::string& verb) const {
     return verb == "click" || verb == "press" || verb == "drag" || verb == "release" || verb == "move" ||
-           verb == "hover" || verb == "scroll" || verb == "key" || verb == "type" || verb == "open";
+           verb == "hover" || verb == "scroll" || verb == "key" || verb == "type" || verb == "open" || verb == "menu" ||
+           verb == "toolbar";
 }
 
 PlatformWindow* PlatformScriptRunner::Target(const PlatformScriptCommand& c) {
@@ -351,8 +354,38 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         }
         return true;
     }
-    if (c.verb == "menu" || c.verb == "toolbar") {
-        Fail(c, "this build has no menu bar or toolbar to drive");
+    if (c.verb == "menu") {
+        // Validated now, as when the user opens the menu; chosen from the pump, so that a
+        // loop the command starts takes the next commands as its input.
+        PlatformMenuBar& bar = PlatformMenuBar::Shared();
+        bar.Update();
+        const bool byTag = c.options.count("cmd") != 0;
+        PlatformMenuItem* item =
+            byTag ? bar.MainMenu().FindItemWithTag(std::atoi(option("cmd").c_str())) : bar.MainMenu().ItemAtPath(word(0));
+        const std::string name = byTag ? "cmd=" + option("cmd") : "'" + word(0) + "'";
+        if (!item || item->Submenu() || item->IsSeparator()) {
+            Fail(c, "no menu item " + name);
+            return false;
+        }
+        if (!item->IsEnabled()) {
+            Fail(c, "menu item " + name + " is disabled");
+            return false;
+        }
+        const uint64_t generation = bar.Generation();
+        const int32_t tag = item->Tag();
+        const std::string path = word(0);
+        PlatformTimer::Schedule(0, false,
+                                {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
+                                [&bar, generation, byTag, tag, path] {
+                                    if (bar.Generation() != generation) return;
+                                    byTag ? bar.PerformTag(tag) : bar.PerformPath(path);
+                                });
+        // The next command waits until the choice has run.
+        fWaitUntil = fBackend.Ticks() + 2;
+        return true;
+    }
+    if (c.verb == "toolbar") {
+        Fail(c, "this build has no toolbar to drive");
         return false;
     }
     if (c.verb == "answer") {

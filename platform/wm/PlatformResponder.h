@@ -39,12 +39,15 @@ public:
 void PlatformReportCallbackException(const char* where) noexcept;
 int PlatformCaughtCallbackExceptions();
 
-// Runs a program callback at the kit boundary: false when it threw.
+// Runs a program callback at the kit boundary: false when it threw. The end of a
+// scripted run's input is no program failure: it goes on to the harness.
 template <class F>
-bool PlatformGuardCallback(const char* where, F&& f) noexcept {
+bool PlatformGuardCallback(const char* where, F&& f) {
     try {
         f();
         return true;
+    } catch (const PlatformInputExhausted&) {
+        throw;
     } catch (...) {
         PlatformReportCallbackException(where);
         return false;
