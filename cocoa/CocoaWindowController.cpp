@@ -46,6 +46,10 @@ CocoaWindowController_::CocoaWindowController_(CPWindow* window, short kind, lon
 
 CocoaWindowController_::~CocoaWindowController_() {
     if (_modalTimer) _modalTimer->Invalidate();
+    // The toolbar goes while its window is still there.
+    if (_toolbar) _toolbar->SetDelegate(nullptr);
+    if (_window && _toolbar) _window->SetToolbarView(nullptr);
+    _toolbar.reset();
     if (_window) _window->SetDelegate(nullptr);
     // The content view goes with the controller: take it out of the window first.
     if (_window) _window->SetContentView(nullptr);
@@ -161,4 +165,87 @@ std::optional<bool> CocoaWindowController_::Validate(PlatformWindow&, PlatformMe
     const std::optional<bool> enabled = validateMenuItem(uint32_t(item.Tag()), &checked);
     if (enabled) item.SetState(checked ? 1 : 0);
     return enabled;
+}
+
+// Toolbar
+
+void CocoaWindowController_::prepareToolbar(const std::string& identifier) {
+    if (_toolbar && _window) _window->SetToolbarView(nullptr);
+    _toolbar = std::make_unique<PlatformToolbar>(identifier.empty() && _window ? _window->Title() : identifier);
+    _toolbarItems.clear();
+    _defaultToolbarItems.clear();
+    _allowedToolbarItems.clear();
+}
+
+void CocoaWindowController_::setToolbar() {
+    if (!_toolbar || !_window) return;
+    _toolbar->SetDelegate(this);
+    _toolbar->SetDisplayMode(PlatformToolbarDisplayMode::IconAndLabel);
+    _toolbar->SetAllowsUserCustomization(true);
+    _toolbar->SetAutosavesConfiguration(true);
+    _toolbar->InstallInWindow(_window.get());
+    _toolbar->ValidateVisibleItems();
+}
+
+void CocoaWindowController_::showToolbar(bool flag) {
+    if (_toolbar) _toolbar->SetVisible(flag);
+}
+
+bool CocoaWindowController_::customizeToolbar() { return false; }
+
+void CocoaWindowController_::addAllowedToolbarItem(const std::string& identifier) {
+    _allowedToolbarItems.push_back(identifier);
+}
+
+void CocoaWindowController_::addDefaultToolbarItem(const std::string& identifier) {
+    _defaultToolbarItems.push_back(identifier);
+}
+
+void CocoaWindowController_::addToolbarButton(const std::string& identifier, const std::string& name,
+                                              const std::string& toolTip, const std::string& icon, uint32_t command,
+                                              bool visible) {
+    if (!_toolbar) return;
+    addAllowedToolbarItem(identifier);
+    if (visible) addDefaultToolbarItem(identifier);
+    auto item = std::make_unique<PlatformToolbarItem>(identifier);
+    item->label = item->paletteLabel = name;
+    item->toolTip = toolTip;
+    item->imageName = icon;
+    item->tag = int32_t(command);
+    _toolbarItems[identifier] = std::move(item);
+}
+
+void CocoaWindowController_::addToolbarSpace(bool visible) {
+    if (!_toolbar) return;
+    addAllowedToolbarItem(kPlatformToolbarFlexibleSpaceItemIdentifier);
+    if (visible) addDefaultToolbarItem(kPlatformToolbarFlexibleSpaceItemIdentifier);
+    _toolbarItems[kPlatformToolbarFlexibleSpaceItemIdentifier] =
+        std::make_unique<PlatformToolbarItem>(kPlatformToolbarFlexibleSpaceItemIdentifier);
+}
+
+std::unique_ptr<PlatformToolbarItem> CocoaWindowController_::ItemForIdentifier(PlatformToolbar&,
+                                                                               const std::string& identifier, bool) {
+    const auto it = _toolbarItems.find(identifier);
+    if (it == _toolbarItems.end()) return nullptr;
+    const PlatformToolbarItem& t = *it->second;
+    auto item = std::make_unique<PlatformToolbarItem>(identifier);
+    item->label = t.label;
+    item->paletteLabel = t.paletteLabel;
+    item->toolTip = t.toolTip;
+    item->imageName = t.imageName;
+    item->tag = t.tag;
+    // The template's view itself, sized to its bounds.
+    item->view = t.view;
+    if (t.view) item->minSize = item->maxSize = t.view->Bounds().size;
+    return item;
+}
+
+void CocoaWindowController_::ItemAction(PlatformToolbar&, PlatformToolbarItem& item) {
+    if (CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr) owner->DoCommand(uint32_t(item.tag));
+}
+
+bool CocoaWindowController_::ValidateItem(PlatformToolbar&, PlatformToolbarItem& item) {
+    CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr;
+    bool enabled = false, checked = false;
+    return owner && owner->GetCommandState(uint32_t(item.tag), &enabled, &checked) && enabled;
 }

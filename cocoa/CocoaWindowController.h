@@ -5,8 +5,13 @@
 
 #include "cocoa/CocoaViewController.h"
 
+#include "platform/kit/PlatformToolbar.h"
+
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class CPWindow;
 
@@ -20,7 +25,7 @@ enum : uint32_t {
     kCocoaUnifiedTitleAndToolbar = 0x1000,
 };
 
-class CocoaWindowController_ : public PlatformWindowDelegate {
+class CocoaWindowController_ : public PlatformWindowDelegate, public PlatformToolbarDelegate {
 public:
     CocoaWindowController_(CPWindow* window, short kind, long attributes);
     ~CocoaWindowController_() override;
@@ -55,8 +60,35 @@ public:
     void handleMenuAction(uint32_t command);
     std::optional<bool> validateMenuItem(uint32_t command, bool* checked);
 
+    // The window's toolbar. Identifiers are the window's item ids in decimal, or the
+    // flexible space's; every item carries its command as tag, runs it on the window's
+    // owner and is enabled by the owner's command state. The configuration is saved
+    // under the toolbar's identifier.
+    void prepareToolbar(const std::string& identifier);
+    void setToolbar();
+    void showToolbar(bool flag);
+    // The customisation palette is not drawn yet: false, nothing changes.
+    bool customizeToolbar();
+    void addToolbarButton(const std::string& identifier, const std::string& name, const std::string& toolTip,
+                          const std::string& icon, uint32_t command, bool visible);
+    void addToolbarSpace(bool visible);
+    void addAllowedToolbarItem(const std::string& identifier);
+    void addDefaultToolbarItem(const std::string& identifier);
+    PlatformToolbar* toolbar() const { return _toolbar.get(); }
+
+    std::vector<std::string> AllowedItemIdentifiers(PlatformToolbar&) override { return _allowedToolbarItems; }
+    std::vector<std::string> DefaultItemIdentifiers(PlatformToolbar&) override { return _defaultToolbarItems; }
+    std::unique_ptr<PlatformToolbarItem> ItemForIdentifier(PlatformToolbar&, const std::string& identifier,
+                                                           bool willBeInserted) override;
+    void ItemAction(PlatformToolbar&, PlatformToolbarItem& item) override;
+    bool ValidateItem(PlatformToolbar&, PlatformToolbarItem& item) override;
+
 private:
     CPWindow* _cp_window;
+    std::unique_ptr<PlatformToolbar> _toolbar;
+    std::map<std::string, std::unique_ptr<PlatformToolbarItem>> _toolbarItems;  // templates
+    std::vector<std::string> _defaultToolbarItems;
+    std::vector<std::string> _allowedToolbarItems;
     std::unique_ptr<PlatformWindow> _window;
     CocoaCustomView _mainview;
     uint32_t _styleMask = 0;

@@ -13,3 +13,6 @@ set(KAMBRIO_FONT_CACHE ${CMAKE_BINARY_DIR}/fontcache)
 configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf ${CMAKE_BINARY_DIR}/fonts/fonts.conf @ONLY)
 target_compile_definitions(kambrio_platform PRIVATE
   KAMBRIO_FONTS_CONF="${CMAKE_BINARY_DIR}/fonts/fonts.conf")
+# The user's preferences are a property-list file (libplist).
+pkg_check_modules(KAMBRIO_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_PLIST)

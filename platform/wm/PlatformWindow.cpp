@@ -135,7 +135,7 @@ PlatformWindow* PlatformView::Window() const { return fWindow; }
 
 PlatformResponder* PlatformView::NextResponder() const {
     if (fSuperview) return fSuperview;
-    if (fWindow && fWindow->ContentView() == this) return fWindow;
+    if (fWindow && (fWindow->ContentView() == this || fWindow->ToolbarView() == this)) return fWindow;
     return nullptr;
 }
 
@@ -230,6 +230,7 @@ PlatformWindow::~PlatformWindow() {
     if (fSheetParent) fSheetParent->fSheet = nullptr;
     if (fSheet) fSheet->fSheetParent = nullptr;
     if (fContent) fContent->SetWindowRecursive(nullptr);
+    if (fToolbar) fToolbar->SetWindowRecursive(nullptr);
     PlatformWindowServer::Shared().Remove(this);
 }
 
@@ -241,8 +242,54 @@ void PlatformWindow::SetFrame(PlatformFRect frame) {
     fZoomed = false;
     if (resized) {
         fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
-        if (fContent) fContent->SetFrame(PlatformMakeRect(0, 0, frame.size.width, frame.size.height));
+        LayoutViews();
     }
+}
+
+void PlatformWindow::LayoutViews() {
+    const float top = fToolbar && !fToolbar->IsHidden() ? fToolbar->Frame().size.height : 0;
+    fToolbarHeight = top;
+    if (fToolbar) fToolbar->SetFrame(PlatformMakeRect(0, 0, fFrame.size.width, fToolbar->Frame().size.height));
+    if (fContent) fContent->SetFrame(PlatformMakeRect(0, top, fFrame.size.width, std::max(0.0f, fFrame.size.height - top)));
+}
+
+void PlatformWindow::SetToolbarView(PlatformView* toolbar) {
+    if (toolbar == fToolbar) return;
+    const float before = fToolbarHeight;
+    if (PlatformView* old = fToolbar) {
+        ViewWillGo(old);  // forgets it, and the focus or press inside it
+        old->SetWindowRecursive(nullptr);
+    }
+    fToolbar = toolbar;
+    if (toolbar) {
+        toolbar->RemoveFromSuperview();
+        toolbar->SetWindowRecursive(this);
+    }
+    const float after = toolbar && !toolbar->IsHidden() ? toolbar->Frame().size.height : 0;
+    PlatformFRect frame = fFrame;
+    frame.size.height += after - before;
+    fToolbarHeight = after;
+    SetFrame(frame);
+    LayoutViews();
+    if (fContent) fContent->SetNeedsDisplay();
+}
+
+void PlatformWindow::ToolbarDidChange() {
+    const float after = fToolbar && !fToolbar->IsHidden() ? fToolbar->Frame().size.height : 0;
+    if (after != fToolbarHeight) {
+        PlatformFRect frame = fFrame;
+        frame.size.height += after - fToolbarHeight;
+        fToolbarHeight = after;
+        SetFrame(frame);
+    }
+    LayoutViews();
+    if (fContent) fContent->SetNeedsDisplay();
+}
+
+PlatformView* PlatformWindow::HitTest(PlatformFPoint where) const {
+    if (fToolbar && !fToolbar->IsHidden())
+        if (PlatformView* v = fToolbar->HitTest(where)) return v;
+    return fContent ? fContent->HitTest(where) : nullptr;
 }
 
 void PlatformWindow::OrderFront() {
@@ -330,8 +377,8 @@ void PlatformWindow::SetContentView(PlatformView* view) {
     fMouseView = nullptr;
     if (view) {
         view->RemoveFromSuperview();
-        view->SetFrame(PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
         view->SetWindowRecursive(this);
+        LayoutViews();
     }
 }
 
@@ -380,6 +427,12 @@ void PlatformWindow::ViewWillGo(PlatformView* view) {
             break;
         }
     if (view == fContent) fContent = nullptr;
+    if (view == fToolbar) {
+        fToolbar = nullptr;
+        // The strip no longer takes room: the window keeps its height, the content grows.
+        fToolbarHeight = 0;
+        if (fContent) fContent->SetFrame(PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+    }
 }
 
 int PlatformWindow::RunModal() {
@@ -418,6 +471,7 @@ void PlatformWindow::Display() {
     bool dirty = false;
     std::vector<PlatformView*> stack;
     if (fContent) stack.push_back(fContent);
+    if (fToolbar) stack.push_back(fToolbar);
     while (!stack.empty() && !dirty) {
         PlatformView* v = stack.back();
         stack.pop_back();
@@ -426,7 +480,8 @@ void PlatformWindow::Display() {
     }
     if (!dirty) return;
     fBacking.Fill(0xFFFFFFFF);
-    DrawTree(fContent, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+    if (fToolbar) DrawTree(fToolbar, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+    if (fContent) DrawTree(fContent, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
 }
 
 const PlatformImage& PlatformWindow::Backing() {
@@ -437,7 +492,7 @@ void PlatformWindow::HandleEvent(const PlatformEvent& e) {
     switch (e.kind) {
         case PlatformEventKind::MouseDown:
         case PlatformEventKind::RightMouseDown: {
-            PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr;
+            PlatformView* v = HitTest(e.where);
             fMouseView = v;
             if (!v) return;
             if (v->AcceptsFirstResponder()) MakeFirstResponder(v);
@@ -456,10 +511,10 @@ void PlatformWindow::HandleEvent(const PlatformEvent& e) {
             fMouseView = nullptr;
             return;
         case PlatformEventKind::MouseMoved:
-            if (PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr) v->MouseMoved(e);
+            if (PlatformView* v = HitTest(e.where)) v->MouseMoved(e);
             return;
         case PlatformEventKind::ScrollWheel:
-            if (PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr) v->ScrollWheel(e);
+            if (PlatformView* v = HitTest(e.where)) v->ScrollWheel(e);
             return;
         case PlatformEventKind::KeyDown: {
             // The chain may lose members while it answers (a view deleted by its own

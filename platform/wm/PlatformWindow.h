@@ -165,6 +165,12 @@ public:
     // The root view fills the content (flipped); not owned.
     void SetContentView(PlatformView* view);
     PlatformView* ContentView() const { return fContent; }
+    // A toolbar strip across the top, above the content view (not owned): the window
+    // grows by the strip's height while it is shown, so the content keeps its size.
+    void SetToolbarView(PlatformView* toolbar);
+    PlatformView* ToolbarView() const { return fToolbar; }
+    // Lays the strip and the content out again (after the strip was shown, hidden or resized).
+    void ToolbarDidChange();
     // The old first responder may refuse to resign and the new one to become it;
     // false then (the focus stays, or is left to the window).
     bool MakeFirstResponder(PlatformView* view);
@@ -209,6 +215,8 @@ public:
 
 private:
     void DrawTree(PlatformView* view, const PlatformFRect& clip);
+    void LayoutViews();
+    PlatformView* HitTest(PlatformFPoint where) const;
 
     uint32_t fId;
     PlatformWindowKind fKind;
@@ -226,6 +234,8 @@ private:
     PlatformWindow* fSheetParent = nullptr;
     PlatformWindowDelegate* fDelegate = nullptr;
     PlatformView* fContent = nullptr;
+    PlatformView* fToolbar = nullptr;
+    float fToolbarHeight = 0;  // of the strip as laid out
     PlatformView* fFirstResponder = nullptr;
     PlatformView* fMouseView = nullptr;  // takes drags and the release after a press
     PlatformImage fBacking;

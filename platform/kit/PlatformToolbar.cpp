@@ -1,0 +1,325 @@
+#include "platform/kit/PlatformToolbar.h"
+
+#include "platform/Preferences.h"
+#include "platform/gfx/PlatformText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kGap = 8, kEdge = 8;
+const PlatformRGBA kStrip{0.96f, 0.96f, 0.95f, 1}, kBorder{0.80f, 0.78f, 0.76f, 1}, kText{0.18f, 0.20f, 0.21f, 1},
+    kDisabled{0.60f, 0.62f, 0.63f, 1}, kPressed{0.85f, 0.84f, 0.82f, 1};
+
+PlatformTextStyle LabelStyle() {
+    PlatformTextStyle s;
+    s.size = 11;
+    return s;
+}
+
+std::string Key(const std::string& identifier, const char* what) { return "Toolbar " + identifier + " " + what; }
+
+void DrawText(PlatformCGContext& c, const PlatformTextStyle& style, float x, float y, const std::string& text) {
+    c.SetTextMatrix({1, 0, 0, -1, 0, 0});  // upright in the flipped strip
+    c.SetTextPosition(x, y);
+    c.ShowText(style, text);
+}
+
+}  // namespace
+
+PlatformToolbar::PlatformToolbar(std::string identifier) : fToolbarIdentifier(std::move(identifier)) {
+    SetIdentifier("toolbar");
+    SetFrame(PlatformMakeRect(0, 0, 400, Height()));
+}
+
+PlatformToolbar::~PlatformToolbar() {
+    for (const auto& item : fItems)
+        if (item->view && item->view->Superview() == this) item->view->RemoveFromSuperview();
+    if (PlatformWindow* w = Window(); w && w->ToolbarView() == this) w->SetToolbarView(nullptr);
+}
+
+std::string PlatformToolbar::DumpValue() const {
+    std::string out = "mode=" + std::to_string(int(fMode)) + " items=";
+    for (size_t i = 0; i < fItems.size(); ++i) {
+        out += (i ? "," : "") + fItems[i]->Identifier();
+        if (!fItems[i]->enabled) out += "(off)";
+    }
+    return out;
+}
+
+float PlatformToolbar::Height() const {
+    switch (fMode) {
+        case PlatformToolbarDisplayMode::IconOnly: return 40;
+        case PlatformToolbarDisplayMode::LabelOnly: return 28;
+        default: return 54;
+    }
+}
+
+void PlatformToolbar::SetDisplayMode(PlatformToolbarDisplayMode mode) {
+    fMode = mode;
+    SetFrame(PlatformMakeRect(0, 0, Frame().size.width, Height()));
+    if (fWindowOwner) fWindowOwner->ToolbarDidChange();
+    Layout();
+    Save();
+}
+
+void PlatformToolbar::InstallInWindow(PlatformWindow* window) {
+    fWindowOwner = window;
+    std::vector<std::string> identifiers;
+    bool restored = false;
+    if (fAutosaves) {
+        PlatformPreferences& prefs = PlatformPreferences::Shared();
+        if (auto saved = prefs.StringArray(Key(fToolbarIdentifier, "Items"))) {
+            // Only what may still be placed comes back.
+            const auto allowed = fDelegate ? fDelegate->AllowedItemIdentifiers(*this) : std::vector<std::string>();
+            for (const std::string& id : *saved)
+                if (std::find(allowed.begin(), allowed.end(), id) != allowed.end()) identifiers.push_back(id);
+            restored = true;
+        }
+        if (auto mode = prefs.Integer(Key(fToolbarIdentifier, "Display Mode")); mode && *mode >= 0 && *mode <= 3)
+            fMode = PlatformToolbarDisplayMode(*mode);
+        if (auto visible = prefs.Integer(Key(fToolbarIdentifier, "Visible"))) SetHidden(*visible == 0);
+    }
+    if (!restored && fDelegate) identifiers = fDelegate->DefaultItemIdentifiers(*this);
+    SetFrame(PlatformMakeRect(0, 0, window ? window->Frame().size.width : Frame().size.width, Height()));
+    Reload(identifiers);
+    if (window) window->SetToolbarView(this);
+    Layout();
+}
+
+void PlatformToolbar::SetVisible(bool visible) {
+    if (visible == IsVisible()) return;
+    SetHidden(!visible);
+    if (fWindowOwner) fWindowOwner->ToolbarDidChange();
+    Save();
+}
+
+PlatformToolbarItem* PlatformToolbar::ItemAt(int index) const {
+    return index >= 0 && index < Count() ? fItems[size_t(index)].get() : nullptr;
+}
+
+PlatformToolbarItem* PlatformToolbar::ItemWithIdentifier(const std::string& identifier) const {
+    for (const auto& item : fItems)
+        if (item->Identifier() == identifier) return item.get();
+    return nullptr;
+}
+
+PlatformToolbarItem* PlatformToolbar::ItemWithTag(int32_t tag) const {
+    for (const auto& item : fItems)
+        if (!item->IsFlexibleSpace() && item->tag == tag) return item.get();
+    return nullptr;
+}
+
+std::vector<std::string> PlatformToolbar::Identifiers() const {
+    std::vector<std::string> ids;
+    for (const auto& item : fItems) ids.push_back(item->Identifier());
+    return ids;
+}
+
+void PlatformToolbar::Reload(const std::vector<std::string>& identifiers) {
+    for (const auto& item : fItems)
+        if (item->view && item->view->Superview() == this) item->view->RemoveFromSuperview();
+    fItems.clear();
+    for (const std::string& id : identifiers) {
+        std::unique_ptr<PlatformToolbarItem> item;
+        if (fDelegate) PlatformGuardCallback("toolbar item", [&] { item = fDelegate->ItemForIdentifier(*this, id, true); });
+        if (!item && id == kPlatformToolbarFlexibleSpaceItemIdentifier) item = std::make_unique<PlatformToolbarItem>(id);
+        if (!item) continue;
+        if (item->view) AddSubview(item->view);
+        fItems.push_back(std::move(item));
+    }
+}
+
+bool PlatformToolbar::InsertItemWithIdentifier(const std::string& identifier, int index) {
+    if (!fCustomizable || !fDelegate || index < 0 || index > Count()) return false;
+    const auto allowed = fDelegate->AllowedItemIdentifiers(*this);
+    if (std::find(allowed.begin(), allowed.end(), identifier) == allowed.end()) return false;
+    std::vector<std::string> ids = Identifiers();
+    ids.insert(ids.begin() + index, identifier);
+    Reload(ids);
+    ValidateVisibleItems();
+    Layout();
+    Save();
+    return true;
+}
+
+bool PlatformToolbar::RemoveItemAt(int index) {
+    if (!fCustomizable || index < 0 || index >= Count()) return false;
+    std::vector<std::string> ids = Identifiers();
+    ids.erase(ids.begin() + index);
+    Reload(ids);
+    ValidateVisibleItems();
+    Layout();
+    Save();
+    return true;
+}
+
+bool PlatformToolbar::MoveItem(int from, int to) {
+    if (!fCustomizable || from < 0 || from >= Count() || to < 0 || to >= Count()) return false;
+    auto item = std::move(fItems[size_t(from)]);
+    fItems.erase(fItems.begin() + from);
+    fItems.insert(fItems.begin() + to, std::move(item));
+    Layout();
+    Save();
+    return true;
+}
+
+std::vector<std::unique_ptr<PlatformToolbarItem>> PlatformToolbar::PaletteItems() {
+    std::vector<std::unique_ptr<PlatformToolbarItem>> items;
+    if (!fDelegate) return items;
+    for (const std::string& id : fDelegate->AllowedItemIdentifiers(*this)) {
+        std::unique_ptr<PlatformToolbarItem> item;
+        PlatformGuardCallback("toolbar item", [&] { item = fDelegate->ItemForIdentifier(*this, id, false); });
+        if (!item && id == kPlatformToolbarFlexibleSpaceItemIdentifier) item = std::make_unique<PlatformToolbarItem>(id);
+        if (item) items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void PlatformToolbar::Save() {
+    if (!fAutosaves) return;
+    PlatformPreferences& prefs = PlatformPreferences::Shared();
+    prefs.SetStringArray(Key(fToolbarIdentifier, "Items"), Identifiers());
+    prefs.SetInteger(Key(fToolbarIdentifier, "Display Mode"), int(fMode));
+    prefs.SetInteger(Key(fToolbarIdentifier, "Visible"), IsVisible() ? 1 : 0);
+}
+
+void PlatformToolbar::ValidateVisibleItems() {
+    bool changed = false;
+    for (const auto& item : fItems) {
+        if (item->view || item->IsFlexibleSpace()) continue;
+        bool enabled = false;
+        // A validation that fails leaves the item disabled.
+        if (fDelegate) PlatformGuardCallback("toolbar validation", [&] { enabled = fDelegate->ValidateItem(*this, *item); });
+        changed = changed || enabled != item->enabled;
+        item->enabled = enabled;
+    }
+    if (changed) SetNeedsDisplay();
+}
+
+bool PlatformToolbar::PerformItem(PlatformToolbarItem& item) {
+    if (item.view || item.IsFlexibleSpace() || !fDelegate) return false;
+    bool enabled = false;
+    PlatformGuardCallback("toolbar validation", [&] { enabled = fDelegate->ValidateItem(*this, item); });
+    item.enabled = enabled;
+    if (!enabled) return false;
+    PlatformGuardCallback("toolbar action", [&] { fDelegate->ItemAction(*this, item); });
+    return true;
+}
+
+void PlatformToolbar::Layout() {
+    if (fLayingOut) return;
+    fLayingOut = true;
+    const PlatformTextStyle style = LabelStyle();
+    std::vector<float> widths;
+    float used = kEdge * 2;
+    int flexible = 0;
+    for (const auto& item : fItems) {
+        float w = 0;
+        if (item->IsFlexibleSpace()) {
+            ++flexible;
+        } else if (item->view) {
+            w = std::max(item->minSize.width, item->view->Frame().size.width);
+        } else {
+            w = std::max(48.0f, std::ceil(float(PlatformMeasureText(style, item->label).width)) + 12);
+        }
+        widths.push_back(w);
+        used += w;
+    }
+    if (!fItems.empty()) used += kGap * float(fItems.size() - 1);
+    const float room = std::max(0.0f, Frame().size.width - used);
+    fSlots.clear();
+    float x = kEdge;
+    for (size_t i = 0; i < fItems.size(); ++i) {
+        float w = widths[i];
+        if (fItems[i]->IsFlexibleSpace()) w = std::floor(room / float(flexible));
+        const PlatformFRect slot = PlatformMakeRect(x, 0, w, Frame().size.height);
+        fSlots.push_back(slot);
+        if (PlatformView* v = fItems[i]->view) {
+            const float h = std::min(v->Frame().size.height, slot.size.height);
+            v->SetFrame(PlatformMakeRect(slot.origin.x, std::floor((slot.size.height - h) / 2), w, h));
+        }
+        x += w + kGap;
+    }
+    SetNeedsDisplay();
+    fLayingOut = false;
+}
+
+void PlatformToolbar::FrameDidChange() { Layout(); }
+
+void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
+    const float w = Frame().size.width, h = Frame().size.height;
+    c.SetRGBFillColor(kStrip);
+    c.FillRect(PlatformMakeRect(0, 0, w, h));
+    c.SetRGBFillColor(kBorder);
+    c.FillRect(PlatformMakeRect(0, h - 1, w, 1));
+    const PlatformTextStyle style = LabelStyle();
+    for (size_t i = 0; i < fItems.size() && i < fSlots.size(); ++i) {
+        const PlatformToolbarItem& item = *fItems[i];
+        if (item.view || item.IsFlexibleSpace()) continue;
+        const PlatformFRect slot = fSlots[i];
+        if (int(i) == fPressed && fPressedInside) {
+            c.SetRGBFillColor(kPressed);
+            c.FillRect(PlatformMakeRect(slot.origin.x, 3, slot.size.width, h - 7));
+        }
+        const PlatformRGBA ink = item.enabled ? kText : kDisabled;
+        float labelY = h - 9;
+        if (fMode != PlatformToolbarDisplayMode::LabelOnly) {
+            // The icon's place: a rounded square with the label's initial until the
+            // application's images are there.
+            const float size = 24, ix = std::floor(slot.origin.x + (slot.size.width - size) / 2), iy = 6;
+            c.SetRGBStrokeColor(ink);
+            c.SetLineWidth(1.5f);
+            c.BeginPath();
+            c.AddRect(PlatformMakeRect(ix + 0.75f, iy + 0.75f, size - 1.5f, size - 1.5f));
+            c.StrokePath();
+            const std::string initial = item.label.empty() ? "?" : item.label.substr(0, 1);
+            PlatformTextStyle bold = style;
+            bold.bold = true;
+            bold.size = 13;
+            const PlatformTextMetrics m = PlatformMeasureText(bold, initial);
+            c.SetRGBFillColor(ink);
+            DrawText(c, bold, std::round(ix + (size - float(m.width)) / 2), iy + 17, initial);
+        } else {
+            labelY = std::round(h / 2 + 4);
+        }
+        if (fMode == PlatformToolbarDisplayMode::IconOnly) continue;
+        const PlatformTextMetrics m = PlatformMeasureText(style, item.label);
+        c.SetRGBFillColor(ink);
+        DrawText(c, style, std::round(slot.origin.x + (slot.size.width - float(m.width)) / 2), labelY, item.label);
+    }
+}
+
+int PlatformToolbar::ItemAtPoint(PlatformFPoint windowPoint) const {
+    const PlatformFPoint p = ConvertFromWindow(windowPoint);
+    for (size_t i = 0; i < fSlots.size() && i < fItems.size(); ++i)
+        if (fSlots[i].Contains(p)) return int(i);
+    return -1;
+}
+
+void PlatformToolbar::MouseDown(const PlatformEvent& e) {
+    const int i = ItemAtPoint(e.where);
+    fPressed = -1;
+    if (i < 0 || fItems[size_t(i)]->view || fItems[size_t(i)]->IsFlexibleSpace() || !fItems[size_t(i)]->enabled) return;
+    fPressed = i;
+    fPressedInside = true;
+    SetNeedsDisplay();
+}
+
+void PlatformToolbar::MouseDragged(const PlatformEvent& e) {
+    if (fPressed < 0) return;
+    const bool inside = ItemAtPoint(e.where) == fPressed;
+    if (inside != fPressedInside) {
+        fPressedInside = inside;
+        SetNeedsDisplay();
+    }
+}
+
+void PlatformToolbar::MouseUp(const PlatformEvent& e) {
+    const int pressed = fPressed;
+    fPressed = -1;
+    SetNeedsDisplay();
+    if (pressed < 0 || ItemAtPoint(e.where) != pressed) return;
+    PerformItem(*fItems[size_t(pressed)]);
+}

@@ -1,0 +1,135 @@
+#include "cocoa/CocoaWindowController.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempFolder.h"
+#include "ui/CPWindow.h"
+#include "ui/CPWindowOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Owner : public CPWindowOwner {
+public:
+    using CPWindowOwner::CPWindowOwner;
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+        if (command == 31) throw std::runtime_error("state unknown");
+        if (command < 10 || command > 13) return CPWindowOwner::GetCommandState(command, enabled, checked);
+        *enabled = command != 12;
+        *checked = false;
+        return true;
+    }
+    bool DoCommand(uint32_t command) override {
+        done.push_back(command);
+        return true;
+    }
+    std::vector<uint32_t> done;
+};
+
+class Supervisor : public CPPlateformWindowOwnerSupervisor {};
+
+class ToolbarTest : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        PlatformSetStandardFolder(PlatformFolderKind::Preferences, folder.path);
+        PlatformPreferences::ResetShared();
+    }
+    void TearDown() override {
+        PlatformPreferences::ResetShared();
+        PlatformSetStandardFolder(PlatformFolderKind::Preferences, std::nullopt);
+        HeadlessFixture::TearDown();
+    }
+    // A window as the program sets it up each time it starts.
+    std::unique_ptr<CPWindow> Open(Owner& owner) {
+        auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, nullptr, 0, nullptr);
+        CocoaWindowController_* c = window->GetCocoaController();
+        c->prepareToolbar("Registre");
+        c->addToolbarButton("10", "Nouvelle", "Nouvelle opération", "vtb_add.tiff", 10, true);
+        c->addToolbarButton("11", "Pointer", "", "vtb_mark.tiff", 11, true);
+        c->addToolbarSpace(true);
+        c->addToolbarButton("12", "Supprimer", "", "vtb_del.tiff", 12, true);
+        c->addToolbarButton("13", "Imprimer", "", "vtb_print.tiff", 13, false);  // palette only
+        c->addToolbarButton("31", "Relevé", "", "vtb_stmt.tiff", 31, true);
+        c->setToolbar();
+        window->GetCocoaWindow()->OrderFront();
+        return window;
+    }
+    static std::string Items(PlatformToolbar& t) { return t.DumpValue(); }
+
+    TempFolder folder;
+    Supervisor supervisor;
+};
+
+}  // namespace
+
+TEST_F(ToolbarTest, ItemsRunAndValidateThroughTheOwner) {
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    // The owner's state enables the items; a validation that throws disables its item.
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    const auto palette = toolbar.PaletteItems();
+    ASSERT_EQ(palette.size(), 6u);
+    EXPECT_EQ(palette[4]->label, "Imprimer");
+
+    // The strip sits above the content, which keeps its size; a click on an item runs it.
+    PlatformWindow& platform = *window->GetCocoaWindow();
+    EXPECT_EQ(window->GetCocoaView()->Frame().origin.y, toolbar.Frame().size.height);
+    EXPECT_EQ(platform.Frame().size.height, 500 + toolbar.Frame().size.height);
+    PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseDown, platform.Id(), 30, 20));
+    PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, platform.Id(), 30, 20));
+    EXPECT_TRUE(toolbar.PerformItem(*toolbar.ItemWithTag(11)));
+    EXPECT_FALSE(toolbar.PerformItem(*toolbar.ItemWithTag(12)));
+    EXPECT_EQ(owner.done, (std::vector<uint32_t>{10, 11}));
+
+    window->GetCocoaController()->showToolbar(false);
+    EXPECT_EQ(platform.Frame().size.height, 500);
+    EXPECT_EQ(window->GetCocoaView()->Frame().origin.y, 0);
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
+
+TEST_F(ToolbarTest, SavedConfigurationComesBackAfterARestart) {
+    {
+        Owner owner(supervisor);
+        auto window = Open(owner);
+        PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+        ASSERT_TRUE(toolbar.RemoveItemAt(0));
+        ASSERT_TRUE(toolbar.InsertItemWithIdentifier("13", 1));
+        EXPECT_FALSE(toolbar.InsertItemWithIdentifier("99", 0));  // not allowed
+        ASSERT_TRUE(toolbar.MoveItem(0, 3));
+        toolbar.SetDisplayMode(PlatformToolbarDisplayMode::LabelOnly);
+        window->GetCocoaController()->showToolbar(false);
+        EXPECT_EQ(Items(toolbar), "mode=3 items=13,FlexibleSpace,12(off),11,31(off)");
+        window->SetWindowOwner(nullptr);
+        owner.SetWindow(nullptr);
+    }
+    // A new run reads the preferences file again.
+    PlatformPreferences::ResetShared();
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    EXPECT_EQ(Items(toolbar), "mode=3 items=13,FlexibleSpace,12(off),11,31(off)");
+    EXPECT_FALSE(toolbar.IsVisible());
+    EXPECT_EQ(window->GetCocoaWindow()->Frame().size.height, 500);
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
+
+TEST_F(ToolbarTest, DamagedPreferencesAreKeptAsideAndDefaultsUsed) {
+    const std::string path = folder.path + "/Kambrio/Kambrio.plist";
+    std::filesystem::create_directories(folder.path + "/Kambrio");
+    std::ofstream(path) << "<?xml version=\"1.0\"?><plist><dict><key>Toolbar";
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    EXPECT_EQ(Items(*window->GetCocoaController()->toolbar()), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    EXPECT_TRUE(std::filesystem::exists(path + "-damaged"));
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
