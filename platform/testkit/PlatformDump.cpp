@@ -118,6 +118,10 @@ std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
             out << ",\n     \"content\":\n";
             DumpView(out, w->ContentView(), w->FirstResponder(), 6);
         }
+        if (w->ToolbarView()) {
+            out << ",\n     \"toolbar\":\n";
+            DumpView(out, w->ToolbarView(), w->FirstResponder(), 6);
+        }
         out << "}";
     }
     out << "\n  ],\n  \"menuBar\": ";

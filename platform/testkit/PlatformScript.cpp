@@ -1,6 +1,7 @@
 #include "platform/testkit/PlatformScript.h"
 
 #include "platform/kit/PlatformMenu.h"
+#include "platform/kit/PlatformToolbar.h"
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -385,8 +386,28 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         return true;
     }
     if (c.verb == "toolbar") {
-        Fail(c, "this build has no toolbar to drive");
-        return false;
+        PlatformWindow* w = Target(c);
+        auto* toolbar = w ? dynamic_cast<PlatformToolbar*>(w->ToolbarView()) : nullptr;
+        const int32_t tag = std::atoi(word(0).c_str());
+        PlatformToolbarItem* item = toolbar && toolbar->IsVisible() ? toolbar->ItemWithTag(tag) : nullptr;
+        if (!item || item->view) {
+            Fail(c, "no toolbar button " + word(0));
+            return false;
+        }
+        toolbar->ValidateVisibleItems();
+        if (!item->enabled) {
+            Fail(c, "toolbar button " + word(0) + " is disabled");
+            return false;
+        }
+        // Used from the pump, like a click, once the window is still there.
+        const uint32_t id = w->Id();
+        PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [id, tag] {
+            PlatformWindow* win = PlatformWindowServer::Shared().FindById(id);
+            auto* bar = win ? dynamic_cast<PlatformToolbar*>(win->ToolbarView()) : nullptr;
+            if (PlatformToolbarItem* it = bar ? bar->ItemWithTag(tag) : nullptr) bar->PerformItem(*it);
+        });
+        fWaitUntil = fBackend.Ticks() + 2;
+        return true;
     }
     if (c.verb == "answer") {
         const std::string what = word(0);
@@ -484,6 +505,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
     if (c.verb == "assert") {
         PlatformWindow* w = Target(c);
         PlatformView* v = (w && word(0) == "view") ? PlatformFindView(w->ContentView(), word(1)) : nullptr;
+        if (!v && w && word(0) == "view" && w->ToolbarView()) v = PlatformFindView(w->ToolbarView(), word(1));
         if (!v) {
             Fail(c, "no view '" + word(1) + "'");
             return false;

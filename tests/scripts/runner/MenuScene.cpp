@@ -6,15 +6,20 @@
 
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/Preferences.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
+#include "cocoa/CocoaWindowController.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -106,6 +111,11 @@ unsigned char* P(const std::string& utf8, unsigned char* buffer) {
 
 struct MenuScene : ScriptScene {
     MenuScene() : journal(PlatformMakeRect(10, 10, 380, 30)), owner(supervisor, journal) {
+        // The toolbar saves its configuration: into a folder of this run, not the user's.
+        char folder[] = "/tmp/kambrio-menus-XXXXXX";
+        if (mkdtemp(folder)) prefsFolder = folder;
+        PlatformSetStandardFolder(PlatformFolderKind::Preferences, prefsFolder);
+        PlatformPreferences::ResetShared();
         PlatformMenuBar::Shared().Reset();
         CPMenuBar bar;
         Str255 s;
@@ -125,6 +135,14 @@ struct MenuScene : ScriptScene {
         window = new CPWindow(&owner, kCPDocumentWindow, P("Opérations", s), kCPWindowClosable, &pos);
         owner.SetWindow(window);
         window->GetCocoaView()->AddSubview(&journal);
+        // The same commands on the window's toolbar.
+        CocoaWindowController_* controller = window->GetCocoaController();
+        controller->prepareToolbar("Opérations");
+        controller->addToolbarButton("1", "Pointer", "Pointer l'opération", "vtb_mark.tiff", kMark, true);
+        controller->addToolbarButton("2", "Supprimer", "", "vtb_del.tiff", kDelete, true);
+        controller->addToolbarSpace(true);
+        controller->addToolbarButton("3", "Confirmer", "", "vtb_ok.tiff", kConfirm, true);
+        controller->setToolbar();
         window->Show();
     }
     ~MenuScene() override {
@@ -133,8 +151,13 @@ struct MenuScene : ScriptScene {
         window->SetWindowOwner(nullptr);
         delete window;
         PlatformMenuBar::Shared().Reset();
+        PlatformPreferences::ResetShared();
+        PlatformSetStandardFolder(PlatformFolderKind::Preferences, std::nullopt);
+        std::error_code ec;
+        if (!prefsFolder.empty()) std::filesystem::remove_all(prefsFolder, ec);
     }
 
+    std::string prefsFolder;
     Supervisor supervisor;
     Journal journal;
     Owner owner;
