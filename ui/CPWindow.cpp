@@ -3,10 +3,12 @@
 #include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWindowController.h"
 #include "core/CPException.h"
+#include "core/CPString.h"
 #include "ui/CPWindowOwner.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 CPWindow* CPWindow::sModalWindow = nullptr;
 
@@ -203,4 +205,34 @@ void CPWindow::WindowWillClose() {
         fOwner->WindowClosed();
     else
         Kill();
+}
+
+void CPWindow::EnableToolbar(const unsigned char* name) {
+    if (!fController) return;
+    Str255 title;
+    if (!name) GetName(title);
+    fController->prepareToolbar(stringWithPString(name ? name : title));
+}
+
+void CPWindow::AddToolbarButton(short itemId, const unsigned char* name, const unsigned char* toolTip,
+                                const unsigned char* icon, uint32_t command, bool visible) {
+    if (fController)
+        fController->addToolbarButton(std::to_string(itemId), stringWithPString(name), stringWithPString(toolTip),
+                                      stringWithPString(icon), command, visible);
+}
+
+void CPWindow::AddToolbarSpace(bool visible) {
+    if (fController) fController->addToolbarSpace(visible);
+}
+
+void CPWindow::SetToolbar() {
+    if (fController) fController->setToolbar();
+}
+
+void CPWindow::ShowToolbar(bool show) {
+    if (fController) fController->showToolbar(show);
+}
+
+void CPWindow::CustomizeToolbar() {
+    if (fController) fController->customizeToolbar();
 }

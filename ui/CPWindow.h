@@ -71,6 +71,17 @@ public:
 
     CPNullObject* GetPlatformModelObject() override { return this; }
     PlatformWindow* GetCocoaWindow();
+
+    // The window's toolbar: items by id (written in decimal as their identifier), each
+    // running its command on the owner; texts are length-prefixed Mac Roman strings.
+    // The name (the window's title when null) keys the saved configuration.
+    virtual void EnableToolbar(const unsigned char* name);
+    virtual void AddToolbarButton(short itemId, const unsigned char* name, const unsigned char* toolTip,
+                                  const unsigned char* icon, uint32_t command, bool visible);
+    virtual void AddToolbarSpace(bool visible);
+    virtual void SetToolbar();
+    virtual void ShowToolbar(bool show);
+    virtual void CustomizeToolbar();
     CocoaWindowController_* GetCocoaController() { return fController; }
 
 private:

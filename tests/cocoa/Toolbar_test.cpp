@@ -1,5 +1,6 @@
 #include "cocoa/CocoaWindowController.h"
 #include "platform/Files.h"
+#include "core/CPString.h"
 #include "platform/Preferences.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
@@ -47,16 +48,17 @@ protected:
     }
     // A window as the program sets it up each time it starts.
     std::unique_ptr<CPWindow> Open(Owner& owner) {
-        auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, nullptr, 0, nullptr);
-        CocoaWindowController_* c = window->GetCocoaController();
-        c->prepareToolbar("Registre");
-        c->addToolbarButton("10", "Nouvelle", "Nouvelle opération", "vtb_add.tiff", 10, true);
-        c->addToolbarButton("11", "Pointer", "", "vtb_mark.tiff", 11, true);
-        c->addToolbarSpace(true);
-        c->addToolbarButton("12", "Supprimer", "", "vtb_del.tiff", 12, true);
-        c->addToolbarButton("13", "Imprimer", "", "vtb_print.tiff", 13, false);  // palette only
-        c->addToolbarButton("31", "Relevé", "", "vtb_stmt.tiff", 31, true);
-        c->setToolbar();
+        auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, CPString("Registre"), 0, nullptr);
+        window->EnableToolbar(nullptr);  // keyed by the window's title
+        window->AddToolbarButton(10, CPString("Nouvelle"), CPString("Nouvelle op\x8Eration"), CPString("vtb_add.tiff"),
+                                 10, true);
+        window->AddToolbarButton(11, CPString("Pointer"), CPString(""), CPString("vtb_mark.tiff"), 11, true);
+        window->AddToolbarSpace(true);
+        window->AddToolbarButton(12, CPString("Supprimer"), CPString(""), CPString("vtb_del.tiff"), 12, true);
+        window->AddToolbarButton(13, CPString("Imprimer"), CPString(""), CPString("vtb_print.tiff"), 13,
+                                 false);  // palette only
+        window->AddToolbarButton(31, CPString("Relev\x8E"), CPString(""), CPString("vtb_stmt.tiff"), 31, true);
+        window->SetToolbar();
         window->GetCocoaWindow()->OrderFront();
         return window;
     }
@@ -77,6 +79,8 @@ TEST_F(ToolbarTest, ItemsRunAndValidateThroughTheOwner) {
     const auto palette = toolbar.PaletteItems();
     ASSERT_EQ(palette.size(), 6u);
     EXPECT_EQ(palette[4]->label, "Imprimer");
+    EXPECT_EQ(palette[5]->label, "Relevé");
+    EXPECT_EQ(toolbar.ToolbarIdentifier(), "Registre");
 
     // The strip sits above the content, which keeps its size; a click on an item runs it.
     PlatformWindow& platform = *window->GetCocoaWindow();
