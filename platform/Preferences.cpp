@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,53 @@ struct PlatformPreferences::Store {
 namespace {
 
 std::unique_ptr<PlatformPreferences> sShared;
+
+// A string node as the program stores them: no NUL inside (the library asserts on those).
+bool GoodString(plist_t node) {
+    if (!node || plist_get_node_type(node) != PLIST_STRING) return false;
+    uint64_t length = 0;
+    const char* chars = plist_get_string_ptr(node, &length);
+    return chars && std::strlen(chars) == length;
+}
+
+bool Kept(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_STRING: return GoodString(node);
+        case PLIST_UINT: return true;
+        case PLIST_ARRAY:
+            for (uint32_t i = 0; i < plist_array_get_size(node); ++i)
+                if (!GoodString(plist_array_get_item(node, i))) return false;
+            return true;
+        default: return false;
+    }
+}
+
+// Only the kinds of values the program stores come in from the file; the rest of a
+// file made elsewhere is left out rather than trusted.
+plist_t CleanDict(plist_t read) {
+    plist_t clean = plist_new_dict();
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(read, &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(read, it, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        if (key && Kept(value)) plist_dict_set_item(clean, key, plist_copy(value));
+        std::free(key);
+    }
+    std::free(it);
+    return clean;
+}
+
+std::string StringOf(plist_t node) {
+    uint64_t length = 0;
+    const char* chars = plist_get_string_ptr(node, &length);
+    return chars ? std::string(chars, size_t(length)) : std::string();
+}
 
 bool WriteDurably(const std::string& path, const std::string& bytes) {
     const std::filesystem::path target(path);
@@ -78,7 +126,8 @@ PlatformPreferences::PlatformPreferences(std::string path) : fPath(std::move(pat
     if (!text.empty() && text.size() < (64u << 20)) plist_from_memory(text.data(), uint32_t(text.size()), &read);
     if (read && plist_get_node_type(read) == PLIST_DICT) {
         plist_free(fStore->dict);
-        fStore->dict = read;
+        fStore->dict = CleanDict(read);
+        plist_free(read);
         return;
     }
     if (read) plist_free(read);
@@ -91,12 +140,8 @@ PlatformPreferences::~PlatformPreferences() = default;
 
 std::optional<std::string> PlatformPreferences::String(const std::string& key) const {
     plist_t node = plist_dict_get_item(fStore->dict, key.c_str());
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string out = value ? value : "";
-    std::free(value);
-    return out;
+    if (!GoodString(node)) return std::nullopt;
+    return StringOf(node);
 }
 
 std::optional<int64_t> PlatformPreferences::Integer(const std::string& key) const {
@@ -113,11 +158,8 @@ std::optional<std::vector<std::string>> PlatformPreferences::StringArray(const s
     std::vector<std::string> out;
     for (uint32_t i = 0; i < plist_array_get_size(node); ++i) {
         plist_t item = plist_array_get_item(node, i);
-        if (!item || plist_get_node_type(item) != PLIST_STRING) return std::nullopt;
-        char* value = nullptr;
-        plist_get_string_val(item, &value);
-        out.emplace_back(value ? value : "");
-        std::free(value);
+        if (!GoodString(item)) return std::nullopt;
+        out.push_back(StringOf(item));
     }
     return out;
 }

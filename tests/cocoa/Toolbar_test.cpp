@@ -137,3 +137,22 @@ TEST_F(ToolbarTest, DamagedPreferencesAreKeptAsideAndDefaultsUsed) {
     window->SetWindowOwner(nullptr);
     owner.SetWindow(nullptr);
 }
+
+TEST_F(ToolbarTest, ValuesOfOtherKindsInThePreferencesAreLeftOut) {
+    // A string with a NUL inside (which the plist library cannot hand out) and a value of
+    // a kind the program never stores: both left out, the rest kept.
+    const std::string path = folder.path + "/Kambrio/Kambrio.plist";
+    std::filesystem::create_directories(folder.path + "/Kambrio");
+    const std::string text = std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                         "<key>Toolbar Registre Items</key><array><string>1") +
+                             std::string(1, '\0') +
+                             "1</string></array><key>Toolbar Registre Display Mode</key><integer>2</integer>"
+                             "<key>Autre</key><date>2024-03-01T09:00:00Z</date></dict></plist>";
+    std::ofstream(path, std::ios::binary) << text;
+    PlatformPreferences prefs(path);
+    EXPECT_EQ(prefs.StringArray("Toolbar Registre Items"), std::nullopt);
+    EXPECT_EQ(prefs.Integer("Toolbar Registre Display Mode"), std::optional<int64_t>(2));
+    EXPECT_EQ(prefs.String("Autre"), std::nullopt);
+    EXPECT_TRUE(prefs.SetString("Nom", "Famille"));
+    EXPECT_EQ(PlatformPreferences(path).String("Nom"), std::optional<std::string>("Famille"));
+}
