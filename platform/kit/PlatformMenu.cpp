@@ -61,7 +61,8 @@ bool PlatformMenuItem::Validate() {
     if (fSeparator) return false;
     // Menus that do not autoenable keep what the program set.
     if (fMenu && !fMenu->AutoenablesItems()) return fEnabled;
-    if (fSubmenu) return fEnabled = true;
+    // An item that holds a menu keeps what the program set (a disabled menu).
+    if (fSubmenu) return fEnabled;
     if (fTarget) {
         std::optional<bool> answer;
         if (!PlatformGuardCallback("menu validation", [&] { answer = fTarget->Validate(*this); }))
@@ -74,6 +75,8 @@ bool PlatformMenuItem::Validate() {
 
 bool PlatformMenuItem::Perform() {
     if (fSeparator || fSubmenu || !Validate()) return false;
+    for (PlatformMenu* m = fMenu; m && m->Supermenu(); m = m->Supermenu()->Menu())
+        if (!m->Supermenu()->IsEnabled()) return false;
     if (fTarget) {
         bool taken = false;
         if (!PlatformGuardCallback("menu action", [&] { taken = fTarget->MenuAction(*this); })) return true;
@@ -159,7 +162,8 @@ bool PlatformMenu::PerformKeyEquivalent(const PlatformEvent& e) {
     const uint16_t mods = e.modifiers & kKeyModifierMask;
     for (const auto& item : fItems) {
         if (item->fSubmenu) {
-            if (item->fSubmenu->PerformKeyEquivalent(e)) return true;
+            // The items of a disabled menu cannot be reached, by mouse or by key.
+            if (item->fEnabled && item->fSubmenu->PerformKeyEquivalent(e)) return true;
             continue;
         }
         if (item->fSeparator || item->fKey.empty() || Lower(item->fKey) != typed) continue;

@@ -238,6 +238,14 @@ TEST_F(MenuBarTest, OwnersValidateAndRunMenuBarCommands) {
     e.ch = 'r';
     PlatformWindowServer::Shared().Route(e);
     EXPECT_EQ(owner.done, std::vector<uint32_t>{2005});
+    // A disabled menu keeps its items out of reach.
+    CocoaMenuBar::sharedManager().setMenuEnabled(false, ref);
+    PlatformMenuBar::Shared().Update();
+    e.ch = 'p';
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_FALSE(menu->ItemAt(0)->Perform());
+    EXPECT_EQ(owner.done, std::vector<uint32_t>{2005});
+    CocoaMenuBar::sharedManager().setMenuEnabled(true, ref);
 
     // The facade's own refresh from a handler.
     facade.UpdateMenuItems(owner);
