@@ -177,7 +177,9 @@ void PlatformTableHeaderView::MouseDragged(const PlatformEvent& e) {
     }
 }
 
-void PlatformTableHeaderView::MouseUp(const PlatformEvent&) {
+void PlatformTableHeaderView::MouseUp(const PlatformEvent& e) {
+    // The release point counts as the last move.
+    if (fTrack == Track::Resize || fTrack == Track::Move) MouseDragged(e);
     const Track track = fTrack;
     fTrack = Track::None;
     if (!fTable || track != Track::Press || fColumn < 0 || fColumn >= fTable->NumberOfColumns()) return;
