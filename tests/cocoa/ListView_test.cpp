@@ -1,0 +1,303 @@
+#include "cocoa/CocoaListViewController.h"
+#include "tests/support/HeadlessFixture.h"
+#include "ui/CPListView.h"
+#include "ui/CPWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PStr {
+    explicit PStr(const std::string& s) {
+        data[0] = uint8_t(s.size());
+        std::copy(s.begin(), s.end(), data + 1);
+    }
+    unsigned char data[256] = {};
+};
+
+class Header : public CPListHeader {
+public:
+    Header() {
+        AddColumn(10, true, 100, 40, 200, PStr("Date").data, 0);
+        AddColumn(20, true, 150, 40, 300, PStr("Libellé").data, 0);
+        AddColumn(30, true, 100, 40, 200, PStr("Montant").data, 0x0100);
+    }
+    bool GetSortColumn(short* p, bool* pa, short* s, bool* sa) override {
+        if (!fSorted) return false;
+        *p = fPrimary;
+        *pa = fAscending;
+        *s = 0;
+        *sa = true;
+        return true;
+    }
+    void SetSortColumn(short p, bool pa, short s, bool sa) override {
+        fSorted = true;
+        fPrimary = p;
+        fAscending = pa;
+        CPListHeader::SetSortColumn(p, pa, s, sa);
+    }
+    bool fSorted = false;
+    short fPrimary = 0;
+    bool fAscending = true;
+};
+
+// A list of operations that records what the table asks of it.
+class Lines : public CPListWithHeaderView {
+public:
+    Lines(CPWindow* w, Header* h) : CPListWithHeaderView(w, nullptr, 1, 0, 0, 360, 200, 0, h), header(h) {}
+    CPListHeader* GetHeader() override { return header; }
+    void BeforeDrawingLine(short line) override { log += "before " + std::to_string(line) + "; "; }
+    void DrawLineBackGround(CPGraphicEnv*, short line, Rect r, bool) override {
+        log += "back " + std::to_string(line) + " " + std::to_string(r.top) + "," + std::to_string(r.left) + "; ";
+    }
+    void DrawLineItem(CPGraphicEnv*, short line, short id, Rect r, uint16_t, bool selected) override {
+        log += "item " + std::to_string(line) + ":" + std::to_string(id) + "@" + std::to_string(r.left) + (selected ? "*" : "") + "; ";
+        if (throwInItem) throw 1;
+    }
+    bool ClickInLine(short line, Point where, bool twice, short modifiers) override {
+        log += std::string("click ") + std::to_string(line) + (twice ? " double" : "") + " m=" + std::to_string(modifiers) +
+               " h=" + std::to_string(where.h) + "; ";
+        return clickAnswer;
+    }
+    void LongClickInLine(short line, Point) override { log += "long " + std::to_string(line) + "; "; }
+    bool HandleKeyDown(unsigned char c, short m) override {
+        if (c == 8) {
+            log += "delete; ";
+            return true;
+        }
+        return CPListWithHeaderView::HandleKeyDown(c, m);
+    }
+    void MoveLine(short from, short to) override { log += "move " + std::to_string(from) + ">" + std::to_string(to) + "; "; }
+    void SelectionChanged() override {
+        log += "changed; ";
+        CPListWithHeaderView::SelectionChanged();
+    }
+
+    Header* header;
+    std::string log;
+    bool clickAnswer = true;
+    bool throwInItem = false;
+};
+
+class ListView : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+        header = std::make_unique<Header>();
+        list = std::make_unique<Lines>(window.get(), header.get());
+        platform = window->GetCocoaWindow();
+        platform->SetFrame(PlatformMakeRect(0, 0, 360, 200));
+        list->GetCocoaView()->SetFrame(PlatformMakeRect(0, 0, 360, 200));
+        platform->OrderFront();
+        list->SetLineHeight(18);
+        list->SetNbOfLines(10);
+        header->ColumnsChanged();
+        table = list->GetListController()->tableView();
+        list->log.clear();
+    }
+    void TearDown() override {
+        list.reset();
+        header.reset();
+        window.reset();
+        HeadlessFixture::TearDown();
+    }
+    // Row r lies at y = 24 + 20 r in the window (18 + spacing 2).
+    void Send(PlatformEventKind kind, int row, int16_t clicks = 1, uint16_t mods = 0, float x = 30) {
+        PlatformEvent e = Mouse(kind, platform->Id(), x, 24 + 20 * float(row) + 5, clicks, mods);
+        e.global = {platform->Frame().origin.x + e.where.x, platform->Frame().origin.y + e.where.y};
+        PlatformWindowServer::Shared().Route(e);
+    }
+    void Click(int row, uint16_t mods = 0) {
+        Send(PlatformEventKind::MouseDown, row, 1, mods);
+        Send(PlatformEventKind::MouseUp, row, 1, mods);
+    }
+
+    std::unique_ptr<CPWindow> window;
+    std::unique_ptr<Header> header;
+    std::unique_ptr<Lines> list;
+    PlatformWindow* platform = nullptr;
+    CocoaNSTableView* table = nullptr;
+};
+
+TEST(ListHeader, DistributesTheWidthAmongVisibleColumns) {
+    Header h;
+    h.CalculateColumns(401);
+    // Shared columns keep their wanted widths; the filling one takes the rest.
+    std::vector<short> widths;
+    for (const CPListHeaderItem& c : h.GetColumns()) widths.push_back(c.width);
+    EXPECT_EQ(widths, (std::vector<short>{100, 150, 150}));
+    EXPECT_EQ(h.OffsetColumn(99), 1);
+    EXPECT_EQ(h.OffsetColumn(100), 2);
+    EXPECT_EQ(h.OffsetColumn(1000), 4);
+    EXPECT_EQ(h.IdToColumn(30), 3);
+    EXPECT_EQ(h.IdToColumn(99), 0);
+    // Too narrow for the minimums: the last column goes.
+    h.CalculateColumns(100);
+    EXPECT_FALSE(h.GetColumns()[2].visible);
+}
+
+TEST(ListTitles, ShortFormsFollowTheAutoTruncationRules) {
+    const struct {
+        const char* stored;
+        bool truncate;
+        const char* shown;
+    } cases[] = {
+        {"Montant [EUR]", true, "EUR"},
+        {"Montant [EUR]", false, "Montant [EUR]"},
+        {"Solde (calculé)", true, "Solde"},
+        {"Débit (x) [D]", true, "D"},  // the bracket rule wins
+        {"Libellé", true, "Libellé"},
+    };
+    for (const auto& c : cases) {
+        unsigned char p[256];
+        stringToPString(c.stored, p);
+        EXPECT_EQ(CocoaListViewController::DisplayedTitle(p, c.truncate), c.shown) << c.stored;
+    }
+}
+
+TEST_F(ListView, RowsDrawCellByCellWithOneRowStep) {
+    ASSERT_EQ(table->NumberOfColumns(), 3);
+    // Column widths are the header's less the spacing.
+    EXPECT_EQ(table->TableColumns()[0].width, 97);
+    list->SelectOneLine(1);
+    list->log.clear();
+    platform->Display();
+    const std::string& log = list->log;
+    EXPECT_NE(log.find("before 1; back 1 1,0; item 1:10@1; item 1:20@101; item 1:30@251; before 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("item 2:10@1*"), std::string::npos) << log;
+    EXPECT_EQ(log.find("before 11"), std::string::npos);
+    // Redrawing the row drawn last skips its row step; a refresh brings it back.
+    size_t before = 0;
+    for (size_t at = 0; (at = log.find("before ", at)) != std::string::npos; ++at) ++before;
+    EXPECT_EQ(before, 9u);  // 176 pixels show rows 0 to 8
+    // A cell that throws does not stop the others.
+    list->throwInItem = true;
+    list->log.clear();
+    list->GetListController()->refresh();
+    EXPECT_NO_THROW(platform->Display());
+    EXPECT_NE(list->log.find("item 9:30"), std::string::npos);
+}
+
+TEST_F(ListView, ClicksReachThePaneAsTheListNumbersThem) {
+    Click(2);
+    EXPECT_EQ(list->log, "changed; click 2 m=0 h=30; ");
+    list->log.clear();
+    // On the selected row the pane answers first; false keeps the table from tracking.
+    list->SelectLine(5, true);
+    list->clickAnswer = false;
+    list->log.clear();
+    Click(5);
+    EXPECT_EQ(list->log, "click 5 m=0 h=30; ");
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "2,5");
+    list->clickAnswer = true;
+    list->log.clear();
+    Click(5);
+    EXPECT_EQ(list->log, "click 5 m=0 h=30; changed; ");
+    list->log.clear();
+    // A double click: the pane hears of it once, at the second release.
+    Send(PlatformEventKind::MouseDown, 3, 1);
+    Send(PlatformEventKind::MouseUp, 3, 1);
+    Send(PlatformEventKind::MouseDown, 3, 2);
+    Send(PlatformEventKind::MouseUp, 3, 2);
+    EXPECT_EQ(list->log, "changed; click 3 m=0 h=30; click 3 double m=0 h=30; ");
+    list->log.clear();
+    // Control-click: the table selects, then the context click; no plain click.
+    Click(7, kPlatformControlKey);
+    EXPECT_EQ(list->log, "changed; long 7; ");
+    list->log.clear();
+    // Right click on a selected row keeps the selection.
+    list->SelectLine(8, true);
+    list->log.clear();
+    PlatformEvent e = Mouse(PlatformEventKind::RightMouseDown, platform->Id(), 30, 24 + 20 * 7 + 5);
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(list->log, "long 7; ");
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "7-8");
+}
+
+TEST_F(ListView, KeysMoveTheSelectionAsTheListSays) {
+    platform->MakeFirstResponder(table);
+    auto key = [&](char32_t ch, uint16_t mods = 0, bool pad = true) {
+        PlatformEvent e = Key(platform->Id(), ch, 0, mods);
+        e.numericPad = pad;
+        PlatformWindowServer::Shared().Route(e);
+    };
+    key(0xF701);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "9");  // nothing selected: Down takes the last line
+    key(0xF700);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "8");
+    list->SetSelection({2, 5});
+    key(0xF701, kPlatformShiftKey);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "2,5-6");
+    list->log.clear();
+    key(0x7F, 0, false);
+    EXPECT_EQ(list->log, "delete; ");
+}
+
+TEST_F(ListView, RebuildingColumnsKeepsSelectionAndScrollQuietly) {
+    list->SetNbOfLines(100);
+    list->SetSelection({3, 40});
+    list->ScrollTo(30);
+    const float scrolled = list->GetListController()->scrollView()->ContentView()->Bounds().origin.y;
+    list->log.clear();
+    header->MoveColumn(3, 1);
+    EXPECT_EQ(list->log, "");
+    EXPECT_EQ(table->TableColumns()[0].identifier, "30");
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "3,40");
+    EXPECT_EQ(list->GetListController()->scrollView()->ContentView()->Bounds().origin.y, scrolled);
+    EXPECT_EQ(list->GetFirstVisibleLine(), 30);
+}
+
+TEST_F(ListView, HeaderClicksSortAndMovesReachTheHeader) {
+    // A click on "Libellé" (x 100 to 250) sorts by its id.
+    PlatformEvent e = Mouse(PlatformEventKind::MouseDown, platform->Id(), 150, 10);
+    PlatformWindowServer::Shared().Route(e);
+    e.kind = PlatformEventKind::MouseUp;
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(header->fPrimary, 20);
+    EXPECT_TRUE(header->fAscending);
+    ASSERT_EQ(table->SortDescriptors().size(), 1u);
+    EXPECT_EQ(table->SortDescriptors()[0].key, "20");
+    e.kind = PlatformEventKind::MouseDown;
+    PlatformWindowServer::Shared().Route(e);
+    e.kind = PlatformEventKind::MouseUp;
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_FALSE(header->fAscending);
+    // "Date" dragged past the middle of "Libellé".
+    e = Mouse(PlatformEventKind::MouseDown, platform->Id(), 30, 10);
+    PlatformWindowServer::Shared().Route(e);
+    e.kind = PlatformEventKind::MouseDragged;
+    e.where.x = 190;
+    PlatformWindowServer::Shared().Route(e);
+    e.kind = PlatformEventKind::MouseUp;
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(header->GetColumns()[0].columnId, 20);
+    EXPECT_EQ(header->GetColumns()[1].columnId, 10);
+}
+
+TEST_F(ListView, OnlyItsOwnRowsDropOnTheList) {
+    list->SetCanMoveSelection(true);
+    list->SetSelection({3, 1});
+    list->log.clear();
+    // Rows 1 and 3 dragged onto the edge above row 5.
+    Send(PlatformEventKind::MouseDown, 3);
+    Send(PlatformEventKind::MouseDragged, 4);
+    PlatformEvent e = Mouse(PlatformEventKind::MouseUp, platform->Id(), 30, 24 + 20 * 5 - 2);
+    e.global = {platform->Frame().origin.x + 30, platform->Frame().origin.y + 24 + 20 * 5 - 2};
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(list->log, "click 3 m=0 h=30; move 1>4; move 2>4; ");
+
+    // A second list's drag is refused here: its row numbers mean nothing to this one.
+    PlatformDragSession foreign(nullptr);
+    foreign.SetData(kCocoaDragDropOneLine, {0, 0, 0, 1});
+    EXPECT_EQ(list->GetListController()->ValidateDrop(*table, foreign, 2), kPlatformDragOperationNone);
+    EXPECT_FALSE(list->GetListController()->AcceptDrop(*table, foreign, 2));
+    // Without moving lines, no drag starts.
+    list->SetCanMoveSelection(false);
+    EXPECT_FALSE(table->CanDragRows(table->SelectedRowIndexes(), {}));
+}
+
+}  // namespace
