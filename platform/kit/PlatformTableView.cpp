@@ -11,6 +11,7 @@ namespace {
 // The desktop's colours for lists.
 constexpr PlatformRGBA kText{0.18f, 0.20f, 0.21f, 1};
 constexpr PlatformRGBA kHeaderFill{0.98f, 0.98f, 0.98f, 1};
+constexpr PlatformRGBA kHeaderPressed{0.88f, 0.88f, 0.87f, 1};
 constexpr PlatformRGBA kHeaderLine{0.80f, 0.80f, 0.79f, 1};
 constexpr PlatformRGBA kSelectionActive{0.21f, 0.52f, 0.89f, 1};
 constexpr PlatformRGBA kSelectionInactive{0.80f, 0.80f, 0.80f, 1};
@@ -82,6 +83,10 @@ void PlatformTableHeaderView::DrawColumnHeader(PlatformCGContext& c, int column,
     const PlatformTableColumn& col = fTable->TableColumns()[size_t(column)];
     const std::vector<PlatformSortDescriptor>& sort = fTable->SortDescriptors();
     const bool sorted = !sort.empty() && col.sortPrototype && sort.front().key == col.sortPrototype->key;
+    if (fTrack != Track::None && fTrack != Track::Resize && fColumn == column) {
+        c.SetRGBFillColor(kHeaderPressed);
+        c.FillRect(PlatformMakeRect(r.MinX(), r.MinY(), r.size.width, r.size.height - 1));
+    }
     // Separator at the trailing edge.
     c.SetRGBFillColor(kHeaderLine);
     c.FillRect(PlatformMakeRect(r.MaxX() - 1, r.MinY() + 4, 1, r.size.height - 8));
@@ -151,6 +156,7 @@ void PlatformTableHeaderView::MouseDown(const PlatformEvent& e) {
     if (fColumn < 0) return;
     fTrack = Track::Press;
     fStartX = p.x;
+    SetNeedsDisplay();
 }
 
 void PlatformTableHeaderView::MouseDragged(const PlatformEvent& e) {
@@ -182,7 +188,10 @@ void PlatformTableHeaderView::MouseUp(const PlatformEvent& e) {
     if (fTrack == Track::Resize || fTrack == Track::Move) MouseDragged(e);
     const Track track = fTrack;
     fTrack = Track::None;
+    SetNeedsDisplay();
     if (!fTable || track != Track::Press || fColumn < 0 || fColumn >= fTable->NumberOfColumns()) return;
+    // A release away from the pressed title clicks nothing.
+    if (ColumnAtPoint(ConvertFromWindow(e.where)) != fColumn) return;
     const PlatformTableColumn& col = fTable->fColumns[size_t(fColumn)];
     if (col.sortPrototype) {
         std::vector<PlatformSortDescriptor> sort = fTable->SortDescriptors();

@@ -1,4 +1,6 @@
 #include "platform/kit/PlatformTableView.h"
+#include "platform/gfx/PlatformText.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -316,3 +318,77 @@ TEST_F(TableView, RowDragsDropOnlyWhereTheirListTakesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+::testing::AssertionResult MatchesKitGolden(const PlatformImage& image, const std::string& name) {
+    std::string message;
+    if (PlatformCheckGolden(image, std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/" + name + ".png",
+                            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/" + name + "-", {}, message))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << message;
+}
+
+class Texts : public PlatformTableDataSource, public PlatformTableDelegate {
+public:
+    int NumberOfRows(PlatformTableView&) override { return 6; }
+    void DrawCell(PlatformTableView& t, PlatformCGContext& c, int column, int row, PlatformFRect cell, bool selected) override {
+        PlatformTextStyle style;
+        style.family = "DejaVu Sans";
+        style.size = 11;
+        c.SetRGBFillColor(selected && t.IsActive() ? PlatformRGBA{1, 1, 1, 1} : PlatformRGBA{0.18f, 0.2f, 0.21f, 1});
+        c.SetTextMatrix({1, 0, 0, -1, 0, 0});
+        c.SetTextPosition(cell.MinX() + 4, cell.MaxY() - 5);
+        c.ShowText(style, (column == 0 ? "Ligne " : "Valeur ") + std::to_string(row + 1));
+    }
+};
+
+}  // namespace
+
+// Each look of a table: plain with stripes and grid, a selection in the focused
+// table, the same selection without the focus, a sorted and a pressed column title.
+TEST_F(TableView, StatesMatchTheirGoldens) {
+    Texts texts;
+    window = std::make_unique<PlatformWindow>(PlatformWindowKind::Document, PlatformMakeRect(50, 50, 200, 110), "États");
+    PlatformView other(PlatformMakeRect(0, 0, 1, 1));
+    scroll.SetFrame(PlatformMakeRect(0, 0, 200, 110));
+    scroll.SetDocumentView(&table);
+    window->SetContentView(&scroll);
+    window->OrderFront();
+    table.SetDataSource(&texts);
+    table.SetDelegate(&texts);
+    table.SetAllowsMultipleSelection(true);
+    table.SetUsesAlternatingRowBackgroundColors(true);
+    table.SetGridStyleMask(PlatformTableView::kGridVertical | PlatformTableView::kGridHorizontal);
+    for (const char* id : {"ligne", "valeur"}) {
+        PlatformTableColumn c;
+        c.identifier = id;
+        c.title = id == std::string("ligne") ? "Ligne" : "Valeur";
+        c.width = 90;
+        c.sortPrototype = PlatformSortDescriptor{id, true};
+        table.AddTableColumn(c);
+    }
+    table.ReloadData();
+    window->Display();
+    EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-normal"));
+
+    window->MakeFirstResponder(&table);
+    table.SelectRowIndexes(PlatformIndexSet::Range(1, 2), false);
+    window->Display();
+    EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-selected-focused"));
+
+    window->MakeFirstResponder(nullptr);
+    table.SetNeedsDisplay();
+    window->Display();
+    EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-selected"));
+
+    table.SetSortDescriptors({{"valeur", false}});
+    PlatformEvent e = Mouse(PlatformEventKind::MouseDown, window->Id(), 40, 10);
+    PlatformWindowServer::Shared().Route(e);
+    window->Display();
+    EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-header-sorted-pressed"));
+    e.kind = PlatformEventKind::MouseUp;
+    e.where.x = 150;  // released over another title: nothing sorts
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(table.SortDescriptors(), (std::vector<PlatformSortDescriptor>{{"valeur", false}}));
+}
