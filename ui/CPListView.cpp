@@ -1,6 +1,8 @@
 #include "ui/CPListView.h"
 
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPFieldStream.h"
+#include "graphics/CPPrintable.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -294,6 +296,51 @@ short CPListView::GetNbOfLinesInPage(Rect r) {
     return short((r.bottom - r.top) / height);
 }
 
+void CPListView::Paginate(Rect r, short* first, short* count, bool* flag) {
+    if (first) *first = 1;
+    if (flag) *flag = false;
+    const short perPage = GetNbOfLinesInPage(r);
+    if (count) *count = perPage > 0 ? short((GetNbOfLines() + perPage - 1) / perPage) : 0;
+}
+
+short CPListView::GetFirstLineToPrint(short page) {
+    if (page == 1 || fNextLineToPrint <= 0) fNextLineToPrint = 1;
+    return fNextLineToPrint;
+}
+
+short CPListView::GetLastLineToPrint(short, Rect r, short first) {
+    return short(std::min<int>(first + GetNbOfLinesInPage(r) - 1, GetNbOfLines()));
+}
+
+void CPListView::DrawContents(CPGraphicEnv* env, Rect r) {
+    if (!IsPrinting() || !GetPrintPage() || !env) return;
+    const short page = GetPrintPage()->GetPageNbr();
+    const short first = GetFirstLineToPrint(page);
+    const short last = GetLastLineToPrint(page, r, first);
+    const short height = GetLineHeight();
+    for (short i = first; i <= last; ++i) {
+        const short top = short(r.top + (i - first) * height);
+        const Rect line{top, short(r.left + 1), short(top + height), short(r.right + 1)};
+        BeforeDrawingLine(i);
+        DrawLine(env, i, line, false);
+        if (fLinesSep && i != last) {
+            env->SetForeColor(k3DContentColor);
+            env->MoveTo(line.left, line.bottom);
+            env->LineTo(short(line.right - 1), line.bottom);
+            env->SetForeColor(kCPBlackColor);
+        }
+    }
+    fNextLineToPrint = short(last + 1);
+}
+
+void CPListView::PrintContents(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, Rect r) {
+    try {
+        DrawContents(env, r);
+    } catch (...) {
+        // A page that fails to draw does not stop the job.
+    }
+}
+
 // Lists with a header.
 
 CPListWithHeaderView::CPListWithHeaderView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
@@ -399,6 +446,45 @@ void CPListWithHeaderView::LongClickInLine(short line, Point where) {
         if (visible) left = short(left + width);
     }
     LongClickInLineItem(line, id, Point{where.v, short(where.h - left)});
+}
+
+void CPListWithHeaderView::Paginate(Rect r, short* first, short* count, bool* flag) {
+    r.top = short(r.top + GetHeaderHeight());
+    CPListView::Paginate(r, first, count, flag);
+}
+
+void CPListWithHeaderView::DrawContents(CPGraphicEnv* env, Rect r) {
+    CPListView::DrawContents(env, r);
+    if (IsPrinting() && fColumnsSep && env) DrawGrid(env, r);
+}
+
+void CPListWithHeaderView::LineToTabCrStream(short line, CPTabCrStream& stream) {
+    CPListHeader* header = GetHeader();
+    if (!header) return;
+    std::vector<const CPListHeaderItem*> visible;
+    for (const CPListHeaderItem& c : header->GetColumns())
+        if (c.visible) visible.push_back(&c);
+    std::vector<std::vector<unsigned char>> texts;
+    for (const CPListHeaderItem* c : visible) {
+        unsigned char text[256] = {0};
+        try {
+            GetLineString(line, c->columnId, text);
+        } catch (...) {
+            continue;  // a cell without text is left out
+        }
+        texts.emplace_back(text, text + 256);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) stream.WriteField(texts[i].data(), i + 1 == texts.size());
+}
+
+void CPListWithHeaderView::SelectionToTabCrStream(const std::vector<short>& lines, CPTabCrStream& stream) {
+    for (short r : lines) LineToTabCrStream(short(r + 1), stream);
+}
+
+void CPListWithHeaderView::UserSelectionToTabCrStream(CPTabCrStream& stream) {
+    std::vector<short> lines;
+    GetSelection(lines);
+    SelectionToTabCrStream(lines, stream);
 }
 
 bool CPListWithHeaderView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {

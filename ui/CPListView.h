@@ -13,6 +13,7 @@
 #include <vector>
 
 class CPWindow;
+class CPTabCrStream;
 class CocoaListViewController;
 
 constexpr uint32_t kCPCommandNotification = CPFourCC("CMDN");
@@ -97,6 +98,13 @@ public:
 
     // Printing: lines per page and the page's lines (drawn lines from 1).
     virtual short GetNbOfLinesInPage(Rect r);
+    // First page 1, pages down to hold every line; 0 pages when no line fits.
+    void Paginate(Rect r, short* first, short* count, bool* flag) override;
+    virtual short GetFirstLineToPrint(short page);
+    virtual short GetLastLineToPrint(short page, Rect r, short first);
+    // Draws the page's lines, only while printing (the screen is the table's).
+    virtual void DrawContents(CPGraphicEnv* env, Rect r);
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
     CocoaListViewController* GetListController() const { return fListController; }
 
@@ -106,6 +114,7 @@ protected:
     bool fLinesListing = true;
     bool fPermanentHighlight = false;
     bool fCanMoveSelection = false;
+    short fNextLineToPrint = 0;
     CocoaListViewController* fListController;  // owned through the pane
 };
 
@@ -130,6 +139,12 @@ public:
     virtual bool ClickInLineItem(short, short, Point, bool, short) { return true; }
     virtual void LongClickInLineItem(short, short, Point) {}
     virtual void DrawGrid(CPGraphicEnv*, Rect) {}
+    void Paginate(Rect r, short* first, short* count, bool* flag) override;
+    void DrawContents(CPGraphicEnv* env, Rect r) override;
+    // Tab-separated text of a drawn line's visible columns, the line ended.
+    virtual void LineToTabCrStream(short line, CPTabCrStream& stream);
+    virtual void SelectionToTabCrStream(const std::vector<short>& lines, CPTabCrStream& stream);
+    virtual void UserSelectionToTabCrStream(CPTabCrStream& stream);
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 

@@ -1,6 +1,10 @@
 #include "cocoa/CocoaListViewController.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/CPListView.h"
+#include "core/CPFieldStream.h"
+#include "core/CPStream.h"
+#include "graphics/CPPrintable.h"
+#include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +74,16 @@ public:
         }
         return CPListWithHeaderView::HandleKeyDown(c, m);
     }
+    void GetLineString(short line, short id, unsigned char* text) override {
+        if (id == 20 && line == 2) throw 7;
+        const std::string t = std::to_string(line) + "." + std::to_string(id);
+        text[0] = uint8_t(t.size());
+        std::copy(t.begin(), t.end(), text + 1);
+    }
+    void DrawLine(CPGraphicEnv* env, short line, Rect r, bool selected) override {
+        printed += std::to_string(line) + "@" + std::to_string(r.top) + " ";
+        CPListWithHeaderView::DrawLine(env, line, r, selected);
+    }
     void MoveLine(short from, short to) override { log += "move " + std::to_string(from) + ">" + std::to_string(to) + "; "; }
     void SelectionChanged() override {
         log += "changed; ";
@@ -78,6 +92,7 @@ public:
 
     Header* header;
     std::string log;
+    std::string printed;
     bool clickAnswer = true;
     bool throwInItem = false;
 };
@@ -301,3 +316,43 @@ TEST_F(ListView, OnlyItsOwnRowsDropOnTheList) {
 }
 
 }  // namespace
+
+TEST_F(ListView, PagesPrintTheirLinesInTurn) {
+    list->SetNbOfLines(25);
+    // 180 pixels of lines of 18 below a header of 20: 10 lines a page.
+    const Rect page{0, 0, 200, 300};
+    short first = 0, count = 0;
+    bool flag = true;
+    list->Paginate(page, &first, &count, &flag);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(flag);
+    list->CPListView::Paginate(Rect{0, 0, 10, 300}, &first, &count, &flag);
+    EXPECT_EQ(count, 0);  // no line fits
+
+    PlatformImage image(300, 200);
+    auto context = PlatformCGContext::ForImage(image, true);
+    CPQuartzGraphicEnv env(context.get(), page, true);
+    CPPrintDoc doc(1, 3, 1, 3);
+    const Rect lines{20, 0, 200, 300};
+    std::string pages;
+    for (short p : {1, 2, 3, 1}) {
+        CPPrintPage printPage(doc, p, 1, p, lines, &env);
+        list->printed.clear();
+        list->Print(doc, printPage, &env, lines);
+        pages += list->printed.substr(0, list->printed.find(' ')) + ".." +
+                 list->printed.substr(list->printed.rfind(' ', list->printed.size() - 2) + 1);
+        pages += "| ";
+    }
+    EXPECT_EQ(pages, "1@20..10@182 | 11@20..20@182 | 21@20..25@92 | 1@20..10@182 | ");
+}
+
+TEST_F(ListView, LinesExportAsTabSeparatedText) {
+    CPHandleStream out;
+    CPTabCrStream tabs(out, true);
+    list->SetSelection({0, 1});
+    list->UserSelectionToTabCrStream(tabs);
+    std::string text(*static_cast<char**>(out), size_t(out.GetLength()));
+    // The cell that cannot give its text is left out.
+    EXPECT_EQ(text, "1.10\t1.20\t1.30\r2.10\t2.30\r");
+}
