@@ -121,6 +121,43 @@ bool CocoaNSTableView::KeyDown(const PlatformEvent& e) {
     return PlatformTableView::KeyDown(e);
 }
 
+bool CocoaNSTableView::PerformKeyEquivalent(const PlatformEvent& e) {
+    const unsigned char c = MacRomanByte(e.ch);
+    return c && _cp_listView && _cp_listView->HandleKeyDown(c, CocoaTranslateModifiers(e.modifiers));
+}
+
+void CocoaNSTableView::HandleMouseMoved(PlatformFPoint viewPoint) {
+    if (!_cp_listView || !_controller) return;
+    // Panes see the point in the scroll view's coordinates.
+    const PlatformView* scroll = _controller->scrollView();
+    const PlatformFPoint q = scroll->ConvertFromWindow(ConvertToWindow(viewPoint));
+    const Point p{int16_t(q.y), int16_t(q.x)};
+    auto inside = [](Point pt, const Rect& r) { return pt.h >= r.left && pt.h < r.right && pt.v >= r.top && pt.v < r.bottom; };
+    if (!_cursorValid || !inside(p, _cursorRect)) {
+        Rect valid{};
+        _cp_listView->UpdateCursor(p, &valid);
+        _cursorRect = valid;
+        _cursorValid = true;
+    }
+    if (inside(p, _validToolTipRect)) return;
+    unsigned char text[256] = {0};
+    Rect r{};
+    if (!_cp_listView->GetHelp(p, text, &r)) return;
+    // The area is the pane's, in the scroll view: registered where it lies in the table.
+    const PlatformFPoint topLeft = ConvertFromWindow(scroll->ConvertToWindow({float(r.left), float(r.top)}));
+    CPListView* pane = _cp_listView;
+    AddToolTipRect(PlatformMakeRect(topLeft.x, topLeft.y, float(r.right - r.left), float(r.bottom - r.top)),
+                   [this, pane](PlatformFPoint where) -> std::string {
+                       if (_cp_listView != pane || !_controller) return {};
+                       const PlatformFPoint s = _controller->scrollView()->ConvertFromWindow(ConvertToWindow(where));
+                       unsigned char tip[256] = {0};
+                       Rect unused{};
+                       if (!pane->GetHelp(Point{int16_t(s.y), int16_t(s.x)}, tip, &unused)) return {};
+                       return stringWithPString(tip);
+                   });
+    _validToolTipRect = r;
+}
+
 bool CocoaNSTableView::CanDragRows(const PlatformIndexSet&, PlatformFPoint) {
     return _cp_listView && _cp_listView->CanMoveSelection();
 }
@@ -426,7 +463,10 @@ void CocoaListViewController::sortColumn(const std::string& id, bool ascending) 
     _tableView->SetSortDescriptors({PlatformSortDescriptor{id, ascending}});
 }
 
-void CocoaListViewController::cursorChanged() { CocoaCustomView::cursorChanged(); }
+void CocoaListViewController::cursorChanged() {
+    CocoaCustomView::cursorChanged();
+    _tableView->cursorChanged();
+}
 
 bool CocoaListViewController::setDrawingEnabled(bool on) {
     const bool was = _drawingEnabled;

@@ -20,7 +20,7 @@ class CocoaListViewController;
 // Rows of a list dragged within it travel under this private type.
 constexpr const char* kCocoaDragDropOneLine = "DragDropOneLine";
 
-class CocoaNSTableView : public PlatformTableView {
+class CocoaNSTableView : public PlatformTableView, public CocoaMouseMoveHandler {
 public:
     CocoaNSTableView(CocoaListViewController* controller, CPListView* pane);
     std::string ClassName() const override { return "CocoaNSTableView"; }
@@ -30,6 +30,12 @@ public:
     void MouseUp(const PlatformEvent& e) override;
     void RightMouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
+    // Keys with command: the pane first; true when it used the key.
+    bool PerformKeyEquivalent(const PlatformEvent& e);
+    void MouseMoved(const PlatformEvent& e) override { HandleMouseMoved(ConvertFromWindow(e.where)); }
+    // Cursor and tool tip, from the pane, for a point in the table's coordinates.
+    void HandleMouseMoved(PlatformFPoint viewPoint) override;
+    void cursorChanged() { _cursorValid = false; }
     bool CanDragRows(const PlatformIndexSet& rows, PlatformFPoint p) override;
     void DrawCell(PlatformCGContext& context, int column, int row, PlatformFRect cellFrame, bool selected) override;
     void HighlightSelectionInClipRect(PlatformCGContext& context, PlatformFRect clip) override;
@@ -50,6 +56,9 @@ private:
     CPListView* _cp_listView;
     int _resizingLastColumnCount = 0;
     bool _deferred = false;
+    bool _cursorValid = false;
+    Rect _cursorRect{};
+    Rect _validToolTipRect{-1, -1, -1, -1};
 };
 
 class CocoaNSTableHeaderView : public PlatformTableHeaderView {

@@ -84,6 +84,20 @@ public:
         printed += std::to_string(line) + "@" + std::to_string(r.top) + " ";
         CPListWithHeaderView::DrawLine(env, line, r, selected);
     }
+    bool UpdateCursor(Point where, Rect* valid) override {
+        ++cursorAsks;
+        *valid = Rect{0, 0, 100, 100};
+        PlatformWindowServer::Shared().SetCursor(where.h < 100 ? 3 : 0);
+        return true;
+    }
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override {
+        if (where.v < 24 || where.v >= 44) return false;
+        *r = Rect{24, 0, 44, 360};
+        const std::string t = "Aide ligne";
+        text[0] = uint8_t(t.size());
+        std::copy(t.begin(), t.end(), text + 1);
+        return true;
+    }
     void MoveLine(short from, short to) override { log += "move " + std::to_string(from) + ">" + std::to_string(to) + "; "; }
     void SelectionChanged() override {
         log += "changed; ";
@@ -93,6 +107,7 @@ public:
     Header* header;
     std::string log;
     std::string printed;
+    int cursorAsks = 0;
     bool clickAnswer = true;
     bool throwInItem = false;
 };
@@ -355,4 +370,20 @@ TEST_F(ListView, LinesExportAsTabSeparatedText) {
     std::string text(*static_cast<char**>(out), size_t(out.GetLength()));
     // The cell that cannot give its text is left out.
     EXPECT_EQ(text, "1.10\t1.20\t1.30\r2.10\t2.30\r");
+}
+
+TEST_F(ListView, MovesAskThePaneForCursorAndHelp) {
+    auto move = [&](float x, float y) {
+        PlatformEvent e = Mouse(PlatformEventKind::MouseMoved, platform->Id(), x, y);
+        PlatformWindowServer::Shared().Route(e);
+    };
+    move(30, 30);
+    move(40, 35);  // still inside the cursor's area: not asked again
+    EXPECT_EQ(list->cursorAsks, 1);
+    EXPECT_EQ(PlatformWindowServer::Shared().Cursor(), 3);
+    PlatformEventPump::Shared().AdvanceTo(PlatformEventPump::Shared().Now() + 61, PlatformRunLoopMode::Default);
+    EXPECT_EQ(PlatformWindowServer::Shared().VisibleToolTip(), "Aide ligne");
+    list->CursorChanged();
+    move(40, 36);
+    EXPECT_EQ(list->cursorAsks, 2);
 }
