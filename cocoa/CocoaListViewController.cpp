@@ -2,6 +2,7 @@
 
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/MacRoman.h"
+#include "platform/kit/PlatformMenu.h"
 #include "ui/CPListView.h"
 
 #include <algorithm>
@@ -160,6 +161,15 @@ void CocoaNSTableView::HandleMouseMoved(PlatformFPoint viewPoint) {
 
 bool CocoaNSTableView::CanDragRows(const PlatformIndexSet&, PlatformFPoint) {
     return _cp_listView && _cp_listView->CanMoveSelection();
+}
+
+bool CocoaNSTableView::MenuAction(PlatformMenuItem& item) { return handleMenuAction(uint32_t(item.Tag())); }
+
+std::optional<bool> CocoaNSTableView::Validate(PlatformMenuItem& item) {
+    bool marked = false;
+    const std::optional<bool> enabled = validateMenuItem(uint32_t(item.Tag()), &marked);
+    if (enabled) item.SetState(marked ? 1 : 0);
+    return enabled;
 }
 
 bool CocoaNSTableView::handleMenuAction(uint32_t command) { return _cp_listView && _cp_listView->DoCommand(command); }

@@ -40,6 +40,10 @@ public:
     void DrawCell(PlatformCGContext& context, int column, int row, PlatformFRect cellFrame, bool selected) override;
     void HighlightSelectionInClipRect(PlatformCGContext& context, PlatformFRect clip) override;
 
+    // Menu items travel the responder chain: the pane answers those it knows.
+    bool MenuAction(PlatformMenuItem& item) override;
+    std::optional<bool> Validate(PlatformMenuItem& item) override;
+    bool KeyEquivalent(const PlatformEvent& e) override { return PerformKeyEquivalent(e); }
     // Commands from menus: the pane first, then whoever is next up the chain.
     bool handleMenuAction(uint32_t command);
     // The item's enabled state and mark; nullopt when the pane does not know the command.

@@ -32,10 +32,7 @@ PlatformFRect Intersect(const PlatformFRect& a, const PlatformFRect& b) {
 // stops at the kit.
 template <class F>
 void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
+    PlatformGuardCallback("table view", f);
 }
 
 std::string Fit(const PlatformTextStyle& style, const std::string& text, float width) {

@@ -5,6 +5,7 @@
 #include "core/CPStream.h"
 #include "graphics/CPPrintable.h"
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "platform/kit/PlatformMenu.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
@@ -386,4 +387,16 @@ TEST_F(ListView, MovesAskThePaneForCursorAndHelp) {
     list->CursorChanged();
     move(40, 36);
     EXPECT_EQ(list->cursorAsks, 2);
+}
+
+TEST_F(ListView, MenuItemsValidateAndActThroughTheFocusedList) {
+    ASSERT_TRUE(platform->MakeFirstResponder(table));
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformMenuItem selectAll("Tout sélectionner", 16), columns("Colonnes par défaut", 600), other("Autre", 4242);
+    EXPECT_TRUE(server.ValidateMenuItem(selectAll));
+    EXPECT_TRUE(server.ValidateMenuItem(columns));
+    EXPECT_FALSE(server.ValidateMenuItem(other));  // nobody up the chain knows it
+    EXPECT_TRUE(server.SendMenuAction(selectAll));
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "0-9");
+    EXPECT_FALSE(server.SendMenuAction(other));
 }
