@@ -54,7 +54,10 @@ void PlatformClipView::BoundsDidChange() {
     if (fScrollView) fScrollView->ReflectScrolledClipView();
 }
 
-void PlatformClipView::FrameDidChange() { DocumentSizeChanged(); }
+void PlatformClipView::FrameDidChange() {
+    if (auto* document = dynamic_cast<PlatformScrollHeaderProvider*>(fDocument)) document->ClipViewResized();
+    DocumentSizeChanged();
+}
 
 void PlatformClipView::Draw(PlatformCGContext& context, PlatformFRect) {
     context.SetRGBFillColor(fBackground);

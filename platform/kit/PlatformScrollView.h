@@ -8,11 +8,13 @@
 class PlatformScrollView;
 
 // A document view that brings its own header (a table's column titles) mixes this in:
-// the scroll view shows the header above the clip view.
+// the scroll view shows the header above the clip view, and tells the document when
+// the clip view's size changes (a table fills the visible area).
 class PlatformScrollHeaderProvider {
 public:
     virtual ~PlatformScrollHeaderProvider() = default;
     virtual PlatformView* ScrollHeaderView() = 0;
+    virtual void ClipViewResized() {}
 };
 
 class PlatformClipView : public PlatformView {

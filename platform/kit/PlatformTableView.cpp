@@ -417,14 +417,6 @@ void PlatformTableView::Tile() {
     SetNeedsDisplay();
 }
 
-void PlatformTableView::FrameDidChange() {
-    // The clip view grew: the table fills it again.
-    if (auto* clip = dynamic_cast<PlatformClipView*>(Superview())) {
-        const PlatformFSize visible = clip->Frame().size;
-        if (Frame().size.width < visible.width || Frame().size.height < visible.height) Tile();
-    }
-}
-
 // Selection
 
 void PlatformTableView::ChangeSelection(PlatformIndexSet rows, int last) {

@@ -130,6 +130,7 @@ public:
     void SetHeaderView(PlatformTableHeaderView* header);
     PlatformTableHeaderView* HeaderView() const { return fHeader; }
     PlatformView* ScrollHeaderView() override { return fHeader; }
+    void ClipViewResized() override { Tile(); }
 
     // Sorting: the first descriptor is the primary one, shown in the header.
     void SetSortDescriptors(std::vector<PlatformSortDescriptor> descriptors);
@@ -211,7 +212,6 @@ public:
     bool IsActive() const;
 
     std::string DumpValue() const override;
-    void FrameDidChange() override;
 
     // Column x positions (for the header).
     float ColumnLeft(int column) const;

@@ -157,6 +157,10 @@ TEST_F(TableView, HundredThousandRowsDrawOnlyTheVisibleOnes) {
     EXPECT_EQ(data->lastRow, 99999);
     EXPECT_EQ(data->cellsDrawn, 8 * 3);  // the end stops the scroll: 176 / 22 rows
 
+    // A larger window: the table fills the wider clip view.
+    window->SetFrame(PlatformMakeRect(50, 50, 500, 200));
+    EXPECT_EQ(table.Frame().size.width, 500);
+
     // A cell that throws stops at the table; the others still draw.
     data->throwOnDraw = true;
     data->cellsDrawn = 0;
