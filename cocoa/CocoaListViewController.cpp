@@ -489,9 +489,9 @@ bool CocoaListViewController::setDrawingEnabled(bool on) {
 bool CocoaListViewController::WriteRows(PlatformTableView&, const PlatformIndexSet& rows, PlatformDragSession& session) {
     if (!_cp_listView || !_cp_listView->CanMoveSelection()) return false;
     // The rows as 32-bit values, in ascending order.
-    std::vector<uint8_t> data;
+    std::string data;
     for (int r = rows.First(); r >= 0; r = rows.After(r))
-        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(uint8_t(uint32_t(r) >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(char(uint8_t(uint32_t(r) >> shift)));
     session.SetData(kCocoaDragDropOneLine, std::move(data));
     return true;
 }
@@ -505,10 +505,11 @@ uint32_t CocoaListViewController::ValidateDrop(PlatformTableView& table, Platfor
 
 bool CocoaListViewController::AcceptDrop(PlatformTableView& table, PlatformDragSession& session, int row) {
     if (ValidateDrop(table, session, row) == kPlatformDragOperationNone || !_cp_listView) return false;
-    const std::vector<uint8_t>& data = *session.Data(kCocoaDragDropOneLine);
+    const std::string data = session.Data(kCocoaDragDropOneLine).value_or(std::string());
+    const auto byte = [&](size_t i) { return uint32_t(uint8_t(data[i])); };
     std::vector<short> rows;
     for (size_t i = 0; i + 4 <= data.size(); i += 4)
-        rows.push_back(short(uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 | uint32_t(data[i + 2]) << 8 | data[i + 3]));
+        rows.push_back(short(byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3)));
     std::sort(rows.begin(), rows.end());
     _cp_listView->SelectionMoved(rows, short(row));
     return true;

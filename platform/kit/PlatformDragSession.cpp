@@ -2,9 +2,9 @@
 
 #include "platform/wm/PlatformWindow.h"
 
-const std::vector<uint8_t>* PlatformDragSession::Data(const std::string& type) const {
-    auto it = fData.find(type);
-    return it == fData.end() ? nullptr : &it->second;
+PlatformDragSession::PlatformDragSession(PlatformView* source)
+    : fSource(source), fPasteboard(PlatformPasteboard::Named("drag")) {
+    fPasteboard.ClearContents();
 }
 
 PlatformDraggingDestination* PlatformDragSession::DestinationAt(const PlatformEvent& e, PlatformFPoint& windowPoint) {

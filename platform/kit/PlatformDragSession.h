@@ -1,13 +1,13 @@
-// Drags inside the program: a source view starts a session with typed data, the
-// session follows the pointer across windows and hands the drop to the view under it
-// that takes drags. The data stays in the process; the session names its source so a
-// destination can tell its own drags from the others.
+// Drags inside the program: a source view starts a session with typed data on the drag
+// pasteboard, the session follows the pointer across windows and hands the drop to the
+// view under it that takes drags. The session names its source so a destination can
+// tell its own drags from the others.
 #pragma once
 
 #include "platform/event/PlatformEvent.h"
+#include "platform/wm/PlatformPasteboard.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,13 +34,14 @@ public:
 
 class PlatformDragSession {
 public:
-    explicit PlatformDragSession(PlatformView* source) : fSource(source) {}
+    // A new session empties the drag pasteboard.
+    explicit PlatformDragSession(PlatformView* source);
 
     PlatformView* Source() const { return fSource; }
-    void SetData(const std::string& type, std::vector<uint8_t> data) { fData[type] = std::move(data); }
-    bool HasType(const std::string& type) const { return fData.count(type) != 0; }
-    // Null when the drag carries no data of the type.
-    const std::vector<uint8_t>* Data(const std::string& type) const;
+    PlatformPasteboard& Pasteboard() const { return fPasteboard; }
+    void SetData(const std::string& type, std::string bytes) { fPasteboard.SetData(type, std::move(bytes)); }
+    bool HasType(const std::string& type) const { return fPasteboard.Has(type); }
+    std::optional<std::string> Data(const std::string& type) const { return fPasteboard.Data(type); }
 
     // The pointer moved (an event with global coordinates): the operation the view
     // under it would carry out.
@@ -55,7 +56,7 @@ private:
     PlatformDraggingDestination* DestinationAt(const PlatformEvent& e, PlatformFPoint& windowPoint);
 
     PlatformView* fSource;
-    std::map<std::string, std::vector<uint8_t>> fData;
+    PlatformPasteboard& fPasteboard;
     PlatformView* fLast = nullptr;
     uint32_t fOperation = kPlatformDragOperationNone;
 };

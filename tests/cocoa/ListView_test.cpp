@@ -323,7 +323,7 @@ TEST_F(ListView, OnlyItsOwnRowsDropOnTheList) {
 
     // A second list's drag is refused here: its row numbers mean nothing to this one.
     PlatformDragSession foreign(nullptr);
-    foreign.SetData(kCocoaDragDropOneLine, {0, 0, 0, 1});
+    foreign.SetData(kCocoaDragDropOneLine, std::string("\0\0\0\1", 4));
     EXPECT_EQ(list->GetListController()->ValidateDrop(*table, foreign, 2), kPlatformDragOperationNone);
     EXPECT_FALSE(list->GetListController()->AcceptDrop(*table, foreign, 2));
     // Without moving lines, no drag starts.

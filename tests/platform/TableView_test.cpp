@@ -49,7 +49,7 @@ public:
     bool WriteRows(PlatformTableView& t, const PlatformIndexSet& rows, PlatformDragSession& s) override {
         if (!movable) return false;
         const std::string text = rows.ToString();
-        s.SetData("rows", std::vector<uint8_t>(text.begin(), text.end()));
+        s.SetData("rows", text);
         (void)t;
         return true;
     }
@@ -58,8 +58,7 @@ public:
         return s.Source() == &t && s.HasType("rows") ? kPlatformDragOperationMove : kPlatformDragOperationNone;
     }
     bool AcceptDrop(PlatformTableView&, PlatformDragSession& s, int row) override {
-        const std::vector<uint8_t>& d = *s.Data("rows");
-        log += "drop " + std::string(d.begin(), d.end()) + " at " + std::to_string(row) + "; ";
+        log += "drop " + s.Data("rows").value_or("?") + " at " + std::to_string(row) + "; ";
         return true;
     }
     void DrawCell(PlatformTableView&, PlatformCGContext&, int column, int row, PlatformFRect, bool) override {

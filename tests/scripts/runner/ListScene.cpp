@@ -51,7 +51,7 @@ public:
     int NumberOfRows(PlatformTableView&) override { return int(fRows.size()); }
     bool WriteRows(PlatformTableView&, const PlatformIndexSet& rows, PlatformDragSession& s) override {
         const std::string text = rows.ToString();
-        s.SetData("rows", std::vector<uint8_t>(text.begin(), text.end()));
+        s.SetData("rows", text);
         fDragged = rows;
         return true;
     }
