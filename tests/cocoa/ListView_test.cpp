@@ -44,6 +44,11 @@ public:
         fAscending = pa;
         CPListHeader::SetSortColumn(p, pa, s, sa);
     }
+    bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override {
+        longClicks += std::to_string(position) + "@" + std::to_string(where.h) + (pane && env ? "" : "?") + "; ";
+        return true;
+    }
+    std::string longClicks;
     bool fSorted = false;
     short fPrimary = 0;
     bool fAscending = true;
@@ -266,6 +271,39 @@ TEST_F(ListView, KeysMoveTheSelectionAsTheListSays) {
     list->log.clear();
     key(0x7F, 0, false);
     EXPECT_EQ(list->log, "delete; ");
+    // A page is the pane's height over the line height: 200 / 18 = 11 lines.
+    list->SetNbOfLines(40);
+    list->SelectOneLine(3);
+    key(0xF72D);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "14");
+    key(0xF72C);
+    key(0xF72C);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "0");
+    key(0xF72B);
+    EXPECT_EQ(list->GetFirstVisibleLine(), (40 * 20 - 176) / 18);
+}
+
+TEST_F(ListView, SelectedLinesMoveAsOneBlock) {
+    list->SetNbOfLines(6);
+    list->SetSelection({3, 1});
+    list->log.clear();
+    list->SelectionMoved(short(5));
+    EXPECT_EQ(list->log, "changed; changed; move 1>4; move 2>4; ");
+    EXPECT_FALSE(list->HasSelectedLines());
+    // Rows after the target move up to it one by one.
+    list->log.clear();
+    list->SelectionMoved({4, 5}, 1);
+    EXPECT_EQ(list->log, "move 4>1; move 5>2; ");
+}
+
+TEST_F(ListView, ContextClicksInTheHeaderNameTheColumnUnderTheMouse) {
+    // Control-click acts as a right click; "Montant" starts at 250.
+    PlatformEvent e = Mouse(PlatformEventKind::MouseDown, platform->Id(), 260, 10, 1, kPlatformControlKey);
+    PlatformWindowServer::Shared().Route(e);
+    PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, platform->Id(), 260, 10));
+    e = Mouse(PlatformEventKind::RightMouseDown, platform->Id(), 20, 10);
+    PlatformWindowServer::Shared().Route(e);
+    EXPECT_EQ(header->longClicks, "3@260; 1@20; ");
 }
 
 TEST_F(ListView, RebuildingColumnsKeepsSelectionAndScrollQuietly) {
