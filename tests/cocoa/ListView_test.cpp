@@ -438,3 +438,16 @@ TEST_F(ListView, MenuItemsValidateAndActThroughTheFocusedList) {
     EXPECT_EQ(table->SelectedRowIndexes().ToString(), "0-9");
     EXPECT_FALSE(server.SendMenuAction(other));
 }
+
+TEST_F(ListView, AWiderListGivesTheRoomToItsFillingColumn) {
+    EXPECT_EQ(table->DumpValue(), "rows=10 selected= columns=10:97,20:147,30:107 sort=0+");
+    list->SelectLine(4, true);
+    list->log.clear();
+    platform->SetFrame(PlatformMakeRect(0, 0, 460, 200));
+    list->GetCocoaView()->SetFrame(PlatformMakeRect(0, 0, 460, 200));
+    // The header gives it 210; the table holds it at its maximum (200 less the spacing).
+    EXPECT_EQ(header->GetColumns()[2].width, 210);
+    EXPECT_EQ(table->DumpValue(), "rows=10 selected=4 columns=10:97,20:147,30:197 sort=0+");
+    EXPECT_EQ(list->GetWidth(), 460);
+    EXPECT_EQ(list->log, "");  // the rebuild keeps the selection without telling
+}
