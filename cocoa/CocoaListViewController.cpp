@@ -508,8 +508,10 @@ bool CocoaListViewController::AcceptDrop(PlatformTableView& table, PlatformDragS
     const std::string data = session.Data(kCocoaDragDropOneLine).value_or(std::string());
     const auto byte = [&](size_t i) { return uint32_t(uint8_t(data[i])); };
     std::vector<short> rows;
-    for (size_t i = 0; i + 4 <= data.size(); i += 4)
-        rows.push_back(short(byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3)));
+    for (size_t i = 0; i + 4 <= data.size(); i += 4) {
+        const uint32_t r = byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+        if (r < uint32_t(_numberOfLines)) rows.push_back(short(r));  // only lines the list has
+    }
     std::sort(rows.begin(), rows.end());
     _cp_listView->SelectionMoved(rows, short(row));
     return true;
