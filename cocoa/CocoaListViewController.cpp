@@ -181,6 +181,13 @@ std::optional<bool> CocoaNSTableView::validateMenuItem(uint32_t command, bool* m
     return enabled;
 }
 
+CPListView* CocoaNSTableView::whichView(PlatformFPoint p) const {
+    PlatformView* view = _cp_listView ? _cp_listView->GetCocoaView() : nullptr;
+    if (!view) return nullptr;
+    const PlatformFRect f = view->Frame();
+    return p.x >= f.MinX() && p.x <= f.MaxX() && p.y >= f.MinY() && p.y <= f.MaxY() ? _cp_listView : nullptr;
+}
+
 void CocoaNSTableView::sizeLastColumnToFit() {
     ++_resizingLastColumnCount;
     SizeLastColumnToFit();

@@ -49,6 +49,8 @@ public:
     // The item's enabled state and mark; nullopt when the pane does not know the command.
     std::optional<bool> validateMenuItem(uint32_t command, bool* marked);
 
+    // The list pane when the point (superview coordinates) lies in its view, edges included.
+    CPListView* whichView(PlatformFPoint p) const;
     void sizeLastColumnToFit();
     int resizingLastColumnCount() const { return _resizingLastColumnCount; }
 

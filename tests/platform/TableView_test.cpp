@@ -168,6 +168,26 @@ TEST_F(TableView, HundredThousandRowsDrawOnlyTheVisibleOnes) {
     EXPECT_EQ(data->cellsDrawn, 8 * 3);
 }
 
+TEST_F(TableView, ScrollersPageAndFollowTheirKnob) {
+    Build(100);  // 2200 high in a clip view of 176
+    PlatformClipView* clip = scroll.ContentView();
+    ASSERT_TRUE(scroll.VerticalScrollerShown());
+    // The knob starts at the top (x 292 to 300): a click below it pages down.
+    Send(PlatformEventKind::MouseDown, 296, 190);
+    Send(PlatformEventKind::MouseUp, 296, 190);
+    EXPECT_EQ(clip->Bounds().origin.y, 176 - 10);
+    // The knob dragged to the bottom of its track shows the end.
+    clip->ScrollToPoint({0, 0});
+    Send(PlatformEventKind::MouseDown, 296, 30);
+    Send(PlatformEventKind::MouseDragged, 296, 400);
+    Send(PlatformEventKind::MouseUp, 296, 400);
+    EXPECT_EQ(clip->Bounds().origin.y, 2200 - 176);
+    // Everything fits: the scroller hides.
+    data->count = 3;
+    table.ReloadData();
+    EXPECT_FALSE(scroll.VerticalScrollerShown());
+}
+
 TEST_F(TableView, ClicksSelectWithModifiersAndDeferOnSelectedRows) {
     Build(10);
     Click(20, RowY(2));
