@@ -91,6 +91,10 @@ short CPListView::GetFirstVisibleLine() { return fListController ? short(fListCo
 
 short CPListView::GetLastVisibleLine() { return fListController ? short(fListController->lastVisibleLine()) : 0; }
 
+void CPListView::SetDrawFocusRing(bool draw) {
+    if (fListController) fListController->tableView()->SetFocusRingShown(draw);
+}
+
 void CPListView::SetLinesSep(bool on) {
     fLinesSep = on;
     if (fListController) fListController->setLineSeparator(on);

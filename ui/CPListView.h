@@ -50,7 +50,7 @@ public:
     virtual short GetFirstVisibleLine();
     virtual short GetLastVisibleLine();
     virtual void SetDrawingMode(bool) {}
-    virtual void SetDrawFocusRing(bool) {}
+    virtual void SetDrawFocusRing(bool draw);
     virtual void SetLinesSep(bool on);
     virtual bool GetLinesSep() { return fLinesSep; }
     virtual void SetLinesListing(bool on);

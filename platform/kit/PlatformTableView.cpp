@@ -316,6 +316,11 @@ void PlatformTableView::SetGridStyleMask(uint32_t mask) {
     SetNeedsDisplay();
 }
 
+void PlatformTableView::SetFocusRingShown(bool on) {
+    fFocusRing = on;
+    SetNeedsDisplay();
+}
+
 void PlatformTableView::SetUsesAlternatingRowBackgroundColors(bool on) {
     fAlternating = on;
     SetNeedsDisplay();
@@ -657,6 +662,13 @@ void PlatformTableView::Draw(PlatformCGContext& c, PlatformFRect dirty) {
     Guarded([&] { DrawGridInClipRect(c, clip); });
     const auto [first, count] = RowsInRect(clip);
     for (int row = first; row < first + count; ++row) Guarded([&] { DrawRow(c, row, clip); });
+    if (fFocusRing && IsActive()) {
+        // The desktop's focus colour, two pixels inside what the table shows.
+        const PlatformFRect v = VisibleRect();
+        c.SetRGBStrokeColor({0.21f, 0.52f, 0.89f, 0.5f});
+        c.SetLineWidth(2);
+        c.StrokeRect(PlatformMakeRect(v.MinX() + 1, v.MinY() + 1, v.size.width - 2, v.size.height - 2));
+    }
     const int drop = ProposedDropRow();
     if (drop >= 0) {
         const float y = float(drop) * (fRowHeight + fSpacing.height);

@@ -147,6 +147,9 @@ public:
     void SetUsesAlternatingRowBackgroundColors(bool on);
     bool UsesAlternatingRowBackgroundColors() const { return fAlternating; }
     void SetBackgroundColor(PlatformRGBA colour) { fBackground = colour; }
+    // A ring inside the visible area while the table has the focus (off by default).
+    void SetFocusRingShown(bool on);
+    bool FocusRingShown() const { return fFocusRing; }
 
     // Geometry, in the table's coordinates.
     PlatformFRect RectOfRow(int row) const;
@@ -236,6 +239,7 @@ private:
     PlatformRGBA fGridColour{0.87f, 0.87f, 0.86f, 1};
     bool fAlternating = false;
     PlatformRGBA fBackground{1, 1, 1, 1};
+    bool fFocusRing = false;
     bool fAllowsReordering = true;
     bool fAllowsResizing = true;
     bool fMultiple = false;

@@ -399,6 +399,10 @@ TEST_F(TableView, StatesMatchTheirGoldens) {
     table.SelectRowIndexes(PlatformIndexSet::Range(1, 2), false);
     window->Display();
     EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-selected-focused"));
+    table.SetFocusRingShown(true);
+    window->Display();
+    EXPECT_TRUE(MatchesKitGolden(window->Backing(), "table-focus-ring"));
+    table.SetFocusRingShown(false);
 
     window->MakeFirstResponder(nullptr);
     table.SetNeedsDisplay();
