@@ -10,11 +10,22 @@ constexpr float kMinKnob = 20;
 
 }  // namespace
 
+namespace {
+
+// Whether a view is still a subview, without touching it (it may be gone).
+bool HasSubview(const PlatformView& parent, const PlatformView* view) {
+    return view && std::find(parent.Subviews().begin(), parent.Subviews().end(), view) != parent.Subviews().end();
+}
+
+}  // namespace
+
 // Clip view
 
+PlatformView* PlatformClipView::DocumentView() const { return HasSubview(*this, fDocument) ? fDocument : nullptr; }
+
 void PlatformClipView::SetDocumentView(PlatformView* document) {
-    if (fDocument == document) return;
-    if (fDocument) fDocument->RemoveFromSuperview();
+    if (DocumentView() == document && fDocument == document) return;
+    if (PlatformView* old = DocumentView()) old->RemoveFromSuperview();
     fDocument = document;
     if (document) {
         AddSubview(document);
@@ -27,7 +38,8 @@ void PlatformClipView::SetDocumentView(PlatformView* document) {
 }
 
 PlatformFPoint PlatformClipView::ConstrainScrollPoint(PlatformFPoint p) const {
-    const PlatformFSize doc = fDocument ? fDocument->Frame().size : PlatformFSize{};
+    const PlatformView* document = DocumentView();
+    const PlatformFSize doc = document ? document->Frame().size : PlatformFSize{};
     const float mx = std::max(0.0f, doc.width - Frame().size.width);
     const float my = std::max(0.0f, doc.height - Frame().size.height);
     return {std::clamp(p.x, 0.0f, mx), std::clamp(p.y, 0.0f, my)};
@@ -37,8 +49,8 @@ void PlatformClipView::ScrollToPoint(PlatformFPoint p) { SetBoundsOrigin(Constra
 
 PlatformFRect PlatformClipView::DocumentVisibleRect() const {
     PlatformFRect r = Bounds();
-    if (fDocument) {
-        const PlatformFSize doc = fDocument->Frame().size;
+    if (const PlatformView* document = DocumentView()) {
+        const PlatformFSize doc = document->Frame().size;
         r.size.width = std::max(0.0f, std::min(r.size.width, doc.width - r.origin.x));
         r.size.height = std::max(0.0f, std::min(r.size.height, doc.height - r.origin.y));
     }
@@ -55,7 +67,7 @@ void PlatformClipView::BoundsDidChange() {
 }
 
 void PlatformClipView::FrameDidChange() {
-    if (auto* document = dynamic_cast<PlatformScrollHeaderProvider*>(fDocument)) document->ClipViewResized();
+    if (auto* document = dynamic_cast<PlatformScrollHeaderProvider*>(DocumentView())) document->ClipViewResized();
     DocumentSizeChanged();
 }
 
@@ -175,6 +187,8 @@ void PlatformScrollView::SetContentView(PlatformClipView* clip) {
     Tile();
 }
 
+PlatformView* PlatformScrollView::HeaderView() const { return HasSubview(*this, fHeader) ? fHeader : nullptr; }
+
 void PlatformScrollView::SetDocumentView(PlatformView* document) {
     fClip->SetDocumentView(document);
     auto* provider = dynamic_cast<PlatformScrollHeaderProvider*>(document);
@@ -182,8 +196,8 @@ void PlatformScrollView::SetDocumentView(PlatformView* document) {
 }
 
 void PlatformScrollView::SetHeaderView(PlatformView* header) {
-    if (fHeader == header) return;
-    if (fHeader) fHeader->RemoveFromSuperview();
+    if (HeaderView() == header && fHeader == header) return;
+    if (PlatformView* old = HeaderView()) old->RemoveFromSuperview();
     fHeader = header;
     if (header) AddSubview(header);
     Tile();
@@ -206,8 +220,9 @@ void PlatformScrollView::SetAutohidesScrollers(bool on) {
 
 void PlatformScrollView::Tile() {
     const PlatformFSize size = Frame().size;
-    const float headerHeight = fHeader ? fHeader->Frame().size.height : 0;
-    if (fHeader) fHeader->SetFrame(PlatformMakeRect(0, 0, size.width, headerHeight));
+    PlatformView* header = HeaderView();
+    const float headerHeight = header ? header->Frame().size.height : 0;
+    if (header) header->SetFrame(PlatformMakeRect(0, 0, size.width, headerHeight));
     fClip->SetFrame(PlatformMakeRect(0, headerHeight, size.width, std::max(0.0f, size.height - headerHeight)));
     // Overlay scrollers lie over the clip view's trailing edges.
     fVertical.SetFrame(PlatformMakeRect(size.width - kScrollerWidth, headerHeight, kScrollerWidth,
@@ -217,7 +232,7 @@ void PlatformScrollView::Tile() {
 }
 
 void PlatformScrollView::ReflectScrolledClipView() {
-    if (fHeader) fHeader->SetBoundsOrigin({fClip->Bounds().origin.x, 0});
+    if (PlatformView* header = HeaderView()) header->SetBoundsOrigin({fClip->Bounds().origin.x, 0});
     const bool vFits = fVertical.KnobRect().IsEmpty();
     const bool hFits = fHorizontal.KnobRect().IsEmpty();
     fVertical.SetHidden(!fHasVertical || (fAutohides && vFits));

@@ -22,7 +22,8 @@ public:
     std::string ClassName() const override { return "PlatformClipView"; }
     // The document is not owned; it becomes the clip view's only subview.
     void SetDocumentView(PlatformView* document);
-    PlatformView* DocumentView() const { return fDocument; }
+    // Null once the document left the clip view (deleted or moved elsewhere).
+    PlatformView* DocumentView() const;
     // Where a proposed scroll origin really goes: kept inside the document by default.
     virtual PlatformFPoint ConstrainScrollPoint(PlatformFPoint proposed) const;
     void ScrollToPoint(PlatformFPoint p);
@@ -74,7 +75,7 @@ public:
     PlatformView* DocumentView() const { return fClip->DocumentView(); }
     // A view above the clip view that scrolls horizontally with it (a table's header).
     void SetHeaderView(PlatformView* header);
-    PlatformView* HeaderView() const { return fHeader; }
+    PlatformView* HeaderView() const;
 
     void SetHasVerticalScroller(bool on);
     void SetHasHorizontalScroller(bool on);

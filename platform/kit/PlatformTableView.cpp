@@ -209,6 +209,8 @@ void PlatformTableHeaderView::MouseUp(const PlatformEvent& e) {
 PlatformTableView::PlatformTableView() { fOwnHeader.SetFrame(PlatformMakeRect(0, 0, 100, kHeaderHeight)); }
 
 PlatformTableView::~PlatformTableView() {
+    *fAlive = false;
+    if (fDrag && sCurrentDrag == fDrag.get()) sCurrentDrag = nullptr;
     // The default header may be shown by the scroll view: take it out first.
     fOwnHeader.RemoveFromSuperview();
 }
@@ -549,8 +551,11 @@ void PlatformTableView::TrackMouseUp(const PlatformEvent& e) {
     fTracking = false;
     if (fDrag) {
         std::unique_ptr<PlatformDragSession> drag = std::move(fDrag);
+        // The drop runs program code, which may close the list.
+        const std::shared_ptr<bool> alive = fAlive;
         drag->Finish(e);
         sCurrentDrag = nullptr;
+        if (!*alive) return;
         SetNeedsDisplay();
         if (PlatformView* dest = drag->LastDestination()) dest->SetNeedsDisplay();
         return;

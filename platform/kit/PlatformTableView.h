@@ -254,6 +254,7 @@ private:
     PlatformFPoint fPressPoint;
     std::unique_ptr<PlatformDragSession> fDrag;
     int fDropRow = -1;
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);  // false once deleted
     // The drag under way in the process (one pointer, one drag).
     static PlatformDragSession* sCurrentDrag;
 };

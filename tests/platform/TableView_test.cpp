@@ -419,3 +419,46 @@ TEST_F(TableView, StatesMatchTheirGoldens) {
     PlatformWindowServer::Shared().Route(e);
     EXPECT_EQ(table.SortDescriptors(), (std::vector<PlatformSortDescriptor>{{"valeur", false}}));
 }
+
+namespace {
+
+// A list that goes away when its rows are dropped on it.
+class Vanishing : public PlatformTableDataSource {
+public:
+    int NumberOfRows(PlatformTableView&) override { return 5; }
+    bool WriteRows(PlatformTableView&, const PlatformIndexSet&, PlatformDragSession& s) override {
+        s.SetData("rows", "1");
+        return true;
+    }
+    uint32_t ValidateDrop(PlatformTableView&, PlatformDragSession&, int) override { return kPlatformDragOperationMove; }
+    bool AcceptDrop(PlatformTableView& t, PlatformDragSession&, int) override {
+        if (&t == table) {
+            delete table;
+            table = nullptr;
+        }
+        return true;
+    }
+    PlatformTableView* table = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableView, AListClosedByItsOwnDropIsNotTouchedAfter) {
+    Vanishing source;
+    window = std::make_unique<PlatformWindow>(PlatformWindowKind::Document, PlatformMakeRect(50, 50, 300, 200), "Liste");
+    scroll.SetFrame(PlatformMakeRect(0, 0, 300, 200));
+    window->SetContentView(&scroll);
+    window->OrderFront();
+    source.table = new PlatformTableView;
+    source.table->SetDataSource(&source);
+    PlatformTableColumn c;
+    c.identifier = "x";
+    source.table->AddTableColumn(c);
+    scroll.SetDocumentView(source.table);
+    source.table->ReloadData();
+    Send(PlatformEventKind::MouseDown, 20, RowY(1));
+    Send(PlatformEventKind::MouseDragged, 20, RowY(3));
+    Send(PlatformEventKind::MouseUp, 20, RowY(3));
+    EXPECT_EQ(source.table, nullptr);
+    EXPECT_EQ(scroll.DocumentView(), nullptr);
+}
