@@ -1,0 +1,143 @@
+#include "cocoa/CocoaTableViewController.h"
+#include "tests/support/HeadlessFixture.h"
+#include "ui/CPTableView.h"
+#include "ui/CPWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The column band starts a separator drag within 3 pixels of a column's edge
+// (position n at n cell widths), the row band likewise; cells note their clicks.
+class Band : public CPTableHeaderView {
+public:
+    Band(CPTableView* t, short kind) : CPTableHeaderView(t, kind) {}
+    bool ClickInside(CPGraphicEnv* env, Point p, short, short, short) override {
+        const short size = fKind == kCPColumnHeader ? fTable->GetCellWidth() : fTable->GetCellHeight();
+        const short at = fKind == kCPColumnHeader ? p.h : p.v;
+        const short n = short((at + 3) / size);
+        if (std::abs(at - n * size) <= 3) ResizeHeader(env, n, 0, 0);
+        return true;
+    }
+};
+
+class Cells : public CPTableCellsView {
+public:
+    using CPTableCellsView::CPTableCellsView;
+    bool ClickInside(CPGraphicEnv*, Point p, short, short clicks, short) override {
+        log += std::to_string(p.h) + "," + std::to_string(p.v) + " n=" + std::to_string(clicks) + "; ";
+        return true;
+    }
+    std::string log;
+};
+
+class Grid : public CPTableView {
+public:
+    explicit Grid(CPWindow* w) : CPTableView(w, nullptr, 1, 0, 0, 300, 200, 0) {}
+    Cells* cells = nullptr;
+
+protected:
+    CPTableHeaderView* MakeColumnHeaderView() override { return new Band(this, kCPColumnHeader); }
+    CPTableHeaderView* MakeRowHeaderView() override { return new Band(this, kCPRowHeader); }
+    CPTableCellsView* MakeCellsView() override { return cells = new Cells(this); }
+};
+
+// 20 rows of 18 and 10 columns of 50 beside a row band 80 wide, below a column band
+// 20 high, in a 300 x 200 view.
+class TableGrid : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+        platform = window->GetCocoaWindow();
+        platform->SetFrame(PlatformMakeRect(0, 0, 300, 200));
+        grid = std::make_unique<Grid>(window.get());
+        grid->GetCocoaView()->SetFrame(PlatformMakeRect(0, 0, 300, 200));
+        platform->OrderFront();
+        grid->ITableView();
+        grid->SetTableDim(20, 10);
+        controller = grid->GetTableController();
+    }
+    void TearDown() override {
+        grid.reset();
+        window.reset();
+        HeadlessFixture::TearDown();
+    }
+    void Mouse(PlatformEventKind kind, float x, float y) {
+        PlatformWindowServer::Shared().Route(HeadlessFixture::Mouse(kind, platform->Id(), x, y));
+    }
+    PlatformFRect FrameOf(CPPane* pane) { return pane->GetCocoaView()->Frame(); }
+
+    std::unique_ptr<CPWindow> window;
+    std::unique_ptr<Grid> grid;
+    PlatformWindow* platform = nullptr;
+    CocoaTableViewController* controller = nullptr;
+};
+
+TEST_F(TableGrid, ScrollingSnapsToCellsAndKeepsTheBandsPinned) {
+    // 580 of document plus (300 - 80) mod 50: the last position falls on a cell.
+    EXPECT_EQ(controller->backgroundView()->Frame().size, (PlatformFSize{600, 380}));
+    // The user's scrolls snap and stay inside; the program's go where they are sent.
+    controller->clipView()->ScrollToPoint({130, 0});
+    EXPECT_EQ(controller->scrollPosition(), (PlatformFPoint{100, 0}));
+    grid->SetScrollPosition(Point{0, 130});
+    EXPECT_EQ(controller->scrollPosition(), (PlatformFPoint{130, 0}));
+    controller->clipView()->ScrollToPoint({5000, 5000});
+    EXPECT_EQ(controller->scrollPosition(), (PlatformFPoint{300, 180}));
+    // Bands follow the visible area; their contents scroll with the cells.
+    EXPECT_EQ(FrameOf(grid->GetTopLeftView()), PlatformMakeRect(300, 180, 80, 20));
+    EXPECT_EQ(FrameOf(grid->GetHeaderView(kCPColumnHeader)), PlatformMakeRect(380, 180, 500, 20));
+    EXPECT_EQ(grid->GetHeaderView(kCPColumnHeader)->GetCocoaView()->Bounds().origin, (PlatformFPoint{300, 0}));
+    EXPECT_EQ(FrameOf(grid->GetHeaderView(kCPRowHeader)), PlatformMakeRect(300, 200, 80, 360));
+    EXPECT_EQ(grid->GetCellsView()->GetCocoaView()->Bounds().origin, (PlatformFPoint{300, 180}));
+    grid->ScrollBy(-1000, 18);
+    EXPECT_EQ(controller->scrollPosition(), (PlatformFPoint{0, 180}));
+
+    // A view wider than the grid: the horizontal range is the correction alone.
+    grid->SetTableDim(20, 3);
+    EXPECT_EQ(controller->backgroundView()->Frame().size.width, 300);
+    controller->clipView()->ScrollToPoint({100, 0});
+    EXPECT_EQ(controller->scrollPosition().x, 0);
+}
+
+TEST_F(TableGrid, ClicksInTheCellsReachTheCellsPaneInItsCoordinates) {
+    grid->SetScrollPosition(Point{36, 100});
+    Mouse(PlatformEventKind::MouseDown, 100, 30);
+    Mouse(PlatformEventKind::MouseUp, 100, 30);
+    // 20 right of the band, 10 below it, scrolled by (100, 36).
+    EXPECT_EQ(grid->cells->log, "120,46 n=1; ");
+}
+
+TEST_F(TableGrid, SeparatorDragsResizeEveryColumnAndFollowTheMouse) {
+    // The edge after column 3 lies at 80 + 150 in the window.
+    Mouse(PlatformEventKind::MouseDown, 230, 10);
+    ASSERT_TRUE(controller->backgroundView()->isDragging());
+    Mouse(PlatformEventKind::MouseDragged, 240, 10);
+    EXPECT_EQ(grid->GetCellWidth(), 60);
+    EXPECT_EQ(controller->scrollPosition().x, 20);  // the two columns before it pushed it 20 further
+    // Past the maximum (400) the step is dropped whole; coming back resumes from there.
+    Mouse(PlatformEventKind::MouseDragged, 700, 10);
+    EXPECT_EQ(grid->GetCellWidth(), 60);
+    Mouse(PlatformEventKind::MouseDragged, 705, 10);
+    EXPECT_EQ(grid->GetCellWidth(), 65);
+    Mouse(PlatformEventKind::MouseUp, 705, 10);
+    EXPECT_FALSE(controller->backgroundView()->isDragging());
+    EXPECT_TRUE(controller->isMagnetized());
+}
+
+TEST_F(TableGrid, LeadingEdgesSizeTheOtherBand) {
+    // The column band's leading edge (x = 80) sets the row band's width.
+    Mouse(PlatformEventKind::MouseDown, 81, 10);
+    Mouse(PlatformEventKind::MouseDragged, 101, 10);
+    Mouse(PlatformEventKind::MouseUp, 101, 10);
+    EXPECT_EQ(grid->GetHeaderSize(kCPRowHeader), 100);
+    // The row band's leading edge (y = 20) sets the column band's height.
+    Mouse(PlatformEventKind::MouseDown, 40, 21);
+    Mouse(PlatformEventKind::MouseDragged, 40, 31);
+    Mouse(PlatformEventKind::MouseUp, 40, 31);
+    EXPECT_EQ(grid->GetHeaderSize(kCPColumnHeader), 30);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "ui/CPListHeader.h"
+
+#include "cocoa/CocoaListViewController.h"
+
+#include <algorithm>
+#include <cstring>
+
+void CPListHeader::CheckColumns() {
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnsChecked, nullptr);
+    if (fController) fController->refresh();
+}
+
+void CPListHeader::ClearColumns() {
+    fColumns.clear();
+    ColumnsChanged();
+}
+
+void CPListHeader::ColumnsChanged() {
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnsChanged, nullptr);
+    if (fController) fController->resetAllColumns();
+}
+
+short CPListHeader::OffsetColumn(short x) {
+    int right = 0;
+    for (size_t i = 0; i < fColumns.size(); ++i) {
+        if (!fColumns[i].visible) continue;
+        right += fColumns[i].width;
+        if (right > x) return short(i + 1);
+    }
+    return short(fColumns.size() + 1);
+}
+
+void CPListHeader::HandleLackOfSpace(short, short last) {
+    if (last >= 1 && size_t(last) <= fColumns.size()) fColumns[size_t(last - 1)].visible = 0;
+}
+
+void CPListHeader::CalculateColumns(short totalWidth) {
+    for (;;) {
+        if (totalWidth <= 0) return;
+        const short available = short(totalWidth - 1);
+        fColumnsWidth = available;
+        float w0 = 0, m0 = 0, w1 = 0, m1 = 0;
+        short first = 0, last = 0;
+        for (size_t i = 0; i < fColumns.size(); ++i) {
+            const CPListHeaderItem& c = fColumns[i];
+            if (!c.visible) continue;
+            const uint16_t kind = c.style & kCPColumnResizeMask;
+            if (kind == 0) {
+                w0 += c.wantedWidth;
+                m0 += c.minWidth;
+            } else if (kind == kCPColumnFilling) {
+                w1 += c.wantedWidth;
+                m1 += c.minWidth;
+            }
+            if (!first) first = short(i + 1);
+            last = short(i + 1);
+        }
+        bool keepShared = false;
+        float s0, s1;
+        if (m1 < available - w0) {
+            keepShared = true;
+            s0 = w0;
+            s1 = available - w0;
+        } else {
+            s1 = m1;
+            s0 = available - m1;
+            if (m0 >= s0) {
+                // Not even the minimum widths fit: the last visible column goes.
+                if (!last) return;
+                HandleLackOfSpace(first, last);
+                --totalWidth;
+                continue;
+            }
+        }
+        short total = 0;
+        short lastVisible = 0;
+        for (size_t i = 0; i < fColumns.size(); ++i) {
+            CPListHeaderItem& c = fColumns[i];
+            if (!c.visible) continue;
+            const float r0 = w0 > 0 ? s0 / w0 : 1.0f;
+            const float r1 = w1 > 0 ? s1 / w1 : 1.0f;
+            const uint16_t kind = c.style & kCPColumnResizeMask;
+            if (kind == 0) {
+                if (keepShared) {
+                    c.width = c.wantedWidth;
+                } else {
+                    const float w = float(c.wantedWidth) * r0;
+                    c.width = float(c.minWidth) < w ? int16_t(w) : c.minWidth;
+                }
+                w0 -= c.wantedWidth;
+                s0 -= c.width;
+            } else if (kind == kCPColumnFilling) {
+                const float w = float(c.wantedWidth) * r1;
+                c.width = float(c.minWidth) < w ? int16_t(w) : c.minWidth;
+                w1 -= c.wantedWidth;
+                s1 -= c.width;
+            }
+            total = short(total + c.width);
+            lastVisible = short(i + 1);
+        }
+        if (total != available && lastVisible)
+            fColumns[size_t(lastVisible - 1)].width = int16_t(fColumns[size_t(lastVisible - 1)].width + (available - total));
+        return;
+    }
+}
+
+short CPListHeader::AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
+                              uint16_t style) {
+    CPListHeaderItem c;
+    c.columnId = id;
+    c.visible = visible ? 1 : 0;
+    c.width = c.wantedWidth = width;
+    c.minWidth = minWidth;
+    c.maxWidth = maxWidth;
+    const size_t n = title ? std::min<size_t>(title[0], 31) : 0;
+    c.title[0] = uint8_t(n);
+    if (n) std::memcpy(c.title + 1, title + 1, n);
+    c.style = style;
+    fColumns.push_back(c);
+    uint32_t index = uint32_t(fColumns.size());
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnAdded, &index);
+    if (visible) ColumnsChanged();
+    return short(index);
+}
+
+void CPListHeader::MoveColumn(short from, short to) {
+    const short n = short(fColumns.size());
+    if (from < 1 || from > n || to < 1 || to > n) return;
+    const CPListHeaderItem moved = fColumns[size_t(from - 1)];
+    fColumns.erase(fColumns.begin() + (from - 1));
+    fColumns.insert(fColumns.begin() + (to - 1), moved);
+    short both[2] = {from, to};
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnMoved, both);
+    ColumnsChanged();
+}
+
+void CPListHeader::ResizeColumn(short index, short width) {
+    if (index < 1 || size_t(index) > fColumns.size()) return;
+    fColumns[size_t(index - 1)].width = fColumns[size_t(index - 1)].wantedWidth = width;
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnResized, &index);
+    ColumnsChanged();
+}
+
+bool CPListHeader::GetColumn(short index, short* id, bool* visible, short* width, uint16_t* style) {
+    if (index < 1 || size_t(index) > fColumns.size()) return false;
+    const CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    if (id) *id = c.columnId;
+    if (visible) *visible = c.visible != 0;
+    if (width) *width = c.width;
+    if (style) *style = c.style;
+    return true;
+}
+
+bool CPListHeader::GetSortColumn(short*, bool*, short*, bool*) { return false; }
+
+void CPListHeader::SetSortColumn(short primary, bool primaryAscending, short, bool) {
+    if (fController) fController->sortColumn(std::to_string(primary), primaryAscending);
+}
+
+void CPListHeader::SortChanged(short id, bool ascending) {
+    short p = 0, s = 0;
+    bool pa = true, sa = true;
+    if (GetSortColumn(&p, &pa, &s, &sa))
+        SetSortColumn(id, ascending, p, pa);
+    else
+        SetSortColumn(id, ascending, 0, ascending);
+}
+
+bool CPListHeader::LongClick(CPPane*, CPGraphicEnv*, short, Point) { return false; }
+
+short CPListHeader::IdToColumn(short id) {
+    for (size_t i = 0; i < fColumns.size(); ++i)
+        if (fColumns[i].columnId == id) return short(i + 1);
+    return 0;
+}

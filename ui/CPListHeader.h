@@ -1,0 +1,101 @@
+// The column set of a list: per column an id, visibility, current and wanted widths,
+// limits, a title of at most 31 characters and a style word; the distribution of the
+// list's width among the visible columns, the sort state, and the platform table that
+// shows the columns. Changes are broadcast as class 'LSTH'. The stored form of a
+// header (streams and saved layouts) is not kept here yet.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "graphics/CPGraphicEnv.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CocoaListViewController;
+class CPPane;
+
+#pragma pack(push, 2)
+struct CPListHeaderItem {
+    int16_t columnId = 0;
+    uint8_t visible = 0;
+    uint8_t pad1 = 0;
+    int16_t width = 0;
+    int16_t wantedWidth = 0;
+    int16_t minWidth = 0;
+    int16_t maxWidth = 0;
+    unsigned char title[33] = {};  // length byte, Mac Roman
+    uint8_t pad2 = 0;
+    uint16_t style = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(CPListHeaderItem) == 48);
+static_assert(offsetof(CPListHeaderItem, title) == 12 && offsetof(CPListHeaderItem, style) == 46);
+
+constexpr uint32_t kCPListHeaderMessage = CPFourCC("LSTH");
+enum : uint32_t {
+    kCPListHeaderColumnAdded = 1,
+    kCPListHeaderColumnResized = 3,
+    kCPListHeaderColumnMoved = 4,
+    kCPListHeaderColumnsChanged = 8,
+    kCPListHeaderColumnsChecked = 9,
+};
+
+// Style word.
+enum : uint16_t {
+    kCPColumnJustifyMask = 0x0003,
+    kCPColumnNoSortMask = 0x0030,
+    kCPColumnImageMask = 0x00C0,
+    kCPColumnImageTitle = 0x0040,
+    kCPColumnResizeMask = 0x0F00,
+    kCPColumnFilling = 0x0100,
+    kCPColumnFixedPlace = 0xF000,
+};
+
+class CPListHeader : public CPBroadcaster {
+public:
+    CPListHeader() = default;
+    ~CPListHeader() override = default;
+
+    virtual short GetNbOfColumns() { return short(fColumns.size()); }
+    virtual void SetAutoTruncateNames(bool on) { fAutoTruncate = on; }
+    virtual bool GetAutoTruncateNames() { return fAutoTruncate; }
+    // Broadcasts 9, then the table redraws. Subclasses declare their columns here.
+    virtual void CheckColumns();
+    virtual void ClearColumns();
+    // Broadcasts 8, then the table rebuilds its columns.
+    virtual void ColumnsChanged();
+    // The position (from 1) of the visible column whose right edge first exceeds x;
+    // the column count + 1 beyond the last.
+    virtual short OffsetColumn(short x);
+    virtual void CalculateColumns(short totalWidth);
+    virtual void HandleLackOfSpace(short first, short last);
+    virtual short AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
+                            uint16_t style);
+    virtual void MoveColumn(short from, short to);
+    virtual void ResizeColumn(short index, short width);
+    // false for position 0 or past the last column.
+    virtual bool GetColumn(short index, short* id, bool* visible, short* width, uint16_t* style);
+    // The sort state: the base keeps none and answers false.
+    virtual bool GetSortColumn(short* primary, bool* primaryAscending, short* secondary, bool* secondaryAscending);
+    virtual void SetSortColumn(short primary, bool primaryAscending, short secondary, bool secondaryAscending);
+    // A click on a sortable column's title in the table.
+    virtual void SortChanged(short id, bool ascending);
+    // A context click in the header; the base does nothing.
+    virtual bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where);
+    virtual short IdToColumn(short id);
+    virtual const std::vector<CPListHeaderItem>& GetColumns() { return fColumns; }
+
+    void SetCocoaController(CocoaListViewController* controller) { fController = controller; }
+    CocoaListViewController* GetCocoaController() const { return fController; }
+    short GetColumnsWidth() const { return fColumnsWidth; }
+
+protected:
+    std::vector<CPListHeaderItem> fColumns;  // position p at index p - 1
+
+private:
+    short fColumnsWidth = -1;
+    bool fAutoTruncate = true;
+    CocoaListViewController* fController = nullptr;
+};
