@@ -174,8 +174,8 @@ void PlatformButton::SetImage(PlatformImage image) {
 }
 
 void PlatformButton::SetState(int state) {
-    if (state < 0) state = fAllowsMixed || IsCheckLike() ? -1 : 1;
-    if (state > 1) state = 1;
+    // The program may show any button mixed; clicks reach mixed only when allowed.
+    state = state < 0 ? -1 : state > 1 ? 1 : state;
     fState = state;
     SetNeedsDisplay();
 }

@@ -827,9 +827,18 @@ void PlatformTextView::Draw(PlatformCGContext& c, PlatformFRect) {
     }
 }
 
+bool PlatformTextView::BecomeFirstResponder() {
+    if (!AcceptsFirstResponder()) return false;
+    fFocused = true;
+    SetNeedsDisplay();
+    if (didBecomeFirstResponder) Safely(didBecomeFirstResponder);
+    return true;
+}
+
 void PlatformTextView::MouseDown(const PlatformEvent& e) {
     if (!fSelectable && !fEditable) return;
     if (PlatformWindow* w = Window(); w && w->FirstResponder() != this) w->MakeFirstResponder(this);
+    if (!fFocused) BecomeFirstResponder();
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
     if (e.clicks >= 2) SelectAll();
     else SetSelection(at, at);

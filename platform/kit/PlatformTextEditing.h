@@ -247,6 +247,15 @@ public:
     std::optional<bool> ValidateEditAction(PlatformEditAction action) const;
     bool PerformEditAction(PlatformEditAction action);
 
+    // Focus changes, as the window makes them; the hook hears of the focus coming.
+    virtual bool BecomeFirstResponder();
+    virtual bool ResignFirstResponder() {
+        fFocused = false;
+        SetNeedsDisplay();
+        return true;
+    }
+    std::function<void()> didBecomeFirstResponder;
+
     // The wrapped lines: start offset and length of each.
     struct Line {
         size_t start;
@@ -272,4 +281,5 @@ private:
     PlatformRGBA fColor{0, 0, 0, 1};
     PlatformRGBA fBackground{1, 1, 1, 1};
     bool fDrawsBackground = true;
+    bool fFocused = false;
 };
