@@ -30,6 +30,10 @@ public:
     virtual void Warning(const PlatformMessage& message) = 0;
     // true for yes.
     virtual bool YesNo(const PlatformMessage& message) = 0;
+    // An informational message with one OK button, and an OK/Cancel confirmation (true
+    // for OK); by default the same as Alert and YesNo.
+    virtual void Message(const PlatformMessage& message) { Alert(message); }
+    virtual bool Confirm(const PlatformMessage& message) { return YesNo(message); }
     // One line of text under a prompt; text holds the initial value and receives the answer.
     virtual bool AskText(const PlatformMessage& prompt, std::string& text) = 0;
     // A password: false when cancelled.

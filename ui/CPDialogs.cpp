@@ -1,7 +1,9 @@
 #include "ui/CPDialogs.h"
 
 #include "core/CPString.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/kit/PlatformAlert.h"
 
 #include <cstdio>
 
@@ -64,6 +66,59 @@ bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned
 
 bool CPYesOrNotDialog(short listId, short index) {
     return PlatformUI().YesNo(ListMessage(listId, index));
+}
+
+bool CPYesOrNotDialog(const unsigned char* text) { return PlatformUI().YesNo(Message(0, 0, text)); }
+
+void CPMessageDialog(short listId, short index) { PlatformUI().Message(ListMessage(listId, index)); }
+
+void CPMessageDialog(const unsigned char* text) { PlatformUI().Message(Message(0, 0, text)); }
+
+bool CPConfirmDialog(short listId, short index) { return PlatformUI().Confirm(ListMessage(listId, index)); }
+
+bool CPConfirmDialog(const unsigned char* text) { return PlatformUI().Confirm(Message(0, 0, text)); }
+
+namespace {
+
+enum { kButtonStrings = 257, kYesIndex = 1, kNoIndex = 2, kOKIndex = 3, kCancelIndex = 4 };
+
+std::string ButtonTitle(short index) {
+    CPString title(short(kButtonStrings), index);
+    return PlatformMacRomanToUTF8(std::string_view(title.Chars(), title.GetLength()));
+}
+
+// One panel run to its end: true when the first button answered.
+bool RunPanel(const PlatformMessage& message, PlatformAlertStyle style, short first, short second) {
+    PlatformAlert alert;
+    alert.AddButton(ButtonTitle(first));
+    if (second) {
+        alert.AddButton(ButtonTitle(second));
+        alert.SetButtonKeyEquivalent(0, "\r");
+        alert.SetButtonKeyEquivalent(1, "\x1b");
+    }
+    alert.SetMessageText(PlatformMacRomanToUTF8(message.text));
+    alert.SetAlertStyle(style);
+    return alert.RunModal() == kPlatformAlertFirstButtonReturn;
+}
+
+}  // namespace
+
+void CPAlertPanelInteraction::Alert(const PlatformMessage& m) { RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0); }
+
+void CPAlertPanelInteraction::Warning(const PlatformMessage& m) {
+    RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0);
+}
+
+void CPAlertPanelInteraction::Message(const PlatformMessage& m) {
+    RunPanel(m, PlatformAlertStyle::Informational, kOKIndex, 0);
+}
+
+bool CPAlertPanelInteraction::YesNo(const PlatformMessage& m) {
+    return RunPanel(m, PlatformAlertStyle::Informational, kYesIndex, kNoIndex);
+}
+
+bool CPAlertPanelInteraction::Confirm(const PlatformMessage& m) {
+    return RunPanel(m, PlatformAlertStyle::Informational, kOKIndex, kCancelIndex);
 }
 
 CPDialDialog::CPDialDialog(const unsigned char* title, short, short) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/PlatformTypes.h"
+#include "platform/UserInteraction.h"
 
 // Alert with the text of item index of string list listId.
 void CPAlertDialog(short listId, short index);
@@ -18,6 +19,25 @@ bool CPAskDialog(short listId, short index, unsigned char* text);
 bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text);
 // A yes/no question; true for yes.
 bool CPYesOrNotDialog(short listId, short index);
+bool CPYesOrNotDialog(const unsigned char* text);
+// An informational message with one OK button.
+void CPMessageDialog(short listId, short index);
+void CPMessageDialog(const unsigned char* text);
+// An OK/Cancel confirmation; true for OK.
+bool CPConfirmDialog(short listId, short index);
+bool CPConfirmDialog(const unsigned char* text);
+
+// The message and question functions as alert panels of the kit (buttons from string
+// list 257: yes and no answer Return and Escape, so do OK and Cancel). The input
+// prompts keep the headless answers (cancelled) until the dialog framework brings them.
+class CPAlertPanelInteraction : public PlatformHeadlessInteraction {
+public:
+    void Alert(const PlatformMessage& message) override;
+    void Warning(const PlatformMessage& message) override;
+    void Message(const PlatformMessage& message) override;
+    bool YesNo(const PlatformMessage& message) override;
+    bool Confirm(const PlatformMessage& message) override;
+};
 
 // Progress of a long operation; shown after delay seconds (0: at once).
 class CPDialDialog {
