@@ -322,11 +322,6 @@ std::optional<bool> CocoaValidateEditTag(uint32_t tag, bool hasSelection) {
     }
 }
 
-std::optional<PlatformEditAction> CocoaEditActionForTag(uint32_t tag) {
-    if (tag >= 11 && tag <= 16) return PlatformEditAction(tag);
-    return std::nullopt;
-}
-
 // One-line text fields.
 
 CocoaTextFieldController::CocoaTextFieldController(CPTextFieldBase* field, PlatformFRect frame, bool secure)
@@ -375,7 +370,7 @@ std::optional<bool> CocoaTextFieldController::validateEditTag(uint32_t tag) cons
 }
 
 bool CocoaTextFieldController::performEditTag(uint32_t tag) {
-    const auto action = CocoaEditActionForTag(tag);
+    const auto action = PlatformEditActionForTag(int32_t(tag));
     return action && _textField->PerformEditAction(*action);
 }
 
@@ -471,7 +466,7 @@ std::optional<bool> CocoaEditFieldController::validateEditTag(uint32_t tag) cons
 }
 
 bool CocoaEditFieldController::performEditTag(uint32_t tag) {
-    const auto action = CocoaEditActionForTag(tag);
+    const auto action = PlatformEditActionForTag(int32_t(tag));
     return action && _editField->PerformEditAction(*action);
 }
 

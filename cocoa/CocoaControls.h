@@ -163,8 +163,6 @@ private:
 // 13 copy, 14 paste, 15 clear, 16 select all): enabled or not, or null when the rest of
 // the responder chain decides (undo, paste and other tags).
 std::optional<bool> CocoaValidateEditTag(uint32_t tag, bool hasSelection);
-// The editing action of an Edit tag, or null for other tags.
-std::optional<PlatformEditAction> CocoaEditActionForTag(uint32_t tag);
 
 // One-line fields report to their pane through the neutral field's hooks; both kinds
 // share this controller.

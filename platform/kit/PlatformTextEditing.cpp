@@ -2,6 +2,7 @@
 
 #include "platform/System.h"
 #include "platform/kit/PlatformItemList.h"
+#include "platform/wm/PlatformPasteboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,18 +15,6 @@ namespace {
 constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
 constexpr char32_t kHome = 0xF729, kEnd = 0xF72B, kForwardDelete = 0xF728;
 constexpr char32_t kBackspace = 0x7F;
-
-class InProcessClipboard : public PlatformTextClipboard {
-public:
-    void PutText(const std::string& utf8) override { fText = utf8; }
-    std::optional<std::string> Text() override { return fText; }
-
-private:
-    std::optional<std::string> fText;
-};
-
-InProcessClipboard gInProcess;
-PlatformTextClipboard* gClipboard = nullptr;
 
 // Program callbacks never get out of the kit.
 template <typename Fn>
@@ -43,8 +32,10 @@ float Width(const PlatformTextStyle& style, const std::string& utf8) {
 
 }  // namespace
 
-PlatformTextClipboard& PlatformGetTextClipboard() { return gClipboard ? *gClipboard : gInProcess; }
-void PlatformSetTextClipboard(PlatformTextClipboard* clipboard) { gClipboard = clipboard; }
+std::optional<PlatformEditAction> PlatformEditActionForTag(int32_t tag) {
+    if (tag >= 11 && tag <= 16) return PlatformEditAction(tag);
+    return std::nullopt;
+}
 
 // The editing engine
 
@@ -167,10 +158,8 @@ bool PlatformTextBuffer::CanPerform(PlatformEditAction action) const {
             return fLength > 0 && !fSecure;
         case PlatformEditAction::Delete:
             return fLength > 0;
-        case PlatformEditAction::Paste: {
-            const auto text = PlatformGetTextClipboard().Text();
-            return text.has_value();
-        }
+        case PlatformEditAction::Paste:
+            return PlatformPasteboard::General().Has(kPlatformTextType);
         case PlatformEditAction::SelectAll:
             return true;
     }
@@ -205,15 +194,17 @@ bool PlatformTextBuffer::Perform(PlatformEditAction action) {
             return true;
         }
         case PlatformEditAction::Cut:
-            PlatformGetTextClipboard().PutText(SelectedText());
+            PlatformPasteboard::General().ClearContents();
+            PlatformPasteboard::General().SetString(SelectedText());
             return Apply(fStart, fLength, {}, false, true);
         case PlatformEditAction::Copy:
-            PlatformGetTextClipboard().PutText(SelectedText());
+            PlatformPasteboard::General().ClearContents();
+            PlatformPasteboard::General().SetString(SelectedText());
             return true;
         case PlatformEditAction::Delete:
             return Apply(fStart, fLength, {}, false, true);
         case PlatformEditAction::Paste:
-            return Apply(fStart, fLength, Decode(*PlatformGetTextClipboard().Text()), false, true);
+            return Apply(fStart, fLength, Decode(PlatformPasteboard::General().String().value_or("")), false, true);
         case PlatformEditAction::SelectAll:
             SelectAll();
             return true;
@@ -514,12 +505,9 @@ void PlatformTextField::Draw(PlatformCGContext& c, PlatformFRect) {
 
 void PlatformTextField::MouseDown(const PlatformEvent& e) {
     if (!IsEnabled()) return;
-    PlatformWindow* w = Window();
     if (!fEditor) {
-        // The click that brings the focus selects everything, as the platform does.
-        if (w && w->FirstResponder() != this) w->MakeFirstResponder(this);
-        BecomeFirstResponder();
-        return;
+        if (PlatformWindow* w = Window()) w->MakeFirstResponder(this);
+        if (!fEditor) return;
     }
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
     if (e.clicks >= 2) fEditor->SelectAll();
@@ -536,9 +524,21 @@ void PlatformTextField::MouseDragged(const PlatformEvent& e) {
     SetNeedsDisplay();
 }
 
+std::optional<bool> PlatformTextField::Validate(PlatformMenuItem& item) {
+    const auto action = PlatformEditActionForTag(item.Tag());
+    if (!action || !fEditor) return std::nullopt;
+    return ValidateEditAction(*action);
+}
+
+bool PlatformTextField::MenuAction(PlatformMenuItem& item) {
+    const auto action = PlatformEditActionForTag(item.Tag());
+    if (!action || !fEditor) return false;
+    PerformEditAction(*action);
+    return true;
+}
+
 bool PlatformTextField::KeyDown(const PlatformEvent& e) {
-    if (!IsEnabled()) return false;
-    if (!fEditor && !BecomeFirstResponder()) return false;
+    if (!IsEnabled() || !fEditor) return false;
     if ((e.ch == U'\r' || e.ch == 0x03) && !(e.modifiers & kPlatformCmdKey)) {
         Validate();
         return true;
@@ -677,8 +677,7 @@ void PlatformSearchField::MouseDown(const PlatformEvent& e) {
     const PlatformFPoint p = ConvertFromWindow(e.where);
     if (CancelRect().Contains(p) && !StringValue().empty()) {
         // Clearing is a change like any other, and searches for nothing.
-        if (PlatformWindow* w = Window(); w && w->FirstResponder() != this) w->MakeFirstResponder(this);
-        if (!IsEditing()) BecomeFirstResponder();
+        if (PlatformWindow* w = Window()) w->MakeFirstResponder(this);
         if (PlatformFieldEditor* editor = CurrentEditor()) {
             editor->SelectAll();
             editor->InsertText({});
@@ -795,6 +794,19 @@ bool PlatformTextView::PerformEditAction(PlatformEditAction action) {
     return Perform(action);
 }
 
+std::optional<bool> PlatformTextView::Validate(PlatformMenuItem& item) {
+    const auto action = PlatformEditActionForTag(item.Tag());
+    if (!action) return std::nullopt;
+    return ValidateEditAction(*action);
+}
+
+bool PlatformTextView::MenuAction(PlatformMenuItem& item) {
+    const auto action = PlatformEditActionForTag(item.Tag());
+    if (!action) return false;
+    PerformEditAction(*action);
+    return true;
+}
+
 void PlatformTextView::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformFRect b = Bounds();
     if (fDrawsBackground) {
@@ -837,8 +849,7 @@ bool PlatformTextView::BecomeFirstResponder() {
 
 void PlatformTextView::MouseDown(const PlatformEvent& e) {
     if (!fSelectable && !fEditable) return;
-    if (PlatformWindow* w = Window(); w && w->FirstResponder() != this) w->MakeFirstResponder(this);
-    if (!fFocused) BecomeFirstResponder();
+    if (PlatformWindow* w = Window()) w->MakeFirstResponder(this);
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
     if (e.clicks >= 2) SelectAll();
     else SetSelection(at, at);

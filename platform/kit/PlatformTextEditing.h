@@ -1,9 +1,11 @@
 // Text editing in the kit: one editing engine (text, selection, undo, clipboard, keys)
 // shared by the one-line fields, through the window's field editor, and by the
-// multi-line text view. Offsets count characters (code points), not bytes.
+// multi-line text view. Offsets count characters (code points), not bytes. Cut, copy
+// and paste go through the general pasteboard as UTF-8 text.
 #pragma once
 
 #include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformMenu.h"
 
 #include <cstddef>
 #include <functional>
@@ -11,20 +13,10 @@
 #include <string>
 #include <vector>
 
-// Where cut, copy and paste put and take plain text (UTF-8). The kit keeps its own in
-// the process until the desktop's clipboard is installed here.
-class PlatformTextClipboard {
-public:
-    virtual ~PlatformTextClipboard() = default;
-    virtual void PutText(const std::string& utf8) = 0;
-    virtual std::optional<std::string> Text() = 0;
-};
-PlatformTextClipboard& PlatformGetTextClipboard();
-// Not owned; null goes back to the in-process one.
-void PlatformSetTextClipboard(PlatformTextClipboard* clipboard);
-
 // The standard editing commands, numbered as the program's Edit menu tags them.
 enum class PlatformEditAction { Undo = 11, Cut = 12, Copy = 13, Paste = 14, Delete = 15, SelectAll = 16, Redo = 17 };
+// The action of an Edit menu tag, or null for other tags.
+std::optional<PlatformEditAction> PlatformEditActionForTag(int32_t tag);
 
 class PlatformTextBuffer {
 public:
@@ -140,8 +132,11 @@ public:
     bool IsEditing() const { return fEditor != nullptr; }
 
     // Focus changes, as the window makes them.
-    virtual bool BecomeFirstResponder();
-    virtual bool ResignFirstResponder();
+    bool BecomeFirstResponder() override;
+    bool ResignFirstResponder() override;
+    // The Edit menu's items (tags 11 to 16) act on the field while it edits.
+    std::optional<bool> Validate(PlatformMenuItem& item) override;
+    bool MenuAction(PlatformMenuItem& item) override;
 
     // Edit menu: whether an item applies (null: not an editing command), and carrying
     // it out on the field.
@@ -248,13 +243,15 @@ public:
     bool PerformEditAction(PlatformEditAction action);
 
     // Focus changes, as the window makes them; the hook hears of the focus coming.
-    virtual bool BecomeFirstResponder();
-    virtual bool ResignFirstResponder() {
+    bool BecomeFirstResponder() override;
+    bool ResignFirstResponder() override {
         fFocused = false;
         SetNeedsDisplay();
         return true;
     }
     std::function<void()> didBecomeFirstResponder;
+    std::optional<bool> Validate(PlatformMenuItem& item) override;
+    bool MenuAction(PlatformMenuItem& item) override;
 
     // The wrapped lines: start offset and length of each.
     struct Line {

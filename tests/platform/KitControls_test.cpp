@@ -2,6 +2,7 @@
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformPasteboard.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,7 @@ protected:
         for (char32_t ch : PlatformTextBuffer::Decode(text)) Send(Key(0, ch, 0));
     }
     void Press(char32_t ch, uint16_t mods = 0) { Send(Key(0, ch, 0, mods)); }
-    // Routes focus changes as the window does once the responder chain tells views.
-    void Focus(PlatformTextField& field) {
-        if (auto* old = dynamic_cast<PlatformTextField*>(window->FirstResponder()); old && old != &field)
-            old->ResignFirstResponder();
-        ASSERT_TRUE(window->MakeFirstResponder(&field));
-        field.BecomeFirstResponder();
-    }
+    void Focus(PlatformTextField& field) { ASSERT_TRUE(window->MakeFirstResponder(&field)); }
     PlatformImage Picture() {
         window->Display();
         return window->Backing();
@@ -324,7 +319,8 @@ TEST_F(KitTest, SecureFieldHidesItsTextAndKeepsItOffTheClipboard) {
     PlatformTextField plain(PlatformMakeRect(10, 50, 200, 24));
     content.AddSubview(&secret);
     content.AddSubview(&plain);
-    PlatformGetTextClipboard().PutText("avant");
+    PlatformPasteboard::General().ClearContents();
+    PlatformPasteboard::General().SetString("avant");
     Focus(secret);
     Type("sésame");
     Press(U'a', kPlatformCmdKey);
@@ -332,7 +328,7 @@ TEST_F(KitTest, SecureFieldHidesItsTextAndKeepsItOffTheClipboard) {
     Press(U'c', kPlatformCmdKey);
     Press(U'x', kPlatformCmdKey);
     EXPECT_EQ(secret.StringValue(), "sésame");
-    EXPECT_EQ(PlatformGetTextClipboard().Text(), "avant");
+    EXPECT_EQ(PlatformPasteboard::General().String(), "avant");
     EXPECT_EQ(secret.DumpValue().find("sésame"), std::string::npos);
     // The shared editor forgets the secret once the next field takes it.
     Focus(plain);
@@ -469,10 +465,7 @@ TEST_F(KitTest, ControlStatesMatchTheirGoldens) {
         }
         row[2]->SetEnabled(false);
         w.MakeFirstResponder(row[3].get());
-        if (auto* f = dynamic_cast<PlatformTextField*>(row[3].get())) {
-            f->BecomeFirstResponder();
-            f->CurrentEditor()->SetSelection(2, 2);
-        }
+        if (auto* f = dynamic_cast<PlatformTextField*>(row[3].get())) f->CurrentEditor()->SetSelection(2, 2);
         // A push button's lasting look is the default button's.
         if (auto* b = dynamic_cast<PlatformButton*>(row[4].get()))
             kind.name == "push" ? b->SetKeyEquivalent("\r") : b->SetState(1);
