@@ -1,5 +1,6 @@
 #include "platform/System.h"
 #include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformPasteboard.h"
@@ -311,6 +312,29 @@ TEST_F(KitTest, FieldSelectionUndoAndClipboard) {
     EXPECT_EQ(field.StringValue(), "abef");
     Press(U'v', kPlatformCmdKey);
     EXPECT_EQ(other.StringValue(), "cd");
+}
+
+TEST_F(KitTest, EditMenuActsOnTheFocusedFieldThroughTheChain) {
+    Open();
+    PlatformTextField field(PlatformMakeRect(10, 10, 200, 24));
+    field.SetStringValue("Loyer mars");
+    content.AddSubview(&field);
+    PlatformMenu edit("Édition");
+    PlatformMenuItem* copy = edit.AddItem(std::make_unique<PlatformMenuItem>("Copier", 13, "c", kPlatformCmdKey));
+    PlatformMenuItem* paste = edit.AddItem(std::make_unique<PlatformMenuItem>("Coller", 14, "v", kPlatformCmdKey));
+    PlatformMenuItem* all = edit.AddItem(std::make_unique<PlatformMenuItem>("Tout sélectionner", 16));
+    // Nothing focused: no responder knows the items.
+    EXPECT_FALSE(copy->Validate());
+    Focus(field);
+    field.CurrentEditor()->SetSelection(6, 6);
+    EXPECT_FALSE(copy->Validate());
+    EXPECT_TRUE(all->Validate());
+    field.CurrentEditor()->SetSelection(0, 5);
+    EXPECT_TRUE(copy->Validate());
+    EXPECT_TRUE(copy->Perform());
+    field.CurrentEditor()->SetSelection(10, 10);
+    EXPECT_TRUE(paste->Perform());
+    EXPECT_EQ(field.StringValue(), "Loyer marsLoyer");
 }
 
 TEST_F(KitTest, SecureFieldHidesItsTextAndKeepsItOffTheClipboard) {
