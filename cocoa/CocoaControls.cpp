@@ -267,17 +267,14 @@ CocoaPullDownButtonController::CocoaPullDownButtonController(CPControl* pullDown
 }
 
 void CocoaPullDownButtonController::setTitle(const CocoaString& title) {
-    if (PlatformPopUpItem* item = _pullDownButton->ItemAt(0)) {
-        item->title = title;
+    if (PlatformMenuItem* item = _pullDownButton->ItemAt(0)) {
+        item->SetTitle(title);
         _pullDownButton->SetNeedsDisplay();
     }
 }
 
 void CocoaPullDownButtonController::setImageName(const CocoaString& name) {
-    if (PlatformPopUpItem* item = _pullDownButton->ItemAt(0)) {
-        item->image = CocoaImageNamed(name);
-        _pullDownButton->SetNeedsDisplay();
-    }
+    if (_pullDownButton->ItemAt(0)) _pullDownButton->SetTitleImage(CocoaImageNamed(name));
 }
 
 bool CocoaPullDownButtonController::validateTitleItem() const { return _cp_control && _cp_control->GetControlState(); }

@@ -305,85 +305,87 @@ std::string PlatformButton::DumpValue() const {
 // Pop-up buttons
 
 PlatformPopUpButton::PlatformPopUpButton(PlatformFRect frame, bool pullsDown)
-    : PlatformControl(frame), fPullsDown(pullsDown) {}
+    : PlatformControl(frame), fPullsDown(pullsDown) {
+    fMenu.SetAutoenablesItems(false);
+}
 
 void PlatformPopUpButton::SetPullsDown(bool pullsDown) {
     fPullsDown = pullsDown;
-    if (pullsDown) fSelected = -1;
+    if (pullsDown) fSelected = nullptr;
     SetNeedsDisplay();
 }
 
-void PlatformPopUpButton::InsertItem(PlatformPopUpItem item, int index) {
-    if (index < 0 || index > int(fItems.size())) index = int(fItems.size());
-    fItems.insert(fItems.begin() + index, std::move(item));
-    if (fSelected >= index) ++fSelected;
+PlatformMenuItem* PlatformPopUpButton::AddItem(std::string title, int32_t tag) {
+    PlatformMenuItem* item = fMenu.AddItem(std::make_unique<PlatformMenuItem>(std::move(title), tag));
     // A pop-up with items always shows one.
-    if (!fPullsDown && fSelected < 0 && !fItems[size_t(index)].separator) fSelected = index;
+    if (!fPullsDown && IndexOfSelectedItem() < 0) fSelected = item;
     SetNeedsDisplay();
-}
-
-void PlatformPopUpButton::AddItem(std::string title, int32_t tag) {
-    PlatformPopUpItem item;
-    item.title = std::move(title);
-    item.tag = tag;
-    InsertItem(std::move(item));
+    return item;
 }
 
 void PlatformPopUpButton::AddSeparator() {
-    PlatformPopUpItem item;
-    item.separator = true;
-    InsertItem(std::move(item));
+    fMenu.AddItem(PlatformMenuItem::Separator());
+    SetNeedsDisplay();
 }
 
 void PlatformPopUpButton::RemoveItem(int index) {
-    if (index < 0 || index >= int(fItems.size())) return;
-    fItems.erase(fItems.begin() + index);
-    if (fSelected == index) fSelected = fPullsDown || fItems.empty() ? -1 : std::min(index, int(fItems.size()) - 1);
-    else if (fSelected > index) --fSelected;
+    if (!ItemAt(index)) return;
+    const bool wasSelected = ItemAt(index) == fSelected;
+    fMenu.RemoveItemAt(index);
+    if (wasSelected) fSelected = fPullsDown ? nullptr : ItemAt(std::min(index, NumberOfItems() - 1));
     SetNeedsDisplay();
 }
 
 void PlatformPopUpButton::RemoveAllItems() {
-    fItems.clear();
-    fSelected = -1;
+    fMenu.RemoveAllItems();
+    fSelected = nullptr;
     SetNeedsDisplay();
 }
 
-PlatformPopUpItem* PlatformPopUpButton::ItemAt(int index) {
-    return index >= 0 && index < int(fItems.size()) ? &fItems[size_t(index)] : nullptr;
-}
+int PlatformPopUpButton::IndexOfTag(int32_t tag) const { return fMenu.IndexOfItemWithTag(tag); }
 
-const PlatformPopUpItem* PlatformPopUpButton::ItemAt(int index) const {
-    return index >= 0 && index < int(fItems.size()) ? &fItems[size_t(index)] : nullptr;
-}
-
-int PlatformPopUpButton::IndexOfTag(int32_t tag) const {
-    for (int i = 0; i < int(fItems.size()); ++i)
-        if (fItems[size_t(i)].tag == tag && !fItems[size_t(i)].separator) return i;
-    return -1;
+void PlatformPopUpButton::SetTitleImage(PlatformImage image) {
+    fTitleImage = std::move(image);
+    SetNeedsDisplay();
 }
 
 void PlatformPopUpButton::SelectItem(int index) {
-    if (fPullsDown) return;
-    if (index < -1 || index >= int(fItems.size())) return;
-    fSelected = index;
+    if (fPullsDown || index < -1 || index >= NumberOfItems()) return;
+    fSelected = index < 0 ? nullptr : ItemAt(index);
     SetNeedsDisplay();
 }
 
+int PlatformPopUpButton::IndexOfSelectedItem() const { return fSelected ? fMenu.IndexOfItem(fSelected) : -1; }
+
 std::string PlatformPopUpButton::TitleOfSelectedItem() const {
-    const PlatformPopUpItem* item = ItemAt(fSelected);
-    return item ? item->title : std::string();
+    const PlatformMenuItem* item = ItemAt(IndexOfSelectedItem());
+    return item ? item->Title() : std::string();
 }
 
 int PlatformPopUpButton::TrackMenu() {
-    if (!IsEnabled() || fItems.empty()) return -1;
+    if (!IsEnabled() || NumberOfItems() == 0) return -1;
     if (fWillOpen) Guard([&] { fWillOpen(*this); });
-    // A pull-down's first item is its title, not a choice.
-    std::vector<PlatformPopUpItem> shown(fItems.begin() + (fPullsDown ? 1 : 0), fItems.end());
+    // Items with a target learn their state from it; the others keep the program's.
+    std::vector<PlatformPopUpItem> shown;
+    for (int i = fPullsDown ? 1 : 0; i < NumberOfItems(); ++i) {
+        PlatformMenuItem* item = ItemAt(i);
+        if (PlatformResponder* target = item->Target(); target && !item->IsSeparator()) {
+            std::optional<bool> answer;
+            if (!Guard([&] { answer = target->Validate(*item); })) answer = false;
+            if (answer) item->SetEnabled(*answer);
+        }
+        PlatformPopUpItem line;
+        line.title = item->Title();
+        line.tag = item->Tag();
+        line.enabled = item->IsEnabled();
+        line.separator = item->IsSeparator();
+        line.state = item->State();
+        shown.push_back(std::move(line));
+    }
     if (shown.empty()) return -1;
     fPressed = true;
     SetNeedsDisplay();
-    int chosen = PlatformTrackItemList(*this, shown, fPullsDown ? -1 : fSelected);
+    int chosen = PlatformTrackItemList(*this, shown, fPullsDown ? -1 : IndexOfSelectedItem());
     fPressed = false;
     SetNeedsDisplay();
     if (chosen < 0) return -1;
@@ -393,17 +395,20 @@ int PlatformPopUpButton::TrackMenu() {
 }
 
 void PlatformPopUpButton::Choose(int index) {
-    if (!fPullsDown) fSelected = index;
-    SetNeedsDisplay();
-    // Pull-downs report the chosen item through the same index.
+    PlatformMenuItem* item = ItemAt(index);
+    if (!item) return;
+    if (!fPullsDown) fSelected = item;
     fLastChosen = index;
+    SetNeedsDisplay();
+    // The item's own target first (a menu binding), then the button's action.
+    if (PlatformResponder* target = item->Target()) Guard([&] { target->MenuAction(*item); });
     SendAction();
 }
 
 void PlatformPopUpButton::SizeToFit() {
     float text = 0;
-    for (const PlatformPopUpItem& item : fItems)
-        text = std::max(text, float(std::ceil(PlatformTheme::TextWidth(fFont, item.title))));
+    for (int i = 0; i < NumberOfItems(); ++i)
+        text = std::max(text, float(std::ceil(PlatformTheme::TextWidth(fFont, ItemAt(i)->Title()))));
     PlatformFRect f = Frame();
     f.size.width = text + 44;
     f.size.height = std::max(f.size.height, PlatformTheme::kControlHeight);
@@ -414,16 +419,16 @@ void PlatformPopUpButton::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformFRect b = Bounds();
     const PlatformThemeState s = ThemeState();
     PlatformTheme::DrawPopUpButton(c, b, s, fPullsDown);
-    const PlatformPopUpItem* item = ItemAt(fPullsDown ? 0 : fSelected);
-    if (!item) return;
     float x = b.origin.x + 10;
-    if (!item->image.IsNull()) {
+    if (fPullsDown && !fTitleImage.IsNull()) {
         PlatformTheme::DrawImage(c, PlatformMakeRect(x, std::floor(b.origin.y + (b.size.height - 16) / 2), 16, 16),
-                                 item->image, s.enabled ? 1.f : 0.5f);
+                                 fTitleImage, s.enabled ? 1.f : 0.5f);
         x += 20;
     }
+    const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem());
+    if (!item) return;
     PlatformTheme::DrawLabel(c, PlatformMakeRect(x, b.origin.y, b.MaxX() - 24 - x, b.size.height), fFont,
-                             PlatformTheme::TextColor(s.enabled), item->title);
+                             PlatformTheme::TextColor(s.enabled), item->Title());
 }
 
 void PlatformPopUpButton::MouseDown(const PlatformEvent&) { TrackMenu(); }
@@ -439,8 +444,8 @@ bool PlatformPopUpButton::KeyDown(const PlatformEvent& e) {
 
 std::string PlatformPopUpButton::DumpValue() const {
     std::ostringstream out;
-    out << (fPullsDown ? "pull-down" : "pop-up") << " items=" << fItems.size() << " selected=" << fSelected;
-    if (const PlatformPopUpItem* item = ItemAt(fPullsDown ? 0 : fSelected)) out << " \"" << item->title << "\"";
+    out << (fPullsDown ? "pull-down" : "pop-up") << " items=" << NumberOfItems() << " selected=" << IndexOfSelectedItem();
+    if (const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem())) out << " \"" << item->Title() << "\"";
     if (!IsEnabled()) out << " disabled";
     return out.str();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gfx/PlatformImage.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformTheme.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -135,7 +136,7 @@ private:
     bool fAllowsMixed = false;
 };
 
-// An item of a pop-up button's list.
+// A line of the list a pop-up opens (also the search field's recent searches).
 struct PlatformPopUpItem {
     std::string title;
     int32_t tag = 0;
@@ -146,8 +147,11 @@ struct PlatformPopUpItem {
 };
 
 // A pop-up button shows its chosen item; a pull-down shows its first item as a fixed
-// title and offers the others. The list opens on a click (or Space / Down when
-// focused) and is answered by a click on an item, arrows and Return, or Escape.
+// title and offers the others. The items are a kit menu that the button owns, not
+// enabled automatically: an item with a target asks it when the list opens. The list
+// opens on a click (or Space / arrows when focused) and is answered by a click on an
+// item, arrows and Return, or Escape. A chosen item is performed (when it has a
+// target), then the button's action runs.
 class PlatformPopUpButton : public PlatformControl {
 public:
     explicit PlatformPopUpButton(PlatformFRect frame = {}, bool pullsDown = false);
@@ -156,23 +160,23 @@ public:
     void SetPullsDown(bool pullsDown);
     bool PullsDown() const { return fPullsDown; }
 
-    int NumberOfItems() const { return int(fItems.size()); }
-    // Index -1 or past the end appends.
-    void InsertItem(PlatformPopUpItem item, int index = -1);
-    void AddItem(std::string title, int32_t tag = 0);
+    PlatformMenu& Menu() { return fMenu; }
+    int NumberOfItems() const { return fMenu.Count(); }
+    PlatformMenuItem* AddItem(std::string title, int32_t tag = 0);
     void AddSeparator();
     void RemoveItem(int index);
     void RemoveAllItems();
-    PlatformPopUpItem* ItemAt(int index);
-    const PlatformPopUpItem* ItemAt(int index) const;
+    PlatformMenuItem* ItemAt(int index) const { return fMenu.ItemAt(index); }
     int IndexOfTag(int32_t tag) const;
+    // The picture shown on a pull-down in place of its title.
+    void SetTitleImage(PlatformImage image);
 
     // -1 when nothing is chosen. A pull-down chooses nothing lasting.
     void SelectItem(int index);
-    int IndexOfSelectedItem() const { return fSelected; }
+    int IndexOfSelectedItem() const;
+    std::string TitleOfSelectedItem() const;
     // The item the user chose last (pull-downs keep no selection); -1 before any.
     int LastChosenIndex() const { return fLastChosen; }
-    std::string TitleOfSelectedItem() const;
 
     // Told before the list opens, to set the items' enabling and marks.
     void SetMenuWillOpen(std::function<void(PlatformPopUpButton&)> fn) { fWillOpen = std::move(fn); }
@@ -180,7 +184,7 @@ public:
     int TrackMenu();
 
     void SetIntValue(int32_t value) override { SelectItem(value); }
-    int32_t IntValue() const override { return fSelected; }
+    int32_t IntValue() const override { return IndexOfSelectedItem(); }
     std::string StringValue() const override { return TitleOfSelectedItem(); }
     void SizeToFit() override;
 
@@ -193,9 +197,11 @@ private:
     void Choose(int index);
 
     bool fPullsDown;
-    std::vector<PlatformPopUpItem> fItems;
-    int fSelected = -1;
+    PlatformMenu fMenu;
+    // Kept by item, so that items added or removed through the menu move nothing.
+    const PlatformMenuItem* fSelected = nullptr;
     int fLastChosen = -1;
+    PlatformImage fTitleImage;
     std::function<void(PlatformPopUpButton&)> fWillOpen;
 };
 

@@ -177,7 +177,7 @@ TEST_F(Controls, PullDownTitleItem) {
     EXPECT_EQ(pull.command(), 0u);
     pull.setTitle("Actions");
     pull.pullDownButton()->AddItem("Copier");
-    EXPECT_EQ(pull.pullDownButton()->ItemAt(0)->title, "Actions");
+    EXPECT_EQ(pull.pullDownButton()->ItemAt(0)->Title(), "Actions");
     // The title item's state follows the owner's command, and nothing without an owner.
     EXPECT_TRUE(pull.validateTitleItem());
     pull.setCPPane(nullptr);

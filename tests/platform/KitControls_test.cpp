@@ -177,7 +177,7 @@ TEST_F(KitTest, PopUpListAnsweredByClickKeysOrDismissed) {
     popup.AddItem("Crédit", 2);
     popup.AddSeparator();
     popup.AddItem("Virement", 3);
-    popup.ItemAt(3)->enabled = false;
+    popup.ItemAt(3)->SetEnabled(false);
     int calls = 0;
     popup.SetAction([&](PlatformControl&) { ++calls; });
     content.AddSubview(&popup);
