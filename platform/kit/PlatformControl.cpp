@@ -317,8 +317,6 @@ void PlatformPopUpButton::SetPullsDown(bool pullsDown) {
 
 PlatformMenuItem* PlatformPopUpButton::AddItem(std::string title, int32_t tag) {
     PlatformMenuItem* item = fMenu.AddItem(std::make_unique<PlatformMenuItem>(std::move(title), tag));
-    // A pop-up with items always shows one.
-    if (!fPullsDown && IndexOfSelectedItem() < 0) fSelected = item;
     SetNeedsDisplay();
     return item;
 }
@@ -332,13 +330,14 @@ void PlatformPopUpButton::RemoveItem(int index) {
     if (!ItemAt(index)) return;
     const bool wasSelected = ItemAt(index) == fSelected;
     fMenu.RemoveItemAt(index);
-    if (wasSelected) fSelected = fPullsDown ? nullptr : ItemAt(std::min(index, NumberOfItems() - 1));
+    if (wasSelected) fSelected = nullptr;
     SetNeedsDisplay();
 }
 
 void PlatformPopUpButton::RemoveAllItems() {
     fMenu.RemoveAllItems();
     fSelected = nullptr;
+    fNoChoice = false;
     SetNeedsDisplay();
 }
 
@@ -350,12 +349,25 @@ void PlatformPopUpButton::SetTitleImage(PlatformImage image) {
 }
 
 void PlatformPopUpButton::SelectItem(int index) {
-    if (fPullsDown || index < -1 || index >= NumberOfItems()) return;
+    if (index < -1 || index >= NumberOfItems()) return;
+    // A pull-down keeps its title: the choice is only remembered.
+    if (fPullsDown) {
+        fLastChosen = index;
+        return;
+    }
     fSelected = index < 0 ? nullptr : ItemAt(index);
+    fNoChoice = index < 0;
     SetNeedsDisplay();
 }
 
-int PlatformPopUpButton::IndexOfSelectedItem() const { return fSelected ? fMenu.IndexOfItem(fSelected) : -1; }
+int PlatformPopUpButton::IndexOfSelectedItem() const {
+    const int index = fSelected ? fMenu.IndexOfItem(fSelected) : -1;
+    if (index >= 0 || fPullsDown || fNoChoice) return index;
+    // Until one is chosen (or the chosen one went), a pop-up shows its first item.
+    for (int i = 0; i < NumberOfItems(); ++i)
+        if (!ItemAt(i)->IsSeparator()) return i;
+    return -1;
+}
 
 std::string PlatformPopUpButton::TitleOfSelectedItem() const {
     const PlatformMenuItem* item = ItemAt(IndexOfSelectedItem());
@@ -397,12 +409,16 @@ int PlatformPopUpButton::TrackMenu() {
 void PlatformPopUpButton::Choose(int index) {
     PlatformMenuItem* item = ItemAt(index);
     if (!item) return;
-    if (!fPullsDown) fSelected = item;
+    if (!fPullsDown) {
+        fSelected = item;
+        fNoChoice = false;
+    }
     fLastChosen = index;
     SetNeedsDisplay();
-    // The item's own target first (a menu binding), then the button's action.
+    // An item with its own target (a menu binding) acts there; the others run the
+    // button's action.
     if (PlatformResponder* target = item->Target()) Guard([&] { target->MenuAction(*item); });
-    SendAction();
+    else SendAction();
 }
 
 void PlatformPopUpButton::SizeToFit() {

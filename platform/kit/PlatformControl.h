@@ -151,7 +151,7 @@ struct PlatformPopUpItem {
 // enabled automatically: an item with a target asks it when the list opens. The list
 // opens on a click (or Space / arrows when focused) and is answered by a click on an
 // item, arrows and Return, or Escape. A chosen item is performed (when it has a
-// target), then the button's action runs.
+// target), else the button's action runs.
 class PlatformPopUpButton : public PlatformControl {
 public:
     explicit PlatformPopUpButton(PlatformFRect frame = {}, bool pullsDown = false);
@@ -171,7 +171,8 @@ public:
     // The picture shown on a pull-down in place of its title.
     void SetTitleImage(PlatformImage image);
 
-    // -1 when nothing is chosen. A pull-down chooses nothing lasting.
+    // -1 when nothing is chosen. A pull-down shows no choice: selecting only sets
+    // LastChosenIndex.
     void SelectItem(int index);
     int IndexOfSelectedItem() const;
     std::string TitleOfSelectedItem() const;
@@ -200,6 +201,7 @@ private:
     PlatformMenu fMenu;
     // Kept by item, so that items added or removed through the menu move nothing.
     const PlatformMenuItem* fSelected = nullptr;
+    bool fNoChoice = false;  // the program chose nothing (-1)
     int fLastChosen = -1;
     PlatformImage fTitleImage;
     std::function<void(PlatformPopUpButton&)> fWillOpen;

@@ -1,6 +1,7 @@
 #include "cocoa/CocoaControls.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/CPControl.h"
+#include "ui/CPPopUpButton.h"
 #include "ui/CPTextField.h"
 #include "ui/CPWindow.h"
 
@@ -296,4 +297,57 @@ TEST_F(Controls, EditFieldReportsTheTextAfterEachChange) {
     EXPECT_EQ(field->seen, (std::vector<std::string>{"abcd", "abcde"}));
     // Its command events carry command 0.
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{0, 0}));
+}
+
+TEST_F(Controls, PopUpValuesAndCommandStates) {
+    auto* popup = Keep(std::make_unique<CPPopUpButton>(&handler, &broadcaster, 80, window.get(), nullptr, 1, 10, 10, 160,
+                                                       24, 0, 0));
+    for (const char* name : {"Jour", "Semaine", "Mois"}) popup->AddItem(PStr(name).data, true, false, false);
+    EXPECT_EQ(popup->GetValue(), 1);
+    popup->SetValue(3);
+    EXPECT_EQ(popup->GetValue(), 3);
+    for (long bad : {0L, 4L}) {
+        popup->SetValue(bad);
+        EXPECT_EQ(popup->GetValue(), 3) << bad;
+    }
+    unsigned char text[256];
+    popup->GetValue(text);
+    EXPECT_EQ(Str(text), "Mois");
+
+    // The list opens with every item in the command's state; Escape closes it.
+    PlatformPopUpButton* button = popup->GetPlatformPopUpButton();
+    handler.states[80] = {false, false};
+    input.push_back(Key(window->GetCocoaWindow()->Id(), 0x1B, 0x35));
+    Click(button);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(button->ItemAt(i)->IsEnabled()) << i;
+    EXPECT_TRUE(handler.sent.empty());
+
+    // Enabled: choosing the second item sends the command once.
+    handler.states[80] = {true, false};
+    const PlatformFPoint at = button->ConvertToWindow({20, 24 + 2 + 1 + 22 + 5});
+    input.push_back(Mouse(PlatformEventKind::MouseDown, window->GetCocoaWindow()->Id(), at.x, at.y));
+    Click(button);
+    EXPECT_EQ(popup->GetValue(), 2);
+    EXPECT_EQ(handler.sent, (std::vector<uint32_t>{80}));
+}
+
+TEST_F(Controls, PullDownKeepsItsTitleAndCountsActionsFromOne) {
+    auto* pull = Keep(std::make_unique<CPPullDownButton>(&handler, &broadcaster, 0, window.get(), nullptr, 1, 10, 10, 160,
+                                                         24, 0, 0));
+    pull->SetTitle(PStr("Actions").data);
+    pull->AddItem(PStr("Copier").data, true, false, false);
+    pull->AddItem(PStr("Coller").data, true, false, false);
+    PlatformPopUpButton* button = pull->GetPlatformPullDownButton();
+    EXPECT_EQ(button->NumberOfItems(), 3);
+    // Items open below the button, the title item left out.
+    const PlatformFPoint at = button->ConvertToWindow({20, 24 + 2 + 1 + 22 + 5});
+    input.push_back(Mouse(PlatformEventKind::MouseDown, window->GetCocoaWindow()->Id(), at.x, at.y));
+    Click(button);
+    EXPECT_EQ(pull->GetValue(), 2);
+    unsigned char text[256];
+    pull->GetValue(text);
+    EXPECT_EQ(Str(text), "Coller");
+    EXPECT_EQ(button->ItemAt(0)->Title(), "Actions");
+    // Without a command every item is enabled, and choosing sends command 0.
+    EXPECT_EQ(handler.sent, (std::vector<uint32_t>{0}));
 }
