@@ -461,7 +461,7 @@ bool PlatformPopUpButton::KeyDown(const PlatformEvent& e) {
 std::string PlatformPopUpButton::DumpValue() const {
     std::ostringstream out;
     out << (fPullsDown ? "pull-down" : "pop-up") << " items=" << NumberOfItems() << " selected=" << IndexOfSelectedItem();
-    if (const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem())) out << " \"" << item->Title() << "\"";
+    if (const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem())) out << " " << item->Title();
     if (!IsEnabled()) out << " disabled";
     return out.str();
 }

@@ -99,6 +99,7 @@ void PlatformTextBuffer::SetText(const std::string& utf8) {
     fStart = fText.size();
     fLength = 0;
     fAnchor = fStart;
+    fTypingOpen = false;
     fUndo.clear();
     fRedo.clear();
 }
@@ -110,6 +111,7 @@ void PlatformTextBuffer::SetSelection(size_t start, size_t end) {
     fStart = start;
     fLength = end - start;
     fAnchor = start;
+    fTypingOpen = false;
     if (didChangeSelection) Safely(didChangeSelection);
 }
 
@@ -132,11 +134,13 @@ bool PlatformTextBuffer::Apply(size_t start, size_t length, std::u32string inser
         fRedo.clear();
         // Characters typed one after the other undo together.
         Step* last = fUndo.empty() ? nullptr : &fUndo.back();
-        if (typing && last && last->typing && step.removed.empty() && last->start + last->inserted.size() == start)
+        if (typing && fTypingOpen && last && last->typing && step.removed.empty() &&
+            last->start + last->inserted.size() == start)
             last->inserted += step.inserted;
         else
             fUndo.push_back(std::move(step));
     }
+    fTypingOpen = typing;
     if (didChange) Safely(didChange);
     return true;
 }
@@ -214,6 +218,8 @@ bool PlatformTextBuffer::Perform(PlatformEditAction action) {
 
 void PlatformTextBuffer::MoveCaret(size_t to, bool extend) {
     to = std::min(to, fText.size());
+    // Typing after the caret moved is a new step to undo.
+    fTypingOpen = false;
     if (extend) {
         // The anchor stays; the moving end is the one away from it.
         const size_t a = fAnchor;
@@ -555,12 +561,15 @@ bool PlatformTextField::KeyDown(const PlatformEvent& e) {
 }
 
 std::string PlatformTextField::DumpValue() const {
-    std::string out = "\"" + Shown(StringValue()) + "\"";
+    // The text as shown, then the editing state in brackets.
+    std::string out = Shown(StringValue());
+    std::string state;
     if (fEditor) {
-        out += " sel=" + std::to_string(fEditor->SelectionStart()) + "," + std::to_string(fEditor->SelectionEnd());
-        if (fBegan) out += " editing";
+        state = "sel=" + std::to_string(fEditor->SelectionStart()) + "," + std::to_string(fEditor->SelectionEnd());
+        if (fBegan) state += " editing";
     }
-    if (!IsEnabled()) out += " disabled";
+    if (!IsEnabled()) state += state.empty() ? "disabled" : " disabled";
+    if (!state.empty()) out += " [" + state + "]";
     return out;
 }
 
@@ -894,5 +903,5 @@ std::string PlatformTextView::DumpValue() const {
     std::string text = Text();
     std::string escaped;
     for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
-    return "\"" + escaped + "\" sel=" + std::to_string(SelectionStart()) + "," + std::to_string(SelectionEnd());
+    return escaped + " [sel=" + std::to_string(SelectionStart()) + "," + std::to_string(SelectionEnd()) + "]";
 }

@@ -82,6 +82,7 @@ private:
     size_t fStart = 0;
     size_t fLength = 0;
     size_t fAnchor = 0;  // the fixed end while shift extends
+    bool fTypingOpen = false;  // the next character typed joins the last undo step
     std::vector<Step> fUndo;
     std::vector<Step> fRedo;
     bool fSecure = false;
