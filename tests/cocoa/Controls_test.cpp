@@ -109,6 +109,22 @@ TEST_F(Controls, ButtonSendsItsCommandOnceAndFollowsItsState) {
     }
 }
 
+TEST_F(Controls, ReturnAndEscapePressTheDefaultAndCancelButtons) {
+    auto* ok = Keep(std::make_unique<CPButton>(&handler, &broadcaster, 1, window.get(), nullptr, 1, 10, 10, 100, 24, 0,
+                                               kCPMomentaryButton, PStr("OK").data));
+    auto* cancel = Keep(std::make_unique<CPButton>(&handler, &broadcaster, 2, window.get(), nullptr, 2, 120, 10, 100, 24,
+                                                   0, kCPMomentaryButton, PStr("Annuler").data));
+    ok->SetDefaultButton(true);
+    cancel->SetEscapeButton(true);
+    Send(Key(0, U'\r', 0x24));
+    Send(Key(0, 0x1B, 0x35));
+    Send(Key(0, U'x', 0x07));
+    EXPECT_EQ(handler.sent, (std::vector<uint32_t>{1, 2}));
+    ok->SetDefaultButton(false);
+    Send(Key(0, U'\r', 0x24));
+    EXPECT_EQ(handler.sent.size(), 2u);
+}
+
 TEST_F(Controls, ControlWithoutCommandOrHandlerKeepsItsState) {
     auto* free = Keep(std::make_unique<CPCheckBox>(nullptr, &broadcaster, 0, nullptr, nullptr, 1, 0, 0, 10, 10, 0,
                                                    PStr("Seul").data, true));
