@@ -1,4 +1,5 @@
 #include "cocoa/CocoaControls.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
@@ -366,4 +367,26 @@ TEST_F(Controls, PullDownKeepsItsTitleAndCountsActionsFromOne) {
     EXPECT_EQ(button->ItemAt(0)->Title(), "Actions");
     // Without a command every item is enabled, and choosing sends command 0.
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{0}));
+}
+
+TEST_F(Controls, TopOfViewSegmentsMatchTheirGolden) {
+    // Three segments, the second chosen: pushed with its mark; the others on the band
+    // with their edges; white bold labels from each segment's corner.
+    auto* bar = Keep(std::make_unique<CPSegmentedControl>(&handler, &broadcaster, window.get(), nullptr, 1, 0, 0, 500, 25,
+                                                          0, kCPSegmentSelectOne, kCPSegmentedTopOfView));
+    for (auto [label, command] : {std::pair{"Comptes", 1u}, {"Budget", 2u}, {"Rapports", 3u}})
+        bar->AddTextSegment(PStr(label).data, command, false);
+    bar->SelectSegment(2);
+    PlatformWindow* w = window->GetCocoaWindow();
+    w->SetFrame(PlatformMakeRect(100, 100, 500, 25));
+    bar->GetCocoaView()->SetFrame(PlatformMakeRect(0, 0, 500, 25));
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/top-of-view.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/top-of-view-", {}, message))
+        << message;
+    // Choosing another redraws both in their new looks.
+    Click(bar->GetCocoaView(), 420, 10);
+    EXPECT_EQ(bar->GetSelectedSegment(), 3);
+    EXPECT_EQ(handler.sent, (std::vector<uint32_t>{3}));
 }

@@ -507,3 +507,26 @@ TEST_F(KitTest, ControlStatesMatchTheirGoldens) {
         w.SetContentView(nullptr);
     }
 }
+
+TEST_F(KitTest, BoxAndTabsMatchTheirGolden) {
+    // A titled primary box, a secondary one without title, and tabs with the second
+    // chosen and focused.
+    Open(420, 150);
+    PlatformBox primary(PlatformMakeRect(8, 8, 120, 60));
+    primary.SetTitle("Options");
+    PlatformBox secondary(PlatformMakeRect(8, 78, 120, 60));
+    secondary.SetBoxType(PlatformBoxType::Secondary);
+    secondary.SetShowsTitle(false);
+    PlatformStaticText inside(PlatformMakeRect(4, 4, 100, 20), "Contenu");
+    primary.ContentView()->AddSubview(&inside);
+    PlatformTabView tabs(PlatformMakeRect(140, 8, 270, 130));
+    tabs.AddTab(1, "Général");
+    tabs.AddTab(2, "Comptes");
+    tabs.AddTab(3, "Avancé");
+    for (PlatformView* v : {static_cast<PlatformView*>(&primary), static_cast<PlatformView*>(&secondary),
+                            static_cast<PlatformView*>(&tabs)})
+        content.AddSubview(v);
+    tabs.SelectTab(1);
+    window->MakeFirstResponder(&tabs);
+    EXPECT_TRUE(MatchesKitGolden(Picture(), "box-tabs"));
+}
