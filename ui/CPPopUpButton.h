@@ -28,6 +28,10 @@ public:
     CPPopUpButton(CPCommandHandler* handler, CPBroadcaster* broadcaster, uint32_t command, CPWindow* window,
                   CPPane* parent, uint32_t id, long left, long top, long width, long height, long resizing,
                   long initialValue, CPControlStyle style = 0);
+    // With the id of a local menu, kept as the menu's id.
+    CPPopUpButton(short menuId, CPCommandHandler* handler, CPBroadcaster* broadcaster, uint32_t command,
+                  CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
+                  long resizing, long initialValue, CPControlStyle style = 0);
     ~CPPopUpButton() override;
 
     CPMenu* GetMenu() override { return this; }
@@ -66,6 +70,56 @@ public:
 
 protected:
     CocoaPullDownButtonController* Controller() const;
+};
+
+class CPResourceSet;
+
+// A pop-up listing the records of a set, optionally headed by command items that add,
+// modify, edit or sort records (options 2, 4, 8 and 16), then a separator. Items are
+// numbered from 1; the record items start after the offset.
+class CPResourceSetPopUpButton : public CPPopUpButton {
+public:
+    enum : long { kAddItem = 2, kModifyItem = 4, kEditItem = 8, kSortItem = 16 };
+
+    CPResourceSetPopUpButton(CPResourceSet* set, short menuId, long options, CPCommandHandler* handler,
+                             CPBroadcaster* broadcaster, uint32_t command, CPWindow* window, CPPane* parent,
+                             uint32_t id, long left, long top, long width, long height, long resizing,
+                             long initialRecord, CPControlStyle style = 0);
+    ~CPResourceSetPopUpButton() override;
+
+    virtual void RemoveItems() override;
+    virtual void LoadResources();
+    short InsertItem(short position, const unsigned char* name, bool enabled, bool checked) override;
+    short InsertResources(short position, CPResourceSet& set) override;
+    short InsertSeparator(short position) override;
+    virtual short GetFirstItem() { return fOffset; }
+    virtual short GetLastItem();
+    virtual short GetBackSpaceItem() { return fOffset; }
+
+    // The record id of the chosen item; 0 before the records.
+    long GetValue() override;
+    using CPPopUpButton::GetValue;
+    void SetValue(long recordId) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    bool DoMenuItemAction(short item) override;
+
+    short GetCurrentRecord() const { return fCurrent; }
+
+private:
+    struct Special {
+        bool wanted = false;
+        bool present = false;
+        short position = 0;
+    };
+    void Shift(short position, short by);
+    void InsertSpecial(Special& special, const std::string& text);
+    std::string Text(short index, const unsigned char* param);
+
+    CPResourceSet* fSet;
+    short fCurrent = 0;
+    Special fAdd, fModify, fEdit, fSort;
+    short fOffset = 1;
+    short fFirstRecordItem = 1;
 };
 
 // A pull-down showing an application image in place of its title, with a tool tip.

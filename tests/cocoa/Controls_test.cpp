@@ -1,6 +1,9 @@
 #include "cocoa/CocoaControls.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "core/CPResourceSet.h"
+#include "platform/System.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryResourceStorage.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTextField.h"
@@ -10,6 +13,7 @@
 
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,4 +393,65 @@ TEST_F(Controls, TopOfViewSegmentsMatchTheirGolden) {
     Click(bar->GetCocoaView(), 420, 10);
     EXPECT_EQ(bar->GetSelectedSegment(), 3);
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{3}));
+}
+
+namespace {
+
+// A set that allows every edit; adding a record may fail.
+class EditableSet : public CPResourceSet {
+public:
+    explicit EditableSet(CPResourceStorage& store) : CPResourceSet(store, CPFourCC("MODE"), 2) {}
+    bool CanAddResource() override { return true; }
+    bool CanSortResources() override { return true; }
+    bool CanChangeResource() override { return true; }
+    bool AddNewResource(short*, unsigned char*, short*) override {
+        if (failAdd) throw std::runtime_error("full");
+        return false;
+    }
+    bool failAdd = false;
+};
+
+}  // namespace
+
+TEST_F(Controls, RecordSetPopUpItemsAndValues) {
+    MemoryResourceStorage store;
+    EditableSet set(store);
+    const char data[2] = {};
+    set.AddResource(4, PStr("Carte").data, data, 2, nullptr);
+    set.AddResource(7, PStr("Ch\x8Fque").data, data, 2, nullptr);
+    set.AddResource(9, PStr("Virement").data, data, 2, nullptr);
+    auto* popup = Keep(std::make_unique<CPResourceSetPopUpButton>(
+        &set, 0, CPResourceSetPopUpButton::kAddItem | CPResourceSetPopUpButton::kSortItem, &handler, &broadcaster, 90,
+        window.get(), nullptr, 1, 10, 10, 200, 24, 0, 0));
+    // Add, sort, separator, then the three records.
+    ASSERT_EQ(popup->GetNbOfItems(), 6);
+    EXPECT_TRUE(popup->GetPlatformPopUpButton()->ItemAt(2)->IsSeparator());
+    EXPECT_EQ(popup->GetFirstItem(), 3);
+    EXPECT_EQ(popup->GetLastItem(), 6);
+    popup->CPPopUpButton::SetValue(5);
+    EXPECT_EQ(popup->GetValue(), 7);
+
+    // No record: the separator is chosen and the value reads 0.
+    popup->SetValue(0);
+    EXPECT_EQ(popup->CPPopUpButton::GetValue(), 3);
+    EXPECT_EQ(popup->GetValue(), 0);
+    popup->SetValue(9);
+    EXPECT_EQ(popup->GetCurrentRecord(), 9);
+
+    // Adding fails: back on the current record with a beep, and the command still goes.
+    set.failAdd = true;
+    const uint32_t beeps = PlatformBeepCount();
+    popup->CPPopUpButton::SetValue(1);
+    EXPECT_TRUE(popup->DoMenuItemAction(1));
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_EQ(popup->GetValue(), 9);
+    EXPECT_EQ(handler.sent, (std::vector<uint32_t>{90}));
+
+    // A renamed record reloads the items; a changed one does not.
+    set.AddResource(12, PStr("Esp\x8A" "ces").data, data, 2, nullptr);
+    EXPECT_EQ(popup->GetLastItem(), 7);
+    const int before = popup->GetPlatformPopUpButton()->NumberOfItems();
+    short id = 4;
+    set.BroadcastMessage(kCPResourceSetMessage, kCPResourceChanged, &id);
+    EXPECT_EQ(popup->GetPlatformPopUpButton()->NumberOfItems(), before);
 }
