@@ -448,7 +448,7 @@ TEST_F(Controls, RecordSetPopUpItemsAndValues) {
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{90}));
 
     // A renamed record reloads the items; a changed one does not.
-    set.AddResource(12, PStr("Esp\x8A" "ces").data, data, 2, nullptr);
+    set.AddResource(12, PStr("Esp\x8F" "ces").data, data, 2, nullptr);
     EXPECT_EQ(popup->GetLastItem(), 7);
     const int before = popup->GetPlatformPopUpButton()->NumberOfItems();
     short id = 4;

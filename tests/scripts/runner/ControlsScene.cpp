@@ -54,7 +54,7 @@ struct ControlsScene : ScriptScene {
             period->AddTextSegment(PStr(label).data, command, false);
         period->SelectSegment(1);
         mode = std::make_unique<CPPopUpButton>(&form, &broadcaster, 5, window, nullptr, 5, 260, 76, 110, 24, 0, 0);
-        for (const char* name : {"Ch\x8Eque", "Virement", "Carte"}) mode->AddItem(PStr(name).data, true, false, false);
+        for (const char* name : {"Ch\x8Fque", "Virement", "Carte"}) mode->AddItem(PStr(name).data, true, false, false);
         note = std::make_unique<CPEditField>(&form, &broadcaster, 0, window, nullptr, 6, 10, 110, 360, 80, 0,
                                              PStr("Note").data, false, -1, false);
         status = std::make_unique<CPStaticText>(&form, &broadcaster, 0, window, nullptr, 7, 10, 200, 360, 20, 0,
