@@ -58,7 +58,9 @@ std::u32string PlatformTextBuffer::Decode(const std::string& s) {
             if ((n & 0xC0) != 0x80) ok = false;
             c = (c << 6) | (n & 0x3F);
         }
-        if (!ok) {
+        // Overlong forms, surrogates and values past Unicode are not characters.
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             out += U'\uFFFD';
             ++i;
             continue;

@@ -530,3 +530,26 @@ TEST_F(KitTest, BoxAndTabsMatchTheirGolden) {
     window->MakeFirstResponder(&tabs);
     EXPECT_TRUE(MatchesKitGolden(Picture(), "box-tabs"));
 }
+
+TEST(KitTextBuffer, BrokenUtf8BecomesReplacementCharacters) {
+    // Pasted text comes from outside: every broken sequence stands as one U+FFFD per
+    // byte it could not use, and what goes out again is valid UTF-8.
+    struct Case {
+        std::string in;
+        std::u32string chars;
+    } cases[] = {
+        {"é", U"é"},
+        {"a\xC3", U"a\uFFFD"},                      // cut short
+        {"\xC3(", U"\uFFFD("},                       // bad continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},               // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},      // surrogate
+        {"\xF7\xBF\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past Unicode
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlatformTextBuffer::Decode(c.in), c.chars) << c.in;
+        PlatformTextBuffer buffer;
+        buffer.SetText(c.in);
+        EXPECT_TRUE(PlatformPasteboard::General().SetString(buffer.Text())) << c.in;
+    }
+}
