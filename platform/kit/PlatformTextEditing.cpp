@@ -321,8 +321,12 @@ PlatformFieldEditor& PlatformFieldEditor::ForWindow(PlatformWindow& window) {
 PlatformTextField::PlatformTextField(PlatformFRect frame) : PlatformControl(frame) {}
 
 PlatformTextField::~PlatformTextField() {
-    // Going away: the editor lets go without telling anyone.
+    // Going away: the editor lets go without telling anyone, and forgets a secret.
     if (fEditor) {
+        if (fEditor->IsSecure()) {
+            fEditor->SetText({});
+            fEditor->SetSecure(false);
+        }
         fEditor->fClient = nullptr;
         fEditor->didChange = nullptr;
         fEditor->didChangeSelection = nullptr;
@@ -518,17 +522,22 @@ void PlatformTextField::MouseDown(const PlatformEvent& e) {
         if (!fEditor) return;
     }
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
-    if (e.clicks >= 2) fEditor->SelectAll();
-    else if (e.modifiers & kPlatformShiftKey) fEditor->SetSelection(std::min(at, fEditor->SelectionStart()), std::max(at, fEditor->SelectionEnd()));
-    else fEditor->SetSelection(at, at);
+    fDragAnchor = at;
+    if (e.clicks >= 2) {
+        fEditor->SelectAll();
+    } else if (e.modifiers & kPlatformShiftKey) {
+        fDragAnchor = fEditor->SelectionStart();
+        fEditor->SetSelection(std::min(at, fEditor->SelectionStart()), std::max(at, fEditor->SelectionEnd()));
+    } else {
+        fEditor->SetSelection(at, at);
+    }
     SetNeedsDisplay();
 }
 
 void PlatformTextField::MouseDragged(const PlatformEvent& e) {
     if (!fEditor) return;
-    const size_t at = OffsetAt(ConvertFromWindow(e.where));
-    const size_t anchor = fEditor->SelectionStart();
-    fEditor->SetSelection(anchor, at);
+    // The selection runs from where the press was to the pointer, either way.
+    fEditor->SetSelection(fDragAnchor, OffsetAt(ConvertFromWindow(e.where)));
     SetNeedsDisplay();
 }
 
@@ -757,16 +766,29 @@ std::vector<PlatformTextView::Line> PlatformTextView::Lines() const {
     while (true) {
         const size_t nl = text.find(U'\n', start);
         const size_t pe = nl == std::u32string::npos ? text.size() : nl;
-        // Greedy wrapping: break after the last space that fits, else inside the word.
+        // Greedy wrapping: the longest run that fits (found by halving, widths grow
+        // with length), broken after its last space, else inside the word.
         size_t ls = start;
         while (true) {
-            size_t end = ls, lastBreak = std::u32string::npos;
-            while (end < pe) {
-                if (Width(fFont, Encode(std::u32string_view(text).substr(ls, end + 1 - ls))) > width && end > ls) break;
-                if (text[end] == U' ') lastBreak = end + 1;
-                ++end;
+            auto fits = [&](size_t end) {
+                return Width(fFont, Encode(std::u32string_view(text).substr(ls, end - ls))) <= width;
+            };
+            size_t end = pe;
+            if (!fits(pe)) {
+                size_t lo = ls + 1, hi = pe;  // lo always kept: a line holds one character at least
+                while (lo + 1 < hi) {
+                    const size_t mid = lo + (hi - lo) / 2;
+                    if (fits(mid)) lo = mid;
+                    else hi = mid;
+                }
+                end = lo;
+                if (text[end] == U' ') {
+                    ++end;  // the word fits whole: the space ends the line
+                } else {
+                    const size_t space = text.rfind(U' ', end - 1);
+                    if (space != std::u32string::npos && space >= ls && space + 1 > ls) end = space + 1;
+                }
             }
-            if (end < pe && lastBreak != std::u32string::npos && lastBreak > ls) end = lastBreak;
             lines.push_back({ls, end - ls});
             if (end >= pe) break;
             ls = end;
@@ -862,15 +884,13 @@ void PlatformTextView::MouseDown(const PlatformEvent& e) {
     if (!fSelectable && !fEditable) return;
     if (PlatformWindow* w = Window()) w->MakeFirstResponder(this);
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
+    fDragAnchor = at;
     if (e.clicks >= 2) SelectAll();
     else SetSelection(at, at);
     SetNeedsDisplay();
 }
 
-void PlatformTextView::MouseDragged(const PlatformEvent& e) {
-    const size_t anchor = SelectionStart();
-    SetSelection(anchor, OffsetAt(ConvertFromWindow(e.where)));
-}
+void PlatformTextView::MouseDragged(const PlatformEvent& e) { SetSelection(fDragAnchor, OffsetAt(ConvertFromWindow(e.where))); }
 
 bool PlatformTextView::KeyDown(const PlatformEvent& e) {
     if (e.ch == U'\t' || e.ch == 0x1B) return false;

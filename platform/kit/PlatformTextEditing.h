@@ -177,6 +177,7 @@ private:
     PlatformFieldEditor* fEditor = nullptr;
     bool fBegan = false;  // begin-editing told since the focus came
     float fScroll = 0;    // horizontal scroll of long texts
+    size_t fDragAnchor = 0;  // where the press that selects began
     Notice fDidBegin, fDidChange, fDidEnd;
     std::function<void(PlatformTextField&)> fDidFocus;
 };
@@ -280,4 +281,5 @@ private:
     PlatformRGBA fBackground{1, 1, 1, 1};
     bool fDrawsBackground = true;
     bool fFocused = false;
+    size_t fDragAnchor = 0;
 };

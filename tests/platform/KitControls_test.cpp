@@ -337,6 +337,22 @@ TEST_F(KitTest, EditMenuActsOnTheFocusedFieldThroughTheChain) {
     EXPECT_EQ(field.StringValue(), "Loyer marsLoyer");
 }
 
+TEST_F(KitTest, DraggingSelectsFromThePressEitherWay) {
+    Open();
+    PlatformTextField field(PlatformMakeRect(10, 10, 200, 24));
+    field.SetStringValue("abcdef");
+    content.AddSubview(&field);
+    Focus(field);
+    Send(Mouse(PlatformEventKind::MouseDown, 0, 205, 20));
+    Send(Mouse(PlatformEventKind::MouseDragged, 0, 12, 20));
+    Send(Mouse(PlatformEventKind::MouseUp, 0, 12, 20));
+    EXPECT_EQ(field.CurrentEditor()->SelectedText(), "abcdef");
+    Send(Mouse(PlatformEventKind::MouseDown, 0, 12, 20));
+    Send(Mouse(PlatformEventKind::MouseDragged, 0, 205, 20));
+    Send(Mouse(PlatformEventKind::MouseUp, 0, 205, 20));
+    EXPECT_EQ(field.CurrentEditor()->SelectedText(), "abcdef");
+}
+
 TEST_F(KitTest, SecureFieldHidesItsTextAndKeepsItOffTheClipboard) {
     Open();
     PlatformSecureTextField secret(PlatformMakeRect(10, 10, 200, 24));
