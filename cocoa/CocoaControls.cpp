@@ -403,9 +403,29 @@ void CocoaTextFieldController::textDidEndEditing(PlatformTextField& sender, Plat
 
 // The edit field.
 
+namespace {
+
+// The bezel around the edit field: a one-pixel frame, the scroll view inside it.
+class EditFieldBezel : public PlatformView {
+public:
+    explicit EditFieldBezel(PlatformFRect frame) : PlatformView(frame) {}
+    std::string ClassName() const override { return "CocoaEditFieldBezel"; }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        const PlatformFRect b = Bounds();
+        c.SetRGBStrokeColor(PlatformTheme::Border());
+        c.SetLineWidth(1);
+        c.StrokeRect(PlatformMakeRect(b.origin.x + 0.5f, b.origin.y + 0.5f, b.size.width - 1, b.size.height - 1));
+    }
+};
+
+}  // namespace
+
 CocoaEditFieldController::CocoaEditFieldController(CPTextFieldBase* field, PlatformFRect frame)
     : CocoaViewController(field), _cp_editField(field) {
-    auto scroll = std::make_unique<PlatformScrollView>(frame);
+    auto bezel = std::make_unique<EditFieldBezel>(frame);
+    auto scroll = std::make_unique<PlatformScrollView>(
+        PlatformMakeRect(1, 1, std::max(0.f, frame.size.width - 2), std::max(0.f, frame.size.height - 2)));
+    scroll->SetAutoresizingMask(2 | 16);
     scroll->SetHasVerticalScroller(true);
     scroll->SetHasHorizontalScroller(false);
     scroll->SetAutohidesScrollers(false);
@@ -419,6 +439,9 @@ CocoaEditFieldController::CocoaEditFieldController(CPTextFieldBase* field, Platf
     _editField->SetTextColor({0, 0, 0, 1});
     _editField->SetAutoresizingMask(2);
     scroll->SetDocumentView(_editField.get());
+    // The text takes the width beside the scroller.
+    const PlatformFSize visible = scroll->ContentView()->Frame().size;
+    _editField->SetFrame(PlatformMakeRect(0, 0, visible.width, visible.height));
     // The owner hears of each change with the text as it now is.
     _editField->didChange = [this] {
         _editField->SetNeedsDisplay();
@@ -430,13 +453,16 @@ CocoaEditFieldController::CocoaEditFieldController(CPTextFieldBase* field, Platf
         if (_cp_editField) _cp_editField->HandleBecomeKeyResponder();
     };
     _scrollView = scroll.get();
-    _view = std::move(scroll);
+    _ownedScrollView = std::move(scroll);
+    bezel->AddSubview(_scrollView);
+    _view = std::move(bezel);
 }
 
 CocoaEditFieldController::~CocoaEditFieldController() {
     _editField->didChange = nullptr;
     _editField->didBecomeFirstResponder = nullptr;
     _editField->RemoveFromSuperview();
+    _scrollView->RemoveFromSuperview();
 }
 
 bool CocoaEditFieldController::isFirstResponder() const {

@@ -195,7 +195,7 @@ private:
 };
 using CocoaSecureTextFieldController = CocoaTextFieldController;
 
-// The multi-line edit field: a text view in a scroll view.
+// The multi-line edit field: a text view in a scroll view inside a bezel (the view).
 class CocoaEditFieldController : public CocoaViewController {
 public:
     CocoaEditFieldController(CPTextFieldBase* field, PlatformFRect frame);
@@ -216,6 +216,7 @@ public:
 
 private:
     PlatformScrollView* _scrollView;
+    std::unique_ptr<PlatformScrollView> _ownedScrollView;
     std::unique_ptr<PlatformTextView> _editField;
     CPTextFieldBase* _cp_editField;
 };
