@@ -40,14 +40,8 @@ std::string Utf8Of(char32_t ch) {
 PlatformControl::PlatformControl(PlatformFRect frame) : PlatformView(frame), fFont(PlatformTheme::ControlFont()) {}
 
 bool PlatformControl::Guard(const std::function<void()>& fn) {
-    try {
-        fn();
-        return true;
-    } catch (...) {
-        // Program code failed: the user hears it, the kit goes on.
-        PlatformBeep();
-        return false;
-    }
+    // Program code failed: the user hears it, the kit goes on.
+    return PlatformGuardCallback("control action", fn);
 }
 
 bool PlatformControl::SendAction() {
@@ -925,11 +919,7 @@ void PlatformTabView::SelectTab(int index) {
     SetNeedsDisplay();
     if (fDidSelect) {
         auto fn = fDidSelect;
-        try {
-            fn(*this, index);
-        } catch (...) {
-            PlatformBeep();
-        }
+        PlatformGuardCallback("tab selection", [&] { fn(*this, index); });
     }
 }
 

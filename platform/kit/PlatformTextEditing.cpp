@@ -19,11 +19,7 @@ constexpr char32_t kBackspace = 0x7F;
 // Program callbacks never get out of the kit.
 template <typename Fn>
 void Safely(const Fn& fn) {
-    try {
-        fn();
-    } catch (...) {
-        PlatformBeep();
-    }
+    PlatformGuardCallback("text editing", fn);
 }
 
 float Width(const PlatformTextStyle& style, const std::string& utf8) {
