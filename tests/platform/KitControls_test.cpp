@@ -569,3 +569,20 @@ TEST(KitTextBuffer, BrokenUtf8BecomesReplacementCharacters) {
         EXPECT_TRUE(PlatformPasteboard::General().SetString(buffer.Text())) << c.in;
     }
 }
+
+TEST_F(KitTest, SearchFieldsAndTextViewMatchTheirGolden) {
+    // An empty search field with its placeholder, one holding text with its clear
+    // button, and a focused text view wrapping its text with a selection.
+    Open(420, 120);
+    PlatformSearchField empty(PlatformMakeRect(8, 8, 180, 24));
+    PlatformSearchField full(PlatformMakeRect(8, 40, 180, 24));
+    full.SetStringValue("loyer");
+    PlatformTextView view(PlatformMakeRect(200, 8, 210, 100));
+    for (PlatformView* v : {static_cast<PlatformView*>(&empty), static_cast<PlatformView*>(&full),
+                            static_cast<PlatformView*>(&view)})
+        content.AddSubview(v);
+    window->MakeFirstResponder(&view);
+    view.SetText("Virement permanent vers le livret d'épargne chaque mois.\nSecond paragraphe.");
+    view.SetSelection(9, 18);
+    EXPECT_TRUE(MatchesKitGolden(Picture(), "search-textview"));
+}
