@@ -1,6 +1,7 @@
 #include "cocoa/CocoaWindowController.h"
 
 #include "platform/System.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
@@ -124,7 +125,10 @@ void CocoaWindowController_::ResignedKey(PlatformWindow&) {
     if (_cp_window) _cp_window->MovedToBack();
 }
 
-bool CocoaWindowController_::KeyDown(PlatformWindow&, const PlatformEvent& e) {
+bool CocoaWindowController_::KeyDown(PlatformWindow& window, const PlatformEvent& e) {
+    // A key no view took presses the control that has it as equivalent (Return the
+    // default button, Escape the cancel button) before the owner hears of it.
+    if (PlatformPerformKeyEquivalent(window.ContentView(), e)) return true;
     CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr;
     if (!owner || e.ch == 0) return false;
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
