@@ -57,7 +57,7 @@ public:
     ~CocoaHierarchicViewController() override;
     void setCPPane(CPPane* pane) override;
 
-    CocoaHierarchicOutlineView* outlineView() const { return _outlineView; }
+    CocoaHierarchicOutlineView* outlineView() const { return _outlineView.get(); }
     CPHierarchicView* cp_hierarchicView() const { return _cp_hierarchicView; }
 
     bool insertItem(const CPHierarchicViewItem& item, long index, int32_t groupRef, int32_t* outRef);

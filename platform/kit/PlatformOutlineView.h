@@ -53,6 +53,7 @@ public:
     bool IsItemExpanded(void* item) const { return item && fExpanded.count(item) != 0; }
     bool IsExpandable(void* item);
 
+    using PlatformTableView::NumberOfRows;
     void* ItemAtRow(int row) const;
     // -1 when the item is not shown (unknown, or inside a closed group).
     int RowForItem(void* item) const;
