@@ -1,6 +1,7 @@
 #include "cocoa/CocoaWindowController.h"
 
 #include "platform/System.h"
+#include "platform/kit/PlatformMenu.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
 
@@ -145,5 +146,19 @@ std::optional<bool> CocoaWindowController_::validateMenuItem(uint32_t command, b
     bool enabled = false, mark = false;
     if (!owner || !owner->GetCommandState(command, &enabled, &mark)) return std::nullopt;
     if (checked) *checked = mark;
+    return enabled;
+}
+
+bool CocoaWindowController_::MenuAction(PlatformWindow&, PlatformMenuItem& item) {
+    // Only an owner that knows the command takes it; others leave it to the application.
+    if (!validateMenuItem(uint32_t(item.Tag()), nullptr)) return false;
+    handleMenuAction(uint32_t(item.Tag()));
+    return true;
+}
+
+std::optional<bool> CocoaWindowController_::Validate(PlatformWindow&, PlatformMenuItem& item) {
+    bool checked = false;
+    const std::optional<bool> enabled = validateMenuItem(uint32_t(item.Tag()), &checked);
+    if (enabled) item.SetState(checked ? 1 : 0);
     return enabled;
 }

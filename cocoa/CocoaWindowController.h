@@ -46,6 +46,9 @@ public:
     void BecameKey(PlatformWindow&) override;
     void ResignedKey(PlatformWindow&) override;
     bool KeyDown(PlatformWindow&, const PlatformEvent& e) override;
+    // Menu items reaching the window through the responder chain: the owner's commands.
+    bool MenuAction(PlatformWindow&, PlatformMenuItem& item) override;
+    std::optional<bool> Validate(PlatformWindow&, PlatformMenuItem& item) override;
 
     // A menu item's command: to the owner. Validation: the owner's state, or nullopt
     // when no owner knows the command (the platform validates it then).

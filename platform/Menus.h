@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-struct PlatformMenu {
+struct PlatformClassicMenu {
     int16_t id = 0;
     std::string title;
     std::vector<std::string> items; // "-" is a separator
 };
-using MenuHandle = PlatformMenu*;
+using MenuHandle = PlatformClassicMenu*;
 
 int16_t PlatformCountMenuItems(MenuHandle menu); // 0 for null
 // Length-prefixed text of an item; empty for an item that does not exist.

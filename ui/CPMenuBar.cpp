@@ -1,5 +1,11 @@
 #include "ui/CPMenuBar.h"
 
+#include "cocoa/CocoaMenuBar.h"
+#include "core/CPCommandHandler.h"
+#include "core/CPString.h"
+#include "platform/MemoryHandle.h"
+#include "platform/ResourceFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -7,90 +13,267 @@
 
 namespace {
 
-// The shared menu bar (the platform side of the facade).
-struct MenuItem {
-    std::string name; // Mac Roman, at most 255 characters
+CocoaMenuBar& Bar() { return CocoaMenuBar::sharedManager(); }
+
+CocoaString KeyString(unsigned char key) {
+    if (key == 0) return {};
+    const unsigned char text[2] = {1, key};
+    return stringWithPString(text);
+}
+
+// One item of a 'MENU' resource with its command and modifiers.
+struct ResourceItem {
+    std::string name;  // Mac Roman
+    unsigned char key = 0, mark = 0;
     uint32_t command = 0;
+    short modifiers = 0x100;
 };
 
-struct Menu {
-    int32_t reference = 0;
-    int32_t id = 0;
-    std::string title;
-    std::vector<MenuItem> items;
+struct ResourceMenu {
+    std::string title;  // Mac Roman
+    std::vector<ResourceItem> items;
 };
 
-struct MenuBarModel {
-    std::vector<Menu> menus;
-    int32_t nextReference = 1;
-};
-
-MenuBarModel& Bar() {
-    static MenuBarModel bar;
-    return bar;
+std::vector<uint8_t> ResourceBytes(uint32_t type, short id) {
+    Handle h = PlatformGetResource(type, id);
+    if (!h || !*h) return {};
+    const size_t size = PlatformGetHandleSize(h);
+    return std::vector<uint8_t>(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
 }
 
-std::string FromPascal(const unsigned char* s) {
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
+// The three resources read together; false without 'MENU' or 'Mcmd'. Damaged resources
+// give the items that could be read, never a read past their end.
+bool ReadMenuResources(short id, ResourceMenu& menu) {
+    const std::vector<uint8_t> m = ResourceBytes(CPFourCC("MENU"), id);
+    const std::vector<uint8_t> c = ResourceBytes(CPFourCC("Mcmd"), id);
+    if (m.empty() || c.empty()) return false;
+    const std::vector<uint8_t> x = ResourceBytes(CPFourCC("xmnu"), id);
+    size_t at = 14;
+    if (at >= m.size() || at + 1 + m[at] > m.size()) return true;
+    menu.title.assign(reinterpret_cast<const char*>(&m[at + 1]), m[at]);
+    at += 1 + m[at];
+    while (at < m.size() && m[at] != 0) {
+        const size_t len = m[at];
+        if (at + 1 + len + 4 > m.size()) break;
+        ResourceItem item;
+        item.name.assign(reinterpret_cast<const char*>(&m[at + 1]), len);
+        item.key = m[at + 1 + len + 1];
+        item.mark = m[at + 1 + len + 2];
+        menu.items.push_back(std::move(item));
+        at += 1 + len + 4;
+    }
+    const int count = c.size() >= 2 ? int16_t((c[0] << 8) | c[1]) : 0;
+    for (size_t i = 0; i < menu.items.size() && int(i) < count && 2 + 4 * i + 4 <= c.size(); ++i) {
+        const uint8_t* p = &c[2 + 4 * i];
+        menu.items[i].command = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    }
+    if (x.size() >= 4) {
+        const int entries = (x[2] << 8) | x[3];
+        size_t pos = 4;
+        for (int i = 0; i < entries && pos + 2 <= x.size(); ++i) {
+            const int type = int16_t((x[pos] << 8) | x[pos + 1]);
+            pos += 2;
+            if (type != 1) continue;
+            if (pos + 28 > x.size()) break;
+            const uint8_t keys = x[pos + 4];
+            if (size_t(i) < menu.items.size())
+                menu.items[size_t(i)].modifiers = short(0x100 | ((keys & 1) ? 0x200 : 0) | ((keys & 2) ? 0x800 : 0) |
+                                                        ((keys & 4) ? 0x1000 : 0));
+            pos += 28;
+        }
+    }
+    return true;
 }
 
-Menu* FindMenu(int32_t reference) {
-    auto& menus = Bar().menus;
-    auto it =
-        std::find_if(menus.begin(), menus.end(), [&](const Menu& m) { return m.reference == reference; });
-    return it == menus.end() ? nullptr : &*it;
+unsigned char* Pascal(const std::string& s, unsigned char* buffer) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    buffer[0] = uint8_t(n);
+    std::memcpy(buffer + 1, s.data(), n);
+    return buffer;
 }
 
-MenuItem* FindItem(int32_t reference, short item) {
-    Menu* menu = FindMenu(reference);
-    if (!menu || item < 1 || size_t(item) > menu->items.size()) return nullptr;
-    return &menu->items[size_t(item) - 1];
+// Adds the items; sub-menus one level deep when deep.
+void AddResourceItems(CPMenuBar& bar, int32_t menu, const ResourceMenu& resource, bool deep) {
+    for (const ResourceItem& item : resource.items) {
+        Str255 name;
+        if (deep && item.key == 27) {
+            bar.AddSubMenu(menu, Pascal(item.name, name), short(item.mark));
+        } else if (item.name == "-") {
+            bar.AddMenuItem(menu, Pascal("", name), 0, 0, 0);
+        } else {
+            bar.AddMenuItem(menu, Pascal(item.name, name), item.command, item.key, item.modifiers);
+        }
+    }
 }
 
-} // namespace
+}  // namespace
 
 int32_t CPMenuBar::AddMenu(const unsigned char* title, int32_t menuId) {
-    MenuBarModel& bar = Bar();
-    Menu menu;
-    menu.reference = bar.nextReference++;
-    menu.id = menuId;
-    menu.title = FromPascal(title);
-    bar.menus.push_back(std::move(menu));
-    return bar.menus.back().reference;
+    return Bar().addMenu(stringWithPString(title), menuId);
 }
 
-void CPMenuBar::RemoveMenu(int32_t menu) {
-    std::erase_if(Bar().menus, [&](const Menu& m) { return m.reference == menu; });
+int32_t CPMenuBar::InsertMenu(const unsigned char* title, int32_t menuId, int32_t beforeId) {
+    return Bar().insertMenu(stringWithPString(title), menuId, beforeId);
 }
 
-void CPMenuBar::AddMenuItem(int32_t menu, const unsigned char* name, uint32_t command) {
-    if (Menu* m = FindMenu(menu)) m->items.push_back({FromPascal(name), command});
+void CPMenuBar::RemoveMenu(int32_t menu) { Bar().removeMenu(menu); }
+
+void CPMenuBar::ClearMenu(int32_t menu) { Bar().clearMenu(menu); }
+
+void CPMenuBar::SetMenuTitle(int32_t menu, const unsigned char* title) {
+    Bar().setMenuTitle(stringWithPString(title), menu);
+}
+
+void CPMenuBar::SetMenuEnabled(int32_t menu, bool enabled) { Bar().setMenuEnabled(enabled, menu); }
+
+int32_t CPMenuBar::GetMenuID(int32_t menu) const { return Bar().getMenuID(menu); }
+
+bool CPMenuBar::GetMenuByID(int32_t menuId, int32_t* menu) const {
+    const int32_t ref = Bar().getMenuRef(menuId);
+    if (menu) *menu = ref;
+    return ref != 0;
+}
+
+bool CPMenuBar::GetNthMenu(short n, int32_t* menu) const {
+    const int32_t ref = Bar().menuAtIndex(n - 1);
+    if (menu) *menu = ref;
+    return ref != 0;
+}
+
+short CPMenuBar::GetNbOfMenus() const { return short(Bar().numberOfMenus()); }
+
+int32_t CPMenuBar::AddSubMenu(int32_t menu, const unsigned char* name) {
+    return Bar().addSubMenu(menu, stringWithPString(name));
+}
+
+void CPMenuBar::ClearMenuBar() {
+    CocoaMenuBar& bar = Bar();
+    for (int i = bar.numberOfMenus() - 1; i >= 0; --i) {
+        const int32_t ref = bar.menuAtIndex(i);
+        if (bar.getMenuID(ref) >= 128) bar.removeMenu(ref);
+    }
+}
+
+void CPMenuBar::AddMenuItem(int32_t menu, const unsigned char* name, uint32_t command, unsigned char key,
+                            short modifiers) {
+    if (!name || name[0] == 0) {
+        Bar().addMenuItem(nullptr, menu, 0, {}, 0);
+        return;
+    }
+    const CocoaString title = stringWithPString(name);
+    Bar().addMenuItem(&title, menu, int32_t(command), KeyString(key), uint16_t(modifiers));
+}
+
+void CPMenuBar::SetMenuItem(int32_t menu, short item, uint32_t command, unsigned char key, short modifiers) {
+    Bar().setMenuItem(item - 1, menu, int32_t(command), KeyString(key), uint16_t(modifiers));
+}
+
+void CPMenuBar::RemoveMenuItem(int32_t menu, short item) { Bar().removeMenuItem(menu, item - 1); }
+
+void CPMenuBar::SetMenuItemName(int32_t menu, short item, const unsigned char* name) {
+    Bar().setMenuName(menu, item - 1, stringWithPString(name));
+}
+
+bool CPMenuBar::GetMenuItemName(int32_t menu, short item, unsigned char* name) const {
+    CocoaString text;
+    name[0] = 0;
+    if (!Bar().getMenuName(menu, item - 1, text)) return false;
+    stringToPString(text, name);
+    return true;
+}
+
+bool CPMenuBar::GetMenuItem(int32_t menu, short item, uint32_t* command, unsigned char* key, short* modifiers) const {
+    CocoaMenuBar& bar = Bar();
+    CocoaString shortcut;
+    if (!bar.getMenuShortCut(menu, item - 1, shortcut)) return false;
+    if (command) *command = uint32_t(bar.getMenuCommand(menu, item - 1));
+    if (key) {
+        unsigned char text[256];
+        stringToPString(shortcut, text);
+        *key = text[0] ? text[1] : 0;
+    }
+    if (modifiers) *modifiers = short(bar.getMenuModifier(menu, item - 1));
+    return true;
+}
+
+short CPMenuBar::GetNbOfMenuItems(int32_t menu) const {
+    const int n = Bar().numberOfMenuItems(menu);
+    return short(n < 0 ? 0 : n);
+}
+
+void CPMenuBar::SetMenuItemEnabled(int32_t menu, short item, bool enabled, bool checked) {
+    Bar().setMenuItemEnabled(enabled, menu, item - 1);
+    Bar().setMenuItemState(checked ? 1 : 0, menu, item - 1);
+}
+
+bool CPMenuBar::FindMenuItem(int32_t menu, uint32_t command, short* item) const {
+    const int index = Bar().findMenuItem(menu, int32_t(command));
+    if (index < 0) return false;
+    if (item) *item = short(index + 1);
+    return true;
 }
 
 bool CPMenuBar::FindMenuItem(uint32_t command, int32_t& menu, short& item) const {
-    for (const Menu& m : Bar().menus) {
-        for (size_t i = 0; i < m.items.size(); ++i) {
-            if (m.items[i].command == command) {
-                menu = m.reference;
-                item = short(i + 1);
-                return true;
-            }
+    CocoaMenuBar& bar = Bar();
+    for (int i = 0; i < bar.numberOfMenus(); ++i) {
+        const int32_t ref = bar.menuAtIndex(i);
+        if (FindMenuItem(ref, command, &item)) {
+            menu = ref;
+            return true;
         }
     }
     return false;
 }
 
-bool CPMenuBar::GetMenuItemName(int32_t menu, short item, unsigned char* name) const {
-    const MenuItem* found = FindItem(menu, item);
-    if (!found) {
-        name[0] = 0;
-        return false;
-    }
-    name[0] = uint8_t(found->name.size());
-    std::memcpy(name + 1, found->name.data(), found->name.size());
+int32_t CPMenuBar::InsertMenu(short resourceId, int32_t menuId, int32_t beforeId) {
+    ResourceMenu resource;
+    if (!ReadMenuResources(resourceId, resource)) return -1;
+    Str255 title;
+    Pascal(resource.title, title);
+    const int32_t menu = beforeId == 0 ? AddMenu(title, menuId) : InsertMenu(title, menuId, beforeId);
+    if (menu == 0) return 0;
+    AddResourceItems(*this, menu, resource, true);
+    return menu;
+}
+
+int32_t CPMenuBar::AddSubMenu(int32_t menu, const unsigned char* name, short resourceId) {
+    ResourceMenu resource;
+    if (!ReadMenuResources(resourceId, resource)) return -1;
+    const int32_t sub = AddSubMenu(menu, name);
+    if (sub == 0) return -1;
+    AddResourceItems(*this, sub, resource, false);
+    return sub;
+}
+
+bool CPMenuBar::AddMenuItems(int32_t menu, short resourceId) {
+    ResourceMenu resource;
+    if (!ReadMenuResources(resourceId, resource)) return false;
+    AddResourceItems(*this, menu, resource, true);
     return true;
 }
 
-void CPMenuBar::SetMenuItemName(int32_t menu, short item, const unsigned char* name) {
-    if (MenuItem* found = FindItem(menu, item)) found->name = FromPascal(name);
+bool CPMenuBar::SetMenuItems(int32_t menu, short resourceId) {
+    ResourceMenu resource;
+    if (!ReadMenuResources(resourceId, resource)) return false;
+    ClearMenu(menu);
+    AddResourceItems(*this, menu, resource, true);
+    return true;
+}
+
+void CPMenuBar::UpdateMenuItems(CPCommandHandler& handler) {
+    CocoaMenuBar& bar = Bar();
+    for (int i = 0; i < bar.numberOfMenus(); ++i) {
+        const int32_t ref = bar.menuAtIndex(i);
+        const int count = bar.numberOfMenuItems(ref);
+        bool any = false;
+        for (int n = 0; n < count; ++n) {
+            bool enabled = false, checked = false;
+            if (!handler.GetCommandState(uint32_t(bar.getMenuCommand(ref, n)), &enabled, &checked)) continue;
+            bar.setMenuItemEnabled(enabled, ref, n);
+            bar.setMenuItemState(checked ? 1 : 0, ref, n);
+            any = any || enabled;
+        }
+        // Menus are never disabled here.
+        if (any) bar.setMenuEnabled(true, ref);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -18,7 +20,25 @@ bool IsPress(PlatformEventKind k) {
     return k == PlatformEventKind::MouseDown || k == PlatformEventKind::RightMouseDown;
 }
 
+int gCaughtCallbackExceptions = 0;
+
 }  // namespace
+
+void PlatformReportCallbackException(const char* where) noexcept {
+    ++gCaughtCallbackExceptions;
+    const char* what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "kambrio: %s failed: %s\n", where ? where : "callback", what);
+    PlatformBeep();
+    if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
+}
+
+int PlatformCaughtCallbackExceptions() { return gCaughtCallbackExceptions; }
 
 // Views
 
@@ -118,6 +138,12 @@ void PlatformView::RemoveFromSuperview() {
 }
 
 PlatformWindow* PlatformView::Window() const { return fWindow; }
+
+PlatformResponder* PlatformView::NextResponder() const {
+    if (fSuperview) return fSuperview;
+    if (fWindow && fWindow->ContentView() == this) return fWindow;
+    return nullptr;
+}
 
 void PlatformView::SetWindowRecursive(PlatformWindow* window) {
     fWindow = window;
@@ -316,9 +342,35 @@ void PlatformWindow::SetContentView(PlatformView* view) {
 }
 
 bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
+    if (view == fFirstResponder) return true;
     if (view && (view->Window() != this || !view->AcceptsFirstResponder())) return false;
+    if (PlatformView* old = fFirstResponder) {
+        bool resigns = false;
+        PlatformGuardCallback("ResignFirstResponder", [&] { resigns = old->ResignFirstResponder(); });
+        if (!resigns) return false;
+        // The old responder may have left the tree, or moved the focus, while it resigned.
+        if (fFirstResponder == old) fFirstResponder = nullptr;
+    }
+    if (!view) return true;
+    // It may have left the window while the old one resigned.
+    if (view->Window() != this) return false;
+    bool becomes = false;
+    PlatformGuardCallback("BecomeFirstResponder", [&] { becomes = view->BecomeFirstResponder(); });
+    if (!becomes || view->Window() != this) return false;
     fFirstResponder = view;
     return true;
+}
+
+PlatformResponder* PlatformWindow::NextResponder() const {
+    return PlatformWindowServer::Shared().ApplicationResponder();
+}
+
+bool PlatformWindow::KeyDown(const PlatformEvent& e) { return fDelegate && fDelegate->KeyDown(*this, e); }
+
+bool PlatformWindow::MenuAction(PlatformMenuItem& item) { return fDelegate && fDelegate->MenuAction(*this, item); }
+
+std::optional<bool> PlatformWindow::Validate(PlatformMenuItem& item) {
+    return fDelegate ? fDelegate->Validate(*this, item) : std::nullopt;
 }
 
 void PlatformWindow::ViewWillGo(PlatformView* view) {
@@ -433,11 +485,25 @@ void PlatformWindow::HandleEvent(const PlatformEvent& e) {
         case PlatformEventKind::ScrollWheel:
             if (PlatformView* v = fContent ? fContent->HitTest(e.where) : nullptr) v->ScrollWheel(e);
             return;
-        case PlatformEventKind::KeyDown:
-            for (PlatformView* r = fFirstResponder ? fFirstResponder : fContent; r; r = r->Superview())
-                if (r->KeyDown(e)) return;
-            if (fDelegate) fDelegate->KeyDown(*this, e);
+        case PlatformEventKind::KeyDown: {
+            // The chain may lose members while it answers (a view deleted by its own
+            // key): the walk stops when the window goes, and starts from what is left.
+            const std::shared_ptr<bool> alive = fAlive;
+            PlatformResponder* r = fFirstResponder ? static_cast<PlatformResponder*>(fFirstResponder)
+                                   : fContent      ? static_cast<PlatformResponder*>(fContent)
+                                                   : this;
+            const bool equivalent = e.modifiers & kPlatformCmdKey;
+            for (; r && *alive; r = r->NextResponder()) {
+                bool handled = false;
+                if (!PlatformGuardCallback("KeyDown", [&] {
+                        handled = equivalent && r->KeyEquivalent(e);
+                        if (!handled) handled = r->KeyDown(e);
+                    }))
+                    return;
+                if (handled) return;
+            }
             return;
+        }
         default:
             return;
     }
@@ -571,7 +637,41 @@ void PlatformWindowServer::Route(const PlatformEvent& e) {
     if (IsPress(e.kind) && fWindows.front() != w) BringToFront(w);
     if (e.kind == PlatformEventKind::MouseMoved) Hover(w, e.where);
     if (IsPress(e.kind)) Hover(nullptr, {});
+    // Key equivalents reach the menu bar before any view.
+    if (e.kind == PlatformEventKind::KeyDown && (e.modifiers & kPlatformCmdKey) && fKeyEquivalents) {
+        bool taken = false;
+        // Copied: the handler may replace itself while it runs.
+        const auto handler = fKeyEquivalents;
+        if (!PlatformGuardCallback("key equivalent", [&] { taken = handler(e); }) || taken) return;
+    }
     w->HandleEvent(e);
+}
+
+PlatformResponder* PlatformWindowServer::ChainStart() const {
+    PlatformWindow* key = KeyWindow();
+    if (!key) return fApplication;
+    if (key->FirstResponder()) return key->FirstResponder();
+    if (key->ContentView()) return key->ContentView();
+    return key;
+}
+
+bool PlatformWindowServer::SendMenuAction(PlatformMenuItem& item, PlatformResponder* start) {
+    for (PlatformResponder* r = start ? start : ChainStart(); r; r = r->NextResponder()) {
+        bool taken = false;
+        if (!PlatformGuardCallback("menu action", [&] { taken = r->MenuAction(item); })) return true;
+        if (taken) return true;
+    }
+    return false;
+}
+
+bool PlatformWindowServer::ValidateMenuItem(PlatformMenuItem& item, PlatformResponder* start) {
+    for (PlatformResponder* r = start ? start : ChainStart(); r; r = r->NextResponder()) {
+        std::optional<bool> answer;
+        // A validation that fails leaves the item disabled rather than the menu broken.
+        if (!PlatformGuardCallback("menu validation", [&] { answer = r->Validate(item); })) return false;
+        if (answer) return *answer;
+    }
+    return false;
 }
 
 void PlatformWindowServer::Reset() {
@@ -584,4 +684,6 @@ void PlatformWindowServer::Reset() {
     fCursor = 0;
     fToolTip.clear();
     fToolTipTimer = nullptr;
+    fApplication = nullptr;
+    fKeyEquivalents = nullptr;
 }

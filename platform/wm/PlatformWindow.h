@@ -6,6 +6,7 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/gfx/PlatformCGContext.h"
 #include "platform/gfx/PlatformImage.h"
+#include "platform/wm/PlatformResponder.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@
 
 class PlatformWindow;
 
-class PlatformView {
+class PlatformView : public PlatformResponder {
 public:
     PlatformView();
     explicit PlatformView(PlatformFRect frame);
@@ -57,6 +58,8 @@ public:
     PlatformView* Superview() const { return fSuperview; }
     const std::vector<PlatformView*>& Subviews() const { return fSubviews; }
     PlatformWindow* Window() const;
+    // The superview, or the window for its content view.
+    PlatformResponder* NextResponder() const override;
 
     void SetNeedsDisplay(bool needs = true);
     bool NeedsDisplay() const { return fNeedsDisplay; }
@@ -82,9 +85,6 @@ public:
     virtual void MouseMoved(const PlatformEvent&) {}
     virtual void RightMouseDown(const PlatformEvent&) {}
     virtual void ScrollWheel(const PlatformEvent& e);
-    // false: not handled, the next responder gets it.
-    virtual bool KeyDown(const PlatformEvent&) { return false; }
-    virtual bool AcceptsFirstResponder() const { return false; }
     // The view under a window point (deepest shown view containing it), or null.
     virtual PlatformView* HitTest(PlatformFPoint windowPoint);
 
@@ -132,9 +132,12 @@ public:
     virtual void ResignedKey(PlatformWindow&) {}
     // Keys no view took.
     virtual bool KeyDown(PlatformWindow&, const PlatformEvent&) { return false; }
+    // Menu actions and validation that no view took (see PlatformResponder).
+    virtual bool MenuAction(PlatformWindow&, PlatformMenuItem&) { return false; }
+    virtual std::optional<bool> Validate(PlatformWindow&, PlatformMenuItem&) { return std::nullopt; }
 };
 
-class PlatformWindow {
+class PlatformWindow : public PlatformResponder {
 public:
     // The frame is the content's, in global coordinates (top left, y down).
     PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std::string title);
@@ -166,8 +169,16 @@ public:
     // The root view fills the content (flipped); not owned.
     void SetContentView(PlatformView* view);
     PlatformView* ContentView() const { return fContent; }
+    // The old first responder may refuse to resign and the new one to become it;
+    // false then (the focus stays, or is left to the window).
     bool MakeFirstResponder(PlatformView* view);
     PlatformView* FirstResponder() const { return fFirstResponder; }
+
+    // The window's place in the responder chain: its delegate, then the application.
+    PlatformResponder* NextResponder() const override;
+    bool KeyDown(const PlatformEvent& e) override;
+    bool MenuAction(PlatformMenuItem& item) override;
+    std::optional<bool> Validate(PlatformMenuItem& item) override;
 
     // Zoom toggles between the frame the user gave and the visible screen; any other
     // frame change ends the zoomed state.
@@ -245,6 +256,24 @@ public:
 
     void Route(const PlatformEvent& e);
 
+    // The end of every responder chain (the application); not owned.
+    void SetApplicationResponder(PlatformResponder* responder) { fApplication = responder; }
+    PlatformResponder* ApplicationResponder() const { return fApplication; }
+    // Keys with the command modifier go here before any view (the menu bar); true
+    // when taken. One handler; null removes it.
+    void SetKeyEquivalentHandler(std::function<bool(const PlatformEvent&)> handler) {
+        fKeyEquivalents = std::move(handler);
+    }
+    // Where a chain starts: the key window's first responder, else its content view,
+    // else the window, else the application.
+    PlatformResponder* ChainStart() const;
+    // Sends a menu action along the chain from `start` (the chain start when null);
+    // false when nobody took it. A responder that throws ends the walk (reported).
+    bool SendMenuAction(PlatformMenuItem& item, PlatformResponder* start = nullptr);
+    // Asks the chain whether the item is enabled: the first answer wins; nobody
+    // answering, or a responder that throws, gives disabled.
+    bool ValidateMenuItem(PlatformMenuItem& item, PlatformResponder* start = nullptr);
+
     // The cursor the program asked for last, and the tool tip shown now.
     void SetCursor(int16_t cursorId);
     int16_t Cursor() const { return fCursor; }
@@ -279,6 +308,8 @@ private:
     int16_t fCursor = 0;
     std::string fToolTip;
     PlatformTimer* fToolTipTimer = nullptr;
+    PlatformResponder* fApplication = nullptr;
+    std::function<bool(const PlatformEvent&)> fKeyEquivalents;
 };
 
 // Where the menu strip ends.

@@ -74,7 +74,7 @@ TEST(CPSystemHelpers, OneFileResourceCallsRestoreTheCurrentFile) {
 }
 
 TEST(CPSystemHelpers, MenuLetters) {
-    PlatformMenu menu;
+    PlatformClassicMenu menu;
     for (const char* item : {"fichier", "Ouvrir", "-", "Mise en Forme", "Ouvrir"})
         menu.items.push_back(item);
     short item = 0;

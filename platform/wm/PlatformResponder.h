@@ -1,0 +1,52 @@
+// The responder chain: keys, key equivalents, menu actions and their validation travel
+// from the key window's first responder up through its superviews to the window, the
+// window's delegate and last the application. Program code answers along the way; the
+// kit catches whatever it throws, so no exception leaves the window server.
+#pragma once
+
+#include "platform/event/PlatformEvent.h"
+
+#include <optional>
+
+class PlatformMenuItem;
+
+class PlatformResponder {
+public:
+    virtual ~PlatformResponder() = default;
+
+    // Where an unhandled message goes next; null ends the chain.
+    virtual PlatformResponder* NextResponder() const { return nullptr; }
+
+    // false: not handled, the next responder gets it.
+    virtual bool KeyDown(const PlatformEvent&) { return false; }
+    // A key with the command modifier that the menu bar did not take.
+    virtual bool KeyEquivalent(const PlatformEvent&) { return false; }
+    // A menu item chosen (its tag is the command): false when this responder does not
+    // take it.
+    virtual bool MenuAction(PlatformMenuItem&) { return false; }
+    // Whether the item is enabled (the responder may also set its state); nullopt when
+    // this responder does not know the item.
+    virtual std::optional<bool> Validate(PlatformMenuItem&) { return std::nullopt; }
+
+    virtual bool AcceptsFirstResponder() const { return false; }
+    // Asked when focus comes or goes; false refuses the change.
+    virtual bool BecomeFirstResponder() { return true; }
+    virtual bool ResignFirstResponder() { return true; }
+};
+
+// Program code threw inside the kit: the exception is reported (standard error, a beep)
+// and counted, and the kit goes on. `where` names the callback.
+void PlatformReportCallbackException(const char* where) noexcept;
+int PlatformCaughtCallbackExceptions();
+
+// Runs a program callback at the kit boundary: false when it threw.
+template <class F>
+bool PlatformGuardCallback(const char* where, F&& f) noexcept {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        PlatformReportCallbackException(where);
+        return false;
+    }
+}
