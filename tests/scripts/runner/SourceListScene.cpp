@@ -1,6 +1,7 @@
 // A source list: two groups that open and close on a click of their row (they cannot be
 // selected themselves), accounts and displays inside them with icons, a space between.
-// The last display names an icon past the end of the list and shows none.
+// The last display names an icon past the end of the list and shows none. Escape in
+// the list gives the focus away, so the selection is drawn inactive.
 #include "Scenes.h"
 
 #include "cocoa/CocoaHierarchicViewController.h"
@@ -32,6 +33,16 @@ PlatformImage Dot(uint32_t rgb) {
     return image;
 }
 
+class SourceList : public CPHierarchicView {
+public:
+    using CPHierarchicView::CPHierarchicView;
+    bool HandleKeyDown(unsigned char c, short) override {
+        if (c != 27) return false;
+        Controller()->outlineView()->Window()->MakeFirstResponder(nullptr);
+        return true;
+    }
+};
+
 struct SourceListScene : ScriptScene {
     SourceListScene() {
         CocoaHierarchicViewController::setImageProvider([](const std::string& name) {
@@ -44,7 +55,7 @@ struct SourceListScene : ScriptScene {
         PStr title("Sources");
         CPWindowPos pos{Rect{100, 100, 300, 320}};
         window = new CPWindow(nullptr, kCPDocumentWindow, title.data, kCPWindowClosable, &pos);
-        tree = std::make_unique<CPHierarchicView>(window, nullptr, 1, 0, 0, 220, 200, 16 | 32);
+        tree = std::make_unique<SourceList>(window, nullptr, 1, 0, 0, 220, 200, 16 | 32);
         tree->Controller()->outlineView()->SetIdentifier("sources");
         tree->SetIconesList(icons, 2);
         tree->SetHeaderName(PStr("Documents").data, kCPHJustifLeft);
@@ -66,7 +77,7 @@ struct SourceListScene : ScriptScene {
     }
     CPHierViewIconListItem icons[2];
     CPWindow* window;
-    std::unique_ptr<CPHierarchicView> tree;
+    std::unique_ptr<SourceList> tree;
 };
 
 SceneRegistration sSources("sources", [] { return std::make_unique<SourceListScene>(); });
