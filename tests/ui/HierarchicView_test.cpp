@@ -316,3 +316,45 @@ TEST_F(HierarchicView, OpenStateSavedAndRestored) {
     fresh.tree->SetState(state);
     EXPECT_EQ(fresh.tree->Lines(), "A/0+ B/1+ b1/2 C/0 Z/0");
 }
+
+TEST_F(HierarchicView, TallIconsAreBroughtDownToTheRowInProportion) {
+    auto solid = [](int w, int h) {
+        PlatformImage image(w, h);
+        image.Fill(0xFFFF0000);
+        return image;
+    };
+    CocoaHierarchicViewController::setImageProvider([&](const std::string& name) {
+        return name == "grand.png" ? solid(32, 32) : name == "petit.png" ? solid(10, 10) : PlatformImage();
+    });
+    CPHierViewIconListItem icons[2];
+    std::strcpy(icons[0].imageName, "grand.png");
+    std::strcpy(icons[1].imageName, "petit.png");
+    // The red pixels' box on a line.
+    auto box = [](Scene& s, long line) {
+        s.window.GetCocoaWindow()->Display();
+        const PlatformImage& img = s.window.GetCocoaWindow()->Backing();
+        const PlatformFRect row = s.outline().RectOfRow(int(line - 1));
+        const PlatformFPoint top = s.outline().ConvertToWindow(row.origin);
+        int x0 = 1000, y0 = 1000, x1 = -1, y1 = -1;
+        for (int y = int(top.y); y < int(top.y + row.size.height); ++y)
+            for (int x = 0; x < img.Width(); ++x)
+                if (img.Pixel(x, y) == 0xFFFF0000) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return std::to_string(x1 - x0 + 1) + "x" + std::to_string(y1 - y0 + 1);
+    };
+    Scene s;
+    s.tree->SetIconesList(icons, 2);
+    s.tree->SetLineHeight(16);
+    int32_t ref = 0;
+    s.tree->AddItem(0, Item(1, "Grand", true, 1), &ref);
+    s.tree->AddItem(0, Item(2, "Petit", true, 2), &ref);
+    s.window.Show();
+    // Half its width, as high as the row: its bottom edge sits a point above the row's, so
+    // the cell cuts its top line.
+    EXPECT_EQ(box(s, 1), "16x15");
+    EXPECT_EQ(box(s, 2), "10x10");  // at its own size
+    s.tree->SetIconHeight(8);
+    EXPECT_EQ(box(s, 1), "8x8");
+    CocoaHierarchicViewController::setImageProvider(nullptr);
+}
