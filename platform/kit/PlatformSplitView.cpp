@@ -1,5 +1,7 @@
 #include "platform/kit/PlatformSplitView.h"
 
+#include "platform/kit/PlatformViewAnimation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -90,7 +92,65 @@ void PlatformSplitView::PlaceDivider(float position, int index) {
         a->SetFrame(PlatformMakeRect(fa.origin.x, fa.origin.y, fa.size.width, position - start));
         b->SetFrame(PlatformMakeRect(fb.origin.x, position + t, fb.size.width, end - position - t));
     }
+    // A collapsed subview dragged open is expanded.
+    for (PlatformView* v : {a, b})
+        if ((fVertical ? v->Frame().size.width : v->Frame().size.height) > 0 && fCollapsed.erase(v)) v->SetHidden(false);
     SetNeedsDisplay();
+}
+
+void PlatformSplitView::SetLengths(const std::vector<float>& lengths, bool animate) {
+    const auto& subs = Subviews();
+    const float t = DividerThickness();
+    std::vector<PlatformViewAnimationTarget> targets;
+    float at = 0;
+    for (size_t i = 0; i < subs.size(); ++i) {
+        const PlatformFRect f = fVertical ? PlatformMakeRect(at, 0, lengths[i], Frame().size.height)
+                                          : PlatformMakeRect(0, at, Frame().size.width, lengths[i]);
+        targets.push_back({subs[i], {}, f});
+        at += lengths[i] + t;
+    }
+    PlatformViewAnimation animation(targets);
+    animation.SetDuration(animate ? kCollapseDuration : 0);
+    animation.SetCurve(PlatformAnimationCurve::EaseInOut);
+    animation.SetBlocking(true);
+    const bool tracking = fTrackingEnabled;
+    fTrackingEnabled = false;
+    animation.Start();
+    fTrackingEnabled = tracking;
+    SetNeedsDisplay();
+}
+
+void PlatformSplitView::CollapseSubview(int index, bool animate) {
+    const auto& subs = Subviews();
+    if (subs.size() < 2 || index < 0 || size_t(index) >= subs.size() || IsSubviewCollapsed(index)) return;
+    std::vector<float> lengths;
+    for (PlatformView* v : subs) lengths.push_back(fVertical ? v->Frame().size.width : v->Frame().size.height);
+    const size_t i = size_t(index), n = i + 1 < subs.size() ? i + 1 : i - 1;
+    fCollapsed[subs[i]] = lengths[i];
+    lengths[n] += lengths[i];
+    lengths[i] = 0;
+    SetLengths(lengths, animate);
+    subs[i]->SetHidden(true);
+}
+
+void PlatformSplitView::ExpandSubview(int index, bool animate) {
+    const auto& subs = Subviews();
+    if (!IsSubviewCollapsed(index)) return;
+    std::vector<float> lengths;
+    for (PlatformView* v : subs) lengths.push_back(fVertical ? v->Frame().size.width : v->Frame().size.height);
+    const size_t i = size_t(index), n = i + 1 < subs.size() ? i + 1 : i - 1;
+    // The length it had, as far as the neighbour can give it.
+    const float wanted = std::min(fCollapsed[subs[i]], lengths[n]);
+    fCollapsed.erase(subs[i]);
+    lengths[n] -= wanted;
+    lengths[i] = wanted;
+    subs[i]->SetHidden(false);
+    SetLengths(lengths, animate);
+}
+
+bool PlatformSplitView::IsSubviewCollapsed(int index) const {
+    const auto& subs = Subviews();
+    return index >= 0 && size_t(index) < subs.size() && fCollapsed.count(subs[size_t(index)]) != 0;
 }
 
 void PlatformSplitView::SetPosition(float position, int index) {

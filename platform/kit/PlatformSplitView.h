@@ -5,6 +5,8 @@
 
 #include "platform/wm/PlatformWindow.h"
 
+#include <map>
+
 class PlatformSplitView;
 
 class PlatformSplitViewDelegate {
@@ -47,6 +49,13 @@ public:
     virtual void PlaceDivider(float position, int index);
     // The layout asked for by a resize: the delegate's, or AdjustSubviews.
     void ResizeSubviewsWithOldSize(PlatformFSize oldSize);
+    // A collapsed subview is hidden with no length; its neighbour (the next one, the
+    // previous for the last) takes the room, and gives it back when it is expanded. Animated,
+    // the call returns once the frames have slid there on the pump's clock.
+    static constexpr double kCollapseDuration = 0.25;
+    void CollapseSubview(int index, bool animate);
+    void ExpandSubview(int index, bool animate);
+    bool IsSubviewCollapsed(int index) const;
     // Drags can be refused for a while (during an animation, for instance).
     void SetTrackingEnabled(bool enabled) { fTrackingEnabled = enabled; }
 
@@ -59,6 +68,7 @@ public:
     std::string DumpValue() const override;
 
 private:
+    void SetLengths(const std::vector<float>& lengths, bool animate);
     int DividerAt(PlatformFPoint p);
     void DragTo(const PlatformEvent& e);
     float Along(PlatformFPoint p) const { return fVertical ? p.x : p.y; }
@@ -70,4 +80,5 @@ private:
     int fTracked = -1;       // the divider being dragged
     float fGrabOffset = 0;   // pointer's distance from the divider's start when pressed
     PlatformFSize fLastSize;
+    std::map<const PlatformView*, float> fCollapsed;  // length each had before
 };

@@ -210,3 +210,33 @@ TEST_F(KitSplitView, SubviewsShareTheLengthAndDividersMoveWithinTheDelegatesLimi
     split.SetDelegate(nullptr);
     w.SetContentView(nullptr);
 }
+
+TEST_F(KitSplitView, CollapsedSubviewsGiveTheirRoomAndTakeItBack) {
+    PlatformSplitView split(PlatformMakeRect(0, 0, 201, 80));
+    PlatformView a(PlatformMakeRect(0, 0, 60, 80)), b(PlatformMakeRect(0, 0, 140, 80));
+    split.AddSubview(&a);
+    split.AddSubview(&b);
+    split.SetVertical(true);
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,60,80 61,0,140,80");
+    const uint32_t begin = PlatformEventPump::Shared().Now();
+    split.CollapseSubview(0, true);
+    EXPECT_EQ(PlatformEventPump::Shared().Now() - begin, 15u);
+    EXPECT_TRUE(split.IsSubviewCollapsed(0));
+    EXPECT_TRUE(a.IsHidden());
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,0,80 1,0,200,80");
+    // A resize keeps it collapsed.
+    split.SetFrame(PlatformMakeRect(0, 0, 301, 80));
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,0,80 1,0,300,80");
+    split.ExpandSubview(0, false);
+    EXPECT_FALSE(split.IsSubviewCollapsed(0));
+    EXPECT_FALSE(a.IsHidden());
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,60,80 61,0,240,80");
+    // The last one gives its room to the one before; dragging the divider opens it again.
+    split.CollapseSubview(1, false);
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,300,80 301,0,0,80");
+    split.SetPosition(250, 0);
+    EXPECT_FALSE(split.IsSubviewCollapsed(1));
+    EXPECT_FALSE(b.IsHidden());
+    EXPECT_EQ(split.DumpValue(), "vertical 0,0,250,80 251,0,50,80");
+    EXPECT_FALSE(split.IsSubviewCollapsed(5));
+}
