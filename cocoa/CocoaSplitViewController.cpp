@@ -9,15 +9,6 @@
 
 namespace {
 
-// Frames of an animation step: eased from start to end.
-PlatformFRect Between(const PlatformFRect& a, const PlatformFRect& b, float t) {
-    auto mix = [t](float x, float y) { return std::round(x + (y - x) * t); };
-    return PlatformMakeRect(mix(a.origin.x, b.origin.x), mix(a.origin.y, b.origin.y), mix(a.size.width, b.size.width),
-                            mix(a.size.height, b.size.height));
-}
-
-float EaseInOut(float t) { return t * t * (3 - 2 * t); }
-
 std::string FrameText(const PlatformFRect& f) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", int(f.origin.x), int(f.origin.y), int(f.size.width),
@@ -30,7 +21,7 @@ std::string FrameText(const PlatformFRect& f) {
 // The split view.
 
 CocoaSplitView::CocoaSplitView(CocoaSplitViewController* controller, PlatformFRect frame)
-    : PlatformView(frame), _controller(controller) {
+    : PlatformSplitView(frame), _controller(controller) {
     SetFlipped(true);
 }
 
@@ -51,77 +42,32 @@ void CocoaSplitView::setSubViewCollapsed(bool flag, int index) {
     }
 }
 
-float CocoaSplitView::dividerThickness() const { return PlatformSystemVersion() > 0x104F ? 1.0f : 2.0f; }
+float CocoaSplitView::DividerThickness() const { return PlatformSystemVersion() > 0x104F ? 1.0f : 2.0f; }
 
-PlatformFRect CocoaSplitView::dividerRect() const {
-    if (Subviews().size() != 2) return {};
-    const PlatformFRect first = Subviews()[0]->Frame(), second = Subviews()[1]->Frame();
-    if (_vertical) return PlatformMakeRect(first.MaxX(), 0, std::max(0.0f, second.MinX() - first.MaxX()), Frame().size.height);
-    return PlatformMakeRect(0, first.MaxY(), Frame().size.width, std::max(0.0f, second.MinY() - first.MaxY()));
-}
-
-void CocoaSplitView::drawDividerInRect(PlatformCGContext& context, PlatformFRect r) {
-    if (_collapsing) (_vertical ? r.size.width : r.size.height) = dividerThickness();
+void CocoaSplitView::DrawDividerInRect(PlatformCGContext& context, PlatformFRect r) {
+    if (_collapsing) (IsVertical() ? r.size.width : r.size.height) = DividerThickness();
     const float grey = PlatformSystemVersion() > 0x104F ? 0.33f : 0.83f;
     context.SetRGBFillColor(PlatformRGBA{grey, grey, grey, 1});
     context.FillRect(r);
 }
 
-void CocoaSplitView::Draw(PlatformCGContext& context, PlatformFRect) {
-    const PlatformFRect r = dividerRect();
-    if (!r.IsEmpty()) drawDividerInRect(context, r);
-}
-
-PlatformView* CocoaSplitView::HitTest(PlatformFPoint windowPoint) {
-    if (IsHidden() || !FrameInWindow().Contains(windowPoint)) return nullptr;
-    // The divider and its grab band come before the sub-views.
-    if (_controller && Subviews().size() == 2) {
-        const PlatformFPoint p = ConvertFromWindow(windowPoint);
-        if (dividerRect().Contains(p) || _controller->additionalEffectiveRectOfDividerAtIndex(0).Contains(p))
-            return this;
+void CocoaSplitView::PlaceDivider(float position, int index) {
+    if (!_controller || Subviews().size() != 2) {
+        PlatformSplitView::PlaceDivider(position, index);
+        return;
     }
-    return PlatformView::HitTest(windowPoint);
-}
-
-void CocoaSplitView::MouseDown(const PlatformEvent& e) {
-    _tracking = false;
-    if (!_controller || Subviews().size() != 2 || _controller->animationRunning()) return;
-    const PlatformFPoint p = ConvertFromWindow(e.where);
-    const PlatformFRect first = Subviews()[0]->Frame();
-    _grabOffset = _vertical ? p.x - first.MaxX() : p.y - first.MaxY();
-    _tracking = true;
-}
-
-void CocoaSplitView::MouseDragged(const PlatformEvent& e) {
-    if (_tracking) dragTo(e);
-}
-
-void CocoaSplitView::MouseUp(const PlatformEvent& e) {
-    if (!_tracking) return;
-    dragTo(e);
-    _tracking = false;
-}
-
-void CocoaSplitView::dragTo(const PlatformEvent& e) {
-    const PlatformFPoint p = ConvertFromWindow(e.where);
-    const float length = _vertical ? Frame().size.width : Frame().size.height;
-    float proposed = std::floor((_vertical ? p.x : p.y) - _grabOffset);
-    proposed = std::clamp(proposed, 0.0f, std::max(0.0f, length - dividerThickness()));
-    proposed = _controller->constrainMinCoordinate(proposed, 0);
-    proposed = _controller->constrainMaxCoordinate(proposed, 0);
-    _controller->constrainSplitPosition(proposed, 0);
     _controller->repositionSubViews();
 }
 
 void CocoaSplitView::FrameDidChange() {
-    // The split view's own layout replaces the sub-views' autoresizing.
+    // Any frame change lays the two sub-views out again (their autoresizing is replaced).
     if (!_controller) return;
     _controller->repositionSubViews();
     _controller->frameChanged(this);
 }
 
 std::string CocoaSplitView::DumpValue() const {
-    std::string text = std::string(_vertical ? "vertical" : "stacked") + " wanted=" + std::to_string(_wantedViewSize);
+    std::string text = std::string(IsVertical() ? "vertical" : "stacked") + " wanted=" + std::to_string(_wantedViewSize);
     if (_firstViewCollapsed) text += " collapsed=1";
     if (_secondViewCollapsed) text += " collapsed=2";
     for (size_t i = 0; i < Subviews().size(); ++i) text += " " + FrameText(Subviews()[i]->Frame());
@@ -133,14 +79,16 @@ std::string CocoaSplitView::DumpValue() const {
 CocoaSplitViewController::CocoaSplitViewController(CPSplitView* pane, PlatformFRect frame, bool direction)
     : CocoaViewController(pane), _cp_splitview(pane) {
     auto view = std::make_unique<CocoaSplitView>(this, frame);
-    view->setVertical(!direction);
+    view->SetVertical(!direction);
+    view->SetDelegate(this);
     _splitview = view.get();
     _view = std::move(view);
 }
 
 CocoaSplitViewController::~CocoaSplitViewController() {
-    _stopAnimation = true;
+    _animation.reset();
     _splitview->setController(nullptr);
+    _splitview->SetDelegate(nullptr);
 }
 
 void CocoaSplitViewController::setCPPane(CPPane* pane) {
@@ -166,7 +114,7 @@ int32_t CocoaSplitViewController::fitted(int32_t s) const {
     int32_t m1, m2;
     minimums(&m1, &m2);
     const PlatformFSize size = _splitview->Frame().size;
-    return FitLength(s, int32_t(_splitview->isVertical() ? size.width : size.height), m1, m2);
+    return FitLength(s, int32_t(_splitview->IsVertical() ? size.width : size.height), m1, m2);
 }
 
 void CocoaSplitViewController::setDividerPositionAtIndex(int32_t position, int index) {
@@ -175,15 +123,19 @@ void CocoaSplitViewController::setDividerPositionAtIndex(int32_t position, int i
 }
 
 void CocoaSplitViewController::repositionSubViews() {
-    if (_animating) return;
+    if (_animation) return;
     const auto& subs = _splitview->Subviews();
-    // Other than two sub-views: left as they are (their own autoresizing applies).
-    if (subs.size() != 2) return;
+    if (subs.size() != 2) {
+        // A lone sub-view keeps its frame until its partner comes (the first one's length
+        // is the wanted length then); more than two share the length.
+        if (subs.size() > 2) _splitview->AdjustSubviews();
+        return;
+    }
     PlatformView* first = subs[0];
     PlatformView* second = subs[1];
-    float t = _splitview->dividerThickness();
+    float t = _splitview->DividerThickness();
     const float w = _splitview->Frame().size.width, h = _splitview->Frame().size.height;
-    const bool vertical = _splitview->isVertical();
+    const bool vertical = _splitview->IsVertical();
     const bool c0 = _splitview->subViewCollapsedAtIndex(0) && !_collapsing;
     const bool c1 = _splitview->subViewCollapsedAtIndex(1) && !_collapsing;
     int32_t s = _splitview->wantedSubViewSizeAtIndex(0);
@@ -250,18 +202,21 @@ void CocoaSplitViewController::setDisplayCollapsedDivider(bool flag) {
 
 void CocoaSplitViewController::startCollapseAnimationForSubViewAtIndex(int index, bool collapse, double seconds) {
     // One animation at a time: a running one ends where it is.
-    if (_animating) _stopAnimation = true;
+    if (_animation) {
+        _animation->Stop();
+        _animation.reset();
+    }
     const auto& subs = _splitview->Subviews();
-    if (subs.size() != 2 || _animating) {
+    if (subs.size() != 2) {
         _splitview->setSubViewCollapsed(collapse, index);
         repositionSubViews();
         return;
     }
     PlatformView* first = subs[0];
     PlatformView* second = subs[1];
-    float t = _splitview->dividerThickness();
+    float t = _splitview->DividerThickness();
     const float w = _splitview->Frame().size.width, h = _splitview->Frame().size.height;
-    const bool vertical = _splitview->isVertical();
+    const bool vertical = _splitview->IsVertical();
     PlatformFRect start1 = first->Frame(), start2 = second->Frame();
     const PlatformFRect a = start1, b = start2;
     PlatformFRect end1, end2;
@@ -292,50 +247,55 @@ void CocoaSplitViewController::startCollapseAnimationForSubViewAtIndex(int index
     }
     _splitview->setSubViewCollapsed(collapse, index);
 
-    // Blocking: the pump's clock moves through the frames; timers of the default mode
-    // (idle time) wait, as in the platform's blocking animations.
-    _animating = true;
-    _stopAnimation = false;
-    PlatformEventPump& pump = PlatformEventPump::Shared();
-    const uint32_t begin = pump.Now();
-    const uint32_t duration = uint32_t(std::lround(seconds * 60));
-    constexpr uint32_t kFrameTicks = 2;
-    for (uint32_t elapsed = 0; !_stopAnimation;) {
-        const float progress = duration ? EaseInOut(float(elapsed) / float(duration)) : 1.0f;
-        first->SetFrame(Between(start1, end1, progress));
-        second->SetFrame(Between(start2, end2, progress));
-        _splitview->SetNeedsDisplay();
-        if (elapsed >= duration) break;
-        elapsed = std::min(duration, elapsed + kFrameTicks);
-        pump.AdvanceTo(begin + elapsed, PlatformRunLoopMode::EventTracking);
-    }
-    _animating = false;
-    _stopAnimation = false;
+    _animation = std::make_unique<PlatformViewAnimation>(std::vector<PlatformViewAnimationTarget>{
+        {first, start1, end1, PlatformAnimationEffect::None}, {second, start2, end2, PlatformAnimationEffect::None}});
+    _animation->SetDuration(seconds);
+    _animation->SetCurve(PlatformAnimationCurve::EaseInOut);
+    _animation->SetBlocking(true);
+    _animation->SetDelegate(this);
+    _splitview->SetTrackingEnabled(false);
+    _animation->Start();
+    // Ended or stopped: layout and dragging come back.
+    _animation.reset();
+    _splitview->SetTrackingEnabled(true);
     _splitview->setCollapsing(false);
     _splitview->SetNeedsDisplay();
 }
 
-float CocoaSplitViewController::constrainMinCoordinate(float proposed, int index) const {
+void CocoaSplitViewController::stopCollapseAnimation() {
+    if (_animation) _animation->Stop();
+}
+
+void CocoaSplitViewController::AnimationDidEnd(PlatformViewAnimation&) {
+    // Start() returns right after; the animation is released there.
+}
+
+float CocoaSplitViewController::ConstrainMinCoordinate(PlatformSplitView&, float proposed, int index) {
     if (!_cp_splitview) return proposed;
     return std::max(proposed, float(_cp_splitview->GetMinimumSize(short(index + 1))));
 }
 
-float CocoaSplitViewController::constrainMaxCoordinate(float proposed, int index) const {
+float CocoaSplitViewController::ConstrainMaxCoordinate(PlatformSplitView&, float proposed, int index) {
     if (!_cp_splitview) return proposed;
     return std::min(proposed, float(_cp_splitview->GetMaximumSize(short(index + 1))));
 }
 
-float CocoaSplitViewController::constrainSplitPosition(float proposed, int index) {
+float CocoaSplitViewController::ConstrainSplitPosition(PlatformSplitView&, float proposed, int index) {
     _splitview->setWantedSubViewSize(int32_t(proposed), index);
     return proposed;
 }
 
-PlatformFRect CocoaSplitViewController::additionalEffectiveRectOfDividerAtIndex(int index) const {
+bool CocoaSplitViewController::ResizeSubviewsWithOldSize(PlatformSplitView&, PlatformFSize) {
+    repositionSubViews();
+    return true;
+}
+
+PlatformFRect CocoaSplitViewController::AdditionalEffectiveRectOfDivider(PlatformSplitView&, int index) {
     const auto& subs = _splitview->Subviews();
     if (subs.empty()) return {};
     const PlatformFRect f = subs[0]->Frame();
     const float e = _splitview->subViewCollapsedAtIndex(index) ? 0 : 4;
     const float half = float(int(e) / 2);
-    if (_splitview->isVertical()) return PlatformMakeRect(f.MaxX() - half, f.origin.y, e, f.size.height);
+    if (_splitview->IsVertical()) return PlatformMakeRect(f.MaxX() - half, f.origin.y, e, f.size.height);
     return PlatformMakeRect(f.origin.x, f.MaxY() - half, f.size.width, e);
 }

@@ -5,18 +5,19 @@
 #pragma once
 
 #include "cocoa/CocoaViewController.h"
+#include "platform/kit/PlatformSplitView.h"
+#include "platform/kit/PlatformViewAnimation.h"
+
+#include <memory>
 
 class CPSplitView;
 class CocoaSplitViewController;
 
-class CocoaSplitView : public PlatformView {
+class CocoaSplitView : public PlatformSplitView {
 public:
     CocoaSplitView(CocoaSplitViewController* controller, PlatformFRect frame);
     std::string ClassName() const override { return "CocoaSplitView"; }
 
-    // Side by side with a vertical divider; otherwise stacked.
-    void setVertical(bool vertical) { _vertical = vertical; }
-    bool isVertical() const { return _vertical; }
     int32_t wantedSubViewSizeAtIndex(int index) const { return index == 0 ? _wantedViewSize : -1; }
     void setWantedSubViewSize(int32_t size, int index) {
         if (index == 0) _wantedViewSize = size;
@@ -25,34 +26,26 @@ public:
     void setSubViewCollapsed(bool flag, int index);
     void setCollapsing(bool flag) { _collapsing = flag; }
     bool collapsing() const { return _collapsing; }
-    float dividerThickness() const;
-    // The divider's line, in the split view's coordinates (zero length while no two sub-views).
-    PlatformFRect dividerRect() const;
-    virtual void drawDividerInRect(PlatformCGContext& context, PlatformFRect r);
 
-    void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
-    PlatformView* HitTest(PlatformFPoint windowPoint) override;
-    void MouseDown(const PlatformEvent& e) override;
-    void MouseDragged(const PlatformEvent& e) override;
-    void MouseUp(const PlatformEvent& e) override;
+    float DividerThickness() const override;
+    void DrawDividerInRect(PlatformCGContext& context, PlatformFRect r) override;
+    // A dragged divider goes through the controller's layout (wanted length fitted).
+    void PlaceDivider(float position, int index) override;
     void FrameDidChange() override;
     std::string DumpValue() const override;
     void setController(CocoaSplitViewController* controller) { _controller = controller; }
 
 private:
-    void dragTo(const PlatformEvent& e);
-
     CocoaSplitViewController* _controller;
-    bool _vertical = false;
     int32_t _wantedViewSize = -1;
     bool _firstViewCollapsed = false;
     bool _secondViewCollapsed = false;
     bool _collapsing = false;
-    bool _tracking = false;
-    float _grabOffset = 0;  // pointer's distance from the divider's start when pressed
 };
 
-class CocoaSplitViewController : public CocoaViewController {
+class CocoaSplitViewController : public CocoaViewController,
+                                 public PlatformSplitViewDelegate,
+                                 public PlatformAnimationDelegate {
 public:
     // direction: the pane's horizontal flag; 0 places the sub-views side by side.
     CocoaSplitViewController(CPSplitView* pane, PlatformFRect frame, bool direction);
@@ -69,16 +62,18 @@ public:
     void setCollapsing(bool flag) { _collapsing = flag; }
     bool collapsing() const { return _collapsing; }
     void startCollapseAnimationForSubViewAtIndex(int index, bool collapse, double seconds);
-    void stopCollapseAnimation() { _stopAnimation = true; }
-    bool animationRunning() const { return _animating; }
+    void stopCollapseAnimation();
+    bool animationRunning() const { return _animation != nullptr; }
     void setDisplayCollapsedDivider(bool flag);
     bool displayCollapsedDivider() const { return _displayCollapsedDivider; }
 
     // Delegate answers.
-    float constrainMinCoordinate(float proposed, int index) const;
-    float constrainMaxCoordinate(float proposed, int index) const;
-    float constrainSplitPosition(float proposed, int index);
-    PlatformFRect additionalEffectiveRectOfDividerAtIndex(int index) const;
+    float ConstrainMinCoordinate(PlatformSplitView&, float proposed, int index) override;
+    float ConstrainMaxCoordinate(PlatformSplitView&, float proposed, int index) override;
+    float ConstrainSplitPosition(PlatformSplitView&, float proposed, int index) override;
+    bool ResizeSubviewsWithOldSize(PlatformSplitView&, PlatformFSize oldSize) override;
+    PlatformFRect AdditionalEffectiveRectOfDivider(PlatformSplitView&, int index) override;
+    void AnimationDidEnd(PlatformViewAnimation& animation) override;
 
     // The first sub-view's length s fitted to the split view's length and the minimums.
     static int32_t FitLength(int32_t s, int32_t length, int32_t m1, int32_t m2);
@@ -91,6 +86,5 @@ private:
     CPSplitView* _cp_splitview;
     bool _displayCollapsedDivider = false;
     bool _collapsing = false;
-    bool _animating = false;
-    bool _stopAnimation = false;
+    std::unique_ptr<PlatformViewAnimation> _animation;
 };

@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaViewController.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/kit/PlatformViewAnimation.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
 
@@ -104,8 +105,19 @@ void CPPaneContainer::DetachSubPanes() {
 }
 
 void CPPaneContainer::Transition(CPPane* from, CPPane* to) {
-    // No animation here: hide one, show the other.
-    if (from) from->Hide();
+    // One fades out while the other fades in, the caller waiting (the platform's default length).
+    PlatformView* out = from ? from->GetCocoaView() : nullptr;
+    PlatformView* in = to && to != from ? to->GetCocoaView() : nullptr;
+    std::vector<PlatformViewAnimationTarget> targets;
+    if (out) targets.push_back({out, {}, out->Frame(), PlatformAnimationEffect::FadeOut});
+    if (in) targets.push_back({in, {}, in->Frame(), PlatformAnimationEffect::FadeIn});
+    if (!targets.empty()) {
+        PlatformViewAnimation animation(std::move(targets));
+        animation.SetBlocking(true);
+        animation.Start();
+    }
+    // Panes without a view of their own, and the end state made sure of.
+    if (from && from != to) from->Hide();
     if (to) to->Show();
 }
 

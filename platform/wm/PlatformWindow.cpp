@@ -107,6 +107,12 @@ void PlatformView::SetHidden(bool hidden) {
     SetNeedsDisplay();
 }
 
+void PlatformView::SetAlphaValue(float alpha) {
+    fAlpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (fSuperview) fSuperview->SetNeedsDisplay();
+    SetNeedsDisplay();
+}
+
 bool PlatformView::IsVisibleInWindow() const {
     for (const PlatformView* v = this; v; v = v->fSuperview)
         if (v->fHidden) return false;
@@ -458,12 +464,30 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
     const PlatformFRect r = view->FrameInWindow();
     const PlatformFRect visible = Intersect(clip, r);
     view->SetNeedsDisplay(false);
-    if (visible.IsEmpty()) return;
+    if (visible.IsEmpty() || view->AlphaValue() <= 0) return;
+    // A translucent view: its subtree is drawn, then mixed with what was there before.
+    PlatformImage under;
+    if (view->AlphaValue() < 1) under = fBacking.Clone();
     if (auto context = PlatformCGContext::ForImageRect(fBacking, r, view->IsFlipped(), &visible)) {
         context->TranslateCTM(-view->Bounds().origin.x, -view->Bounds().origin.y);
         view->Draw(*context, view->Bounds());
     }
     for (PlatformView* sub : view->Subviews()) DrawTree(sub, visible);
+    if (under.IsNull()) return;
+    const float a = view->AlphaValue();
+    const int x0 = int(std::floor(visible.MinX())), y0 = int(std::floor(visible.MinY()));
+    const int x1 = int(std::ceil(visible.MaxX())), y1 = int(std::ceil(visible.MaxY()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t o = under.Pixel(x, y), n = fBacking.Pixel(x, y);
+            if (o == n) continue;
+            uint32_t mixed = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const float co = float((o >> shift) & 0xFF), cn = float((n >> shift) & 0xFF);
+                mixed |= uint32_t(std::lround(co + (cn - co) * a)) << shift;
+            }
+            fBacking.SetPixel(x, y, mixed);
+        }
 }
 
 void PlatformWindow::Display() {

@@ -46,6 +46,9 @@ public:
     bool IsFlipped() const { return fFlipped; }
     void SetHidden(bool hidden);
     bool IsHidden() const { return fHidden; }
+    // The view and its subviews are drawn at this opacity over what lies below (fades).
+    void SetAlphaValue(float alpha);
+    float AlphaValue() const { return fAlpha; }
     // The view and its ancestors all shown.
     bool IsVisibleInWindow() const;
 
@@ -105,6 +108,7 @@ private:
     PlatformFPoint fBoundsOrigin;
     bool fFlipped = true;
     bool fHidden = false;
+    float fAlpha = 1;
     bool fNeedsDisplay = true;
     PlatformFRect fDirty;
     PlatformView* fSuperview = nullptr;

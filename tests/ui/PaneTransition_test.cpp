@@ -1,0 +1,36 @@
+#include "platform/event/PlatformEvent.h"
+#include "tests/support/HeadlessFixture.h"
+#include "ui/CPPane.h"
+#include "ui/CPWindow.h"
+
+#include <gtest/gtest.h>
+
+using PaneTransition = HeadlessFixture;
+
+TEST_F(PaneTransition, FadesOneOutAndTheOtherInWhileTheCallerWaits) {
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    CPContainerView container(&window, nullptr, 1, 0, 0, 300, 200, 0);
+    CPView a(nullptr, &container, 2, 0, 0, 300, 200, 0);
+    CPView b(nullptr, &container, 3, 0, 0, 300, 200, 0);
+    b.Hide();
+    // Midway, both are drawn partly transparent, one as much as the other is not.
+    float seenA = -1, seenB = -1;
+    PlatformTimer::Schedule(0.25, false, {PlatformRunLoopMode::EventTracking}, [&] {
+        seenA = a.GetCocoaView()->AlphaValue();
+        seenB = b.GetCocoaView()->AlphaValue();
+    });
+    const uint32_t start = PlatformEventPump::Shared().Now();
+    container.Transition(&a, &b);
+    EXPECT_EQ(PlatformEventPump::Shared().Now() - start, 30u);  // half a second
+    EXPECT_NEAR(seenA, 0.5f, 0.1f);
+    EXPECT_NEAR(seenA + seenB, 1.0f, 0.001f);
+    EXPECT_FALSE(a.IsVisible());
+    EXPECT_TRUE(b.IsVisible());
+    EXPECT_EQ(a.GetCocoaView()->AlphaValue(), 1);
+    EXPECT_EQ(b.GetCocoaView()->AlphaValue(), 1);
+    // To the pane already shown: it stays.
+    container.Transition(&b, &b);
+    EXPECT_TRUE(b.IsVisible());
+    container.DetachSubPanes();
+    container.DetachFromParent();
+}
