@@ -209,6 +209,12 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         }
     } else if (broadcastClass == kCPResourceSetMessage && sender) {
         auto is = [sender](CPBroadcaster* set) { return set && set == sender; };
+        // The group-wide securities were numbered again: their totals follow, over
+        // the same period. A renumbering of our own is followed by its caller.
+        if (is(mTitresSet)) {
+            if (!mUpdatingTitres) RebuildTitres();
+            return;
+        }
         if (is(mDevisesSet) &&
             (code == kCPResourceChanged || code == kCPResourceRenamed || code == kCPResourceRemoved)) {
             Reset();
@@ -402,7 +408,8 @@ void VUVUserTotaux::LoadCompte(VUVCompte& compte, ModuleGlobal module, bool only
     case 21: m.extra2 = true; break;
     default: return;
     }
-    LoadCompte(compte, m, true, onlyToCompute);
+    // Cash amounts join a cumulation already run: they are cumulated one by one.
+    LoadCompte(compte, m, !m.tresor, onlyToCompute);
 }
 
 void VUVUserTotaux::RebuildTitres() {
@@ -506,7 +513,9 @@ void VUVUserTotaux::CompteChecked(short position, ModuleGlobal module, bool tick
     m.titres = false;
     if (ticked) {
         m.extra1 = false; // sales come from invoices, not from accounts
-        LoadCompte(*compte, m, true, false);
+        // Not quietly: a quiet load leaves the cash cumulations to a cumulating pass
+        // that only an empty cumulation can take.
+        LoadCompte(*compte, m, false, false);
         if (titres) RebuildTitres();
         Listen(*compte);
         return;
@@ -747,7 +756,9 @@ void VUVUserTotaux::AddToAffaireTotaux(VUVCompte& compte, OpStatus status, short
 // ---- securities
 
 void VUVUserTotaux::UpdateTitresItems() {
-    if (mTitresSet) mTitresSet->Update();
+    if (!mTitresSet) return;
+    FlagScope updating(mUpdatingTitres, true);
+    mTitresSet->Update();
 }
 
 bool VUVUserTotaux::LoadTitreInitialValues(short id, Titre& titre, TitreTotalItem* item) {

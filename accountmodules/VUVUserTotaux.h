@@ -289,5 +289,6 @@ private:
     uint32_t mMovedSousOps = 0;
     // Account id to group id by name, kept for the length of one walk of an account.
     bool mCacheIDs = false;
+    bool mUpdatingTitres = false;
     std::unordered_map<uint64_t, short> mIDs;
 };
