@@ -164,8 +164,9 @@ void VUVUserTotaux::IUserTotaux() {
     ITotaux();
     UpdateTitresItems();
     mGroup.AddListener(this, true);
-    CPBroadcaster* sets[] = {mDevisesSet,  mCategoriesSet, mAffectationsSet, mPostesSet, mTitresSet,
-                             mFiltersSet, mTiersSet,      mAffairesSet,     mArticlesSet};
+    // The accounts list too: positions found once are forgotten when it changes.
+    CPBroadcaster* sets[] = {mDevisesSet, mCategoriesSet, mAffectationsSet, mPostesSet, mTitresSet,
+                             mFiltersSet, mTiersSet,      mAffairesSet,     mArticlesSet, mComptesSet};
     for (CPBroadcaster* set : sets)
         if (set) set->AddListener(this, true);
 }
@@ -178,6 +179,7 @@ CPResourceSet* VUVUserTotaux::GetTitres() {
 
 void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass == kVUVUserMessage && sender == static_cast<CPBroadcaster*>(&mGroup)) {
+        if (code >= kVUVUserCompteAdded && code <= kVUVUserCompteClosing) mPositions.clear();
         switch (code) {
         case kVUVUserCompteOpened:
             if (data) CompteOpened(*static_cast<VUVUserCompteServices*>(data));
@@ -209,6 +211,15 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         }
     } else if (broadcastClass == kCPResourceSetMessage && sender) {
         auto is = [sender](CPBroadcaster* set) { return set && set == sender; };
+        if (is(mComptesSet)) {
+            mPositions.clear();
+            return;
+        }
+        if (is(mCategoriesSet) || is(mPostesSet)) {
+            mPostes.clear();
+            mCategoriesTypes.clear();
+        }
+        if (is(mTiersSet)) mTiersTypes.clear();
         // The group-wide securities were numbered again: their totals follow, over
         // the same period. A renumbering of our own is followed by its caller.
         if (is(mTitresSet)) {
@@ -226,7 +237,7 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         auto* compte = dynamic_cast<VUVCompte*>(sender);
         short position = 0;
         UserCompte entry;
-        if (compte && mGroup.GetCompteIndex(*compte, &position) && mGroup.GetCompteInfos(position, &entry)) {
+        if (compte && CompteIndex(*compte, &position) && mGroup.GetCompteInfos(position, &entry)) {
             switch (code) {
             case kVUVCompteDeviseChanged:
                 Reset();
@@ -284,6 +295,17 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         }
     }
     VUVTotaux::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVUserTotaux::CompteIndex(VUVCompte& compte, short* position) {
+    auto it = mPositions.find(&compte);
+    if (it == mPositions.end()) {
+        short found = 0;
+        if (!mGroup.GetCompteIndex(compte, &found)) found = 0;
+        it = mPositions.emplace(&compte, found).first;
+    }
+    *position = it->second;
+    return it->second != 0;
 }
 
 void VUVUserTotaux::Listen(VUVCompte& compte) {
@@ -725,6 +747,32 @@ short VUVUserTotaux::GroupID(CPResourceSet* accountSet, CPResourceSet* groupSet,
     return groupID;
 }
 
+short VUVUserTotaux::PosteOf(short categorie) {
+    auto [it, added] = mPostes.try_emplace(categorie, short(0));
+    if (added) it->second = VUVTotaux::PosteOf(categorie);
+    return it->second;
+}
+
+// A record the group does not hold is read as a default one: an expense category,
+// a client.
+uint8_t VUVUserTotaux::CategorieType(short id) {
+    auto [it, added] = mCategoriesTypes.try_emplace(id, uint8_t(1));
+    if (added && id != 0 && mCategoriesSet) {
+        Categorie record;
+        if (mCategoriesSet->ReadResource(id, &record, sizeof record)) it->second = uint8_t(record.type);
+    }
+    return it->second;
+}
+
+uint8_t VUVUserTotaux::TiersType(short id) {
+    auto [it, added] = mTiersTypes.try_emplace(id, uint8_t(1));
+    if (added && id != 0 && mTiersSet) {
+        UserTiers record;
+        if (mTiersSet->ReadResource(id, &record, sizeof record)) it->second = uint8_t(record.type);
+    }
+    return it->second;
+}
+
 void VUVUserTotaux::AddToCategoriesTotaux(VUVCompte& compte, OpStatus status, short categorie, uint32_t date,
                                           uint16_t month, bool income, double amount, bool quiet) {
     if (amount == 0.0) return;
@@ -1012,20 +1060,14 @@ void VUVUserTotaux::AddToTdBTotaux(VUVCompte& compte, OpStatus status, short cat
     mTdB.GetArrayItem(index, item);
     if (categorie != 0) {
         item.categories.Add(status, amount, income);
-        Categorie record; // a category the group does not hold counts as an expense
-        const short id = GroupID(compte.GetCategories(), mCategoriesSet, categorie);
-        if (id != 0) mCategoriesSet->ReadResource(id, &record, sizeof record);
-        const int type = record.type;
+        const int type = CategorieType(GroupID(compte.GetCategories(), mCategoriesSet, categorie));
         if (type == 1) item.depenses.Add(status, amount, income);
         else if (type == 2) item.recettes.Add(status, amount, income);
         else if (type >= 3) item.autres.Add(status, amount, income);
     }
     if (tiers != 0) {
         item.tiers.Add(status, amount, income);
-        UserTiers record;
-        const short id = GroupID(compte.GetTiers(), mTiersSet, tiers);
-        if (id != 0) mTiersSet->ReadResource(id, &record, sizeof record);
-        switch (record.type) {
+        switch (TiersType(GroupID(compte.GetTiers(), mTiersSet, tiers))) {
         case 1: item.clients.Add(status, amount, income); break;
         case 2: item.fournisseurs.Add(status, amount, income); break;
         case 4: item.autresTiers.Add(status, amount, income); break;

@@ -229,6 +229,12 @@ public:
     virtual void CompteClosed(VUVUserCompteServices& compte);
     virtual void CompteChecked(short position, ModuleGlobal module, bool ticked);
 
+protected:
+    // Read through caches that the group's sets clear when they change.
+    short PosteOf(short categorie) override;
+    uint8_t CategorieType(short id);
+    uint8_t TiersType(short id);
+
 private:
     // Which of the engine's kinds an account's entry counts.
     VUVTotauxModules EntryModules(const UserCompte& entry) const;
@@ -291,4 +297,11 @@ private:
     bool mCacheIDs = false;
     bool mUpdatingTitres = false;
     std::unordered_map<uint64_t, short> mIDs;
+    // The list position of each account heard from, found once: finding it reads
+    // every alias of the list.
+    std::unordered_map<const VUVCompte*, short> mPositions;
+    bool CompteIndex(VUVCompte& compte, short* position);
+    // Group records by id: the post of a category, the type of a category or third party.
+    std::unordered_map<short, short> mPostes;
+    std::unordered_map<short, uint8_t> mCategoriesTypes, mTiersTypes;
 };
