@@ -160,6 +160,11 @@ static_assert(offsetof(TitreTotalItem, period) == 2 && offsetof(TitreTotalItem, 
 template <class T> class VUVTotalArray_T : public CPEncodableArray_T<T> {
 public:
     VUVTotalArray_T() { this->mGrowStep = 1024; }
+    // Item n in place, for the hot paths; valid until the array changes size.
+    T* ItemAt(uint32_t n) {
+        this->CheckIndex(n);
+        return reinterpret_cast<T*>(this->ItemPtr(n));
+    }
 };
 
 class VUVTotaux : public CPListener, public CPBroadcaster, public VUVTotauxServices {

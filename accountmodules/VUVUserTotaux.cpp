@@ -220,10 +220,13 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
             mCategoriesTypes.clear();
         }
         if (is(mTiersSet)) mTiersTypes.clear();
-        // The group-wide securities were numbered again: their totals follow, over
-        // the same period. A renumbering of our own is followed by its caller.
-        if (is(mTitresSet)) {
-            if (!mUpdatingTitres) RebuildTitres();
+        // The group-wide list announces every security it numbers again, one by one:
+        // the totals are rebuilt once, by whoever renumbered (an account opened,
+        // closed, ticked, or a securities set of a followed account changed).
+        if (is(mTitresSet)) return;
+        if (mCompteTitresSets.count(sender) != 0) {
+            UpdateTitresItems();
+            RebuildTitres();
             return;
         }
         if (is(mDevisesSet) &&
@@ -310,10 +313,18 @@ bool VUVUserTotaux::CompteIndex(VUVCompte& compte, short* position) {
 
 void VUVUserTotaux::Listen(VUVCompte& compte) {
     compte.AddListener(this, true);
+    if (CPResourceSet* titres = compte.GetTitres()) {
+        titres->AddListener(this, true);
+        mCompteTitresSets.insert(titres);
+    }
 }
 
 void VUVUserTotaux::StopListening(VUVCompte& compte) {
     compte.RemoveListener(this);
+    if (CPResourceSet* titres = compte.GetTitres()) {
+        titres->RemoveListener(this);
+        mCompteTitresSets.erase(titres);
+    }
 }
 
 // ---- modules
@@ -563,7 +574,8 @@ void VUVUserTotaux::SetCompteDevise(VUVUserCompteServices& compte) {
 }
 
 double VUVUserTotaux::Convert(double amount) {
-    if (mCompteDevise == 0 || mCompteDeviseID == 1) return amount;
+    // Zero stays zero: the rounding behind a conversion is not cheap.
+    if (mCompteDevise == 0 || mCompteDeviseID == 1 || amount == 0.0) return amount;
     return mGroup.DeviseToMontant(mCompteDevise, amount);
 }
 
@@ -804,9 +816,7 @@ void VUVUserTotaux::AddToAffaireTotaux(VUVCompte& compte, OpStatus status, short
 // ---- securities
 
 void VUVUserTotaux::UpdateTitresItems() {
-    if (!mTitresSet) return;
-    FlagScope updating(mUpdatingTitres, true);
-    mTitresSet->Update();
+    if (mTitresSet) mTitresSet->Update();
 }
 
 bool VUVUserTotaux::LoadTitreInitialValues(short id, Titre& titre, TitreTotalItem* item) {
@@ -1055,9 +1065,8 @@ void VUVUserTotaux::AddToTdBTotaux(VUVCompte& compte, OpStatus status, short cat
                                    uint16_t month, bool income, double amount, bool quiet) {
     if (amount == 0.0 || (categorie == 0 && tiers == 0)) return;
     const uint16_t year = MonthDateToYear(month, date);
-    const uint32_t index = TdBItemIndex(month, year);
-    TdBTotalItem item;
-    mTdB.GetArrayItem(index, item);
+    // In place: the item is large and one share touches a few of its sets.
+    TdBTotalItem& item = *mTdB.ItemAt(TdBItemIndex(month, year));
     if (categorie != 0) {
         item.categories.Add(status, amount, income);
         const int type = CategorieType(GroupID(compte.GetCategories(), mCategoriesSet, categorie));
@@ -1075,7 +1084,6 @@ void VUVUserTotaux::AddToTdBTotaux(VUVCompte& compte, OpStatus status, short cat
         default: break;
         }
     }
-    mTdB.SetArrayItem(index, item);
     if (!quiet) {
         TdBItemChange change{month, year};
         BroadcastMessage(kVUVTotauxMessage, kVUVTotauxTdBChanged, &change);
@@ -1085,13 +1093,9 @@ void VUVUserTotaux::AddToTdBTotaux(VUVCompte& compte, OpStatus status, short cat
 void VUVUserTotaux::BookTdBCount(uint32_t date, TdBCount TdBTotalItem::*field, double amount, bool add) {
     uint16_t month = 0, year = 0;
     MonthOf(date, &month, &year);
-    const uint32_t index = TdBItemIndex(month, year);
-    TdBTotalItem item;
-    mTdB.GetArrayItem(index, item);
-    TdBCount& count = item.*field;
+    TdBCount& count = mTdB.ItemAt(TdBItemIndex(month, year))->*field;
     count.count += add ? 1 : -1;
     count.amount = count.amount + (add ? amount : -amount);
-    mTdB.SetArrayItem(index, item);
 }
 
 void VUVUserTotaux::AddToTdBTotaux(const Facture& f, bool add, bool quiet) {

@@ -230,6 +230,9 @@ public:
     virtual void CompteChecked(short position, ModuleGlobal module, bool ticked);
 
 protected:
+    bool mVentesLoaded = false;
+    bool mTdBLoaded = false;
+
     // Read through caches that the group's sets clear when they change.
     short PosteOf(short categorie) override;
     uint8_t CategorieType(short id);
@@ -277,8 +280,6 @@ private:
     CPResourceSet* mAffairesSet = nullptr;
     CPResourceSet* mArticlesSet = nullptr;
     CPResourceSet* mTauxTVASet = nullptr;
-    bool mVentesLoaded = false;
-    bool mTdBLoaded = false;
     VUVTotalArray_T<VentesTotalItem> mVentesArticles;
     VUVTotalArray_T<VentesTotalItem> mVentesClients;
     VUVTotalArray_T<TdBTotalItem> mTdB;
@@ -295,7 +296,8 @@ private:
     uint32_t mMovedSousOps = 0;
     // Account id to group id by name, kept for the length of one walk of an account.
     bool mCacheIDs = false;
-    bool mUpdatingTitres = false;
+    // The securities sets of the followed accounts.
+    std::unordered_set<const CPBroadcaster*> mCompteTitresSets;
     std::unordered_map<uint64_t, short> mIDs;
     // The list position of each account heard from, found once: finding it reads
     // every alias of the list.

@@ -13,10 +13,8 @@ namespace {
 struct RebuiltTotaux : VUVUserTotaux {
     RebuiltTotaux(VUVUserPreferences& group, const CPPeriod& titres) : VUVUserTotaux(group) {
         IUserTotaux();
-        LoadVentes();
-        LoadTdB();
         mBilanLoaded = mFiltresLoaded = mTresorLoaded = mTitresLoaded = mBudgetLoaded = mTiersLoaded =
-            mAffairesLoaded = true;
+            mAffairesLoaded = mVentesLoaded = mTdBLoaded = true;
         Reset();
         mTitresPeriod = CPPeriod(titres.GetBeginDate(), titres.GetEndDate());
         Preload();
