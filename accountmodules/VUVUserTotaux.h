@@ -175,8 +175,9 @@ public:
     using VUVTotaux::LoadCompte;
     void LoadCompte(VUVCompte& compte, const VUVTotauxModules& modules, bool quiet, bool onlyToCompute) override;
     // One group module kind: 5 categories, 6 filters, 4 cash, 7 securities, 8 budget,
-    // 16 third parties, 17 deals, 20 sales, 21 dashboard; any other loads nothing.
-    virtual void LoadCompte(VUVCompte& compte, ModuleGlobal module, bool onlyToCompute);
+    // 16 third parties, 17 deals, 20 sales, 21 dashboard; any other loads nothing. Both
+    // kinds of number are bytes: on the group's engine the number is the group's.
+    void LoadCompte(VUVCompte& compte, ModuleGlobal module, bool onlyToCompute) override;
 
     // ---- invoices
     virtual void AddFacture(const Facture& facture, bool flag);
