@@ -1064,7 +1064,13 @@ uint32_t VUVUserTotaux::TdBItemIndex(uint16_t month, uint16_t year) {
 void VUVUserTotaux::AddToTdBTotaux(VUVCompte& compte, OpStatus status, short categorie, short tiers, uint32_t date,
                                    uint16_t month, bool income, double amount, bool quiet) {
     if (amount == 0.0 || (categorie == 0 && tiers == 0)) return;
-    const uint16_t year = MonthDateToYear(month, date);
+    // The shares of one operation share its date and month.
+    if (date != mYearDate || month != mYearMonth || mYearMonth == 0) {
+        mYear = MonthDateToYear(month, date);
+        mYearDate = date;
+        mYearMonth = month;
+    }
+    const uint16_t year = mYear;
     // In place: the item is large and one share touches a few of its sets.
     TdBTotalItem& item = *mTdB.ItemAt(TdBItemIndex(month, year));
     if (categorie != 0) {

@@ -293,6 +293,9 @@ private:
     // Set while a change hands the base amounts already converted.
     bool mOpConverted = false;
     bool mSousOpConverted = false;
+    // The year of the last dashboard booking's month and date.
+    uint32_t mYearDate = 0;
+    uint16_t mYearMonth = 0, mYear = 0;
     // Split lines the base moved while an operation changed.
     uint32_t mMovedSousOps = 0;
     // Account id to group id by name, kept for the length of one walk of an account.
