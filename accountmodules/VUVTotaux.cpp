@@ -595,13 +595,19 @@ void VUVTotaux::AddToCategoriesTotaux(VUVCompte&, OpStatus status, short categor
 
 void VUVTotaux::AddToPostesTotaux(VUVCompte&, OpStatus status, short categorie, uint32_t date, uint16_t month,
                                   bool income, double amount, bool quiet) {
-    CPResourceSet* postes = GetPostes();
-    if (!postes || amount == 0.0) return;
-    short poste = 0;
-    if (!postes->GetSupResourceID(categorie, poste) || poste == 0) return;
+    if (!GetPostes() || amount == 0.0) return;
+    const short poste = PosteOf(categorie);
+    if (poste == 0) return;
     uint16_t year = 0;
     if (!BookMonthItem(mPostes, mPostesIndex, poste, date, month, status, income, amount, &year)) return;
     if (!quiet) BroadcastCell(kVUVTotauxPosteChanged, month, year, poste);
+}
+
+short VUVTotaux::PosteOf(short categorie) {
+    CPResourceSet* postes = GetPostes();
+    short poste = 0;
+    if (!postes || !postes->GetSupResourceID(categorie, poste)) return 0;
+    return poste;
 }
 
 void VUVTotaux::AddToTiersTotaux(VUVCompte&, OpStatus status, short tiers, uint32_t date, uint16_t month,

@@ -160,6 +160,11 @@ static_assert(offsetof(TitreTotalItem, period) == 2 && offsetof(TitreTotalItem, 
 template <class T> class VUVTotalArray_T : public CPEncodableArray_T<T> {
 public:
     VUVTotalArray_T() { this->mGrowStep = 1024; }
+    // Item n in place, for the hot paths; valid until the array changes size.
+    T* ItemAt(uint32_t n) {
+        this->CheckIndex(n);
+        return reinterpret_cast<T*>(this->ItemPtr(n));
+    }
 };
 
 class VUVTotaux : public CPListener, public CPBroadcaster, public VUVTotauxServices {
@@ -377,6 +382,8 @@ protected:
                                              uint16_t year, ExtMontantSet* out);
     template <class Item> void CheckMonthItems(CPEncodableArray_T<Item>& array, CPResourceSet* set);
     void BroadcastCell(uint32_t code, uint16_t month, uint16_t year, short id);
+    // The budget post of a category of GetCategories(); 0 for none.
+    virtual short PosteOf(short categorie);
     // The two bookings of a third-party or deal amount, gross or net as the mode says.
     void BookTiersOrAffaire(bool isTiers, VUVCompte& compte, OpStatus status, short id, uint32_t date,
                             uint16_t month, bool income, double net, double tva, bool quiet);

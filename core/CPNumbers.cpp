@@ -169,6 +169,21 @@ double CPArrondi(double value, uint16_t decimals, bool /*flag*/) {
     if (decimals <= 2 && value > -kZeroBelow[decimals] && value < kZeroBelow[decimals]) return 0.0;
     if (value > -0.0001 && value < 0.0001) return 0.0;
 
+    // Amounts far from a half round the same in binary as in their exact expansion:
+    // the nearest integer of value x 10^decimals, divided back, is the double nearest
+    // that decimal. Only halves and large values need the digits.
+    static const double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals <= 4) {
+        const double scaled = std::fabs(value) * kScale[decimals];
+        if (scaled < 1e8) {
+            const double floor = std::floor(scaled), fraction = scaled - floor;
+            if (std::fabs(fraction - 0.5) > 1e-6) {
+                const double result = (fraction > 0.5 ? floor + 1 : floor) / kScale[decimals];
+                return Unsigned0(value < 0 ? -result : result);
+            }
+        }
+    }
+
     // The exact decimal expansion of the stored double, to 36 significant digits.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", kSigDigits - 1, std::fabs(value));

@@ -45,6 +45,10 @@ bool ModuleConstant(ModuleGlobal module) {
 
 } // namespace
 
+Boolean* VUVUserModuleFlag(UserCompte& record, ModuleGlobal module) {
+    return ModuleFlag(record, module);
+}
+
 short VUVUserPreferences::GetNbOfComptes() {
     VUVUserComptesSet* set = GetComptes();
     return set ? set->GetResourcesCount() : short(0);

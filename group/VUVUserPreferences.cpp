@@ -1,5 +1,6 @@
 #include "group/VUVUserPreferences.h"
 
+#include "accountmodules/VUVUserTotaux.h"
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
@@ -33,6 +34,16 @@ void VUVUserPreferences::IUserPreferences(bool, bool newGroup, bool, bool) {
     if (newGroup) InitDevises();
     CheckResources();
     CheckComptes();
+    // The totals engine follows the group from now on; a test may have given its own.
+    if (!mTotaux) {
+        auto totaux = std::make_unique<VUVUserTotaux>(*this);
+        totaux->IUserTotaux();
+        mTotaux = std::move(totaux);
+    }
+}
+
+VUVUserTotaux* VUVUserPreferences::GetUserTotaux() const {
+    return dynamic_cast<VUVUserTotaux*>(mTotaux.get());
 }
 
 void VUVUserPreferences::InitDevises() {

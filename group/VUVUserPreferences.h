@@ -40,6 +40,7 @@ class VUVUserComptesSet;
 class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
 class VUVUserTitresSet;
+class VUVUserTotaux;
 class VUVModule;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
@@ -85,6 +86,10 @@ enum : ModuleGlobal {
     kModuleFiltres = 6, kModuleTitres = 7, kModuleBudget = 8, kModuleEcheancier = 9, kModuleSave = 11,
     kModulePro = 12, kModuleTVA = 13, kModulePlan = 18, kModuleTdB = 21, kModuleAffectations = 23,
 };
+
+// The flag of an account's list record that a module kind changes; null for the
+// kinds that take every account or none.
+Boolean* VUVUserModuleFlag(UserCompte& record, ModuleGlobal module);
 
 using TypeOfBilan = uint8_t;
 
@@ -198,8 +203,11 @@ public:
     // third-party slots) and clears it when it goes.
     VUVModule*& UserModuleSlot(short slot) { return mModuleSlots.at(size_t(slot)); }
 
-    // The group's totals engine; null until one is given (the group owns it).
+    // The group's totals engine, made by the initialisation unless one was given
+    // before (the group owns it); null until then.
     VUVTotauxServices* GetTotaux() const { return mTotaux.get(); }
+    // The same as the group engine itself; null for an engine of another kind.
+    VUVUserTotaux* GetUserTotaux() const;
     void SetTotaux(std::unique_ptr<VUVTotauxServices> totaux) { mTotaux = std::move(totaux); }
 
     // Modules attached to the group (never owned).

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -204,6 +207,24 @@ TEST_F(CPNumbersTest, RoundsHalfAwayFromZeroOnTheStoredDecimalExpansion) {
     for (const Case& c : cases)
         EXPECT_EQ(CPArrondi(c.value, c.decimals, false), c.expected) << c.value << " to " << c.decimals;
     EXPECT_FALSE(std::signbit(CPArrondi(-0.004, 2))); // no negative zero
+}
+
+// Away from exact halves, rounding agrees with the C library's correctly rounded
+// decimal form of the stored double.
+TEST_F(CPNumbersTest, RoundingAgreesWithTheLibraryAwayFromHalves) {
+    std::mt19937_64 rng(1904);
+    std::uniform_real_distribution<double> amounts(-2e6, 2e6);
+    for (int n = 0; n < 200000; ++n) {
+        const double value = n % 2 ? amounts(rng) : std::round(amounts(rng) * 1000) / 1000;
+        const uint16_t decimals = uint16_t(n % 5);
+        const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+        if (scaled - std::floor(scaled) == 0.5) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", int(decimals), value);
+        double expected = std::strtod(text, nullptr);
+        if (expected == 0) expected = 0; // no negative zero
+        ASSERT_EQ(CPArrondi(value, decimals), expected) << text << " from " << value;
+    }
 }
 
 TEST_F(CPNumbersTest, CentsAreExactInDecimal) {
