@@ -6,6 +6,7 @@
 #include "group/VUVUserPreferences.h"
 #include "records/Categorie.h"
 #include "records/Titre.h"
+#include "records/VUVChangeRecords.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
@@ -226,19 +227,6 @@ void VUVCompteCopyMaker::CopyResources() {
 
 namespace {
 
-// Every record of a typed set, changed and written back.
-template <class T, class F> void ForEachRecord(CPResourceSet* set, F change) {
-    if (!set) return;
-    const short count = set->GetResourcesCount();
-    for (short n = 1; n <= count && n > 0; ++n) {
-        const short id = set->GetNthResource(n, false);
-        if (id == 0) continue;
-        T record;
-        set->GetResource(id, &record, sizeof(T));
-        if (change(record)) set->SetResource(id, &record, sizeof(T));
-    }
-}
-
 // "(" + formula + join + ratio; the formula is left as it is when the result would
 // not fit.
 bool AppendRatio(unsigned char* formula, short joinIndex, const char* ratio) {
@@ -276,25 +264,25 @@ void VUVCompteCopyMaker::ConvertResources() {
         record.objectif = ConvertToDevise(record.objectif);
         return true;
     };
-    ForEachRecord<Categorie>(to.GetCategories(), objectif);
-    ForEachRecord<Affectation>(to.GetAffectations(), objectif);
-    ForEachRecord<UserTiers>(to.GetTiers(), objectif);
-    ForEachRecord<UserAffaire>(to.GetAffaires(), objectif);
-    ForEachRecord<Titre>(to.GetTitres(), [this](Titre& t) {
+    VUVChangeEachRecord<Categorie>(to.GetCategories(), objectif);
+    VUVChangeEachRecord<Affectation>(to.GetAffectations(), objectif);
+    VUVChangeEachRecord<UserTiers>(to.GetTiers(), objectif);
+    VUVChangeEachRecord<UserAffaire>(to.GetAffaires(), objectif);
+    VUVChangeEachRecord<Titre>(to.GetTitres(), [this](Titre& t) {
         t.initialSolde = ConvertToDevise(t.initialSolde);
         t.initialPAMP = ConvertToDevise(t.initialPAMP);
         t.coursAchat = ConvertToDevise(t.coursAchat);
         t.coursVente = ConvertToDevise(t.coursVente);
         return true;
     });
-    ForEachRecord<OperationAuto>(to.GetOpAutomatiques(),
+    VUVChangeEachRecord<OperationAuto>(to.GetOpAutomatiques(),
                                  [&](OperationAuto& r) { return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText); });
-    ForEachRecord<Simulation>(to.GetSimulations(),
+    VUVChangeEachRecord<Simulation>(to.GetSimulations(),
                               [&](Simulation& r) { return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText); });
-    ForEachRecord<OpPredefinie>(to.GetOpPredefinies(), [&](OpPredefinie& r) {
+    VUVChangeEachRecord<OpPredefinie>(to.GetOpPredefinies(), [&](OpPredefinie& r) {
         return !r.askForMontant && AppendRatio(r.montant, kVUVPredRatioIndex, ratioText);
     });
-    ForEachRecord<SousOpPredefinie>(to.GetSousOpPredefinies(), [&](SousOpPredefinie& r) {
+    VUVChangeEachRecord<SousOpPredefinie>(to.GetSousOpPredefinies(), [&](SousOpPredefinie& r) {
         return !r.askForMontant && AppendRatio(r.montant, kVUVSsOpPredRatioIndex, ratioText);
     });
 }
