@@ -349,17 +349,12 @@ void VUVCompteCopyMaker::MakeDataArray() {
     }
 }
 
-void VUVCompteCopyMaker::SetOrigine(DeviseCode& code, numeric& amount, double before) const {
-    if (code != 0) {
-        // An amount converted back into its own origin currency needs no origin.
-        if (mDevise != 0 && mDevise == code) {
-            code = 0;
-            amount = 0;
-        }
-    } else if (mSourceDevise != 0 && mDevise != 0 && mSourceDevise != mDevise) {
-        code = mSourceDevise;
-        amount = before;
-    }
+VUVCompteCopyMaker::Origine VUVCompteCopyMaker::NewOrigine(DeviseCode code, double amount, double before) const {
+    // An amount converted back into its own origin currency needs no origin; any
+    // other origin stays with its amount.
+    if (code != 0) return mDevise != 0 && mDevise == code ? Origine{0, 0.0} : Origine{code, amount};
+    if (mSourceDevise != 0 && mDevise != 0 && mSourceDevise != mDevise) return {mSourceDevise, before};
+    return {0, 0.0};
 }
 
 void VUVCompteCopyMaker::CopyDataArray() {
@@ -370,7 +365,9 @@ void VUVCompteCopyMaker::CopyDataArray() {
         if (item.sousOp == 0) {
             Operation op;
             GetOperation(item.operation, &op);
-            SetOrigine(op.deviseOrigine, op.montantOrigine, op.montant);
+            const Origine origine = NewOrigine(op.deviseOrigine, op.montantOrigine, op.montant);
+            op.deviseOrigine = origine.code;
+            op.montantOrigine = origine.amount;
             op.montant = ConvertToDevise(op.montant);
             op.montantTva = ConvertToDevise(op.montantTva);
             op.montantSousOp = ConvertToDevise(op.montantSousOp);
@@ -383,7 +380,9 @@ void VUVCompteCopyMaker::CopyDataArray() {
         } else {
             SousOperation line;
             GetSousOperation(item.sousOp, &line);
-            SetOrigine(line.deviseOrigine, line.montantOrigine, line.montant);
+            const Origine origine = NewOrigine(line.deviseOrigine, line.montantOrigine, line.montant);
+            line.deviseOrigine = origine.code;
+            line.montantOrigine = origine.amount;
             line.montant = ConvertToDevise(line.montant);
             line.montantTva = ConvertToDevise(line.montantTva);
             int32_t lineId = 0;

@@ -82,8 +82,13 @@ protected:
     // The conversion part of CopyResources: amounts and amount formulas of the
     // target's tables, when a currency is given.
     void ConvertResources();
-    // The origin currency of a copied record (see the .cpp).
-    void SetOrigine(DeviseCode& code, numeric& amount, double before) const;
+    // The origin currency and amount of a copied record (see the .cpp); before is
+    // its amount before conversion.
+    struct Origine {
+        DeviseCode code;
+        double amount;
+    };
+    Origine NewOrigine(DeviseCode code, double amount, double before) const;
     bool Converting() const { return mDevise != 0 && mDevise != mSourceDevise; }
     void Advance();
 
