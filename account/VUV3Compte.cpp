@@ -721,6 +721,8 @@ void VUV3Compte::CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t 
 }
 
 void VUV3Compte::CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+    // Any file at the place is replaced: never this account's own.
+    if (PlatformEqualSpecs(file, mFile)) throw CPException(kParamErr);
     CPFileStream existing(file);
     if (existing.Exists()) existing.Delete();
     VUV3CompteOptions options;

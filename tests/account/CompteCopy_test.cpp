@@ -2,6 +2,7 @@
 // origin currencies, amount formulas, opening values), copies of copies holding a
 // security, the converted copy's name, euro amounts and the selective import.
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteReader.h"
 #include "account/VUVCompteCopyMaker.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -346,6 +347,62 @@ TEST_F(CompteCopy, SelectiveImportMergesByIdAndDropsReferencesNotTaken) {
     compte->GetReportValues(&report);
     EXPECT_DOUBLE_EQ(report.engage, 5.0);
     EXPECT_DOUBLE_EQ(report.pointe, 10.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompteCopy, ReaderGivesTheNamesOfWhatOperationsPointTo) {
+    {
+        auto compte = Create("Lu");
+        Categorie loyer;
+        compte->GetCategories()->AddResource(4, Pascal("Loyer"), loyer, nullptr);
+        Mode carte;
+        compte->GetModes()->AddResource(2, Pascal("Carte"), carte, nullptr);
+        Operation op = MakeOp("Loyer de mai", -700.0, kNow - 86400);
+        op.categorie = 4;
+        op.mode = 2;
+        op.affectation = 9; // no such allocation
+        const int32_t id = Add(*compte, op);
+        SousOperation line;
+        line.categorie = 4;
+        line.montant = -700.0;
+        int32_t lineId = 0;
+        compte->AddSousOperation(id, line, &lineId);
+    }
+    VUV3CompteReader reader(folder.Spec("Lu"));
+    VUVCompteReader& generic = reader;
+    Operation op;
+    Str255 categorie, affectation, affaire, tiers, mode, titre;
+    int32_t id = 0;
+    ASSERT_TRUE(generic.GetFirstOperation(&op, categorie, affectation, affaire, tiers, mode, titre, &id));
+    EXPECT_EQ(Text(categorie), "Loyer");
+    EXPECT_EQ(Text(mode), "Carte");
+    EXPECT_EQ(Text(affectation), "");
+    EXPECT_EQ(Text(titre), "");
+    SousOperation line;
+    int32_t lineId = 0;
+    ASSERT_TRUE(generic.GetFirstSousOperation(op, &line, categorie, affectation, affaire, &lineId));
+    EXPECT_EQ(Text(categorie), "Loyer");
+    EXPECT_FALSE(generic.GetNextSousOperation(op, &line, categorie, affectation, affaire, &lineId));
+    EXPECT_FALSE(generic.GetNextOperation(&op, categorie, affectation, affaire, tiers, mode, titre, &id));
+    EXPECT_EQ(Text(categorie), "") << "names are cleared when nothing more is read";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompteCopy, ACopyNeverReplacesTheAccountsOwnFile) {
+    {
+        auto compte = Create("Compte[EUR]");
+        Add(*compte, MakeOp("Gardée", 1.0, kNow - 86400));
+        // Its converted copy would take its own name.
+        EXPECT_THROW(compte->DoUserConvertToDevise(kEUR, false, false), CPException);
+        EXPECT_THROW(compte->CopyToFile(folder.Spec("Compte[EUR]"), nullptr, 0, 0), CPException);
+    }
+    EXPECT_EQ(Operations(*Open("Compte[EUR]")).size(), 1u);
 }
 
 } // namespace
