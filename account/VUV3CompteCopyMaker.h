@@ -45,6 +45,8 @@ private:
     void CutHistory(VUV3Compte& target, uint32_t historyDate);
     // The offset in mData of a block id of that kind; throws kParamErr.
     size_t DataOffset(int32_t id, CompteFileDataType kind) const;
+    using VUVCompteCopyMaker::CopyInfos;
+    using VUVCompteCopyMaker::CopyData;
     void CopyInfos(VUV3Compte& target);
     void CopyResources(VUV3Compte& target);
     void CopyData(VUV3Compte& target);
