@@ -4,6 +4,7 @@
 #include "platform/UserInteraction.h"
 #include "ui/CPDialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 void VUV3CompteCopyMaker::LoadSource() {
@@ -38,6 +39,21 @@ bool VUV3CompteCopyMaker::GetNextOperation(Operation& op, int32_t& id) {
         return true;
     }
     return false;
+}
+
+const std::vector<std::vector<size_t>>& VUV3CompteCopyMaker::LinesByOperation() {
+    LoadSource();
+    if (mLines.empty()) {
+        mLines.resize(0x10000);
+        for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size();
+             position += kVUV3CompteBlockSize) {
+            const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
+            if (header.type == kObjectStreamDataType) break;
+            if (header.type != kSousOperationDataType || header.deleted) continue;
+            mLines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
+        }
+    }
+    return mLines;
 }
 
 void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
@@ -115,16 +131,8 @@ void VUV3CompteCopyMaker::CopyResources(VUV3Compte& target) {
 }
 
 void VUV3CompteCopyMaker::CopyData(VUV3Compte& target) {
-    LoadSource();
     const CPMacPowerPCEncoding encoding;
-    // The split lines of each operation number, in block order, found in one walk.
-    std::vector<std::vector<size_t>> lines(0x10000);
-    for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size(); position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
-        if (header.type == kObjectStreamDataType) break;
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        lines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
-    }
+    const std::vector<std::vector<size_t>>& lines = LinesByOperation();
     Operation op;
     int32_t id = 0;
     for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
@@ -221,20 +229,16 @@ bool VUV3CompteCopyMaker::GetFirstSousOperation(DataID operationNumber, SousOper
 }
 
 bool VUV3CompteCopyMaker::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    LoadSource();
-    const CPMacPowerPCEncoding encoding;
+    if (operationNumber > 0xFFFF) return false;
+    const std::vector<size_t>& lines = LinesByOperation()[operationNumber];
     const int64_t after = int64_t(*id) - kVUV3CompteHeaderSize;
-    size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
-    for (; position + kVUV3CompteBlockSize <= mData.size(); position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
-        if (header.type == kObjectStreamDataType) return false;
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        if (VUV3PeekSousOperationOwner(&mData[position]) != operationNumber) continue;
-        VUV3DecodeSousOperation(&mData[position], encoding, *sousOp);
-        *id = int32_t(kVUV3CompteHeaderSize + position);
-        return true;
-    }
-    return false;
+    // The first line of the operation past the cursor.
+    auto next = after < 0 ? lines.begin() : std::upper_bound(lines.begin(), lines.end(), size_t(after));
+    if (next == lines.end()) return false;
+    const CPMacPowerPCEncoding encoding;
+    VUV3DecodeSousOperation(&mData[*next], encoding, *sousOp);
+    *id = int32_t(kVUV3CompteHeaderSize + *next);
+    return true;
 }
 
 void VUV3CompteCopyMaker::AddOperation(Operation& op, int32_t* id) {
