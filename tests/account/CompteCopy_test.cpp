@@ -10,6 +10,7 @@
 #include "records/Mode.h"
 #include "records/Titre.h"
 #include "tests/support/FakeGroupCompte.h"
+#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -403,6 +404,50 @@ TEST_F(CompteCopy, ACopyNeverReplacesTheAccountsOwnFile) {
         EXPECT_THROW(compte->CopyToFile(folder.Spec("Compte[EUR]"), nullptr, 0, 0), CPException);
     }
     EXPECT_EQ(Operations(*Open("Compte[EUR]")).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The generic copy between accounts of any kind (here kept in memory).
+TEST_F(CompteCopy, GenericCopyPutsSplitLinesUnderTheirOperationAndKeepsOpeningValues) {
+    MemoryCompte source("Source", folder.path.c_str()), first("Première", folder.path.c_str()),
+        second("Seconde", folder.path.c_str());
+    for (MemoryCompte* compte : {&source, &first, &second})
+        compte->Open();
+    source.SetReportValues(MontantSet(1.0, 2.0, 3.0));
+    Titre titre;
+    titre.initialSolde = 100.0;
+    source.GetTitres()->AddResource(5, Pascal("Action"), titre, nullptr);
+    const uint32_t day = kNow - 86400;
+    const int32_t split = Add(source, MakeOp("Ventilée", -60.0, day));
+    Add(source, MakeOp("Même jour", -1.0, day));
+    for (double montant : {-10.0, -20.0, -30.0}) {
+        SousOperation line;
+        line.montant = montant;
+        int32_t lineId = 0;
+        source.AddSousOperation(split, line, &lineId);
+    }
+    source.CopyToCompte(first, nullptr, 0, 0);
+    first.CopyToCompte(second, nullptr, 0, 0);
+
+    MontantSet expected, report;
+    source.GetReportValues(&expected);
+    second.GetReportValues(&report);
+    EXPECT_DOUBLE_EQ(report.pointe, expected.pointe);
+    EXPECT_DOUBLE_EQ(report.engage, expected.engage);
+    const std::vector<Operation> ops = Operations(second);
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(Text(ops[0].libelle), "Ventilée");
+    const std::vector<SousOperation> lines = Lines(second, ops[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(Val(lines[2].montant), -30.0);
+    EXPECT_TRUE(Lines(second, ops[1]).empty());
+    MontantSet totals, sourceTotals;
+    second.GetTotauxValues(&totals);
+    source.GetTotauxValues(&sourceTotals);
+    EXPECT_DOUBLE_EQ(totals.engage, sourceTotals.engage);
 }
 
 } // namespace
