@@ -441,7 +441,8 @@ bool VUVUserPreferences::DoUserSaveAs() {
                 if (GetNthCompte(position, &id) && GetComptes()) GetComptes()->GetResourceName(id, compteName);
                 CPStrCopy(CPString(kVUVUserCopyFailedList, kVUVUserCopyMissingIndex), text);
                 CPStrInsertVar(text, 1, compteName);
-                CPAlertDialog(text);
+                PlatformUI().Alert(PlatformMessage{kVUVUserCopyFailedList, kVUVUserCopyMissingIndex,
+                                                   std::string(reinterpret_cast<const char*>(text + 1), text[0])});
                 continue;
             }
             FSSpec copy;

@@ -288,8 +288,15 @@ TEST_F(GroupCopy, SaveAsOverAnExistingFolderDeletesOnlyItsFiles) {
     std::filesystem::create_directories(dir.Path("Ancienne/Garder"));
     dir.Write("Ancienne/vieux.txt", "x");
     dir.Write("Ancienne/Garder/dedans.txt", "y");
+    // An account whose file is gone is reported and skipped.
+    dir.Write("Disparu", "");
+    ASSERT_EQ(group->AddCompte(dir.Spec("Disparu")), 1);
+    std::filesystem::remove(dir.Path("Disparu"));
     ui.saveFileAnswers.push_back(dir.Spec("Ancienne"));
     ASSERT_TRUE(group->DoUserSaveAs());
+    const auto alerts = ui.Of(PlatformRequestKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].message.text.find("Disparu"), std::string::npos);
     EXPECT_FALSE(CPFileStream(dir.Spec("Ancienne/vieux.txt")).Exists());
     EXPECT_EQ(dir.Read("Ancienne/Garder/dedans.txt"), "y");
     EXPECT_TRUE(CPFileStream(dir.Spec("Ancienne/Mon groupe")).Exists());
