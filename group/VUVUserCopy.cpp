@@ -403,11 +403,7 @@ void MakeSaveAsFolder(const FSSpec& chosen, bool replacing) {
 } // namespace
 
 bool VUVUserPreferences::DoUserSaveAs() {
-    short n = 0;
-    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
-        short position = 0;
-        if (GetNthCompte(p, kModuleSave, &position)) ++n;
-    }
+    // One progress dialog runs from 0 to 100 for each copy in turn.
     FSSpec mine;
     GetFileSpec(&mine);
     CPString prompt(kVUVUserSaveAsPromptList, kVUVUserSaveAsPromptIndex);
