@@ -529,12 +529,15 @@ TEST_F(V3CompteTest, KilledWhileAddingLosesNoReturnedOperation) {
             }
         }
         close(fds[1]);
+        // The kill is timed from the child's first returned addition, so that a loaded
+        // machine still kills it while it writes.
+        std::vector<uint32_t> returned;
+        uint32_t number;
+        if (read(fds[0], &number, sizeof number) == sizeof number) returned.push_back(number);
         usleep(useconds_t(400000 + round * 150000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        std::vector<uint32_t> returned;
-        uint32_t number;
         while (read(fds[0], &number, sizeof number) == sizeof number)
             returned.push_back(number);
         close(fds[0]);
