@@ -5,6 +5,7 @@
 // makes it the open group (gUserPrefs) and deletes it.
 #pragma once
 
+#include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPFormula.h"
@@ -25,6 +26,7 @@
 #include "records/VUVUserBackupPrefs.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
+#include "records/VUVProSynchroChannelInfos.h"
 #include "records/VUVUserSynchroPrefs.h"
 
 #include <array>
@@ -486,10 +488,28 @@ public:
     void GetPrefs(VUVImportComptableInfos* prefs);
     void SetPrefs(const VUVImportComptableInfos& prefs);
 
-    // Synchronisation is not built yet: never active, and starting it throws.
-    virtual bool IsSynchronisationActive() { return false; }
-    virtual void StartSynchronisation();
-    virtual void StopSynchronisation() {}
+    // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser
+    // itself comes with the multi-station module: until then none can be made, so
+    // starting answers false and synchronisation is never active.
+    virtual bool StartSynchronisation();
+    virtual bool StopSynchronisation();
+    virtual bool IsSynchronisationActive();
+    virtual void Synchronize();
+    // The "Synchronisation" folder beside the group file, made when create is set.
+    virtual bool GetSynchronisationFolder(bool create, FSSpec* folder);
+    // "Synchronisation.xml" in that folder, made empty when create is set.
+    virtual bool GetSynchronisationSetupFile(bool create, FSSpec* file);
+    // The setup: this station's number, the next update file's index and the
+    // channels. On failure errText says why (untouched when the file is missing
+    // and create is clear).
+    virtual bool ReadSynchronisationSetup(bool create, int32_t* numero, int32_t* index,
+                                          CPArray_T<VUVProSynchroChannelInfos>* channels, unsigned char* errText);
+    virtual bool SaveSynchronisationSetup(bool create, int32_t numero, int32_t index,
+                                          CPArray_T<VUVProSynchroChannelInfos>& channels, unsigned char* errText);
+    virtual bool SaveSynchronisationSetup(const FSSpec& file, int32_t numero, int32_t index,
+                                          CPArray_T<VUVProSynchroChannelInfos>& channels, unsigned char* errText);
+    // The group's synchronise command.
+    void DoUserSynchronize();
 
     // ---- invoices: kept by the file layer; a group without one has none to read
     // and these throw.
