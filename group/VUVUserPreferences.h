@@ -511,6 +511,14 @@ public:
     // The group's synchronise command.
     void DoUserSynchronize();
 
+    // ---- bank-exchange files as new accounts (VUVUserImport.cpp): each QIF file,
+    // with its cash companion (" (caisse)", " (liquidités)") when the list holds it,
+    // or each text file becomes a new account beside the group file, filled by its
+    // register. false at the first file that cannot be imported.
+    virtual bool ImportQIFFiles(const std::vector<FSSpec>& files);
+    virtual bool ImportQIFFile(const FSSpec& main, const FSSpec* companion);
+    virtual bool ImportTEXTFile(const FSSpec& file);
+
     // ---- invoices: kept by the file layer; a group without one has none to read
     // and these throw.
     virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
