@@ -11,6 +11,7 @@
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
 #include "core/CPVariables.h"
+#include "core/CPXMDStream.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
@@ -36,6 +37,8 @@
 class CPResourceStorage;
 class CPText;
 class CPStream;
+class CPXMLWriterNode;
+class CPDataStructure;
 class VUVDialogPosSet;
 class VUVUserColorsSet;
 class VUVUserComptesSet;
@@ -518,6 +521,29 @@ public:
     virtual bool ImportQIFFiles(const std::vector<FSSpec>& files);
     virtual bool ImportQIFFile(const FSSpec& main, const FSSpec* companion);
     virtual bool ImportTEXTFile(const FSSpec& file);
+
+    // ---- exchange files (VUVUserExchange.cpp). The file forms ask for the file,
+    // write or check the header and hand the stream to the group's bodies; false when
+    // the user cancels or the file is not a group file of this version.
+    virtual bool ExportXML();
+    virtual bool ExportXMD(bool flag1, bool flag2);
+    virtual bool ImportXMD(const FSSpec& file);
+    // The bodies: every account, table and setting of the group. They come with the
+    // group's exchange of shared tables and invoices; until then they throw
+    // kUnimpErr and the file forms leave no file behind.
+    virtual void ExportXML(CPXMLWriterNode& node);
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool flag1, bool flag2);
+    virtual bool ImportXMD(CPStream& stream, CPPlatform platform);
+    // The "FACTURE" section of one invoice, quote or delivery note: its DATA, its
+    // lines and its note in pieces. The header form reads the whole invoice first.
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                           const FactureHeader& header);
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                           const Facture& facture);
+    // The property tables of invoice headers and lines, made by the group's invoices;
+    // null until they exist, and the invoice section then throws kUnimpErr.
+    virtual std::unique_ptr<CPDataStructure> NewFactureDataStructure();
+    virtual std::unique_ptr<CPDataStructure> NewLigneFactureDataStructure();
 
     // ---- invoices: kept by the file layer; a group without one has none to read
     // and these throw.
