@@ -97,10 +97,22 @@ struct Fields {
     }
 };
 
-#define TEXT(tag, field) Binding{tag, Kind::kText, &(field), sizeof(field)}
-#define FLAG(tag, field) Binding{tag, Kind::kBool, &(field), 1}
-#define UNUM(tag, field) Binding{tag, Kind::kUnsigned, &(field), sizeof(field)}
-#define SNUM(tag, field) Binding{tag, Kind::kSigned, &(field), sizeof(field)}
+#define TEXT(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field)                                                            \
+    }
+#define FLAG(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kBool, &(field), 1                                                                        \
+    }
+#define UNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
+    }
+#define SNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
+    }
 
 std::vector<Binding> Bindings(Fields& f) {
     VUVUserAddress& a = f.address;
@@ -287,9 +299,10 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
 // ---- The record-set lists, in the order they are written.
 
 constexpr uint32_t kListTypes[] = {
-    CPFourCC("TIER"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("DEST"), CPFourCC("CHQS"), CPFourCC("MODE"),
-    CPFourCC("TVA "), CPFourCC("CLFO"), CPFourCC("AFFA"), CPFourCC("SPDF"), CPFourCC("AUTO"), CPFourCC("PDEF"),
-    CPFourCC("TITR"), CPFourCC("LIBM"), CPFourCC("SIMU"), CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
+    CPFourCC("TIER"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("DEST"), CPFourCC("CHQS"),
+    CPFourCC("MODE"), CPFourCC("TVA "), CPFourCC("CLFO"), CPFourCC("AFFA"), CPFourCC("SPDF"),
+    CPFourCC("AUTO"), CPFourCC("PDEF"), CPFourCC("TITR"), CPFourCC("LIBM"), CPFourCC("SIMU"),
+    CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
 };
 
 bool IsListType(uint32_t type) {
@@ -321,15 +334,13 @@ std::unique_ptr<CPResourceStructure> MakeListStructure(VUVCompte& c, uint32_t ty
                                                             c.GetAffectations(), c.GetTVAs(), c.GetTiers(),
                                                             c.GetAffaires());
     case CPFourCC("AUTO"):
-        return std::make_unique<VUVOpAutoDataStructure>(c.GetOpAutomatiques(), c.GetOpAutoSousOps(),
-                                                        c.GetSousOpPredefinies(), c.GetCategories(),
-                                                        c.GetAffectations(), c.GetModes(), c.GetTargets(),
-                                                        c.GetTVAs(), c.GetTiers(), c.GetAffaires());
+        return std::make_unique<VUVOpAutoDataStructure>(
+            c.GetOpAutomatiques(), c.GetOpAutoSousOps(), c.GetSousOpPredefinies(), c.GetCategories(),
+            c.GetAffectations(), c.GetModes(), c.GetTargets(), c.GetTVAs(), c.GetTiers(), c.GetAffaires());
     case CPFourCC("PDEF"):
-        return std::make_unique<VUVOpPredDataStructure>(c.GetOpPredefinies(), c.GetOpPredSousOps(),
-                                                        c.GetSousOpPredefinies(), c.GetCategories(),
-                                                        c.GetAffectations(), c.GetModes(), c.GetTargets(),
-                                                        c.GetTVAs(), c.GetTiers(), c.GetAffaires());
+        return std::make_unique<VUVOpPredDataStructure>(
+            c.GetOpPredefinies(), c.GetOpPredSousOps(), c.GetSousOpPredefinies(), c.GetCategories(),
+            c.GetAffectations(), c.GetModes(), c.GetTargets(), c.GetTVAs(), c.GetTiers(), c.GetAffaires());
     case CPFourCC("TITR"):
         return std::make_unique<VUVTitreDataStructure>(c.GetTitres(), false);
     case CPFourCC("LIBM"):
@@ -345,9 +356,9 @@ std::unique_ptr<CPResourceStructure> MakeListStructure(VUVCompte& c, uint32_t ty
     case CPFourCC("FLTS"):
         return std::make_unique<VUVFilterSetDataStructure>(c.GetFiltersSets());
     case CPFourCC("FLTR"):
-        return std::make_unique<VUVFilterDataStructure>(c.GetFilters(), c.GetCategories(), c.GetAffectations(),
-                                                        c.GetModes(), c.GetTVAs(), c.GetTiers(), c.GetAffaires(),
-                                                        c.GetFiltersSets());
+        return std::make_unique<VUVFilterDataStructure>(c.GetFilters(), c.GetCategories(),
+                                                        c.GetAffectations(), c.GetModes(), c.GetTVAs(),
+                                                        c.GetTiers(), c.GetAffaires(), c.GetFiltersSets());
     default:
         return nullptr;
     }
@@ -569,11 +580,13 @@ bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
             int32_t lineId = 0;
             compte.AddSousOperation(id, line, &lineId);
             std::string lineText;
-            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, lineText)) return false;
+            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, lineText))
+                return false;
             storeNote(kPossNote, id, lineId, lineText);
             if (!NextClosing(stream, platform, "SOUSOP")) return false;
         }
-        if (!NextClosing(stream, platform, "SOUSOPS") || !NextClosing(stream, platform, "OPERATION")) return false;
+        if (!NextClosing(stream, platform, "SOUSOPS") || !NextClosing(stream, platform, "OPERATION"))
+            return false;
     }
     return NextClosing(stream, platform, "OPERATIONS");
 }
@@ -660,13 +673,14 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
     for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
         CPXMD_ExportSection(stream, &depth, operation, platform);
         CPXMD_ExportData(stream, &depth, &op, opTable, platform);
-        CPXMD_ExportPieces(stream, &depth, note, op.note ? notePieces(kRepoNote, id, 0) : std::vector<std::string>(),
-                           platform);
+        CPXMD_ExportPieces(stream, &depth, note,
+                           op.note ? notePieces(kRepoNote, id, 0) : std::vector<std::string>(), platform);
 
         std::vector<std::pair<int32_t, SousOperation>> lines;
         SousOperation line;
         int32_t lineId = 0;
-        for (bool l = GetFirstSousOperation(op, &line, &lineId); l; l = GetNextSousOperation(op, &line, &lineId))
+        for (bool l = GetFirstSousOperation(op, &line, &lineId); l;
+             l = GetNextSousOperation(op, &line, &lineId))
             lines.emplace_back(lineId, line);
         if (int32_t(lines.size()) != op.sousOpsNbr) {
             Str255 text;
@@ -681,7 +695,8 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
             CPXMD_ExportSection(stream, &depth, sousOp, platform);
             CPXMD_ExportData(stream, &depth, &s, sousOpTable, platform);
             CPXMD_ExportPieces(stream, &depth, note,
-                               s.note ? notePieces(kPossNote, id, sid) : std::vector<std::string>(), platform);
+                               s.note ? notePieces(kPossNote, id, sid) : std::vector<std::string>(),
+                               platform);
             CPXMD_ExportUnSection(stream, &depth, sousOp, platform);
         }
         CPXMD_ExportUnList(stream, &depth, sousOps, platform);
@@ -747,7 +762,8 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
     Line line;
-    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE")) return false;
+    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE"))
+        return false;
 
     Fields f;
     // A threshold is written only when its flag is set: one that is not in the file was off.
@@ -764,8 +780,7 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
                 continue;
             }
             const std::string tag = View(line.tag);
-            const uint32_t type =
-                tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
+            const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
             if (tag.size() == 4 && IsListType(type)) {
                 if (!ReadSetList(stream, platform, *MakeListStructure(*this, type))) return false;
                 Line after;
@@ -879,4 +894,3 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     SetPrefs(f.exportInfos);
     return true;
 }
-

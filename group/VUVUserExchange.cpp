@@ -85,7 +85,8 @@ bool VUVUserPreferences::ImportXMD(const FSSpec& file) {
         CPPlatform platform = kCPMacPlatform;
         uint32_t date = 0;
         if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
-            if (!CPEqualString(content, CPString("GROUPE"), true) || !CPEqualString(version, CPString("2"), true))
+            if (!CPEqualString(content, CPString("GROUPE"), true) ||
+                !CPEqualString(version, CPString("2"), true))
                 CPAlertDialog(kDevisesStrings, kNotAGroupIndex);
             else if (ImportXMD(stream, platform))
                 ok = CPXMD_ImportFooter(stream, platform);
@@ -150,7 +151,8 @@ void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform p
     std::string text;
     CPText note;
     VUVSmallNoteInfos infos;
-    if (GetNote(kVUVFactureNote, uint32_t(key), 0, note, infos) && note.text) text.assign(*note.text, PlatformGetHandleSize(note.text));
+    if (GetNote(kVUVFactureNote, uint32_t(key), 0, note, infos) && note.text)
+        text.assign(*note.text, PlatformGetHandleSize(note.text));
     CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()), platform);
     CPXMD_ExportUnSection(stream, &depth, section, platform);
 }

@@ -70,7 +70,8 @@ bool VUVUserPreferences::ImportQIFFiles(const std::vector<FSSpec>& files) {
         const auto suffix = std::find_if(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes),
                                          [&](const std::string& s) { return EndsWithIgnoringCase(base, s); });
         if (suffix != std::end(kCompanionSuffixes)) {
-            const std::string mainName = base.substr(0, base.size() - suffix->size()).substr(0, kCompanionLimit);
+            const std::string mainName =
+                base.substr(0, base.size() - suffix->size()).substr(0, kCompanionLimit);
             const FSSpec main = Sibling(file, mainName + ".qif");
             ok = TakeOff(list, main) ? ImportQIFFile(main, &file) : ImportQIFFile(file, nullptr);
         } else {

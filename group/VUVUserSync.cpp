@@ -161,7 +161,8 @@ bool VUVUserPreferences::SaveSynchronisationSetup(const FSSpec& file, int32_t nu
             CPStrCopy(channel.nom, nom);
             CPXMLWriterValue(&node, CPString("nom"), nom, false, false).WriteXML();
             CPXMLWriterValue(&node, CPString("numero"), channel.numero, false, false).WriteXML();
-            CPXMLWriterValue(&node, CPString("lecture"), int32_t(channel.lecture ? 1 : 0), false, false).WriteXML();
+            CPXMLWriterValue(&node, CPString("lecture"), int32_t(channel.lecture ? 1 : 0), false, false)
+                .WriteXML();
             CPXMLWriterValue(&node, CPString("methode"), channel.methode, false, false).WriteXML();
             if (channel.methode == 1) {
                 Str255 dossier;

@@ -33,17 +33,18 @@ const VUVPropertyRow kTauxTVARows[] = {
 };
 
 // The eight text fields of an address at its offset in the third party.
-#define VUV_ADDRESS_ROWS(base, c1, c2, c3, c4, c5, c6, c7, c8)                                             \
-    VUVStoredRow(C(c1), kPStr, (base) + offsetof(FactureAddress, societe), sizeof(Societe)),                \
-        VUVStoredRow(C(c2), kPStr, (base) + offsetof(FactureAddress, nom), sizeof(Nom)),                   \
-        VUVStoredRow(C(c3), kPStr, (base) + offsetof(FactureAddress, prenom), sizeof(Prenom)),             \
-        VUVStoredRow(C(c4), kPStr, (base) + offsetof(FactureAddress, adresse1), sizeof(Adresse)),          \
-        VUVStoredRow(C(c5), kPStr, (base) + offsetof(FactureAddress, adresse2), sizeof(Adresse)),          \
-        VUVStoredRow(C(c6), kPStr, (base) + offsetof(FactureAddress, cp), sizeof(CodePostal)),             \
-        VUVStoredRow(C(c7), kPStr, (base) + offsetof(FactureAddress, ville), sizeof(Ville)),               \
+#define VUV_ADDRESS_ROWS(base, c1, c2, c3, c4, c5, c6, c7, c8)                                               \
+    VUVStoredRow(C(c1), kPStr, (base) + offsetof(FactureAddress, societe), sizeof(Societe)),                 \
+        VUVStoredRow(C(c2), kPStr, (base) + offsetof(FactureAddress, nom), sizeof(Nom)),                     \
+        VUVStoredRow(C(c3), kPStr, (base) + offsetof(FactureAddress, prenom), sizeof(Prenom)),               \
+        VUVStoredRow(C(c4), kPStr, (base) + offsetof(FactureAddress, adresse1), sizeof(Adresse)),            \
+        VUVStoredRow(C(c5), kPStr, (base) + offsetof(FactureAddress, adresse2), sizeof(Adresse)),            \
+        VUVStoredRow(C(c6), kPStr, (base) + offsetof(FactureAddress, cp), sizeof(CodePostal)),               \
+        VUVStoredRow(C(c7), kPStr, (base) + offsetof(FactureAddress, ville), sizeof(Ville)),                 \
         VUVStoredRow(C(c8), kPStr, (base) + offsetof(FactureAddress, pays), sizeof(Pays))
 
-#define VUV_TIERS_TEXT(code, field) VUVStoredRow(C(code), kPStr, offsetof(UserTiers, field), sizeof(UserTiers::field))
+#define VUV_TIERS_TEXT(code, field)                                                                          \
+    VUVStoredRow(C(code), kPStr, offsetof(UserTiers, field), sizeof(UserTiers::field))
 
 const VUVPropertyRow kTiersRows[] = {
     VUVNameRow(),
@@ -90,8 +91,8 @@ const VUVPropertyRow kAffaireRows[] = {
 } // namespace
 
 VUVTauxTVADataStructure::VUVTauxTVADataStructure(CPResourceSet* tvas)
-    : VUVSharedDataStructure(kTauxTVARows, Count(kTauxTVARows), kVUVTauxTVAPropertyNames, sizeof(TauxTVA), tvas,
-                             {}) {}
+    : VUVSharedDataStructure(kTauxTVARows, Count(kTauxTVARows), kVUVTauxTVAPropertyNames, sizeof(TauxTVA),
+                             tvas, {}) {}
 
 VUVTiersDataStructure::VUVTiersDataStructure(CPResourceSet* tiers)
     : VUVSharedDataStructure(kTiersRows, Count(kTiersRows), kVUVTiersPropertyNames, sizeof(UserTiers), tiers,

@@ -104,7 +104,8 @@ struct CompteXMD : ::testing::Test {
 
         std::string longText(450, 'a');
         longText[200] = 'b';
-        c.GetCompteNotesText()->AddResource(5, Pascal("Memo"), longText.data(), uint32_t(longText.size()), nullptr);
+        c.GetCompteNotesText()->AddResource(5, Pascal("Memo"), longText.data(), uint32_t(longText.size()),
+                                            nullptr);
 
         Operation op(&c, false);
         CPStrCopy(Pascal("Hypermarche"), op.libelle);
@@ -245,8 +246,10 @@ TEST_F(CompteXMD, ADamagedOrCutFileFailsAndKeepsWhatWasStored) {
         EXPECT_EQ(report.pointe, 0) << cut;
     }
     // Lines out of place.
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"<SOUSOP>", "<SOUSOPX>"}, {"\t\t</CATE>", "\t\t</AFFE>"}, {"<COUNT>2</COUNT>", "<COUNT>x</COUNT>"}}) {
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"<SOUSOP>", "<SOUSOPX>"},
+                                                          {"\t\t</CATE>", "\t\t</AFFE>"},
+                                                          {"<COUNT>2</COUNT>", "<COUNT>x</COUNT>"}}) {
         std::string damaged = file;
         const size_t at = damaged.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -275,12 +278,13 @@ TEST_F(CompteXMD, AnImportPastTheNumberingLimitEndsWithItsError) {
 
 TEST_F(CompteXMD, MissingTagsTakeTheirDefaults) {
     compte.SetLockDate(CPGetDate(1, 1, 2020));
-    const std::string file = "<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t</HEADER>\r\t<COMPTE>\r"
-                             "\t\t<DEVISE></DEVISE>\r\t\t<DATE_VERROUILLAGE>pas une date</DATE_VERROUILLAGE>\r"
-                             "\t\t<AUTRE>\r\t\t\t<ADRESSE_VILLE>Nantes</ADRESSE_VILLE>\r\t\t</AUTRE>\r"
-                             "\t\t<NOTES>\r\t\t\t<COUNT>1</COUNT>\r\t\t\t<RESOURCE>\r\t\t\t\t<ID>3</ID>\r"
-                             "\t\t\t\t<NAME>N</NAME>\r\t\t\t\t<NOTE>\r\t\t\t\t\t<COUNT>0</COUNT>\r\t\t\t\t</NOTE>\r"
-                             "\t\t\t</RESOURCE>\r\t\t</NOTES>\r\t</COMPTE>\r</XMD>\r";
+    const std::string file =
+        "<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t</HEADER>\r\t<COMPTE>\r"
+        "\t\t<DEVISE></DEVISE>\r\t\t<DATE_VERROUILLAGE>pas une date</DATE_VERROUILLAGE>\r"
+        "\t\t<AUTRE>\r\t\t\t<ADRESSE_VILLE>Nantes</ADRESSE_VILLE>\r\t\t</AUTRE>\r"
+        "\t\t<NOTES>\r\t\t\t<COUNT>1</COUNT>\r\t\t\t<RESOURCE>\r\t\t\t\t<ID>3</ID>\r"
+        "\t\t\t\t<NAME>N</NAME>\r\t\t\t\t<NOTE>\r\t\t\t\t\t<COUNT>0</COUNT>\r\t\t\t\t</NOTE>\r"
+        "\t\t\t</RESOURCE>\r\t\t</NOTES>\r\t</COMPTE>\r</XMD>\r";
     ASSERT_TRUE(Import(compte, file));
     EXPECT_EQ(compte.GetType(), 1);
     EXPECT_EQ(compte.GetCompteDevise(), CPFourCC("    "));
@@ -289,6 +293,39 @@ TEST_F(CompteXMD, MissingTagsTakeTheirDefaults) {
     compte.GetUserAddress(&address);
     EXPECT_EQ(Text(address.town), "Nantes");
     EXPECT_TRUE(compte.GetCompteNotesText()->ResourceExists(3));
+}
+
+TEST_F(CompteXMD, TheFileFormsWriteAndCheckTheHeader) {
+    Fill(compte);
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    TempFolder folder;
+    ui.saveFileAnswers = {std::nullopt, folder.Spec("a.xmd"), folder.Spec("b.xmd")};
+    EXPECT_FALSE(compte.ExportXMD(false));
+    ASSERT_TRUE(compte.ExportXMD(false));
+    ASSERT_TRUE(compte.ExportXMD(true));
+    const std::string current = folder.Read("a.xmd"), older = folder.Read("b.xmd");
+    EXPECT_EQ(current, Export(compte));
+    std::string expected = current;
+    expected.replace(expected.find("<CONTENT_VERS>3<"), 16, "<CONTENT_VERS>2<");
+    EXPECT_EQ(older, expected);
+
+    MemoryCompte copy;
+    copy.Open();
+    ASSERT_TRUE(copy.ImportXMD(folder.Spec("b.xmd")));
+    EXPECT_EQ(Export(copy), current);
+
+    std::string group = current;
+    group.replace(group.find("<CONTENT_TYPE>COMPTE<"), 21, "<CONTENT_TYPE>GROUPE<");
+    folder.Write("g.xmd", group);
+    MemoryCompte other;
+    other.Open();
+    EXPECT_FALSE(other.ImportXMD(folder.Spec("g.xmd")));
+    const auto alerts = ui.Of(PlatformRequestKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message.listId, 431);
+    EXPECT_EQ(alerts[0].message.index, 49);
+    EXPECT_EQ(other.GetNbOfOperations(), 0);
 }
 
 TEST(XMDPieces, NotesAreCutAfterTwoHundredCharacters) {

@@ -91,9 +91,11 @@ TEST_F(UserExchange, AnInvoiceSectionHoldsItsDataLinesAndNotePieces) {
     EXPECT_EQ(Section(group, facture, 7),
               "\t\t<FACTURE>\r\t\t\t<DATA>\r\t\t\t\t<Libelle>Travaux</Libelle>\r\t\t\t</DATA>\r"
               "\t\t\t<LIGNES>\r\t\t\t\t<COUNT>2</COUNT>\r"
-              "\t\t\t\t<LIGNE>\r\t\t\t\t\t<DATA>\r\t\t\t\t\t\t<Libelle>Pose</Libelle>\r\t\t\t\t\t\t<Autre></Autre>\r"
+              "\t\t\t\t<LIGNE>\r\t\t\t\t\t<DATA>\r\t\t\t\t\t\t<Libelle>Pose</Libelle>\r\t\t\t\t\t\t<Autre></"
+              "Autre>\r"
               "\t\t\t\t\t</DATA>\r\t\t\t\t</LIGNE>\r"
-              "\t\t\t\t<LIGNE>\r\t\t\t\t\t<DATA>\r\t\t\t\t\t\t<Libelle>Fournitures</Libelle>\r\t\t\t\t\t\t<Autre></Autre>\r"
+              "\t\t\t\t<LIGNE>\r\t\t\t\t\t<DATA>\r\t\t\t\t\t\t<Libelle>Fournitures</"
+              "Libelle>\r\t\t\t\t\t\t<Autre></Autre>\r"
               "\t\t\t\t\t</DATA>\r\t\t\t\t</LIGNE>\r"
               "\t\t\t</LIGNES>\r"
               "\t\t\t<NOTE>\r\t\t\t\t<COUNT>3</COUNT>\r\t\t\t\t<TEXT>" +
@@ -114,9 +116,10 @@ TEST_F(UserExchange, WithoutInvoiceTablesTheSectionIsRefused) {
 
 TEST_F(UserExchange, OnlyGroupFilesOfVersionTwoAreRead) {
     for (const char* version : {"3", "1"}) {
-        const std::string file = std::string("<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t\t<CONTENT_TYPE>GROUPE"
-                                             "</CONTENT_TYPE>\r\t\t<CONTENT_VERS>") +
-                                 version + "</CONTENT_VERS>\r\t</HEADER>\r\t<GROUPE>\r\t</GROUPE>\r</XMD>\r";
+        const std::string file =
+            std::string("<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t\t<CONTENT_TYPE>GROUPE"
+                        "</CONTENT_TYPE>\r\t\t<CONTENT_VERS>") +
+            version + "</CONTENT_VERS>\r\t</HEADER>\r\t<GROUPE>\r\t</GROUPE>\r</XMD>\r";
         folder.Write("g.xmd", file);
         EXPECT_FALSE(group.ImportXMD(folder.Spec("g.xmd")));
     }

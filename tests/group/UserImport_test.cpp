@@ -15,8 +15,8 @@
 
 #include <fstream>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,8 @@ struct ImportLog {
 
 class RecordingCompteList : public VUVCompteList {
 public:
-    RecordingCompteList(VUVCompte& compte, ImportLog& log) : VUVCompteList(&compte, 1), mCompte(compte), mLog(log) {}
+    RecordingCompteList(VUVCompte& compte, ImportLog& log)
+        : VUVCompteList(&compte, 1), mCompte(compte), mLog(log) {}
     uint32_t GetModuleType() override { return CPFourCC("LIST"); }
     bool DoUserImport(const FSSpec& file, bool main) override {
         Str255 name;

@@ -31,7 +31,8 @@ struct UserSync : ::testing::Test {
 
     const std::string setup = "Synchronisation/Synchronisation.xml";
     // Reads the set-up; the error text, or "" when the reading succeeded.
-    std::string Read(bool create, int32_t& numero, int32_t& index, CPArray_T<VUVProSynchroChannelInfos>& list) {
+    std::string Read(bool create, int32_t& numero, int32_t& index,
+                     CPArray_T<VUVProSynchroChannelInfos>& list) {
         Str255 err = {};
         CPStrCopy(Pascal("inchange"), err);
         if (group->ReadSynchronisationSetup(create, &numero, &index, &list, err)) return "";
@@ -117,15 +118,16 @@ TEST_F(UserSync, FaultyFilesGiveTheirMessages) {
         {head + "<numero>5</numero></synchronisation>", "Impossible de lire la version du fichier !", 0},
         {head + "<version>2</version><numero>5</numero><index>6</index></synchronisation>",
          "Version de fichier incorrecte !", 0},
-        {head + "<version>1</version><index>6</index></synchronisation>", "Impossible de lire le numéro de base !",
-         0},
+        {head + "<version>1</version><index>6</index></synchronisation>",
+         "Impossible de lire le numéro de base !", 0},
         {head + "<version>1</version><numero>5</numero></synchronisation>",
          "Impossible de lire l'index de fichiers d'update !", 0},
         {head + numbers + "<synchro><numero>3</numero></synchro></synchronisation>",
          "Impossible de lire le nom d'un canal de synchronisation !", 0},
         {head + numbers + "<synchro><nom>A</nom></synchro></synchronisation>",
          "Impossible de lire le numéro de base du canal A !", 0},
-        {head + numbers + "<synchro><nom>A</nom><numero>3</numero><lecture>0</lecture></synchro></synchronisation>",
+        {head + numbers +
+             "<synchro><nom>A</nom><numero>3</numero><lecture>0</lecture></synchro></synchronisation>",
          "Impossible de lire la méthode de synchro du canal A !", 0},
         {head + numbers +
              "<synchro><nom>A</nom><numero>3</numero><lecture>0</lecture><methode>1</methode></synchro>"
