@@ -1,6 +1,7 @@
 // The account as XMD: the file a small account gives (golden), the round trip
 // through an empty account, damaged files, merging into an account whose records
 // carry other names, and the numbering limit.
+#include "account/VUV3Compte.h"
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPFileStream.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,6 +328,23 @@ TEST_F(CompteXMD, TheFileFormsWriteAndCheckTheHeader) {
     EXPECT_EQ(alerts[0].message.listId, 431);
     EXPECT_EQ(alerts[0].message.index, 49);
     EXPECT_EQ(other.GetNbOfOperations(), 0);
+}
+
+TEST_F(CompteXMD, TheRoundTripHoldsOverARealAccountFile) {
+    Fill(compte);
+    const std::string first = Export(compte);
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    TempFolder folder;
+    const FSSpec spec = folder.Spec("Compte courant");
+    {
+        auto file = std::make_unique<VUV3Compte>(spec, VUV3CompteOptions{});
+        file->ICompte(true, false, true);
+        ASSERT_TRUE(Import(*file, first));
+    }
+    auto reopened = std::make_unique<VUV3Compte>(spec);
+    reopened->ICompte(false, true, true);
+    EXPECT_EQ(Export(*reopened), first);
 }
 
 TEST(XMDPieces, NotesAreCutAfterTwoHundredCharacters) {
