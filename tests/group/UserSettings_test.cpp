@@ -1,10 +1,10 @@
 // The group's life cycle and its settings: records loaded and saved, display
 // settings with their broadcasts, colours and the positions of the entry dialogs.
 #include "core/CPException.h"
-#include "group/VUVUserRecordSets.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
+#include "group/VUVUserRecordSets.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -108,8 +108,7 @@ TEST(UserSettings, AShortRecordLeavesTheDefaults) {
     MemoryUserPreferences group(FSSpec(), &store);
     const char shortRecord[3] = {1, 2, 3};
     // Written past the set, which refuses a short record.
-    store.AddResource(CPFourCC("PREF"), 1059, CPMacPowerPCEncoding(), Pascal("Achats"), shortRecord, 3,
-                      nullptr);
+    store.AddResource(CPFourCC("PREF"), 1059, CPMacPowerPCEncoding(), Pascal("Achats"), shortRecord, 3, nullptr);
     group.LoadPreferences();
     VUVUserAchatsPrefs achats, defaults;
     group.GetPrefs(&achats);
@@ -123,7 +122,7 @@ TEST(UserSettings, ReplacingSettingsBroadcasts) {
     group.SetPrefs(VUVUserAchatsPrefs());
     group.SetPrefs(VUVUserFacturesPrefs());
     group.SetPrefs(VUVUserImmosPrefs());
-    group.SetPrefs(VUVUserTiersPrefs());    // silent
+    group.SetPrefs(VUVUserTiersPrefs()); // silent
     group.SetDecimals(group.GetDecimals()); // the same value still broadcasts
     group.SetResultsDecimals(3);
     group.SetTitresQtyDecimals(4);
@@ -133,8 +132,7 @@ TEST(UserSettings, ReplacingSettingsBroadcasts) {
     group.SetLinesListing(false);
     const std::vector<uint32_t> expected{15, 16, 22, 10, 10, 10, 11, 12, 13, 14};
     ASSERT_EQ(recorder.messages.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(recorder.messages[i].first, expected[i]) << i;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(recorder.messages[i].first, expected[i]) << i;
     EXPECT_EQ(recorder.messages[3].second, &group.GetProUserPrefs());
     EXPECT_EQ(group.GetResultsDecimals(), 3);
     EXPECT_EQ(group.GetTitresQtyDecimals(), 4);
@@ -220,8 +218,7 @@ TEST(UserSettings, ColoursAsARecordSet) {
 
     set.SetResourceName(5, Pascal("Un nom de trente caractères !!"));
     EXPECT_EQ(Name(set, 5), "Un nom de trente car");
-    set.SetResourceName(7, Pascal("Pr\x8E"
-                                  "e")); // "Prée" in Mac Roman
+    set.SetResourceName(7, Pascal("Pr\x8E" "e")); // "Prée" in Mac Roman
     set.SetResourceName(9, Pascal("pree"));
     EXPECT_EQ(set.GetResourceID(Pascal("PREE")), 7); // case and accents aside, lowest id first
     EXPECT_EQ(set.GetResourceID(Pascal("Absente")), -1);
@@ -343,10 +340,7 @@ TEST(UserSets, SalesViewsOfTheVATRatesAndTheArticles) {
     hors.catalogue = 0;
     CPStrCopy(Pascal("Z9"), code.reference);
     CPStrCopy(Pascal("3760"), code.codeBarre);
-    articles.AddResource(1,
-                         Pascal("\x83l\x8E"
-                                "ment"),
-                         bolt, nullptr); // "Élément"
+    articles.AddResource(1, Pascal("\x83l\x8E" "ment"), bolt, nullptr); // "Élément"
     articles.AddResource(2, Pascal("Hors catalogue"), hors, nullptr);
     articles.AddResource(3, Pascal("Vis"), code, nullptr);
 
@@ -355,17 +349,14 @@ TEST(UserSets, SalesViewsOfTheVATRatesAndTheArticles) {
     byName.SetFilter(Pascal("ELEM"));
     ASSERT_EQ(byName.GetResourcesCount(), 1);
     unsigned char name[256];
-    EXPECT_EQ(Text(byName.GetResourceName(1, name)), "\x83l\x8E"
-                                                     "ment [A12]");
-    byName.SetFilter(Pascal("El\x8E"
-                            "ments et plus")); // longer than the name
+    EXPECT_EQ(Text(byName.GetResourceName(1, name)), "\x83l\x8E" "ment [A12]");
+    byName.SetFilter(Pascal("El\x8E" "ments et plus")); // longer than the name
     EXPECT_EQ(byName.GetResourcesCount(), 0);
 
     VUVArticlesSubResourceSet byReference(articles, true, true, true, Pascal("37"));
     ASSERT_EQ(byReference.GetResourcesCount(), 1); // by its bar code
     EXPECT_EQ(byReference.GetNthResource(1, true), 3);
-    EXPECT_EQ(Text(byReference.GetResourceName(1, name)), "A12 [\x83l\x8E"
-                                                          "ment]");
+    EXPECT_EQ(Text(byReference.GetResourceName(1, name)), "A12 [\x83l\x8E" "ment]");
     VUVArticlesSubResourceSet referenceOnly(articles, false, true, false);
     EXPECT_EQ(referenceOnly.GetResourcesCount(), 3);
     EXPECT_EQ(Text(referenceOnly.GetResourceName(1, name)), "A12");
