@@ -16,6 +16,7 @@
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
 #include "core/CPVariables.h"
+#include "core/CPXMDStream.h"
 #include "group/VUVUserCompteServices.h"
 #include "platform/Files.h"
 #include "records/ApplyRecord.h"
@@ -591,6 +592,16 @@ public:
     // The account and its operations as a "COMPTE" element under the node.
     virtual void ExportXML(CPXMLWriterNode& node);
     // ---- end of text lines
+
+    // ---- XMD (VUVCompteXMD.cpp): the account's "COMPTE" section, written at indent
+    // (its content one level deeper) and read back into this account; the file forms
+    // ask for the file, write or check the header and call the stream forms.
+    virtual bool ExportXMD(bool older);
+    virtual void ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform, bool older);
+    virtual bool ImportXMD(const FSSpec& file);
+    // True when the closing "COMPTE" line was reached. What was stored before a
+    // failure stays; the settings records apply only at the closing line.
+    virtual bool ImportXMD(CPStream& stream, CPPlatform platform, bool older);
 
     // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)
     bool HasNote(const Operation& op) const { return op.note != 0; }

@@ -5,11 +5,13 @@
 // makes it the open group (gUserPrefs) and deletes it.
 #pragma once
 
+#include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
 #include "core/CPVariables.h"
+#include "core/CPXMDStream.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserPreferencesServices.h"
 #include "group/VUVUserServices.h"
@@ -25,6 +27,7 @@
 #include "records/VUVUserBackupPrefs.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
+#include "records/VUVProSynchroChannelInfos.h"
 #include "records/VUVUserSynchroPrefs.h"
 
 #include <array>
@@ -34,6 +37,8 @@
 class CPResourceStorage;
 class CPText;
 class CPStream;
+class CPXMLWriterNode;
+class CPDataStructure;
 class VUVDialogPosSet;
 class VUVUserColorsSet;
 class VUVUserComptesSet;
@@ -495,10 +500,59 @@ public:
     void GetPrefs(VUVImportComptableInfos* prefs);
     void SetPrefs(const VUVImportComptableInfos& prefs);
 
-    // Synchronisation is not built yet: never active, and starting it throws.
-    virtual bool IsSynchronisationActive() { return false; }
-    virtual void StartSynchronisation();
-    virtual void StopSynchronisation() {}
+    // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser
+    // itself comes with the multi-station module: until then none can be made, so
+    // starting answers false and synchronisation is never active.
+    virtual bool StartSynchronisation();
+    virtual bool StopSynchronisation();
+    virtual bool IsSynchronisationActive();
+    virtual void Synchronize();
+    // The "Synchronisation" folder beside the group file, made when create is set.
+    virtual bool GetSynchronisationFolder(bool create, FSSpec* folder);
+    // "Synchronisation.xml" in that folder, made empty when create is set.
+    virtual bool GetSynchronisationSetupFile(bool create, FSSpec* file);
+    // The setup: this station's number, the next update file's index and the
+    // channels. On failure errText says why (untouched when the file is missing
+    // and create is clear).
+    virtual bool ReadSynchronisationSetup(bool create, int32_t* numero, int32_t* index,
+                                          CPArray_T<VUVProSynchroChannelInfos>* channels, unsigned char* errText);
+    virtual bool SaveSynchronisationSetup(bool create, int32_t numero, int32_t index,
+                                          CPArray_T<VUVProSynchroChannelInfos>& channels, unsigned char* errText);
+    virtual bool SaveSynchronisationSetup(const FSSpec& file, int32_t numero, int32_t index,
+                                          CPArray_T<VUVProSynchroChannelInfos>& channels, unsigned char* errText);
+    // The group's synchronise command.
+    void DoUserSynchronize();
+
+    // ---- bank-exchange files as new accounts (VUVUserImport.cpp): each QIF file,
+    // with its cash companion (" (caisse)", " (liquidités)") when the list holds it,
+    // or each text file becomes a new account beside the group file, filled by its
+    // register. false at the first file that cannot be imported.
+    virtual bool ImportQIFFiles(const std::vector<FSSpec>& files);
+    virtual bool ImportQIFFile(const FSSpec& main, const FSSpec* companion);
+    virtual bool ImportTEXTFile(const FSSpec& file);
+
+    // ---- exchange files (VUVUserExchange.cpp). The file forms ask for the file,
+    // write or check the header and hand the stream to the group's bodies; false when
+    // the user cancels or the file is not a group file of this version.
+    virtual bool ExportXML();
+    virtual bool ExportXMD(bool flag1, bool flag2);
+    virtual bool ImportXMD(const FSSpec& file);
+    // The bodies: every account, table and setting of the group. They come with the
+    // group's exchange of shared tables and invoices; until then they throw
+    // kUnimpErr and the file forms leave no file behind.
+    virtual void ExportXML(CPXMLWriterNode& node);
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool flag1, bool flag2);
+    virtual bool ImportXMD(CPStream& stream, CPPlatform platform);
+    // The "FACTURE" section of one invoice, quote or delivery note: its DATA, its
+    // lines and its note in pieces. The header form reads the whole invoice first.
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                           const FactureHeader& header);
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                           const Facture& facture);
+    // The property tables of invoice headers and lines, made by the group's invoices;
+    // null until they exist, and the invoice section then throws kUnimpErr.
+    virtual std::unique_ptr<CPDataStructure> NewFactureDataStructure();
+    virtual std::unique_ptr<CPDataStructure> NewLigneFactureDataStructure();
 
     // ---- copies (VUVUserCopy.cpp)
     // Copies this group into a new, open group (devise 0: same reference currency);

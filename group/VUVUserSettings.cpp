@@ -350,7 +350,3 @@ void VUVUserPreferences::SetPrefs(const VUVImportComptableInfos& prefs) {
     if (CPResourceSet* set = GetPreferences()) set->WriteResource(kVUVUserPrefImportComptable, name, &prefs, sizeof prefs);
 }
 
-// Synchronisation between stations is not built: it cannot be started.
-void VUVUserPreferences::StartSynchronisation() {
-    throw CPException(kUnimpErr);
-}

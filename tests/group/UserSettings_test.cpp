@@ -167,10 +167,14 @@ TEST(UserSettings, SpecialRecords) {
     EXPECT_EQ(std::memcmp(&read, &infos, sizeof read), 0);
     EXPECT_EQ(Name(*group.GetPreferences(), kVUVUserPrefExportComptable),
               Text(CPString{kVUVUserSettingsStrings, 32}));
-    // Synchronisation cannot start here.
+    // Synchronisation cannot start here: the setting is kept, nothing becomes active.
     VUVUserSynchroPrefs synchro;
     reinterpret_cast<unsigned char*>(&synchro)[0] = 1;
-    EXPECT_THROW(group.SetPrefs(synchro), CPException);
+    group.SetPrefs(synchro);
+    VUVUserSynchroPrefs kept;
+    group.GetPrefs(&kept);
+    EXPECT_EQ(kept.on, 1);
+    EXPECT_FALSE(group.IsSynchronisationActive());
 }
 
 TEST(UserSettings, ColoursComeFromTheMainRecord) {

@@ -1,0 +1,896 @@
+// The account as XMD: one "COMPTE" section with the account's identity and
+// settings, its record sets, its notes and its operations, written and read back.
+#include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "core/CPFileStream.h"
+#include "core/CPNumbers.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPXMDPieces.h"
+#include "core/CPXMDStream.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/MemoryHandle.h"
+#include "platform/UserInteraction.h"
+#include "records/VUVBusinessDataStructures.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "records/VUVOpAutoDataStructure.h"
+#include "records/VUVOpDataStructure.h"
+#include "records/VUVSharedDataStructures.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kRepoNote = CPFourCC("repo");
+constexpr uint32_t kPossNote = CPFourCC("poss");
+constexpr short kAlertStrings = 351, kSplitCountIndex = 60;
+constexpr short kInvitesStrings = 353, kImportProgressIndex = 91;
+constexpr short kPasswordStrings = 378, kPasswordIndex = 1;
+constexpr short kPrefsStrings = 431, kNotAnAccountIndex = 49;
+
+std::string View(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+bool Is(const unsigned char* s, const char* text) {
+    return View(s) == text;
+}
+
+// ---- Value tags of the account section, in the order they are written. Each
+// binds a tag to a field of the records gathered before writing or collected while
+// reading.
+
+enum class Kind : uint8_t {
+    kText,     // a length-prefixed text in a field of size bytes
+    kBool,     // a one-byte flag
+    kUnsigned, // a one-byte unsigned number
+    kSigned,   // a one- or two-byte signed number
+    kAmount,   // a double, with the group's decimals
+    kDate,     // an unsigned 32-bit date, empty for none
+    kSeuil,    // an amount written only when its flag is set; reading it sets the flag
+    kName,     // "NOM"
+    kPassword, // "MOTDEPASSE"
+    kDevise,   // "DEVISE"
+    kAtOnce,   // a flag applied as soon as it is read
+};
+
+struct Binding {
+    const char* tag;
+    Kind kind;
+    void* field;
+    size_t size;
+    Boolean* flag = nullptr;
+};
+
+// The records of the account section.
+struct Fields {
+    Str255 name = {};
+    uint8_t type = 0;
+    bool hasPassword = false;
+    uint32_t devise = 0;
+    MontantSet report;
+    VUVUserAddress address;
+    VUVCompteBanqueInfos banque;
+    RemiseInfos remise;
+    VUVCompteDefaultValues defaults;
+    Boolean saisieRapide = 0, dateParDefautPassee = 0, controleDatePointage = 0;
+    VUVComptePointagePrefs pointage;
+    VUVCompteEcheancierPrefs echeancier;
+    Boolean tva = 0, titres = 0, genererAuto = 0, noPiece = 0;
+    uint32_t lockDate = 0;
+    VUVImportComptableInfos importInfos;
+    VUVExportComptableInfos exportInfos{true};
+
+    Fields() {
+        const VUVCompteListPrefs list;
+        saisieRapide = list.saisieRapide;
+        dateParDefautPassee = list.dateParDefautPassee;
+        controleDatePointage = list.controleDatePointage;
+    }
+};
+
+#define TEXT(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field)                                                            \
+    }
+#define FLAG(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kBool, &(field), 1                                                                        \
+    }
+#define UNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
+    }
+#define SNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
+    }
+
+std::vector<Binding> Bindings(Fields& f) {
+    VUVUserAddress& a = f.address;
+    VUVCompteBanqueInfos& b = f.banque;
+    VUVCompteDefaultValues& d = f.defaults;
+    VUVCompteEcheancierPrefs& e = f.echeancier;
+    VUVImportComptableInfos& i = f.importInfos;
+    VUVExportComptableInfos& x = f.exportInfos;
+    return {
+        Binding{"NOM", Kind::kName, f.name, sizeof(f.name)},
+        UNUM("TYPE", f.type),
+        Binding{"MOTDEPASSE", Kind::kPassword, &f.hasPassword, 1},
+        Binding{"DEVISE", Kind::kDevise, &f.devise, 4},
+        Binding{"REPORT_PREVU", Kind::kAmount, &f.report.prevu, 8},
+        Binding{"REPORT_ENGAGE", Kind::kAmount, &f.report.engage, 8},
+        Binding{"REPORT_POINTE", Kind::kAmount, &f.report.pointe, 8},
+        TEXT("ADRESSE_SOCIETE", a.company),
+        TEXT("ADRESSE_NOM", a.lastName),
+        TEXT("ADRESSE_PRENOM", a.firstName),
+        TEXT("ADRESSE_ADRESSE1", a.address1),
+        TEXT("ADRESSE_ADRESSE2", a.address2),
+        TEXT("ADRESSE_CP", a.cp),
+        TEXT("ADRESSE_VILLE", a.town),
+        TEXT("ADRESSE_PAYS", a.country),
+        TEXT("ADRESSE_TEL", a.phone),
+        TEXT("ADRESSE_FAX", a.fax),
+        TEXT("ADRESSE_EMAIL", a.email),
+        TEXT("BANQUE_NOM", b.banque),
+        TEXT("BANQUE_BIC", b.bic),
+        TEXT("BANQUE_NOCOMPTE_IBAN", b.prefixIBAN),
+        TEXT("BANQUE_NOCOMPTE_ETAB", b.etablissement),
+        TEXT("BANQUE_NOCOMPTE_GUICHET", b.guichet),
+        TEXT("BANQUE_NOCOMPTE_NO", b.numeroCompte),
+        TEXT("BANQUE_NOCOMPTE_CLE", b.cleRIB),
+        TEXT("BANQUE_NO_EMETTEUR", b.noEmetteur),
+        TEXT("BANQUE_ADDRESSE", b.adresse),
+        TEXT("BANQUE_CP", b.cp),
+        TEXT("BANQUE_VILLE", b.ville),
+        TEXT("BANQUE_HORAIRES", b.horaires),
+        TEXT("BANQUE_CONTACT1_FONCTION", b.contacts[0].Function),
+        TEXT("BANQUE_CONTACT1_NOM", b.contacts[0].Name),
+        TEXT("BANQUE_CONTACT1_TEL", b.contacts[0].Phone),
+        TEXT("BANQUE_CONTACT2_FONCTION", b.contacts[1].Function),
+        TEXT("BANQUE_CONTACT2_NOM", b.contacts[1].Name),
+        TEXT("BANQUE_CONTACT2_TEL", b.contacts[1].Phone),
+        TEXT("BANQUE_CONTACT3_FONCTION", b.contacts[2].Function),
+        TEXT("BANQUE_CONTACT3_NOM", b.contacts[2].Name),
+        TEXT("BANQUE_CONTACT3_TEL", b.contacts[2].Phone),
+        TEXT("REMISE_NO", f.remise.no),
+        FLAG("REMISE_GROUPER", f.remise.group),
+        FLAG("REMISE_COPIERNOREMISE", f.remise.copyNoRemise),
+        FLAG("REMISE_COPIERNOPIECE", f.remise.copyNoPiece),
+        FLAG("REMISE_EDITER", f.remise.edit),
+        UNUM("VALEURSPARDEFAUT_DEBCRED", d.debCred),
+        Binding{"VALEURSPARDEFAUT_STATUT", Kind::kSigned, &d.status, 1},
+        SNUM("VALEURSPARDEFAUT_MODE", d.mode),
+        SNUM("VALEURSPARDEFAUT_CATEGORIE", d.categorie),
+        SNUM("VALEURSPARDEFAUT_AFFECTATION", d.affectation),
+        SNUM("VALEURSPARDEFAUT_MOIS", d.mois),
+        SNUM("VALEURSPARDEFAUT_TVADEP", d.tvaDep),
+        SNUM("VALEURSPARDEFAUT_TVAREC", d.tvaRec),
+        FLAG("LISTE_SAISIERAPIDE", f.saisieRapide),
+        FLAG("LISTE_DATESAISIEANTERIEURE", f.dateParDefautPassee),
+        FLAG("LISTE_DATEPOINTAGE", f.controleDatePointage),
+        UNUM("INTERNET_TYPE", f.pointage.type),
+        TEXT("INTERNET_URL", f.pointage.url),
+        TEXT("INTERNET_LOGIN", f.pointage.login),
+        Binding{"ECHEANCIER_SEUILOPPOS", Kind::kSeuil, &e.seuilOpPositif, 8, &e.hasSeuilOpPositif},
+        Binding{"ECHEANCIER_SEUILOPNEG", Kind::kSeuil, &e.seuilOpNegatif, 8, &e.hasSeuilOpNegatif},
+        Binding{"ECHEANCIER_SEUILSOLDEPOS", Kind::kSeuil, &e.seuilSoldePositif, 8, &e.hasSeuilSoldePositif},
+        Binding{"ECHEANCIER_SEUILSOLDENEG", Kind::kSeuil, &e.seuilSoldeNegatif, 8, &e.hasSeuilSoldeNegatif},
+        Binding{"TVA", Kind::kAtOnce, &f.tva, 1},
+        Binding{"TITRES", Kind::kAtOnce, &f.titres, 1},
+        Binding{"GENERER_AUTO", Kind::kAtOnce, &f.genererAuto, 1},
+        Binding{"NOPIECE", Kind::kAtOnce, &f.noPiece, 1},
+        Binding{"DATE_VERROUILLAGE", Kind::kDate, &f.lockDate, 4},
+        UNUM("IMPORTCOMPTE_FORMATPLAN", i.formatPlan),
+        FLAG("IMPORTCOMPTE_EXISTING", i.importExistingComptes),
+        FLAG("IMPORTCOMPTE_CREATETVA", i.createTva),
+        UNUM("IMPORTCOMPTE_FORMATECRITURES", i.formatEcritures),
+        TEXT("IMPORTCOMPTE_COMPTEBANQUE", i.compteBanque.numero),
+        UNUM("EXPORTCOMPTE_FORMATECRITURES", x.formatEcritures),
+        FLAG("EXPORTCOMPTE_EXPORTSELECTION", x.exportSelection),
+        Binding{"EXPORTCOMPTE_EXPORTFROM", Kind::kDate, &x.exportFrom, 4},
+        Binding{"EXPORTCOMPTE_EXPORTUPTO", Kind::kDate, &x.exportUpto, 4},
+        FLAG("EXPORTCOMPTE_EXPORTACHATVENTE", x.exportAchatVente),
+        FLAG("EXPORTCOMPTE_EXPORTBANQUE", x.exportBanque),
+        TEXT("EXPORTCOMPTE_JOURNALACHAT", x.journalAchat),
+        TEXT("EXPORTCOMPTE_JOURNALVENTE", x.journalVente),
+        TEXT("EXPORTCOMPTE_JOURNALOD", x.journalOD),
+        TEXT("EXPORTCOMPTE_COMPTECLIENTS", x.compteClient.numero),
+        TEXT("EXPORTCOMPTE_COMPTEFOURNISSEURS", x.compteFournisseur.numero),
+        TEXT("EXPORTCOMPTE_COMPTEBANQUE", x.compteBanque.numero),
+        TEXT("EXPORTCOMPTE_COMPTECHARGES", x.compteCharges.numero),
+        TEXT("EXPORTCOMPTE_COMPTEPRODUITS", x.compteProduits.numero),
+        TEXT("EXPORTCOMPTE_COMPTEPTVADED", x.compteTvaDeductible.numero),
+        TEXT("EXPORTCOMPTE_COMPTEPTVAREC", x.compteTvaRecuperee.numero),
+    };
+}
+
+#undef TEXT
+#undef FLAG
+#undef UNUM
+#undef SNUM
+
+short Decimals() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetDecimals() : 2;
+}
+
+// A text field as stored, never past its own bytes even when its length byte is damaged.
+void FieldText(const void* field, size_t size, unsigned char* out) {
+    const auto* p = static_cast<const unsigned char*>(field);
+    const size_t n = std::min<size_t>(p[0], size - 1);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, p + 1, n);
+}
+
+void SetFieldText(void* field, size_t size, const unsigned char* text) {
+    auto* p = static_cast<unsigned char*>(field);
+    const size_t n = std::min<size_t>(text[0], size - 1);
+    p[0] = uint8_t(n);
+    std::memcpy(p + 1, text + 1, n);
+}
+
+void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform platform) {
+    const CPString tag(b.tag);
+    switch (b.kind) {
+    case Kind::kText:
+    case Kind::kName: {
+        Str255 text;
+        FieldText(b.field, b.size, text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    }
+    case Kind::kBool:
+    case Kind::kAtOnce:
+        CPXMD_ExportValue(stream, depth, tag, *static_cast<uint8_t*>(b.field) != 0, platform);
+        break;
+    case Kind::kPassword:
+        CPXMD_ExportValue(stream, depth, tag, *static_cast<bool*>(b.field), platform);
+        break;
+    case Kind::kUnsigned:
+        CPXMD_ExportValue(stream, depth, tag, int32_t(*static_cast<uint8_t*>(b.field)), platform);
+        break;
+    case Kind::kSigned: {
+        int16_t v = 0;
+        if (b.size == 1)
+            v = *static_cast<int8_t*>(b.field);
+        else
+            std::memcpy(&v, b.field, 2);
+        CPXMD_ExportValue(stream, depth, tag, int32_t(v), platform);
+        break;
+    }
+    case Kind::kSeuil:
+        if (!*b.flag) break;
+        [[fallthrough]];
+    case Kind::kAmount: {
+        double v = 0;
+        std::memcpy(&v, b.field, 8);
+        CPXMD_ExportValue(stream, depth, tag, v, Decimals(), platform);
+        break;
+    }
+    case Kind::kDate: {
+        uint32_t date = 0;
+        std::memcpy(&date, b.field, 4);
+        Str255 text = {};
+        if (date != 0) CPDateToStr(date, text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    }
+    case Kind::kDevise: {
+        uint32_t code = 0;
+        std::memcpy(&code, b.field, 4);
+        // No currency is an empty value rather than four NUL bytes in a text file.
+        Str255 text = {};
+        if (code != 0) CPStrCopy(CPDataTypeString(code), text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    }
+    }
+}
+
+// ---- The record-set lists, in the order they are written.
+
+constexpr uint32_t kListTypes[] = {
+    CPFourCC("TIER"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("DEST"), CPFourCC("CHQS"),
+    CPFourCC("MODE"), CPFourCC("TVA "), CPFourCC("CLFO"), CPFourCC("AFFA"), CPFourCC("SPDF"),
+    CPFourCC("AUTO"), CPFourCC("PDEF"), CPFourCC("TITR"), CPFourCC("LIBM"), CPFourCC("SIMU"),
+    CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
+};
+
+bool IsListType(uint32_t type) {
+    return std::find(std::begin(kListTypes), std::end(kListTypes), type) != std::end(kListTypes);
+}
+
+std::unique_ptr<CPResourceStructure> MakeListStructure(VUVCompte& c, uint32_t type) {
+    switch (type) {
+    case CPFourCC("TIER"):
+        return std::make_unique<VUVDicoDataStructure>(c.GetDico());
+    case CPFourCC("CATE"):
+        return std::make_unique<VUVCategorieDataStructure>(c.GetCategories());
+    case CPFourCC("AFFE"):
+        return std::make_unique<VUVAffectationDataStructure>(c.GetAffectations());
+    case CPFourCC("DEST"):
+        return std::make_unique<VUVDestinationDataStructure>(c.GetTargets());
+    case CPFourCC("CHQS"):
+        return std::make_unique<VUVChequierDataStructure>(c.GetChequiers());
+    case CPFourCC("MODE"):
+        return std::make_unique<VUVModeDataStructure>(c.GetModes(), c.GetChequiers());
+    case CPFourCC("TVA "):
+        return std::make_unique<VUVTauxTVADataStructure>(c.GetTVAs());
+    case CPFourCC("CLFO"):
+        return std::make_unique<VUVTiersDataStructure>(c.GetTiers());
+    case CPFourCC("AFFA"):
+        return std::make_unique<VUVAffaireDataStructure>(c.GetAffaires());
+    case CPFourCC("SPDF"):
+        return std::make_unique<VUVSousOpPredDataStructure>(c.GetSousOpPredefinies(), c.GetCategories(),
+                                                            c.GetAffectations(), c.GetTVAs(), c.GetTiers(),
+                                                            c.GetAffaires());
+    case CPFourCC("AUTO"):
+        return std::make_unique<VUVOpAutoDataStructure>(
+            c.GetOpAutomatiques(), c.GetOpAutoSousOps(), c.GetSousOpPredefinies(), c.GetCategories(),
+            c.GetAffectations(), c.GetModes(), c.GetTargets(), c.GetTVAs(), c.GetTiers(), c.GetAffaires());
+    case CPFourCC("PDEF"):
+        return std::make_unique<VUVOpPredDataStructure>(
+            c.GetOpPredefinies(), c.GetOpPredSousOps(), c.GetSousOpPredefinies(), c.GetCategories(),
+            c.GetAffectations(), c.GetModes(), c.GetTargets(), c.GetTVAs(), c.GetTiers(), c.GetAffaires());
+    case CPFourCC("TITR"):
+        return std::make_unique<VUVTitreDataStructure>(c.GetTitres(), false);
+    case CPFourCC("LIBM"):
+        return std::make_unique<VUVLibelleTelDataStructure>(c.GetLibelles(), c.GetCategories(),
+                                                            c.GetAffectations(), c.GetModes(), c.GetTVAs(),
+                                                            c.GetTiers(), c.GetAffaires());
+    case CPFourCC("SIMU"):
+        return std::make_unique<VUVSimulationDataStructure>(c.GetSimulations());
+    case CPFourCC("SEL "):
+        return std::make_unique<VUVSelectionDataStructure>(c.GetSelections(), c.GetCategories(),
+                                                           c.GetAffectations(), c.GetModes(), c.GetTVAs(),
+                                                           c.GetTiers(), c.GetAffaires());
+    case CPFourCC("FLTS"):
+        return std::make_unique<VUVFilterSetDataStructure>(c.GetFiltersSets());
+    case CPFourCC("FLTR"):
+        return std::make_unique<VUVFilterDataStructure>(c.GetFilters(), c.GetCategories(),
+                                                        c.GetAffectations(), c.GetModes(), c.GetTVAs(),
+                                                        c.GetTiers(), c.GetAffaires(), c.GetFiltersSets());
+    default:
+        return nullptr;
+    }
+}
+
+// ---- Reading helpers.
+
+struct Line {
+    Str255 tag = {};
+    Str255 value = {};
+    bool section = false;
+    bool closing = false;
+    bool end = false;
+};
+
+bool Next(CPStream& stream, CPPlatform platform, Line& line) {
+    return CPXMD_ImportLine(stream, platform, line.tag, &line.section, &line.closing, line.value, &line.end);
+}
+
+bool NextOpening(CPStream& stream, CPPlatform platform, const char* tag) {
+    Line line;
+    return Next(stream, platform, line) && line.section && !line.closing && Is(line.tag, tag);
+}
+
+bool NextClosing(CPStream& stream, CPPlatform platform, const char* tag) {
+    Line line;
+    return Next(stream, platform, line) && line.section && line.closing && Is(line.tag, tag);
+}
+
+bool NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value) {
+    Line line;
+    if (!Next(stream, platform, line) || line.section || !Is(line.tag, tag)) return false;
+    CPStrCopy(line.value, value);
+    return true;
+}
+
+bool Decimal(const unsigned char* text, int32_t& value) {
+    double v = 0;
+    if (!MacStrToNum(text, v) || !(v > -2147483649.0 && v < 2147483648.0)) return false;
+    value = int32_t(v);
+    return true;
+}
+
+// A "NOTE" list already opened by the caller's line: COUNT, that many "TEXT"
+// values appended in order, and the closing line.
+bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text) {
+    int32_t count = 0;
+    bool end = false;
+    if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Str255 value;
+        if (!NextValue(stream, platform, "TEXT", value)) return false;
+        text += View(value);
+    }
+    return NextClosing(stream, platform, "NOTE");
+}
+
+Handle TextHandle(const std::string& text) {
+    Handle h = PlatformNewHandle(text.size());
+    if (!h) throw CPException(kMemFullErr);
+    if (!text.empty()) std::memcpy(*h, text.data(), text.size());
+    return h;
+}
+
+std::string HandleText(Handle h) {
+    const size_t size = PlatformGetHandleSize(h);
+    return size ? std::string(*h, size) : std::string();
+}
+
+// One record of a set list: its id and its DATA lines, applied once the record it
+// goes to is known.
+struct ReadRecord {
+    short id = 0;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+
+bool ReadSetRecord(CPStream& stream, CPPlatform platform, ReadRecord& record) {
+    if (!NextOpening(stream, platform, "RESOURCE")) return false;
+    Str255 value;
+    int32_t id = 0;
+    if (!NextValue(stream, platform, "ID", value) || !Decimal(value, id) || id == 0 || id < INT16_MIN ||
+        id > INT16_MAX)
+        return false;
+    record.id = short(id);
+    if (!NextOpening(stream, platform, "DATA")) return false;
+    for (;;) {
+        Line line;
+        if (!Next(stream, platform, line)) return false;
+        if (line.section) {
+            if (line.closing && Is(line.tag, "DATA")) break;
+            continue;
+        }
+        record.values.emplace_back(View(line.tag), View(line.value));
+    }
+    return NextClosing(stream, platform, "RESOURCE");
+}
+
+// Merges one read record into the set. Operations and other records name the
+// records they refer to, so a name must keep meaning the same record: a record of
+// the same name takes the data; an id held by another name is left alone and the
+// record is added under a new id.
+void MergeSetRecord(const CPResourceStructure& structure, const ReadRecord& record) {
+    CPResourceSet& set = *structure.GetResourceSet();
+    Str255 nameTag;
+    structure.GetPropertyName(1, nameTag);
+    const std::string* name = nullptr;
+    for (const auto& [tag, value] : record.values)
+        if (tag == View(nameTag)) name = &value;
+
+    short id = record.id;
+    if (name) {
+        const CPString wanted(name->c_str());
+        Str255 current = {};
+        const bool idTaken = set.ResourceExists(id);
+        if (idTaken) set.GetResourceName(id, current);
+        if (!(idTaken && CPEqualString(current, wanted, true))) {
+            const short named = wanted[0] && set.ResourceExists(wanted) ? set.GetResourceID(wanted) : 0;
+            if (named != 0)
+                id = named;
+            else if (idTaken)
+                id = set.GetUniqueID();
+        }
+    }
+    if (!set.ResourceExists(id)) {
+        const uint32_t fixed = set.GetResourceSize() == kCPVariableResourceSize ? 0 : set.GetResourceSize();
+        const uint32_t size = std::max(fixed, set.GetDefaultBufferSize());
+        std::vector<unsigned char> buffer(std::max<uint32_t>(size, 1));
+        Str255 newName;
+        if (name)
+            CPStrCopy(CPString(name->c_str()), newName);
+        else
+            set.GetNewResourceName(newName);
+        short position = 0;
+        set.AddResource(id, newName, buffer.data(), size, &position);
+    }
+    for (const auto& [tag, value] : record.values) {
+        int16_t index = 0;
+        if (!structure.FindPropertyIndex(CPString(tag.c_str()), index)) continue;
+        CPString text(value.c_str());
+        structure.SetProperty(&id, index, text);
+    }
+}
+
+bool ReadSetList(CPStream& stream, CPPlatform platform, const CPResourceStructure& structure) {
+    int32_t count = 0;
+    bool end = false;
+    if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        ReadRecord record;
+        if (!ReadSetRecord(stream, platform, record)) return false;
+        MergeSetRecord(structure, record);
+    }
+    return true;
+}
+
+bool ReadNotes(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
+    CPResourceSet& notes = *compte.GetCompteNotesText();
+    int32_t count = 0;
+    bool end = false;
+    if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Str255 value, name;
+        int32_t id = 0;
+        if (!NextOpening(stream, platform, "RESOURCE") || !NextValue(stream, platform, "ID", value) ||
+            !Decimal(value, id) || short(id) == 0 || !NextValue(stream, platform, "NAME", name) ||
+            !NextOpening(stream, platform, "NOTE"))
+            return false;
+        std::string text;
+        if (!ReadPieces(stream, platform, text) || !NextClosing(stream, platform, "RESOURCE")) return false;
+        const short noteId = short(id);
+        if (notes.ResourceExists(noteId)) {
+            notes.SetResource(noteId, text.data(), uint32_t(text.size()));
+            notes.SetResourceName(noteId, name);
+        } else {
+            short position = 0;
+            notes.AddResource(noteId, name, text.data(), uint32_t(text.size()), &position);
+        }
+    }
+    return true;
+}
+
+bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
+    VUVStackCompteLoad load(compte);
+    const VUVOpDataStructure opTable(&compte);
+    const VUVSousOpDataStructure sousOpTable(&compte);
+    auto storeNote = [&compte](uint32_t kind, int32_t opId, int32_t sousOpId, const std::string& text) {
+        if (text.empty()) return;
+        CPText note;
+        note.text = TextHandle(text);
+        VUVSmallNoteInfos infos;
+        compte.SetNote(kind, opId, sousOpId, note, infos);
+    };
+    int32_t count = 0;
+    bool end = false;
+    if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Operation op(&compte, false);
+        if (!NextOpening(stream, platform, "OPERATION") ||
+            !CPXMD_ImportData(stream, &op, opTable, platform, &end) || end)
+            return false;
+        op.sousOpsNbr = 0;
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+
+        std::string text;
+        if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text)) return false;
+        storeNote(kRepoNote, id, 0, text);
+
+        int32_t lines = 0;
+        if (!NextOpening(stream, platform, "SOUSOPS") || !CPXMD_ImportList(stream, platform, &lines, &end) ||
+            lines < 0)
+            return false;
+        for (int32_t l = 0; l < lines; ++l) {
+            compte.GetOperation(id, &op);
+            SousOperation line(op);
+            if (!NextOpening(stream, platform, "SOUSOP") ||
+                !CPXMD_ImportData(stream, &line, sousOpTable, platform, &end) || end)
+                return false;
+            int32_t lineId = 0;
+            compte.AddSousOperation(id, line, &lineId);
+            std::string lineText;
+            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, lineText))
+                return false;
+            storeNote(kPossNote, id, lineId, lineText);
+            if (!NextClosing(stream, platform, "SOUSOP")) return false;
+        }
+        if (!NextClosing(stream, platform, "SOUSOPS") || !NextClosing(stream, platform, "OPERATION"))
+            return false;
+    }
+    return NextClosing(stream, platform, "OPERATIONS");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Export
+
+void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform, bool) {
+    Fields f;
+    GetName(f.name);
+    f.type = GetType();
+    {
+        Str255 password = {};
+        f.hasPassword = GetPassword(password);
+        std::memset(password, 0, sizeof password);
+    }
+    f.devise = GetCompteDevise();
+    GetReportValues(&f.report);
+    GetUserAddress(&f.address);
+    GetBanqueInfos(&f.banque);
+    GetRemiseInfos(f.remise);
+    GetDefaultValues(&f.defaults);
+    VUVCompteListPrefs list;
+    GetPrefs(list);
+    f.saisieRapide = list.saisieRapide;
+    f.dateParDefautPassee = list.dateParDefautPassee;
+    f.controleDatePointage = list.controleDatePointage;
+    GetPrefs(f.pointage);
+    GetPrefs(f.echeancier);
+    f.tva = HasTVA();
+    f.titres = HasTitres();
+    f.genererAuto = GetGenerateOpAuto();
+    f.noPiece = HasNoPiece();
+    f.lockDate = GetLockDate();
+    GetPrefs(f.importInfos);
+    GetPrefs(f.exportInfos);
+
+    int16_t depth = indent;
+    const CPString compte("COMPTE");
+    CPXMD_ExportSection(stream, &depth, compte, platform);
+    for (const Binding& b : Bindings(f))
+        WriteBinding(stream, depth, b, platform);
+
+    for (uint32_t type : kListTypes)
+        CPXMD_ExportResourceSet(stream, &depth, type, *MakeListStructure(*this, type), platform);
+
+    // Account notes.
+    const CPString resource("RESOURCE"), note("NOTE");
+    CPResourceSet& notes = *GetCompteNotesText();
+    const short noteCount = notes.GetResourcesCount();
+    CPXMD_ExportList(stream, &depth, CPString("NOTES"), noteCount, platform);
+    for (short n = 1; n <= noteCount; ++n) {
+        const short id = notes.GetNthResource(n, true);
+        Str255 name = {};
+        notes.GetResourceName(id, name);
+        Handle h = nullptr;
+        notes.ReadResource(id, h);
+        const std::string text = HandleText(h);
+        PlatformDisposeHandle(h);
+        CPXMD_ExportSection(stream, &depth, resource, platform);
+        CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
+        CPXMD_ExportValue(stream, depth, CPString("NAME"), name, platform);
+        CPXMD_ExportPieces(stream, &depth, note, CPXMD_CutText(text.data(), text.size()), platform);
+        CPXMD_ExportUnSection(stream, &depth, resource, platform);
+    }
+    CPXMD_ExportUnList(stream, &depth, CPString("NOTES"), platform);
+
+    // Operations with their splits and notes.
+    const CPString operations("OPERATIONS"), operation("OPERATION"), sousOps("SOUSOPS"), sousOp("SOUSOP");
+    const VUVOpDataStructure opTable(this);
+    const VUVSousOpDataStructure sousOpTable(this);
+    auto notePieces = [this](uint32_t kind, int32_t opId, int32_t sousOpId) {
+        CPText text;
+        VUVSmallNoteInfos infos;
+        if (!GetNote(kind, opId, sousOpId, text, infos)) return std::vector<std::string>();
+        const std::string bytes = HandleText(text.text);
+        return CPXMD_CutText(bytes.data(), bytes.size());
+    };
+    CPXMD_ExportList(stream, &depth, operations, GetNbOfOperations(), platform);
+    Operation op;
+    int32_t id = 0;
+    for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
+        CPXMD_ExportSection(stream, &depth, operation, platform);
+        CPXMD_ExportData(stream, &depth, &op, opTable, platform);
+        CPXMD_ExportPieces(stream, &depth, note,
+                           op.note ? notePieces(kRepoNote, id, 0) : std::vector<std::string>(), platform);
+
+        std::vector<std::pair<int32_t, SousOperation>> lines;
+        SousOperation line;
+        int32_t lineId = 0;
+        for (bool l = GetFirstSousOperation(op, &line, &lineId); l;
+             l = GetNextSousOperation(op, &line, &lineId))
+            lines.emplace_back(lineId, line);
+        if (int32_t(lines.size()) != op.sousOpsNbr) {
+            Str255 text;
+            CPStrCopy(CPString(kAlertStrings, kSplitCountIndex), text);
+            Str255 label;
+            FieldText(op.libelle, sizeof op.libelle, label);
+            CPStrInsertVar(text, 1, label);
+            CPAlertDialog(text);
+        }
+        CPXMD_ExportList(stream, &depth, sousOps, op.sousOpsNbr, platform);
+        for (const auto& [sid, s] : lines) {
+            CPXMD_ExportSection(stream, &depth, sousOp, platform);
+            CPXMD_ExportData(stream, &depth, &s, sousOpTable, platform);
+            CPXMD_ExportPieces(stream, &depth, note,
+                               s.note ? notePieces(kPossNote, id, sid) : std::vector<std::string>(),
+                               platform);
+            CPXMD_ExportUnSection(stream, &depth, sousOp, platform);
+        }
+        CPXMD_ExportUnList(stream, &depth, sousOps, platform);
+        CPXMD_ExportUnSection(stream, &depth, operation, platform);
+    }
+    CPXMD_ExportUnList(stream, &depth, operations, platform);
+    CPXMD_ExportUnSection(stream, &depth, compte, platform);
+}
+
+bool VUVCompte::ExportXMD(bool older) {
+    Str255 name = {};
+    GetName(name);
+    CPStrConcat(name, CPString(".xmd"));
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(""), name, nullptr, kCPXMDFileCreator, &file, &replacing)) return false;
+    CPFileStream stream(file);
+    if (stream.Exists()) stream.Delete();
+    stream.Create(kCPXMDFileCreator, kCPXMDFileType, true);
+    stream.Open(kCPReadWriteAccess);
+    try {
+        CPXMD_ExportHeader(stream, CPString("VUV3"), CPString("COMPTE"), CPString(older ? "2" : "3"),
+                           kCPMacPlatform);
+        ExportXMD(stream, 1, kCPMacPlatform, older);
+        CPXMD_ExportFooter(stream, kCPMacPlatform);
+    } catch (...) {
+        stream.Close();
+        throw;
+    }
+    stream.Close();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Import
+
+bool VUVCompte::ImportXMD(const FSSpec& file) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    bool ok = false;
+    try {
+        Str255 creator = {}, content = {}, version = {};
+        CPPlatform platform = kCPMacPlatform;
+        uint32_t date = 0;
+        if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
+            if (!Is(content, "COMPTE") || !(Is(version, "3") || Is(version, "2"))) {
+                CPAlertDialog(kPrefsStrings, kNotAnAccountIndex);
+            } else if (ImportXMD(stream, platform, Is(version, "2"))) {
+                CPXMD_ImportFooter(stream, platform);
+                ok = true;
+            }
+        }
+    } catch (...) {
+        stream.Close();
+        throw;
+    }
+    stream.Close();
+    return ok;
+}
+
+bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
+    CPDialDialog dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
+    const int32_t size = stream.GetLength();
+    if (size <= 0) return false;
+    Line line;
+    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE"))
+        return false;
+
+    Fields f;
+    // A threshold is written only when its flag is set: one that is not in the file was off.
+    f.echeancier.hasSeuilOpPositif = f.echeancier.hasSeuilOpNegatif = 0;
+    f.echeancier.hasSeuilSoldePositif = f.echeancier.hasSeuilSoldeNegatif = 0;
+    std::vector<Binding> bindings = Bindings(f);
+
+    for (;;) {
+        if (stream.GetMarker() >= size || !Next(stream, platform, line)) return false;
+        dial.SetValue(short(int64_t(stream.GetMarker()) * 100 / size));
+        if (line.section) {
+            if (line.closing) {
+                if (Is(line.tag, "COMPTE")) break;
+                continue;
+            }
+            const std::string tag = View(line.tag);
+            const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
+            if (tag.size() == 4 && IsListType(type)) {
+                if (!ReadSetList(stream, platform, *MakeListStructure(*this, type))) return false;
+                Line after;
+                if (!Next(stream, platform, after)) return false;
+                if (type == CPFourCC("TIER")) {
+                    if (!(after.section && after.closing) && Is(after.tag, "TIER")) return false;
+                } else if (!(after.section && after.closing && Is(after.tag, tag.c_str()))) {
+                    return false;
+                }
+            } else if (tag == "NOTES") {
+                if (!ReadNotes(*this, stream, platform)) return false;
+            } else if (tag == "OPERATIONS") {
+                if (!ReadOperations(*this, stream, platform)) return false;
+            }
+            continue;
+        }
+
+        const auto b = std::find_if(bindings.begin(), bindings.end(),
+                                    [&](const Binding& x) { return Is(line.tag, x.tag); });
+        if (b == bindings.end()) continue;
+        const unsigned char* value = line.value;
+        int32_t number = 0;
+        double amount = 0;
+        uint32_t date = 0;
+        switch (b->kind) {
+        case Kind::kText:
+        case Kind::kName:
+            SetFieldText(b->field, b->size, value);
+            break;
+        case Kind::kBool:
+            *static_cast<uint8_t*>(b->field) = Is(value, "YES");
+            break;
+        case Kind::kUnsigned:
+            if (Decimal(value, number)) *static_cast<uint8_t*>(b->field) = uint8_t(number);
+            break;
+        case Kind::kSigned:
+            if (Decimal(value, number)) {
+                if (b->size == 1) {
+                    *static_cast<uint8_t*>(b->field) = uint8_t(number);
+                } else {
+                    const int16_t v = int16_t(uint16_t(number));
+                    std::memcpy(b->field, &v, 2);
+                }
+            }
+            break;
+        case Kind::kSeuil:
+        case Kind::kAmount:
+            if (MacStrToNum(value, amount)) {
+                std::memcpy(b->field, &amount, 8);
+                if (b->flag) *b->flag = 1;
+            }
+            break;
+        case Kind::kDate:
+            if (CPIsValidDateStr(value) && CPStrToDate(value, date, false)) std::memcpy(b->field, &date, 4);
+            break;
+        case Kind::kDevise: {
+            unsigned char c[4] = {' ', ' ', ' ', ' '};
+            for (int i = 0; i < 4 && i < value[0]; ++i)
+                c[i] = value[1 + i];
+            f.devise = CPFourCC(char(c[0]), char(c[1]), char(c[2]), char(c[3]));
+            break;
+        }
+        case Kind::kAtOnce: {
+            const bool on = Is(value, "YES");
+            if (b->field == &f.tva)
+                SetHasTVA(on);
+            else if (b->field == &f.titres)
+                SetHasTitres(on);
+            else if (b->field == &f.genererAuto)
+                SetGenerateOpAuto(on);
+            else
+                SetHasNoPiece(on);
+            break;
+        }
+        case Kind::kPassword:
+            if (Is(value, "YES")) {
+                Str255 prompt;
+                CPStrCopy(CPString(kPasswordStrings, kPasswordIndex), prompt);
+                CPStrInsertVar(prompt, 1, f.name);
+                PlatformMessage message{kPasswordStrings, kPasswordIndex, View(prompt)};
+                std::string answer;
+                if (PlatformUI().AskPassword(message, answer) && !answer.empty()) {
+                    const CPString password(answer.substr(0, 255).c_str());
+                    SetPassword(true, password);
+                }
+                std::fill(answer.begin(), answer.end(), '\0');
+            }
+            break;
+        }
+    }
+
+    // The collected records, applied whole.
+    SetType(f.type != 0 ? f.type : 1);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    SetCompteDevise(f.devise != 0 ? f.devise : (group ? group->GetDeviseRef() : 0));
+    SetReportValues(f.report);
+    SetUserAddress(f.address);
+    SetBanqueInfos(f.banque);
+    SetDefaultValues(f.defaults);
+    SetRemiseInfos(f.remise);
+    SetPrefs(f.pointage);
+    SetPrefs(f.echeancier);
+    VUVCompteListPrefs list;
+    GetPrefs(list);
+    list.saisieRapide = f.saisieRapide;
+    list.dateParDefautPassee = f.dateParDefautPassee;
+    list.controleDatePointage = f.controleDatePointage;
+    SetPrefs(list);
+    if (f.lockDate != 0) SetLockDate(f.lockDate);
+    SetPrefs(f.importInfos);
+    SetPrefs(f.exportInfos);
+    return true;
+}

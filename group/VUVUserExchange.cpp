@@ -1,0 +1,158 @@
+// The group's exchange files: the XML export, the XMD export and import at file
+// level, and the XMD section of one invoice, quote or delivery note.
+#include "group/VUVUserPreferences.h"
+
+#include "core/CPDataStructure.h"
+#include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "core/CPXMDPieces.h"
+#include "core/CPXMDStream.h"
+#include "core/CPXMLWriter.h"
+#include "platform/MemoryHandle.h"
+#include "records/VUVModuleDisplayPrefs.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
+
+#include <string>
+
+namespace {
+
+constexpr short kDevisesStrings = 426, kNotAGroupIndex = 68;
+constexpr uint32_t kXMLFileType = CPFourCC("XML ");
+
+// The file the user chooses for an export, named after the group plus the extension.
+bool ChooseExportFile(VUVUserPreferences& group, const char* extension, FSSpec* file) {
+    Str255 name = {};
+    group.GetName(name);
+    CPStrConcat(name, CPString(extension));
+    bool replacing = false;
+    return CPStandardSaveFile(CPString(""), name, nullptr, kCPXMDFileCreator, file, &replacing);
+}
+
+// Creates the file and writes it; a failure removes what was written.
+template <class Write> void WriteNewFile(const FSSpec& file, uint32_t type, Write write) {
+    CPFileStream stream(file);
+    if (stream.Exists()) stream.Delete();
+    stream.Create(kCPXMDFileCreator, type, true);
+    stream.Open(kCPReadWriteAccess);
+    try {
+        write(stream);
+    } catch (...) {
+        stream.Close();
+        stream.Delete();
+        throw;
+    }
+    stream.Close();
+}
+
+} // namespace
+
+bool VUVUserPreferences::ExportXML() {
+    FSSpec file;
+    if (!ChooseExportFile(*this, ".xml", &file)) return false;
+    WriteNewFile(file, kXMLFileType, [this](CPStream& stream) {
+        CPXMLWriterDocument doc(stream, CPString("vuv"));
+        doc.WriteHeader();
+        Str255 version = {};
+        CPGetApplicationVersion(version);
+        CPXMLWriterValue(&doc, CPString("version"), version, false, false).WriteXML();
+        ExportXML(doc);
+        doc.WriteFooter();
+    });
+    return true;
+}
+
+bool VUVUserPreferences::ExportXMD(bool flag1, bool flag2) {
+    FSSpec file;
+    if (!ChooseExportFile(*this, ".xmd", &file)) return false;
+    WriteNewFile(file, kCPXMDFileType, [&](CPStream& stream) {
+        CPXMD_ExportHeader(stream, CPString("VUV3"), CPString("GROUPE"), CPString("2"), kCPMacPlatform);
+        ExportXMD(stream, 1, kCPMacPlatform, flag1, flag2);
+        CPXMD_ExportFooter(stream, kCPMacPlatform);
+    });
+    return true;
+}
+
+bool VUVUserPreferences::ImportXMD(const FSSpec& file) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    bool ok = false;
+    try {
+        Str255 creator = {}, content = {}, version = {};
+        CPPlatform platform = kCPMacPlatform;
+        uint32_t date = 0;
+        if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
+            if (!CPEqualString(content, CPString("GROUPE"), true) ||
+                !CPEqualString(version, CPString("2"), true))
+                CPAlertDialog(kDevisesStrings, kNotAGroupIndex);
+            else if (ImportXMD(stream, platform))
+                ok = CPXMD_ImportFooter(stream, platform);
+        }
+    } catch (...) {
+        stream.Close();
+        throw;
+    }
+    stream.Close();
+    return ok;
+}
+
+std::unique_ptr<CPDataStructure> VUVUserPreferences::NewFactureDataStructure() {
+    return nullptr;
+}
+
+std::unique_ptr<CPDataStructure> VUVUserPreferences::NewLigneFactureDataStructure() {
+    return nullptr;
+}
+
+// The bodies belong with the group's exchange of its tables and invoices.
+void VUVUserPreferences::ExportXML(CPXMLWriterNode&) {
+    throw CPException(kUnimpErr);
+}
+
+void VUVUserPreferences::ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) {
+    throw CPException(kUnimpErr);
+}
+
+bool VUVUserPreferences::ImportXMD(CPStream&, CPPlatform) {
+    throw CPException(kUnimpErr);
+}
+
+void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                                   const FactureHeader&) {
+    Facture facture(this);
+    GetFacture(key, &facture);
+    ExportXMD(stream, level, platform, key, facture);
+}
+
+void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
+                                   const Facture& facture) {
+    const std::unique_ptr<CPDataStructure> header = NewFactureDataStructure();
+    const std::unique_ptr<CPDataStructure> line = NewLigneFactureDataStructure();
+    if (!header || !line) throw CPException(kUnimpErr);
+
+    int16_t depth = level;
+    const CPString section("FACTURE"), lignes("LIGNES"), ligne("LIGNE");
+    CPXMD_ExportSection(stream, &depth, section, platform);
+    CPXMD_ExportData(stream, &depth, &facture, *header, platform);
+    const uint32_t count = facture.lignes.GetNumItems();
+    CPXMD_ExportList(stream, &depth, lignes, int32_t(count), platform);
+    for (uint32_t n = 1; n <= count; ++n) {
+        LigneFacture item;
+        facture.lignes.GetArrayItem(n, item);
+        CPXMD_ExportSection(stream, &depth, ligne, platform);
+        CPXMD_ExportData(stream, &depth, &item, *line, platform);
+        CPXMD_ExportUnSection(stream, &depth, ligne, platform);
+    }
+    CPXMD_ExportUnList(stream, &depth, lignes, platform);
+
+    std::string text;
+    CPText note;
+    VUVSmallNoteInfos infos;
+    if (GetNote(kVUVFactureNote, uint32_t(key), 0, note, infos) && note.text)
+        text.assign(*note.text, PlatformGetHandleSize(note.text));
+    CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()), platform);
+    CPXMD_ExportUnSection(stream, &depth, section, platform);
+}

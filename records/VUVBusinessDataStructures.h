@@ -1,0 +1,32 @@
+// Property tables of the account's VAT rates, third parties and deals: the names
+// and text forms under which they travel in exchange files. Record-set tables:
+// the record argument is the record's 16-bit id and property 1 is its name.
+#pragma once
+
+#include "records/VUVSharedDataStructures.h"
+
+enum : short {
+    kVUVTiersPropertyNames = 618,
+    kVUVAffairePropertyNames = 619,
+    kVUVTauxTVAPropertyNames = 620,
+};
+
+// Seven properties: name, rate, account number, allocation, rate kind, VAT regime,
+// fixed-asset flag.
+class VUVTauxTVADataStructure : public VUVSharedDataStructure {
+public:
+    explicit VUVTauxTVADataStructure(CPResourceSet* tvas);
+};
+
+// Forty-four properties: the identity, both addresses, contact and bank fields,
+// then 43 the objective and 44 the colour.
+class VUVTiersDataStructure : public VUVSharedDataStructure {
+public:
+    explicit VUVTiersDataStructure(CPResourceSet* tiers);
+};
+
+// Name, objective, colour.
+class VUVAffaireDataStructure : public VUVSharedDataStructure {
+public:
+    explicit VUVAffaireDataStructure(CPResourceSet* affaires);
+};
