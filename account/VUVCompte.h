@@ -591,6 +591,13 @@ public:
     virtual void ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream);
     // The account and its operations as a "COMPTE" element under the node.
     virtual void ExportXML(CPXMLWriterNode& node);
+    // Every operation with all the operation columns, tab-separated, into a new text
+    // file (an existing one is replaced).
+    virtual void ExportAsText(const FSSpec& file);
+    // The definitions of one SQL table per record set of the account, no rows. The
+    // file form asks where to write; false when the user cancels. The flag has no effect.
+    virtual bool ExportSQL(bool withOptions);
+    virtual bool ExportSQL(CPStream& stream, bool withOptions);
     // ---- end of text lines
 
     // ---- XMD (VUVCompteXMD.cpp): the account's "COMPTE" section, written at indent
@@ -714,6 +721,13 @@ private:
         int32_t id = 0;
     } mSousOpCursor;
 };
+
+// A model of the account's tables: a new folder holding its categories, cheque books,
+// payment modes and VAT rates as text files with titles, each named after its set.
+void DoCompteExportModel(VUVCompte& compte, const FSSpec& folder);
+// One set's records, in its index order, in every column of the table, into the file
+// named after the set inside the folder.
+void ExportCompteResource(const FSSpec& folder, CPResourceSet* set, const CPDataStructure& table);
 
 // Brackets a bulk change of an account with 'CPTE' 19 and 20, the closing code also
 // when the scope is left by an exception.

@@ -1,13 +1,22 @@
-// Text lines of operations and split lines in a chosen list of columns: the text
-// export, and the form in which a transfer travels to a closed account.
+// Text lines of operations and split lines in a chosen list of columns (the text
+// export, and the form in which a transfer travels to a closed account), the XML form,
+// the SQL definitions of the account's tables and the model folder.
 #include "account/VUVCompte.h"
 #include "accounting/CPImExStructure.h"
 #include "core/CPFieldStream.h"
+#include "core/CPFileStream.h"
+#include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "core/CPXMLWriter.h"
 #include "group/VUVUserPreferences.h"
+#include "records/VUVBusinessDataStructures.h"
+#include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVOpDataStructure.h"
+#include "records/VUVSharedDataStructures.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
+
+#include <numeric>
 
 namespace {
 
@@ -39,6 +48,20 @@ bool WriteLine(const CPDataStructure& table, const void* record, const CPImExStr
         stream.WriteField(field, c == count);
     }
     return splitCount;
+}
+
+// A column list of every property of a table, in property order.
+CPImExStructure AllColumns(const CPDataStructure& table, bool withTitles) {
+    std::vector<int16_t> columns(size_t(std::max<int16_t>(table.GetNbOfProperties(), 0)));
+    std::iota(columns.begin(), columns.end(), int16_t(1));
+    return CPImExStructure(&table, std::move(columns), withTitles);
+}
+
+// A new text file, an existing one replaced, open for writing at its start.
+void CreateTextFile(CPFileStream& file, CPFileAccess access) {
+    file.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
+    file.Open(access);
+    file.SetMarker(0, kCPFromStart);
 }
 
 } // namespace
@@ -134,4 +157,100 @@ void VUVCompte::ExportXML(CPXMLWriterNode& parent) {
         .WriteXML();
     CPXMLWriterValue(&compte, CPString("REPORT_POINTE"), double(report.pointe), decimals, false, false)
         .WriteXML();
+}
+
+// ---- whole-file text export
+
+void VUVCompte::ExportAsText(const FSSpec& file) {
+    VUVOpDataStructure table(this);
+    const CPImExStructure columns = AllColumns(table, true);
+    CPFileStream stream(file);
+    CreateTextFile(stream, kCPWriteAccess);
+    CPTabCrStream fields(stream, true);
+    ExportAsText(columns, fields);
+    stream.Close();
+}
+
+// ---- SQL definitions of the account's tables
+
+bool VUVCompte::ExportSQL(bool withOptions) {
+    Str255 name, fileName;
+    GetName(name);
+    CPStrCopy(name, fileName);
+    CPStrConcat(fileName, CPString(".txt"));
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(), fileName, nullptr, CPFourCC("ttxt"), &file, &replacing)) return false;
+    CPFileStream stream(file);
+    CreateTextFile(stream, kCPReadWriteAccess);
+    const bool done = ExportSQL(stream, withOptions);
+    stream.Close();
+    return done;
+}
+
+bool VUVCompte::ExportSQL(CPStream& stream, bool /*withOptions*/) {
+    CPTextStream text(stream);
+    auto table = [&](const char* name, const CPDataStructure& description) {
+        description.CreateSQLTable(CPString(name), text, true, true, 0);
+    };
+    table("dictionnaire", VUVDicoDataStructure(GetDico()));
+    table("categories", VUVCategorieDataStructure(GetCategories()));
+    table("affectations", VUVAffectationDataStructure(GetAffectations()));
+    table("destinations", VUVDestinationDataStructure(GetTargets()));
+    table("chequiers", VUVChequierDataStructure(GetChequiers()));
+    table("modes", VUVModeDataStructure(GetModes(), GetChequiers()));
+    table("ventilations_predefinies",
+          VUVSousOpPredDataStructure(GetSousOpPredefinies(), GetCategories(), GetAffectations(), GetTVAs(),
+                                     GetTiers(), GetAffaires()));
+    table("op_automatiques",
+          VUVOpAutoDataStructure(GetOpAutomatiques(), GetOpAutoSousOps(), GetSousOpPredefinies(),
+                                 GetCategories(), GetAffectations(), GetModes(), GetTargets(), GetTVAs(),
+                                 GetTiers(), GetAffaires()));
+    table("op_predefinies",
+          VUVOpPredDataStructure(GetOpPredefinies(), GetOpPredSousOps(), GetSousOpPredefinies(),
+                                 GetCategories(), GetAffectations(), GetModes(), GetTargets(), GetTVAs(),
+                                 GetTiers(), GetAffaires()));
+    table("titres", VUVTitreDataStructure(GetTitres(), false));
+    table("libelles", VUVLibelleTelDataStructure(GetLibelles(), GetCategories(), GetAffectations(),
+                                                 GetModes(), GetTVAs(), GetTiers(), GetAffaires()));
+    table("feuilles_de_filtres", VUVFilterSetDataStructure(GetFiltersSets()));
+    table("filtres", VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(),
+                                            GetTVAs(), GetTiers(), GetAffaires(), GetFiltersSets()));
+    table("selections", VUVSelectionDataStructure(GetSelections(), GetCategories(), GetAffectations(),
+                                                  GetModes(), GetTVAs(), GetTiers(), GetAffaires()));
+    table("simulations", VUVSimulationDataStructure(GetSimulations()));
+    table("taux_tva", VUVTauxTVADataStructure(GetTVAs()));
+    table("tiers", VUVTiersDataStructure(GetTiers()));
+    table("affaires", VUVAffaireDataStructure(GetAffaires()));
+    return true;
+}
+
+// ---- model folder
+
+// The file takes the set's own name inside the folder.
+void ExportCompteResource(const FSSpec& folder, CPResourceSet* set, const CPDataStructure& table) {
+    Str255 setName;
+    set->GetResourceSetName(setName);
+    FSSpec named;
+    CPGetSubFile(folder, setName, &named);
+    CPFileStream stream(named);
+    if (!stream.Exists()) stream.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), false);
+    stream.Open(kCPWriteAccess);
+    stream.SetLength(0); // nothing of an older file may trail the new lines
+    stream.SetMarker(0, kCPFromStart);
+    // Titles first: the model files are read back by column name.
+    const CPImExStructure columns = AllColumns(table, true);
+    CPTabCrStream fields(stream, true);
+    set->ExportResources(fields, table, columns);
+    stream.Close();
+}
+
+void DoCompteExportModel(VUVCompte& compte, const FSSpec& folder) {
+    FSSpec made;
+    CPMakeDirectory(folder, &made);
+    ExportCompteResource(made, compte.GetCategories(), VUVCategorieDataStructure(compte.GetCategories()));
+    ExportCompteResource(made, compte.GetChequiers(), VUVChequierDataStructure(compte.GetChequiers()));
+    ExportCompteResource(made, compte.GetModes(),
+                         VUVModeDataStructure(compte.GetModes(), compte.GetChequiers()));
+    ExportCompteResource(made, compte.GetTVAs(), VUVTauxTVADataStructure(compte.GetTVAs()));
 }
