@@ -242,16 +242,6 @@ bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char*
 
 // ---- entries shared with the accounts
 
-bool VUVUserPreferences::GetFirstFacture(FactureHeader*, int32_t*) {
-    throw CPException(kUnimpErr);
-}
-bool VUVUserPreferences::GetNextFacture(FactureHeader*, int32_t*) {
-    throw CPException(kUnimpErr);
-}
-void VUVUserPreferences::GetFacture(int32_t, Facture*) {
-    throw CPException(kUnimpErr);
-}
-
 bool VUVUserPreferences::GroupUses(GroupUse use, short id) {
     if (use == GroupUse::none) return false;
     if (use == GroupUse::facturesMode || use == GroupUse::tauxTVA) {

@@ -41,6 +41,7 @@ class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
 class VUVUserTitresSet;
 class VUVModule;
+class VUVCompte;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
 constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
@@ -69,6 +70,14 @@ enum : uint32_t {
     kVUVUserStartLongWork = 20,     // none
     kVUVUserEndLongWork = 21,       // none
     kVUVUserImmosChanged = 22,      // VUVUserImmosPrefs*
+};
+
+// Data of 'USER' 17 (added: facture), 18 (modified: old and facture) and 19 (deleted:
+// facture), valid during the broadcast only.
+struct VUVFactureMessage {
+    int32_t position; // the invoice's key
+    const Facture* old;
+    const Facture* facture;
 };
 
 // Data of 'USER' 9.
@@ -491,11 +500,69 @@ public:
     virtual void StartSynchronisation();
     virtual void StopSynchronisation() {}
 
-    // ---- invoices: kept by the file layer; a group without one has none to read
-    // and these throw.
-    virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
-    virtual bool GetNextFacture(FactureHeader* header, int32_t* position);
-    virtual void GetFacture(int32_t position, Facture* facture);
+    // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
+    // key the file layer hands out when one is added. The file layer writes first and
+    // then calls the three mutators here, which tell the listeners ('USER' 17, 18, 19
+    // with a VUVFactureMessage); the reads throw in a group that keeps none.
+    virtual uint32_t GetNbOfFactures() { return 0; }
+    // keepId keeps the header id the invoice carries; otherwise it gets the next one.
+    virtual void AddFacture(Facture& facture, int32_t* key, bool keepId);
+    // Reads the stored version and passes it on as the old one.
+    virtual void ModifyFacture(int32_t key, Facture& facture);
+    virtual void ModifyFacture(int32_t key, const Facture& old, Facture& facture);
+    virtual void DeleteFacture(int32_t key);
+    // The key of the first invoice whose header id is id; false, key untouched, when none.
+    virtual bool FindFacture(DataID id, int32_t* key);
+    virtual void GetFacture(int32_t key, FactureHeader* header);
+    virtual void GetFacture(int32_t key, Facture* facture);
+    virtual bool GetFirstFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetNextFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetPreviousFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* key);
+    // The invoice's small note: its id is in the header; killing it removes its text,
+    // style and settings records (the header is not rewritten).
+    bool HasFactureNote(int32_t key);
+    static bool HasFactureNote(const Facture& facture) { return facture.header.note != 0; }
+    virtual void KillFactureNote(int32_t key);
+
+    // ---- invoices become operations and address-book events (VUVUserFactureOps.cpp)
+    // Adds the operation an invoice or a payment of it gives to the account; its id in
+    // operationId. A failure of the account's storage is thrown, and an operation
+    // whose splits could not all be written is removed first.
+    virtual bool FactureToOperation(const Facture& facture, VUVCompte& compte, int32_t* operationId,
+                                    OpStatus status, bool takeMode, bool payment, double amount);
+    // Writes the document event and the payment event on the client's card in the
+    // address book its link names, after asking the user; false when nothing could be
+    // written (no client, no link, refused, the book failed).
+    virtual bool FactureToAddressBook(const Facture& facture, bool documentEvent, bool paymentReceived,
+                                      bool settled, double amount);
+
+    // ---- the group's own references to its shared tables (VUVUserTables.cpp)
+    // Replace old by new in the invoices, their lines and the articles.
+    virtual void ChangeTiers(short oldId, short newId);
+    virtual void ChangeAffaire(short oldId, short newId);
+    virtual void ChangeMode(short oldId, short newId);
+    virtual void ChangeAffectation(short oldId, short newId);
+    virtual void ChangeTauxTVA(short oldId, short newId);
+    virtual void ChangeCategorie(short oldId, short newId);
+    virtual void ChangeArticle(short oldId, short newId);
+    // Renaming onto another article's name merges the two.
+    virtual void RenameArticle(short id, const unsigned char* name);
+    virtual bool ArticleIsUsed(short id, const unsigned char* name);
+    virtual void ArticleToBeDeleted(short id);
+    virtual bool ExternLinkIsUsed(short id, const unsigned char* name);
+    virtual void ExternLinkToBeDeleted(short id);
+    // The monthly extras of a budget post.
+    virtual bool GetBudgetExtra(short posteId, CPMonth month, CPYear year, PosteExtraItem* item);
+    virtual void SetBudgetExtra(short posteId, CPMonth month, CPYear year, const PosteExtraItem& item);
+    // Called for each record an account gives the group while they are compared.
+    virtual void CheckResource(uint32_t type, void* record, uint32_t size);
+    // Removes the records without a name.
+    virtual void CheckResources(uint32_t type, CPResourceSet* set);
+    // Adds to the group's set every named record of the other set it lacks by name;
+    // removes the other set's records without a name.
+    virtual void CheckResources(uint32_t type, CPResourceSet* groupSet, CPResourceSet* otherSet, void* buffer,
+                                uint32_t size);
 
     // ---- shared records of the group used by the accounts (names and ids)
     // true when the group's own data use the entry (text: the group's name), else
@@ -532,6 +599,13 @@ protected:
     void InitDevises();
     // Removes the records without a name from the six tables shared with accounts.
     void CheckResources();
+    // Rewrites each invoice whose header field holds oldId, or whose lines' field does.
+    void ReplaceInFactures(CPResID FactureHeader::*field, short oldId, short newId);
+    void ReplaceInLignes(CPResID LigneFacture::*field, short oldId, short newId);
+    // Tells the listeners of a change the file layer has made.
+    void FactureAdded(int32_t key, const Facture& facture);
+    void FactureModified(int32_t key, const Facture& old, const Facture& facture);
+    void FactureDeleted(int32_t key, const Facture& facture);
     using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
     using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
     using AccountToBeDeleted = void (VUVCompteServices::*)(short);

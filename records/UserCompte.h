@@ -96,6 +96,12 @@ struct UserTiers {
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+    // Its ids in an outside address book, kept in the group's external-id set
+    // (records/Identifiers.h holds the rules).
+    template <class Set> bool GetPersonExternID(Set& set, unsigned char* out) const;
+    template <class Set> bool GetCompanyExternID(Set& set, unsigned char* out) const;
+    template <class Set> bool SetPersonExternID(Set& set, const unsigned char* text);
+    template <class Set> bool SetCompanyExternID(Set& set, const unsigned char* text);
 
     TypeOfTiers type = 1;
     uint8_t pad1 = 0;
