@@ -1,0 +1,390 @@
+// The group's invoices over a real group file: undoable edits (with the operations
+// that name an invoice), invoices turned into operations of an account, the group's
+// references to its shared tables, budget extras, and address-book events.
+#include "app/VUV3UserPreferences.h"
+#include "business/VUVCompteTiersSets.h"
+#include "core/CPString.h"
+#include "group/VUVUserFactures.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+#include "records/Categorie.h"
+#include "records/Identifiers.h"
+#include "records/TVA.h"
+#include "records/UserCompte.h"
+#include "tests/support/FakeAddressBook.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : short { kVentes = 10, kServices = 11, kMateriel = 12 };
+enum : short { kTVA20 = 1, kTVA55 = 2 };
+enum : short { kArtConseil = 1, kArtFormation = 2, kArtPoste = 3, kArtLivre = 4 };
+enum : short { kClient = 5 };
+
+// Packed record fields, copied for the checks that take references.
+template <class T> T V(T v) {
+    return v;
+}
+
+std::string ListText(short list, short index) {
+    return Text(CPString(list, index));
+}
+
+class UserFactures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformSetTestClock(3900000000u);
+        PlatformSetUI(&ui);
+        group = std::make_unique<VUV3UserPreferences>(dir.Spec("Groupe"));
+        group->IUserPreferences(true, true, false, false);
+        previous = gUserPrefs;
+        gUserPrefs = group.get();
+        compte.Open();
+
+        AddNamed(group->GetCategories(), kVentes, "Ventes", Categorie());
+        AddNamed(group->GetCategories(), kServices, "Services", Categorie());
+        AddNamed(group->GetCategories(), kMateriel, "Matériel", Categorie());
+        TauxTVA t20, t55;
+        t20.taux = 20;
+        t55.taux = 5.5;
+        AddNamed(group->GetTVAs(), kTVA20, "TVA 20", t20);
+        AddNamed(group->GetTVAs(), kTVA55, "TVA 5,5", t55);
+        AddArticle(kArtConseil, "Conseil", kServices, kTVA20);
+        AddArticle(kArtFormation, "Formation", kServices, kTVA55);
+        AddArticle(kArtPoste, "Poste", kMateriel, kTVA20);
+        AddArticle(kArtLivre, "Livre", kVentes, kTVA55);
+        AddNamed(group->GetTiers(), kClient, "Dupont SARL", UserTiers());
+    }
+    void TearDown() override {
+        gUserPrefs = previous;
+        group.reset();
+        PlatformSetUI(nullptr);
+        PlatformSetTestClock(std::nullopt);
+    }
+
+    template <class T> static void AddNamed(CPResourceSet* set, short id, const std::string& name, const T& r) {
+        set->AddResource(id, Pascal(name), &r, sizeof r, nullptr);
+    }
+    void AddArticle(short id, const std::string& name, short categorie, short tva) {
+        Article a;
+        a.categorie = categorie;
+        a.tva = tva;
+        AddNamed(group->GetArticles(), id, name, a);
+    }
+    static void AddLigne(Facture& f, short article, short tva, double pu, double qty = 1) {
+        LigneFacture l;
+        l.article = article;
+        l.tauxTVA = tva;
+        l.pu = pu;
+        l.quantity = qty;
+        CPStrCopy(Pascal("=REF"), l.reference);
+        f.lignes.AddItem(l);
+    }
+    // An invoice with its totals filled as the editor would.
+    static Facture MakeFacture(const std::vector<std::tuple<short, short, double>>& lignes, double totalTVA,
+                               const std::string& numero = "F2026-0001") {
+        Facture f;
+        f.header.etat = 3;
+        f.header.date = 3900000000u;
+        f.header.echeance = 3902592000u;
+        f.header.client = kClient;
+        f.header.mois = 6;
+        CPStrCopy(Pascal("Prestations juin"), f.header.libelle);
+        CPStrCopy(Pascal(numero), f.header.numero);
+        double ht = 0;
+        for (auto& [article, tva, pu] : lignes) {
+            AddLigne(f, article, tva, pu);
+            ht += pu;
+        }
+        f.header.total_ht = ht;
+        f.header.total_tva = totalTVA;
+        f.header.total_ttc = f.header.solde = ht + totalTVA;
+        return f;
+    }
+
+    struct Booked {
+        Operation op;
+        std::vector<SousOperation> splits;
+    };
+    Booked Read(int32_t id) {
+        Booked b;
+        compte.GetOperation(id, &b.op);
+        SousOperation s;
+        int32_t sid = 0;
+        for (bool more = compte.GetFirstSousOperation(b.op, &s, &sid); more;
+             more = compte.GetNextSousOperation(b.op, &s, &sid))
+            b.splits.push_back(s);
+        return b;
+    }
+    std::string CompteName(CPResourceSet* set, short id) {
+        Str255 name = {0};
+        if (id != 0 && set->ResourceExists(id)) set->GetResourceName(id, name);
+        return Text(name);
+    }
+
+    TempFolder dir;
+    PlatformScriptedInteraction ui;
+    FakeContainer container;
+    std::unique_ptr<VUV3UserPreferences> group;
+    VUVUserPreferencesServices* previous = nullptr;
+    MemoryCompte compte;
+};
+
+// ---- invoice to operation
+
+TEST_F(UserFactures, LinesOfOneCategoryAndRateGiveAnOperationWithoutSplits) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}, {kArtConseil, kTVA20, 50}}, 30);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    int32_t id = 0;
+    EXPECT_TRUE(group->FactureToOperation(f, compte, &id, kOpPrevu, false, false, 0));
+    const Booked b = Read(id);
+    EXPECT_TRUE(b.splits.empty());
+    EXPECT_DOUBLE_EQ(V(b.op.montant), 180);
+    EXPECT_DOUBLE_EQ(V(b.op.montantTva), 30);
+    EXPECT_EQ(V(b.op.facture), V(f.header.header.dataID));
+    EXPECT_EQ(V(b.op.status), kOpPrevu);
+    EXPECT_EQ(V(b.op.date), 3900000000u);
+    EXPECT_EQ(V(b.op.datePointe), 3902592000u);
+    EXPECT_EQ(V(b.op.mois), 6);
+    EXPECT_EQ(Text(b.op.libelle), "Prestations juin");
+    EXPECT_EQ(Text(b.op.noPiece), "F2026-0001");
+    // The group's entries reach the account by name.
+    EXPECT_EQ(CompteName(compte.GetCategories(), b.op.categorie), "Services");
+    EXPECT_EQ(CompteName(compte.GetTVAs(), b.op.tva), "TVA 20");
+    EXPECT_EQ(CompteName(compte.GetTiers(), b.op.tiers), "Dupont SARL");
+}
+
+TEST_F(UserFactures, DistinctPairsGiveSplitsInDecreasingOrderOfTheirNetAmount) {
+    // Conseil (Services, 20 %) 100; Poste (Matériel, 20 %) 300; Formation (Services,
+    // 5,5 %) 200 + 50; a line without article takes no part.
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}, {kArtPoste, kTVA20, 300}, {kArtFormation, kTVA55, 200}},
+                            0);
+    AddLigne(f, kArtFormation, kTVA55, 50);
+    AddLigne(f, 0, kTVA20, 999);
+    f.header.total_ht = 650;
+    f.header.total_tva = 20 + 60 + 13.75;
+    f.header.total_ttc = f.header.solde = 650 + 93.75;
+    int32_t id = 0;
+    group->FactureToOperation(f, compte, &id, kOpEngage, false, false, 0);
+    const Booked b = Read(id);
+    EXPECT_EQ(CompteName(compte.GetCategories(), b.op.categorie), "Matériel");
+    EXPECT_DOUBLE_EQ(V(b.op.montant), 743.75);
+    ASSERT_EQ(b.splits.size(), 2u);
+    EXPECT_DOUBLE_EQ(V(b.splits[0].montant), 250 + 13.75);
+    EXPECT_DOUBLE_EQ(V(b.splits[0].montantTva), 13.75);
+    EXPECT_EQ(Text(b.splits[0].libelle), "Services - TVA 5,5");
+    EXPECT_DOUBLE_EQ(V(b.splits[1].montant), 120);
+    EXPECT_EQ(Text(b.splits[1].libelle), "Services - TVA 20");
+    for (const SousOperation& s : b.splits) {
+        EXPECT_EQ(V(s.tiers), b.op.tiers);
+        EXPECT_EQ(V(s.mois), 6);
+    }
+}
+
+TEST_F(UserFactures, PartlyPaidInvoicesCreditNotesAndPayments) {
+    struct Case {
+        const char* what;
+        double solde;           // what is still due (the total is 360: 300 + 60 VAT)
+        bool credit;            // the same lines as a credit note
+        bool payment;
+        double amount;
+        double montant, montantTva;
+        short labelIndex;       // 0: the invoice's label alone
+        size_t items;           // the operation's own part plus its splits
+        double splits;          // their total
+    };
+    // Poste (Matériel) 180 + 36 VAT and Conseil (Services) 120 + 24 VAT.
+    const Case cases[] = {
+        // 180 paid comes off the larger group: 150 of its net amount.
+        {"half paid already", 180, false, false, 0, 180, 30, 30, 2, 144},
+        // Booked whole with the header's VAT; the smaller magnitude comes first.
+        {"credit note", 0, true, false, 0, -360, -60, 0, 2, -216},
+        {"part payment", 360, false, true, 120, 120, 20, 29, 1, 0},
+        {"payment above the total", 360, false, true, 1000, 360, 60, 29, 2, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double sign = c.credit ? -1 : 1;
+        Facture f = MakeFacture({{kArtPoste, kTVA20, 180 * sign}, {kArtConseil, kTVA20, 120 * sign}}, 60 * sign);
+        f.header.solde = c.credit ? -360 : c.solde;
+        int32_t id = 0;
+        group->FactureToOperation(f, compte, &id, kOpEngage, c.payment, c.payment, c.amount);
+        const Booked b = Read(id);
+        EXPECT_NEAR(V(b.op.montant), c.montant, 1e-9);
+        EXPECT_NEAR(V(b.op.montantTva), c.montantTva, 1e-9);
+        const std::string suffix = c.labelIndex ? ListText(606, c.labelIndex) : "";
+        EXPECT_EQ(Text(b.op.libelle), "Prestations juin" + suffix);
+        EXPECT_EQ(1 + b.splits.size(), c.items);
+        double splits = 0;
+        for (const SousOperation& s : b.splits) splits += s.montant;
+        EXPECT_NEAR(splits, c.splits, 1e-9);
+        EXPECT_NEAR(V(b.op.montantSousOp), splits, 1e-9);
+    }
+}
+
+TEST_F(UserFactures, QuotesAndDeliveryNotesTakeTheirOwnDateAndNumber) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    f.header.date_devis = 3899000000u;
+    CPStrCopy(Pascal("D-7"), f.header.no_devis);
+    f.header.date_bl = 3899500000u;
+    CPStrCopy(Pascal("BL-2026-0012"), f.header.no_bl);
+    const struct {
+        EtatFacture etat;
+        CPDate date;
+        const char* numero;
+    } cases[] = {{1, 3899000000u, "D-7"}, {2, 3899500000u, "BL-2026-0012"}, {3, 3900000000u, "F2026-0001"}};
+    for (const auto& c : cases) {
+        f.header.etat = c.etat;
+        int32_t id = 0;
+        group->FactureToOperation(f, compte, &id, kOpEngage, false, false, 0);
+        EXPECT_EQ(Text(Read(id).op.noPiece), c.numero);
+        EXPECT_EQ(V(Read(id).op.date), c.date);
+    }
+}
+
+TEST_F(UserFactures, TheGroupsDecimalsRoundTheLinesAndTheirVAT) {
+    group->SetDecimals(0);
+    // 33.335 without VAT rounds to 33; its 5,5 % VAT (1.8315) to 2.
+    Facture f = MakeFacture({{kArtLivre, kTVA55, 33.335}}, 2);
+    f.header.total_ttc = f.header.solde = 35;
+    int32_t id = 0;
+    group->FactureToOperation(f, compte, &id, kOpEngage, true, true, 35);
+    EXPECT_DOUBLE_EQ(V(Read(id).op.montant), 35);
+    EXPECT_DOUBLE_EQ(V(Read(id).op.montantTva), 2);
+}
+
+// A storage failure while the splits are written leaves no operation behind.
+class FailingCompte : public MemoryCompte {
+public:
+    using MemoryCompte::AddSousOperation;
+    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override {
+        if (++calls == failAt) throw CPException(-34);
+        MemoryCompte::AddSousOperation(operationId, sousOp, sousOpId);
+    }
+    int calls = 0;
+    int failAt = 2;
+};
+
+TEST_F(UserFactures, AnOperationWhoseSplitsCannotBeWrittenIsRemoved) {
+    FailingCompte failing;
+    failing.Open();
+    Facture f = MakeFacture({{kArtPoste, kTVA20, 300}, {kArtFormation, kTVA55, 200}, {kArtConseil, kTVA20, 100}}, 0);
+    int32_t id = 7;
+    EXPECT_THROW(group->FactureToOperation(f, failing, &id, kOpEngage, false, false, 0), CPException);
+    EXPECT_EQ(id, 0);
+    Operation op;
+    int32_t at = 0;
+    EXPECT_FALSE(failing.GetFirstOperation(op, at));
+}
+
+// ---- undo and redo
+
+TEST_F(UserFactures, UndoingADeletionBringsTheInvoiceBackUnderItsIdSoOperationsStillFindIt) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}, {kArtPoste, kTVA20, 300}}, 80);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    const DataID invoiceId = f.header.header.dataID;
+    int32_t opId = 0;
+    group->FactureToOperation(f, compte, &opId, kOpEngage, false, false, 0);
+    ASSERT_EQ(V(Read(opId).op.facture), invoiceId);
+
+    std::vector<uint32_t> codes;
+    struct Recorder : CPListener {
+        std::vector<uint32_t>* codes;
+        void ListenTo(CPBroadcaster*, uint32_t cls, uint32_t code, void*) override {
+            if (cls == kVUVUserMessage) codes->push_back(code);
+        }
+    } recorder;
+    recorder.codes = &codes;
+    group->AddListener(&recorder, true);
+
+    VUVUserAction action(*group, 0, 0, 0, 0);
+    action.DeleteFacture(key);
+    int32_t found = 0;
+    EXPECT_FALSE(group->FindFacture(invoiceId, &found));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(action.UndoAction());
+        ASSERT_TRUE(group->FindFacture(Read(opId).op.facture, &found)) << round;
+        Facture back;
+        group->GetFacture(found, &back);
+        EXPECT_EQ(back.lignes.GetNumItems(), 2u);
+        EXPECT_EQ(Text(back.header.libelle), "Prestations juin");
+        // Redo deletes the invoice that came back, under its new key.
+        ASSERT_TRUE(action.RedoAction());
+        EXPECT_FALSE(group->FindFacture(invoiceId, &found));
+        EXPECT_EQ(group->GetNbOfFactures(), 0u);
+    }
+    const std::vector<uint32_t> want = {kVUVUserFactureDeleted, kVUVUserStartLoad, kVUVUserFactureAdded,
+                                        kVUVUserEndLoad, kVUVUserStartLoad, kVUVUserFactureDeleted,
+                                        kVUVUserEndLoad};
+    EXPECT_EQ(std::vector<uint32_t>(codes.begin(), codes.begin() + 7), want);
+    // A new invoice does not take the id of the one deleted.
+    Facture g = MakeFacture({{kArtConseil, kTVA20, 1}}, 0);
+    group->AddFacture(g, &key, false);
+    EXPECT_GT(V(g.header.header.dataID), invoiceId);
+    group->RemoveListener(&recorder);
+}
+
+TEST_F(UserFactures, UndoAndRedoOfEditsToggleAndAnAddWithoutKeyIsNotJournalled) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}}, 20);
+    VUVUserAction action(*group, 0, 0, 0, 0);
+    int32_t key = 0;
+    action.AddFacture(f, &key);
+    const DataID id = f.header.header.dataID;
+    ASSERT_NE(V(id), 0u);
+    Facture edited = f;
+    CPStrCopy(Pascal("Modifiée"), edited.header.libelle);
+    AddLigne(edited, kArtPoste, kTVA20, 5);
+    action.ModifyFacture(key, edited);
+
+    const auto label = [&] {
+        int32_t k = 0;
+        if (!group->FindFacture(id, &k)) return std::string("absente");
+        Facture read;
+        group->GetFacture(k, &read);
+        return Text(read.header.libelle) + "/" + std::to_string(read.lignes.GetNumItems());
+    };
+    EXPECT_EQ(label(), "Modifiée/2");
+    for (int round = 0; round < 3; ++round) {
+        action.UndoAction();
+        EXPECT_EQ(label(), "absente");
+        action.RedoAction();
+        EXPECT_EQ(label(), "Modifiée/2");
+    }
+    EXPECT_EQ(action.GetItems().size(), 2u);
+}
+
+TEST_F(UserFactures, FindFactureWithAnUnknownIdLeavesTheKey) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}}, 20);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    int32_t found = -5;
+    EXPECT_FALSE(group->FindFacture(V(f.header.header.dataID) + 100, &found));
+    EXPECT_EQ(found, -5);
+    EXPECT_TRUE(group->FindFacture(V(f.header.header.dataID), &found));
+    EXPECT_EQ(found, key);
+}
+
+TEST_F(UserFactures, DataActionsHandBackTheirItems) {
+    VUVUserDataAction action(*group, 0, 0, 0, 0);
+    VUVUserActionData a{kUserDataFacture, 12}, b{kUserDataFacture, 40}, out;
+    action.AddData(&a);
+    action.AddData(&b);
+    EXPECT_EQ(action.GetDataNbr(), 2);
+    EXPECT_EQ(action.GetNthData(2, &out), kUserDataFacture);
+    EXPECT_EQ(out.id, 40);
+    EXPECT_EQ(action.GetNthData(3, &out), 0);
+}
+
+} // namespace
