@@ -1,13 +1,13 @@
 // Invoices become operations of an account, their lines grouped by category and VAT
 // rate into the operation and its splits, and events on the client's address-book card.
 #include "account/VUVCompte.h"
-#include "business/VUVCompteTiersSets.h"
 #include "business/VUVProAddressBookEvents.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserFactures.h"
+#include "group/VUVUserExternIDs.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
@@ -321,9 +321,10 @@ bool VUVUserPreferences::FactureToAddressBook(const Facture& facture, bool docum
     if (!PlatformUI().YesNo(question)) return false;
 
     Str255 person = {0}, company = {0};
-    if (auto* ids = dynamic_cast<VUVExternIDResourceSet*>(GetExternIDs())) {
-        if (!tiers.GetPersonExternID(*ids, person)) person[0] = 0;
-        if (!tiers.GetCompanyExternID(*ids, company)) company[0] = 0;
+    if (CPResourceSet* set = GetExternIDs()) {
+        VUVUserExternIDs ids(*set);
+        if (!tiers.GetPersonExternID(ids, person)) person[0] = 0;
+        if (!tiers.GetCompanyExternID(ids, company)) company[0] = 0;
     }
     const auto add = [&](const std::string& title, const std::string& text, CPDate date, double value) {
         Str255 t, x;

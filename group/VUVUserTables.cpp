@@ -2,9 +2,9 @@
 // articles follow when an entry is merged or deleted; articles and address-book links
 // are renamed, tested for use and cleared before deletion; budget posts keep their
 // monthly extras; tables given by an account are merged into the group's by name.
-#include "business/VUVCompteTiersSets.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet_T.h"
+#include "group/VUVUserExternIDs.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Identifiers.h"
 #include "records/UserCompte.h"
@@ -150,7 +150,7 @@ bool VUVUserPreferences::ExternLinkIsUsed(short id, const unsigned char*) {
 
 void VUVUserPreferences::ExternLinkToBeDeleted(short id) {
     CPResourceSet* tiers = GetTiers();
-    auto* externIDs = dynamic_cast<VUVExternIDResourceSet*>(GetExternIDs());
+    CPResourceSet* externIDs = GetExternIDs();
     const unsigned char empty[1] = {0};
     for (short n = 1, count = tiers ? tiers->GetResourcesCount() : 0; n <= count; ++n) {
         const short tiersId = tiers->GetNthResource(n, true);
@@ -160,8 +160,9 @@ void VUVUserPreferences::ExternLinkToBeDeleted(short id) {
             record.externLinkID = 0;
             // Ids in a book the third party no longer names mean nothing.
             if (externIDs) {
-                record.SetPersonExternID(*externIDs, empty);
-                record.SetCompanyExternID(*externIDs, empty);
+                VUVUserExternIDs ids(*externIDs);
+                record.SetPersonExternID(ids, empty);
+                record.SetCompanyExternID(ids, empty);
             }
             tiers->SetResource(tiersId, &record, sizeof record);
         }

@@ -2,12 +2,13 @@
 // that name an invoice), invoices turned into operations of an account, the group's
 // references to its shared tables, budget extras, and address-book events.
 #include "app/VUV3UserPreferences.h"
-#include "business/VUVCompteTiersSets.h"
 #include "core/CPString.h"
+#include "group/VUVUserExternIDs.h"
 #include "group/VUVUserFactures.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/FactureVariables.h"
 #include "records/Identifiers.h"
 #include "records/TVA.h"
 #include "records/UserCompte.h"
@@ -33,6 +34,9 @@ enum : short { kClient = 5 };
 
 // Packed record fields, copied for the checks that take references.
 template <class T> T V(T v) {
+    return v;
+}
+template <class T> const T& Val(const T& v) {
     return v;
 }
 
@@ -385,6 +389,223 @@ TEST_F(UserFactures, DataActionsHandBackTheirItems) {
     EXPECT_EQ(action.GetNthData(2, &out), kUserDataFacture);
     EXPECT_EQ(out.id, 40);
     EXPECT_EQ(action.GetNthData(3, &out), 0);
+}
+
+// ---- shared tables
+
+struct ModifiedCounter : CPListener {
+    int modified = 0;
+    void ListenTo(CPBroadcaster*, uint32_t cls, uint32_t code, void*) override {
+        if (cls == kVUVUserMessage && code == kVUVUserFactureModified) ++modified;
+    }
+};
+
+TEST_F(UserFactures, ReplacingARateRewritesEachInvoiceThatHasItOnceAndItsArticles) {
+    Facture twice = MakeFacture({{kArtConseil, kTVA20, 10}, {kArtPoste, kTVA20, 20}}, 6);
+    Facture other = MakeFacture({{kArtLivre, kTVA55, 10}}, 0.55);
+    int32_t k1 = 0, k2 = 0;
+    group->AddFacture(twice, &k1, false);
+    group->AddFacture(other, &k2, false);
+    ModifiedCounter counter;
+    group->AddListener(&counter, true);
+    group->ChangeTauxTVA(kTVA20, kTVA55);
+    group->RemoveListener(&counter);
+    EXPECT_EQ(counter.modified, 1);
+    int32_t key = 0;
+    ASSERT_TRUE(group->FindFacture(V(twice.header.header.dataID), &key));
+    Facture read;
+    group->GetFacture(key, &read);
+    for (uint32_t n = 1; n <= read.lignes.GetNumItems(); ++n) {
+        LigneFacture l;
+        read.lignes.GetArrayItem(n, l);
+        EXPECT_EQ(V(l.tauxTVA), kTVA55);
+    }
+    Article a;
+    group->GetArticles()->ReadResource(kArtConseil, &a, sizeof a);
+    EXPECT_EQ(V(a.tva), kTVA55);
+}
+
+TEST_F(UserFactures, HeaderReferencesFollowMergedEntriesAllocationsIncluded) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    f.header.affectation = 3;
+    f.header.affaire = 4;
+    f.header.mode = 2;
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    group->ChangeAffectation(3, 8);
+    group->ChangeAffaire(4, 9);
+    group->ChangeMode(2, 0);
+    group->ChangeTiers(kClient, 6);
+    ASSERT_TRUE(group->FindFacture(V(f.header.header.dataID), &key));
+    FactureHeader h;
+    group->GetFacture(key, &h);
+    EXPECT_EQ(V(h.affectation), 8);
+    EXPECT_EQ(V(h.affaire), 9);
+    EXPECT_EQ(V(h.mode), 0);
+    EXPECT_EQ(V(h.client), 6);
+}
+
+TEST_F(UserFactures, RenamingAnArticleOntoAnotherMergesThemAndOntoItselfChangesNothing) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}, {kArtPoste, kTVA20, 5}}, 3);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    EXPECT_TRUE(group->ArticleIsUsed(kArtConseil, nullptr));
+    EXPECT_FALSE(group->ArticleIsUsed(kArtLivre, nullptr));
+    group->RenameArticle(kArtConseil, Pascal("Conseil"));
+    EXPECT_TRUE(group->GetArticles()->ResourceExists(kArtConseil));
+    group->RenameArticle(kArtConseil, Pascal("Formation"));
+    EXPECT_FALSE(group->GetArticles()->ResourceExists(kArtConseil));
+    EXPECT_FALSE(group->ArticleIsUsed(kArtConseil, nullptr));
+    EXPECT_TRUE(group->ArticleIsUsed(kArtFormation, nullptr));
+    group->ArticleToBeDeleted(kArtPoste);
+    EXPECT_FALSE(group->ArticleIsUsed(kArtPoste, nullptr));
+}
+
+TEST_F(UserFactures, DeletingALinkClearsBothFieldsAndTheThirdPartysIdentifiers) {
+    VUVUserExternIDs set(*group->GetExternIDs());
+    VUVUserExternIDs* ids = &set;
+    UserTiers t;
+    group->GetTiers()->ReadResource(kClient, &t, sizeof t);
+    t.externLinkID = 3;
+    t.directoryID = 3;
+    t.SetPersonExternID(*ids, Pascal("P-17"));
+    t.SetCompanyExternID(*ids, Pascal("C-4"));
+    group->GetTiers()->SetResource(kClient, &t, sizeof t);
+    Str255 read;
+    ASSERT_TRUE(t.GetPersonExternID(*ids, read));
+    EXPECT_EQ(Text(read), "P-17");
+    EXPECT_TRUE(group->ExternLinkIsUsed(3, nullptr));
+
+    group->ExternLinkToBeDeleted(3);
+    group->GetTiers()->ReadResource(kClient, &t, sizeof t);
+    EXPECT_EQ(V(t.externLinkID), 0);
+    EXPECT_EQ(V(t.directoryID), 0);
+    EXPECT_FALSE(t.GetPersonExternID(*ids, read));
+    EXPECT_FALSE(t.GetCompanyExternID(*ids, read));
+    EXPECT_EQ(group->GetExternIDs()->GetResourcesCount(), 0);
+    EXPECT_FALSE(group->ExternLinkIsUsed(3, nullptr));
+}
+
+TEST_F(UserFactures, BudgetExtrasAreMadeOnFirstUseAndKeptOnePerMonthInOrder) {
+    Poste poste;
+    group->GetPostes()->AddResource(20, Pascal("Loisirs"), &poste, sizeof poste, nullptr);
+    PosteExtraItem item(3, 2026);
+    CPStrCopy(Pascal("100"), item.formula);
+    EXPECT_FALSE(group->GetBudgetExtra(20, 3, 2026, &item));
+    group->SetBudgetExtra(20, 3, 2026, item);
+    CPStrCopy(Pascal("120"), item.formula);
+    group->SetBudgetExtra(20, 3, 2026, item);
+    group->SetBudgetExtra(20, 1, 2026, PosteExtraItem(1, 2026));
+    group->SetBudgetExtra(20, 12, 2025, PosteExtraItem(12, 2025));
+    Str255 name;
+    group->GetPostesExtra()->GetResourceName(20, name);
+    EXPECT_EQ(Text(name), "Loisirs");
+    PosteExtraItem read;
+    ASSERT_TRUE(group->GetBudgetExtra(20, 3, 2026, &read));
+    EXPECT_EQ(Text(read.formula), "120");
+    auto* extras = dynamic_cast<CPResourceSetArray_T<PosteExtra, PosteExtraItem>*>(group->GetPostesExtra());
+    ASSERT_NE(extras, nullptr);
+    PosteExtra header;
+    CPArray_T<PosteExtraItem> list;
+    extras->GetResource(20, &header, list);
+    ASSERT_EQ(list.GetNumItems(), 3u);
+    std::vector<std::pair<int, int>> order;
+    for (uint32_t n = 1; n <= 3; ++n) {
+        PosteExtraItem i;
+        list.GetArrayItem(n, i);
+        order.emplace_back(i.year, i.month);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2025, 12}, {2026, 1}, {2026, 3}}));
+}
+
+TEST_F(UserFactures, AnAccountsTablesJoinTheGroupsByNameAndUnnamedRecordsGo) {
+    CPResourceSet* theirs = compte.GetCategories();
+    theirs->AddResource(40, Pascal("Ventes"), &Val(Categorie()), sizeof(Categorie), nullptr);
+    theirs->AddResource(41, Pascal("Loyers"), &Val(Categorie()), sizeof(Categorie), nullptr);
+    theirs->AddResource(42, Pascal(""), &Val(Categorie()), sizeof(Categorie), nullptr);
+    const short before = group->GetCategories()->GetResourcesCount();
+    Categorie buffer;
+    group->CheckResources(CPFourCC("CATE"), group->GetCategories(), theirs, &buffer, sizeof buffer);
+    EXPECT_EQ(group->GetCategories()->GetResourcesCount(), before + 1);
+    EXPECT_TRUE(group->GetCategories()->ResourceExists(Pascal("Loyers")));
+    EXPECT_EQ(theirs->GetResourcesCount(), 2);
+}
+
+// ---- address book
+
+TEST_F(UserFactures, AddressBookEventsNeedAClientWithALinkAndTheUsersYes) {
+    FakeAddressBookBackEnds books;
+    ui.requests.clear();
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    // No link on the client: nothing asked, no book made.
+    EXPECT_FALSE(group->FactureToAddressBook(f, true, false, false, 0));
+    EXPECT_TRUE(books.log->made.empty());
+    EXPECT_TRUE(ui.requests.empty());
+
+    VUVExternLink link;
+    link.type = 1;
+    group->GetExternLinks()->AddResource(3, Pascal("Contacts"), &link, sizeof link, nullptr);
+    UserTiers t;
+    group->GetTiers()->ReadResource(kClient, &t, sizeof t);
+    t.externLinkID = 3;
+    group->GetTiers()->SetResource(kClient, &t, sizeof t);
+
+    ui.yesNoAnswers = {false};
+    EXPECT_FALSE(group->FactureToAddressBook(f, true, false, false, 0));
+    ASSERT_EQ(ui.requests.size(), 1u);
+    EXPECT_EQ(ui.requests[0].message.index, 34);
+    EXPECT_NE(ui.requests[0].message.text.find("Dupont SARL"), std::string::npos);
+    EXPECT_NE(ui.requests[0].message.text.find("Contacts"), std::string::npos);
+    EXPECT_TRUE(books.log->made.empty());
+
+    // Yes: the link's book is made and opened, but no back end can take events yet,
+    // so nothing is reported as written.
+    ui.yesNoAnswers = {true};
+    EXPECT_FALSE(group->FactureToAddressBook(f, true, true, true, 12));
+    ASSERT_EQ(books.log->made.size(), 1u);
+    EXPECT_EQ(books.log->made[0].backEnd, "apple");
+    EXPECT_EQ(books.log->deleted, 1);
+}
+
+// ---- the invoice as a document's variables
+
+TEST_F(UserFactures, TheInvoiceAnswersItsVariablesThroughTheProviderOfTheOpenGroup) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}}, 20);
+    CPDocVariablesProvider& provider = f;
+    unsigned char value[256];
+    Str255 name;
+    CPStrCopy(CPString(kFactureVariablesListID, 1), name);
+    ASSERT_GT(name[0], 0);
+    unsigned char direct[256];
+    EXPECT_EQ(provider.EvaluateVariable(name, value, 0), EvaluateVariable(f, *group, name, direct, 0));
+    EXPECT_EQ(Text(value), Text(direct));
+    EXPECT_FALSE(provider.EvaluateVariable(Pascal("pas une variable"), value, 0));
+    EXPECT_EQ(value[0], 0);
+    EXPECT_TRUE(CPDocVariablesProvider::sCheckDocVariableNameProc(name, value, &provider, 0));
+    // Filling in template files does not exist yet.
+    FSSpec out;
+    EXPECT_FALSE(provider.MakeDoc(dir.Spec("modele"), &out));
+    gUserPrefs = nullptr;
+    EXPECT_FALSE(provider.EvaluateVariable(name, value, 0));
+}
+
+TEST_F(UserFactures, RecordForwardsAnswerAsTheRules) {
+    TauxTVA t;
+    t.taux = 20;
+    EXPECT_EQ(t.GetTaux(), GetTaux(t));
+    SetAffectation(t, 2);
+    EXPECT_EQ(t.GetTaux(), GetTaux(t));
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 33.335}}, 0);
+    LigneFacture l;
+    f.lignes.GetArrayItem(1, l);
+    EXPECT_DOUBLE_EQ(l.GetTotalHT(2), 33.34);
+    EXPECT_DOUBLE_EQ(l.GetTotalHT(0), 33);
+    f.header.etat = 1;
+    f.header.date_devis = 12345;
+    EXPECT_EQ(f.GetDate(), 12345u);
+    CPStrCopy(Pascal("D-1"), f.header.no_devis);
+    Str255 numero;
+    EXPECT_EQ(Text(f.GetNumero(numero)), "D-1");
 }
 
 } // namespace
