@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +209,26 @@ TEST_F(FactureSelection, ADamagedSelectionSelectsNothingAndDoesNotConvert) {
     EXPECT_TRUE(Selected(h).empty());
     VUVFacturesSelMask back;
     EXPECT_FALSE(back.ConvertSelectionToMask(h, kFileEncoding, *group));
+}
+
+// A search written byte by byte by an independent script (the fuzzer's seed).
+TEST_F(FactureSelection, ASearchWrittenElsewhereReadsBackAndSelects) {
+    std::ifstream in(std::string(KAMBRIO_SOURCE_DIR) + "/fuzz/corpus/facture_selection/montant_client",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u);
+    ASSERT_EQ(bytes[0], 1); // the big-endian encoding
+    CPStackHandle h(CPNewHandle(bytes.data() + 1, bytes.size() - 1));
+    VUVFacturesSelMask mask;
+    ASSERT_TRUE(mask.ConvertSelectionToMask(h, kFileEncoding, *group));
+    EXPECT_EQ(mask.totalTTC.kind, kSelKindBetween);
+    EXPECT_EQ(mask.totalTTC.min, 100);
+    EXPECT_EQ(mask.totalTTC.max, 500);
+    ASSERT_EQ(GetIdListCount(mask.tiers), 2);
+    EXPECT_EQ(GetIdListItem(mask.tiers, 1), 5);
+    EXPECT_EQ(GetIdListItem(mask.tiers, 2), 0);
+    // Dupont at 100, no client at 250; Martin's 400 and Dupont's 900 are out.
+    EXPECT_EQ(Selected(h), (std::vector<double>{100, 250}));
 }
 
 } // namespace
