@@ -540,6 +540,16 @@ struct Immobilisation {
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
 
+    // The depreciation rules (records/Depreciation.h) on this asset. The figures of
+    // the fiscal year holding date are rounded to the open group's decimals; false
+    // when nothing applies, or when no group is open to give them.
+    bool GetAmortissement(CPDate date, CPDate fiscalYearEnd, double* amortissement, double* cumul,
+                          double* valeurNette) const;
+    void GetPeriodeAmortissement(CPDate fiscalYearEnd, CPDate* begin, CPDate* end) const;
+    double GetTaux() const;
+    double GetMontantAchat() const;
+    double GetMontantCession() const;
+
     CPDate dateAchat = 0;
     Montant montantAchat = 0;
     ImmobilisationType type = 0;

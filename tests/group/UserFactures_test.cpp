@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/Depreciation.h"
 #include "records/FactureVariables.h"
 #include "records/Identifiers.h"
 #include "records/TVA.h"
@@ -606,6 +607,28 @@ TEST_F(UserFactures, RecordForwardsAnswerAsTheRules) {
     CPStrCopy(Pascal("D-1"), f.header.no_devis);
     Str255 numero;
     EXPECT_EQ(Text(f.GetNumero(numero)), "D-1");
+}
+
+TEST_F(UserFactures, DepreciationFiguresTakeTheGroupsDecimals) {
+    Immobilisation asset;
+    asset.type = 1;
+    asset.montantAchat = 1000;
+    asset.duree = 36;
+    asset.dateAchat = 3900000000u;
+    const CPDate yearEnd = 3900000000u + 86400u * 200;
+    double a = 0, c = 0, v = 0;
+    for (short decimals : {0, 3}) {
+        group->SetDecimals(decimals);
+        ASSERT_TRUE(asset.GetAmortissement(yearEnd, yearEnd, &a, &c, &v));
+        double ra = 0, rc = 0, rv = 0;
+        VUVDepreciation::GetAmortissement(VUVDepreciation::AssetOf(asset), yearEnd, yearEnd, decimals, ra, rc, rv);
+        EXPECT_EQ(a, ra);
+        EXPECT_EQ(v, rv);
+        if (decimals == 0) EXPECT_EQ(a, std::round(a));
+        else EXPECT_NE(a, std::round(a));
+    }
+    gUserPrefs = nullptr;
+    EXPECT_FALSE(asset.GetAmortissement(yearEnd, yearEnd, &a, &c, &v));
 }
 
 } // namespace
