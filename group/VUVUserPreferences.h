@@ -175,9 +175,9 @@ public:
     bool DoCommand(uint32_t command) override;
 
     // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
-    // and 'fact' (key1 the invoice key). Their ids live in the budget extras and the
-    // invoices, which the group cannot reach yet: GetNote answers false, SetNote and
-    // ClearNote throw for those kinds and do nothing for any other.
+    // and 'fact' (key1 the invoice key, whose header holds the note's id). Budget
+    // notes are not reachable yet: GetNote answers false, SetNote and ClearNote throw
+    // for them; any other kind does nothing.
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
@@ -524,6 +524,29 @@ public:
     bool HasFactureNote(int32_t key);
     static bool HasFactureNote(const Facture& facture) { return facture.header.note != 0; }
     virtual void KillFactureNote(int32_t key);
+    // Opens the note's window; beeps when the container refuses.
+    virtual void EditFactureNote(int32_t key);
+    // The enclosed file, kept as an alias relative to the group file. Setting it on an
+    // invoice that has one points that alias at the new file (the invoice is not
+    // rewritten); clearing always rewrites the invoice.
+    bool HasFactureEnclosure(int32_t key);
+    static bool HasFactureEnclosure(const Facture& facture) { return facture.header.pj != 0; }
+    virtual void SetFactureEnclosure(int32_t key, const FSSpec& file);
+    virtual bool GetFactureEnclosure(int32_t key, FSSpec* file);
+    virtual void ClearFactureEnclosure(int32_t key);
+    // The document made for an invoice, a delivery note or a quote, by name in its
+    // folder; false when the folder cannot be had, the name is empty or it is missing.
+    virtual bool HasFacture(const unsigned char* name, FSSpec* file);
+    virtual bool HasBonDeLivraison(const unsigned char* name, FSSpec* file);
+    virtual bool HasDevis(const unsigned char* name, FSSpec* file);
+    // Opens that document; with create, makes it first from a model the user chooses
+    // (the invoice fills its variables). false when it is missing and cannot be made.
+    virtual bool OpenFacture(const unsigned char* name, bool toFront, bool create, const void* format,
+                             const Facture* facture);
+    virtual bool OpenBonDeLivraison(const unsigned char* name, bool toFront, bool create, const void* format,
+                                    const Facture* facture);
+    virtual bool OpenDevis(const unsigned char* name, bool toFront, bool create, const void* format,
+                           const Facture* facture);
 
     // ---- invoices become operations and address-book events (VUVUserFactureOps.cpp)
     // Adds the operation an invoice or a payment of it gives to the account; its id in
@@ -602,6 +625,14 @@ protected:
     // Rewrites each invoice whose header field holds oldId, or whose lines' field does.
     void ReplaceInFactures(CPResID FactureHeader::*field, short oldId, short newId);
     void ReplaceInLignes(CPResID LigneFacture::*field, short oldId, short newId);
+    // The 'fact' kind of the small notes; key is the invoice's key.
+    bool GetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
+    void SetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
+    void ClearFactureNote(int32_t key);
+    using FolderGetter = bool (VUVUserPreferences::*)(FSSpec*);
+    bool HasFactureDocument(FolderGetter folder, const unsigned char* name, FSSpec* file);
+    bool OpenFactureDocument(FolderGetter folder, short modelKind, short questionIndex, const unsigned char* name,
+                             bool toFront, bool create, const void* format, const Facture* facture);
     // Tells the listeners of a change the file layer has made.
     void FactureAdded(int32_t key, const Facture& facture);
     void FactureModified(int32_t key, const Facture& old, const Facture& facture);

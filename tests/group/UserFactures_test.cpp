@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -629,6 +630,78 @@ TEST_F(UserFactures, DepreciationFiguresTakeTheGroupsDecimals) {
     }
     gUserPrefs = nullptr;
     EXPECT_FALSE(asset.GetAmortissement(yearEnd, yearEnd, &a, &c, &v));
+}
+
+// ---- notes, enclosures and documents
+
+TEST_F(UserFactures, AnInvoiceNoteIsReadBackAndGoesWithTheInvoice) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    EXPECT_FALSE(group->HasFactureNote(key));
+    CPText text(Pascal("Relancer en mai"));
+    VUVSmallNoteInfos infos;
+    group->SetNote(kVUVFactureNote, uint32_t(key), 0, text, infos);
+    ASSERT_TRUE(group->HasFactureNote(key));
+    CPText read;
+    ASSERT_TRUE(group->GetNote(kVUVFactureNote, uint32_t(key), 0, read, infos));
+    Str255 s;
+    read.GetAsString(s);
+    EXPECT_EQ(Text(s), "Relancer en mai");
+    FactureHeader h;
+    group->GetFacture(key, &h);
+    const short noteId = h.note;
+    EXPECT_TRUE(group->GetSmallNotesText()->ResourceExists(noteId));
+    // Deleting the invoice takes its note along.
+    group->DeleteFacture(key);
+    EXPECT_FALSE(group->GetSmallNotesText()->ResourceExists(noteId));
+    EXPECT_FALSE(group->GetSmallNotesInfos()->ResourceExists(noteId));
+}
+
+TEST_F(UserFactures, EnclosuresKeepTheirAliasAndClearingAlwaysRewrites) {
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    int32_t key = 0;
+    group->AddFacture(f, &key, false);
+    dir.Write("bon.pdf", "%PDF");
+    dir.Write("bon2.pdf", "%PDF");
+    ModifiedCounter counter;
+    group->AddListener(&counter, true);
+    group->SetFactureEnclosure(key, dir.Spec("bon.pdf"));
+    EXPECT_EQ(counter.modified, 1);
+    FactureHeader h;
+    group->GetFacture(key, &h);
+    const short alias = h.pj;
+    ASSERT_NE(alias, 0);
+    group->SetFactureEnclosure(key, dir.Spec("bon2.pdf"));
+    EXPECT_EQ(counter.modified, 1);
+    group->GetFacture(key, &h);
+    EXPECT_EQ(V(h.pj), alias);
+    FSSpec file;
+    ASSERT_TRUE(group->GetFactureEnclosure(key, &file));
+    EXPECT_EQ(Text(file.name), "bon2.pdf");
+    group->ClearFactureEnclosure(key);
+    EXPECT_FALSE(group->HasFactureEnclosure(key));
+    EXPECT_FALSE(group->GetFactureEnclosure(key, &file));
+    group->ClearFactureEnclosure(key);
+    EXPECT_EQ(counter.modified, 3);
+    group->RemoveListener(&counter);
+}
+
+TEST_F(UserFactures, DocumentsAreFoundByNameAndNotMadeWithoutCreate) {
+    FSSpec folder;
+    ASSERT_TRUE(group->GetFacturesFolder(&folder));
+    {
+        std::ofstream(PlatformSpecPath(folder) + "/F-12.pdf", std::ios::binary) << "%PDF";
+    }
+    FSSpec file;
+    EXPECT_TRUE(group->HasFacture(Pascal("F-12"), &file));
+    EXPECT_EQ(Text(file.name), "F-12.pdf");
+    EXPECT_FALSE(group->HasFacture(Pascal(""), &file));
+    EXPECT_FALSE(group->HasDevis(Pascal("F-12"), &file));
+    ui.requests.clear();
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
+    EXPECT_FALSE(group->OpenDevis(Pascal("D-3"), true, false, nullptr, &f));
+    EXPECT_TRUE(ui.requests.empty());
 }
 
 } // namespace
