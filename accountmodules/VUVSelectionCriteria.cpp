@@ -395,7 +395,10 @@ bool SelectionTest(int32_t a, int32_t b, CPSelectionComparator comparator) {
 
 bool SelectionTest(double value, double reference, CPSelectionComparator comparator) {
     const auto* group = dynamic_cast<const VUVFactureGroup*>(gUserPrefs);
-    const int16_t decimals = group ? group->GetDecimals() : 2;
+    return SelectionTest(value, reference, comparator, group ? group->GetDecimals() : int16_t(2));
+}
+
+bool SelectionTest(double value, double reference, CPSelectionComparator comparator, int16_t decimals) {
     const double d = value - CPArrondi(reference, uint16_t(std::max<int16_t>(decimals, 0)));
     const bool equal = -kEpsilon < d && d < kEpsilon;
     switch (comparator) {

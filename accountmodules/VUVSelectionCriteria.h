@@ -85,8 +85,10 @@ uint8_t GetByteCriteria(Handle selection, const CPDataEncoding& encoding, const 
 
 bool SelectionTest(int32_t difference, CPSelectionComparator comparator);
 bool SelectionTest(int32_t a, int32_t b, CPSelectionComparator comparator);
-// The reference is rounded to the open group's decimals first.
+// The reference is rounded to the open group's decimals first (2 without one), or to
+// the decimals given.
 bool SelectionTest(double value, double reference, CPSelectionComparator comparator);
+bool SelectionTest(double value, double reference, CPSelectionComparator comparator, int16_t decimals);
 bool SelectionTest(const unsigned char* text, const unsigned char* reference, CPSelectionComparator comparator);
 
 // Id lists: a 16-bit count, then the 16-bit ids, in memory order.

@@ -296,7 +296,7 @@ bool IsValidFactureCriteria(VUVUserPreferences& group, const FactureHeader& h, H
         GetSelectionParamMontant(sel, e, param, &amount, offset);
         const double value = subject == kFacCritTotalHT ? h.total_ht : subject == kFacCritTotalTTC ? h.total_ttc
                                                                                                    : h.solde;
-        result = SelectionTest(value, amount, comparator);
+        result = SelectionTest(value, amount, comparator, group.GetDecimals());
         break;
     }
     case kFacCritEtat:
