@@ -369,6 +369,20 @@ TEST_F(UserFactures, UndoAndRedoOfEditsToggleAndAnAddWithoutKeyIsNotJournalled) 
         EXPECT_EQ(label(), "Modifiée/2");
     }
     EXPECT_EQ(action.GetItems().size(), 2u);
+
+    // A storage that hands back no key: nothing is journalled, undo changes nothing.
+    struct NoKeyGroup : VUV3UserPreferences {
+        using VUV3UserPreferences::VUV3UserPreferences;
+        void AddFacture(Facture&, int32_t* key, bool) override { *key = 0; }
+    } other(dir.Spec("Autre"));
+    other.IUserPreferences(true, true, false, false);
+    VUVUserAction refused(other, 0, 0, 0, 0);
+    int32_t none = 5;
+    refused.AddFacture(f, &none);
+    EXPECT_EQ(none, 0);
+    EXPECT_TRUE(refused.GetItems().empty());
+    EXPECT_TRUE(refused.UndoAction());
+    EXPECT_EQ(other.GetNbOfFactures(), 0u);
 }
 
 TEST_F(UserFactures, FindFactureWithAnUnknownIdLeavesTheKey) {
