@@ -372,7 +372,7 @@ void VUV3UserPreferences::AddFacture(Facture& facture, int32_t* position, bool k
     WriteFactureItems(facture, true);
     ++mProUserPrefs.nbOfFactures;
     WriteInformations();
-    VUVUserPreferences::AddFacture(facture, position, keepId);
+    FactureAdded(*position, facture);
 }
 
 int32_t VUV3UserPreferences::FactureOffset(int32_t position) const {
@@ -395,7 +395,7 @@ void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Fa
         ++mProUserPrefs.nbOfFactures;
     }
     WriteInformations();
-    VUVUserPreferences::ModifyFacture(position, old, facture);
+    FactureModified(position, old, facture);
 }
 
 void VUV3UserPreferences::DeleteFacture(int32_t position) {

@@ -20,8 +20,10 @@
 
 // ---- storage: the file layer fills these in
 
-void VUVUserPreferences::AddFacture(Facture& facture, int32_t* key, bool) {
-    FactureAdded(*key, facture);
+// A group without invoice storage writes nothing: it says so rather than tell its
+// listeners of an invoice that does not exist.
+void VUVUserPreferences::AddFacture(Facture&, int32_t*, bool) {
+    throw CPException(kUnimpErr);
 }
 
 void VUVUserPreferences::ModifyFacture(int32_t key, Facture& facture) {
@@ -30,8 +32,8 @@ void VUVUserPreferences::ModifyFacture(int32_t key, Facture& facture) {
     ModifyFacture(key, stored, facture);
 }
 
-void VUVUserPreferences::ModifyFacture(int32_t key, const Facture& old, Facture& facture) {
-    FactureModified(key, old, facture);
+void VUVUserPreferences::ModifyFacture(int32_t, const Facture&, Facture&) {
+    throw CPException(kUnimpErr);
 }
 
 void VUVUserPreferences::DeleteFacture(int32_t key) {

@@ -502,8 +502,8 @@ public:
 
     // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
     // key the file layer hands out when one is added. The file layer writes first and
-    // then calls the three mutators here, which tell the listeners ('USER' 17, 18, 19
-    // with a VUVFactureMessage); the reads throw in a group that keeps none.
+    // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group
+    // that keeps no invoices, adding, changing and reading throw.
     virtual uint32_t GetNbOfFactures() { return 0; }
     // keepId keeps the header id the invoice carries; otherwise it gets the next one.
     virtual void AddFacture(Facture& facture, int32_t* key, bool keepId);
