@@ -372,8 +372,7 @@ void VUV3UserPreferences::AddFacture(Facture& facture, int32_t* position, bool k
     WriteFactureItems(facture, true);
     ++mProUserPrefs.nbOfFactures;
     WriteInformations();
-    VUVFactureMessage message{*position, nullptr, &facture};
-    BroadcastUser(kVUVUserFactureAdded, &message);
+    FactureAdded(*position, facture);
 }
 
 int32_t VUV3UserPreferences::FactureOffset(int32_t position) const {
@@ -396,8 +395,7 @@ void VUV3UserPreferences::ModifyFacture(int32_t position, const Facture& old, Fa
         ++mProUserPrefs.nbOfFactures;
     }
     WriteInformations();
-    VUVFactureMessage message{position, &old, &facture};
-    BroadcastUser(kVUVUserFactureModified, &message);
+    FactureModified(position, old, facture);
 }
 
 void VUV3UserPreferences::DeleteFacture(int32_t position) {
@@ -405,12 +403,11 @@ void VUV3UserPreferences::DeleteFacture(int32_t position) {
     Facture facture;
     GetFacture(position, &facture);
     if (facture.header.header.deleted) return;
-    if (facture.header.note != 0) ClearNote(kVUVFactureNote, facture.header.header.dataID, 0);
-    VUVFactureMessage message{position, nullptr, &facture};
-    BroadcastUser(kVUVUserFactureDeleted, &message);
+    KillFactureNote(position);
     DeleteFactureBlocs(facture.header.header.dataID, true);
     if (mProUserPrefs.nbOfFactures > 0) --mProUserPrefs.nbOfFactures;
     WriteInformations();
+    FactureDeleted(position, facture);
 }
 
 bool VUV3UserPreferences::ReadHeaderAt(int32_t offset, FactureHeader* header) const {

@@ -21,13 +21,6 @@ constexpr uint32_t kVUVFileCreator = CPFourCC("VuvP");
 enum : short { kVUVGroupFileStrings = 603 };
 enum : int32_t { kVUV3UserHeaderSize = 2048, kVUV3UserBlocSize = 352 };
 
-// Data of 'USER' 17 (added: facture), 18 (modified: old and facture), 19 (deleted: facture).
-struct VUVFactureMessage {
-    int32_t position;
-    const Facture* old;
-    const Facture* facture;
-};
-
 class VUV3UserPreferences : public VUVMacUserPreferences {
 public:
     explicit VUV3UserPreferences(const FSSpec& file);
@@ -86,17 +79,19 @@ public:
     // ---- invoices, addressed by the position of their header block in the data fork.
     // A position outside the loaded area, or not on a block, is refused with
     // CPException (1, 603/5); changing or deleting also needs an invoice header there.
-    uint32_t GetNbOfFactures() const { return mProUserPrefs.nbOfFactures; }
+    uint32_t GetNbOfFactures() override { return mProUserPrefs.nbOfFactures; }
     // Writes the invoice; its header gets its data id (kept with keepId) and dates.
-    void AddFacture(Facture& facture, int32_t* position, bool keepId);
-    void ModifyFacture(int32_t position, const Facture& old, Facture& facture);
-    void DeleteFacture(int32_t position);
-    void GetFacture(int32_t position, FactureHeader* header);
+    void AddFacture(Facture& facture, int32_t* position, bool keepId) override;
+    void ModifyFacture(int32_t position, const Facture& old, Facture& facture) override;
+    using VUVUserPreferences::ModifyFacture;
+    // Removes the invoice's note, frees its blocks, then tells the listeners.
+    void DeleteFacture(int32_t position) override;
+    void GetFacture(int32_t position, FactureHeader* header) override;
     void GetFacture(int32_t position, Facture* facture) override;
     bool GetFirstFacture(FactureHeader* header, int32_t* position) override;
     bool GetNextFacture(FactureHeader* header, int32_t* position) override;
-    bool GetPreviousFacture(FactureHeader* header, int32_t* position);
-    bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position);
+    bool GetPreviousFacture(FactureHeader* header, int32_t* position) override;
+    bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position) override;
 
     // Copies this group into the target; with a cut date, the target's invoices dated
     // before it lie in its archived part.

@@ -143,15 +143,18 @@ bool VUVUserPreferences::DoCommand(uint32_t) {
     return false;
 }
 
-bool VUVUserPreferences::GetNote(uint32_t, uint32_t, uint32_t, CPText& text, VUVSmallNoteInfos&) {
+bool VUVUserPreferences::GetNote(uint32_t kind, uint32_t key1, uint32_t, CPText& text, VUVSmallNoteInfos& infos) {
+    if (kind == kVUVFactureNote) return GetFactureNote(int32_t(key1), text, infos);
     text.Clear();
     return false;
 }
-void VUVUserPreferences::SetNote(uint32_t kind, uint32_t, uint32_t, CPText&, VUVSmallNoteInfos&) {
-    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+void VUVUserPreferences::SetNote(uint32_t kind, uint32_t key1, uint32_t, CPText& text, VUVSmallNoteInfos& infos) {
+    if (kind == kVUVFactureNote) return SetFactureNote(int32_t(key1), text, infos);
+    if (kind == kVUVBudgetNote) throw CPException(kUnimpErr);
 }
-void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t, uint32_t) {
-    if (kind == kVUVBudgetNote || kind == kVUVFactureNote) throw CPException(kUnimpErr);
+void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t key1, uint32_t) {
+    if (kind == kVUVFactureNote) return ClearFactureNote(int32_t(key1));
+    if (kind == kVUVBudgetNote) throw CPException(kUnimpErr);
 }
 
 VUVModule* VUVUserPreferences::GetUserBilan(TypeOfBilan kind) const {
@@ -252,16 +255,6 @@ bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char*
 }
 
 // ---- entries shared with the accounts
-
-bool VUVUserPreferences::GetFirstFacture(FactureHeader*, int32_t*) {
-    throw CPException(kUnimpErr);
-}
-bool VUVUserPreferences::GetNextFacture(FactureHeader*, int32_t*) {
-    throw CPException(kUnimpErr);
-}
-void VUVUserPreferences::GetFacture(int32_t, Facture*) {
-    throw CPException(kUnimpErr);
-}
 
 bool VUVUserPreferences::GroupUses(GroupUse use, short id) {
     if (use == GroupUse::none) return false;

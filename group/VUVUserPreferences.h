@@ -48,6 +48,7 @@ class CPDialDialog;
 class VUVUserTitresSet;
 class VUVUserTotaux;
 class VUVModule;
+class VUVCompte;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
 constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
@@ -76,6 +77,14 @@ enum : uint32_t {
     kVUVUserStartLongWork = 20,     // none
     kVUVUserEndLongWork = 21,       // none
     kVUVUserImmosChanged = 22,      // VUVUserImmosPrefs*
+};
+
+// Data of 'USER' 17 (added: facture), 18 (modified: old and facture) and 19 (deleted:
+// facture), valid during the broadcast only.
+struct VUVFactureMessage {
+    int32_t position; // the invoice's key
+    const Facture* old;
+    const Facture* facture;
 };
 
 // Data of 'USER' 9.
@@ -177,9 +186,9 @@ public:
     bool DoCommand(uint32_t command) override;
 
     // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
-    // and 'fact' (key1 the invoice key). Their ids live in the budget extras and the
-    // invoices, which the group cannot reach yet: GetNote answers false, SetNote and
-    // ClearNote throw for those kinds and do nothing for any other.
+    // and 'fact' (key1 the invoice key, whose header holds the note's id). Budget
+    // notes are not reachable yet: GetNote answers false, SetNote and ClearNote throw
+    // for them; any other kind does nothing.
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
@@ -565,11 +574,92 @@ public:
     // saving; false when the user cancels.
     virtual bool DoUserSaveAs();
 
-    // ---- invoices: kept by the file layer; a group without one has none to read
-    // and these throw.
-    virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
-    virtual bool GetNextFacture(FactureHeader* header, int32_t* position);
-    virtual void GetFacture(int32_t position, Facture* facture);
+    // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
+    // key the file layer hands out when one is added. The file layer writes first and
+    // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group
+    // that keeps no invoices, adding, changing and reading throw.
+    virtual uint32_t GetNbOfFactures() { return 0; }
+    // keepId keeps the header id the invoice carries; otherwise it gets the next one.
+    virtual void AddFacture(Facture& facture, int32_t* key, bool keepId);
+    // Reads the stored version and passes it on as the old one.
+    virtual void ModifyFacture(int32_t key, Facture& facture);
+    virtual void ModifyFacture(int32_t key, const Facture& old, Facture& facture);
+    virtual void DeleteFacture(int32_t key);
+    // The key of the first invoice whose header id is id; false, key untouched, when none.
+    virtual bool FindFacture(DataID id, int32_t* key);
+    virtual void GetFacture(int32_t key, FactureHeader* header);
+    virtual void GetFacture(int32_t key, Facture* facture);
+    virtual bool GetFirstFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetNextFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetPreviousFacture(FactureHeader* header, int32_t* key);
+    virtual bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* key);
+    // The invoice's small note: its id is in the header; killing it removes its text,
+    // style and settings records (the header is not rewritten).
+    bool HasFactureNote(int32_t key);
+    static bool HasFactureNote(const Facture& facture) { return facture.header.note != 0; }
+    virtual void KillFactureNote(int32_t key);
+    // Opens the note's window; beeps when the container refuses.
+    virtual void EditFactureNote(int32_t key);
+    // The enclosed file, kept as an alias relative to the group file. Setting it on an
+    // invoice that has one points that alias at the new file (the invoice is not
+    // rewritten); clearing always rewrites the invoice.
+    bool HasFactureEnclosure(int32_t key);
+    static bool HasFactureEnclosure(const Facture& facture) { return facture.header.pj != 0; }
+    virtual void SetFactureEnclosure(int32_t key, const FSSpec& file);
+    virtual bool GetFactureEnclosure(int32_t key, FSSpec* file);
+    virtual void ClearFactureEnclosure(int32_t key);
+    // The document made for an invoice, a delivery note or a quote, by name in its
+    // folder; false when the folder cannot be had, the name is empty or it is missing.
+    virtual bool HasFacture(const unsigned char* name, FSSpec* file);
+    virtual bool HasBonDeLivraison(const unsigned char* name, FSSpec* file);
+    virtual bool HasDevis(const unsigned char* name, FSSpec* file);
+    // Opens that document; with create, makes it first from a model the user chooses
+    // (the invoice fills its variables). false when it is missing and cannot be made.
+    virtual bool OpenFacture(const unsigned char* name, bool toFront, bool create, const void* format,
+                             const Facture* facture);
+    virtual bool OpenBonDeLivraison(const unsigned char* name, bool toFront, bool create, const void* format,
+                                    const Facture* facture);
+    virtual bool OpenDevis(const unsigned char* name, bool toFront, bool create, const void* format,
+                           const Facture* facture);
+
+    // ---- invoices become operations and address-book events (VUVUserFactureOps.cpp)
+    // Adds the operation an invoice or a payment of it gives to the account; its id in
+    // operationId. A failure of the account's storage is thrown, and an operation
+    // whose splits could not all be written is removed first.
+    virtual bool FactureToOperation(const Facture& facture, VUVCompte& compte, int32_t* operationId,
+                                    OpStatus status, bool takeMode, bool payment, double amount);
+    // Writes the document event and the payment event on the client's card in the
+    // address book its link names, after asking the user; false when nothing could be
+    // written (no client, no link, refused, the book failed).
+    virtual bool FactureToAddressBook(const Facture& facture, bool documentEvent, bool paymentReceived,
+                                      bool settled, double amount);
+
+    // ---- the group's own references to its shared tables (VUVUserTables.cpp)
+    // Replace old by new in the invoices, their lines and the articles.
+    virtual void ChangeTiers(short oldId, short newId);
+    virtual void ChangeAffaire(short oldId, short newId);
+    virtual void ChangeMode(short oldId, short newId);
+    virtual void ChangeAffectation(short oldId, short newId);
+    virtual void ChangeTauxTVA(short oldId, short newId);
+    virtual void ChangeCategorie(short oldId, short newId);
+    virtual void ChangeArticle(short oldId, short newId);
+    // Renaming onto another article's name merges the two.
+    virtual void RenameArticle(short id, const unsigned char* name);
+    virtual bool ArticleIsUsed(short id, const unsigned char* name);
+    virtual void ArticleToBeDeleted(short id);
+    virtual bool ExternLinkIsUsed(short id, const unsigned char* name);
+    virtual void ExternLinkToBeDeleted(short id);
+    // The monthly extras of a budget post.
+    virtual bool GetBudgetExtra(short posteId, CPMonth month, CPYear year, PosteExtraItem* item);
+    virtual void SetBudgetExtra(short posteId, CPMonth month, CPYear year, const PosteExtraItem& item);
+    // Called for each record an account gives the group while they are compared.
+    virtual void CheckResource(uint32_t type, void* record, uint32_t size);
+    // Removes the records without a name.
+    virtual void CheckResources(uint32_t type, CPResourceSet* set);
+    // Adds to the group's set every named record of the other set it lacks by name;
+    // removes the other set's records without a name.
+    virtual void CheckResources(uint32_t type, CPResourceSet* groupSet, CPResourceSet* otherSet, void* buffer,
+                                uint32_t size);
 
     // ---- shared records of the group used by the accounts (names and ids)
     // true when the group's own data use the entry (text: the group's name), else
@@ -606,6 +696,21 @@ protected:
     void InitDevises();
     // Removes the records without a name from the six tables shared with accounts.
     void CheckResources();
+    // Rewrites each invoice whose header field holds oldId, or whose lines' field does.
+    void ReplaceInFactures(CPResID FactureHeader::*field, short oldId, short newId);
+    void ReplaceInLignes(CPResID LigneFacture::*field, short oldId, short newId);
+    // The 'fact' kind of the small notes; key is the invoice's key.
+    bool GetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
+    void SetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
+    void ClearFactureNote(int32_t key);
+    using FolderGetter = bool (VUVUserPreferences::*)(FSSpec*);
+    bool HasFactureDocument(FolderGetter folder, const unsigned char* name, FSSpec* file);
+    bool OpenFactureDocument(FolderGetter folder, short modelKind, short questionIndex, const unsigned char* name,
+                             bool toFront, bool create, const void* format, const Facture* facture);
+    // Tells the listeners of a change the file layer has made.
+    void FactureAdded(int32_t key, const Facture& facture);
+    void FactureModified(int32_t key, const Facture& old, const Facture& facture);
+    void FactureDeleted(int32_t key, const Facture& facture);
     using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
     using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
     using AccountToBeDeleted = void (VUVCompteServices::*)(short);

@@ -64,6 +64,8 @@ struct TauxTVA {
     void ByteSwap(); // taux only
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+    // The rate in percent, 0 for the kinds that carry no VAT.
+    double GetTaux() const;
 
     numeric taux = 19.6; // rate in percent
     // Former category link, never swapped: stored files carry it in an Intel

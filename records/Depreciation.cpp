@@ -2,7 +2,10 @@
 
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
+#include "group/VUVUserPreferencesServices.h"
+#include "records/FactureVariables.h"
 #include "records/Schedules.h"
+#include "records/UserCompte.h"
 
 #include <algorithm>
 #include <limits>
@@ -218,3 +221,38 @@ bool GetAmortissement(const Asset& asset, CPDate date, CPDate fiscalYearEnd, int
 }
 
 } // namespace VUVDepreciation
+
+// ---- the asset record's own forms
+
+bool Immobilisation::GetAmortissement(CPDate date, CPDate fiscalYearEnd, double* amortissement, double* cumul,
+                                      double* valeurNette) const {
+    const auto* group = dynamic_cast<const VUVFactureGroup*>(gUserPrefs);
+    if (!group) return false;
+    double a = 0, c = 0, v = 0;
+    if (!VUVDepreciation::GetAmortissement(VUVDepreciation::AssetOf(*this), date, fiscalYearEnd,
+                                           group->GetDecimals(), a, c, v))
+        return false;
+    if (amortissement) *amortissement = a;
+    if (cumul) *cumul = c;
+    if (valeurNette) *valeurNette = v;
+    return true;
+}
+
+void Immobilisation::GetPeriodeAmortissement(CPDate fiscalYearEnd, CPDate* begin, CPDate* end) const {
+    CPDate b = *begin, e = *end;
+    VUVDepreciation::GetPeriodeAmortissement(VUVDepreciation::AssetOf(*this), fiscalYearEnd, b, e);
+    *begin = b;
+    *end = e;
+}
+
+double Immobilisation::GetTaux() const {
+    return VUVDepreciation::GetTaux(VUVDepreciation::AssetOf(*this));
+}
+
+double Immobilisation::GetMontantAchat() const {
+    return VUVDepreciation::GetMontantAchat(VUVDepreciation::AssetOf(*this));
+}
+
+double Immobilisation::GetMontantCession() const {
+    return VUVDepreciation::GetMontantCession(VUVDepreciation::AssetOf(*this));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/CPArray.h"
+#include "graphics/CPDocVariablesProvider.h"
 #include "records/RecordConventions.h"
 
 class VUVUserPreferences;
@@ -103,6 +104,8 @@ struct LigneFacture {
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+    // The net total, rounded to the decimals given (the group's).
+    double GetTotalHT(int16_t decimals) const;
 
     UserDataHeader header{kLigneFactureDataType};
     DataID facture = 0;
@@ -195,12 +198,21 @@ static_assert(offsetof(FactureTVATotal, totalTVA) == 16);
 #pragma pack(pop)
 
 // A whole invoice in memory. Copies own their lines: assignment copies the items.
-class Facture {
+// A printed document asks it for the text of its template variables.
+class Facture : public CPDocVariablesProvider {
 public:
     Facture() = default;
     explicit Facture(VUVUserPreferences* prefs) : header(prefs) {}
     Facture(const Facture&) = default;
     Facture& operator=(const Facture&) = default;
+    ~Facture() override = default;
+
+    // The date and number of the document's own state (quote, delivery note, invoice).
+    CPDate GetDate() const;
+    unsigned char* GetNumero(unsigned char* out) const;
+    // A template variable, read against the open group; false when no group is open
+    // or the name is no variable.
+    bool EvaluateVariable(const unsigned char* name, unsigned char* value, uint32_t kind) const override;
 
     FactureHeader header;
     FactureAddress facturation;

@@ -210,3 +210,15 @@ bool operator==(const FactureAddress& a, const FactureAddress& b) {
 bool operator!=(const FactureAddress& a, const FactureAddress& b) {
     return !(a == b);
 }
+
+double LigneFacture::GetTotalHT(int16_t decimals) const {
+    return ::GetTotalHT(*this, decimals);
+}
+
+CPDate Facture::GetDate() const {
+    return ::GetDate(header);
+}
+
+unsigned char* Facture::GetNumero(unsigned char* out) const {
+    return ::GetNumero(header, out);
+}

@@ -3,6 +3,7 @@
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferencesServices.h"
 #include "platform/TextUtils.h"
 #include "records/Categorie.h"
 #include "records/Identifiers.h"
@@ -457,4 +458,11 @@ bool EvaluateVariable(const Facture& facture, const VUVFactureGroup& group, cons
         return true;
     }
     return false;
+}
+
+bool Facture::EvaluateVariable(const unsigned char* name, unsigned char* value, uint32_t kind) const {
+    value[0] = 0;
+    const auto* group = dynamic_cast<const VUVFactureGroup*>(gUserPrefs);
+    if (!group) return false;
+    return ::EvaluateVariable(*this, *group, name, value, kind);
 }

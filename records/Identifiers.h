@@ -91,6 +91,19 @@ private:
     static void CopyText(const unsigned char* from, unsigned char* to, size_t max = 255);
 };
 
+template <class Set> bool UserTiers::GetPersonExternID(Set& set, unsigned char* out) const {
+    return UserTiersExternIDs::GetPersonExternID(*this, set, out);
+}
+template <class Set> bool UserTiers::GetCompanyExternID(Set& set, unsigned char* out) const {
+    return UserTiersExternIDs::GetCompanyExternID(*this, set, out);
+}
+template <class Set> bool UserTiers::SetPersonExternID(Set& set, const unsigned char* text) {
+    return UserTiersExternIDs::SetPersonExternID(*this, set, text);
+}
+template <class Set> bool UserTiers::SetCompanyExternID(Set& set, const unsigned char* text) {
+    return UserTiersExternIDs::SetCompanyExternID(*this, set, text);
+}
+
 // Opening the address book that a directory link describes.
 struct VUVExternLinkBooks {
     // A new, not yet open, book of the link's kind (owned by the caller); false for a

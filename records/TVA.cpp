@@ -123,3 +123,7 @@ double Calculate(DeclarationTVA& d, bool wholeUnits) {
     }
     return d.tvaDue;
 }
+
+double TauxTVA::GetTaux() const {
+    return ::GetTaux(*this);
+}

@@ -96,6 +96,12 @@ struct UserTiers {
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+    // Its ids in an outside address book, kept in the group's external-id set
+    // (records/Identifiers.h holds the rules).
+    template <class Set> bool GetPersonExternID(Set& set, unsigned char* out) const;
+    template <class Set> bool GetCompanyExternID(Set& set, unsigned char* out) const;
+    template <class Set> bool SetPersonExternID(Set& set, const unsigned char* text);
+    template <class Set> bool SetCompanyExternID(Set& set, const unsigned char* text);
 
     TypeOfTiers type = 1;
     uint8_t pad1 = 0;
@@ -533,6 +539,16 @@ struct Immobilisation {
     void ByteSwap();
     void Encode(const CPDataEncoding& encoding);
     void Decode(const CPDataEncoding& encoding);
+
+    // The depreciation rules (records/Depreciation.h) on this asset. The figures of
+    // the fiscal year holding date are rounded to the open group's decimals; false
+    // when nothing applies, or when no group is open to give them.
+    bool GetAmortissement(CPDate date, CPDate fiscalYearEnd, double* amortissement, double* cumul,
+                          double* valeurNette) const;
+    void GetPeriodeAmortissement(CPDate fiscalYearEnd, CPDate* begin, CPDate* end) const;
+    double GetTaux() const;
+    double GetMontantAchat() const;
+    double GetMontantCession() const;
 
     CPDate dateAchat = 0;
     Montant montantAchat = 0;

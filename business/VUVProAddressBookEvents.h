@@ -1,0 +1,16 @@
+// Events of invoices, quotes and payments written on a third party's card in the
+// outside address book its link names.
+#pragma once
+
+#include "platform/PlatformTypes.h"
+#include "records/RecordConventions.h"
+
+struct VUVExternLink;
+
+// Opens the link's book and adds the event to the third party's card (found by its
+// person and company ids in that book). The books cannot take events yet: the book
+// is opened, nothing is written and the answer is false.
+bool VUVProAddEventToTiersInAddressBook(const VUVExternLink& link, const unsigned char* linkName,
+                                        const unsigned char* tiersName, const unsigned char* personID,
+                                        const unsigned char* companyID, CPDate date, const unsigned char* title,
+                                        const unsigned char* text, double amount);
