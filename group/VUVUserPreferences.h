@@ -486,6 +486,31 @@ public:
     void GetPrefs(VUVImportComptableInfos* prefs);
     void SetPrefs(const VUVImportComptableInfos& prefs);
 
+    // ---- numbering of quotes, delivery notes and invoices (VUVUserNumbering.cpp):
+    // the next number of the kind from the local counters, the shared numbering file or
+    // the web numbering, as the synchronisation settings choose, and its reference
+    // (the kind's format with its variables replaced, 12 characters at most), returned
+    // and written to reference. With consume the number is taken.
+    unsigned char* GetNextNoFacture(long* number, unsigned long date, unsigned char* reference, bool consume);
+    unsigned char* GetNextNoBL(long* number, unsigned long date, unsigned char* reference, bool consume);
+    unsigned char* GetNextNoDevis(long* number, unsigned long date, unsigned char* reference, bool consume);
+    // The shared numbering file, a text file of three lines "Devis", "BL" and "Facture"
+    // with their next numbers, designated by an alias of the group.
+    bool CreateSharedFilePiecesNo(FSSpec& file, short aliasID, short* newAliasID);
+    bool ChooseSharedFilePiecesNo(FSSpec& file, short aliasID, short* newAliasID);
+    bool SharedFilePiecesNoExists(short aliasID);
+    bool DeleteSharedFilePiecesNo(short aliasID, bool);
+    bool GetSharedFilePiecesNo(short aliasID, long* devis, long* bl, long* facture);
+    bool SetSharedFilePiecesNo(short aliasID, long devis, long bl, long facture);
+    bool GetSharedFilePiecesNo(short aliasID, EtatFacture kind, long* number);
+    bool GetSharedFilePiecesNextNo(short aliasID, EtatFacture kind, long* number);
+    // The web numbering, through the container's web-site request.
+    bool GetVUVWebSitePiecesNoKEY(unsigned char* key);
+    bool GetVUVWebSitePiecesNo(unsigned char* key, long* devis, long* bl, long* facture);
+    bool SetVUVWebSitePiecesNo(unsigned char* key, long devis, long bl, long facture);
+    bool GetVUVWebSitePiecesNo(unsigned char* key, EtatFacture kind, long* number);
+    bool GetVUVWebSitePiecesNextNo(unsigned char* key, EtatFacture kind, long* number);
+
     // Synchronisation is not built yet: never active, and starting it throws.
     virtual bool IsSynchronisationActive() { return false; }
     virtual void StartSynchronisation();
@@ -548,6 +573,9 @@ protected:
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
+    unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,
+                             bool consume);
+    bool ResolveSharedFilePiecesNo(short aliasID, FSSpec* file);
     // Copies the account's shared tables into the group's, by name.
     void CopyNewEntries(CPResourceSet* from, CPResourceSet* to);
 
