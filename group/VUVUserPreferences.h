@@ -314,6 +314,26 @@ public:
                                 FSSpec* file);
     // A package is deleted as a whole; false when the document is missing.
     virtual bool DeleteDocument(const FSSpec& folder, const unsigned char* name);
+    // The models folder of a kind inside the models folder; when it is made, the
+    // application's own models of that kind are copied into it. The flag is unused.
+    virtual bool GetModelsFolder(short kind, FSSpec* folder, bool create);
+    // A model of the kind chosen in a list (the only one without asking when pickSingle
+    // and there is one); false when cancelled or there is none.
+    virtual bool ChooseModelFile(short kind, FSSpec* file, bool create, bool pickSingle);
+
+    // ---- files of an account's bank downloads, in a folder beside the account file
+    virtual bool GetRelevesInternetFolder(const FSSpec& compte, FSSpec* folder, bool create);
+    virtual bool GetRelevePDFFolder(const FSSpec& compte, FSSpec* folder, bool create);
+    // name followed by ".pdf" in the statement-PDF folder (made when missing).
+    virtual bool GetRelevePDFFileSpec(const FSSpec& compte, const unsigned char* name, FSSpec* file);
+    // A free numbered name keeping the proposed name's extension, in name and file.
+    virtual bool GetReleveInternetFileSpec(const FSSpec& compte, unsigned char* name, FSSpec* file);
+    virtual bool GetReleveCarteFileSpec(const FSSpec& compte, const unsigned char* card, unsigned char* name,
+                                        FSSpec* file);
+    // The last downloaded balance: a text file of the date and the amount.
+    virtual void SetReleveInternetSolde(const FSSpec& compte, uint32_t date, double balance);
+    virtual bool GetReleveInternetSolde(const FSSpec& compte, uint32_t* date, double* balance, bool remove);
+    virtual void DeleteRelevesInternetFiles(std::vector<FSSpec>& files);
 
     // ---- accounts list
     virtual short GetNbOfComptes();
@@ -598,6 +618,8 @@ protected:
 
 // Two file specifications by their names in the localized order.
 int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*);
+// Two files by their creation dates.
+int32_t CompareRelevesFilesProc(const void* key, const FSSpec& item, uint32_t, void*);
 
 // The open group as the group document; null when none is open.
 inline VUVUserPreferences* VUVGetUserPreferences() {
