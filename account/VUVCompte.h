@@ -43,6 +43,7 @@ struct VUVCopyCompteOptions;
 class CPFormattedStream;
 class CPImExStructure;
 class CPXMLWriterNode;
+class CPWebView;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -385,6 +386,9 @@ public:
     virtual void BuildOpenEventsArray(bool flag, uint32_t date, CPArray_T<VUVOpenEvent>& events);
     // The events dialog comes with the account's windows: until then nothing is confirmed.
     virtual bool EditOpenEventsArray(CPArray_T<VUVOpenEvent>& events);
+    // One transfer event another account left: applied unless dropped, then removed
+    // (kept when postponed).
+    virtual void ApplyVirementEvent(const VUVOpenEvent& event);
     virtual void ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events);
     virtual void HandleOpenEvents(bool checkSetting, uint32_t date);
     // The operation an occurrence makes; false (the error shown) when its amount
@@ -541,6 +545,8 @@ public:
     virtual void ConvertVirementToSousOperation(const SousOperation& source, SousOperation& sousOp,
                                                 uint32_t sourceDevise);
     virtual bool FindTargetOperation(uint32_t key, int32_t* id, Operation* op);
+    // The split lines of an event (its records after the first) added to the operation.
+    virtual void AddEventSousOperations(CPStream& stream, int32_t opId, const Operation& op);
     // ---- end of cheque numbers and transfers
 
     // ---- copies (VUVCompteCopy.cpp) and currency (VUVCompteDevise.cpp)
@@ -609,6 +615,27 @@ public:
     // True when the closing "COMPTE" line was reached. What was stored before a
     // failure stays; the settings records apply only at the closing line.
     virtual bool ImportXMD(CPStream& stream, CPPlatform platform, bool older);
+    // ---- securities prices (VUVCompteTitres.cpp)
+    // Whether some operation is not a securities operation.
+    virtual bool HasLiquidites();
+    virtual void ShowPlusValues() { DoUserShowPortefeuille(); }
+    // The portfolio window comes with the account's windows: nothing to show yet.
+    virtual void DoUserShowPortefeuille() {}
+    // The rates file: one line per security (name, code, buying and selling prices).
+    virtual bool MakeTitresRatesFile(const FSSpec& file);
+    virtual bool UpdateTitresRates(const FSSpec& file);
+    // Reads the rates file the preferences link to; false only when it was found and
+    // could not be read.
+    virtual bool AutoUpdateTitres(const VUVCompteTitresPrefs& prefs);
+    // One security's price, or its information page, through the web-access scripts.
+    virtual bool UpdateRateOnInternet(short titreId, unsigned char* errorText);
+    virtual void UpdateRatesOnInternet();
+    virtual bool DisplayTitreInfosOnInternet(short titreId, CPWebView* view, unsigned char* errorText);
+    // Prices from the outside quotes application, when it is present.
+    virtual void UpdateTitresRates();
+    // The first security carrying that code takes the prices and the date.
+    virtual bool UpdateTitreRate(const unsigned char* code, unsigned long date, double& achat, double& vente);
+    // ---- end of securities prices
 
     // ---- notes and enclosures of operations and split lines (VUVCompteNotes.cpp)
     bool HasNote(const Operation& op) const { return op.note != 0; }
@@ -679,6 +706,7 @@ protected:
     // Balance-threshold crossings of the committed and of the final cumulation.
     void AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events);
     bool mTodayEventsDisplayed = false;
+    bool mFirstQuoteRequest = true; // until the first price download since opening
 
     // In-memory settings the storage class loads and saves with the settings set.
     VUVCompteBanqueInfos mBanqueInfos;

@@ -3,9 +3,11 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteVariables.h"
 #include "accountmodules/VUVCompteTotaux.h"
+#include "accountmodules/VUVQuotavia.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
 #include "group/VUVUserPreferences.h"
@@ -16,7 +18,10 @@
 #include "ui/CPDialogs.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 bool VUVCompte::sSearchEcheancierSeuilItem(const void* key, const VUVUserEcheancierItem& item, uint32_t,
                                            void*) {
@@ -82,6 +87,24 @@ void VUVCompte::AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& event
 
 namespace {
 
+// The number after the action letter of a transfer event's name.
+uint32_t EventKey(const unsigned char* name) {
+    std::string digits(reinterpret_cast<const char*>(name + 2), name[0] > 1 ? name[0] - 1 : 0);
+    return uint32_t(std::strtoul(digits.c_str(), nullptr, 10));
+}
+
+// A transfer event's record as a stream of its text; false when it has none.
+bool ReadEventData(CPResourceSet& set, short id, CPHandleStream& data) {
+    const uint32_t size = set.GetResourceSize(id);
+    if (size == 0) return false;
+    std::vector<unsigned char> bytes(size);
+    set.GetResource(id, bytes.data(), size);
+    int32_t n = int32_t(size);
+    data.WriteData(bytes.data(), &n);
+    data.SetMarker(0, kCPFromStart);
+    return true;
+}
+
 constexpr double kNullAmount = 0.0001;
 // The failed amount formula of a scheduled operation (^1 the formula).
 enum : short { kVUVFormuleErrorStrings = 258, kVUVFormuleFailedIndex = 10 };
@@ -92,10 +115,14 @@ enum : short { kVUVPredSplitPromptStrings = 353, kVUVPredSplitPromptIndex = 8 };
 int16_t MonthOfCode(int16_t code, uint32_t date) {
     const int16_t month = CPGetMonth(date);
     switch (code) {
-    case kMonthCurrent: return month;
-    case kMonthNext: return month == 12 ? 1 : int16_t(month + 1);
-    case kMonthPrevious: return month == 1 ? 12 : int16_t(month - 1);
-    default: return code;
+    case kMonthCurrent:
+        return month;
+    case kMonthNext:
+        return month == 12 ? 1 : int16_t(month + 1);
+    case kMonthPrevious:
+        return month == 1 ? 12 : int16_t(month - 1);
+    default:
+        return code;
     }
 }
 
@@ -123,8 +150,10 @@ class AutoFormulaFunctions : public CPFunctionsProvider {
 public:
     AutoFormulaFunctions(VUVOperationFunctions& op, VUVOpAutoFunctions& autoOp)
         : CPFunctionsProvider(nullptr, 0), mOp(op), mAuto(autoOp) {}
-    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override {
-        return mAuto.EvaluateFunction(name, params, result, ok) || mOp.EvaluateFunction(name, params, result, ok);
+    bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result,
+                          bool& ok) override {
+        return mAuto.EvaluateFunction(name, params, result, ok) ||
+               mOp.EvaluateFunction(name, params, result, ok);
     }
 
 private:
@@ -157,7 +186,8 @@ double VUVCompte::CalculateTVA(double montant, short tva, bool net) {
     return montant - CPArrondi(montant * 100 / (100 + rate), decimals);
 }
 
-bool VUVCompte::AutoToOperation(OperationAuto& autoOp, short id, Operation* op, OpStatus status, bool interactive) {
+bool VUVCompte::AutoToOperation(OperationAuto& autoOp, short id, Operation* op, OpStatus status,
+                                bool interactive) {
     (void)interactive; // asked only when choosing a transfer target
     op->automatique = id;
     op->date = autoOp.next;
@@ -221,7 +251,8 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
             if (CPCompareDates(autoOp.next, date) > 0) {
                 // Not due yet: proposed only within the schedule's lead time.
                 if (!autoOp.createBefore ||
-                    CPCompareDates(date, DateOffset(autoOp.next, int16_t(-autoOp.before), autoOp.beforeUnit)) < 0)
+                    CPCompareDates(date,
+                                   DateOffset(autoOp.next, int16_t(-autoOp.before), autoOp.beforeUnit)) < 0)
                     break;
                 if (!AutoToOperation(autoOp, id, &op, kOpPrevu, false)) break;
                 event.action = kOpenEventCreatePrevu;
@@ -258,7 +289,8 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         Operation op;
         int32_t opId = 0;
         // Deleted or committed by hand since: nothing left to commit.
-        if (!FindOperation(DataID(generate.dataID), &op, &opId) || op.header.deleted || op.status != kOpPrevu) {
+        if (!FindOperation(DataID(generate.dataID), &op, &opId) || op.header.deleted ||
+            op.status != kOpPrevu) {
             generate.toBeDeleted = 1;
             generates->SetResource(id, generate);
             continue;
@@ -275,6 +307,56 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         event.status = kOpEngage;
         CPStrCopy(generate.libelle, event.libelle);
         event.id = id;
+        events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
+    }
+
+    // Transfers another account left while this one was closed: the action from the
+    // first letter of the record's name, the key from the number after it.
+    VUVCompteEventsSet* virements = GetVirementEvts();
+    const short virementCount = virements->GetResourcesCount();
+    for (short n = 1; n <= virementCount && n > 0; ++n) {
+        const short id = virements->GetNthResource(n, true);
+        if (id == 0) continue;
+        Str255 name = {};
+        virements->GetResourceName(id, name);
+        VUVOpenEvent event;
+        event.kind = kOpenEventVirement;
+        event.id = id;
+        if (name[0] > 0) {
+            switch (name[1]) {
+            case 'A':
+                event.action = kOpenEventVirementCreate;
+                break;
+            case 'M':
+                event.action = kOpenEventVirementUpdate;
+                break;
+            case 'C':
+                event.action = kOpenEventVirementCommit;
+                break;
+            case 'D':
+                event.action = kOpenEventVirementDelete;
+                break;
+            default:
+                break;
+            }
+            event.key = int32_t(EventKey(name));
+        }
+        CPHandleStream data;
+        Operation op(this, false);
+        if (ReadEventData(*virements, id, data) && ConvertEventToVirement(data, op)) {
+            event.date = op.date;
+            event.status = op.status;
+            CPStrCopy(op.libelle, event.libelle);
+        }
+        events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
+    }
+
+    VUVCompteTitresPrefs titres;
+    GetPrefs(titres);
+    if (titres.autoUpdate && !VUVQuotaviaIsPresent()) {
+        VUVOpenEvent event;
+        event.kind = kOpenEventTitres;
+        event.date = CPGetDate();
         events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
     }
 }
@@ -297,6 +379,18 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
     for (uint32_t i = 1; i <= events.GetNumItems(); ++i) {
         VUVOpenEvent event;
         events.GetArrayItem(i, event);
+        if (event.kind == kOpenEventVirement) {
+            ApplyVirementEvent(event);
+            continue;
+        }
+        if (event.kind == kOpenEventTitres) {
+            if (!event.drop && !event.keep) {
+                VUVCompteTitresPrefs titres;
+                GetPrefs(titres);
+                AutoUpdateTitres(titres);
+            }
+            continue;
+        }
         if (event.kind != kOpenEventOperation) continue;
         const short id = short(event.id);
         if (event.action == kOpenEventCommitGenerated) {
@@ -305,9 +399,11 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
             if (!event.drop && !event.keep) {
                 Operation op;
                 int32_t opId = 0;
-                if (FindOperation(DataID(generate.dataID), &op, &opId) && !op.header.deleted && op.status == kOpPrevu) {
+                if (FindOperation(DataID(generate.dataID), &op, &opId) && !op.header.deleted &&
+                    op.status == kOpPrevu) {
                     op.status = kOpEngage;
                     ModifyOperation(opId, op);
+                    if (HandleOperationVirement(opId, op, true, true, true, true)) ModifyOperation(opId, op);
                 }
             }
             if (!event.keep) generates->RemoveResource(id);
@@ -353,7 +449,56 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
         Advance(autoOp);
         autoOp.number = int16_t(autoOp.number + 1);
         autos->SetResource(id, autoOp);
+        if (HandleOperationVirement(opId, op, true, false, true, true)) ModifyOperation(opId, op);
     }
+}
+
+void VUVCompte::ApplyVirementEvent(const VUVOpenEvent& event) {
+    VUVCompteEventsSet* virements = GetVirementEvts();
+    const short id = short(event.id);
+    Str255 name = {};
+    if (!virements->ResourceExists(id)) return;
+    virements->GetResourceName(id, name);
+    if (event.keep) return;
+    if (!event.drop && name[0] > 0) {
+        const uint32_t key = EventKey(name);
+        CPHandleStream data;
+        ReadEventData(*virements, id, data);
+        Operation op(this, false);
+        int32_t opId = 0;
+        switch (event.action) {
+        case kOpenEventVirementCreate:
+            if (ConvertEventToVirement(data, op)) {
+                op.virementTargetKey = key;
+                AddOperation(op, &opId, false);
+                AddEventSousOperations(data, opId, op);
+            }
+            break;
+        case kOpenEventVirementUpdate:
+            if (FindTargetOperation(key, &opId, &op) && ConvertEventToVirement(data, op)) {
+                op.virementTargetKey = key;
+                ModifyOperation(opId, op);
+                if (HandleOperationVirement(opId, op, true, false, true, true)) ModifyOperation(opId, op);
+            }
+            break;
+        case kOpenEventVirementCommit:
+            if (FindTargetOperation(key, &opId, &op) && op.status == kOpPrevu) {
+                op.status = kOpEngage;
+                ModifyOperation(opId, op);
+                if (HandleOperationVirement(opId, op, true, true, true, true)) ModifyOperation(opId, op);
+            }
+            break;
+        case kOpenEventVirementDelete:
+            if (FindTargetOperation(key, &opId, &op)) {
+                DeleteOperation(opId);
+                KillOperationVirement(op, true);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    virements->RemoveResource(id);
 }
 
 // ---- predefined splits
@@ -368,10 +513,18 @@ bool VUVCompte::SousOpPredToSousOp(short predId, Operation& op, SousOperation* s
     sousOp->affaire = pred.opAffaire ? op.affaire : pred.affaire;
     const int16_t opMonth = op.mois;
     switch (int16_t(pred.mois)) {
-    case kMonthCurrent: sousOp->mois = opMonth; break;
-    case kMonthNext: sousOp->mois = opMonth >= 12 ? 1 : int16_t(opMonth + 1); break;
-    case kMonthPrevious: sousOp->mois = opMonth <= 1 ? 12 : int16_t(opMonth - 1); break;
-    default: sousOp->mois = pred.mois; break;
+    case kMonthCurrent:
+        sousOp->mois = opMonth;
+        break;
+    case kMonthNext:
+        sousOp->mois = opMonth >= 12 ? 1 : int16_t(opMonth + 1);
+        break;
+    case kMonthPrevious:
+        sousOp->mois = opMonth <= 1 ? 12 : int16_t(opMonth - 1);
+        break;
+    default:
+        sousOp->mois = pred.mois;
+        break;
     }
 
     Str255 formula = {};
@@ -394,8 +547,12 @@ bool VUVCompte::SousOpPredToSousOp(short predId, Operation& op, SousOperation* s
         return false;
     }
     switch (pred.debCred) {
-    case kMontantDebit: montant = -std::fabs(montant); break;
-    case kMontantCredit: montant = std::fabs(montant); break;
+    case kMontantDebit:
+        montant = -std::fabs(montant);
+        break;
+    case kMontantCredit:
+        montant = std::fabs(montant);
+        break;
     default:
         if (op.montant < 0) montant = -montant;
         break;

@@ -490,8 +490,8 @@ namespace {
 
 // A counterpart line from an operation or a line of the other account, in this
 // account's currency, keeping the amount as it was there.
-template <class S> void FillVirementLine(const S& source, SousOperation& sousOp, uint32_t sourceDevise,
-                                         uint32_t devise) {
+template <class S>
+void FillVirementLine(const S& source, SousOperation& sousOp, uint32_t sourceDevise, uint32_t devise) {
     CopyLabel(source, sousOp.libelle);
     sousOp.montantOrigine = source.montant;
     sousOp.deviseOrigine = sourceDevise;
@@ -569,14 +569,15 @@ bool VUVCompte::ConvertVirementToEvent(int32_t, Operation& op, bool reverse, CPS
     return true;
 }
 
-bool VUVCompte::ConvertEventToVirement(CPStream& stream, Operation& op) {
-    stream.SetMarker(0, kCPFromStart);
-    if (stream.GetLength() <= 0) return false;
-    CPTabCrStream fields(stream);
-    if (!fields.GoToRecord(1)) return false;
+namespace {
+
+// Record n of an event's text, read into op through the operation table; a value that
+// does not read is left out. The split count stays the receiving operation's own: its
+// lines are added one by one.
+bool ReadEventRecord(VUVCompte& compte, CPTabCrStream& fields, int32_t n, Operation& read) {
+    if (!fields.GoToRecord(n)) return false;
     const CPImExStructure columns = EventColumns();
-    VUVOpDataStructure table(this);
-    Operation read(this, false);
+    VUVOpDataStructure table(&compte);
     bool end = false;
     for (int16_t c = 1; c <= columns.GetNbOfRubriques() && !end; ++c) {
         Str255 text = {};
@@ -585,18 +586,44 @@ bool VUVCompte::ConvertEventToVirement(CPStream& stream, Operation& op) {
         bool used = false;
         columns.GetRubrique(c, name, used);
         int16_t index = 0;
-        // The split count stays the new operation's own: its lines are added one by one.
         if (name[0] != 0 && table.FindPropertyIndex(name, index) && index != 23) {
             try {
                 CPString value(text);
                 table.SetProperty(&read, index, value);
             } catch (const CPException&) {
-                // A value that does not read is left out.
             }
         }
         if (endOfData) break;
     }
+    return true;
+}
+
+} // namespace
+
+bool VUVCompte::ConvertEventToVirement(CPStream& stream, Operation& op) {
+    stream.SetMarker(0, kCPFromStart);
+    if (stream.GetLength() <= 0) return false;
+    CPTabCrStream fields(stream);
+    Operation read(this, false);
+    if (!ReadEventRecord(*this, fields, 1, read)) return false;
     VUVUserPreferences* group = VUVGetUserPreferences();
     ConvertVirementToOperation(read, op, group ? group->GetDeviseRef() : GetCompteDevise());
     return true;
+}
+
+void VUVCompte::AddEventSousOperations(CPStream& stream, int32_t opId, const Operation& op) {
+    stream.SetMarker(0, kCPFromStart);
+    if (stream.GetLength() <= 0) return;
+    CPTabCrStream fields(stream);
+    const int32_t records = fields.GetNbOfRecords(true);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    const uint32_t reference = group ? group->GetDeviseRef() : GetCompteDevise();
+    for (int32_t n = 2; n <= records; ++n) {
+        Operation read(this, false);
+        if (!ReadEventRecord(*this, fields, n, read)) break;
+        SousOperation line(op);
+        ConvertVirementToSousOperation(read, line, reference);
+        int32_t lineId = 0;
+        AddSousOperation(opId, line, &lineId);
+    }
 }

@@ -59,6 +59,11 @@ public:
     virtual bool ChooseModelFile(short kind, FSSpec* file) = 0;
     virtual bool GetTitreUpdateScriptURL(unsigned char* url) = 0;
     virtual bool GetTitreInfosScriptURL(unsigned char* url) = 0;
+
+    // ---- the maker's web site (see VUVWebSite.h)
+    virtual bool GetVUVWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
+                                   unsigned char* value1, const unsigned char* name2, unsigned char* value2,
+                                   const unsigned char* extra1, const unsigned char* extra2);
 };
 
 // The container; null until the application has made it.

@@ -4,6 +4,8 @@
 // destructor ever runs for them.
 #pragma once
 
+#include <type_traits>
+
 #include "core/CPDataEncoding.h"
 #include "platform/MemoryHandle.h"
 #include "platform/PlatformTypes.h"
@@ -158,6 +160,7 @@ public:
 
 // Items of type T (trivially copyable). Typed callbacks get the item as a T.
 template <class T> class CPArray_T : public CPArray {
+    static_assert(std::is_trivially_copyable_v<T>, "items are moved as bytes");
 public:
     using Comparator = int32_t (*)(const void* key, const T& item, uint32_t index, void* data);
     using Predicate = bool (*)(const void* key, const T& item, uint32_t index, void* data);

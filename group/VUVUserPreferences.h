@@ -337,6 +337,26 @@ public:
                                 FSSpec* file);
     // A package is deleted as a whole; false when the document is missing.
     virtual bool DeleteDocument(const FSSpec& folder, const unsigned char* name);
+    // The models folder of a kind inside the models folder; when it is made, the
+    // application's own models of that kind are copied into it. The flag is unused.
+    virtual bool GetModelsFolder(short kind, FSSpec* folder, bool create);
+    // A model of the kind chosen in a list (the only one without asking when pickSingle
+    // and there is one); false when cancelled or there is none.
+    virtual bool ChooseModelFile(short kind, FSSpec* file, bool create, bool pickSingle);
+
+    // ---- files of an account's bank downloads, in a folder beside the account file
+    virtual bool GetRelevesInternetFolder(const FSSpec& compte, FSSpec* folder, bool create);
+    virtual bool GetRelevePDFFolder(const FSSpec& compte, FSSpec* folder, bool create);
+    // name followed by ".pdf" in the statement-PDF folder (made when missing).
+    virtual bool GetRelevePDFFileSpec(const FSSpec& compte, const unsigned char* name, FSSpec* file);
+    // A free numbered name keeping the proposed name's extension, in name and file.
+    virtual bool GetReleveInternetFileSpec(const FSSpec& compte, unsigned char* name, FSSpec* file);
+    virtual bool GetReleveCarteFileSpec(const FSSpec& compte, const unsigned char* card, unsigned char* name,
+                                        FSSpec* file);
+    // The last downloaded balance: a text file of the date and the amount.
+    virtual void SetReleveInternetSolde(const FSSpec& compte, uint32_t date, double balance);
+    virtual bool GetReleveInternetSolde(const FSSpec& compte, uint32_t* date, double* balance, bool remove);
+    virtual void DeleteRelevesInternetFiles(std::vector<FSSpec>& files);
 
     // ---- accounts list
     virtual short GetNbOfComptes();
@@ -531,6 +551,30 @@ public:
                                           CPArray_T<VUVProSynchroChannelInfos>& channels, unsigned char* errText);
     // The group's synchronise command.
     void DoUserSynchronize();
+    // ---- numbering of quotes, delivery notes and invoices (VUVUserNumbering.cpp):
+    // the next number of the kind from the local counters, the shared numbering file or
+    // the web numbering, as the synchronisation settings choose, and its reference
+    // (the kind's format with its variables replaced, 12 characters at most), returned
+    // and written to reference. With consume the number is taken.
+    unsigned char* GetNextNoFacture(long* number, unsigned long date, unsigned char* reference, bool consume);
+    unsigned char* GetNextNoBL(long* number, unsigned long date, unsigned char* reference, bool consume);
+    unsigned char* GetNextNoDevis(long* number, unsigned long date, unsigned char* reference, bool consume);
+    // The shared numbering file, a text file of three lines "Devis", "BL" and "Facture"
+    // with their next numbers, designated by an alias of the group.
+    bool CreateSharedFilePiecesNo(FSSpec& file, short aliasID, short* newAliasID);
+    bool ChooseSharedFilePiecesNo(FSSpec& file, short aliasID, short* newAliasID);
+    bool SharedFilePiecesNoExists(short aliasID);
+    bool DeleteSharedFilePiecesNo(short aliasID, bool);
+    bool GetSharedFilePiecesNo(short aliasID, long* devis, long* bl, long* facture);
+    bool SetSharedFilePiecesNo(short aliasID, long devis, long bl, long facture);
+    bool GetSharedFilePiecesNo(short aliasID, EtatFacture kind, long* number);
+    bool GetSharedFilePiecesNextNo(short aliasID, EtatFacture kind, long* number);
+    // The web numbering, through the container's web-site request.
+    bool GetVUVWebSitePiecesNoKEY(unsigned char* key);
+    bool GetVUVWebSitePiecesNo(unsigned char* key, long* devis, long* bl, long* facture);
+    bool SetVUVWebSitePiecesNo(unsigned char* key, long devis, long bl, long facture);
+    bool GetVUVWebSitePiecesNo(unsigned char* key, EtatFacture kind, long* number);
+    bool GetVUVWebSitePiecesNextNo(unsigned char* key, EtatFacture kind, long* number);
 
     // ---- bank-exchange files as new accounts (VUVUserImport.cpp): each QIF file,
     // with its cash companion (" (caisse)", " (liquidités)") when the list holds it,
@@ -727,6 +771,9 @@ protected:
     // Reads a record of a set through its non-const getter.
     VUVUserPreferences& Self() const { return const_cast<VUVUserPreferences&>(*this); }
     bool ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive);
+    unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,
+                             bool consume);
+    bool ResolveSharedFilePiecesNo(short aliasID, FSSpec* file);
     // Copies the account's shared tables into the group's, by name.
     void CopyNewEntries(CPResourceSet* from, CPResourceSet* to);
 
@@ -749,6 +796,8 @@ protected:
 
 // Two file specifications by their names in the localized order.
 int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*);
+// Two files by their creation dates.
+int32_t CompareRelevesFilesProc(const void* key, const FSSpec& item, uint32_t, void*);
 
 // The open group as the group document; null when none is open.
 inline VUVUserPreferences* VUVGetUserPreferences() {

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
+  libssl-dev libcurl4-openssl-dev libxml2-dev libxml2-utils libicu-dev libsqlite3-dev sqlite3
   python3 pkg-config mariadb-server mariadb-client
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libpoppler-glib-dev poppler-utils
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-liberation2

@@ -381,6 +381,76 @@ TEST_F(Virements, AnEventCarriesTheOperationAndItsSplitsAsTextLines) {
     EXPECT_FALSE(epargne->ConvertEventToVirement(empty, read));
 }
 
+// What another account left while this one was closed is offered at opening and applied.
+TEST_F(Virements, TransferEventsAreListedAndAppliedAtOpening) {
+    const int32_t id = AddTransfer(-120, kOpPrevu);
+    Operation op;
+    courant->GetOperation(id, &op);
+    for (double amount : {-100.0, -20.0}) {
+        SousOperation line(op);
+        line.montant = amount;
+        int32_t lineId = 0;
+        courant->AddSousOperation(id, line, &lineId);
+    }
+    courant->GetOperation(id, &op);
+    auto post = [&](const std::string& name) {
+        CPHandleStream stream;
+        ASSERT_TRUE(courant->ConvertVirementToEvent(id, op, true, stream));
+        const int32_t size = stream.GetLength();
+        std::vector<char> bytes(size_t(size) + 1);
+        stream.SetMarker(0, kCPFromStart);
+        int32_t n = size;
+        stream.ReadData(bytes.data(), &n);
+        epargne->GetVirementEvts()->AddResource(epargne->GetVirementEvts()->GetUniqueID(), Pascal(name),
+                                                bytes.data(), uint32_t(size), nullptr);
+    };
+    auto events = [&] {
+        CPArray_T<VUVOpenEvent> list;
+        epargne->BuildOpenEventsArray(false, op.date, list);
+        return list;
+    };
+    post("A4242");
+    CPArray_T<VUVOpenEvent> list = events();
+    ASSERT_EQ(list.GetNumItems(), 1u);
+    VUVOpenEvent event;
+    list.GetArrayItem(1, event);
+    EXPECT_EQ(Val(event.kind), kOpenEventVirement);
+    EXPECT_EQ(Val(event.action), kOpenEventVirementCreate);
+    EXPECT_EQ(Val(event.key), 4242);
+    EXPECT_EQ(Text(event.libelle), "Vers le livret");
+    // Postponed: it stays for the next opening.
+    event.keep = 1;
+    list.SetArrayItem(1, event);
+    epargne->ApplyOpenEventsArray(list);
+    EXPECT_TRUE(Live(*epargne).empty());
+    EXPECT_EQ(events().GetNumItems(), 1u);
+
+    epargne->ApplyOpenEventsArray(list = events());
+    auto live = Live(*epargne);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_DOUBLE_EQ(Val(live[0].second.montant), 120);
+    EXPECT_EQ(Val(live[0].second.virementTargetKey), 4242u);
+    EXPECT_EQ(Val(live[0].second.sousOpsNbr), 2);
+    EXPECT_EQ(Val(live[0].second.status), kOpPrevu);
+    EXPECT_EQ(events().GetNumItems(), 0u) << "an applied event is removed";
+
+    post("C4242");
+    epargne->ApplyOpenEventsArray(list = events());
+    EXPECT_EQ(Val(Live(*epargne)[0].second.status), kOpEngage);
+    post("D4242");
+    epargne->ApplyOpenEventsArray(list = events());
+    EXPECT_TRUE(Live(*epargne).empty());
+    // Refused in the dialog: removed without being applied.
+    post("A7");
+    list = events();
+    list.GetArrayItem(1, event);
+    event.drop = 1;
+    list.SetArrayItem(1, event);
+    epargne->ApplyOpenEventsArray(list);
+    EXPECT_TRUE(Live(*epargne).empty());
+    EXPECT_EQ(events().GetNumItems(), 0u);
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,182 @@
+#include "script/CPWebAccess.h"
+
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "platform/MacRoman.h"
+#include "platform/PlatformTypes.h"
+#include "platform/System.h"
+
+#include <curl/curl.h>
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink {
+    std::string* body;
+    size_t maxBytes;
+    bool tooLong = false;
+};
+
+size_t Write(char* data, size_t size, size_t count, void* user) {
+    Sink& sink = *static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink.body->size() + n > sink.maxBytes) {
+        sink.tooLong = true;
+        return 0; // ends the transfer
+    }
+    sink.body->append(data, n);
+    return n;
+}
+
+// The scheme of a valid http or https URL, else empty. curl's parser refuses blanks
+// and other characters that no URL may hold.
+std::string HttpScheme(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    char* scheme = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
+    std::string s = scheme;
+    curl_free(scheme);
+    return s == "http" || s == "https" ? s : std::string();
+}
+
+std::string gProbeHost = "192.0.2.1"; // outside every local network: it needs a route out
+
+} // namespace
+
+bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
+    result = CPHttpResult();
+    const std::string scheme = HttpScheme(url);
+    if (scheme.empty()) {
+        result.error = "not an http or https address";
+        return false;
+    }
+    GlobalInit();
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        result.error = "no transfer could be made";
+        return false;
+    }
+    Str255 version;
+    CPGetApplicationVersion(version);
+    const std::string agent =
+        "Kambrio/" + std::string(reinterpret_cast<const char*>(version + 1), version[0]);
+    Sink sink{&result.body, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        result.error = sink.tooLong   ? "the answer is too long"
+                       : errorText[0] ? errorText
+                                      : curl_easy_strerror(code);
+        result.body.clear();
+        return false;
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    return true;
+}
+
+bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
+    if (!address || !buffer) return false;
+    const std::string url =
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(address + 1), address[0]));
+    CPHttpResult result;
+    if (!CPHttpGet(url, result)) {
+        if (!HttpScheme(url).empty()) PlatformLog("download " + url + ": " + result.error);
+        return false;
+    }
+    const size_t n = result.body.size();
+    if (*buffer == nullptr) {
+        *buffer = PlatformNewHandle(n);
+        if (!*buffer) return false;
+    } else if (!PlatformSetHandleSize(*buffer, n)) {
+        return false;
+    }
+    if (n) std::memcpy(**buffer, result.body.data(), n);
+    return true;
+}
+
+std::string CPURLEncodeValue(const std::string& value) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The host resolves and the system has a route to one of its addresses. A datagram
+// socket's connect only picks the route: nothing is sent.
+bool HasRoute(const std::string& host) {
+    if (host.empty()) return false;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), "80", &hints, &found) != 0) return false;
+    bool route = false;
+    for (addrinfo* a = found; a && !route; a = a->ai_next) {
+        const int s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        if (s < 0) continue;
+        route = connect(s, a->ai_addr, a->ai_addrlen) == 0;
+        close(s);
+    }
+    freeaddrinfo(found);
+    return route;
+}
+
+} // namespace
+
+void CPSetInternetProbeHost(const std::string& host) {
+    gProbeHost = host;
+}
+
+bool CPGetInternetConnectionStatus(CPInternetConnectionStatus* status) {
+    if (!status) return false;
+    *status = HasRoute(gProbeHost) ? kCPInternetReachable : kCPInternetNotReachable;
+    return true;
+}
+
+bool CPIsConnectedToInternet() {
+    CPInternetConnectionStatus status = kCPInternetNotReachable;
+    return CPGetInternetConnectionStatus(&status) && status == kCPInternetReachable;
+}
+
+bool CPHostCanBeReached(const unsigned char* host) {
+    if (!host || host[0] == 0) return false;
+    return HasRoute(
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(host + 1), host[0])));
+}

@@ -1,0 +1,61 @@
+// The web-access scripts that fetch a security's rate or show its information page.
+// The script interpreter installs the runner; until one is installed both calls fail
+// with an error text and fetch nothing.
+#pragma once
+
+#include "core/CPStream.h"
+#include "platform/Files.h"
+
+#include <string>
+
+class CPCommandHandler;
+class CPWebView;
+
+// Where scripts are kept: a local folder, or a remote folder given by its address
+// (ending with "/").
+class CPFileContainer {
+public:
+    explicit CPFileContainer(const FSSpec& folder) : mFolder(folder), mRemote(false) {}
+    explicit CPFileContainer(std::string url) : mURL(std::move(url)), mRemote(true) {}
+    bool IsRemote() const { return mRemote; }
+    const FSSpec& GetFolder() const { return mFolder; }
+    const std::string& GetURL() const { return mURL; }
+
+private:
+    FSSpec mFolder;
+    std::string mURL;
+    bool mRemote;
+};
+
+// What a script runner is given and answers; error texts are at most 255 characters.
+struct CPStockScriptRequest {
+    CPCommandHandler* handler = nullptr;
+    CPFileContainer* scripts = nullptr;
+    const unsigned char* scriptName = nullptr;
+    const FSSpec* cacheFolder = nullptr; // none: no cache
+    long cacheSeconds = 0;
+    bool firstRequest = false;
+    const unsigned char* codeSICOVAM = nullptr;
+    const unsigned char* codeISIN = nullptr;
+    CPStream* log = nullptr;
+};
+
+class CPStockScriptRunner {
+public:
+    virtual ~CPStockScriptRunner() = default;
+    virtual bool GetRate(const CPStockScriptRequest& request, double* rate, unsigned char* errorText) = 0;
+    virtual bool ShowInfos(const CPStockScriptRequest& request, CPWebView* view,
+                           unsigned char* errorText) = 0;
+};
+
+// Installs the runner (not owned); null removes it.
+void CPSetStockScriptRunner(CPStockScriptRunner* runner);
+
+bool CPGetStockExchangeRate(CPCommandHandler* handler, CPFileContainer* scripts, unsigned char* scriptName,
+                            FSSpec* cacheFolder, long cacheSeconds, bool firstRequest,
+                            unsigned char* codeSICOVAM, unsigned char* codeISIN, double* rate,
+                            unsigned char* errorText, CPStream* log);
+bool CPGetStockExchangeInfos(CPCommandHandler* handler, CPFileContainer* scripts, unsigned char* scriptName,
+                             FSSpec* cacheFolder, long cacheSeconds, unsigned char* codeSICOVAM,
+                             unsigned char* codeISIN, unsigned char* errorText, CPWebView* view,
+                             CPStream* log);

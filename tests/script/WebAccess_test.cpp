@@ -1,0 +1,95 @@
+// Downloads over HTTP from a server of the test's own on 127.0.0.1, and whether hosts
+// can be reached.
+#include "script/CPWebAccess.h"
+
+#include "core/CPString.h"
+#include "platform/System.h"
+#include "tests/support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+LocalHttpServer::Answer Pages(const std::string& target) {
+    if (target == "/hello") return {200, "bonjour\r", ""};
+    if (target == "/missing") return {404, "absent", ""};
+    if (target == "/moved") return {302, "", "Location: /hello\r\n"};
+    if (target == "/to-file") return {302, "", "Location: file:///etc/passwd\r\n"};
+    if (target == "/big") return {200, std::string(5000, 'x'), ""};
+    return {500, "", ""};
+}
+
+std::string Text(Handle h) {
+    return std::string(*h, PlatformGetHandleSize(h));
+}
+
+TEST(WebAccess, DownloadsIntoANewOrAnExistingBuffer) {
+    LocalHttpServer server(Pages);
+    Handle made = nullptr;
+    ASSERT_TRUE(CPDownloadURL(CPString((server.Base() + "/hello").c_str()), &made));
+    EXPECT_EQ(Text(made), "bonjour\r");
+    Handle existing = PlatformNewHandle(100);
+    ASSERT_TRUE(CPDownloadURL(CPString((server.Base() + "/moved").c_str()), &existing));
+    EXPECT_EQ(Text(existing), "bonjour\r") << "a redirect on http is followed";
+    // The status is not judged: an error page is an answer like another.
+    ASSERT_TRUE(CPDownloadURL(CPString((server.Base() + "/missing").c_str()), &existing));
+    EXPECT_EQ(Text(existing), "absent");
+    PlatformDisposeHandle(made);
+    PlatformDisposeHandle(existing);
+}
+
+TEST(WebAccess, RefusedAddressesAndFailedTransfersLeaveTheBufferAlone) {
+    LocalHttpServer server(Pages);
+    std::vector<std::string> log;
+    PlatformSetLogSink([&](std::string_view line) { log.emplace_back(line); });
+    Handle buffer = PlatformNewHandle(3);
+    std::memcpy(*buffer, "abc", 3);
+    const std::string closedPort = [] {
+        LocalHttpServer gone(Pages);
+        return gone.Base();
+    }();
+    for (const std::string& address :
+         {server.Base() + "/a page", std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
+          server.Base() + "/to-file", closedPort + "/hello"}) {
+        EXPECT_FALSE(CPDownloadURL(CPString(address.c_str()), &buffer)) << address;
+        EXPECT_EQ(Text(buffer), "abc") << address;
+    }
+    PlatformSetLogSink(nullptr);
+    // Refused addresses are not tried; the two failed transfers are logged.
+    EXPECT_EQ(log.size(), 2u);
+    PlatformDisposeHandle(buffer);
+}
+
+TEST(WebAccess, AnAnswerPastTheLimitIsAFailure) {
+    LocalHttpServer server(Pages);
+    CPHttpResult result;
+    EXPECT_FALSE(CPHttpGet(server.Base() + "/big", result, 10, 1000));
+    EXPECT_TRUE(result.body.empty());
+    EXPECT_TRUE(CPHttpGet(server.Base() + "/big", result, 10, 5000));
+    EXPECT_EQ(result.status, 200);
+}
+
+TEST(WebAccess, HostsAreReachableOnlyWhenTheyResolveAndHaveARoute) {
+    EXPECT_TRUE(CPHostCanBeReached(CPString("127.0.0.1")));
+    EXPECT_TRUE(CPHostCanBeReached(CPString("localhost")));
+    EXPECT_FALSE(CPHostCanBeReached(CPString("")));
+    CPSetInternetProbeHost("127.0.0.1");
+    EXPECT_TRUE(CPIsConnectedToInternet());
+    // (No test asks the resolver about outside names: nothing here reaches the network.)
+    CPSetInternetProbeHost("");
+    CPInternetConnectionStatus status = kCPInternetReachable;
+    ASSERT_TRUE(CPGetInternetConnectionStatus(&status));
+    EXPECT_EQ(status, kCPInternetNotReachable);
+    EXPECT_FALSE(CPIsConnectedToInternet());
+}
+
+TEST(WebAccess, QueryValuesCannotAddKeys) {
+    EXPECT_EQ(CPURLEncodeValue("a&b=c d;é"), "a%26b%3Dc%20d%3B%C3%A9");
+    EXPECT_EQ(CPURLEncodeValue("1.0-beta_2~"), "1.0-beta_2~");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include "tests/support/LocalHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+LocalHttpServer::LocalHttpServer(Handler handler) : fHandler(std::move(handler)) {
+    fListen = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fListen, 16);
+    socklen_t length = sizeof address;
+    getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length);
+    fPort = ntohs(address.sin_port);
+    fThread = std::thread([this] { Serve(); });
+}
+
+LocalHttpServer::~LocalHttpServer() {
+    fStop = true;
+    fThread.join();
+    close(fListen);
+}
+
+std::string LocalHttpServer::Base() const {
+    return "http://127.0.0.1:" + std::to_string(fPort);
+}
+
+std::vector<std::string> LocalHttpServer::Targets() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fTargets;
+}
+
+void LocalHttpServer::Serve() {
+    while (!fStop) {
+        pollfd p{fListen, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const int client = accept(fListen, nullptr, nullptr);
+        if (client < 0) continue;
+        std::string request;
+        char buffer[2048];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = read(client, buffer, sizeof buffer);
+            if (n <= 0) break;
+            request.append(buffer, size_t(n));
+        }
+        // "GET <target> HTTP/1.1"
+        const size_t start = request.find(' ');
+        const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+        const std::string target =
+            end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fTargets.push_back(target);
+        }
+        const Answer answer = fHandler(target);
+        const std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
+                                  " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                                  "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body;
+        size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += size_t(n);
+        }
+        close(client);
+    }
+}
