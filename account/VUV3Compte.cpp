@@ -704,15 +704,29 @@ bool VUV3Compte::GetNextSousOperation(DataID operationNumber, SousOperation* sou
 // ---- copies
 
 void VUV3Compte::CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
-    VUV3CompteCopyMaker maker(*this);
-    maker.Copy(target, devise, historyDate);
+    CopyToCompte(static_cast<VUVCompte&>(target), nullptr, devise, historyDate);
 }
 
 void VUV3Compte::CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate) {
+    CopyToFile(file, nullptr, devise, historyDate);
+}
+
+void VUV3Compte::CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+    if (auto* file = dynamic_cast<VUV3Compte*>(&target)) {
+        VUV3CompteCopyMaker maker(*this, dialog);
+        maker.Copy(*file, devise, historyDate);
+    } else {
+        VUVCompte::CopyToCompte(target, dialog, devise, historyDate);
+    }
+}
+
+void VUV3Compte::CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+    // Any file at the place is replaced: never this account's own.
+    if (PlatformEqualSpecs(file, mFile)) throw CPException(kParamErr);
     CPFileStream existing(file);
     if (existing.Exists()) existing.Delete();
     VUV3CompteOptions options;
     VUV3Compte target(file, options);
     target.ICompte(true, false, true);
-    CopyToCompte(target, devise, historyDate);
+    CopyToCompte(target, dialog, devise, historyDate);
 }

@@ -2,7 +2,9 @@
 
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
+#include "ui/CPDialogs.h"
 
+#include <algorithm>
 #include <cstring>
 
 void VUV3CompteCopyMaker::LoadSource() {
@@ -39,9 +41,26 @@ bool VUV3CompteCopyMaker::GetNextOperation(Operation& op, int32_t& id) {
     return false;
 }
 
+const std::vector<std::vector<size_t>>& VUV3CompteCopyMaker::LinesByOperation() {
+    LoadSource();
+    if (mLines.empty()) {
+        mLines.resize(0x10000);
+        for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size();
+             position += kVUV3CompteBlockSize) {
+            const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
+            if (header.type == kObjectStreamDataType) break;
+            if (header.type != kSousOperationDataType || header.deleted) continue;
+            mLines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
+        }
+    }
+    return mLines;
+}
+
 void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
-    // Amounts in another currency come with the group's converter.
-    if (devise != 0 && devise != mSource.GetCompteDevise()) throw CPException(kParamErr);
+    if (devise != 0 && devise != mSource.GetCompteDevise()) {
+        ConvertedCopy(target, devise, historyDate);
+        return;
+    }
     MontantSet balance;
     mSource.GetTotauxValues(&balance);
     mHistoryDate = historyDate;
@@ -112,16 +131,8 @@ void VUV3CompteCopyMaker::CopyResources(VUV3Compte& target) {
 }
 
 void VUV3CompteCopyMaker::CopyData(VUV3Compte& target) {
-    LoadSource();
     const CPMacPowerPCEncoding encoding;
-    // The split lines of each operation number, in block order, found in one walk.
-    std::vector<std::vector<size_t>> lines(0x10000);
-    for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size(); position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
-        if (header.type == kObjectStreamDataType) break;
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        lines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
-    }
+    const std::vector<std::vector<size_t>>& lines = LinesByOperation();
     Operation op;
     int32_t id = 0;
     for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
@@ -149,4 +160,100 @@ void VUV3CompteCopyMaker::AddOperation(VUV3Compte& target, Operation& op, int32_
     }
     ++mAllCount;
     mAllSums.Add(op.status, op.montant);
+}
+
+// ---- a copy into another currency, through the generic copy
+
+void VUV3CompteCopyMaker::ConvertedCopy(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
+    mTarget3 = &target;
+    mHistoryDate = historyDate;
+    mAfterCount = mAllCount = 0;
+    mAfterSums = mAllSums = MontantSet();
+    mFirstAfterId = 0;
+    mEndOffset = kVUV3CompteHeaderSize;
+    VUV3StackCompteBulk bulk(target);
+    VUVCompteCopyMaker::Copy(target, devise, historyDate);
+    // Settings the generic copy has no setter for, and the lock date only now that
+    // every operation is in.
+    VUV3CompteInfos& to = target.mInfos;
+    to.tvaTotaux = mSource.mInfos.tvaTotaux;
+    to.lockDate = mSource.mInfos.lockDate;
+    CutHistory(target, historyDate);
+    to.reload = 1;
+    target.WriteInformations();
+}
+
+void VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
+    if (historyDate == 0 || mAllCount == 0) return;
+    VUV3CompteInfos& infos = target.mInfos;
+    const uint32_t history = mAfterCount == 0 ? uint32_t(mEndOffset - kVUV3CompteHeaderSize)
+                                              : uint32_t(mFirstAfterId - kVUV3CompteHeaderSize);
+    infos.historiqueDate = historyDate;
+    infos.historiqueOffset = history;
+    target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));
+    infos.nbOfOperations = uint16_t(mAfterCount);
+    infos.total = mAfterSums;
+    // What left the live sums joins the opening values: the balance stays.
+    MontantSet report;
+    target.GetReportValues(&report);
+    report.prevu += mAllSums.prevu - mAfterSums.prevu;
+    report.engage += mAllSums.engage - mAfterSums.engage;
+    report.pointe += mAllSums.pointe - mAfterSums.pointe;
+    target.SetReportValues(report);
+}
+
+size_t VUV3CompteCopyMaker::DataOffset(int32_t id, CompteFileDataType kind) const {
+    const int64_t offset = int64_t(id) - kVUV3CompteHeaderSize;
+    if (offset < 0 || offset % kVUV3CompteBlockSize != 0 || size_t(offset) + kVUV3CompteBlockSize > mData.size())
+        throw CPException(kParamErr);
+    const VUV3BlockPeek header = VUV3PeekBlock(&mData[size_t(offset)]);
+    if (header.type != kind || header.deleted) throw CPException(kParamErr);
+    return size_t(offset);
+}
+
+void VUV3CompteCopyMaker::GetOperation(int32_t id, Operation* op) {
+    LoadSource();
+    const CPMacPowerPCEncoding encoding;
+    VUV3DecodeOperation(&mData[DataOffset(id, kOperationDataType)], encoding, *op);
+}
+
+void VUV3CompteCopyMaker::GetSousOperation(int32_t id, SousOperation* sousOp) {
+    LoadSource();
+    const CPMacPowerPCEncoding encoding;
+    VUV3DecodeSousOperation(&mData[DataOffset(id, kSousOperationDataType)], encoding, *sousOp);
+}
+
+bool VUV3CompteCopyMaker::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    *id = kVUV3CompteHeaderSize - kVUV3CompteBlockSize;
+    return GetNextSousOperation(operationNumber, sousOp, id);
+}
+
+bool VUV3CompteCopyMaker::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
+    if (operationNumber > 0xFFFF) return false;
+    const std::vector<size_t>& lines = LinesByOperation()[operationNumber];
+    const int64_t after = int64_t(*id) - kVUV3CompteHeaderSize;
+    // The first line of the operation past the cursor.
+    auto next = after < 0 ? lines.begin() : std::upper_bound(lines.begin(), lines.end(), size_t(after));
+    if (next == lines.end()) return false;
+    const CPMacPowerPCEncoding encoding;
+    VUV3DecodeSousOperation(&mData[*next], encoding, *sousOp);
+    *id = int32_t(kVUV3CompteHeaderSize + *next);
+    return true;
+}
+
+void VUV3CompteCopyMaker::AddOperation(Operation& op, int32_t* id) {
+    AddOperation(*mTarget3, op, id);
+    mEndOffset = mTarget3->NextId();
+}
+
+void VUV3CompteCopyMaker::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* id) {
+    mTarget3->AddSousOperation(operationId, sousOp, id);
+    // Past the operation's split lines too, so that none slips out of the history.
+    mEndOffset = mTarget3->NextId();
+}
+
+void VUV3CompteCopyMaker::CopyResources() {
+    // Every set whole (the file's own records included), then the conversion.
+    CopyResources(*mTarget3);
+    ConvertResources();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "account/VUV3CompteLayout.h"
+#include "account/VUVCompteReader.h"
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
 #include "business/VUVCompteTiersSets.h"
@@ -12,30 +13,34 @@
 #include <memory>
 #include <vector>
 
-class VUV3CompteReader {
+class VUV3CompteReader : public VUVCompteReader {
 public:
     // File errors pass through; a file too short for a header throws list 351, item 12.
     explicit VUV3CompteReader(const FSSpec& file);
-    ~VUV3CompteReader();
+    ~VUV3CompteReader() override;
     VUV3CompteReader(const VUV3CompteReader&) = delete;
     VUV3CompteReader& operator=(const VUV3CompteReader&) = delete;
 
-    void GetReportValues(MontantSet* values);
-    void GetSumValues(MontantSet* values);
-    uint32_t GetDevise();
+    void GetReportValues(MontantSet* values) override;
+    void GetSumValues(MontantSet* values) override;
+    uint32_t GetDevise() override;
 
-    VUVCompteReaderCategoriesSet* GetCategories() { return mCategories.get(); }
-    VUVCompteReaderAffectationsSet* GetAffectations() { return mAffectations.get(); }
-    VUVCompteReaderModesSet* GetModes() { return mModes.get(); }
-    VUVCompteReaderTitresSet* GetTitres() { return mTitres.get(); }
-    VUVCompteReaderAffairesSet* GetAffaires() { return mAffaires.get(); }
-    VUVCompteReaderTiersSet* GetTiers() { return mTiers.get(); }
+    VUVCompteReaderCategoriesSet* GetCategories() override { return mCategories.get(); }
+    VUVCompteReaderAffectationsSet* GetAffectations() override { return mAffectations.get(); }
+    VUVCompteReaderModesSet* GetModes() override { return mModes.get(); }
+    VUVCompteReaderTitresSet* GetTitres() override { return mTitres.get(); }
+    VUVCompteReaderAffairesSet* GetAffaires() override { return mAffaires.get(); }
+    VUVCompteReaderTiersSet* GetTiers() override { return mTiers.get(); }
 
     // Ids are file offsets; a totals stream ends the walk.
-    bool GetFirstOperation(Operation* op, int32_t* id);
-    bool GetNextOperation(Operation* op, int32_t* id);
-    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id);
-    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id);
+    bool GetFirstOperation(Operation* op, int32_t* id) override;
+    bool GetNextOperation(Operation* op, int32_t* id) override;
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    using VUVCompteReader::GetFirstOperation;
+    using VUVCompteReader::GetNextOperation;
+    using VUVCompteReader::GetFirstSousOperation;
+    using VUVCompteReader::GetNextSousOperation;
 
 private:
     VUV3CompteInfos ReadInfos();

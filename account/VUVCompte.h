@@ -37,6 +37,8 @@ class VUVModule;
 class VUVCompteAction;
 class VUVUserPreferences;
 class CPStream;
+class CPDialDialog;
+struct VUVCopyCompteOptions;
 class CPFormattedStream;
 class CPImExStructure;
 class CPXMLWriterNode;
@@ -545,6 +547,28 @@ public:
     // The split lines of an event (its records after the first) added to the operation.
     virtual void AddEventSousOperations(CPStream& stream, int32_t opId, const Operation& op);
     // ---- end of cheque numbers and transfers
+
+    // ---- copies (VUVCompteCopy.cpp) and currency (VUVCompteDevise.cpp)
+    // A copy of this account into a new file, or into a new open account; devise 0
+    // keeps the currency. This class has no file: both refuse (kParamErr).
+    void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) override;
+    virtual void CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate);
+    // Takes the chosen tables and settings of another account file (opened for the
+    // time of the copy when it is not open); nothing when it cannot be opened.
+    virtual void CopyFromCompte(const VUVCopyCompteOptions& options);
+    virtual void CopyFromCompte(VUVCompte& source, const VUVCopyCompteOptions& options);
+    virtual bool IsCompteEuro();
+    virtual double MontantToEuro(double amount);
+    virtual double EuroToMontant(double amount);
+    // The currency assistant does not exist yet: answers as cancelled.
+    virtual bool DoUserConvertToDevise();
+    // Writes a converted copy beside the account, then puts it in the group's list in
+    // place of this one (replaceInGroup) and opens it (open).
+    virtual void DoUserConvertToDevise(uint32_t devise, bool replaceInGroup, bool open);
+    // The same into euros, at a place the user chooses; false when cancelled.
+    virtual bool DoUserConvertToEuro();
+    // The copy's name: a bracketed three-letter code ending the name is replaced.
+    static unsigned char* MakeDeviseFileName(const unsigned char* name, uint32_t devise, unsigned char* result);
 
     // ---- category guess (account/VUVCategoryGuess.cpp)
     // Scores the expense (or income) categories of an operation on date into totals,

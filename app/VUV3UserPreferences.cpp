@@ -426,14 +426,38 @@ void VUV3UserPreferences::GetFacture(int32_t position, FactureHeader* header) {
 }
 
 void VUV3UserPreferences::GetFacture(int32_t position, Facture* facture) {
+    ReadFactureIn(mArea, AreaStart(), position, facture);
+}
+
+namespace {
+UserDataHeader HeaderIn(const std::vector<unsigned char>& area, int32_t offset) {
+    UserDataHeader header;
+    std::memcpy(&header, area.data() + offset, sizeof header);
+    header.Decode(FileEncoding());
+    return header;
+}
+void ReadHeaderIn(const std::vector<unsigned char>& area, int32_t offset, FactureHeader* header) {
+    FactureHeader read;
+    std::memcpy(static_cast<void*>(&read), area.data() + offset, kStoredHeaderSize);
+    read.Decode(FileEncoding());
+    *header = read;
+}
+} // namespace
+
+void VUV3UserPreferences::ReadFactureIn(const std::vector<unsigned char>& area, int32_t start, int32_t position,
+                                        Facture* facture) {
+    const int64_t at = int64_t(position) - start;
+    const int32_t size = int32_t(area.size());
+    if (at < 0 || at % kVUV3UserBlocSize != 0 || at + kVUV3UserBlocSize > size)
+        throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
     const CPDataEncoding encoding = FileEncoding();
     facture->lignes.Clear();
-    GetFacture(position, &facture->header);
+    ReadHeaderIn(area, int32_t(at), &facture->header);
     facture->header.hasLivraison = 0;
     const DataID id = facture->header.header.dataID;
-    for (int32_t offset = 0; offset < AreaSize(); offset += kVUV3UserBlocSize) {
-        const unsigned char* bloc = mArea.data() + offset;
-        const UserDataHeader header = BlocHeader(offset);
+    for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {
+        const unsigned char* bloc = area.data() + offset;
+        const UserDataHeader header = HeaderIn(area, offset);
         if (header.deleted) continue;
         if (header.type > kLastKind) break;
         if (header.type <= kFactureHeaderDataType || GetBE32(bloc + 18) != id) continue;
@@ -466,24 +490,30 @@ void VUV3UserPreferences::GetFacture(int32_t position, Facture* facture) {
     }
 }
 
+bool VUV3UserPreferences::NextFactureIn(const std::vector<unsigned char>& area, int32_t start, FactureHeader* header,
+                                        int32_t* position) {
+    const int64_t from = int64_t(*position) - start + kVUV3UserBlocSize;
+    if (from < 0 || from % kVUV3UserBlocSize != 0) throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
+    const int32_t size = int32_t(area.size());
+    for (int64_t offset = from; offset + kVUV3UserBlocSize <= size; offset += kVUV3UserBlocSize) {
+        const UserDataHeader bloc = HeaderIn(area, int32_t(offset));
+        if (bloc.deleted) continue;
+        if (bloc.type > kLastKind) return false;
+        if (bloc.type != kFactureHeaderDataType) continue;
+        ReadHeaderIn(area, int32_t(offset), header);
+        *position = int32_t(start + offset);
+        return true;
+    }
+    return false;
+}
+
 bool VUV3UserPreferences::GetFirstFacture(FactureHeader* header, int32_t* position) {
     *position = AreaStart() - kVUV3UserBlocSize;
     return GetNextFacture(header, position);
 }
 
 bool VUV3UserPreferences::GetNextFacture(FactureHeader* header, int32_t* position) {
-    const int64_t from = int64_t(*position) - AreaStart() + kVUV3UserBlocSize;
-    if (from < 0 || from % kVUV3UserBlocSize != 0) throw CPException(kVUVGroupFileStrings, kNoFactureIndex);
-    for (int32_t offset = int32_t(from); offset < AreaSize(); offset += kVUV3UserBlocSize) {
-        const UserDataHeader bloc = BlocHeader(offset);
-        if (bloc.deleted) continue;
-        if (bloc.type > kLastKind) return false;
-        if (bloc.type != kFactureHeaderDataType) continue;
-        ReadHeaderAt(offset, header);
-        *position = AreaStart() + offset;
-        return true;
-    }
-    return false;
+    return NextFactureIn(mArea, AreaStart(), header, position);
 }
 
 bool VUV3UserPreferences::GetPreviousFacture(FactureHeader* header, int32_t* position) {

@@ -98,7 +98,20 @@ public:
     bool GetPreviousFacture(FactureHeader* header, int32_t* position);
     bool GetNthFacture(uint32_t n, FactureHeader* header, int32_t* position);
 
+    // Copies this group into the target; with a cut date, the target's invoices dated
+    // before it lie in its archived part.
+    void CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise,
+                         uint32_t cutDate) override;
+    // A new group file at that place (any file there is replaced) holding the copy.
+    void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate) override;
+
 protected:
+    friend class VUV3UserPrefsCopyMaker;
+    // The invoice readers over a block area whose first block is at file offset start.
+    static void ReadFactureIn(const std::vector<unsigned char>& area, int32_t start, int32_t position,
+                              Facture* facture);
+    static bool NextFactureIn(const std::vector<unsigned char>& area, int32_t start, FactureHeader* header,
+                              int32_t* position);
     void WriteInformations();
     void NewFile();
     void LoadFile();

@@ -1,9 +1,10 @@
 // Version-3 account files: a book of 100,000 operations (one in ten with two split
 // lines) kept as four account files of 25,000 (the numbering holds at most 32,767
 // automatic numbers per account), opened one after another with their totals ready;
-// and the copy of one 25,000-operation account into a new file. Peak memory of the
-// process is reported as maxrss_MiB.
+// and the copy of one 25,000-operation account into a new file, plain and converted
+// into another currency. Peak memory of the process is reported as maxrss_MiB.
 #include "account/VUV3Compte.h"
+#include "app/VUV3UserPreferences.h"
 #include "platform/UserInteraction.h"
 
 #include <benchmark/benchmark.h>
@@ -108,5 +109,26 @@ void BM_CopyAccount(benchmark::State& state) {
     state.counters["maxrss_MiB"] = MaxRssMiB();
 }
 BENCHMARK(BM_CopyAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Converted from euros into francs: every amount through the group's rates, the
+// operations in date order through the generic copy.
+void BM_CopyAccountConverted(benchmark::State& state) {
+    Scratch& book = Book();
+    VUV3UserPreferences group(book.Spec("Groupe"));
+    group.IUserPreferences(true, true, false, false);
+    gUserPrefs = &group;
+    {
+        VUV3Compte source(book.Spec("Compte 0"));
+        source.ICompte(false, true, true);
+        int n = 0;
+        for (auto _ : state) {
+            source.CopyToFile(book.Spec("Francs " + std::to_string(n++)), nullptr, CPFourCC("FRF "), 0);
+        }
+    }
+    gUserPrefs = nullptr;
+    state.counters["operations"] = double(kPerFile);
+    state.counters["maxrss_MiB"] = MaxRssMiB();
+}
+BENCHMARK(BM_CopyAccountConverted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -39,6 +39,7 @@ class VUVUserColorsSet;
 class VUVUserComptesSet;
 class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
+class CPDialDialog;
 class VUVUserTitresSet;
 class VUVModule;
 
@@ -515,6 +516,17 @@ public:
     virtual bool IsSynchronisationActive() { return false; }
     virtual void StartSynchronisation();
     virtual void StopSynchronisation() {}
+
+    // ---- copies (VUVUserCopy.cpp)
+    // Copies this group into a new, open group (devise 0: same reference currency);
+    // the fourth value is the file layer's (a cut date).
+    virtual void CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate);
+    // A copy in a new group file at that place; only a group kept in a file can make
+    // one (here: kParamErr).
+    virtual void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate);
+    // A dated folder holding a copy of the group and of the accounts marked for
+    // saving; false when the user cancels.
+    virtual bool DoUserSaveAs();
 
     // ---- invoices: kept by the file layer; a group without one has none to read
     // and these throw.

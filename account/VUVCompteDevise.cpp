@@ -1,0 +1,122 @@
+// The account's currency: euro amounts, and the commands that write a copy of the
+// account converted into another currency.
+#include "account/VUVCompte.h"
+
+#include "core/CPDevise.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPDialogs.h"
+
+#include <cstring>
+
+namespace {
+enum : short { kVUVCompteConvertProgressList = 269, kVUVCompteConvertProgressIndex = 20 };
+enum : short { kVUVCompteConvertPromptList = 353, kVUVCompteConvertEuroPromptIndex = 75 };
+constexpr uint32_t kXEU = CPFourCC('X', 'E', 'U', ' ');
+} // namespace
+
+bool VUVCompte::IsCompteEuro() {
+    const uint32_t devise = GetCompteDevise();
+    return devise == kCPDeviseEuro || devise == kXEU;
+}
+
+double VUVCompte::MontantToEuro(double amount) {
+    if (IsCompteEuro()) return amount;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) throw CPException(kParamErr);
+    return group->MontantToDevise(kCPDeviseEuro, group->DeviseToMontant(GetCompteDevise(), amount));
+}
+
+double VUVCompte::EuroToMontant(double amount) {
+    if (IsCompteEuro()) return amount;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) throw CPException(kParamErr);
+    return group->MontantToDevise(GetCompteDevise(), group->DeviseToMontant(kCPDeviseEuro, amount));
+}
+
+unsigned char* VUVCompte::MakeDeviseFileName(const unsigned char* name, uint32_t devise, unsigned char* result) {
+    unsigned char out[256] = {};
+    std::memcpy(out, name, size_t(name[0]) + 1);
+    const short open = CPStrPos(out, '[');
+    const short close = CPStrPos(out, ']');
+    // "Compte [FRF]": the code and the space before it go.
+    if (open > 0 && close == open + 4) {
+        out[0] = uint8_t(open - 1);
+        if (out[0] > 0 && out[out[0]] == ' ') --out[0];
+    }
+    auto append = [&out](unsigned char c) {
+        if (out[0] < 255) out[++out[0]] = c;
+    };
+    append('[');
+    for (int i = 3; i >= 0; --i) {
+        const unsigned char c = uint8_t(devise >> (8 * i));
+        if (c != ' ' && c != 0) append(c);
+    }
+    append(']');
+    std::memcpy(result, out, size_t(out[0]) + 1);
+    return result;
+}
+
+bool VUVCompte::DoUserConvertToDevise() {
+    // The currency assistant comes with the assistant forms.
+    return false;
+}
+
+namespace {
+
+// Writes the converted copy with its progress, between 'USER' 20 and 21.
+void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (group) group->BroadcastMessage(kVUVUserMessage, 20, nullptr);
+    try {
+        CPString title(kVUVCompteConvertProgressList, kVUVCompteConvertProgressIndex);
+        CPDialDialog dialog(title, 0, 0);
+        compte.CopyToFile(file, &dialog, devise, compte.GetHistoriqueDate());
+    } catch (...) {
+        if (group) group->BroadcastMessage(kVUVUserMessage, 21, nullptr);
+        throw;
+    }
+    if (group) group->BroadcastMessage(kVUVUserMessage, 21, nullptr);
+}
+
+void PlaceInGroup(VUVCompte& compte, const FSSpec& file, bool replace, bool open) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) return;
+    short position = 0;
+    if (replace && group->GetCompteIndex(compte, &position)) group->SetNthCompte(position, file);
+    if (open) group->OpenCompte(file, true, false);
+}
+
+} // namespace
+
+void VUVCompte::DoUserConvertToDevise(uint32_t devise, bool replaceInGroup, bool open) {
+    FSSpec mine;
+    GetCompteIdentifier(mine);
+    FSSpec file = mine;
+    MakeDeviseFileName(mine.name, devise, file.name);
+    WriteConvertedCopy(*this, file, devise);
+    PlaceInGroup(*this, file, replaceInGroup, open);
+}
+
+bool VUVCompte::DoUserConvertToEuro() {
+    FSSpec mine;
+    GetCompteIdentifier(mine);
+    unsigned char proposed[256];
+    MakeDeviseFileName(mine.name, kCPDeviseEuro, proposed);
+    CPString prompt(kVUVCompteConvertPromptList, kVUVCompteConvertEuroPromptIndex);
+    PlatformMessage message;
+    message.listId = kVUVCompteConvertPromptList;
+    message.index = kVUVCompteConvertEuroPromptIndex;
+    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    FSSpec chosen;
+    bool replacing = false;
+    if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
+                               chosen, replacing))
+        return false;
+    // The account's own file is never the place of its copy.
+    if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
+    WriteConvertedCopy(*this, chosen, kCPDeviseEuro);
+    PlaceInGroup(*this, chosen, true, true);
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "account/VUVCompteReader.h"
+
+#include "core/CPResourceSet.h"
+
+namespace {
+// The record's name when the set has that id, else empty.
+void NameOf(CPResourceSet* set, short id, unsigned char* name) {
+    name[0] = 0;
+    if (set && id != 0 && set->ResourceExists(id)) set->GetResourceName(id, name);
+}
+} // namespace
+
+void VUVCompteReader::OperationNames(const Operation& op, unsigned char* categorie, unsigned char* affectation,
+                                     unsigned char* affaire, unsigned char* tiers, unsigned char* mode,
+                                     unsigned char* titre) {
+    NameOf(GetCategories(), op.categorie, categorie);
+    NameOf(GetAffectations(), op.affectation, affectation);
+    NameOf(GetModes(), op.mode, mode);
+    NameOf(GetTitres(), op.titre, titre);
+    NameOf(GetAffaires(), op.affaire, affaire);
+    NameOf(GetTiers(), op.tiers, tiers);
+}
+
+void VUVCompteReader::SousOperationNames(const SousOperation& sousOp, unsigned char* categorie,
+                                         unsigned char* affectation, unsigned char* affaire) {
+    NameOf(GetCategories(), sousOp.categorie, categorie);
+    NameOf(GetAffectations(), sousOp.affectation, affectation);
+    NameOf(GetAffaires(), sousOp.affaire, affaire);
+}
+
+bool VUVCompteReader::GetFirstOperation(Operation* op, unsigned char* categorie, unsigned char* affectation,
+                                        unsigned char* affaire, unsigned char* tiers, unsigned char* mode,
+                                        unsigned char* titre, int32_t* id) {
+    categorie[0] = affectation[0] = affaire[0] = tiers[0] = mode[0] = titre[0] = 0;
+    *op = Operation();
+    if (!GetFirstOperation(op, id)) return false;
+    OperationNames(*op, categorie, affectation, affaire, tiers, mode, titre);
+    return true;
+}
+
+bool VUVCompteReader::GetNextOperation(Operation* op, unsigned char* categorie, unsigned char* affectation,
+                                       unsigned char* affaire, unsigned char* tiers, unsigned char* mode,
+                                       unsigned char* titre, int32_t* id) {
+    categorie[0] = affectation[0] = affaire[0] = tiers[0] = mode[0] = titre[0] = 0;
+    *op = Operation();
+    if (!GetNextOperation(op, id)) return false;
+    OperationNames(*op, categorie, affectation, affaire, tiers, mode, titre);
+    return true;
+}
+
+bool VUVCompteReader::GetFirstSousOperation(Operation& op, SousOperation* sousOp, unsigned char* categorie,
+                                            unsigned char* affectation, unsigned char* affaire, int32_t* id) {
+    return GetFirstSousOperation(op.header.dataID, sousOp, categorie, affectation, affaire, id);
+}
+
+bool VUVCompteReader::GetNextSousOperation(Operation& op, SousOperation* sousOp, unsigned char* categorie,
+                                           unsigned char* affectation, unsigned char* affaire, int32_t* id) {
+    return GetNextSousOperation(op.header.dataID, sousOp, categorie, affectation, affaire, id);
+}
+
+bool VUVCompteReader::GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                                            unsigned char* affectation, unsigned char* affaire, int32_t* id) {
+    categorie[0] = affectation[0] = affaire[0] = 0;
+    *sousOp = SousOperation();
+    if (!GetFirstSousOperation(operationNumber, sousOp, id)) return false;
+    SousOperationNames(*sousOp, categorie, affectation, affaire);
+    return true;
+}
+
+bool VUVCompteReader::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                                           unsigned char* affectation, unsigned char* affaire, int32_t* id) {
+    categorie[0] = affectation[0] = affaire[0] = 0;
+    *sousOp = SousOperation();
+    if (!GetNextSousOperation(operationNumber, sousOp, id)) return false;
+    SousOperationNames(*sousOp, categorie, affectation, affaire);
+    return true;
+}

@@ -1,0 +1,61 @@
+// Another account file read operation by operation, with the names of the records
+// each operation points to, so that an importer can match them by name. The file
+// layer fills the readers and the read-only record sets.
+#pragma once
+
+#include "records/MontantSet.h"
+#include "records/Operation.h"
+
+class CPResourceSet;
+
+class VUVCompteReader {
+public:
+    VUVCompteReader() = default;
+    virtual ~VUVCompteReader() = default;
+    VUVCompteReader(const VUVCompteReader&) = delete;
+    VUVCompteReader& operator=(const VUVCompteReader&) = delete;
+
+    virtual uint32_t GetDevise() = 0;
+    virtual void GetReportValues(MontantSet* values) = 0;
+    virtual void GetSumValues(MontantSet* values) = 0;
+    virtual bool GetFirstOperation(Operation* op, int32_t* id) = 0;
+    virtual bool GetNextOperation(Operation* op, int32_t* id) = 0;
+    virtual bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
+    virtual bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
+    virtual bool GetFirstSousOperation(Operation& op, SousOperation* sousOp, int32_t* id) {
+        return GetFirstSousOperation(op.header.dataID, sousOp, id);
+    }
+    virtual bool GetNextSousOperation(Operation& op, SousOperation* sousOp, int32_t* id) {
+        return GetNextSousOperation(op.header.dataID, sousOp, id);
+    }
+    virtual CPResourceSet* GetCategories() = 0;
+    virtual CPResourceSet* GetAffectations() = 0;
+    virtual CPResourceSet* GetModes() = 0;
+    virtual CPResourceSet* GetTitres() = 0;
+    virtual CPResourceSet* GetAffaires() = 0;
+    virtual CPResourceSet* GetTiers() = 0;
+
+    // The operation with the names of its category, allocation, deal, third party,
+    // mode and security (empty for none or a missing record); false past the last.
+    bool GetFirstOperation(Operation* op, unsigned char* categorie, unsigned char* affectation,
+                           unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre,
+                           int32_t* id);
+    bool GetNextOperation(Operation* op, unsigned char* categorie, unsigned char* affectation,
+                          unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre,
+                          int32_t* id);
+    // A split line with the names of its category, allocation and deal.
+    bool GetFirstSousOperation(Operation& op, SousOperation* sousOp, unsigned char* categorie,
+                               unsigned char* affectation, unsigned char* affaire, int32_t* id);
+    bool GetNextSousOperation(Operation& op, SousOperation* sousOp, unsigned char* categorie,
+                              unsigned char* affectation, unsigned char* affaire, int32_t* id);
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                               unsigned char* affectation, unsigned char* affaire, int32_t* id);
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, unsigned char* categorie,
+                              unsigned char* affectation, unsigned char* affaire, int32_t* id);
+
+private:
+    void OperationNames(const Operation& op, unsigned char* categorie, unsigned char* affectation,
+                        unsigned char* affaire, unsigned char* tiers, unsigned char* mode, unsigned char* titre);
+    void SousOperationNames(const SousOperation& sousOp, unsigned char* categorie, unsigned char* affectation,
+                            unsigned char* affaire);
+};
