@@ -528,6 +528,13 @@ public:
     // saving; false when the user cancels.
     virtual bool DoUserSaveAs();
 
+    // ---- automatic backup (VUVUserBackup.cpp)
+    // When due, a dated folder under the home folder receives a copy of the group and of
+    // the accounts marked for backup; then the next date moves on by the delay.
+    void AutoBackup();
+    // The copies into root; false when the next date must stay (nothing or not all done).
+    bool BackupInto(const FSSpec& root);
+
     // ---- invoices: kept by the file layer; a group without one has none to read
     // and these throw.
     virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
