@@ -111,7 +111,7 @@ bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::s
 
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
-                              "snapshot", "dump", "assert"};
+                              "snapshot", "dump", "assert", "quit", "do"};
 
 }  // namespace
 
@@ -351,7 +351,15 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         }
         return true;
     }
-    if (c.verb == "menu" || c.verb == "toolbar") {
+    if ((c.verb == "menu" || c.verb == "quit" || c.verb == "do") && fOptions.command) {
+        std::string why;
+        if (!fOptions.command(c, why)) {
+            Fail(c, why.empty() ? "the program refused the command" : why);
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "menu" || c.verb == "toolbar" || c.verb == "quit" || c.verb == "do") {
         Fail(c, "this build has no menu bar or toolbar to drive");
         return false;
     }
