@@ -1,4 +1,4 @@
-// kambrio [--script FILE] [--out DIR] [FILE...]
+// kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]
 // The files given are the platform's open-file requests. Without a window system the
 // program runs headless: driven by an event script when one is given, otherwise it opens
 // the files, tells what it opened and ends.
@@ -262,7 +262,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string scriptPath, outDir = ".";
+    std::string scriptPath, outDir = ".", filesDir;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -270,8 +270,11 @@ int main(int argc, char** argv) {
             scriptPath = argv[++i];
         else if (arg == "--out" && i + 1 < argc)
             outDir = argv[++i];
+        else if (arg == "--files" && i + 1 < argc)
+            filesDir = argv[++i];
         else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: kambrio [--script FILE] [--out DIR] [FILE...]\n";
+            std::cout << "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
+                         "  --files DIR: where the script's relative file names lie (default: beside the script)\n";
             return 0;
         } else
             files.push_back(arg);
@@ -298,7 +301,8 @@ int main(int argc, char** argv) {
         std::stringstream text;
         text << in.rdbuf();
         PlatformScriptOptions options;
-        options.baseDir = std::filesystem::absolute(scriptPath).parent_path().string();
+        options.baseDir = filesDir.empty() ? std::filesystem::absolute(scriptPath).parent_path().string()
+                                           : std::filesystem::absolute(filesDir).string();
         options.outDir = outDir;
         options.open = [&](const std::string& path) {
             std::filesystem::path p(path);
