@@ -127,7 +127,8 @@ void VUV3Container::IContainer() {
     gGlobalPrefs = mGlobalPrefs.get();
     mGlobalPrefs->IGlobalPreferences();
     mInited = true;
-    // No welcome sound and no update check run from here: neither exists in this build.
+    // No welcome sound exists in this build.
+    CheckApplicationVersion(false);
 }
 
 void VUV3Container::Quitting() {
@@ -174,6 +175,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 2902: LoadSampleUserPrefs(); return false;
     case 9310: if (auto* g = VUVGetUserPreferences()) g->BringToFront(); return true;
     case 9600: case 9601: return true;
+    case 9901: return CheckApplicationVersion(true);
     default:
         // The about box, the assistants, the loan dialog, the manuals, the calculator, the
         // update check and the preferences window do not exist in this build.

@@ -46,6 +46,10 @@ public:
     void Quitting();
     bool IsQuitting() const { return mQuitting; }
 
+    // The check for a newer version of the program; it comes with the web exchanges,
+    // until then it checks nothing and answers false.
+    virtual bool CheckApplicationVersion(bool /*userAsked*/) { return false; }
+
     // ---- commands
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
