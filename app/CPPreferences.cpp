@@ -18,7 +18,9 @@
 namespace {
 
 // Keys whose values are secrets: kept in the owner-only file.
-bool IsSecretKey(std::string_view key) { return key == "KMBSMTP:Password"; }
+bool IsSecretKey(std::string_view key) {
+    return key == "KMBSMTP:Password";
+}
 
 // Seconds from 1 January 1904 (our dates) to 1 January 2001 (property-list dates).
 constexpr int64_t kPlistEpochOffset = 3061152000;
@@ -44,8 +46,12 @@ Store& TheStore() {
     return store;
 }
 
-std::string PlainPath() { return CPPreferences::StoreFolder() + "/preferences.plist"; }
-std::string SecretsPath() { return CPPreferences::StoreFolder() + "/secrets.plist"; }
+std::string PlainPath() {
+    return CPPreferences::StoreFolder() + "/preferences.plist";
+}
+std::string SecretsPath() {
+    return CPPreferences::StoreFolder() + "/secrets.plist";
+}
 
 plist_t ReadDict(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +63,7 @@ plist_t ReadDict(const std::string& path) {
     if (!bytes.empty()) plist_from_xml(bytes.data(), uint32_t(bytes.size()), &root);
     if (root && plist_get_node_type(root) == PLIST_DICT) return root;
     if (root) plist_free(root);
-    return plist_new_dict();  // an unreadable file counts as empty: every value falls back to its default
+    return plist_new_dict(); // an unreadable file counts as empty: every value falls back to its default
 }
 
 // Written whole into a temporary beside it, then renamed over it; mode 0600 for both files
@@ -78,7 +84,10 @@ bool WriteDict(plist_t dict, const std::string& path) {
         size_t done = 0;
         while (ok && done < length) {
             const ssize_t n = ::write(fd, xml + done, length - done);
-            if (n <= 0) ok = false; else done += size_t(n);
+            if (n <= 0)
+                ok = false;
+            else
+                done += size_t(n);
         }
         ok = ::fsync(fd) == 0 && ok;
         ::close(fd);
@@ -112,7 +121,9 @@ plist_t Dict(std::string_view key) {
     return IsSecretKey(key) ? s.secrets : s.plain;
 }
 
-plist_t Item(std::string_view key) { return plist_dict_get_item(Dict(key), std::string(key).c_str()); }
+plist_t Item(std::string_view key) {
+    return plist_dict_get_item(Dict(key), std::string(key).c_str());
+}
 
 void Set(std::string_view key, plist_t value, bool sync) {
     Store& s = Loaded();
@@ -151,7 +162,9 @@ void CPPreferences::ReloadStore() {
     TheStore().Forget();
 }
 
-bool CPPreferences::HasPreference(std::string_view key) { return Item(key) != nullptr; }
+bool CPPreferences::HasPreference(std::string_view key) {
+    return Item(key) != nullptr;
+}
 
 void CPPreferences::RemovePreference(std::string_view key) {
     if (!Item(key)) return;
@@ -189,12 +202,17 @@ bool CPPreferences::ReadPreference(std::string_view key, int32_t defaultValue, i
 }
 
 void CPPreferences::WritePreference(std::string_view key, const unsigned char* text) {
-    const std::string utf8 = PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    const std::string utf8 =
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
     Set(key, plist_new_string(utf8.c_str()), true);
 }
 
-bool CPPreferences::ReadPreference(std::string_view key, const unsigned char* defaultText, unsigned char* text) {
-    if (defaultText) CPStrCopy(defaultText, text); else text[0] = 0;
+bool CPPreferences::ReadPreference(std::string_view key, const unsigned char* defaultText,
+                                   unsigned char* text) {
+    if (defaultText)
+        CPStrCopy(defaultText, text);
+    else
+        text[0] = 0;
     plist_t item = Item(key);
     if (!item || plist_get_node_type(item) != PLIST_STRING) return false;
     char* utf8 = nullptr;

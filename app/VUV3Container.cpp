@@ -49,7 +49,8 @@ PlatformMessage Message(short listId, short index) {
     PlatformMessage m;
     m.listId = listId;
     m.index = index;
-    m.text = std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1, text.GetLength());
+    m.text = std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1,
+                         text.GetLength());
     return m;
 }
 
@@ -66,18 +67,24 @@ uint32_t FileType(const FSSpec& file) {
     return info.fdType;
 }
 
-bool InUseByAnother(const FSSpec& file) { return Exists(file) && PlatformDataForkInUse(file); }
+bool InUseByAnother(const FSSpec& file) {
+    return Exists(file) && PlatformDataForkInUse(file);
+}
 
 // The plain-1 way of the file operations: the standard report, with code 1 showing its text alone.
 void ReportPlain1() {
     try {
         throw;
     } catch (const CPException& e) {
-        if (e.GetError() == 1) CPAlertDialog(e.GetErrorStr());
-        else if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
+        if (e.GetError() == 1)
+            CPAlertDialog(e.GetErrorStr());
+        else if (e.GetError() != 0)
+            CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {
-        if (code == 1) CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
-        else if (code != 0) CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
+        if (code == 1)
+            CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
+        else if (code != 0)
+            CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
     } catch (...) {
         CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
     }
@@ -93,11 +100,15 @@ void VUVReportGroupFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const CPException& e) {
-        if (e.GetError() == 1) CPAlertDialog(e.GetErrorStr());
-        else if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
+        if (e.GetError() == 1)
+            CPAlertDialog(e.GetErrorStr());
+        else if (e.GetError() != 0)
+            CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {
-        if (code == 1) CPAlertDialog(kAlertList, kGroupFailureIndex);
-        else if (code != 0) CPErrorDialog(code, kAlertList, kGroupFailureIndex);
+        if (code == 1)
+            CPAlertDialog(kAlertList, kGroupFailureIndex);
+        else if (code != 0)
+            CPErrorDialog(code, kAlertList, kGroupFailureIndex);
     } catch (...) {
     }
 }
@@ -142,18 +153,55 @@ bool VUV3Container::GetCommandState(uint32_t command, bool* enabled, bool* check
     const bool group = gUserPrefs != nullptr;
     if (checked) *checked = false;
     switch (command) {
-    case 1: case 10: case 1024: case 1025: case 1030: case 1036: case 2900: case 2901: case 2902: case 9391:
-    case 9600: case 9601: case 9602: case 9603: case 9605: case 9606: case 9800: case 9901: case 99999:
+    case 1:
+    case 10:
+    case 1024:
+    case 1025:
+    case 1030:
+    case 1036:
+    case 2900:
+    case 2901:
+    case 2902:
+    case 9391:
+    case 9600:
+    case 9601:
+    case 9602:
+    case 9603:
+    case 9605:
+    case 9606:
+    case 9800:
+    case 9901:
+    case 99999:
         *enabled = true;
         return true;
-    case 2: case 3: case 1026: case 1031: case 1032: case 9301: case 9302: case 9310:
+    case 2:
+    case 3:
+    case 1026:
+    case 1031:
+    case 1032:
+    case 9301:
+    case 9302:
+    case 9310:
         *enabled = group;
         return true;
     case 1035:
         *enabled = !mComptes.empty();
         return true;
-    case 5: case 6: case 8: case 9: case 18: case 500: case 501: case 930: case 1027: case 1033: case 1034:
-    case 1115: case 9500: case 9501: case 9502:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 18:
+    case 500:
+    case 501:
+    case 930:
+    case 1027:
+    case 1033:
+    case 1034:
+    case 1115:
+    case 9500:
+    case 9501:
+    case 9502:
         *enabled = false;
         return true;
     default:
@@ -165,17 +213,34 @@ bool VUV3Container::DoCommand(uint32_t command) {
     bool enabled = false, checked = false;
     if (!GetCommandState(command, &enabled, &checked) || !enabled) return false;
     switch (command) {
-    case 2: return DoNewCompte();
-    case 3: return OpenDocument();
-    case 1024: return DoNewUserPreferences();
-    case 1025: return DoOpenUserPreferences();
-    case 1035: CloseAllComptes(); return true;
-    case 2900: LoadLastUserPrefs(); return false;
-    case 2901: LoadUserUserPrefs(); return false;
-    case 2902: LoadSampleUserPrefs(); return false;
-    case 9310: if (auto* g = VUVGetUserPreferences()) g->BringToFront(); return true;
-    case 9600: case 9601: return true;
-    case 9901: return CheckApplicationVersion(true);
+    case 2:
+        return DoNewCompte();
+    case 3:
+        return OpenDocument();
+    case 1024:
+        return DoNewUserPreferences();
+    case 1025:
+        return DoOpenUserPreferences();
+    case 1035:
+        CloseAllComptes();
+        return true;
+    case 2900:
+        LoadLastUserPrefs();
+        return false;
+    case 2901:
+        LoadUserUserPrefs();
+        return false;
+    case 2902:
+        LoadSampleUserPrefs();
+        return false;
+    case 9310:
+        if (auto* g = VUVGetUserPreferences()) g->BringToFront();
+        return true;
+    case 9600:
+    case 9601:
+        return true;
+    case 9901:
+        return CheckApplicationVersion(true);
     default:
         // The about box, the assistants, the loan dialog, the manuals, the calculator, the
         // update check and the preferences window do not exist in this build.
@@ -256,7 +321,9 @@ void VUV3Container::CloseUserPreferences(VUVUserPreferencesServices** group) {
     BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosed, nullptr);
 }
 
-void VUV3Container::ChangeUserPreferences(const FSSpec& file, bool remember) { SwitchUserPreferences(file, remember); }
+void VUV3Container::ChangeUserPreferences(const FSSpec& file, bool remember) {
+    SwitchUserPreferences(file, remember);
+}
 
 bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
     if (!gUserPrefs) {
@@ -311,7 +378,7 @@ bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
     VUVUserPreferencesServices* old = gUserPrefs;
     gUserPrefs = group;
     CloseUserPreferences(&old);
-    gUserPrefs = group;  // the old group's closing must not clear the new one
+    gUserPrefs = group; // the old group's closing must not clear the new one
     try {
         InitGroup(*group, created, remember);
         BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
@@ -390,7 +457,8 @@ bool VUV3Container::DoNewUserPreferences() {
     }
     FSSpec chosen;
     bool replacing = false;
-    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewGroupPromptIndex), name, nullptr, chosen, replacing))
+    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewGroupPromptIndex), name, nullptr, chosen,
+                               replacing))
         return false;
     if (Exists(chosen)) {
         // The open group's own file is never replaced under it.
@@ -504,7 +572,8 @@ bool VUV3Container::OpenCompte(const FSSpec& file, bool toFront) {
     return OpenCompte(file, &account, toFront, false);
 }
 
-bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront, bool repair) {
+bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront,
+                               bool repair) {
     *account = nullptr;
     if (!gUserPrefs) LoadLastUserPrefs();
     if (VUVCompte* open = FindOpenCompte(file)) {
@@ -522,7 +591,7 @@ bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** accou
     }
     bool folder = false;
     if (!Exists(file, &folder) || folder || FileType(file) != kVUVCompteFileType) return false;
-    if (repair) return false;  // the repair assistant does not exist yet
+    if (repair) return false; // the repair assistant does not exist yet
     VUV3CompteOptions options;
     options.deviseOrigine = CPFourCC("FRF ");
     std::unique_ptr<VUV3Compte> compte;
@@ -532,7 +601,7 @@ bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** accou
         if (toFront) compte->BringToFront();
     } catch (...) {
         CPReportCurrentException();
-        compte.reset();  // the account's closing takes it off the list
+        compte.reset(); // the account's closing takes it off the list
         return false;
     }
     *account = compte.release();
@@ -575,7 +644,8 @@ void VUV3Container::BringCompteToFront(VUVUserCompteServices& account) {
 
 void VUV3Container::CloseAllComptes() {
     const std::vector<VUVUserCompteServices*> copy = mComptes;
-    for (VUVUserCompteServices* c : copy) delete dynamic_cast<VUVCompte*>(c);
+    for (VUVUserCompteServices* c : copy)
+        delete dynamic_cast<VUVCompte*>(c);
 }
 
 bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** account) {
@@ -585,7 +655,7 @@ bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** acc
         return false;
     }
     if (FindOpenCompte(file)) {
-        CPAlertDialog(kAlertList, kCompteInUseIndex);  // an open account's file is not replaced under it
+        CPAlertDialog(kAlertList, kCompteInUseIndex); // an open account's file is not replaced under it
         return false;
     }
     std::unique_ptr<VUV3Compte> compte;
@@ -610,7 +680,8 @@ bool VUV3Container::CreateCompte(const FSSpec& file) {
 bool VUV3Container::CreateCompte(VUVUserCompteServices** account) {
     FSSpec chosen;
     bool replacing = false;
-    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewComptePromptIndex), "", nullptr, chosen, replacing))
+    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewComptePromptIndex), "", nullptr, chosen,
+                               replacing))
         return false;
     if (Exists(chosen) && !replacing) return false;
     return CreateCompte(chosen, account);
@@ -636,7 +707,9 @@ void VUV3Container::DeleteCompteFile(const FSSpec& file) {
     if (Exists(file)) PlatformDelete(file);
 }
 
-void VUV3Container::SwapCompteFiles(const FSSpec& a, const FSSpec& b) { PlatformExchangeFiles(a, b); }
+void VUV3Container::SwapCompteFiles(const FSSpec& a, const FSSpec& b) {
+    PlatformExchangeFiles(a, b);
+}
 
 void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
     FSSpec folder;
@@ -648,7 +721,7 @@ void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
 
 bool VUV3Container::NewSmallNote(void*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
                                  const void*, void**) {
-    return false;  // no note window can be made yet
+    return false; // no note window can be made yet
 }
 
 void VUV3Container::KillSmallNote(void*, uint32_t, uint32_t, uint32_t) {}
@@ -681,8 +754,9 @@ bool VUV3Container::GetModelsFolder(short kind, FSSpec* folder) {
     if (!GetModelsFolder(&models)) return false;
     const std::string path = PlatformSpecPath(models);
     FSSpec sub;
-    const bool found = kind <= 13 ? FolderItem(path, kFoldersList, short(kModelSubFolderFirst + kind - 1), &sub)
-                                  : FolderItem(path, kModelsMoreList, short(kind - 13), &sub);
+    const bool found = kind <= 13
+                           ? FolderItem(path, kFoldersList, short(kModelSubFolderFirst + kind - 1), &sub)
+                           : FolderItem(path, kModelsMoreList, short(kind - 13), &sub);
     bool isFolder = false;
     if (!found || !Exists(sub, &isFolder) || !isFolder) return false;
     *folder = sub;
@@ -701,14 +775,20 @@ bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
               [](const FSSpec& a, const FSSpec& b) { return PlatformCompareText(a.name, b.name) < 0; });
     if (files.empty()) return false;
     CPChooseItemListDialog dialog(CPString(kPromptList, kChooseModelIndex), nullptr, false);
-    for (const FSSpec& f : files) dialog.AddStringRow(f.name);
+    for (const FSSpec& f : files)
+        dialog.AddStringRow(f.name);
     short chosen = -1;
     PlatformPoint* position = nullptr;
     if (auto* g = VUVGetUserPreferences()) position = g->GetEnumerationPos();
-    if (!dialog.ChooseOneItem(&chosen, position) || chosen < 0 || size_t(chosen) >= files.size()) return false;
+    if (!dialog.ChooseOneItem(&chosen, position) || chosen < 0 || size_t(chosen) >= files.size())
+        return false;
     *file = files[size_t(chosen)];
     return true;
 }
 
-bool VUV3Container::GetTitreUpdateScriptURL(unsigned char*) { return false; }
-bool VUV3Container::GetTitreInfosScriptURL(unsigned char*) { return false; }
+bool VUV3Container::GetTitreUpdateScriptURL(unsigned char*) {
+    return false;
+}
+bool VUV3Container::GetTitreInfosScriptURL(unsigned char*) {
+    return false;
+}

@@ -25,20 +25,24 @@ enum : short { kGroupPromptList = 353, kGroupPromptIndex = 1, kFoldersList = 361
 
 } // namespace
 
-#define KMB_BOOL_PREF(Name, key, fallback)                                                                             \
-    bool VUVGlobalPreferences::Get##Name() {                                                                           \
-        bool value = fallback;                                                                                         \
-        ReadPreference(key, fallback, &value);                                                                         \
-        return value;                                                                                                  \
-    }                                                                                                                  \
-    void VUVGlobalPreferences::Set##Name(bool value) { WritePreference(key, value); }
-#define KMB_LONG_PREF(Name, key, fallback)                                                                             \
-    int32_t VUVGlobalPreferences::Get##Name() {                                                                        \
-        int32_t value = fallback;                                                                                      \
-        ReadPreference(key, int32_t(fallback), &value);                                                                \
-        return value;                                                                                                  \
-    }                                                                                                                  \
-    void VUVGlobalPreferences::Set##Name(int32_t value) { WritePreference(key, value); }
+#define KMB_BOOL_PREF(Name, key, fallback)                                                                   \
+    bool VUVGlobalPreferences::Get##Name() {                                                                 \
+        bool value = fallback;                                                                               \
+        ReadPreference(key, fallback, &value);                                                               \
+        return value;                                                                                        \
+    }                                                                                                        \
+    void VUVGlobalPreferences::Set##Name(bool value) {                                                       \
+        WritePreference(key, value);                                                                         \
+    }
+#define KMB_LONG_PREF(Name, key, fallback)                                                                   \
+    int32_t VUVGlobalPreferences::Get##Name() {                                                              \
+        int32_t value = fallback;                                                                            \
+        ReadPreference(key, int32_t(fallback), &value);                                                      \
+        return value;                                                                                        \
+    }                                                                                                        \
+    void VUVGlobalPreferences::Set##Name(int32_t value) {                                                    \
+        WritePreference(key, value);                                                                         \
+    }
 
 KMB_BOOL_PREF(CheckForNewVersion, "VUVCheckNewVersion:DoIt", true)
 KMB_BOOL_PREF(WelcomeSound, "VUVWelcomeSound", true)
@@ -73,7 +77,9 @@ bool VUVGlobalPreferences::GetShowViewTheme(unsigned char* theme) {
     return ReadPreference("VUVShowView:Theme", nullptr, theme);
 }
 
-void VUVGlobalPreferences::SetShowViewTheme(const unsigned char* theme) { WritePreference("VUVShowView:Theme", theme); }
+void VUVGlobalPreferences::SetShowViewTheme(const unsigned char* theme) {
+    WritePreference("VUVShowView:Theme", theme);
+}
 
 bool VUVGlobalPreferences::GetWebViewUserAgent(unsigned char* agent) {
     if (ReadPreference("VUVWebViewUserAgent", nullptr, agent)) return true;
@@ -157,7 +163,9 @@ bool VUVGlobalPreferences::GetSampleUserFileSpec(FSSpec* file) {
     return true;
 }
 
-bool VUVGlobalPreferences::GetAskedUserFileSpec(FSSpec*) { return false; }
+bool VUVGlobalPreferences::GetAskedUserFileSpec(FSSpec*) {
+    return false;
+}
 
 bool VUVGlobalPreferences::GetUserFileSpec(FSSpec* file) {
     return GetLastUserFileSpec(file) || GetSampleUserFileSpec(file) || GetAskedUserFileSpec(file);
@@ -184,7 +192,8 @@ bool VUV5GlobalPreferences::GetAskedUserFileSpec(FSSpec* file) {
     message.index = kGroupPromptIndex;
     message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
     FSSpec chosen;
-    if (!PlatformUI().ChooseFile(message, nullptr, {CPFourCC("SOC3"), CPFourCC("USR3")}, chosen)) return false;
+    if (!PlatformUI().ChooseFile(message, nullptr, {CPFourCC("SOC3"), CPFourCC("USR3")}, chosen))
+        return false;
     SetUserFileSpec(chosen);
     *file = chosen;
     return true;

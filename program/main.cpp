@@ -89,8 +89,8 @@ void Describe(VUV3Container& app, std::ostream& out) {
         if (!compte) continue;
         MontantSet sums;
         compte->GetSumsValues(&sums);
-        out << "  " << UTF8(compteFile.name) << " : " << compte->GetNbOfOperations() << " opération(s), solde "
-            << Amount(sums.Total()) << "\n";
+        out << "  " << UTF8(compteFile.name) << " : " << compte->GetNbOfOperations()
+            << " opération(s), solde " << Amount(sums.Total()) << "\n";
         Operation op;
         int32_t id = 0;
         for (int32_t n = 1; compte->GetNthOperation(n, &op, &id); ++n) {
@@ -140,11 +140,13 @@ public:
             auto it = c.options.find(key);
             return it == c.options.end() ? std::string() : it->second;
         };
-        if (what == "operation") return AddOperation(word(1), option("date"), option("amount"), option("label"), why);
+        if (what == "operation")
+            return AddOperation(word(1), option("date"), option("amount"), option("label"), why);
         if (what == "backup") return Backup(option("delay"), why);
         if (what == "backup-flag") return BackupFlag(word(1), word(2) != "off", why);
         if (what == "expect-group") return ExpectGroup(word(1), why);
-        if (what == "expect-operations") return ExpectOperations(word(1), option("count"), option("balance"), why);
+        if (what == "expect-operations")
+            return ExpectOperations(word(1), option("count"), option("balance"), why);
         why = "unknown action '" + what + "'";
         return false;
     }
@@ -273,8 +275,9 @@ int main(int argc, char** argv) {
         else if (arg == "--files" && i + 1 < argc)
             filesDir = argv[++i];
         else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
-                         "  --files DIR: where the script's relative file names lie (default: beside the script)\n";
+            std::cout
+                << "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
+                   "  --files DIR: where the script's relative file names lie (default: beside the script)\n";
             return 0;
         } else
             files.push_back(arg);
@@ -311,7 +314,9 @@ int main(int argc, char** argv) {
             return app && PathToSpec(p.string(), &spec) && app->OpenDocument(spec);
         };
         Commands commands(app, std::cout);
-        options.command = [&](const PlatformScriptCommand& c, std::string& why) { return commands.Run(c, why); };
+        options.command = [&](const PlatformScriptCommand& c, std::string& why) {
+            return commands.Run(c, why);
+        };
         PlatformScriptRunner runner(backend, options);
         std::string error;
         if (!runner.Load(text.str(), error)) {
@@ -322,7 +327,8 @@ int main(int argc, char** argv) {
         for (const auto& r : runner.Interaction().requests)
             if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
                 std::cout << "Alerte : " << PlatformMacRomanToUTF8(r.message.text) << "\n";
-        for (const std::string& failure : runner.Failures()) std::cerr << scriptPath << ": " << failure << "\n";
+        for (const std::string& failure : runner.Failures())
+            std::cerr << scriptPath << ": " << failure << "\n";
         app.reset();
         PlatformWindowServer::Shared().Reset();
         PlatformEventPump::Shared().Reset();

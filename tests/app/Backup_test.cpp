@@ -34,7 +34,8 @@ protected:
     // The last alert or warning shown.
     const PlatformMessage* LastAlert() const {
         for (auto it = ui.requests.rbegin(); it != ui.requests.rend(); ++it)
-            if (it->kind == PlatformRequestKind::Alert || it->kind == PlatformRequestKind::Warning) return &it->message;
+            if (it->kind == PlatformRequestKind::Alert || it->kind == PlatformRequestKind::Warning)
+                return &it->message;
         return nullptr;
     }
     static VUVUserBackupPrefs Prefs(VUVUserPreferences& group) {
@@ -58,7 +59,7 @@ TEST_F(BackupTest, CopiesTheGroupAndTheMarkedAccountsIntoADatedFolder) {
     // Epargne is closed: its file is copied by the container; Courant is open and copies itself.
     delete dynamic_cast<VUVCompte*>(app->GetNthCompte(2));
 
-    SwitchOn(*group, kClock + 3600);  // later the same day: due, only days count
+    SwitchOn(*group, kClock + 3600); // later the same day: due, only days count
     group->AutoBackup();
 
     const std::string folder = Root() + "/" + Today() + "Famille";
@@ -95,7 +96,7 @@ TEST_F(BackupTest, CopiesTheGroupAndTheMarkedAccountsIntoADatedFolder) {
 TEST_F(BackupTest, NotDueOrSwitchedOffDoesNothing) {
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
     auto* group = VUVGetUserPreferences();
-    group->AutoBackup();  // off by default
+    group->AutoBackup(); // off by default
     SwitchOn(*group, kClock + 86400);
     group->AutoBackup();
     EXPECT_FALSE(std::filesystem::exists(Root()));
@@ -103,7 +104,7 @@ TEST_F(BackupTest, NotDueOrSwitchedOffDoesNothing) {
 }
 
 TEST_F(BackupTest, AFailingCopyLeavesBackupOnAndTheDateUnchanged) {
-    CopyFailingGroup group(dir.Spec("Association des parents A"));  // 25 characters
+    CopyFailingGroup group(dir.Spec("Association des parents A")); // 25 characters
     group.IUserPreferences(true, true, false, true);
     SwitchOn(group, kClock);
     group.AutoBackup();

@@ -24,10 +24,10 @@ TEST_F(ModelsTest, ModelsFoldersByKind) {
     FSSpec folder;
     EXPECT_FALSE(app->GetModelsFolder(0, &folder));
     EXPECT_FALSE(app->GetModelsFolder(20, &folder));
-    EXPECT_FALSE(app->GetModelsFolder(10, &folder));  // not installed
+    EXPECT_FALSE(app->GetModelsFolder(10, &folder)); // not installed
     ASSERT_TRUE(app->GetModelsFolder(9, &folder));
     EXPECT_EQ(PlatformSpecPath(folder), StandardModels());
-    ASSERT_TRUE(app->GetModelsFolder(14, &folder));  // the second list of kinds
+    ASSERT_TRUE(app->GetModelsFolder(14, &folder)); // the second list of kinds
     EXPECT_EQ(PlatformSpecPath(folder), dir.Path("app/Modèles/Modèles de devis"));
 
     // Files only are offered: a sub-folder's name is no answer.
@@ -68,7 +68,7 @@ TEST_F(ModelsTest, ANewGroupWithItsFirstAccountsFromTheModels) {
     ASSERT_TRUE(app->DoMakeNewComptes(dir.Spec("Nouveau"), def, false));
 
     EXPECT_EQ(OpenGroupName(), "Nouveau");
-    EXPECT_EQ(app->GetNbOfComptes(), 0);  // both closed again
+    EXPECT_EQ(app->GetNbOfComptes(), 0); // both closed again
     auto* group = VUVGetUserPreferences();
     ASSERT_EQ(group->GetNbOfComptes(), 2);
     struct Expected {

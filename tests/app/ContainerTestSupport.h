@@ -37,7 +37,7 @@ public:
 class TestContainer : public VUV3Container {
 public:
     using VUV3Container::VUV3Container;
-    std::set<std::string> failMake, failInit;  // file names
+    std::set<std::string> failMake, failInit; // file names
     VUVUserPreferences* OpenUserPreferences(const FSSpec& file, bool* created) override {
         const std::string name(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
         if (failMake.count(name)) throw CPException(short(-36));
@@ -78,7 +78,7 @@ protected:
         g->GetName(name);
         return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
     }
-    static constexpr uint32_t kClock = 3900000000u;  // 2027-08-02
+    static constexpr uint32_t kClock = 3900000000u; // 2027-08-02
     TempFolder dir;
     std::string oldHome;
     PlatformScriptedInteraction ui;

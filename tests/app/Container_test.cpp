@@ -24,7 +24,7 @@ TEST_F(ContainerFixture, FailedSwitchKeepsThePreviousGroup) {
     struct Case {
         const char* what;
         bool failMake, failInit;
-        Codes codes;  // after the first opening
+        Codes codes; // after the first opening
     } cases[] = {
         {"the new document cannot be made", true, false, {}},
         {"the new group does not initialise", false, true, {2, 3, 1}},
@@ -39,7 +39,7 @@ TEST_F(ContainerFixture, FailedSwitchKeepsThePreviousGroup) {
         EXPECT_FALSE(app->SwitchUserPreferences(dir.Spec("Autre"), true));
         EXPECT_EQ(OpenGroupName(), "Famille");
         EXPECT_EQ(recorder.codes, c.codes);
-        ASSERT_FALSE(ui.requests.empty());  // the failure was told
+        ASSERT_FALSE(ui.requests.empty()); // the failure was told
         app->failMake.clear();
         app->failInit.clear();
         app->CloseUserPreferences(&gUserPrefs);
@@ -82,10 +82,10 @@ TEST_F(ContainerFixture, CommandStatesFollowTheOpenDocuments) {
         uint32_t command;
         bool handled, withoutGroup, withGroup;
     } cases[] = {
-        {1, true, true, true},      {2, true, false, true},     {3, true, false, true},
-        {4, false, false, false},   {5, true, false, false},    {18, true, false, false},
-        {1024, true, true, true},   {1025, true, true, true},   {1026, true, false, true},
-        {1035, true, false, false}, {2900, true, true, true},   {9310, true, false, true},
+        {1, true, true, true},      {2, true, false, true},      {3, true, false, true},
+        {4, false, false, false},   {5, true, false, false},     {18, true, false, false},
+        {1024, true, true, true},   {1025, true, true, true},    {1026, true, false, true},
+        {1035, true, false, false}, {2900, true, true, true},    {9310, true, false, true},
         {9500, true, false, false}, {9604, false, false, false}, {99999, true, true, true},
     };
     for (int pass = 0; pass < 2; ++pass) {
@@ -128,9 +128,9 @@ TEST_F(ContainerFixture, AccountsOpenOnceAndLeaveTheListWhenClosed) {
 
     app->CloseAllComptes();
     EXPECT_EQ(app->GetNbOfComptes(), 0);
-    EXPECT_TRUE(app->OpenDocument(dir.Spec("Courant")));  // by its file type
+    EXPECT_TRUE(app->OpenDocument(dir.Spec("Courant"))); // by its file type
     EXPECT_EQ(app->GetNbOfComptes(), 1);
-    EXPECT_EQ(recorder.codes, Codes({4, 6, 5, 4, 6}));  // made, found open, closed, opened to front
+    EXPECT_EQ(recorder.codes, Codes({4, 6, 5, 4, 6})); // made, found open, closed, opened to front
 
     // A folder or a file of another type is not a document.
     std::filesystem::create_directories(dir.Path("Dossier"));

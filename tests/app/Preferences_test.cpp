@@ -42,8 +42,10 @@ TEST_F(PreferencesTest, ValuesComeBackInTheNextRun) {
     p.SetNewVersionCheckDelay(-3);
     p.SetWelcomeSound(false);
     p.SetMainWindowPosition({-20, 5, 600, 900});
-    p.SetLastNewVersionCheckDate(kClock + 84600 - (kClock % 86400) - 1800);  // 23:30
-    p.SetShowViewTheme(reinterpret_cast<const unsigned char*>("\x05\x8e" "t\x8e" "s"));  // "été" + s in Mac Roman
+    p.SetLastNewVersionCheckDate(kClock + 84600 - (kClock % 86400) - 1800); // 23:30
+    p.SetShowViewTheme(reinterpret_cast<const unsigned char*>("\x05\x8e"
+                                                              "t\x8e"
+                                                              "s")); // "été" + s in Mac Roman
     dir.Write("Famille", "x");
     p.SetUserFileSpec(dir.Spec("Famille"));
 
@@ -57,12 +59,14 @@ TEST_F(PreferencesTest, ValuesComeBackInTheNextRun) {
     VUVWindowPosition pos;
     EXPECT_TRUE(q.GetMainWindowPosition(&pos));
     EXPECT_EQ(pos.top, -20);
-    EXPECT_EQ(q.GetLastNewVersionCheckDate(), kClock - kClock % 86400);  // the start of the day
+    EXPECT_EQ(q.GetLastNewVersionCheckDate(), kClock - kClock % 86400); // the start of the day
     Str255 theme = {};
     ASSERT_TRUE(q.GetShowViewTheme(theme));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(theme + 1), theme[0]), "\x8e" "t\x8e" "s");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(theme + 1), theme[0]), "\x8e"
+                                                                         "t\x8e"
+                                                                         "s");
     EXPECT_TRUE(q.HasUserFileSpec());
-    EXPECT_NE(Text(Plain()).find("été"), std::string::npos);  // stored as UTF-8
+    EXPECT_NE(Text(Plain()).find("été"), std::string::npos); // stored as UTF-8
 
     // A last group moved away reads as none at the next start.
     std::filesystem::remove(dir.Path("Famille"));
