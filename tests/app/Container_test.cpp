@@ -139,6 +139,18 @@ TEST_F(ContainerFixture, AccountsOpenOnceAndLeaveTheListWhenClosed) {
     EXPECT_FALSE(app->OpenDocument(dir.Spec("Texte")));
 }
 
+TEST_F(ContainerFixture, ShutDownClosesTheAccountsThenTheGroup) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant")));
+    ASSERT_TRUE(app->CreateCompte(dir.Spec("Livret")));
+    recorder.codes.clear();
+    app.reset();
+    EXPECT_EQ(recorder.codes, Codes({5, 5, 2, 3}));
+    EXPECT_EQ(gUserPrefs, nullptr);
+    EXPECT_EQ(gContainer, nullptr);
+    EXPECT_EQ(gGlobalPrefs, nullptr);
+}
+
 TEST_F(ContainerFixture, ANewGroupNeverReplacesTheOpenGroupsFile) {
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
     const std::string before = dir.Read("Famille");
