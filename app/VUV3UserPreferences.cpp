@@ -80,6 +80,7 @@ void VUV3UserPreferences::IUserPreferences(bool newFile, bool initialise, bool r
     ScanFile();
     mOpened = true;
     if (IsSynchronisationActive()) StartSynchronisation();
+    AutoBackup();
 }
 
 void VUV3UserPreferences::NewFile() {

@@ -13,6 +13,8 @@ class VUVUserCompteServices;
 
 constexpr uint32_t kVUVContainerMessage = CPFourCC("CONT");
 // 'CONT' codes; the data is the account (VUVUserCompteServices*).
+// 'CONT' codes of the group; the data is the group, null for 3.
+enum : uint32_t { kVUVContainerGroupOpened = 1, kVUVContainerGroupClosing = 2, kVUVContainerGroupClosed = 3 };
 enum : uint32_t { kVUVContainerCompteOpened = 4, kVUVContainerCompteClosing = 5, kVUVContainerCompteToFront = 6 };
 
 // Kinds of the application's folders of document models.
@@ -59,6 +61,8 @@ public:
     virtual bool ChooseModelFile(short kind, FSSpec* file) = 0;
     virtual bool GetTitreUpdateScriptURL(unsigned char* url) = 0;
     virtual bool GetTitreInfosScriptURL(unsigned char* url) = 0;
+    // The folder of example files beside the application; false when unknown.
+    virtual bool GetExamplesFolder(FSSpec*) { return false; }
 
     // ---- the maker's web site (see VUVWebSite.h)
     virtual bool GetVUVWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,

@@ -618,6 +618,13 @@ public:
     // saving; false when the user cancels.
     virtual bool DoUserSaveAs();
 
+    // ---- automatic backup (VUVUserBackup.cpp)
+    // When due, a dated folder under the home folder receives a copy of the group and of
+    // the accounts marked for backup; then the next date moves on by the delay.
+    void AutoBackup();
+    // The copies into root; false when the next date must stay (nothing or not all done).
+    bool BackupInto(const FSSpec& root);
+
     // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
     // key the file layer hands out when one is added. The file layer writes first and
     // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group

@@ -9,7 +9,7 @@ packages=(
   python3 pkg-config mariadb-server mariadb-client
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libpoppler-glib-dev poppler-utils
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-liberation2
-  libplist-dev
+  libplist-dev xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

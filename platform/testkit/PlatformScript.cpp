@@ -114,7 +114,7 @@ bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::s
 
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
-                              "snapshot", "dump", "assert"};
+                              "snapshot", "dump", "assert", "quit", "do"};
 
 }  // namespace
 
@@ -354,6 +354,20 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             pump.Post(e);
         }
         return true;
+    }
+    // The program takes its own commands (a menu command by number, quit, a document
+    // operation); without it, menus and toolbars are the kit's.
+    if ((c.verb == "menu" || c.verb == "quit" || c.verb == "do") && fOptions.command) {
+        std::string why;
+        if (!fOptions.command(c, why)) {
+            Fail(c, why.empty() ? "the program refused the command" : why);
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "quit" || c.verb == "do") {
+        Fail(c, "this build has no program to take '" + c.verb + "'");
+        return false;
     }
     if (c.verb == "menu") {
         // Validated now, as when the user opens the menu; chosen from the pump, so that a

@@ -14,6 +14,7 @@
 #include <vector>
 
 class PlatformWindow;
+struct PlatformScriptCommand;
 
 struct PlatformScriptOptions {
     std::string goldenDir;  // snapshots compare with <goldenDir>/<name>.png
@@ -21,6 +22,9 @@ struct PlatformScriptOptions {
     std::string baseDir;    // relative paths of open and answers
     // The platform's request to open a file (or a scene of a test program); false fails the script.
     std::function<bool(const std::string& path)> open;
+    // The program's own commands: "menu cmd=N", "quit" and "do VERB ..." (a program's
+    // actions that have no window yet); false with the reason fails the script.
+    std::function<bool(const PlatformScriptCommand& command, std::string& why)> command;
 };
 
 struct PlatformScriptCommand {

@@ -47,7 +47,7 @@ TEST_F(UserFoldersTest, ModelsOfAKindStartWithTheApplicationsOwn) {
     for (short kind : {0, 3, 9, 10, 23})
         EXPECT_FALSE(group->GetModelsFolder(kind, &models, true)) << kind;
     ASSERT_TRUE(group->GetModelsFolder(14, &models, true));
-    EXPECT_EQ(PlatformSpecPath(models), folder.Path("Documents/Mod\xC3\xA8les/Taux de TVA"));
+    EXPECT_EQ(PlatformSpecPath(models), folder.Path("Documents/Mod\xC3\xA8les/Mod\xC3\xA8les de devis"));
 
     // One model is taken without asking; hidden, underscored and application files are left out.
     const std::string dir = folder.Path("Documents/Mod\xC3\xA8les/Cat\xC3\xA9gories/");

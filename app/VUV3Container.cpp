@@ -1,0 +1,794 @@
+#include "app/VUV3Container.h"
+
+#include "account/VUV3Compte.h"
+#include "app/VUV3UserPreferences.h"
+#include "core/CPException.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Collation.h"
+#include "platform/Files.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPChoosers.h"
+#include "ui/CPDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+enum : short {
+    kAlertList = 351,
+    kGroupFailureIndex = 3,
+    kNoGroupIndex = 6,
+    kGroupInUseIndex = 19,
+    kCompteInUseIndex = 20,
+    kReplaceGroupIndex = 38,
+    kPromptList = 353,
+    kChooseModelIndex = 59,
+    kFoldersList = 361,
+    kModelsIndex = 4,
+    kDocumentationIndex = 5,
+    kExamplesIndex = 6,
+    kModelSubFolderFirst = 12,
+    kModelsMoreList = 602,
+    kModelFilesList = 424,
+    kModelGroupIndex = 30,
+    kDialogPromptList = 407,
+    kNewGroupPromptIndex = 1,
+    kOpenGroupPromptIndex = 2,
+    kNewComptePromptIndex = 3,
+    kOpenComptePromptIndex = 4,
+    kGroupFileList = 603,
+    kConvertOldGroupIndex = 7,
+    kDefaultGroupNameList = 359,
+    kDefaultGroupNameIndex = 1,
+};
+
+PlatformMessage Message(short listId, short index) {
+    CPString text(listId, index);
+    PlatformMessage m;
+    m.listId = listId;
+    m.index = index;
+    m.text = std::string(reinterpret_cast<const char*>(static_cast<const unsigned char*>(text)) + 1,
+                         text.GetLength());
+    return m;
+}
+
+bool Exists(const FSSpec& file, bool* isFolder = nullptr) {
+    PlatformItemInfo info;
+    if (PlatformGetItemInfo(file, &info) != 0) return false;
+    if (isFolder) *isFolder = info.isFolder;
+    return true;
+}
+
+uint32_t FileType(const FSSpec& file) {
+    PlatformFInfo info;
+    if (PlatformGetFInfo(file, &info) != 0) return 0;
+    return info.fdType;
+}
+
+bool InUseByAnother(const FSSpec& file) {
+    return Exists(file) && PlatformDataForkInUse(file);
+}
+
+// The plain-1 way of the file operations: the standard report, with code 1 showing its text alone.
+void ReportPlain1() {
+    try {
+        throw;
+    } catch (const CPException& e) {
+        if (e.GetError() == 1)
+            CPAlertDialog(e.GetErrorStr());
+        else if (e.GetError() != 0)
+            CPErrorDialog(e.GetError(), e.GetErrorStr());
+    } catch (short code) {
+        if (code == 1)
+            CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
+        else if (code != 0)
+            CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
+    } catch (...) {
+        CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
+    }
+}
+
+void Check(int16_t error) {
+    if (error != 0) throw CPException(error);
+}
+
+} // namespace
+
+void VUVReportGroupFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CPException& e) {
+        if (e.GetError() == 1)
+            CPAlertDialog(e.GetErrorStr());
+        else if (e.GetError() != 0)
+            CPErrorDialog(e.GetError(), e.GetErrorStr());
+    } catch (short code) {
+        if (code == 1)
+            CPAlertDialog(kAlertList, kGroupFailureIndex);
+        else if (code != 0)
+            CPErrorDialog(code, kAlertList, kGroupFailureIndex);
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- life
+
+VUV3Container::VUV3Container(const std::string& applicationFolder) : mApplicationFolder(applicationFolder) {
+    if (mApplicationFolder.empty()) {
+        FSSpec executable;
+        if (PlatformGetExecutable(&executable) == 0) mApplicationFolder = executable.folder;
+    }
+}
+
+VUV3Container::~VUV3Container() {
+    mQuitting = true;
+    CloseAllComptes();
+    if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
+    CPPreferences::Synchronize();
+    if (gGlobalPrefs == mGlobalPrefs.get()) gGlobalPrefs = nullptr;
+    mGlobalPrefs.reset();
+    if (gContainer == this) gContainer = nullptr;
+}
+
+void VUV3Container::IContainer() {
+    gContainer = this;
+    mGlobalPrefs = std::make_unique<VUV5GlobalPreferences>();
+    gGlobalPrefs = mGlobalPrefs.get();
+    mGlobalPrefs->IGlobalPreferences();
+    mInited = true;
+    // No welcome sound exists in this build.
+    CheckApplicationVersion(false);
+}
+
+void VUV3Container::Quitting() {
+    mQuitting = true;
+    if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool VUV3Container::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    const bool group = gUserPrefs != nullptr;
+    if (checked) *checked = false;
+    switch (command) {
+    case 1:
+    case 10:
+    case 1024:
+    case 1025:
+    case 1030:
+    case 1036:
+    case 2900:
+    case 2901:
+    case 2902:
+    case 9391:
+    case 9600:
+    case 9601:
+    case 9602:
+    case 9603:
+    case 9605:
+    case 9606:
+    case 9800:
+    case 9901:
+    case 99999:
+        *enabled = true;
+        return true;
+    case 2:
+    case 3:
+    case 1026:
+    case 1031:
+    case 1032:
+    case 9301:
+    case 9302:
+    case 9310:
+        *enabled = group;
+        return true;
+    case 1035:
+        *enabled = !mComptes.empty();
+        return true;
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 18:
+    case 500:
+    case 501:
+    case 930:
+    case 1027:
+    case 1033:
+    case 1034:
+    case 1115:
+    case 9500:
+    case 9501:
+    case 9502:
+        *enabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUV3Container::DoCommand(uint32_t command) {
+    bool enabled = false, checked = false;
+    if (!GetCommandState(command, &enabled, &checked) || !enabled) return false;
+    switch (command) {
+    case 2:
+        return DoNewCompte();
+    case 3:
+        return OpenDocument();
+    case 1024:
+        return DoNewUserPreferences();
+    case 1025:
+        return DoOpenUserPreferences();
+    case 1035:
+        CloseAllComptes();
+        return true;
+    case 2900:
+        LoadLastUserPrefs();
+        return false;
+    case 2901:
+        LoadUserUserPrefs();
+        return false;
+    case 2902:
+        LoadSampleUserPrefs();
+        return false;
+    case 9310:
+        if (auto* g = VUVGetUserPreferences()) g->BringToFront();
+        return true;
+    case 9600:
+    case 9601:
+        return true;
+    case 9901:
+        return CheckApplicationVersion(true);
+    default:
+        // The about box, the assistants, the loan dialog, the manuals, the calculator, the
+        // update check and the preferences window do not exist in this build.
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- documents by type
+
+bool VUV3Container::OpenDocument(const FSSpec& file) {
+    try {
+        bool folder = false;
+        if (!Exists(file, &folder) || folder) return false;
+        switch (FileType(file)) {
+        case kVUVGroupFileType:
+        case kVUVOldGroupFileType:
+            return SwitchUserPreferences(file, true);
+        case kVUVCompteFileType:
+            return OpenCompte(file, true);
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+bool VUV3Container::OpenDocument() {
+    FSSpec chosen;
+    if (!PlatformUI().ChooseFile(Message(kDialogPromptList, kOpenComptePromptIndex), nullptr,
+                                 {kVUVCompteFileType}, chosen))
+        return false;
+    const uint32_t type = FileType(chosen);
+    if (type != kVUVCompteFileType && type != kVUVCompte5FileType) return false;
+    return OpenCompte(chosen, true);
+}
+
+// ---------------------------------------------------------------- groups
+
+VUVUserPreferences* VUV3Container::OpenUserPreferences(const FSSpec& file, bool* created) {
+    *created = false;
+    if (Exists(file)) {
+        if (PlatformDataForkInUse(file)) {
+            CPAlertDialog(kAlertList, kGroupInUseIndex);
+            return nullptr;
+        }
+        const uint32_t type = FileType(file);
+        if (type == kVUVOldGroupFileType) {
+            Str255 question = {};
+            CPStrCopy(CPString(kGroupFileList, kConvertOldGroupIndex), question);
+            CPStrInsertVar(question, 1, file.name);
+            PlatformMessage m;
+            m.listId = kGroupFileList;
+            m.index = kConvertOldGroupIndex;
+            m.text = std::string(reinterpret_cast<const char*>(question + 1), question[0]);
+            if (!PlatformUI().YesNo(m)) return nullptr;
+        } else if (type != kVUVGroupFileType) {
+            return nullptr;
+        }
+        return new VUV3UserPreferences(file);
+    }
+    *created = true;
+    return new VUV3UserPreferences(file);
+}
+
+bool VUV3Container::InitGroup(VUVUserPreferences& group, bool created, bool remember) {
+    group.IUserPreferences(created, true, remember, true);
+    return true;
+}
+
+void VUV3Container::CloseUserPreferences(VUVUserPreferencesServices** group) {
+    if (!group || !*group) return;
+    VUVUserPreferencesServices* closing = *group;
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosing, closing);
+    delete closing;
+    if (gUserPrefs == closing) gUserPrefs = nullptr;
+    *group = nullptr;
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosed, nullptr);
+}
+
+void VUV3Container::ChangeUserPreferences(const FSSpec& file, bool remember) {
+    SwitchUserPreferences(file, remember);
+}
+
+bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
+    if (!gUserPrefs) {
+        if (InUseByAnother(file)) {
+            CPAlertDialog(kAlertList, kGroupInUseIndex);
+            return false;
+        }
+        bool created = false;
+        VUVUserPreferences* group = nullptr;
+        try {
+            group = OpenUserPreferences(file, &created);
+        } catch (...) {
+            group = nullptr;
+        }
+        if (!group) return false;
+        gUserPrefs = group;
+        try {
+            InitGroup(*group, created, remember);
+            BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+            return true;
+        } catch (...) {
+            VUVReportGroupFailure(std::current_exception());
+            if (gUserPrefs == group) gUserPrefs = nullptr;
+            delete group;
+            return false;
+        }
+    }
+
+    auto* current = VUVGetUserPreferences();
+    FSSpec currentFile;
+    if (current) current->GetFileSpec(&currentFile);
+    if (current && PlatformEqualSpecs(currentFile, file)) {
+        current->BringToFront();
+        return true;
+    }
+    if (InUseByAnother(file)) {
+        CPAlertDialog(kAlertList, kGroupInUseIndex);
+        return false;
+    }
+
+    // A group that cannot even be made leaves the open one as it is: nothing is closed.
+    bool created = false;
+    VUVUserPreferences* group = nullptr;
+    try {
+        group = OpenUserPreferences(file, &created);
+    } catch (...) {
+        VUVReportGroupFailure(std::current_exception());
+        group = nullptr;
+    }
+    if (!group) return false;
+
+    VUVUserPreferencesServices* old = gUserPrefs;
+    gUserPrefs = group;
+    CloseUserPreferences(&old);
+    gUserPrefs = group; // the old group's closing must not clear the new one
+    try {
+        InitGroup(*group, created, remember);
+        BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+        return true;
+    } catch (...) {
+        VUVReportGroupFailure(std::current_exception());
+        if (gUserPrefs == group) gUserPrefs = nullptr;
+        delete group;
+    }
+    ReopenGroup(currentFile);
+    return false;
+}
+
+// The previous group comes back and is announced again; when even that fails no group is open.
+void VUV3Container::ReopenGroup(const FSSpec& file) {
+    bool created = false;
+    VUVUserPreferences* group = nullptr;
+    try {
+        group = OpenUserPreferences(file, &created);
+    } catch (...) {
+        group = nullptr;
+    }
+    if (!group || created) {
+        delete group;
+        gUserPrefs = nullptr;
+        return;
+    }
+    gUserPrefs = group;
+    try {
+        InitGroup(*group, false, false);
+    } catch (...) {
+        if (gUserPrefs == group) gUserPrefs = nullptr;
+        delete group;
+        return;
+    }
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+}
+
+bool VUV3Container::LoadLastUserPrefs() {
+    FSSpec file;
+    if (!gGlobalPrefs) return false;
+    if (!gGlobalPrefs->GetLastUserFileSpec(&file) && !gGlobalPrefs->GetAskedUserFileSpec(&file)) return false;
+    return SwitchUserPreferences(file, true);
+}
+
+bool VUV3Container::LoadUserUserPrefs() {
+    FSSpec file;
+    if (!gGlobalPrefs || !gGlobalPrefs->GetLastUserFileSpec(&file)) {
+        // The new-accounts assistant does not exist yet: nothing is opened.
+        return gUserPrefs != nullptr;
+    }
+    return SwitchUserPreferences(file, true);
+}
+
+bool VUV3Container::LoadSampleUserPrefs() {
+    FSSpec file;
+    if (!gGlobalPrefs || !gGlobalPrefs->GetSampleUserFileSpec(&file)) return false;
+    return SwitchUserPreferences(file, false);
+}
+
+bool VUV3Container::DoOpenUserPreferences() {
+    FSSpec chosen;
+    if (!PlatformUI().ChooseFile(Message(kDialogPromptList, kOpenGroupPromptIndex), nullptr,
+                                 {kVUVGroupFileType, kVUVOldGroupFileType}, chosen))
+        return false;
+    return SwitchUserPreferences(chosen, true);
+}
+
+bool VUV3Container::DoNewUserPreferences() {
+    std::string name;
+    if (const char* user = std::getenv("USER"); user && *user) name = user;
+    if (name.empty()) {
+        CPString fallback(kDefaultGroupNameList, kDefaultGroupNameIndex);
+        name.assign(reinterpret_cast<const char*>(static_cast<const unsigned char*>(fallback)) + 1,
+                    fallback.GetLength());
+    }
+    FSSpec chosen;
+    bool replacing = false;
+    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewGroupPromptIndex), name, nullptr, chosen,
+                               replacing))
+        return false;
+    if (Exists(chosen)) {
+        // The open group's own file is never replaced under it.
+        FSSpec open;
+        if (auto* g = VUVGetUserPreferences()) {
+            g->GetFileSpec(&open);
+            if (PlatformEqualSpecs(open, chosen)) {
+                CPAlertDialog(kAlertList, kGroupInUseIndex);
+                return false;
+            }
+        }
+        if (!replacing || !DeleteUserPrefsFile(chosen)) return false;
+    }
+    // The new-group assistant that would follow does not exist yet.
+    return SwitchUserPreferences(chosen, true);
+}
+
+bool VUV3Container::DeleteUserPrefsFile(const FSSpec& file) {
+    try {
+        if (!Exists(file)) return false;
+        Check(PlatformDelete(file));
+        return true;
+    } catch (...) {
+        ReportPlain1();
+        return false;
+    }
+}
+
+bool VUV3Container::CopyUserPrefsFile(const FSSpec& source, const FSSpec& folder, const unsigned char* name) {
+    try {
+        Check(PlatformCopyFile(source, folder, name));
+        return true;
+    } catch (...) {
+        ReportPlain1();
+        return false;
+    }
+}
+
+bool VUV3Container::DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCompteDef& def, bool liberal) {
+    // Whatever lies at the chosen place is replaced only when the user agrees, and never
+    // the open group's own file.
+    if (Exists(groupFile)) {
+        if (auto* g = VUVGetUserPreferences()) {
+            FSSpec open;
+            g->GetFileSpec(&open);
+            const std::string place = PlatformSpecPath(groupFile);
+            const std::string openPath = PlatformSpecPath(open);
+            if (openPath == place || openPath.rfind(place + "/", 0) == 0) {
+                CPAlertDialog(kAlertList, kGroupInUseIndex);
+                return false;
+            }
+        }
+        Str255 question = {};
+        CPStrCopy(CPString(kAlertList, kReplaceGroupIndex), question);
+        CPStrInsertVar(question, 1, groupFile.name);
+        PlatformMessage m;
+        m.listId = kAlertList;
+        m.index = kReplaceGroupIndex;
+        m.text = std::string(reinterpret_cast<const char*>(question + 1), question[0]);
+        if (!PlatformUI().YesNo(m)) return false;
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        if (ec) return false;
+    }
+    if (PlatformDirCreate(groupFile) != 0) return false;
+    const std::string folderPath = PlatformSpecPath(groupFile);
+    FSSpec newGroup;
+    if (PlatformMakeSpec(folderPath, groupFile.name, &newGroup) != 0) return false;
+
+    FSSpec models;
+    if (!GetModelsFolder(liberal ? 10 : 9, &models)) return false;
+    FSSpec modelGroup;
+    if (!FolderItem(PlatformSpecPath(models), kModelFilesList, kModelGroupIndex, &modelGroup)) return false;
+    if (!CopyUserPrefsFile(modelGroup, groupFile, groupFile.name)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) return false;
+
+    for (int e = 0; e < 4; ++e) {
+        const auto& entry = def.entries[e];
+        if (!entry.create || entry.name[0] == 0) continue;
+        FSSpec model, copy;
+        if (!FolderItem(PlatformSpecPath(models), kModelFilesList, short(2 * (e + 1)), &model)) continue;
+        if (PlatformMakeSpec(folderPath, entry.name, &copy) != 0) continue;
+        CopyCompteFile(model, copy);
+        if (!Exists(copy)) continue;
+        auto* group = VUVGetUserPreferences();
+        if (!group) break;
+        group->AddCompte(copy);
+        VUVUserCompteServices* services = nullptr;
+        if (!OpenCompte(copy, &services, true, false) || !services) continue;
+        auto* compte = dynamic_cast<VUVCompte*>(services);
+        try {
+            if (compte && e < 3) compte->SetReportValues(MontantSet(0, 0, entry.solde));
+            if (compte && e == 2) compte->SetHasTitres(true);
+        } catch (...) {
+            CPReportCurrentException();
+        }
+        delete compte;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- accounts
+
+VUVCompte* VUV3Container::FindOpenCompte(const FSSpec& file) {
+    VUVUserCompteServices* found = nullptr;
+    return GetCompte(file, &found) ? dynamic_cast<VUVCompte*>(found) : nullptr;
+}
+
+bool VUV3Container::OpenCompte(const FSSpec& file, bool toFront) {
+    VUVUserCompteServices* account = nullptr;
+    return OpenCompte(file, &account, toFront, false);
+}
+
+bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront,
+                               bool repair) {
+    *account = nullptr;
+    if (!gUserPrefs) LoadLastUserPrefs();
+    if (VUVCompte* open = FindOpenCompte(file)) {
+        open->BringToFront();
+        *account = open;
+        return false;
+    }
+    if (!gUserPrefs) {
+        CPAlertDialog(kAlertList, kNoGroupIndex);
+        return false;
+    }
+    if (InUseByAnother(file)) {
+        CPAlertDialog(kAlertList, kCompteInUseIndex);
+        return false;
+    }
+    bool folder = false;
+    if (!Exists(file, &folder) || folder || FileType(file) != kVUVCompteFileType) return false;
+    if (repair) return false; // the repair assistant does not exist yet
+    VUV3CompteOptions options;
+    options.deviseOrigine = CPFourCC("FRF ");
+    std::unique_ptr<VUV3Compte> compte;
+    try {
+        compte = std::make_unique<VUV3Compte>(file, options);
+        compte->ICompte(false, true, toFront);
+        if (toFront) compte->BringToFront();
+    } catch (...) {
+        CPReportCurrentException();
+        compte.reset(); // the account's closing takes it off the list
+        return false;
+    }
+    *account = compte.release();
+    return true;
+}
+
+VUVUserCompteServices* VUV3Container::GetNthCompte(short n) {
+    if (n < 1 || size_t(n) > mComptes.size()) return nullptr;
+    return mComptes[size_t(n - 1)];
+}
+
+bool VUV3Container::GetCompte(const FSSpec& file, VUVUserCompteServices** account) {
+    for (VUVUserCompteServices* c : mComptes) {
+        auto* compte = dynamic_cast<VUVCompte*>(c);
+        if (compte && compte->IsTheSameCompte(file)) {
+            *account = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VUV3Container::CompteOpened(VUVUserCompteServices& account) {
+    if (std::find(mComptes.begin(), mComptes.end(), &account) != mComptes.end()) return;
+    mComptes.push_back(&account);
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerCompteOpened, &account);
+}
+
+void VUV3Container::CompteBeingClosed(VUVUserCompteServices& account) {
+    CloseSmallNotes(static_cast<void*>(&account));
+    auto it = std::find(mComptes.begin(), mComptes.end(), &account);
+    if (it == mComptes.end()) return;
+    mComptes.erase(it);
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerCompteClosing, &account);
+}
+
+void VUV3Container::BringCompteToFront(VUVUserCompteServices& account) {
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerCompteToFront, &account);
+}
+
+void VUV3Container::CloseAllComptes() {
+    const std::vector<VUVUserCompteServices*> copy = mComptes;
+    for (VUVUserCompteServices* c : copy)
+        delete dynamic_cast<VUVCompte*>(c);
+}
+
+bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** account) {
+    *account = nullptr;
+    if (!gUserPrefs) {
+        CPAlertDialog(kAlertList, kNoGroupIndex);
+        return false;
+    }
+    if (FindOpenCompte(file)) {
+        CPAlertDialog(kAlertList, kCompteInUseIndex); // an open account's file is not replaced under it
+        return false;
+    }
+    std::unique_ptr<VUV3Compte> compte;
+    try {
+        if (Exists(file)) Check(PlatformDelete(file));
+        compte = std::make_unique<VUV3Compte>(file, VUV3CompteOptions{});
+        compte->ICompte(true, false, true);
+    } catch (...) {
+        CPReportCurrentException();
+        compte.reset();
+        return false;
+    }
+    *account = compte.release();
+    return true;
+}
+
+bool VUV3Container::CreateCompte(const FSSpec& file) {
+    VUVUserCompteServices* account = nullptr;
+    return CreateCompte(file, &account);
+}
+
+bool VUV3Container::CreateCompte(VUVUserCompteServices** account) {
+    FSSpec chosen;
+    bool replacing = false;
+    if (!PlatformUI().SaveFile(Message(kDialogPromptList, kNewComptePromptIndex), "", nullptr, chosen,
+                               replacing))
+        return false;
+    if (Exists(chosen) && !replacing) return false;
+    return CreateCompte(chosen, account);
+}
+
+bool VUV3Container::DoNewCompte() {
+    auto* group = VUVGetUserPreferences();
+    if (!group) return false;
+    VUVUserCompteServices* account = nullptr;
+    if (!CreateCompte(&account) || !account) return false;
+    FSSpec file;
+    dynamic_cast<VUVCompte*>(account)->GetCompteIdentifier(file);
+    try {
+        group->AddCompte(file);
+    } catch (...) {
+        CPReportCurrentException();
+        return false;
+    }
+    return true;
+}
+
+void VUV3Container::DeleteCompteFile(const FSSpec& file) {
+    if (Exists(file)) PlatformDelete(file);
+}
+
+void VUV3Container::SwapCompteFiles(const FSSpec& a, const FSSpec& b) {
+    PlatformExchangeFiles(a, b);
+}
+
+void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
+    FSSpec folder;
+    if (PlatformPathToSpec(dest.folder, &folder) != 0) return;
+    PlatformCopyFile(source, folder, dest.name);
+}
+
+// ---------------------------------------------------------------- small notes
+
+bool VUV3Container::NewSmallNote(void*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
+                                 const void*, void**) {
+    return false; // no note window can be made yet
+}
+
+void VUV3Container::KillSmallNote(void*, uint32_t, uint32_t, uint32_t) {}
+
+void VUV3Container::CloseSmallNotes(void*) {}
+
+// ---------------------------------------------------------------- folders
+
+bool VUV3Container::FolderItem(const std::string& folder, short listId, short index, FSSpec* item) {
+    CPString name(listId, index);
+    if (folder.empty() || name.GetLength() == 0) return false;
+    return PlatformMakeSpec(folder, name, item) == 0 && Exists(*item);
+}
+
+bool VUV3Container::GetModelsFolder(FSSpec* folder) {
+    return FolderItem(mApplicationFolder, kFoldersList, kModelsIndex, folder);
+}
+
+bool VUV3Container::GetExamplesFolder(FSSpec* folder) {
+    return FolderItem(mApplicationFolder, kFoldersList, kExamplesIndex, folder);
+}
+
+bool VUV3Container::GetDocumentationFolder(FSSpec* folder) {
+    return FolderItem(mApplicationFolder, kFoldersList, kDocumentationIndex, folder);
+}
+
+bool VUV3Container::GetModelsFolder(short kind, FSSpec* folder) {
+    if (kind < 1 || kind > 19) return false;
+    FSSpec models;
+    if (!GetModelsFolder(&models)) return false;
+    const std::string path = PlatformSpecPath(models);
+    FSSpec sub;
+    const bool found = kind <= 13
+                           ? FolderItem(path, kFoldersList, short(kModelSubFolderFirst + kind - 1), &sub)
+                           : FolderItem(path, kModelsMoreList, short(kind - 13), &sub);
+    bool isFolder = false;
+    if (!found || !Exists(sub, &isFolder) || !isFolder) return false;
+    *folder = sub;
+    return true;
+}
+
+bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
+    FSSpec folder;
+    if (!GetModelsFolder(kind, &folder)) return false;
+    std::vector<FSSpec> files;
+    FSSpec item;
+    bool isFolder = false;
+    for (int n = 1; PlatformGetNthFolderItem(folder, n, &item, &isFolder) == 0; ++n)
+        if (!isFolder && item.name[0] && item.name[1] != '.') files.push_back(item);
+    std::sort(files.begin(), files.end(),
+              [](const FSSpec& a, const FSSpec& b) { return PlatformCompareText(a.name, b.name) < 0; });
+    if (files.empty()) return false;
+    CPChooseItemListDialog dialog(CPString(kPromptList, kChooseModelIndex), nullptr, false);
+    for (const FSSpec& f : files)
+        dialog.AddStringRow(f.name);
+    short chosen = -1;
+    PlatformPoint* position = nullptr;
+    if (auto* g = VUVGetUserPreferences()) position = g->GetEnumerationPos();
+    if (!dialog.ChooseOneItem(&chosen, position) || chosen < 0 || size_t(chosen) >= files.size())
+        return false;
+    *file = files[size_t(chosen)];
+    return true;
+}
+
+bool VUV3Container::GetTitreUpdateScriptURL(unsigned char*) {
+    return false;
+}
+bool VUV3Container::GetTitreInfosScriptURL(unsigned char*) {
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "VUVCocoaApplication.h"
+
+void VUVCocoaApplication::Startup() {
+    IContainer();
+    VUV3Container::Startup();
+}

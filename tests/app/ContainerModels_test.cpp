@@ -1,0 +1,94 @@
+#include "tests/app/ContainerTestSupport.h"
+
+#include "account/VUV3Compte.h"
+#include "platform/MacRoman.h"
+
+namespace {
+
+// A length-prefixed Mac Roman name from UTF-8.
+CPString Mac(const char* utf8) {
+    std::string mac;
+    PlatformUTF8ToMacRoman(utf8, mac);
+    return CPString(mac.c_str());
+}
+
+class ModelsTest : public ContainerFixture {
+protected:
+    // The models sub-folder of kind 9 (standard groups), UTF-8 on disk.
+    std::string StandardModels() const { return dir.Path("app/Modèles/Groupe standard"); }
+};
+
+TEST_F(ModelsTest, ModelsFoldersByKind) {
+    std::filesystem::create_directories(StandardModels());
+    std::filesystem::create_directories(dir.Path("app/Modèles/Modèles de devis"));
+    FSSpec folder;
+    EXPECT_FALSE(app->GetModelsFolder(0, &folder));
+    EXPECT_FALSE(app->GetModelsFolder(20, &folder));
+    EXPECT_FALSE(app->GetModelsFolder(10, &folder)); // not installed
+    ASSERT_TRUE(app->GetModelsFolder(9, &folder));
+    EXPECT_EQ(PlatformSpecPath(folder), StandardModels());
+    ASSERT_TRUE(app->GetModelsFolder(14, &folder)); // the second list of kinds
+    EXPECT_EQ(PlatformSpecPath(folder), dir.Path("app/Modèles/Modèles de devis"));
+
+    // Files only are offered: a sub-folder's name is no answer.
+    dir.Write("app/Modèles/Groupe standard/B", "b");
+    dir.Write("app/Modèles/Groupe standard/A", "a");
+    std::filesystem::create_directories(StandardModels() + "/C");
+    FSSpec chosen;
+    ui.textAnswers.push_back("C");
+    EXPECT_FALSE(app->ChooseModelFile(9, &chosen));
+    ui.textAnswers.push_back("B");
+    ASSERT_TRUE(app->ChooseModelFile(9, &chosen));
+    EXPECT_EQ(PlatformSpecPath(chosen), StandardModels() + "/B");
+}
+
+TEST_F(ModelsTest, ANewGroupWithItsFirstAccountsFromTheModels) {
+    // The models: a group file and the four account files, made by the container itself.
+    std::filesystem::create_directories(StandardModels());
+    FSSpec models;
+    ASSERT_EQ(PlatformPathToSpec(StandardModels(), &models), 0);
+    auto inModels = [&](const char* name) {
+        FSSpec s;
+        PlatformMakeSpec(StandardModels(), Mac(name), &s);
+        return s;
+    };
+    ASSERT_TRUE(app->SwitchUserPreferences(inModels("Groupe modèle"), false));
+    for (const char* name : {"Compte courant", "Compte d’épargne", "Compte titres", "Carte bancaire"})
+        ASSERT_TRUE(app->CreateCompte(inModels(name)));
+    app->CloseAllComptes();
+    app->CloseUserPreferences(&gUserPrefs);
+
+    VUVUserNewCompteDef def;
+    def.entries[0].create = true;
+    CPStrCopy(CPString("Courant"), def.entries[0].name);
+    def.entries[0].solde = 120.5;
+    def.entries[2].create = true;
+    CPStrCopy(CPString("Bourse"), def.entries[2].name);
+    def.entries[2].solde = 300;
+    ASSERT_TRUE(app->DoMakeNewComptes(dir.Spec("Nouveau"), def, false));
+
+    EXPECT_EQ(OpenGroupName(), "Nouveau");
+    EXPECT_EQ(app->GetNbOfComptes(), 0); // both closed again
+    auto* group = VUVGetUserPreferences();
+    ASSERT_EQ(group->GetNbOfComptes(), 2);
+    struct Expected {
+        const char* name;
+        double reconciled;
+        bool titres;
+    } expected[] = {{"Courant", 120.5, false}, {"Bourse", 300, true}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        FSSpec file;
+        ASSERT_EQ(PlatformMakeSpec(dir.Path("Nouveau"), CPString(e.name), &file), 0);
+        VUVUserCompteServices* services = nullptr;
+        ASSERT_TRUE(app->OpenCompte(file, &services, false, false));
+        auto* compte = dynamic_cast<VUVCompte*>(services);
+        MontantSet report;
+        compte->GetReportValues(&report);
+        EXPECT_DOUBLE_EQ(report.pointe, e.reconciled);
+        EXPECT_EQ(compte->HasTitres(), e.titres);
+        delete compte;
+    }
+}
+
+} // namespace
