@@ -387,6 +387,19 @@ void VUVCompteAction::SetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem
 
 // ---- editing actions without a dialog
 
+VUVCompteAddOperationsAction::VUVCompteAddOperationsAction(VUVCompte& compte, bool isATitre)
+    : VUVCompteAction(compte, kActionsList, 2, kActionsList, 1), mIsATitre(isATitre) {}
+
+VUVCompteAddSsOperationAction::VUVCompteAddSsOperationAction(VUVCompte& compte, int32_t opId)
+    : VUVCompteAction(compte, kActionsList, 4, kActionsList, 3), mOpId(opId) {}
+
+VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem)
+    : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem) {}
+
+VUVCompteEditSsOperationAction::VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId,
+                                                               int32_t sousOpId)
+    : VUVCompteAction(compte, kActionsList, 8, kActionsList, 7), mOpId(opId), mSousOpId(sousOpId) {}
+
 VUVCompteAdjustOpPrevuesAction::VUVCompteAdjustOpPrevuesAction(VUVCompte& compte)
     : VUVCompteAction(compte, kActionsList, 16, kActionsList, 15) {}
 

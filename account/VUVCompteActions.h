@@ -125,6 +125,45 @@ protected:
     CPArray_T<VUVCompteActionItem> mItems;
 };
 
+// The actions that go through the operation and split dialogs. Those dialogs come
+// with the register: until then DoAction changes nothing and answers false.
+class VUVCompteAddOperationsAction : public VUVCompteAction {
+public:
+    VUVCompteAddOperationsAction(VUVCompte& compte, bool isATitre);
+    bool DoAction() override { return false; }
+
+private:
+    [[maybe_unused]] bool mIsATitre;
+};
+
+class VUVCompteAddSsOperationAction : public VUVCompteAction {
+public:
+    VUVCompteAddSsOperationAction(VUVCompte& compte, int32_t opId);
+    bool DoAction() override { return false; }
+
+private:
+    [[maybe_unused]] int32_t mOpId;
+};
+
+class VUVCompteEditOperationAction : public VUVCompteAction {
+public:
+    VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem);
+    bool DoAction() override { return false; }
+
+private:
+    [[maybe_unused]] int32_t mOpId;
+    [[maybe_unused]] const void* mFirstItem; // the dialog item to select first, not owned
+};
+
+class VUVCompteEditSsOperationAction : public VUVCompteAction {
+public:
+    VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId, int32_t sousOpId);
+    bool DoAction() override { return false; }
+
+private:
+    [[maybe_unused]] int32_t mOpId, mSousOpId;
+};
+
 // Pushes overdue planned operations to tomorrow.
 class VUVCompteAdjustOpPrevuesAction : public VUVCompteAction {
 public:
