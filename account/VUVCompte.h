@@ -565,6 +565,9 @@ public:
     virtual void DoUserConvertToDevise(uint32_t devise, bool replaceInGroup, bool open);
     // The same into euros, at a place the user chooses; false when cancelled.
     virtual bool DoUserConvertToEuro();
+    // Saves a copy of the account under a name and place the user chooses, proposing
+    // "<name> (copie du <date>)" within 31 characters; false when cancelled.
+    virtual bool DoUserSaveCopyAs();
     // The copy's name: a bracketed three-letter code ending the name is replaced.
     static unsigned char* MakeDeviseFileName(const unsigned char* name, uint32_t devise, unsigned char* result);
 
