@@ -1,10 +1,13 @@
 // The account's undo journal replayed backwards and forwards over an account kept in
 // memory, and the editing actions that need no dialog.
 #include "account/VUVCompteActions.h"
+#include "accounting/CPImExStructure.h"
+#include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVOpDataStructure.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TestStrings.h"
 
@@ -278,6 +281,37 @@ TEST_F(CompteActions, DepositSettingsAreUndoable) {
     action.RedoAction();
     compte.GetRemiseInfos(now);
     EXPECT_EQ(Text(now.no), "R42");
+}
+
+TEST_F(CompteActions, CopyPutsOperationsOfSeveralAccountsOnTheClipboard) {
+    CPInProcessClipboard clipboard;
+    CPSetClipboard(&clipboard);
+    MemoryCompte other("Livret");
+    other.Open();
+    VUVCompteAction a(compte, 408, 2, 408, 1), b(other, 408, 2, 408, 1);
+    const int32_t courses = AddWithSplits(a, "Courses", {-60, -40});
+    Operation op = NewOp("Intérêts", 12);
+    int32_t interets = 0;
+    b.AddOperation(op, &interets);
+
+    const VUVOpDataStructure table(&compte);
+    const CPImExStructure columns(&table, {3, 23}, false);
+    VUVComptesCopyAction copy(columns);
+    copy.AddData({&compte, kCompteDataOperation, 0, courses, 0});
+    copy.AddData({&compte, kCompteDataSousOperation, 0, courses, 1}); // not an operation: skipped
+    copy.AddData({&other, kCompteDataOperation, 0, interets, 0});
+    EXPECT_EQ(copy.GetDataNbr(), 3);
+    EXPECT_FALSE(copy.DoAction()); // never posted as undoable
+
+    std::string text;
+    ASSERT_TRUE(clipboard.Get(CPFourCC("TEXT"), text));
+    const size_t c = text.find("Courses"), i = text.find("Int");
+    ASSERT_NE(c, std::string::npos);
+    ASSERT_NE(i, std::string::npos);
+    EXPECT_LT(c, i);
+    // The operation line, its two split lines, then the other account's line.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 4);
+    CPSetClipboard(nullptr);
 }
 
 } // namespace
