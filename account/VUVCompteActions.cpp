@@ -352,7 +352,10 @@ void VUVCompteAction::SetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem
     auto fill = [&](const KMBTVAMultipleItem& rate, SousOperation& sousOp) {
         if (rate.tva != sousOp.tva) {
             sousOp.tva = rate.tva;
-            mCompte.GetTVAs()->GetResourceName(rate.tva, sousOp.libelle);
+            if (rate.tva == 0)
+                mCompte.GetTVAs()->GetUndefinedName(sousOp.libelle);
+            else
+                mCompte.GetTVAs()->GetResourceName(rate.tva, sousOp.libelle);
             sousOp.libelle[0] = std::min<uint8_t>(sousOp.libelle[0], sizeof(sousOp.libelle) - 1);
         }
         sousOp.montant = negate ? -(rate.base + rate.taxe) : rate.base + rate.taxe;

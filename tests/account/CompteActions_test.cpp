@@ -204,6 +204,9 @@ TEST_F(CompteActions, VatByRateRewritesSplitsAndZeroesTheRest) {
     EXPECT_EQ(+splits[0].montantTva, -10);
     EXPECT_EQ(+splits[2].montant, 0);
     EXPECT_EQ(+splits[2].tva, 0);
+    Str255 undefined = {};
+    compte.GetTVAs()->GetUndefinedName(undefined);
+    EXPECT_EQ(Text(splits[2].libelle), Text(undefined));
     action.UndoAction();
     EXPECT_EQ(Live(), before);
 }
