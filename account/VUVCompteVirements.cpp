@@ -592,6 +592,8 @@ bool VUVCompte::ConvertEventToVirement(CPStream& stream, Operation& op) {
                 table.SetProperty(&read, index, value);
             } catch (const CPException&) {
                 // A value that does not read is left out.
+            } catch (short) {
+                // Property tables refuse a text they cannot read with a bare code.
             }
         }
         if (endOfData) break;

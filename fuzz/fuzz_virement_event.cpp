@@ -9,6 +9,7 @@
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TestStrings.h"
 // Fuzzers are not linked with the test doubles: they are compiled in.
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"
