@@ -238,6 +238,36 @@ TEST_F(CompteActions, OverduePlannedOperationsMoveToTomorrow) {
     EXPECT_EQ(+op.date, kNow - 86400 * 10);
 }
 
+TEST_F(CompteActions, ValueDatesLeaveTheReconciledPast) {
+    ui.yesNoAnswers = {true, true};
+    VUVCompteAdjustDatesPointageAction empty(compte);
+    EXPECT_FALSE(empty.DoAction()); // nothing reconciled yet
+
+    const uint32_t last = kNow - 86400 * 20;
+    VUVCompteAction setup(compte, 408, 2, 408, 1);
+    Operation reconciled = NewOp("Pointée", -5, last);
+    reconciled.status = kOpPointe;
+    Operation late = NewOp("En retard", -7, last - 86400 * 2);
+    Operation recent = NewOp("Récente", -9, kNow - 86400);
+    int32_t reconciledId = 0, lateId = 0, recentId = 0;
+    setup.AddOperation(reconciled, &reconciledId);
+    setup.AddOperation(late, &lateId);
+    setup.AddOperation(recent, &recentId);
+
+    VUVCompteAdjustDatesPointageAction action(compte);
+    ASSERT_TRUE(action.DoAction());
+    Operation op;
+    compte.GetOperation(lateId, &op);
+    EXPECT_EQ(+op.datePointe, last + 86400);
+    compte.GetOperation(recentId, &op);
+    EXPECT_EQ(+op.datePointe, 0u);
+    compte.GetOperation(reconciledId, &op);
+    EXPECT_EQ(+op.datePointe, 0u);
+    action.UndoAction();
+    compte.GetOperation(lateId, &op);
+    EXPECT_EQ(+op.datePointe, 0u);
+}
+
 TEST_F(CompteActions, ScheduledAmountChangesAreJournaled) {
     OperationAuto autoOp;
     CPStrCopy(Pascal("50"), autoOp.montant);
