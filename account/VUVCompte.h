@@ -44,6 +44,9 @@ class CPFormattedStream;
 class CPImExStructure;
 class CPXMLWriterNode;
 class CPWebView;
+struct CPComptaEcriture;
+struct CPComptaDepenseRecette;
+struct KMBTVAMultipleItem;
 
 // Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
 // account's tables.
@@ -568,6 +571,9 @@ public:
     virtual void DoUserConvertToDevise(uint32_t devise, bool replaceInGroup, bool open);
     // The same into euros, at a place the user chooses; false when cancelled.
     virtual bool DoUserConvertToEuro();
+    // Saves a copy of the account under a name and place the user chooses, proposing
+    // "<name> (copie du <date>)" within 31 characters; false when cancelled.
+    virtual bool DoUserSaveCopyAs();
     // The copy's name: a bracketed three-letter code ending the name is replaced.
     static unsigned char* MakeDeviseFileName(const unsigned char* name, uint32_t devise, unsigned char* result);
 
@@ -605,6 +611,46 @@ public:
     virtual bool ExportSQL(bool withOptions);
     virtual bool ExportSQL(CPStream& stream, bool withOptions);
     // ---- end of text lines
+
+    // ---- accounting entries of operations (VUVCompteEcritures.cpp): each fills one
+    // entry from an operation or one of its splits and answers whether there is one
+    // (a null amount gives none). With subtract splits the splits' share is removed.
+    virtual bool ConvertToEcritureChargeProduit(const Operation& op, const SousOperation& sousOp,
+                                                CPComptaEcriture& ecriture, const unsigned char* journal,
+                                                const CPComptaCompte& defaut);
+    virtual bool ConvertToEcritureChargeProduit(const Operation& op, CPComptaEcriture& ecriture,
+                                                const unsigned char* journal, const CPComptaCompte& defaut,
+                                                bool subtractSousOps);
+    virtual bool ConvertToDepenseRecette(const Operation& op, const SousOperation& sousOp,
+                                         CPComptaDepenseRecette& ligne, const unsigned char* journal,
+                                         const CPComptaCompte& categorie, const CPComptaCompte& tiers,
+                                         const CPComptaCompte& banque);
+    virtual bool ConvertToDepenseRecette(const Operation& op, CPComptaDepenseRecette& ligne,
+                                         const unsigned char* journal, const CPComptaCompte& categorie,
+                                         const CPComptaCompte& tiers, const CPComptaCompte& banque,
+                                         bool subtractSousOps);
+    virtual bool ConvertToEcritureBanque(const Operation& op, CPComptaEcriture& ecriture,
+                                         const unsigned char* journal, const CPComptaCompte& banque);
+    virtual bool ConvertToEcritureTiers(const Operation& op, const SousOperation& sousOp, bool banqueSide,
+                                        CPComptaEcriture& ecriture, const unsigned char* journal,
+                                        const CPComptaCompte& defaut);
+    virtual bool ConvertToEcritureTiers(const Operation& op, bool banqueSide, CPComptaEcriture& ecriture,
+                                        const unsigned char* journal, const CPComptaCompte& defaut,
+                                        bool subtractSousOps);
+    virtual bool ConvertToEcritureTvaAcquiCEE(const Operation& op, const SousOperation& sousOp,
+                                              CPComptaEcriture& ecriture, const unsigned char* journal);
+    virtual bool ConvertToEcritureTvaAcquiCEE(const Operation& op, CPComptaEcriture& ecriture,
+                                              const unsigned char* journal, bool subtractSousOps);
+    virtual bool ConvertToEcritureTva(const Operation& op, const SousOperation& sousOp,
+                                      CPComptaEcriture& ecriture, const unsigned char* journal,
+                                      const CPComptaCompte& defaut);
+    virtual bool ConvertToEcritureTva(const Operation& op, CPComptaEcriture& ecriture,
+                                      const unsigned char* journal, const CPComptaCompte& defaut,
+                                      bool subtractSousOps);
+    // One line per split of an operation whose VAT lies in its splits; false (items
+    // unchanged) when the operation has its own rate, no VAT or no split with a rate.
+    virtual bool GetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem>& items);
+    // ---- end of accounting entries
 
     // ---- XMD (VUVCompteXMD.cpp): the account's "COMPTE" section, written at indent
     // (its content one level deeper) and read back into this account; the file forms

@@ -1,10 +1,12 @@
-// The account's currency: euro amounts, and the commands that write a copy of the
-// account converted into another currency.
+// The account's currency: euro amounts, the commands that write a copy of the
+// account converted into another currency, and the plain saved copy.
 #include "account/VUVCompte.h"
 
+#include "core/CPDates.h"
 #include "core/CPDevise.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "ui/CPDialogs.h"
 
@@ -13,6 +15,8 @@
 namespace {
 enum : short { kVUVCompteConvertProgressList = 269, kVUVCompteConvertProgressIndex = 20 };
 enum : short { kVUVCompteConvertPromptList = 353, kVUVCompteConvertEuroPromptIndex = 75 };
+enum : short { kVUVCompteCopyNameList = 361, kVUVCompteCopyNameIndex = 1, kVUVCompteCopyPromptIndex = 62 };
+enum : short { kVUVCompteCopyProgressIndex = 11 };
 constexpr uint32_t kXEU = CPFourCC('X', 'E', 'U', ' ');
 } // namespace
 
@@ -65,12 +69,14 @@ bool VUVCompte::DoUserConvertToDevise() {
 
 namespace {
 
-// Writes the converted copy with its progress, between 'USER' 20 and 21.
-void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise) {
+// Writes the converted copy with its progress, between 'USER' 20 and 21; 21 also
+// when the copy fails, so that listeners never stay in long-work mode.
+void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise,
+                        short progressIndex = kVUVCompteConvertProgressIndex) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (group) group->BroadcastMessage(kVUVUserMessage, 20, nullptr);
     try {
-        CPString title(kVUVCompteConvertProgressList, kVUVCompteConvertProgressIndex);
+        CPString title(kVUVCompteConvertProgressList, progressIndex);
         CPDialDialog dialog(title, 0, 0);
         compte.CopyToFile(file, &dialog, devise, compte.GetHistoriqueDate());
     } catch (...) {
@@ -118,5 +124,49 @@ bool VUVCompte::DoUserConvertToEuro() {
     if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
     WriteConvertedCopy(*this, chosen, kCPDeviseEuro);
     PlaceInGroup(*this, chosen, true, true);
+    return true;
+}
+
+// The proposed name of a saved copy: the account's name is shortened by what passes
+// 31 characters.
+static void MakeCopyFileName(const unsigned char* name, unsigned char* out) {
+    Str255 date = {};
+    CPDateToShortString(PlatformNow(), date);
+    Str255 shortName = {};
+    std::memcpy(shortName, name, size_t(name[0]) + 1);
+    for (;;) {
+        CPString text(kVUVCompteCopyNameList, kVUVCompteCopyNameIndex);
+        Str255 built = {};
+        std::memcpy(built, static_cast<const unsigned char*>(text), size_t(text.GetLength()) + 1);
+        CPStrInsertVar(built, 1, shortName);
+        CPStrInsertVar(built, 2, date);
+        if (built[0] <= 31 || shortName[0] == 0) {
+            std::memcpy(out, built, size_t(built[0]) + 1);
+            return;
+        }
+        shortName[0] = uint8_t(built[0] - 31 >= shortName[0] ? 0 : shortName[0] - (built[0] - 31));
+    }
+}
+
+bool VUVCompte::DoUserSaveCopyAs() {
+    FSSpec mine;
+    GetCompteIdentifier(mine);
+    Str255 name = {};
+    GetName(name);
+    unsigned char proposed[256];
+    MakeCopyFileName(name, proposed);
+    CPString prompt(kVUVCompteConvertPromptList, kVUVCompteCopyPromptIndex);
+    PlatformMessage message;
+    message.listId = kVUVCompteConvertPromptList;
+    message.index = kVUVCompteCopyPromptIndex;
+    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    FSSpec chosen;
+    bool replacing = false;
+    if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
+                               chosen, replacing))
+        return false;
+    // The account's own file is never the place of its copy.
+    if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
+    WriteConvertedCopy(*this, chosen, 0, kVUVCompteCopyProgressIndex);
     return true;
 }

@@ -591,6 +591,9 @@ bool ReadEventRecord(VUVCompte& compte, CPTabCrStream& fields, int32_t n, Operat
                 CPString value(text);
                 table.SetProperty(&read, index, value);
             } catch (const CPException&) {
+                // A value that does not read is left out.
+            } catch (short) {
+                // Property tables refuse a text they cannot read with a bare code.
             }
         }
         if (endOfData) break;

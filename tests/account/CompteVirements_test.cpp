@@ -379,6 +379,14 @@ TEST_F(Virements, AnEventCarriesTheOperationAndItsSplitsAsTextLines) {
 
     CPHandleStream empty;
     EXPECT_FALSE(epargne->ConvertEventToVirement(empty, read));
+
+    // A damaged event: fields that do not read are left out, the others kept.
+    CPHandleStream damaged;
+    const char bad[] = "32/13/99\tx\tVers le livret\r";
+    damaged.WriteData(bad, int32_t(sizeof bad - 1));
+    Operation partial;
+    ASSERT_TRUE(epargne->ConvertEventToVirement(damaged, partial));
+    EXPECT_EQ(Text(partial.libelle), "Vers le livret");
 }
 
 // What another account left while this one was closed is offered at opening and applied.

@@ -1,0 +1,493 @@
+// The account's undo journal and the editing actions that need no dialog.
+#include "account/VUVCompteActions.h"
+
+#include "accounting/CPImExStructure.h"
+#include "core/CPClipboard.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPNumbers.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : short { kAlertList = 351, kLockedAdd = 35, kLockedModify = 36, kLockedDelete = 37 };
+enum : short { kInvitesList = 353, kScheduledAmountIndex = 94, kScheduledOpsIndex = 95 };
+enum : short { kActionsList = 408, kAdjustDatesAskIndex = 9, kAdjustPrevuesAskIndex = 14 };
+enum : uint16_t { kOptionKey = 0x0800 };
+constexpr double kNull = 0.0001;
+constexpr uint32_t kOneDay = 86400;
+
+std::string Chars(const unsigned char* s) {
+    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
+}
+
+PlatformMessage Message(short list, short index, const unsigned char* p1) {
+    PlatformMessage message;
+    message.listId = list;
+    message.index = index;
+    message.text = Chars(CPString(list, index));
+    const std::string value = Chars(p1);
+    for (size_t at = message.text.find("^1"); at != std::string::npos; at = message.text.find("^1", at + value.size()))
+        message.text.replace(at, 2, value);
+    return message;
+}
+
+bool Refused(bool allowed, bool alert, short index, const Operation& op) {
+    if (!allowed && alert) PlatformUI().Alert(Message(kAlertList, index, op.libelle));
+    return allowed;
+}
+
+// Asks for confirmation unless the option key is held.
+bool Confirmed(short index) {
+    if (CPGetKeyModifiers() & kOptionKey) return true;
+    return PlatformUI().YesNo(Message(kActionsList, index, nullptr));
+}
+
+// The live operations of the account with their ids, read before any change.
+std::vector<std::pair<int32_t, Operation>> LiveOperations(VUVCompte& compte) {
+    std::vector<std::pair<int32_t, Operation>> ops;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        ops.emplace_back(id, op);
+    return ops;
+}
+
+} // namespace
+
+// ---- custom changes
+
+VUVCompteRemiseChange::VUVCompteRemiseChange(VUVCompte& compte, const RemiseInfos& infos)
+    : VUVCompteActionExtra(compte), mNew(infos) {
+    compte.GetRemiseInfos(mOld);
+    compte.SetRemiseInfos(mNew);
+}
+
+VUVCompteOpAutoChange::VUVCompteOpAutoChange(VUVCompte& compte, short id, const OperationAuto& newAuto)
+    : VUVCompteActionExtra(compte), mId(id), mNew(newAuto) {
+    if (!compte.GetOpAutomatiques()->ReadResource(id, &mOld)) throw CPException(kParamErr);
+    Write(mNew);
+}
+
+void VUVCompteOpAutoChange::Write(const OperationAuto& record) {
+    Str255 name = {};
+    mCompte.GetOpAutomatiques()->GetResourceName(mId, name);
+    mCompte.GetOpAutomatiques()->WriteResource(mId, name, record);
+}
+
+// ---- items
+
+VUVCompteActionItem::VUVCompteActionItem(VUVCompte* compte)
+    : operation(compte ? Operation(compte, false) : Operation()), sousOp(SousOperation()) {}
+
+// ---- journal
+
+VUVCompteAction::VUVCompteAction(VUVCompte& compte, short undoList, short undoIndex, short redoList,
+                                 short redoIndex)
+    : CPAction(undoList, undoIndex, redoList, redoIndex), mCompte(compte) {}
+
+VUVCompteAction::~VUVCompteAction() {
+    for (uint32_t n = 1; n <= mItems.GetNumItems(); ++n) {
+        VUVCompteActionItem item;
+        mItems.GetArrayItem(n, item);
+        delete item.extra;
+    }
+}
+
+VUVCompteActionItem VUVCompteAction::GetItem(uint32_t n) const {
+    VUVCompteActionItem item;
+    mItems.GetArrayItem(n, item);
+    return item;
+}
+
+bool VUVCompteAction::CanAddOperation(const Operation& op, bool alert) {
+    return Refused(mCompte.CanAddOperation(op), alert, kLockedAdd, op);
+}
+
+bool VUVCompteAction::CanModifyOperation(const Operation& oldOp, const Operation& newOp, bool alert) {
+    return Refused(mCompte.CanModifyOperation(oldOp, newOp), alert, kLockedModify, oldOp);
+}
+
+bool VUVCompteAction::CanDeleteOperation(const Operation& op, bool alert) {
+    return Refused(mCompte.CanDeleteOperation(op), alert, kLockedDelete, op);
+}
+
+void VUVCompteAction::AddOperation(Operation& op, int32_t* id) {
+    if (!CanAddOperation(op, false)) VUVCompte::ThrowLocked(kLockedAdd, op);
+    mCompte.AddOperation(op, id, false);
+    // The stored image carries the number the account gave, so a redo keeps it.
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionAddOperation;
+    item.operationId = *id;
+    mCompte.GetOperation(*id, &item.operation);
+    Append(item);
+}
+
+void VUVCompteAction::ModifyOperation(int32_t id, Operation& op, bool askScheduled) {
+    Operation oldOp;
+    mCompte.GetOperation(id, &oldOp);
+    if (!CanModifyOperation(oldOp, op, false)) VUVCompte::ThrowLocked(kLockedModify, op);
+    mCompte.ModifyOperation(id, op);
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionModifyOperation;
+    item.operationId = id;
+    item.operation = oldOp;
+    Append(item);
+    if (askScheduled) AskScheduled(id, op, oldOp);
+}
+
+// A change of amount of an operation made by a scheduled operation may be carried to
+// the schedule and to its other pending operations; every change is journaled.
+void VUVCompteAction::AskScheduled(int32_t id, Operation& op, const Operation& oldOp) {
+    if (op.automatique == 0 || std::fabs(op.montant - oldOp.montant) <= kNull) return;
+    OperationAuto autoOp;
+    VUVCompteOpAutosSet* autos = mCompte.GetOpAutomatiques();
+    if (!autos->ReadResource(op.automatique, &autoOp)) {
+        op.automatique = 0;
+        return;
+    }
+    Str255 name = {};
+    autos->GetResourceName(op.automatique, name);
+    if (PlatformUI().YesNo(Message(kInvitesList, kScheduledAmountIndex, name))) {
+        autoOp.debCred = op.montant >= 0 ? kMontantCredit : kMontantDebit;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        MacNumToStr(std::fabs(op.montant), autoOp.montant, group ? group->GetDecimals() : 2, true);
+        AddExtraAction(new VUVCompteOpAutoChange(mCompte, op.automatique, autoOp));
+    }
+    if (!PlatformUI().YesNo(Message(kInvitesList, kScheduledOpsIndex, name))) return;
+    for (auto& [otherId, other] : LiveOperations(mCompte)) {
+        if (other.automatique != op.automatique || other.status == kOpPointe) continue;
+        if (otherId == id && std::fabs(other.montant - op.montant) <= kNull) continue;
+        other.montant = op.montant;
+        if (other.tva != 0) other.montantTva = mCompte.CalculateTVA(other.montant, other.tva, false);
+        ModifyOperation(otherId, other, false);
+    }
+}
+
+void VUVCompteAction::DeleteOperation(int32_t id) {
+    Operation op;
+    mCompte.GetOperation(id, &op);
+    if (!CanDeleteOperation(op, false)) VUVCompte::ThrowLocked(kLockedDelete, op);
+    mCompte.DeleteOperation(id);
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionDeleteOperation;
+    item.operationId = id;
+    item.operation = op;
+    Append(item);
+}
+
+void VUVCompteAction::AddSousOperation(int32_t opId, SousOperation& sousOp, int32_t* sousOpId, bool withOperation) {
+    mCompte.AddSousOperation(opId, sousOp, sousOpId);
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionAddSousOperation;
+    item.operationId = opId;
+    item.withOperation = withOperation;
+    item.sousOpId = *sousOpId;
+    item.sousOp = sousOp;
+    Append(item);
+}
+
+void VUVCompteAction::ModifySousOperation(int32_t opId, SousOperation& sousOp, int32_t sousOpId,
+                                          bool withOperation) {
+    SousOperation old;
+    mCompte.GetSousOperation(sousOpId, &old);
+    mCompte.ModifySousOperation(opId, sousOp, sousOpId);
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionModifySousOperation;
+    item.operationId = opId;
+    item.withOperation = withOperation;
+    item.sousOpId = sousOpId;
+    item.sousOp = old;
+    Append(item);
+}
+
+void VUVCompteAction::DeleteSousOperation(int32_t opId, int32_t sousOpId, bool withOperation) {
+    SousOperation old;
+    mCompte.GetSousOperation(sousOpId, &old);
+    mCompte.DeleteSousOperation(opId, sousOpId);
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionDeleteSousOperation;
+    item.operationId = opId;
+    item.withOperation = withOperation;
+    item.sousOpId = sousOpId;
+    item.sousOp = old;
+    Append(item);
+}
+
+void VUVCompteAction::AddExtraAction(VUVCompteActionExtra* extra) {
+    VUVCompteActionItem item(&mCompte);
+    item.kind = kVUVActionExtra;
+    item.extra = extra;
+    try {
+        Append(item);
+    } catch (...) {
+        delete extra;
+        throw;
+    }
+}
+
+void VUVCompteAction::SetRemiseInfos(RemiseInfos& infos) {
+    AddExtraAction(new VUVCompteRemiseChange(mCompte, infos));
+}
+
+bool VUVCompteAction::FindLiveOperation(const SousOperation& sousOp, int32_t* id) {
+    Operation op;
+    return mCompte.FindOperation(sousOp.operation, &op, id);
+}
+
+bool VUVCompteAction::UndoAction() {
+    VUVStackCompteLoad bracket(mCompte);
+    int32_t recreated = 0;
+    for (uint32_t n = mItems.GetNumItems(); n >= 1; --n) {
+        VUVCompteActionItem item;
+        mItems.GetArrayItem(n, item);
+        int32_t opId = 0;
+        switch (item.kind) {
+        case kVUVActionAddOperation:
+            mCompte.DeleteOperation(item.operationId);
+            break;
+        case kVUVActionModifyOperation: {
+            Operation current;
+            mCompte.GetOperation(item.operationId, &current);
+            mCompte.ModifyOperation(item.operationId, item.operation);
+            item.operation = current;
+            break;
+        }
+        case kVUVActionDeleteOperation:
+            // Under its own number: invoices and generated records name it.
+            mCompte.AddOperation(item.operation, &item.operationId, true);
+            recreated = item.operationId;
+            break;
+        case kVUVActionAddSousOperation:
+            if (FindLiveOperation(item.sousOp, &opId)) {
+                mCompte.DeleteSousOperation(opId, item.sousOpId);
+                item.operationId = opId;
+            }
+            break;
+        case kVUVActionModifySousOperation:
+            if (FindLiveOperation(item.sousOp, &opId)) {
+                SousOperation current;
+                mCompte.GetSousOperation(item.sousOpId, &current);
+                mCompte.ModifySousOperation(opId, item.sousOp, item.sousOpId);
+                item.sousOp = current;
+                item.operationId = opId;
+            }
+            break;
+        case kVUVActionDeleteSousOperation:
+            item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
+            mCompte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
+            break;
+        case kVUVActionExtra:
+            item.extra->UndoAction();
+            break;
+        }
+        mItems.SetArrayItem(n, item);
+    }
+    return true;
+}
+
+bool VUVCompteAction::RedoAction() {
+    VUVStackCompteLoad bracket(mCompte);
+    int32_t recreated = 0;
+    for (uint32_t n = 1; n <= mItems.GetNumItems(); ++n) {
+        VUVCompteActionItem item;
+        mItems.GetArrayItem(n, item);
+        int32_t opId = 0;
+        switch (item.kind) {
+        case kVUVActionAddOperation:
+            mCompte.AddOperation(item.operation, &item.operationId, true);
+            recreated = item.operationId;
+            break;
+        case kVUVActionModifyOperation: {
+            Operation current;
+            mCompte.GetOperation(item.operationId, &current);
+            mCompte.ModifyOperation(item.operationId, item.operation);
+            item.operation = current;
+            break;
+        }
+        case kVUVActionDeleteOperation:
+            mCompte.DeleteOperation(item.operationId);
+            break;
+        case kVUVActionAddSousOperation:
+            item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
+            mCompte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
+            break;
+        case kVUVActionModifySousOperation:
+            if (FindLiveOperation(item.sousOp, &opId)) {
+                SousOperation current;
+                mCompte.GetSousOperation(item.sousOpId, &current);
+                mCompte.ModifySousOperation(opId, item.sousOp, item.sousOpId);
+                item.sousOp = current;
+                item.operationId = opId;
+            }
+            break;
+        case kVUVActionDeleteSousOperation:
+            if (FindLiveOperation(item.sousOp, &opId)) {
+                mCompte.DeleteSousOperation(opId, item.sousOpId);
+                item.operationId = opId;
+            }
+            break;
+        case kVUVActionExtra:
+            item.extra->RedoAction();
+            break;
+        }
+        mItems.SetArrayItem(n, item);
+    }
+    return true;
+}
+
+void VUVCompteAction::SetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem>& items) {
+    Operation op;
+    mCompte.GetOperation(opId, &op);
+    const bool negate = op.montant < -kNull;
+    auto fill = [&](const KMBTVAMultipleItem& rate, SousOperation& sousOp) {
+        if (rate.tva != sousOp.tva) {
+            sousOp.tva = rate.tva;
+            if (rate.tva == 0)
+                mCompte.GetTVAs()->GetUndefinedName(sousOp.libelle);
+            else
+                mCompte.GetTVAs()->GetResourceName(rate.tva, sousOp.libelle);
+            sousOp.libelle[0] = std::min<uint8_t>(sousOp.libelle[0], sizeof(sousOp.libelle) - 1);
+        }
+        sousOp.montant = negate ? -(rate.base + rate.taxe) : rate.base + rate.taxe;
+        sousOp.montantTva = negate ? -rate.taxe : rate.taxe;
+    };
+    // The existing splits first, read before any change.
+    std::vector<std::pair<int32_t, SousOperation>> splits;
+    SousOperation sousOp;
+    int32_t sousOpId = 0;
+    for (bool more = mCompte.GetFirstSousOperation(op, &sousOp, &sousOpId); more;
+         more = mCompte.GetNextSousOperation(op, &sousOp, &sousOpId))
+        splits.emplace_back(sousOpId, sousOp);
+    uint32_t i = 1;
+    for (auto& [id, split] : splits) {
+        KMBTVAMultipleItem rate;
+        if (i <= items.GetNumItems()) items.GetArrayItem(i, rate);
+        ++i;
+        fill(rate, split);
+        ModifySousOperation(opId, split, id, false);
+    }
+    for (; i <= items.GetNumItems(); ++i) {
+        KMBTVAMultipleItem rate;
+        items.GetArrayItem(i, rate);
+        mCompte.GetOperation(opId, &op);
+        SousOperation split(op);
+        split.tva = -1; // forces the rate's name as label
+        fill(rate, split);
+        int32_t newId = 0;
+        AddSousOperation(opId, split, &newId, false);
+    }
+}
+
+// ---- editing actions without a dialog
+
+VUVCompteAddOperationsAction::VUVCompteAddOperationsAction(VUVCompte& compte, bool isATitre)
+    : VUVCompteAction(compte, kActionsList, 2, kActionsList, 1), mIsATitre(isATitre) {}
+
+VUVCompteAddSsOperationAction::VUVCompteAddSsOperationAction(VUVCompte& compte, int32_t opId)
+    : VUVCompteAction(compte, kActionsList, 4, kActionsList, 3), mOpId(opId) {}
+
+VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem)
+    : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem) {}
+
+VUVCompteEditSsOperationAction::VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId,
+                                                               int32_t sousOpId)
+    : VUVCompteAction(compte, kActionsList, 8, kActionsList, 7), mOpId(opId), mSousOpId(sousOpId) {}
+
+VUVCompteAdjustOpPrevuesAction::VUVCompteAdjustOpPrevuesAction(VUVCompte& compte)
+    : VUVCompteAction(compte, kActionsList, 16, kActionsList, 15) {}
+
+bool VUVCompteAdjustOpPrevuesAction::DoAction() {
+    if (!Confirmed(kAdjustPrevuesAskIndex)) return false;
+    VUVStackCompteLoad bracket(mCompte);
+    const uint32_t now = PlatformNow();
+    bool changed = false;
+    for (auto& [id, op] : LiveOperations(mCompte)) {
+        if (op.status != kOpPrevu || op.date > now) continue;
+        op.date = now + kOneDay;
+        ModifyOperation(id, op, true);
+        changed = true;
+    }
+    return changed;
+}
+
+VUVCompteAdjustDatesPointageAction::VUVCompteAdjustDatesPointageAction(VUVCompte& compte)
+    : VUVCompteAction(compte, kActionsList, 11, kActionsList, 10) {}
+
+bool VUVCompteAdjustDatesPointageAction::DoAction() {
+    if (!Confirmed(kAdjustDatesAskIndex)) return false;
+    uint32_t last = 0;
+    if (!mCompte.GetLastDatePointe(&last)) return false;
+    VUVStackCompteLoad bracket(mCompte);
+    const uint32_t now = PlatformNow();
+    bool changed = false;
+    for (auto& [id, op] : LiveOperations(mCompte)) {
+        bool moved = false;
+        if (op.status == kOpPrevu && op.GetDatePointe() <= now) {
+            op.datePointe = now + kOneDay;
+            moved = true;
+        }
+        bool adjusted = false;
+        if (op.status != kOpPointe && op.GetDatePointe() <= last) {
+            Mode mode;
+            const ModeTypeInfo* rule = nullptr;
+            if (op.mode != 0 && mCompte.GetModes()->ReadResource(op.mode, &mode)) {
+                if (op.montant < 0) rule = &mode.debitModeType;
+                if (op.montant > 0) rule = &mode.creditModeType;
+            }
+            if (rule && rule->Enabled && rule->ModeType == 2) {
+                op.datePointe = mCompte.DateToDatePointe(last, *rule);
+                adjusted = true;
+            } else if (!moved) {
+                op.datePointe = last + kOneDay;
+                adjusted = true;
+            }
+        }
+        if (moved || adjusted) {
+            ModifyOperation(id, op, true);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---- data actions
+
+CompteDataType VUVCompteDataAction::GetNthData(short n, VUVCompteActionData& data) const {
+    mData.GetArrayItem(uint32_t(n), data);
+    return data.type;
+}
+
+CompteDataType VUVComptesDataAction::GetNthData(short n, VUVComptesActionData& data) const {
+    mData.GetArrayItem(uint32_t(n), data);
+    return data.type;
+}
+
+bool VUVComptesCopyAction::DoAction() {
+    CPHandleStream stream;
+    CPTabCrStream text(stream);
+    for (uint32_t n = 1; n <= mData.GetNumItems(); ++n) {
+        VUVComptesActionData data;
+        mData.GetArrayItem(n, data);
+        if (data.type != kCompteDataOperation || !data.compte) continue;
+        Operation op;
+        data.compte->GetOperation(data.operationId, &op);
+        if (!data.compte->WriteOperation(op, mColumns, text)) continue;
+        SousOperation sousOp;
+        int32_t sousOpId = 0;
+        for (bool more = data.compte->GetFirstSousOperation(op, &sousOp, &sousOpId); more;
+             more = data.compte->GetNextSousOperation(op, &sousOp, &sousOpId))
+            data.compte->WriteSousOperation(sousOp, mColumns, text);
+    }
+    CPPutToScrap(stream);
+    return false;
+}
