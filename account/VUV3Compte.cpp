@@ -36,7 +36,7 @@ PlatformMessage Message(short listId, short index) {
 } // namespace
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
-    : mFile(file), mOptions(options), mAliases(mStore) {}
+    : VUVMacCompte(file), mOptions(options), mAliases(mStore) {}
 
 VUV3Compte::~VUV3Compte() {
     try {
@@ -370,11 +370,6 @@ void VUV3Compte::WriteHeaderAndSync() {
 }
 
 // ---- identity and attributes
-
-unsigned char* VUV3Compte::GetName(unsigned char* name) {
-    std::memcpy(name, mFile.name, mFile.name[0] + 1u);
-    return name;
-}
 
 void VUV3Compte::SetType(VUVTypeOfCompte type) {
     mInfos.typeOfCompte = uint8_t(type);

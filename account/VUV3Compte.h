@@ -6,7 +6,7 @@
 #pragma once
 
 #include "account/VUV3CompteLayout.h"
-#include "account/VUVCompte.h"
+#include "account/VUVMacCompte.h"
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
 
@@ -41,7 +41,7 @@ struct VUV3CompteOptions {
     bool noObjectStream = false;
 };
 
-class VUV3Compte : public VUVCompte {
+class VUV3Compte : public VUVMacCompte {
 public:
     explicit VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options = {});
     // Closes: saves the totals' state and the settings when the account was loaded.
@@ -51,10 +51,6 @@ public:
     void ICompte(bool create, bool useStream, bool third) override;
 
     // ---- identity
-    unsigned char* GetName(unsigned char* name) override;
-    void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
-    bool IsTheSameCompte(const FSSpec& file) override { return PlatformEqualSpecs(file, mFile); }
-    CPResourceStorage* GetResourceStorage() override { return &mStore; }
 
     // ---- record sets
     CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
@@ -93,7 +89,6 @@ public:
     VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
     VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
     CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
-    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
 
     // ---- header fields
     VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
@@ -200,11 +195,8 @@ private:
     void WriteHeaderAndSync();
     [[noreturn]] static void ThrowDamaged();
 
-    FSSpec mFile;
     VUV3CompteOptions mOptions;
     CPMacPowerPCEncoding mEncoding;
-    std::unique_ptr<CMacFileStream> mStream;
-    MacResourceStorage mStore;
     VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     VUV3CompteInfos mInfos;
