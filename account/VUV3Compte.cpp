@@ -1,5 +1,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteCopyMaker.h"
+#include "account/VUV3CompteRepair.h"
+#include "core/CPDevise.h"
 
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
@@ -72,8 +74,9 @@ void VUV3Compte::ThrowDamaged() {
 // ---- opening
 
 void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
-    // Amounts of origin and the group's euro conversion come with the group's converter.
-    if (mOptions.recordOrigine || mOptions.convertGroup) throw CPException(kParamErr);
+    // Amounts of origin and the group's euro conversion need the group's converter.
+    if ((mOptions.recordOrigine || mOptions.convertGroup) && !VUVGetUserPreferences())
+        throw CPException(kParamErr);
     mStream = std::make_unique<CMacFileStream>(mFile);
     if (mStream->VolumeIsLocked()) throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
     if (create) mStream->Create(kVUV3CompteCreator, kVUV3CompteType, false);
@@ -277,6 +280,16 @@ void VUV3Compte::CheckCompteData() {
         }
         return false;
     };
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    const auto recordOrigine = [&](auto& record) {
+        if (!mOptions.recordOrigine || !group || record.deviseOrigine != 0) return false;
+        double amount = record.montant;
+        double origine = 0;
+        if (!group->CalculateMontantOrigine(amount, mOptions.deviseOrigine, kCPDeviseEuro, &origine)) return false;
+        record.montantOrigine = origine;
+        record.deviseOrigine = mOptions.deviseOrigine;
+        return true;
+    };
     const auto clearOrigine = [&](auto& record) {
         if (!mOptions.clearOrigine) return false;
         record.montantOrigine = 0;
@@ -298,6 +311,7 @@ void VUV3Compte::CheckCompteData() {
             changed = true;
         }
         changed |= fixTva(op);
+        changed |= recordOrigine(op);
         changed |= clearOrigine(op);
         int16_t count = 0;
         double montant = 0, montantTva = 0;
@@ -306,6 +320,7 @@ void VUV3Compte::CheckCompteData() {
                 SousOperation sousOp;
                 VUV3DecodeSousOperation(&mArea[position], mEncoding, sousOp);
                 bool lineChanged = fixTva(sousOp);
+                lineChanged |= recordOrigine(sousOp);
                 lineChanged |= clearOrigine(sousOp);
                 if (lineChanged) RewriteSousOperation(IdOf(position), sousOp);
                 ++count;
@@ -329,6 +344,8 @@ void VUV3Compte::CheckCompteData() {
         CPStrInsertVar(text, 1, number);
         PlatformUI().Alert(Message(kVUV3CompteFileStrings, 1, text));
     }
+    if (group && mOptions.recordOrigine) VUV3RepairConversionEuro(*this, *group, mOptions.deviseOrigine);
+    if (group && mOptions.convertGroup) VUV3RepairConversionEuro(*group, mOptions.deviseOrigine);
 }
 
 // ---- header
