@@ -168,6 +168,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     size_t position = 0, cut = size;
     MontantSet sums;
     uint32_t count = 0, highest = 0;
+    int shown = -1;
     mHasObjectStream = false;
     mObjectStream.clear();
     while (position < size) {
@@ -199,7 +200,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             }
         }
         position += kVUV3CompteBlockSize;
-        PlatformUI().ProgressValue(int(uint64_t(position) * 100 / size));
+        const int percent = int(uint64_t(position) * 100 / size);
+        if (percent != shown) PlatformUI().ProgressValue(shown = percent);
     }
     PlatformUI().ProgressValue(100);
     PlatformUI().ProgressEnd();
@@ -218,11 +220,18 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
-    const int32_t end = NextId();
-    if (mStream->GetLength() > end) {
-        mStream->SetLength(end);
-        Sync();
-    }
+    // What lies past the blocks (the saved totals, a torn block) is cut before the
+    // first write to the blocks: an opening that only reads costs no sync.
+    mTailToCut = mStream->GetLength() > NextId();
+}
+
+void VUV3Compte::CutTail() {
+    if (!mTailToCut) return;
+    mStream->SetLength(NextId());
+    // Durable before any block changes: a saved state must never outlive the blocks
+    // it was made from.
+    if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+    mTailToCut = false;
 }
 
 bool VUV3Compte::LoadCompteStream() {
@@ -481,6 +490,7 @@ size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
 }
 
 void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
+    CutTail();
     mStream->SetMarker(fileOffset, kCPFromStart);
     mStream->WriteData(bytes, count);
     const int64_t area = int64_t(fileOffset) - IdOf(0);
@@ -498,6 +508,7 @@ int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize])
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }
+    CutTail();
     mStream->SetMarker(id, kCPFromStart);
     mStream->WriteData(block, kVUV3CompteBlockSize);
     mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);

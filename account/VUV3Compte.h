@@ -193,6 +193,8 @@ private:
     // Flushes the data fork unless a bulk change is running.
     void Sync();
     void WriteHeaderAndSync();
+    // Cuts and syncs what the opening left past the blocks, once.
+    void CutTail();
     [[noreturn]] static void ThrowDamaged();
 
     VUV3CompteOptions mOptions;
@@ -206,6 +208,7 @@ private:
     bool mSetsOpen = false;
     int mBulkDepth = 0;
     bool mHeaderDirty = false;
+    bool mTailToCut = false;
 };
 
 // Brackets a bulk change of a version-3 account: one sync at the end.

@@ -273,6 +273,25 @@ TEST_F(V3CompteTest, TotalsComeBackFromTheSavedStreamAsFromTheOperations) {
     }
 }
 
+// The saved state stays in the file while the account is only read; the first change
+// to a block cuts it first, so a crash can never pair it with blocks it does not match.
+TEST_F(V3CompteTest, TheSavedStreamGoesBeforeTheFirstChange) {
+    int32_t id = 0;
+    {
+        auto compte = Create();
+        id = Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+    }
+    const size_t blocksEnd = 512 + 256;
+    ASSERT_GT(DataFork().size(), blocksEnd);
+    auto compte = Open();
+    EXPECT_GT(DataFork().size(), blocksEnd) << "an opening alone writes no data";
+    Operation op;
+    compte->GetOperation(id, &op);
+    op.montant = 2600.0;
+    compte->ModifyOperation(id, op);
+    EXPECT_EQ(DataFork().size(), blocksEnd);
+}
+
 TEST_F(V3CompteTest, DeletingKeepsBlocksAndCounts) {
     auto compte = Create();
     const int32_t id = Add(*compte, MakeOp("Achat", -50.0, kOpEngage));
@@ -449,7 +468,7 @@ TEST_F(V3DamageTest, ATornLastBlockIsDroppedAndTheNextGoesAtTheAreaEnd) {
     ui.yesNoAnswers = {};
     auto compte = Open();
     EXPECT_EQ(compte->GetNbOfOperations(), 2);
-    EXPECT_EQ(DataFork().size(), bytes.size());
+    // The torn bytes go before the first write, not at opening.
     EXPECT_EQ(Add(*compte, MakeOp("Trois", 1.0, kOpEngage)), 1024);
     EXPECT_EQ(DataFork().size(), bytes.size() + 256);
 }
@@ -471,7 +490,8 @@ TEST_F(V3DamageTest, TotalsMismatchAsksBeforeAnythingIsCut) {
         MontantSet sums;
         compte->GetSumsValues(&sums);
         EXPECT_EQ(sums.pointe, 20.0);
-        EXPECT_EQ(DataFork().size(), bytes.size()) << "the stream is cut once accepted";
+        EXPECT_EQ(Add(*compte, MakeOp("Trois", 1.0, kOpEngage)), int32_t(bytes.size()));
+        EXPECT_EQ(DataFork().size(), bytes.size() + 256) << "the stale stream is cut before the first write";
     }
     // Off by 0.1 (10.1 against 10 is just under it in doubles): nothing asked.
     std::string close = bytes;
