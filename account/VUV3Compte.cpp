@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -36,6 +37,40 @@ PlatformMessage Message(short listId, short index) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The mapping's length: whole huge pages (a partial last one measured much slower).
+size_t MappedSize(size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+} // namespace
+
+void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const size_t size = MappedSize(bytes);
+    // One huge page more, so the mapping can start on a huge-page boundary.
+    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + size + kHugePage;
+    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
+    if (bytes < kHugePage) {
+        ::operator delete(p);
+        return;
+    }
+    munmap(p, MappedSize(bytes));
+}
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
     : VUVMacCompte(file), mOptions(options), mAliases(mStore) {}
@@ -135,7 +170,8 @@ void VUV3Compte::LoadCompteFile() {
         ThrowDamaged();
     const int32_t start = kVUV3CompteHeaderSize + int32_t(history);
     try {
-        mArea.assign(size_t(length - start), 0);
+        mArea.clear();
+        mArea.resize(size_t(length - start)); // read over at once: left uninitialised
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }

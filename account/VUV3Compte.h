@@ -11,6 +11,8 @@
 #include "app/MacResourceStorage.h"
 
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // Texts of the account file (list 351 shared with the account, list 433 its own).
@@ -39,6 +41,28 @@ struct VUV3CompteOptions {
     uint32_t deviseOrigine = 0;
     bool clearOrigine = false;
     bool noObjectStream = false;
+};
+
+// Memory of an account's block area. Elements are left uninitialised when the vector
+// grows (the file's bytes are read over them at once), and a large area lives in its
+// own mapping backed by huge pages where the system offers them: a 25,000-operation
+// account is some 7 MB, and faulting it in 4 KiB pages costs more than reading it.
+struct VUV3AreaAllocatorBase {
+    static void* Allocate(size_t bytes);
+    static void Deallocate(void* p, size_t bytes) noexcept;
+};
+
+template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
+    using value_type = T;
+    VUV3AreaAllocator() = default;
+    template <class U> VUV3AreaAllocator(const VUV3AreaAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { Deallocate(p, n * sizeof(T)); }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    template <class U> bool operator==(const VUV3AreaAllocator<U>&) const noexcept { return true; }
 };
 
 class VUV3Compte : public VUVMacCompte {
@@ -202,7 +226,7 @@ private:
     VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     VUV3CompteInfos mInfos;
-    std::vector<unsigned char> mArea;
+    std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> mArea;
     std::vector<unsigned char> mObjectStream;
     bool mHasObjectStream = false;
     bool mSetsOpen = false;

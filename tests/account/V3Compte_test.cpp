@@ -581,3 +581,24 @@ TEST_F(V3CompteTest, KilledWhileAddingLosesNoReturnedOperation) {
 }
 
 } // namespace
+
+// Large areas live in their own mappings: growing, cutting and freeing them keeps
+// every byte, across the huge-page boundary.
+TEST(V3AreaMemory, LargeAreasKeepTheirBytesWhenTheyGrowAndShrink) {
+    std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> area;
+    area.resize((size_t(2) << 20) + 300);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = uint8_t(i * 7);
+    const unsigned char block[256] = {1, 2, 3};
+    for (int n = 0; n < 20000; ++n)
+        area.insert(area.end(), block, block + 256);
+    for (size_t i = 0; i < (size_t(2) << 20) + 300; i += 4093)
+        ASSERT_EQ(area[i], uint8_t(i * 7));
+    EXPECT_EQ(area.back(), 0);
+    EXPECT_EQ(area[area.size() - 256], 1);
+    area.erase(area.begin(), area.begin() + 512);
+    EXPECT_EQ(area[0], uint8_t(512 * 7));
+    area.resize(100);
+    area.shrink_to_fit();
+    EXPECT_EQ(area[99], uint8_t(611 * 7));
+}
