@@ -23,6 +23,18 @@ unsigned char* VUVMacCompte::GetName(unsigned char* name) {
     return name;
 }
 
+void VUVMacCompte::SavePreferences() {
+    const uint32_t session = mStore.OpenResourceSet(CPFourCC("vers"));
+    try {
+        if (mStore.ResourceExists(session, 2)) mStore.RemoveResource(session, 2);
+    } catch (...) {
+        mStore.CloseResourceSet(session);
+        throw;
+    }
+    mStore.CloseResourceSet(session);
+    VUVCompte::SavePreferences();
+}
+
 bool VUVMacCompte::ReadReportValues(const FSSpec& file, MontantSet* values) {
     bool found = false;
     CPTryAction([&] {

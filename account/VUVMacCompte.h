@@ -39,6 +39,9 @@ public:
     void PostVirementConvertEventToCompte(const FSSpec& file, const Operation& op, bool reverse) override;
     void PostVirementKillEventToCompte(const FSSpec& file, const Operation& op) override;
 
+    // Drops the old version record ('vers' 2) from the fork, then saves the settings.
+    void SavePreferences();
+
 protected:
     FSSpec mFile;
     std::unique_ptr<CMacFileStream> mStream;

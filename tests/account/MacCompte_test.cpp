@@ -181,4 +181,23 @@ TEST_F(MacCompteTest, ReadReportValuesOfAnotherFile) {
     for (const auto& r : ui.requests) ADD_FAILURE() << r.message.listId << "/" << r.message.index;
 }
 
+TEST_F(MacCompteTest, SavingTheSettingsDropsTheOldVersionRecord) {
+    const uint32_t vers = CPFourCC("vers");
+    {
+        VUV3Compte target(targetSpec);
+        target.ICompte(false, false, true);
+        auto& store = *target.GetResourceStorage();
+        const uint32_t session = store.OpenResourceSet(vers);
+        for (short id : {1, 2})
+            store.AddResource(session, id, CPMacPowerPCEncoding(), Pascal(""), "v", 1, nullptr);
+        store.CloseResourceSet(session);
+    }
+    CMacFileStream stream(targetSpec);
+    MacResourceStorage store(stream.OpenResources(kCPReadAccess));
+    const uint32_t session = store.OpenResourceSet(vers);
+    EXPECT_TRUE(store.ResourceExists(session, 1));
+    EXPECT_FALSE(store.ResourceExists(session, 2));
+    store.CloseResourceSet(session);
+}
+
 } // namespace
