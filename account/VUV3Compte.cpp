@@ -1,5 +1,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteCopyMaker.h"
+#include "account/VUV3CompteRepair.h"
+#include "core/CPDevise.h"
 
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -35,8 +38,42 @@ PlatformMessage Message(short listId, short index) {
 
 } // namespace
 
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The mapping's length: whole huge pages (a partial last one measured much slower).
+size_t MappedSize(size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+} // namespace
+
+void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    const size_t size = MappedSize(bytes);
+    // One huge page more, so the mapping can start on a huge-page boundary.
+    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + size + kHugePage;
+    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
+    if (bytes < kHugePage) {
+        ::operator delete(p);
+        return;
+    }
+    munmap(p, MappedSize(bytes));
+}
+
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
-    : mFile(file), mOptions(options), mAliases(mStore) {}
+    : VUVMacCompte(file), mOptions(options), mAliases(mStore) {}
 
 VUV3Compte::~VUV3Compte() {
     try {
@@ -72,8 +109,9 @@ void VUV3Compte::ThrowDamaged() {
 // ---- opening
 
 void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
-    // Amounts of origin and the group's euro conversion come with the group's converter.
-    if (mOptions.recordOrigine || mOptions.convertGroup) throw CPException(kParamErr);
+    // Amounts of origin and the group's euro conversion need the group's converter.
+    if ((mOptions.recordOrigine || mOptions.convertGroup) && !VUVGetUserPreferences())
+        throw CPException(kParamErr);
     mStream = std::make_unique<CMacFileStream>(mFile);
     if (mStream->VolumeIsLocked()) throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
     if (create) mStream->Create(kVUV3CompteCreator, kVUV3CompteType, false);
@@ -132,7 +170,8 @@ void VUV3Compte::LoadCompteFile() {
         ThrowDamaged();
     const int32_t start = kVUV3CompteHeaderSize + int32_t(history);
     try {
-        mArea.assign(size_t(length - start), 0);
+        mArea.clear();
+        mArea.resize(size_t(length - start)); // read over at once: left uninitialised
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }
@@ -165,6 +204,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     size_t position = 0, cut = size;
     MontantSet sums;
     uint32_t count = 0, highest = 0;
+    int shown = -1;
     mHasObjectStream = false;
     mObjectStream.clear();
     while (position < size) {
@@ -196,7 +236,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             }
         }
         position += kVUV3CompteBlockSize;
-        PlatformUI().ProgressValue(int(uint64_t(position) * 100 / size));
+        const int percent = int(uint64_t(position) * 100 / size);
+        if (percent != shown) PlatformUI().ProgressValue(shown = percent);
     }
     PlatformUI().ProgressValue(100);
     PlatformUI().ProgressEnd();
@@ -215,11 +256,18 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
-    const int32_t end = NextId();
-    if (mStream->GetLength() > end) {
-        mStream->SetLength(end);
-        Sync();
-    }
+    // What lies past the blocks (the saved totals, a torn block) is cut before the
+    // first write to the blocks: an opening that only reads costs no sync.
+    mTailToCut = mStream->GetLength() > NextId();
+}
+
+void VUV3Compte::CutTail() {
+    if (!mTailToCut) return;
+    mStream->SetLength(NextId());
+    // Durable before any block changes: a saved state must never outlive the blocks
+    // it was made from.
+    if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+    mTailToCut = false;
 }
 
 bool VUV3Compte::LoadCompteStream() {
@@ -277,6 +325,16 @@ void VUV3Compte::CheckCompteData() {
         }
         return false;
     };
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    const auto recordOrigine = [&](auto& record) {
+        if (!mOptions.recordOrigine || !group || record.deviseOrigine != 0) return false;
+        double amount = record.montant;
+        double origine = 0;
+        if (!group->CalculateMontantOrigine(amount, mOptions.deviseOrigine, kCPDeviseEuro, &origine)) return false;
+        record.montantOrigine = origine;
+        record.deviseOrigine = mOptions.deviseOrigine;
+        return true;
+    };
     const auto clearOrigine = [&](auto& record) {
         if (!mOptions.clearOrigine) return false;
         record.montantOrigine = 0;
@@ -298,6 +356,7 @@ void VUV3Compte::CheckCompteData() {
             changed = true;
         }
         changed |= fixTva(op);
+        changed |= recordOrigine(op);
         changed |= clearOrigine(op);
         int16_t count = 0;
         double montant = 0, montantTva = 0;
@@ -306,6 +365,7 @@ void VUV3Compte::CheckCompteData() {
                 SousOperation sousOp;
                 VUV3DecodeSousOperation(&mArea[position], mEncoding, sousOp);
                 bool lineChanged = fixTva(sousOp);
+                lineChanged |= recordOrigine(sousOp);
                 lineChanged |= clearOrigine(sousOp);
                 if (lineChanged) RewriteSousOperation(IdOf(position), sousOp);
                 ++count;
@@ -329,6 +389,8 @@ void VUV3Compte::CheckCompteData() {
         CPStrInsertVar(text, 1, number);
         PlatformUI().Alert(Message(kVUV3CompteFileStrings, 1, text));
     }
+    if (group && mOptions.recordOrigine) VUV3RepairConversionEuro(*this, *group, mOptions.deviseOrigine);
+    if (group && mOptions.convertGroup) VUV3RepairConversionEuro(*group, mOptions.deviseOrigine);
 }
 
 // ---- header
@@ -370,11 +432,6 @@ void VUV3Compte::WriteHeaderAndSync() {
 }
 
 // ---- identity and attributes
-
-unsigned char* VUV3Compte::GetName(unsigned char* name) {
-    std::memcpy(name, mFile.name, mFile.name[0] + 1u);
-    return name;
-}
 
 void VUV3Compte::SetType(VUVTypeOfCompte type) {
     mInfos.typeOfCompte = uint8_t(type);
@@ -469,6 +526,7 @@ size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
 }
 
 void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
+    CutTail();
     mStream->SetMarker(fileOffset, kCPFromStart);
     mStream->WriteData(bytes, count);
     const int64_t area = int64_t(fileOffset) - IdOf(0);
@@ -486,6 +544,7 @@ int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize])
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }
+    CutTail();
     mStream->SetMarker(id, kCPFromStart);
     mStream->WriteData(block, kVUV3CompteBlockSize);
     mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);

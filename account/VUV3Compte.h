@@ -6,11 +6,13 @@
 #pragma once
 
 #include "account/VUV3CompteLayout.h"
-#include "account/VUVCompte.h"
+#include "account/VUVMacCompte.h"
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
 
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // Texts of the account file (list 351 shared with the account, list 433 its own).
@@ -41,7 +43,29 @@ struct VUV3CompteOptions {
     bool noObjectStream = false;
 };
 
-class VUV3Compte : public VUVCompte {
+// Memory of an account's block area. Elements are left uninitialised when the vector
+// grows (the file's bytes are read over them at once), and a large area lives in its
+// own mapping backed by huge pages where the system offers them: a 25,000-operation
+// account is some 7 MB, and faulting it in 4 KiB pages costs more than reading it.
+struct VUV3AreaAllocatorBase {
+    static void* Allocate(size_t bytes);
+    static void Deallocate(void* p, size_t bytes) noexcept;
+};
+
+template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
+    using value_type = T;
+    VUV3AreaAllocator() = default;
+    template <class U> VUV3AreaAllocator(const VUV3AreaAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { Deallocate(p, n * sizeof(T)); }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    template <class U> bool operator==(const VUV3AreaAllocator<U>&) const noexcept { return true; }
+};
+
+class VUV3Compte : public VUVMacCompte {
 public:
     explicit VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options = {});
     // Closes: saves the totals' state and the settings when the account was loaded.
@@ -51,10 +75,6 @@ public:
     void ICompte(bool create, bool useStream, bool third) override;
 
     // ---- identity
-    unsigned char* GetName(unsigned char* name) override;
-    void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
-    bool IsTheSameCompte(const FSSpec& file) override { return PlatformEqualSpecs(file, mFile); }
-    CPResourceStorage* GetResourceStorage() override { return &mStore; }
 
     // ---- record sets
     CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
@@ -93,7 +113,6 @@ public:
     VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
     VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
     CPAliasResourceSet* GetAliasHandler() override { return &mAliases; }
-    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFile; }
 
     // ---- header fields
     VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
@@ -198,22 +217,22 @@ private:
     // Flushes the data fork unless a bulk change is running.
     void Sync();
     void WriteHeaderAndSync();
+    // Cuts and syncs what the opening left past the blocks, once.
+    void CutTail();
     [[noreturn]] static void ThrowDamaged();
 
-    FSSpec mFile;
     VUV3CompteOptions mOptions;
     CPMacPowerPCEncoding mEncoding;
-    std::unique_ptr<CMacFileStream> mStream;
-    MacResourceStorage mStore;
     VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     VUV3CompteInfos mInfos;
-    std::vector<unsigned char> mArea;
+    std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> mArea;
     std::vector<unsigned char> mObjectStream;
     bool mHasObjectStream = false;
     bool mSetsOpen = false;
     int mBulkDepth = 0;
     bool mHeaderDirty = false;
+    bool mTailToCut = false;
 };
 
 // Brackets a bulk change of a version-3 account: one sync at the end.

@@ -1,12 +1,19 @@
 #include "account/VUV3CompteRepair.h"
 
 #include "account/VUV3Compte.h"
+#include "core/CPDevise.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "records/Categorie.h"
+#include "records/OperationAuto.h"
+#include "records/VUVChangeRecords.h"
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPString.h"
 #include "platform/ResourceFile.h"
 #include "platform/ResourceFork.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -342,4 +349,65 @@ bool VUV3RepairCompteResources(const FSSpec& source, bool repair, const FSSpec& 
         }
     }
     return finish();
+}
+
+// ---- euro conversions of the amounts kept outside the operations
+
+namespace {
+
+double ToEuro(VUVUserPreferences& group, uint32_t devise, double amount) {
+    return group.MontantToDevise(kCPDeviseEuro, group.DeviseToMontant(devise, amount));
+}
+
+void ConvertCategories(CPResourceSet* categories, VUVUserPreferences& group, uint32_t devise) {
+    VUVChangeEachRecord<Categorie>(categories, [&](Categorie& c) {
+        c.objectif = ToEuro(group, devise, c.objectif);
+        return true;
+    });
+}
+
+} // namespace
+
+void VUV3RepairConversionEuro(VUVCompte& compte, VUVUserPreferences& group, uint32_t devise) {
+    ConvertCategories(compte.GetCategories(), group, devise);
+    // The factor that takes an amount of devise to euros, with the same coefficients
+    // as the amounts above.
+    const double coeff = group.GetDeviseCoeff(devise);
+    const double euro = group.GetDeviseCoeff(kCPDeviseEuro);
+    const double rate = coeff == 0 || euro == 0 ? 1.0 : coeff / euro;
+    CPString times{kVUV3GroupSettingsStrings, kVUV3RateOperatorIndex};
+    const unsigned char* op = times;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.5f", rate);
+    VUVChangeEachRecord<Simulation>(compte.GetSimulations(), [&](Simulation& s) {
+        std::string formula = "(";
+        formula.append(reinterpret_cast<const char*>(s.montant + 1), s.montant[0]);
+        formula.append(reinterpret_cast<const char*>(op + 1), op[0]);
+        formula += digits;
+        // A formula that no longer fits is left as it was rather than cut.
+        if (formula.size() > 255) return false;
+        s.montant[0] = uint8_t(formula.size());
+        std::memcpy(s.montant + 1, formula.data(), formula.size());
+        return true;
+    });
+}
+
+void VUV3RepairConversionEuro(VUVUserPreferences& group, uint32_t devise) {
+    ConvertCategories(group.GetCategories(), group, devise);
+    auto* postes = dynamic_cast<VUVUserPostesSet*>(group.GetPostes());
+    if (!postes) return;
+    const short total = postes->GetResourcesCount();
+    for (short i = 1; i <= total && i > 0; ++i) {
+        const short id = postes->GetNthResource(i, false);
+        Poste poste;
+        CPArray_T<BudgetItem> items;
+        if (id == 0 || !postes->ReadResource(id, &poste, items)) continue;
+        for (uint32_t k = 1; k <= items.GetNumItems(); ++k) {
+            BudgetItem item;
+            items.GetArrayItem(k, &item);
+            item.montant = ToEuro(group, devise, item.montant);
+            items.SetArrayItem(k, &item);
+        }
+        postes->SetResource(id, poste, items);
+    }
 }

@@ -4,12 +4,16 @@
 
 #include "platform/Files.h"
 
+#include <cstdint>
+
 enum : short {
     kVUV3RepairStrings = 446,
     kVUV3RepairNoFaultIndex = 14,
     kVUV3RepairSuffixIndex = 15,
     kVUV3RepairDataSalvagedIndex = 18,
     kVUV3RepairDataCopiedIndex = 19,
+    kVUV3GroupSettingsStrings = 431,
+    kVUV3RateOperatorIndex = 45,
 };
 
 // Checks the data fork of source or, with repair, writes what can be saved of it into
@@ -33,3 +37,13 @@ bool VUV3MakeRepairFile(const FSSpec& damaged, FSSpec& made);
 // failed; damaged tells whether anything was left behind or guessed.
 bool VUV3RepairCompteResources(const FSSpec& source, bool repair, const FSSpec& target, bool& damaged,
                                unsigned char* message);
+
+class VUVCompte;
+class VUVUserPreferences;
+
+// The euro conversion of what an account keeps outside its operations, once its
+// amounts were in the currency devise: category targets are converted, and each
+// cash-flow simulation's formula is multiplied by the rate (5 decimals).
+void VUV3RepairConversionEuro(VUVCompte& compte, VUVUserPreferences& group, uint32_t devise);
+// The same for the group: category targets and every budget amount of every post.
+void VUV3RepairConversionEuro(VUVUserPreferences& group, uint32_t devise);

@@ -273,6 +273,25 @@ TEST_F(V3CompteTest, TotalsComeBackFromTheSavedStreamAsFromTheOperations) {
     }
 }
 
+// The saved state stays in the file while the account is only read; the first change
+// to a block cuts it first, so a crash can never pair it with blocks it does not match.
+TEST_F(V3CompteTest, TheSavedStreamGoesBeforeTheFirstChange) {
+    int32_t id = 0;
+    {
+        auto compte = Create();
+        id = Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+    }
+    const size_t blocksEnd = 512 + 256;
+    ASSERT_GT(DataFork().size(), blocksEnd);
+    auto compte = Open();
+    EXPECT_GT(DataFork().size(), blocksEnd) << "an opening alone writes no data";
+    Operation op;
+    compte->GetOperation(id, &op);
+    op.montant = 2600.0;
+    compte->ModifyOperation(id, op);
+    EXPECT_EQ(DataFork().size(), blocksEnd);
+}
+
 TEST_F(V3CompteTest, DeletingKeepsBlocksAndCounts) {
     auto compte = Create();
     const int32_t id = Add(*compte, MakeOp("Achat", -50.0, kOpEngage));
@@ -449,7 +468,7 @@ TEST_F(V3DamageTest, ATornLastBlockIsDroppedAndTheNextGoesAtTheAreaEnd) {
     ui.yesNoAnswers = {};
     auto compte = Open();
     EXPECT_EQ(compte->GetNbOfOperations(), 2);
-    EXPECT_EQ(DataFork().size(), bytes.size());
+    // The torn bytes go before the first write, not at opening.
     EXPECT_EQ(Add(*compte, MakeOp("Trois", 1.0, kOpEngage)), 1024);
     EXPECT_EQ(DataFork().size(), bytes.size() + 256);
 }
@@ -471,7 +490,8 @@ TEST_F(V3DamageTest, TotalsMismatchAsksBeforeAnythingIsCut) {
         MontantSet sums;
         compte->GetSumsValues(&sums);
         EXPECT_EQ(sums.pointe, 20.0);
-        EXPECT_EQ(DataFork().size(), bytes.size()) << "the stream is cut once accepted";
+        EXPECT_EQ(Add(*compte, MakeOp("Trois", 1.0, kOpEngage)), int32_t(bytes.size()));
+        EXPECT_EQ(DataFork().size(), bytes.size() + 256) << "the stale stream is cut before the first write";
     }
     // Off by 0.1 (10.1 against 10 is just under it in doubles): nothing asked.
     std::string close = bytes;
@@ -561,3 +581,24 @@ TEST_F(V3CompteTest, KilledWhileAddingLosesNoReturnedOperation) {
 }
 
 } // namespace
+
+// Large areas live in their own mappings: growing, cutting and freeing them keeps
+// every byte, across the huge-page boundary.
+TEST(V3AreaMemory, LargeAreasKeepTheirBytesWhenTheyGrowAndShrink) {
+    std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> area;
+    area.resize((size_t(2) << 20) + 300);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = uint8_t(i * 7);
+    const unsigned char block[256] = {1, 2, 3};
+    for (int n = 0; n < 20000; ++n)
+        area.insert(area.end(), block, block + 256);
+    for (size_t i = 0; i < (size_t(2) << 20) + 300; i += 4093)
+        ASSERT_EQ(area[i], uint8_t(i * 7));
+    EXPECT_EQ(area.back(), 0);
+    EXPECT_EQ(area[area.size() - 256], 1);
+    area.erase(area.begin(), area.begin() + 512);
+    EXPECT_EQ(area[0], uint8_t(512 * 7));
+    area.resize(100);
+    area.shrink_to_fit();
+    EXPECT_EQ(area[99], uint8_t(611 * 7));
+}
