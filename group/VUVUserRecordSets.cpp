@@ -163,7 +163,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     listColumns = Make<CPSortedResourceSet>(s, CPFourCC("LCOL"), variable);
     facturesColumns = Make<CPSortedResourceSet>(s, CPFourCC("FCOL"), variable);
     moduleDisplayPrefs = Make<VUVModuleDisplayPrefsSet>(s);
-    externLinks = Make<CPResourceSet>(s, CPFourCC("EXTL"), variable);
+    externLinks = Make<VUVUserExternLinksSet>(s);
     externIDs = Make<CPResourceSet>(s, CPFourCC("EXID"), variable);
     tablePrefs = Make<VUVTablePrefsSet>(s);
     windowPos = Make<VUVWindowPosSet>(s);

@@ -179,6 +179,13 @@ public:
 using VUVUserFiltersSet = VUVUserMaskSet_T<CPSortedResourceSet_T<VUVSelectionMask>>;
 using VUVUserOpSelectionsSet = VUVUserMaskSet_T<CPSortableResourceSet_T<VUVSelectionMask>>;
 
+// 'EXTL': the links to outside directories, converted by the record's own coding.
+class VUVUserExternLinksSet : public VUVEncodedResourceSet_T<VUVExternLink> {
+public:
+    explicit VUVUserExternLinksSet(CPResourceStorage& storage)
+        : VUVEncodedResourceSet_T<VUVExternLink>(storage, CPFourCC("EXTL")) {}
+};
+
 class VUVUserRecordSets {
 public:
     VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& store, VUVProUserPrefs& prefs);
@@ -210,7 +217,7 @@ public:
     CPResourceSet* listColumns;
     CPResourceSet* facturesColumns;
     VUVModuleDisplayPrefsSet* moduleDisplayPrefs;
-    CPResourceSet* externLinks;
+    VUVUserExternLinksSet* externLinks;
     CPResourceSet* externIDs;
     VUVTablePrefsSet* tablePrefs;
     VUVWindowPosSet* windowPos;
