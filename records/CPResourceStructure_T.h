@@ -7,8 +7,11 @@
 // in memory.
 #pragma once
 
+#include "core/CPCharset.h"
 #include "core/CPResourceSet_T.h"
 #include "records/VUVSharedDataStructures.h"
+
+#include <algorithm>
 
 template <class T> class CPResourceStructure_T : public VUVSharedDataStructure {
 public:
@@ -28,10 +31,26 @@ public:
         if (row.kind != VUVPropertyKind::kStored) return;
         Table().SetStored(reinterpret_cast<unsigned char*>(record), sizeof(T), row, value);
     }
-    virtual void EndianSwap(T* record) const { VUVSharedDataStructure::EndianSwap(record); }
-    virtual void MacWinSwap(T* record) const { VUVSharedDataStructure::MacWinSwap(record); }
-    virtual void MacToWin(T* record) const { VUVSharedDataStructure::MacToWin(record); }
-    virtual void WinToMac(T* record) const { VUVSharedDataStructure::WinToMac(record); }
+    // Every stored number of the record, at its own width.
+    virtual void EndianSwap(T* record) const {
+        for (int16_t i = 1, n = GetNbOfProperties(); i <= n; ++i) {
+            const VUVPropertyRow& row = Table().Row(i);
+            if (row.kind != VUVPropertyKind::kStored) continue;
+            const int32_t width = NumberWidth(row.type);
+            if (width < 2 || row.field < width || row.offset + width > int32_t(sizeof(T))) continue;
+            unsigned char* field = reinterpret_cast<unsigned char*>(record) + row.offset;
+            std::reverse(field, field + width);
+        }
+    }
+    virtual void MacWinSwap(T* record) const { EndianSwap(record); }
+    virtual void MacToWin(T* record) const {
+        MacWinSwap(record);
+        ConvertTexts(record, CPMacToWin);
+    }
+    virtual void WinToMac(T* record) const {
+        MacWinSwap(record);
+        ConvertTexts(record, CPWinToMac);
+    }
 
     // ---- by the address of the record's id
     using VUVSharedDataStructure::GetProperty;
@@ -60,5 +79,25 @@ public:
     void WinToMac(void* record) const override { WinToMac(static_cast<T*>(record)); }
 
 private:
+    static int32_t NumberWidth(uint32_t type) {
+        switch (type) {
+        case kCPShortProperty: case kCPRsidProperty: return 2;
+        case kCPLongProperty: case kCPDateProperty: return 4;
+        case kCPNumProperty: return 8;
+        default: return 0;
+        }
+    }
+    // The stored texts, within their fields.
+    void ConvertTexts(T* record, unsigned char (*convert)(unsigned char)) const {
+        for (int16_t i = 1, n = GetNbOfProperties(); i <= n; ++i) {
+            const VUVPropertyRow& row = Table().Row(i);
+            if (row.kind != VUVPropertyKind::kStored || row.type != kCPPStrProperty) continue;
+            if (row.offset + row.field > int32_t(sizeof(T))) continue;
+            unsigned char* text = reinterpret_cast<unsigned char*>(record) + row.offset;
+            const int length = std::min<int>(text[0], row.field - 1);
+            for (int c = 1; c <= length; ++c) text[c] = convert(text[c]);
+        }
+    }
+
     CPResourceSet_T<T>* mTypedSet;
 };
