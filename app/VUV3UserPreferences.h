@@ -89,7 +89,7 @@ public:
     uint32_t GetNbOfFactures() const { return mProUserPrefs.nbOfFactures; }
     // Writes the invoice; its header gets its data id (kept with keepId) and dates.
     void AddFacture(Facture& facture, int32_t* position, bool keepId);
-    void ModifyFacture(int32_t position, const Facture& old, Facture& facture);
+    void ModifyFacture(int32_t position, const Facture& old, Facture& facture) override;
     void DeleteFacture(int32_t position);
     void GetFacture(int32_t position, FactureHeader* header);
     void GetFacture(int32_t position, Facture* facture) override;

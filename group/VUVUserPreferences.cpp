@@ -262,6 +262,9 @@ bool VUVUserPreferences::GetNextFacture(FactureHeader*, int32_t*) {
 void VUVUserPreferences::GetFacture(int32_t, Facture*) {
     throw CPException(kUnimpErr);
 }
+void VUVUserPreferences::ModifyFacture(int32_t, const Facture&, Facture&) {
+    throw CPException(kUnimpErr);
+}
 
 
 // ---- posts and families of categories

@@ -580,6 +580,8 @@ public:
     virtual bool GetFirstFacture(FactureHeader* header, int32_t* position);
     virtual bool GetNextFacture(FactureHeader* header, int32_t* position);
     virtual void GetFacture(int32_t position, Facture* facture);
+    // Rewrites the invoice at that position (old: as it was read).
+    virtual void ModifyFacture(int32_t position, const Facture& old, Facture& facture);
 
     // ---- shared records of the group used by the accounts (names and ids)
     // true when the group's own data use the entry (text: the group's name), else

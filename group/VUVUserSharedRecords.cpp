@@ -7,6 +7,8 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 
+#include <vector>
+
 namespace {
 
 // The account document's own operations on third parties and deals. An account
@@ -57,24 +59,38 @@ bool VUVUserPreferences::InvoicesUse(GroupUse use, const FactureHeader& header, 
 
 void VUVUserPreferences::ChangeEntry(GroupUse use, short oldId, short newId) {
     if (use == GroupUse::none || oldId == newId) return;
-    // The invoices are rewritten only by the file layer's own forms: an entry that an
-    // invoice still names is refused before anything changes, rather than leave the
-    // invoice naming an entry that is gone.
     if (use != GroupUse::articlesCategorie) {
+        // The positions first: rewriting an invoice may move its lines in the file.
+        std::vector<int32_t> positions;
         FactureHeader header;
         int32_t position = 0;
-        for (bool more = GetFirstFacture(&header, &position); more; more = GetNextFacture(&header, &position)) {
-            bool named = InvoicesUse(use, header, oldId);
-            if (use == GroupUse::tauxTVA && !named) {
-                Facture facture;
-                GetFacture(position, &facture);
-                for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count && !named; ++n) {
+        for (bool more = GetFirstFacture(&header, &position); more; more = GetNextFacture(&header, &position))
+            if (use == GroupUse::tauxTVA || InvoicesUse(use, header, oldId)) positions.push_back(position);
+        for (int32_t at : positions) {
+            Facture old;
+            GetFacture(at, &old);
+            Facture facture = old;
+            bool changed = false;
+            auto change = [&](CPResID& field) {
+                if (field != oldId) return;
+                field = newId;
+                changed = true;
+            };
+            switch (use) {
+            case GroupUse::facturesMode: change(facture.header.mode); break;
+            case GroupUse::facturesClient: change(facture.header.client); break;
+            case GroupUse::facturesAffaire: change(facture.header.affaire); break;
+            default:
+                for (uint32_t n = 1, count = facture.lignes.GetNumItems(); n <= count; ++n) {
                     LigneFacture ligne;
                     facture.lignes.GetArrayItem(n, ligne);
-                    named = ligne.tauxTVA == oldId;
+                    const bool before = changed;
+                    change(ligne.tauxTVA);
+                    if (changed != before) facture.lignes.SetArrayItem(n, ligne);
                 }
+                break;
             }
-            if (named) throw CPException(kUnimpErr);
+            if (changed) ModifyFacture(at, old, facture);
         }
     }
     if (use != GroupUse::articlesCategorie && use != GroupUse::tauxTVA) return;

@@ -617,6 +617,16 @@ TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
     EXPECT_FALSE(group->CategorieIsUsed(8, where));
     EXPECT_FALSE(group->CategorieIsUsed(99, where)); // no such entry
     EXPECT_FALSE(group->AffectationIsUsed(1, where));
+
+    // A merge of payment modes rewrites the invoice in the file.
+    group->RenameMode(4, Pascal("Espèces"));
+    EXPECT_FALSE(group->GetModes()->ResourceExists(4));
+    Reopen();
+    FactureHeader header;
+    ASSERT_TRUE(group->GetFirstFacture(&header, &position));
+    EXPECT_EQ(header.mode, 5);
+    EXPECT_EQ(group->GetNbOfFactures(), 1u);
+    EXPECT_FALSE(group->GetNextFacture(&header, &position));
 }
 
 TEST_F(GroupFile, BudgetPostsTheirExtrasAndTheEventsCache) {

@@ -134,8 +134,10 @@ TEST_F(SharedRecords, ThirdPartiesAndDealsUsedByInvoicesOrOpenAccounts) {
     EXPECT_TRUE(courant->GetTiers()->ResourceExists(theirMartin));
     EXPECT_FALSE(courant->GetTiers()->ResourceExists(theirDurand));
     EXPECT_EQ(courant->GetAffaires()->GetResourcesCount(), 0);
-    // An entry an invoice names cannot be let go while the invoice keeps its id.
-    EXPECT_EQ(ThrownCode([&] { group->TiersToBeDeleted(client); }), kUnimpErr);
+    // The group's invoice lets go of a third party about to go.
+    group->TiersToBeDeleted(client);
+    EXPECT_EQ(group->factures[0].header.client, 0);
+    EXPECT_EQ(group->factures[0].header.affaire, affaire);
 }
 
 TEST_F(SharedRecords, RenamesAndMergesReachTheGroupAndTheOpenAccounts) {
@@ -168,14 +170,29 @@ TEST_F(SharedRecords, RenamesAndMergesReachTheGroupAndTheOpenAccounts) {
     EXPECT_FALSE(courant->GetCategories()->ResourceExists(Pascal("Logement")));
     EXPECT_TRUE(courant->GetCategories()->ResourceExists(Pascal("Charges")));
 
-    // A merge an invoice would need rewritten is refused before anything changes.
+    // The group's invoices follow a merge of third parties; the VAT rates of their
+    // lines and of the articles follow a merge of rates.
     const short dupont = AddNamed(group->GetTiers(), "Dupont");
-    AddNamed(group->GetTiers(), "Dupond");
-    AddFacture(dupont, 0);
-    EXPECT_EQ(ThrownCode([&] { group->RenameTiers(dupont, Pascal("Dupond")); }), kUnimpErr);
-    EXPECT_TRUE(group->GetTiers()->ResourceExists(dupont));
-    group->RenameTiers(dupont, Pascal("Dupont SA"));
-    EXPECT_EQ(Text(group->GetTiers()->GetResourceName(dupont, name)), "Dupont SA");
+    const short dupond = AddNamed(group->GetTiers(), "Dupond");
+    const short normal = AddNamed(group->GetTVAs(), "Normal");
+    const short taux = AddNamed(group->GetTVAs(), "Taux plein");
+    Facture facture;
+    facture.header.client = dupont;
+    LigneFacture ligne;
+    ligne.tauxTVA = normal;
+    facture.lignes.AddItem(ligne);
+    group->Add(facture);
+    article.tva = normal;
+    group->GetArticles()->SetResource(1, &article, sizeof article);
+    group->RenameTiers(dupont, Pascal("Dupond"));
+    group->RenameTauxTVA(normal, Pascal("Taux plein"));
+    EXPECT_FALSE(group->GetTiers()->ResourceExists(dupont));
+    const Facture& merged = group->factures.back();
+    EXPECT_EQ(merged.header.client, dupond);
+    merged.lignes.GetArrayItem(1, ligne);
+    EXPECT_EQ(ligne.tauxTVA, taux);
+    group->GetArticles()->ReadResource(1, &read, sizeof read);
+    EXPECT_EQ(read.tva, taux);
 }
 
 namespace {
