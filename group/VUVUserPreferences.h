@@ -31,6 +31,7 @@
 #include "records/VUVUserSynchroPrefs.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -374,6 +375,15 @@ public:
     virtual bool GetCompteID(VUVUserCompteServices& account, short* id);
     // The first open account of the list that is this file.
     virtual bool GetCompte(const FSSpec& file, VUVUserCompteServices** account, bool flag);
+    // The open account of the list with that record id.
+    virtual bool GetCompte(short id, VUVUserCompteServices** account, bool flag);
+    // The files of the accounts whose alias resolves (asking the user only when
+    // interactive), in list order; the list is cleared first. Answers the count.
+    virtual short GetComptes(std::vector<FSSpec>& files, bool interactive);
+    // The open accounts of the list, in list order; the list is cleared first.
+    virtual short GetOpenComptes(std::vector<VUVUserCompteServices*>& accounts);
+    // Lets the user pick an account of the list; false when cancelled.
+    virtual bool ChooseCompte(const unsigned char* title, short* id);
     virtual VUVUserCompteServices* OpenCompte(const FSSpec& file, bool flag1, bool flag2);
     virtual VUVUserCompteServices* OpenCompte(short position, bool flag1, bool flag2);
     virtual bool AllComptesOpen(ModuleGlobal module);
@@ -726,6 +736,21 @@ public:
     virtual void AffectationToBeDeleted(short id);
     virtual void ModeToBeDeleted(short id);
     virtual void TauxTVAToBeDeleted(short id);
+    // Third parties and deals: used by the group's invoices (text left as given),
+    // else by an open account.
+    virtual bool TiersIsUsed(short id, unsigned char* text);
+    virtual bool AffaireIsUsed(short id, unsigned char* text);
+    virtual void TiersToBeDeleted(short id);
+    virtual void AffaireToBeDeleted(short id);
+    // Renames the group's entry and the open accounts' entries of the old name; onto
+    // the name of another entry, merges into it (the group's uses move to it) and
+    // removes the renamed one.
+    virtual void RenameCategorie(short id, const unsigned char* name);
+    virtual void RenameAffectation(short id, const unsigned char* name);
+    virtual void RenameMode(short id, const unsigned char* name);
+    virtual void RenameTauxTVA(short id, const unsigned char* name);
+    virtual void RenameTiers(short id, const unsigned char* name);
+    virtual void RenameAffaire(short id, const unsigned char* name);
 
     // ---- the records' view of the group
     bool GetCategoriePoste(const unsigned char* categorieName, short& posteID) override;
@@ -763,15 +788,22 @@ protected:
     void FactureModified(int32_t key, const Facture& old, const Facture& facture);
     void FactureDeleted(int32_t key, const Facture& facture);
     using AccountSetGetter = CPResourceSet* (VUVCompteServices::*)();
-    using AccountIsUsed = bool (VUVCompteServices::*)(short, unsigned char*);
-    using AccountToBeDeleted = void (VUVCompteServices::*)(short);
+    using AccountIsUsed = std::function<bool(VUVCompteServices&, short, unsigned char*)>;
+    using AccountToBeDeleted = std::function<void(VUVCompteServices&, short)>;
+    using AccountRename = std::function<void(VUVCompteServices&, short, const unsigned char*)>;
     // Where the group itself uses a kind of entry.
-    enum class GroupUse { none, articlesCategorie, facturesMode, tauxTVA };
+    enum class GroupUse { none, articlesCategorie, facturesMode, tauxTVA, facturesClient, facturesAffaire };
     bool EntryIsUsed(CPResourceSet* own, short id, unsigned char* text, GroupUse use, AccountSetGetter getSet,
                      AccountIsUsed isUsed);
     bool GroupUses(GroupUse use, short id);
-    void EntryToBeDeleted(CPResourceSet* own, short id, AccountSetGetter getSet, AccountIsUsed isUsed,
-                          AccountToBeDeleted remove);
+    // Whether the invoice's header names the entry (mode, client or deal).
+    static bool InvoicesUse(GroupUse use, const FactureHeader& header, short id);
+    void EntryToBeDeleted(CPResourceSet* own, short id, GroupUse use, AccountSetGetter getSet,
+                          AccountIsUsed isUsed, AccountToBeDeleted remove);
+    // Replaces the entry by another (0: none) wherever the group's own data use it.
+    void ChangeEntry(GroupUse use, short oldId, short newId);
+    void RenameEntry(CPResourceSet* own, short id, const unsigned char* name, GroupUse use,
+                     AccountSetGetter getSet, AccountRename rename);
     bool GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id);
     void SetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName,
                             const unsigned char* parentName, bool create, const void* record, uint32_t size);

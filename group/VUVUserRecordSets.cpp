@@ -141,9 +141,9 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     indexes = Make<VUVUserResIndexesSet>(s);
     CPResourceSet& idx = *indexes;
     preferences = Make<VUVUserPreferencesSet>(s);
-    comptes = Make<VUVUserComptesSet>(s);
+    comptes = Make<VUVUserComptesSet>(s, idx, kVUVUserComptesIndexId);
     comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
-    devises = Make<VUVUserDevisesSet>(s);
+    devises = Make<VUVUserDevisesSet>(s, idx, kVUVUserDevisesIndexId);
     modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
                                            &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted, 5);
     categories = Make<VUVUserCategoriesSet>(group, s, idx);
@@ -153,17 +153,17 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     postes = Make<VUVUserPostesSet>(group, s, idx, kVUVUserPostesIndexId);
     postes->SetSubResources(categories);
     postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);
-    filters = Make<CPResourceSet>(s, CPFourCC("FLTR"), variable);
+    filters = Make<VUVUserFiltersSet>(s, CPFourCC("FLTR"), false, short(38));
     filtersSets = Make<VUVUserFiltersSetsSet>(s, idx, kVUVUserFiltersSetsIndexId);
     filtersSets->SetSubResources(filters);
     dico = Make<CPSortableResourceSet>(s, CPFourCC("TIER"), idx, kVUVUserDicoIndexId, variable);
-    opSelections = Make<CPSortableResourceSet>(s, CPFourCC("SEL "), idx, kVUVUserSelectionsIndexId, variable);
+    opSelections = Make<VUVUserOpSelectionsSet>(s, CPFourCC("SEL "), true, short(36), idx, kVUVUserSelectionsIndexId);
     facSelections = Make<CPSortableResourceSet>(s, CPFourCC("FSEL"), idx, kVUVUserSelectionsIndexId, variable);
     userColumns = Make<CPSortedResourceSet>(s, CPFourCC("UCOL"), variable);
     listColumns = Make<CPSortedResourceSet>(s, CPFourCC("LCOL"), variable);
     facturesColumns = Make<CPSortedResourceSet>(s, CPFourCC("FCOL"), variable);
     moduleDisplayPrefs = Make<VUVModuleDisplayPrefsSet>(s);
-    externLinks = Make<CPResourceSet>(s, CPFourCC("EXTL"), variable);
+    externLinks = Make<VUVUserExternLinksSet>(s);
     externIDs = Make<CPResourceSet>(s, CPFourCC("EXID"), variable);
     tablePrefs = Make<VUVTablePrefsSet>(s);
     windowPos = Make<VUVWindowPosSet>(s);

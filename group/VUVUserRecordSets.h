@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/CPResourceSet_T.h"
+#include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
+#include "records/VUVFilterSets.h"
 #include "records/VUVCompteDisplaySets.h"
 
 #include "platform/GrafPort.h"
@@ -157,6 +159,33 @@ public:
                              const Categorie& record2) override;
 };
 
+// 'FLTR' and 'SEL ': masks in memory, stored as the selections they convert to
+// against the group's tables (no account); a mask that cannot be converted is not
+// stored and the write fails. Named from list 359, items n and n + 1.
+template <class Base> class VUVUserMaskSet_T : public VUVCompteMaskSet_T<Base> {
+public:
+    template <class... IndexArgs>
+    VUVUserMaskSet_T(CPResourceStorage& storage, uint32_t type, bool isSelection, short nameIndex,
+                     IndexArgs&&... indexArgs)
+        : VUVCompteMaskSet_T<Base>(nullptr, storage, type, isSelection, nameIndex, short(nameIndex + 1),
+                                   indexArgs...) {}
+    unsigned char* GetResourceSetName(unsigned char* name) override {
+        return CPStrCopy(CPString{short(359), this->mNameIndex}, name);
+    }
+    unsigned char* GetNewResourceName(unsigned char* name) override {
+        return CPStrCopy(CPString{short(359), this->mNewNameIndex}, name);
+    }
+};
+using VUVUserFiltersSet = VUVUserMaskSet_T<CPSortedResourceSet_T<VUVSelectionMask>>;
+using VUVUserOpSelectionsSet = VUVUserMaskSet_T<CPSortableResourceSet_T<VUVSelectionMask>>;
+
+// 'EXTL': the links to outside directories, converted by the record's own coding.
+class VUVUserExternLinksSet : public VUVEncodedResourceSet_T<VUVExternLink> {
+public:
+    explicit VUVUserExternLinksSet(CPResourceStorage& storage)
+        : VUVEncodedResourceSet_T<VUVExternLink>(storage, CPFourCC("EXTL")) {}
+};
+
 class VUVUserRecordSets {
 public:
     VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& store, VUVProUserPrefs& prefs);
@@ -188,7 +217,7 @@ public:
     CPResourceSet* listColumns;
     CPResourceSet* facturesColumns;
     VUVModuleDisplayPrefsSet* moduleDisplayPrefs;
-    CPResourceSet* externLinks;
+    VUVUserExternLinksSet* externLinks;
     CPResourceSet* externIDs;
     VUVTablePrefsSet* tablePrefs;
     VUVWindowPosSet* windowPos;

@@ -43,10 +43,12 @@ public:
 };
 
 // 'CPTE': one record per account of the list, in list order.
-class VUVUserComptesSet : public VUVEncodedResourceSet_T<UserCompte> {
+class VUVUserComptesSet : public VUVEncodedSet_T<CPHierResourceSet_T<UserCompte>, UserCompte> {
 public:
-    explicit VUVUserComptesSet(CPResourceStorage& storage)
-        : VUVEncodedResourceSet_T<UserCompte>(storage, kVUVUserComptesType) {}
+    // The list is a tree saved under its sort-index id in the index set.
+    VUVUserComptesSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+        : VUVEncodedSet_T<CPHierResourceSet_T<UserCompte>, UserCompte>(storage, kVUVUserComptesType, indexes,
+                                                                       indexId) {}
     unsigned char* GetResourceSetName(unsigned char* name) override;
     unsigned char* GetNewResourceName(unsigned char* name) override;
 };
@@ -156,11 +158,12 @@ public:
 
 // 'DEVI': the currencies; the record name is the currency code, record 1 the
 // group's reference currency.
-class VUVUserDevisesSet : public VUVEncodedResourceSet_T<Devise> {
+class VUVUserDevisesSet : public VUVEncodedSortableSet_T<Devise> {
 public:
-    explicit VUVUserDevisesSet(CPResourceStorage& storage)
-        : VUVEncodedResourceSet_T<Devise>(storage, kVUVUserDevisesType) {}
-    using VUVEncodedResourceSet_T<Devise>::CanRemoveResource;
+    // In the user's order, saved under its sort-index id in the index set.
+    VUVUserDevisesSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+        : VUVEncodedSortableSet_T<Devise>(storage, kVUVUserDevisesType, indexes, indexId) {}
+    using VUVEncodedSortableSet_T<Devise>::CanRemoveResource;
     // The reference currency stays.
     bool CanRemoveResource(short id) override { return id != 1; }
     unsigned char* GetResourceSetName(unsigned char* name) override;

@@ -88,6 +88,19 @@ const VUVPropertyRow kAffaireRows[] = {
     VUVStoredRow(C("colr"), kShrt, offsetof(UserAffaire, colorID), 2),
 };
 
+// The scrambled password of a link is no property: it never travels.
+const VUVPropertyRow kExternLinkRows[] = {
+    VUVNameRow(),
+    VUVStoredRow(C("type"), kEnum, offsetof(VUVExternLink, type), 1),
+    VUVStoredRow(C("gopt"), kCPLongProperty, offsetof(VUVExternLink, options), 4),
+    VUVStoredRow(C("lopt"), kCPLongProperty, offsetof(VUVExternLink, linkOptions), 4),
+    VUVStoredRow(C("par1"), kPStr, offsetof(VUVExternLink, param1), 256),
+    VUVStoredRow(C("par2"), kPStr, offsetof(VUVExternLink, param2), 256),
+    VUVStoredRow(C("par3"), kPStr, offsetof(VUVExternLink, param3), 256),
+    VUVStoredRow(C("par4"), kPStr, offsetof(VUVExternLink, param4), 256),
+    VUVStoredRow(C("par5"), kPStr, offsetof(VUVExternLink, param5), 256),
+};
+
 } // namespace
 
 VUVTauxTVADataStructure::VUVTauxTVADataStructure(CPResourceSet* tvas)
@@ -101,3 +114,7 @@ VUVTiersDataStructure::VUVTiersDataStructure(CPResourceSet* tiers)
 VUVAffaireDataStructure::VUVAffaireDataStructure(CPResourceSet* affaires)
     : VUVSharedDataStructure(kAffaireRows, Count(kAffaireRows), kVUVAffairePropertyNames, sizeof(UserAffaire),
                              affaires, {}) {}
+
+VUVExternLinkDataStructure::VUVExternLinkDataStructure(CPResourceSet_T<VUVExternLink>* links)
+    : CPResourceStructure_T<VUVExternLink>(kExternLinkRows, Count(kExternLinkRows), kVUVExternLinkPropertyNames,
+                                           links) {}

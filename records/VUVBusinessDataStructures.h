@@ -3,12 +3,15 @@
 // the record argument is the record's 16-bit id and property 1 is its name.
 #pragma once
 
+#include "records/CPResourceStructure_T.h"
+#include "records/UserCompte.h"
 #include "records/VUVSharedDataStructures.h"
 
 enum : short {
     kVUVTiersPropertyNames = 618,
     kVUVAffairePropertyNames = 619,
     kVUVTauxTVAPropertyNames = 620,
+    kVUVExternLinkPropertyNames = 623,
 };
 
 // Seven properties: name, rate, account number, allocation, rate kind, VAT regime,
@@ -29,4 +32,11 @@ public:
 class VUVAffaireDataStructure : public VUVSharedDataStructure {
 public:
     explicit VUVAffaireDataStructure(CPResourceSet* affaires);
+};
+
+// The links to outside directories: name, kind, the two option words and the five
+// parameters.
+class VUVExternLinkDataStructure : public CPResourceStructure_T<VUVExternLink> {
+public:
+    explicit VUVExternLinkDataStructure(CPResourceSet_T<VUVExternLink>* links);
 };

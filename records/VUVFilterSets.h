@@ -14,7 +14,13 @@ public:
     template <class... IndexArgs>
     VUVCompteMaskSet_T(VUVCompteServices& compte, CPResourceStorage& storage, uint32_t type, bool isSelection,
                        short nameIndex, short newNameIndex, IndexArgs&&... indexArgs)
-        : Base(storage, type, indexArgs...), mCompte(compte), mIsSelection(isSelection),
+        : Base(storage, type, indexArgs...), mCompte(&compte), mIsSelection(isSelection),
+          mNameIndex(nameIndex), mNewNameIndex(newNameIndex) {}
+    // The group's sets convert against the group's tables: no account.
+    template <class... IndexArgs>
+    VUVCompteMaskSet_T(std::nullptr_t, CPResourceStorage& storage, uint32_t type, bool isSelection,
+                       short nameIndex, short newNameIndex, IndexArgs&&... indexArgs)
+        : Base(storage, type, indexArgs...), mCompte(nullptr), mIsSelection(isSelection),
           mNameIndex(nameIndex), mNewNameIndex(newNameIndex) {}
 
     unsigned char* GetResourceSetName(unsigned char* name) override {
@@ -50,12 +56,12 @@ public:
             CPStackHandleLock lock(selection.Get());
             CPResourceSet::GetResource(id, encoding, *selection.Get(), size);
         }
-        ConvertSelectionToMask(*mask, selection.Get(), encoding, &mCompte);
+        ConvertSelectionToMask(*mask, selection.Get(), encoding, mCompte);
     }
 
     using CPResourceSet_T<VUVSelectionMask>::EditResource;
     bool EditResource(unsigned char* name, VUVSelectionMask* mask) override {
-        return VUVCompteSelectionDialog(&mCompte, name, *mask, mIsSelection, false, true, false);
+        return VUVCompteSelectionDialog(mCompte, name, *mask, mIsSelection, false, true, false);
     }
 
     // The stored form is made in the store's encoding by the conversion itself.
@@ -69,14 +75,14 @@ protected:
         CPDataEncoding encoding;
         this->GetStorage().GetEncoding(encoding);
         Handle converted = nullptr;
-        if (!ConvertMaskToSelection(mask, converted, encoding, &mCompte)) throw CPException(kParamErr);
+        if (!ConvertMaskToSelection(mask, converted, encoding, mCompte)) throw CPException(kParamErr);
         CPStackHandle selection(converted);
         VUVStackResourceSize guard(*this);
         CPStackHandleLock lock(selection.Get());
         store(*selection.Get(), uint32_t(CPGetHandleSize(selection.Get())));
     }
 
-    VUVCompteServices& mCompte;
+    VUVCompteServices* mCompte;
     bool mIsSelection;
     short mNameIndex, mNewNameIndex;
 };

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -509,8 +510,21 @@ TEST_F(GroupFile, RecordSetsAndSettingsOverTheFile) {
     group->GetResourceStorage().AddResource(kVers, 2, CPMacPowerPCEncoding(), Pascal("v"), "ab", 2, nullptr);
     group->GetResourceStorage().AddResource(kVers, 3, CPMacPowerPCEncoding(), Pascal("w"), "cd", 2, nullptr);
     group->GetCategories()->SortResources();
+    // The accounts and the currencies keep the order the user gives them.
+    UserCompte compte;
+    group->GetComptes()->AddResource(4, Pascal("Courant"), compte, nullptr);
+    group->GetComptes()->AddResource(5, Pascal("Livret"), compte, nullptr);
+    group->GetComptes()->MoveResourceTo(2, 1);
+    Devise devise;
+    group->GetDevises()->AddResource(7, Pascal("USD"), devise, nullptr);
+    group->GetDevises()->MoveResourceTo(2, 1);
 
     Reopen();
+    const std::pair<CPResourceSet*, short> firsts[] = {{group->GetComptes(), 5}, {group->GetDevises(), 7}};
+    for (auto [set, first] : firsts) {
+        EXPECT_TRUE(set->CanMoveResource());
+        EXPECT_EQ(set->GetNthResource(1, true), first);
+    }
     CPResourceSet* categories = group->GetCategories();
     ASSERT_EQ(categories->GetResourcesCount(), 3);
     const short order[] = {12, 10, 11}; // income, expense, then no type
@@ -603,6 +617,16 @@ TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
     EXPECT_FALSE(group->CategorieIsUsed(8, where));
     EXPECT_FALSE(group->CategorieIsUsed(99, where)); // no such entry
     EXPECT_FALSE(group->AffectationIsUsed(1, where));
+
+    // A merge of payment modes rewrites the invoice in the file.
+    group->RenameMode(4, Pascal("Espèces"));
+    EXPECT_FALSE(group->GetModes()->ResourceExists(4));
+    Reopen();
+    FactureHeader header;
+    ASSERT_TRUE(group->GetFirstFacture(&header, &position));
+    EXPECT_EQ(header.mode, 5);
+    EXPECT_EQ(group->GetNbOfFactures(), 1u);
+    EXPECT_FALSE(group->GetNextFacture(&header, &position));
 }
 
 TEST_F(GroupFile, BudgetPostsTheirExtrasAndTheEventsCache) {

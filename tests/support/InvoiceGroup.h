@@ -26,6 +26,7 @@ public:
         return false;
     }
     void GetFacture(int32_t position, Facture* facture) override { *facture = factures.at(size_t(position - 1)); }
+    void ModifyFacture(int32_t position, const Facture&, Facture& facture) override { Modify(position, facture); }
 
     int32_t Add(Facture facture) {
         facture.header.header.dataID = nextNumber++;

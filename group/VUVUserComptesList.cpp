@@ -1,0 +1,44 @@
+// The group's accounts as lists: the open account of an id, the files and the open
+// accounts of the list, and the user's choice of one account.
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "ui/CPChoosers.h"
+
+bool VUVUserPreferences::GetCompte(short id, VUVUserCompteServices** account, bool flag) {
+    short position = 0;
+    return GetCompteIndex(id, &position) && GetNthCompte(position, account, flag);
+}
+
+short VUVUserPreferences::GetComptes(std::vector<FSSpec>& files, bool interactive) {
+    files.clear();
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        FSSpec file;
+        if (GetNthCompte(p, &file, interactive)) files.push_back(file);
+    }
+    return short(files.size());
+}
+
+short VUVUserPreferences::GetOpenComptes(std::vector<VUVUserCompteServices*>& accounts) {
+    accounts.clear();
+    for (short p = 1, count = GetNbOfComptes(); p <= count; ++p) {
+        VUVUserCompteServices* account = nullptr;
+        if (GetNthCompte(p, &account, false)) accounts.push_back(account);
+    }
+    return short(accounts.size());
+}
+
+bool VUVUserPreferences::ChooseCompte(const unsigned char* title, short* id) {
+    const short count = GetNbOfComptes();
+    if (count == 0) return false;
+    CPChooseItemListDialog dialog(title, nullptr, false);
+    for (short p = 1; p <= count; ++p) {
+        // An account whose file cannot be found silently shows as an empty row.
+        FSSpec file;
+        Str255 empty = {};
+        dialog.AddStringRow(GetNthCompte(p, &file, false) ? file.name : empty);
+    }
+    short row = -1;
+    if (!dialog.ChooseOneItem(&row, GetEnumerationPos())) return false;
+    return GetNthCompte(short(row + 1), id);
+}
