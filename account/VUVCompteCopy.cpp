@@ -1,8 +1,8 @@
 #include "account/VUVCompteCopyMaker.h"
 
+#include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
-#include "app/VUVContainer.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Categorie.h"
 #include "records/Titre.h"
@@ -29,7 +29,7 @@ VUVCompteCopyMaker::VUVCompteCopyMaker(VUVCompte& source, CPDialDialog* dialog)
 void VUVCompteCopyMaker::Copy(VUVCompte& target, uint32_t devise, uint32_t) {
     mTarget = &target;
     mDevise = devise;
-    try {
+    CPRunReportingFailure(kVUVCompteAlertStrings, kVUVCopyFailedIndex, [this] {
         // Amounts in another currency need the group's rates.
         if (Converting() && (mSourceDevise == 0 || !VUVGetUserPreferences())) throw CPException(kParamErr);
         CopyInfos();
@@ -41,16 +41,7 @@ void VUVCompteCopyMaker::Copy(VUVCompte& target, uint32_t devise, uint32_t) {
         CopyData();
         if (mDialog) mDialog->SetValue(100);
         SetUpReportValues();
-    } catch (const CPException& e) {
-        if (e.GetError() != 0) CPErrorDialog(e.GetError(), kVUVCompteAlertStrings, kVUVCopyFailedIndex);
-        throw CPException(short(0));
-    } catch (short code) {
-        if (code != 0) CPErrorDialog(code, kVUVCompteAlertStrings, kVUVCopyFailedIndex);
-        throw CPException(short(0));
-    } catch (...) {
-        CPAlertDialog(kVUVCompteAlertStrings, kVUVCopyFailedIndex);
-        throw CPException(short(0));
-    }
+    });
 }
 
 double VUVCompteCopyMaker::ConvertToDevise(double amount) {
@@ -79,7 +70,8 @@ void VUVCompteCopyMaker::CopyInfos() {
     to.SetType(mSource.GetType());
     MontantSet report;
     mSource.GetReportValues(&report);
-    mReport = MontantSet(ConvertToDevise(report.prevu), ConvertToDevise(report.engage), ConvertToDevise(report.pointe));
+    mReport = MontantSet(ConvertToDevise(report.prevu), ConvertToDevise(report.engage),
+                         ConvertToDevise(report.pointe));
     to.SetReportValues(mReport);
 
     VUVUserAddress address;
@@ -148,7 +140,8 @@ void VUVCompteCopyMaker::CopyPrefs() {
     CopyPref<VUVCompteRelevesPrefs>(mSource, to);
     // The accounting export and import settings came with the header's.
     // The register's column layout.
-    if (mSource.GetPreferences() && to.GetPreferences()) mSource.GetPreferences()->CopyResource(10000, *to.GetPreferences());
+    if (mSource.GetPreferences() && to.GetPreferences())
+        mSource.GetPreferences()->CopyResource(10000, *to.GetPreferences());
 }
 
 // ---- record sets
@@ -275,10 +268,12 @@ void VUVCompteCopyMaker::ConvertResources() {
         t.coursVente = ConvertToDevise(t.coursVente);
         return true;
     });
-    VUVChangeEachRecord<OperationAuto>(to.GetOpAutomatiques(),
-                                 [&](OperationAuto& r) { return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText); });
-    VUVChangeEachRecord<Simulation>(to.GetSimulations(),
-                              [&](Simulation& r) { return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText); });
+    VUVChangeEachRecord<OperationAuto>(to.GetOpAutomatiques(), [&](OperationAuto& r) {
+        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText);
+    });
+    VUVChangeEachRecord<Simulation>(to.GetSimulations(), [&](Simulation& r) {
+        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText);
+    });
     VUVChangeEachRecord<OpPredefinie>(to.GetOpPredefinies(), [&](OpPredefinie& r) {
         return !r.askForMontant && AppendRatio(r.montant, kVUVPredRatioIndex, ratioText);
     });
@@ -349,7 +344,8 @@ void VUVCompteCopyMaker::MakeDataArray() {
     }
 }
 
-VUVCompteCopyMaker::Origine VUVCompteCopyMaker::NewOrigine(DeviseCode code, double amount, double before) const {
+VUVCompteCopyMaker::Origine VUVCompteCopyMaker::NewOrigine(DeviseCode code, double amount,
+                                                           double before) const {
     // An amount converted back into its own origin currency needs no origin; any
     // other origin stays with its amount.
     if (code != 0) return mDevise != 0 && mDevise == code ? Origine{0, 0.0} : Origine{code, amount};
@@ -526,7 +522,8 @@ void VUVCompte::CopyFromCompte(VUVCompte& source, const VUVCopyCompteOptions& o)
     if (o.copySelections && allTables) MergeRaw(source.GetSelections(), GetSelections());
     if (o.copyFilters && allTables) {
         MergeRaw(source.GetFilters(), GetFilters());
-        if (source.GetFiltersSets() && GetFiltersSets()) source.GetFiltersSets()->CopyResources(*GetFiltersSets());
+        if (source.GetFiltersSets() && GetFiltersSets())
+            source.GetFiltersSets()->CopyResources(*GetFiltersSets());
     }
     if (o.copyReport) {
         MontantSet totals;

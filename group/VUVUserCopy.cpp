@@ -9,8 +9,8 @@
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/FactureTotals.h"
-#include "records/VUVCompteDisplaySets.h"
 #include "records/VUVChangeRecords.h"
+#include "records/VUVCompteDisplaySets.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ VUVUserPrefsCopyMaker::VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPDialD
 void VUVUserPrefsCopyMaker::Copy(VUVUserPreferences& target, uint32_t devise, uint32_t) {
     mTarget = &target;
     mDevise = devise;
-    try {
+    CPRunReportingFailure(kVUVUserCopyFailedList, kVUVUserCopyFailedIndex, [this] {
         CopyInfos();
         if (mDialog) mDialog->SetValue(10);
         CopyPrefs();
@@ -50,16 +50,7 @@ void VUVUserPrefsCopyMaker::Copy(VUVUserPreferences& target, uint32_t devise, ui
         if (mDialog) mDialog->SetValue(70);
         CopyData();
         if (mDialog) mDialog->SetValue(100);
-    } catch (const CPException& e) {
-        if (e.GetError() != 0) CPErrorDialog(e.GetError(), kVUVUserCopyFailedList, kVUVUserCopyFailedIndex);
-        throw CPException(short(0));
-    } catch (short code) {
-        if (code != 0) CPErrorDialog(code, kVUVUserCopyFailedList, kVUVUserCopyFailedIndex);
-        throw CPException(short(0));
-    } catch (...) {
-        CPAlertDialog(kVUVUserCopyFailedList, kVUVUserCopyFailedIndex);
-        throw CPException(short(0));
-    }
+    });
 }
 
 double VUVUserPrefsCopyMaker::ConvertToDevise(double amount) {
@@ -287,9 +278,10 @@ void VUVUserPrefsCopyMaker::ChangeDevise() {
         }
     }
     VUVChangeEachRecord<DeclarationTVA>(mTarget->GetDeclarationsTVA(), [this](DeclarationTVA& d) {
-        for (Montant* m : {&d.ventes, &d.acquiCEE, &d.livraisonCEE, &d.exportHorsCEE, &d.baseN, &d.tvaN, &d.baseR,
-                           &d.tvaR, &d.tvaAcquiCEE, &d.tvaDedImmo, &d.tvaDed, &d.tvaCredit, &d.tvaDue,
-                           &d.tvaAReverser, &d.tvaDemandeRemboursement, &d.tvaReversee, &d.tvaRemboursee})
+        for (Montant* m :
+             {&d.ventes, &d.acquiCEE, &d.livraisonCEE, &d.exportHorsCEE, &d.baseN, &d.tvaN, &d.baseR, &d.tvaR,
+              &d.tvaAcquiCEE, &d.tvaDedImmo, &d.tvaDed, &d.tvaCredit, &d.tvaDue, &d.tvaAReverser,
+              &d.tvaDemandeRemboursement, &d.tvaReversee, &d.tvaRemboursee})
             *m = ConvertToDevise(*m);
         return true;
     });
@@ -334,9 +326,8 @@ void VUVUserPrefsCopyMaker::MakeDataArray() {
 }
 
 void VUVUserPrefsCopyMaker::CopyDataArray() {
-    std::stable_sort(mItems.begin(), mItems.end(), [](const UserCopyDataItem& a, const UserCopyDataItem& b) {
-        return CompareItems(a, b);
-    });
+    std::stable_sort(mItems.begin(), mItems.end(),
+                     [](const UserCopyDataItem& a, const UserCopyDataItem& b) { return CompareItems(a, b); });
     for (const UserCopyDataItem& item : mItems) {
         Facture facture;
         GetFacture(item.key, &facture);
@@ -434,11 +425,13 @@ bool VUVUserPreferences::DoUserSaveAs() {
             if (!GetNthCompte(position, &file, false)) {
                 Str255 text = {}, compteName = {};
                 short id = 0;
-                if (GetNthCompte(position, &id) && GetComptes()) GetComptes()->GetResourceName(id, compteName);
+                if (GetNthCompte(position, &id) && GetComptes())
+                    GetComptes()->GetResourceName(id, compteName);
                 CPStrCopy(CPString(kVUVUserCopyFailedList, kVUVUserCopyMissingIndex), text);
                 CPStrInsertVar(text, 1, compteName);
-                PlatformUI().Alert(PlatformMessage{kVUVUserCopyFailedList, kVUVUserCopyMissingIndex,
-                                                   std::string(reinterpret_cast<const char*>(text + 1), text[0])});
+                PlatformUI().Alert(
+                    PlatformMessage{kVUVUserCopyFailedList, kVUVUserCopyMissingIndex,
+                                    std::string(reinterpret_cast<const char*>(text + 1), text[0])});
                 continue;
             }
             FSSpec copy;

@@ -1,5 +1,6 @@
 #include "ui/CPDialogs.h"
 
+#include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
@@ -22,7 +23,7 @@ PlatformMessage ListMessage(short listId, short index) {
     return Message(listId, index, s);
 }
 
-}  // namespace
+} // namespace
 
 void CPAlertDialog(short listId, short index) {
     PlatformUI().Alert(ListMessage(listId, index));
@@ -60,7 +61,8 @@ bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned
     if (!PlatformUI().AskText(Message(listId, index, prompt), answer)) return false;
     if (answer.size() > 255) answer.resize(255);
     text[0] = uint8_t(answer.size());
-    for (size_t i = 0; i < answer.size(); ++i) text[i + 1] = uint8_t(answer[i]);
+    for (size_t i = 0; i < answer.size(); ++i)
+        text[i + 1] = uint8_t(answer[i]);
     return true;
 }
 
@@ -68,15 +70,25 @@ bool CPYesOrNotDialog(short listId, short index) {
     return PlatformUI().YesNo(ListMessage(listId, index));
 }
 
-bool CPYesOrNotDialog(const unsigned char* text) { return PlatformUI().YesNo(Message(0, 0, text)); }
+bool CPYesOrNotDialog(const unsigned char* text) {
+    return PlatformUI().YesNo(Message(0, 0, text));
+}
 
-void CPMessageDialog(short listId, short index) { PlatformUI().Message(ListMessage(listId, index)); }
+void CPMessageDialog(short listId, short index) {
+    PlatformUI().Message(ListMessage(listId, index));
+}
 
-void CPMessageDialog(const unsigned char* text) { PlatformUI().Message(Message(0, 0, text)); }
+void CPMessageDialog(const unsigned char* text) {
+    PlatformUI().Message(Message(0, 0, text));
+}
 
-bool CPConfirmDialog(short listId, short index) { return PlatformUI().Confirm(ListMessage(listId, index)); }
+bool CPConfirmDialog(short listId, short index) {
+    return PlatformUI().Confirm(ListMessage(listId, index));
+}
 
-bool CPConfirmDialog(const unsigned char* text) { return PlatformUI().Confirm(Message(0, 0, text)); }
+bool CPConfirmDialog(const unsigned char* text) {
+    return PlatformUI().Confirm(Message(0, 0, text));
+}
 
 namespace {
 
@@ -101,9 +113,11 @@ bool RunPanel(const PlatformMessage& message, PlatformAlertStyle style, short fi
     return alert.RunModal() == kPlatformAlertFirstButtonReturn;
 }
 
-}  // namespace
+} // namespace
 
-void CPAlertPanelInteraction::Alert(const PlatformMessage& m) { RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0); }
+void CPAlertPanelInteraction::Alert(const PlatformMessage& m) {
+    RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0);
+}
 
 void CPAlertPanelInteraction::Warning(const PlatformMessage& m) {
     RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0);
@@ -141,4 +155,19 @@ void CPDialDialog::SetValue(short percent) {
 
 void CPDialDialog::SetMessage(const unsigned char* text) {
     PlatformUI().ProgressMessage(Message(0, 0, text));
+}
+
+void CPRunReportingFailure(short listId, short index, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const CPException& e) {
+        if (e.GetError() != 0) CPErrorDialog(e.GetError(), listId, index);
+        throw CPException(short(0));
+    } catch (short code) {
+        if (code != 0) CPErrorDialog(code, listId, index);
+        throw CPException(short(0));
+    } catch (...) {
+        CPAlertDialog(listId, index);
+        throw CPException(short(0));
+    }
 }

@@ -2,6 +2,8 @@
 // They go through the platform's user-interaction interface.
 #pragma once
 
+#include <functional>
+
 #include "platform/PlatformTypes.h"
 #include "platform/UserInteraction.h"
 
@@ -13,6 +15,10 @@ void CPAlertDialog(const unsigned char* text);
 // before the last character becomes a no-break space so the last word never stands alone.
 void CPErrorDialog(short code, const unsigned char* text);
 void CPErrorDialog(short code, short listId, short index);
+// Runs work; a failure is shown with the text (listId, index), with its code when it has
+// one, and thrown again as a silent CPException(0) so that callers stop without a second
+// message.
+void CPRunReportingFailure(short listId, short index, const std::function<void()>& work);
 // One line of text under the prompt (list, index); text is the initial value and the answer.
 bool CPAskDialog(short listId, short index, unsigned char* text);
 // The same with the prompt's ^1 replaced by value.
@@ -44,7 +50,7 @@ class CPDialDialog {
 public:
     CPDialDialog(const unsigned char* title, short option, short delaySeconds);
     ~CPDialDialog();
-    void SetValue(short percent);  // 0 to 100; redrawn when it moves by 2 or more
+    void SetValue(short percent); // 0 to 100; redrawn when it moves by 2 or more
     void SetMessage(const unsigned char* text);
     CPDialDialog(const CPDialDialog&) = delete;
     CPDialDialog& operator=(const CPDialDialog&) = delete;
