@@ -9,8 +9,8 @@
 #include "core/CPModelObject.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "group/VUVUserTitresSet.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserTitresSet.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "ui/CPChoosers.h"
 
@@ -25,16 +25,35 @@ constexpr uint32_t kCompteFileType = CPFourCC("CPT3");
 // answer the same for every account (see ModuleConstant).
 Boolean* ModuleFlag(UserCompte& record, ModuleGlobal module) {
     switch (module) {
-    case 3: return &record.solde;
-    case 4: return &record.tresor;
-    case 5: case 14: case 15: case 16: case 17: case 21: case 23: case 24: return &record.bilan;
-    case 6: return &record.filters;
-    case 7: return &record.titres;
-    case 8: return &record.budget;
-    case 9: return &record.echeancier;
-    case 11: return &record.save;
-    case 12: case 13: case 25: return &record.pro;
-    default: return nullptr;
+    case 3:
+        return &record.solde;
+    case 4:
+        return &record.tresor;
+    case 5:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 21:
+    case 23:
+    case 24:
+        return &record.bilan;
+    case 6:
+        return &record.filters;
+    case 7:
+        return &record.titres;
+    case 8:
+        return &record.budget;
+    case 9:
+        return &record.echeancier;
+    case 11:
+        return &record.save;
+    case 12:
+    case 13:
+    case 25:
+        return &record.pro;
+    default:
+        return nullptr;
     }
 }
 
@@ -179,10 +198,32 @@ VUVUserCompteServices* VUVUserPreferences::OpenCompte(const FSSpec& file, bool f
     return account;
 }
 
+// An open account is brought to the front; a closed one is opened from its file, found
+// once (the user may be asked to locate it). The alias then follows the account's file.
 VUVUserCompteServices* VUVUserPreferences::OpenCompte(short position, bool flag1, bool flag2) {
+    short id = 0;
+    UserCompte record;
     FSSpec file;
-    if (!GetNthCompte(position, &file, true)) return nullptr;
-    return OpenCompte(file, flag1, flag2);
+    if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record) ||
+        !ReadAliasFile(record, id, &file, true))
+        return nullptr;
+    VUVUserCompteServices* account = nullptr;
+    for (short n = 1, count = gContainer ? gContainer->GetNbOfComptes() : 0; n <= count && !account; ++n) {
+        VUVUserCompteServices* open = gContainer->GetNthCompte(n);
+        if (open && !open->IsBeingClosed() && open->IsTheSameCompte(file)) account = open;
+    }
+    if (account) {
+        gContainer->BringCompteToFront(*account);
+    } else {
+        account = OpenCompte(file, flag1, flag2);
+    }
+    if (account && CPAliasResourceIsPresent(GetAliasHandler(), record.alias)) {
+        FSSpec current, groupFile;
+        account->GetCompteIdentifier(current);
+        GetAliasRelativeFileSpec(&groupFile);
+        CPUpdateAliasResource(GetAliasHandler(), record.alias, &groupFile, current);
+    }
+    return account;
 }
 
 bool VUVUserPreferences::AllComptesOpen(ModuleGlobal module) {
@@ -250,7 +291,8 @@ void VUVUserPreferences::SetNthCompte(short position, const FSSpec& file) {
         CPUpdateAliasResource(GetAliasHandler(), record.alias, &groupFile, file);
         return;
     }
-    if (CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias)) GetComptes()->SetResource(id, record);
+    if (CPMakeAliasResource(&groupFile, file, GetAliasHandler(), &record.alias))
+        GetComptes()->SetResource(id, record);
 }
 
 void VUVUserPreferences::RemoveCompte(short position, bool detachInvoices) {
@@ -282,8 +324,8 @@ bool VUVUserPreferences::ModuleIsChecked(short position, ModuleGlobal module) {
     UserCompte record;
     if (!GetCompteInfos(position, &record)) return false;
     if (module == kModuleAll)
-        return record.solde && record.tresor && record.bilan && record.filters && record.budget && record.titres &&
-               record.pro;
+        return record.solde && record.tresor && record.bilan && record.filters && record.budget &&
+               record.titres && record.pro;
     if (ModuleConstant(module)) return true;
     const Boolean* flag = ModuleFlag(record, module);
     return flag && *flag;
@@ -359,7 +401,8 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
         }
         PlatformDisposeHandle(data);
     }
-    for (short id : unnamed) from->RemoveResource(id);
+    for (short id : unnamed)
+        from->RemoveResource(id);
 }
 
 void VUVUserPreferences::CheckCompte(VUVUserCompteServices& account) {

@@ -42,7 +42,8 @@ struct Recorder : CPListener {
     }
     std::vector<uint32_t> Codes() const {
         std::vector<uint32_t> codes;
-        for (const Message& m : messages) codes.push_back(m.code);
+        for (const Message& m : messages)
+            codes.push_back(m.code);
         return codes;
     }
 };
@@ -82,7 +83,8 @@ TEST_F(Comptes, ANewAccountRecordHasItsDefaults) {
     const UserCompte r = Record(1);
     EXPECT_EQ(+r.historique, 0u);
     EXPECT_NE(+r.alias, 0);
-    for (Boolean flag : {r.save, r.solde, r.bilan, r.filters, r.budget, r.tresor, r.titres, r.pro, r.echeancier})
+    for (Boolean flag :
+         {r.save, r.solde, r.bilan, r.filters, r.budget, r.tresor, r.titres, r.pro, r.echeancier})
         EXPECT_EQ(+flag, 1);
     EXPECT_TRUE(r.reports.IsNull() && r.sums.IsNull() && r.plusValues.IsNull());
     EXPECT_EQ(+r.devise, 0);
@@ -336,4 +338,31 @@ TEST_F(Comptes, ARenamedAccountFileRenamesItsRecordUnlessTheNameIsTaken) {
     short position = 0;
     ASSERT_TRUE(group->GetCompteIndex(folder.Spec("Epargne"), &position));
     EXPECT_EQ(position, 1);
+}
+
+// Opening by list position: an open account comes to the front (the container says so)
+// and is answered; a closed one goes through the container's opening.
+TEST_F(Comptes, OpeningByPositionBringsAnOpenAccountToTheFront) {
+    ASSERT_EQ(group->AddCompte(folder.Spec("Courant")), 1);
+    ASSERT_EQ(group->AddCompte(folder.Spec("Epargne")), 2);
+    FakeGroupCompte courant(folder.Spec("Courant"));
+    container.Open(courant);
+    struct FrontRecorder : CPListener {
+        std::vector<VUVUserCompteServices*> fronts;
+        void ListenTo(CPBroadcaster*, uint32_t c, uint32_t code, void* data) override {
+            if (c == kVUVContainerMessage && code == kVUVContainerCompteToFront)
+                fronts.push_back(static_cast<VUVUserCompteServices*>(data));
+        }
+    } front;
+    container.AddListener(&front, true);
+    EXPECT_EQ(group->OpenCompte(short(1), false, false), &courant);
+    EXPECT_EQ(front.fronts, (std::vector<VUVUserCompteServices*>{&courant}));
+    // The alias still leads to the account's file.
+    FSSpec file;
+    ASSERT_TRUE(group->GetNthCompte(1, &file, false));
+    EXPECT_EQ(Text(file.name), "Courant");
+    // Closed, and the container cannot open it: none.
+    EXPECT_EQ(group->OpenCompte(short(2), false, false), nullptr);
+    EXPECT_EQ(front.fronts.size(), 1u);
+    container.Close(courant);
 }
