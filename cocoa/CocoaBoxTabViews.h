@@ -62,7 +62,7 @@ public:
     CocoaPageTabsViewController(CPPane* pane, PlatformFRect frame);
 
 private:
-    CPPane* _cp_PageTabsView;
+    [[maybe_unused]] CPPane* _cp_PageTabsView; // the pane it serves, kept for its callers
 };
 
 // A text view in a scroll view that keeps the text as wide and tall as what shows.
@@ -83,6 +83,6 @@ public:
 
 private:
     PlatformScrollView* _scrollView;
-    CPPane* _cp_textView;
+    [[maybe_unused]] CPPane* _cp_textView;
     std::unique_ptr<PlatformTextView> _textView;
 };

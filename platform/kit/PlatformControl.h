@@ -50,6 +50,7 @@ public:
     // from anywhere in its window; true when it did.
     void SetKeyEquivalent(std::string utf8Char, uint16_t modifiers = 0);
     const std::string& KeyEquivalent() const { return fKeyEquivalent; }
+    using PlatformView::KeyEquivalent; // the responder's form stays reachable
     virtual bool PerformKeyEquivalent(const PlatformEvent& e);
 
     bool AcceptsFirstResponder() const override { return fEnabled && IsVisibleInWindow(); }

@@ -73,6 +73,7 @@ public:
     std::string DumpValue() const override;
 
 private:
+    using PlatformTableDelegate::DrawCell; // the delegate form stays the table's own
     struct Row {
         void* item;
         int level;
