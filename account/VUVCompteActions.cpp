@@ -22,6 +22,7 @@ namespace {
 enum : short { kAlertList = 351, kLockedAdd = 35, kLockedModify = 36, kLockedDelete = 37 };
 enum : short { kInvitesList = 353, kScheduledAmountIndex = 94, kScheduledOpsIndex = 95 };
 enum : short { kActionsList = 408, kAdjustDatesAskIndex = 9, kAdjustPrevuesAskIndex = 14 };
+enum : short { kFacturesList = 606, kFacturePaidAskIndex = 48 };
 enum : uint16_t { kOptionKey = 0x0800 };
 constexpr double kNull = 0.0001;
 constexpr uint32_t kOneDay = 86400;
@@ -60,6 +61,47 @@ std::vector<std::pair<int32_t, Operation>> LiveOperations(VUVCompte& compte) {
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
         ops.emplace_back(id, op);
     return ops;
+}
+
+// An invoice of the group rewritten by an operation's change; undo puts back the
+// invoice as it was.
+class VUVCompteFactureChange : public VUVCompteActionExtra {
+public:
+    VUVCompteFactureChange(VUVCompte& compte, VUVUserPreferences& group, int32_t key, const Facture& old,
+                           const Facture& facture)
+        : VUVCompteActionExtra(compte), mGroup(group), mKey(key), mOld(old), mNew(facture) {
+        Write(mOld, mNew);
+    }
+    void UndoAction() override { Write(mNew, mOld); }
+    void RedoAction() override { Write(mOld, mNew); }
+
+private:
+    void Write(const Facture& stored, const Facture& record) {
+        Facture copy = record;
+        mGroup.ModifyFacture(mKey, stored, copy);
+    }
+    VUVUserPreferences& mGroup;
+    int32_t mKey;
+    Facture mOld, mNew;
+};
+
+// An operation that stops being planned may pay its invoice: the balance due is lowered
+// by its amount, through the journal so that undo restores the invoice.
+void SettleFacture(VUVCompteAction& action, const Operation& op) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    int32_t key = 0;
+    if (!group || !group->FindFacture(op.facture, &key)) return;
+    Facture old;
+    group->GetFacture(key, &old);
+    if (!PlatformUI().YesNo(Message(kFacturesList, kFacturePaidAskIndex, old.header.libelle))) return;
+    Facture facture = old;
+    facture.header.solde -= op.montant;
+    if (std::fabs(facture.header.solde) < kNull) {
+        facture.header.solde = 0;
+        facture.header.soldee = true;
+    }
+    action.AddExtraAction(new VUVCompteFactureChange(action.GetCompte(), *group, key, old, facture));
+    group->FactureToAddressBook(facture, false, true, facture.header.soldee != 0, op.montant);
 }
 
 } // namespace
@@ -143,6 +185,7 @@ void VUVCompteAction::ModifyOperation(int32_t id, Operation& op, bool askSchedul
     item.operation = oldOp;
     Append(item);
     if (askScheduled) AskScheduled(id, op, oldOp);
+    if (oldOp.status == kOpPrevu && op.status != kOpPrevu && op.facture != 0) SettleFacture(*this, op);
 }
 
 // A change of amount of an operation made by a scheduled operation may be carried to

@@ -1,6 +1,7 @@
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "mainwindow/VUVModule.h"
+#include "records/VUVBusinessDataStructures.h"
 #include "records/VUVModelObjects.h"
 
 namespace {
@@ -46,6 +47,20 @@ private:
     MontantSet mMontants;
 };
 
+// VAT rates and allocations of the account, read and written through their property
+// tables like the other records.
+class VUVTauxTvaModelObject : public VUVRecordModelObject<VUVTauxTVADataStructure> {
+public:
+    template <class How>
+    VUVTauxTvaModelObject(CPModelObject* parent, CPResourceSet* tvas, How how)
+        : VUVRecordModelObject(parent, kTauxTvaClass, how, tvas) {}
+};
+class VUVAffectationModelObject : public VUVRecordModelObject<VUVAffectationDataStructure> {
+public:
+    template <class How>
+    VUVAffectationModelObject(CPModelObject* parent, CPResourceSet* affectations, How how)
+        : VUVRecordModelObject(parent, kAffectationClass, how, affectations) {}
+};
 
 bool IsRecordClass(uint32_t classCode) {
     switch (classCode) {
@@ -57,6 +72,8 @@ bool IsRecordClass(uint32_t classCode) {
     case kVUVOpPredClass:
     case kVUVSousOpPredClass:
     case kVUVTitreClass:
+    case kTauxTvaClass:
+    case kAffectationClass:
         return true;
     default:
         return false;
@@ -96,6 +113,10 @@ template <class How> bool MakeElement(VUVCompte& compte, uint32_t classCode, How
                                                  compte.GetCategories(), compte.GetAffectations(),
                                                  compte.GetTVAs(), compte.GetTiers(), compte.GetAffaires()),
                     node);
+    case kTauxTvaClass:
+        return VUVHandRecordElement(new VUVTauxTvaModelObject(&compte, compte.GetTVAs(), how), node);
+    case kAffectationClass:
+        return VUVHandRecordElement(new VUVAffectationModelObject(&compte, compte.GetAffectations(), how), node);
     default: // kVUVTitreClass
         return VUVHandRecordElement(new VUVTitreModelObject(&compte, compte.GetTitres(), how), node);
     }
@@ -189,8 +210,7 @@ bool VUVCompte::MakeNewObject(uint32_t classCode, CPModelObject*& node) {
         node = new VUVOperationModelObject(this, this, added.header.dataID);
         return true;
     }
-    // VAT rates have no element object yet, and the module creator comes with the
-    // module framework: both are refused by the base.
+    // The module creator comes with the module framework: refused by the base.
     return CPDefinedModelObject::MakeNewObject(classCode, node);
 }
 

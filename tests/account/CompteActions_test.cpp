@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVOpDataStructure.h"
+#include "tests/support/InvoiceGroup.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TestStrings.h"
 
@@ -296,6 +297,63 @@ TEST_F(CompteActions, ScheduledAmountChangesAreJournaled) {
     EXPECT_EQ(Text(autoOp.montant), "50");
     compte.GetOperation(secondId, &op);
     EXPECT_EQ(+op.montant, -50);
+}
+
+TEST_F(CompteActions, AnInvoicePaidByAPlannedOperationIsJournaled) {
+    InvoiceGroup group;
+    Facture other, facture;
+    CPStrCopy(Pascal("Site web"), facture.header.libelle);
+    facture.header.total_ttc = facture.header.solde = 300;
+    group.Add(other);
+    const int32_t key = group.Add(facture);
+    const DataID number = group.factures.at(size_t(key - 1)).header.header.dataID;
+    const auto stored = [&] { return group.factures.at(size_t(key - 1)).header; };
+
+    struct Case {
+        const char* name;
+        OpStatus from, to;
+        double montant;
+        bool answer;
+        double solde; // after the change
+        bool soldee;
+    };
+    for (const Case& c : {Case{"settles", kOpPrevu, kOpEngage, 300.00005, true, 0, true},
+                          Case{"part paid", kOpPrevu, kOpPointe, 100, true, 200, false},
+                          Case{"refused", kOpPrevu, kOpEngage, 300, false, 300, false},
+                          Case{"not planned before", kOpEngage, kOpPointe, 300, true, 300, false}}) {
+        SCOPED_TRACE(c.name);
+        Operation op = NewOp("Règlement", c.montant);
+        op.status = c.from;
+        op.facture = number;
+        int32_t id = 0;
+        VUVCompteAction setup(compte, 408, 2, 408, 1);
+        setup.AddOperation(op, &id);
+
+        ui.requests.clear();
+        ui.yesNoAnswers = {c.answer};
+        VUVCompteAction action(compte, 408, 6, 408, 5);
+        compte.GetOperation(id, &op);
+        op.status = c.to;
+        action.ModifyOperation(id, op, true);
+        const bool asked = ui.yesNoAnswers.empty();
+        EXPECT_EQ(asked, c.from == kOpPrevu);
+        if (asked) {
+            const PlatformMessage& question = ui.requests.back().message;
+            EXPECT_EQ(question.listId, 606);
+            EXPECT_EQ(question.index, 48);
+            EXPECT_NE(question.text.find("Site web"), std::string::npos) << question.text;
+        }
+        EXPECT_DOUBLE_EQ(stored().solde, c.solde);
+        EXPECT_EQ(stored().soldee != 0, c.soldee);
+
+        // Undo puts back the invoice with the operation; redo pays it again.
+        action.UndoAction();
+        EXPECT_DOUBLE_EQ(stored().solde, 300);
+        EXPECT_EQ(stored().soldee, 0);
+        action.RedoAction();
+        EXPECT_DOUBLE_EQ(stored().solde, c.solde);
+        action.UndoAction();
+    }
 }
 
 TEST_F(CompteActions, DepositSettingsAreUndoable) {

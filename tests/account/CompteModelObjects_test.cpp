@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVModule.h"
+#include "records/Categorie.h"
 #include "records/Mode.h"
 #include "records/VUVModelObjects.h"
 #include "tests/support/FakeGroupCompte.h"
@@ -89,12 +90,58 @@ TEST_F(CompteModelObjects, RecordElementsByPositionAndByName) {
     node = nullptr;
     EXPECT_FALSE(compte.GetSubModelByName(kVUVChequierClass, Pascal("Absent"), node));
     EXPECT_EQ(node, nullptr);
-    // Operations and modules are not found by name; allocations and VAT rates have
-    // no element object.
+    // Operations and modules are not found by name.
     EXPECT_FALSE(compte.GetSubModelByName(kVUVOperationClass, Pascal("Carnet bleu"), node));
-    EXPECT_FALSE(compte.GetSubModelByAbsolutePosition(CPFourCC("Affe"), 1, node));
     EXPECT_FALSE(compte.MakeNewObject(kVUVModuleClass, node));
     EXPECT_EQ(node, nullptr);
+}
+
+TEST_F(CompteModelObjects, VatRatesAndAllocationsAreElements) {
+    TauxTVA taux;
+    taux.taux = 5.5;
+    compte.GetTVAs()->AddResource(300, Pascal("Réduit"), taux, nullptr);
+    Affectation affectation;
+    affectation.objectif = 1200;
+    compte.GetAffectations()->AddResource(300, Pascal("Chantier"), affectation, nullptr);
+
+    struct Case {
+        uint32_t classCode;
+        CPResourceSet* set;
+        const char* name;
+        uint32_t property; // a stored field, read through the element's own table
+        double value;
+    };
+    for (const Case& c : {Case{CPFourCC("Ttva"), compte.GetTVAs(), "Réduit", CPFourCC("taux"), 5.5},
+                          Case{CPFourCC("Affe"), compte.GetAffectations(), "Chantier", CPFourCC("objt"), 1200}}) {
+        SCOPED_TRACE(c.name);
+        CPModelObject* node = nullptr;
+        ASSERT_TRUE(compte.GetSubModelByName(c.classCode, Pascal(c.name), node));
+        std::unique_ptr<CPModelObject> byName(node);
+        EXPECT_EQ(byName->GetObjectType(), c.classCode);
+        EXPECT_EQ(Amount(*byName, c.property), c.value);
+        uint32_t id = 0, index = 0;
+        ASSERT_TRUE(byName->GetObjectID(id));
+        EXPECT_EQ(id, 300u);
+        ASSERT_TRUE(byName->GetObjectIndex(index));
+
+        node = nullptr;
+        ASSERT_TRUE(compte.GetSubModelByAbsolutePosition(c.classCode, index, node));
+        std::unique_ptr<CPModelObject> byPosition(node);
+        EXPECT_EQ(NameOf(*byPosition), c.name);
+        EXPECT_EQ(Amount(*byPosition, c.property), c.value);
+
+        // Beyond the last record there is no element, whatever the count says.
+        node = nullptr;
+        EXPECT_FALSE(compte.GetSubModelByAbsolutePosition(c.classCode, uint32_t(c.set->GetResourcesCount()) + 1, node));
+        EXPECT_FALSE(compte.GetSubModelByName(c.classCode, Pascal("Absent"), node));
+        EXPECT_EQ(node, nullptr);
+
+        const short before = c.set->GetResourcesCount();
+        ASSERT_TRUE(compte.MakeNewObject(c.classCode, node));
+        std::unique_ptr<CPModelObject> added(node);
+        EXPECT_EQ(added->GetObjectType(), c.classCode);
+        EXPECT_EQ(c.set->GetResourcesCount(), before + 1);
+    }
 }
 
 TEST_F(CompteModelObjects, NewRecordElementIsAddedToItsSet) {
