@@ -296,3 +296,25 @@ Handle CPPreferences::ReadPreference(std::string_view key) {
     free(bytes);
     return h;
 }
+
+void CPPreferences::WritePreference(std::string_view key, const std::vector<std::string>& texts) {
+    plist_t array = plist_new_array();
+    for (const auto& text : texts) plist_array_append_item(array, plist_new_string(text.c_str()));
+    Set(key, array, true);
+}
+
+bool CPPreferences::ReadPreference(std::string_view key, std::vector<std::string>* texts) {
+    texts->clear();
+    plist_t item = Item(key);
+    if (!item || plist_get_node_type(item) != PLIST_ARRAY) return false;
+    const uint32_t count = plist_array_get_size(item);
+    for (uint32_t i = 0; i < count; ++i) {
+        plist_t entry = plist_array_get_item(item, i);
+        if (!entry || plist_get_node_type(entry) != PLIST_STRING) continue; // a hand-edited file may hold anything
+        char* text = nullptr;
+        plist_get_string_val(entry, &text);
+        if (text) texts->push_back(text);
+        free(text);
+    }
+    return true;
+}

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CPPreferences {
 public:
@@ -35,6 +36,9 @@ public:
     virtual bool ReadPreference(std::string_view key, void* buffer, size_t bufferSize, size_t* size);
     virtual void WritePreference(std::string_view key, Handle data);
     virtual Handle ReadPreference(std::string_view key);
+    // A list of texts (UTF-8), in order; reading answers false when none is stored.
+    virtual void WritePreference(std::string_view key, const std::vector<std::string>& texts);
+    virtual bool ReadPreference(std::string_view key, std::vector<std::string>* texts);
 
     virtual void RemovePreference(std::string_view key);
     // Writes pending changes to the files.

@@ -343,6 +343,7 @@ bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
         try {
             InitGroup(*group, created, remember);
             BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+            AddRecentUserPrefs(*group);
             return true;
         } catch (...) {
             VUVReportGroupFailure(std::current_exception());
@@ -382,6 +383,7 @@ bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
     try {
         InitGroup(*group, created, remember);
         BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+        AddRecentUserPrefs(*group);
         return true;
     } catch (...) {
         VUVReportGroupFailure(std::current_exception());
@@ -498,35 +500,9 @@ bool VUV3Container::CopyUserPrefsFile(const FSSpec& source, const FSSpec& folder
 }
 
 bool VUV3Container::DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCompteDef& def, bool liberal) {
-    // Whatever lies at the chosen place is replaced only when the user agrees, and never
-    // the open group's own file.
-    if (Exists(groupFile)) {
-        if (auto* g = VUVGetUserPreferences()) {
-            FSSpec open;
-            g->GetFileSpec(&open);
-            const std::string place = PlatformSpecPath(groupFile);
-            const std::string openPath = PlatformSpecPath(open);
-            if (openPath == place || openPath.rfind(place + "/", 0) == 0) {
-                CPAlertDialog(kAlertList, kGroupInUseIndex);
-                return false;
-            }
-        }
-        Str255 question = {};
-        CPStrCopy(CPString(kAlertList, kReplaceGroupIndex), question);
-        CPStrInsertVar(question, 1, groupFile.name);
-        PlatformMessage m;
-        m.listId = kAlertList;
-        m.index = kReplaceGroupIndex;
-        m.text = std::string(reinterpret_cast<const char*>(question + 1), question[0]);
-        if (!PlatformUI().YesNo(m)) return false;
-        std::error_code ec;
-        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
-        if (ec) return false;
-    }
-    if (PlatformDirCreate(groupFile) != 0) return false;
-    const std::string folderPath = PlatformSpecPath(groupFile);
     FSSpec newGroup;
-    if (PlatformMakeSpec(folderPath, groupFile.name, &newGroup) != 0) return false;
+    if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
+    const std::string folderPath = PlatformSpecPath(groupFile);
 
     FSSpec models;
     if (!GetModelsFolder(liberal ? 10 : 9, &models)) return false;
@@ -558,6 +534,82 @@ bool VUV3Container::DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCo
         delete compte;
     }
     return true;
+}
+
+// Whatever lies at the chosen place is replaced only when the user agrees, and never
+// the open group's own file (nor the folder holding it).
+bool VUV3Container::MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup) {
+    if (Exists(groupFile)) {
+        if (auto* g = VUVGetUserPreferences()) {
+            FSSpec open;
+            g->GetFileSpec(&open);
+            const std::string place = PlatformSpecPath(groupFile);
+            const std::string openPath = PlatformSpecPath(open);
+            if (openPath == place || openPath.rfind(place + "/", 0) == 0) {
+                CPAlertDialog(kAlertList, kGroupInUseIndex);
+                return false;
+            }
+        }
+        Str255 question = {};
+        CPStrCopy(CPString(kAlertList, kReplaceGroupIndex), question);
+        CPStrInsertVar(question, 1, groupFile.name);
+        PlatformMessage m;
+        m.listId = kAlertList;
+        m.index = kReplaceGroupIndex;
+        m.text = std::string(reinterpret_cast<const char*>(question + 1), question[0]);
+        if (!PlatformUI().YesNo(m)) return false;
+        std::error_code ec;
+        std::filesystem::remove_all(PlatformSpecPath(groupFile), ec);
+        if (ec) return false;
+    }
+    if (PlatformDirCreate(groupFile) != 0) return false;
+    return PlatformMakeSpec(PlatformSpecPath(groupFile), groupFile.name, newGroup) == 0;
+}
+
+bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile) {
+    FSSpec newGroup;
+    if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
+    if (!SwitchUserPreferences(newGroup, true)) return false;
+    auto* group = VUVGetUserPreferences();
+    if (!group) return false;
+    try {
+        return group->ImportXMD(xmdFile);
+    } catch (...) {
+        CPReportCurrentException();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- recent groups
+
+void VUV3Container::AddRecentUserPrefs(const FSSpec& file) {
+    if (!gGlobalPrefs) return;
+    FSSpec sample;
+    if (gGlobalPrefs->GetSampleUserFileSpec(&sample) && PlatformEqualSpecs(sample, file)) return;
+    gGlobalPrefs->AddRecentDocument(file);
+}
+
+void VUV3Container::AddRecentUserPrefs(VUVUserPreferencesServices& group) {
+    auto* g = dynamic_cast<VUVUserPreferences*>(&group);
+    if (!g) return;
+    FSSpec file;
+    g->GetFileSpec(&file);
+    AddRecentUserPrefs(file);
+}
+
+void VUV3Container::GetRecentUserPrefs(std::vector<FSSpec>& files) {
+    files.clear();
+    if (!gGlobalPrefs) return;
+    for (const auto& path : gGlobalPrefs->GetRecentDocuments()) {
+        FSSpec file;
+        bool folder = false;
+        if (PlatformPathToSpec(path, &file) != 0 || !Exists(file, &folder) || folder) continue;
+        if (FileType(file) == kVUVGroupFileType) files.push_back(file);
+    }
+}
+
+void VUV3Container::ClearRecentUserPrefs() {
+    if (gGlobalPrefs) gGlobalPrefs->ClearRecentDocuments();
 }
 
 // ---------------------------------------------------------------- accounts

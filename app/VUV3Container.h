@@ -78,6 +78,15 @@ public:
     bool DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCompteDef& def, bool liberal);
     bool CopyUserPrefsFile(const FSSpec& source, const FSSpec& folder, const unsigned char* name);
     bool DeleteUserPrefsFile(const FSSpec& file);
+    // A new group beside nothing else, filled from a group exchange (XMD) file.
+    bool DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile);
+
+    // ---- recent groups (the sample group is never listed)
+    void AddRecentUserPrefs(const FSSpec& file);
+    void AddRecentUserPrefs(VUVUserPreferencesServices& group);
+    // The recent documents that still exist and are group files, most recent first.
+    void GetRecentUserPrefs(std::vector<FSSpec>& files);
+    void ClearRecentUserPrefs();
 
     // ---- accounts
     bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront, bool repair) override;
@@ -123,6 +132,9 @@ public:
 private:
     bool InitGroup(VUVUserPreferences& group, bool created, bool remember);
     void ReopenGroup(const FSSpec& file);
+    // Makes the folder that holds a new group file at the chosen place, asking before
+    // replacing anything there; false when the user declined or the folder was not made.
+    bool MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup);
     bool FolderItem(const std::string& folder, short listId, short index, FSSpec* item);
     VUVCompte* FindOpenCompte(const FSSpec& file);
 

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
 
+#include <algorithm>
 #include <cstring>
 
 VUVGlobalPreferences* gGlobalPrefs = nullptr;
@@ -169,6 +170,30 @@ bool VUVGlobalPreferences::GetAskedUserFileSpec(FSSpec*) {
 
 bool VUVGlobalPreferences::GetUserFileSpec(FSSpec* file) {
     return GetLastUserFileSpec(file) || GetSampleUserFileSpec(file) || GetAskedUserFileSpec(file);
+}
+
+namespace {
+constexpr char kRecentKey[] = "VUVRecentDocuments";
+}
+
+void VUVGlobalPreferences::AddRecentDocument(const FSSpec& file) {
+    const std::string path = PlatformSpecPath(file);
+    if (path.empty()) return;
+    std::vector<std::string> recent = GetRecentDocuments();
+    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kMaxRecentDocuments) recent.resize(kMaxRecentDocuments);
+    WritePreference(kRecentKey, recent);
+}
+
+std::vector<std::string> VUVGlobalPreferences::GetRecentDocuments() {
+    std::vector<std::string> recent;
+    ReadPreference(kRecentKey, &recent);
+    return recent;
+}
+
+void VUVGlobalPreferences::ClearRecentDocuments() {
+    RemovePreference(kRecentKey);
 }
 
 void VUV5GlobalPreferences::IGlobalPreferences() {

@@ -56,6 +56,13 @@ public:
     virtual bool GetAskedUserFileSpec(FSSpec* file);
     bool GetUserFileSpec(FSSpec* file);
 
+    // The recently opened documents, most recent first, at most kMaxRecentDocuments;
+    // stored as paths, so an entry may name a file that is gone since.
+    static constexpr size_t kMaxRecentDocuments = 10;
+    void AddRecentDocument(const FSSpec& file);
+    std::vector<std::string> GetRecentDocuments();
+    void ClearRecentDocuments();
+
 protected:
     bool mHasLastGroup = false;
     FSSpec mLastGroup;
