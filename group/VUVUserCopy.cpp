@@ -302,8 +302,9 @@ bool VUVUserPrefsCopyMaker::GetNextFacture(FactureHeader* header, int32_t* key) 
 void VUVUserPrefsCopyMaker::GetFacture(int32_t key, Facture* facture) {
     mSource.GetFacture(key, facture);
 }
-void VUVUserPrefsCopyMaker::AddFacture(Facture&, int32_t*) {
-    throw CPException(kParamErr);
+// Each invoice keeps its number, so that the operations' links to it still hold.
+void VUVUserPrefsCopyMaker::AddFacture(Facture& facture, int32_t* key) {
+    mTarget->AddFacture(facture, key, true);
 }
 void VUVUserPrefsCopyMaker::AddDataFacture(uint32_t date, int32_t key) {
     mItems.push_back({date, key});

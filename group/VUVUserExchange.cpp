@@ -2,7 +2,9 @@
 // level, and the XMD section of one invoice, quote or delivery note.
 #include "group/VUVUserPreferences.h"
 
+#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
+#include "core/CPFieldStream.h"
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPStream.h"
@@ -12,6 +14,7 @@
 #include "core/CPXMDStream.h"
 #include "core/CPXMLWriter.h"
 #include "platform/MemoryHandle.h"
+#include "records/VUVBusinessDataStructures.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
@@ -100,11 +103,48 @@ bool VUVUserPreferences::ImportXMD(const FSSpec& file) {
 }
 
 std::unique_ptr<CPDataStructure> VUVUserPreferences::NewFactureDataStructure() {
-    return nullptr;
+    return std::make_unique<VUVFactureDataStructure>(GetTiers(), GetAffaires(), GetModes(), GetTVAs());
 }
 
 std::unique_ptr<CPDataStructure> VUVUserPreferences::NewLigneFactureDataStructure() {
-    return nullptr;
+    return std::make_unique<VUVLigneFactureDataStructure>(GetTVAs());
+}
+
+namespace {
+
+// One text record of a record: a field per column, empty where the column names
+// nothing the table knows. Answers whether a column holds that property.
+bool WriteRecord(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
+                 CPFormattedStream& stream, int16_t watched) {
+    bool found = false;
+    const int16_t count = columns.GetNbOfRubriques();
+    for (int16_t c = 1; c <= count; ++c) {
+        Str255 name = {};
+        bool used = false;
+        columns.GetRubrique(c, name, used);
+        CPString field;
+        int16_t index = 0;
+        if (name[0] != 0 && table.FindPropertyIndex(name, index)) {
+            table.GetProperty(record, index, field);
+            found = found || index == watched;
+        }
+        stream.WriteField(field, c == count);
+    }
+    return found;
+}
+
+} // namespace
+
+bool VUVUserPreferences::WriteFacture(const Facture& facture, const CPImExStructure& columns,
+                                      CPFormattedStream& stream) {
+    const std::unique_ptr<CPDataStructure> table = NewFactureDataStructure();
+    return WriteRecord(*table, &facture, columns, stream, kVUVFactureNbLignesProperty);
+}
+
+void VUVUserPreferences::WriteLigneFacture(const LigneFacture& ligne, const CPImExStructure& columns,
+                                           CPFormattedStream& stream) {
+    const std::unique_ptr<CPDataStructure> table = NewLigneFactureDataStructure();
+    WriteRecord(*table, &ligne, columns, stream, 0);
 }
 
 // The bodies belong with the group's exchange of its tables and invoices.

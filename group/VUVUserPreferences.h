@@ -40,6 +40,8 @@ class CPText;
 class CPStream;
 class CPXMLWriterNode;
 class CPDataStructure;
+class CPFormattedStream;
+class CPImExStructure;
 class VUVDialogPosSet;
 class VUVUserColorsSet;
 class VUVUserComptesSet;
@@ -612,10 +614,15 @@ public:
                            const FactureHeader& header);
     virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
                            const Facture& facture);
-    // The property tables of invoice headers and lines, made by the group's invoices;
-    // null until they exist, and the invoice section then throws kUnimpErr.
+    // The property tables of invoice headers and lines, over the group's tables.
     virtual std::unique_ptr<CPDataStructure> NewFactureDataStructure();
     virtual std::unique_ptr<CPDataStructure> NewLigneFactureDataStructure();
+    // One text record of an invoice or of one of its lines in a column layout: a
+    // field per column, empty where the column names no property. WriteFacture
+    // answers whether a column holds the number of lines (the lines follow).
+    virtual bool WriteFacture(const Facture& facture, const CPImExStructure& columns, CPFormattedStream& stream);
+    virtual void WriteLigneFacture(const LigneFacture& ligne, const CPImExStructure& columns,
+                                   CPFormattedStream& stream);
 
     // ---- copies (VUVUserCopy.cpp)
     // Copies this group into a new, open group (devise 0: same reference currency);

@@ -44,7 +44,7 @@ protected:
     virtual void AddDataFacture(uint32_t date, int32_t key);
     virtual void CopyDataArray();
     virtual void GetFacture(int32_t key, Facture* facture);
-    // Storing invoices belongs to the file layer: the base refuses (kParamErr).
+    // Stores the invoice in the target under its own header id.
     virtual void AddFacture(Facture& facture, int32_t* key);
 
     void CopyDisplaySettings();

@@ -4,7 +4,10 @@
 #include "records/Facture.h"
 #include "records/UserCompte.h"
 
+#include "core/CPException.h"
+
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -118,3 +121,151 @@ VUVAffaireDataStructure::VUVAffaireDataStructure(CPResourceSet* affaires)
 VUVExternLinkDataStructure::VUVExternLinkDataStructure(CPResourceSet_T<VUVExternLink>* links)
     : CPResourceStructure_T<VUVExternLink>(kExternLinkRows, Count(kExternLinkRows), kVUVExternLinkPropertyNames,
                                            links) {}
+
+// ---- Invoices
+
+namespace {
+
+constexpr uint32_t kDate = kCPDateProperty;
+constexpr uint32_t kLong = kCPLongProperty;
+
+// The invoice's fixed parts laid end to end, so that one row table addresses them.
+#pragma pack(push, 2)
+struct FactureFlat {
+    FactureHeader header;
+    FactureAddress facturation;
+    FactureAddress livraison;
+    FactureExtra extra;
+};
+#pragma pack(pop)
+
+enum : int16_t { kTargetTiers, kTargetAffaires, kTargetModes, kTargetTVAs };
+
+#define VUV_FACTURE_FIELD(code, type, field)                                                                 \
+    VUVStoredRow(C(code), type, offsetof(FactureFlat, header) + offsetof(FactureHeader, field),              \
+                 sizeof(FactureHeader::field))
+#define VUV_FACTURE_REF(code, field, target)                                                                 \
+    VUVReferenceRow(C(code), offsetof(FactureFlat, header) + offsetof(FactureHeader, field), target)
+#define VUV_FACTURE_EXTRA(code, field)                                                                       \
+    VUVStoredRow(C(code), kPStr, offsetof(FactureFlat, extra) + offsetof(FactureExtra, field),               \
+                 sizeof(FactureExtra::field))
+#define VUV_LIGNE_ROWS                                                                                       \
+    VUVStoredRow(C("llib"), kPStr, offsetof(LigneFacture, libelle), sizeof(LigneFacture::libelle)),          \
+        VUVStoredRow(C("lref"), kPStr, offsetof(LigneFacture, reference), sizeof(LigneFacture::reference)),  \
+        VUVStoredRow(C("lqte"), kNum, offsetof(LigneFacture, quantity), 8),                                  \
+        VUVStoredRow(C("lpu "), kNum, offsetof(LigneFacture, pu), 8),                                        \
+        VUVStoredRow(C("lrem"), kNum, offsetof(LigneFacture, remise), 8),                                    \
+        VUVReferenceRow(C("ltva"), offsetof(LigneFacture, tauxTVA), kTargetTVAs),                            \
+        VUVStoredRow(C("leco"), kNum, offsetof(LigneFacture, ecoParticipation), 8)
+
+#define VUV_UNDEFINED_7                                                                                      \
+    VUVUndefinedRow(), VUVUndefinedRow(), VUVUndefinedRow(), VUVUndefinedRow(), VUVUndefinedRow(),           \
+        VUVUndefinedRow(), VUVUndefinedRow()
+
+const VUVPropertyRow kFactureRows[] = {
+    VUV_FACTURE_FIELD("date", kDate, date),
+    VUV_FACTURE_FIELD("nfac", kPStr, numero),
+    VUV_FACTURE_FIELD("libe", kPStr, libelle),
+    VUV_FACTURE_FIELD("refc", kPStr, reference),
+    VUV_FACTURE_REF("clie", client, kTargetTiers),
+    VUV_FACTURE_FIELD("livr", kBool, hasLivraison),
+    VUV_FACTURE_FIELD("etat", kEnum, etat),
+    VUV_FACTURE_FIELD("ddev", kDate, date_devis),
+    VUV_FACTURE_FIELD("ndev", kPStr, no_devis),
+    VUV_FACTURE_FIELD("dbl ", kDate, date_bl),
+    VUV_FACTURE_FIELD("nbl ", kPStr, no_bl),
+    VUV_FACTURE_FIELD("devi", kLong, devise),
+    VUV_FACTURE_FIELD("ht  ", kNum, total_ht),
+    VUV_FACTURE_FIELD("tva ", kNum, total_tva),
+    VUV_FACTURE_FIELD("ttc ", kNum, total_ttc),
+    VUV_FACTURE_FIELD("moda", kEnum, modalite),
+    VUV_FACTURE_FIELD("eche", kDate, echeance),
+    VUV_FACTURE_FIELD("sold", kNum, solde),
+    VUV_FACTURE_FIELD("regl", kBool, soldee),
+    VUV_FACTURE_FIELD("nrel", kShrt, relances),
+    VUV_FACTURE_FIELD("rel1", kDate, relance1),
+    VUV_FACTURE_FIELD("rel2", kDate, relance2),
+    VUV_FACTURE_FIELD("rel3", kDate, relance3),
+    VUV_FACTURE_FIELD("cpte", kShrt, compte),
+    VUV_FACTURE_FIELD("oper", kLong, operation),
+    VUV_FACTURE_REF("mode", mode, kTargetModes),
+    VUV_FACTURE_FIELD("prev", kBool, prevu),
+    VUV_FACTURE_REF("affa", affaire, kTargetAffaires),
+    VUV_FACTURE_FIELD("mois", kShrt, mois),
+    VUV_FACTURE_FIELD("edev", kEnum, etatDevis),
+    VUV_ADDRESS_ROWS(offsetof(FactureFlat, facturation), "fsoc", "fnom", "fpre", "fad1", "fad2", "fcp ", "fvil",
+                     "fpay"),
+    VUV_ADDRESS_ROWS(offsetof(FactureFlat, livraison), "lsoc", "lnom", "lpre", "lad1", "lad2", "lcp ", "lvil",
+                     "lpay"),
+    VUV_FACTURE_EXTRA("nii ", nii),
+    VUV_FACTURE_EXTRA("com1", commentaire1),
+    VUV_FACTURE_EXTRA("com2", commentaire2),
+    VUV_FACTURE_EXTRA("com3", commentaire3),
+    VUV_FACTURE_EXTRA("com4", commentaire4),
+    VUV_UNDEFINED_7,
+    VUVSpecialRow(C("nlig"), kLong, kCPComputedPropertyOffset, 4, 4),
+};
+static_assert(Count(kFactureRows) == kVUVFactureNbLignesProperty);
+
+const VUVPropertyRow kLigneFactureRows[] = {
+    VUV_UNDEFINED_7, VUV_UNDEFINED_7, VUV_UNDEFINED_7, VUV_UNDEFINED_7, VUV_UNDEFINED_7, VUV_UNDEFINED_7,
+    VUV_UNDEFINED_7, VUVUndefinedRow(), VUVUndefinedRow(), VUV_LIGNE_ROWS, VUVUndefinedRow(),
+};
+static_assert(Count(kLigneFactureRows) == kVUVFactureNbLignesProperty);
+
+// A number of lines beyond this is no invoice: refused rather than allocated.
+constexpr int32_t kMaxLignes = 10000;
+
+FactureFlat Flatten(const Facture& facture) {
+    return {facture.header, facture.facturation, facture.livraison, facture.extra};
+}
+
+} // namespace
+
+VUVFactureDataStructure::VUVFactureDataStructure(CPResourceSet* tiers, CPResourceSet* affaires,
+                                                 CPResourceSet* modes, CPResourceSet* tvas)
+    : VUVDataStructure(kFactureRows, Count(kFactureRows), kVUVFacturePropertyNames, sizeof(FactureFlat)),
+      mTargets{tiers, affaires, modes, tvas} {}
+
+void VUVFactureDataStructure::GetProperty(const void* record, int16_t index, void* value) const {
+    const auto& facture = *static_cast<const Facture*>(record);
+    if (index == kVUVFactureNbLignesProperty) {
+        const int32_t count = int32_t(facture.lignes.GetNumItems());
+        std::memcpy(value, &count, sizeof(count));
+        return;
+    }
+    const FactureFlat flat = Flatten(facture);
+    VUVDataStructure::GetProperty(&flat, index, value);
+}
+
+void VUVFactureDataStructure::SetProperty(void* record, int16_t index, const void* value) const {
+    auto& facture = *static_cast<Facture*>(record);
+    if (index == kVUVFactureNbLignesProperty) {
+        int32_t count = 0;
+        std::memcpy(&count, value, sizeof(count));
+        if (count < 0 || count > kMaxLignes) throw CPException(kParamErr);
+        facture.lignes.Clear();
+        const LigneFacture ligne;
+        for (int32_t n = 0; n < count; ++n) facture.lignes.AddItem(ligne);
+        return;
+    }
+    FactureFlat flat = Flatten(facture);
+    VUVDataStructure::SetProperty(&flat, index, value);
+    facture.header = flat.header;
+    facture.facturation = flat.facturation;
+    facture.livraison = flat.livraison;
+    facture.extra = flat.extra;
+}
+
+CPResourceSet* VUVFactureDataStructure::GetTargetSet(int16_t target) const {
+    return target >= 0 && target < 4 ? mTargets[target] : nullptr;
+}
+
+VUVLigneFactureDataStructure::VUVLigneFactureDataStructure(CPResourceSet* tvas)
+    : VUVDataStructure(kLigneFactureRows, Count(kLigneFactureRows), kVUVFacturePropertyNames,
+                       sizeof(LigneFacture)),
+      mTVAs(tvas) {}
+
+CPResourceSet* VUVLigneFactureDataStructure::GetTargetSet(int16_t target) const {
+    return target == kTargetTVAs ? mTVAs : nullptr;
+}

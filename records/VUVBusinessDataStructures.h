@@ -40,3 +40,47 @@ class VUVExternLinkDataStructure : public CPResourceStructure_T<VUVExternLink> {
 public:
     explicit VUVExternLinkDataStructure(CPResourceSet_T<VUVExternLink>* links);
 };
+
+class Facture;
+
+enum : short {
+    kVUVFacturePropertyNames = 644,
+};
+
+// The invoice's 59 properties, shared by the header and line tables so that one
+// column layout serves both: 1 to 30 the header, 31 to 38 the billing address,
+// 39 to 46 the delivery address, 47 the VAT number, 48 to 51 the comments, 52 to
+// 58 the line's fields and 59 the number of lines.
+constexpr int16_t kVUVFactureNbLignesProperty = 59;
+
+// The record is a Facture. Setting the number of lines replaces the lines by that
+// many default ones. Sets (not owned, may be null): third parties, deals, modes,
+// VAT rates.
+class VUVFactureDataStructure : public VUVDataStructure {
+public:
+    VUVFactureDataStructure(CPResourceSet* tiers, CPResourceSet* affaires, CPResourceSet* modes,
+                            CPResourceSet* tvas);
+
+    using VUVDataStructure::GetProperty;
+    using VUVDataStructure::SetProperty;
+    void GetProperty(const void* record, int16_t index, void* value) const override;
+    void SetProperty(void* record, int16_t index, const void* value) const override;
+
+protected:
+    CPResourceSet* GetTargetSet(int16_t target) const override;
+
+private:
+    CPResourceSet* mTargets[4];
+};
+
+// The record is a LigneFacture: only the line's properties hold values.
+class VUVLigneFactureDataStructure : public VUVDataStructure {
+public:
+    explicit VUVLigneFactureDataStructure(CPResourceSet* tvas);
+
+protected:
+    CPResourceSet* GetTargetSet(int16_t target) const override;
+
+private:
+    CPResourceSet* mTVAs;
+};

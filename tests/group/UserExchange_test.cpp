@@ -1,5 +1,7 @@
 // The group's exchange files at file level and the XMD section of an invoice.
+#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
+#include "core/CPFieldStream.h"
 #include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
@@ -108,10 +110,131 @@ TEST_F(UserExchange, AnInvoiceSectionHoldsItsDataLinesAndNotePieces) {
     EXPECT_NE(bare.find("\t\t\t<NOTE>\r\t\t\t\t<COUNT>0</COUNT>\r\t\t\t</NOTE>\r"), std::string::npos);
 }
 
-TEST_F(UserExchange, WithoutInvoiceTablesTheSectionIsRefused) {
-    MemoryUserPreferences plain(folder.Spec("Autre"));
+// A group with its own invoice tables and no notes.
+struct PlainGroup : MemoryUserPreferences {
+    using MemoryUserPreferences::MemoryUserPreferences;
+    bool GetNote(uint32_t, uint32_t, uint32_t, CPText&, VUVSmallNoteInfos&) override { return false; }
+};
+
+// An invoice with two lines through the group's own tables.
+Facture SampleFacture(VUVUserPreferences& group) {
+    Facture facture(&group);
+    CPStrCopy(Pascal("F2026-0007"), facture.header.numero);
+    CPStrCopy(Pascal("Travaux"), facture.header.libelle);
+    facture.header.total_ttc = 1234.5;
+    facture.header.soldee = 1;
+    CPStrCopy(Pascal("Dupont"), facture.facturation.nom);
+    CPStrCopy(Pascal("Livrer le matin"), facture.extra.commentaire2);
+    for (const char* label : {"Pose", "Fournitures"}) {
+        LigneFacture line;
+        CPStrCopy(Pascal(label), line.libelle);
+        line.quantity = 3;
+        line.pu = 12.25;
+        facture.lignes.AddItem(line);
+    }
+    return facture;
+}
+
+int16_t PropertyIndex(const CPDataStructure& table, uint32_t code) {
+    int16_t index = 0;
+    EXPECT_TRUE(table.FindProperty(code, index));
+    return index;
+}
+
+TEST_F(UserExchange, AnInvoiceSectionOfTheGroupsTablesReadsBack) {
+    PlainGroup plain(folder.Spec("Autre"));
+    const Facture facture = SampleFacture(plain);
     CPHandleStream stream;
-    EXPECT_EQ(ThrownCode([&] { plain.ExportXMD(stream, 1, kCPMacPlatform, 1, Facture(&plain)); }), kUnimpErr);
+    plain.ExportXMD(stream, 1, kCPMacPlatform, 1, facture);
+    stream.SetMarker(0, kCPFromStart);
+
+    const auto headerTable = plain.NewFactureDataStructure();
+    const auto lineTable = plain.NewLigneFactureDataStructure();
+    ASSERT_EQ(headerTable->GetNbOfProperties(), 59);
+    ASSERT_EQ(lineTable->GetNbOfProperties(), 59);
+
+    Str255 tag = {}, value = {};
+    bool isSection = false, closing = false, end = false;
+    ASSERT_TRUE(CPXMD_ImportLine(stream, kCPMacPlatform, tag, &isSection, &closing, value, &end));
+    EXPECT_EQ(Text(tag), "FACTURE");
+    Facture back(&plain);
+    ASSERT_TRUE(CPXMD_ImportData(stream, &back, *headerTable, kCPMacPlatform, &end));
+    EXPECT_EQ(Text(back.header.numero), "F2026-0007");
+    EXPECT_EQ(Text(back.header.libelle), "Travaux");
+    EXPECT_EQ(double(back.header.total_ttc), 1234.5);
+    EXPECT_EQ(int(back.header.soldee), 1);
+    EXPECT_EQ(Text(back.facturation.nom), "Dupont");
+    EXPECT_EQ(Text(back.extra.commentaire2), "Livrer le matin");
+    // The number of lines made room for them.
+    ASSERT_EQ(back.lignes.GetNumItems(), 2u);
+
+    ASSERT_TRUE(CPXMD_ImportLine(stream, kCPMacPlatform, tag, &isSection, &closing, value, &end));
+    EXPECT_EQ(Text(tag), "LIGNES");
+    int32_t count = 0;
+    ASSERT_TRUE(CPXMD_ImportList(stream, kCPMacPlatform, &count, &end));
+    ASSERT_EQ(count, 2);
+    for (uint32_t n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(CPXMD_ImportLine(stream, kCPMacPlatform, tag, &isSection, &closing, value, &end));
+        LigneFacture line;
+        ASSERT_TRUE(CPXMD_ImportData(stream, &line, *lineTable, kCPMacPlatform, &end));
+        ASSERT_TRUE(CPXMD_ImportLine(stream, kCPMacPlatform, tag, &isSection, &closing, value, &end));
+        LigneFacture sent;
+        facture.lignes.GetArrayItem(n, sent);
+        EXPECT_EQ(Text(line.libelle), Text(sent.libelle));
+        EXPECT_EQ(double(line.quantity), 3);
+        EXPECT_EQ(double(line.pu), 12.25);
+    }
+}
+
+TEST_F(UserExchange, TheNumberOfLinesReplacesTheLinesAndRefusesNonsense) {
+    PlainGroup plain(folder.Spec("Autre"));
+    Facture facture = SampleFacture(plain);
+    const auto table = plain.NewFactureDataStructure();
+    const int16_t nlig = PropertyIndex(*table, CPFourCC("nlig"));
+    CPString text;
+    table->GetProperty(&facture, nlig, text);
+    EXPECT_EQ(Text(text), "2");
+
+    text = CPString("3");
+    table->SetProperty(&facture, nlig, text);
+    ASSERT_EQ(facture.lignes.GetNumItems(), 3u);
+    LigneFacture first;
+    facture.lignes.GetArrayItem(1, first);
+    EXPECT_EQ(first.libelle[0], 0); // default lines, the old ones gone
+
+    for (const int32_t bad : {-1, 1000000}) {
+        EXPECT_NE(ThrownCode([&] { table->SetProperty(&facture, nlig, &bad); }), 0);
+        EXPECT_EQ(facture.lignes.GetNumItems(), 3u);
+    }
+}
+
+TEST_F(UserExchange, AnInvoiceAsTextHasAFieldPerColumn) {
+    PlainGroup plain(folder.Spec("Autre"));
+    const Facture facture = SampleFacture(plain);
+    const auto header = plain.NewFactureDataStructure();
+    const LabelTable<LigneFacture> other; // its second column names no invoice property
+
+    CPHandleStream out;
+    {
+        CPTabCrStream fields(out);
+        const int16_t numero = PropertyIndex(*header, CPFourCC("nfac"));
+        const int16_t nom = PropertyIndex(*header, CPFourCC("fnom"));
+        EXPECT_FALSE(plain.WriteFacture(facture, CPImExStructure(header.get(), {numero, 0, nom}, false), fields));
+        EXPECT_FALSE(plain.WriteFacture(facture, CPImExStructure(&other, {2, 0}, false), fields));
+        const int16_t nlig = PropertyIndex(*header, CPFourCC("nlig"));
+        EXPECT_TRUE(plain.WriteFacture(facture, CPImExStructure(header.get(), {numero, nlig}, false), fields));
+
+        const auto lines = plain.NewLigneFactureDataStructure();
+        const int16_t label = PropertyIndex(*lines, CPFourCC("llib"));
+        const int16_t pu = PropertyIndex(*lines, CPFourCC("lpu "));
+        LigneFacture line;
+        facture.lignes.GetArrayItem(2, line);
+        // A header column in a line layout is written empty.
+        plain.WriteLigneFacture(line, CPImExStructure(header.get(), {label, numero}, false), fields);
+        plain.WriteLigneFacture(line, CPImExStructure(lines.get(), {label, pu}, false), fields);
+    }
+    const std::string text(*static_cast<char**>(out), size_t(out.GetLength()));
+    EXPECT_EQ(text, "F2026-0007\t\tDupont\r\n\t\r\nF2026-0007\t2\r\nFournitures\t\r\nFournitures\t12,25\r\n");
 }
 
 TEST_F(UserExchange, OnlyGroupFilesOfVersionTwoAreRead) {
