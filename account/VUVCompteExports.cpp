@@ -23,33 +23,6 @@ namespace {
 constexpr int16_t kSplitCountProperty = 23;
 constexpr short kInvitesStrings = 353, kExportProgressIndex = 26;
 
-enum class MissingColumn { Name, Empty };
-
-// One line of a record: a field per column, in order, whatever the column's in-use
-// flag. Answers whether a column holds the split count.
-bool WriteLine(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
-               CPFormattedStream& stream, MissingColumn missing) {
-    bool splitCount = false;
-    const int16_t count = columns.GetNbOfRubriques();
-    for (int16_t c = 1; c <= count; ++c) {
-        Str255 name = {};
-        bool used = false;
-        columns.GetRubrique(c, name, used);
-        CPString field;
-        int16_t index = 0;
-        if (name[0] != 0) {
-            if (table.FindPropertyIndex(name, index)) {
-                table.GetProperty(record, index, field);
-                splitCount = splitCount || index == kSplitCountProperty;
-            } else if (missing == MissingColumn::Name) {
-                field = name;
-            }
-        }
-        stream.WriteField(field, c == count);
-    }
-    return splitCount;
-}
-
 // A column list of every property of a table, in property order.
 CPImExStructure AllColumns(const CPDataStructure& table, bool withTitles) {
     std::vector<int16_t> columns(size_t(std::max<int16_t>(table.GetNbOfProperties(), 0)));
@@ -69,19 +42,19 @@ void CreateTextFile(CPFileStream& file, CPFileAccess access) {
 bool VUVCompte::WriteOperation(const Operation& op, const CPImExStructure& columns,
                                CPFormattedStream& stream) {
     VUVOpDataStructure table(this);
-    return WriteLine(table, &op, columns, stream, MissingColumn::Name);
+    return CPWriteColumns(table, &op, columns, stream, kSplitCountProperty, true);
 }
 
 void VUVCompte::WriteSousOperation(const SousOperation& sousOp, const CPImExStructure& columns,
                                    CPFormattedStream& stream) {
     VUVSousOpDataStructure table(this);
-    WriteLine(table, &sousOp, columns, stream, MissingColumn::Empty);
+    CPWriteColumns(table, &sousOp, columns, stream, kSplitCountProperty, false);
 }
 
 void VUVCompte::WriteOpComplement(const Operation& op, const CPImExStructure& columns,
                                   CPFormattedStream& stream) {
     VUVOpCompDataStructure table(this);
-    WriteLine(table, &op, columns, stream, MissingColumn::Empty);
+    CPWriteColumns(table, &op, columns, stream, kSplitCountProperty, false);
 }
 
 void VUVCompte::ExportAsText(const CPImExStructure& columns, CPFormattedStream& stream) {

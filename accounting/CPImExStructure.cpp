@@ -1,6 +1,7 @@
 #include "accounting/CPImExStructure.h"
 
 #include "core/CPDataStructure.h"
+#include "core/CPFieldStream.h"
 #include "core/CPString.h"
 
 #include <algorithm>
@@ -39,4 +40,27 @@ int16_t CPImExStructure::GetRubrique(const unsigned char* name) const {
         if (s[0] != 0 && s[0] == name[0] && std::memcmp(s + 1, name + 1, name[0]) == 0) return c;
     }
     return 0;
+}
+
+bool CPWriteColumns(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
+                    CPFormattedStream& stream, int16_t watched, bool nameMissing) {
+    bool found = false;
+    const int16_t count = columns.GetNbOfRubriques();
+    for (int16_t c = 1; c <= count; ++c) {
+        Str255 name = {};
+        bool used = false;
+        columns.GetRubrique(c, name, used);
+        CPString field;
+        int16_t index = 0;
+        if (name[0] != 0) {
+            if (table.FindPropertyIndex(name, index)) {
+                table.GetProperty(record, index, field);
+                found = found || index == watched;
+            } else if (nameMissing) {
+                field = name;
+            }
+        }
+        stream.WriteField(field, c == count);
+    }
+    return found;
 }

@@ -31,3 +31,12 @@ private:
     int16_t mNbOfRubriques;
     bool mExportColumnNames;
 };
+
+class CPFormattedStream;
+
+// One text record of a record in the columns of a layout: a field per column, whatever
+// its in-use flag, holding the property's text form where the column names a property
+// of the table; otherwise the column's name itself when nameMissing is set, else an
+// empty field. Answers whether a column holds the property watched.
+bool CPWriteColumns(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
+                    CPFormattedStream& stream, int16_t watched, bool nameMissing);

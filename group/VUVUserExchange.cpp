@@ -4,8 +4,8 @@
 
 #include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
-#include "core/CPFieldStream.h"
 #include "core/CPException.h"
+#include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
@@ -110,41 +110,18 @@ std::unique_ptr<CPDataStructure> VUVUserPreferences::NewLigneFactureDataStructur
     return std::make_unique<VUVLigneFactureDataStructure>(GetTVAs());
 }
 
-namespace {
-
-// One text record of a record: a field per column, empty where the column names
-// nothing the table knows. Answers whether a column holds that property.
-bool WriteRecord(const CPDataStructure& table, const void* record, const CPImExStructure& columns,
-                 CPFormattedStream& stream, int16_t watched) {
-    bool found = false;
-    const int16_t count = columns.GetNbOfRubriques();
-    for (int16_t c = 1; c <= count; ++c) {
-        Str255 name = {};
-        bool used = false;
-        columns.GetRubrique(c, name, used);
-        CPString field;
-        int16_t index = 0;
-        if (name[0] != 0 && table.FindPropertyIndex(name, index)) {
-            table.GetProperty(record, index, field);
-            found = found || index == watched;
-        }
-        stream.WriteField(field, c == count);
-    }
-    return found;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool VUVUserPreferences::WriteFacture(const Facture& facture, const CPImExStructure& columns,
                                       CPFormattedStream& stream) {
     const std::unique_ptr<CPDataStructure> table = NewFactureDataStructure();
-    return WriteRecord(*table, &facture, columns, stream, kVUVFactureNbLignesProperty);
+    return CPWriteColumns(*table, &facture, columns, stream, kVUVFactureNbLignesProperty, false);
 }
 
 void VUVUserPreferences::WriteLigneFacture(const LigneFacture& ligne, const CPImExStructure& columns,
                                            CPFormattedStream& stream) {
     const std::unique_ptr<CPDataStructure> table = NewLigneFactureDataStructure();
-    WriteRecord(*table, &ligne, columns, stream, 0);
+    CPWriteColumns(*table, &ligne, columns, stream, 0, false);
 }
 
 // The bodies belong with the group's exchange of its tables and invoices.
