@@ -44,7 +44,7 @@ public:
 class Facture;
 
 enum : short {
-    kVUVFacturePropertyNames = 660,
+    kVUVFacturePropertyNames = 636,
 };
 
 // The invoice's 59 properties, shared by the header and line tables so that one
