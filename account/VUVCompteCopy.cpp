@@ -149,72 +149,39 @@ void VUVCompteCopyMaker::CopyPrefs() {
 void VUVCompteCopyMaker::CopyResources() {
     VUVCompte& from = mSource;
     VUVCompte& to = *mTarget;
-    CPResourceSet* pairs[][2] = {
-        {from.GetCategories(), to.GetCategories()},
-        {from.GetAffectations(), to.GetAffectations()},
-        {from.GetTargets(), to.GetTargets()},
-        {from.GetModes(), to.GetModes()},
-        {from.GetChequiers(), to.GetChequiers()},
-        {from.GetOpAutomatiques(), to.GetOpAutomatiques()},
-        {from.GetOpAutoGenerates(), to.GetOpAutoGenerates()},
-        {from.GetOpAutoSousOps(), to.GetOpAutoSousOps()},
-        {from.GetOpPredefinies(), to.GetOpPredefinies()},
-        {from.GetOpPredSousOps(), to.GetOpPredSousOps()},
-        {from.GetSousOpPredefinies(), to.GetSousOpPredefinies()},
-        {from.GetLibelles(), to.GetLibelles()},
-        {from.GetDico(), to.GetDico()},
-        {from.GetTitres(), to.GetTitres()},
-        {from.GetFilters(), to.GetFilters()},
-        {from.GetFiltersSets(), to.GetFiltersSets()},
-        {from.GetSelections(), to.GetSelections()},
-        {from.GetListColumns(), to.GetListColumns()},
-        {from.GetVirementEvts(), to.GetVirementEvts()},
-        {from.GetSimulations(), to.GetSimulations()},
-        {&from.GetPlacementEmprunts(), &to.GetPlacementEmprunts()},
-        {from.GetCompteNotesText(), to.GetCompteNotesText()},
-        {from.GetTVAs(), to.GetTVAs()},
-        {from.GetTiers(), to.GetTiers()},
-        {from.GetAffaires(), to.GetAffaires()},
-        {from.GetTablePrefs(), to.GetTablePrefs()},
-        {from.GetWindowPos(), to.GetWindowPos()},
-        {from.GetPageSetup(), to.GetPageSetup()},
-    };
-    for (auto& pair : pairs) {
-        if (pair[0] && pair[1]) pair[0]->CopyResources(*pair[1]);
-        Advance();
-    }
-    // Orders of the sorted sets travel through the index set.
-    CPResourceSet* sorted[][2] = {
-        {from.GetCategories(), to.GetCategories()},
-        {from.GetAffectations(), to.GetAffectations()},
-        {from.GetTargets(), to.GetTargets()},
-        {from.GetModes(), to.GetModes()},
-        {from.GetChequiers(), to.GetChequiers()},
-        {from.GetOpAutomatiques(), to.GetOpAutomatiques()},
-        {from.GetOpAutoGenerates(), to.GetOpAutoGenerates()},
-        {from.GetOpAutoSousOps(), to.GetOpAutoSousOps()},
-        {from.GetOpPredefinies(), to.GetOpPredefinies()},
-        {from.GetOpPredSousOps(), to.GetOpPredSousOps()},
-        {from.GetSousOpPredefinies(), to.GetSousOpPredefinies()},
-        {from.GetLibelles(), to.GetLibelles()},
-        {from.GetDico(), to.GetDico()},
-        {from.GetTitres(), to.GetTitres()},
-        {from.GetFilters(), to.GetFilters()},
-        {from.GetFiltersSets(), to.GetFiltersSets()},
-        {from.GetSelections(), to.GetSelections()},
-        {from.GetSimulations(), to.GetSimulations()},
-        {&from.GetPlacementEmprunts(), &to.GetPlacementEmprunts()},
-        {from.GetTVAs(), to.GetTVAs()},
-        {from.GetTiers(), to.GetTiers()},
-        {from.GetAffaires(), to.GetAffaires()},
-    };
-    for (auto& pair : sorted)
-        if (pair[0]) pair[0]->SaveIndex();
-    if (from.GetResourcesIndexes() && to.GetResourcesIndexes())
-        from.GetResourcesIndexes()->CopyResources(*to.GetResourcesIndexes());
-    Advance();
-    for (auto& pair : sorted)
-        if (pair[1]) pair[1]->LoadIndex();
+    // The settings of windows, pages and columns have no order of their own.
+    VUVCopySets(
+        {
+            {from.GetCategories(), to.GetCategories(), true},
+            {from.GetAffectations(), to.GetAffectations(), true},
+            {from.GetTargets(), to.GetTargets(), true},
+            {from.GetModes(), to.GetModes(), true},
+            {from.GetChequiers(), to.GetChequiers(), true},
+            {from.GetOpAutomatiques(), to.GetOpAutomatiques(), true},
+            {from.GetOpAutoGenerates(), to.GetOpAutoGenerates(), true},
+            {from.GetOpAutoSousOps(), to.GetOpAutoSousOps(), true},
+            {from.GetOpPredefinies(), to.GetOpPredefinies(), true},
+            {from.GetOpPredSousOps(), to.GetOpPredSousOps(), true},
+            {from.GetSousOpPredefinies(), to.GetSousOpPredefinies(), true},
+            {from.GetLibelles(), to.GetLibelles(), true},
+            {from.GetDico(), to.GetDico(), true},
+            {from.GetTitres(), to.GetTitres(), true},
+            {from.GetFilters(), to.GetFilters(), true},
+            {from.GetFiltersSets(), to.GetFiltersSets(), true},
+            {from.GetSelections(), to.GetSelections(), true},
+            {from.GetListColumns(), to.GetListColumns(), false},
+            {from.GetVirementEvts(), to.GetVirementEvts(), false},
+            {from.GetSimulations(), to.GetSimulations(), true},
+            {&from.GetPlacementEmprunts(), &to.GetPlacementEmprunts(), true},
+            {from.GetCompteNotesText(), to.GetCompteNotesText(), false},
+            {from.GetTVAs(), to.GetTVAs(), true},
+            {from.GetTiers(), to.GetTiers(), true},
+            {from.GetAffaires(), to.GetAffaires(), true},
+            {from.GetTablePrefs(), to.GetTablePrefs(), false},
+            {from.GetWindowPos(), to.GetWindowPos(), false},
+            {from.GetPageSetup(), to.GetPageSetup(), false},
+        },
+        from.GetResourcesIndexes(), to.GetResourcesIndexes(), [this] { Advance(); });
     ConvertResources();
 }
 

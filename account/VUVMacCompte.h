@@ -1,16 +1,15 @@
-// An account bound to a file: its name is the file's name, its identity the file
-// specification, its records live in the file's resource fork. It reads the balance of
-// another account file, and leaves transfer events ('VRMT') in the file of an account
-// that is not open, which that account applies when it next opens.
+// An account bound to a file: its name is the file's name, its identity the file's
+// reference (folder and name), its records live in the file's resource fork. It reads
+// the balance of another account file, and leaves transfer events ('VRMT') in the
+// file of an account that is not open, which that account applies when it next opens.
 #pragma once
 
 #include "account/VUVCompte.h"
 #include "app/CMacFileStream.h"
-#include "core/CPFiles.h"
 #include "app/MacResourceStorage.h"
+#include "core/CPFiles.h"
 
 #include <memory>
-
 
 class VUVMacCompte : public VUVCompte {
 public:

@@ -71,32 +71,10 @@ bool InUseByAnother(const FSSpec& file) {
     return Exists(file) && PlatformDataForkInUse(file);
 }
 
-// The plain-1 way of the file operations: the standard report, with code 1 showing its text alone.
-void ReportPlain1() {
-    try {
-        throw;
-    } catch (const CPException& e) {
-        if (e.GetError() == 1)
-            CPAlertDialog(e.GetErrorStr());
-        else if (e.GetError() != 0)
-            CPErrorDialog(e.GetError(), e.GetErrorStr());
-    } catch (short code) {
-        if (code == 1)
-            CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
-        else if (code != 0)
-            CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
-    } catch (...) {
-        CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
-    }
-}
-
-void Check(int16_t error) {
-    if (error != 0) throw CPException(error);
-}
-
-} // namespace
-
-void VUVReportGroupFailure(std::exception_ptr error) {
+// A failure reported the standard way, except that code 1 shows its text alone. A bare
+// code shows the text (listId, index); anything else shows it as an alert when
+// unknownAlerts is set.
+void ReportFailure(std::exception_ptr error, short listId, short index, bool unknownAlerts) {
     try {
         std::rethrow_exception(error);
     } catch (const CPException& e) {
@@ -106,11 +84,27 @@ void VUVReportGroupFailure(std::exception_ptr error) {
             CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {
         if (code == 1)
-            CPAlertDialog(kAlertList, kGroupFailureIndex);
+            CPAlertDialog(listId, index);
         else if (code != 0)
-            CPErrorDialog(code, kAlertList, kGroupFailureIndex);
+            CPErrorDialog(code, listId, index);
     } catch (...) {
+        if (unknownAlerts) CPAlertDialog(listId, index);
     }
+}
+
+// The way of the file operations: the core's generic text.
+void ReportPlain1() {
+    ReportFailure(std::current_exception(), short(kCPErrorStrings), short(kCPGenericErrorIndex), true);
+}
+
+void Check(int16_t error) {
+    if (error != 0) throw CPException(error);
+}
+
+} // namespace
+
+void VUVReportGroupFailure(std::exception_ptr error) {
+    ReportFailure(error, kAlertList, kGroupFailureIndex, false);
 }
 
 // ---------------------------------------------------------------- life

@@ -146,66 +146,37 @@ void VUVUserPrefsCopyMaker::CopyPrefs() {
 void VUVUserPrefsCopyMaker::CopyResources() {
     VUVUserPreferences& from = mSource;
     VUVUserPreferences& to = *mTarget;
-    CPResourceSet* whole[][2] = {
-        {from.GetColors(), to.GetColors()},
-        {from.GetComptes(), to.GetComptes()},
-        {from.GetComptesEvents(), to.GetComptesEvents()},
-        {from.GetDevises(), to.GetDevises()},
-        {from.GetCategories(), to.GetCategories()},
-        {from.GetAffectations(), to.GetAffectations()},
-        {from.GetModes(), to.GetModes()},
-        {from.GetPostes(), to.GetPostes()},
-        {from.GetPostesExtra(), to.GetPostesExtra()},
-        {from.GetFilters(), to.GetFilters()},
-        {from.GetFiltersSets(), to.GetFiltersSets()},
-        {from.GetOpSelections(), to.GetOpSelections()},
-        {from.GetUserColumns(), to.GetUserColumns()},
-        {from.GetListColumns(), to.GetListColumns()},
-        {from.GetTVAs(), to.GetTVAs()},
-        {from.GetDeclarationsTVA(), to.GetDeclarationsTVA()},
-        {from.GetTiers(), to.GetTiers()},
-        {from.GetAffaires(), to.GetAffaires()},
-        {from.GetArticles(), to.GetArticles()},
-        {from.GetCatFamilies(), to.GetCatFamilies()},
-        {from.GetExternLinks(), to.GetExternLinks()},
-        {from.GetFacSelections(), to.GetFacSelections()},
-        {from.GetFacturesColumns(), to.GetFacturesColumns()},
-        {from.GetTablePrefs(), to.GetTablePrefs()},
-        {from.GetWindowPos(), to.GetWindowPos()},
-        {from.GetDialogPos(), to.GetDialogPos()},
-        {from.GetPageSetup(), to.GetPageSetup()},
-    };
-    for (auto& pair : whole)
-        if (pair[0] && pair[1]) pair[0]->CopyResources(*pair[1]);
-
-    CPResourceSet* sorted[][2] = {
-        {from.GetColors(), to.GetColors()},
-        {from.GetComptes(), to.GetComptes()},
-        {from.GetDevises(), to.GetDevises()},
-        {from.GetCategories(), to.GetCategories()},
-        {from.GetAffectations(), to.GetAffectations()},
-        {from.GetModes(), to.GetModes()},
-        {from.GetPostes(), to.GetPostes()},
-        {from.GetFilters(), to.GetFilters()},
-        {from.GetFiltersSets(), to.GetFiltersSets()},
-        {from.GetOpSelections(), to.GetOpSelections()},
-        {from.GetUserColumns(), to.GetUserColumns()},
-        {from.GetListColumns(), to.GetListColumns()},
-        {from.GetTVAs(), to.GetTVAs()},
-        {from.GetDeclarationsTVA(), to.GetDeclarationsTVA()},
-        {from.GetTiers(), to.GetTiers()},
-        {from.GetAffaires(), to.GetAffaires()},
-        {from.GetArticles(), to.GetArticles()},
-        {from.GetCatFamilies(), to.GetCatFamilies()},
-        {from.GetFacSelections(), to.GetFacSelections()},
-        {from.GetFacturesColumns(), to.GetFacturesColumns()},
-    };
-    for (auto& pair : sorted)
-        if (pair[0]) pair[0]->SaveIndex();
-    if (from.GetResourcesIndexes() && to.GetResourcesIndexes())
-        from.GetResourcesIndexes()->CopyResources(*to.GetResourcesIndexes());
-    for (auto& pair : sorted)
-        if (pair[1]) pair[1]->LoadIndex();
+    VUVCopySets(
+        {
+            {from.GetColors(), to.GetColors(), true},
+            {from.GetComptes(), to.GetComptes(), true},
+            {from.GetComptesEvents(), to.GetComptesEvents(), false},
+            {from.GetDevises(), to.GetDevises(), true},
+            {from.GetCategories(), to.GetCategories(), true},
+            {from.GetAffectations(), to.GetAffectations(), true},
+            {from.GetModes(), to.GetModes(), true},
+            {from.GetPostes(), to.GetPostes(), true},
+            {from.GetPostesExtra(), to.GetPostesExtra(), false},
+            {from.GetFilters(), to.GetFilters(), true},
+            {from.GetFiltersSets(), to.GetFiltersSets(), true},
+            {from.GetOpSelections(), to.GetOpSelections(), true},
+            {from.GetUserColumns(), to.GetUserColumns(), true},
+            {from.GetListColumns(), to.GetListColumns(), true},
+            {from.GetTVAs(), to.GetTVAs(), true},
+            {from.GetDeclarationsTVA(), to.GetDeclarationsTVA(), true},
+            {from.GetTiers(), to.GetTiers(), true},
+            {from.GetAffaires(), to.GetAffaires(), true},
+            {from.GetArticles(), to.GetArticles(), true},
+            {from.GetCatFamilies(), to.GetCatFamilies(), true},
+            {from.GetExternLinks(), to.GetExternLinks(), false},
+            {from.GetFacSelections(), to.GetFacSelections(), true},
+            {from.GetFacturesColumns(), to.GetFacturesColumns(), true},
+            {from.GetTablePrefs(), to.GetTablePrefs(), false},
+            {from.GetWindowPos(), to.GetWindowPos(), false},
+            {from.GetDialogPos(), to.GetDialogPos(), false},
+            {from.GetPageSetup(), to.GetPageSetup(), false},
+        },
+        from.GetResourcesIndexes(), to.GetResourcesIndexes());
 
     if (mDevise != 0) ChangeDevise();
 }
