@@ -37,7 +37,8 @@ PlatformMessage Message(short list, short index, const unsigned char* p1) {
     message.index = index;
     message.text = Chars(CPString(list, index));
     const std::string value = Chars(p1);
-    for (size_t at = message.text.find("^1"); at != std::string::npos; at = message.text.find("^1", at + value.size()))
+    for (size_t at = message.text.find("^1"); at != std::string::npos;
+         at = message.text.find("^1", at + value.size()))
         message.text.replace(at, 2, value);
     return message;
 }
@@ -228,7 +229,8 @@ void VUVCompteAction::DeleteOperation(int32_t id) {
     Append(item);
 }
 
-void VUVCompteAction::AddSousOperation(int32_t opId, SousOperation& sousOp, int32_t* sousOpId, bool withOperation) {
+void VUVCompteAction::AddSousOperation(int32_t opId, SousOperation& sousOp, int32_t* sousOpId,
+                                       bool withOperation) {
     mCompte.AddSousOperation(opId, sousOp, sousOpId);
     VUVCompteActionItem item(&mCompte);
     item.kind = kVUVActionAddSousOperation;
@@ -287,31 +289,59 @@ bool VUVCompteAction::FindLiveOperation(const SousOperation& sousOp, int32_t* id
     return mCompte.FindOperation(sousOp.operation, &op, id);
 }
 
-bool VUVCompteAction::UndoAction() {
+namespace {
+
+// The moves undo and redo are made of: an operation or a split line put back (under its
+// own number; a split line of an operation put back in the same walk follows it), taken
+// out, or swapped with what the item holds.
+void PutBackOperation(VUVCompte& compte, VUVCompteActionItem& item, int32_t& recreated) {
+    compte.AddOperation(item.operation, &item.operationId, true);
+    recreated = item.operationId;
+}
+
+void SwapOperation(VUVCompte& compte, VUVCompteActionItem& item) {
+    Operation current;
+    compte.GetOperation(item.operationId, &current);
+    compte.ModifyOperation(item.operationId, item.operation);
+    item.operation = current;
+}
+
+void PutBackSousOperation(VUVCompte& compte, VUVCompteActionItem& item, int32_t recreated) {
+    item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
+    compte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
+}
+
+} // namespace
+
+bool VUVCompteAction::Replay(bool undo) {
     VUVStackCompteLoad bracket(mCompte);
     int32_t recreated = 0;
-    for (uint32_t n = mItems.GetNumItems(); n >= 1; --n) {
+    const uint32_t count = mItems.GetNumItems();
+    // Undone last first, redone first first.
+    for (uint32_t k = 1; k <= count; ++k) {
+        const uint32_t n = undo ? count + 1 - k : k;
         VUVCompteActionItem item;
         mItems.GetArrayItem(n, item);
         int32_t opId = 0;
+        const bool putBack =
+            undo ? (item.kind == kVUVActionDeleteOperation || item.kind == kVUVActionDeleteSousOperation)
+                 : (item.kind == kVUVActionAddOperation || item.kind == kVUVActionAddSousOperation);
         switch (item.kind) {
         case kVUVActionAddOperation:
-            mCompte.DeleteOperation(item.operationId);
-            break;
-        case kVUVActionModifyOperation: {
-            Operation current;
-            mCompte.GetOperation(item.operationId, &current);
-            mCompte.ModifyOperation(item.operationId, item.operation);
-            item.operation = current;
-            break;
-        }
         case kVUVActionDeleteOperation:
-            // Under its own number: invoices and generated records name it.
-            mCompte.AddOperation(item.operation, &item.operationId, true);
-            recreated = item.operationId;
+            if (putBack)
+                PutBackOperation(mCompte, item, recreated);
+            else
+                mCompte.DeleteOperation(item.operationId);
+            break;
+        case kVUVActionModifyOperation:
+            SwapOperation(mCompte, item);
             break;
         case kVUVActionAddSousOperation:
-            if (FindLiveOperation(item.sousOp, &opId)) {
+        case kVUVActionDeleteSousOperation:
+            if (putBack) {
+                PutBackSousOperation(mCompte, item, recreated);
+            } else if (FindLiveOperation(item.sousOp, &opId)) {
                 mCompte.DeleteSousOperation(opId, item.sousOpId);
                 item.operationId = opId;
             }
@@ -325,12 +355,11 @@ bool VUVCompteAction::UndoAction() {
                 item.operationId = opId;
             }
             break;
-        case kVUVActionDeleteSousOperation:
-            item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
-            mCompte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
-            break;
         case kVUVActionExtra:
-            item.extra->UndoAction();
+            if (undo)
+                item.extra->UndoAction();
+            else
+                item.extra->RedoAction();
             break;
         }
         mItems.SetArrayItem(n, item);
@@ -338,54 +367,12 @@ bool VUVCompteAction::UndoAction() {
     return true;
 }
 
+bool VUVCompteAction::UndoAction() {
+    return Replay(true);
+}
+
 bool VUVCompteAction::RedoAction() {
-    VUVStackCompteLoad bracket(mCompte);
-    int32_t recreated = 0;
-    for (uint32_t n = 1; n <= mItems.GetNumItems(); ++n) {
-        VUVCompteActionItem item;
-        mItems.GetArrayItem(n, item);
-        int32_t opId = 0;
-        switch (item.kind) {
-        case kVUVActionAddOperation:
-            mCompte.AddOperation(item.operation, &item.operationId, true);
-            recreated = item.operationId;
-            break;
-        case kVUVActionModifyOperation: {
-            Operation current;
-            mCompte.GetOperation(item.operationId, &current);
-            mCompte.ModifyOperation(item.operationId, item.operation);
-            item.operation = current;
-            break;
-        }
-        case kVUVActionDeleteOperation:
-            mCompte.DeleteOperation(item.operationId);
-            break;
-        case kVUVActionAddSousOperation:
-            item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
-            mCompte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
-            break;
-        case kVUVActionModifySousOperation:
-            if (FindLiveOperation(item.sousOp, &opId)) {
-                SousOperation current;
-                mCompte.GetSousOperation(item.sousOpId, &current);
-                mCompte.ModifySousOperation(opId, item.sousOp, item.sousOpId);
-                item.sousOp = current;
-                item.operationId = opId;
-            }
-            break;
-        case kVUVActionDeleteSousOperation:
-            if (FindLiveOperation(item.sousOp, &opId)) {
-                mCompte.DeleteSousOperation(opId, item.sousOpId);
-                item.operationId = opId;
-            }
-            break;
-        case kVUVActionExtra:
-            item.extra->RedoAction();
-            break;
-        }
-        mItems.SetArrayItem(n, item);
-    }
-    return true;
+    return Replay(false);
 }
 
 void VUVCompteAction::SetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem>& items) {
@@ -439,7 +426,8 @@ VUVCompteAddOperationsAction::VUVCompteAddOperationsAction(VUVCompte& compte, bo
 VUVCompteAddSsOperationAction::VUVCompteAddSsOperationAction(VUVCompte& compte, int32_t opId)
     : VUVCompteAction(compte, kActionsList, 4, kActionsList, 3), mOpId(opId) {}
 
-VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem)
+VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId,
+                                                           const void* firstItem)
     : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem) {}
 
 VUVCompteEditSsOperationAction::VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId,

@@ -102,7 +102,8 @@ public:
     virtual void ModifyOperation(int32_t id, Operation& op, bool askScheduled);
     virtual void DeleteOperation(int32_t id);
     virtual void AddSousOperation(int32_t opId, SousOperation& sousOp, int32_t* sousOpId, bool withOperation);
-    virtual void ModifySousOperation(int32_t opId, SousOperation& sousOp, int32_t sousOpId, bool withOperation);
+    virtual void ModifySousOperation(int32_t opId, SousOperation& sousOp, int32_t sousOpId,
+                                     bool withOperation);
     virtual void DeleteSousOperation(int32_t opId, int32_t sousOpId, bool withOperation);
     // Takes ownership.
     virtual void AddExtraAction(VUVCompteActionExtra* extra);
@@ -119,6 +120,8 @@ protected:
     void Append(const VUVCompteActionItem& item) { mItems.AddItem(item); }
     // The live operation of that number, for split items.
     bool FindLiveOperation(const SousOperation& sousOp, int32_t* id);
+    // Undoes (walking back) or redoes (walking forward) every item.
+    bool Replay(bool undo);
     void AskScheduled(int32_t id, Operation& op, const Operation& oldOp);
 
     VUVCompte& mCompte;
