@@ -2,6 +2,7 @@
 
 #include "platform/System.h"
 #include "platform/kit/PlatformItemList.h"
+#include "platform/kit/PlatformTextEditing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,32 +13,16 @@ namespace {
 // Keys as the window server gives them.
 constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
 
-
 std::string Utf8Of(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    } else {
-        out += char(0xF0 | (ch >> 18));
-        out += char(0x80 | ((ch >> 12) & 0x3F));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-    return out;
+    return PlatformTextBuffer::Encode(std::u32string_view(&ch, 1));
 }
 
-}  // namespace
+} // namespace
 
 // Controls
 
-PlatformControl::PlatformControl(PlatformFRect frame) : PlatformView(frame), fFont(PlatformTheme::ControlFont()) {}
+PlatformControl::PlatformControl(PlatformFRect frame)
+    : PlatformView(frame), fFont(PlatformTheme::ControlFont()) {}
 
 bool PlatformControl::Guard(const std::function<void()>& fn) {
     // Program code failed: the user hears it, the kit goes on.
@@ -61,8 +46,7 @@ void PlatformControl::SetEnabled(bool enabled) {
 void PlatformControl::SetToolTip(std::string text) {
     fToolTip = std::move(text);
     RemoveAllToolTips();
-    if (!fToolTip.empty())
-        AddToolTipRect(Bounds(), [this](PlatformFPoint) { return fToolTip; });
+    if (!fToolTip.empty()) AddToolTipRect(Bounds(), [this](PlatformFPoint) { return fToolTip; });
 }
 
 void PlatformControl::SetStringValue(std::string value) {
@@ -70,7 +54,9 @@ void PlatformControl::SetStringValue(std::string value) {
     SetNeedsDisplay();
 }
 
-void PlatformControl::SetIntValue(int32_t value) { SetStringValue(std::to_string(value)); }
+void PlatformControl::SetIntValue(int32_t value) {
+    SetStringValue(std::to_string(value));
+}
 
 int32_t PlatformControl::IntValue() const {
     try {
@@ -174,24 +160,28 @@ void PlatformButton::SetState(int state) {
     SetNeedsDisplay();
 }
 
-bool PlatformButton::IsDefaultButton() const { return KeyEquivalent() == "\r"; }
+bool PlatformButton::IsDefaultButton() const {
+    return KeyEquivalent() == "\r";
+}
 
 void PlatformButton::AdvanceState() {
     switch (fType) {
-        case PlatformButtonType::Radio:
-            fState = 1;
-            break;
-        case PlatformButtonType::Switch:
-            // Mixed goes on; with mixed allowed the cycle is off, on, mixed.
-            if (fAllowsMixed) fState = fState == 0 ? 1 : fState == 1 ? -1 : 0;
-            else fState = fState == 0 ? 1 : 0;
-            break;
-        case PlatformButtonType::PushOnPushOff:
-        case PlatformButtonType::Toggle:
+    case PlatformButtonType::Radio:
+        fState = 1;
+        break;
+    case PlatformButtonType::Switch:
+        // Mixed goes on; with mixed allowed the cycle is off, on, mixed.
+        if (fAllowsMixed)
+            fState = fState == 0 ? 1 : fState == 1 ? -1 : 0;
+        else
             fState = fState == 0 ? 1 : 0;
-            break;
-        case PlatformButtonType::MomentaryLight:
-            break;
+        break;
+    case PlatformButtonType::PushOnPushOff:
+    case PlatformButtonType::Toggle:
+        fState = fState == 0 ? 1 : 0;
+        break;
+    case PlatformButtonType::MomentaryLight:
+        break;
     }
 }
 
@@ -206,7 +196,8 @@ void PlatformButton::SizeToFit() {
     const float text = float(std::ceil(PlatformTheme::TextWidth(fFont, fTitle)));
     PlatformFRect f = Frame();
     if (IsCheckLike()) {
-        f.size.width = PlatformTheme::kCheckBoxSize + (fTitle.empty() ? 0 : PlatformTheme::kLabelGap + text) + 4;
+        f.size.width =
+            PlatformTheme::kCheckBoxSize + (fTitle.empty() ? 0 : PlatformTheme::kLabelGap + text) + 4;
         f.size.height = std::max(f.size.height, 18.f);
     } else {
         f.size.width = std::max(text + 24, fImage.IsNull() ? 60.f : float(fImage.Width()) + 12);
@@ -222,32 +213,40 @@ void PlatformButton::Draw(PlatformCGContext& c, PlatformFRect) {
         s.selected = fState == 1;
         s.mixed = fState == -1;
         const float size = PlatformTheme::kCheckBoxSize;
-        const PlatformFRect box = PlatformMakeRect(b.origin.x + 2, std::floor(b.origin.y + (b.size.height - size) / 2),
-                                                   size, size);
-        if (fType == PlatformButtonType::Radio) PlatformTheme::DrawRadio(c, box, s);
-        else PlatformTheme::DrawCheckBox(c, box, s);
+        const PlatformFRect box =
+            PlatformMakeRect(b.origin.x + 2, std::floor(b.origin.y + (b.size.height - size) / 2), size, size);
+        if (fType == PlatformButtonType::Radio)
+            PlatformTheme::DrawRadio(c, box, s);
+        else
+            PlatformTheme::DrawCheckBox(c, box, s);
         const float x = box.MaxX() + PlatformTheme::kLabelGap;
         PlatformTheme::DrawLabel(c, PlatformMakeRect(x, b.origin.y, b.MaxX() - x, b.size.height), fFont,
                                  PlatformTheme::TextColor(s.enabled), fTitle);
         return;
     }
     // Push-on buttons look pressed while on.
-    const bool on = fState == 1 && (fType == PlatformButtonType::PushOnPushOff || fType == PlatformButtonType::Toggle);
+    const bool on =
+        fState == 1 && (fType == PlatformButtonType::PushOnPushOff || fType == PlatformButtonType::Toggle);
     s.pressed = s.pressed || on;
     const bool isDefault = IsDefaultButton();
-    if (fBordered && fBezel != PlatformBezelStyle::None) PlatformTheme::DrawPushButton(c, b, s, isDefault);
-    else if (s.focused) PlatformTheme::DrawFocusRing(c, b, 4);
+    if (fBordered && fBezel != PlatformBezelStyle::None)
+        PlatformTheme::DrawPushButton(c, b, s, isDefault);
+    else if (s.focused)
+        PlatformTheme::DrawFocusRing(c, b, 4);
     const PlatformRGBA color =
         isDefault && s.enabled && fBordered ? PlatformRGBA{1, 1, 1, 1} : PlatformTheme::TextColor(s.enabled);
     if (!fImage.IsNull()) {
-        const float w = std::min(float(fImage.Width()), b.size.width), h = std::min(float(fImage.Height()), b.size.height);
+        const float w = std::min(float(fImage.Width()), b.size.width),
+                    h = std::min(float(fImage.Height()), b.size.height);
         const float textSpace = fTitle.empty() ? 0 : 16;
-        const PlatformFRect r = PlatformMakeRect(std::floor(b.origin.x + (b.size.width - w) / 2),
-                                                 std::floor(b.origin.y + (b.size.height - textSpace - h) / 2), w, h);
+        const PlatformFRect r =
+            PlatformMakeRect(std::floor(b.origin.x + (b.size.width - w) / 2),
+                             std::floor(b.origin.y + (b.size.height - textSpace - h) / 2), w, h);
         PlatformTheme::DrawImage(c, r, fImage, s.enabled ? 1.f : 0.5f);
         if (!fTitle.empty())
             PlatformTheme::DrawLabel(c, PlatformMakeRect(b.origin.x, b.MaxY() - 16, b.size.width, 16),
-                                     PlatformTheme::SmallFont(), color, fTitle, PlatformTextAlignment::Center);
+                                     PlatformTheme::SmallFont(), color, fTitle,
+                                     PlatformTextAlignment::Center);
         return;
     }
     PlatformTheme::DrawLabel(c, b, fFont, color, fTitle, PlatformTextAlignment::Center);
@@ -335,7 +334,9 @@ void PlatformPopUpButton::RemoveAllItems() {
     SetNeedsDisplay();
 }
 
-int PlatformPopUpButton::IndexOfTag(int32_t tag) const { return fMenu.IndexOfItemWithTag(tag); }
+int PlatformPopUpButton::IndexOfTag(int32_t tag) const {
+    return fMenu.IndexOfItemWithTag(tag);
+}
 
 void PlatformPopUpButton::SetTitleImage(PlatformImage image) {
     fTitleImage = std::move(image);
@@ -411,8 +412,10 @@ void PlatformPopUpButton::Choose(int index) {
     SetNeedsDisplay();
     // An item with its own target (a menu binding) acts there; the others run the
     // button's action.
-    if (PlatformResponder* target = item->Target()) Guard([&] { target->MenuAction(*item); });
-    else SendAction();
+    if (PlatformResponder* target = item->Target())
+        Guard([&] { target->MenuAction(*item); });
+    else
+        SendAction();
 }
 
 void PlatformPopUpButton::SizeToFit() {
@@ -431,8 +434,9 @@ void PlatformPopUpButton::Draw(PlatformCGContext& c, PlatformFRect) {
     PlatformTheme::DrawPopUpButton(c, b, s, fPullsDown);
     float x = b.origin.x + 10;
     if (fPullsDown && !fTitleImage.IsNull()) {
-        PlatformTheme::DrawImage(c, PlatformMakeRect(x, std::floor(b.origin.y + (b.size.height - 16) / 2), 16, 16),
-                                 fTitleImage, s.enabled ? 1.f : 0.5f);
+        PlatformTheme::DrawImage(
+            c, PlatformMakeRect(x, std::floor(b.origin.y + (b.size.height - 16) / 2), 16, 16), fTitleImage,
+            s.enabled ? 1.f : 0.5f);
         x += 20;
     }
     const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem());
@@ -441,7 +445,9 @@ void PlatformPopUpButton::Draw(PlatformCGContext& c, PlatformFRect) {
                              PlatformTheme::TextColor(s.enabled), item->Title());
 }
 
-void PlatformPopUpButton::MouseDown(const PlatformEvent&) { TrackMenu(); }
+void PlatformPopUpButton::MouseDown(const PlatformEvent&) {
+    TrackMenu();
+}
 
 bool PlatformPopUpButton::KeyDown(const PlatformEvent& e) {
     if (!IsEnabled() || e.modifiers != 0) return false;
@@ -454,8 +460,10 @@ bool PlatformPopUpButton::KeyDown(const PlatformEvent& e) {
 
 std::string PlatformPopUpButton::DumpValue() const {
     std::ostringstream out;
-    out << (fPullsDown ? "pull-down" : "pop-up") << " items=" << NumberOfItems() << " selected=" << IndexOfSelectedItem();
-    if (const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem())) out << " " << item->Title();
+    out << (fPullsDown ? "pull-down" : "pop-up") << " items=" << NumberOfItems()
+        << " selected=" << IndexOfSelectedItem();
+    if (const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem()))
+        out << " " << item->Title();
     if (!IsEnabled()) out << " disabled";
     return out.str();
 }
@@ -496,7 +504,9 @@ void PlatformSegmentedControl::SetTag(int segment, int32_t tag) {
     if (Valid(segment)) fSegments[size_t(segment)].tag = tag;
 }
 
-int32_t PlatformSegmentedControl::TagOf(int segment) const { return Valid(segment) ? fSegments[size_t(segment)].tag : 0; }
+int32_t PlatformSegmentedControl::TagOf(int segment) const {
+    return Valid(segment) ? fSegments[size_t(segment)].tag : 0;
+}
 
 void PlatformSegmentedControl::SetEnabled(int segment, bool enabled) {
     if (!Valid(segment)) return;
@@ -517,10 +527,13 @@ void PlatformSegmentedControl::SetWidth(int segment, float width) {
 void PlatformSegmentedControl::SetSelected(int segment, bool selected) {
     if (!Valid(segment)) return;
     if (selected && fMode != PlatformSegmentTracking::SelectAny)
-        for (Segment& s : fSegments) s.selected = false;
+        for (Segment& s : fSegments)
+            s.selected = false;
     fSegments[size_t(segment)].selected = selected;
-    if (selected) fSelectedSegment = segment;
-    else if (fSelectedSegment == segment) fSelectedSegment = -1;
+    if (selected)
+        fSelectedSegment = segment;
+    else if (fSelectedSegment == segment)
+        fSelectedSegment = -1;
     SetNeedsDisplay();
 }
 
@@ -530,7 +543,8 @@ bool PlatformSegmentedControl::IsSelected(int segment) const {
 
 void PlatformSegmentedControl::SetSelectedSegment(int segment) {
     if (segment == -1) {
-        for (Segment& s : fSegments) s.selected = false;
+        for (Segment& s : fSegments)
+            s.selected = false;
         fSelectedSegment = -1;
         SetNeedsDisplay();
         return;
@@ -600,7 +614,8 @@ void PlatformSegmentedControl::DrawSegment(PlatformCGContext& c, int segment, Pl
         const float h = std::min(float(seg.image.Height()), frame.size.height);
         PlatformTheme::DrawImage(c,
                                  PlatformMakeRect(std::floor(frame.origin.x + (frame.size.width - w) / 2),
-                                                  std::floor(frame.origin.y + (frame.size.height - h) / 2), w, h),
+                                                  std::floor(frame.origin.y + (frame.size.height - h) / 2), w,
+                                                  h),
                                  seg.image, s.enabled ? 1.f : 0.5f);
         return;
     }
@@ -612,16 +627,16 @@ void PlatformSegmentedControl::Choose(int segment) {
     if (!Valid(segment) || !fSegments[size_t(segment)].enabled || !PlatformControl::IsEnabled()) return;
     fFocusSegment = segment;
     switch (fMode) {
-        case PlatformSegmentTracking::SelectOne:
-            SetSelected(segment, true);
-            break;
-        case PlatformSegmentTracking::SelectAny:
-            fSegments[size_t(segment)].selected = !fSegments[size_t(segment)].selected;
-            fSelectedSegment = segment;
-            break;
-        case PlatformSegmentTracking::Momentary:
-            fSelectedSegment = segment;
-            break;
+    case PlatformSegmentTracking::SelectOne:
+        SetSelected(segment, true);
+        break;
+    case PlatformSegmentTracking::SelectAny:
+        fSegments[size_t(segment)].selected = !fSegments[size_t(segment)].selected;
+        fSelectedSegment = segment;
+        break;
+    case PlatformSegmentTracking::Momentary:
+        fSelectedSegment = segment;
+        break;
     }
     SetNeedsDisplay();
     SendAction();
@@ -692,7 +707,9 @@ PlatformStaticText::PlatformStaticText(PlatformFRect frame, std::string text)
     PlatformControl::SetStringValue(std::move(text));
 }
 
-void PlatformStaticText::SetStringValue(std::string value) { PlatformControl::SetStringValue(std::move(value)); }
+void PlatformStaticText::SetStringValue(std::string value) {
+    PlatformControl::SetStringValue(std::move(value));
+}
 
 void PlatformStaticText::SetTextColor(PlatformRGBA color) {
     fColor = color;
@@ -727,7 +744,8 @@ std::vector<std::string> PlatformStaticText::Lines() const {
     // Hard breaks first, then words to the width when wrapping.
     while (start <= text.size()) {
         const std::string::size_type end = text.find('\n', start);
-        const std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string para =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!fWraps) {
             lines.push_back(para);
         } else {
@@ -755,7 +773,8 @@ std::vector<std::string> PlatformStaticText::Lines() const {
 void PlatformStaticText::SizeToFit() {
     const std::vector<std::string> lines = Lines();
     float width = 0;
-    for (const std::string& line : lines) width = std::max(width, float(std::ceil(PlatformTheme::TextWidth(fFont, line))));
+    for (const std::string& line : lines)
+        width = std::max(width, float(std::ceil(PlatformTheme::TextWidth(fFont, line))));
     const PlatformTextMetrics m = PlatformMeasureText(fFont, "Ag");
     PlatformFRect f = Frame();
     if (!fWraps) f.size.width = width + 4;
@@ -772,7 +791,8 @@ void PlatformStaticText::Draw(PlatformCGContext& c, PlatformFRect) {
     if (fBordered) {
         c.SetRGBStrokeColor(PlatformTheme::Border());
         c.SetLineWidth(1);
-        c.StrokeRect(PlatformMakeRect(b.origin.x + 0.5f, b.origin.y + 0.5f, b.size.width - 1, b.size.height - 1));
+        c.StrokeRect(
+            PlatformMakeRect(b.origin.x + 0.5f, b.origin.y + 0.5f, b.size.width - 1, b.size.height - 1));
     }
     const PlatformTextMetrics m = PlatformMeasureText(fFont, "Ag");
     const float lineHeight = float(std::ceil(m.ascent + m.descent));
@@ -782,8 +802,8 @@ void PlatformStaticText::Draw(PlatformCGContext& c, PlatformFRect) {
     c.SaveGState();
     c.ClipToRect(b);
     for (const std::string& line : Lines()) {
-        PlatformTheme::DrawLabel(c, PlatformMakeRect(b.origin.x + 2, y, b.size.width - 4, lineHeight), fFont, color,
-                                 line, fAlignment);
+        PlatformTheme::DrawLabel(c, PlatformMakeRect(b.origin.x + 2, y, b.size.width - 4, lineHeight), fFont,
+                                 color, line, fAlignment);
         y += lineHeight;
     }
     c.RestoreGState();
@@ -791,12 +811,15 @@ void PlatformStaticText::Draw(PlatformCGContext& c, PlatformFRect) {
 
 // Boxes
 
-PlatformBox::PlatformBox(PlatformFRect frame) : PlatformView(frame), fContent(std::make_unique<PlatformView>()) {
+PlatformBox::PlatformBox(PlatformFRect frame)
+    : PlatformView(frame), fContent(std::make_unique<PlatformView>()) {
     AddSubview(fContent.get());
     Layout();
 }
 
-PlatformBox::~PlatformBox() { fContent->RemoveFromSuperview(); }
+PlatformBox::~PlatformBox() {
+    fContent->RemoveFromSuperview();
+}
 
 void PlatformBox::SetBoxType(PlatformBoxType type) {
     fType = type;
@@ -838,12 +861,14 @@ std::string PlatformBox::DumpValue() const {
 PlatformTabView::PlatformTabView(PlatformFRect frame) : PlatformView(frame) {}
 
 PlatformTabView::~PlatformTabView() {
-    for (Tab& t : fTabs) t.view->RemoveFromSuperview();
+    for (Tab& t : fTabs)
+        t.view->RemoveFromSuperview();
 }
 
 PlatformFRect PlatformTabView::ContentRect() const {
     const PlatformFRect b = Bounds();
-    return PlatformMakeRect(b.origin.x + 1, b.origin.y + PlatformTheme::kTabHeight + 1, std::max(0.f, b.size.width - 2),
+    return PlatformMakeRect(b.origin.x + 1, b.origin.y + PlatformTheme::kTabHeight + 1,
+                            std::max(0.f, b.size.width - 2),
                             std::max(0.f, b.size.height - PlatformTheme::kTabHeight - 2));
 }
 
@@ -851,7 +876,9 @@ PlatformFRect PlatformTabView::TabRect(int index) const {
     if (index < 0 || index >= int(fTabs.size())) return {};
     float x = Bounds().origin.x;
     for (int i = 0; i <= index; ++i) {
-        const float w = float(std::ceil(PlatformTheme::TextWidth(PlatformTheme::ControlFont(), fTabs[size_t(i)].label))) + 28;
+        const float w =
+            float(std::ceil(PlatformTheme::TextWidth(PlatformTheme::ControlFont(), fTabs[size_t(i)].label))) +
+            28;
         if (i == index) return PlatformMakeRect(x, Bounds().origin.y, w, PlatformTheme::kTabHeight);
         x += w;
     }
@@ -924,7 +951,8 @@ void PlatformTabView::SelectTab(int index) {
 }
 
 void PlatformTabView::FrameDidChange() {
-    for (Tab& t : fTabs) t.view->SetFrame(ContentRect());
+    for (Tab& t : fTabs)
+        t.view->SetFrame(ContentRect());
 }
 
 void PlatformTabView::Draw(PlatformCGContext& c, PlatformFRect) {
@@ -956,16 +984,20 @@ void PlatformTabView::MouseDown(const PlatformEvent& e) {
 
 bool PlatformTabView::KeyDown(const PlatformEvent& e) {
     if (e.modifiers != 0 || fTabs.empty()) return false;
-    if (e.ch == kLeft && fSelected > 0) SelectTab(fSelected - 1);
-    else if (e.ch == kRight && fSelected + 1 < int(fTabs.size())) SelectTab(fSelected + 1);
-    else return e.ch == kLeft || e.ch == kRight;
+    if (e.ch == kLeft && fSelected > 0)
+        SelectTab(fSelected - 1);
+    else if (e.ch == kRight && fSelected + 1 < int(fTabs.size()))
+        SelectTab(fSelected + 1);
+    else
+        return e.ch == kLeft || e.ch == kRight;
     return true;
 }
 
 std::string PlatformTabView::DumpValue() const {
     std::ostringstream out;
     out << "tabs=";
-    for (int i = 0; i < int(fTabs.size()); ++i) out << (i ? "," : "") << fTabs[size_t(i)].identifier;
+    for (int i = 0; i < int(fTabs.size()); ++i)
+        out << (i ? "," : "") << fTabs[size_t(i)].identifier;
     out << " selected=" << fSelected;
     return out.str();
 }

@@ -1,29 +1,22 @@
 #include "platform/kit/PlatformMenu.h"
 
+#include "platform/kit/PlatformTextEditing.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint16_t kKeyModifierMask = kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey | kPlatformControlKey;
+constexpr uint16_t kKeyModifierMask =
+    kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey | kPlatformControlKey;
 
 std::string Utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-        s += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    } else {
-        s += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-              char(0x80 | (c & 0x3F))};
-    }
-    return s;
+    return PlatformTextBuffer::Encode(std::u32string_view(&c, 1));
 }
 
-bool IsUpper(const std::string& key) { return key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z'; }
+bool IsUpper(const std::string& key) {
+    return key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z';
+}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -31,7 +24,7 @@ std::string Lower(std::string s) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // Items
 
@@ -42,12 +35,16 @@ std::unique_ptr<PlatformMenuItem> PlatformMenuItem::Separator() {
     return item;
 }
 
-PlatformMenuItem::PlatformMenuItem(std::string title, int32_t tag, std::string keyEquivalent, uint16_t keyModifiers)
-    : fTitle(std::move(title)), fTag(tag), fKey(std::move(keyEquivalent)), fModifiers(keyModifiers & kKeyModifierMask) {}
+PlatformMenuItem::PlatformMenuItem(std::string title, int32_t tag, std::string keyEquivalent,
+                                   uint16_t keyModifiers)
+    : fTitle(std::move(title)), fTag(tag), fKey(std::move(keyEquivalent)),
+      fModifiers(keyModifiers & kKeyModifierMask) {}
 
 PlatformMenuItem::~PlatformMenuItem() = default;
 
-void PlatformMenuItem::SetKeyModifiers(uint16_t modifiers) { fModifiers = modifiers & kKeyModifierMask; }
+void PlatformMenuItem::SetKeyModifiers(uint16_t modifiers) {
+    fModifiers = modifiers & kKeyModifierMask;
+}
 
 void PlatformMenuItem::SetSubmenu(std::unique_ptr<PlatformMenu> submenu) {
     if (fSubmenu) fSubmenu->fSupermenuItem = nullptr;
@@ -55,7 +52,9 @@ void PlatformMenuItem::SetSubmenu(std::unique_ptr<PlatformMenu> submenu) {
     if (fSubmenu) fSubmenu->fSupermenuItem = this;
 }
 
-int PlatformMenuItem::Index() const { return fMenu ? fMenu->IndexOfItem(this) : -1; }
+int PlatformMenuItem::Index() const {
+    return fMenu ? fMenu->IndexOfItem(this) : -1;
+}
 
 bool PlatformMenuItem::Validate() {
     if (fSeparator) return false;
@@ -112,7 +111,9 @@ void PlatformMenu::RemoveItemAt(int index) {
     if (index >= 0 && index < Count()) fItems.erase(fItems.begin() + index);
 }
 
-void PlatformMenu::RemoveAllItems() { fItems.clear(); }
+void PlatformMenu::RemoveAllItems() {
+    fItems.clear();
+}
 
 int PlatformMenu::IndexOfItemWithTag(int32_t tag) const {
     for (int i = 0; i < Count(); ++i)
@@ -189,7 +190,9 @@ void PlatformMenuBar::Install() {
         [this](const PlatformEvent& e) { return fMain.PerformKeyEquivalent(e); });
 }
 
-void PlatformMenuBar::Update() { fMain.Update(); }
+void PlatformMenuBar::Update() {
+    fMain.Update();
+}
 
 bool PlatformMenuBar::PerformPath(const std::string& path) {
     PlatformMenuItem* item = fMain.ItemAtPath(path);
