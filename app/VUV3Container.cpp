@@ -319,34 +319,33 @@ void VUV3Container::ChangeUserPreferences(const FSSpec& file, bool remember) {
     SwitchUserPreferences(file, remember);
 }
 
-bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
-    if (!gUserPrefs) {
-        if (InUseByAnother(file)) {
-            CPAlertDialog(kAlertList, kGroupInUseIndex);
-            return false;
-        }
-        bool created = false;
-        VUVUserPreferences* group = nullptr;
-        try {
-            group = OpenUserPreferences(file, &created);
-        } catch (...) {
-            group = nullptr;
-        }
-        if (!group) return false;
-        gUserPrefs = group;
-        try {
-            InitGroup(*group, created, remember);
-            BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
-            AddRecentUserPrefs(*group);
-            return true;
-        } catch (...) {
-            VUVReportGroupFailure(std::current_exception());
-            if (gUserPrefs == group) gUserPrefs = nullptr;
-            delete group;
-            return false;
-        }
+// The group document of a file, or null; a failure is reported only when asked.
+VUVUserPreferences* VUV3Container::MakeGroup(const FSSpec& file, bool* created, bool report) {
+    try {
+        return OpenUserPreferences(file, created);
+    } catch (...) {
+        if (report) VUVReportGroupFailure(std::current_exception());
+        return nullptr;
     }
+}
 
+// The made group becomes the open one and is initialised, then announced; when
+// initialising fails it is reported (when asked), deleted and no group is open.
+bool VUV3Container::StartGroup(VUVUserPreferences* group, bool created, bool remember, bool report) {
+    gUserPrefs = group;
+    try {
+        InitGroup(*group, created, remember);
+    } catch (...) {
+        if (report) VUVReportGroupFailure(std::current_exception());
+        if (gUserPrefs == group) gUserPrefs = nullptr;
+        delete group;
+        return false;
+    }
+    BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+    return true;
+}
+
+bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
     auto* current = VUVGetUserPreferences();
     FSSpec currentFile;
     if (current) current->GetFileSpec(&currentFile);
@@ -358,59 +357,34 @@ bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
         CPAlertDialog(kAlertList, kGroupInUseIndex);
         return false;
     }
-
     // A group that cannot even be made leaves the open one as it is: nothing is closed.
+    const bool switching = gUserPrefs != nullptr;
     bool created = false;
-    VUVUserPreferences* group = nullptr;
-    try {
-        group = OpenUserPreferences(file, &created);
-    } catch (...) {
-        VUVReportGroupFailure(std::current_exception());
-        group = nullptr;
-    }
+    VUVUserPreferences* group = MakeGroup(file, &created, switching);
     if (!group) return false;
-
-    VUVUserPreferencesServices* old = gUserPrefs;
-    gUserPrefs = group;
-    CloseUserPreferences(&old);
-    gUserPrefs = group; // the old group's closing must not clear the new one
-    try {
-        InitGroup(*group, created, remember);
-        BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+    if (switching) {
+        VUVUserPreferencesServices* old = gUserPrefs;
+        gUserPrefs = group;
+        CloseUserPreferences(&old);
+    }
+    if (StartGroup(group, created, remember, true)) {
         AddRecentUserPrefs(*group);
         return true;
-    } catch (...) {
-        VUVReportGroupFailure(std::current_exception());
-        if (gUserPrefs == group) gUserPrefs = nullptr;
-        delete group;
     }
-    ReopenGroup(currentFile);
+    if (switching) ReopenGroup(currentFile);
     return false;
 }
 
 // The previous group comes back and is announced again; when even that fails no group is open.
 void VUV3Container::ReopenGroup(const FSSpec& file) {
     bool created = false;
-    VUVUserPreferences* group = nullptr;
-    try {
-        group = OpenUserPreferences(file, &created);
-    } catch (...) {
-        group = nullptr;
-    }
+    VUVUserPreferences* group = MakeGroup(file, &created, false);
     if (!group || created) {
         delete group;
         gUserPrefs = nullptr;
         return;
     }
-    gUserPrefs = group;
-    try {
-        InitGroup(*group, false, false);
-    } catch (...) {
-        if (gUserPrefs == group) gUserPrefs = nullptr;
-        delete group;
-        return;
-    }
-    BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group);
+    StartGroup(group, false, false, false);
 }
 
 bool VUV3Container::LoadLastUserPrefs() {

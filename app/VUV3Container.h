@@ -132,6 +132,8 @@ public:
 private:
     bool InitGroup(VUVUserPreferences& group, bool created, bool remember);
     void ReopenGroup(const FSSpec& file);
+    VUVUserPreferences* MakeGroup(const FSSpec& file, bool* created, bool report);
+    bool StartGroup(VUVUserPreferences* group, bool created, bool remember, bool report);
     // Makes the folder that holds a new group file at the chosen place, asking before
     // replacing anything there; false when the user declined or the folder was not made.
     bool MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup);
