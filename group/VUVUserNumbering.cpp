@@ -15,6 +15,7 @@
 #include "ui/CPDialogs.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -40,6 +41,15 @@ long ParseDecimal(const unsigned char* text) {
     return std::strtol(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str(), nullptr, 10);
 }
 
+// A number of a shared file: documents keep their numbers in 32 bits, so a larger one
+// is damage, not a number.
+bool ParseNumber(const unsigned char* text, long* number) {
+    const long n = ParseDecimal(text);
+    if (n < INT32_MIN || n > INT32_MAX) return false;
+    *number = n;
+    return true;
+}
+
 const char* PieceName(EtatFacture kind) {
     return kind == kDevis ? "DEVIS" : kind == kBL ? "BL" : "FACTURE";
 }
@@ -63,7 +73,7 @@ void OpenLocked(CPFileStream& stream) {
 }
 
 // The three numbers of a shared file's text, each 1 unless the file names it. false
-// when a line holds a key alone before the end.
+// when a line holds a key alone before the end, or a number past 32 bits.
 bool ReadNumbers(CPStream& stream, long* devis, long* bl, long* facture) {
     *devis = *bl = *facture = 1;
     stream.SetMarker(0, kCPFromStart);
@@ -75,12 +85,11 @@ bool ReadNumbers(CPStream& stream, long* devis, long* bl, long* facture) {
         if (fields.ReadField(key, &endOfRecord)) return true;
         if (endOfRecord) return false;
         const bool end = fields.ReadField(value, &endOfRecord);
-        if (CPEqualString(key, CPString("Devis"), false))
-            *devis = ParseDecimal(value);
-        else if (CPEqualString(key, CPString("BL"), false))
-            *bl = ParseDecimal(value);
-        else if (CPEqualString(key, CPString("Facture"), false))
-            *facture = ParseDecimal(value);
+        long* known = CPEqualString(key, CPString("Devis"), false)     ? devis
+                      : CPEqualString(key, CPString("BL"), false)      ? bl
+                      : CPEqualString(key, CPString("Facture"), false) ? facture
+                                                                       : nullptr;
+        if (known && !ParseNumber(value, known)) return false;
         if (end) return true;
     }
 }
@@ -201,6 +210,7 @@ unsigned char* VUVUserPreferences::GetNextNo(EtatFacture kind, long* number, uns
         if (alert) CPAlertDialog(kAlertsList, alert);
         value = counter;
         if (consume) {
+            if (counter == INT32_MAX) throw CPException(kParamErr); // a damaged counter never wraps
             ++counter;
             if (kind == kDevis)
                 factures.nextNoDevis = counter;

@@ -118,6 +118,7 @@ TEST_F(Numbering, TheSharedFileIsReadKeyByKey) {
         {"facture\t12\rDEVIS\t3\rAutre\t9\r", true, 3, 1, 12}, // any case; unknown keys skipped
         {"Devis\r", true, 1, 1, 1},                            // a key alone at the end
         {"Devis\rBL\t4\r", false, 0, 0, 0},                    // a key alone before it
+        {"Facture\t99999999999\r", false, 0, 0, 0},            // past 32 bits: damage
     };
     for (const Case& c : cases) {
         folder.Write("numeros.txt", c.text);
