@@ -41,6 +41,20 @@ bool SubFolder(const FSSpec& parent, short index, FSSpec* folder) {
     return CPMakeDirectory(parent, name, folder);
 }
 
+// The file found for a document name is that document itself, not another whose name
+// merely starts with it ("Facture 1" is not "Facture 12.pdf"): what follows the
+// name's last part, into rest, is nothing or an extension. Renames and deletions act
+// only on it.
+bool IsTheDocument(const FSSpec& file, const unsigned char* name, std::string* rest = nullptr) {
+    const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
+    const size_t slash = text.rfind('\\');
+    const size_t base = text.size() - (slash == std::string::npos ? 0 : slash + 1);
+    const std::string found(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+    if (found.size() < base || (found.size() > base && found[base] != '.')) return false;
+    if (rest) *rest = found.substr(base);
+    return true;
+}
+
 } // namespace
 
 bool VUVUserPreferences::GetDocumentsFolder(FSSpec* folder) {
@@ -99,15 +113,19 @@ int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*)
 
 bool VUVUserPreferences::RenameDocument(const FSSpec& folder, const unsigned char* oldName,
                                         const unsigned char* newName, FSSpec* file) {
+    // A new name the documents could not be found by again (hidden, or naming a
+    // sub-folder) is refused.
+    if (!newName || newName[0] == 0 || newName[1] == '.' ||
+        std::find(newName + 1, newName + 1 + newName[0], '\\') != newName + 1 + newName[0])
+        return false;
     FSSpec current, taken;
-    if (!FindDocument(folder, oldName, &current) || FindDocument(folder, newName, &taken)) return false;
+    std::string extension;
+    if (!FindDocument(folder, oldName, &current) || !IsTheDocument(current, oldName, &extension) ||
+        FindDocument(folder, newName, &taken))
+        return false;
     Str255 name;
     CPStrCopy(newName, name);
-    if (current.name[0] > oldName[0]) {
-        Str255 rest;
-        CPStrCopy(current.name, short(oldName[0] + 1), rest);
-        CPStrConcat(name, rest);
-    }
+    CPStrConcat(name, CPString(extension.c_str()));
     // The files layer keeps any typed name inside the folder.
     if (const int16_t err = PlatformRename(current, name)) throw CPException(err);
     return FindDocument(folder, newName, file);
@@ -115,7 +133,7 @@ bool VUVUserPreferences::RenameDocument(const FSSpec& folder, const unsigned cha
 
 bool VUVUserPreferences::DeleteDocument(const FSSpec& folder, const unsigned char* name) {
     FSSpec file;
-    if (!FindDocument(folder, name, &file)) return false;
+    if (!FindDocument(folder, name, &file) || !IsTheDocument(file, name)) return false;
     if (CPIsPackage(file)) {
         if (!CPDeletePackage(file)) throw CPException(kDocumentDeleteFailed);
     } else if (const int16_t err = PlatformDelete(file)) {

@@ -230,30 +230,6 @@ void VUVUserPreferences::SetLastPassword(const unsigned char* password) {
     CPStrCopy(password, mLastPassword);
 }
 
-bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file) {
-    auto visibleFile = [](const FSSpec& spec) { return CPIsFile(spec) && CPFileIsVisible(spec); };
-    for (const char* extension : {"", ".doc", ".xls", ".pdf"}) {
-        Str255 wanted;
-        CPStrCopy(name, wanted);
-        CPStrConcat(wanted, CPString(extension));
-        FSSpec candidate;
-        if (CPGetSubDirectory(folder, wanted, &candidate) && visibleFile(candidate)) {
-            *file = candidate;
-            return true;
-        }
-    }
-    FSSpec item;
-    bool isFolder = false;
-    for (short n = 1; CPGetNthDirectoryItem(folder, n, &item, &isFolder); ++n) {
-        Str255 bare;
-        if (isFolder || !CPGetFileName(item, bare, false) || !CPEqualString(bare, name, true)) continue;
-        if (!visibleFile(item)) continue;
-        *file = item;
-        return true;
-    }
-    return false;
-}
-
 // ---- posts and families of categories
 
 bool VUVUserPreferences::GetCategorieParent(CPResourceSet* parents, const unsigned char* categorieName, short& id) {

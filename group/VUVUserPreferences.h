@@ -317,10 +317,26 @@ public:
     virtual PlatformPoint* GetOperationPos();
     virtual PlatformPoint* GetSousOperationPos();
 
+    // ---- purchase pieces, documents and statement files (VUVUserPieces.cpp)
+    // The number of the first purchase scheme whose format starts with the prefix, from
+    // its counter and the date, cut to 12 characters; the counter is left as it is.
+    virtual bool GetNextNoPiece(const unsigned char* prefix, unsigned long date, unsigned char* number);
+    // true when the number is the next one of the first scheme whose format starts with
+    // the number's first character; that scheme's counter then moves on.
+    virtual bool ValidateNextNoPiece(const unsigned char* number, unsigned long date);
     // A visible document of the folder with that name, or that name followed by
-    // ".doc", ".xls" or ".pdf", or else whose name without its extension is that
-    // name; false when there is none.
+    // ".doc", ".xls" or ".pdf", or else whose name starts with that name; backslashes
+    // in the name go down sub-folders, but never out of the folder. file may be null.
     virtual bool FindDocument(const FSSpec& folder, const unsigned char* name, FSSpec* file);
+    // The account (and for a card row, its card) that a downloaded or PDF statement
+    // belongs to, chosen in a list of the group's accounts; false when cancelled.
+    virtual bool ChooseReleveInternetCompte(const FSSpec& current, bool withCards, FSSpec* compte, bool* isCard,
+                                            unsigned char* cardName);
+    virtual bool ChooseRelevePDFCompte(const FSSpec& current, FSSpec* compte);
+    // The downloaded statements of an account, or of one of its cards, oldest day
+    // first; empty when the account has no statements folder (none is made).
+    virtual void GetRelevesInternetFiles(const FSSpec& compte, std::vector<FSSpec>& files);
+    virtual void GetReleveCarteFiles(const FSSpec& compte, const unsigned char* card, std::vector<FSSpec>& files);
 
     // ---- document folders beside the group file (VUVUserFolders.cpp), made when
     // missing; false when one cannot be found or made. The documents' own folders are

@@ -152,14 +152,17 @@ TEST_F(UserFoldersTest, RenamedAndDeletedDocumentsStayInTheirFolder) {
     folder.Write("Documents/Factures/Facture 13.pdf", "%PDF");
     FSSpec renamed;
     EXPECT_FALSE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal("Facture 13"), &renamed));
-    ASSERT_TRUE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal("../x"), &renamed));
-    EXPECT_EQ(PlatformSpecPath(renamed), folder.Path("Documents/Factures/..:x.pdf"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/x.pdf")));
+    // A name the document could not be found by again (hidden, or going down a folder).
+    for (const char* hidden : {"../x", ".x", "a\\x", ""})
+        EXPECT_FALSE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal(hidden), &renamed)) << hidden;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Documents/Factures/Facture 12.pdf")));
+    ASSERT_TRUE(group->RenameDocument(factures, Pascal("Facture 12"), Pascal("x/../../y"), &renamed));
+    EXPECT_EQ(PlatformSpecPath(renamed), folder.Path("Documents/Factures/x:..:..:y.pdf"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/Factures/Facture 12.pdf")));
 
-    EXPECT_TRUE(group->DeleteDocument(factures, Pascal("../x")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/Factures/..:x.pdf")));
-    EXPECT_FALSE(group->DeleteDocument(factures, Pascal("../x")));
+    EXPECT_TRUE(group->DeleteDocument(factures, Pascal("x/../../y")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Documents/Factures/x:..:..:y.pdf")));
+    EXPECT_FALSE(group->DeleteDocument(factures, Pascal("x/../../y")));
     EXPECT_TRUE(std::filesystem::exists(folder.Path("Documents/Factures/Facture 13.pdf")));
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <vector>
 
 namespace {
@@ -399,7 +401,11 @@ TEST(UserDocuments, FindsADocumentByItsNameWithOrWithoutExtension) {
     ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Lettre"), &found));
     EXPECT_EQ(Text(found.name), "Lettre.odt");
     EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Facture"), &found));
-    EXPECT_FALSE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
+    // A name that only starts another document's finds it, but never deletes it.
+    ASSERT_TRUE(group.FindDocument(folder.spec, Pascal("Devis"), &found));
+    EXPECT_EQ(Text(found.name), "Devis 12.pdf");
+    EXPECT_FALSE(group.DeleteDocument(folder.spec, Pascal("Devis 1")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Devis 12.pdf")));
 }
 
 TEST(UserLife, OpeningDropsSharedEntriesWithoutAName) {
