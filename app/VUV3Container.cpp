@@ -805,10 +805,3 @@ bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
     *file = files[size_t(chosen)];
     return true;
 }
-
-bool VUV3Container::GetTitreUpdateScriptURL(unsigned char*) {
-    return false;
-}
-bool VUV3Container::GetTitreInfosScriptURL(unsigned char*) {
-    return false;
-}

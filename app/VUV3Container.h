@@ -46,10 +46,6 @@ public:
     void Quitting();
     bool IsQuitting() const { return mQuitting; }
 
-    // The check for a newer version of the program; it comes with the web exchanges,
-    // until then it checks nothing and answers false.
-    virtual bool CheckApplicationVersion(bool /*userAsked*/) { return false; }
-
     // ---- commands
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
@@ -121,8 +117,6 @@ public:
     bool ChooseModelFile(short kind, FSSpec* file) override;
     bool GetExamplesFolder(FSSpec* folder) override;
     bool GetDocumentationFolder(FSSpec* folder);
-    bool GetTitreUpdateScriptURL(unsigned char* url) override;
-    bool GetTitreInfosScriptURL(unsigned char* url) override;
     // No help viewer exists: false.
     bool HelpAvailable(short) { return false; }
     bool DisplayHelp(short) { return false; }

@@ -59,8 +59,6 @@ public:
     virtual bool GetModelsFolder(short kind, FSSpec* folder) = 0;
     // Lets the user choose a model of that kind; false when cancelled.
     virtual bool ChooseModelFile(short kind, FSSpec* file) = 0;
-    virtual bool GetTitreUpdateScriptURL(unsigned char* url) = 0;
-    virtual bool GetTitreInfosScriptURL(unsigned char* url) = 0;
     // The folder of example files beside the application; false when unknown.
     virtual bool GetExamplesFolder(FSSpec*) { return false; }
 
@@ -68,6 +66,35 @@ public:
     virtual bool GetVUVWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
                                    unsigned char* value1, const unsigned char* name2, unsigned char* value2,
                                    const unsigned char* extra1, const unsigned char* extra2);
+    // The address ("URL") of a query, kept in the cache after the first answer and then
+    // given without asking again until the program ends; only an https address on the
+    // site's own host is taken. false while none is known.
+    virtual bool GetScriptURL(const unsigned char* urlTemplate, unsigned char* cache, unsigned char* url,
+                              const unsigned char* key);
+    // The same with the data to post ("POST"), both cached from one answer.
+    virtual bool GetScriptURL(const unsigned char* urlTemplate, unsigned char* urlCache, unsigned char* url,
+                              unsigned char* postCache, unsigned char* post, const unsigned char* key);
+    virtual bool GetDevisesUpdateScriptURL(unsigned char* url);
+    virtual bool GetTitreUpdateScriptURL(unsigned char* url);
+    virtual bool GetTitreInfosScriptURL(unsigned char* url);
+    // The phone-balances key ("KEY") and acknowledgement ("ACK"), asked every time.
+    virtual bool GetiPhoneSoldesKEY(unsigned char* key);
+    virtual bool GetiPhoneSoldesSENT(unsigned char* text);
+    virtual bool GetiPhoneSoldesFTP(unsigned char* url, const unsigned char* key);
+    virtual bool GetiPhoneSoldesHTTP(unsigned char* url, unsigned char* post, const unsigned char* key);
+    // The check for a newer version: at start-up (not asked) only when switched on and
+    // its delay has passed since the last check; asked by the user, always. Silent
+    // when the site cannot be reached. true when the site answered.
+    virtual bool CheckApplicationVersion(bool userAsked);
+
+protected:
+    // Script addresses of this run of the program, empty until first known.
+    unsigned char mDevisesUpdateScriptURL[256] = {};
+    unsigned char mTitreUpdateScriptURL[256] = {};
+    unsigned char mTitreInfosScriptURL[256] = {};
+    unsigned char mSoldesFTPURL[256] = {};
+    unsigned char mSoldesHTTPURL[256] = {};
+    unsigned char mSoldesHTTPPost[256] = {};
 };
 
 // The container; null until the application has made it.

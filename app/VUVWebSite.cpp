@@ -7,6 +7,7 @@
 #include "platform/MacRoman.h"
 #include "script/CPWebAccess.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +48,22 @@ std::string HostName(const std::string& address) {
     return host;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The site is asked over https; plain http only reaches this computer (a local
+// stand-in of the site), never a server on the network.
+bool SecureOrLocal(const std::string& address) {
+    const std::string scheme = Lower(address.substr(0, address.find("://")));
+    if (scheme == "https") return true;
+    if (scheme != "http") return false;
+    const std::string host = Lower(HostName(address));
+    return host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
 } // namespace
 
 std::string VUVGetWebSiteHost() {
@@ -65,9 +82,8 @@ std::string VUVWebSiteQuery(const char* query, std::initializer_list<const char*
     return address;
 }
 
-bool VUVRequestWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
-                           unsigned char* value1, const unsigned char* name2, unsigned char* value2,
-                           const unsigned char* extra1, const unsigned char* extra2) {
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1, const unsigned char* extra2,
+                       VUVWebSiteField* fields, size_t count) {
     if (!urlTemplate) return false;
     std::string address = FromPascal(urlTemplate);
     Str255 version;
@@ -78,35 +94,53 @@ bool VUVRequestWebSiteInfo(const unsigned char* urlTemplate, const unsigned char
     Insert(address, 4, "FR");
     if (extra1) Insert(address, 5, FromPascal(extra1));
     if (extra2) Insert(address, 6, FromPascal(extra2));
+    if (!SecureOrLocal(address)) return false;
 
     Str255 host;
     CPStrCopy(CPString(HostName(address).c_str()), host);
     if (!CPIsConnectedToInternet() || !CPHostCanBeReached(host)) return false;
     CPHttpResult answer;
-    if (!CPHttpGet(address, answer)) return false;
+    // A server's error page is no answer of the site.
+    if (!CPHttpGet(address, answer) || answer.status < 200 || answer.status > 299) return false;
 
     CPHandleStream stream;
     int32_t size = int32_t(answer.body.size());
     stream.WriteData(answer.body.data(), &size);
     stream.SetMarker(0, kCPFromStart);
-    CPTabCrStream fields(stream);
-    bool found = false;
+    CPTabCrStream reader(stream);
     bool endOfData = stream.GetLength() == 0;
     while (!endOfData) {
         Str255 name = {}, value = {};
         bool endOfRecord = false;
-        endOfData = fields.ReadField(name, &endOfRecord);
+        endOfData = reader.ReadField(name, &endOfRecord);
         if (endOfRecord || endOfData) break; // a name alone ends the reading
-        endOfData = fields.ReadField(value, &endOfRecord);
+        endOfData = reader.ReadField(value, &endOfRecord);
         if (!endOfRecord && !endOfData) break; // more than two fields
-        if (name1 && value1 && CPEqualString(name, name1, false)) {
-            CPStrCopy(value, value1);
-            found = true;
-        }
-        if (name2 && value2 && CPEqualString(name, name2, false)) {
-            CPStrCopy(value, value2);
-            found = true;
+        for (size_t n = 0; n < count; ++n) {
+            if (!fields[n].name || !fields[n].value || !CPEqualString(name, fields[n].name, false)) continue;
+            CPStrCopy(value, fields[n].value);
+            fields[n].found = true;
         }
     }
-    return found;
+    return true;
+}
+
+bool VUVRequestWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
+                           unsigned char* value1, const unsigned char* name2, unsigned char* value2,
+                           const unsigned char* extra1, const unsigned char* extra2) {
+    VUVWebSiteField fields[2] = {{name1, value1}, {name2, value2}};
+    if (!VUVRequestWebSite(urlTemplate, extra1, extra2, fields, 2)) return false;
+    return fields[0].found || fields[1].found;
+}
+
+bool VUVIsWebSiteScriptAddress(const unsigned char* address) {
+    if (!address) return false;
+    const std::string text = FromPascal(address);
+    if (Lower(text.substr(0, 8)) != "https://") return false;
+    for (unsigned char c : text)
+        if (c <= ' ' || c >= 0x7F) return false;
+    const std::string authority = text.substr(8, text.find_first_of("/?#", 8) - 8);
+    if (authority.find('@') != std::string::npos) return false;
+    const std::string host = Lower(HostName(text));
+    return !host.empty() && host == Lower(HostName(Host()));
 }

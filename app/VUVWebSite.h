@@ -3,6 +3,7 @@
 // values, answered by lines of a name, a tab and a value.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The site's address, ending with "/": a setting (KAMBRIO_WEBSITE in the environment,
@@ -22,3 +23,20 @@ std::string VUVWebSiteQuery(const char* query, std::initializer_list<const char*
 bool VUVRequestWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
                            unsigned char* value1, const unsigned char* name2, unsigned char* value2,
                            const unsigned char* extra1, const unsigned char* extra2);
+
+// One asked name of an answer and where its value goes (value unchanged when the name
+// does not come back).
+struct VUVWebSiteField {
+    const unsigned char* name;
+    unsigned char* value;
+    bool found = false;
+};
+// The request itself: false, nothing read, when the network or the host cannot be
+// reached, the address is not one of the site's (https, or http to this computer
+// alone), or no successful answer came; else the asked names are read.
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1, const unsigned char* extra2,
+                       VUVWebSiteField* fields, size_t count);
+
+// Whether an address the site gave may be used as a script address: https, on the
+// site's own host, without user information. An answer can name no other server.
+bool VUVIsWebSiteScriptAddress(const unsigned char* address);

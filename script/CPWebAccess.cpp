@@ -2,6 +2,7 @@
 
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "platform/Desktop.h"
 #include "platform/MacRoman.h"
 #include "platform/PlatformTypes.h"
 #include "platform/System.h"
@@ -120,6 +121,20 @@ bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
     }
     if (n) std::memcpy(**buffer, result.body.data(), n);
     return true;
+}
+
+bool CPDisplayWebBrowser(const unsigned char* address) {
+    if (!address || address[0] == 0) return false;
+    const std::string url =
+        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(address + 1), address[0]));
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7F) return false;
+    std::string start = url.substr(0, 8);
+    for (char& c : start)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
+    if (HttpScheme(url).empty()) return false;
+    return PlatformGetDesktop().RunProgram({"xdg-open", url});
 }
 
 std::string CPURLEncodeValue(const std::string& value) {

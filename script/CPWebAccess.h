@@ -30,6 +30,11 @@ bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds
 // is not judged: a server's error page is stored like any answer.
 bool CPDownloadURL(const unsigned char* address, Handle* buffer);
 
+// Opens an http or https address in the user's web browser (xdg-open, through the
+// platform desktop); any other address (a file, a program's scheme, text with spaces
+// or control characters) is refused: false.
+bool CPDisplayWebBrowser(const unsigned char* address);
+
 // A URL query value: every byte but the unreserved ones percent-encoded, so that a
 // value can never add a key or change the address.
 std::string CPURLEncodeValue(const std::string& value);

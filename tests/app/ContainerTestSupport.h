@@ -11,6 +11,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "script/CPWebAccess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
         CPPreferences::ReloadStore();
         PlatformSetTestClock(kClock);
         PlatformSetUI(&ui);
+        CPSetInternetProbeHost(""); // the update check at start-up finds no network
         app = std::make_unique<TestContainer>(dir.Path("app"));
         app->IContainer();
         app->AddListener(&recorder, true);

@@ -49,7 +49,9 @@ def run(folder, name, script):
     path = os.path.join(folder, name + ".kscript")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"), HOME=os.path.join(folder, "home"))
+    # The update check at start-up asks a closed port of this computer, never the network.
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"), HOME=os.path.join(folder, "home"),
+               KAMBRIO_WEBSITE="http://127.0.0.1:1/")
     done = subprocess.run([BIN, "--script", path], capture_output=True, text=True, env=env, timeout=120)
     if done.returncode != 0:
         sys.exit(f"{name}: exit {done.returncode}\n{done.stdout}\n{done.stderr}")
