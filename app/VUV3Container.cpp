@@ -133,6 +133,7 @@ void VUV3Container::IContainer() {
     mGlobalPrefs->IGlobalPreferences();
     mInited = true;
     // No welcome sound exists in this build.
+    DoUserDisplayShowView();
     CheckApplicationVersion(false);
 }
 

@@ -45,6 +45,9 @@ public:
     virtual void Startup() {}
     void Quitting();
     bool IsQuitting() const { return mQuitting; }
+    // Where the scripted page would be made at start-up; none is, so the page stays
+    // null and its commands (9500 to 9502) disabled.
+    virtual void DoUserDisplayShowView() {}
 
     // ---- commands
     void BecomeTheTarget() override {}

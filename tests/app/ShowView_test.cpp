@@ -1,0 +1,144 @@
+// The application's scripted page: the values its script is given by screen size, the
+// theme it is given, what it remembers, and the container that never makes one.
+#include "app/VUVShowView.h"
+#include "platform/System.h"
+#include "tests/app/ContainerTestSupport.h"
+#include "tests/support/TestStrings.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A system that could show pages (this build's cannot).
+class CompatiblePage : public VUVShowView {
+public:
+    using VUVShowView::VUVShowView;
+    bool SystemIsCompatible() override { return compatible; }
+    bool compatible = true;
+};
+
+class ShowView : public ContainerFixture {
+protected:
+    void SetUp() override {
+        ContainerFixture::SetUp();
+        saved = PlatformScreenBounds();
+        std::filesystem::create_directories(dir.Path("page/Bleu"));
+        PlatformPathToSpec(dir.Path("page"), &folder);
+    }
+    void TearDown() override {
+        PlatformSetScreenBounds(saved);
+        ContainerFixture::TearDown();
+    }
+    static void Screen(int16_t width, int16_t height) { PlatformSetScreenBounds({0, 0, height, width}); }
+    static std::string Var(CompatiblePage& page, const char* name) {
+        Str255 value = {};
+        page.GetScriptRunner().GetVar(Pascal(name), value);
+        return Text(value);
+    }
+    PlatformRect saved;
+    FSSpec folder;
+};
+
+TEST_F(ShowView, TheScriptIsGivenTheLayoutOfTheScreen) {
+    struct Case {
+        int16_t width, height;
+        std::map<std::string, std::string> vars;
+    } cases[] = {
+        {1280, 800, {{"SCREEN_SIZE", "1024x768"}, {"FRAME_TM_POS", "814"}, {"FRAME_TM_NBR", "6"},
+                     {"FRAME_TR_POS", "1130"}, {"FRAME_LM_POS", "120"}, {"FRAME_LB_POS", "639"},
+                     {"FRAME_LB_NBR", "3"}, {"LIST_FRAME_H", "20"}, {"LIST_ITEMS_V", "140"},
+                     {"CONTENT_LEFT", "400"}, {"CONTENT_TOP", "225"}}},
+        {800, 600, {{"SCREEN_SIZE", "800x600"}, {"FRAME_TM_POS", "611"}, {"FRAME_TM_NBR", "2"},
+                    {"FRAME_TR_POS", "687"}, {"FRAME_LB_POS", "555"}, {"FRAME_LB_NBR", "2"},
+                    {"LIST_FRAME_V", "98"}, {"LIST_ITEMS_H", "19"}, {"CONTENT_LEFT", "170"},
+                    {"CONTENT_TOP", "105"}}},
+        {1024, 500, {{"SCREEN_SIZE", "1024x768"}, {"FRAME_TM_NBR", "1"}, {"CONTENT_TOP", "140"}}},
+        {1023, 768, {{"SCREEN_SIZE", "800x600"}, {"CONTENT_TOP", "189"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Screen(c.width, c.height);
+        CompatiblePage page(nullptr, folder, nullptr);
+        // No page script can run in this build: the page is prepared but not started.
+        EXPECT_FALSE(page.Install());
+        EXPECT_TRUE(page.CanBeEnabled());
+        EXPECT_FALSE(page.IsVisible());
+        for (const auto& [name, value] : c.vars)
+            EXPECT_EQ(Var(page, name.c_str()), value) << name;
+        EXPECT_EQ(Var(page, "PLATEFORME"), "Mac");
+        EXPECT_EQ(Var(page, "CMD_QUIT"), "10");
+        EXPECT_EQ(Var(page, "CMD_PAGESETUP"), "8");
+    }
+    EXPECT_TRUE(ui.requests.empty());
+}
+
+TEST_F(ShowView, APageThatCannotBeShownIsRememberedAsDisabled) {
+    struct Case {
+        int16_t width;
+        bool compatible, enabled;
+        short alert; // 0: none
+    } cases[] = {
+        {799, true, true, 29},
+        {1280, false, true, 30},
+        {799, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        ui.requests.clear();
+        gGlobalPrefs->SetShowViewEnabled(c.enabled);
+        Screen(c.width, 600);
+        {
+            CompatiblePage page(nullptr, folder, nullptr);
+            page.compatible = c.compatible;
+            EXPECT_FALSE(page.Install());
+            EXPECT_FALSE(page.CanBeEnabled());
+            EXPECT_EQ(Var(page, "SCREEN_SIZE"), "");
+        }
+        EXPECT_FALSE(gGlobalPrefs->GetShowViewEnabled());
+        ASSERT_EQ(ui.requests.size(), c.alert ? 1u : 0u);
+        if (c.alert) {
+            EXPECT_EQ(ui.requests[0].message.index, c.alert);
+        }
+    }
+}
+
+TEST_F(ShowView, TheThemeMustBeOneOfThePageFolder) {
+    Screen(1280, 800);
+    for (const auto& [stored, style] : std::vector<std::pair<std::string, std::string>>{
+             {"Bleu", "Bleu"}, {"Vert", "Indigo"}, {"", "Indigo"}}) {
+        gGlobalPrefs->SetShowViewTheme(Pascal(stored));
+        {
+            CompatiblePage page(nullptr, folder, nullptr);
+            page.Install();
+            EXPECT_EQ(Var(page, "STYLE"), style) << stored;
+            page.OnEvent(998, true);
+            EXPECT_EQ(page.GetStoredEvent(), 998);
+            page.Show();
+            EXPECT_TRUE(page.IsVisible());
+        }
+        // The page remembers what it showed and that it was visible.
+        Str255 theme = {};
+        ASSERT_TRUE(gGlobalPrefs->GetShowViewTheme(theme));
+        EXPECT_EQ(Text(theme), style);
+        EXPECT_TRUE(gGlobalPrefs->GetShowViewEnabled());
+    }
+}
+
+TEST_F(ShowView, TheContainerMakesNoPageAndKeepsItsCommandsDisabled) {
+    EXPECT_EQ(gShowView, nullptr);
+    for (uint32_t command : {9500u, 9501u, 9502u}) {
+        bool enabled = true, checked = true;
+        ASSERT_TRUE(app->GetCommandState(command, &enabled, &checked));
+        EXPECT_FALSE(enabled) << command;
+        EXPECT_FALSE(checked) << command;
+        EXPECT_FALSE(app->DoCommand(command));
+    }
+    // The page's commands go to the container, which runs only what it enables.
+    CompatiblePage page(nullptr, folder, nullptr);
+    EXPECT_EQ(page.GetCommandHandler(), app.get());
+    EXPECT_FALSE(page.DoCmd(nullptr, 9500));
+}
+
+} // namespace
