@@ -651,6 +651,8 @@ public:
     // The unattended form: sends when the target's own automatic flag is set, and
     // stores what changed (the e-mail's next date moved on by its delay).
     virtual void AutoSendSoldes();
+    // The SMTP port of the balances e-mail (25); tests point it at a server of their own.
+    static uint16_t sSendSoldesMailPort;
 
     // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
     // key the file layer hands out when one is added. The file layer writes first and

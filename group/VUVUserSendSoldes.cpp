@@ -39,7 +39,6 @@ constexpr uint32_t kPersonCard = CPFourCC("pers");
 constexpr uint32_t kLastNameProperty = CPFourCC("lnam");
 constexpr const char* kCalendarIDProperty = "X-KMBID";
 constexpr const char* kToDoSummary = "Soldes";
-constexpr short kMailPort = 25;
 
 // One account's figures, whether it is open or not.
 struct CompteSoldes {
@@ -187,6 +186,8 @@ std::string UTF8(const std::string& macRoman) {
 
 } // namespace
 
+uint16_t VUVUserPreferences::sSendSoldesMailPort = 25;
+
 bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
     const VUVSendSoldesMethod method = prefs.sendMethod;
     if (method < kSendByMail || method > kSendToPhone) return false;
@@ -307,7 +308,7 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         if (!body) return false;
         if (!text.empty()) std::copy(text.begin(), text.end(), *body);
         const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false, nullptr,
-                                     nullptr, kMailPort, nullptr, 0);
+                                     nullptr, sSendSoldesMailPort, nullptr, 0);
         PlatformDisposeHandle(body);
         return sent;
     }

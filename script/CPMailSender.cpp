@@ -244,7 +244,7 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
 
 bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,
                 const unsigned char* server, bool authentication, const unsigned char* login,
-                const unsigned char* password, short port, const std::vector<FSSpec>* attachments, long) {
+                const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long) {
     if (attachments && !attachments->empty()) {
         PlatformLog("mail: attachments cannot be sent; nothing sent");
         return false;

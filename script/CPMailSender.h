@@ -45,4 +45,4 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
 // without sending. The last value is not read.
 bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,
                 const unsigned char* server, bool authentication, const unsigned char* login,
-                const unsigned char* password, short port, const std::vector<FSSpec>* attachments, long unused);
+                const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long unused);
