@@ -169,6 +169,9 @@ TEST(WebAccess, APostCarriesItsBodyAndHeaders) {
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].target, "/post.php");
     EXPECT_EQ(requests[0].body, body);
+    // The caller's length replaces the client's own rather than doubling it.
+    const std::string& h = requests[0].headers;
+    EXPECT_EQ(h.find("Content-Length:"), h.rfind("Content-Length:"));
     EXPECT_FALSE(CPHttpPost("file:///etc/passwd", body, {}, result));
 }
 
