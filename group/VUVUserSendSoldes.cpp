@@ -276,7 +276,9 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
                         " POST " + url);
             return false;
         }
-        if (result.status >= 400) {
+        // Only an answer of success counts: a refusal or a redirection means the site
+        // did not take the balances.
+        if (result.status < 200 || result.status >= 300) {
             PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + url);
             return false;
         }

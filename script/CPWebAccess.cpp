@@ -85,7 +85,8 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    // A body goes only where the caller sent it: a POST follows no redirect.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -108,8 +109,6 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     if (postBody) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-        // A redirected POST stays a POST rather than turning into a GET without its body.
-        curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
         // The whole body goes at once: no waiting for a "100 Continue" some servers never send.
         curl_slist* more = curl_slist_append(list.get(), "Expect:");
         if (!more) {

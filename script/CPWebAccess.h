@@ -27,7 +27,8 @@ bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds
                size_t maxBytes = size_t(16) << 20);
 
 // One POST of the body to an http or https address, with the same checks and limits as
-// CPHttpGet; headers are whole lines without their line end ("Content-Length: 12").
+// CPHttpGet except that no redirect is followed (a 3xx answer is given as it came);
+// headers are whole lines without their line end ("Content-Length: 12").
 bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                 CPHttpResult& result, long timeoutSeconds = 60, size_t maxBytes = size_t(16) << 20);
 

@@ -307,6 +307,7 @@ TEST_F(PhoneSoldes, EveryRefusalOnTheWayIsFalse) {
          false},
         {"an address that is no web address", {"file:///tmp/soldes", "x", 200, "ACK\tOK\r"}, 0, false},
         {"the post refused", {"/soldes.php", "x", 500, "ACK\tOK\r"}, 1, false},
+        {"the post sent elsewhere", {"/soldes.php", "x", 302, "ACK\tOK\r"}, 1, false},
         {"no acknowledgement", {"/soldes.php", "x", 200, "NACK\tOK\r"}, 1, true},
     };
     for (const Case& c : cases) {
