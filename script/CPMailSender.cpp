@@ -92,15 +92,15 @@ std::string QuotedPrintable(const std::string& body) {
             endLine(true);
             continue;
         }
-        std::string piece;
+        std::string token;
         // A leading dot is encoded too, so that no line can end the message early.
         if ((c >= 33 && c <= 126 && c != '=' && !(c == '.' && line.empty())) || c == ' ' || c == '\t') {
-            piece = char(c);
+            token = char(c);
         } else {
-            piece = {'=', hex[c >> 4], hex[c & 15]};
+            token = {'=', hex[c >> 4], hex[c & 15]};
         }
-        if (line.size() + piece.size() > 75) endLine(false);
-        line += piece;
+        if (line.size() + token.size() > 75) endLine(false);
+        line += token;
     }
     if (!line.empty()) endLine(true);
     return out;
