@@ -130,6 +130,19 @@ TEST(MailSender, ALoginIsNeverSentWithoutTLS) {
     EXPECT_TRUE(server.Messages().empty());
 }
 
+TEST(MailSender, AnOfferedTLSThatCannotBeTrustedStopsTheSending) {
+    LocalSmtpServer::Options options;
+    options.offerStartTls = true;
+    LocalSmtpServer server(options);
+    std::string error;
+    EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 5));
+    // Nothing went on in the clear after the failed handshake.
+    const auto commands = server.Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), "STARTTLS");
+    EXPECT_TRUE(server.Messages().empty());
+}
+
 TEST(MailSender, ARefusedRecipientOrAnAttachmentSendsNothing) {
     LocalSmtpServer::Options options;
     options.rcptCode = 550;

@@ -101,8 +101,14 @@ void LocalSmtpServer::Session(int client) {
             fCommands.push_back(line);
         }
         if (StartsWith(line, "EHLO")) {
-            Send(client, fOptions.offerAuth ? "250-localhost\r\n250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n"
-                                            : "250-localhost\r\n250 8BITMIME\r\n");
+            std::string answer = "250-localhost\r\n";
+            if (fOptions.offerStartTls) answer += "250-STARTTLS\r\n";
+            if (fOptions.offerAuth) answer += "250-AUTH PLAIN LOGIN\r\n";
+            Send(client, answer + "250 8BITMIME\r\n");
+        } else if (StartsWith(line, "STARTTLS") && fOptions.offerStartTls) {
+            Send(client, "220 Ready to start TLS\r\n");
+            Send(client, "this is no TLS record\r\n");
+            continue;
         } else if (StartsWith(line, "HELO")) {
             Send(client, "250 localhost\r\n");
         } else if (StartsWith(line, "MAIL FROM:")) {

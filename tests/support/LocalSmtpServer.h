@@ -1,5 +1,5 @@
 // A small SMTP receiver on 127.0.0.1 for tests of the mail sending: it speaks the
-// plain dialogue (no TLS), records each message's envelope and its data (dot-stuffing
+// plain dialogue (no real TLS), records each message's envelope and its data (dot-stuffing
 // undone) and every command line, and can be told to offer a login or refuse a
 // recipient.
 #pragma once
@@ -14,6 +14,9 @@ class LocalSmtpServer {
 public:
     struct Options {
         bool offerAuth = false; // announce AUTH PLAIN LOGIN in the EHLO answer
+        // Announce STARTTLS, agree to it, then answer the handshake with plain text, as
+        // a server with no certificate the client could trust would leave it.
+        bool offerStartTls = false;
         int rcptCode = 250;     // answer to RCPT TO
     };
     struct Message {
