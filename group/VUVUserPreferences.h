@@ -658,6 +658,18 @@ public:
     // The copies into root; false when the next date must stay (nothing or not all done).
     bool BackupInto(const FSSpec& root);
 
+    // ---- balances sending (VUVUserSendSoldes.cpp)
+    // Sends the balances of every account of the list to the target the settings name
+    // (1 e-mail, 2 address-book card, 3 calendar to-do, 4 the phone through the maker's
+    // web site); false when the target is absent or refused them. A card's or a to-do's
+    // new identifier is written into the settings; the caller stores them.
+    virtual bool SendSoldes(VUVUserSendSoldesPrefs& prefs);
+    // The unattended form: sends when the target's own automatic flag is set, and
+    // stores what changed (the e-mail's next date moved on by its delay).
+    virtual void AutoSendSoldes();
+    // The SMTP port of the balances e-mail (25); tests point it at a server of their own.
+    static uint16_t sSendSoldesMailPort;
+
     // ---- invoices, quotes and delivery notes (VUVUserFactures.cpp), addressed by the
     // key the file layer hands out when one is added. The file layer writes first and
     // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group

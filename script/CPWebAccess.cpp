@@ -17,6 +17,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,11 @@ std::string gProbeHost = "192.0.2.1"; // outside every local network: it needs a
 
 } // namespace
 
-bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
+namespace {
+
+// One transfer, a GET or, with a body, a POST; the same checks either way.
+bool Transfer(const std::string& url, const std::string* postBody, const std::vector<std::string>& headers,
+              CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
     result = CPHttpResult();
     const std::string scheme = HttpScheme(url);
     if (scheme.empty()) {
@@ -81,7 +86,8 @@ bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    // A body goes only where the caller sent it: a POST follows no redirect.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -91,16 +97,51 @@ bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, curl_slist_free_all);
+    for (const std::string& header : headers) {
+        curl_slist* more = curl_slist_append(list.get(), header.c_str());
+        if (!more) {
+            result.error = "no transfer could be made";
+            return false;
+        }
+        list.release();
+        list.reset(more);
+    }
+    if (postBody) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        // The whole body goes at once: no waiting for a "100 Continue" some servers never send.
+        curl_slist* more = curl_slist_append(list.get(), "Expect:");
+        if (!more) {
+            result.error = "no transfer could be made";
+            return false;
+        }
+        list.release();
+        list.reset(more);
+    }
+    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         result.error = sink.tooLong   ? "the answer is too long"
                        : errorText[0] ? errorText
                                       : curl_easy_strerror(code);
+        result.curlCode = int(code);
         result.body.clear();
         return false;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     return true;
+}
+
+} // namespace
+
+bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
+    return Transfer(url, nullptr, {}, result, timeoutSeconds, maxBytes);
+}
+
+bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+                CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
+    return Transfer(url, &body, headers, result, timeoutSeconds, maxBytes);
 }
 
 bool CPDownloadURL(const unsigned char* address, Handle* buffer) {

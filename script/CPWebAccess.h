@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The answer of one GET: the HTTP status and the body. A transport failure (no
 // answer at all) is an error text instead.
@@ -15,6 +16,7 @@ struct CPHttpResult {
     long status = 0;
     std::string body;
     std::string error;
+    int curlCode = 0; // the transport's own code when no answer came
 };
 
 // One GET of an http or https address, following at most five redirects that stay on
@@ -23,6 +25,12 @@ struct CPHttpResult {
 // when the body would pass maxBytes.
 bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds = 60,
                size_t maxBytes = size_t(16) << 20);
+
+// One POST of the body to an http or https address, with the same checks and limits as
+// CPHttpGet except that no redirect is followed (a 3xx answer is given as it came);
+// headers are whole lines without their line end ("Content-Length: 12").
+bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+                CPHttpResult& result, long timeoutSeconds = 60, size_t maxBytes = size_t(16) << 20);
 
 // The address (at most 255 characters, Mac Roman) downloaded into *buffer (made when
 // null, else resized to the answer). false, the buffer untouched, when the address is

@@ -1,0 +1,380 @@
+// The balances of the group's accounts sent to one target: an e-mail, a card of the
+// address book, a to-do of the calendar, or the user's phone through the maker's web
+// site.
+#include "app/VUVContainer.h"
+#include "app/VUVWebSite.h"
+#include "core/CPDataEncoding.h"
+#include "core/CPNumbers.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "platform/AddressBookStore.h"
+#include "platform/CalendarStore.h"
+#include "platform/Clock.h"
+#include "platform/MacRoman.h"
+#include "platform/System.h"
+#include "records/Schedules.h"
+#include "script/CPMailSender.h"
+#include "script/CPWebAccess.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <variant>
+
+namespace {
+
+enum : short {
+    kSoldesTitleIndex = 77, // "^1" the date
+    kSoldeBanqueIndex = 78,
+    kSoldeReelIndex = 79,
+    kSoldeFinalIndex = 80,
+    kEncoursIndex = 81,
+};
+enum : VUVSendSoldesMethod { kSendByMail = 1, kSendToAddressBook = 2, kSendToCalendar = 3, kSendToPhone = 4 };
+// The status colours of the group: planned, committed, reconciled.
+enum : short { kPrevuColor = 3, kEngageColor = 4, kPointeColor = 5 };
+constexpr uint32_t kPersonCard = CPFourCC("pers");
+constexpr uint32_t kLastNameProperty = CPFourCC("lnam");
+constexpr const char* kCalendarIDProperty = "X-KMBID";
+constexpr const char* kToDoSummary = "Soldes";
+
+// One account's figures, whether it is open or not.
+struct CompteSoldes {
+    Str255 name = {};
+    uint32_t devise = 0;
+    double banque = 0, reel = 0, final = 0, encours = 0;
+};
+
+// Reconciled, then committed added, then planned added.
+void Cumulate(const MontantSet& values, CompteSoldes& soldes) {
+    soldes.banque = values.pointe;
+    soldes.reel = values.pointe + values.engage;
+    soldes.final = values.pointe + values.engage + values.prevu;
+}
+
+std::string Str(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+std::string Amount(double value, int32_t decimals, bool thousands) {
+    Str255 text;
+    MacNumToStr(value, text, decimals, thousands);
+    return Str(text);
+}
+
+// Mac Roman text with every character outside ASCII dropped.
+std::string ToAscii(const std::string& macRoman) {
+    std::string out;
+    for (char c : macRoman)
+        if (uint8_t(c) < 0x80) out += c;
+    return out;
+}
+
+// ---- the phone's dictionary, written in the property-list text form
+
+struct PlistValue;
+using PlistDict = std::map<std::string, PlistValue>;
+using PlistArray = std::vector<PlistDict>;
+struct PlistValue {
+    std::variant<std::string, long, PlistArray> value;
+};
+
+std::string Quoted(const std::string& s) {
+    bool plain = !s.empty();
+    for (char c : s)
+        if (!std::isalnum(uint8_t(c)) && c != '_' && c != '$' && c != '.' && c != '/' && c != ':') plain = false;
+    if (plain) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '\r') {
+            out += "\\r";
+            continue;
+        }
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+void Describe(const PlistDict& dict, int level, std::string& out) {
+    const std::string indent(size_t(level) * 4, ' ');
+    out += "{\n";
+    for (const auto& [key, entry] : dict) {
+        out += indent + "    " + Quoted(key) + " = ";
+        if (const auto* text = std::get_if<std::string>(&entry.value)) {
+            out += Quoted(*text);
+        } else if (const auto* number = std::get_if<long>(&entry.value)) {
+            out += std::to_string(*number);
+        } else {
+            const PlistArray& array = std::get<PlistArray>(entry.value);
+            out += "(";
+            for (size_t i = 0; i < array.size(); ++i) {
+                out += i ? ",\n" : "\n";
+                out += indent + "        ";
+                Describe(array[i], level + 2, out);
+            }
+            out += array.empty() ? ")" : "\n" + indent + "    )";
+        }
+        out += ";\n";
+    }
+    out += indent + "}";
+}
+
+// The body format with ^1 and ^2 replaced, in one pass: nothing else of the format is
+// read as a directive and an inserted value is never scanned again.
+std::string FillBody(const std::string& format, const std::string& first, const std::string& second) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '^' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
+            out += format[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+// "scheme://host[:port]" of an address, lower case; empty when it has none.
+std::string Origin(const std::string& address) {
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return {};
+    const size_t end = address.find_first_of("/?#", scheme + 3);
+    std::string origin = address.substr(0, end);
+    for (char& c : origin)
+        c = char(std::tolower(uint8_t(c)));
+    return origin;
+}
+
+// The balances go over TLS, or to the configured web site itself.
+bool IsAcceptedPostAddress(const std::string& address) {
+    const std::string origin = Origin(address);
+    if (origin.empty()) return false;
+    return origin.rfind("https://", 0) == 0 || origin == Origin(VUVGetWebSiteHost());
+}
+
+// The container's web-site request for the phone service.
+bool WebRequest(const char* query, std::initializer_list<const char*> keys, const char* name1,
+                unsigned char* value1, const char* name2, unsigned char* value2, const unsigned char* extra1) {
+    if (!gContainer) return false;
+    const std::string address = VUVWebSiteQuery(query, keys);
+    if (address.size() > 255) return false;
+    const CPString urlTemplate(address.c_str()), first(name1 ? name1 : ""), second(name2 ? name2 : "");
+    return gContainer->GetVUVWebSiteInfo(urlTemplate, name1 ? static_cast<const unsigned char*>(first) : nullptr,
+                                         value1, name2 ? static_cast<const unsigned char*>(second) : nullptr,
+                                         value2, extra1, nullptr);
+}
+
+// A platform identifier back into a setting; false when it cannot be kept whole.
+bool StoreID(const std::string& utf8, unsigned char* setting) {
+    std::string macRoman;
+    if (utf8.empty() || !PlatformUTF8ToMacRoman(utf8, macRoman) || macRoman.size() > 255) return false;
+    setting[0] = uint8_t(macRoman.size());
+    std::copy(macRoman.begin(), macRoman.end(), setting + 1);
+    return true;
+}
+
+std::string UTF8(const std::string& macRoman) {
+    return PlatformMacRomanToUTF8(macRoman);
+}
+
+} // namespace
+
+uint16_t VUVUserPreferences::sSendSoldesMailPort = 25;
+
+bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
+    const VUVSendSoldesMethod method = prefs.sendMethod;
+    if (method < kSendByMail || method > kSendToPhone) return false;
+
+    // Every account of the list, from the account itself when it is open, else from
+    // the figures the group keeps of it.
+    std::vector<CompteSoldes> comptes;
+    for (short position = 1, count = GetNbOfComptes(); position <= count; ++position) {
+        CompteSoldes soldes;
+        VUVUserCompteServices* open = nullptr;
+        if (GetNthCompte(position, &open, false) && open) {
+            MontantSet reports, sums, plus;
+            open->GetReportValues(reports);
+            open->GetSumsValues(&sums);
+            open->GetPlusValues(&plus);
+            Cumulate(reports + sums + plus, soldes);
+            soldes.encours = open->GetEncours();
+            open->GetName(soldes.name);
+            soldes.devise = open->GetCompteDevise();
+        } else {
+            short id = 0;
+            UserCompte record;
+            if (!GetNthCompte(position, &id) || !GetComptes()->ReadResource(id, &record)) continue;
+            Cumulate(record.reports + record.sums, soldes);
+            soldes.encours = record.encours;
+            GetComptes()->GetResourceName(id, soldes.name);
+            soldes.devise = DeviseIdToCode(record.devise);
+        }
+        comptes.push_back(soldes);
+    }
+
+    Str255 groupName;
+    GetName(groupName);
+    Str255 today;
+    CPDateToStr(PlatformNow(), today);
+
+    if (method == kSendToPhone) {
+        PlistDict dict;
+        dict["version"].value = std::string("1.0");
+        dict["date"].value = Str(today);
+        const std::pair<const char*, short> colours[] = {
+            {"prevu", kPrevuColor}, {"engage", kEngageColor}, {"pointe", kPointeColor}};
+        for (const auto& [key, index] : colours) {
+            PlatformRGBColor colour;
+            GetColor(index, colour, nullptr);
+            dict[std::string(key) + ".red"].value = long(colour.red);
+            dict[std::string(key) + ".green"].value = long(colour.green);
+            dict[std::string(key) + ".blue"].value = long(colour.blue);
+        }
+        const int32_t decimals = GetDecimals();
+        const bool thousands = GetThousands();
+        PlistArray list;
+        for (const CompteSoldes& c : comptes) {
+            PlistDict entry;
+            Str255 symbol;
+            GetDeviseSymbol(c.devise, symbol);
+            entry["label"].value = Str(c.name);
+            entry["devise"].value = Str(CPDataTypeString(c.devise));
+            entry["symbol"].value = Str(symbol);
+            entry["solde_banque"].value = Amount(c.banque, decimals, thousands);
+            entry["solde_reel"].value = Amount(c.reel, decimals, thousands);
+            entry["solde_final"].value = Amount(c.final, decimals, thousands);
+            entry["encours"].value = Amount(c.encours, decimals, thousands);
+            list.push_back(std::move(entry));
+        }
+        dict["comptes"].value = std::move(list);
+
+        Str255 address = {}, format = {};
+        if (!WebRequest("iPhoneSoldesHTTP", {"key"}, "URL", address, "POST", format, prefs.phoneID) ||
+            address[0] == 0)
+            return false;
+        const std::string url = UTF8(Str(address));
+        if (!IsAcceptedPostAddress(url)) {
+            PlatformLog("balances not sent: the address given is neither https nor the web site's: " + url);
+            return false;
+        }
+        std::string description;
+        Describe(dict, 0, description);
+        description = ToAscii(description);
+        const std::string body =
+            ToAscii(FillBody(Str(format), Str(prefs.phoneID),
+                             encodeBase64ToString(description.data(), description.size())));
+        CPHttpResult result;
+        if (!CPHttpPost(url, body, {"Content-Length: " + std::to_string(body.size())}, result)) {
+            PlatformLog("balances not sent: libcurl " + std::to_string(result.curlCode) + " " + result.error +
+                        " POST " + url);
+            return false;
+        }
+        // Only an answer of success counts: a refusal or a redirection means the site
+        // did not take the balances.
+        if (result.status < 200 || result.status >= 300) {
+            PlatformLog("balances not sent: HTTP " + std::to_string(result.status) + " POST " + url);
+            return false;
+        }
+        Str255 ack = {};
+        return WebRequest("iPhoneSoldesKEY", {}, "ACK", ack, nullptr, nullptr, nullptr);
+    }
+
+    // The text of the other targets, whole for the e-mail and cut at 255 characters
+    // for the card and the to-do.
+    std::string text;
+    {
+        Str255 title;
+        CPStrCopy(CPString(kVUVUserDevisesStrings, kSoldesTitleIndex), title);
+        CPStrInsertVar(title, 1, today);
+        text = Str(title) + "\r";
+    }
+    auto whole = [](double v) { return Amount(CPArrondi(v, 0), 0, false); };
+    auto label = [](short index) { return Str(CPString(kVUVUserDevisesStrings, index)); };
+    for (const CompteSoldes& c : comptes) {
+        text += "\r" + Str(c.name) + ":\r" + label(kSoldeBanqueIndex) + whole(c.banque) + ", " +
+                label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) + ", " +
+                label(kEncoursIndex) + whole(c.encours);
+    }
+    const std::string shortText = text.substr(0, std::min<size_t>(text.size(), 255));
+
+    switch (method) {
+    case kSendByMail: {
+        Handle body = PlatformNewHandle(text.size());
+        if (!body) return false;
+        if (!text.empty()) std::copy(text.begin(), text.end(), *body);
+        const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false, nullptr,
+                                     nullptr, sSendSoldesMailPort, nullptr, 0);
+        PlatformDisposeHandle(body);
+        return sent;
+    }
+    case kSendToAddressBook: {
+        PlatformAddressBook& book = PlatformGetAddressBook();
+        if (!book.IsAvailable() || !book.Open()) return false;
+        std::unique_ptr<PlatformAddressCard> card;
+        if (prefs.addressID[0]) card = book.FindCard(UTF8(Str(prefs.addressID)));
+        const bool made = !card;
+        if (made) card = book.AddCard(kPersonCard);
+        bool done = card && card->SetProperty(kLastNameProperty, UTF8(Str(groupName))) &&
+                    card->SetComment(UTF8(shortText)) && card->Flush();
+        if (card && made) done = StoreID(card->GetID(), prefs.addressID) && done;
+        card.reset();
+        book.Close();
+        return done;
+    }
+    case kSendToCalendar: {
+        PlatformCalendarStore& calendar = PlatformGetCalendarStore();
+        if (!calendar.Open(UTF8(Str(groupName)), kCalendarIDProperty)) return false;
+        // A to-do the user removed since is made again, as a removed card is.
+        std::unique_ptr<PlatformCalendarToDo> todo;
+        if (prefs.taskID[0]) todo = calendar.FindToDo(UTF8(Str(prefs.taskID)));
+        if (!todo) todo = calendar.AddToDo();
+        bool done = todo && todo->SetDate(PlatformNow()) && todo->SetSummary(kToDoSummary) &&
+                    todo->SetComment(UTF8(shortText));
+        if (todo) done = StoreID(todo->GetID(), prefs.taskID) && done;
+        done = todo && todo->Flush() && done;
+        todo.reset();
+        calendar.Close();
+        // Only a to-do actually written counts as sent.
+        return done;
+    }
+    default:
+        return false;
+    }
+}
+
+void VUVUserPreferences::AutoSendSoldes() {
+    VUVUserSendSoldesPrefs prefs;
+    GetPrefs(&prefs);
+    switch (prefs.sendMethod) {
+    case kSendByMail:
+        if (!prefs.emailAuto || !SendSoldes(prefs)) return;
+        prefs.emailNextDate = DateOffset(prefs.emailNextDate, prefs.emailDelay, kTimeDays);
+        SetPrefs(prefs);
+        return;
+    case kSendToAddressBook:
+    case kSendToCalendar: {
+        const bool wanted = prefs.sendMethod == kSendToAddressBook ? prefs.addressUpdateAuto : prefs.taskUpdateAuto;
+        if (!wanted) return;
+        const VUVUserSendSoldesPrefs before = prefs;
+        SendSoldes(prefs);
+        // A new card's or to-do's identifier is kept, so the next sending updates it
+        // instead of making one more.
+        if (std::memcmp(before.addressID, prefs.addressID, sizeof prefs.addressID) != 0 ||
+            std::memcmp(before.taskID, prefs.taskID, sizeof prefs.taskID) != 0)
+            SetPrefs(prefs);
+        return;
+    }
+    case kSendToPhone:
+        if (prefs.phoneUpdateAuto) SendSoldes(prefs);
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,271 @@
+#include "script/CPMailSender.h"
+
+#include "platform/Clock.h"
+#include "platform/MacRoman.h"
+#include "platform/System.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::string Base64(const std::string& s) {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < s.size(); i += 3) {
+        const uint32_t v = uint32_t(uint8_t(s[i])) << 16 | uint32_t(uint8_t(s[i + 1])) << 8 | uint8_t(s[i + 2]);
+        for (int shift : {18, 12, 6, 0})
+            out += alphabet[(v >> shift) & 63];
+    }
+    if (i < s.size()) {
+        uint32_t v = uint32_t(uint8_t(s[i])) << 16;
+        if (i + 1 < s.size()) v |= uint32_t(uint8_t(s[i + 1])) << 8;
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += i + 1 < s.size() ? alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// A header value on one line; non-ASCII text as encoded words of whole characters.
+std::string HeaderText(std::string s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    if (IsAscii(s)) return s;
+    std::string out, chunk;
+    auto flush = [&] {
+        if (chunk.empty()) return;
+        if (!out.empty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + Base64(chunk) + "?=";
+        chunk.clear();
+    };
+    for (size_t i = 0; i < s.size();) {
+        size_t n = 1; // the bytes of one UTF-8 character
+        while (i + n < s.size() && (uint8_t(s[i + n]) & 0xC0) == 0x80)
+            ++n;
+        if (chunk.size() + n > 45) flush();
+        chunk.append(s, i, n);
+        i += n;
+    }
+    flush();
+    return out;
+}
+
+// Quoted-printable lines of at most 76 characters, each ended by CR LF.
+std::string QuotedPrintable(const std::string& body) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out, line;
+    auto endLine = [&](bool hard) {
+        if (hard && !line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+            const unsigned char c = uint8_t(line.back());
+            line.pop_back();
+            line += '=';
+            line += hex[c >> 4];
+            line += hex[c & 15];
+        }
+        out += line;
+        out += hard ? "\r\n" : "=\r\n";
+        line.clear();
+    };
+    for (size_t i = 0; i < body.size(); ++i) {
+        const unsigned char c = uint8_t(body[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
+            endLine(true);
+            continue;
+        }
+        std::string token;
+        // A leading dot is encoded too, so that no line can end the message early.
+        if ((c >= 33 && c <= 126 && c != '=' && !(c == '.' && line.empty())) || c == ' ' || c == '\t') {
+            token = char(c);
+        } else {
+            token = {'=', hex[c >> 4], hex[c & 15]};
+        }
+        if (line.size() + token.size() > 75) endLine(false);
+        line += token;
+    }
+    if (!line.empty()) endLine(true);
+    return out;
+}
+
+// "Sun, 13 Dec 2026 16:41:49 +0100" from a local date of the platform's clock.
+std::string MailDate(uint32_t date) {
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    PlatformDateTime f;
+    PlatformSecondsToDate(date, f);
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    const long offset = local.tm_gmtoff / 60;
+    char text[64];
+    snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[(f.dayOfWeek + 6) % 7], f.day,
+             months[(f.month + 11) % 12], f.year, f.hour, f.minute, f.second, offset < 0 ? '-' : '+',
+             labs(offset) / 60, labs(offset) % 60);
+    return text;
+}
+
+// A host name or an IP address, nothing that could change the address curl is given.
+bool IsValidHost(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    if (host.front() == '[') { // an IPv6 address
+        if (host.back() != ']') return false;
+        for (size_t i = 1; i + 1 < host.size(); ++i)
+            if (!std::isxdigit(uint8_t(host[i])) && host[i] != ':' && host[i] != '.') return false;
+        return host.size() > 2;
+    }
+    for (unsigned char c : host)
+        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+    return host.front() != '-' && host.front() != '.';
+}
+
+struct Reader {
+    const std::string& text;
+    size_t at = 0;
+};
+
+size_t Read(char* buffer, size_t size, size_t count, void* user) {
+    Reader& r = *static_cast<Reader*>(user);
+    const size_t n = std::min(size * count, r.text.size() - r.at);
+    std::memcpy(buffer, r.text.data() + r.at, n);
+    r.at += n;
+    return n;
+}
+
+std::string FromPascal(const unsigned char* p) {
+    return p ? PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]))
+             : std::string();
+}
+
+} // namespace
+
+bool CPIsValidMailAddress(const std::string& address) {
+    if (address.empty() || address.size() > 254) return false;
+    const size_t at = address.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 == address.size()) return false;
+    for (unsigned char c : address)
+        if (c <= ' ' || c == 0x7F || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == '(' ||
+            c == ')')
+            return false;
+    return true;
+}
+
+bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& text) {
+    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to)) return false;
+    text = "Date: " + MailDate(date) + "\r\n";
+    text += "From: <" + message.from + ">\r\n";
+    text += "To: <" + message.to + ">\r\n";
+    text += "Subject: " + HeaderText(message.subject) + "\r\n";
+    text += "MIME-Version: 1.0\r\n";
+    text += "Content-Type: text/plain; charset=UTF-8\r\n";
+    text += "Content-Transfer-Encoding: quoted-printable\r\n";
+    text += "\r\n";
+    text += QuotedPrintable(message.body);
+    return true;
+}
+
+bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message, std::string& error,
+                       long timeoutSeconds) {
+    error.clear();
+    if (!IsValidHost(server.host) || server.port <= 0 || server.port > 65535) {
+        error = "invalid mail server";
+        return false;
+    }
+    std::string text;
+    if (!CPComposeMail(message, PlatformNow(), text)) {
+        error = "invalid mail address";
+        return false;
+    }
+    GlobalInit();
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        error = "no transfer could be made";
+        return false;
+    }
+    CURL* c = curl.get();
+    const bool implicitTls = server.port == 465;
+    const std::string url =
+        std::string(implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
+    const std::string from = "<" + message.from + ">";
+    const std::string to = "<" + message.to + ">";
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> recipients(curl_slist_append(nullptr, to.c_str()),
+                                                                  curl_slist_free_all);
+    if (!recipients) {
+        error = "no transfer could be made";
+        return false;
+    }
+    Reader reader{text};
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, Read);
+    curl_easy_setopt(c, CURLOPT_READDATA, &reader);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    // TLS when the server offers it; a login never goes in the clear.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.authentication ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (server.authentication) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, server.login.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, server.password.c_str());
+    }
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        error = errorText[0] ? errorText : curl_easy_strerror(code);
+        return false;
+    }
+    return true;
+}
+
+bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,
+                const unsigned char* server, bool authentication, const unsigned char* login,
+                const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long) {
+    if (attachments && !attachments->empty()) {
+        PlatformLog("mail: attachments cannot be sent; nothing sent");
+        return false;
+    }
+    CPMailMessage message;
+    message.to = FromPascal(to);
+    message.from = FromPascal(from);
+    message.subject = FromPascal(subject);
+    if (body && *body) message.body = PlatformMacRomanToUTF8(std::string_view(*body, PlatformGetHandleSize(body)));
+    CPMailServer where;
+    where.host = FromPascal(server);
+    where.port = port;
+    where.authentication = authentication;
+    if (authentication) {
+        where.login = FromPascal(login);
+        where.password = FromPascal(password);
+    }
+    std::string error;
+    const bool sent = CPSendMailMessage(where, message, error);
+    if (!sent) PlatformLog("mail to " + message.to + " through " + where.host + ": " + error);
+    // The password leaves no copy behind.
+    std::fill(where.password.begin(), where.password.end(), '\0');
+    return sent;
+}
