@@ -7,6 +7,8 @@
 #include "register/VUVChooseComptesDialog.h"
 #include "ui/CPDialogs.h"
 
+#include <memory>
+
 VUVUserDataViewer::VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
                                      CPResourceSet& set, bool shared)
     : VUVDataViewer(supervisor, set, shared), CPLifeDependant(group), mGroup(group) {}

@@ -11,6 +11,9 @@
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 void AddValue(CPXMLWriterNode& node, const char* name, const unsigned char* text) {

@@ -162,10 +162,15 @@ TEST_F(UserXML, APopulatedGroupIsWellFormedXMLInTheDocumentsOrder) {
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Warning).empty());
 }
 
-TEST_F(UserXML, NoPasswordAndAnUnsetCurrencyStillMakeValidXML) {
+TEST_F(UserXML, TheFileFormWritesAnXMLFileWithNoPasswordAndAnUnsetCurrency) {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
-    const std::string path = Export();
+    ui.saveFileAnswers = {folder.Spec("Groupe.xml")};
+    ASSERT_TRUE(group->ExportXML());
+    PlatformFInfo info;
+    ASSERT_EQ(PlatformGetFInfo(folder.Spec("Groupe.xml"), &info), 0);
+    EXPECT_EQ(info.fdType, CPFourCC("XML "));
+    const std::string path = folder.Path("Groupe.xml");
     EXPECT_EQ(RunCommand("xmllint --nonet --noout '" + path + "' 2>&1"), "");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/MOTDEPASSE)"), "0");
     EXPECT_EQ(XPath(path, "string(/vuv/GROUPE/COMPTES_DEVISE)"), "");
