@@ -64,13 +64,14 @@ void VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std:
     });
 }
 
-void VUVUserDataViewer::DoCopyToComptes(short ref, const unsigned char* name, const std::vector<FSSpec>& files,
-                                        bool flag1, bool flag2) {
-    ForEachCompte(files, [&](VUVCompte& compte) { CopyToCompte(DataRefToDataIndex(ref), name, compte, flag1, flag2); });
+void VUVUserDataViewer::DoCopyToComptes(short ref, const unsigned char* name,
+                                        const std::vector<FSSpec>& files, bool flag1, bool flag2) {
+    ForEachCompte(
+        files, [&](VUVCompte& compte) { CopyToCompte(DataRefToDataIndex(ref), name, compte, flag1, flag2); });
 }
 
-void VUVUserDataViewer::DoRenameInComptes(short ref, const unsigned char* oldName, const unsigned char* newName,
-                                          const std::vector<FSSpec>& files) {
+void VUVUserDataViewer::DoRenameInComptes(short ref, const unsigned char* oldName,
+                                          const unsigned char* newName, const std::vector<FSSpec>& files) {
     ForEachCompte(files, [&](VUVCompte& compte) { RenameInCompte(ref, oldName, newName, compte); });
 }
 

@@ -23,8 +23,8 @@ enum : short { kVUVCopyToComptesQuestionIndex = 82 };
 class VUVUserDataViewer : public VUVDataViewer, public CPLifeDependant, public CPLifeControler {
 public:
     // The window goes with the group.
-    VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group, CPResourceSet& set,
-                      bool shared);
+    VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
+                      CPResourceSet& set, bool shared);
 
     VUVUserPreferences& GetUserPrefs() { return mGroup; }
 
@@ -34,10 +34,11 @@ public:
     // Into the given account files, every name in order for each.
     virtual void DoCopyToComptes(const CPArray_T<short>& refs, const std::vector<CPString>& names,
                                  const std::vector<FSSpec>& files, bool flag1, bool flag2);
-    virtual void DoCopyToComptes(short ref, const unsigned char* name, const std::vector<FSSpec>& files, bool flag1,
-                                 bool flag2);
+    virtual void DoCopyToComptes(short ref, const unsigned char* name, const std::vector<FSSpec>& files,
+                                 bool flag1, bool flag2);
     // One record (by its line's index) into one account; each kind of list does it.
-    virtual void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool flag1, bool flag2);
+    virtual void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool flag1,
+                              bool flag2);
     virtual void DoRenameInComptes(short ref, const unsigned char* oldName, const unsigned char* newName,
                                    const std::vector<FSSpec>& files);
     virtual void RenameInCompte(short ref, const unsigned char* oldName, const unsigned char* newName,

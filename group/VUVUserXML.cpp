@@ -65,11 +65,13 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
         AddSet(groupe, "TITR", VUVTitreDataStructure(GetTitres(), false));
         AddSet(groupe, "COLO", VUVColorDataStructure(GetColors()));
         AddSet(groupe, "TIER", VUVDicoDataStructure(GetDico()));
-        AddSet(groupe, "SEL ", VUVSelectionDataStructure(GetOpSelections(), GetCategories(), GetAffectations(),
-                                                         GetModes(), GetTVAs(), GetTiers(), GetAffaires()));
+        AddSet(groupe, "SEL ",
+               VUVSelectionDataStructure(GetOpSelections(), GetCategories(), GetAffectations(), GetModes(),
+                                         GetTVAs(), GetTiers(), GetAffaires()));
         AddSet(groupe, "FLTS", VUVFilterSetDataStructure(GetFiltersSets()));
-        AddSet(groupe, "FLTR", VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(),
-                                                      GetTVAs(), GetTiers(), GetAffaires(), GetFiltersSets()));
+        AddSet(groupe, "FLTR",
+               VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(), GetTVAs(),
+                                      GetTiers(), GetAffaires(), GetFiltersSets()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);

@@ -16,7 +16,8 @@
 class OpeningContainer : public FakeContainer {
 public:
     ~OpeningContainer() override {
-        while (!mOwned.empty()) delete *mOwned.begin();
+        while (!mOwned.empty())
+            delete *mOwned.begin();
     }
 
     bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool, bool) override {

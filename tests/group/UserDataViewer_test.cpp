@@ -32,7 +32,8 @@ class Supervisor : public CPPlateformWindowOwnerSupervisor {};
 // A record set whose editor asks for the record's name.
 class EditableSet : public CPResourceSet_T<Categorie> {
 public:
-    explicit EditableSet(CPResourceStorage& storage) : CPResourceSet_T<Categorie>(storage, CPFourCC("CATE")) {}
+    explicit EditableSet(CPResourceStorage& storage)
+        : CPResourceSet_T<Categorie>(storage, CPFourCC("CATE")) {}
     using CPResourceSet_T<Categorie>::EditResource;
     bool EditResource(unsigned char* name, Categorie*) override {
         return CPAskDialog(kCPResourceSetPromptStrings, kCPRenamePromptIndex, name);
@@ -47,7 +48,8 @@ public:
                     OpeningContainer& container)
         : VUVUserDataViewer(supervisor, group, set, shared), mContainer(container) {}
 
-    void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool flag1, bool flag2) override {
+    void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool flag1,
+                      bool flag2) override {
         Note(compte, "copy " + std::to_string(index) + " " + Text(name) + (flag1 ? " 1" : " 0") +
                          (flag2 ? "1" : "0"));
     }
@@ -140,8 +142,9 @@ TEST_F(UserDataViewer, GivenAccountsAreReachedAndThoseOpenedForTheTurnAreClosedA
     viewer.DoCopyToComptes(Refs({loyer, eau}), {CPString("Loyer"), CPString("Eau")}, Files({"Joint"}), false,
                            true);
     viewer.DoRenameInComptes(loyer, Pascal("Loyer"), Pascal("Bail"), Files({"Epargne"}));
-    EXPECT_EQ(viewer.log, (Strings{"Courant: copy 2 Eau 10", "Epargne: copy 2 Eau 10", "Joint: copy 1 Loyer 01",
-                                   "Joint: copy 2 Eau 01", "Epargne: rename Loyer>Bail"}));
+    EXPECT_EQ(viewer.log,
+              (Strings{"Courant: copy 2 Eau 10", "Epargne: copy 2 Eau 10", "Joint: copy 1 Loyer 01",
+                       "Joint: copy 2 Eau 01", "Epargne: rename Loyer>Bail"}));
     // The account the user had open stays open; the others went after their turn.
     EXPECT_EQ(container.OpenNames(), Strings{"Courant"});
     EXPECT_EQ(container.closed, (Strings{"Epargne", "Joint", "Epargne"}));
@@ -150,7 +153,9 @@ TEST_F(UserDataViewer, GivenAccountsAreReachedAndThoseOpenedForTheTurnAreClosedA
 TEST_F(UserDataViewer, AnAccountOpenedForTheTurnIsClosedEvenWhenTheChangeThrows) {
     RecordingViewer viewer(supervisor, *group, *set, true, container);
     viewer.throwFor = "Epargne";
-    EXPECT_EQ(ThrownCode([&] { viewer.DoCopyToComptes(eau, Pascal("Eau"), Files({"Epargne", "Joint"}), true, true); }),
+    EXPECT_EQ(ThrownCode([&] {
+                  viewer.DoCopyToComptes(eau, Pascal("Eau"), Files({"Epargne", "Joint"}), true, true);
+              }),
               kParamErr);
     EXPECT_EQ(viewer.log, Strings{"Epargne: copy 2 Eau 11"}); // the error stops the walk
     EXPECT_EQ(container.OpenNames(), Strings{"Courant"});
