@@ -125,10 +125,6 @@ void VUVUserPreferences::WriteLigneFacture(const LigneFacture& ligne, const CPIm
 }
 
 // The bodies belong with the group's exchange of its tables and invoices.
-void VUVUserPreferences::ExportXML(CPXMLWriterNode&) {
-    throw CPException(kUnimpErr);
-}
-
 void VUVUserPreferences::ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) {
     throw CPException(kUnimpErr);
 }

@@ -311,6 +311,12 @@ public:
     void GetLastPassword(unsigned char* password) const;
     void SetLastPassword(const unsigned char* password);
 
+    // ---- the group's preferences window: the pane it opens on, and opening it (the
+    // window comes with the preference forms: until then opening throws kUnimpErr)
+    virtual void SetDefaultPrefsPane(short pane);
+    short GetDefaultPrefsPane() const { return mDefaultPrefsPane; }
+    virtual void EditParametres(void* parent);
+
     // ---- dialog positions (globals kept in the dialog-positions set)
     PlatformPoint* GetEnumerationPos() override;
     virtual PlatformPoint* GetPreferencesPos();
@@ -854,6 +860,7 @@ protected:
     VUVProUserPrefs mProUserPrefs;
     Str255 mLastPassword = {};
     bool mClosing = false;
+    short mDefaultPrefsPane = 0;
     VUVUserAddress* mUserAddress; // owned, kept apart to keep this header light
     struct Settings;
     static Settings* NewSettings();
