@@ -57,6 +57,7 @@ CPAssistantForm::CPAssistantForm(CPPlateformWindowOwnerSupervisor& supervisor, c
     fTitleText = new CPStaticText(this, this, 0, window, nullptr, kTitleID, 150, 20, 600, 24, 20,
                                   reinterpret_cast<const unsigned char*>(""));
     fTitleText->SetStyle(1, 14, false);
+    fTitleText->ResizeTo(600, 24, false);  // made empty, it fitted no text
     Name(fTitleText, "title");
 }
 
@@ -344,6 +345,14 @@ long H(const Rect& r) { return r.bottom - r.top; }
 
 std::string ItemName(uint32_t id) { return "item-" + std::to_string(id); }
 
+// Controls may size themselves to their text while they are made: the placed
+// rectangle is what holds, and the item is named for scripts.
+void Settle(CPPane* pane, uint32_t id, const Rect& r) {
+    pane->MoveTo(r.left, r.top, false);
+    pane->ResizeTo(short(W(r)), short(H(r)), false);
+    Name(pane, ItemName(id));
+}
+
 const unsigned char kEmpty[1] = {0};
 
 }  // namespace
@@ -354,7 +363,7 @@ CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel
       CPAssistantFormItem(panel, id, r) {
     SetStyle(0, 13, false);
     SetWraps(true);
-    Name(this, ItemName(id));
+    Settle(this, id, r);
 }
 
 CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, short hCode, short hOffset,
@@ -373,7 +382,7 @@ CPAssistantFormButton::CPAssistantFormButton(CPAssistantFormPanel* panel, uint32
                                              const unsigned char* title)
     : CPButton(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 2, kCPMomentaryButton, title),
       CPAssistantFormItem(panel, id, r) {
-    Name(this, ItemName(id));
+    Settle(this, id, r);
 }
 
 CPAssistantFormButton::CPAssistantFormButton(CPAssistantFormPanel* panel, short hCode, short hOffset, short width,
@@ -387,7 +396,7 @@ CPAssistantFormRadioBtn::CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, ui
       CPAssistantFormItem(panel, id, r),
       fGroup(group) {
     SetStyle(0, 13, false);
-    Name(this, ItemName(id));
+    Settle(this, id, r);
 }
 
 CPAssistantFormRadioBtn::CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, short hCode, short hOffset,
@@ -402,7 +411,7 @@ CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, ui
     : CPCheckBox(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, title, value),
       CPAssistantFormItem(panel, id, r) {
     SetStyle(0, 13, false);
-    Name(this, ItemName(id));
+    Settle(this, id, r);
 }
 
 CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, short hCode, short hOffset,
@@ -415,7 +424,7 @@ CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, sh
 CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, uint32_t id, const Rect& r)
     : CPPopUpButton(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, 0),
       CPAssistantFormItem(panel, id, r) {
-    Name(this, ItemName(id));
+    Settle(this, id, r);
 }
 
 CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, short hCode, short hOffset, short width,
