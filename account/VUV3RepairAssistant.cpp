@@ -180,7 +180,7 @@ public:
                 if (code == 0) break;
                 if (code == euro || code == franc) continue;
                 Str255 name = {};
-                group->GetNthDeviseName(n, name);
+                VUVUserPreferences::DeviseCodeToName(code, name);
                 mDevises->AddItem(name, true, false, false);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/CPString.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindow.h"
@@ -431,3 +432,11 @@ CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, short hC
                                            short vCode, short vOffset, short height)
     : CPAssistantFormPopUp(panel, uint32_t(AssistantOf(panel).GetNextPopUpItem()),
                            Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height)) {}
+
+void CPAssistantFormPopUp::SetValue(long value) {
+    if (value != 0) {
+        CPPopUpButton::SetValue(value);
+        return;
+    }
+    if (PlatformPopUpButton* button = GetPlatformPopUpButton()) button->SelectItem(-1);
+}

@@ -266,6 +266,8 @@ public:
     CPAssistantFormPopUp(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                          short vOffset, short height);
     void HandleMenuChanged() override { ItemEvent(); }
+    // 0 leaves no item chosen.
+    void SetValue(long value) override;
     CPPane* GetItemPane() override { return this; }
 
 private:
