@@ -4,7 +4,6 @@
 #include "app/VUV3Container.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "ui/CPDialogs.h"
 
 #include <string>
 
@@ -39,7 +38,6 @@ enum : short {
     kUpdateNoPiece = 83,
     kDataSalvagedWithLosses = 84,
     kResourcesSalvagedWithLosses = 85,
-    kNoPieceNotUpdated = 86,
 };
 
 // The documents are no window supervisors of their own yet: every assistant of an
@@ -280,11 +278,8 @@ void VUV3RepairAssistantForm::DoQuit(bool finished) {
         VUV3Container& container = mContainer;
         CPAssistantForm::DoQuit(finished);
         VUVUserCompteServices* account = nullptr;
-        const bool opened = container.RepairCompte(file, &account, true, true, c.fixTVA, c.convertEuro,
-                                                   c.convertGroup, c.deviseOrigine, c.clearOrigine);
-        // Renumbering the pieces belongs to the group's numbering, which is not here:
-        // the user is told rather than left believing it was done.
-        if (opened && c.updateNoPiece) CPAlertDialog(kVUV3RepairStrings, kNoPieceNotUpdated);
+        container.RepairCompte(file, &account, true, true, c.fixTVA, c.convertEuro, c.convertGroup, c.deviseOrigine,
+                               c.clearOrigine, c.updateNoPiece);
         return;
     }
     CPAssistantForm::DoQuit(finished);

@@ -1,6 +1,7 @@
 #include "app/VUV3Container.h"
 
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPException.h"
@@ -644,7 +645,7 @@ bool VUV3Container::LoadCompte(const FSSpec& file, const VUV3CompteOptions& opti
 
 bool VUV3Container::RepairCompte(const FSSpec& file, VUVUserCompteServices** account, bool fullScan, bool,
                                  bool fixTVA, bool recordOrigine, bool convertGroup, uint32_t deviseOrigine,
-                                 bool clearOrigine) {
+                                 bool clearOrigine, bool updateNoPiece) {
     if (!MayOpenCompte(file, account)) return false;
     VUV3CompteOptions options;
     options.fixTVA = fixTVA;
@@ -652,7 +653,10 @@ bool VUV3Container::RepairCompte(const FSSpec& file, VUVUserCompteServices** acc
     options.convertGroup = convertGroup;
     options.deviseOrigine = deviseOrigine;
     options.clearOrigine = clearOrigine;
-    return LoadCompte(file, options, !(fullScan || fixTVA || recordOrigine || clearOrigine), true, true, account);
+    if (!LoadCompte(file, options, !(fullScan || fixTVA || recordOrigine || clearOrigine), true, true, account))
+        return false;
+    if (updateNoPiece) CPAlertDialog(kVUV3RepairStrings, kVUV3RepairNoPieceNotUpdatedIndex);
+    return true;
 }
 
 VUVUserCompteServices* VUV3Container::GetNthCompte(short n) {

@@ -93,9 +93,11 @@ public:
     bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront, bool repair) override;
     bool OpenCompte(const FSSpec& file, bool toFront);
     // Opens an account file applying repairs while it loads, then brings it to front;
-    // check has no effect on the opening.
+    // check has no effect on the opening. The renumbering of pieces comes with the
+    // register's piece-number repair: until then the user is told it was not done.
     bool RepairCompte(const FSSpec& file, VUVUserCompteServices** account, bool fullScan, bool check, bool fixTVA,
-                      bool recordOrigine, bool convertGroup, uint32_t deviseOrigine, bool clearOrigine);
+                      bool recordOrigine, bool convertGroup, uint32_t deviseOrigine, bool clearOrigine,
+                      bool updateNoPiece);
     short GetNbOfComptes() override { return short(mComptes.size()); }
     VUVUserCompteServices* GetNthCompte(short n) override;
     bool GetCompte(const FSSpec& file, VUVUserCompteServices** account) override;
