@@ -118,10 +118,26 @@ std::string Replace(std::string text, const std::string& key, const std::string&
 }  // namespace
 
 TEST_F(V3Assistants, RepairSalvagesAFileWithADamagedBlock) {
-    std::string bytes = folder.Read("Compte");
-    bytes[512 + 256] = 0;  // the marker of the second block
-    folder.Write("Compte", bytes);
-    std::string script = Replace(kSalvageToTheEnd, "%ANALYSIS%", R"(
+    // The second live block of a plain file, and the first block of a file whose first
+    // two operations went into the history area.
+    const FSSpec historique = folder.Spec("Historique");
+    {
+        VUV3Compte compte(file);
+        compte.ICompte(false, true, true);
+        compte.CopyToFile(historique, 0, kNow - 8 * 86400 - 1);
+    }
+    struct Case {
+        const char* name;
+        size_t damaged;
+        double kept;
+    } cases[] = {{"Compte", 512 + 256, 40}, {"Historique", 512, 50}};
+    for (const Case& c : cases) {
+        const FSSpec source = folder.Spec(c.name);
+        std::string bytes = folder.Read(c.name);
+        ASSERT_GE(bytes.size(), 512u + 3 * 256) << c.name;
+        bytes[c.damaged] = 0;  // the block's marker
+        folder.Write(c.name, bytes);
+        std::string script = Replace(kSalvageToTheEnd, "%ANALYSIS%", R"(
 assert view "item-7" value="Aucun défaut n’a été trouvé dans les réglages."
 assert view "item-65" value="Réparer les réglages state=0"
 assert view "item-9" value="Une opération du fichier est endommagée."
@@ -131,18 +147,19 @@ click 191,236
 assert view "item-2" value="Suite disabled"
 click 191,236
 assert view "item-2" value="Suite")");
-    script = Replace(script, "%RESULTS%", R"(
+        script = Replace(script, "%RESULTS%", R"(
 assert view "item-7" value="Les réglages ont été copiés."
 assert view "item-9" value="Des opérations endommagées ont été écartées ; les autres ont été récupérées.")");
-    EXPECT_EQ(Run(script, [&] { DisplayVUV3RepairAssistant(*container, file); }), "");
+        EXPECT_EQ(Run(script, [&] { DisplayVUV3RepairAssistant(*container, source); }), "") << c.name;
 
-    // The damaged file is left as it was; the new one holds the two sound operations.
-    EXPECT_EQ(folder.Read("Compte"), bytes);
-    EXPECT_EQ(container->GetNbOfComptes(), 0);
-    VUV3CompteReader reader(folder.Spec("Compte réparé"));
-    double total = 0;
-    EXPECT_EQ(CountOperations(reader, &total), 2);
-    EXPECT_DOUBLE_EQ(total, 40);
+        // The damaged file is left as it was; the new one holds the two sound operations.
+        EXPECT_EQ(folder.Read(c.name), bytes);
+        EXPECT_EQ(container->GetNbOfComptes(), 0);
+        VUV3CompteReader reader(folder.Spec(std::string(c.name) + " réparé"));
+        double total = 0;
+        EXPECT_EQ(CountOperations(reader, &total), 2) << c.name;
+        EXPECT_DOUBLE_EQ(total, c.kept) << c.name;
+    }
 }
 
 TEST_F(V3Assistants, RepairSalvagesAFileWithADamagedFork) {
