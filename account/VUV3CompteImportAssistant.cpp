@@ -68,7 +68,7 @@ public:
         mKeep = new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 10, 34,
                                             Item(linked ? kKeepLinkedBalance : kKeepBalance), 1, !titres);
         mKeep->SetEnabled(!titres);
-        mAdd = new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 6, 20, Item(kAddToBalance), 1, titres);
+        new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 6, 20, Item(kAddToBalance), 1, titres);
         mImport = new CPAssistantFormButton(this, 1, 0, 220, 10, 20, 24, Item(kImportTitle));
     }
     void HandleItemEvent(CPAssistantFormItem* item) override {
@@ -98,7 +98,6 @@ private:
     }
 
     CPAssistantFormRadioBtn* mKeep;
-    CPAssistantFormRadioBtn* mAdd;
     CPAssistantFormButton* mImport;
 };
 

@@ -66,7 +66,7 @@ public:
         auto radio = [&](short index, bool on) {
             return new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 6, 20, Item(index), 1, on);
         };
-        mNormal = radio(kOpenNormally, normal);
+        radio(kOpenNormally, normal);
         mSalvage = radio(kSalvage, c.salvage);
         mFixTVA = radio(kFixTVA, c.fixTVA);
         mConvertEuro = radio(kConvertEuro, c.convertEuro);
@@ -93,7 +93,7 @@ private:
         c.clearOrigine = mClearOrigine->IsOn();
         c.updateNoPiece = mUpdateNoPiece->IsOn();
     }
-    CPAssistantFormRadioBtn *mNormal, *mSalvage, *mFixTVA, *mConvertEuro, *mClearOrigine, *mUpdateNoPiece;
+    CPAssistantFormRadioBtn *mSalvage, *mFixTVA, *mConvertEuro, *mClearOrigine, *mUpdateNoPiece;
 };
 
 class VUV3RepairAssistantAnalysePanel : public CPAssistantFormPanel {
