@@ -73,6 +73,8 @@ public:
 
     // Creates (create) or opens the file; useStream allows the saved totals state.
     void ICompte(bool create, bool useStream, bool third) override;
+    // The repairs and conversions it was opened with.
+    const VUV3CompteOptions& GetOptions() const { return mOptions; }
 
     // ---- identity
 

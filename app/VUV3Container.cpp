@@ -1,6 +1,8 @@
 #include "app/VUV3Container.h"
 
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteRepair.h"
+#include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
@@ -593,8 +595,7 @@ bool VUV3Container::OpenCompte(const FSSpec& file, bool toFront) {
     return OpenCompte(file, &account, toFront, false);
 }
 
-bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront,
-                               bool repair) {
+bool VUV3Container::MayOpenCompte(const FSSpec& file, VUVUserCompteServices** account) {
     *account = nullptr;
     if (!gUserPrefs) LoadLastUserPrefs();
     if (VUVCompte* open = FindOpenCompte(file)) {
@@ -612,13 +613,27 @@ bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** accou
     }
     bool folder = false;
     if (!Exists(file, &folder) || folder || FileType(file) != kVUVCompteFileType) return false;
-    if (repair) return false; // the repair assistant does not exist yet
+    return true;
+}
+
+bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront,
+                               bool repair) {
+    if (!MayOpenCompte(file, account)) return false;
+    if (repair) {
+        DisplayVUV3RepairAssistant(*this, file);
+        return false;
+    }
     VUV3CompteOptions options;
     options.deviseOrigine = CPFourCC("FRF ");
+    return LoadCompte(file, options, true, toFront, toFront, account);
+}
+
+bool VUV3Container::LoadCompte(const FSSpec& file, const VUV3CompteOptions& options, bool useStream, bool third,
+                               bool toFront, VUVUserCompteServices** account) {
     std::unique_ptr<VUV3Compte> compte;
     try {
         compte = std::make_unique<VUV3Compte>(file, options);
-        compte->ICompte(false, true, toFront);
+        compte->ICompte(false, useStream, third);
         if (toFront) compte->BringToFront();
     } catch (...) {
         CPReportCurrentException();
@@ -626,6 +641,22 @@ bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** accou
         return false;
     }
     *account = compte.release();
+    return true;
+}
+
+bool VUV3Container::RepairCompte(const FSSpec& file, VUVUserCompteServices** account, bool fullScan, bool,
+                                 bool fixTVA, bool recordOrigine, bool convertGroup, uint32_t deviseOrigine,
+                                 bool clearOrigine, bool updateNoPiece) {
+    if (!MayOpenCompte(file, account)) return false;
+    VUV3CompteOptions options;
+    options.fixTVA = fixTVA;
+    options.recordOrigine = recordOrigine;
+    options.convertGroup = convertGroup;
+    options.deviseOrigine = deviseOrigine;
+    options.clearOrigine = clearOrigine;
+    if (!LoadCompte(file, options, !(fullScan || fixTVA || recordOrigine || clearOrigine), true, true, account))
+        return false;
+    if (updateNoPiece) CPAlertDialog(kVUV3RepairStrings, kVUV3RepairNoPieceNotUpdatedIndex);
     return true;
 }
 

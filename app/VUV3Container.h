@@ -13,6 +13,7 @@
 #include <vector>
 
 class VUVCompte;
+struct VUV3CompteOptions;
 class VUVUserPreferences;
 class VUVUserPreferencesServices;
 
@@ -90,6 +91,12 @@ public:
     // ---- accounts
     bool OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront, bool repair) override;
     bool OpenCompte(const FSSpec& file, bool toFront);
+    // Opens an account file applying repairs while it loads, then brings it to front;
+    // check has no effect on the opening. The renumbering of pieces comes with the
+    // register's piece-number repair: until then the user is told it was not done.
+    bool RepairCompte(const FSSpec& file, VUVUserCompteServices** account, bool fullScan, bool check, bool fixTVA,
+                      bool recordOrigine, bool convertGroup, uint32_t deviseOrigine, bool clearOrigine,
+                      bool updateNoPiece);
     short GetNbOfComptes() override { return short(mComptes.size()); }
     VUVUserCompteServices* GetNthCompte(short n) override;
     bool GetCompte(const FSSpec& file, VUVUserCompteServices** account) override;
@@ -136,6 +143,12 @@ private:
     bool MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup);
     bool FolderItem(const std::string& folder, short listId, short index, FSSpec* item);
     VUVCompte* FindOpenCompte(const FSSpec& file);
+    // The steps before opening an account file: false when it is open already (then
+    // brought to front and given back), without a group, in use or not an account file.
+    bool MayOpenCompte(const FSSpec& file, VUVUserCompteServices** account);
+    // Constructs and initialises the account; a failure is reported and answers false.
+    bool LoadCompte(const FSSpec& file, const VUV3CompteOptions& options, bool useStream, bool third,
+                    bool toFront, VUVUserCompteServices** account);
 
     std::string mApplicationFolder;
     bool mInited = false;

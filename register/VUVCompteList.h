@@ -14,4 +14,11 @@ public:
     // is true for the main file of a QIF pair, false for its cash companion and for
     // a text file. false when nothing was imported.
     virtual bool DoUserImport(const FSSpec& file, bool main) = 0;
+    // Adds the operations of another account file to the register's account; false
+    // when nothing was imported. The register's import actions bring it; until then
+    // nothing is imported.
+    virtual bool ImportVUV3CompteFile(const FSSpec& file) {
+        (void)file;
+        return false;
+    }
 };
