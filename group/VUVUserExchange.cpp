@@ -124,16 +124,8 @@ void VUVUserPreferences::WriteLigneFacture(const LigneFacture& ligne, const CPIm
     CPWriteColumns(*table, &ligne, columns, stream, 0, false);
 }
 
-// The bodies belong with the group's exchange of its tables and invoices.
+// The body belongs with the group's XML export.
 void VUVUserPreferences::ExportXML(CPXMLWriterNode&) {
-    throw CPException(kUnimpErr);
-}
-
-void VUVUserPreferences::ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) {
-    throw CPException(kUnimpErr);
-}
-
-bool VUVUserPreferences::ImportXMD(CPStream&, CPPlatform) {
     throw CPException(kUnimpErr);
 }
 
