@@ -31,8 +31,8 @@ VUVUserPreferences::~VUVUserPreferences() {
     delete mUserAddress;
 }
 
-void VUVUserPreferences::IUserPreferences(bool, bool newGroup, bool, bool) {
-    mNewGroup = newGroup;
+void VUVUserPreferences::IUserPreferences(bool newFile, bool newGroup, bool, bool) {
+    mNewGroup = newFile;
     if (newGroup) InitDevises();
     CheckResources();
     CheckComptes();
@@ -146,23 +146,7 @@ bool VUVUserPreferences::DoCommand(uint32_t) {
 }
 
 // A budget cell's note lives in the small-note sets under the id its post's extra
-// records for that month; the extra follows the posts set (same ids and names).
-bool VUVUserPreferences::GetBudgetExtra(short post, uint16_t month, uint16_t year, PosteExtraItem* extra) {
-    auto* extras = dynamic_cast<VUVUserPostesExtraSet*>(GetPostesExtra());
-    PosteExtra header;
-    CPArray_T<PosteExtraItem> items;
-    if (!extras || !extras->ReadResource(post, &header, items)) return false;
-    for (uint32_t n = 1; n <= items.GetNumItems(); ++n) {
-        PosteExtraItem item;
-        items.GetArrayItem(n, item);
-        if (uint16_t(item.month) == month && uint16_t(item.year) == year) {
-            if (extra) *extra = item;
-            return true;
-        }
-    }
-    return false;
-}
-
+// records for that month (key: year * 128 + month).
 namespace {
 
 void RemoveNoteRecords(VUVUserPreferences& group, short noteId) {
@@ -175,7 +159,7 @@ void RemoveNoteRecords(VUVUserPreferences& group, short noteId) {
 bool VUVUserPreferences::GetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos) {
     text.Clear();
     PosteExtraItem extra;
-    if (!GetBudgetExtra(post, uint16_t(key % 128), uint16_t(key / 128), &extra) || extra.note == 0 ||
+    if (!GetBudgetExtra(post, CPMonth(key % 128), CPYear(key / 128), &extra) || extra.note == 0 ||
         !GetSmallNotesText()->ResourceExists(extra.note))
         return false;
     GetSmallNotesText()->ReadResource(extra.note, text.text);
@@ -186,23 +170,12 @@ bool VUVUserPreferences::GetBudgetNote(short post, uint32_t key, CPText& text, V
 }
 
 void VUVUserPreferences::SetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos) {
-    auto* postes = GetPostes();
-    auto* extras = dynamic_cast<VUVUserPostesExtraSet*>(GetPostesExtra());
-    if (!postes || !extras || post == 0 || !postes->ResourceExists(post)) throw CPException(kParamErr);
-    const uint16_t month = uint16_t(key % 128), year = uint16_t(key / 128);
-    PosteExtra header;
-    CPArray_T<PosteExtraItem> items;
-    extras->ReadResource(post, &header, items);
-    uint32_t index = 0;
-    PosteExtraItem item{CPMonth(month), CPYear(year)};
-    for (uint32_t n = 1; n <= items.GetNumItems() && index == 0; ++n) {
-        PosteExtraItem found;
-        items.GetArrayItem(n, found);
-        if (uint16_t(found.month) == month && uint16_t(found.year) == year) {
-            index = n;
-            item = found;
-        }
-    }
+    CPResourceSet* postes = GetPostes();
+    if (!postes || post == 0 || !postes->ResourceExists(post)) throw CPException(kParamErr);
+    const CPMonth month = CPMonth(key % 128);
+    const CPYear year = CPYear(key / 128);
+    PosteExtraItem item{month, year};
+    GetBudgetExtra(post, month, year, &item);
     const short before = item.note;
     if (CPGetHandleSize(text.text) != 0) {
         if (item.note == 0) item.note = GetSmallNotesText()->GetUniqueID();
@@ -215,14 +188,7 @@ void VUVUserPreferences::SetBudgetNote(short post, uint32_t key, CPText& text, V
         RemoveNoteRecords(*this, item.note);
         item.note = 0;
     }
-    if (item.note == before) return;
-    if (index != 0)
-        items.SetArrayItem(index, item);
-    else
-        items.AddItem(item);
-    Str255 name;
-    postes->GetResourceName(post, name);
-    extras->WriteResource(post, name, header, items);
+    if (item.note != before) SetBudgetExtra(post, month, year, item);
 }
 
 bool VUVUserPreferences::GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos) {

@@ -195,8 +195,6 @@ public:
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
-    // The extra of a budget post for one month; false when there is none.
-    virtual bool GetBudgetExtra(short post, uint16_t month, uint16_t year, PosteExtraItem* extra);
 
     // The module of each slot; null when it is not open.
     VUVModule* GetUserComptes() const { return mModuleSlots[kVUVUserComptesModule]; }

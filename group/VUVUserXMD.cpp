@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,12 +86,30 @@ struct Fields {
     VUVUserSynchroPrefs synchro;
 };
 
-#define TEXT(tag, field) Binding{tag, Kind::kText, &(field), sizeof(field)}
-#define NEWTEXT(tag, field) Binding{tag, Kind::kText, &(field), sizeof(field), true}
-#define FLAG(tag, field) Binding{tag, Kind::kBool, &(field), 1}
-#define UNUM(tag, field) Binding{tag, Kind::kUnsigned, &(field), sizeof(field)}
-#define SNUM(tag, field) Binding{tag, Kind::kSigned, &(field), sizeof(field)}
-#define DATE(tag, field) Binding{tag, Kind::kDate, &(field), sizeof(field)}
+#define TEXT(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field)                                                            \
+    }
+#define NEWTEXT(tag, field)                                                                                  \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field), true                                                      \
+    }
+#define FLAG(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kBool, &(field), 1                                                                        \
+    }
+#define UNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
+    }
+#define SNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
+    }
+#define DATE(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kDate, &(field), sizeof(field)                                                            \
+    }
 
 std::vector<Binding> Bindings(Fields& f) {
     VUVUserAddress& a = f.address;
@@ -291,34 +310,55 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
 // ---- The record-set lists, in the order they are written, with their tables.
 
 constexpr uint32_t kListTypes[] = {
-    CPFourCC("DEVI"), CPFourCC("FCAT"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("MODE"), CPFourCC("TITR"),
-    CPFourCC("COLO"), CPFourCC("TIER"), CPFourCC("CLFO"), CPFourCC("AFFA"), CPFourCC("TVA "), CPFourCC("DTVA"),
-    CPFourCC("ARTI"), CPFourCC("IMMO"), CPFourCC("EXTL"), CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
+    CPFourCC("DEVI"), CPFourCC("FCAT"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("MODE"),
+    CPFourCC("TITR"), CPFourCC("COLO"), CPFourCC("TIER"), CPFourCC("CLFO"), CPFourCC("AFFA"),
+    CPFourCC("TVA "), CPFourCC("DTVA"), CPFourCC("ARTI"), CPFourCC("IMMO"), CPFourCC("EXTL"),
+    CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
 };
 
 // The group's set of that list type; null for a type the group has no set of.
 CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
     switch (type) {
-    case CPFourCC("DEVI"): return g.GetDevises();
-    case CPFourCC("CPTE"): return g.GetComptes();
-    case CPFourCC("FCAT"): return g.GetCatFamilies();
-    case CPFourCC("CATE"): return g.GetCategories();
-    case CPFourCC("AFFE"): return g.GetAffectations();
-    case CPFourCC("MODE"): return g.GetModes();
-    case CPFourCC("TITR"): return g.GetTitres();
-    case CPFourCC("COLO"): return g.GetColors();
-    case CPFourCC("TIER"): return g.GetDico();
-    case CPFourCC("CLFO"): return g.GetTiers();
-    case CPFourCC("AFFA"): return g.GetAffaires();
-    case CPFourCC("TVA "): return g.GetTVAs();
-    case CPFourCC("DTVA"): return g.GetDeclarationsTVA();
-    case CPFourCC("ARTI"): return g.GetArticles();
-    case CPFourCC("IMMO"): return g.GetImmobilisations();
-    case CPFourCC("EXTL"): return g.GetExternLinks();
-    case CPFourCC("SEL "): return g.GetOpSelections();
-    case CPFourCC("FLTS"): return g.GetFiltersSets();
-    case CPFourCC("FLTR"): return g.GetFilters();
-    default: return nullptr;
+    case CPFourCC("DEVI"):
+        return g.GetDevises();
+    case CPFourCC("CPTE"):
+        return g.GetComptes();
+    case CPFourCC("FCAT"):
+        return g.GetCatFamilies();
+    case CPFourCC("CATE"):
+        return g.GetCategories();
+    case CPFourCC("AFFE"):
+        return g.GetAffectations();
+    case CPFourCC("MODE"):
+        return g.GetModes();
+    case CPFourCC("TITR"):
+        return g.GetTitres();
+    case CPFourCC("COLO"):
+        return g.GetColors();
+    case CPFourCC("TIER"):
+        return g.GetDico();
+    case CPFourCC("CLFO"):
+        return g.GetTiers();
+    case CPFourCC("AFFA"):
+        return g.GetAffaires();
+    case CPFourCC("TVA "):
+        return g.GetTVAs();
+    case CPFourCC("DTVA"):
+        return g.GetDeclarationsTVA();
+    case CPFourCC("ARTI"):
+        return g.GetArticles();
+    case CPFourCC("IMMO"):
+        return g.GetImmobilisations();
+    case CPFourCC("EXTL"):
+        return g.GetExternLinks();
+    case CPFourCC("SEL "):
+        return g.GetOpSelections();
+    case CPFourCC("FLTS"):
+        return g.GetFiltersSets();
+    case CPFourCC("FLTR"):
+        return g.GetFilters();
+    default:
+        return nullptr;
     }
 }
 
@@ -359,9 +399,9 @@ std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32
     case CPFourCC("FLTS"):
         return std::make_unique<VUVFilterSetDataStructure>(g.GetFiltersSets());
     case CPFourCC("FLTR"):
-        return std::make_unique<VUVFilterDataStructure>(g.GetFilters(), g.GetCategories(), g.GetAffectations(),
-                                                        g.GetModes(), g.GetTVAs(), g.GetTiers(), g.GetAffaires(),
-                                                        g.GetFiltersSets());
+        return std::make_unique<VUVFilterDataStructure>(g.GetFilters(), g.GetCategories(),
+                                                        g.GetAffectations(), g.GetModes(), g.GetTVAs(),
+                                                        g.GetTiers(), g.GetAffaires(), g.GetFiltersSets());
     default:
         return nullptr;
     }
@@ -481,8 +521,11 @@ std::string CompteFileName(std::string name) {
     return name;
 }
 
+// Any item at all, a dangling link included.
 bool PlaceIsTaken(const FSSpec& spec) {
-    return CPIsFile(spec) || CPIsFolder(spec);
+    std::error_code error;
+    return std::filesystem::symlink_status(PlatformSpecPath(spec), error).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 // A place of the folder that no file, folder or account record holds yet: the
@@ -581,11 +624,11 @@ void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform p
                                   platform);
                 std::string text;
                 PosteExtraItem extra;
-                if (GetBudgetExtra(id, uint16_t(item.month), uint16_t(item.year), &extra) && extra.note != 0) {
+                if (GetBudgetExtra(id, item.month, item.year, &extra) && extra.note != 0) {
                     CPText note;
                     VUVSmallNoteInfos infos;
-                    if (GetNote(kVUVBudgetNote, uint32_t(id), uint32_t(item.year) * 128 + uint32_t(item.month),
-                                note, infos))
+                    if (GetNote(kVUVBudgetNote, uint32_t(id),
+                                uint32_t(item.year) * 128 + uint32_t(item.month), note, infos))
                         text = HandleText(note.text);
                 }
                 CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()),
@@ -631,7 +674,8 @@ void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform p
             bool wasOpen = GetNthCompte(position, &account, false) && account;
             if (!wasOpen) {
                 account = nullptr;
-                if (!GetNthCompte(position, &account, true) || !account) account = OpenCompte(position, true, false);
+                if (!GetNthCompte(position, &account, true) || !account)
+                    account = OpenCompte(position, true, false);
             }
             auto* compte = dynamic_cast<VUVCompte*>(account);
             if (!compte) continue;
@@ -723,8 +767,8 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         // A post cut off where its closing line is due is still stored.
         Line line;
         const bool atEnd = stream.GetMarker() >= stream.GetLength();
-        const bool closed = !atEnd && Next(stream, platform, line) && line.section && line.closing &&
-                            Is(line.tag, "POSTE");
+        const bool closed =
+            !atEnd && Next(stream, platform, line) && line.section && line.closing && Is(line.tag, "POSTE");
         if (!atEnd && !closed) return false;
         postes->SetResource(postId, record, months);
         if (atEnd) return false; // the list's closing line is missing
@@ -828,7 +872,8 @@ void StoreBinding(const Binding& b, const unsigned char* value) {
         break;
     case Kind::kCode: {
         uint32_t code = 0;
-        if (!(value[0] == 4 && value[1] == 0 && value[2] == 0 && value[3] == 0 && value[4] == 0) && value[0] != 0)
+        if (!(value[0] == 4 && value[1] == 0 && value[2] == 0 && value[3] == 0 && value[4] == 0) &&
+            value[0] != 0)
             code = VUVUserPreferences::DeviseNameToCode(value);
         std::memcpy(b.field, &code, 4);
         break;
@@ -858,7 +903,8 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
     Line line;
-    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE")) return false;
+    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE"))
+        return false;
 
     while (!line.end && stream.GetMarker() < size) {
         const int32_t before = stream.GetMarker();
@@ -877,9 +923,16 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
             const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
             if (tag.size() == 4 && IsListType(type)) {
                 CPResourceSet* set = ListSet(*this, type);
-                const std::unique_ptr<CPResourceStructure> structure = set ? ListStructure(*this, type) : nullptr;
-                // A list this build cannot store is refused rather than dropped.
-                if (!structure) return false;
+                const std::unique_ptr<CPResourceStructure> structure =
+                    set ? ListStructure(*this, type) : nullptr;
+                if (!structure) {
+                    // Records this build cannot store are refused rather than dropped.
+                    int32_t count = 0;
+                    if (!NextList(stream, platform, &count) || count != 0 ||
+                        !NextClosing(stream, platform, tag.c_str()))
+                        return false;
+                    continue;
+                }
                 bool end = false;
                 if (!CPXMD_ImportResourceSet(stream, *structure, platform, &end) || end ||
                     !NextClosing(stream, platform, tag.c_str()))
@@ -936,7 +989,8 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform, Factur
         return false;
     for (int32_t n = 1; n <= count; ++n) {
         LigneFacture item;
-        if (!NextOpening(stream, platform, "LIGNE") || !NextData(stream, platform, &item, *lineTable)) return false;
+        if (!NextOpening(stream, platform, "LIGNE") || !NextData(stream, platform, &item, *lineTable))
+            return false;
         // Only the lines the header's count made room for are kept.
         if (facture->lignes.GetNumItems() >= uint32_t(n)) facture->lignes.SetArrayItem(uint32_t(n), item);
         if (!NextClosing(stream, platform, "LIGNE")) return false;

@@ -141,9 +141,9 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("a/Famille"), true));
     Fill();
     const std::string first = Export("a/Famille.xmd");
-    for (const char* part : {"<COMPTES_DEVISE>EUR </COMPTES_DEVISE>", "<ADRESSE_SIREN>123456789<",
-                             "<GDBP>", "<FACTURES>\r\t\t\t<COUNT>2<", "<NAME>Livret</NAME>", "<SOUSOPS>",
-                             "Payé par chèque<CR>à Durand"})
+    for (const char* part :
+         {"<COMPTES_DEVISE>EUR </COMPTES_DEVISE>", "<ADRESSE_SIREN>123456789<", "<GDBP>",
+          "<FACTURES>\r\t\t\t<COUNT>2<", "<NAME>Livret</NAME>", "<SOUSOPS>", "Payé par chèque<CR>à Durand"})
         EXPECT_NE(first.find(part), std::string::npos) << part;
 
     ASSERT_TRUE(app->DoImportXMDFile(dir.Spec("a/Famille.xmd"), dir.Spec("b/Famille")));
@@ -207,21 +207,28 @@ bool HasCurrency(VUVUserPreferences& g, const char* name) {
     return g.GetDevises()->ResourceExists(Pascal(name));
 }
 
+void AddCurrency(VUVUserPreferences& g, const char* name) {
+    Devise franc;
+    franc.taux = 6.55957;
+    g.GetDevises()->AddResource(g.GetDevises()->GetUniqueID(), Pascal(name), &franc, sizeof franc, nullptr);
+}
+
 TEST_F(GroupXMD, OnlyANewGroupGivesUpItsCompanionCurrencyAndEmptyLinesAreSkipped) {
     dir.Write("g.xmd", Document("\t\t<ADRESSE_SOCIETE>Atelier</ADRESSE_SOCIETE>\r\r\t\t\r"
                                 "\t\t<ADRESSE_VILLE>Brest</ADRESSE_VILLE>\r"));
-    ASSERT_TRUE(app->DoImportXMDFile(dir.Spec("g.xmd"), dir.Spec("Neuf")));
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Neuf"), true));
+    AddCurrency(Group(), "FRF");
+    ASSERT_TRUE(Group().ImportXMD(dir.Spec("g.xmd")));
     EXPECT_FALSE(HasCurrency(Group(), "FRF"));
     VUVUserAddress address;
     Group().GetUserAddress(&address);
     EXPECT_EQ(Text(address.company), "Atelier");
     EXPECT_EQ(Text(address.town), "Brest") << "read past the empty lines";
 
-    // A group opened from its file keeps its currencies.
+    // A group opened from its file keeps its currencies: its accounts may use them.
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Ancien"), true));
-    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Neuf/Neuf"), true));
-    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Ancien"), true));
-    ASSERT_TRUE(HasCurrency(Group(), "FRF"));
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Neuf"), true));
+    AddCurrency(Group(), "FRF");
     ASSERT_TRUE(Group().ImportXMD(dir.Spec("g.xmd")));
     EXPECT_TRUE(HasCurrency(Group(), "FRF"));
 }

@@ -261,10 +261,10 @@ TEST_F(UserExchange, AnExportWhoseBodyFailsLeavesNoFile) {
     struct FailingBody : ExchangeGroup {
         using ExchangeGroup::ExchangeGroup;
         using ExchangeGroup::ExportXMD;
-        void ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) override { throw CPException(kIOErr); }
+        void ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) override { throw CPException(kIoErr); }
     } failing{folder.Spec("Echec")};
     ui.saveFileAnswers.push_back(folder.Spec("Echec.xmd"));
-    EXPECT_EQ(ThrownCode([&] { failing.ExportXMD(false, false); }), kIOErr);
+    EXPECT_EQ(ThrownCode([&] { failing.ExportXMD(false, false); }), kIoErr);
     EXPECT_FALSE(folder.Has("Echec.xmd"));
     EXPECT_FALSE(failing.ExportXMD(false, false)); // cancelled
 }
