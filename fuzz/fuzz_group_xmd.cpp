@@ -2,6 +2,7 @@
 // "GROUPE" section give true or false, or the bare code 9 of a value that does not
 // convert, or a refusal of the group's record sets; never a crash or a read past
 // the data. The first byte chooses whether the header is read first and the platform.
+#include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPStream.h"
 #include "core/CPXMDStream.h"

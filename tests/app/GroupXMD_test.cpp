@@ -4,6 +4,7 @@
 #include "account/VUVCompte.h"
 #include "core/CPHandle.h"
 #include "core/CPResourceSet.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "records/Categorie.h"
@@ -145,6 +146,19 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
          {"<COMPTES_DEVISE>EUR </COMPTES_DEVISE>", "<ADRESSE_SIREN>123456789<", "<GDBP>",
           "<FACTURES>\r\t\t\t<COUNT>2<", "<NAME>Livret</NAME>", "<SOUSOPS>", "Payé par chèque<CR>à Durand"})
         EXPECT_NE(first.find(part), std::string::npos) << part;
+
+    // The budget note in pieces of 200 characters, escapes in place.
+    EXPECT_NE(first.find("<TEXT>" + std::string(200, 'b') + "</TEXT>\r"), std::string::npos);
+    EXPECT_NE(first.find("<TEXT>" + std::string(50, 'b') + "<CR><TAB>fin</TEXT>"), std::string::npos);
+
+    // For older readers the newer tags and, without the flag, the accounts stay out.
+    CPHandleStream older;
+    Group().ExportXMD(older, 1, kCPMacPlatform, false, true);
+    const std::string olderText(*static_cast<char**>(older), size_t(older.GetLength()));
+    for (const char* tag : {"<ADRESSE_SIREN>", "<ADRESSE_ETABLISSEMENT>", "<ADRESSE_CODEAPE>",
+                            "<ENVOISOLDES_IPHONE_KEY>", "<ENVOISOLDES_IPHONE_AUTO>", "<COMPTES>"})
+        EXPECT_EQ(olderText.find(tag), std::string::npos) << tag;
+    EXPECT_NE(olderText.find("<ADRESSE_EMAIL>"), std::string::npos);
 
     ASSERT_TRUE(app->DoImportXMDFile(dir.Spec("a/Famille.xmd"), dir.Spec("b/Famille")));
     EXPECT_TRUE(ui.Of(PlatformRequestKind::Alert).empty());
