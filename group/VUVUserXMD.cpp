@@ -722,23 +722,24 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         Poste record;
         CPArray_T<BudgetItem> months;
         Str255 value, name;
-        int64_t id = 0, colour = 0, months_count = 0;
+        int64_t id = 0, colour = 0;
         if (!NextOpening(stream, platform, "POSTE") || !NextValue(stream, platform, "ID", value) ||
-            !ReadInteger(value, id) || id <= 0 || id > INT16_MAX || !NextOpening(stream, platform, "DATA") ||
+            !ReadInteger(value, id) || id == 0 || id < INT16_MIN || id > INT16_MAX ||
+            !NextOpening(stream, platform, "DATA") ||
             !NextValue(stream, platform, View(nameTag).c_str(), name) ||
             !NextValue(stream, platform, View(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
             !NextClosing(stream, platform, "DATA") || !NextOpening(stream, platform, "BUDGET"))
             return false;
+        // Id 0 is the root of the posts' tree, no post.
         int32_t monthCount = 0;
         if (!NextList(stream, platform, &monthCount)) return false;
-        months_count = monthCount;
         const short postId = short(id);
         record.colorID = CPResID(int16_t(uint16_t(colour)));
         if (!postes->ResourceExists(postId)) {
             short position = 0;
             postes->AddResource(postId, name, record, months, &position);
         }
-        for (int64_t m = 0; m < months_count; ++m) {
+        for (int32_t m = 0; m < monthCount; ++m) {
             int64_t month = 0, year = 0;
             double amount = 0;
             Str255 monthText, yearText, amountText;
@@ -795,6 +796,23 @@ bool ReadFactures(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) 
     return true;
 }
 
+// A "DATA" section into a record of a set, its name (property 1) left as it is.
+bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPResourceStructure& table) {
+    if (!NextOpening(stream, platform, "DATA")) return false;
+    for (;;) {
+        Line line;
+        if (!NextIn(stream, platform, line)) return false;
+        if (line.section) {
+            if (line.closing && Is(line.tag, "DATA")) return true;
+            continue;
+        }
+        int16_t index = 0;
+        if (!table.FindPropertyIndex(line.tag, index) || index == 1) continue;
+        CPString text(line.value);
+        table.SetProperty(id, index, text);
+    }
+}
+
 // "COMPTES", its opening line read: each account becomes a new file beside the
 // group file.
 bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
@@ -830,20 +848,21 @@ bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         CPString recordName(name.c_str());
         short position = 0;
         comptes->AddResource(id, recordName, record, &position);
-        if (!NextData(stream, platform, &id, table)) return false;
-        // The DATA may carry the name the document had; the record keeps its file's.
-        Str255 now = {};
-        comptes->GetResourceName(id, now);
-        if (!CPEqualString(now, recordName, true)) comptes->SetResourceName(id, recordName);
+        // The record keeps its file's name whatever name the DATA carries.
+        if (!ReadDataButName(stream, platform, &id, table)) return false;
 
         VUVUserCompteServices* account = nullptr;
-        if (!gContainer->CreateCompteFile(file, &account) || !account) return false;
+        if (!gContainer->CreateCompteFile(file, &account) || !account) {
+            comptes->RemoveResource(id); // no entry without its file
+            return false;
+        }
         auto* compte = dynamic_cast<VUVCompte*>(account);
         std::unique_ptr<VUVCompte> holder(compte);
-        if (!compte || !compte->ImportXMD(stream, platform, false)) return false;
-        holder.reset(); // closes the account
+        // Listed at once, so that an account cut short stays reachable.
         short listed = 0;
         if (g.GetCompteIndex(id, &listed)) g.SetNthCompte(listed, file);
+        if (!compte || !compte->ImportXMD(stream, platform, false)) return false;
+        holder.reset(); // closes the account
         if (!NextClosing(stream, platform, "COMPTE")) return false;
     }
     return true;

@@ -205,6 +205,14 @@ TEST_F(GroupXMD, ImportedAccountsNeverReplaceAFileOfTheGroupsFolder) {
         Group().GetComptes()->GetResourceName(id, name);
         EXPECT_EQ(Text(name), position == 1 ? "Courant 2" : "-.-Epargne-2");
     }
+    // Again: the account of that name keeps it, and its file.
+    ASSERT_TRUE(Group().ImportXMD(dir.Spec("a/Famille.xmd")));
+    ASSERT_EQ(Group().GetNbOfComptes(), 3);
+    short third = 0;
+    ASSERT_TRUE(Group().GetNthCompte(3, &third));
+    Group().GetComptes()->GetResourceName(third, name);
+    EXPECT_EQ(Text(name), "Courant 3");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("Courant 3")));
     // Each imported account holds its operations.
     VUVUserCompteServices* account = Group().OpenCompte(short(1), false, false);
     ASSERT_NE(account, nullptr);
@@ -255,6 +263,20 @@ TEST_F(GroupXMD, AFailedImportIntoANewGroupIsTold) {
     EXPECT_EQ(alerts[0].message.listId, 426);
     EXPECT_EQ(alerts[0].message.index, 70);
     EXPECT_FALSE(alerts[0].message.text.empty());
+}
+
+TEST_F(GroupXMD, AnAccountFileForAnImportNeedsNoGroupAndNeverTakesAPlace) {
+    VUVUserCompteServices* account = nullptr;
+    ASSERT_TRUE(app->CreateCompteFile(dir.Spec("Neuf"), &account));
+    ASSERT_NE(account, nullptr);
+    delete dynamic_cast<VUVCompte*>(account);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("Neuf")));
+
+    dir.Write("Pris", "à garder");
+    EXPECT_FALSE(app->CreateCompteFile(dir.Spec("Pris"), &account));
+    EXPECT_EQ(account, nullptr);
+    EXPECT_EQ(dir.Read("Pris"), "à garder");
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u); // the error is told
 }
 
 } // namespace
