@@ -474,6 +474,17 @@ bool NextData(CPStream& stream, CPPlatform platform, void* record, const CPDataS
     return stream.GetMarker() < stream.GetLength() && CPXMD_ImportData(stream, record, table, platform, &end);
 }
 
+// The lines of a list whose opening line was read, through its closing line.
+bool SkipList(CPStream& stream, CPPlatform platform, const char* tag) {
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (;;) {
+        Line line;
+        if (!NextIn(stream, platform, line)) return false;
+        if (line.section && line.closing && Is(line.tag, tag)) return true;
+    }
+}
+
 // A "NOTE" list whose opening line was read: that many "TEXT" pieces appended.
 bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text, int32_t* pieces) {
     int32_t count = 0;
@@ -918,6 +929,7 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
             if (devises->ResourceExists(name)) devises->RemoveResource(devises->GetResourceID(name));
         }
     }
+    mNewGroup = false; // from now on the group holds what it was given
 
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
@@ -940,7 +952,10 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
             if (line.closing) continue;
             const std::string tag = View(line.tag);
             const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
-            if (tag.size() == 4 && IsListType(type)) {
+            if (type == CPFourCC("TITR")) {
+                // The group's securities are those of its accounts, which carry them.
+                if (!SkipList(stream, platform, tag.c_str())) return false;
+            } else if (tag.size() == 4 && IsListType(type)) {
                 CPResourceSet* set = ListSet(*this, type);
                 const std::unique_ptr<CPResourceStructure> structure =
                     set ? ListStructure(*this, type) : nullptr;

@@ -235,8 +235,11 @@ void AddCurrency(VUVUserPreferences& g, const char* name) {
     g.GetDevises()->AddResource(g.GetDevises()->GetUniqueID(), Pascal(name), &franc, sizeof franc, nullptr);
 }
 
-TEST_F(GroupXMD, OnlyANewGroupGivesUpItsCompanionCurrencyAndEmptyLinesAreSkipped) {
+TEST_F(GroupXMD, OnlyANewGroupGivesUpItsCompanionCurrencyAndEmptyLinesAndSecuritiesArePassedOver) {
     dir.Write("g.xmd", Document("\t\t<ADRESSE_SOCIETE>Atelier</ADRESSE_SOCIETE>\r\r\t\t\r"
+                                "\t\t<TITR>\r\t\t\t<COUNT>1</COUNT>\r\t\t\t<RESOURCE>\r\t\t\t\t<ID>1</ID>\r"
+                                "\t\t\t\t<DATA>\r\t\t\t\t\t<Nom>Action</Nom>\r\t\t\t\t</DATA>\r"
+                                "\t\t\t</RESOURCE>\r\t\t</TITR>\r"
                                 "\t\t<ADRESSE_VILLE>Brest</ADRESSE_VILLE>\r"));
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Neuf"), true));
     AddCurrency(Group(), "FRF");
@@ -245,7 +248,7 @@ TEST_F(GroupXMD, OnlyANewGroupGivesUpItsCompanionCurrencyAndEmptyLinesAreSkipped
     VUVUserAddress address;
     Group().GetUserAddress(&address);
     EXPECT_EQ(Text(address.company), "Atelier");
-    EXPECT_EQ(Text(address.town), "Brest") << "read past the empty lines";
+    EXPECT_EQ(Text(address.town), "Brest") << "read past the empty lines and the securities";
 
     // A group opened from its file keeps its currencies: its accounts may use them.
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Ancien"), true));
