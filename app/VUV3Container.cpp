@@ -44,6 +44,8 @@ enum : short {
     kConvertOldGroupIndex = 7,
     kDefaultGroupNameList = 359,
     kDefaultGroupNameIndex = 1,
+    kImportStrings = 426,
+    kImportFailedIndex = 70,
 };
 
 PlatformMessage Message(short listId, short index) {
@@ -543,12 +545,16 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
     if (!SwitchUserPreferences(newGroup, true)) return false;
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
+    bool imported = false;
     try {
-        return group->ImportXMD(xmdFile);
+        imported = group->ImportXMD(xmdFile);
     } catch (...) {
         CPReportCurrentException();
         return false;
     }
+    // A document that could not be read whole must not pass for imported.
+    if (!imported) CPAlertDialog(kImportStrings, kImportFailedIndex);
+    return imported;
 }
 
 // ---------------------------------------------------------------- recent groups
@@ -717,6 +723,25 @@ bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** acc
         compte->ICompte(true, false, true);
     } catch (...) {
         CPReportCurrentException();
+        compte.reset();
+        return false;
+    }
+    *account = compte.release();
+    return true;
+}
+
+bool VUV3Container::CreateCompteFile(const FSSpec& file, VUVUserCompteServices** account) {
+    *account = nullptr;
+    std::unique_ptr<VUV3Compte> compte;
+    try {
+        // Whatever holds the place stays: the caller chooses a free one.
+        if (Exists(file) || FindOpenCompte(file)) throw CPException(kDupFNErr);
+        VUV3CompteOptions options;
+        options.noObjectStream = true;
+        compte = std::make_unique<VUV3Compte>(file, options);
+        compte->ICompte(true, false, true);
+    } catch (...) {
+        ReportPlain1();
         compte.reset();
         return false;
     }

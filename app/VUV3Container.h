@@ -107,6 +107,8 @@ public:
     // Creates an account file at that place and leaves it open (out account).
     bool CreateCompte(const FSSpec& file, VUVUserCompteServices** account);
     bool CreateCompte(const FSSpec& file) override;
+    // No group is needed; failures are reported, a code 1 by its text alone.
+    bool CreateCompteFile(const FSSpec& file, VUVUserCompteServices** account) override;
     // The save dialog for a new account file, then CreateCompte.
     bool CreateCompte(VUVUserCompteServices** account);
     // A new account for the open group: asks its place, creates it and lists it in the group.

@@ -40,6 +40,13 @@ public:
     virtual void CloseAllComptes() = 0;
     // Creates an empty account file; false on failure.
     virtual bool CreateCompte(const FSSpec& file) = 0;
+    // Creates a new account file that is filled at once (an import or a copy) and
+    // answers the open account, which the caller deletes; false when it cannot,
+    // also when the place is taken. A container without files makes none.
+    virtual bool CreateCompteFile(const FSSpec&, VUVUserCompteServices** account) {
+        *account = nullptr;
+        return false;
+    }
     virtual void DeleteCompteFile(const FSSpec& file) = 0;
     virtual void SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
     virtual void CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;

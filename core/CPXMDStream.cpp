@@ -452,10 +452,12 @@ bool CPXMD_ImportResourceSet(CPStream& stream, const CPResourceStructure& struct
         }
         if (!read) break;
         if (!section || closing || !Is(tag, "RESOURCE")) return false;
-        // A record needs its id; id 0 names no record.
+        // A record needs its id; id 0 names no record, except in a set that has one
+        // under it (the colours count from 0).
         int32_t id = 0;
         if (!ReadLine(stream, platform, tag, section, closing, value, &end) || section || !Is(tag, "ID") ||
-            !ReadDecimal(View(value), id) || id == 0 || id < INT16_MIN || id > INT16_MAX)
+            !ReadDecimal(View(value), id) || (id == 0 && !set.ResourceExists(short(0))) || id < INT16_MIN ||
+            id > INT16_MAX)
             return false;
         short recordId = short(id);
         if (!set.ResourceExists(recordId)) {

@@ -124,15 +124,6 @@ void VUVUserPreferences::WriteLigneFacture(const LigneFacture& ligne, const CPIm
     CPWriteColumns(*table, &ligne, columns, stream, 0, false);
 }
 
-// The bodies belong with the group's exchange of its tables and invoices.
-void VUVUserPreferences::ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) {
-    throw CPException(kUnimpErr);
-}
-
-bool VUVUserPreferences::ImportXMD(CPStream&, CPPlatform) {
-    throw CPException(kUnimpErr);
-}
-
 void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
                                    const FactureHeader&) {
     Facture facture(this);

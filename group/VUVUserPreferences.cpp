@@ -4,6 +4,7 @@
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPHandle.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
@@ -30,7 +31,8 @@ VUVUserPreferences::~VUVUserPreferences() {
     delete mUserAddress;
 }
 
-void VUVUserPreferences::IUserPreferences(bool, bool newGroup, bool, bool) {
+void VUVUserPreferences::IUserPreferences(bool newFile, bool newGroup, bool, bool) {
+    mNewGroup = newFile;
     if (newGroup) InitDevises();
     CheckResources();
     CheckComptes();
@@ -143,18 +145,69 @@ bool VUVUserPreferences::DoCommand(uint32_t) {
     return false;
 }
 
-bool VUVUserPreferences::GetNote(uint32_t kind, uint32_t key1, uint32_t, CPText& text, VUVSmallNoteInfos& infos) {
+// A budget cell's note lives in the small-note sets under the id its post's extra
+// records for that month (key: year * 128 + month).
+namespace {
+
+void RemoveNoteRecords(VUVUserPreferences& group, short noteId) {
+    for (CPResourceSet* set : {group.GetSmallNotesText(), group.GetSmallNotesStyle(), group.GetSmallNotesInfos()})
+        if (set && set->ResourceExists(noteId)) set->RemoveResource(noteId);
+}
+
+} // namespace
+
+bool VUVUserPreferences::GetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos) {
+    text.Clear();
+    PosteExtraItem extra;
+    if (!GetBudgetExtra(post, CPMonth(key % 128), CPYear(key / 128), &extra) || extra.note == 0 ||
+        !GetSmallNotesText()->ResourceExists(extra.note))
+        return false;
+    GetSmallNotesText()->ReadResource(extra.note, text.text);
+    if (GetSmallNotesStyle()->ResourceExists(extra.note)) GetSmallNotesStyle()->ReadResource(extra.note, text.style);
+    if (GetSmallNotesInfos()->ResourceExists(extra.note))
+        GetSmallNotesInfos()->ReadResource(extra.note, &infos, sizeof infos);
+    return true;
+}
+
+void VUVUserPreferences::SetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos) {
+    CPResourceSet* postes = GetPostes();
+    if (!postes || post == 0 || !postes->ResourceExists(post)) throw CPException(kParamErr);
+    const CPMonth month = CPMonth(key % 128);
+    const CPYear year = CPYear(key / 128);
+    PosteExtraItem item{month, year};
+    GetBudgetExtra(post, month, year, &item);
+    const short before = item.note;
+    if (CPGetHandleSize(text.text) != 0) {
+        if (item.note == 0) item.note = GetSmallNotesText()->GetUniqueID();
+        Str255 name;
+        postes->GetResourceName(post, name);
+        GetSmallNotesText()->WriteResource(item.note, name, text.text);
+        if (CPGetHandleSize(text.style) != 0) GetSmallNotesStyle()->WriteResource(item.note, name, text.style);
+        GetSmallNotesInfos()->WriteResource(item.note, name, &infos, sizeof infos);
+    } else if (item.note != 0) {
+        RemoveNoteRecords(*this, item.note);
+        item.note = 0;
+    }
+    if (item.note != before) SetBudgetExtra(post, month, year, item);
+}
+
+bool VUVUserPreferences::GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos) {
     if (kind == kVUVFactureNote) return GetFactureNote(int32_t(key1), text, infos);
+    if (kind == kVUVBudgetNote) return GetBudgetNote(short(key1), key2, text, infos);
     text.Clear();
     return false;
 }
-void VUVUserPreferences::SetNote(uint32_t kind, uint32_t key1, uint32_t, CPText& text, VUVSmallNoteInfos& infos) {
+void VUVUserPreferences::SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos) {
     if (kind == kVUVFactureNote) return SetFactureNote(int32_t(key1), text, infos);
-    if (kind == kVUVBudgetNote) throw CPException(kUnimpErr);
+    if (kind == kVUVBudgetNote) return SetBudgetNote(short(key1), key2, text, infos);
 }
-void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t key1, uint32_t) {
+void VUVUserPreferences::ClearNote(uint32_t kind, uint32_t key1, uint32_t key2) {
     if (kind == kVUVFactureNote) return ClearFactureNote(int32_t(key1));
-    if (kind == kVUVBudgetNote) throw CPException(kUnimpErr);
+    if (kind == kVUVBudgetNote) {
+        CPText empty;
+        VUVSmallNoteInfos infos;
+        SetBudgetNote(short(key1), key2, empty, infos);
+    }
 }
 
 VUVModule* VUVUserPreferences::GetUserBilan(TypeOfBilan kind) const {

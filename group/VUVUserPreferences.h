@@ -190,8 +190,8 @@ public:
 
     // Small notes of the group: 'budg' (key1 the budget post, key2 year * 128 + month)
     // and 'fact' (key1 the invoice key, whose header holds the note's id). Budget
-    // notes are not reachable yet: GetNote answers false, SetNote and ClearNote throw
-    // for them; any other kind does nothing.
+    // notes are kept under the note id of the post's extra for that month; any other
+    // kind does nothing.
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
@@ -624,11 +624,15 @@ public:
     virtual bool ExportXML();
     virtual bool ExportXMD(bool flag1, bool flag2);
     virtual bool ImportXMD(const FSSpec& file);
-    // The bodies: every account, table and setting of the group. They come with the
-    // group's exchange of shared tables and invoices; until then they throw
-    // kUnimpErr and the file forms leave no file behind.
+    // The bodies: every account, table and setting of the group. The XML body comes
+    // with the group's XML export; until then it throws kUnimpErr and the file form
+    // leaves no file behind. The XMD bodies are in VUVUserXMD.cpp: the export writes
+    // the "GROUPE" section (with the accounts when withComptes is set, without the
+    // tags older readers do not know when olderReader is set); the import reads one
+    // into this group and answers false on a structural error.
     virtual void ExportXML(CPXMLWriterNode& node);
-    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool flag1, bool flag2);
+    virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool withComptes,
+                           bool olderReader);
     virtual bool ImportXMD(CPStream& stream, CPPlatform platform);
     // The "FACTURE" section of one invoice, quote or delivery note: its DATA, its
     // lines and its note in pieces. The header form reads the whole invoice first.
@@ -636,6 +640,10 @@ public:
                            const FactureHeader& header);
     virtual void ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, int32_t key,
                            const Facture& facture);
+    // Reads one "FACTURE" section into the invoice (made by the caller), sets hasNote
+    // when it carries note pieces and appends the note to the text; false unless the
+    // section was read through its closing line.
+    virtual bool ImportXMD(CPStream& stream, CPPlatform platform, Facture* facture, bool* hasNote, CPText& note);
     // The property tables of invoice headers and lines, over the group's tables.
     virtual std::unique_ptr<CPDataStructure> NewFactureDataStructure();
     virtual std::unique_ptr<CPDataStructure> NewLigneFactureDataStructure();
@@ -820,6 +828,9 @@ protected:
     bool GetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
     void SetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos);
     void ClearFactureNote(int32_t key);
+    // The 'budg' kind; key is year * 128 + month. An empty text removes the note.
+    bool GetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos);
+    void SetBudgetNote(short post, uint32_t key, CPText& text, VUVSmallNoteInfos& infos);
     using FolderGetter = bool (VUVUserPreferences::*)(FSSpec*);
     bool HasFactureDocument(FolderGetter folder, const unsigned char* name, FSSpec* file);
     bool OpenFactureDocument(FolderGetter folder, short modelKind, short questionIndex, const unsigned char* name,
@@ -861,6 +872,9 @@ protected:
     Str255 mLastPassword = {};
     bool mClosing = false;
     short mDefaultPrefsPane = 0;
+    // Made for a new file by this initialisation (an import may then drop the
+    // companion currency the new file was given).
+    bool mNewGroup = false;
     VUVUserAddress* mUserAddress; // owned, kept apart to keep this header light
     struct Settings;
     static Settings* NewSettings();

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,11 +257,92 @@ TEST_F(UserExchange, OnlyGroupFilesOfVersionTwoAreRead) {
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 2u);
 }
 
-TEST_F(UserExchange, AnExportWhoseBodyIsMissingLeavesNoFile) {
-    ui.saveFileAnswers.push_back(folder.Spec("Groupe.xmd"));
-    EXPECT_EQ(ThrownCode([&] { group.ExportXMD(false, false); }), kUnimpErr);
-    EXPECT_FALSE(folder.Has("Groupe.xmd"));
-    EXPECT_FALSE(group.ExportXMD(false, false)); // cancelled
+TEST_F(UserExchange, AnExportWhoseBodyFailsLeavesNoFile) {
+    struct FailingBody : ExchangeGroup {
+        using ExchangeGroup::ExchangeGroup;
+        using ExchangeGroup::ExportXMD;
+        void ExportXMD(CPStream&, int16_t, CPPlatform, bool, bool) override { throw CPException(kIoErr); }
+    } failing{folder.Spec("Echec")};
+    ui.saveFileAnswers.push_back(folder.Spec("Echec.xmd"));
+    EXPECT_EQ(ThrownCode([&] { failing.ExportXMD(false, false); }), kIoErr);
+    EXPECT_FALSE(folder.Has("Echec.xmd"));
+    EXPECT_FALSE(failing.ExportXMD(false, false)); // cancelled
+}
+
+// An invoice block as another program may write it: the header's number of lines
+// (none when nlig < 0), the line entries, the note pieces; cut short before the
+// closing "NOTE" when cut is set.
+std::string Block(const CPDataStructure& header, const CPDataStructure& lines, int nlig, int entries,
+                  const std::vector<std::string>& pieces, bool cut) {
+    Str255 nligTag, labelTag, lineTag;
+    header.GetPropertyName(PropertyIndex(header, CPFourCC("nlig")), nligTag);
+    header.GetPropertyName(PropertyIndex(header, CPFourCC("libe")), labelTag);
+    lines.GetPropertyName(PropertyIndex(lines, CPFourCC("llib")), lineTag);
+    auto value = [](const unsigned char* tag, const std::string& text) {
+        return "<" + Text(tag) + ">" + text + "</" + Text(tag) + ">\r";
+    };
+    std::string s = "\t<FACTURE>\r\t\t<DATA>\r" + value(labelTag, "Travaux");
+    if (nlig >= 0) s += value(nligTag, std::to_string(nlig));
+    s += "</DATA>\r<LIGNES>\r<COUNT>" + std::to_string(entries) + "</COUNT>\r";
+    for (int n = 1; n <= entries; ++n)
+        s += "<LIGNE>\r<DATA>\r" + value(lineTag, "Ligne " + std::to_string(n)) + "</DATA>\r</LIGNE>\r";
+    s += "</LIGNES>\r<NOTE>\r<COUNT>" + std::to_string(pieces.size()) + "</COUNT>\r";
+    for (const std::string& piece : pieces)
+        s += "<TEXT>" + piece + "</TEXT>\r";
+    if (!cut) s += "</NOTE>\r\t</FACTURE>\r";
+    return s;
+}
+
+TEST_F(UserExchange, AnInvoiceBlockReadsIntoTheInvoiceAndTheCallersNote) {
+    PlainGroup plain(folder.Spec("Autre"));
+    const auto header = plain.NewFactureDataStructure();
+    const auto lines = plain.NewLigneFactureDataStructure();
+    struct Case {
+        const char* what;
+        int nlig, entries;
+        std::vector<std::string> pieces;
+        bool cut, ok;
+        uint32_t lines;
+        bool hasNote;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"more entries than lines", 2, 3, {}, false, true, 2, false, "avant:"},
+        {"no number of lines", -1, 2, {}, false, true, 0, false, "avant:"},
+        {"note pieces joined", 1, 1, {"a<CR>b", "c"}, false, true, 1, true, "avant:a\rbc"},
+        {"cut before the closing NOTE", 1, 1, {"a"}, true, false, 1, true, "avant:a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Block(*header, *lines, c.nlig, c.entries, c.pieces, c.cut);
+        CPHandleStream stream;
+        stream.WriteData(text.data(), int32_t(text.size()));
+        stream.SetMarker(0, kCPFromStart);
+        Facture facture(&plain);
+        bool hasNote = false;
+        CPText note;
+        note.text = CPNewHandle("avant:", 6);
+        EXPECT_EQ(plain.ImportXMD(stream, kCPMacPlatform, &facture, &hasNote, note), c.ok);
+        EXPECT_EQ(Text(facture.header.libelle), "Travaux");
+        ASSERT_EQ(facture.lignes.GetNumItems(), c.lines);
+        for (uint32_t n = 1; n <= c.lines; ++n) {
+            LigneFacture line;
+            facture.lignes.GetArrayItem(n, line);
+            EXPECT_EQ(Text(line.libelle), "Ligne " + std::to_string(n));
+        }
+        EXPECT_EQ(hasNote, c.hasNote);
+        EXPECT_EQ(std::string(*note.text, CPGetHandleSize(note.text)), c.note);
+    }
+    // A line out of order ends the block.
+    std::string broken = Block(*header, *lines, 1, 1, {}, false);
+    broken.erase(broken.find("</LIGNE>"), 9);
+    CPHandleStream stream;
+    stream.WriteData(broken.data(), int32_t(broken.size()));
+    stream.SetMarker(0, kCPFromStart);
+    Facture facture(&plain);
+    bool hasNote = false;
+    CPText note;
+    EXPECT_FALSE(plain.ImportXMD(stream, kCPMacPlatform, &facture, &hasNote, note));
 }
 
 } // namespace

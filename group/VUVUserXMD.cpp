@@ -1,0 +1,1048 @@
+// The group as XMD: the "GROUPE" section with the group's settings, budget posts,
+// shared tables, invoices and, on request, its accounts; and the reader of one
+// invoice's "FACTURE" section.
+#include "group/VUVUserPreferences.h"
+
+#include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPFiles.h"
+#include "core/CPHandle.h"
+#include "core/CPNumbers.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPXMDPieces.h"
+#include "core/CPXMDStream.h"
+#include "group/VUVUserRecordSets.h"
+#include "group/VUVUserSets.h"
+#include "group/VUVUserTitresSet.h"
+#include "platform/MemoryHandle.h"
+#include "platform/UserInteraction.h"
+#include "records/VUVBusinessDataStructures.h"
+#include "records/VUVOpAutoDataStructure.h"
+#include "records/VUVSharedDataStructures.h"
+#include "records/VUVUserBackupPrefs.h"
+#include "records/VUVUserFacturesPrefs.h"
+#include "records/VUVUserSynchroPrefs.h"
+#include "ui/CPDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kInvitesStrings = 353, kImportProgressIndex = 91;
+constexpr short kPasswordStrings = 378, kPasswordIndex = 1;
+constexpr short kDeviseCodesList = 277, kCompanionDeviseIndex = 2;
+constexpr size_t kCompteNameLimit = 32;
+
+std::string View(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+bool Is(const unsigned char* s, const char* text) {
+    return View(s) == text;
+}
+
+// ---- The value tags of the "GROUPE" section, in the order they are written, each
+// bound to a field of the work records.
+
+enum class Kind : uint8_t {
+    kText,     // a length-prefixed text cut to its field
+    kBool,     // a one-byte flag
+    kUnsigned, // an unsigned field of 1 or 4 bytes
+    kSigned,   // a signed field of 2 or 4 bytes
+    kDate,     // a date, empty for none
+    kCode,     // a currency code as four characters
+    kName,     // "NOM": kept for the password prompt only
+    kPassword, // "MOTDEPASSE"
+};
+
+struct Binding {
+    const char* tag;
+    Kind kind;
+    void* field;
+    size_t size;
+    bool newer = false; // left out for older readers
+};
+
+struct Fields {
+    Str255 name = {};
+    bool hasPassword = false;
+    VUVUserComptesPrefs comptes;
+    VUVUserAddress address;
+    VUVUserBackupPrefs backup;
+    VUVUserSendSoldesPrefs soldes;
+    VUVUserEcheancierPrefs echeancier;
+    VUVUserAchatsPrefs achats;
+    VUVUserFacturesPrefs factures;
+    VUVUserSiteMarchandPrefs site;
+    VUVUserSynchroPrefs synchro;
+};
+
+#define TEXT(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field)                                                            \
+    }
+#define NEWTEXT(tag, field)                                                                                  \
+    Binding {                                                                                                \
+        tag, Kind::kText, &(field), sizeof(field), true                                                      \
+    }
+#define FLAG(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kBool, &(field), 1                                                                        \
+    }
+#define UNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
+    }
+#define SNUM(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
+    }
+#define DATE(tag, field)                                                                                     \
+    Binding {                                                                                                \
+        tag, Kind::kDate, &(field), sizeof(field)                                                            \
+    }
+
+std::vector<Binding> Bindings(Fields& f) {
+    VUVUserAddress& a = f.address;
+    VUVUserSendSoldesPrefs& s = f.soldes;
+    VUVUserAchatsPrefs& h = f.achats;
+    VUVUserFacturesPrefs& x = f.factures;
+    VUVUserSiteMarchandPrefs& m = f.site;
+    VUVUserSynchroPrefs& y = f.synchro;
+    return {
+        Binding{"NOM", Kind::kName, f.name, sizeof(f.name)},
+        Binding{"MOTDEPASSE", Kind::kPassword, &f.hasPassword, 1},
+        Binding{"COMPTES_DEVISE", Kind::kCode, &f.comptes.devise, 4},
+        UNUM("COMPTES_SORTBY", f.comptes.sortOrder),
+        TEXT("ADRESSE_SOCIETE", a.company),
+        TEXT("ADRESSE_NOM", a.lastName),
+        TEXT("ADRESSE_PRENOM", a.firstName),
+        TEXT("ADRESSE_ADRESSE1", a.address1),
+        TEXT("ADRESSE_ADRESSE2", a.address2),
+        TEXT("ADRESSE_CP", a.cp),
+        TEXT("ADRESSE_VILLE", a.town),
+        TEXT("ADRESSE_PAYS", a.country),
+        TEXT("ADRESSE_TEL", a.phone),
+        TEXT("ADRESSE_FAX", a.fax),
+        TEXT("ADRESSE_EMAIL", a.email),
+        NEWTEXT("ADRESSE_SIREN", a.siren),
+        NEWTEXT("ADRESSE_ETABLISSEMENT", a.etablissement),
+        NEWTEXT("ADRESSE_CODEAPE", a.codeAPE),
+        FLAG("BACKUP_ACTIF", f.backup.enabled),
+        DATE("BACKUP_DATE", f.backup.nextDate),
+        UNUM("BACKUP_INTERVAL", f.backup.delay),
+        UNUM("ENVOISOLDES_METHODE", s.sendMethod),
+        TEXT("ENVOISOLDES_EMAIL_EMAIL", s.email),
+        TEXT("ENVOISOLDES_EMAIL_SMTP", s.emailSMTP),
+        FLAG("ENVOISOLDES_EMAIL_AUTO", s.emailAuto),
+        DATE("ENVOISOLDES_EMAIL_DATE", s.emailNextDate),
+        SNUM("ENVOISOLDES_EMAIL_INTERVAL", s.emailDelay),
+        TEXT("ENVOISOLDES_ADDRESS_ID", s.addressID),
+        FLAG("ENVOISOLDES_ADDRESS_AUTO", s.addressUpdateAuto),
+        TEXT("ENVOISOLDES_CAL_ID", s.taskID),
+        FLAG("ENVOISOLDES_CAL_AUTO", s.taskUpdateAuto),
+        NEWTEXT("ENVOISOLDES_IPHONE_KEY", s.phoneID),
+        Binding{"ENVOISOLDES_IPHONE_AUTO", Kind::kBool, &s.phoneUpdateAuto, 1, true},
+        FLAG("ECHEANCIER_AUTO", f.echeancier.synchronize),
+        SNUM("ACHATS_COMPTEUR_1", h.next1),
+        TEXT("ACHATS_FORMAT_1", h.format1),
+        SNUM("ACHATS_COMPTEUR_2", h.next2),
+        TEXT("ACHATS_FORMAT_2", h.format2),
+        SNUM("ACHATS_COMPTEUR_3", h.next3),
+        TEXT("ACHATS_FORMAT_3", h.format3),
+        SNUM("FACTURE_NO_DEVIS", x.nextNoDevis),
+        TEXT("FACTURE_FORMAT_DEVIS", x.formatNoDevis),
+        SNUM("FACTURE_NO_BL", x.nextNoBL),
+        TEXT("FACTURE_FORMAT_BL", x.formatNoBL),
+        SNUM("FACTURE_NO_FACTURE", x.nextNoFacture),
+        TEXT("FACTURE_FORMAT_FACTURE", x.formatNoFacture),
+        TEXT("FACTURE_LIBELLE1", x.libelle1),
+        TEXT("FACTURE_LIBELLE2", x.libelle2),
+        TEXT("FACTURE_LIBELLE3", x.libelle3),
+        TEXT("FACTURE_LIBELLE4", x.libelle4),
+        FLAG("FACTURE_PREVU_SI_BL", x.createOpPrevuSiBL),
+        FLAG("PIMBREL", m.pimbrel),
+        TEXT("PIMBREL_WEBSITE", m.pimbrelWebSite),
+        TEXT("PIMBREL_KEY", m.pimbrelKey),
+        SNUM("PIMBREL_INDEX", m.pimbrelIndex),
+        FLAG("PIMBREL_FACTURES", m.pimbrelFactures),
+        SNUM("PIMBREL_CPT_PAYPAL", m.pimbrelComptePaypal),
+        SNUM("PIMBREL_CPT_OTHER", m.pimbrelCompteOgone),
+        FLAG("SYNCHRO_ON", y.on),
+        UNUM("SYNCHRO_NOPIECE", y.nextNoPieceMethod),
+        SNUM("SYNCHRO_SHARED_FILE", y.sharedFileNoPieceAliasID),
+        TEXT("SYNCHRO_ONLINE_KEY", y.networkKey),
+    };
+}
+
+#undef TEXT
+#undef NEWTEXT
+#undef FLAG
+#undef UNUM
+#undef SNUM
+#undef DATE
+
+// A text field as stored, never past its own bytes even when its length byte is damaged.
+void FieldText(const void* field, size_t size, unsigned char* out) {
+    const auto* p = static_cast<const unsigned char*>(field);
+    const size_t n = std::min<size_t>(p[0], size - 1);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, p + 1, n);
+}
+
+void SetFieldText(void* field, size_t size, const unsigned char* text) {
+    auto* p = static_cast<unsigned char*>(field);
+    const size_t n = std::min<size_t>(text[0], size - 1);
+    p[0] = uint8_t(n);
+    std::memcpy(p + 1, text + 1, n);
+}
+
+int64_t FieldNumber(const Binding& b) {
+    const bool isSigned = b.kind == Kind::kSigned;
+    switch (b.size) {
+    case 1:
+        return isSigned ? int64_t(*static_cast<int8_t*>(b.field)) : int64_t(*static_cast<uint8_t*>(b.field));
+    case 2: {
+        uint16_t v = 0;
+        std::memcpy(&v, b.field, 2);
+        return isSigned ? int64_t(int16_t(v)) : int64_t(v);
+    }
+    default: {
+        uint32_t v = 0;
+        std::memcpy(&v, b.field, 4);
+        return isSigned ? int64_t(int32_t(v)) : int64_t(v);
+    }
+    }
+}
+
+// Stored into the field's width, as the field would keep it.
+void SetFieldNumber(const Binding& b, int64_t value) {
+    const uint64_t bits = uint64_t(value);
+    switch (b.size) {
+    case 1:
+        *static_cast<uint8_t*>(b.field) = uint8_t(bits);
+        break;
+    case 2: {
+        const uint16_t v = uint16_t(bits);
+        std::memcpy(b.field, &v, 2);
+        break;
+    }
+    default: {
+        const uint32_t v = uint32_t(bits);
+        std::memcpy(b.field, &v, 4);
+        break;
+    }
+    }
+}
+
+// Signed decimal digits only; the value is wrapped into 64 bits at worst.
+bool ReadInteger(const unsigned char* text, int64_t& value) {
+    const std::string s = View(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i >= s.size()) return false;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = std::min<uint64_t>(v * 10 + uint64_t(s[i] - '0'), uint64_t(1) << 40);
+    }
+    value = negative ? -int64_t(v) : int64_t(v);
+    return true;
+}
+
+// The four characters of a code in the order the group makes codes from names; an
+// unset code is four zero bytes.
+void CodeText(uint32_t code, unsigned char* text) {
+    text[0] = 4;
+    for (int i = 0; i < 4; ++i)
+        text[i + 1] = (unsigned char)(code >> (24 - 8 * i));
+}
+
+void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform platform) {
+    const CPString tag(b.tag);
+    Str255 text = {};
+    switch (b.kind) {
+    case Kind::kText:
+    case Kind::kName:
+        FieldText(b.field, b.size, text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    case Kind::kBool:
+        CPXMD_ExportValue(stream, depth, tag, *static_cast<uint8_t*>(b.field) != 0, platform);
+        break;
+    case Kind::kPassword:
+        CPXMD_ExportValue(stream, depth, tag, *static_cast<bool*>(b.field), platform);
+        break;
+    case Kind::kUnsigned:
+    case Kind::kSigned: {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(FieldNumber(b)));
+        CPXMD_ExportValue(stream, depth, tag, CPString(digits), platform);
+        break;
+    }
+    case Kind::kDate: {
+        uint32_t date = 0;
+        std::memcpy(&date, b.field, 4);
+        if (date != 0) CPDateToStr(date, text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    }
+    case Kind::kCode: {
+        uint32_t code = 0;
+        std::memcpy(&code, b.field, 4);
+        CodeText(code, text);
+        CPXMD_ExportValue(stream, depth, tag, text, platform);
+        break;
+    }
+    }
+}
+
+// ---- The record-set lists, in the order they are written, with their tables.
+
+constexpr uint32_t kListTypes[] = {
+    CPFourCC("DEVI"), CPFourCC("FCAT"), CPFourCC("CATE"), CPFourCC("AFFE"), CPFourCC("MODE"),
+    CPFourCC("TITR"), CPFourCC("COLO"), CPFourCC("TIER"), CPFourCC("CLFO"), CPFourCC("AFFA"),
+    CPFourCC("TVA "), CPFourCC("DTVA"), CPFourCC("ARTI"), CPFourCC("IMMO"), CPFourCC("EXTL"),
+    CPFourCC("SEL "), CPFourCC("FLTS"), CPFourCC("FLTR"),
+};
+
+// The group's set of that list type; null for a type the group has no set of.
+CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
+    switch (type) {
+    case CPFourCC("DEVI"):
+        return g.GetDevises();
+    case CPFourCC("CPTE"):
+        return g.GetComptes();
+    case CPFourCC("FCAT"):
+        return g.GetCatFamilies();
+    case CPFourCC("CATE"):
+        return g.GetCategories();
+    case CPFourCC("AFFE"):
+        return g.GetAffectations();
+    case CPFourCC("MODE"):
+        return g.GetModes();
+    case CPFourCC("TITR"):
+        return g.GetTitres();
+    case CPFourCC("COLO"):
+        return g.GetColors();
+    case CPFourCC("TIER"):
+        return g.GetDico();
+    case CPFourCC("CLFO"):
+        return g.GetTiers();
+    case CPFourCC("AFFA"):
+        return g.GetAffaires();
+    case CPFourCC("TVA "):
+        return g.GetTVAs();
+    case CPFourCC("DTVA"):
+        return g.GetDeclarationsTVA();
+    case CPFourCC("ARTI"):
+        return g.GetArticles();
+    case CPFourCC("IMMO"):
+        return g.GetImmobilisations();
+    case CPFourCC("EXTL"):
+        return g.GetExternLinks();
+    case CPFourCC("SEL "):
+        return g.GetOpSelections();
+    case CPFourCC("FLTS"):
+        return g.GetFiltersSets();
+    case CPFourCC("FLTR"):
+        return g.GetFilters();
+    default:
+        return nullptr;
+    }
+}
+
+// The property table of a list; null for the sets whose table this build does not
+// have yet (category families, VAT returns, articles, fixed assets).
+std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32_t type) {
+    switch (type) {
+    case CPFourCC("DEVI"):
+        return std::make_unique<VUVDeviseDataStructure>(g.GetDevises());
+    case CPFourCC("CPTE"):
+        return std::make_unique<VUVUserCompteDataStructure>(g.GetComptes());
+    case CPFourCC("CATE"):
+        return std::make_unique<VUVCategorieDataStructure>(g.GetCategories());
+    case CPFourCC("AFFE"):
+        return std::make_unique<VUVAffectationDataStructure>(g.GetAffectations());
+    case CPFourCC("MODE"):
+        return std::make_unique<VUVUserModeDataStructure>(g.GetModes());
+    case CPFourCC("TITR"):
+        return std::make_unique<VUVTitreDataStructure>(g.GetTitres(), false);
+    case CPFourCC("COLO"):
+        return std::make_unique<VUVColorDataStructure>(g.GetColors());
+    case CPFourCC("TIER"):
+        return std::make_unique<VUVDicoDataStructure>(g.GetDico());
+    case CPFourCC("CLFO"):
+        return std::make_unique<VUVTiersDataStructure>(g.GetTiers());
+    case CPFourCC("AFFA"):
+        return std::make_unique<VUVAffaireDataStructure>(g.GetAffaires());
+    case CPFourCC("TVA "):
+        return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
+    case CPFourCC("EXTL"): {
+        auto* links = dynamic_cast<CPResourceSet_T<VUVExternLink>*>(g.GetExternLinks());
+        return links ? std::make_unique<VUVExternLinkDataStructure>(links) : nullptr;
+    }
+    case CPFourCC("SEL "):
+        return std::make_unique<VUVSelectionDataStructure>(g.GetOpSelections(), g.GetCategories(),
+                                                           g.GetAffectations(), g.GetModes(), g.GetTVAs(),
+                                                           g.GetTiers(), g.GetAffaires());
+    case CPFourCC("FLTS"):
+        return std::make_unique<VUVFilterSetDataStructure>(g.GetFiltersSets());
+    case CPFourCC("FLTR"):
+        return std::make_unique<VUVFilterDataStructure>(g.GetFilters(), g.GetCategories(),
+                                                        g.GetAffectations(), g.GetModes(), g.GetTVAs(),
+                                                        g.GetTiers(), g.GetAffaires(), g.GetFiltersSets());
+    default:
+        return nullptr;
+    }
+}
+
+bool IsListType(uint32_t type) {
+    return type == CPFourCC("CPTE") ||
+           std::find(std::begin(kListTypes), std::end(kListTypes), type) != std::end(kListTypes);
+}
+
+void ExportList(VUVUserPreferences& g, CPStream& stream, int16_t* depth, uint32_t type, CPPlatform platform) {
+    CPResourceSet* set = ListSet(g, type);
+    const std::unique_ptr<CPResourceStructure> structure = set ? ListStructure(g, type) : nullptr;
+    if (structure) {
+        CPXMD_ExportResourceSet(stream, depth, type, *structure, platform);
+        return;
+    }
+    // Without its table a set's records cannot be written: an export that left them
+    // out would not bring the group back whole.
+    if (set && set->GetResourcesCount() > 0) throw CPException(kUnimpErr);
+    const CPDataTypeString name(type);
+    CPXMD_ExportList(stream, depth, name, 0, platform);
+    CPXMD_ExportUnList(stream, depth, name, platform);
+}
+
+// ---- Reading helpers.
+
+struct Line {
+    Str255 tag = {};
+    Str255 value = {};
+    bool section = false;
+    bool closing = false;
+    bool end = false;
+};
+
+bool Next(CPStream& stream, CPPlatform platform, Line& line) {
+    return CPXMD_ImportLine(stream, platform, line.tag, &line.section, &line.closing, line.value, &line.end);
+}
+
+// Each read first checks that data remain.
+bool NextIn(CPStream& stream, CPPlatform platform, Line& line) {
+    return stream.GetMarker() < stream.GetLength() && Next(stream, platform, line);
+}
+
+bool NextOpening(CPStream& stream, CPPlatform platform, const char* tag) {
+    Line line;
+    return NextIn(stream, platform, line) && line.section && !line.closing && Is(line.tag, tag);
+}
+
+bool NextClosing(CPStream& stream, CPPlatform platform, const char* tag) {
+    Line line;
+    return NextIn(stream, platform, line) && line.section && line.closing && Is(line.tag, tag);
+}
+
+bool NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value) {
+    Line line;
+    if (!NextIn(stream, platform, line) || line.section || !Is(line.tag, tag)) return false;
+    CPStrCopy(line.value, value);
+    return true;
+}
+
+bool NextList(CPStream& stream, CPPlatform platform, int32_t* count) {
+    bool end = false;
+    return stream.GetMarker() < stream.GetLength() && CPXMD_ImportList(stream, platform, count, &end) &&
+           *count >= 0;
+}
+
+bool NextData(CPStream& stream, CPPlatform platform, void* record, const CPDataStructure& table) {
+    bool end = false;
+    return stream.GetMarker() < stream.GetLength() && CPXMD_ImportData(stream, record, table, platform, &end);
+}
+
+// The lines of a list whose opening line was read, through its closing line.
+bool SkipList(CPStream& stream, CPPlatform platform, const char* tag) {
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (;;) {
+        Line line;
+        if (!NextIn(stream, platform, line)) return false;
+        if (line.section && line.closing && Is(line.tag, tag)) return true;
+    }
+}
+
+// A "NOTE" list whose opening line was read: that many "TEXT" pieces appended.
+bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text, int32_t* pieces) {
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Str255 value;
+        if (!NextValue(stream, platform, "TEXT", value)) return false;
+        text += View(value);
+    }
+    if (pieces) *pieces = count;
+    return NextClosing(stream, platform, "NOTE");
+}
+
+Handle TextHandle(const std::string& text) {
+    Handle h = PlatformNewHandle(text.size());
+    if (!h) throw CPException(kMemFullErr);
+    if (!text.empty()) std::memcpy(*h, text.data(), text.size());
+    return h;
+}
+
+std::string HandleText(Handle h) {
+    const size_t size = h ? PlatformGetHandleSize(h) : 0;
+    return size ? std::string(*h, size) : std::string();
+}
+
+// An empty line, or one of tabs only: the bytes between two markers.
+bool BlankBetween(CPStream& stream, int32_t from, int32_t to) {
+    if (to <= from) return false;
+    std::string bytes(size_t(to - from), '\0');
+    const int32_t back = stream.GetMarker();
+    stream.SetMarker(from, kCPFromStart);
+    stream.ReadData(bytes.data(), int32_t(bytes.size()));
+    stream.SetMarker(back, kCPFromStart);
+    return bytes.find_first_not_of("\t\r\n") == std::string::npos;
+}
+
+// ---- The accounts' files.
+
+// An account's name as a file name of the group's folder: no path separators, no
+// leading dot (which would hide it or name a folder), nothing unprintable.
+std::string CompteFileName(std::string name) {
+    for (char& c : name)
+        if (c == ':' || c == '/' || static_cast<unsigned char>(c) < 0x20) c = '-';
+    if (!name.empty() && name[0] == '.') name[0] = '-';
+    return name;
+}
+
+// Any item at all, a dangling link included.
+bool PlaceIsTaken(const FSSpec& spec) {
+    std::error_code error;
+    return std::filesystem::symlink_status(PlatformSpecPath(spec), error).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+// A place of the folder that no file, folder or account record holds yet: the
+// name itself, else the name followed by " 2", " 3"…, cut to the name's limit.
+bool FreshCompteFile(const FSSpec& folder, const std::string& wanted, CPResourceSet& comptes, FSSpec* file,
+                     std::string* chosen) {
+    const std::string folderPath = PlatformSpecPath(folder);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string suffix = n == 1 ? std::string() : " " + std::to_string(n);
+        const std::string name = wanted.substr(0, kCompteNameLimit - suffix.size()) + suffix;
+        const CPString pname(name.c_str());
+        FSSpec spec;
+        if (PlatformMakeSpec(folderPath, pname, &spec) != 0) return false;
+        if (PlaceIsTaken(spec) || comptes.ResourceExists(pname)) continue;
+        *file = spec;
+        *chosen = name;
+        return true;
+    }
+    return false;
+}
+
+// Closes an account this code opened, on every path.
+struct OpenedComptes {
+    std::vector<VUVCompte*> comptes;
+    ~OpenedComptes() {
+        for (VUVCompte* c : comptes)
+            delete c;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Export
+
+void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform platform, bool withComptes,
+                                   bool olderReader) {
+    Fields f;
+    GetName(f.name);
+    {
+        Str255 password = {};
+        f.hasPassword = GetPassword(password);
+        std::memset(password, 0, sizeof password);
+    }
+    GetPrefs(&f.comptes);
+    GetUserAddress(&f.address);
+    GetPrefs(&f.backup);
+    GetPrefs(&f.soldes);
+    GetPrefs(&f.echeancier);
+    GetPrefs(&f.achats);
+    GetPrefs(&f.factures);
+    GetPrefs(&f.site);
+    GetPrefs(&f.synchro);
+
+    int16_t depth = level;
+    const CPString groupe("GROUPE");
+    CPXMD_ExportSection(stream, &depth, groupe, platform);
+    for (const Binding& b : Bindings(f))
+        if (!(olderReader && b.newer)) WriteBinding(stream, depth, b, platform);
+
+    // Budget posts with their months and notes.
+    {
+        auto* postes = dynamic_cast<VUVUserPostesSet*>(GetPostes());
+        if (!postes) throw CPException(kUnimpErr);
+        const VUVPosteDataStructure table(postes);
+        Str255 nameTag, colorTag;
+        table.GetPropertyName(1, nameTag);
+        table.GetPropertyName(2, colorTag);
+        std::vector<short> ids;
+        for (short n = 1, count = postes->GetResourcesCount(); n <= count; ++n) {
+            const short id = postes->GetNthResource(n, true);
+            if (id != 0) ids.push_back(id); // the root holds the categories under no post
+        }
+        const CPString gdbp("GDBP"), poste("POSTE"), data("DATA"), budget("BUDGET");
+        CPXMD_ExportList(stream, &depth, gdbp, int32_t(ids.size()), platform);
+        for (const short id : ids) {
+            Poste record;
+            CPArray_T<BudgetItem> months;
+            postes->GetResource(id, &record, months);
+            Str255 name = {};
+            postes->GetResourceName(id, name);
+            CPXMD_ExportSection(stream, &depth, poste, platform);
+            CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
+            CPXMD_ExportSection(stream, &depth, data, platform);
+            CPXMD_ExportValue(stream, depth, nameTag, name, platform);
+            CPXMD_ExportValue(stream, depth, colorTag, int32_t(record.colorID), platform);
+            CPXMD_ExportUnSection(stream, &depth, data, platform);
+            CPXMD_ExportList(stream, &depth, budget, int32_t(months.GetNumItems()), platform);
+            for (uint32_t m = 1; m <= months.GetNumItems(); ++m) {
+                BudgetItem item;
+                months.GetArrayItem(m, item);
+                CPXMD_ExportSection(stream, &depth, data, platform);
+                CPXMD_ExportValue(stream, depth, CPString("MOIS"), int32_t(item.month), platform);
+                CPXMD_ExportValue(stream, depth, CPString("ANNEE"), int32_t(item.year), platform);
+                CPXMD_ExportValue(stream, depth, CPString("MONTANT"), double(item.montant), GetDecimals(),
+                                  platform);
+                std::string text;
+                PosteExtraItem extra;
+                if (GetBudgetExtra(id, item.month, item.year, &extra) && extra.note != 0) {
+                    CPText note;
+                    VUVSmallNoteInfos infos;
+                    if (GetNote(kVUVBudgetNote, uint32_t(id),
+                                uint32_t(item.year) * 128 + uint32_t(item.month), note, infos))
+                        text = HandleText(note.text);
+                }
+                CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()),
+                                   platform);
+                CPXMD_ExportUnSection(stream, &depth, data, platform);
+            }
+            CPXMD_ExportUnList(stream, &depth, budget, platform);
+            CPXMD_ExportUnSection(stream, &depth, poste, platform);
+        }
+        CPXMD_ExportUnList(stream, &depth, gdbp, platform);
+    }
+
+    for (const uint32_t type : kListTypes)
+        ExportList(*this, stream, &depth, type, platform);
+
+    // Invoices, in the group's walk.
+    {
+        const CPString factures("FACTURES");
+        std::vector<int32_t> keys;
+        FactureHeader header;
+        int32_t key = 0;
+        for (bool more = GetFirstFacture(&header, &key); more; more = GetNextFacture(&header, &key))
+            keys.push_back(key);
+        CPXMD_ExportList(stream, &depth, factures, int32_t(keys.size()), platform);
+        for (const int32_t k : keys) {
+            GetFacture(k, &header);
+            ExportXMD(stream, depth, platform, k, header);
+        }
+        CPXMD_ExportUnList(stream, &depth, factures, platform);
+    }
+
+    if (withComptes) {
+        // The count comes first: the accounts that can be reached are gathered
+        // before anything of the list is written.
+        struct Entry {
+            VUVCompte* compte;
+            short id;
+        };
+        OpenedComptes opened;
+        std::vector<Entry> entries;
+        for (short position = 1, count = GetNbOfComptes(); position <= count; ++position) {
+            VUVUserCompteServices* account = nullptr;
+            bool wasOpen = GetNthCompte(position, &account, false) && account;
+            if (!wasOpen) {
+                account = nullptr;
+                if (!GetNthCompte(position, &account, true) || !account)
+                    account = OpenCompte(position, true, false);
+            }
+            auto* compte = dynamic_cast<VUVCompte*>(account);
+            if (!compte) continue;
+            if (!wasOpen) opened.comptes.push_back(compte);
+            short id = 0;
+            if (!GetNthCompte(position, &id)) continue;
+            entries.push_back({compte, id});
+        }
+        const CPString comptesTag("COMPTES"), compteTag("COMPTE");
+        const VUVUserCompteDataStructure table(GetComptes());
+        CPXMD_ExportList(stream, &depth, comptesTag, int32_t(entries.size()), platform);
+        for (const Entry& e : entries) {
+            Str255 name = {};
+            GetComptes()->GetResourceName(e.id, name);
+            short id = e.id;
+            CPXMD_ExportSection(stream, &depth, compteTag, platform);
+            CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
+            CPXMD_ExportValue(stream, depth, CPString("NAME"), name, platform);
+            CPXMD_ExportData(stream, &depth, &id, table, platform);
+            e.compte->ExportXMD(stream, depth, platform, false);
+            CPXMD_ExportUnSection(stream, &depth, compteTag, platform);
+        }
+        CPXMD_ExportUnList(stream, &depth, comptesTag, platform);
+    }
+    CPXMD_ExportUnSection(stream, &depth, groupe, platform);
+}
+
+// ---------------------------------------------------------------------------------
+// Import
+
+namespace {
+
+// "GDBP", its opening line read.
+bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
+    auto* postes = dynamic_cast<VUVUserPostesSet*>(g.GetPostes());
+    if (!postes) return false;
+    const VUVPosteDataStructure table(postes);
+    Str255 nameTag, colorTag;
+    table.GetPropertyName(1, nameTag);
+    table.GetPropertyName(2, colorTag);
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Poste record;
+        CPArray_T<BudgetItem> months;
+        Str255 value, name;
+        int64_t id = 0, colour = 0;
+        if (!NextOpening(stream, platform, "POSTE") || !NextValue(stream, platform, "ID", value) ||
+            !ReadInteger(value, id) || id == 0 || id < INT16_MIN || id > INT16_MAX ||
+            !NextOpening(stream, platform, "DATA") ||
+            !NextValue(stream, platform, View(nameTag).c_str(), name) ||
+            !NextValue(stream, platform, View(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
+            !NextClosing(stream, platform, "DATA") || !NextOpening(stream, platform, "BUDGET"))
+            return false;
+        // Id 0 is the root of the posts' tree, no post.
+        int32_t monthCount = 0;
+        if (!NextList(stream, platform, &monthCount)) return false;
+        const short postId = short(id);
+        record.colorID = CPResID(int16_t(uint16_t(colour)));
+        if (!postes->ResourceExists(postId)) {
+            short position = 0;
+            postes->AddResource(postId, name, record, months, &position);
+        }
+        for (int32_t m = 0; m < monthCount; ++m) {
+            int64_t month = 0, year = 0;
+            double amount = 0;
+            Str255 monthText, yearText, amountText;
+            if (!NextOpening(stream, platform, "DATA") || !NextValue(stream, platform, "MOIS", monthText) ||
+                !ReadInteger(monthText, month) || !NextValue(stream, platform, "ANNEE", yearText) ||
+                !ReadInteger(yearText, year) || !NextValue(stream, platform, "MONTANT", amountText) ||
+                !MacStrToNum(amountText, amount))
+                return false;
+            BudgetItem item{CPMonth(uint16_t(month)), CPYear(uint16_t(year))};
+            item.montant = amount;
+            months.AddItem(item);
+            std::string text;
+            int32_t pieces = 0;
+            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text, &pieces))
+                return false;
+            if (pieces > 0) {
+                CPText note;
+                note.text = TextHandle(text);
+                VUVSmallNoteInfos infos;
+                g.SetNote(kVUVBudgetNote, uint32_t(postId),
+                          uint32_t(uint16_t(year)) * 128 + uint32_t(uint16_t(month)), note, infos);
+            }
+            if (!NextClosing(stream, platform, "DATA")) return false;
+        }
+        if (!NextClosing(stream, platform, "BUDGET")) return false;
+        // A post cut off where its closing line is due is still stored.
+        Line line;
+        const bool atEnd = stream.GetMarker() >= stream.GetLength();
+        const bool closed =
+            !atEnd && Next(stream, platform, line) && line.section && line.closing && Is(line.tag, "POSTE");
+        if (!atEnd && !closed) return false;
+        postes->SetResource(postId, record, months);
+        if (atEnd) return false; // the list's closing line is missing
+    }
+    return NextClosing(stream, platform, "GDBP");
+}
+
+// "FACTURES", its opening line read.
+bool ReadFactures(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Facture facture(&g);
+        bool hasNote = false;
+        CPText read;
+        if (!g.ImportXMD(stream, platform, &facture, &hasNote, read)) return false;
+        int32_t key = 0;
+        g.AddFacture(facture, &key, false);
+        if (hasNote && CPGetHandleSize(read.text) != 0) {
+            VUVSmallNoteInfos infos;
+            g.SetNote(kVUVFactureNote, uint32_t(key), 0, read, infos);
+        }
+    }
+    return true;
+}
+
+// A "DATA" section into a record of a set, its name (property 1) left as it is.
+bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPResourceStructure& table) {
+    if (!NextOpening(stream, platform, "DATA")) return false;
+    for (;;) {
+        Line line;
+        if (!NextIn(stream, platform, line)) return false;
+        if (line.section) {
+            if (line.closing && Is(line.tag, "DATA")) return true;
+            continue;
+        }
+        int16_t index = 0;
+        if (!table.FindPropertyIndex(line.tag, index) || index == 1) continue;
+        CPString text(line.value);
+        table.SetProperty(id, index, text);
+    }
+}
+
+// "COMPTES", its opening line read: each account becomes a new file beside the
+// group file.
+bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
+    VUVUserComptesSet* comptes = g.GetComptes();
+    if (!comptes || !gContainer) return false;
+    const VUVUserCompteDataStructure table(comptes);
+    FSSpec groupFile, folder;
+    g.GetFileSpec(&groupFile);
+    if (!CPGetDirectory(groupFile, &folder)) return false;
+    int32_t count = 0;
+    if (!NextList(stream, platform, &count)) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Str255 value, nameText;
+        int64_t readId = 0;
+        if (!NextOpening(stream, platform, "COMPTE") || !NextValue(stream, platform, "ID", value) ||
+            !ReadInteger(value, readId) || !NextValue(stream, platform, "NAME", nameText))
+            return false;
+        std::string wanted = View(nameText).substr(0, kCompteNameLimit);
+        if (wanted.empty()) {
+            Str255 fallback;
+            comptes->GetNewResourceName(fallback);
+            wanted = View(fallback);
+        }
+        // The record and the file take the same fresh name: an existing file or
+        // account of the group is never replaced.
+        FSSpec file;
+        std::string name;
+        if (!FreshCompteFile(folder, CompteFileName(wanted), *comptes, &file, &name)) return false;
+        // An id the group uses already (or none) gets a new one.
+        short id = short(readId);
+        if (readId <= 0 || readId > INT16_MAX || comptes->ResourceExists(id)) id = comptes->GetUniqueID();
+        UserCompte record;
+        CPString recordName(name.c_str());
+        short position = 0;
+        comptes->AddResource(id, recordName, record, &position);
+        // The record keeps its file's name whatever name the DATA carries.
+        if (!ReadDataButName(stream, platform, &id, table)) return false;
+
+        VUVUserCompteServices* account = nullptr;
+        if (!gContainer->CreateCompteFile(file, &account) || !account) {
+            comptes->RemoveResource(id); // no entry without its file
+            return false;
+        }
+        auto* compte = dynamic_cast<VUVCompte*>(account);
+        std::unique_ptr<VUVCompte> holder(compte);
+        // Listed at once, so that an account cut short stays reachable.
+        short listed = 0;
+        if (g.GetCompteIndex(id, &listed)) g.SetNthCompte(listed, file);
+        if (!compte || !compte->ImportXMD(stream, platform, false)) return false;
+        holder.reset(); // closes the account
+        if (!NextClosing(stream, platform, "COMPTE")) return false;
+    }
+    return true;
+}
+
+void StoreBinding(const Binding& b, const unsigned char* value) {
+    int64_t number = 0;
+    uint32_t date = 0;
+    switch (b.kind) {
+    case Kind::kText:
+    case Kind::kName:
+        SetFieldText(b.field, b.size, value);
+        break;
+    case Kind::kBool:
+        *static_cast<uint8_t*>(b.field) = Is(value, "YES");
+        break;
+    case Kind::kUnsigned:
+    case Kind::kSigned:
+        if (ReadInteger(value, number)) SetFieldNumber(b, number);
+        break;
+    case Kind::kDate:
+        if (value[0] == 0)
+            std::memset(b.field, 0, 4);
+        else if (CPIsValidDateStr(value) && CPStrToDate(value, date, false))
+            std::memcpy(b.field, &date, 4);
+        break;
+    case Kind::kCode: {
+        uint32_t code = 0;
+        if (!(value[0] == 4 && value[1] == 0 && value[2] == 0 && value[3] == 0 && value[4] == 0) &&
+            value[0] != 0)
+            code = VUVUserPreferences::DeviseNameToCode(value);
+        std::memcpy(b.field, &code, 4);
+        break;
+    }
+    case Kind::kPassword:
+        break;
+    }
+}
+
+} // namespace
+
+bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
+    CPDialDialog dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
+    Fields f;
+    std::vector<Binding> bindings = Bindings(f);
+
+    // A new group was given the companion of its reference currency; the document
+    // brings its own currencies. An open group keeps its own: its accounts use them.
+    if (mNewGroup && GetNbOfComptes() == 0) {
+        if (VUVUserDevisesSet* devises = GetDevises()) {
+            Str255 name;
+            DeviseCodeToName(DeviseNameToCode(CPString(kDeviseCodesList, kCompanionDeviseIndex)), name);
+            if (devises->ResourceExists(name)) devises->RemoveResource(devises->GetResourceID(name));
+        }
+    }
+    mNewGroup = false; // from now on the group holds what it was given
+
+    const int32_t size = stream.GetLength();
+    if (size <= 0) return false;
+    Line line;
+    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE"))
+        return false;
+
+    while (!line.end && stream.GetMarker() < size) {
+        const int32_t before = stream.GetMarker();
+        if (!Next(stream, platform, line)) {
+            // An empty line is passed over; anything else that is no tag line ends the section.
+            if (BlankBetween(stream, before, stream.GetMarker())) {
+                line.end = stream.GetMarker() >= size;
+                continue;
+            }
+            break;
+        }
+        dial.SetValue(short(int64_t(stream.GetMarker()) * 100 / size));
+        if (line.section) {
+            if (line.closing) continue;
+            const std::string tag = View(line.tag);
+            const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
+            if (type == CPFourCC("TITR")) {
+                // The group's securities are those of its accounts, which carry them.
+                if (!SkipList(stream, platform, tag.c_str())) return false;
+            } else if (tag.size() == 4 && IsListType(type)) {
+                CPResourceSet* set = ListSet(*this, type);
+                const std::unique_ptr<CPResourceStructure> structure =
+                    set ? ListStructure(*this, type) : nullptr;
+                if (!structure) {
+                    // Records this build cannot store are refused rather than dropped.
+                    int32_t count = 0;
+                    if (!NextList(stream, platform, &count) || count != 0 ||
+                        !NextClosing(stream, platform, tag.c_str()))
+                        return false;
+                    continue;
+                }
+                bool end = false;
+                if (!CPXMD_ImportResourceSet(stream, *structure, platform, &end) || end ||
+                    !NextClosing(stream, platform, tag.c_str()))
+                    return false;
+            } else if (tag == "GDBP") {
+                if (!ReadPostes(*this, stream, platform)) return false;
+            } else if (tag == "FACTURES") {
+                if (!ReadFactures(*this, stream, platform)) return false;
+            } else if (tag == "COMPTES") {
+                if (!ReadComptes(*this, stream, platform)) return false;
+            }
+            continue;
+        }
+        const auto b = std::find_if(bindings.begin(), bindings.end(),
+                                    [&](const Binding& x) { return Is(line.tag, x.tag); });
+        if (b == bindings.end()) continue;
+        if (b->kind != Kind::kPassword) {
+            StoreBinding(*b, line.value);
+            continue;
+        }
+        if (!CPEqualString(line.value, CPString("YES"), false)) continue;
+        Str255 prompt;
+        CPStrCopy(CPString(kPasswordStrings, kPasswordIndex), prompt);
+        CPStrInsertVar(prompt, 1, f.name);
+        PlatformMessage message{kPasswordStrings, kPasswordIndex, View(prompt)};
+        std::string answer;
+        if (PlatformUI().AskPassword(message, answer) && !answer.empty()) {
+            const CPString password(answer.substr(0, 255).c_str());
+            SetPassword(password);
+        }
+        std::fill(answer.begin(), answer.end(), '\0');
+    }
+
+    SetUserAddress(f.address);
+    SetPrefs(f.backup);
+    SetPrefs(f.soldes);
+    SetPrefs(f.echeancier);
+    SetPrefs(f.achats);
+    SetPrefs(f.factures);
+    SetPrefs(f.site);
+    SetPrefs(f.synchro);
+    SetPrefs(f.comptes);
+    return true;
+}
+
+bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform, Facture* facture, bool* hasNote,
+                                   CPText& note) {
+    const std::unique_ptr<CPDataStructure> header = NewFactureDataStructure();
+    const std::unique_ptr<CPDataStructure> lineTable = NewLigneFactureDataStructure();
+    if (!header || !lineTable || !facture) return false;
+    int32_t count = 0;
+    if (!NextOpening(stream, platform, "FACTURE") || !NextData(stream, platform, facture, *header) ||
+        !NextOpening(stream, platform, "LIGNES") || !NextList(stream, platform, &count))
+        return false;
+    for (int32_t n = 1; n <= count; ++n) {
+        LigneFacture item;
+        if (!NextOpening(stream, platform, "LIGNE") || !NextData(stream, platform, &item, *lineTable))
+            return false;
+        // Only the lines the header's count made room for are kept.
+        if (facture->lignes.GetNumItems() >= uint32_t(n)) facture->lignes.SetArrayItem(uint32_t(n), item);
+        if (!NextClosing(stream, platform, "LIGNE")) return false;
+    }
+    if (!NextClosing(stream, platform, "LIGNES") || !NextOpening(stream, platform, "NOTE") ||
+        !NextList(stream, platform, &count))
+        return false;
+    if (count > 0) {
+        std::string text;
+        for (int32_t n = 0; n < count; ++n) {
+            Str255 value;
+            if (!NextValue(stream, platform, "TEXT", value)) return false;
+            text += View(value);
+        }
+        std::string all = HandleText(note.text) + text;
+        if (note.text) PlatformDisposeHandle(note.text);
+        note.text = TextHandle(all);
+        if (hasNote) *hasNote = true;
+    }
+    return NextClosing(stream, platform, "NOTE") && NextClosing(stream, platform, "FACTURE");
+}
