@@ -109,7 +109,8 @@ void VUVReportGroupFailure(std::exception_ptr error) {
 
 // ---------------------------------------------------------------- life
 
-VUV3Container::VUV3Container(const std::string& applicationFolder) : mApplicationFolder(applicationFolder) {
+VUV3Container::VUV3Container(const std::string& applicationFolder)
+    : CPDefinedModelObject(nullptr, kVUVApplicationClass), mApplicationFolder(applicationFolder) {
     if (mApplicationFolder.empty()) {
         FSSpec executable;
         if (PlatformGetExecutable(&executable) == 0) mApplicationFolder = executable.folder;
@@ -120,6 +121,7 @@ VUV3Container::~VUV3Container() {
     mQuitting = true;
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
+    KillAllSmallNotes();
     CPPreferences::Synchronize();
     if (gGlobalPrefs == mGlobalPrefs.get()) gGlobalPrefs = nullptr;
     mGlobalPrefs.reset();
@@ -309,6 +311,8 @@ void VUV3Container::CloseUserPreferences(VUVUserPreferencesServices** group) {
     if (!group || !*group) return;
     VUVUserPreferencesServices* closing = *group;
     BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosing, closing);
+    // The group's notes are stored while its record sets are still there.
+    if (auto* g = dynamic_cast<VUVUserPreferences*>(closing)) CloseSmallNotes(g->GetSmallNoteHandler());
     delete closing;
     if (gUserPrefs == closing) gUserPrefs = nullptr;
     *group = nullptr;
@@ -651,7 +655,7 @@ void VUV3Container::CompteOpened(VUVUserCompteServices& account) {
 }
 
 void VUV3Container::CompteBeingClosed(VUVUserCompteServices& account) {
-    CloseSmallNotes(static_cast<void*>(&account));
+    CloseSmallNotes(dynamic_cast<VUVSmallNoteHandler*>(&account));
     auto it = std::find(mComptes.begin(), mComptes.end(), &account);
     if (it == mComptes.end()) return;
     mComptes.erase(it);
@@ -736,17 +740,6 @@ void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
     if (PlatformPathToSpec(dest.folder, &folder) != 0) return;
     PlatformCopyFile(source, folder, dest.name);
 }
-
-// ---------------------------------------------------------------- small notes
-
-bool VUV3Container::NewSmallNote(void*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
-                                 const void*, void**) {
-    return false; // no note window can be made yet
-}
-
-void VUV3Container::KillSmallNote(void*, uint32_t, uint32_t, uint32_t) {}
-
-void VUV3Container::CloseSmallNotes(void*) {}
 
 // ---------------------------------------------------------------- folders
 

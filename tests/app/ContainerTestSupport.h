@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/TempFolder.h"
+#include "ui/CPWindowOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ public:
     void IUserPreferences(bool, bool, bool, bool) override { throw short(-39); }
 };
 
-class TestContainer : public VUV3Container {
+// It supervises its note windows, as the application object does.
+class TestContainer : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
 public:
     using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
     std::set<std::string> failMake, failInit; // file names
     VUVUserPreferences* OpenUserPreferences(const FSSpec& file, bool* created) override {
         const std::string name(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
