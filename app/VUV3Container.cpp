@@ -1,6 +1,7 @@
 #include "app/VUV3Container.h"
 
 #include "account/VUV3Compte.h"
+#include "app/VUVAboutBox.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
@@ -122,6 +123,7 @@ VUV3Container::~VUV3Container() {
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
     KillAllSmallNotes();
+    VUVCloseAboutBox();
     CPPreferences::Synchronize();
     if (gGlobalPrefs == mGlobalPrefs.get()) gGlobalPrefs = nullptr;
     mGlobalPrefs.reset();
@@ -209,6 +211,8 @@ bool VUV3Container::DoCommand(uint32_t command) {
     bool enabled = false, checked = false;
     if (!GetCommandState(command, &enabled, &checked) || !enabled) return false;
     switch (command) {
+    case 1:
+        return DoAbout();
     case 2:
         return DoNewCompte();
     case 3:
@@ -238,7 +242,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9901:
         return CheckApplicationVersion(true);
     default:
-        // The about box, the assistants, the loan dialog, the manuals, the calculator, the
+        // The assistants, the loan dialog, the manuals, the calculator, the
         // update check and the preferences window do not exist in this build.
         return false;
     }

@@ -73,6 +73,8 @@ public:
     virtual bool CheckApplicationVersion(bool /*userAsked*/) { return false; }
 
     // ---- commands
+    // The about window (VUVAboutBox.h); false without a supervisor for it.
+    virtual bool DoAbout();
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;

@@ -5,9 +5,6 @@
 #include "account/VUV3Compte.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/MacRoman.h"
-#include "platform/backend/PlatformHeadless.h"
-#include "platform/event/PlatformEvent.h"
-#include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "ui/CPWindow.h"
 
@@ -17,23 +14,14 @@ namespace {
 
 constexpr uint16_t kCmd = 0x100;
 
-class SmallNotes : public ContainerFixture {
+class SmallNotes : public HeadlessContainerFixture {
 protected:
     void SetUp() override {
-        PlatformEventPump::Shared().Reset();
-        PlatformWindowServer::Shared().Reset();
-        backend = std::make_unique<PlatformHeadlessBackend>();
-        ContainerFixture::SetUp();
+        HeadlessContainerFixture::SetUp();
         ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
         compte = Create("Courant");
         loyer = AddOperation(*compte, "Loyer");
         edf = AddOperation(*compte, "EDF");
-    }
-    void TearDown() override {
-        ContainerFixture::TearDown();
-        backend.reset();
-        PlatformWindowServer::Shared().Reset();
-        PlatformEventPump::Shared().Reset();
     }
 
     VUVCompte* Create(const char* name) {
@@ -81,19 +69,10 @@ protected:
         CPWindow* w = VUVGetSmallNoteWindow(reference);
         return w ? w->GetCocoaWindow() : nullptr;
     }
-    static void Key(PlatformWindow* w, char32_t ch, uint16_t mods = 0) {
-        PlatformEvent e;
-        e.kind = PlatformEventKind::KeyDown;
-        e.window = w->Id();
-        e.ch = ch;
-        e.modifiers = mods;
-        PlatformWindowServer::Shared().Route(e);
-    }
     static void Type(PlatformWindow* w, const std::u32string& text) {
         for (char32_t ch : text) Key(w, ch);
     }
 
-    std::unique_ptr<PlatformHeadlessBackend> backend;
     VUVCompte* compte = nullptr;
     int32_t loyer = 0, edf = 0;
 };

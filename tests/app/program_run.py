@@ -46,19 +46,27 @@ quit
 """
 
 # A note typed and closed on one operation, another left open when the program quits;
-# scripts see the open documents as the application's elements.
+# scripts see the open documents as the application's elements; the about window closes
+# with its default button.
 NOTES = """clock 2024-03-05 10:00
 menu cmd=2900
 do note "Courant" label="Pain"
 window "Pain"
 type "Boulangerie du coin"
 key w mods=cmd
+expect no window "Pain"
 do note "Courant" label="Salaire"
 window "Salaire"
 type "Prime incluse"
 do expect-elements Grpe count=1
 do expect-elements Cpte count=1 position=1 name="Courant"
 do expect-elements docu count=2 position=2 name="Courant"
+menu cmd=1
+expect window "À propos de Kambrio"
+window "À propos de Kambrio"
+key Return
+wait 2
+expect no window "À propos de Kambrio"
 quit
 """
 
