@@ -1,8 +1,8 @@
 #include "app/VUV3Container.h"
 
 #include "account/VUV3Compte.h"
-#include "app/VUVAboutBox.h"
 #include "app/VUV3UserPreferences.h"
+#include "app/VUVAboutBox.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"

@@ -77,7 +77,8 @@ void VUV3Container::SmallNoteDeleted(int32_t reference) {
     }
 }
 
-void VUV3Container::CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) {
+void VUV3Container::CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1,
+                                   uint32_t key2) {
     auto it = std::find_if(mSmallNotes.begin(), mSmallNotes.end(), [&](const SmallNoteItem& i) {
         return Same(i, handler, kind, int32_t(key1), int32_t(key2));
     });

@@ -24,9 +24,9 @@ struct ModelsFolderCode {
     short kind;
 };
 constexpr ModelsFolderCode kModelsFolderCodes[] = {
-    {Folder('D', 'e', 'v'), 1}, {Folder('C', 'a', 't'), 2}, {Folder('M', 'd', 'e'), 4},
-    {Folder('O', 'p', 'A'), 5}, {Folder('O', 'p', 'P'), 6}, {Folder('R', 'e', 'm'), 7},
-    {Folder('C', 'p', 't'), 8}, {Folder('C', 'o', 'u'), 11}, {Folder('D', 'o', 'c'), 12},
+    {Folder('D', 'e', 'v'), 1},  {Folder('C', 'a', 't'), 2},  {Folder('M', 'd', 'e'), 4},
+    {Folder('O', 'p', 'A'), 5},  {Folder('O', 'p', 'P'), 6},  {Folder('R', 'e', 'm'), 7},
+    {Folder('C', 'p', 't'), 8},  {Folder('C', 'o', 'u'), 11}, {Folder('D', 'o', 'c'), 12},
     {Folder('R', 'I', 'B'), 13},
 };
 
@@ -69,7 +69,8 @@ bool VUV3Container::GetSubModelCount(uint32_t classCode, uint32_t& count) {
     }
 }
 
-bool VUV3Container::GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position, CPModelObject*& node) {
+bool VUV3Container::GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position,
+                                                  CPModelObject*& node) {
     CPModelObject* group = VUVGetUserPreferences();
     switch (classCode) {
     case kVUVGroupeClass:
@@ -130,8 +131,8 @@ bool VUV3Container::GetObjectProperty(uint32_t property, CPModelValue& value) {
     case Folder('H', 't', 'm'): {
         FSSpec documentation;
         found = GetDocumentationFolder(&documentation) &&
-                PlatformMakeSpec(PlatformSpecPath(documentation), CPString(kFoldersList, kHTMLIndex), &folder) ==
-                    0 &&
+                PlatformMakeSpec(PlatformSpecPath(documentation), CPString(kFoldersList, kHTMLIndex),
+                                 &folder) == 0 &&
                 Exists(folder);
         break;
     }
@@ -140,7 +141,8 @@ bool VUV3Container::GetObjectProperty(uint32_t property, CPModelValue& value) {
         break;
     default:
         for (const ModelsFolderCode& c : kModelsFolderCodes)
-            if (c.code == property) return GetModelsFolder(c.kind, &folder) && PathValue(PlatformSpecPath(folder), value);
+            if (c.code == property)
+                return GetModelsFolder(c.kind, &folder) && PathValue(PlatformSpecPath(folder), value);
         return CPDefinedModelObject::GetObjectProperty(property, value);
     }
     // A folder that is not there is no value: the request fails rather than answer nothing.

@@ -33,8 +33,8 @@ AboutBox* sOpen = nullptr;
 class AboutBox : public CPWindowOwner {
 public:
     explicit AboutBox(CPPlateformWindowOwnerSupervisor& supervisor) : CPWindowOwner(supervisor) {
-        auto* window = new CPWindow(this, kCPPanelWindow, CPString(kAboutList, kTitleIndex), kCPWindowClosable,
-                                    nullptr);
+        auto* window =
+            new CPWindow(this, kCPPanelWindow, CPString(kAboutList, kTitleIndex), kCPWindowClosable, nullptr);
         SetWindow(window);
         KillWindowOnDelete(true);
         window->SetPosition(Rect{0, 0, int16_t(kHeight), int16_t(kWidth)});
@@ -48,16 +48,17 @@ public:
         } else {
             CPStrCopy(CPString(kAboutList, kUnknownVersionIndex), versionLine);
         }
-        mName = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 1, 20, 16, kWidth - 40, 24, 0,
-                                               CPString(kAboutList, kNameIndex));
+        mName = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 1, 20, 16, kWidth - 40, 24,
+                                               0, CPString(kAboutList, kNameIndex));
         mName->SetStyle(1, 18, false);
-        mVersion = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 2, 20, 46, kWidth - 40, 18,
-                                                  0, versionLine);
-        mPurpose = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 3, 20, 70, kWidth - 40, 40,
-                                                  0, CPString(kAboutList, kPurposeIndex));
+        mVersion = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 2, 20, 46, kWidth - 40,
+                                                  18, 0, versionLine);
+        mPurpose = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 3, 20, 70, kWidth - 40,
+                                                  40, 0, CPString(kAboutList, kPurposeIndex));
         mPurpose->SetWraps(true);
         mOK = std::make_unique<CPButton>(this, nullptr, kCPCloseCommand, window, nullptr, 4, kWidth - 100,
-                                         kHeight - 40, 80, 24, 0, kCPMomentaryButton, CPString(kButtonList, kOKIndex));
+                                         kHeight - 40, 80, 24, 0, kCPMomentaryButton,
+                                         CPString(kButtonList, kOKIndex));
         mOK->SetDefaultButton(true);
         sOpen = this;
         window->Show();
@@ -74,10 +75,12 @@ public:
     // The OK button closes the window once its click is over: the button goes with it.
     bool DoCommand(uint32_t command) override {
         if (command != kCPCloseCommand) return CPWindowOwner::DoCommand(command);
-        PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [] {
-            PlatformWindow* window = sOpen && sOpen->GetWindow() ? sOpen->GetWindow()->GetCocoaWindow() : nullptr;
-            if (window) window->PerformClose();
-        });
+        PlatformTimer::Schedule(
+            0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [] {
+                PlatformWindow* window =
+                    sOpen && sOpen->GetWindow() ? sOpen->GetWindow()->GetCocoaWindow() : nullptr;
+                if (window) window->PerformClose();
+            });
         return true;
     }
 

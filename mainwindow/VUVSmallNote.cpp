@@ -2,12 +2,12 @@
 
 #include "app/VUVContainer.h"
 #include "core/CPString.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
-#include "platform/kit/PlatformTextEditing.h"
-#include "platform/wm/PlatformWindow.h"
 
 #include <map>
 #include <memory>

@@ -6,9 +6,19 @@
 #include "platform/kit/PlatformControl.h"
 #include "ui/CPWindow.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using AboutBox = HeadlessContainerFixture;
+
+// The texts of the window's static texts, in order.
+void Texts(PlatformView* view, std::vector<std::string>& out) {
+    if (auto* text = dynamic_cast<PlatformStaticText*>(view)) out.push_back(text->StringValue());
+    for (PlatformView* sub : view->Subviews())
+        Texts(sub, out);
+}
 
 TEST_F(AboutBox, OneWindowClosedByItsButton) {
     PlatformSetBundleValue("CFBundleVersion", "3.2");
@@ -18,12 +28,18 @@ TEST_F(AboutBox, OneWindowClosedByItsButton) {
     PlatformWindow* w = about->GetCocoaWindow();
     EXPECT_EQ(w->Title(), "À propos de Kambrio");
     EXPECT_EQ(PlatformWindowServer::Shared().KeyWindow(), w);
+    std::vector<std::string> texts;
+    Texts(w->ContentView(), texts);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Kambrio");
+    EXPECT_EQ(texts[1], "Version 3.2");
     // Asked again: the same window.
     ASSERT_TRUE(app->DoCommand(1));
     EXPECT_EQ(VUVGetAboutBox(), about);
 
     Key(w, U'\r');
-    PlatformEventPump::Shared().AdvanceTo(PlatformEventPump::Shared().Now() + 2, PlatformRunLoopMode::Default);
+    PlatformEventPump::Shared().AdvanceTo(PlatformEventPump::Shared().Now() + 2,
+                                          PlatformRunLoopMode::Default);
     EXPECT_EQ(VUVGetAboutBox(), nullptr);
     EXPECT_EQ(PlatformWindowServer::Shared().FindByTitle("À propos de Kambrio"), nullptr);
     PlatformSetBundleValue("CFBundleVersion", std::nullopt);

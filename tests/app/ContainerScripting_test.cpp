@@ -60,7 +60,8 @@ TEST_F(ContainerScripting, DocumentsAreTheGroupThenTheAccounts) {
     EXPECT_EQ(node, static_cast<CPModelObject*>(VUVGetUserPreferences()));
     EXPECT_EQ(At(kVUVDocumentClass, 3), "Livret");
     EXPECT_EQ(At(kVUVCompteClass, 1), "Courant");
-    for (uint32_t outside : {0u, 4u}) EXPECT_EQ(At(kVUVDocumentClass, outside), "-");
+    for (uint32_t outside : {0u, 4u})
+        EXPECT_EQ(At(kVUVDocumentClass, outside), "-");
     EXPECT_EQ(At(kVUVCompteClass, 3), "-");
     EXPECT_EQ(At(kVUVGroupeClass, 2), "-");
     ASSERT_TRUE(app->GetObjectProperty(kVUVGroupeProperty, node));
@@ -121,7 +122,8 @@ TEST_F(ContainerScripting, OnlyQIFFilesOfTheFolderAreCollected) {
     ASSERT_EQ(PlatformPathToSpec(bank, &folder), 0);
     std::vector<std::string> names;
     for (const FSSpec& f : VUVCollectQIFFiles(folder))
-        names.push_back(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(f.name + 1), f.name[0])));
+        names.push_back(
+            PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(f.name + 1), f.name[0])));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Courant.QIF", "Epargne.Qïf", "Livret.qif"}));
 }

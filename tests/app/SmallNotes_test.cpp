@@ -70,7 +70,8 @@ protected:
         return w ? w->GetCocoaWindow() : nullptr;
     }
     static void Type(PlatformWindow* w, const std::u32string& text) {
-        for (char32_t ch : text) Key(w, ch);
+        for (char32_t ch : text)
+            Key(w, ch);
     }
 
     VUVCompte* compte = nullptr;
@@ -138,8 +139,8 @@ TEST_F(SmallNotes, KilledOrDeletedNoteStoresNothing) {
 TEST_F(SmallNotes, ClosingByKindLeavesOtherNotesOpen) {
     compte->EditNote(loyer);
     const int32_t lineNote = 77;
-    ASSERT_TRUE(app->NewSmallNote(compte, kVUVSousOperationNote, uint32_t(edf), uint32_t(lineNote), 0, nullptr,
-                                  nullptr, nullptr, nullptr));
+    ASSERT_TRUE(app->NewSmallNote(compte, kVUVSousOperationNote, uint32_t(edf), uint32_t(lineNote), 0,
+                                  nullptr, nullptr, nullptr, nullptr));
     app->CloseSmallNotes(compte, kVUVOperationNote);
     ASSERT_EQ(app->SmallNotes().size(), 1u);
     EXPECT_EQ(app->SmallNotes()[0].kind, kVUVSousOperationNote);
