@@ -128,8 +128,8 @@ TEST_F(ContainerScripting, OnlyQIFFilesOfTheFolderAreCollected) {
     EXPECT_EQ(names, (std::vector<std::string>{"Courant.QIF", "Epargne.Qïf", "Livret.qif"}));
 }
 
-// The new group opens; its accounts cannot be filled while accounts have no register,
-// which the answer says.
+// The new group opens with an account made and listed for the QIF file; the account
+// cannot be filled while accounts have no register, which the answer says.
 TEST_F(ContainerScripting, ImportedFolderMakesANewGroup) {
     std::filesystem::create_directories(dir.Path("banque"));
     dir.Write("banque/Courant.qif", "!Type:Bank\n^\n");
@@ -140,6 +140,10 @@ TEST_F(ContainerScripting, ImportedFolderMakesANewGroup) {
     FSSpec group;
     VUVGetUserPreferences()->GetFileSpec(&group);
     EXPECT_EQ(PlatformSpecPath(group), dir.Path("Import") + "/Import");
+    ASSERT_EQ(VUVGetUserPreferences()->GetNbOfComptes(), 1);
+    FSSpec account;
+    ASSERT_TRUE(VUVGetUserPreferences()->GetNthCompte(1, &account, false));
+    EXPECT_EQ(PlatformSpecPath(account), dir.Path("Import") + "/Courant");
 }
 
 TEST_F(ContainerScripting, HelpHasNoViewer) {
