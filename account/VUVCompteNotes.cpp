@@ -139,10 +139,9 @@ void VUVCompte::EditNote(int32_t opId, int32_t sousOpId) {
     GetNote(owner.Kind(), opId, sousOpId, text, infos);
     Str255 title;
     CPStrCopy(owner.Label(), title);
-    void* window = nullptr;
     if (!gContainer ||
         !gContainer->NewSmallNote(static_cast<VUVSmallNoteHandler*>(this), owner.Kind(), uint32_t(opId),
-                                  uint32_t(sousOpId), owner.Note(), title, text.text, &infos, &window))
+                                  uint32_t(sousOpId), owner.Note(), title, text.text, &infos, nullptr))
         CPBeep();
 }
 

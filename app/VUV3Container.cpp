@@ -4,6 +4,7 @@
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
+#include "app/VUVAboutBox.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
@@ -113,7 +114,8 @@ void VUVReportGroupFailure(std::exception_ptr error) {
 
 // ---------------------------------------------------------------- life
 
-VUV3Container::VUV3Container(const std::string& applicationFolder) : mApplicationFolder(applicationFolder) {
+VUV3Container::VUV3Container(const std::string& applicationFolder)
+    : CPDefinedModelObject(nullptr, kVUVApplicationClass), mApplicationFolder(applicationFolder) {
     if (mApplicationFolder.empty()) {
         FSSpec executable;
         if (PlatformGetExecutable(&executable) == 0) mApplicationFolder = executable.folder;
@@ -124,6 +126,8 @@ VUV3Container::~VUV3Container() {
     mQuitting = true;
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
+    KillAllSmallNotes();
+    VUVCloseAboutBox();
     CPPreferences::Synchronize();
     if (gGlobalPrefs == mGlobalPrefs.get()) gGlobalPrefs = nullptr;
     mGlobalPrefs.reset();
@@ -212,6 +216,8 @@ bool VUV3Container::DoCommand(uint32_t command) {
     bool enabled = false, checked = false;
     if (!GetCommandState(command, &enabled, &checked) || !enabled) return false;
     switch (command) {
+    case 1:
+        return DoAbout();
     case 2:
         return DoNewCompte();
     case 3:
@@ -241,7 +247,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9901:
         return CheckApplicationVersion(true);
     default:
-        // The about box, the assistants, the loan dialog, the manuals, the calculator, the
+        // The assistants, the loan dialog, the manuals, the calculator, the
         // update check and the preferences window do not exist in this build.
         return false;
     }
@@ -314,6 +320,8 @@ void VUV3Container::CloseUserPreferences(VUVUserPreferencesServices** group) {
     if (!group || !*group) return;
     VUVUserPreferencesServices* closing = *group;
     BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosing, closing);
+    // The group's notes are stored while its record sets are still there.
+    if (auto* g = dynamic_cast<VUVUserPreferences*>(closing)) CloseSmallNotes(g->GetSmallNoteHandler());
     delete closing;
     if (gUserPrefs == closing) gUserPrefs = nullptr;
     *group = nullptr;
@@ -689,7 +697,7 @@ void VUV3Container::CompteOpened(VUVUserCompteServices& account) {
 }
 
 void VUV3Container::CompteBeingClosed(VUVUserCompteServices& account) {
-    CloseSmallNotes(static_cast<void*>(&account));
+    CloseSmallNotes(dynamic_cast<VUVSmallNoteHandler*>(&account));
     auto it = std::find(mComptes.begin(), mComptes.end(), &account);
     if (it == mComptes.end()) return;
     mComptes.erase(it);
@@ -793,17 +801,6 @@ void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
     if (PlatformPathToSpec(dest.folder, &folder) != 0) return;
     PlatformCopyFile(source, folder, dest.name);
 }
-
-// ---------------------------------------------------------------- small notes
-
-bool VUV3Container::NewSmallNote(void*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
-                                 const void*, void**) {
-    return false; // no note window can be made yet
-}
-
-void VUV3Container::KillSmallNote(void*, uint32_t, uint32_t, uint32_t) {}
-
-void VUV3Container::CloseSmallNotes(void*) {}
 
 // ---------------------------------------------------------------- folders
 

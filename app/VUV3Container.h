@@ -6,12 +6,15 @@
 
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
+#include "core/CPModelObject.h"
 #include "core/CPString.h"
+#include "records/VUVModuleDisplayPrefs.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class CPPlateformWindowOwnerSupervisor;
 class VUVCompte;
 struct VUV3CompteOptions;
 class VUVUserPreferences;
@@ -30,7 +33,26 @@ struct VUVUserNewCompteDef {
     Entry entries[4];
 };
 
-class VUV3Container : public VUVContainer {
+// One open small-note window: the document object it annotates and the window's
+// reference; at most one per handler, kind and ids.
+struct SmallNoteItem {
+    VUVSmallNoteHandler* handler = nullptr;
+    uint32_t kind = 0;
+    int32_t id = 0;
+    int32_t subId = 0; // 0: the note of the object itself
+    short value = 0;   // kept for the caller, not read
+    int32_t reference = 0;
+};
+
+// Class codes of the scripting model's elements of the application.
+constexpr uint32_t kVUVApplicationClass = CPFourCC("capp");
+constexpr uint32_t kVUVGroupeClass = CPFourCC("Grpe");
+constexpr uint32_t kVUVCompteClass = CPFourCC("Cpte");
+constexpr uint32_t kVUVDocumentClass = CPFourCC("docu");
+constexpr uint32_t kVUVDocVariableClass = CPFourCC("DocV");
+constexpr uint32_t kVUVGroupeProperty = CPFourCC("Cpts");
+
+class VUV3Container : public VUVContainer, public CPDefinedModelObject {
 public:
     // applicationFolder: where the models, documentation and examples folders lie
     // (empty: the folder of the running program).
@@ -51,6 +73,8 @@ public:
     virtual void DoUserDisplayShowView() {}
 
     // ---- commands
+    // The about window (VUVAboutBox.h); false without a supervisor for it.
+    virtual bool DoAbout();
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -80,6 +104,9 @@ public:
     bool DeleteUserPrefsFile(const FSSpec& file);
     // A new group beside nothing else, filled from a group exchange (XMD) file.
     bool DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFile);
+    // A new group whose accounts are made from the QIF files of a folder; false when
+    // the group did not open or the files were not all imported (VUV3ContainerImport.cpp).
+    bool DoImportNewComptes(const FSSpec& folder, const FSSpec& groupFile);
 
     // ---- recent groups (the sample group is never listed)
     void AddRecentUserPrefs(const FSSpec& file);
@@ -117,11 +144,34 @@ public:
     void SwapCompteFiles(const FSSpec& a, const FSSpec& b) override;
     void CopyCompteFile(const FSSpec& source, const FSSpec& dest) override;
 
-    // ---- small notes (no note window exists yet: opening one answers false)
-    bool NewSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2, short noteId,
-                      const unsigned char* title, Handle text, const void* placement, void** window) override;
-    void KillSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2) override;
-    void CloseSmallNotes(void* owner) override;
+    // ---- small notes (VUV3ContainerNotes.cpp)
+    bool NewSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2, short noteId,
+                      const unsigned char* title, Handle text, const VUVSmallNoteInfos* infos,
+                      int32_t* reference) override;
+    // The reference of the open note of the item's object; false when none is open.
+    bool FindSmallNote(const SmallNoteItem& item, int32_t* reference) const;
+    void SmallNoteClosed(int32_t reference, CPText& text, const VUVSmallNoteInfos& infos) override;
+    void SmallNoteDeleted(int32_t reference) override;
+    // Both take the note out of the register first: its text is not stored.
+    void CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2);
+    void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) override;
+    // Each note's text is stored as its window closes.
+    void CloseSmallNotes(VUVSmallNoteHandler* handler) override;
+    void CloseSmallNotes(VUVSmallNoteHandler* handler, uint32_t kind);
+    const std::vector<SmallNoteItem>& SmallNotes() const { return mSmallNotes; }
+    // What supervises the program's windows; without one no note window can be made.
+    virtual CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() { return nullptr; }
+
+    // ---- the root of the scripting model (VUV3ContainerScripting.cpp)
+    CPNullObject* GetPlatformModelObject() override { return nullptr; }
+    uint32_t GetObjectType() override { return kVUVApplicationClass; }
+    bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
+    bool GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t position, CPModelObject*& node) override;
+    bool GetSubModelByName(uint32_t classCode, const unsigned char* name, CPModelObject*& node) override;
+    // The folders as paths (Mac Roman text); the group and its accounts are the
+    // documents' own objects, not to be deleted.
+    bool GetObjectProperty(uint32_t property, CPModelValue& value) override;
+    bool GetObjectProperty(uint32_t property, CPModelObject*& node) override;
 
     // ---- folders and models
     bool GetModelsFolder(FSSpec* folder);
@@ -151,13 +201,20 @@ private:
     // Constructs and initialises the account; a failure is reported and answers false.
     bool LoadCompte(const FSSpec& file, const VUV3CompteOptions& options, bool useStream, bool third,
                     bool toFront, VUVUserCompteServices** account);
+    // At the end: windows whose documents never closed them go without storing.
+    void KillAllSmallNotes();
 
     std::string mApplicationFolder;
     bool mInited = false;
     bool mQuitting = false;
     std::vector<VUVUserCompteServices*> mComptes;
     std::unique_ptr<VUVGlobalPreferences> mGlobalPrefs;
+    std::vector<SmallNoteItem> mSmallNotes;
 };
+
+// The files of a folder whose names end in ".qif" (any case, any accents), in the
+// folder's order; sub-folders are left out.
+std::vector<FSSpec> VUVCollectQIFFiles(const FSSpec& folder);
 
 // Reports a failure of opening or switching groups: nothing for code 0 or anything
 // unknown, an alert for code 1, the error dialog with the code otherwise.

@@ -9,7 +9,10 @@
 #include "platform/Files.h"
 #include "platform/MemoryHandle.h"
 
+class CPText;
+class VUVSmallNoteHandler;
 class VUVUserCompteServices;
+struct VUVSmallNoteInfos;
 
 constexpr uint32_t kVUVContainerMessage = CPFourCC("CONT");
 // 'CONT' codes; the data is the account (VUVUserCompteServices*).
@@ -55,11 +58,20 @@ public:
     // Closes the current group and opens the given group file.
     virtual void ChangeUserPreferences(const FSSpec& file, bool flag) = 0;
 
-    // ---- small notes of a document (owner is the document's note handler)
-    virtual bool NewSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2, short noteId,
-                              const unsigned char* title, Handle text, const void* placement, void** window) = 0;
-    virtual void KillSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2) = 0;
-    virtual void CloseSmallNotes(void* owner) = 0;
+    // ---- small notes of a document (the handler is the document that stores them)
+    // Opens the note window of that object, or brings it to front; false when no
+    // window can be made. The reference, when asked, names the window.
+    virtual bool NewSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2,
+                              short noteId, const unsigned char* title, Handle text,
+                              const VUVSmallNoteInfos* infos, int32_t* reference) = 0;
+    // Closes the object's note window without storing its text.
+    virtual void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) = 0;
+    // Closes every note window of the document, each storing its text.
+    virtual void CloseSmallNotes(VUVSmallNoteHandler* handler) = 0;
+    // What a note window reports as it goes: its text to store, or that the user
+    // deleted the note. Nothing for a reference the register does not hold.
+    virtual void SmallNoteClosed(int32_t, CPText&, const VUVSmallNoteInfos&) {}
+    virtual void SmallNoteDeleted(int32_t) {}
 
     // ---- models and scripts
     // The application's folder of document models of that kind; false when missing.

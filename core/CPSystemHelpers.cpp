@@ -252,6 +252,16 @@ bool CPDisplayApplicationHelp() {
     return false; // no help viewer to open it with
 }
 
+bool CPDisplayApplicationHelp(const unsigned char*, int32_t) {
+    return false;
+}
+bool CPDisplayApplicationHelpByID(const unsigned char*, int32_t) {
+    return false;
+}
+bool CPDisplayApplicationHelpByKeyword(const unsigned char*, const unsigned char*) {
+    return false;
+}
+
 void CPGetStationFactoryName(unsigned char* text) {
     SetSystemText(text, PlatformMachineModel());
 }

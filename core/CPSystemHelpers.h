@@ -75,6 +75,11 @@ void CPGetApplicationVersion(unsigned char* text);
 // false when the application names no help book ("CFBundleHelpBookName"); also false
 // here when it does, as this system has no help viewer.
 bool CPDisplayApplicationHelp();
+// A help book (the application's own when null) at a page, an anchor or a keyword
+// search: false, as this system has no help viewer.
+bool CPDisplayApplicationHelp(const unsigned char* book, int32_t number);
+bool CPDisplayApplicationHelpByID(const unsigned char* book, int32_t anchor);
+bool CPDisplayApplicationHelpByKeyword(const unsigned char* book, const unsigned char* keyword);
 void CPGetStationFactoryName(unsigned char* text);
 void CPGetStationName(unsigned char* text); // always empty
 void CPGetUserName(unsigned char* text);

@@ -120,7 +120,7 @@ void VUVUserPreferences::KillFactureNote(int32_t key) {
     RemoveIfThere(GetSmallNotesText(), header.note);
     RemoveIfThere(GetSmallNotesStyle(), header.note);
     RemoveIfThere(GetSmallNotesInfos(), header.note);
-    if (gContainer) gContainer->KillSmallNote(static_cast<void*>(this), kVUVFactureNote, uint32_t(key), 0);
+    if (gContainer) gContainer->KillSmallNote(GetSmallNoteHandler(), kVUVFactureNote, uint32_t(key), 0);
 }
 
 bool VUVUserPreferences::GetFactureNote(int32_t key, CPText& text, VUVSmallNoteInfos& infos) {
@@ -175,9 +175,8 @@ void VUVUserPreferences::EditFactureNote(int32_t key) {
     GetFactureNote(key, text, infos);
     Str255 title;
     CPStrCopy(header.libelle, title, sizeof(Libelle) - 1);
-    void* window = nullptr;
-    if (!gContainer || !gContainer->NewSmallNote(static_cast<void*>(this), kVUVFactureNote, uint32_t(key), 0,
-                                                 header.note, title, text.text, &infos, &window))
+    if (!gContainer || !gContainer->NewSmallNote(GetSmallNoteHandler(), kVUVFactureNote, uint32_t(key), 0,
+                                                 header.note, title, text.text, &infos, nullptr))
         CPBeep();
 }
 

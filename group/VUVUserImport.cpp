@@ -111,7 +111,10 @@ bool MakeCompte(VUVUserPreferences& group, const std::string& name, VUVCompteLis
     if (!gContainer || !gContainer->CreateCompte(file)) return false;
     group.AddCompte(file);
     VUVUserCompteServices* account = nullptr;
-    if (!gContainer->OpenCompte(file, &account, false, false) || !account) return false;
+    // The container may leave the account it made open: that one is taken as it is.
+    if (!gContainer->GetCompte(file, &account) && !gContainer->OpenCompte(file, &account, false, false))
+        return false;
+    if (!account) return false;
     gContainer->BringCompteToFront(*account);
     if (auto* compte = dynamic_cast<VUVCompte*>(account))
         *list = dynamic_cast<VUVCompteList*>(compte->GetCompteList());

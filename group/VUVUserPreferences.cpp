@@ -24,7 +24,7 @@ VUVUserPreferences::VUVUserPreferences()
 }
 
 VUVUserPreferences::~VUVUserPreferences() {
-    if (gContainer) gContainer->CloseSmallNotes(this);
+    if (gContainer) gContainer->CloseSmallNotes(GetSmallNoteHandler());
     BroadcastIsBeingClosed();
     if (gUserPrefs == this) gUserPrefs = nullptr;
     DeleteSettings(mSettings);

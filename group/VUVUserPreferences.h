@@ -5,6 +5,7 @@
 // makes it the open group (gUserPrefs) and deletes it.
 #pragma once
 
+#include "account/VUVSmallNoteHandler.h"
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
@@ -195,6 +196,8 @@ public:
     virtual bool GetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void SetNote(uint32_t kind, uint32_t key1, uint32_t key2, CPText& text, VUVSmallNoteInfos& infos);
     virtual void ClearNote(uint32_t kind, uint32_t key1, uint32_t key2);
+    // The group as the container's small-note register sees it: the three above.
+    VUVSmallNoteHandler* GetSmallNoteHandler() { return &mNoteHandler; }
 
     // The module of each slot; null when it is not open.
     VUVModule* GetUserComptes() const { return mModuleSlots[kVUVUserComptesModule]; }
@@ -887,6 +890,23 @@ protected:
     CPNullObject mPlatformObject;
     bool GetCachedFolder(int index, FSSpec* folder);
     std::array<std::unique_ptr<FSSpec>, 5> mDocumentFolders; // quotes to carried-forward files
+    class NoteHandler : public VUVSmallNoteHandler {
+    public:
+        explicit NoteHandler(VUVUserPreferences& group) : mGroup(group) {}
+        void SetNote(uint32_t kind, int32_t id1, int32_t id2, CPText& text, VUVSmallNoteInfos& infos) override {
+            mGroup.SetNote(kind, uint32_t(id1), uint32_t(id2), text, infos);
+        }
+        bool GetNote(uint32_t kind, int32_t id1, int32_t id2, CPText& text, VUVSmallNoteInfos& infos) override {
+            return mGroup.GetNote(kind, uint32_t(id1), uint32_t(id2), text, infos);
+        }
+        void ClearNote(uint32_t kind, int32_t id1, int32_t id2) override {
+            mGroup.ClearNote(kind, uint32_t(id1), uint32_t(id2));
+        }
+
+    private:
+        VUVUserPreferences& mGroup;
+    };
+    NoteHandler mNoteHandler{*this};
 };
 
 // Two file specifications by their names in the localized order.

@@ -5,16 +5,19 @@
 #include "VUVCocoaApplication.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVSmallNoteHandler.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/MemoryHandle.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "records/VUVModuleDisplayPrefs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -147,6 +150,10 @@ public:
         if (what == "expect-group") return ExpectGroup(word(1), why);
         if (what == "expect-operations")
             return ExpectOperations(word(1), option("count"), option("balance"), why);
+        if (what == "note") return OpenNote(word(1), option("label"), why);
+        if (what == "expect-note") return ExpectNote(word(1), option("label"), option("text"), why);
+        if (what == "expect-elements")
+            return ExpectElements(word(1), option("count"), option("position"), option("name"), why);
         why = "unknown action '" + what + "'";
         return false;
     }
@@ -252,6 +259,92 @@ private:
         compte->GetSumsValues(&sums);
         if (!balance.empty() && Amount(sums.Total()) != balance) {
             why = "the balance is " + Amount(sums.Total());
+            return false;
+        }
+        return true;
+    }
+
+    // The operation of the account whose label is the given text; 0 when none is.
+    int32_t FindOperation(VUVCompte& compte, const std::string& label) {
+        Operation op;
+        int32_t id = 0;
+        for (int32_t n = 1; compte.GetNthOperation(n, &op, &id); ++n)
+            if (UTF8(op.libelle) == label) return id;
+        return 0;
+    }
+
+    // Opens the small note of an operation, as its register's note command does.
+    bool OpenNote(const std::string& name, const std::string& label, std::string& why) {
+        VUVCompte* compte = Compte(name, why);
+        if (!compte) return false;
+        const int32_t opId = FindOperation(*compte, label);
+        if (!opId) {
+            why = "no operation '" + label + "' in '" + name + "'";
+            return false;
+        }
+        compte->EditNote(opId);
+        SmallNoteItem item;
+        item.handler = compte;
+        item.kind = kVUVOperationNote;
+        item.id = opId;
+        if (!mApp->FindSmallNote(item, nullptr)) {
+            why = "no note window was opened";
+            return false;
+        }
+        return true;
+    }
+
+    bool ExpectNote(const std::string& name, const std::string& label, const std::string& expected,
+                    std::string& why) {
+        VUVCompte* compte = Compte(name, why);
+        if (!compte) return false;
+        const int32_t opId = FindOperation(*compte, label);
+        CPText text;
+        VUVSmallNoteInfos infos;
+        if (!opId || !compte->GetNote(kVUVOperationNote, opId, 0, text, infos)) {
+            why = "the operation '" + label + "' has no note";
+            return false;
+        }
+        const size_t size = PlatformGetHandleSize(text.text);
+        const std::string stored =
+            PlatformMacRomanToUTF8(std::string_view(size ? *text.text : "", size));
+        if (stored != expected) {
+            why = "the note reads '" + stored + "'";
+            return false;
+        }
+        return true;
+    }
+
+    // What a script finds among the application's elements of a class: their count,
+    // and the name of the one at a position.
+    bool ExpectElements(const std::string& className, const std::string& count, const std::string& position,
+                        const std::string& name, std::string& why) {
+        if (className.size() != 4) {
+            why = "a class is four characters";
+            return false;
+        }
+        const uint32_t code = CPFourCC(className[0], className[1], className[2], className[3]);
+        uint32_t found = 0;
+        if (!mApp->GetSubModelCount(code, found)) {
+            why = "the application has no elements '" + className + "'";
+            return false;
+        }
+        if (!count.empty() && std::to_string(found) != count) {
+            why = "the application has " + std::to_string(found) + " elements '" + className + "'";
+            return false;
+        }
+        if (position.empty()) return true;
+        CPModelObject* node = nullptr;
+        if (!mApp->GetSubModelByAbsolutePosition(code, uint32_t(std::strtoul(position.c_str(), nullptr, 10)),
+                                                 node) ||
+            !node) {
+            why = "no element '" + className + "' at " + position;
+            return false;
+        }
+        CPModelValue value;
+        const std::string own = node->GetObjectProperty(kCPObjectNameProperty, value) ? UTF8(value.GetText()) : "";
+        if (own != name) {
+            why = "the element is named '" + own + "'";
             return false;
         }
         return true;

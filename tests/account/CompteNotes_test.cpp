@@ -25,10 +25,10 @@ template <class T> T Val(T v) {
 
 class NotesContainer : public FakeContainer {
 public:
-    void KillSmallNote(void* owner, uint32_t kind, uint32_t key1, uint32_t key2) override {
+    void KillSmallNote(VUVSmallNoteHandler* owner, uint32_t kind, uint32_t key1, uint32_t key2) override {
         killed.emplace_back(owner, kind, key1, key2);
     }
-    std::vector<std::tuple<void*, uint32_t, uint32_t, uint32_t>> killed;
+    std::vector<std::tuple<VUVSmallNoteHandler*, uint32_t, uint32_t, uint32_t>> killed;
 };
 
 struct CompteNotes : ::testing::Test {

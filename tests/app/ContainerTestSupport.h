@@ -12,11 +12,16 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "script/CPWebAccess.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/wm/PlatformWindow.h"
 #include "tests/support/TempFolder.h"
+#include "ui/CPWindowOwner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,9 +40,11 @@ public:
     void IUserPreferences(bool, bool, bool, bool) override { throw short(-39); }
 };
 
-class TestContainer : public VUV3Container {
+// It supervises its note windows, as the application object does.
+class TestContainer : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
 public:
     using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
     std::set<std::string> failMake, failInit; // file names
     VUVUserPreferences* OpenUserPreferences(const FSSpec& file, bool* created) override {
         const std::string name(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
@@ -86,4 +93,30 @@ protected:
     PlatformScriptedInteraction ui;
     ContRecorder recorder;
     std::unique_ptr<TestContainer> app;
+};
+
+// The same with a fresh headless window server, for the container's windows.
+class HeadlessContainerFixture : public ContainerFixture {
+protected:
+    void SetUp() override {
+        PlatformEventPump::Shared().Reset();
+        PlatformWindowServer::Shared().Reset();
+        backend = std::make_unique<PlatformHeadlessBackend>();
+        ContainerFixture::SetUp();
+    }
+    void TearDown() override {
+        ContainerFixture::TearDown();
+        backend.reset();
+        PlatformWindowServer::Shared().Reset();
+        PlatformEventPump::Shared().Reset();
+    }
+    static void Key(PlatformWindow* w, char32_t ch, uint16_t mods = 0) {
+        PlatformEvent e;
+        e.kind = PlatformEventKind::KeyDown;
+        e.window = w->Id();
+        e.ch = ch;
+        e.modifiers = mods;
+        PlatformWindowServer::Shared().Route(e);
+    }
+    std::unique_ptr<PlatformHeadlessBackend> backend;
 };

@@ -2,7 +2,8 @@
 """The program end to end, driven by event scripts: a group with two accounts and their
 operations is made and the program quits; a second run finds the data, the automatic
 backup writes its dated folder, and switching to groups that fail (one damaged, one whose
-conversion is refused) leaves the first group open and announced."""
+conversion is refused) leaves the first group open and announced; small notes typed on
+operations are found again by a later run."""
 import os
 import shutil
 import subprocess
@@ -41,6 +42,38 @@ answer open "Ancien"
 menu cmd=1025
 do expect-group "Famille"
 do expect-operations "Courant" count=2
+quit
+"""
+
+# A note typed and closed on one operation, another left open when the program quits;
+# scripts see the open documents as the application's elements; the about window closes
+# with its default button.
+NOTES = """clock 2024-03-05 10:00
+menu cmd=2900
+do note "Courant" label="Pain"
+window "Pain"
+type "Boulangerie du coin"
+key w mods=cmd
+expect no window "Pain"
+do note "Courant" label="Salaire"
+window "Salaire"
+type "Prime incluse"
+do expect-elements Grpe count=1
+do expect-elements Cpte count=1 position=1 name="Courant"
+do expect-elements docu count=2 position=2 name="Courant"
+menu cmd=1
+expect window "À propos de Kambrio"
+window "À propos de Kambrio"
+key Return
+wait 2
+expect no window "À propos de Kambrio"
+quit
+"""
+
+NOTES_BACK = """clock 2024-03-06 10:00
+menu cmd=2900
+do expect-note "Courant" label="Pain" text="Boulangerie du coin"
+do expect-note "Courant" label="Salaire" text="Prime incluse"
 quit
 """
 
@@ -86,6 +119,9 @@ def main():
         backup = os.path.join(folder, "home", "Sauvegardes Kambrio", "2024-03-04 Famille")
         files = sorted(n for n in os.listdir(backup) if not n.startswith("."))
         assert files == ["2024-03-04 Famille", "Courant"], files
+
+        run(folder, "notes", NOTES)
+        run(folder, "notes-back", NOTES_BACK)
     print("ok")
 
 

@@ -164,12 +164,12 @@ public:
     void SwapCompteFiles(const FSSpec&, const FSSpec&) override {}
     void CopyCompteFile(const FSSpec&, const FSSpec&) override {}
     void ChangeUserPreferences(const FSSpec&, bool) override {}
-    bool NewSmallNote(void*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle, const void*,
-                      void**) override {
+    bool NewSmallNote(VUVSmallNoteHandler*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
+                      const VUVSmallNoteInfos*, int32_t*) override {
         return false;
     }
-    void KillSmallNote(void*, uint32_t, uint32_t, uint32_t) override {}
-    void CloseSmallNotes(void*) override {}
+    void KillSmallNote(VUVSmallNoteHandler*, uint32_t, uint32_t, uint32_t) override {}
+    void CloseSmallNotes(VUVSmallNoteHandler*) override {}
     bool GetModelsFolder(short, FSSpec*) override { return false; }
     bool ChooseModelFile(short, FSSpec*) override { return false; }
     bool GetTitreUpdateScriptURL(unsigned char*) override { return false; }

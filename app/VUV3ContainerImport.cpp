@@ -1,0 +1,40 @@
+// A new group made from a folder of bank-exchange (QIF) files: each becomes an account
+// of the new group.
+#include "app/VUV3Container.h"
+
+#include "core/CPException.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+std::vector<FSSpec> VUVCollectQIFFiles(const FSSpec& folder) {
+    static const unsigned char kExtension[] = "\x04.qif";
+    std::vector<FSSpec> files;
+    FSSpec item;
+    bool isFolder = false;
+    for (int n = 1; PlatformGetNthFolderItem(folder, n, &item, &isFolder) == 0; ++n) {
+        if (isFolder || item.name[0] < kExtension[0]) continue;
+        unsigned char ending[5];
+        ending[0] = kExtension[0];
+        std::copy(item.name + 1 + item.name[0] - kExtension[0], item.name + 1 + item.name[0], ending + 1);
+        if (CPEqualString(ending, kExtension, false)) files.push_back(item);
+    }
+    return files;
+}
+
+bool VUV3Container::DoImportNewComptes(const FSSpec& folder, const FSSpec& groupFile) {
+    FSSpec newGroup;
+    if (!MakeNewGroupFolder(groupFile, &newGroup)) return false;
+    const std::vector<FSSpec> files = VUVCollectQIFFiles(folder);
+    if (!SwitchUserPreferences(newGroup, true)) return false;
+    auto* group = VUVGetUserPreferences();
+    if (!group) return false;
+    try {
+        return group->ImportQIFFiles(files);
+    } catch (...) {
+        CPReportCurrentException();
+        return false;
+    }
+}
