@@ -108,7 +108,7 @@ public:
     VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
     VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
     VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
-    virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
+    VUVCompteNotesStyleSet* GetCompteNotesStyle() override { return mSets.GetCompteNotesStyle(); }
     VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
     VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
     VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
