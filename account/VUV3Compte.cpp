@@ -63,8 +63,11 @@ void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
     if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     // Huge pages for the whole ones only: a huge page over the last partial stretch
     // would hold up to 2 MB that the area never uses (some 0.7 MB for each
-    // 25,000-operation account), while its few small pages fault in quickly.
-    madvise(reinterpret_cast<void*>(aligned), size / kHugePage * kHugePage, MADV_HUGEPAGE);
+    // 25,000-operation account). The small pages of that stretch are made in one
+    // call rather than faulted in one by one, which costs more than the reading.
+    const size_t whole = size / kHugePage * kHugePage;
+    madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
+    if (size > whole) madvise(reinterpret_cast<void*>(aligned + whole), size - whole, MADV_POPULATE_WRITE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -74,6 +77,14 @@ void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
         return;
     }
     munmap(p, MappedSize(bytes));
+}
+
+void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity) noexcept {
+    if (capacity < kHugePage) return;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t from = (start + used + kPage - 1) / kPage * kPage;
+    const uintptr_t end = start + MappedSize(capacity);
+    if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
@@ -141,6 +152,9 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
         GetTotaux()->Reset();
         GetTotaux()->Preload();
     }
+    // The saved state is in the totals engine now, or useless.
+    std::vector<unsigned char>().swap(mObjectStream);
+    mHasObjectStream = false;
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     // What opening changes in the header is found again from the blocks by the next
@@ -260,6 +274,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
+    // The saved totals read in with the blocks are copied out or not wanted.
+    VUV3AreaAllocatorBase::ReleaseUnused(mArea.data(), mArea.size(), mArea.capacity());
     // What lies past the blocks (the saved totals, a torn block) is cut before the
     // first write to the blocks: an opening that only reads costs no sync.
     mTailToCut = mStream->GetLength() > NextId();

@@ -50,6 +50,9 @@ struct VUV3CompteOptions {
 struct VUV3AreaAllocatorBase {
     static void* Allocate(size_t bytes);
     static void Deallocate(void* p, size_t bytes) noexcept;
+    // Gives the pages of a large area past its used bytes back to the system (they
+    // read as zeros when the area grows into them again).
+    static void ReleaseUnused(void* p, size_t used, size_t capacity) noexcept;
 };
 
 template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
