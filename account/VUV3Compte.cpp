@@ -43,9 +43,11 @@ namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kPage = size_t(4) << 10;
 
-// The mapping's length: whole pages.
+// The mapping's length: whole huge pages. Small pages fault in far more slowly than
+// the file reads, so even the last partial stretch takes a huge page; what the area
+// does not use of it is given back once the area is read (ReleaseUnused).
 size_t MappedSize(size_t bytes) {
-    return (bytes + kPage - 1) / kPage * kPage;
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
 } // namespace
@@ -61,13 +63,7 @@ void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
     if (aligned > start) munmap(raw, aligned - start);
     const uintptr_t end = start + size + kHugePage;
     if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
-    // Huge pages for the whole ones only: a huge page over the last partial stretch
-    // would hold up to 2 MB that the area never uses (some 0.7 MB for each
-    // 25,000-operation account). The small pages of that stretch are made in one
-    // call rather than faulted in one by one, which costs more than the reading.
-    const size_t whole = size / kHugePage * kHugePage;
-    madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
-    if (size > whole) madvise(reinterpret_cast<void*>(aligned + whole), size - whole, MADV_POPULATE_WRITE);
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -274,7 +270,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
-    // The saved totals read in with the blocks are copied out or not wanted.
+    // Past the blocks: the rest of the last huge page, and the saved totals read in
+    // with the blocks (copied out, or not wanted).
     VUV3AreaAllocatorBase::ReleaseUnused(mArea.data(), mArea.size(), mArea.capacity());
     // What lies past the blocks (the saved totals, a torn block) is cut before the
     // first write to the blocks: an opening that only reads costs no sync.

@@ -50,8 +50,9 @@ struct VUV3CompteOptions {
 struct VUV3AreaAllocatorBase {
     static void* Allocate(size_t bytes);
     static void Deallocate(void* p, size_t bytes) noexcept;
-    // Gives the pages of a large area past its used bytes back to the system (they
-    // read as zeros when the area grows into them again).
+    // Gives the small pages of a large area past its used bytes back to the system
+    // (the rest of its last huge page among them); they read as zeros when the area
+    // grows into them again.
     static void ReleaseUnused(void* p, size_t used, size_t capacity) noexcept;
 };
 
