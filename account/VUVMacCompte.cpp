@@ -4,8 +4,8 @@
 
 #include "core/CPException.h"
 #include "core/CPHandle.h"
-#include "core/CPString.h"
 #include "core/CPStream.h"
+#include "core/CPString.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "platform/Files.h"
 

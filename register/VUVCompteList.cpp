@@ -13,7 +13,7 @@ VUVCompteList::~VUVCompteList() {
 
 OpRefnum VUVCompteList::LineOperation(const ListDataItem& item) {
     return item.type == kVUVListSousOperationItem || item.type == kVUVListRemainderItem ? item.data.sousOp.op
-                                                                                         : item.data.op.op;
+                                                                                        : item.data.op.op;
 }
 
 void VUVCompteList::Preload() {
@@ -25,7 +25,8 @@ void VUVCompteList::Preload() {
         mLines.Clear();
         Operation op;
         int32_t id = 0;
-        for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id)) {
+        for (bool more = GetCompte().GetFirstOperation(op, id); more;
+             more = GetCompte().GetNextOperation(op, id)) {
             ListDataItem item;
             item.type = kVUVListOperationItem;
             item.data.op.op = op.header.dataID;

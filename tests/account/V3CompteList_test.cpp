@@ -73,8 +73,9 @@ struct V3CompteListTest : ::testing::Test {
         spec = folder.Spec("Courant");
         auto compte = std::make_unique<VUV3Compte>(spec);
         compte->ICompte(true, false, true);
-        for (const Operation& op : {MakeOp("Salaire", 2500.0, 0, kOpPointe), MakeOp("Courses", -120.5, -20.0, kOpEngage),
-                                    MakeOp("Loyer", -700.0, 0, kOpPrevu)}) {
+        for (const Operation& op :
+             {MakeOp("Salaire", 2500.0, 0, kOpPointe), MakeOp("Courses", -120.5, -20.0, kOpEngage),
+              MakeOp("Loyer", -700.0, 0, kOpPrevu)}) {
             Operation copy = op;
             int32_t id = 0;
             compte->AddOperation(copy, &id, false);
