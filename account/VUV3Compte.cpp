@@ -41,8 +41,11 @@ PlatformMessage Message(short listId, short index) {
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kPage = size_t(4) << 10;
 
-// The mapping's length: whole huge pages (a partial last one measured much slower).
+// The mapping's length: whole huge pages. Small pages fault in far more slowly than
+// the file reads, so even the last partial stretch takes a huge page; what the area
+// does not use of it is given back once the area is read (ReleaseUnused).
 size_t MappedSize(size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
@@ -70,6 +73,14 @@ void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
         return;
     }
     munmap(p, MappedSize(bytes));
+}
+
+void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity) noexcept {
+    if (capacity < kHugePage) return;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t from = (start + used + kPage - 1) / kPage * kPage;
+    const uintptr_t end = start + MappedSize(capacity);
+    if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
@@ -137,6 +148,9 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
         GetTotaux()->Reset();
         GetTotaux()->Preload();
     }
+    // The saved state is in the totals engine now, or useless.
+    std::vector<unsigned char>().swap(mObjectStream);
+    mHasObjectStream = false;
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     // What opening changes in the header is found again from the blocks by the next
@@ -256,6 +270,9 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
+    // Past the blocks: the rest of the last huge page, and the saved totals read in
+    // with the blocks (copied out, or not wanted).
+    VUV3AreaAllocatorBase::ReleaseUnused(mArea.data(), mArea.size(), mArea.capacity());
     // What lies past the blocks (the saved totals, a torn block) is cut before the
     // first write to the blocks: an opening that only reads costs no sync.
     mTailToCut = mStream->GetLength() > NextId();

@@ -50,6 +50,10 @@ struct VUV3CompteOptions {
 struct VUV3AreaAllocatorBase {
     static void* Allocate(size_t bytes);
     static void Deallocate(void* p, size_t bytes) noexcept;
+    // Gives the small pages of a large area past its used bytes back to the system
+    // (the rest of its last huge page among them); they read as zeros when the area
+    // grows into them again.
+    static void ReleaseUnused(void* p, size_t used, size_t capacity) noexcept;
 };
 
 template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
@@ -110,7 +114,7 @@ public:
     VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
     VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
     VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
-    virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
+    VUVCompteNotesStyleSet* GetCompteNotesStyle() override { return mSets.GetCompteNotesStyle(); }
     VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
     VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
     VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }

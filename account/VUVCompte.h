@@ -433,6 +433,12 @@ public:
     virtual void SetPrefs(const VUVCompteInternetPrefs& prefs) { mInternetPrefs = prefs; }
     virtual void GetPrefs(VUVCompteNotesPrefs& prefs) const { prefs = mNotesPrefs; }
     virtual void SetPrefs(const VUVCompteNotesPrefs& prefs) { mNotesPrefs = prefs; }
+    // The account's notes pages, by page id. This class keeps none: GetNote gives an
+    // empty name and text, SetNote stores nothing and answers false; the file-bound
+    // account keeps them in its fork.
+    virtual void GetNote(short id, unsigned char* name, CPText& text);
+    virtual bool SetNote(short id, const unsigned char* name, const CPText& text);
+    virtual void DeleteNote(short) {}
     virtual void GetPrefs(VUVCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
     virtual void SetPrefs(const VUVCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
     virtual void GetPrefs(VUVCompteEcheancierPrefs& prefs) const { prefs = mEcheancierPrefs; }

@@ -195,3 +195,14 @@ void VUVCompte::ClearEnclosure(int32_t opId, int32_t sousOpId) {
 void VUVCompte::KillEnclosure(short aliasId, int32_t) {
     if (aliasId != 0) CPDeleteAliasResource(AliasStorage(*this), aliasId);
 }
+
+// ---- notes pages of the account
+
+void VUVCompte::GetNote(short, unsigned char* name, CPText& text) {
+    name[0] = 0;
+    text.Clear();
+}
+
+bool VUVCompte::SetNote(short, const unsigned char*, const CPText&) {
+    return false;
+}

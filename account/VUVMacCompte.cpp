@@ -3,7 +3,9 @@
 #include "account/VUV3CompteReader.h"
 
 #include "core/CPException.h"
+#include "core/CPHandle.h"
 #include "core/CPStream.h"
+#include "core/CPString.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "platform/Files.h"
 
@@ -52,6 +54,43 @@ bool VUVMacCompte::ReadReportValues(const FSSpec& file, MontantSet* values) {
         found = true;
     });
     return found;
+}
+
+// ---- notes pages
+
+void VUVMacCompte::GetNote(short id, unsigned char* name, CPText& text) {
+    name[0] = 0;
+    text.Clear();
+    CPResourceSet* texts = GetCompteNotesText();
+    if (!texts || !texts->ResourceExists(id)) return;
+    texts->GetResourceName(id, name);
+    texts->ReadResource(id, text.text);
+    if (CPResourceSet* styles = GetCompteNotesStyle()) styles->ReadResource(id, text.style);
+    // Readers of a page expect both handles, even when a record was missing.
+    if (!text.text) text.text = CPNewHandle();
+    if (!text.style) text.style = CPNewHandle();
+}
+
+bool VUVMacCompte::SetNote(short id, const unsigned char* name, const CPText& text) {
+    CPResourceSet* texts = GetCompteNotesText();
+    CPResourceSet* styles = GetCompteNotesStyle();
+    bool stored = true;
+    if (!text.text || CPGetHandleSize(text.text) == 0) {
+        if (texts->ResourceExists(id)) texts->RemoveResource(id);
+    } else {
+        stored = texts->WriteResource(id, name, text.text);
+    }
+    if (text.style && CPGetHandleSize(text.style) > 0)
+        stored = styles->WriteResource(id, name, text.style) && stored;
+    else if (styles->ResourceExists(id))
+        styles->RemoveResource(id);
+    return stored;
+}
+
+void VUVMacCompte::DeleteNote(short id) {
+    for (CPResourceSet* set : {static_cast<CPResourceSet*>(GetCompteNotesText()),
+                               static_cast<CPResourceSet*>(GetCompteNotesStyle())})
+        if (set && set->ResourceExists(id)) set->RemoveResource(id);
 }
 
 namespace {

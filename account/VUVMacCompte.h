@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class VUVCompteNotesStyleSet;
+
 class VUVMacCompte : public VUVCompte {
 public:
     explicit VUVMacCompte(const FSSpec& file) : mFile(file) {}
@@ -24,6 +26,17 @@ public:
     CPResourceStorage* GetResourceStorage() override { return &mStore; }
     virtual CMacFileStream* GetFileStream() { return mStream.get(); }
     virtual void OpenBankAccessScript() {}
+    virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() = 0;
+
+    // The account's notes pages: the text record of that id in the notes text set,
+    // its style in the notes style set.
+    using VUVCompte::GetNote;
+    using VUVCompte::SetNote;
+    void GetNote(short id, unsigned char* name, CPText& text) override;
+    // An empty text removes the page; a style record follows the text's style. false
+    // when the store refused a write.
+    bool SetNote(short id, const unsigned char* name, const CPText& text) override;
+    void DeleteNote(short id) override;
 
     // The base's answer for open accounts, else the header sums of a closed
     // version-3 account file. Never throws: errors are shown and answer false.

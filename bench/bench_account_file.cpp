@@ -8,11 +8,14 @@
 #include "platform/UserInteraction.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -58,15 +61,25 @@ void Fill(VUV3Compte& compte, int file) {
     }
 }
 
+// The book is written by a child process, so that the memory the writing leaves in
+// this process's heap is not counted as the openings'.
 Scratch& Book() {
     static Scratch scratch;
     static bool made = false;
     if (!made) {
-        for (int f = 0; f < kFiles; ++f) {
-            VUV3Compte compte(scratch.Spec("Compte " + std::to_string(f)));
-            compte.ICompte(true, false, true);
-            Fill(compte, f);
+        const pid_t child = fork();
+        if (child < 0) std::abort();
+        if (child == 0) {
+            for (int f = 0; f < kFiles; ++f) {
+                VUV3Compte compte(scratch.Spec("Compte " + std::to_string(f)));
+                compte.ICompte(true, false, true);
+                Fill(compte, f);
+            }
+            _exit(0);
         }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::abort();
         made = true;
     }
     return scratch;
@@ -78,8 +91,28 @@ double MaxRssMiB() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// A line of /proc/self/status in MiB ("VmRSS:", "VmHWM:"); 0 when unreadable.
+double StatusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+    return 0;
+}
+
+// Starts the process's peak over from its present size.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// maxrss_MiB: the process's peak while the four are open, mapped libraries included;
+// before_MiB: the process before the first opening; opening_MiB: what the openings
+// add to it.
 void BM_OpenFourAccounts(benchmark::State& state) {
     Scratch& book = Book();
+    const double before = StatusMiB("VmRSS:");
+    ResetPeak();
     for (auto _ : state) {
         std::unique_ptr<VUV3Compte> open[kFiles];
         for (int f = 0; f < kFiles; ++f) {
@@ -92,8 +125,11 @@ void BM_OpenFourAccounts(benchmark::State& state) {
             compte.reset();
         state.ResumeTiming();
     }
+    const double peak = StatusMiB("VmHWM:");
     state.counters["operations"] = double(kFiles * kPerFile);
-    state.counters["maxrss_MiB"] = MaxRssMiB();
+    state.counters["maxrss_MiB"] = peak;
+    state.counters["before_MiB"] = before;
+    state.counters["opening_MiB"] = peak - before;
 }
 BENCHMARK(BM_OpenFourAccounts)->Unit(benchmark::kMillisecond)->Iterations(5);
 

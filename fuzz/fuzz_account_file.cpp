@@ -1,8 +1,10 @@
 // Any data fork and resource fork of an account file: opening gives an error or an
-// account whose operations and split lines can all be read and which closes, never a
-// crash; the check and the salvage of both forks end, and a salvaged fork is sound.
+// account whose operations, split lines and operations list can all be read and which
+// closes, never a crash; the check and the salvage of both forks end, and a salvaged
+// fork is sound.
 // Every question is answered yes, every password prompt cancelled.
 #include "account/VUV3Compte.h"
+#include "account/VUV3CompteList.h"
 #include "account/VUV3CompteRepair.h"
 #include "core/CPException.h"
 #include "platform/Clock.h"
@@ -66,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         MontantSet sums;
         compte.GetSumsValues(&sums);
+        // The operations list kept with the saved totals is read from the file too.
+        VUV3CompteList list(compte);
+        list.Preload();
     } catch (const CPException&) {
     } catch (short) {
     }

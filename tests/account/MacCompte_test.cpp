@@ -1,7 +1,9 @@
 // The file-bound account: transfer events left in a closed account's file, and the
 // balance read from another account file.
 #include "account/VUV3Compte.h"
+#include "core/CPHandle.h"
 #include "core/CPStream.h"
+#include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteSettingsSets.h"
@@ -201,3 +203,63 @@ TEST_F(MacCompteTest, SavingTheSettingsDropsTheOldVersionRecord) {
 }
 
 } // namespace
+
+namespace {
+
+std::string HandleText(Handle h) {
+    return h ? std::string(*h, CPGetHandleSize(h)) : std::string();
+}
+
+void SetHandleText(Handle& h, const std::string& s) {
+    if (h) CPDisposeHandle(h);
+    h = CPNewHandle(s.data(), s.size());
+}
+
+} // namespace
+
+TEST_F(MacCompteTest, NotesPagesByIdKeepTheirNameTextAndStyleInTheFork) {
+    Str255 name;
+    {
+        CPText page(Pascal("Rendez-vous le 12"));
+        SetHandleText(page.style, "style-bytes");
+        EXPECT_TRUE(source->SetNote(7, Pascal("Banque"), page));
+        CPText other(Pascal("Autre page"));
+        EXPECT_TRUE(source->SetNote(8, Pascal("Divers"), other));
+    }
+    source = std::make_unique<VUV3Compte>(sourceSpec);
+    source->ICompte(false, true, true);
+
+    CPText read;
+    source->GetNote(7, name, read);
+    EXPECT_EQ(Text(name), "Banque");
+    EXPECT_EQ(HandleText(read.text), "Rendez-vous le 12");
+    EXPECT_EQ(HandleText(read.style), "style-bytes");
+
+    // A page rewritten without a style loses its style record.
+    {
+        CPText plain(Pascal("Rendez-vous le 14"));
+        EXPECT_TRUE(source->SetNote(7, Pascal("Banque"), plain));
+    }
+    EXPECT_FALSE(source->GetCompteNotesStyle()->ResourceExists(7));
+    source->GetNote(7, name, read);
+    EXPECT_EQ(HandleText(read.text), "Rendez-vous le 14");
+    EXPECT_EQ(HandleText(read.style), "");
+
+    // An empty text removes the page; deleting removes text and style alike.
+    {
+        CPText empty(Pascal(""));
+        EXPECT_TRUE(source->SetNote(7, Pascal("Banque"), empty));
+    }
+    source->GetNote(7, name, read);
+    EXPECT_EQ(Text(name), "");
+    EXPECT_EQ(HandleText(read.text), "");
+    {
+        CPText styled(Pascal("Autre page"));
+        SetHandleText(styled.style, "s");
+        source->SetNote(8, Pascal("Divers"), styled);
+    }
+    source->DeleteNote(8);
+    source->DeleteNote(9); // none: nothing happens
+    EXPECT_FALSE(source->GetCompteNotesText()->ResourceExists(8));
+    EXPECT_FALSE(source->GetCompteNotesStyle()->ResourceExists(8));
+}

@@ -602,3 +602,28 @@ TEST(V3AreaMemory, LargeAreasKeepTheirBytesWhenTheyGrowAndShrink) {
     area.shrink_to_fit();
     EXPECT_EQ(area[99], uint8_t(611 * 7));
 }
+
+// The pages past an area's used bytes go back to the system after an opening cut its
+// tail; the used bytes stay, and the area grows into the released pages again.
+TEST(V3AreaMemory, ReleasedPagesPastTheUsedBytesLeaveTheBlocksAndTakeNewOnes) {
+    for (size_t used : {size_t(0), size_t(4096 * 600 + 100), size_t(2) << 20, (size_t(3) << 20) + 7}) {
+        SCOPED_TRACE(used);
+        std::vector<unsigned char, VUV3AreaAllocator<unsigned char>> area;
+        area.resize((size_t(4) << 20) + 1000);
+        for (size_t i = 0; i < area.size(); ++i)
+            area[i] = uint8_t(i * 13 + 1);
+        area.resize(used);
+        VUV3AreaAllocatorBase::ReleaseUnused(area.data(), area.size(), area.capacity());
+        for (size_t i = 0; i < used; i += 997)
+            ASSERT_EQ(area[i], uint8_t(i * 13 + 1));
+        if (used) {
+            ASSERT_EQ(area[used - 1], uint8_t((used - 1) * 13 + 1));
+        }
+        const unsigned char block[256] = {9, 8, 7};
+        for (int n = 0; n < 100; ++n)
+            area.insert(area.end(), block, block + 256);
+        EXPECT_EQ(area[used], 9);
+        EXPECT_EQ(area[used + 1], 8);
+        EXPECT_EQ(area[used + 99 * 256 + 2], 7);
+    }
+}

@@ -30,7 +30,7 @@ struct ImportLog {
 class RecordingCompteList : public VUVCompteList {
 public:
     RecordingCompteList(VUVCompte& compte, ImportLog& log)
-        : VUVCompteList(&compte, 1), mCompte(compte), mLog(log) {}
+        : VUVCompteList(compte), mCompte(compte), mLog(log) {}
     uint32_t GetModuleType() override { return CPFourCC("LIST"); }
     bool DoUserImport(const FSSpec& file, bool main) override {
         Str255 name;
@@ -67,8 +67,9 @@ public:
     std::vector<std::string> created;
     bool failCreate = false;
     bool withRegister = true;
-    std::vector<std::unique_ptr<RecordingCompteList>> lists;
+    // The registers go before their accounts, which would otherwise delete them.
     std::vector<std::unique_ptr<MemoryCompte>> accounts;
+    std::vector<std::unique_ptr<RecordingCompteList>> lists;
 };
 
 struct UserImport : ::testing::Test {
