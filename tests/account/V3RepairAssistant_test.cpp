@@ -198,7 +198,7 @@ namespace {
 // operation of the file added to the account.
 class ReadingCompteList : public VUVCompteList {
 public:
-    explicit ReadingCompteList(VUV3Compte& compte) : VUVCompteList(&compte, 1), fCompte(compte) {}
+    explicit ReadingCompteList(VUV3Compte& compte) : VUVCompteList(compte), fCompte(compte) {}
     uint32_t GetModuleType() override { return CPFourCC("LIST"); }
     bool DoUserImport(const FSSpec&, bool) override { return false; }
     bool ImportVUV3CompteFile(const FSSpec& file) override {
