@@ -1,5 +1,6 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 
+#include "cocoa/CocoaControls.h"
 #include "cocoa/CocoaStrings.h"
 #include "platform/TextUtils.h"
 #include "ui/CPHierarchicView.h"
@@ -61,20 +62,6 @@ void DrawUpright(PlatformCGContext& c, PlatformFRect r, const PlatformImage& ima
     c.ScaleCTM(1, -1);
     c.DrawImage(PlatformMakeRect(0, 0, r.size.width, r.size.height), image);
     c.RestoreGState();
-}
-
-// The selection backgrounds are ours: a soft vertical gradient, blue or grey.
-PlatformImage Highlight(bool blue) {
-    PlatformImage image(1, 20);
-    for (int y = 0; y < 20; ++y) {
-        const float t = float(y) / 19;
-        const auto mix = [t](int a, int b) { return uint32_t(std::lround(a + (b - a) * t)); };
-        const uint32_t r = blue ? mix(0x5A, 0x1F) : mix(0xA8, 0x83);
-        const uint32_t g = blue ? mix(0x95, 0x5F) : mix(0xB2, 0x8C);
-        const uint32_t b = blue ? mix(0xE6, 0xC7) : mix(0xC0, 0x99);
-        image.SetPixel(0, y, 0xFF000000u | r << 16 | g << 8 | b);
-    }
-    return image;
 }
 
 CocoaHierarchicViewController::ImageProvider& Provider() {
@@ -492,9 +479,7 @@ PlatformImage CocoaHierarchicViewController::imageNamed(const std::string& name)
         PlatformImage image = Provider()(name);
         if (!image.IsNull()) return image;
     }
-    if (name == "hv_highlight_bkg_blue.tiff") return Highlight(true);
-    if (name == "hv_highlight_bkg_gray.tiff") return Highlight(false);
-    return {};
+    return CocoaImageNamed(name);
 }
 
 PlatformImage CocoaHierarchicViewController::iconForItem(const CocoaSourceObject& node) const {

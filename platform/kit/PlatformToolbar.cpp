@@ -2,6 +2,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/gfx/PlatformText.h"
+#include "platform/kit/PlatformTheme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,21 +267,28 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
         const PlatformRGBA ink = item.enabled ? kText : kDisabled;
         float labelY = h - 9;
         if (fMode != PlatformToolbarDisplayMode::LabelOnly) {
-            // The icon's place: a rounded square with the label's initial until the
-            // application's images are there.
             const float size = 24, ix = std::floor(slot.origin.x + (slot.size.width - size) / 2), iy = 6;
-            c.SetRGBStrokeColor(ink);
-            c.SetLineWidth(1.5f);
-            c.BeginPath();
-            c.AddRect(PlatformMakeRect(ix + 0.75f, iy + 0.75f, size - 1.5f, size - 1.5f));
-            c.StrokePath();
-            const std::string initial = item.label.empty() ? "?" : item.label.substr(0, 1);
-            PlatformTextStyle bold = style;
-            bold.bold = true;
-            bold.size = 13;
-            const PlatformTextMetrics m = PlatformMeasureText(bold, initial);
-            c.SetRGBFillColor(ink);
-            DrawText(c, bold, std::round(ix + (size - float(m.width)) / 2), iy + 17, initial);
+            const PlatformImage icon = item.imageName.empty() ? PlatformImage() : PlatformImage::Named(item.imageName);
+            if (!icon.IsNull()) {
+                // Small pictures keep their pixels; larger ones shrink into the icon's square.
+                const float iw = std::min(float(icon.Width()), size), ih = std::min(float(icon.Height()), size);
+                PlatformTheme::DrawImage(c, PlatformMakeRect(ix + std::floor((size - iw) / 2), iy + std::floor((size - ih) / 2), iw, ih),
+                                         icon, item.enabled ? 1.f : 0.5f);
+            } else {
+                // An item without a picture: a square with the label's initial.
+                c.SetRGBStrokeColor(ink);
+                c.SetLineWidth(1.5f);
+                c.BeginPath();
+                c.AddRect(PlatformMakeRect(ix + 0.75f, iy + 0.75f, size - 1.5f, size - 1.5f));
+                c.StrokePath();
+                const std::string initial = item.label.empty() ? "?" : item.label.substr(0, 1);
+                PlatformTextStyle bold = style;
+                bold.bold = true;
+                bold.size = 13;
+                const PlatformTextMetrics m = PlatformMeasureText(bold, initial);
+                c.SetRGBFillColor(ink);
+                DrawText(c, bold, std::round(ix + (size - float(m.width)) / 2), iy + 17, initial);
+            }
         } else {
             labelY = std::round(h / 2 + 4);
         }
