@@ -338,6 +338,11 @@ void PlatformTextField::SetStringValue(std::string value) {
 
 std::string PlatformTextField::StringValue() const { return fEditor ? fEditor->Text() : fValue; }
 
+void PlatformTextField::SetRoundedBezel(bool rounded) {
+    fRoundedBezel = rounded;
+    SetNeedsDisplay();
+}
+
 void PlatformTextField::SetPlaceholder(std::string text) {
     fPlaceholder = std::move(text);
     SetNeedsDisplay();

@@ -120,6 +120,8 @@ public:
     bool IsEditable() const { return fEditable; }
     void SetPlaceholder(std::string text);
     void SetBezeled(bool bezeled);
+    void SetRoundedBezel(bool rounded);
+    bool HasRoundedBezel() const { return fRoundedBezel; }
     void SetAlignment(PlatformTextAlignment alignment);
 
     void SetDidBeginEditing(Notice fn) { fDidBegin = std::move(fn); }
