@@ -161,6 +161,7 @@ CocoaHierarchicViewController::CocoaHierarchicViewController(CPHierarchicView* p
     _outlineView->SetOutlineColumn(0);
     _outlineView->SetOutlineDataSource(this);
     _outlineView->SetOutlineDelegate(this);
+    _outlineView->SetUsesVariableRowHeights(true);
     _scrollView->SetDocumentView(_outlineView.get());
     _scrollView->SetHasVerticalScroller(true);
     _scrollView->SetAutohidesScrollers(true);
@@ -445,6 +446,27 @@ void CocoaHierarchicViewController::setFont(const std::string& name, int size) {
     setFontSize(size);
 }
 
+void CocoaHierarchicViewController::setHeaderFontSize(int size) {
+    PlatformTableHeaderView* header = _outlineView->HeaderView();
+    if (!header || size <= 0) return;
+    PlatformTextStyle font = header->Font();
+    font.size = size;
+    header->SetFont(font);
+}
+
+void CocoaHierarchicViewController::setHeaderFontName(const std::string& name) {
+    PlatformTableHeaderView* header = _outlineView->HeaderView();
+    if (!header || name.empty()) return;
+    PlatformTextStyle font = header->Font();
+    font.family = name;
+    header->SetFont(font);
+}
+
+void CocoaHierarchicViewController::setHeaderFont(const std::string& name, int size) {
+    setHeaderFontName(name);
+    setHeaderFontSize(size);
+}
+
 void CocoaHierarchicViewController::setBackgroundColor(PlatformRGBA colour) {
     _outlineView->SetBackgroundColor(colour);
     _outlineView->SetNeedsDisplay();
@@ -504,6 +526,13 @@ void* CocoaHierarchicViewController::Child(PlatformOutlineView&, int index, void
 
 bool CocoaHierarchicViewController::IsItemExpandable(PlatformOutlineView&, void* item) {
     return item && static_cast<CocoaSourceObject*>(item)->isGroup();
+}
+
+std::optional<float> CocoaHierarchicViewController::HeightOfItem(PlatformOutlineView&, void* item) {
+    // A space is as high as it was made; every other row has the outline's row height.
+    const auto* node = static_cast<CocoaSourceObject*>(item);
+    if (node && node->type == CocoaSourceObjectType::Space) return float(node->height);
+    return std::nullopt;
 }
 
 bool CocoaHierarchicViewController::ShouldSelectItem(PlatformOutlineView&, void* item) {
