@@ -53,7 +53,13 @@ float PlatformToolbar::Height() const {
     switch (fMode) {
         case PlatformToolbarDisplayMode::IconOnly: return 40;
         case PlatformToolbarDisplayMode::LabelOnly: return 28;
-        default: return 54;
+        default: {
+            // Room for the tallest control and its label under it.
+            float tallest = 0;
+            for (const auto& item : fItems)
+                if (item->view) tallest = std::max(tallest, item->maxSize.height);
+            return std::max(54.f, tallest + 18);
+        }
     }
 }
 
@@ -212,6 +218,11 @@ bool PlatformToolbar::PerformItem(PlatformToolbarItem& item) {
 void PlatformToolbar::Layout() {
     if (fLayingOut) return;
     fLayingOut = true;
+    // The items' controls may ask for a taller strip.
+    if (Frame().size.height != Height()) {
+        SetFrame(PlatformMakeRect(Frame().origin.x, Frame().origin.y, Frame().size.width, Height()));
+        if (fWindowOwner && fWindowOwner->ToolbarView() == this) fWindowOwner->ToolbarDidChange();
+    }
     const PlatformTextStyle style = LabelStyle();
     std::vector<float> widths;
     float used = kEdge * 2;
@@ -238,8 +249,11 @@ void PlatformToolbar::Layout() {
         const PlatformFRect slot = PlatformMakeRect(x, 0, w, Frame().size.height);
         fSlots.push_back(slot);
         if (PlatformView* v = fItems[i]->view) {
-            const float h = std::min(v->Frame().size.height, slot.size.height);
-            v->SetFrame(PlatformMakeRect(slot.origin.x, std::floor((slot.size.height - h) / 2), w, h));
+            // With labels the control sits above its label, as a button's icon does.
+            const bool labelled = fMode != PlatformToolbarDisplayMode::IconOnly && fMode != PlatformToolbarDisplayMode::LabelOnly;
+            const float room = labelled ? slot.size.height - 18 : slot.size.height;
+            const float h = std::min(v->Frame().size.height, room);
+            v->SetFrame(PlatformMakeRect(slot.origin.x, labelled ? 0 : std::floor((room - h) / 2), w, h));
         }
         x += w + kGap;
     }
@@ -258,8 +272,16 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformTextStyle style = LabelStyle();
     for (size_t i = 0; i < fItems.size() && i < fSlots.size(); ++i) {
         const PlatformToolbarItem& item = *fItems[i];
-        if (item.view || item.IsFlexibleSpace()) continue;
+        if (item.IsFlexibleSpace()) continue;
         const PlatformFRect slot = fSlots[i];
+        if (item.view) {
+            // A control's label goes under it.
+            if (fMode == PlatformToolbarDisplayMode::IconOnly || fMode == PlatformToolbarDisplayMode::LabelOnly) continue;
+            const PlatformTextMetrics m = PlatformMeasureText(style, item.label);
+            c.SetRGBFillColor(kText);
+            DrawText(c, style, std::round(slot.origin.x + (slot.size.width - float(m.width)) / 2), h - 9, item.label);
+            continue;
+        }
         if (int(i) == fPressed && fPressedInside) {
             c.SetRGBFillColor(kPressed);
             c.FillRect(PlatformMakeRect(slot.origin.x, 3, slot.size.width, h - 7));
