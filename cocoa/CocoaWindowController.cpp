@@ -201,7 +201,7 @@ void CocoaWindowController_::showToolbar(bool flag) {
     if (_toolbar) _toolbar->SetVisible(flag);
 }
 
-bool CocoaWindowController_::customizeToolbar() { return false; }
+bool CocoaWindowController_::customizeToolbar() { return _toolbar && _toolbar->RunCustomizationPalette(); }
 
 void CocoaWindowController_::addAllowedToolbarItem(const std::string& identifier) {
     _allowedToolbarItems.push_back(identifier);

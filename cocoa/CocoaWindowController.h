@@ -69,7 +69,7 @@ public:
     void prepareToolbar(const std::string& identifier);
     void setToolbar();
     void showToolbar(bool flag);
-    // The customisation palette is not drawn yet: false, nothing changes.
+    // Opens the customisation palette; false without a toolbar set up.
     bool customizeToolbar();
     void addToolbarButton(const std::string& identifier, const std::string& name, const std::string& toolTip,
                           const std::string& icon, uint32_t command, bool visible);

@@ -253,3 +253,44 @@ TEST_F(ToolbarTest, PopUpSearchAndSegmentedItemsRunTheirCommands) {
     window->SetWindowOwner(nullptr);
     owner.SetWindow(nullptr);
 }
+
+TEST_F(ToolbarTest, PaletteAddsRemovesAndRestoresItems) {
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    window->CustomizeToolbar();
+    PlatformWindow* palette = toolbar.PaletteWindow();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->ContentView()->DumpValue(), "items=10,11,FlexibleSpace,12,13,31");
+    auto click = [](PlatformWindow& w, float x, float y) {
+        PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseDown, w.Id(), x, y));
+        PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, w.Id(), x, y));
+    };
+    // Cells are 84 × 58 from (10, 10), six to a row.
+    palette->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(palette->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/toolbar-palette.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/toolbar-palette-", {}, message))
+        << message;
+    click(*palette, 10 + 84 * 4 + 40, 30);  // "Imprimer" goes at the end
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off),13");
+    click(*palette, 10 + 84 * 4 + 40, 30);  // once only
+    click(*palette, 10 + 84 * 2 + 40, 30);  // spaces as often as wanted
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off),13,FlexibleSpace");
+    // A click on the strip takes the item away instead of running it.
+    PlatformWindow& platform = *window->GetCocoaWindow();
+    click(platform, 30, 20);
+    EXPECT_EQ(Items(toolbar), "mode=1 items=11,FlexibleSpace,12(off),31(off),13,FlexibleSpace");
+    EXPECT_TRUE(owner.done.empty());
+    // "Par défaut" and "Terminé", on the row of buttons under the cells.
+    const float buttons = palette->ContentView()->Frame().size.height - 44 + 8 + 10;
+    click(*palette, 20, buttons);
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    click(*palette, palette->ContentView()->Frame().size.width - 50, buttons);
+    PlatformEventPump::Shared().Yield(2, 0);
+    EXPECT_FALSE(toolbar.IsCustomizing());
+    click(platform, 30, 20);
+    EXPECT_EQ(owner.done, (std::vector<uint32_t>{10}));
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
