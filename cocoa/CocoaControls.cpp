@@ -20,48 +20,11 @@ struct PText {
     unsigned char data[256] = {};
 };
 
-// The pictures of the top-of-view bar, drawn once: a dark band, its darker edges, a
-// blue band for the chosen segment and the mark at its right end.
-PlatformImage Band(int width, PlatformRGBA top, PlatformRGBA bottom) {
-    PlatformImage image(width, 25);
-    auto c = PlatformCGContext::ForImage(image, true);
-    struct Ends {
-        PlatformRGBA a, b;
-    } ends{top, bottom};
-    c->DrawAxialShading(
-        {0, 0}, {0, 25},
-        [](float t, void* info) {
-            const Ends& e = *static_cast<Ends*>(info);
-            return PlatformRGBA{e.a.r + (e.b.r - e.a.r) * t, e.a.g + (e.b.g - e.a.g) * t, e.a.b + (e.b.b - e.a.b) * t,
-                                1};
-        },
-        &ends, true);
-    return image;
-}
-
-void RegisterTopOfViewImages() {
-    if (!CocoaImageNamed("topOfViewSegmentedControl_back.png").IsNull()) return;
-    CocoaRegisterImage("topOfViewSegmentedControl_back.png", Band(8, {0.42f, 0.45f, 0.49f, 1}, {0.30f, 0.33f, 0.36f, 1}));
-    CocoaRegisterImage("topOfViewSegmentedControl_left.png", Band(2, {0.52f, 0.55f, 0.59f, 1}, {0.40f, 0.43f, 0.46f, 1}));
-    CocoaRegisterImage("topOfViewSegmentedControl_right.png", Band(2, {0.22f, 0.24f, 0.27f, 1}, {0.16f, 0.18f, 0.20f, 1}));
-    CocoaRegisterImage("topOfViewSegmentedControl_pushed.png", Band(8, {0.21f, 0.52f, 0.89f, 1}, {0.10f, 0.37f, 0.71f, 1}));
-    PlatformImage arrow(14, 25);
-    auto c = PlatformCGContext::ForImage(arrow, true);
-    c->SetRGBFillColor({1, 1, 1, 0.9f});
-    c->BeginPath();
-    c->MoveToPoint(3, 9);
-    c->AddLineToPoint(11, 9);
-    c->AddLineToPoint(7, 15);
-    c->ClosePath();
-    c->FillPath();
-    CocoaRegisterImage("topOfViewSegmentedControl_pushedarrow.png", arrow);
-}
-
 }  // namespace
 
 PlatformImage CocoaImageNamed(const std::string& name) {
     auto it = Images().find(name);
-    return it == Images().end() ? PlatformImage() : it->second;
+    return it == Images().end() ? PlatformImage::Named(name) : it->second;
 }
 
 void CocoaRegisterImage(const std::string& name, PlatformImage image) { Images()[name] = std::move(image); }
@@ -166,7 +129,6 @@ CocoaTopOfViewSegmentedControl::CocoaTopOfViewSegmentedControl(PlatformFRect fra
     font.size = 13;
     font.bold = true;
     SetFont(font);
-    RegisterTopOfViewImages();
 }
 
 void CocoaTopOfViewSegmentedControl::DrawSegment(PlatformCGContext& c, int segment, PlatformFRect frame) {

@@ -22,8 +22,8 @@ class CPSegmentedControl;
 class CPStaticText;
 class CPTextFieldBase;
 
-// Application images by name ("vtb_add.tiff"): what was registered under the name, or
-// a null image (which draws nothing).
+// Application images by name ("vtb_add.tiff"): what was registered under the name, else
+// the picture of the application's resources, else a null image (which draws nothing).
 PlatformImage CocoaImageNamed(const std::string& name);
 void CocoaRegisterImage(const std::string& name, PlatformImage image);
 

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 
+#include "cocoa/CocoaControls.h"
 #include "cocoa/CocoaStrings.h"
 #include "platform/TextUtils.h"
 #include "ui/CPHierarchicView.h"
@@ -61,20 +62,6 @@ void DrawUpright(PlatformCGContext& c, PlatformFRect r, const PlatformImage& ima
     c.ScaleCTM(1, -1);
     c.DrawImage(PlatformMakeRect(0, 0, r.size.width, r.size.height), image);
     c.RestoreGState();
-}
-
-// The selection backgrounds are ours: a soft vertical gradient, blue or grey.
-PlatformImage Highlight(bool blue) {
-    PlatformImage image(1, 20);
-    for (int y = 0; y < 20; ++y) {
-        const float t = float(y) / 19;
-        const auto mix = [t](int a, int b) { return uint32_t(std::lround(a + (b - a) * t)); };
-        const uint32_t r = blue ? mix(0x5A, 0x1F) : mix(0xA8, 0x83);
-        const uint32_t g = blue ? mix(0x95, 0x5F) : mix(0xB2, 0x8C);
-        const uint32_t b = blue ? mix(0xE6, 0xC7) : mix(0xC0, 0x99);
-        image.SetPixel(0, y, 0xFF000000u | r << 16 | g << 8 | b);
-    }
-    return image;
 }
 
 CocoaHierarchicViewController::ImageProvider& Provider() {
@@ -174,6 +161,7 @@ CocoaHierarchicViewController::CocoaHierarchicViewController(CPHierarchicView* p
     _outlineView->SetOutlineColumn(0);
     _outlineView->SetOutlineDataSource(this);
     _outlineView->SetOutlineDelegate(this);
+    _outlineView->SetUsesVariableRowHeights(true);
     _scrollView->SetDocumentView(_outlineView.get());
     _scrollView->SetHasVerticalScroller(true);
     _scrollView->SetAutohidesScrollers(true);
@@ -458,6 +446,27 @@ void CocoaHierarchicViewController::setFont(const std::string& name, int size) {
     setFontSize(size);
 }
 
+void CocoaHierarchicViewController::setHeaderFontSize(int size) {
+    PlatformTableHeaderView* header = _outlineView->HeaderView();
+    if (!header || size <= 0) return;
+    PlatformTextStyle font = header->Font();
+    font.size = size;
+    header->SetFont(font);
+}
+
+void CocoaHierarchicViewController::setHeaderFontName(const std::string& name) {
+    PlatformTableHeaderView* header = _outlineView->HeaderView();
+    if (!header || name.empty()) return;
+    PlatformTextStyle font = header->Font();
+    font.family = name;
+    header->SetFont(font);
+}
+
+void CocoaHierarchicViewController::setHeaderFont(const std::string& name, int size) {
+    setHeaderFontName(name);
+    setHeaderFontSize(size);
+}
+
 void CocoaHierarchicViewController::setBackgroundColor(PlatformRGBA colour) {
     _outlineView->SetBackgroundColor(colour);
     _outlineView->SetNeedsDisplay();
@@ -492,9 +501,7 @@ PlatformImage CocoaHierarchicViewController::imageNamed(const std::string& name)
         PlatformImage image = Provider()(name);
         if (!image.IsNull()) return image;
     }
-    if (name == "hv_highlight_bkg_blue.tiff") return Highlight(true);
-    if (name == "hv_highlight_bkg_gray.tiff") return Highlight(false);
-    return {};
+    return CocoaImageNamed(name);
 }
 
 PlatformImage CocoaHierarchicViewController::iconForItem(const CocoaSourceObject& node) const {
@@ -519,6 +526,13 @@ void* CocoaHierarchicViewController::Child(PlatformOutlineView&, int index, void
 
 bool CocoaHierarchicViewController::IsItemExpandable(PlatformOutlineView&, void* item) {
     return item && static_cast<CocoaSourceObject*>(item)->isGroup();
+}
+
+std::optional<float> CocoaHierarchicViewController::HeightOfItem(PlatformOutlineView&, void* item) {
+    // A space is as high as it was made; every other row has the outline's row height.
+    const auto* node = static_cast<CocoaSourceObject*>(item);
+    if (node && node->type == CocoaSourceObjectType::Space) return float(node->height);
+    return std::nullopt;
 }
 
 bool CocoaHierarchicViewController::ShouldSelectItem(PlatformOutlineView&, void* item) {

@@ -93,6 +93,10 @@ public:
     void setFontSize(int size);
     void setFontName(const std::string& name);
     void setFont(const std::string& name, int size);
+    // The same for the title of the column header.
+    void setHeaderFontSize(int size);
+    void setHeaderFontName(const std::string& name);
+    void setHeaderFont(const std::string& name, int size);
     void setBackgroundColor(PlatformRGBA colour);
     void setTitle(const unsigned char* title, short justification);
     void refresh();
@@ -115,6 +119,7 @@ public:
     void* Child(PlatformOutlineView&, int index, void* item) override;
     bool IsItemExpandable(PlatformOutlineView&, void* item) override;
     bool ShouldSelectItem(PlatformOutlineView&, void* item) override;
+    std::optional<float> HeightOfItem(PlatformOutlineView&, void* item) override;
     void DrawItem(PlatformOutlineView&, PlatformCGContext&, void* item, int column, PlatformFRect frame,
                   bool selected) override;
     std::string ToolTipForItem(PlatformOutlineView&, void* item, PlatformFPoint where) override;

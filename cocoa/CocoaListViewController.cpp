@@ -1,5 +1,7 @@
 #include "cocoa/CocoaListViewController.h"
 
+#include "cocoa/CocoaControls.h"
+
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
@@ -460,7 +462,15 @@ void CocoaListViewController::resetAllColumns() {
             PlatformTableColumn c;
             c.identifier = std::to_string(item.columnId);
             c.title = DisplayedTitle(item.title, autoTruncate);
-            // No named images here yet: an image column shows its title's text.
+            if ((item.style & kCPColumnImageMask) == kCPColumnImageTitle) {
+                // The title names the picture, alone or inside "[...]" after a text.
+                std::string name = c.title;
+                if (const size_t open = name.find('['); open != std::string::npos) {
+                    const size_t close = name.find(']', open);
+                    name = name.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+                }
+                c.headerImage = CocoaImageNamed(name);
+            }
             c.width = std::trunc(float(item.width) - s);
             c.minWidth = std::trunc(float(item.minWidth) - s);
             c.maxWidth = std::trunc(float(item.maxWidth) - s);

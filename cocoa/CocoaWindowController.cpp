@@ -1,8 +1,10 @@
 #include "cocoa/CocoaWindowController.h"
 
+#include "cocoa/CocoaControls.h"
 #include "platform/System.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformMenu.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
 
@@ -177,6 +179,10 @@ void CocoaWindowController_::prepareToolbar(const std::string& identifier) {
     if (_toolbar && _window) _window->SetToolbarView(nullptr);
     _toolbar = std::make_unique<PlatformToolbar>(identifier.empty() && _window ? _window->Title() : identifier);
     _toolbarItems.clear();
+    _toolbarItemControls.clear();
+    _toolbarItemViews.clear();
+    _searchControl = nullptr;
+    _searchString.clear();
     _defaultToolbarItems.clear();
     _allowedToolbarItems.clear();
 }
@@ -195,7 +201,7 @@ void CocoaWindowController_::showToolbar(bool flag) {
     if (_toolbar) _toolbar->SetVisible(flag);
 }
 
-bool CocoaWindowController_::customizeToolbar() { return false; }
+bool CocoaWindowController_::customizeToolbar() { return _toolbar && _toolbar->RunCustomizationPalette(); }
 
 void CocoaWindowController_::addAllowedToolbarItem(const std::string& identifier) {
     _allowedToolbarItems.push_back(identifier);
@@ -227,6 +233,194 @@ void CocoaWindowController_::addToolbarSpace(bool visible) {
         std::make_unique<PlatformToolbarItem>(kPlatformToolbarFlexibleSpaceItemIdentifier);
 }
 
+// View items.
+
+namespace {
+
+constexpr uint32_t kSearchCommand = 9201;
+
+// The target of the search menu's "Tout montrer".
+class SearchAllTarget : public PlatformResponder {
+public:
+    explicit SearchAllTarget(CocoaWindowController_* controller) : fController(controller) {}
+    bool MenuAction(PlatformMenuItem&) override {
+        fController->handleSearchAllAction();
+        return true;
+    }
+    std::optional<bool> Validate(PlatformMenuItem&) override { return true; }
+
+private:
+    CocoaWindowController_* fController;
+};
+
+}  // namespace
+
+void CocoaWindowController_::runOwnerCommand(uint32_t command) {
+    if (CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr) owner->DoCommand(command);
+}
+
+std::string CocoaWindowController_::identifierOf(const PlatformControl& control) const {
+    for (const auto& [identifier, c] : _toolbarItemControls)
+        if (c == &control) return identifier;
+    return {};
+}
+
+PlatformView* CocoaWindowController_::addViewItem(const std::string& identifier, const std::string& name,
+                                                  uint32_t command, bool visible,
+                                                  std::unique_ptr<PlatformControl> control, float width) {
+    if (!_toolbar) return nullptr;
+    addAllowedToolbarItem(identifier);
+    if (visible) addDefaultToolbarItem(identifier);
+    // A plain container of the item's size, the control filling it.
+    auto container = std::make_unique<PlatformView>(PlatformMakeRect(0, 0, width, 40));
+    control->SetFrame(PlatformMakeRect(0, 0, width, 40));
+    control->SetAutoresizingMask(container->AutoresizingMask());
+    PlatformControl* raw = control.get();
+    container->AddSubview(raw);
+    auto item = std::make_unique<PlatformToolbarItem>(identifier);
+    item->label = item->paletteLabel = item->toolTip = name;
+    item->tag = int32_t(command);
+    item->view = container.get();
+    _toolbarItems[identifier] = std::move(item);
+    _toolbarItemControls[identifier] = raw;
+    // A new item under the same identifier replaces the old one, after the toolbar lets go of it.
+    _toolbarItemViews[identifier] = ViewItem{std::move(container), std::move(control)};
+    return raw;
+}
+
+void CocoaWindowController_::addToolbarPopUp(const std::string& identifier, const std::string& name, uint32_t command,
+                                             bool visible) {
+    auto popup = std::make_unique<PlatformPopUpButton>();
+    popup->Menu().SetAutoenablesItems(false);
+    popup->SetAction([this](PlatformControl& sender) { handlePopUpAction(sender); });
+    addViewItem(identifier, name, command, visible, std::move(popup), 100);
+}
+
+void CocoaWindowController_::addToolbarPopUpItem(const std::string& identifier, const std::string& title) {
+    if (PlatformPopUpButton* popup = getToolbarPopUpItem(identifier)) popup->AddItem(title);
+}
+
+void CocoaWindowController_::clearToolbarPopUpItems(const std::string& identifier) {
+    if (PlatformPopUpButton* popup = getToolbarPopUpItem(identifier)) popup->RemoveAllItems();
+}
+
+PlatformPopUpButton* CocoaWindowController_::getToolbarPopUpItem(const std::string& identifier) const {
+    const auto it = _toolbarItemControls.find(identifier);
+    return it == _toolbarItemControls.end() ? nullptr : dynamic_cast<PlatformPopUpButton*>(it->second);
+}
+
+void CocoaWindowController_::addToolbarSearch(const std::string& identifier, const std::string& name, uint32_t command,
+                                              bool visible) {
+    auto field = std::make_unique<PlatformSearchField>();
+    PlatformSearchField* raw = field.get();
+    field->SetAction([this](PlatformControl& sender) { handleSearchAction(sender); });
+    if (addViewItem(identifier, name, command, visible, std::move(field), 200)) {
+        _searchControl = raw;
+        _searchString.clear();
+    }
+}
+
+void CocoaWindowController_::enableSearchMenu() {
+    if (!_searchControl) return;
+    if (!_searchAllTarget) _searchAllTarget = std::make_unique<SearchAllTarget>(this);
+    auto menu = std::make_unique<PlatformMenu>("Search Menu");
+    menu->SetAutoenablesItems(false);
+    PlatformMenuItem* all = menu->AddItem(std::make_unique<PlatformMenuItem>("Tout montrer", 1));
+    all->SetTarget(_searchAllTarget.get());
+    auto separator = [&] {
+        PlatformMenuItem* item = menu->AddItem(PlatformMenuItem::Separator());
+        item->SetTag(kPlatformSearchFieldRecentsTitleMenuItemTag);
+    };
+    separator();
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Recherches récentes", kPlatformSearchFieldRecentsTitleMenuItemTag));
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Recents", kPlatformSearchFieldRecentsMenuItemTag));
+    separator();
+    menu->AddItem(
+        std::make_unique<PlatformMenuItem>("Effacer les recherches récentes", kPlatformSearchFieldClearRecentsMenuItemTag));
+    _searchControl->SetSearchMenuTemplate(std::move(menu));
+}
+
+void CocoaWindowController_::setSearchString(const std::string& text) {
+    if (!_searchControl) return;
+    _searchControl->SetStringValue(text);
+    _searchString = text;
+}
+
+void CocoaWindowController_::clearSearchString() { setSearchString({}); }
+
+void CocoaWindowController_::addToolbarSegmentedControl(const std::string& identifier, const std::string& name,
+                                                        short selectionMode, short width, bool visible) {
+    auto segmented = std::make_unique<PlatformSegmentedControl>();
+    if (selectionMode == 0) segmented->SetTrackingMode(PlatformSegmentTracking::Momentary);
+    else if (selectionMode == 1) segmented->SetTrackingMode(PlatformSegmentTracking::SelectOne);
+    else if (selectionMode == 2) segmented->SetTrackingMode(PlatformSegmentTracking::SelectAny);
+    segmented->SetAction([this](PlatformControl& sender) { handleSegmentAction(sender); });
+    // The command of a segmented item is its segments'; the item itself has none.
+    addViewItem(identifier, name, 0, visible, std::move(segmented), std::max<short>(width, 1));
+}
+
+PlatformSegmentedControl* CocoaWindowController_::getToolbarSegmentedControl(const std::string& identifier) const {
+    const auto it = _toolbarItemControls.find(identifier);
+    return it == _toolbarItemControls.end() ? nullptr : dynamic_cast<PlatformSegmentedControl*>(it->second);
+}
+
+void CocoaWindowController_::addSegmentedControlLabel(const std::string& identifier, const std::string& label,
+                                                      uint32_t command) {
+    PlatformSegmentedControl* s = getToolbarSegmentedControl(identifier);
+    if (!s) return;
+    const int n = s->SegmentCount();
+    s->SetSegmentCount(n + 1);
+    s->SetLabel(n, label);
+    s->SetTag(n, int32_t(command));
+}
+
+void CocoaWindowController_::addSegmentedControlImage(const std::string& identifier, const std::string& imageName,
+                                                      uint32_t command) {
+    PlatformSegmentedControl* s = getToolbarSegmentedControl(identifier);
+    if (!s) return;
+    const int n = s->SegmentCount();
+    s->SetSegmentCount(n + 1);
+    s->SetImage(n, CocoaImageNamed(imageName));
+    s->SetTag(n, int32_t(command));
+}
+
+void CocoaWindowController_::enableSegmentedControl(const std::string& identifier, bool enabled) {
+    if (PlatformSegmentedControl* s = getToolbarSegmentedControl(identifier)) s->PlatformControl::SetEnabled(enabled);
+}
+
+void CocoaWindowController_::enableSegmentedControlSegment(const std::string& identifier, short segment, bool enabled) {
+    if (PlatformSegmentedControl* s = getToolbarSegmentedControl(identifier)) s->SetEnabled(segment - 1, enabled);
+}
+
+void CocoaWindowController_::selectSegmentedControlSegment(const std::string& identifier, short segment) {
+    if (PlatformSegmentedControl* s = getToolbarSegmentedControl(identifier)) s->SetSelectedSegment(segment - 1);
+}
+
+void CocoaWindowController_::handlePopUpAction(PlatformControl& sender) {
+    const std::string identifier = identifierOf(sender);
+    const auto it = _toolbarItems.find(identifier);
+    if (identifier.empty() || it == _toolbarItems.end()) return;
+    runOwnerCommand(uint32_t(it->second->tag));
+}
+
+void CocoaWindowController_::handleSegmentAction(PlatformControl& sender) {
+    auto* s = dynamic_cast<PlatformSegmentedControl*>(&sender);
+    if (!s || identifierOf(sender).empty() || s->SelectedSegment() < 0) return;
+    runOwnerCommand(uint32_t(s->TagOf(s->SelectedSegment())));
+}
+
+void CocoaWindowController_::handleSearchAction(PlatformControl& sender) {
+    if (&sender != _searchControl || identifierOf(sender).empty()) return;
+    _searchString = _searchControl->StringValue();
+    runOwnerCommand(kSearchCommand);
+}
+
+void CocoaWindowController_::handleSearchAllAction() {
+    _searchString.clear();
+    if (_searchControl) _searchControl->SetStringValue({});
+    runOwnerCommand(kSearchCommand);
+}
+
 std::unique_ptr<PlatformToolbarItem> CocoaWindowController_::ItemForIdentifier(PlatformToolbar&,
                                                                                const std::string& identifier, bool) {
     const auto it = _toolbarItems.find(identifier);
@@ -244,9 +438,7 @@ std::unique_ptr<PlatformToolbarItem> CocoaWindowController_::ItemForIdentifier(P
     return item;
 }
 
-void CocoaWindowController_::ItemAction(PlatformToolbar&, PlatformToolbarItem& item) {
-    if (CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr) owner->DoCommand(uint32_t(item.tag));
-}
+void CocoaWindowController_::ItemAction(PlatformToolbar&, PlatformToolbarItem& item) { runOwnerCommand(uint32_t(item.tag)); }
 
 bool CocoaWindowController_::ValidateItem(PlatformToolbar&, PlatformToolbarItem& item) {
     CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "cocoa/CocoaViewController.h"
 
+#include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformToolbar.h"
 
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class CPWindow;
+class PlatformSearchField;
 
 // Style bits of the platform window.
 enum : uint32_t {
@@ -67,11 +69,38 @@ public:
     void prepareToolbar(const std::string& identifier);
     void setToolbar();
     void showToolbar(bool flag);
-    // The customisation palette is not drawn yet: false, nothing changes.
+    // Opens the customisation palette; false without a toolbar set up.
     bool customizeToolbar();
     void addToolbarButton(const std::string& identifier, const std::string& name, const std::string& toolTip,
                           const std::string& icon, uint32_t command, bool visible);
     void addToolbarSpace(bool visible);
+    // View items: a pop-up (100 × 40), a search field (200 × 40, command 9201 on the
+    // owner) and a segmented control (width × 40). Operations naming an identifier
+    // without such a control do nothing.
+    void addToolbarPopUp(const std::string& identifier, const std::string& name, uint32_t command, bool visible);
+    void addToolbarPopUpItem(const std::string& identifier, const std::string& title);
+    void clearToolbarPopUpItems(const std::string& identifier);
+    PlatformPopUpButton* getToolbarPopUpItem(const std::string& identifier) const;
+    void addToolbarSearch(const std::string& identifier, const std::string& name, uint32_t command, bool visible);
+    void enableSearchMenu();
+    const std::string& searchString() const { return _searchString; }
+    void setSearchString(const std::string& text);
+    void clearSearchString();
+    PlatformSearchField* searchControl() const { return _searchControl; }
+    void addToolbarSegmentedControl(const std::string& identifier, const std::string& name, short selectionMode,
+                                    short width, bool visible);
+    void addSegmentedControlLabel(const std::string& identifier, const std::string& label, uint32_t command);
+    void addSegmentedControlImage(const std::string& identifier, const std::string& imageName, uint32_t command);
+    void enableSegmentedControl(const std::string& identifier, bool enabled);
+    // Segments counted from 1.
+    void enableSegmentedControlSegment(const std::string& identifier, short segment, bool enabled);
+    void selectSegmentedControlSegment(const std::string& identifier, short segment);
+    PlatformSegmentedControl* getToolbarSegmentedControl(const std::string& identifier) const;
+    // The actions of the view items and of the search menu's "Tout montrer".
+    void handlePopUpAction(PlatformControl& sender);
+    void handleSegmentAction(PlatformControl& sender);
+    void handleSearchAction(PlatformControl& sender);
+    void handleSearchAllAction();
     void addAllowedToolbarItem(const std::string& identifier);
     void addDefaultToolbarItem(const std::string& identifier);
     PlatformToolbar* toolbar() const { return _toolbar.get(); }
@@ -89,6 +118,20 @@ private:
     std::map<std::string, std::unique_ptr<PlatformToolbarItem>> _toolbarItems;  // templates
     std::vector<std::string> _defaultToolbarItems;
     std::vector<std::string> _allowedToolbarItems;
+    // The views of the view items (containers, each holding its control) and their controls.
+    struct ViewItem {
+        std::unique_ptr<PlatformView> container;
+        std::unique_ptr<PlatformControl> control;
+    };
+    std::map<std::string, ViewItem> _toolbarItemViews;
+    std::map<std::string, PlatformControl*> _toolbarItemControls;
+    PlatformSearchField* _searchControl = nullptr;
+    std::string _searchString;
+    std::unique_ptr<PlatformResponder> _searchAllTarget;
+    std::string identifierOf(const PlatformControl& control) const;
+    PlatformView* addViewItem(const std::string& identifier, const std::string& name, uint32_t command, bool visible,
+                              std::unique_ptr<PlatformControl> control, float width);
+    void runOwnerCommand(uint32_t command);
     std::unique_ptr<PlatformWindow> _window;
     CocoaCustomView _mainview;
     uint32_t _styleMask = 0;

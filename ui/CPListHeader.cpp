@@ -1,9 +1,11 @@
 #include "ui/CPListHeader.h"
 
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 void CPListHeader::CheckColumns() {
     BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnsChecked, nullptr);
@@ -172,4 +174,67 @@ short CPListHeader::IdToColumn(short id) {
     for (size_t i = 0; i < fColumns.size(); ++i)
         if (fColumns[i].columnId == id) return short(i + 1);
     return 0;
+}
+
+// The stored form.
+
+namespace {
+
+constexpr uint32_t kStoredVersion = 1;
+constexpr int16_t kLaterVersion = 6;
+
+void SwapFields(CPListHeaderItem& item) {
+    const auto swap16 = [](auto& v) {
+        const uint16_t u = uint16_t(v);
+        v = decltype(+v)(uint16_t((u >> 8) | (u << 8)));
+    };
+    swap16(item.columnId);
+    swap16(item.width);
+    swap16(item.wantedWidth);
+    swap16(item.minWidth);
+    swap16(item.maxWidth);
+    swap16(item.style);
+}
+
+// A title through a 255-character buffer, so that a longer form in the other set never
+// runs past the 33-byte field: it is cut to 32 characters.
+template <class Convert>
+void ConvertTitle(unsigned char (&title)[33], Convert convert) {
+    unsigned char buffer[256] = {};
+    const size_t length = std::min<size_t>(title[0], 32);
+    buffer[0] = uint8_t(length);
+    std::memcpy(buffer + 1, title + 1, length);
+    convert(buffer);
+    title[0] = uint8_t(std::min<size_t>(buffer[0], 32));
+    std::memcpy(title + 1, buffer + 1, title[0]);
+}
+
+}  // namespace
+
+void CPListHeaderItem::Encode(const CPDataEncoding& encoding) {
+    ConvertTitle(title, [&](unsigned char* s) { CPEncodeString(s, encoding); });
+    if (CPNeedByteSwapping(encoding)) SwapFields(*this);
+}
+
+void CPListHeaderItem::Decode(const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) SwapFields(*this);
+    ConvertTitle(title, [&](unsigned char* s) { CPDecodeString(s, encoding); });
+}
+
+void CPListHeader::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
+    stream.WriteVersion(kStoredVersion, encoding);
+    CPEncodableArray_T<CPListHeaderItem> items;
+    if (!fColumns.empty()) items.LoadItems(uint32_t(fColumns.size()), fColumns.data());
+    items.PutTo(stream, encoding);
+}
+
+void CPListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
+    uint32_t version = 0;
+    stream.ReadVersion(version, encoding);
+    if (version >= 2) throw short(kLaterVersion);
+    CPEncodableArray_T<CPListHeaderItem> items;
+    items.GetFrom(stream, encoding);
+    std::vector<CPListHeaderItem> columns(items.GetNumItems());
+    if (!columns.empty()) items.SaveItems(columns.data());
+    fColumns = std::move(columns);
 }

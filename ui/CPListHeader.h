@@ -5,7 +5,9 @@
 // header (streams and saved layouts) is not kept here yet.
 #pragma once
 
+#include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
+#include "core/CPDataEncoding.h"
 #include "graphics/CPGraphicEnv.h"
 
 #include <cstddef>
@@ -28,6 +30,11 @@ struct CPListHeaderItem {
     unsigned char title[33] = {};  // length byte, Mac Roman
     uint8_t pad2 = 0;
     uint16_t style = 0;
+
+    // The stored form: the title in the encoding's character set (cut to the field),
+    // the 16-bit fields in its byte order.
+    void Encode(const CPDataEncoding& encoding);
+    void Decode(const CPDataEncoding& encoding);
 };
 #pragma pack(pop)
 static_assert(sizeof(CPListHeaderItem) == 48);
@@ -53,10 +60,16 @@ enum : uint16_t {
     kCPColumnFixedPlace = 0xF000,
 };
 
-class CPListHeader : public CPBroadcaster {
+class CPListHeader : public CPPersistent, public CPBroadcaster {
 public:
     CPListHeader() = default;
     ~CPListHeader() override = default;
+
+    // Version 1, then the columns as an array of 48-byte items. Reading a later version
+    // throws the bare code 6 and keeps the columns; reading changes no width and tells
+    // no one (subclasses follow it with CheckColumns).
+    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+    void PutTo(CPStream& stream, const CPDataEncoding& encoding) const override;
 
     virtual short GetNbOfColumns() { return short(fColumns.size()); }
     virtual void SetAutoTruncateNames(bool on) { fAutoTruncate = on; }

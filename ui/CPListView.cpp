@@ -3,13 +3,28 @@
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPFieldStream.h"
 #include "graphics/CPPrintable.h"
+#include "platform/System.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+namespace {
+
+constexpr uint32_t kSelfFlavor = CPFourCC("Self");
+
+// Never given twice in a run: a list that went cannot be mistaken for a new one.
+uint32_t NextDragIdentity() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
 CPListView::CPListView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
-                       long resizing, CPListHeader* header) {
+                       long resizing, CPListHeader* header)
+    : CPDroppable(this), fDragIdentity(NextDragIdentity()) {
     fListController = new CocoaListViewController(
         this, header, PlatformMakeRect(float(left), float(top), float(width), float(height)));
     AttachController(fListController);
@@ -505,4 +520,61 @@ bool CPListWithHeaderView::DoCommand(uint32_t command) {
         return true;
     }
     return CPListView::DoCommand(command);
+}
+
+// Drags through the drag records.
+
+short CPListView::GetDragItemsCountForSelection() {
+    std::vector<short> lines;
+    GetSelection(lines);
+    if (lines.empty()) return 0;
+    return fDragItemsGrouped ? 1 : short(lines.size());
+}
+
+void CPListView::FillDragData(CPDragRef drag, short item) {
+    std::vector<short> lines;
+    GetSelection(lines);
+    if (!drag || item < 1 || lines.empty()) return;
+    const uint32_t self = fDragIdentity;
+    AddDragData(drag, item, kSelfFlavor, sizeof self, &self, true);
+    if (fDragItemsGrouped) {
+        if (item == 1) FillDragData(drag, item, lines);
+    } else if (size_t(item) <= lines.size()) {
+        FillDragData(drag, item, lines[size_t(item) - 1]);
+    }
+}
+
+void CPListView::DrawDragItem(CPDragRef, Rect, short item, CPDragRegion& region, CPGraphicEnv*) {
+    std::vector<short> lines;
+    GetSelection(lines);
+    const short first = GetFirstVisibleLine(), last = GetLastVisibleLine();
+    const auto visible = [&](short line) { return line >= first && line <= last; };
+    Rect r;
+    if (!fDragItemsGrouped) {
+        if (item >= 1 && size_t(item) <= lines.size() && visible(lines[size_t(item) - 1]) &&
+            LineToRect(lines[size_t(item) - 1], &r))
+            region.push_back(r);
+        return;
+    }
+    if (item != 1) return;
+    // One frame around each run of consecutive selected lines that shows.
+    for (size_t i = 0; i < lines.size();) {
+        size_t end = i + 1;
+        while (end < lines.size() && lines[end] == lines[end - 1] + 1) ++end;
+        const short from = std::max(lines[i], first), to = std::min(lines[end - 1], last);
+        Rect top, bottom;
+        if (from <= to && LineToRect(from, &top) && LineToRect(to, &bottom))
+            region.push_back(Rect{top.top, top.left, bottom.bottom, bottom.right});
+        i = end;
+    }
+}
+
+void CPListView::SelectionDraggedToTrash() { PlatformBeep(); }
+
+bool CPListView::AcceptDrop(CPDragRef drag, short item) {
+    if (!CanMoveSelection()) return false;
+    uint32_t source = 0;
+    long size = 0;
+    return GetDropItemDataSize(drag, item, kSelfFlavor, &size) && size == sizeof source &&
+           GetDropItemData(drag, item, kSelfFlavor, size, &source) && source == fDragIdentity;
 }

@@ -8,6 +8,7 @@
 #include "core/CPCommandHandler.h"
 #include "ui/CPList.h"
 #include "ui/CPListHeader.h"
+#include "ui/CPDragAndDrop.h"
 #include "ui/CPPane.h"
 
 #include <vector>
@@ -19,7 +20,12 @@ class CocoaListViewController;
 constexpr uint32_t kCPCommandNotification = CPFourCC("CMDN");
 enum : uint32_t { kCPSelectAllCommand = 16, kCPDefaultColumnsCommand = 600 };
 
-class CPListView : public CPList, public CPPane, public CPCommandHandler, public CPBroadcaster {
+class CPListView : public CPList,
+                   public CPPane,
+                   public CPCommandHandler,
+                   public CPBroadcaster,
+                   public CPDraggable,
+                   public CPDroppable {
 public:
     CPListView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height, long resizing,
                CPListHeader* header = nullptr);
@@ -108,7 +114,35 @@ public:
 
     CocoaListViewController* GetListController() const { return fListController; }
 
+    // Drags through the drag records (the platform table moves rows by itself): each
+    // item stands for one selected line, or one item for all of them when grouped, and
+    // carries the 'Self' flavour naming this list; the list takes back only its own.
+    virtual void SetDragItemsGrouped(bool grouped) { fDragItemsGrouped = grouped; }
+    virtual void SetDragIfSelected(bool onlySelected) { fDragIfSelected = onlySelected; }
+    bool GetDragItemsGrouped() const { return fDragItemsGrouped; }
+    bool GetDragIfSelected() const { return fDragIfSelected; }
+    // Starts nothing here: the platform table starts the list's drags.
+    virtual bool DragSelection(Point) { return false; }
+    // The number of items a drag of the selection carries.
+    short GetDragItemsCountForSelection();
+    using CPDraggable::FillDragData;
+    void FillDragData(CPDragRef drag, short item) override;
+    virtual void FillDragData(CPDragRef, short, short) {}
+    virtual void FillDragData(CPDragRef, short, const std::vector<short>&) {}
+    void DrawDragItem(CPDragRef drag, Rect rect, short item, CPDragRegion& region, CPGraphicEnv* env) override;
+    virtual void SelectionDraggedToTrash();
+    virtual void SelectionDragged() {}
+    bool AcceptDrop(CPDragRef drag, short item) override;
+    void DropEnteredArea(CPDragRef, bool) override { fDropInside = false; }
+    bool Drop(CPDragRef, short, bool, bool, bool) override { return false; }
+    // The 'Self' flavour's four bytes: a number given to each list for its life.
+    uint32_t GetDragIdentity() const { return fDragIdentity; }
+
 protected:
+    bool fDragIfSelected = true;
+    bool fDragItemsGrouped = false;
+    bool fDropInside = false;
+    uint32_t fDragIdentity;
     bool fDrawMovable = false;
     bool fLinesSep = false;
     bool fLinesListing = true;

@@ -22,16 +22,16 @@ void CopyPString(unsigned char* to, const unsigned char* from) {
     if (from) std::memcpy(to, from, size_t(from[0]) + 1);
 }
 
-// An application image over a rectangle, on the screen's drawing only.
-void DrawNamedImage(CPGraphicEnv* env, const CocoaString& name, Rect r) {
-    if (!dynamic_cast<CPQuartzGraphicEnv*>(env)) return;
+}  // namespace
+
+bool CPDrawApplicationImage(CPGraphicEnv* env, const std::string& name, Rect r) {
+    if (!dynamic_cast<CPQuartzGraphicEnv*>(env)) return false;
     auto* context = static_cast<PlatformCGContext*>(env->GetContext());
     const PlatformImage image = CocoaImageNamed(name);
-    if (!context || image.IsNull()) return;
+    if (!context || image.IsNull()) return false;
     PlatformTheme::DrawImage(*context, PlatformMakeRect(r.left, r.top, r.right - r.left, r.bottom - r.top), image);
+    return true;
 }
-
-}  // namespace
 
 // Tab views.
 
@@ -121,7 +121,7 @@ void CPWindowHeaderView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
 }
 
 void CPWindowBottomView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
-    DrawNamedImage(env, "window_bottom.tiff", Rect{0, 0, int16_t(update.bottom - update.top), int16_t(update.right - update.left)});
+    CPDrawApplicationImage(env, "window_bottom.tiff", Rect{0, 0, int16_t(update.bottom - update.top), int16_t(update.right - update.left)});
 }
 
 CPImageView::CPImageView(const unsigned char* imageName, CPWindow* window, CPPane* parent, uint32_t id, long left,
@@ -131,7 +131,7 @@ CPImageView::CPImageView(const unsigned char* imageName, CPWindow* window, CPPan
 }
 
 void CPImageView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
-    DrawNamedImage(env, stringWithPString(fImageName),
+    CPDrawApplicationImage(env, stringWithPString(fImageName),
                    Rect{0, 0, int16_t(update.bottom - update.top), int16_t(update.right - update.left)});
 }
 

@@ -8,12 +8,19 @@
 #include "ui/CPPane.h"
 
 #include <cstdint>
+#include <string>
 
 class CPWindow;
 class CocoaBoxViewController;
 class CocoaTabViewController;
 class CocoaTextViewController;
 class PlatformTextView;
+
+class CPGraphicEnv;
+
+// The application's picture of that name stretched over the rectangle, on the screen's
+// drawing only; false when nothing was drawn (another target, or no such picture).
+bool CPDrawApplicationImage(CPGraphicEnv* env, const std::string& name, Rect r);
 
 // The platform-side bases; they add nothing.
 class CPPlatformTabView {};

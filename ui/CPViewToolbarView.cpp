@@ -1,5 +1,12 @@
 #include "ui/CPViewToolbarView.h"
 
+#include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "ui/CPControl.h"
+#include "ui/CPPopUpButton.h"
+#include "ui/CPSimplePanes.h"
+#include "ui/CPTextField.h"
+
 #include <algorithm>
 
 CPViewToolbarView::CPViewToolbarView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
@@ -8,8 +15,47 @@ CPViewToolbarView::CPViewToolbarView(CPWindow* window, CPPane* parent, uint32_t 
 
 CPViewToolbarView::~CPViewToolbarView() { RemoveControls(true); }
 
+namespace {
+
+// The look of a control in the band, by its kind.
+void Prepare(CPPane* control) {
+    if (auto* button = dynamic_cast<CPButton*>(control)) {
+        if (PlatformButton* b = button->GetPlatformButton()) b->SetBezelStyle(PlatformBezelStyle::TexturedRounded);
+    } else if (auto* menu = dynamic_cast<CPMenuControl*>(control)) {
+        if (PlatformPopUpButton* p = menu->GetPlatformMenuControl()) p->SetShowsArrow(false);
+    } else if (auto* segmented = dynamic_cast<CPSegmentedControl*>(control)) {
+        if (PlatformSegmentedControl* s = segmented->GetPlatformSegmentedControl()) s->SizeToFit();
+    } else if (auto* field = dynamic_cast<CPTextField*>(control)) {
+        if (auto* f = dynamic_cast<PlatformTextField*>(field->GetPlatformControl())) {
+            f->SetRoundedBezel(true);
+            f->SetEnabled(true);
+        }
+    } else if (auto* label = dynamic_cast<CPStaticText*>(control)) {
+        if (PlatformStaticText* t = label->GetPlatformStaticText()) {
+            t->SetEnabled(true);
+            t->SetSelectable(false);
+            PlatformTextStyle plain = t->Font();
+            plain.bold = plain.italic = plain.underline = plain.condensed = plain.extended = false;
+            plain.size = 14;
+            t->SetFont(plain);
+            // A label fitted to its text at the smaller size would lose its end: it only grows.
+            const PlatformFRect before = t->Frame();
+            t->SizeToFit();
+            PlatformFRect after = t->Frame();
+            after.size.width = std::max(after.size.width, before.size.width);
+            after.size.height = before.size.height;
+            t->SetFrame(after);
+        }
+    }
+}
+
+}  // namespace
+
+bool CPPageTabsView::AddTab(const unsigned char*, uint32_t) { return false; }
+
 void CPViewToolbarView::AddControl(CPPane* control, VUVViewToolbarItemPosition position) {
     if (!control) return;
+    Prepare(control);
     if (fRaiseControls) control->MoveBy(0, -2, false);
     fItems.push_back({control, position});
     RepositionItems();
@@ -70,7 +116,9 @@ void CPViewToolbarView::RepositionItems() {
 }
 
 void CPViewToolbarView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
-    // The band's picture is one of the application's images, not here yet: its colours.
+    // The band's picture, stretched over the whole band so that a partial update draws
+    // the same pixels; its colours when the picture is missing.
+    if (CPDrawApplicationImage(env, "viewtoolbar_background.png", Rect{0, 0, GetHeight(), GetWidth()})) return;
     env->SetForeColor(RGBColor{0xF6F6, 0xF5F5, 0xF4F4});
     env->PaintRect(update);
     env->SetForeColor(RGBColor{0xCDCD, 0xC7C7, 0xC2C2});

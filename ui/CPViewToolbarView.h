@@ -1,13 +1,16 @@
 // The band across the top of a display that holds the display's own controls, laid out
 // in a row: left-aligned ones from the left edge, right-aligned ones from the right
 // edge, and at most one that stretches over the room between them. The band owns the
-// controls it is given.
+// controls it is given and gives each the look of a toolbar control.
 #pragma once
 
+#include "core/CPModelObject.h"
 #include "ui/CPPane.h"
 
 #include <cstdint>
 #include <vector>
+
+class CPCommandHandler;
 
 using VUVViewToolbarItemPosition = uint8_t;
 enum : VUVViewToolbarItemPosition { kVUVViewToolbarLeft = 0, kVUVViewToolbarStretching = 1, kVUVViewToolbarRight = 2 };
@@ -23,8 +26,8 @@ public:
                       long resizing, bool raiseControls);
     ~CPViewToolbarView() override;
 
-    // Takes the control (already made inside the band) and lays the band out again;
-    // with raise controls set the control first moves 2 pixels up.
+    // Takes the control (already made inside the band), gives it the band's look and lays
+    // the band out again; with raise controls set the control first moves 2 pixels up.
     void AddControl(CPPane* control, VUVViewToolbarItemPosition position);
     // A control of the band leaves it (deleted when asked); the band is laid out again
     // in every case.
@@ -39,4 +42,16 @@ public:
 private:
     std::vector<CPViewToolbarViewItem> fItems;
     bool fRaiseControls;
+};
+
+// Page tabs over a web view, sending their commands to a handler (not owned). Nothing
+// here renders pages yet: adding a tab answers false.
+class CPPageTabsView : public CPNullObject, public CPPane {
+public:
+    explicit CPPageTabsView(CPCommandHandler* handler) : fHandler(handler) {}
+    virtual bool AddTab(const unsigned char* title, uint32_t command);
+    CPCommandHandler* GetCommandHandler() const { return fHandler; }
+
+private:
+    CPCommandHandler* fHandler;
 };

@@ -4,6 +4,7 @@
 #include "cocoa/CocoaWindowController.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPWindowOwner.h"
 
 #include <algorithm>
@@ -223,6 +224,80 @@ void CPWindow::AddToolbarButton(short itemId, const unsigned char* name, const u
 
 void CPWindow::AddToolbarSpace(bool visible) {
     if (fController) fController->addToolbarSpace(visible);
+}
+
+void CPWindow::AddToolbarPopUp(short itemId, const unsigned char* name, const unsigned char*, uint32_t command,
+                               bool visible) {
+    if (fController) fController->addToolbarPopUp(std::to_string(itemId), stringWithPString(name), command, visible);
+}
+
+void CPWindow::ClearToolbarPopUpItems(short itemId) {
+    if (fController) fController->clearToolbarPopUpItems(std::to_string(itemId));
+}
+
+void CPWindow::AddToolbarPopUpItem(short itemId, const unsigned char* text) {
+    if (fController) fController->addToolbarPopUpItem(std::to_string(itemId), stringWithPString(text));
+}
+
+PlatformPopUpButton* CPWindow::GetToolbarPopUpItem(short itemId) {
+    return fController ? fController->getToolbarPopUpItem(std::to_string(itemId)) : nullptr;
+}
+
+void CPWindow::AddToolbarSegmentedControl(short itemId, const unsigned char* name, const unsigned char*, short,
+                                          short selectionMode, short width, bool visible) {
+    if (fController)
+        fController->addToolbarSegmentedControl(std::to_string(itemId), stringWithPString(name), selectionMode, width,
+                                                visible);
+}
+
+void CPWindow::AddLabelToSegmentedControl(short itemId, const unsigned char* label, uint32_t command) {
+    if (fController) fController->addSegmentedControlLabel(std::to_string(itemId), stringWithPString(label), command);
+}
+
+void CPWindow::AddImageToSegmentedControl(short itemId, const unsigned char* imageName, uint32_t command) {
+    if (fController)
+        fController->addSegmentedControlImage(std::to_string(itemId), stringWithPString(imageName), command);
+}
+
+PlatformSegmentedControl* CPWindow::GetToolbarSegmentedControl(short itemId) {
+    return fController ? fController->getToolbarSegmentedControl(std::to_string(itemId)) : nullptr;
+}
+
+void CPWindow::EnableSegmentedControl(short itemId, bool enabled) {
+    if (fController) fController->enableSegmentedControl(std::to_string(itemId), enabled);
+}
+
+void CPWindow::EnableSegmentedControlSegment(short itemId, short segment, bool enabled) {
+    if (fController) fController->enableSegmentedControlSegment(std::to_string(itemId), segment, enabled);
+}
+
+void CPWindow::SelectSegmentedControlSegment(short itemId, short segment) {
+    if (fController) fController->selectSegmentedControlSegment(std::to_string(itemId), segment);
+}
+
+void CPWindow::AddToolbarSearch(short itemId, const unsigned char* name, const unsigned char*, uint32_t command,
+                                bool visible) {
+    if (fController) fController->addToolbarSearch(std::to_string(itemId), stringWithPString(name), command, visible);
+}
+
+void CPWindow::EnableRecentSearchMenu() {
+    if (fController) fController->enableSearchMenu();
+}
+
+void CPWindow::GetToolbarSearchString(unsigned char* text) {
+    if (!text) return;
+    text[0] = 0;
+    // The field's text as it stands, even before the search runs.
+    if (fController && fController->searchControl())
+        stringToPString(fController->searchControl()->StringValue(), text);
+}
+
+void CPWindow::SetToolbarSearchString(const unsigned char* text) {
+    if (fController) fController->setSearchString(stringWithPString(text));
+}
+
+void CPWindow::ClearToolbarSearchString() {
+    if (fController) fController->clearSearchString();
 }
 
 void CPWindow::SetToolbar() {

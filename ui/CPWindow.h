@@ -8,6 +8,8 @@
 
 class CPWindowOwner;
 class CocoaWindowController_;
+class PlatformPopUpButton;
+class PlatformSegmentedControl;
 class PlatformWindow;
 
 enum CPWindowKind : short { kCPDocumentWindow = 1, kCPPanelWindow = 2, kCPModalPanelWindow = 3, kCPUtilityWindow = 4 };
@@ -79,6 +81,28 @@ public:
     virtual void AddToolbarButton(short itemId, const unsigned char* name, const unsigned char* toolTip,
                                   const unsigned char* icon, uint32_t command, bool visible);
     virtual void AddToolbarSpace(bool visible);
+    // View items; the second text of each is not used. Segments count from 1.
+    virtual void AddToolbarPopUp(short itemId, const unsigned char* name, const unsigned char* secondText,
+                                 uint32_t command, bool visible);
+    virtual void ClearToolbarPopUpItems(short itemId);
+    virtual void AddToolbarPopUpItem(short itemId, const unsigned char* text);
+    PlatformPopUpButton* GetToolbarPopUpItem(short itemId);
+    virtual void AddToolbarSegmentedControl(short itemId, const unsigned char* name, const unsigned char* secondText,
+                                            short segments, short selectionMode, short width, bool visible);
+    virtual void AddLabelToSegmentedControl(short itemId, const unsigned char* label, uint32_t command);
+    virtual void AddImageToSegmentedControl(short itemId, const unsigned char* imageName, uint32_t command);
+    PlatformSegmentedControl* GetToolbarSegmentedControl(short itemId);
+    virtual void EnableSegmentedControl(short itemId, bool enabled);
+    virtual void EnableSegmentedControlSegment(short itemId, short segment, bool enabled);
+    virtual void SelectSegmentedControlSegment(short itemId, short segment);
+    // A search field running command 9201 on the owner.
+    virtual void AddToolbarSearch(short itemId, const unsigned char* name, const unsigned char* secondText,
+                                  uint32_t command, bool visible);
+    virtual void EnableRecentSearchMenu();
+    // The search field's text (empty without one), cut as Mac Roman strings are.
+    virtual void GetToolbarSearchString(unsigned char* text);
+    virtual void SetToolbarSearchString(const unsigned char* text);
+    virtual void ClearToolbarSearchString();
     virtual void SetToolbar();
     virtual void ShowToolbar(bool show);
     virtual void CustomizeToolbar();

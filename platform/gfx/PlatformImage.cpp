@@ -4,7 +4,11 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "platform/ResourceFork.h"
+
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <cstring>
 
 namespace {
@@ -90,4 +94,62 @@ std::optional<PlatformImage> PlatformImage::ReadFile(const std::string& path) {
 bool PlatformImage::WritePng(const std::string& path) const {
     if (!fImpl) return false;
     return cairo_surface_write_to_png(fImpl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::optional<PlatformImage> PlatformImage::FromPngData(std::string_view bytes) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.starts_with(kSignature)) return std::nullopt;
+    struct Reader {
+        std::string_view rest;
+    } reader{bytes};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(data, r->rest.data(), length);
+            r->rest.remove_prefix(length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return std::nullopt;
+    }
+    // Every picture here is ARGB32, whatever the PNG held.
+    PlatformImage image(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_t* cr = cairo_create(image.fImpl->surface);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return image;
+}
+
+std::string PlatformImage::PngData() const {
+    std::string out;
+    if (!fImpl) return out;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        fImpl->surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    if (status != CAIRO_STATUS_SUCCESS) out.clear();
+    return out;
+}
+
+PlatformImage PlatformImage::Named(const std::string& name) {
+    // Decoded once: list cells ask for the same few icons on every row they draw.
+    static std::mutex mutex;
+    static std::map<std::string, PlatformImage, std::less<>> decoded;
+    std::lock_guard lock(mutex);
+    if (auto it = decoded.find(name); it != decoded.end()) return it->second;
+    const PlatformResource* res = PlatformAppResources().FindNamed(CPFourCC("PNGf"), name);
+    if (!res) return {};
+    std::optional<PlatformImage> image = FromPngData(res->data);
+    if (!image) return {};
+    decoded.emplace(name, *image);
+    return *image;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class PlatformImage {
 public:
@@ -26,6 +27,13 @@ public:
     // Any format gdk-pixbuf reads; nullopt when the file is missing or not a picture.
     static std::optional<PlatformImage> ReadFile(const std::string& path);
     bool WritePng(const std::string& path) const;
+    // The application's picture of that logical name ("vtb_add.tiff"), a PNG resource of
+    // the application's resources; a null image when there is none.
+    static PlatformImage Named(const std::string& name);
+    // PNG bytes in memory (the application's image resources); nullopt when they are not a PNG.
+    static std::optional<PlatformImage> FromPngData(std::string_view bytes);
+    // Empty when there is no image.
+    std::string PngData() const;
 
     class Impl;
     Impl* GetImpl() const { return fImpl.get(); }

@@ -338,6 +338,11 @@ int PlatformPopUpButton::IndexOfTag(int32_t tag) const {
     return fMenu.IndexOfItemWithTag(tag);
 }
 
+void PlatformPopUpButton::SetShowsArrow(bool shows) {
+    fShowsArrow = shows;
+    SetNeedsDisplay();
+}
+
 void PlatformPopUpButton::SetTitleImage(PlatformImage image) {
     fTitleImage = std::move(image);
     SetNeedsDisplay();
@@ -431,13 +436,17 @@ void PlatformPopUpButton::SizeToFit() {
 void PlatformPopUpButton::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformFRect b = Bounds();
     const PlatformThemeState s = ThemeState();
-    PlatformTheme::DrawPopUpButton(c, b, s, fPullsDown);
+    PlatformTheme::DrawPopUpButton(c, b, s, fPullsDown, fShowsArrow);
     float x = b.origin.x + 10;
     if (fPullsDown && !fTitleImage.IsNull()) {
-        PlatformTheme::DrawImage(
-            c, PlatformMakeRect(x, std::floor(b.origin.y + (b.size.height - 16) / 2), 16, 16), fTitleImage,
-            s.enabled ? 1.f : 0.5f);
-        x += 20;
+        // The picture at its own size, within the button.
+        const float w = std::min(float(fTitleImage.Width()), std::max(b.size.width - 12, 1.f));
+        const float h = std::min(float(fTitleImage.Height()), b.size.height);
+        if (!fShowsArrow && ItemAt(0) && ItemAt(0)->Title().empty())
+            x = std::floor(b.origin.x + (b.size.width - w) / 2);
+        PlatformTheme::DrawImage(c, PlatformMakeRect(x, std::floor(b.origin.y + (b.size.height - h) / 2), w, h),
+                                 fTitleImage, s.enabled ? 1.f : 0.5f);
+        x += w + 4;
     }
     const PlatformMenuItem* item = ItemAt(fPullsDown ? 0 : IndexOfSelectedItem());
     if (!item) return;

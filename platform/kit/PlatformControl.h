@@ -171,6 +171,9 @@ public:
     int IndexOfTag(int32_t tag) const;
     // The picture shown on a pull-down in place of its title.
     void SetTitleImage(PlatformImage image);
+    // Without its arrow (a band's buttons carry their own mark in their picture).
+    void SetShowsArrow(bool shows);
+    bool ShowsArrow() const { return fShowsArrow; }
 
     // -1 when nothing is chosen. A pull-down shows no choice: selecting only sets
     // LastChosenIndex.
@@ -205,6 +208,7 @@ private:
     bool fNoChoice = false;  // the program chose nothing (-1)
     int fLastChosen = -1;
     PlatformImage fTitleImage;
+    bool fShowsArrow = true;
     std::function<void(PlatformPopUpButton&)> fWillOpen;
 };
 

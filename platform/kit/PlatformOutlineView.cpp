@@ -271,3 +271,8 @@ std::string PlatformOutlineView::DumpValue() const {
         if (IsItemExpanded(fRows[i].item)) open += (open.empty() ? "" : ",") + std::to_string(i);
     return PlatformTableView::DumpValue() + " open=" + open;
 }
+
+std::optional<float> PlatformOutlineView::HeightOfRow(PlatformTableView&, int row) {
+    if (!fOutlineDelegate || row < 0 || row >= int(fRows.size())) return std::nullopt;
+    return fOutlineDelegate->HeightOfItem(*this, fRows[size_t(row)].item);
+}

@@ -29,6 +29,9 @@ public:
     virtual bool ShouldSelectItem(PlatformOutlineView&, void* /*item*/) { return true; }
     virtual void ItemDidExpand(PlatformOutlineView&, void* /*item*/) {}
     virtual void ItemDidCollapse(PlatformOutlineView&, void* /*item*/) {}
+    // The item's row height, asked when the outline uses variable row heights; nullopt:
+    // the outline's row height.
+    virtual std::optional<float> HeightOfItem(PlatformOutlineView&, void* /*item*/) { return std::nullopt; }
     // Empty: no tool tip over the row.
     virtual std::string ToolTipForItem(PlatformOutlineView&, void* /*item*/, PlatformFPoint /*where*/) { return {}; }
 };
@@ -89,6 +92,7 @@ private:
     void DoubleClicked(PlatformTableView&, int row, int column) override;
     void ColumnDidMove(PlatformTableView&, int oldIndex, int newIndex) override;
     void ColumnDidResize(PlatformTableView&, int column, float oldWidth) override;
+    std::optional<float> HeightOfRow(PlatformTableView&, int row) override;
 
     PlatformOutlineDataSource* fOutlineSource = nullptr;
     PlatformOutlineDelegate* fOutlineDelegate = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -59,6 +60,18 @@ int PlatformTableHeaderView::ColumnAtPoint(PlatformFPoint p) const {
     return fTable ? fTable->ColumnAtPoint({p.x, 0}) : -1;
 }
 
+PlatformTextStyle PlatformTableHeaderView::DefaultFont() {
+    PlatformTextStyle style;
+    style.family = "DejaVu Sans";
+    style.size = 11;
+    return style;
+}
+
+void PlatformTableHeaderView::SetFont(PlatformTextStyle font) {
+    fFont = std::move(font);
+    SetNeedsDisplay();
+}
+
 void PlatformTableHeaderView::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformFRect b = Bounds();
     c.SetRGBFillColor(kHeaderFill);
@@ -97,10 +110,8 @@ void PlatformTableHeaderView::DrawColumnHeader(PlatformCGContext& c, int column,
                                                    : content.MinX();
         c.DrawImage(PlatformMakeRect(std::round(x), std::round(content.MinY() + (content.size.height - h) / 2), w, h), col.headerImage);
     } else {
-        PlatformTextStyle style;
-        style.family = "DejaVu Sans";
-        style.size = 11;
-        style.bold = sorted;
+        PlatformTextStyle style = fFont;
+        style.bold = style.bold || sorted;
         const std::string text = Fit(style, col.title, content.size.width);
         const PlatformTextMetrics m = PlatformMeasureText(style, text);
         const float x = col.headerAlignment == 1 ? content.MaxX() - float(m.width)
@@ -224,6 +235,7 @@ void PlatformTableView::ReloadData() {
     int rows = 0;
     if (fSource) Guarded([&] { rows = fSource->NumberOfRows(*this); });
     fRows = std::max(0, rows);
+    MeasureRows();
     if (fSelection.Last() >= fRows) {
         PlatformIndexSet kept = fSelection;
         kept.Truncate(fRows);
@@ -305,11 +317,54 @@ void PlatformTableView::SetSortDescriptors(std::vector<PlatformSortDescriptor> d
 
 void PlatformTableView::SetRowHeight(float height) {
     fRowHeight = std::max(1.0f, height);
+    MeasureRows();
     Tile();
+}
+
+void PlatformTableView::SetUsesVariableRowHeights(bool on) {
+    fVariableHeights = on;
+    NoteHeightOfRowsChanged();
+}
+
+void PlatformTableView::NoteHeightOfRowsChanged() {
+    MeasureRows();
+    Tile();
+}
+
+void PlatformTableView::MeasureRows() {
+    fRowTops.clear();
+    if (!fVariableHeights) return;
+    fRowTops.reserve(size_t(fRows) + 1);
+    double y = 0;
+    for (int row = 0; row < fRows; ++row) {
+        fRowTops.push_back(float(y));
+        std::optional<float> h;
+        if (fDelegate) Guarded([&] { h = fDelegate->HeightOfRow(*this, row); });
+        // No answer, or not a number: the row height; a row is 1 to 10000 pixels high.
+        const float height = h && std::isfinite(*h) ? std::clamp(*h, 1.f, 10000.f) : fRowHeight;
+        y += double(height) + fSpacing.height;
+    }
+    fRowTops.push_back(float(y));
+}
+
+float PlatformTableView::RowTop(int row) const {
+    row = std::clamp(row, 0, fRows);
+    if (!fRowTops.empty()) return fRowTops[size_t(row)];
+    return float(double(row) * double(fRowHeight + fSpacing.height));
+}
+
+int PlatformTableView::RowAtY(double y) const {
+    if (!fRowTops.empty()) {
+        if (y >= fRowTops.back()) return fRows + int((y - fRowTops.back()) / double(fRowHeight + fSpacing.height));
+        return int(std::upper_bound(fRowTops.begin(), fRowTops.end(), float(y)) - fRowTops.begin()) - 1;
+    }
+    const double row = std::floor(y / double(fRowHeight + fSpacing.height));
+    return row > double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(row);
 }
 
 void PlatformTableView::SetIntercellSpacing(PlatformFSize spacing) {
     fSpacing = {std::max(0.0f, spacing.width), std::max(0.0f, spacing.height)};
+    MeasureRows();
     Tile();
 }
 
@@ -338,8 +393,7 @@ float PlatformTableView::ColumnsWidth() const { return ColumnLeft(NumberOfColumn
 
 PlatformFRect PlatformTableView::RectOfRow(int row) const {
     if (row < 0 || row >= fRows) return {};
-    const float pitch = fRowHeight + fSpacing.height;
-    return PlatformMakeRect(0, float(row) * pitch, Frame().size.width, pitch);
+    return PlatformMakeRect(0, RowTop(row), Frame().size.width, RowTop(row + 1) - RowTop(row));
 }
 
 PlatformFRect PlatformTableView::RectOfColumn(int column) const {
@@ -348,17 +402,17 @@ PlatformFRect PlatformTableView::RectOfColumn(int column) const {
 }
 
 PlatformFRect PlatformTableView::FrameOfCell(int column, int row) const {
-    const float pitch = fRowHeight + fSpacing.height;
     if (column < 0 || column >= NumberOfColumns()) return {};
-    return PlatformMakeRect(ColumnLeft(column) + std::floor(fSpacing.width / 2), float(row) * pitch + std::floor(fSpacing.height / 2),
-                            fColumns[size_t(column)].width, fRowHeight);
+    const float top = RowTop(row);
+    const float height = row >= 0 && row < fRows ? RowTop(row + 1) - top - fSpacing.height : fRowHeight;
+    return PlatformMakeRect(ColumnLeft(column) + std::floor(fSpacing.width / 2), top + std::floor(fSpacing.height / 2),
+                            fColumns[size_t(column)].width, height);
 }
 
 int PlatformTableView::RowAtPoint(PlatformFPoint p) const {
-    const float pitch = fRowHeight + fSpacing.height;
     if (p.y < 0 || p.x < 0 || p.x >= Frame().size.width) return -1;
-    const double row = std::floor(double(p.y) / double(pitch));
-    return row < double(fRows) ? int(row) : -1;
+    const int row = RowAtY(p.y);
+    return row < fRows ? row : -1;
 }
 
 int PlatformTableView::ColumnAtPoint(PlatformFPoint p) const {
@@ -372,10 +426,10 @@ int PlatformTableView::ColumnAtPoint(PlatformFPoint p) const {
 }
 
 std::pair<int, int> PlatformTableView::RowsInRect(PlatformFRect rect) const {
-    const float pitch = fRowHeight + fSpacing.height;
     if (rect.IsEmpty() || fRows == 0) return {0, 0};
-    const int first = std::clamp(int(std::floor(rect.MinY() / pitch)), 0, fRows);
-    const int end = std::clamp(int(std::ceil(rect.MaxY() / pitch)), 0, fRows);
+    const int first = std::clamp(RowAtY(std::max(0.f, rect.MinY())), 0, fRows);
+    // The row holding the last pixel of the rectangle is the last one.
+    const int end = std::clamp(RowAtY(std::nextafter(rect.MaxY(), 0.f)) + 1, 0, fRows);
     return {first, std::max(0, end - first)};
 }
 
@@ -409,10 +463,9 @@ void PlatformTableView::ScrollRowToVisible(int row) {
 }
 
 void PlatformTableView::Tile() {
-    const float pitch = fRowHeight + fSpacing.height;
     auto* clip = dynamic_cast<PlatformClipView*>(Superview());
     const PlatformFSize visible = clip ? clip->Frame().size : PlatformFSize{};
-    const PlatformFSize size{std::max(ColumnsWidth(), visible.width), std::max(float(double(fRows) * pitch), visible.height)};
+    const PlatformFSize size{std::max(ColumnsWidth(), visible.width), std::max(RowsHeight(), visible.height)};
     if (size != Frame().size) {
         SetFrame(PlatformMakeRect(Frame().origin.x, Frame().origin.y, size.width, size.height));
         if (clip) clip->DocumentSizeChanged();
@@ -624,9 +677,10 @@ bool PlatformTableView::KeyDown(const PlatformEvent& e) {
 PlatformDragSession* PlatformTableView::sCurrentDrag = nullptr;
 
 int PlatformTableView::DropRowAtPoint(PlatformFPoint p) const {
-    const float pitch = fRowHeight + fSpacing.height;
-    const double row = std::floor((double(p.y) + pitch / 2) / pitch);
-    return int(std::clamp(row, 0.0, double(fRows)));
+    // Before the row under the point, or after it past its middle.
+    const int row = RowAtY(std::max(0.f, p.y));
+    if (row >= fRows) return fRows;
+    return p.y >= (RowTop(row) + RowTop(row + 1)) / 2 ? row + 1 : row;
 }
 
 int PlatformTableView::ProposedDropRow() const {
@@ -676,7 +730,7 @@ void PlatformTableView::Draw(PlatformCGContext& c, PlatformFRect dirty) {
     }
     const int drop = ProposedDropRow();
     if (drop >= 0) {
-        const float y = float(drop) * (fRowHeight + fSpacing.height);
+        const float y = RowTop(drop);
         c.SetRGBFillColor(kDropLine);
         c.FillRect(PlatformMakeRect(clip.MinX(), std::max(0.0f, y - 1), clip.size.width, 2));
     }
@@ -686,12 +740,16 @@ void PlatformTableView::DrawBackgroundInClipRect(PlatformCGContext& c, PlatformF
     c.SetRGBFillColor(fBackground);
     c.FillRect(clip);
     if (!fAlternating) return;
-    // Stripes go on below the last row, as far as the view shows.
+    // Stripes go on below the last row, as far as the view shows, at the row height there.
     const float pitch = fRowHeight + fSpacing.height;
-    const int first = std::max(0, int(std::floor(clip.MinY() / pitch)));
-    const int end = int(std::ceil(clip.MaxY() / pitch));
+    const auto top = [&](int row) {
+        return row <= fRows ? RowTop(row) : RowsHeight() + float(row - fRows) * pitch;
+    };
+    const int first = std::max(0, RowAtY(std::max(0.f, clip.MinY())));
+    const int end = RowAtY(std::nextafter(clip.MaxY(), 0.f)) + 1;
     c.SetRGBFillColor(kStripe);
-    for (int row = first | 1; row < end; row += 2) c.FillRect(Intersect(PlatformMakeRect(clip.MinX(), float(row) * pitch, clip.size.width, pitch), clip));
+    for (int row = first | 1; row < end; row += 2)
+        c.FillRect(Intersect(PlatformMakeRect(clip.MinX(), top(row), clip.size.width, top(row + 1) - top(row)), clip));
 }
 
 void PlatformTableView::HighlightSelectionInClipRect(PlatformCGContext& c, PlatformFRect clip) {
@@ -706,11 +764,10 @@ void PlatformTableView::HighlightSelectionInClipRect(PlatformCGContext& c, Platf
 void PlatformTableView::DrawGridInClipRect(PlatformCGContext& c, PlatformFRect clip) {
     if (fGrid == kGridNone) return;
     c.SetRGBFillColor(fGridColour);
-    const float pitch = fRowHeight + fSpacing.height;
     if (fGrid & kGridHorizontal) {
         const auto [first, count] = RowsInRect(clip);
         for (int row = first; row < first + count; ++row)
-            c.FillRect(Intersect(PlatformMakeRect(clip.MinX(), float(row + 1) * pitch - 1, clip.size.width, 1), clip));
+            c.FillRect(Intersect(PlatformMakeRect(clip.MinX(), RowTop(row + 1) - 1, clip.size.width, 1), clip));
     }
     if (fGrid & kGridVertical)
         for (int i = 0; i < NumberOfColumns(); ++i) {

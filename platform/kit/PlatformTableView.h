@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/gfx/PlatformImage.h"
+#include "platform/gfx/PlatformText.h"
 #include "platform/kit/PlatformDragSession.h"
 #include "platform/kit/PlatformIndexSet.h"
 #include "platform/kit/PlatformScrollView.h"
@@ -64,6 +65,9 @@ public:
     virtual void DidClickTableColumn(PlatformTableView&, int /*column*/) {}
     // At the release of the second click; column -1 beside the columns.
     virtual void DoubleClicked(PlatformTableView&, int /*row*/, int /*column*/) {}
+    // A row's own height (without the intercell spacing), asked only of a table that
+    // uses variable row heights; nullopt: the table's row height. Kept within 1 to 10000.
+    virtual std::optional<float> HeightOfRow(PlatformTableView&, int /*row*/) { return std::nullopt; }
 };
 
 class PlatformTableHeaderView : public PlatformView {
@@ -79,12 +83,17 @@ public:
     void MouseUp(const PlatformEvent& e) override;
     // One column's title band; the theme's look by default.
     virtual void DrawColumnHeader(PlatformCGContext& context, int column, PlatformFRect rect);
+    // The titles' font; the sorted column's title is bold in it.
+    void SetFont(PlatformTextStyle font);
+    const PlatformTextStyle& Font() const { return fFont; }
     // The column under a point of the header's coordinates, or -1.
     int ColumnAtPoint(PlatformFPoint p) const;
 
 private:
     enum class Track { None, Resize, Press, Move };
     PlatformTableView* fTable;
+    PlatformTextStyle fFont = DefaultFont();
+    static PlatformTextStyle DefaultFont();
     Track fTrack = Track::None;
     int fColumn = -1;
     float fStartX = 0;
@@ -139,6 +148,12 @@ public:
     // Look.
     void SetRowHeight(float height);
     float RowHeight() const { return fRowHeight; }
+    // Rows of their own heights, asked of the delegate at each reload (off by default:
+    // every row has the row height, and nothing is asked per row).
+    void SetUsesVariableRowHeights(bool on);
+    bool UsesVariableRowHeights() const { return fVariableHeights; }
+    // The heights are asked again (the delegate's answers changed).
+    void NoteHeightOfRowsChanged();
     void SetIntercellSpacing(PlatformFSize spacing);
     PlatformFSize IntercellSpacing() const { return fSpacing; }
     void SetGridStyleMask(uint32_t mask);
@@ -225,6 +240,12 @@ private:
     void ChangeSelection(PlatformIndexSet rows, int last);
     template <class F>
     void Tell(F&& f);
+    // Row geometry, with the spacing: the top of a row (0 to the row count), the row
+    // under a vertical position (may be the row count or beyond), the height of all rows.
+    float RowTop(int row) const;
+    int RowAtY(double y) const;
+    float RowsHeight() const { return RowTop(fRows); }
+    void MeasureRows();
 
     PlatformTableDataSource* fSource = nullptr;
     PlatformTableDelegate* fDelegate = nullptr;
@@ -234,6 +255,9 @@ private:
     PlatformTableHeaderView* fHeader = &fOwnHeader;
     std::vector<PlatformSortDescriptor> fSort;
     float fRowHeight = 20;
+    bool fVariableHeights = false;
+    // With variable heights: the top of each row, and the bottom of the last one at the end.
+    std::vector<float> fRowTops;
     PlatformFSize fSpacing{3, 2};
     uint32_t fGrid = kGridNone;
     PlatformRGBA fGridColour{0.87f, 0.87f, 0.86f, 1};

@@ -338,6 +338,11 @@ void PlatformTextField::SetStringValue(std::string value) {
 
 std::string PlatformTextField::StringValue() const { return fEditor ? fEditor->Text() : fValue; }
 
+void PlatformTextField::SetRoundedBezel(bool rounded) {
+    fRoundedBezel = rounded;
+    SetNeedsDisplay();
+}
+
 void PlatformTextField::SetPlaceholder(std::string text) {
     fPlaceholder = std::move(text);
     SetNeedsDisplay();
@@ -701,6 +706,10 @@ void PlatformSearchField::MouseDown(const PlatformEvent& e) {
         SendAction();
         return;
     }
+    if (SearchMarkRect().Contains(p) && fSearchMenu) {
+        RunSearchMenu();
+        return;
+    }
     if (SearchMarkRect().Contains(p) && !fRecents.empty()) {
         std::vector<PlatformPopUpItem> items;
         for (const std::string& r : fRecents) {
@@ -718,6 +727,58 @@ void PlatformSearchField::MouseDown(const PlatformEvent& e) {
         return;
     }
     PlatformTextField::MouseDown(e);
+}
+
+PlatformSearchField::~PlatformSearchField() = default;
+
+void PlatformSearchField::SetSearchMenuTemplate(std::unique_ptr<PlatformMenu> menu) { fSearchMenu = std::move(menu); }
+
+void PlatformSearchField::RunSearchMenu() {
+    // What each line of the list stands for: a template item, or a recent search.
+    struct Line {
+        PlatformMenuItem* item = nullptr;
+        int recent = -1;
+    };
+    std::vector<PlatformPopUpItem> items;
+    std::vector<Line> lines;
+    const bool hasRecents = !fRecents.empty();
+    for (int i = 0; i < fSearchMenu->Count(); ++i) {
+        PlatformMenuItem* t = fSearchMenu->ItemAt(i);
+        const int32_t tag = t->Tag();
+        if (!hasRecents &&
+            (tag == kPlatformSearchFieldRecentsTitleMenuItemTag || tag == kPlatformSearchFieldClearRecentsMenuItemTag))
+            continue;
+        if (tag == kPlatformSearchFieldRecentsMenuItemTag) {
+            for (size_t r = 0; r < fRecents.size(); ++r) {
+                PlatformPopUpItem line;
+                line.title = fRecents[r];
+                items.push_back(std::move(line));
+                lines.push_back({nullptr, int(r)});
+            }
+            continue;
+        }
+        PlatformPopUpItem line;
+        line.title = t->Title();
+        line.separator = t->IsSeparator();
+        // The recents' title is a heading, not a choice.
+        line.enabled = t->IsEnabled() && tag != kPlatformSearchFieldRecentsTitleMenuItemTag;
+        items.push_back(std::move(line));
+        lines.push_back({t, -1});
+    }
+    if (items.empty()) return;
+    const int chosen = PlatformTrackItemList(*this, items, -1);
+    if (chosen < 0 || size_t(chosen) >= lines.size()) return;
+    const Line line = lines[size_t(chosen)];
+    if (line.recent >= 0) {
+        const std::string text = fRecents[size_t(line.recent)];
+        SetStringValue(text);
+        Remember(text);
+        SendAction();
+    } else if (line.item->Tag() == kPlatformSearchFieldClearRecentsMenuItemTag) {
+        fRecents.clear();
+    } else {
+        line.item->Perform();
+    }
 }
 
 // Text views

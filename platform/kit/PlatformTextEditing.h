@@ -120,6 +120,8 @@ public:
     bool IsEditable() const { return fEditable; }
     void SetPlaceholder(std::string text);
     void SetBezeled(bool bezeled);
+    void SetRoundedBezel(bool rounded);
+    bool HasRoundedBezel() const { return fRoundedBezel; }
     void SetAlignment(PlatformTextAlignment alignment);
 
     void SetDidBeginEditing(Notice fn) { fDidBegin = std::move(fn); }
@@ -197,10 +199,23 @@ protected:
 
 // A rounded field with a search mark, a clear button while it holds text, and the
 // recent searches (remembered at each Return) offered from the search mark.
+// Tags of a search menu template's items: shown only when there are recent searches
+// (a title or a separator), the place of the recent searches, the item that forgets them.
+// Items with other tags are ordinary items, performed when chosen.
+inline constexpr int32_t kPlatformSearchFieldRecentsTitleMenuItemTag = 1000;
+inline constexpr int32_t kPlatformSearchFieldRecentsMenuItemTag = 1001;
+inline constexpr int32_t kPlatformSearchFieldClearRecentsMenuItemTag = 1002;
+
 class PlatformSearchField : public PlatformTextField {
 public:
     explicit PlatformSearchField(PlatformFRect frame = {});
+    ~PlatformSearchField() override;
     std::string ClassName() const override { return "PlatformSearchField"; }
+
+    // The menu under the magnifier, built from the template each time it opens; without
+    // one the magnifier offers the recent searches alone.
+    void SetSearchMenuTemplate(std::unique_ptr<PlatformMenu> menu);
+    PlatformMenu* SearchMenuTemplate() const { return fSearchMenu.get(); }
 
     void SetMaximumRecents(int count);
     const std::vector<std::string>& RecentSearches() const { return fRecents; }
@@ -220,7 +235,10 @@ private:
     PlatformFRect SearchMarkRect() const;
     void Remember(const std::string& text);
 
+    void RunSearchMenu();
+
     std::vector<std::string> fRecents;
+    std::unique_ptr<PlatformMenu> fSearchMenu;
     int fMaxRecents = 10;
     bool fImmediate = false;
 };

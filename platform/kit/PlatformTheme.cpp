@@ -192,8 +192,9 @@ void DrawRadio(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState
     }
 }
 
-void DrawPopUpButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool pullsDown) {
+void DrawPopUpButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool pullsDown, bool arrow) {
     DrawPushButton(c, r, s, false);
+    if (!arrow) return;
     const float cx = r.MaxX() - 12, cy = r.origin.y + r.size.height / 2;
     const PlatformRGBA color = TextColor(s.enabled);
     if (pullsDown) {

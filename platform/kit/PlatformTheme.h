@@ -53,7 +53,8 @@ void DrawPushButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeSt
 void DrawCheckBox(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState& s);
 void DrawRadio(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState& s);
 // The face of a pop-up button with its arrows (down arrow only for pull-downs).
-void DrawPopUpButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool pullsDown);
+void DrawPopUpButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool pullsDown,
+                     bool arrow = true);
 // One segment; first and last round their outer corners.
 void DrawSegment(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool first, bool last);
 void DrawTextFieldBezel(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool rounded);

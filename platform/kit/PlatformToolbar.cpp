@@ -1,7 +1,10 @@
 #include "platform/kit/PlatformToolbar.h"
 
 #include "platform/Preferences.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/gfx/PlatformText.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformTheme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,7 @@ PlatformToolbar::PlatformToolbar(std::string identifier) : fToolbarIdentifier(st
 }
 
 PlatformToolbar::~PlatformToolbar() {
+    EndCustomization();
     for (const auto& item : fItems)
         if (item->view && item->view->Superview() == this) item->view->RemoveFromSuperview();
     if (PlatformWindow* w = Window(); w && w->ToolbarView() == this) w->SetToolbarView(nullptr);
@@ -52,7 +56,13 @@ float PlatformToolbar::Height() const {
     switch (fMode) {
         case PlatformToolbarDisplayMode::IconOnly: return 40;
         case PlatformToolbarDisplayMode::LabelOnly: return 28;
-        default: return 54;
+        default: {
+            // Room for the tallest control and its label under it.
+            float tallest = 0;
+            for (const auto& item : fItems)
+                if (item->view) tallest = std::max(tallest, item->maxSize.height);
+            return std::max(54.f, tallest + 18);
+        }
     }
 }
 
@@ -136,6 +146,10 @@ bool PlatformToolbar::InsertItemWithIdentifier(const std::string& identifier, in
     const auto allowed = fDelegate->AllowedItemIdentifiers(*this);
     if (std::find(allowed.begin(), allowed.end(), identifier) == allowed.end()) return false;
     std::vector<std::string> ids = Identifiers();
+    // An item is on the strip once (its control can be in one place only); spaces repeat.
+    if (identifier != kPlatformToolbarFlexibleSpaceItemIdentifier &&
+        std::find(ids.begin(), ids.end(), identifier) != ids.end())
+        return false;
     ids.insert(ids.begin() + index, identifier);
     Reload(ids);
     ValidateVisibleItems();
@@ -211,6 +225,11 @@ bool PlatformToolbar::PerformItem(PlatformToolbarItem& item) {
 void PlatformToolbar::Layout() {
     if (fLayingOut) return;
     fLayingOut = true;
+    // The items' controls may ask for a taller strip.
+    if (Frame().size.height != Height()) {
+        SetFrame(PlatformMakeRect(Frame().origin.x, Frame().origin.y, Frame().size.width, Height()));
+        if (fWindowOwner && fWindowOwner->ToolbarView() == this) fWindowOwner->ToolbarDidChange();
+    }
     const PlatformTextStyle style = LabelStyle();
     std::vector<float> widths;
     float used = kEdge * 2;
@@ -237,8 +256,11 @@ void PlatformToolbar::Layout() {
         const PlatformFRect slot = PlatformMakeRect(x, 0, w, Frame().size.height);
         fSlots.push_back(slot);
         if (PlatformView* v = fItems[i]->view) {
-            const float h = std::min(v->Frame().size.height, slot.size.height);
-            v->SetFrame(PlatformMakeRect(slot.origin.x, std::floor((slot.size.height - h) / 2), w, h));
+            // With labels the control sits above its label, as a button's icon does.
+            const bool labelled = fMode != PlatformToolbarDisplayMode::IconOnly && fMode != PlatformToolbarDisplayMode::LabelOnly;
+            const float room = labelled ? slot.size.height - 18 : slot.size.height;
+            const float h = std::min(v->Frame().size.height, room);
+            v->SetFrame(PlatformMakeRect(slot.origin.x, labelled ? 0 : std::floor((room - h) / 2), w, h));
         }
         x += w + kGap;
     }
@@ -257,8 +279,16 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformTextStyle style = LabelStyle();
     for (size_t i = 0; i < fItems.size() && i < fSlots.size(); ++i) {
         const PlatformToolbarItem& item = *fItems[i];
-        if (item.view || item.IsFlexibleSpace()) continue;
+        if (item.IsFlexibleSpace()) continue;
         const PlatformFRect slot = fSlots[i];
+        if (item.view) {
+            // A control's label goes under it.
+            if (fMode == PlatformToolbarDisplayMode::IconOnly || fMode == PlatformToolbarDisplayMode::LabelOnly) continue;
+            const PlatformTextMetrics m = PlatformMeasureText(style, item.label);
+            c.SetRGBFillColor(kText);
+            DrawText(c, style, std::round(slot.origin.x + (slot.size.width - float(m.width)) / 2), h - 9, item.label);
+            continue;
+        }
         if (int(i) == fPressed && fPressedInside) {
             c.SetRGBFillColor(kPressed);
             c.FillRect(PlatformMakeRect(slot.origin.x, 3, slot.size.width, h - 7));
@@ -266,21 +296,28 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
         const PlatformRGBA ink = item.enabled ? kText : kDisabled;
         float labelY = h - 9;
         if (fMode != PlatformToolbarDisplayMode::LabelOnly) {
-            // The icon's place: a rounded square with the label's initial until the
-            // application's images are there.
             const float size = 24, ix = std::floor(slot.origin.x + (slot.size.width - size) / 2), iy = 6;
-            c.SetRGBStrokeColor(ink);
-            c.SetLineWidth(1.5f);
-            c.BeginPath();
-            c.AddRect(PlatformMakeRect(ix + 0.75f, iy + 0.75f, size - 1.5f, size - 1.5f));
-            c.StrokePath();
-            const std::string initial = item.label.empty() ? "?" : item.label.substr(0, 1);
-            PlatformTextStyle bold = style;
-            bold.bold = true;
-            bold.size = 13;
-            const PlatformTextMetrics m = PlatformMeasureText(bold, initial);
-            c.SetRGBFillColor(ink);
-            DrawText(c, bold, std::round(ix + (size - float(m.width)) / 2), iy + 17, initial);
+            const PlatformImage icon = item.imageName.empty() ? PlatformImage() : PlatformImage::Named(item.imageName);
+            if (!icon.IsNull()) {
+                // Small pictures keep their pixels; larger ones shrink into the icon's square.
+                const float iw = std::min(float(icon.Width()), size), ih = std::min(float(icon.Height()), size);
+                PlatformTheme::DrawImage(c, PlatformMakeRect(ix + std::floor((size - iw) / 2), iy + std::floor((size - ih) / 2), iw, ih),
+                                         icon, item.enabled ? 1.f : 0.5f);
+            } else {
+                // An item without a picture: a square with the label's initial.
+                c.SetRGBStrokeColor(ink);
+                c.SetLineWidth(1.5f);
+                c.BeginPath();
+                c.AddRect(PlatformMakeRect(ix + 0.75f, iy + 0.75f, size - 1.5f, size - 1.5f));
+                c.StrokePath();
+                const std::string initial = item.label.empty() ? "?" : item.label.substr(0, 1);
+                PlatformTextStyle bold = style;
+                bold.bold = true;
+                bold.size = 13;
+                const PlatformTextMetrics m = PlatformMeasureText(bold, initial);
+                c.SetRGBFillColor(ink);
+                DrawText(c, bold, std::round(ix + (size - float(m.width)) / 2), iy + 17, initial);
+            }
         } else {
             labelY = std::round(h / 2 + 4);
         }
@@ -298,9 +335,18 @@ int PlatformToolbar::ItemAtPoint(PlatformFPoint windowPoint) const {
     return -1;
 }
 
+PlatformView* PlatformToolbar::HitTest(PlatformFPoint windowPoint) {
+    PlatformView* hit = PlatformView::HitTest(windowPoint);
+    return hit && IsCustomizing() ? this : hit;
+}
+
 void PlatformToolbar::MouseDown(const PlatformEvent& e) {
     const int i = ItemAtPoint(e.where);
     fPressed = -1;
+    if (IsCustomizing()) {
+        if (i >= 0) RemoveItemAt(i);
+        return;
+    }
     if (i < 0 || fItems[size_t(i)]->view || fItems[size_t(i)]->IsFlexibleSpace() || !fItems[size_t(i)]->enabled) return;
     fPressed = i;
     fPressedInside = true;
@@ -322,4 +368,137 @@ void PlatformToolbar::MouseUp(const PlatformEvent& e) {
     SetNeedsDisplay();
     if (pressed < 0 || ItemAtPoint(e.where) != pressed) return;
     PerformItem(*fItems[size_t(pressed)]);
+}
+
+// The customisation palette.
+
+namespace {
+
+constexpr float kPaletteCell = 84, kPaletteCellHeight = 58, kPaletteMargin = 10, kPaletteButtons = 44;
+constexpr int kPaletteColumns = 6;
+
+}  // namespace
+
+class PlatformToolbarPaletteView : public PlatformView {
+public:
+    explicit PlatformToolbarPaletteView(PlatformToolbar* toolbar, PlatformFRect frame)
+        : PlatformView(frame), fToolbar(toolbar) {
+        fItems = toolbar->PaletteItems();
+        const float bottom = frame.size.height - kPaletteButtons + 8;
+        fDefaults.SetFrame(PlatformMakeRect(kPaletteMargin, bottom, 110, PlatformTheme::kControlHeight));
+        fDone.SetFrame(PlatformMakeRect(frame.size.width - kPaletteMargin - 90, bottom, 90, PlatformTheme::kControlHeight));
+        fDone.SetKeyEquivalent("\r");
+        fDefaults.SetAction([this](PlatformControl&) { fToolbar->RestoreDefaultItems(); });
+        fDone.SetAction([this](PlatformControl&) { fToolbar->ScheduleEndCustomization(); });
+        AddSubview(&fDefaults);
+        AddSubview(&fDone);
+    }
+    ~PlatformToolbarPaletteView() override {
+        fDefaults.RemoveFromSuperview();
+        fDone.RemoveFromSuperview();
+    }
+    std::string ClassName() const override { return "PlatformToolbarPalette"; }
+    std::string DumpValue() const override {
+        std::string out = "items=";
+        for (size_t i = 0; i < fItems.size(); ++i) out += (i ? "," : "") + fItems[i]->Identifier();
+        return out;
+    }
+    PlatformFRect CellRect(int index) const {
+        return PlatformMakeRect(kPaletteMargin + float(index % kPaletteColumns) * kPaletteCell,
+                                kPaletteMargin + float(index / kPaletteColumns) * kPaletteCellHeight, kPaletteCell,
+                                kPaletteCellHeight);
+    }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        c.SetRGBFillColor(PlatformTheme::WindowBackground());
+        c.FillRect(Bounds());
+        PlatformTextStyle style = PlatformTheme::SmallFont();
+        for (size_t i = 0; i < fItems.size(); ++i) {
+            const PlatformToolbarItem& item = *fItems[i];
+            const PlatformFRect r = CellRect(int(i));
+            const PlatformFRect icon = PlatformMakeRect(std::floor(r.MinX() + r.size.width / 2 - 12), r.MinY() + 6, 24, 24);
+            const PlatformImage image = item.imageName.empty() ? PlatformImage() : PlatformImage::Named(item.imageName);
+            if (!image.IsNull()) {
+                const float w = std::min(float(image.Width()), 24.f), h = std::min(float(image.Height()), 24.f);
+                PlatformTheme::DrawImage(c, PlatformMakeRect(icon.MinX() + std::floor((24 - w) / 2), icon.MinY() + std::floor((24 - h) / 2), w, h), image);
+            } else {
+                // A control or a space: its outline.
+                c.SetRGBStrokeColor(PlatformTheme::Border());
+                c.SetLineWidth(1);
+                c.StrokeRect(PlatformMakeRect(r.MinX() + 8.5f, icon.MinY() + 4.5f, r.size.width - 17, 15));
+            }
+            const std::string label =
+                item.IsFlexibleSpace() ? "Espace" : item.paletteLabel.empty() ? item.label : item.paletteLabel;
+            PlatformTheme::DrawLabel(c, PlatformMakeRect(r.MinX() + 2, r.MinY() + 34, r.size.width - 4, 16), style,
+                                     PlatformTheme::TextColor(true), label, PlatformTextAlignment::Center);
+        }
+    }
+    void MouseDown(const PlatformEvent& e) override {
+        const PlatformFPoint p = ConvertFromWindow(e.where);
+        for (size_t i = 0; i < fItems.size(); ++i)
+            if (CellRect(int(i)).Contains(p)) {
+                fToolbar->InsertItemWithIdentifier(fItems[i]->Identifier(), fToolbar->Count());
+                return;
+            }
+    }
+private:
+    PlatformToolbar* fToolbar;
+    std::vector<std::unique_ptr<PlatformToolbarItem>> fItems;
+    PlatformButton fDefaults{{}, "Par défaut"};
+    PlatformButton fDone{{}, "Terminé"};
+};
+
+bool PlatformToolbar::RunCustomizationPalette() {
+    if (!fCustomizable || !fDelegate) return false;
+    if (fPaletteWindow) {
+        fPaletteWindow->OrderFront();
+        return true;
+    }
+    const int count = int(PaletteItems().size());
+    const int rows = std::max(1, (count + kPaletteColumns - 1) / kPaletteColumns);
+    const float width = kPaletteMargin * 2 + kPaletteCell * kPaletteColumns;
+    const float height = kPaletteMargin * 2 + kPaletteCellHeight * float(rows) + kPaletteButtons;
+    PlatformFPoint at{100, 100};
+    if (fWindowOwner) at = {fWindowOwner->Frame().origin.x + 20, fWindowOwner->Frame().origin.y + Frame().size.height + 20};
+    fPaletteWindow = std::make_unique<PlatformWindow>(PlatformWindowKind::Panel, PlatformMakeRect(at.x, at.y, width, height),
+                                                      "Personnaliser la barre d'outils");
+    auto view = std::make_unique<PlatformToolbarPaletteView>(this, PlatformMakeRect(0, 0, width, height));
+    fPaletteView = std::move(view);
+    fPaletteWindow->SetContentView(fPaletteView.get());
+    fPaletteWindow->OrderFront();
+    SetNeedsDisplay();
+    return true;
+}
+
+void PlatformToolbar::ScheduleEndCustomization() {
+    // The palette goes once the click that closes it is over.
+    if (fPaletteCloser) return;
+    fPaletteCloser = PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [this] {
+        fPaletteCloser = nullptr;
+        EndCustomization();
+    });
+}
+
+void PlatformToolbar::EndCustomization() {
+    if (fPaletteCloser) {
+        fPaletteCloser->Invalidate();
+        fPaletteCloser = nullptr;
+    }
+    if (!fPaletteWindow) return;
+    std::unique_ptr<PlatformWindow> window = std::move(fPaletteWindow);
+    window->SetContentView(nullptr);
+    window->OrderOut();
+    window.reset();
+    fPaletteView.reset();
+    SetNeedsDisplay();
+}
+
+bool PlatformToolbar::RestoreDefaultItems() {
+    if (!fCustomizable || !fDelegate) return false;
+    std::vector<std::string> ids;
+    PlatformGuardCallback("toolbar defaults", [&] { ids = fDelegate->DefaultItemIdentifiers(*this); });
+    Reload(ids);
+    ValidateVisibleItems();
+    Layout();
+    Save();
+    return true;
 }

@@ -87,6 +87,16 @@ public:
     bool MoveItem(int from, int to);
     // The palette of the customisation: one item per allowed identifier.
     std::vector<std::unique_ptr<PlatformToolbarItem>> PaletteItems();
+    // The customisation palette, a panel beside the window: a click on one of its items
+    // adds it at the end of the strip (an item is there once, spaces as often as wanted),
+    // a click on an item of the strip takes it away, "Par défaut" puts the default set
+    // back and "Terminé" closes the palette. False when customisation is not allowed.
+    bool RunCustomizationPalette();
+    bool IsCustomizing() const { return fPaletteWindow != nullptr; }
+    void EndCustomization();
+    PlatformWindow* PaletteWindow() const { return fPaletteWindow.get(); }
+    // Puts the default items back (customisation only).
+    bool RestoreDefaultItems();
 
     // Asks the delegate for every button item's state.
     void ValidateVisibleItems();
@@ -99,6 +109,8 @@ public:
     void MouseDragged(const PlatformEvent& e) override;
     void MouseUp(const PlatformEvent& e) override;
     void FrameDidChange() override;
+    // While customising, the strip takes the clicks meant for its controls.
+    PlatformView* HitTest(PlatformFPoint windowPoint) override;
 
 private:
     void Reload(const std::vector<std::string>& identifiers);
@@ -108,7 +120,13 @@ private:
     int ItemAtPoint(PlatformFPoint windowPoint) const;
     std::vector<std::string> Identifiers() const;
 
+    friend class PlatformToolbarPaletteView;
+    void ScheduleEndCustomization();
+
     std::string fToolbarIdentifier;
+    std::unique_ptr<PlatformWindow> fPaletteWindow;
+    std::unique_ptr<PlatformView> fPaletteView;
+    PlatformTimer* fPaletteCloser = nullptr;
     PlatformToolbarDelegate* fDelegate = nullptr;
     PlatformToolbarDisplayMode fMode = PlatformToolbarDisplayMode::Default;
     bool fCustomizable = false;

@@ -6,12 +6,18 @@
 //   an optional "@name Text" (the resource's name), items "<index> <text>" (the text is
 //   everything after the first space; "<index>" alone is an empty item). Escapes:
 //   \r \n \t \\ and \xHH (a raw Mac Roman byte). Missing indices become empty items.
+//   images/index.txt: the application's pictures, one 'PNGf' resource each, named by its
+//   logical name, ids from 128 in the order of the lines. Lines: '#' comments, blank
+//   lines, "<name> <width>x<height> <recipe>" (a picture drawn by PlatformDrawPictogram)
+//   or "<name> <file>.png" (a PNG beside the index, shipped as it is).
 // Any error is reported as file:line and nothing is written.
 //
 // Resources are written sorted by type code, then id (see PlatformResourceFork for the
 // rest of the layout), so the same sources always give the same bytes.
 #include "platform/MacRoman.h"
 #include "platform/ResourceFork.h"
+#include "platform/gfx/PlatformImage.h"
+#include "platform/gfx/PlatformPictogram.h"
 
 #include <algorithm>
 #include <cctype>
@@ -192,12 +198,97 @@ bool CompileStringList(const Source& source, const std::string& text, Diagnostic
     return true;
 }
 
+bool CompileImages(const Source& source, const std::string& text, Diagnostics& diag,
+                   std::vector<PlatformResource>& out) {
+    if (source.fileName != "index.txt") {
+        diag.Error(source.path, 0, "pictures are listed in images/index.txt; other files are named from there");
+        return false;
+    }
+    const int before = diag.Count();
+    const std::string folder = source.path.substr(0, source.path.size() - source.fileName.size());
+    std::map<std::string, size_t> seen;
+    std::vector<PlatformResource> pictures;
+    std::istringstream lines(text);
+    std::string line;
+    for (size_t number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::string name, second;
+        words >> name >> second;
+        std::string recipe;
+        std::getline(words, recipe);
+        if (second.empty()) {
+            diag.Error(source.path, number, "expected \"<name> <width>x<height> <recipe>\" or \"<name> <file>.png\"");
+            continue;
+        }
+        if (name.size() > 255 || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-") != std::string::npos) {
+            diag.Error(source.path, number, "a picture's name is up to 255 letters, digits, '_', '.' or '-'");
+            continue;
+        }
+        if (auto [it, added] = seen.try_emplace(name, number); !added) {
+            diag.Error(source.path, number, "\"" + name + "\" is also given on line " + std::to_string(it->second));
+            continue;
+        }
+        std::optional<PlatformImage> image;
+        if (second.ends_with(".png") && recipe.find_first_not_of(" \t") == std::string::npos) {
+            if (second.find('/') != std::string::npos) {
+                diag.Error(source.path, number, "a shipped picture lies beside the index");
+                continue;
+            }
+            std::ifstream in(folder + second, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.is_open() || !PlatformImage::FromPngData(bytes)) {
+                diag.Error(source.path, number, "\"" + second + "\" is missing or not a PNG");
+                continue;
+            }
+            PlatformResource res;
+            res.type = CPFourCC("PNGf");
+            res.hasName = true;
+            res.name = name;
+            res.data = std::move(bytes);
+            pictures.push_back(std::move(res));
+            continue;
+        }
+        long width = 0, height = 0;
+        const size_t x = second.find('x');
+        if (x == std::string::npos || !ParseNumber(std::string_view(second).substr(0, x), 512, width) ||
+            !ParseNumber(std::string_view(second).substr(x + 1), 512, height)) {
+            diag.Error(source.path, number, "expected the size as <width>x<height>, each 1 to 512");
+            continue;
+        }
+        std::string message;
+        image = PlatformDrawPictogram(int(width), int(height), recipe, message);
+        if (!image) {
+            diag.Error(source.path, number, message);
+            continue;
+        }
+        PlatformResource res;
+        res.type = CPFourCC("PNGf");
+        res.hasName = true;
+        res.name = name;
+        res.data = image->PngData();
+        pictures.push_back(std::move(res));
+    }
+    if (diag.Count() != before) return false;
+    if (pictures.size() > 32767 - 128) {
+        diag.Error(source.path, 0, "too many pictures");
+        return false;
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i].id = int16_t(128 + i);
+        out.push_back(std::move(pictures[i]));
+    }
+    return true;
+}
+
 using Compiler = bool (*)(const Source&, const std::string& text, Diagnostics&,
                           std::vector<PlatformResource>&);
 
 // One entry per kind of source, by folder name.
 const std::map<std::string, Compiler> kCompilers = {
     {"strings", CompileStringList},
+    {"images", CompileImages},
 };
 
 int Usage() {

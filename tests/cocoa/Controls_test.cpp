@@ -455,3 +455,39 @@ TEST_F(Controls, RecordSetPopUpItemsAndValues) {
     set.BroadcastMessage(kCPResourceSetMessage, kCPResourceChanged, &id);
     EXPECT_EQ(popup->GetPlatformPopUpButton()->NumberOfItems(), before);
 }
+
+TEST_F(Controls, ImageControlsShowTheApplicationPictures) {
+    auto* add = Keep(std::make_unique<CPImageButton>(PStr("vtb_add.tiff").data, PStr("Ajouter").data, &handler,
+                                                     &broadcaster, 1, window.get(), nullptr, 1, 8, 8, 30, 24, 0,
+                                                     kCPMomentaryButton, PStr("").data));
+    auto* note = Keep(std::make_unique<CPPictureButton>(PStr("vtb_smallNote.tiff").data, PStr("Note").data, &handler,
+                                                        &broadcaster, 2, window.get(), nullptr, 2, 44, 8, 30, 24, 0,
+                                                        kCPPushOnPushOffButton, PStr("").data));
+    auto* actions = Keep(std::make_unique<CPImagePullDownButton>(PStr("vtb_action_arrow.tiff").data, PStr("Actions").data,
+                                                                 &handler, &broadcaster, 3, window.get(), nullptr, 3, 80,
+                                                                 8, 44, 24, 0, 0));
+    auto* graphs = Keep(std::make_unique<CPSegmentedControl>(&handler, &broadcaster, window.get(), nullptr, 4, 132, 8, 80,
+                                                             24, 0, kCPSegmentSelectOne, kCPSegmentedPlain));
+    graphs->AddImageSegment(PStr("vtb_graph_histo.tiff").data, 10, true);
+    graphs->AddImageSegment(PStr("vtb_graph_lines.tiff").data, 11, true);
+    graphs->SelectSegment(1);
+    // A name the resources lack gives no picture rather than another one.
+    auto* unknown = Keep(std::make_unique<CPImageButton>(PStr("absente.tiff").data, PStr("").data, &handler, &broadcaster,
+                                                         5, window.get(), nullptr, 5, 220, 8, 30, 24, 0,
+                                                         kCPMomentaryButton, PStr("").data));
+    auto* addButton = dynamic_cast<PlatformButton*>(add->GetCocoaView());
+    ASSERT_TRUE(addButton);
+    EXPECT_EQ(addButton->Image().Width(), 16);
+    EXPECT_TRUE(dynamic_cast<PlatformButton*>(unknown->GetCocoaView())->Image().IsNull());
+    EXPECT_FALSE(graphs->GetPlatformSegmentedControl()->Image(1).IsNull());
+    (void)note;
+    (void)actions;
+
+    PlatformWindow* w = window->GetCocoaWindow();
+    w->SetFrame(PlatformMakeRect(100, 100, 260, 40));
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/image-controls.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/image-controls-", {}, message))
+        << message;
+}

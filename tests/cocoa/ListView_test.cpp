@@ -1,6 +1,7 @@
 #include "cocoa/CocoaListViewController.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/CPListView.h"
+#include "platform/System.h"
 #include "core/CPFieldStream.h"
 #include "core/CPStream.h"
 #include "graphics/CPPrintable.h"
@@ -367,6 +368,61 @@ TEST_F(ListView, OnlyItsOwnRowsDropOnTheList) {
     // Without moving lines, no drag starts.
     list->SetCanMoveSelection(false);
     EXPECT_FALSE(table->CanDragRows(table->SelectedRowIndexes(), {}));
+}
+
+TEST_F(ListView, DragRecordsCarryTheListAndComeBackOnlyToIt) {
+    list->SetSelection({1, 2, 4});
+    PlatformDrag drag;
+    // One item per selected line, each naming the list.
+    ASSERT_EQ(list->GetDragItemsCountForSelection(), 3);
+    for (short item = 1; item <= 3; ++item) list->FillDragData(&drag, item);
+    EXPECT_EQ(drag.CountItems(), 3);
+    EXPECT_EQ(drag.FlavorType(2, 1), CPFourCC("Self"));
+    EXPECT_TRUE(drag.FindFlavor(3, CPFourCC("Self"))->senderOnly);
+    // Taken back only while lines move, and only from this same list.
+    EXPECT_FALSE(list->AcceptDrop(&drag, 1));
+    list->SetCanMoveSelection(true);
+    EXPECT_TRUE(list->AcceptDrop(&drag, 1));
+    Lines other(window.get(), header.get());
+    other.SetCanMoveSelection(true);
+    EXPECT_NE(other.GetDragIdentity(), list->GetDragIdentity());
+    EXPECT_FALSE(other.AcceptDrop(&drag, 1));
+    PlatformDrag bare;
+    EXPECT_FALSE(list->AcceptDrop(&bare, 1));
+    EXPECT_FALSE(list->Drop(&drag, 1, false, false, false));
+
+    // Outlines: the item's line, or one frame per run of lines when grouped.
+    CPDragRegion region;
+    list->DrawDragItem(&drag, Rect{}, 3, region, nullptr);
+    Rect line4;
+    ASSERT_TRUE(list->LineToRect(4, &line4));
+    ASSERT_EQ(region.size(), 1u);
+    EXPECT_EQ(region[0].top, line4.top);
+    list->SetDragItemsGrouped(true);
+    EXPECT_EQ(list->GetDragItemsCountForSelection(), 1);
+    region.clear();
+    list->DrawDragItem(&drag, Rect{}, 1, region, nullptr);
+    Rect line1, line2;
+    ASSERT_TRUE(list->LineToRect(1, &line1) && list->LineToRect(2, &line2));
+    ASSERT_EQ(region.size(), 2u);
+    EXPECT_EQ(region[0].top, line1.top);
+    EXPECT_EQ(region[0].bottom, line2.bottom);
+    EXPECT_EQ(region[1].top, line4.top);
+    // Lines out of sight have no outline; a run partly shown is framed where it shows.
+    list->SetNbOfLines(40);
+    list->SetSelection({5, 6, 7, 8, 9, 10, 11, 12, 30, 31});
+    list->ScrollToTop();
+    region.clear();
+    list->DrawDragItem(&drag, Rect{}, 1, region, nullptr);
+    ASSERT_EQ(region.size(), 1u);
+    Rect lastShown;
+    ASSERT_TRUE(list->LineToRect(list->GetLastVisibleLine(), &lastShown));
+    EXPECT_EQ(region[0].bottom, lastShown.bottom);
+
+    const uint32_t beeps = PlatformBeepCount();
+    list->SelectionDraggedToTrash();
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    other.DetachFromParent();
 }
 
 }  // namespace

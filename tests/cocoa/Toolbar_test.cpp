@@ -2,6 +2,8 @@
 #include "platform/Files.h"
 #include "core/CPString.h"
 #include "platform/Preferences.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/CPWindow.h"
@@ -155,4 +157,140 @@ TEST_F(ToolbarTest, ValuesOfOtherKindsInThePreferencesAreLeftOut) {
     EXPECT_EQ(prefs.String("Autre"), std::nullopt);
     EXPECT_TRUE(prefs.SetString("Nom", "Famille"));
     EXPECT_EQ(PlatformPreferences(path).String("Nom"), std::optional<std::string>("Famille"));
+}
+
+TEST_F(ToolbarTest, PopUpSearchAndSegmentedItemsRunTheirCommands) {
+    Owner owner(supervisor);
+    auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, CPString("Comptes"), 0, nullptr);
+    window->EnableToolbar(nullptr);
+    window->AddToolbarButton(10, CPString("Nouvelle"), CPString(""), CPString("vtb_add.tiff"), 10, true);
+    window->AddToolbarPopUp(20, CPString("P\x8Eriode"), CPString(""), 40, true);
+    window->AddToolbarPopUpItem(20, CPString("Mois"));
+    window->AddToolbarPopUpItem(20, CPString("Ann\x8E" "e"));
+    window->AddToolbarSegmentedControl(22, CPString("Vue"), CPString(""), 2, 1, 80, true);
+    window->AddImageToSegmentedControl(22, CPString("vtb_graph_histo.tiff"), 50);
+    window->AddImageToSegmentedControl(22, CPString("vtb_graph_lines.tiff"), 51);
+    window->AddToolbarSpace(true);
+    window->AddToolbarSearch(21, CPString("Rechercher"), CPString(""), 0, true);
+    window->AddToolbarSegmentedControl(23, CPString("Cach\x8E"), CPString(""), 1, 0, 60, false);  // palette only
+    window->AddLabelToSegmentedControl(23, CPString("Un"), 60);
+    // Names of items that are not there, or not of that kind, do nothing.
+    window->AddLabelToSegmentedControl(99, CPString("X"), 1);
+    window->AddToolbarPopUpItem(22, CPString("X"));
+    window->EnableSegmentedControlSegment(20, 1, false);
+    EXPECT_EQ(window->GetToolbarPopUpItem(99), nullptr);
+    EXPECT_EQ(window->GetToolbarSegmentedControl(20), nullptr);
+    window->EnableRecentSearchMenu();
+    window->SetToolbar();
+    window->GetCocoaWindow()->OrderFront();
+    CocoaWindowController_& controller = *window->GetCocoaController();
+    PlatformToolbar& toolbar = *controller.toolbar();
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,20,22,FlexibleSpace,21");
+
+    // Pop-up entries come and go; choosing one runs the item's command.
+    PlatformPopUpButton* popup = window->GetToolbarPopUpItem(20);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->NumberOfItems(), 2);
+    EXPECT_EQ(popup->ItemAt(1)->Title(), "Année");
+    window->ClearToolbarPopUpItems(20);
+    EXPECT_EQ(popup->NumberOfItems(), 0);
+    window->AddToolbarPopUpItem(20, CPString("Trimestre"));
+    controller.handlePopUpAction(*popup);
+
+    // Segments count from 1; a click on one runs its own command.
+    PlatformSegmentedControl* view = window->GetToolbarSegmentedControl(22);
+    ASSERT_TRUE(view);
+    window->SelectSegmentedControlSegment(22, 1);
+    EXPECT_EQ(view->SelectedSegment(), 0);
+    window->EnableSegmentedControlSegment(22, 2, true);
+    const PlatformFRect second = view->RectForSegment(1);
+    const PlatformFPoint at = view->ConvertToWindow({second.MinX() + second.size.width / 2, second.MinY() + second.size.height / 2});
+    PlatformWindow& platform = *window->GetCocoaWindow();
+    PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseDown, platform.Id(), at.x, at.y));
+    PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, platform.Id(), at.x, at.y));
+    EXPECT_EQ(view->SelectedSegment(), 1);
+    window->EnableSegmentedControl(22, false);
+    EXPECT_FALSE(view->PlatformControl::IsEnabled());
+
+    // The search field: its text, its command 9201, and "Tout montrer" that empties it.
+    unsigned char text[256];
+    window->GetToolbarSearchString(text);
+    EXPECT_EQ(text[0], 0);
+    window->SetToolbarSearchString(CPString("loyer"));
+    window->GetToolbarSearchString(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "loyer");
+    PlatformSearchField* search = controller.searchControl();
+    ASSERT_TRUE(search);
+    search->SetStringValue("EDF");
+    controller.handleSearchAction(*search);
+    EXPECT_EQ(controller.searchString(), "EDF");
+    PlatformMenu* menu = search->SearchMenuTemplate();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->Count(), 6);
+    EXPECT_EQ(menu->ItemAt(3)->Tag(), kPlatformSearchFieldRecentsMenuItemTag);
+    EXPECT_TRUE(menu->ItemAt(0)->Perform());  // "Tout montrer"
+    EXPECT_EQ(controller.searchString(), "");
+    EXPECT_EQ(search->StringValue(), "");
+    // A sender that is not one of the window's controls does nothing.
+    PlatformSearchField stranger;
+    controller.handleSearchAction(stranger);
+    controller.handlePopUpAction(stranger);
+    EXPECT_EQ(owner.done, (std::vector<uint32_t>{40, 51, 9201, 9201}));
+
+    // Items made again (for the palette) share the template's view, at its size.
+    auto again = controller.ItemForIdentifier(toolbar, "21", false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->view, toolbar.ItemWithIdentifier("21")->view);
+    EXPECT_EQ(again->minSize.width, 200);
+    EXPECT_EQ(again->maxSize.height, 40);
+
+    platform.SetFrame(PlatformMakeRect(100, 100, 520, toolbar.Frame().size.height + 10));
+    platform.Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(platform.Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/toolbar-view-items.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/toolbar-view-items-", {}, message))
+        << message;
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
+
+TEST_F(ToolbarTest, PaletteAddsRemovesAndRestoresItems) {
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    window->CustomizeToolbar();
+    PlatformWindow* palette = toolbar.PaletteWindow();
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->ContentView()->DumpValue(), "items=10,11,FlexibleSpace,12,13,31");
+    auto click = [](PlatformWindow& w, float x, float y) {
+        PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseDown, w.Id(), x, y));
+        PlatformWindowServer::Shared().Route(Mouse(PlatformEventKind::MouseUp, w.Id(), x, y));
+    };
+    // Cells are 84 × 58 from (10, 10), six to a row.
+    palette->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(palette->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/toolbar-palette.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/toolbar-palette-", {}, message))
+        << message;
+    click(*palette, 10 + 84 * 4 + 40, 30);  // "Imprimer" goes at the end
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off),13");
+    click(*palette, 10 + 84 * 4 + 40, 30);  // once only
+    click(*palette, 10 + 84 * 2 + 40, 30);  // spaces as often as wanted
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off),13,FlexibleSpace");
+    // A click on the strip takes the item away instead of running it.
+    PlatformWindow& platform = *window->GetCocoaWindow();
+    click(platform, 30, 20);
+    EXPECT_EQ(Items(toolbar), "mode=1 items=11,FlexibleSpace,12(off),31(off),13,FlexibleSpace");
+    EXPECT_TRUE(owner.done.empty());
+    // "Par défaut" and "Terminé", on the row of buttons under the cells.
+    const float buttons = palette->ContentView()->Frame().size.height - 44 + 8 + 10;
+    click(*palette, 20, buttons);
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    click(*palette, palette->ContentView()->Frame().size.width - 50, buttons);
+    PlatformEventPump::Shared().Yield(2, 0);
+    EXPECT_FALSE(toolbar.IsCustomizing());
+    click(platform, 30, 20);
+    EXPECT_EQ(owner.done, (std::vector<uint32_t>{10}));
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
 }

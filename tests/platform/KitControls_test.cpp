@@ -400,6 +400,50 @@ TEST_F(KitTest, SearchFieldRemembersSearchesAndClears) {
     EXPECT_EQ(searches, 5);
 }
 
+TEST_F(KitTest, SearchMenuShowsRecentsOnlyWhenThereAreSome) {
+    Open(320, 400);
+    PlatformSearchField search(PlatformMakeRect(10, 10, 200, 24));
+    content.AddSubview(&search);
+    struct All : PlatformResponder {
+        bool MenuAction(PlatformMenuItem&) override {
+            ++shown;
+            return true;
+        }
+        int shown = 0;
+    } all;
+    auto menu = std::make_unique<PlatformMenu>("Search Menu");
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Tout montrer", 1))->SetTarget(&all);
+    menu->AddItem(PlatformMenuItem::Separator())->SetTag(kPlatformSearchFieldRecentsTitleMenuItemTag);
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Recherches récentes", kPlatformSearchFieldRecentsTitleMenuItemTag));
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Recents", kPlatformSearchFieldRecentsMenuItemTag));
+    menu->AddItem(PlatformMenuItem::Separator())->SetTag(kPlatformSearchFieldRecentsTitleMenuItemTag);
+    menu->AddItem(std::make_unique<PlatformMenuItem>("Effacer", kPlatformSearchFieldClearRecentsMenuItemTag));
+    search.SetSearchMenuTemplate(std::move(menu));
+    int searches = 0;
+    search.SetAction([&](PlatformControl&) { ++searches; });
+    // The list opens under the field (y 36, a 1-pixel border): items 22 high, separators 9.
+    const auto choose = [&](float y) {
+        input.push_back(Mouse(PlatformEventKind::MouseDown, window->Id(), 50, 37 + y));
+        Send(Mouse(PlatformEventKind::MouseDown, 0, 16, 20));
+    };
+    choose(5);  // no recents: "Tout montrer" alone, first
+    EXPECT_EQ(all.shown, 1);
+    search.SetRecentSearches({"loyer", "edf"});
+    // Tout montrer, separator, heading, loyer, edf, separator, Effacer.
+    choose(22 + 9 + 22 + 22 + 5);
+    EXPECT_EQ(search.StringValue(), "edf");
+    EXPECT_EQ(searches, 1);
+    // The heading is not a choice: the list stays open until a click outside it.
+    input.push_back(Mouse(PlatformEventKind::MouseDown, window->Id(), 50, 37 + 22 + 9 + 5));
+    input.push_back(Mouse(PlatformEventKind::MouseDown, window->Id(), 300, 390));
+    Send(Mouse(PlatformEventKind::MouseDown, 0, 16, 20));
+    EXPECT_EQ(search.StringValue(), "edf");
+    EXPECT_EQ(searches, 1);
+    choose(22 + 9 + 22 * 3 + 9 + 5);
+    EXPECT_TRUE(search.RecentSearches().empty());
+    EXPECT_EQ(all.shown, 1);
+}
+
 TEST_F(KitTest, TextViewWrapsEditsLinesAndRefusesWhatItsOwnerRefuses) {
     Open();
     PlatformTextView view(PlatformMakeRect(0, 0, 120, 150));

@@ -1,5 +1,6 @@
 // The resource compiler, run as the build runs it, on small sources of our own.
 #include "platform/ResourceFork.h"
+#include "platform/gfx/PlatformImage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,4 +136,90 @@ TEST_F(ResourceCompiler, ReportsBadFileNamesAndClashes) {
         EXPECT_EQ(Compile(sources), 1);
         EXPECT_NE(errors_.find(sources.back() + ": error: "), std::string::npos) << errors_;
     }
+}
+
+namespace {
+
+std::string WriteImageSource(const std::string& dir, const std::string& name, const std::string& text) {
+    mkdir((dir + "/images").c_str(), 0755);
+    const std::string path = dir + "/images/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+} // namespace
+
+TEST_F(ResourceCompiler, CompilesPicturesDrawnAndShipped) {
+    PlatformImage shipped(3, 2);
+    shipped.Fill(0xFF102030);
+    mkdir((dir_ + "/images").c_str(), 0755);
+    ASSERT_TRUE(shipped.WritePng(dir_ + "/images/carre.png"));
+    const std::string index = WriteImageSource(dir_, "index.txt",
+                                               "# pictures\n"
+                                               "bande.tiff 2x11 band:#000000:#FF0000\r\n"
+                                               "\n"
+                                               "carre.png carre.png\n"
+                                               "plus.tiff 24x16 plus:#00FF00 menu\n");
+    ASSERT_EQ(Compile({index}), 0) << errors_;
+    PlatformResourceFork fork;
+    int16_t error;
+    ASSERT_TRUE(PlatformResourceFork::ReadFile(Output(), fork, error));
+    const PlatformResource* band = fork.FindNamed(CPFourCC("PNGf"), "bande.tiff");
+    const PlatformResource* square = fork.FindNamed(CPFourCC("PNGf"), "carre.png");
+    const PlatformResource* plus = fork.FindNamed(CPFourCC("PNGf"), "plus.tiff");
+    ASSERT_TRUE(band && square && plus);
+    EXPECT_EQ(band->id, 128);
+    EXPECT_EQ(square->id, 129);
+    EXPECT_EQ(plus->id, 130);
+
+    auto bandImage = PlatformImage::FromPngData(band->data);
+    ASSERT_TRUE(bandImage);
+    EXPECT_EQ(bandImage->Width(), 2);
+    EXPECT_EQ(bandImage->Height(), 11);
+    EXPECT_EQ(bandImage->Pixel(1, 0), 0xFF000000u);
+    EXPECT_EQ(bandImage->Pixel(0, 10), 0xFFFF0000u);
+    EXPECT_EQ(bandImage->Pixel(0, 5), 0xFF800000u);
+
+    auto squareImage = PlatformImage::FromPngData(square->data);
+    ASSERT_TRUE(squareImage);
+    EXPECT_EQ(squareImage->Pixel(2, 1), 0xFF102030u);
+
+    auto plusImage = PlatformImage::FromPngData(plus->data);
+    ASSERT_TRUE(plusImage);
+    EXPECT_EQ(plusImage->Width(), 24);
+    EXPECT_EQ(plusImage->Pixel(8, 8), 0xFF00FF00u);  // the symbol's centre, in its colour
+    EXPECT_EQ(plusImage->Pixel(1, 1), 0u);           // transparent around it
+    EXPECT_NE(plusImage->Pixel(20, 7) >> 24, 0u);    // the menu mark at the right
+}
+
+TEST_F(ResourceCompiler, ReportsPictureErrorsWithTheLine) {
+    const struct {
+        const char* what;
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"unknown step", "a.tiff 16x16 spiral", "unknown step \"spiral\""},
+        {"bad colour", "a.tiff 16x16 plus:#12", "is not a colour"},
+        {"band with one colour", "a.tiff 1x8 band:#000000", "band takes two colours"},
+        {"size out of range", "a.tiff 16x600 plus", "<width>x<height>"},
+        {"no recipe", "a.tiff", "expected"},
+        {"nothing drawn", "a.tiff 16x16 ", "draws nothing"},
+        {"missing file", "a.png absent.png", "missing or not a PNG"},
+        {"file outside the folder", "a.png ../x.png", "beside the index"},
+        {"unsafe name", "a/b.tiff 16x16 plus", "a picture's name"},
+        {"bad placement", "a.tiff 16x16 plus@top", "unknown placement"},
+    };
+    for (const auto& c : cases) {
+        const std::string index = WriteImageSource(dir_, "index.txt", std::string("ok.tiff 4x4 fill:#FFFFFF\n") + c.line + "\n");
+        EXPECT_EQ(Compile({index}), 1) << c.what;
+        EXPECT_NE(errors_.find("index.txt:2: error: "), std::string::npos) << c.what << ": " << errors_;
+        EXPECT_NE(errors_.find(c.message), std::string::npos) << c.what << ": " << errors_;
+        EXPECT_NE(access(Output().c_str(), F_OK), 0) << c.what << ": nothing is written";
+    }
+    const std::string twice = WriteImageSource(dir_, "index.txt", "a.tiff 4x4 dot\na.tiff 4x4 ring\n");
+    EXPECT_EQ(Compile({twice}), 1);
+    EXPECT_NE(errors_.find("index.txt:2: error: \"a.tiff\" is also given on line 1"), std::string::npos) << errors_;
+    const std::string other = WriteImageSource(dir_, "autre.txt", "a.tiff 4x4 dot\n");
+    EXPECT_EQ(Compile({other}), 1);
+    EXPECT_NE(errors_.find("images/index.txt"), std::string::npos) << errors_;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,6 +84,11 @@ public:
         log += "sort " + t.SortDescriptors().front().key + (t.SortDescriptors().front().ascending ? "+" : "-") + "; ";
     }
     void DidClickTableColumn(PlatformTableView&, int column) override { log += "click " + std::to_string(column) + "; "; }
+    std::optional<float> HeightOfRow(PlatformTableView&, int row) override {
+        ++heightsAsked;
+        auto it = heights.find(row);
+        return it == heights.end() ? std::nullopt : std::optional<float>(it->second);
+    }
     void DoubleClicked(PlatformTableView&, int row, int column) override {
         log += "double " + std::to_string(row) + "," + std::to_string(column) + "; ";
     }
@@ -92,6 +99,8 @@ public:
     bool throwOnSelect = false;
     int cellsDrawn = 0;
     int lastRow = -1;
+    std::map<int, float> heights;
+    int heightsAsked = 0;
     std::string log;
 };
 
@@ -285,6 +294,47 @@ TEST_F(TableView, HeaderResizesMovesAndSortsColumns) {
     Click(20, 10);
     EXPECT_EQ(table.SortDescriptors().size(), 2u);
     EXPECT_EQ(table.SortDescriptors()[1].key, "date");
+}
+
+TEST_F(TableView, RowsOfTheirOwnHeights) {
+    Build(12);
+    data->heights = {{1, 40}, {3, 0}, {4, NAN}, {5, 1e9}};
+    table.ReloadData();
+    EXPECT_EQ(data->heightsAsked, 0);  // a table of even rows asks nothing per row
+    EXPECT_EQ(table.RectOfRow(1).MinY(), 22);
+
+    table.SetUsesVariableRowHeights(true);
+    // Row 1 is 40 high, row 3 kept at 1 pixel, row 4 (no number) at the row height,
+    // row 5 at most 10000; 2 of spacing each.
+    const struct {
+        int row;
+        float top, height;
+    } rows[] = {{0, 0, 22}, {1, 22, 42}, {2, 64, 22}, {3, 86, 3}, {4, 89, 22}, {5, 111, 10002}, {6, 10113, 22}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(table.RectOfRow(r.row).MinY(), r.top) << r.row;
+        EXPECT_EQ(table.RectOfRow(r.row).size.height, r.height) << r.row;
+        EXPECT_EQ(table.RowAtPoint({5, r.top}), r.row) << r.row;
+        EXPECT_EQ(table.RowAtPoint({5, r.top + r.height - 0.5f}), r.row) << r.row;
+    }
+    EXPECT_EQ(table.FrameOfCell(0, 1).size.height, 40);
+    EXPECT_EQ(table.Frame().size.height, 10113 + 6 * 22);
+    EXPECT_EQ(table.RowAtPoint({5, 10113 + 6 * 22}), -1);
+    EXPECT_EQ(table.RowsInRect(PlatformMakeRect(0, 30, 10, 58)), std::make_pair(1, 3));  // down to row 3, within it
+
+    // Clicks and drops find the rows by their own heights.
+    Click(20, 24 + 22 + 30);
+    EXPECT_EQ(table.SelectedRowIndexes().ToString(), "1");
+    data->log.clear();
+    Send(PlatformEventKind::MouseDown, 20, 24 + 22 + 30);
+    Send(PlatformEventKind::MouseDragged, 20, 24 + 22 + 36);
+    Send(PlatformEventKind::MouseDragged, 20, 24 + 64 + 12);  // past the middle of row 2
+    EXPECT_EQ(table.ProposedDropRow(), 3);
+    Send(PlatformEventKind::MouseUp, 20, 24 + 64 + 12);
+    EXPECT_EQ(data->log, "drop 1 at 3; ");
+
+    // Back to even rows.
+    table.SetUsesVariableRowHeights(false);
+    EXPECT_EQ(table.RectOfRow(6).MinY(), 6 * 22);
 }
 
 TEST_F(TableView, RowDragsDropOnlyWhereTheirListTakesThem) {

@@ -20,6 +20,8 @@ import struct
 import sys
 
 STR_TYPE = b"STR#"
+PNG_TYPE = b"PNGf"
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 class CheckError(Exception):
@@ -92,6 +94,41 @@ def string_list(path):
         item = items.get(index, b"")
         data += bytes([len(item)]) + item
     return list_id, name, data
+
+
+def picture_index(path):
+    """[(name, (width, height) or shipped file bytes)] of images/index.txt, in order."""
+    if not os.path.exists(path):
+        return []
+    out = []
+    folder = os.path.dirname(path)
+    with open(path, "rb") as f:
+        for number, raw in enumerate(f.read().split(b"\n"), 1):
+            line = raw.rstrip(b"\r").decode("utf-8")
+            if not line.strip() or line.startswith("#"):
+                continue
+            words = line.split()
+            if len(words) < 2:
+                raise CheckError(f"{path}:{number}: malformed line")
+            m = re.fullmatch(r"(\d+)x(\d+)", words[1])
+            if m:
+                out.append((words[0], (int(m.group(1)), int(m.group(2)))))
+            else:
+                with open(os.path.join(folder, words[1]), "rb") as png:
+                    out.append((words[0], png.read()))
+    return out
+
+
+def check_picture(name, wanted, data):
+    """A drawn picture is a PNG of its recipe's size; a shipped one is its file as it is."""
+    if isinstance(wanted, bytes):
+        if data != wanted:
+            raise CheckError(f"picture {name}: not the shipped file's bytes")
+        return
+    if not data.startswith(PNG_SIGNATURE) or data[12:16] != b"IHDR":
+        raise CheckError(f"picture {name}: not a PNG")
+    if struct.unpack_from(">II", data, 16) != wanted:
+        raise CheckError(f"picture {name}: size {struct.unpack_from('>II', data, 16)}, expected {wanted}")
 
 
 def expected_fork(resources):
@@ -176,6 +213,17 @@ def main():
 
     with open(rsrc, "rb") as f:
         blob = f.read()
+    # Pictures: named and numbered from 128 in the index's order; their pixels are the
+    # compiler's, so the bytes found stand in once their form is checked.
+    pictures = picture_index(os.path.join(source_dir, "resources", "images", "index.txt"))
+    found_pictures = {r[1]: r for r in read_fork(blob) if r[0] == PNG_TYPE}
+    for number, (name, wanted) in enumerate(pictures):
+        rid = 128 + number
+        if rid not in found_pictures:
+            raise CheckError(f"picture {name}: no resource {rid}")
+        data = found_pictures[rid][4]
+        check_picture(name, wanted, data)
+        expected_resources.append((PNG_TYPE, rid, name.encode("ascii"), data))
     data_len, map_len = struct.unpack_from(">II", blob, 8)
     if len(blob) != 256 + data_len + map_len or struct.unpack_from(">I", blob, 0)[0] != 256:
         raise CheckError(f"{rsrc} is not compact: size {len(blob)}, data {data_len}, map {map_len}")
@@ -193,7 +241,7 @@ def main():
         at = next((i for i, (a, b) in enumerate(zip(blob, expected)) if a != b), min(len(blob), len(expected)))
         raise CheckError(f"{rsrc} differs from the expected bytes at offset {at} "
                          f"(size {len(blob)}, expected {len(expected)})")
-    print(f"{rsrc}: {len(found)} string lists, {len(blob)} bytes, as expected")
+    print(f"{rsrc}: {len(sources)} string lists, {len(pictures)} pictures, {len(blob)} bytes, as expected")
 
 
 if __name__ == "__main__":

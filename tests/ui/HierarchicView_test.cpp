@@ -358,3 +358,30 @@ TEST_F(HierarchicView, TallIconsAreBroughtDownToTheRowInProportion) {
     EXPECT_EQ(box(s, 1), "8x8");
     CocoaHierarchicViewController::setImageProvider(nullptr);
 }
+
+TEST_F(HierarchicView, SpacesKeepTheirHeightAndTheHeaderItsFont) {
+    Scene s;
+    s.Build();
+    s.tree->SetLineHeight(18);
+    // Lines: Comptes, space (6 high), cartes; with the spacing each row is 2 higher.
+    EXPECT_EQ(s.outline().RectOfRow(1).size.height, 8);
+    EXPECT_EQ(s.outline().RectOfRow(2).MinY(), 20 + 8);
+    EXPECT_EQ(s.outline().RectOfRow(0).size.height, 20);
+    // Opening a group moves the space down with its height.
+    s.tree->ExpandItem(s.comptes, true);
+    EXPECT_EQ(s.outline().RectOfRow(3).size.height, 8);
+    EXPECT_EQ(s.outline().RectOfRow(4).MinY(), 3 * 20 + 8);
+    // Rows follow a new line height; the space keeps its own.
+    s.tree->SetLineHeight(22);
+    EXPECT_EQ(s.outline().RectOfRow(4).MinY(), 3 * 24 + 8);
+
+    PlatformTableHeaderView* header = s.outline().HeaderView();
+    ASSERT_TRUE(header);
+    s.c().setHeaderFont("Helvetica", 14);
+    EXPECT_EQ(header->Font().family, "Helvetica");
+    EXPECT_EQ(header->Font().size, 14);
+    s.c().setHeaderFontSize(10);
+    s.c().setHeaderFontName("");  // no name: the font stays
+    EXPECT_EQ(header->Font().family, "Helvetica");
+    EXPECT_EQ(header->Font().size, 10);
+}

@@ -1,4 +1,11 @@
+#include "core/CPCommandHandler.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
+#include "ui/CPControl.h"
+#include "ui/CPPopUpButton.h"
+#include "ui/CPTextField.h"
 #include "ui/CPViewToolbarView.h"
 #include "ui/CPWindow.h"
 
@@ -82,4 +89,80 @@ TEST_F(ViewToolbarTest, LeftItemsFollowEachOtherAndRaisedControlsMoveUp) {
     raised.RemoveControls(false);
     EXPECT_TRUE(raised.GetItems().empty());
     delete c;
+}
+
+namespace {
+
+struct PStr {
+    explicit PStr(const std::string& s) {
+        data[0] = uint8_t(s.size());
+        std::copy(s.begin(), s.end(), data + 1);
+    }
+    unsigned char data[256] = {};
+};
+
+class NoCommands : public CPCommandHandler {
+public:
+    void BecomeTheTarget() override {}
+    bool GetCommandState(uint32_t, bool*, bool*) override { return false; }
+    bool DoCommand(uint32_t) override { return false; }
+};
+
+}  // namespace
+
+TEST_F(ViewToolbarTest, ControlsTakeTheBandLookAndTheBandDrawsItsPicture) {
+    NoCommands handler;
+    CPBroadcaster broadcaster;
+    auto* add = new CPImageButton(PStr("vtb_add.tiff").data, PStr("Ajouter").data, &handler, &broadcaster, 1,
+                                  window.get(), band, 2, 0, 4, 30, 22, 0, kCPMomentaryButton, PStr("").data);
+    auto* actions = new CPImagePullDownButton(PStr("vtb_action_arrow.tiff").data, PStr("Actions").data, &handler,
+                                              &broadcaster, 2, window.get(), band, 3, 0, 4, 40, 22, 0, 0);
+    auto* graphs = new CPSegmentedControl(&handler, &broadcaster, window.get(), band, 4, 0, 4, 200, 22, 0,
+                                          kCPSegmentSelectOne, kCPSegmentedPlain);
+    graphs->AddImageSegment(PStr("vtb_graph_histo.tiff").data, 10, false);
+    graphs->AddImageSegment(PStr("vtb_graph_lines.tiff").data, 11, false);
+    graphs->SelectSegment(1);
+    auto* search = new CPTextField(&handler, &broadcaster, 5, window.get(), band, 5, 0, 4, 100, 22, 0, PStr("").data,
+                                   false, 64, false);
+    auto* count = new CPStaticText(&handler, &broadcaster, 6, window.get(), band, 6, 0, 6, 90, 20, 0,
+                                   PStr("Solde").data);
+    search->GetPlatformControl()->SetEnabled(false);
+    count->GetPlatformStaticText()->SetSelectable(true);
+    band->AddControl(add, kVUVViewToolbarLeft);
+    band->AddControl(actions, kVUVViewToolbarLeft);
+    band->AddControl(graphs, kVUVViewToolbarLeft);
+    band->AddControl(search, kVUVViewToolbarStretching);
+    band->AddControl(count, kVUVViewToolbarRight);
+
+    EXPECT_EQ(add->GetPlatformButton()->BezelStyle(), PlatformBezelStyle::TexturedRounded);
+    EXPECT_FALSE(actions->GetPlatformMenuControl()->ShowsArrow());
+    // The segments' own width, not the 200 asked at creation, and the next item after it.
+    EXPECT_LT(graphs->GetWidth(), 100);
+    EXPECT_EQ(Left(search), Left(graphs) + graphs->GetWidth() + 5);
+    auto* field = dynamic_cast<PlatformTextField*>(search->GetPlatformControl());
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->HasRoundedBezel());
+    EXPECT_TRUE(field->IsEnabled());
+    PlatformStaticText* label = count->GetPlatformStaticText();
+    EXPECT_TRUE(label->IsEnabled());
+    EXPECT_FALSE(label->IsSelectable());
+    EXPECT_EQ(label->Font().size, 14);
+    EXPECT_FALSE(label->Font().bold);
+    EXPECT_EQ(Left(count) + count->GetWidth(), 395);  // widened for its larger text, still at the right
+
+    window->Show();
+    PlatformWindow* w = window->GetCocoaWindow();
+    w->SetFrame(PlatformMakeRect(100, 100, 400, 30));
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/view-toolbar.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/view-toolbar-", {}, message))
+        << message;
+}
+
+TEST(PageTabsView, AddingATabIsRefused) {
+    NoCommands handler;
+    CPPageTabsView tabs(&handler);
+    EXPECT_FALSE(tabs.AddTab(PStr("Accueil").data, 12));
+    EXPECT_EQ(tabs.GetCommandHandler(), &handler);
 }

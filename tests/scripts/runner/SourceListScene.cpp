@@ -22,17 +22,6 @@ struct PStr {
     unsigned char data[256] = {};
 };
 
-// A small round icon of one colour.
-PlatformImage Dot(uint32_t rgb) {
-    PlatformImage image(12, 12);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) {
-            const float dx = float(x) - 5.5f, dy = float(y) - 5.5f;
-            if (dx * dx + dy * dy <= 30) image.SetPixel(x, y, 0xFF000000u | rgb);
-        }
-    return image;
-}
-
 class SourceList : public CPHierarchicView {
 public:
     using CPHierarchicView::CPHierarchicView;
@@ -45,13 +34,9 @@ public:
 
 struct SourceListScene : ScriptScene {
     SourceListScene() {
-        CocoaHierarchicViewController::setImageProvider([](const std::string& name) {
-            if (name == "compte.png") return Dot(0x3A7BD5);
-            if (name == "budget.png") return Dot(0xE08A1E);
-            return PlatformImage();
-        });
-        std::strcpy(icons[0].imageName, "compte.png");
-        std::strcpy(icons[1].imageName, "budget.png");
+        // The application's own pictures, from its resources.
+        std::strcpy(icons[0].imageName, "docView_compte.png");
+        std::strcpy(icons[1].imageName, "displayView_budget.png");
         PStr title("Sources");
         CPWindowPos pos{Rect{100, 100, 300, 320}};
         window = new CPWindow(nullptr, kCPDocumentWindow, title.data, kCPWindowClosable, &pos);
@@ -73,7 +58,6 @@ struct SourceListScene : ScriptScene {
         tree->DetachFromParent();
         tree.reset();
         delete window;
-        CocoaHierarchicViewController::setImageProvider(nullptr);
     }
     CPHierViewIconListItem icons[2];
     CPWindow* window;
