@@ -4,10 +4,10 @@
 // recipient.
 #pragma once
 
-#include <atomic>
+#include "tests/support/LocalTcpServer.h"
+
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LocalSmtpServer {
@@ -27,25 +27,20 @@ public:
 
     LocalSmtpServer() : LocalSmtpServer(Options()) {}
     explicit LocalSmtpServer(Options options);
-    ~LocalSmtpServer();
     LocalSmtpServer(const LocalSmtpServer&) = delete;
     LocalSmtpServer& operator=(const LocalSmtpServer&) = delete;
 
-    int Port() const { return fPort; }
+    int Port() const { return fServer.Port(); }
     std::vector<Message> Messages();
     // Every command line received, in order, data lines aside.
     std::vector<std::string> Commands();
 
 private:
-    void Serve();
     void Session(int client);
 
     Options fOptions;
-    int fListen = -1;
-    int fPort = 0;
-    std::atomic<bool> fStop{false};
     std::mutex fMutex;
     std::vector<Message> fMessages;
     std::vector<std::string> fCommands;
-    std::thread fThread;
+    LocalTcpServer fServer; // last: its thread stops before the rest goes
 };
