@@ -1,7 +1,7 @@
 #include "tests/support/LocalHttpServer.h"
 
-#include <strings.h>
 #include <cstdlib>
+#include <strings.h>
 #include <unistd.h>
 
 LocalHttpServer::LocalHttpServer(Handler handler)
@@ -65,7 +65,8 @@ void LocalHttpServer::Session(int client) {
     if (headStart != std::string::npos && headEnd != std::string::npos) {
         whole.headers = request.substr(headStart + 2, headEnd - headStart);
         whole.body = request.substr(headEnd + 4);
-        const size_t length = size_t(std::strtoul(HeaderValue(whole.headers, "Content-Length").c_str(), nullptr, 10));
+        const size_t length =
+            size_t(std::strtoul(HeaderValue(whole.headers, "Content-Length").c_str(), nullptr, 10));
         while (whole.body.size() < length) {
             const ssize_t n = read(client, buffer, sizeof buffer);
             if (n <= 0) break;

@@ -1,7 +1,7 @@
 #include "tests/support/LocalSmtpServer.h"
 
-#include <poll.h>
 #include <cstring>
+#include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -77,7 +77,8 @@ void LocalSmtpServer::Session(int client) {
             LocalTcpServer::SendAll(client, "250 OK\r\n");
         } else if (StartsWith(line, "RCPT TO:")) {
             if (fOptions.rcptCode == 250) message.rcptTo.push_back(Between(line));
-            LocalTcpServer::SendAll(client, std::to_string(fOptions.rcptCode) + (fOptions.rcptCode == 250 ? " OK\r\n" : " No\r\n"));
+            LocalTcpServer::SendAll(client, std::to_string(fOptions.rcptCode) +
+                                                (fOptions.rcptCode == 250 ? " OK\r\n" : " No\r\n"));
         } else if (StartsWith(line, "DATA")) {
             LocalTcpServer::SendAll(client, "354 Go ahead\r\n");
             std::string data;

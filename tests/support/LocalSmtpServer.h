@@ -17,7 +17,7 @@ public:
         // Announce STARTTLS, agree to it, then answer the handshake with plain text, as
         // a server with no certificate the client could trust would leave it.
         bool offerStartTls = false;
-        int rcptCode = 250;     // answer to RCPT TO
+        int rcptCode = 250; // answer to RCPT TO
     };
     struct Message {
         std::string mailFrom; // the address between the angle brackets

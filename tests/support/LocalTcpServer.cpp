@@ -15,7 +15,8 @@ LocalTcpServer::LocalTcpServer(Session session) : fSession(std::move(session)) {
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (fListen < 0 || bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fListen, 16) != 0 || getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        listen(fListen, 16) != 0 ||
+        getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (fListen >= 0) close(fListen);
         throw std::runtime_error("no local test server could listen");
     }
