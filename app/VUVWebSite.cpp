@@ -82,8 +82,30 @@ std::string VUVWebSiteQuery(const char* query, std::initializer_list<const char*
     return address;
 }
 
-bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1, const unsigned char* extra2,
-                       VUVWebSiteField* fields, size_t count) {
+void VUVReadWebSiteAnswer(const std::string& answer, VUVWebSiteField* fields, size_t count) {
+    CPHandleStream stream;
+    int32_t size = int32_t(answer.size());
+    stream.WriteData(answer.data(), &size);
+    stream.SetMarker(0, kCPFromStart);
+    CPTabCrStream reader(stream);
+    bool endOfData = stream.GetLength() == 0;
+    while (!endOfData) {
+        Str255 name = {}, value = {};
+        bool endOfRecord = false;
+        endOfData = reader.ReadField(name, &endOfRecord);
+        if (endOfRecord || endOfData) break; // a name alone ends the reading
+        endOfData = reader.ReadField(value, &endOfRecord);
+        if (!endOfRecord && !endOfData) break; // more than two fields
+        for (size_t n = 0; n < count; ++n) {
+            if (!fields[n].name || !fields[n].value || !CPEqualString(name, fields[n].name, false)) continue;
+            CPStrCopy(value, fields[n].value);
+            fields[n].found = true;
+        }
+    }
+}
+
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1,
+                       const unsigned char* extra2, VUVWebSiteField* fields, size_t count) {
     if (!urlTemplate) return false;
     std::string address = FromPascal(urlTemplate);
     Str255 version;
@@ -103,25 +125,7 @@ bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* ex
     // A server's error page is no answer of the site.
     if (!CPHttpGet(address, answer) || answer.status < 200 || answer.status > 299) return false;
 
-    CPHandleStream stream;
-    int32_t size = int32_t(answer.body.size());
-    stream.WriteData(answer.body.data(), &size);
-    stream.SetMarker(0, kCPFromStart);
-    CPTabCrStream reader(stream);
-    bool endOfData = stream.GetLength() == 0;
-    while (!endOfData) {
-        Str255 name = {}, value = {};
-        bool endOfRecord = false;
-        endOfData = reader.ReadField(name, &endOfRecord);
-        if (endOfRecord || endOfData) break; // a name alone ends the reading
-        endOfData = reader.ReadField(value, &endOfRecord);
-        if (!endOfRecord && !endOfData) break; // more than two fields
-        for (size_t n = 0; n < count; ++n) {
-            if (!fields[n].name || !fields[n].value || !CPEqualString(name, fields[n].name, false)) continue;
-            CPStrCopy(value, fields[n].value);
-            fields[n].found = true;
-        }
-    }
+    VUVReadWebSiteAnswer(answer.body, fields, count);
     return true;
 }
 
