@@ -38,16 +38,6 @@ void Insert(std::string& address, int n, const std::string& macRoman) {
     address.replace(at, mark.size(), CPURLEncodeValue(PlatformMacRomanToUTF8(macRoman)));
 }
 
-// The host part of an address ("https://host:port/…" gives "host").
-std::string HostName(const std::string& address) {
-    size_t start = address.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    size_t end = address.find_first_of(":/?#", start);
-    std::string host = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (host.size() > 1 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    return host;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -60,7 +50,7 @@ bool SecureOrLocal(const std::string& address) {
     const std::string scheme = Lower(address.substr(0, address.find("://")));
     if (scheme == "https") return true;
     if (scheme != "http") return false;
-    const std::string host = Lower(HostName(address));
+    const std::string host = CPURLHost(address);
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
@@ -119,7 +109,7 @@ bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* ex
     if (!SecureOrLocal(address)) return false;
 
     Str255 host;
-    CPStrCopy(CPString(HostName(address).c_str()), host);
+    CPStrCopy(CPString(CPURLHost(address).c_str()), host);
     if (!CPIsConnectedToInternet() || !CPHostCanBeReached(host)) return false;
     CPHttpResult answer;
     // A server's error page is no answer of the site.
@@ -145,6 +135,6 @@ bool VUVIsWebSiteScriptAddress(const unsigned char* address) {
         if (c <= ' ' || c >= 0x7F) return false;
     const std::string authority = text.substr(8, text.find_first_of("/?#", 8) - 8);
     if (authority.find('@') != std::string::npos) return false;
-    const std::string host = Lower(HostName(text));
-    return !host.empty() && host == Lower(HostName(Host()));
+    const std::string host = CPURLHost(text);
+    return !host.empty() && host == CPURLHost(Host());
 }
