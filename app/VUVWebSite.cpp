@@ -38,16 +38,6 @@ void Insert(std::string& address, int n, const std::string& macRoman) {
     address.replace(at, mark.size(), CPURLEncodeValue(PlatformMacRomanToUTF8(macRoman)));
 }
 
-// The host part of an address ("https://host:port/…" gives "host").
-std::string HostName(const std::string& address) {
-    size_t start = address.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    size_t end = address.find_first_of(":/?#", start);
-    std::string host = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (host.size() > 1 && host.front() == '[') host = host.substr(1, host.size() - 2);
-    return host;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -60,7 +50,7 @@ bool SecureOrLocal(const std::string& address) {
     const std::string scheme = Lower(address.substr(0, address.find("://")));
     if (scheme == "https") return true;
     if (scheme != "http") return false;
-    const std::string host = Lower(HostName(address));
+    const std::string host = CPURLHost(address);
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
@@ -82,30 +72,10 @@ std::string VUVWebSiteQuery(const char* query, std::initializer_list<const char*
     return address;
 }
 
-bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1, const unsigned char* extra2,
-                       VUVWebSiteField* fields, size_t count) {
-    if (!urlTemplate) return false;
-    std::string address = FromPascal(urlTemplate);
-    Str255 version;
-    CPGetApplicationVersion(version);
-    Insert(address, 1, kProductCode);
-    Insert(address, 2, FromPascal(version));
-    Insert(address, 3, "MAC");
-    Insert(address, 4, "FR");
-    if (extra1) Insert(address, 5, FromPascal(extra1));
-    if (extra2) Insert(address, 6, FromPascal(extra2));
-    if (!SecureOrLocal(address)) return false;
-
-    Str255 host;
-    CPStrCopy(CPString(HostName(address).c_str()), host);
-    if (!CPIsConnectedToInternet() || !CPHostCanBeReached(host)) return false;
-    CPHttpResult answer;
-    // A server's error page is no answer of the site.
-    if (!CPHttpGet(address, answer) || answer.status < 200 || answer.status > 299) return false;
-
+void VUVReadWebSiteAnswer(const std::string& answer, VUVWebSiteField* fields, size_t count) {
     CPHandleStream stream;
-    int32_t size = int32_t(answer.body.size());
-    stream.WriteData(answer.body.data(), &size);
+    int32_t size = int32_t(answer.size());
+    stream.WriteData(answer.data(), &size);
     stream.SetMarker(0, kCPFromStart);
     CPTabCrStream reader(stream);
     bool endOfData = stream.GetLength() == 0;
@@ -122,6 +92,30 @@ bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* ex
             fields[n].found = true;
         }
     }
+}
+
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1,
+                       const unsigned char* extra2, VUVWebSiteField* fields, size_t count) {
+    if (!urlTemplate) return false;
+    std::string address = FromPascal(urlTemplate);
+    Str255 version;
+    CPGetApplicationVersion(version);
+    Insert(address, 1, kProductCode);
+    Insert(address, 2, FromPascal(version));
+    Insert(address, 3, "MAC");
+    Insert(address, 4, "FR");
+    if (extra1) Insert(address, 5, FromPascal(extra1));
+    if (extra2) Insert(address, 6, FromPascal(extra2));
+    if (!SecureOrLocal(address)) return false;
+
+    Str255 host;
+    CPStrCopy(CPString(CPURLHost(address).c_str()), host);
+    if (!CPIsConnectedToInternet() || !CPHostCanBeReached(host)) return false;
+    CPHttpResult answer;
+    // A server's error page is no answer of the site.
+    if (!CPHttpGet(address, answer) || answer.status < 200 || answer.status > 299) return false;
+
+    VUVReadWebSiteAnswer(answer.body, fields, count);
     return true;
 }
 
@@ -141,6 +135,6 @@ bool VUVIsWebSiteScriptAddress(const unsigned char* address) {
         if (c <= ' ' || c >= 0x7F) return false;
     const std::string authority = text.substr(8, text.find_first_of("/?#", 8) - 8);
     if (authority.find('@') != std::string::npos) return false;
-    const std::string host = Lower(HostName(text));
-    return !host.empty() && host == Lower(HostName(Host()));
+    const std::string host = CPURLHost(text);
+    return !host.empty() && host == CPURLHost(Host());
 }

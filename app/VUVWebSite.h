@@ -31,11 +31,16 @@ struct VUVWebSiteField {
     unsigned char* value;
     bool found = false;
 };
+// An answer of the site read: lines of a name, a tab and a value ended by a carriage
+// return, up to the first line that is not two fields; each asked name takes its value
+// (the later one when a name comes twice).
+void VUVReadWebSiteAnswer(const std::string& answer, VUVWebSiteField* fields, size_t count);
+
 // The request itself: false, nothing read, when the network or the host cannot be
 // reached, the address is not one of the site's (https, or http to this computer
 // alone), or no successful answer came; else the asked names are read.
-bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1, const unsigned char* extra2,
-                       VUVWebSiteField* fields, size_t count);
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1,
+                       const unsigned char* extra2, VUVWebSiteField* fields, size_t count);
 
 // Whether an address the site gave may be used as a script address: https, on the
 // site's own host, without user information. An answer can name no other server.

@@ -2,7 +2,6 @@
 // address book, a to-do of the calendar, or the user's phone through the maker's web
 // site.
 #include "app/VUVContainer.h"
-#include "app/VUVWebSite.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
@@ -84,7 +83,8 @@ struct PlistValue {
 std::string Quoted(const std::string& s) {
     bool plain = !s.empty();
     for (char c : s)
-        if (!std::isalnum(uint8_t(c)) && c != '_' && c != '$' && c != '.' && c != '/' && c != ':') plain = false;
+        if (!std::isalnum(uint8_t(c)) && c != '_' && c != '$' && c != '.' && c != '/' && c != ':')
+            plain = false;
     if (plain) return s;
     std::string out = "\"";
     for (char c : s) {
@@ -139,36 +139,6 @@ std::string FillBody(const std::string& format, const std::string& first, const 
         }
     }
     return out;
-}
-
-// "scheme://host[:port]" of an address, lower case; empty when it has none.
-std::string Origin(const std::string& address) {
-    const size_t scheme = address.find("://");
-    if (scheme == std::string::npos) return {};
-    const size_t end = address.find_first_of("/?#", scheme + 3);
-    std::string origin = address.substr(0, end);
-    for (char& c : origin)
-        c = char(std::tolower(uint8_t(c)));
-    return origin;
-}
-
-// The balances go over TLS, or to the configured web site itself.
-bool IsAcceptedPostAddress(const std::string& address) {
-    const std::string origin = Origin(address);
-    if (origin.empty()) return false;
-    return origin.rfind("https://", 0) == 0 || origin == Origin(VUVGetWebSiteHost());
-}
-
-// The container's web-site request for the phone service.
-bool WebRequest(const char* query, std::initializer_list<const char*> keys, const char* name1,
-                unsigned char* value1, const char* name2, unsigned char* value2, const unsigned char* extra1) {
-    if (!gContainer) return false;
-    const std::string address = VUVWebSiteQuery(query, keys);
-    if (address.size() > 255) return false;
-    const CPString urlTemplate(address.c_str()), first(name1 ? name1 : ""), second(name2 ? name2 : "");
-    return gContainer->GetVUVWebSiteInfo(urlTemplate, name1 ? static_cast<const unsigned char*>(first) : nullptr,
-                                         value1, name2 ? static_cast<const unsigned char*>(second) : nullptr,
-                                         value2, extra1, nullptr);
 }
 
 // A platform identifier back into a setting; false when it cannot be kept whole.
@@ -255,21 +225,17 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         }
         dict["comptes"].value = std::move(list);
 
+        // The container takes only an https address on the site's own host.
         Str255 address = {}, format = {};
-        if (!WebRequest("iPhoneSoldesHTTP", {"key"}, "URL", address, "POST", format, prefs.phoneID) ||
+        if (!gContainer || !gContainer->GetiPhoneSoldesHTTP(address, format, prefs.phoneID) ||
             address[0] == 0)
             return false;
         const std::string url = UTF8(Str(address));
-        if (!IsAcceptedPostAddress(url)) {
-            PlatformLog("balances not sent: the address given is neither https nor the web site's: " + url);
-            return false;
-        }
         std::string description;
         Describe(dict, 0, description);
         description = ToAscii(description);
-        const std::string body =
-            ToAscii(FillBody(Str(format), Str(prefs.phoneID),
-                             encodeBase64ToString(description.data(), description.size())));
+        const std::string body = ToAscii(FillBody(
+            Str(format), Str(prefs.phoneID), encodeBase64ToString(description.data(), description.size())));
         CPHttpResult result;
         if (!CPHttpPost(url, body, {"Content-Length: " + std::to_string(body.size())}, result)) {
             PlatformLog("balances not sent: libcurl " + std::to_string(result.curlCode) + " " + result.error +
@@ -283,7 +249,7 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
             return false;
         }
         Str255 ack = {};
-        return WebRequest("iPhoneSoldesKEY", {}, "ACK", ack, nullptr, nullptr, nullptr);
+        return gContainer->GetiPhoneSoldesSENT(ack);
     }
 
     // The text of the other targets, whole for the e-mail and cut at 255 characters
@@ -299,8 +265,8 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
     auto label = [](short index) { return Str(CPString(kVUVUserDevisesStrings, index)); };
     for (const CompteSoldes& c : comptes) {
         text += "\r" + Str(c.name) + ":\r" + label(kSoldeBanqueIndex) + whole(c.banque) + ", " +
-                label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) + ", " +
-                label(kEncoursIndex) + whole(c.encours);
+                label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) +
+                ", " + label(kEncoursIndex) + whole(c.encours);
     }
     const std::string shortText = text.substr(0, std::min<size_t>(text.size(), 255));
 
@@ -309,8 +275,8 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
         Handle body = PlatformNewHandle(text.size());
         if (!body) return false;
         if (!text.empty()) std::copy(text.begin(), text.end(), *body);
-        const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false, nullptr,
-                                     nullptr, sSendSoldesMailPort, nullptr, 0);
+        const bool sent = CPSendMail(prefs.email, prefs.email, groupName, body, prefs.emailSMTP, false,
+                                     nullptr, nullptr, sSendSoldesMailPort, nullptr, 0);
         PlatformDisposeHandle(body);
         return sent;
     }
@@ -360,7 +326,8 @@ void VUVUserPreferences::AutoSendSoldes() {
         return;
     case kSendToAddressBook:
     case kSendToCalendar: {
-        const bool wanted = prefs.sendMethod == kSendToAddressBook ? prefs.addressUpdateAuto : prefs.taskUpdateAuto;
+        const bool wanted =
+            prefs.sendMethod == kSendToAddressBook ? prefs.addressUpdateAuto : prefs.taskUpdateAuto;
         if (!wanted) return;
         const VUVUserSendSoldesPrefs before = prefs;
         SendSoldes(prefs);

@@ -43,16 +43,31 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// The scheme of a valid http or https URL, else empty. curl's parser refuses blanks
-// and other characters that no URL may hold.
-std::string HttpScheme(const std::string& url) {
+// The scheme and host of a valid http or https URL as the transfer reads it, else
+// empty. curl's parser refuses blanks and other characters that no URL may hold.
+struct ParsedURL {
+    std::string scheme, host;
+};
+
+ParsedURL ParseHttpURL(const std::string& url) {
     std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
-    char* scheme = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
-    std::string s = scheme;
-    curl_free(scheme);
-    return s == "http" || s == "https" ? s : std::string();
+    auto part = [&](CURLUPart which, std::string& out) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return false;
+        out = text;
+        curl_free(text);
+        return true;
+    };
+    ParsedURL result;
+    if (!part(CURLUPART_SCHEME, result.scheme) || (result.scheme != "http" && result.scheme != "https") ||
+        !part(CURLUPART_HOST, result.host))
+        return {};
+    return result;
+}
+
+std::string HttpScheme(const std::string& url) {
+    return ParseHttpURL(url).scheme;
 }
 
 std::string gProbeHost = "192.0.2.1"; // outside every local network: it needs a route out
@@ -176,6 +191,14 @@ bool CPDisplayWebBrowser(const unsigned char* address) {
     if (start.rfind("http://", 0) != 0 && start.rfind("https://", 0) != 0) return false;
     if (HttpScheme(url).empty()) return false;
     return PlatformGetDesktop().RunProgram({"xdg-open", url});
+}
+
+std::string CPURLHost(const std::string& url) {
+    std::string host = ParseHttpURL(url).host;
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return host;
 }
 
 std::string CPURLEncodeValue(const std::string& value) {

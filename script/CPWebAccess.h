@@ -43,6 +43,12 @@ bool CPDownloadURL(const unsigned char* address, Handle* buffer);
 // or control characters) is refused: false.
 bool CPDisplayWebBrowser(const unsigned char* address);
 
+// The host of an http or https address as a transfer of it would read it (user
+// information and port left out, an IPv6 address without brackets, lower case); empty
+// for any other address. Checks of an address's host use it, so that they judge the
+// server the transfer would reach.
+std::string CPURLHost(const std::string& url);
+
 // A URL query value: every byte but the unreserved ones percent-encoded, so that a
 // value can never add a key or change the address.
 std::string CPURLEncodeValue(const std::string& value);

@@ -9,6 +9,7 @@
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -93,18 +94,6 @@ TEST_F(CompteExports, SplitLinesFollowTheirOperationOnlyWithTheSplitCountColumn)
         EXPECT_EQ(records[0][0], "Courses");
         EXPECT_EQ(records[1][0], "Salaire");
     }
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
 }
 
 TEST_F(CompteExports, TheXMLFormIsReadByXmllint) {

@@ -60,9 +60,23 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+// The container's own request and address checks for the phone service. The local site
+// speaks no TLS: the https address it gives, accepted as the site's, is then posted to
+// in the clear, on this computer only.
+struct LocalSiteContainer : FakeContainer {
+    bool GetiPhoneSoldesHTTP(unsigned char* url, unsigned char* post, const unsigned char* key) override {
+        taken = VUVContainer::GetiPhoneSoldesHTTP(url, post, key);
+        const std::string given = Text(url);
+        if (taken && given.rfind("https://127.0.0.1:", 0) == 0)
+            CPStrCopy(Pascal("http://" + given.substr(8)), url);
+        return taken;
+    }
+    bool taken = false; // whether the container took the last address the site gave
+};
+
 struct SendSoldes : ::testing::Test {
     TempFolder folder;
-    FakeContainer container;
+    LocalSiteContainer container;
     std::unique_ptr<MemoryUserPreferences> group;
     std::unique_ptr<FakeGroupCompte> courant;
 
@@ -118,8 +132,10 @@ struct SendSoldes : ::testing::Test {
     std::string ExpectedText() const {
         return "Soldes au " + DateText() +
                "\r"
-               "\rCourant:\rSolde en banque : 151, Solde r\x8E" "el : 121, Solde final : 101, Encours carte : -36"
-               "\rLivret:\rSolde en banque : 1235, Solde r\x8E" "el : 1235, Solde final : 1240, Encours carte : 0";
+               "\rCourant:\rSolde en banque : 151, Solde r\x8E"
+               "el : 121, Solde final : 101, Encours carte : -36"
+               "\rLivret:\rSolde en banque : 1235, Solde r\x8E"
+               "el : 1235, Solde final : 1240, Encours carte : 0";
     }
 
     VUVUserSendSoldesPrefs Prefs(VUVSendSoldesMethod method) {
@@ -178,7 +194,7 @@ TEST_F(SendSoldes, UnknownTargetsAreRefused) {
 // ---- the phone, through the web site
 
 struct PhoneSite {
-    std::string url = "/soldes.php"; // the address the site gives, on its own host unless absolute
+    std::string url = "/soldes.php"; // the address the site gives, https on its own host unless absolute
     std::string format = "cle=^1&soldes=^2&note=%@ %s %d";
     int postStatus = 200;
     std::string ack = "ACK\tOK\r";
@@ -189,7 +205,9 @@ struct PhoneSoldes : SendSoldes {
     LocalHttpServer server{[this](const std::string& target) {
         LocalHttpServer::Answer answer;
         if (target.find("query=iPhoneSoldesHTTP") != std::string::npos) {
-            const std::string url = site.url.rfind("/", 0) == 0 ? server.Base() + site.url : site.url;
+            const std::string url = site.url.rfind("/", 0) == 0
+                                        ? "https://127.0.0.1:" + std::to_string(server.Port()) + site.url
+                                        : site.url;
             answer.body = (site.url.empty() ? "" : "URL\t" + url + "\r") + "POST\t" + site.format + "\r";
         } else if (target.find("query=iPhoneSoldesKEY") != std::string::npos) {
             answer.body = site.ack;
@@ -269,18 +287,20 @@ TEST_F(PhoneSoldes, TheBalancesArePostedInTheSitesFormatTakenAsPlainText) {
                                 "            symbol = $;\n"
                                 "        }\n"
                                 "    );\n"
-                                "    date = " + DateText() + ";\n"
-                                "    engage.blue = 6;\n"
-                                "    engage.green = 5;\n"
-                                "    engage.red = 4;\n"
-                                "    pointe.blue = 7;\n"
-                                "    pointe.green = 0;\n"
-                                "    pointe.red = 65535;\n"
-                                "    prevu.blue = 3;\n"
-                                "    prevu.green = 2;\n"
-                                "    prevu.red = 1;\n"
-                                "    version = 1.0;\n"
-                                "}");
+                                "    date = " +
+                                    DateText() +
+                                    ";\n"
+                                    "    engage.blue = 6;\n"
+                                    "    engage.green = 5;\n"
+                                    "    engage.red = 4;\n"
+                                    "    pointe.blue = 7;\n"
+                                    "    pointe.green = 0;\n"
+                                    "    pointe.red = 65535;\n"
+                                    "    prevu.blue = 3;\n"
+                                    "    prevu.green = 2;\n"
+                                    "    prevu.red = 1;\n"
+                                    "    version = 1.0;\n"
+                                    "}");
 }
 
 TEST_F(PhoneSoldes, AKeyHoldingAPlaceholderIsNotFilledAgain) {
@@ -303,7 +323,17 @@ TEST_F(PhoneSoldes, EveryRefusalOnTheWayIsFalse) {
     };
     const std::vector<Case> cases = {
         {"no address from the site", {"", "x=^1", 200, "ACK\tOK\r"}, 0, false},
-        {"an address of another host in the clear", {"http://localhost:1/soldes.php", "x", 200, "ACK\tOK\r"}, 0,
+        {"an address of another host in the clear",
+         {"http://localhost:1/soldes.php", "x", 200, "ACK\tOK\r"},
+         0,
+         false},
+        {"an address of another host over TLS",
+         {"https://ailleurs.exemple/soldes.php", "x", 200, "ACK\tOK\r"},
+         0,
+         false},
+        {"an address of the site's host in the clear",
+         {"http://127.0.0.1:1/soldes.php", "x", 200, "ACK\tOK\r"},
+         0,
          false},
         {"an address that is no web address", {"file:///tmp/soldes", "x", 200, "ACK\tOK\r"}, 0, false},
         {"the post refused", {"/soldes.php", "x", 500, "ACK\tOK\r"}, 1, false},
@@ -316,6 +346,7 @@ TEST_F(PhoneSoldes, EveryRefusalOnTheWayIsFalse) {
         const size_t postsBefore = Posts().size();
         VUVUserSendSoldesPrefs prefs = PhonePrefs();
         EXPECT_FALSE(group->SendSoldes(prefs)) << c.what;
+        EXPECT_EQ(container.taken, c.posts > 0) << c.what;
         EXPECT_EQ(Posts().size() - postsBefore, c.posts) << c.what;
         const auto requests = server.Requests();
         bool ackAsked = false;

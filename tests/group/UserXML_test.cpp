@@ -10,6 +10,7 @@
 #include "records/UserCompte.h"
 #include "tests/group/OpeningContainer.h"
 #include "tests/support/InvoiceGroup.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -23,18 +24,6 @@
 #include <string>
 
 namespace {
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 short AddNamed(CPResourceSet* set, const char* name) {
     std::vector<char> data(set->GetDefaultBufferSize());

@@ -87,6 +87,24 @@ TEST(WebAccess, HostsAreReachableOnlyWhenTheyResolveAndHaveARoute) {
     EXPECT_FALSE(CPIsConnectedToInternet());
 }
 
+// The host the transfer would reach, not the text before the first ':' or '/': user
+// information in front of it cannot pass another server off as this computer.
+TEST(WebAccess, TheHostIsReadAsTheTransferReadsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:80@ailleurs.exemple/index.php", "ailleurs.exemple"},
+        {"http://localhost@ailleurs.exemple:8080/", "ailleurs.exemple"},
+        {"https://WWW.Exemple.FR:443/a?b=c#d", "www.exemple.fr"},
+        {"http://[::1]:8080/x", "::1"},
+        {"http://127.0.0.1:5000", "127.0.0.1"},
+        {"file:///etc/passwd", ""},
+        {"ftp://exemple.fr/", ""},
+        {"https://exemple fr/", ""},
+        {"exemple.fr/index.php", ""},
+    };
+    for (const auto& [address, host] : cases)
+        EXPECT_EQ(CPURLHost(address), host) << address;
+}
+
 TEST(WebAccess, QueryValuesCannotAddKeys) {
     EXPECT_EQ(CPURLEncodeValue("a&b=c d;é"), "a%26b%3Dc%20d%3B%C3%A9");
     EXPECT_EQ(CPURLEncodeValue("1.0-beta_2~"), "1.0-beta_2~");

@@ -1,35 +1,14 @@
 #include "tests/support/LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <strings.h>
 #include <cstdlib>
-#include <sys/socket.h>
+#include <strings.h>
 #include <unistd.h>
 
-LocalHttpServer::LocalHttpServer(Handler handler) : fHandler(std::move(handler)) {
-    fListen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fListen, 16);
-    socklen_t length = sizeof address;
-    getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length);
-    fPort = ntohs(address.sin_port);
-    fThread = std::thread([this] { Serve(); });
-}
-
-LocalHttpServer::~LocalHttpServer() {
-    fStop = true;
-    fThread.join();
-    close(fListen);
-}
+LocalHttpServer::LocalHttpServer(Handler handler)
+    : fHandler(std::move(handler)), fServer([this](int client) { Session(client); }) {}
 
 std::string LocalHttpServer::Base() const {
-    return "http://127.0.0.1:" + std::to_string(fPort);
+    return "http://127.0.0.1:" + std::to_string(Port());
 }
 
 std::vector<std::string> LocalHttpServer::Targets() {
@@ -65,54 +44,43 @@ std::string HeaderValue(const std::string& headers, const std::string& name) {
 
 } // namespace
 
-void LocalHttpServer::Serve() {
-    while (!fStop) {
-        pollfd p{fListen, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        const int client = accept(fListen, nullptr, nullptr);
-        if (client < 0) continue;
-        std::string request;
-        char buffer[2048];
-        while (request.find("\r\n\r\n") == std::string::npos) {
+void LocalHttpServer::Session(int client) {
+    std::string request;
+    char buffer[2048];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) break;
+        request.append(buffer, size_t(n));
+    }
+    // "GET <target> HTTP/1.1"
+    const size_t start = request.find(' ');
+    const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+    const std::string target =
+        end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+    Request whole;
+    whole.method = start == std::string::npos ? std::string() : request.substr(0, start);
+    whole.target = target;
+    const size_t headStart = request.find("\r\n");
+    const size_t headEnd = request.find("\r\n\r\n");
+    if (headStart != std::string::npos && headEnd != std::string::npos) {
+        whole.headers = request.substr(headStart + 2, headEnd - headStart);
+        whole.body = request.substr(headEnd + 4);
+        const size_t length =
+            size_t(std::strtoul(HeaderValue(whole.headers, "Content-Length").c_str(), nullptr, 10));
+        while (whole.body.size() < length) {
             const ssize_t n = read(client, buffer, sizeof buffer);
             if (n <= 0) break;
-            request.append(buffer, size_t(n));
+            whole.body.append(buffer, size_t(n));
         }
-        // "GET <target> HTTP/1.1"
-        const size_t start = request.find(' ');
-        const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
-        const std::string target =
-            end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
-        Request whole;
-        whole.method = start == std::string::npos ? std::string() : request.substr(0, start);
-        whole.target = target;
-        const size_t headStart = request.find("\r\n");
-        const size_t headEnd = request.find("\r\n\r\n");
-        if (headStart != std::string::npos && headEnd != std::string::npos) {
-            whole.headers = request.substr(headStart + 2, headEnd - headStart);
-            whole.body = request.substr(headEnd + 4);
-            const size_t length = size_t(std::strtoul(HeaderValue(whole.headers, "Content-Length").c_str(), nullptr, 10));
-            while (whole.body.size() < length) {
-                const ssize_t n = read(client, buffer, sizeof buffer);
-                if (n <= 0) break;
-                whole.body.append(buffer, size_t(n));
-            }
-        }
-        {
-            std::lock_guard<std::mutex> lock(fMutex);
-            fTargets.push_back(target);
-            fRequests.push_back(whole);
-        }
-        const Answer answer = fHandler(target);
-        const std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
-                                  " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                  "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body;
-        size_t sent = 0;
-        while (sent < reply.size()) {
-            const ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += size_t(n);
-        }
-        close(client);
     }
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fTargets.push_back(target);
+        fRequests.push_back(whole);
+    }
+    const Answer answer = fHandler(target);
+    const std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
+                              " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                              "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body;
+    LocalTcpServer::SendAll(client, reply);
 }

@@ -4,11 +4,11 @@
 // (method, header lines, the body its Content-Length announces).
 #pragma once
 
-#include <atomic>
+#include "tests/support/LocalTcpServer.h"
+
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LocalHttpServer {
@@ -27,25 +27,21 @@ public:
     using Handler = std::function<Answer(const std::string& target)>;
 
     explicit LocalHttpServer(Handler handler);
-    ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    int Port() const { return fPort; }
+    int Port() const { return fServer.Port(); }
     // "http://127.0.0.1:<port>"
     std::string Base() const;
     std::vector<std::string> Targets();
     std::vector<Request> Requests();
 
 private:
-    void Serve();
+    void Session(int client);
 
     Handler fHandler;
-    int fListen = -1;
-    int fPort = 0;
-    std::atomic<bool> fStop{false};
     std::mutex fMutex;
     std::vector<std::string> fTargets;
     std::vector<Request> fRequests;
-    std::thread fThread;
+    LocalTcpServer fServer; // last: its thread stops before the rest goes
 };

@@ -4,10 +4,10 @@
 // recipient.
 #pragma once
 
-#include <atomic>
+#include "tests/support/LocalTcpServer.h"
+
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class LocalSmtpServer {
@@ -17,7 +17,7 @@ public:
         // Announce STARTTLS, agree to it, then answer the handshake with plain text, as
         // a server with no certificate the client could trust would leave it.
         bool offerStartTls = false;
-        int rcptCode = 250;     // answer to RCPT TO
+        int rcptCode = 250; // answer to RCPT TO
     };
     struct Message {
         std::string mailFrom; // the address between the angle brackets
@@ -27,25 +27,20 @@ public:
 
     LocalSmtpServer() : LocalSmtpServer(Options()) {}
     explicit LocalSmtpServer(Options options);
-    ~LocalSmtpServer();
     LocalSmtpServer(const LocalSmtpServer&) = delete;
     LocalSmtpServer& operator=(const LocalSmtpServer&) = delete;
 
-    int Port() const { return fPort; }
+    int Port() const { return fServer.Port(); }
     std::vector<Message> Messages();
     // Every command line received, in order, data lines aside.
     std::vector<std::string> Commands();
 
 private:
-    void Serve();
     void Session(int client);
 
     Options fOptions;
-    int fListen = -1;
-    int fPort = 0;
-    std::atomic<bool> fStop{false};
     std::mutex fMutex;
     std::vector<Message> fMessages;
     std::vector<std::string> fCommands;
-    std::thread fThread;
+    LocalTcpServer fServer; // last: its thread stops before the rest goes
 };

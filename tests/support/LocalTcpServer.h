@@ -1,0 +1,36 @@
+// A listening socket on 127.0.0.1 (a free port chosen by the system) and a thread that
+// hands each client, one at a time, to a session, until the server goes. The test
+// servers of the web access and the mail sending are built on it.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+class LocalTcpServer {
+public:
+    // Talks with one client; the socket is closed when it returns.
+    using Session = std::function<void(int client)>;
+
+    explicit LocalTcpServer(Session session);
+    ~LocalTcpServer();
+    LocalTcpServer(const LocalTcpServer&) = delete;
+    LocalTcpServer& operator=(const LocalTcpServer&) = delete;
+
+    int Port() const { return fPort; }
+    // True once the server is going: a long session should end.
+    bool Stopping() const { return fStop; }
+
+    // All of the text to the client; false when it went.
+    static bool SendAll(int client, const std::string& text);
+
+private:
+    void Serve();
+
+    Session fSession;
+    int fListen = -1;
+    int fPort = 0;
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+};
