@@ -37,6 +37,24 @@ bool PlatformHeadlessInteraction::SaveFile(const PlatformMessage&, const std::st
     return false;
 }
 
+bool PlatformUserInteraction::AskNumber(const PlatformMessage&, int32_t&, int32_t, int32_t) {
+    return false;
+}
+
+std::optional<int32_t> PlatformParseNumber(std::string_view text, int32_t min, int32_t max) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 10) return std::nullopt;
+    int64_t value = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    if (negative) value = -value;
+    if (value < min || value > max) return std::nullopt;
+    return int32_t(value);
+}
+
 // An interaction that knows no file dialogs cancels them.
 bool PlatformUserInteraction::ChooseFile(const PlatformMessage&, const FSSpec*, const std::vector<uint32_t>&,
                                          FSSpec&) {
@@ -75,6 +93,17 @@ bool Answer(std::deque<std::optional<std::string>>& queue, std::string& out) {
 bool PlatformScriptedInteraction::AskText(const PlatformMessage& m, std::string& text) {
     requests.push_back({PlatformRequestKind::AskText, m});
     return Answer(textAnswers, text);
+}
+bool PlatformScriptedInteraction::AskNumber(const PlatformMessage& m, int32_t& value, int32_t min, int32_t max) {
+    requests.push_back({PlatformRequestKind::AskNumber, m});
+    // OK does not end the prompt on a refused text: the next answer is typed.
+    std::string text;
+    while (Answer(numberAnswers, text))
+        if (const std::optional<int32_t> n = PlatformParseNumber(text, min, max)) {
+            value = *n;
+            return true;
+        }
+    return false;
 }
 bool PlatformScriptedInteraction::AskPassword(const PlatformMessage& m, std::string& password) {
     requests.push_back({PlatformRequestKind::Password, m});

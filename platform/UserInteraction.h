@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the user is shown: the string list and item the text came from (0, 0 for a
@@ -20,7 +21,7 @@ struct PlatformMessage {
 };
 
 enum class PlatformRequestKind { Alert, Warning, YesNo, AskText, Password, ProgressBegin, ProgressValue,
-                                 ProgressMessage, ProgressEnd, ChooseFile, SaveFile };
+                                 ProgressMessage, ProgressEnd, ChooseFile, SaveFile, AskNumber };
 
 class PlatformUserInteraction {
 public:
@@ -38,6 +39,9 @@ public:
     virtual bool AskText(const PlatformMessage& prompt, std::string& text) = 0;
     // A password: false when cancelled.
     virtual bool AskPassword(const PlatformMessage& prompt, std::string& password) = 0;
+    // A whole number within min..max; value holds the initial value and receives the
+    // answer. false when cancelled (by default: cancelled).
+    virtual bool AskNumber(const PlatformMessage& prompt, int32_t& value, int32_t min, int32_t max);
     // Progress of a long operation: percent from 0 to 100.
     virtual void ProgressBegin(const PlatformMessage& title) = 0;
     virtual void ProgressValue(int percent) = 0;
@@ -85,6 +89,9 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<std::string>> textAnswers;      // nullopt cancels
     std::deque<std::optional<std::string>> passwordAnswers;  // nullopt cancels
+    // Texts typed into number prompts, each followed by OK: one that is no number
+    // within the bounds is refused and the next is taken; nullopt cancels.
+    std::deque<std::optional<std::string>> numberAnswers;
     // Files chosen in the choose-file and save-file dialogs; nullopt cancels. A saved
     // file replaces one when it exists.
     std::deque<std::optional<FSSpec>> chooseFileAnswers;
@@ -95,6 +102,7 @@ public:
     bool YesNo(const PlatformMessage& message) override;
     bool AskText(const PlatformMessage& prompt, std::string& text) override;
     bool AskPassword(const PlatformMessage& prompt, std::string& password) override;
+    bool AskNumber(const PlatformMessage& prompt, int32_t& value, int32_t min, int32_t max) override;
     void ProgressBegin(const PlatformMessage& title) override;
     void ProgressValue(int percent) override;
     void ProgressMessage(const PlatformMessage& message) override;
@@ -107,6 +115,10 @@ public:
     // Requests of one kind, in order.
     std::vector<Request> Of(PlatformRequestKind kind) const;
 };
+
+// The number a prompt's text makes: an optional minus sign then decimal digits, within
+// min..max; null for anything else.
+std::optional<int32_t> PlatformParseNumber(std::string_view text, int32_t min, int32_t max);
 
 PlatformUserInteraction& PlatformUI();
 // Installs an interaction (not owned); null goes back to the headless one.

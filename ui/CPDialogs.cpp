@@ -5,6 +5,11 @@
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformAlert.h"
+#include "platform/kit/PlatformPromptPanel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <cstdio>
 
@@ -50,6 +55,32 @@ void CPErrorDialog(short code, short listId, short index) {
     CPErrorDialog(code, CPString(listId, index));
 }
 
+namespace {
+
+// Copies an answer into a length-prefixed string of at most 255 characters.
+void CopyAnswer(const std::string& answer, unsigned char* out) {
+    const size_t n = std::min<size_t>(answer.size(), 255);
+    out[0] = uint8_t(n);
+    for (size_t i = 0; i < n; ++i) out[i + 1] = uint8_t(answer[i]);
+}
+
+bool AskText(const PlatformMessage& prompt, unsigned char* text) {
+    std::string answer(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (!PlatformUI().AskText(prompt, answer)) return false;
+    CopyAnswer(answer, text);
+    return true;
+}
+
+bool AskPassword(const PlatformMessage& prompt, unsigned char* password) {
+    std::string answer;
+    const bool ok = PlatformUI().AskPassword(prompt, answer);
+    if (ok) CopyAnswer(answer, password);
+    std::fill(answer.begin(), answer.end(), '\0');
+    return ok;
+}
+
+} // namespace
+
 bool CPAskDialog(short listId, short index, unsigned char* text) {
     return CPAskDialog(listId, index, nullptr, text);
 }
@@ -57,13 +88,35 @@ bool CPAskDialog(short listId, short index, unsigned char* text) {
 bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text) {
     CPString prompt(listId, index);
     if (value) CPStrInsertVar(prompt, 1, value);
-    std::string answer(reinterpret_cast<const char*>(text + 1), text[0]);
-    if (!PlatformUI().AskText(Message(listId, index, prompt), answer)) return false;
-    if (answer.size() > 255) answer.resize(255);
-    text[0] = uint8_t(answer.size());
-    for (size_t i = 0; i < answer.size(); ++i)
-        text[i + 1] = uint8_t(answer[i]);
-    return true;
+    return AskText(Message(listId, index, prompt), text);
+}
+
+bool CPAskDialog(const unsigned char* prompt, unsigned char* text) {
+    return AskText(Message(0, 0, prompt), text);
+}
+
+bool CPAskPasswordDialog(const unsigned char* prompt, unsigned char* password) {
+    return AskPassword(Message(0, 0, prompt), password);
+}
+
+bool CPAskPasswordDialog(short listId, short index, unsigned char* password) {
+    return AskPassword(ListMessage(listId, index), password);
+}
+
+bool CPAskLongDialog(const unsigned char* prompt, int32_t& value) {
+    return CPAskMinMaxLongDialog(prompt, value, INT32_MIN, INT32_MAX);
+}
+
+bool CPAskLongDialog(short listId, short index, int32_t& value) {
+    return CPAskMinMaxLongDialog(listId, index, value, INT32_MIN, INT32_MAX);
+}
+
+bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max) {
+    return PlatformUI().AskNumber(Message(0, 0, prompt), value, min, max);
+}
+
+bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max) {
+    return PlatformUI().AskNumber(ListMessage(listId, index), value, min, max);
 }
 
 bool CPYesOrNotDialog(short listId, short index) {
@@ -114,6 +167,64 @@ bool RunPanel(const PlatformMessage& message, PlatformAlertStyle style, short fi
 }
 
 } // namespace
+
+namespace {
+
+enum { kPromptWidth = 44, kMaxInputLength = 255 };
+
+// A prompt panel with the message broken into lines and OK and Cancel titled.
+void PreparePrompt(PlatformPromptPanel& panel, const PlatformMessage& m) {
+    CPString prompt(m.text.c_str());
+    CPStrCut(prompt, kPromptWidth);
+    std::string text(prompt.Chars(), prompt.GetLength());
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    panel.SetPrompt(PlatformMacRomanToUTF8(text));
+    panel.SetButtonTitles(ButtonTitle(kOKIndex), ButtonTitle(kCancelIndex));
+    panel.SetMaxLength(kMaxInputLength);
+    // Answers are kept in Mac Roman: a character it lacks is refused as it is typed.
+    panel.SetTextFilter([](const std::string& utf8) {
+        std::string macRoman;
+        return PlatformUTF8ToMacRoman(utf8, macRoman);
+    });
+}
+
+} // namespace
+
+bool CPAlertPanelInteraction::AskText(const PlatformMessage& m, std::string& text) {
+    PlatformPromptPanel panel(PlatformPromptKind::Text);
+    PreparePrompt(panel, m);
+    panel.SetValue(PlatformMacRomanToUTF8(text));
+    if (!panel.RunModal()) return false;
+    std::string answer;
+    if (!PlatformUTF8ToMacRoman(panel.Value(), answer)) return false;
+    text = std::move(answer);
+    return true;
+}
+
+bool CPAlertPanelInteraction::AskPassword(const PlatformMessage& m, std::string& password) {
+    PlatformPromptPanel panel(PlatformPromptKind::Secure);
+    PreparePrompt(panel, m);
+    bool ok = panel.RunModal();
+    if (ok) {
+        std::string typed = panel.Value();
+        ok = PlatformUTF8ToMacRoman(typed, password);
+        std::fill(typed.begin(), typed.end(), '\0');
+    }
+    panel.ClearValue();
+    return ok;
+}
+
+bool CPAlertPanelInteraction::AskNumber(const PlatformMessage& m, int32_t& value, int32_t min, int32_t max) {
+    PlatformPromptPanel panel(PlatformPromptKind::Number);
+    PreparePrompt(panel, m);
+    panel.SetBounds(min, max);
+    panel.SetValue(std::to_string(value));
+    if (!panel.RunModal()) return false;
+    const std::optional<int32_t> n = panel.NumberValue();
+    if (!n) return false;
+    value = *n;
+    return true;
+}
 
 void CPAlertPanelInteraction::Alert(const PlatformMessage& m) {
     RunPanel(m, PlatformAlertStyle::Warning, kOKIndex, 0);

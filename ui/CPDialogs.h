@@ -23,6 +23,17 @@ void CPRunReportingFailure(short listId, short index, const std::function<void()
 bool CPAskDialog(short listId, short index, unsigned char* text);
 // The same with the prompt's ^1 replaced by value.
 bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text);
+// The same under a prompt given as text.
+bool CPAskDialog(const unsigned char* prompt, unsigned char* text);
+// A password typed unseen (at most 255 characters); password only receives the answer.
+bool CPAskPasswordDialog(const unsigned char* prompt, unsigned char* password);
+bool CPAskPasswordDialog(short listId, short index, unsigned char* password);
+// A whole number; value holds the initial value and receives the answer.
+bool CPAskLongDialog(const unsigned char* prompt, int32_t& value);
+bool CPAskLongDialog(short listId, short index, int32_t& value);
+// A whole number within min..max: OK does not end the dialog on a number outside them.
+bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max);
+bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max);
 // A yes/no question; true for yes.
 bool CPYesOrNotDialog(short listId, short index);
 bool CPYesOrNotDialog(const unsigned char* text);
@@ -34,10 +45,14 @@ bool CPConfirmDialog(short listId, short index);
 bool CPConfirmDialog(const unsigned char* text);
 
 // The message and question functions as alert panels of the kit (buttons from string
-// list 257: yes and no answer Return and Escape, so do OK and Cancel). The input
-// prompts keep the headless answers (cancelled) until the dialog framework brings them.
+// list 257: yes and no answer Return and Escape, so do OK and Cancel), and the input
+// prompts as modal prompt panels (the prompt broken into lines of 44 characters, OK
+// and Cancel from list 257).
 class CPAlertPanelInteraction : public PlatformHeadlessInteraction {
 public:
+    bool AskText(const PlatformMessage& prompt, std::string& text) override;
+    bool AskPassword(const PlatformMessage& prompt, std::string& password) override;
+    bool AskNumber(const PlatformMessage& prompt, int32_t& value, int32_t min, int32_t max) override;
     void Alert(const PlatformMessage& message) override;
     void Warning(const PlatformMessage& message) override;
     void Message(const PlatformMessage& message) override;
