@@ -223,28 +223,13 @@ short Decimals() {
     return group ? group->GetDecimals() : 2;
 }
 
-// A text field as stored, never past its own bytes even when its length byte is damaged.
-void FieldText(const void* field, size_t size, unsigned char* out) {
-    const auto* p = static_cast<const unsigned char*>(field);
-    const size_t n = std::min<size_t>(p[0], size - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, p + 1, n);
-}
-
-void SetFieldText(void* field, size_t size, const unsigned char* text) {
-    auto* p = static_cast<unsigned char*>(field);
-    const size_t n = std::min<size_t>(text[0], size - 1);
-    p[0] = uint8_t(n);
-    std::memcpy(p + 1, text + 1, n);
-}
-
 void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform platform) {
     const CPString tag(b.tag);
     switch (b.kind) {
     case Kind::kText:
     case Kind::kName: {
         Str255 text;
-        FieldText(b.field, b.size, text);
+        CPGetFieldText(b.field, b.size, text);
         CPXMD_ExportValue(stream, depth, tag, text, platform);
         break;
     }
@@ -366,35 +351,6 @@ std::unique_ptr<CPResourceStructure> MakeListStructure(VUVCompte& c, uint32_t ty
 
 // ---- Reading helpers.
 
-struct Line {
-    Str255 tag = {};
-    Str255 value = {};
-    bool section = false;
-    bool closing = false;
-    bool end = false;
-};
-
-bool Next(CPStream& stream, CPPlatform platform, Line& line) {
-    return CPXMD_ImportLine(stream, platform, line.tag, &line.section, &line.closing, line.value, &line.end);
-}
-
-bool NextOpening(CPStream& stream, CPPlatform platform, const char* tag) {
-    Line line;
-    return Next(stream, platform, line) && line.section && !line.closing && Is(line.tag, tag);
-}
-
-bool NextClosing(CPStream& stream, CPPlatform platform, const char* tag) {
-    Line line;
-    return Next(stream, platform, line) && line.section && line.closing && Is(line.tag, tag);
-}
-
-bool NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value) {
-    Line line;
-    if (!Next(stream, platform, line) || line.section || !Is(line.tag, tag)) return false;
-    CPStrCopy(line.value, value);
-    return true;
-}
-
 bool Decimal(const unsigned char* text, int32_t& value) {
     double v = 0;
     if (!MacStrToNum(text, v) || !(v > -2147483649.0 && v < 2147483648.0)) return false;
@@ -410,10 +366,10 @@ bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text) {
     if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
     for (int32_t n = 0; n < count; ++n) {
         Str255 value;
-        if (!NextValue(stream, platform, "TEXT", value)) return false;
+        if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
         text += View(value);
     }
-    return NextClosing(stream, platform, "NOTE");
+    return CPXMD_NextClosing(stream, platform, "NOTE");
 }
 
 Handle TextHandle(const std::string& text) {
@@ -436,24 +392,24 @@ struct ReadRecord {
 };
 
 bool ReadSetRecord(CPStream& stream, CPPlatform platform, ReadRecord& record) {
-    if (!NextOpening(stream, platform, "RESOURCE")) return false;
+    if (!CPXMD_NextOpening(stream, platform, "RESOURCE")) return false;
     Str255 value;
     int32_t id = 0;
-    if (!NextValue(stream, platform, "ID", value) || !Decimal(value, id) || id == 0 || id < INT16_MIN ||
+    if (!CPXMD_NextValue(stream, platform, "ID", value) || !Decimal(value, id) || id == 0 || id < INT16_MIN ||
         id > INT16_MAX)
         return false;
     record.id = short(id);
-    if (!NextOpening(stream, platform, "DATA")) return false;
+    if (!CPXMD_NextOpening(stream, platform, "DATA")) return false;
     for (;;) {
-        Line line;
-        if (!Next(stream, platform, line)) return false;
+        CPXMDLine line;
+        if (!CPXMD_NextLine(stream, platform, line)) return false;
         if (line.section) {
             if (line.closing && Is(line.tag, "DATA")) break;
             continue;
         }
         record.values.emplace_back(View(line.tag), View(line.value));
     }
-    return NextClosing(stream, platform, "RESOURCE");
+    return CPXMD_NextClosing(stream, platform, "RESOURCE");
 }
 
 // Merges one read record into the set. Operations and other records name the
@@ -522,12 +478,12 @@ bool ReadNotes(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
     for (int32_t n = 0; n < count; ++n) {
         Str255 value, name;
         int32_t id = 0;
-        if (!NextOpening(stream, platform, "RESOURCE") || !NextValue(stream, platform, "ID", value) ||
-            !Decimal(value, id) || short(id) == 0 || !NextValue(stream, platform, "NAME", name) ||
-            !NextOpening(stream, platform, "NOTE"))
+        if (!CPXMD_NextOpening(stream, platform, "RESOURCE") || !CPXMD_NextValue(stream, platform, "ID", value) ||
+            !Decimal(value, id) || short(id) == 0 || !CPXMD_NextValue(stream, platform, "NAME", name) ||
+            !CPXMD_NextOpening(stream, platform, "NOTE"))
             return false;
         std::string text;
-        if (!ReadPieces(stream, platform, text) || !NextClosing(stream, platform, "RESOURCE")) return false;
+        if (!ReadPieces(stream, platform, text) || !CPXMD_NextClosing(stream, platform, "RESOURCE")) return false;
         const short noteId = short(id);
         if (notes.ResourceExists(noteId)) {
             notes.SetResource(noteId, text.data(), uint32_t(text.size()));
@@ -556,7 +512,7 @@ bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
     if (!CPXMD_ImportList(stream, platform, &count, &end) || count < 0) return false;
     for (int32_t n = 0; n < count; ++n) {
         Operation op(&compte, false);
-        if (!NextOpening(stream, platform, "OPERATION") ||
+        if (!CPXMD_NextOpening(stream, platform, "OPERATION") ||
             !CPXMD_ImportData(stream, &op, opTable, platform, &end) || end)
             return false;
         op.sousOpsNbr = 0;
@@ -564,31 +520,31 @@ bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
         compte.AddOperation(op, &id, false);
 
         std::string text;
-        if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text)) return false;
+        if (!CPXMD_NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text)) return false;
         storeNote(kRepoNote, id, 0, text);
 
         int32_t lines = 0;
-        if (!NextOpening(stream, platform, "SOUSOPS") || !CPXMD_ImportList(stream, platform, &lines, &end) ||
+        if (!CPXMD_NextOpening(stream, platform, "SOUSOPS") || !CPXMD_ImportList(stream, platform, &lines, &end) ||
             lines < 0)
             return false;
         for (int32_t l = 0; l < lines; ++l) {
             compte.GetOperation(id, &op);
             SousOperation line(op);
-            if (!NextOpening(stream, platform, "SOUSOP") ||
+            if (!CPXMD_NextOpening(stream, platform, "SOUSOP") ||
                 !CPXMD_ImportData(stream, &line, sousOpTable, platform, &end) || end)
                 return false;
             int32_t lineId = 0;
             compte.AddSousOperation(id, line, &lineId);
             std::string lineText;
-            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, lineText))
+            if (!CPXMD_NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, lineText))
                 return false;
             storeNote(kPossNote, id, lineId, lineText);
-            if (!NextClosing(stream, platform, "SOUSOP")) return false;
+            if (!CPXMD_NextClosing(stream, platform, "SOUSOP")) return false;
         }
-        if (!NextClosing(stream, platform, "SOUSOPS") || !NextClosing(stream, platform, "OPERATION"))
+        if (!CPXMD_NextClosing(stream, platform, "SOUSOPS") || !CPXMD_NextClosing(stream, platform, "OPERATION"))
             return false;
     }
-    return NextClosing(stream, platform, "OPERATIONS");
+    return CPXMD_NextClosing(stream, platform, "OPERATIONS");
 }
 
 } // namespace
@@ -686,7 +642,7 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
             Str255 text;
             CPStrCopy(CPString(kAlertStrings, kSplitCountIndex), text);
             Str255 label;
-            FieldText(op.libelle, sizeof op.libelle, label);
+            CPGetFieldText(op.libelle, sizeof op.libelle, label);
             CPStrInsertVar(text, 1, label);
             CPAlertDialog(text);
         }
@@ -761,8 +717,8 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     CPDialDialog dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
-    Line line;
-    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE"))
+    CPXMDLine line;
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE"))
         return false;
 
     Fields f;
@@ -772,7 +728,7 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     std::vector<Binding> bindings = Bindings(f);
 
     for (;;) {
-        if (stream.GetMarker() >= size || !Next(stream, platform, line)) return false;
+        if (stream.GetMarker() >= size || !CPXMD_NextLine(stream, platform, line)) return false;
         dial.SetValue(short(int64_t(stream.GetMarker()) * 100 / size));
         if (line.section) {
             if (line.closing) {
@@ -783,8 +739,8 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
             const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
             if (tag.size() == 4 && IsListType(type)) {
                 if (!ReadSetList(stream, platform, *MakeListStructure(*this, type))) return false;
-                Line after;
-                if (!Next(stream, platform, after)) return false;
+                CPXMDLine after;
+                if (!CPXMD_NextLine(stream, platform, after)) return false;
                 if (type == CPFourCC("TIER")) {
                     if (!(after.section && after.closing) && Is(after.tag, "TIER")) return false;
                 } else if (!(after.section && after.closing && Is(after.tag, tag.c_str()))) {
@@ -808,7 +764,7 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
         switch (b->kind) {
         case Kind::kText:
         case Kind::kName:
-            SetFieldText(b->field, b->size, value);
+            CPSetFieldText(b->field, b->size, value);
             break;
         case Kind::kBool:
             *static_cast<uint8_t*>(b->field) = Is(value, "YES");

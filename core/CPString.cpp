@@ -504,3 +504,17 @@ void CPText::GetAsString(unsigned char* out) const {
     CPStackHandleLock lock(text);
     SetText(out, static_cast<const char*>(lock), CPGetHandleSize(text), kMaxLen);
 }
+
+void CPGetFieldText(const void* field, size_t size, unsigned char* out) {
+    const auto* p = static_cast<const unsigned char*>(field);
+    const size_t n = std::min<size_t>(p[0], size - 1);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, p + 1, n);
+}
+
+void CPSetFieldText(void* field, size_t size, const unsigned char* text) {
+    auto* p = static_cast<unsigned char*>(field);
+    const size_t n = std::min<size_t>(text[0], size - 1);
+    p[0] = uint8_t(n);
+    std::memcpy(p + 1, text + 1, n);
+}

@@ -69,6 +69,10 @@ unsigned char* CPStrCut(unsigned char* s, short width);
 unsigned char* CPStrCopy(const unsigned char* src, unsigned char* dst);
 unsigned char* CPStrCopy(const unsigned char* src, unsigned char* dst, short n);
 unsigned char* CPStrCopy(const unsigned char* src, short start, unsigned char* dst);
+// A length-prefixed text field of a record, size bytes in all: read or written
+// never past its own bytes, even when its length byte is damaged.
+void CPGetFieldText(const void* field, size_t size, unsigned char* out);
+void CPSetFieldText(void* field, size_t size, const unsigned char* text);
 unsigned char* CPStrCopy(const unsigned char* src, short start, unsigned char* dst, short count);
 short CPStrPos(const unsigned char* s, unsigned char c, bool fromEnd = false);
 short CPStrPos(const unsigned char* s, const unsigned char* sub, bool exact);

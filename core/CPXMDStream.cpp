@@ -364,6 +364,27 @@ bool CPXMD_ImportLine(CPStream& stream, CPPlatform platform, unsigned char* tag,
     return true;
 }
 
+bool CPXMD_NextLine(CPStream& stream, CPPlatform platform, CPXMDLine& line) {
+    return CPXMD_ImportLine(stream, platform, line.tag, &line.section, &line.closing, line.value, &line.end);
+}
+
+bool CPXMD_NextOpening(CPStream& stream, CPPlatform platform, const char* tag) {
+    CPXMDLine line;
+    return CPXMD_NextLine(stream, platform, line) && line.section && !line.closing && Is(line.tag, tag);
+}
+
+bool CPXMD_NextClosing(CPStream& stream, CPPlatform platform, const char* tag) {
+    CPXMDLine line;
+    return CPXMD_NextLine(stream, platform, line) && line.section && line.closing && Is(line.tag, tag);
+}
+
+bool CPXMD_NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value) {
+    CPXMDLine line;
+    if (!CPXMD_NextLine(stream, platform, line) || line.section || !Is(line.tag, tag)) return false;
+    CPStrCopy(line.value, value);
+    return true;
+}
+
 bool CPXMD_ImportHeader(CPStream& stream, unsigned char* creator, unsigned char* contentType,
                         unsigned char* contentVersion, CPPlatform* platform, uint32_t* date) {
     Str255 tag, value;

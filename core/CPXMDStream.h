@@ -70,6 +70,20 @@ bool CPXMD_ImportLine(CPStream& stream, CPPlatform platform, unsigned char* tag,
 // The header lines (read as Mac; CHARSET tells the platform of the rest).
 bool CPXMD_ImportHeader(CPStream& stream, unsigned char* creator, unsigned char* contentType,
                         unsigned char* contentVersion, CPPlatform* platform, uint32_t* date);
+// A line read whole, for readers that check their tags one line at a time.
+struct CPXMDLine {
+    Str255 tag = {};
+    Str255 value = {};
+    bool section = false;
+    bool closing = false;
+    bool end = false;
+};
+bool CPXMD_NextLine(CPStream& stream, CPPlatform platform, CPXMDLine& line);
+// The next line must open (or close) the section tag, compared exactly.
+bool CPXMD_NextOpening(CPStream& stream, CPPlatform platform, const char* tag);
+bool CPXMD_NextClosing(CPStream& stream, CPPlatform platform, const char* tag);
+// The next line must be a value tagged tag; its text goes to value.
+bool CPXMD_NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value);
 // The COUNT value that follows a list's opening section.
 bool CPXMD_ImportList(CPStream& stream, CPPlatform platform, int32_t* count, bool* endOfData);
 // A DATA section into the record; properties are found by display name, unknown

@@ -191,21 +191,6 @@ std::vector<Binding> Bindings(Fields& f) {
 #undef SNUM
 #undef DATE
 
-// A text field as stored, never past its own bytes even when its length byte is damaged.
-void FieldText(const void* field, size_t size, unsigned char* out) {
-    const auto* p = static_cast<const unsigned char*>(field);
-    const size_t n = std::min<size_t>(p[0], size - 1);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, p + 1, n);
-}
-
-void SetFieldText(void* field, size_t size, const unsigned char* text) {
-    auto* p = static_cast<unsigned char*>(field);
-    const size_t n = std::min<size_t>(text[0], size - 1);
-    p[0] = uint8_t(n);
-    std::memcpy(p + 1, text + 1, n);
-}
-
 int64_t FieldNumber(const Binding& b) {
     const bool isSigned = b.kind == Kind::kSigned;
     switch (b.size) {
@@ -274,7 +259,7 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
     switch (b.kind) {
     case Kind::kText:
     case Kind::kName:
-        FieldText(b.field, b.size, text);
+        CPGetFieldText(b.field, b.size, text);
         CPXMD_ExportValue(stream, depth, tag, text, platform);
         break;
     case Kind::kBool:
@@ -429,40 +414,6 @@ void ExportList(VUVUserPreferences& g, CPStream& stream, int16_t* depth, uint32_
 
 // ---- Reading helpers.
 
-struct Line {
-    Str255 tag = {};
-    Str255 value = {};
-    bool section = false;
-    bool closing = false;
-    bool end = false;
-};
-
-bool Next(CPStream& stream, CPPlatform platform, Line& line) {
-    return CPXMD_ImportLine(stream, platform, line.tag, &line.section, &line.closing, line.value, &line.end);
-}
-
-// Each read first checks that data remain.
-bool NextIn(CPStream& stream, CPPlatform platform, Line& line) {
-    return stream.GetMarker() < stream.GetLength() && Next(stream, platform, line);
-}
-
-bool NextOpening(CPStream& stream, CPPlatform platform, const char* tag) {
-    Line line;
-    return NextIn(stream, platform, line) && line.section && !line.closing && Is(line.tag, tag);
-}
-
-bool NextClosing(CPStream& stream, CPPlatform platform, const char* tag) {
-    Line line;
-    return NextIn(stream, platform, line) && line.section && line.closing && Is(line.tag, tag);
-}
-
-bool NextValue(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value) {
-    Line line;
-    if (!NextIn(stream, platform, line) || line.section || !Is(line.tag, tag)) return false;
-    CPStrCopy(line.value, value);
-    return true;
-}
-
 bool NextList(CPStream& stream, CPPlatform platform, int32_t* count) {
     bool end = false;
     return stream.GetMarker() < stream.GetLength() && CPXMD_ImportList(stream, platform, count, &end) &&
@@ -479,8 +430,8 @@ bool SkipList(CPStream& stream, CPPlatform platform, const char* tag) {
     int32_t count = 0;
     if (!NextList(stream, platform, &count)) return false;
     for (;;) {
-        Line line;
-        if (!NextIn(stream, platform, line)) return false;
+        CPXMDLine line;
+        if (!CPXMD_NextLine(stream, platform, line)) return false;
         if (line.section && line.closing && Is(line.tag, tag)) return true;
     }
 }
@@ -491,11 +442,11 @@ bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text, int32_
     if (!NextList(stream, platform, &count)) return false;
     for (int32_t n = 0; n < count; ++n) {
         Str255 value;
-        if (!NextValue(stream, platform, "TEXT", value)) return false;
+        if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
         text += View(value);
     }
     if (pieces) *pieces = count;
-    return NextClosing(stream, platform, "NOTE");
+    return CPXMD_NextClosing(stream, platform, "NOTE");
 }
 
 Handle TextHandle(const std::string& text) {
@@ -734,12 +685,12 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         CPArray_T<BudgetItem> months;
         Str255 value, name;
         int64_t id = 0, colour = 0;
-        if (!NextOpening(stream, platform, "POSTE") || !NextValue(stream, platform, "ID", value) ||
+        if (!CPXMD_NextOpening(stream, platform, "POSTE") || !CPXMD_NextValue(stream, platform, "ID", value) ||
             !ReadInteger(value, id) || id == 0 || id < INT16_MIN || id > INT16_MAX ||
-            !NextOpening(stream, platform, "DATA") ||
-            !NextValue(stream, platform, View(nameTag).c_str(), name) ||
-            !NextValue(stream, platform, View(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
-            !NextClosing(stream, platform, "DATA") || !NextOpening(stream, platform, "BUDGET"))
+            !CPXMD_NextOpening(stream, platform, "DATA") ||
+            !CPXMD_NextValue(stream, platform, View(nameTag).c_str(), name) ||
+            !CPXMD_NextValue(stream, platform, View(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
+            !CPXMD_NextClosing(stream, platform, "DATA") || !CPXMD_NextOpening(stream, platform, "BUDGET"))
             return false;
         // Id 0 is the root of the posts' tree, no post.
         int32_t monthCount = 0;
@@ -754,9 +705,9 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
             int64_t month = 0, year = 0;
             double amount = 0;
             Str255 monthText, yearText, amountText;
-            if (!NextOpening(stream, platform, "DATA") || !NextValue(stream, platform, "MOIS", monthText) ||
-                !ReadInteger(monthText, month) || !NextValue(stream, platform, "ANNEE", yearText) ||
-                !ReadInteger(yearText, year) || !NextValue(stream, platform, "MONTANT", amountText) ||
+            if (!CPXMD_NextOpening(stream, platform, "DATA") || !CPXMD_NextValue(stream, platform, "MOIS", monthText) ||
+                !ReadInteger(monthText, month) || !CPXMD_NextValue(stream, platform, "ANNEE", yearText) ||
+                !ReadInteger(yearText, year) || !CPXMD_NextValue(stream, platform, "MONTANT", amountText) ||
                 !MacStrToNum(amountText, amount))
                 return false;
             BudgetItem item{CPMonth(uint16_t(month)), CPYear(uint16_t(year))};
@@ -764,7 +715,7 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
             months.AddItem(item);
             std::string text;
             int32_t pieces = 0;
-            if (!NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text, &pieces))
+            if (!CPXMD_NextOpening(stream, platform, "NOTE") || !ReadPieces(stream, platform, text, &pieces))
                 return false;
             if (pieces > 0) {
                 CPText note;
@@ -773,19 +724,19 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
                 g.SetNote(kVUVBudgetNote, uint32_t(postId),
                           uint32_t(uint16_t(year)) * 128 + uint32_t(uint16_t(month)), note, infos);
             }
-            if (!NextClosing(stream, platform, "DATA")) return false;
+            if (!CPXMD_NextClosing(stream, platform, "DATA")) return false;
         }
-        if (!NextClosing(stream, platform, "BUDGET")) return false;
+        if (!CPXMD_NextClosing(stream, platform, "BUDGET")) return false;
         // A post cut off where its closing line is due is still stored.
-        Line line;
+        CPXMDLine line;
         const bool atEnd = stream.GetMarker() >= stream.GetLength();
         const bool closed =
-            !atEnd && Next(stream, platform, line) && line.section && line.closing && Is(line.tag, "POSTE");
+            !atEnd && CPXMD_NextLine(stream, platform, line) && line.section && line.closing && Is(line.tag, "POSTE");
         if (!atEnd && !closed) return false;
         postes->SetResource(postId, record, months);
         if (atEnd) return false; // the list's closing line is missing
     }
-    return NextClosing(stream, platform, "GDBP");
+    return CPXMD_NextClosing(stream, platform, "GDBP");
 }
 
 // "FACTURES", its opening line read.
@@ -809,10 +760,10 @@ bool ReadFactures(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) 
 
 // A "DATA" section into a record of a set, its name (property 1) left as it is.
 bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPResourceStructure& table) {
-    if (!NextOpening(stream, platform, "DATA")) return false;
+    if (!CPXMD_NextOpening(stream, platform, "DATA")) return false;
     for (;;) {
-        Line line;
-        if (!NextIn(stream, platform, line)) return false;
+        CPXMDLine line;
+        if (!CPXMD_NextLine(stream, platform, line)) return false;
         if (line.section) {
             if (line.closing && Is(line.tag, "DATA")) return true;
             continue;
@@ -838,8 +789,8 @@ bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
     for (int32_t n = 0; n < count; ++n) {
         Str255 value, nameText;
         int64_t readId = 0;
-        if (!NextOpening(stream, platform, "COMPTE") || !NextValue(stream, platform, "ID", value) ||
-            !ReadInteger(value, readId) || !NextValue(stream, platform, "NAME", nameText))
+        if (!CPXMD_NextOpening(stream, platform, "COMPTE") || !CPXMD_NextValue(stream, platform, "ID", value) ||
+            !ReadInteger(value, readId) || !CPXMD_NextValue(stream, platform, "NAME", nameText))
             return false;
         std::string wanted = View(nameText).substr(0, kCompteNameLimit);
         if (wanted.empty()) {
@@ -874,7 +825,7 @@ bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         if (g.GetCompteIndex(id, &listed)) g.SetNthCompte(listed, file);
         if (!compte || !compte->ImportXMD(stream, platform, false)) return false;
         holder.reset(); // closes the account
-        if (!NextClosing(stream, platform, "COMPTE")) return false;
+        if (!CPXMD_NextClosing(stream, platform, "COMPTE")) return false;
     }
     return true;
 }
@@ -885,7 +836,7 @@ void StoreBinding(const Binding& b, const unsigned char* value) {
     switch (b.kind) {
     case Kind::kText:
     case Kind::kName:
-        SetFieldText(b.field, b.size, value);
+        CPSetFieldText(b.field, b.size, value);
         break;
     case Kind::kBool:
         *static_cast<uint8_t*>(b.field) = Is(value, "YES");
@@ -933,13 +884,13 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
 
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
-    Line line;
-    if (!Next(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE"))
+    CPXMDLine line;
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE"))
         return false;
 
     while (!line.end && stream.GetMarker() < size) {
         const int32_t before = stream.GetMarker();
-        if (!Next(stream, platform, line)) {
+        if (!CPXMD_NextLine(stream, platform, line)) {
             // An empty line is passed over; anything else that is no tag line ends the section.
             if (BlankBetween(stream, before, stream.GetMarker())) {
                 line.end = stream.GetMarker() >= size;
@@ -963,13 +914,13 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
                     // Records this build cannot store are refused rather than dropped.
                     int32_t count = 0;
                     if (!NextList(stream, platform, &count) || count != 0 ||
-                        !NextClosing(stream, platform, tag.c_str()))
+                        !CPXMD_NextClosing(stream, platform, tag.c_str()))
                         return false;
                     continue;
                 }
                 bool end = false;
                 if (!CPXMD_ImportResourceSet(stream, *structure, platform, &end) || end ||
-                    !NextClosing(stream, platform, tag.c_str()))
+                    !CPXMD_NextClosing(stream, platform, tag.c_str()))
                     return false;
             } else if (tag == "GDBP") {
                 if (!ReadPostes(*this, stream, platform)) return false;
@@ -1018,25 +969,25 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform, Factur
     const std::unique_ptr<CPDataStructure> lineTable = NewLigneFactureDataStructure();
     if (!header || !lineTable || !facture) return false;
     int32_t count = 0;
-    if (!NextOpening(stream, platform, "FACTURE") || !NextData(stream, platform, facture, *header) ||
-        !NextOpening(stream, platform, "LIGNES") || !NextList(stream, platform, &count))
+    if (!CPXMD_NextOpening(stream, platform, "FACTURE") || !NextData(stream, platform, facture, *header) ||
+        !CPXMD_NextOpening(stream, platform, "LIGNES") || !NextList(stream, platform, &count))
         return false;
     for (int32_t n = 1; n <= count; ++n) {
         LigneFacture item;
-        if (!NextOpening(stream, platform, "LIGNE") || !NextData(stream, platform, &item, *lineTable))
+        if (!CPXMD_NextOpening(stream, platform, "LIGNE") || !NextData(stream, platform, &item, *lineTable))
             return false;
         // Only the lines the header's count made room for are kept.
         if (facture->lignes.GetNumItems() >= uint32_t(n)) facture->lignes.SetArrayItem(uint32_t(n), item);
-        if (!NextClosing(stream, platform, "LIGNE")) return false;
+        if (!CPXMD_NextClosing(stream, platform, "LIGNE")) return false;
     }
-    if (!NextClosing(stream, platform, "LIGNES") || !NextOpening(stream, platform, "NOTE") ||
+    if (!CPXMD_NextClosing(stream, platform, "LIGNES") || !CPXMD_NextOpening(stream, platform, "NOTE") ||
         !NextList(stream, platform, &count))
         return false;
     if (count > 0) {
         std::string text;
         for (int32_t n = 0; n < count; ++n) {
             Str255 value;
-            if (!NextValue(stream, platform, "TEXT", value)) return false;
+            if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
             text += View(value);
         }
         std::string all = HandleText(note.text) + text;
@@ -1044,5 +995,5 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform, Factur
         note.text = TextHandle(all);
         if (hasNote) *hasNote = true;
     }
-    return NextClosing(stream, platform, "NOTE") && NextClosing(stream, platform, "FACTURE");
+    return CPXMD_NextClosing(stream, platform, "NOTE") && CPXMD_NextClosing(stream, platform, "FACTURE");
 }
