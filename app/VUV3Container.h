@@ -182,6 +182,13 @@ public:
     // No help viewer exists: false.
     bool HelpAvailable(short) { return false; }
     bool DisplayHelp(short) { return false; }
+    // A file of the help book: "<folder>/Contents/Resources/French.lproj/<name>" when
+    // the program names a help-book folder beside it ("CFBundleHelpBookFolder") and it
+    // exists, else "<name>" in the documentation's html folder. false without either.
+    bool GetHTMLFile(const unsigned char* name, FSSpec* file);
+    // A help-book path of components separated by '/' as a file URL: the first found
+    // by GetHTMLFile, each further one inside the one before.
+    bool GetHTMLURL(const unsigned char* path, std::string* url);
 
     const std::string& ApplicationFolder() const { return mApplicationFolder; }
 

@@ -2,6 +2,7 @@
 
 #include "account/VUV3Compte.h"
 #include "platform/MacRoman.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -92,3 +93,42 @@ TEST_F(ModelsTest, ANewGroupWithItsFirstAccountsFromTheModels) {
 }
 
 } // namespace
+
+namespace {
+
+class HelpFilesTest : public ContainerFixture {
+protected:
+    void TearDown() override {
+        PlatformSetBundleValue("CFBundleHelpBookFolder", std::nullopt);
+        ContainerFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(HelpFilesTest, HelpBookFilesAndAddresses) {
+    FSSpec file;
+    std::string url;
+    // Neither a help book nor a documentation folder.
+    EXPECT_FALSE(app->GetHTMLFile(CPString("index.html"), &file));
+    EXPECT_FALSE(app->GetHTMLURL(CPString("index.html"), &url));
+
+    // The documentation's html folder, whether or not the book is named.
+    std::filesystem::create_directories(dir.Path("app/Documentation/html/pages"));
+    ASSERT_TRUE(app->GetHTMLFile(CPString("index.html"), &file));
+    EXPECT_EQ(PlatformSpecPath(file), dir.Path("app/Documentation/html/index.html"));
+    PlatformSetBundleValue("CFBundleHelpBookFolder", "Aide Kambrio");
+    ASSERT_TRUE(app->GetHTMLURL(CPString("pages/a b.html"), &url));
+    EXPECT_EQ(url, PlatformFileURL(dir.Path("app/Documentation/html/pages/a b.html"), false));
+    EXPECT_NE(url.find("a%20b.html"), std::string::npos);
+
+    // The book's own folder once installed: three components, each inside the one before.
+    const std::string book = dir.Path("app/Aide Kambrio/Contents/Resources/French.lproj");
+    std::filesystem::create_directories(book + "/guide/images");
+    ASSERT_TRUE(app->GetHTMLFile(CPString("index.html"), &file));
+    EXPECT_EQ(PlatformSpecPath(file), book + "/index.html");
+    ASSERT_TRUE(app->GetHTMLURL(CPString("guide/images/logo.png"), &url));
+    EXPECT_EQ(url, PlatformFileURL(book + "/guide/images/logo.png", false));
+    ASSERT_TRUE(app->GetHTMLURL(CPString("guide"), &url));
+    EXPECT_EQ(url, PlatformFileURL(book + "/guide", true));
+}
