@@ -7,8 +7,15 @@ target_link_libraries(kambrio_platform PUBLIC ICU::uc ICU::i18n)
 # program's own font set (fontconfig, resources/fonts/fonts.conf with its cache in the build folder).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KAMBRIO_GFX REQUIRED IMPORTED_TARGET
-  cairo cairo-pdf pangocairo gdk-pixbuf-2.0 poppler-glib fontconfig)
+  cairo cairo-pdf pangocairo gdk-pixbuf-2.0 fontconfig)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GFX)
+# poppler is loaded on the first PDF (it and what it needs are large): headers only here.
+pkg_check_modules(KAMBRIO_POPPLER REQUIRED poppler-glib)
+target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_POPPLER_INCLUDE_DIRS})
+find_library(KAMBRIO_POPPLER_PATH NAMES ${KAMBRIO_POPPLER_LIBRARIES} HINTS ${KAMBRIO_POPPLER_LIBRARY_DIRS} REQUIRED)
+kambrio_soname(poppler_soname ${KAMBRIO_POPPLER_PATH})
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_POPPLER_LIBRARY="${poppler_soname}")
+target_link_libraries(kambrio_platform PRIVATE ${CMAKE_DL_LIBS})
 set(KAMBRIO_FONT_CACHE ${CMAKE_BINARY_DIR}/fontcache)
 configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf ${CMAKE_BINARY_DIR}/fonts/fonts.conf @ONLY)
 target_compile_definitions(kambrio_platform PRIVATE
