@@ -1,8 +1,12 @@
 target_compile_definitions(kambrio_platform PRIVATE
   KAMBRIO_DEFAULT_RESOURCE_FILE="${CMAKE_BINARY_DIR}/resources/Kambrio.rsrc")
-# The localized order of names goes through ICU's French collator.
+# The localized order of names goes through ICU's French collator, loaded on the first
+# comparison (libicui18n is large): only its headers at build time.
 find_package(ICU REQUIRED COMPONENTS uc i18n)
-target_link_libraries(kambrio_platform PUBLIC ICU::uc ICU::i18n)
+target_link_libraries(kambrio_platform PUBLIC ICU::uc)
+get_target_property(icu_i18n_path ICU::i18n IMPORTED_LOCATION)
+kambrio_soname(icu_i18n_soname ${icu_i18n_path})
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_ICU_I18N_LIBRARY="${icu_i18n_soname}")
 # Drawing and text (cairo, pango), images (gdk-pixbuf), PDF reading (poppler) and the
 # program's own font set (fontconfig, resources/fonts/fonts.conf with its cache in the build folder).
 find_package(PkgConfig REQUIRED)
