@@ -3,13 +3,17 @@
 #include "core/CPCharset.h"
 #include "core/CPException.h"
 
+#include "platform/System.h"
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
+#include <type_traits>
 
 bool CPNeedByteSwapping(CPDataIntegerEncoding encoding) {
     return encoding != kCPLittleEndianEncoding && encoding != 0;
@@ -245,40 +249,96 @@ namespace {
     throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
 }
 
+// OpenSSL is loaded on the first Base64 text: most work never needs its large library.
+struct CryptoApi {
+    decltype(&::BIO_new) bio_new;
+    decltype(&::BIO_s_mem) s_mem;
+    decltype(&::BIO_f_base64) f_base64;
+    decltype(&::BIO_new_mem_buf) new_mem_buf;
+    decltype(&::BIO_push) push;
+    decltype(&::BIO_set_flags) set_flags;
+    decltype(&::BIO_write) write;
+    decltype(&::BIO_read) read;
+    decltype(&::BIO_ctrl) ctrl;
+    decltype(&::BIO_free_all) free_all;
+};
+
+const CryptoApi* LoadCrypto() {
+    void* library = dlopen(KAMBRIO_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::string message = "Base64: ";
+        message += why ? why : KAMBRIO_CRYPTO_LIBRARY;
+        PlatformLog(message);
+        return nullptr;
+    }
+    // Kept loaded for the life of the process, as if it were linked.
+    static CryptoApi api;
+    bool complete = true;
+    auto bind = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function) complete = false;
+    };
+    bind(api.bio_new, "BIO_new");
+    bind(api.s_mem, "BIO_s_mem");
+    bind(api.f_base64, "BIO_f_base64");
+    bind(api.new_mem_buf, "BIO_new_mem_buf");
+    bind(api.push, "BIO_push");
+    bind(api.set_flags, "BIO_set_flags");
+    bind(api.write, "BIO_write");
+    bind(api.read, "BIO_read");
+    bind(api.ctrl, "BIO_ctrl");
+    bind(api.free_all, "BIO_free_all");
+    if (!complete) {
+        PlatformLog("Base64: " KAMBRIO_CRYPTO_LIBRARY " is incomplete");
+        return nullptr;
+    }
+    return &api;
+}
+
+// The library's functions; throws when it cannot be loaded.
+const CryptoApi& Crypto() {
+    static const CryptoApi* const api = LoadCrypto();
+    if (!api) throw CPException(short(kUnimpErr));
+    return *api;
+}
+
 struct ChainDeleter {
-    void operator()(BIO* b) const { BIO_free_all(b); }
+    void operator()(BIO* b) const { Crypto().free_all(b); }
 };
 using Chain = std::unique_ptr<BIO, ChainDeleter>;
 
 // A Base64 filter over the given end of the chain, which the chain then owns.
 Chain Base64Over(BIO* end, bool newlines) {
     if (!end) ThrowMemory();
-    BIO* filter = BIO_new(BIO_f_base64());
+    const CryptoApi& crypto = Crypto();
+    BIO* filter = crypto.bio_new(crypto.f_base64());
     if (!filter) {
-        BIO_free_all(end);
+        crypto.free_all(end);
         ThrowMemory();
     }
-    Chain chain(BIO_push(filter, end));
-    if (!newlines) BIO_set_flags(chain.get(), BIO_FLAGS_BASE64_NO_NL);
+    Chain chain(crypto.push(filter, end));
+    if (!newlines) crypto.set_flags(chain.get(), BIO_FLAGS_BASE64_NO_NL);
     return chain;
 }
 
 } // namespace
 
 std::string encodeBase64ToStringWithNewlines(const void* data, size_t size, bool newlines) {
-    BIO* sink = BIO_new(BIO_s_mem());
+    const CryptoApi& crypto = Crypto();
+    BIO* sink = crypto.bio_new(crypto.s_mem());
     Chain chain = Base64Over(sink, newlines);
     const auto* bytes = static_cast<const char*>(data);
     // BIO_write takes an int count.
     constexpr size_t kChunk = size_t(1) << 30;
     for (size_t done = 0; done < size;) {
         const int n = int(std::min(kChunk, size - done));
-        if (BIO_write(chain.get(), bytes + done, n) != n) ThrowMemory();
+        if (crypto.write(chain.get(), bytes + done, n) != n) ThrowMemory();
         done += size_t(n);
     }
-    if (BIO_ctrl(chain.get(), BIO_CTRL_FLUSH, 0, nullptr) != 1) ThrowMemory();
+    if (crypto.ctrl(chain.get(), BIO_CTRL_FLUSH, 0, nullptr) != 1) ThrowMemory();
     char* text = nullptr;
-    const long length = BIO_ctrl(sink, BIO_CTRL_INFO, 0, &text);
+    const long length = crypto.ctrl(sink, BIO_CTRL_INFO, 0, &text);
     if (length < 0 || (length > 0 && !text)) ThrowMemory();
     return std::string(text ? text : "", size_t(length));
 }
@@ -325,12 +385,13 @@ std::vector<uint8_t> decodeBase64ToDataWithNewlines(std::string_view text, bool 
     if (source.empty()) return {};
     if (source.size() > size_t(INT_MAX)) throw CPException(short(kParamErr));
 
-    Chain chain = Base64Over(BIO_new_mem_buf(source.data(), int(source.size())), false);
+    const CryptoApi& crypto = Crypto();
+    Chain chain = Base64Over(crypto.new_mem_buf(source.data(), int(source.size())), false);
     std::vector<uint8_t> data;
     data.reserve(source.size() / 4 * 3);
     uint8_t block[512];
     int n;
-    while ((n = BIO_read(chain.get(), block, int(sizeof block))) > 0)
+    while ((n = crypto.read(chain.get(), block, int(sizeof block))) > 0)
         data.insert(data.end(), block, block + n);
     // Clean padded text decodes whole; anything less would be data lost without a word.
     const size_t padding = size_t(std::count(source.end() - 2, source.end(), '='));

@@ -1,23 +1,54 @@
 #include "platform/Collation.h"
 
 #include "platform/MacRoman.h"
+#include "platform/System.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
+#include <unicode/ucol.h>
 
 #include <cstring>
-#include <memory>
+#include <dlfcn.h>
+#include <string>
 
 namespace {
 
-icu::Collator* FrenchCollator() {
-    static std::unique_ptr<icu::Collator> collator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale::getFrench(), status));
-        if (U_FAILURE(status)) c.reset();
-        return c;
-    }();
-    return collator.get();
+// ICU's collators are loaded on the first comparison: their library is large and
+// much work never sorts a name.
+#define KAMBRIO_ICU_NAME2(name) #name
+#define KAMBRIO_ICU_NAME(name) KAMBRIO_ICU_NAME2(name) // the versioned name ICU exports
+
+struct Collator {
+    UCollator* collator = nullptr;
+    decltype(&::ucol_strcoll) strcoll = nullptr;
+};
+
+Collator OpenFrench() {
+    Collator result;
+    void* library = dlopen(KAMBRIO_ICU_I18N_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::string message = "collation: ";
+        message += why ? why : KAMBRIO_ICU_I18N_LIBRARY;
+        PlatformLog(message);
+        return result;
+    }
+    auto open = reinterpret_cast<decltype(&::ucol_open)>(dlsym(library, KAMBRIO_ICU_NAME(ucol_open)));
+    auto strcoll = reinterpret_cast<decltype(&::ucol_strcoll)>(dlsym(library, KAMBRIO_ICU_NAME(ucol_strcoll)));
+    if (!open || !strcoll) {
+        PlatformLog("collation: " KAMBRIO_ICU_I18N_LIBRARY " is incomplete");
+        return result;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = open("fr", &status);
+    if (U_FAILURE(status) || !collator) return result;
+    // Kept, with its library, for the life of the process.
+    result.collator = collator;
+    result.strcoll = strcoll;
+    return result;
+}
+
+const Collator& FrenchCollator() {
+    static const Collator collator = OpenFrench();
+    return collator;
 }
 
 int CompareBytes(const unsigned char* a, const unsigned char* b) {
@@ -29,16 +60,15 @@ int CompareBytes(const unsigned char* a, const unsigned char* b) {
 } // namespace
 
 int PlatformCompareText(const unsigned char* a, const unsigned char* b) {
-    icu::Collator* collator = FrenchCollator();
-    if (collator) {
-        char16_t ua[255], ub[255];
+    const Collator& french = FrenchCollator();
+    if (french.collator) {
+        UChar ua[255], ub[255];
         for (int i = 0; i < a[0]; ++i)
-            ua[i] = char16_t(PlatformMacRomanToUnicode(a[i + 1]));
+            ua[i] = UChar(PlatformMacRomanToUnicode(a[i + 1]));
         for (int i = 0; i < b[0]; ++i)
-            ub[i] = char16_t(PlatformMacRomanToUnicode(b[i + 1]));
-        UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult r = collator->compare(ua, a[0], ub, b[0], status);
-        if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
+            ub[i] = UChar(PlatformMacRomanToUnicode(b[i + 1]));
+        const UCollationResult r = french.strcoll(french.collator, ua, a[0], ub, b[0]);
+        if (r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
     }
     return CompareBytes(a, b);
 }

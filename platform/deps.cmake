@@ -1,14 +1,25 @@
 target_compile_definitions(kambrio_platform PRIVATE
   KAMBRIO_DEFAULT_RESOURCE_FILE="${CMAKE_BINARY_DIR}/resources/Kambrio.rsrc")
-# The localized order of names goes through ICU's French collator.
+# The localized order of names goes through ICU's French collator, loaded on the first
+# comparison (libicui18n is large): only its headers at build time.
 find_package(ICU REQUIRED COMPONENTS uc i18n)
-target_link_libraries(kambrio_platform PUBLIC ICU::uc ICU::i18n)
+target_link_libraries(kambrio_platform PUBLIC ICU::uc)
+get_target_property(icu_i18n_path ICU::i18n IMPORTED_LOCATION)
+kambrio_soname(icu_i18n_soname ${icu_i18n_path})
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_ICU_I18N_LIBRARY="${icu_i18n_soname}")
 # Drawing and text (cairo, pango), images (gdk-pixbuf), PDF reading (poppler) and the
 # program's own font set (fontconfig, resources/fonts/fonts.conf with its cache in the build folder).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KAMBRIO_GFX REQUIRED IMPORTED_TARGET
-  cairo cairo-pdf pangocairo gdk-pixbuf-2.0 poppler-glib fontconfig)
+  cairo cairo-pdf pangocairo gdk-pixbuf-2.0 fontconfig)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GFX)
+# poppler is loaded on the first PDF (it and what it needs are large): headers only here.
+pkg_check_modules(KAMBRIO_POPPLER REQUIRED poppler-glib)
+target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_POPPLER_INCLUDE_DIRS})
+find_library(KAMBRIO_POPPLER_PATH NAMES ${KAMBRIO_POPPLER_LIBRARIES} HINTS ${KAMBRIO_POPPLER_LIBRARY_DIRS} REQUIRED)
+kambrio_soname(poppler_soname ${KAMBRIO_POPPLER_PATH})
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_POPPLER_LIBRARY="${poppler_soname}")
+target_link_libraries(kambrio_platform PRIVATE ${CMAKE_DL_LIBS})
 set(KAMBRIO_FONT_CACHE ${CMAKE_BINARY_DIR}/fontcache)
 configure_file(${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf ${CMAKE_BINARY_DIR}/fonts/fonts.conf @ONLY)
 target_compile_definitions(kambrio_platform PRIVATE

@@ -4,20 +4,14 @@
 #include "platform/MacRoman.h"
 #include "platform/System.h"
 
-#include <curl/curl.h>
+#include "script/CPCurl.h"
 
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsAscii(const std::string& s) {
     for (unsigned char c : s)
@@ -195,8 +189,12 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
         error = "invalid mail address";
         return false;
     }
-    GlobalInit();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CPCurlApi* api = CPCurl();
+    if (!api) {
+        error = "web access is not available";
+        return false;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
         error = "no transfer could be made";
         return false;
@@ -207,36 +205,36 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
         std::string(implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
     const std::string from = "<" + message.from + ">";
     const std::string to = "<" + message.to + ">";
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> recipients(curl_slist_append(nullptr, to.c_str()),
-                                                                  curl_slist_free_all);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> recipients(api->slist_append(nullptr, to.c_str()),
+                                                                  api->slist_free_all);
     if (!recipients) {
         error = "no transfer could be made";
         return false;
     }
     Reader reader{text};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, Read);
-    curl_easy_setopt(c, CURLOPT_READDATA, &reader);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    api->easy_setopt(c, CURLOPT_URL, url.c_str());
+    api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    api->easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    api->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    api->easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    api->easy_setopt(c, CURLOPT_READFUNCTION, Read);
+    api->easy_setopt(c, CURLOPT_READDATA, &reader);
+    api->easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
     // TLS when the server offers it; a login never goes in the clear.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(server.authentication ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(c, CURLOPT_USE_SSL, long(server.authentication ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (server.authentication) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, server.login.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, server.password.c_str());
+        api->easy_setopt(c, CURLOPT_USERNAME, server.login.c_str());
+        api->easy_setopt(c, CURLOPT_PASSWORD, server.password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    const CURLcode code = curl_easy_perform(c);
+    api->easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
+    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = api->easy_perform(c);
     if (code != CURLE_OK) {
-        error = errorText[0] ? errorText : curl_easy_strerror(code);
+        error = errorText[0] ? errorText : api->easy_strerror(code);
         return false;
     }
     return true;

@@ -7,24 +7,18 @@
 #include "platform/PlatformTypes.h"
 #include "platform/System.h"
 
-#include <curl/curl.h>
+#include "script/CPCurl.h"
 
 #include <arpa/inet.h>
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string* body;
@@ -50,13 +44,15 @@ struct ParsedURL {
 };
 
 ParsedURL ParseHttpURL(const std::string& url) {
-    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    const CPCurlApi* api = CPCurl();
+    if (!api) return {};
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(api->url(), api->url_cleanup);
+    if (!parsed || api->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
     auto part = [&](CURLUPart which, std::string& out) {
         char* text = nullptr;
-        if (curl_url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return false;
+        if (api->url_get(parsed.get(), which, &text, 0) != CURLUE_OK) return false;
         out = text;
-        curl_free(text);
+        api->free(text);
         return true;
     };
     ParsedURL result;
@@ -85,8 +81,12 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         result.error = "not an http or https address";
         return false;
     }
-    GlobalInit();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CPCurlApi* api = CPCurl();
+    if (!api) {
+        result.error = "web access is not available";
+        return false;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
         result.error = "no transfer could be made";
         return false;
@@ -98,23 +98,23 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     Sink sink{&result.body, maxBytes};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    api->easy_setopt(c, CURLOPT_URL, url.c_str());
+    api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
     // A body goes only where the caller sent it: a POST follows no redirect.
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, curl_slist_free_all);
+    api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
+    api->easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
+    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+    api->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    api->easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
+    api->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, api->slist_free_all);
     for (const std::string& header : headers) {
-        curl_slist* more = curl_slist_append(list.get(), header.c_str());
+        curl_slist* more = api->slist_append(list.get(), header.c_str());
         if (!more) {
             result.error = "no transfer could be made";
             return false;
@@ -123,10 +123,10 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         list.reset(more);
     }
     if (postBody) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        api->easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
+        api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
         // The whole body goes at once: no waiting for a "100 Continue" some servers never send.
-        curl_slist* more = curl_slist_append(list.get(), "Expect:");
+        curl_slist* more = api->slist_append(list.get(), "Expect:");
         if (!more) {
             result.error = "no transfer could be made";
             return false;
@@ -134,17 +134,17 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         list.release();
         list.reset(more);
     }
-    if (list) curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-    const CURLcode code = curl_easy_perform(c);
+    if (list) api->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    const CURLcode code = api->easy_perform(c);
     if (code != CURLE_OK) {
         result.error = sink.tooLong   ? "the answer is too long"
                        : errorText[0] ? errorText
-                                      : curl_easy_strerror(code);
+                                      : api->easy_strerror(code);
         result.curlCode = int(code);
         result.body.clear();
         return false;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     return true;
 }
 

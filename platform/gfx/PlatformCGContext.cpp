@@ -400,7 +400,7 @@ void PlatformCGContext::DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& 
     PopplerPage* p = PlatformPopplerPage(doc, page);
     if (!p || r.IsEmpty()) return;
     double w = 0, h = 0;
-    poppler_page_get_size(p, &w, &h);
+    PlatformPoppler()->page_get_size(p, &w, &h);
     cairo_t* cr = fImpl->cr;
     if (w > 0 && h > 0) {
         cairo_save(cr);
@@ -409,7 +409,7 @@ void PlatformCGContext::DrawPdfPage(PlatformFRect r, const PlatformPdfDocument& 
         cairo_scale(cr, r.size.width / w, -r.size.height / h);
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
-        poppler_page_render(p, cr);
+        PlatformPoppler()->page_render(p, cr);
         cairo_restore(cr);
     }
     g_object_unref(p);

@@ -2,6 +2,50 @@
 
 #include "platform/gfx/PopplerBridge.h"
 
+#include "platform/System.h"
+
+#include <dlfcn.h>
+#include <type_traits>
+
+namespace {
+
+const PlatformPopplerApi* LoadPoppler() {
+    void* library = dlopen(KAMBRIO_POPPLER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        std::string message = "PDF: ";
+        message += why ? why : KAMBRIO_POPPLER_LIBRARY;
+        PlatformLog(message);
+        return nullptr;
+    }
+    // Kept loaded for the life of the process: its types stay registered with GObject.
+    static PlatformPopplerApi api;
+    bool complete = true;
+    auto bind = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function) complete = false;
+    };
+    bind(api.document_new_from_file, "poppler_document_new_from_file");
+    bind(api.document_new_from_bytes, "poppler_document_new_from_bytes");
+    bind(api.document_get_n_pages, "poppler_document_get_n_pages");
+    bind(api.document_get_page, "poppler_document_get_page");
+    bind(api.page_get_size, "poppler_page_get_size");
+    bind(api.page_get_text, "poppler_page_get_text");
+    bind(api.page_render, "poppler_page_render");
+    if (!complete) {
+        PlatformLog("PDF: " KAMBRIO_POPPLER_LIBRARY " is incomplete");
+        return nullptr;
+    }
+    return &api;
+}
+
+} // namespace
+
+const PlatformPopplerApi* PlatformPoppler() {
+    static const PlatformPopplerApi* const api = LoadPoppler();
+    return api;
+}
+
 class PlatformPdfDocument::Impl {
 public:
     ~Impl() {
@@ -13,13 +57,15 @@ public:
 };
 
 std::optional<PlatformPdfDocument> PlatformPdfDocument::Open(const std::string& path) {
+    const PlatformPopplerApi* poppler = PlatformPoppler();
+    if (!poppler) return std::nullopt;
     GError* error = nullptr;
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
     if (!uri) {
         if (error) g_error_free(error);
         return std::nullopt;
     }
-    PopplerDocument* doc = poppler_document_new_from_file(uri, nullptr, &error);
+    PopplerDocument* doc = poppler->document_new_from_file(uri, nullptr, &error);
     g_free(uri);
     if (!doc) {
         if (error) g_error_free(error);
@@ -32,9 +78,11 @@ std::optional<PlatformPdfDocument> PlatformPdfDocument::Open(const std::string& 
 }
 
 std::optional<PlatformPdfDocument> PlatformPdfDocument::FromData(std::vector<uint8_t> data) {
+    const PlatformPopplerApi* poppler = PlatformPoppler();
+    if (!poppler) return std::nullopt;
     GError* error = nullptr;
     GBytes* bytes = g_bytes_new(data.data(), data.size());
-    PopplerDocument* doc = poppler_document_new_from_bytes(bytes, nullptr, &error);
+    PopplerDocument* doc = poppler->document_new_from_bytes(bytes, nullptr, &error);
     if (!doc) {
         if (error) g_error_free(error);
         g_bytes_unref(bytes);
@@ -47,18 +95,18 @@ std::optional<PlatformPdfDocument> PlatformPdfDocument::FromData(std::vector<uin
     return result;
 }
 
-int PlatformPdfDocument::PageCount() const { return fImpl ? poppler_document_get_n_pages(fImpl->doc) : 0; }
+int PlatformPdfDocument::PageCount() const { return fImpl ? PlatformPoppler()->document_get_n_pages(fImpl->doc) : 0; }
 
 PopplerPage* PlatformPopplerPage(const PlatformPdfDocument& doc, int page) {
     if (!doc.GetImpl() || page < 1 || page > doc.PageCount()) return nullptr;
-    return poppler_document_get_page(doc.GetImpl()->doc, page - 1);
+    return PlatformPoppler()->document_get_page(doc.GetImpl()->doc, page - 1);
 }
 
 PlatformFSize PlatformPdfDocument::PageSize(int page) const {
     PopplerPage* p = PlatformPopplerPage(*this, page);
     if (!p) return {};
     double w = 0, h = 0;
-    poppler_page_get_size(p, &w, &h);
+    PlatformPoppler()->page_get_size(p, &w, &h);
     g_object_unref(p);
     return {float(w), float(h)};
 }
@@ -66,7 +114,7 @@ PlatformFSize PlatformPdfDocument::PageSize(int page) const {
 std::string PlatformPdfDocument::PageText(int page) const {
     PopplerPage* p = PlatformPopplerPage(*this, page);
     if (!p) return {};
-    gchar* text = poppler_page_get_text(p);
+    gchar* text = PlatformPoppler()->page_get_text(p);
     std::string result = text ? text : "";
     g_free(text);
     g_object_unref(p);
