@@ -4,6 +4,7 @@
 #include "platform/System.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryResourceStorage.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTextField.h"
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::memcpy(data + 1, s.data(), s.size());
-    }
-    unsigned char data[256] = {};
-};
 
 std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaListViewController.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPListView.h"
 #include "platform/System.h"
 #include "core/CPFieldStream.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class Header : public CPListHeader {
 public:

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaBoxTabViews.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindow.h"
 
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::memcpy(data + 1, s.data(), s.size());
-    }
-    unsigned char data[256] = {};
-};
 
 class Counting : public CPTabView {
 public:

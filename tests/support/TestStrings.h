@@ -21,3 +21,10 @@ struct Pascal {
     operator const unsigned char*() const { return b; }
     std::string str() const { return Text(b); }
 };
+
+// The same, for calls written PStr("...").data.
+struct PStr {
+    explicit PStr(const std::string& s) { std::memcpy(data, Pascal(s).b, sizeof data); }
+    operator const unsigned char*() const { return data; }
+    unsigned char data[256] = {};
+};

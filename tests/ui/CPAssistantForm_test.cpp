@@ -6,6 +6,7 @@
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPAssistantForm.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    operator const unsigned char*() const { return data; }
-    unsigned char data[256] = {};
-};
 
 struct Log {
     std::vector<std::string> events;

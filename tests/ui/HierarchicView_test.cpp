@@ -1,6 +1,7 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPDataEncoding.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPWindow.h"
 
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 CPHierarchicViewItem Item(int32_t id, const std::string& name, bool selectable = true, short icon = 0) {
     return CPHierarchicViewItem(id, PStr(name).data, icon, selectable);

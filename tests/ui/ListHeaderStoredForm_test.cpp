@@ -2,6 +2,7 @@
 #include "core/CPDataEncoding.h"
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPListHeader.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::memcpy(data + 1, s.data(), s.size());
-    }
-    unsigned char data[256] = {};
-};
 
 std::vector<uint8_t> Bytes(CPHandleStream& stream) {
     Handle h = stream;

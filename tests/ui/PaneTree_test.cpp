@@ -1,4 +1,5 @@
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPPane.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
@@ -10,14 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class Supervisor : public CPPlateformWindowOwnerSupervisor {};
 

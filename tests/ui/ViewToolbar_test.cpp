@@ -3,6 +3,7 @@
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTextField.h"
@@ -92,14 +93,6 @@ TEST_F(ViewToolbarTest, LeftItemsFollowEachOtherAndRaisedControlsMoveUp) {
 }
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class NoCommands : public CPCommandHandler {
 public:

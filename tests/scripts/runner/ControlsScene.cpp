@@ -4,6 +4,7 @@
 #include "Scenes.h"
 
 #include "platform/kit/PlatformTextEditing.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPControl.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPTextField.h"
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class Form : public CPCommandHandler {
 public:

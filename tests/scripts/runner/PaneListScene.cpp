@@ -5,6 +5,7 @@
 #include "Scenes.h"
 
 #include "cocoa/CocoaListViewController.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPListView.h"
 #include "ui/CPWindow.h"
 
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class OperationsHeader : public CPListHeader {
 public:

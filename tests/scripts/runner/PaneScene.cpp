@@ -6,6 +6,7 @@
 
 #include "graphics/CPGraphicEnv.h"
 #include "platform/wm/PlatformWindow.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPPane.h"
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
@@ -25,14 +26,6 @@ void Note(const std::string& line) { sJournal += line + "; "; }
 std::string P(const char* s) { return s; }
 
 class Owner;
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class ProbePane : public CPView {
 public:

@@ -5,6 +5,7 @@
 #include "Scenes.h"
 
 #include "cocoa/CocoaHierarchicViewController.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPWindow.h"
 
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
-};
 
 class SourceList : public CPHierarchicView {
 public:

@@ -4,6 +4,7 @@
 #include "Scenes.h"
 
 #include "platform/wm/PlatformWindow.h"
+#include "tests/support/TestStrings.h"
 #include "ui/CPSplitView.h"
 #include "ui/CPWindow.h"
 
@@ -32,14 +33,6 @@ public:
 
 private:
     RGBColor fColour;
-};
-
-struct PStr {
-    explicit PStr(const std::string& s) {
-        data[0] = uint8_t(s.size());
-        std::copy(s.begin(), s.end(), data + 1);
-    }
-    unsigned char data[256] = {};
 };
 
 struct SplitScene : ScriptScene {
