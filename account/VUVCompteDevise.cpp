@@ -86,6 +86,22 @@ void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise,
     if (group) group->BroadcastMessage(kVUVUserMessage, 21, nullptr);
 }
 
+// The place of a copy, asked with the prompt of the given index and the proposed
+// name; false when the user cancels. The account's own file is never the place.
+bool ChooseCopyPlace(const FSSpec& mine, short promptIndex, const unsigned char* proposed, FSSpec* chosen) {
+    CPString prompt(kVUVCompteConvertPromptList, promptIndex);
+    PlatformMessage message;
+    message.listId = kVUVCompteConvertPromptList;
+    message.index = promptIndex;
+    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
+    bool replacing = false;
+    if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
+                               *chosen, replacing))
+        return false;
+    if (PlatformEqualSpecs(*chosen, mine)) throw CPException(kParamErr);
+    return true;
+}
+
 void PlaceInGroup(VUVCompte& compte, const FSSpec& file, bool replace, bool open) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!group) return;
@@ -110,18 +126,8 @@ bool VUVCompte::DoUserConvertToEuro() {
     GetCompteIdentifier(mine);
     unsigned char proposed[256];
     MakeDeviseFileName(mine.name, kCPDeviseEuro, proposed);
-    CPString prompt(kVUVCompteConvertPromptList, kVUVCompteConvertEuroPromptIndex);
-    PlatformMessage message;
-    message.listId = kVUVCompteConvertPromptList;
-    message.index = kVUVCompteConvertEuroPromptIndex;
-    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
     FSSpec chosen;
-    bool replacing = false;
-    if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
-                               chosen, replacing))
-        return false;
-    // The account's own file is never the place of its copy.
-    if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
+    if (!ChooseCopyPlace(mine, kVUVCompteConvertEuroPromptIndex, proposed, &chosen)) return false;
     WriteConvertedCopy(*this, chosen, kCPDeviseEuro);
     PlaceInGroup(*this, chosen, true, true);
     return true;
@@ -155,18 +161,8 @@ bool VUVCompte::DoUserSaveCopyAs() {
     GetName(name);
     unsigned char proposed[256];
     MakeCopyFileName(name, proposed);
-    CPString prompt(kVUVCompteConvertPromptList, kVUVCompteCopyPromptIndex);
-    PlatformMessage message;
-    message.listId = kVUVCompteConvertPromptList;
-    message.index = kVUVCompteCopyPromptIndex;
-    message.text = std::string(prompt.Chars(), size_t(prompt.GetLength()));
     FSSpec chosen;
-    bool replacing = false;
-    if (!PlatformUI().SaveFile(message, std::string(reinterpret_cast<const char*>(proposed + 1), proposed[0]), &mine,
-                               chosen, replacing))
-        return false;
-    // The account's own file is never the place of its copy.
-    if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
+    if (!ChooseCopyPlace(mine, kVUVCompteCopyPromptIndex, proposed, &chosen)) return false;
     WriteConvertedCopy(*this, chosen, 0, kVUVCompteCopyProgressIndex);
     return true;
 }
