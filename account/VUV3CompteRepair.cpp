@@ -394,20 +394,6 @@ void VUV3RepairConversionEuro(VUVCompte& compte, VUVUserPreferences& group, uint
 
 void VUV3RepairConversionEuro(VUVUserPreferences& group, uint32_t devise) {
     ConvertCategories(group.GetCategories(), group, devise);
-    auto* postes = dynamic_cast<VUVUserPostesSet*>(group.GetPostes());
-    if (!postes) return;
-    const short total = postes->GetResourcesCount();
-    for (short i = 1; i <= total && i > 0; ++i) {
-        const short id = postes->GetNthResource(i, false);
-        Poste poste;
-        CPArray_T<BudgetItem> items;
-        if (id == 0 || !postes->ReadResource(id, &poste, items)) continue;
-        for (uint32_t k = 1; k <= items.GetNumItems(); ++k) {
-            BudgetItem item;
-            items.GetArrayItem(k, &item);
-            item.montant = ToEuro(group, devise, item.montant);
-            items.SetArrayItem(k, &item);
-        }
-        postes->SetResource(id, poste, items);
-    }
+    if (auto* postes = dynamic_cast<VUVUserPostesSet*>(group.GetPostes()))
+        postes->ChangeEachAmount([&](double amount) { return ToEuro(group, devise, amount); });
 }

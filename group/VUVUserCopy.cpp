@@ -232,22 +232,8 @@ void VUVUserPrefsCopyMaker::ChangeDevise() {
     VUVChangeEachRecord<Affectation>(mTarget->GetAffectations(), objectif);
     VUVChangeEachRecord<UserTiers>(mTarget->GetTiers(), objectif);
     VUVChangeEachRecord<UserAffaire>(mTarget->GetAffaires(), objectif);
-    if (auto* postes = dynamic_cast<VUVUserPostesSet*>(mTarget->GetPostes())) {
-        const short total = postes->GetResourcesCount();
-        for (short i = 1; i <= total && i > 0; ++i) {
-            const short id = postes->GetNthResource(i, false);
-            Poste poste;
-            CPArray_T<BudgetItem> items;
-            if (id == 0 || !postes->ReadResource(id, &poste, items)) continue;
-            for (uint32_t k = 1; k <= items.GetNumItems(); ++k) {
-                BudgetItem item;
-                items.GetArrayItem(k, &item);
-                item.montant = ConvertToDevise(item.montant);
-                items.SetArrayItem(k, &item);
-            }
-            postes->SetResource(id, poste, items);
-        }
-    }
+    if (auto* postes = dynamic_cast<VUVUserPostesSet*>(mTarget->GetPostes()))
+        postes->ChangeEachAmount([this](double amount) { return ConvertToDevise(amount); });
     VUVChangeEachRecord<DeclarationTVA>(mTarget->GetDeclarationsTVA(), [this](DeclarationTVA& d) {
         for (Montant* m :
              {&d.ventes, &d.acquiCEE, &d.livraisonCEE, &d.exportHorsCEE, &d.baseN, &d.tvaN, &d.baseR, &d.tvaR,

@@ -346,3 +346,20 @@ unsigned char* VUVUserFiltersSetsSet::GetResourceName(short id, unsigned char* n
     if (id == 0) return SetString(50, name);
     return CPHierarchicResourceSet::GetResourceName(id, name);
 }
+
+void VUVUserPostesSet::ChangeEachAmount(const std::function<double(double)>& change) {
+    const short total = GetResourcesCount();
+    for (short i = 1; i <= total && i > 0; ++i) {
+        const short id = GetNthResource(i, false);
+        Poste poste;
+        CPArray_T<BudgetItem> items;
+        if (id == 0 || !ReadResource(id, &poste, items)) continue;
+        for (uint32_t k = 1; k <= items.GetNumItems(); ++k) {
+            BudgetItem item;
+            items.GetArrayItem(k, &item);
+            item.montant = change(item.montant);
+            items.SetArrayItem(k, &item);
+        }
+        SetResource(id, poste, items);
+    }
+}

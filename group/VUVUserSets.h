@@ -10,6 +10,8 @@
 #include "records/VUVEncodedSet_T.h"
 #include "records/VUVProUserPrefs.h"
 
+#include <functional>
+
 constexpr uint32_t kVUVUserComptesType = CPFourCC("CPTE");
 class VUVUserPreferences;
 
@@ -107,6 +109,10 @@ public:
     using CPResourceSetArray_T<Poste, BudgetItem>::DecodeResource;
     using CPHierarchicResourceIndex::EncodeItem;
     using CPHierarchicResourceIndex::DecodeItem;
+
+    // Every post's monthly amount passed through change() and written back (a copy in
+    // another currency, a conversion to the euro).
+    void ChangeEachAmount(const std::function<double(double)>& change);
 
 private:
     VUVUserPreferences& mGroup;
