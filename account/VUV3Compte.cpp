@@ -586,6 +586,15 @@ void VUV3Compte::ReadOperationAt(size_t offset, Operation& op) const {
 
 // ---- operations
 
+void VUV3CheckNumbering(uint64_t number, uint64_t nextCounter) {
+    // The counter is 16 bits wide and split lines find their operation by a 16-bit
+    // number: past that, numbers would wrap and lines attach to another operation.
+    if (number > kMaxNumber || nextCounter > kMaxNumber) {
+        CPString text{kVUV3CompteFileStrings, kVUV3NumberingFullIndex};
+        throw CPException(static_cast<const unsigned char*>(text));
+    }
+}
+
 void VUV3Compte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
     if (!CanAddOperation(op)) ThrowLocked(kVUVLockedAddIndex, op);
     ProtectedAddOperation(op, id, keepNumber);
@@ -595,12 +604,7 @@ void VUV3Compte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumb
     const uint32_t counter = mInfos.autoIncrement;
     const uint64_t number = keepNumber ? op.header.dataID : counter + 1u;
     const uint64_t nextCounter = keepNumber ? std::max<uint64_t>(counter, number) + 1 : counter + 2u;
-    // The counter is 16 bits wide and split lines find their operation by a 16-bit
-    // number: past that, numbers would wrap and lines attach to another operation.
-    if (number > kMaxNumber || nextCounter > kMaxNumber) {
-        CPString text{kVUV3CompteFileStrings, kVUV3NumberingFullIndex};
-        throw CPException(static_cast<const unsigned char*>(text));
-    }
+    VUV3CheckNumbering(number, nextCounter);
     op.header = VUV3CompteDataHeader(kOperationDataType);
     op.header.dataID = DataID(number);
     op.sousOpsNbr = 0;

@@ -31,6 +31,10 @@ enum : short {
 
 constexpr uint32_t kVUV3CompteType = CPFourCC('C', 'P', 'T', '3');
 constexpr uint32_t kVUV3CompteCreator = CPFourCC('V', 'u', 'v', 'P');
+// Refuses (with the numbering-full text) an operation number, or the counter after
+// it, that the file's 16-bit fields cannot hold.
+void VUV3CheckNumbering(uint64_t number, uint64_t nextCounter);
+
 // Thirty days: within them an opening reuses the totals saved at the last closing.
 constexpr uint32_t kVUV3ReloadDelay = 2592000;
 

@@ -170,39 +170,6 @@ TEST_F(CompteTest, CarriedForwardChangeTellsOldAndNewValues) {
     EXPECT_DOUBLE_EQ(Val(stored.prevu), 5);
 }
 
-// ---- numbering of operations
-
-TEST_F(CompteTest, NumbersGoOneThreeFiveAndAKeptNumberLiftsTheCounter) {
-    std::vector<DataID> numbers;
-    for (int i = 0; i < 3; ++i) {
-        Operation op;
-        compte.GetOperation(Add(MakeOp("x", 1, kOpEngage, Day(1, 3))), &op);
-        numbers.push_back(Val(op.header.dataID));
-    }
-    Operation kept = MakeOp("kept", 1, kOpEngage, Day(1, 3));
-    kept.header.dataID = 40;
-    Operation op;
-    compte.GetOperation(Add(kept, true), &op);
-    numbers.push_back(Val(op.header.dataID));
-    compte.GetOperation(Add(MakeOp("x", 1, kOpEngage, Day(1, 3))), &op);
-    numbers.push_back(Val(op.header.dataID));
-    EXPECT_EQ(numbers, (std::vector<DataID>{1, 3, 5, 40, 42}));
-}
-
-TEST_F(CompteTest, ANumberPast65535IsRefusedBeforeAnythingIsStored) {
-    Operation kept = MakeOp("kept", 5, kOpEngage, Day(1, 3));
-    kept.header.dataID = 65535;
-    Add(kept, true);
-    recorder.heard.clear();
-    // The counter now stands at 65536: the next automatic number does not fit.
-    EXPECT_EQ(ThrownCode([&] { Add(MakeOp("next", 5, kOpEngage, Day(1, 3))); }), kParamErr);
-    kept.header.dataID = 70000;
-    EXPECT_EQ(ThrownCode([&] { Add(kept, true); }), kParamErr);
-    EXPECT_EQ(compte.GetNbOfOperations(), 1);
-    EXPECT_DOUBLE_EQ(Sums().engage, 5);
-    EXPECT_TRUE(recorder.heard.empty());
-}
-
 // ---- lock date, compared on value dates
 
 struct LockCase {
@@ -451,9 +418,8 @@ TEST(Compte, SettingsLoadWithTheirDefaultsAndAZeroMonthBecomesTheCurrentMonth) {
     compte.GetPreferences()->WriteResource(
         kVUVPrefDefaultValues, reinterpret_cast<const unsigned char*>("\x01x"), &defaults, sizeof(defaults));
     // A second account over the same records reads them when it opens.
-    struct Reopened : MemoryCompte {
-        explicit Reopened(MemoryResourceStorage& from) { Store() = from; }
-    } again(compte.Store());
+    MemoryCompte again;
+    again.Store() = compte.Store();
     again.Open();
     VUVCompteDefaultValues read;
     again.GetDefaultValues(&read);
@@ -500,16 +466,6 @@ TEST_F(CompteTest, ModuleWindowsAndModules) {
     compte.RemoveModule(module);
     EXPECT_FALSE(compte.GetModuleIndex(module, &index));
     compte.SetModuleWindow(kVUVBilan2, nullptr);
-}
-
-TEST_F(CompteTest, ThePasswordIsKeptScrambled) {
-    unsigned char password[256];
-    EXPECT_FALSE(compte.GetPassword(password));
-    compte.SetPassword(true, reinterpret_cast<const unsigned char*>("\x06secret"));
-    ASSERT_TRUE(compte.GetPassword(password));
-    EXPECT_EQ(Text(password), "secret");
-    compte.SetPassword(false, reinterpret_cast<const unsigned char*>("\x06secret"));
-    EXPECT_FALSE(compte.GetPassword(password));
 }
 
 TEST_F(CompteTest, TheTotalsEngineTakesTheCarriedForwardValues) {

@@ -1,19 +1,63 @@
 #include "tests/support/MemoryCompte.h"
 
+#include "account/VUV3Compte.h"
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 
 #include <cstring>
+#include <filesystem>
+
+namespace {
+
+FSSpec Identity(const char* name, const char* folder) {
+    FSSpec file;
+    file.folder = folder;
+    file.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(file.name + 1, name, file.name[0]);
+    return file;
+}
+
+} // namespace
+
+#ifdef KAMBRIO_ACCOUNT_ON_FILE
+
+MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding)
+    : VUV3Compte(fileFolder.Spec("Compte")), mIdentity(Identity(name, folder)) {}
+
+void MemoryCompte::Open() {
+    ICompte(!std::filesystem::exists(fileFolder.Path("Compte")), false, false);
+}
+
+MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const FileStore& from) {
+    // What the application has written is on the disk, every change synced: the file,
+    // its sidecar and the journal of its fork.
+    for (const auto& entry : std::filesystem::directory_iterator(from.compte.fileFolder.path))
+        std::filesystem::copy_file(entry.path(), compte.fileFolder.Path(entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+    return *this;
+}
+
+unsigned char* MemoryCompte::GetName(unsigned char* name) {
+    std::memcpy(name, mIdentity.name, mIdentity.name[0] + 1u);
+    return name;
+}
+
+bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
+    return file.folder == mIdentity.folder &&
+           std::memcmp(file.name, mIdentity.name, mIdentity.name[0] + 1u) == 0;
+}
+
+#else
 
 MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding encoding)
-    : mStore(encoding), mAliases(mStore) {
-    mFile.folder = folder;
-    mFile.name[0] = uint8_t(std::strlen(name));
-    std::memcpy(mFile.name + 1, name, mFile.name[0]);
+    : mFile(Identity(name, folder)), mStore(encoding), mAliases(mStore) {
     const unsigned char empty[1] = {0};
     CPCryptString(empty, kCPCryptV1, mPassword);
+    // A new account file's settings.
+    mHasNoPiece = true;
+    mGenerateOpAuto = true;
 }
 
 MemoryCompte::~MemoryCompte() {
@@ -105,15 +149,15 @@ size_t MemoryCompte::IndexAfter(int32_t id) const {
 void MemoryCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
     if (!CanAddOperation(op)) ThrowLocked(kVUVLockedAddIndex, op);
     const DataID number = keepNumber ? op.header.dataID : mAutoIncrement + 1;
-    // Split lines keep their operation's number in 16 bits.
-    if (number > SousOperation::kMaxOperationNumber) throw CPException(kParamErr);
+    const uint32_t nextCounter = keepNumber ? std::max(mAutoIncrement, number) + 1 : mAutoIncrement + 2;
+    VUV3CheckNumbering(number, nextCounter);
     op.header = CompteDataHeader(kOperationDataType);
     op.header.dataID = number;
     op.sousOpsNbr = 0;
     op.montantSousOp = 0;
     op.montantTvaSousOp = 0;
     *id = Append(Block{true, op, SousOperation()});
-    mAutoIncrement = keepNumber ? std::max(mAutoIncrement, number) + 1 : mAutoIncrement + 2;
+    mAutoIncrement = nextCounter;
     ++mNbOfOperations;
     VUVCompte::AddOperation(op, id, keepNumber);
 }
@@ -247,3 +291,5 @@ bool MemoryCompte::GetNextSousOperation(DataID operationNumber, SousOperation* s
     }
     return false;
 }
+
+#endif

@@ -1,9 +1,66 @@
 // An account kept in memory, for tests of the account document and of what works
 // over it. It stores operations and split lines as the account file does: blocks
 // appended in order, ids that never change, deleted blocks kept, operations numbered
-// 1, 3, 5… (a kept number lifts the counter above it), a number past 65,535 refused.
-// Its record sets live in a MemoryResourceStorage.
+// 1, 3, 5… (a kept number lifts the counter above it), and the file's numbering
+// limit. Its record sets live in a MemoryResourceStorage.
+//
+// Built with KAMBRIO_ACCOUNT_ON_FILE (the account.on-file run), the same name is a
+// real version-3 account file in a temporary folder of its own: the tests that take
+// it run a second time over the file the application opens.
 #pragma once
+
+#ifdef KAMBRIO_ACCOUNT_ON_FILE
+
+#include "account/VUV3Compte.h"
+#include "tests/support/TempFolder.h"
+
+// The folder comes first so that it outlives the file.
+struct MemoryCompteFolder {
+    TempFolder fileFolder;
+};
+
+class MemoryCompte : private MemoryCompteFolder, public VUV3Compte {
+public:
+    // name and folder: the account's identity, as in memory; the file itself lies in
+    // a folder of its own, so that no two accounts of a test share one. The encoding
+    // is the file's own.
+    explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
+                          CPDataEncoding encoding = CPMacIntelEncoding());
+
+    // Opens the file, made new unless another account's was copied in.
+    void Open();
+    void SaveSettings() { SavePreferences(); }
+
+    // The file as a store: assigning another account's, before this one opens, copies
+    // that account's file (records and operations) into this one's.
+    struct FileStore {
+        MemoryCompte& compte;
+        FileStore& operator=(const FileStore& from);
+    };
+    FileStore Store() { return FileStore{*this}; }
+
+    unsigned char* GetName(unsigned char* name) override;
+    void GetCompteIdentifier(FSSpec& file) override { file = mIdentity; }
+    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mIdentity; }
+    bool IsTheSameCompte(const FSSpec& file) override;
+    // Other accounts are known by their identities only, which are no files: as in
+    // memory, nothing is read from or left in them.
+    bool ReadReportValues(const FSSpec& file, MontantSet* values) override {
+        return VUVCompte::ReadReportValues(file, values);
+    }
+    void PostVirementCreateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) override {}
+    void PostVirementUpdateEventToCompte(const FSSpec&, int32_t, const Operation&, bool) override {}
+    void PostVirementConvertEventToCompte(const FSSpec&, const Operation&, bool) override {}
+    void PostVirementKillEventToCompte(const FSSpec&, const Operation&) override {}
+
+    // The file the account lives in.
+    FSSpec FileSpec() const { return mFile; }
+
+private:
+    FSSpec mIdentity;
+};
+
+#else
 
 #include "account/VUVCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
@@ -123,10 +180,6 @@ public:
     bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
     bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
 
-    // For tests: the number the next operation gets, and the block count.
-    uint32_t GetAutoIncrement() const { return mAutoIncrement; }
-    size_t GetBlockCount() const { return mBlocks.size(); }
-
 private:
     struct Block {
         bool isOperation;
@@ -153,3 +206,5 @@ private:
     bool mHasTVA = false, mHasNoPiece = false, mHasTitres = false, mGenerateOpAuto = false;
     bool mOpen = false;
 };
+
+#endif
