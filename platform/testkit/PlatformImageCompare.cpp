@@ -82,16 +82,10 @@ PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, co
 
 bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenPath, const std::string& outPrefix,
                          const PlatformImageCompareOptions& options, std::string& message) {
+    // Goldens are never written from here: updating leaves every picture in the output
+    // folder, for a person to look at and copy over the golden by hand.
     const char* update = std::getenv("KAMBRIO_UPDATE_GOLDENS");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(std::filesystem::path(goldenPath).parent_path());
-        if (!actual.WritePng(goldenPath)) {
-            message = "cannot write " + goldenPath;
-            return false;
-        }
-        message = "golden written: " + goldenPath;
-        return true;
-    }
+    const bool updating = update && std::string(update) == "1";
     auto golden = PlatformImage::ReadFile(goldenPath);
     auto writeOutputs = [&](const PlatformImageCompareResult* r) {
         if (!outPrefix.empty()) {
@@ -103,12 +97,14 @@ bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenP
     };
     if (!golden) {
         writeOutputs(nullptr);
-        message = "no golden at " + goldenPath + " (run with KAMBRIO_UPDATE_GOLDENS=1 to write it); actual: " +
-                  outPrefix + "actual.png";
+        message = "no golden at " + goldenPath + "; the picture is " + outPrefix + "actual.png: copy it there";
         return false;
     }
     const PlatformImageCompareResult r = PlatformCompareImages(actual, *golden, options);
-    if (r.matches) return true;
+    if (r.matches) {
+        if (updating) writeOutputs(nullptr);
+        return true;
+    }
     writeOutputs(&r);
     message = goldenPath + ": " + r.Describe() + "; see " + outPrefix + "actual.png and " + outPrefix + "diff.png";
     return false;

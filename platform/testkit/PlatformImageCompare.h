@@ -28,8 +28,9 @@ struct PlatformImageCompareResult {
 PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, const PlatformImage& golden,
                                                  const PlatformImageCompareOptions& options = {});
 
-// Compares with the golden PNG file; with KAMBRIO_UPDATE_GOLDENS=1 in the environment,
-// or no golden yet, writes it instead (a missing golden still fails unless updating).
-// On a mismatch writes <outPrefix>actual.png and <outPrefix>diff.png. message says why.
+// Compares with the golden PNG file, which it never writes. On a mismatch or a missing
+// golden writes <outPrefix>actual.png (and <outPrefix>diff.png when there is a golden);
+// with KAMBRIO_UPDATE_GOLDENS=1 in the environment a matching picture is written there
+// too, so that updated goldens are copied over by hand. message says why.
 bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenPath, const std::string& outPrefix,
                          const PlatformImageCompareOptions& options, std::string& message);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Has xmllint read every XML document that the XML tests write (and the golden
-export), without network or DTD, and checks a few values through XPath."""
+export and the property tables' XML goldens), without network or DTD, and checks a
+few values through XPath."""
 
 import glob
 import os
@@ -31,6 +32,7 @@ def main():
         if len(files) < 3:
             fail("expected the tests to leave XML files, found %r" % files)
         files.append(os.path.join(source_dir, "tests", "fixtures", "xml_export.xml"))
+        files += sorted(glob.glob(os.path.join(source_dir, "tests", "fixtures", "proptables", "*.xml")))
         for path in files:
             check = xmllint("--noout", path)
             if check.returncode != 0 or check.stderr:
@@ -52,6 +54,21 @@ def main():
             # xmllint ends what it prints with a line feed
             if got.returncode != 0 or got.stdout != value.encode() + b"\n":
                 fail("%s gave %r, expected %r" % (xpath, got.stdout, value))
+
+        # The property tables' goldens: values with their escapes, accents as UTF-8.
+        proptables = os.path.join(source_dir, "tests", "fixtures", "proptables")
+        expected = {
+            ("operations.xml", "string(/OPERATIONS/OPER/data[1]/tier)"): "Dupont & Fils",
+            ("operations.xml", "string(/OPERATIONS/OPER/data[1]/stat)"): "Point\u00e9e",
+            ("operations.xml", "string(/OPERATIONS/OPER/data[1]/mont)"): "-650,50",
+            ("operations.xml", "count(/OPERATIONS/OPER/data)"): "2",
+            ("categories.xml", "count(/kambrio/CATE/resource)"): "3",
+            ("categories.xml", "string(/kambrio/CATE/resource[3]/data/name)"): "Caf\u00e9 & th\u00e9 'bio'",
+        }
+        for (name, xpath), value in expected.items():
+            got = xmllint("--xpath", xpath, os.path.join(proptables, name))
+            if got.returncode != 0 or got.stdout != value.encode() + b"\n":
+                fail("%s: %s gave %r, expected %r" % (name, xpath, got.stdout, value))
     print("xmllint read %d documents" % len(files))
 
 

@@ -1,5 +1,5 @@
-// Compares a picture with tests/goldens/graphics/<name>.png (KAMBRIO_UPDATE_GOLDENS=1
-// rewrites it); on a mismatch the actual picture and the diff land in the build folder.
+// Compares a picture with tests/goldens/graphics/<name>.png; on a mismatch (and with
+// KAMBRIO_UPDATE_GOLDENS=1, always) the actual picture lands in the build folder.
 #pragma once
 
 #include "platform/testkit/PlatformImageCompare.h"

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -221,4 +223,20 @@ TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
     EXPECT_EQ(diff->Pixel(22, 10), 0xFFFF0000u);
     EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/none.png", folder.path + "/out/none-", {}, message));
     EXPECT_NE(message.find("no golden"), std::string::npos);
+
+    // Updating never touches a golden: a mismatch still fails, and every picture, a
+    // matching one too, goes to the output folder to be copied by hand.
+    const char* was = std::getenv("KAMBRIO_UPDATE_GOLDENS");
+    const std::string previous = was ? was : "";
+    setenv("KAMBRIO_UPDATE_GOLDENS", "1", 1);
+    EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/line.png", folder.path + "/up/line-", {}, message));
+    EXPECT_FALSE(PlatformCheckGolden(moved, folder.path + "/none.png", folder.path + "/up/none-", {}, message));
+    EXPECT_TRUE(PlatformCheckGolden(noisy, folder.path + "/line.png", folder.path + "/up/same-", {}, message));
+    if (was) setenv("KAMBRIO_UPDATE_GOLDENS", previous.c_str(), 1);
+    else unsetenv("KAMBRIO_UPDATE_GOLDENS");
+    auto kept = PlatformImage::ReadFile(folder.path + "/line.png");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(PlatformCompareImages(*kept, golden, {0, 0, 0}).matches);
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/none.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path + "/up/same-actual.png"));
 }
