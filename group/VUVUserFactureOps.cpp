@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,13 +153,20 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
     CutText(libelle, sizeof(Libelle) - 1);
     CPStrCopy(libelle, op.libelle);
 
-    // The document's own date and number; a longer number keeps its end.
+    // The document's own date and number. The number is taken as its field's length
+    // gives it (another program's record may say more than the field holds; never read
+    // past the header), and a longer one than the operation's keeps its end, where
+    // numbers differ.
     op.date = facture.GetDate();
-    Str255 numero;
-    facture.GetNumero(numero);
-    const short keep = sizeof(NumeroPiece) - 1;
-    if (numero[0] > keep) CPStrDelete(numero, 1, short(numero[0] - keep));
-    CPStrCopy(numero, op.noPiece);
+    const unsigned char* field = h.etat == 0 ? nullptr : h.etat == 1 ? h.no_devis : h.etat == 2 ? h.no_bl : h.numero;
+    size_t length = 0;
+    if (field) {
+        const auto* end = reinterpret_cast<const unsigned char*>(&h + 1);
+        length = std::min<size_t>(field[0], size_t(end - field - 1));
+    }
+    const size_t keep = std::min<size_t>(length, sizeof(NumeroPiece) - 1);
+    op.noPiece[0] = uint8_t(keep);
+    if (keep > 0) std::memcpy(op.noPiece + 1, field + 1 + (length - keep), keep);
     op.datePointe = h.echeance;
 
     if (payment) {

@@ -123,6 +123,16 @@ TEST_F(CategoryGuess, OnlySmallEverydayPaymentsOfTheListAreCandidates) {
     EXPECT_EQ(income[0].categorie, kSalaire);
 }
 
+TEST_F(CategoryGuess, TheWindowIsTheWholeYearBeforeToday) {
+    // Today is 13 June 2026: the window opens on 13 June 2025, its first day included.
+    Add(Day(12, 6, 2025), kRestaurant);
+    Add(Day(13, 6, 2025), kRestaurant);
+    Add(Day(30, 6, 2025), kRestaurant);
+    const auto totals = Score(Day(20, 6, 2026), 0, 0, 0, 1, 1);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0].sameMonth, 2);
+}
+
 TEST_F(CategoryGuess, CountsAreCappedAndSpecialMonthsUseTheirOwnWeight) {
     // Six operations in July 2025 and six in March 2026, each on a different day.
     for (int d = 1; d <= 6; ++d) {

@@ -508,6 +508,11 @@ TEST_F(V3DamageTest, APasswordIsAskedAndARefusalOpensNothing) {
         auto compte = Open();
         compte->SetPassword(true, Pascal("secret"));
     }
+    // The file's bytes, both forks, never hold it in clear.
+    std::string fork;
+    PlatformReadResourceForkBytes(spec, &fork);
+    EXPECT_EQ(DataFork().find("secret"), std::string::npos);
+    EXPECT_EQ(fork.find("secret"), std::string::npos);
     ui.passwordAnswers = {std::string("faux"), std::string("secret")};
     EXPECT_EQ(OpenCode(), kNothingThrown);
     const std::string before = DataFork();

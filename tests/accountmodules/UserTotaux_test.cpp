@@ -91,6 +91,29 @@ TEST_F(UserTotaux, OperationsCountUnderTheGroupsIdsInTheReferenceCurrency) {
     EXPECT_DOUBLE_EQ(tdb.clients.recette.engage, 100);
 }
 
+TEST_F(UserTotaux, AssociatesAndOtherThirdPartiesHaveTheirOwnDashboardRows) {
+    UserTiers autre;
+    autre.type = 4; // "Autres tiers"
+    GroupFixture::GroupRecord(group->GetTiers(), 25, "Autre E", autre);
+    euros->GetTiers()->AddResource(5, Pascal("Autre E").b, UserTiers{}, nullptr);
+    const struct {
+        short tiers;
+        double montant;
+    } shares[] = {{3, -40}, {5, -25}, {4, -10}}; // an associate, another, an employee
+    for (const auto& share : shares) {
+        Operation op = MakeOp(share.montant, kOpEngage, Day(10, 3), 1, 3);
+        op.tiers = share.tiers;
+        Add(*euros, op);
+    }
+    TdBTotalItem tdb;
+    Totaux().GetTdBTotaux(3, 2026, &tdb);
+    EXPECT_DOUBLE_EQ(tdb.associes.depense.engage, -40);
+    EXPECT_DOUBLE_EQ(tdb.autresTiers.depense.engage, -25);
+    EXPECT_DOUBLE_EQ(tdb.tiers.depense.engage, -75); // employees count among all third parties only
+    EXPECT_TRUE(tdb.clients.IsNull());
+    EXPECT_TRUE(tdb.fournisseurs.IsNull());
+}
+
 TEST_F(UserTotaux, SalesFollowInvoicesOnly) {
     double amount = 0, quantity = 0;
     Totaux().GetVentesParArticlesTotaux(41, 4, 2026, &amount, &quantity); // loads

@@ -440,9 +440,11 @@ TEST_F(Controls, RecordSetPopUpItemsAndValues) {
     EXPECT_EQ(popup->GetValue(), 9);
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{90}));
 
-    // A renamed record reloads the items; a changed one does not.
+    // An added or a renamed record reloads the items; a changed one does not.
     set.AddResource(12, PStr("Esp\x8F" "ces").data, data, 2, nullptr);
     EXPECT_EQ(popup->GetLastItem(), 7);
+    set.SetResourceName(9, PStr("Virement SEPA").data);
+    EXPECT_EQ(popup->GetPlatformPopUpButton()->ItemAt(5)->Title(), "Virement SEPA");
     const int before = popup->GetPlatformPopUpButton()->NumberOfItems();
     short id = 4;
     set.BroadcastMessage(kCPResourceSetMessage, kCPResourceChanged, &id);

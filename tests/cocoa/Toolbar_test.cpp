@@ -49,8 +49,8 @@ protected:
         HeadlessFixture::TearDown();
     }
     // A window as the program sets it up each time it starts.
-    std::unique_ptr<CPWindow> Open(Owner& owner) {
-        auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, CPString("Registre"), 0, nullptr);
+    std::unique_ptr<CPWindow> Open(Owner& owner, const char* title = "Registre") {
+        auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, CPString(title), 0, nullptr);
         window->EnableToolbar(nullptr);  // keyed by the window's title
         window->AddToolbarButton(10, CPString("Nouvelle"), CPString("Nouvelle op\x8Eration"), CPString("vtb_add.tiff"),
                                  10, true);
@@ -126,6 +126,14 @@ TEST_F(ToolbarTest, SavedConfigurationComesBackAfterARestart) {
     EXPECT_EQ(window->GetCocoaWindow()->Frame().size.height, 500);
     window->SetWindowOwner(nullptr);
     owner.SetWindow(nullptr);
+
+    // Saved under that window's name: another window keeps its own toolbar.
+    EXPECT_EQ(PlatformPreferences::Shared().Integer("Toolbar Registre Display Mode"), std::optional<int64_t>(3));
+    Owner other(supervisor);
+    auto budget = Open(other, "Budget");
+    EXPECT_EQ(Items(*budget->GetCocoaController()->toolbar()), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    budget->SetWindowOwner(nullptr);
+    other.SetWindow(nullptr);
 }
 
 TEST_F(ToolbarTest, DamagedPreferencesAreKeptAsideAndDefaultsUsed) {

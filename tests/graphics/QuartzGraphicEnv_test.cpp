@@ -164,9 +164,18 @@ TEST(CPQuartzGraphicEnv, TextFitting) {
     env.SizeOnWidthString(*plain, width, false, false);
     EXPECT_EQ(plain.str(), "Banque");
 
-    PStr left("abcdef");
-    env.TruncStrLeft(*left, 0);
-    EXPECT_EQ(left.str(), "");
+    // Cut on the left: the end of the text stays, as much of it as fits.
+    PStr whole("Relev\x8E de compte"), end("compte");
+    const struct {
+        short width;
+        const char* kept;
+    } cases[] = {{0, ""}, {env.GetStringWidth(*end), "compte"}, {env.GetStringWidth(*whole), "Relev\x8E de compte"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        PStr left("Relev\x8E de compte");
+        env.TruncStrLeft(*left, c.width);
+        EXPECT_EQ(left.str(), c.kept);
+    }
 }
 
 TEST(CPQuartzGraphicEnv, ResetsAndNothingDrawnForNothing) {

@@ -155,6 +155,19 @@ TEST_F(QuickDrawEnv, TextFittingAndColourDepth) {
     env.SizeOnWidthString(*text, short(full + 50), true, false);
     EXPECT_EQ(port.text.face, 0x01);
 
+    // Cut on the left: the end of the text stays, as much of it as fits.
+    PStr end("ment");
+    const struct {
+        short width;
+        const char* kept;
+    } cases[] = {{0, ""}, {env.GetStringWidth(*end), "ment"}, {full, "Virement"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        PStr left("Virement");
+        env.TruncStrLeft(*left, c.width);
+        EXPECT_EQ(left.str(), c.kept);
+    }
+
     for (auto [depth, colours] : {std::pair{1, false}, {2, false}, {4, true}, {32, true}}) {
         port.pixelDepth = int16_t(depth);
         EXPECT_EQ(env.CanUseColors(), colours) << depth;

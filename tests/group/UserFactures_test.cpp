@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -257,6 +259,16 @@ TEST_F(UserFactures, QuotesAndDeliveryNotesTakeTheirOwnDateAndNumber) {
         EXPECT_EQ(Text(Read(id).op.noPiece), c.numero);
         EXPECT_EQ(V(Read(id).op.date), c.date);
     }
+    // Another program's invoice whose number of 15 characters runs past its field:
+    // the operation keeps its last 12, where numbers differ.
+    f.header.etat = 3;
+    const std::string longNumber = "F-2026-00000123";
+    auto* bytes = reinterpret_cast<unsigned char*>(&f.header) + offsetof(FactureHeader, numero);
+    bytes[0] = uint8_t(longNumber.size());
+    std::memcpy(bytes + 1, longNumber.data(), longNumber.size());
+    int32_t id = 0;
+    group->FactureToOperation(f, compte, &id, kOpEngage, false, false, 0);
+    EXPECT_EQ(Text(Read(id).op.noPiece), "026-00000123");
 }
 
 TEST_F(UserFactures, TheGroupsDecimalsRoundTheLinesAndTheirVAT) {

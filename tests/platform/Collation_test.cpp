@@ -16,7 +16,7 @@ int Compare(const std::string& a, const std::string& b) {
 }
 
 // Each pair where the French order differs from the bytes' ("\x8E" is é, "\x83" É in
-// Mac Roman), and the ties that only the bytes break.
+// Mac Roman), and the ties that only the bytes break: only identical names compare 0.
 TEST(Collation, FrenchOrderNotBytes) {
     struct Case {
         std::string a, b;
@@ -29,6 +29,9 @@ TEST(Collation, FrenchOrderNotBytes) {
         {"Zo\x8E", "zoe", 1},
         {"", "a", -1},
         {"Banque", "Banque", 0},
+        // Equal to the collator (a control character is ignored), apart by their bytes.
+        {"a\x01" "b", "ab", -1},
+        {"ab", "ab\x01", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Compare(c.a, c.b), c.expected) << c.a << " / " << c.b;

@@ -13,8 +13,13 @@ TEST_F(PaneTransition, FadesOneOutAndTheOtherInWhileTheCallerWaits) {
     CPView a(nullptr, &container, 2, 0, 0, 300, 200, 0);
     CPView b(nullptr, &container, 3, 0, 0, 300, 200, 0);
     b.Hide();
-    // Midway, both are drawn partly transparent, one as much as the other is not.
-    float seenA = -1, seenB = -1;
+    // Early on the one that goes is still mostly there and the one that comes barely;
+    // midway, both are drawn partly transparent, one as much as the other is not.
+    float earlyA = -1, earlyB = -1, seenA = -1, seenB = -1;
+    PlatformTimer::Schedule(0.1, false, {PlatformRunLoopMode::EventTracking}, [&] {
+        earlyA = a.GetCocoaView()->AlphaValue();
+        earlyB = b.GetCocoaView()->AlphaValue();
+    });
     PlatformTimer::Schedule(0.25, false, {PlatformRunLoopMode::EventTracking}, [&] {
         seenA = a.GetCocoaView()->AlphaValue();
         seenB = b.GetCocoaView()->AlphaValue();
@@ -22,6 +27,8 @@ TEST_F(PaneTransition, FadesOneOutAndTheOtherInWhileTheCallerWaits) {
     const uint32_t start = PlatformEventPump::Shared().Now();
     container.Transition(&a, &b);
     EXPECT_EQ(PlatformEventPump::Shared().Now() - start, 30u);  // half a second
+    EXPECT_GT(earlyA, 0.75f);
+    EXPECT_NEAR(earlyA + earlyB, 1.0f, 0.001f);
     EXPECT_NEAR(seenA, 0.5f, 0.1f);
     EXPECT_NEAR(seenA + seenB, 1.0f, 0.001f);
     EXPECT_FALSE(a.IsVisible());
