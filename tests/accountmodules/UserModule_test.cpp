@@ -16,6 +16,10 @@ struct TestModule : VUVUserModule {
     using VUVUserModule::VUVUserModule;
     uint32_t GetModuleType() override { return CPFourCC("test"); }
     std::vector<std::string> preloaded, opened, closed;
+    bool* gone = nullptr;
+    ~TestModule() override {
+        if (gone) *gone = true;
+    }
     void PreloadCompte(VUVUserCompteServices& c) override { preloaded.push_back(Name(c)); }
     void CompteOpened(VUVUserCompteServices& c) override { opened.push_back(Name(c)); }
     void CompteClosed(VUVUserCompteServices& c) override { closed.push_back(Name(c)); }
@@ -108,8 +112,10 @@ TEST_F(UserModule, StatusCommandsAndCommand18) {
 
 TEST_F(UserModule, TheGroupDeletesItsModulesWhenItGoes) {
     module->IUserModule();
-    group.reset(); // the module goes with the group
-    SUCCEED();
+    bool gone = false;
+    module->gone = &gone;
+    group.reset();
+    EXPECT_TRUE(gone);
 }
 
 } // namespace
