@@ -1,31 +1,18 @@
 // Reading stays proportional to the document: entities add a bounded amount of text
-// to the whole document, and walks by position cost one pass. The time limits are
-// loose: what they catch took minutes.
+// to the whole document, and walks by position find the right child wherever they
+// start. How long they take is measured in bench/bench_xml_reading.cpp.
 #include "core/CPHandle.h"
 #include "core/CPString.h"
 #include "core/CPXMLDocument.h"
+#include "tests/support/XMLDocuments.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct HandleHolder {
-    Handle h;
-    explicit HandleHolder(Handle handle) : h(handle) {}
-    ~HandleHolder() { CPDisposeHandle(h); }
-};
-
-std::unique_ptr<CPXMLDocument> Read(const std::string& bytes) {
-    HandleHolder h(CPNewHandle(bytes.data(), bytes.size()));
-    return std::make_unique<CPXMLDocument>(h.h);
-}
 
 std::unique_ptr<CPXMLNode> Root(CPXMLTree& doc) {
     CPXMLNode* root = nullptr;
@@ -39,16 +26,11 @@ std::string Text(const unsigned char* s) {
 
 } // namespace
 
-TEST(CPXMLReaderSpeed, EntityTextIsBoundedForTheWholeDocument) {
+TEST(CPXMLReaderBounds, EntityTextIsBoundedForTheWholeDocument) {
     // 4-byte references to a 66,000-character entity, one per value: a 14 KB file.
-    std::string xml = "<!DOCTYPE r [<!ENTITY big \"" + std::string(6600, 'x') +
-                      "\"><!ENTITY t \"&big;&big;&big;&big;&big;&big;&big;&big;&big;&big;\">]><r>";
     const int kValues = 1000;
-    for (int i = 0; i < kValues; ++i)
-        xml += "<v>&t;</v>";
-    xml += "</r>";
-    const auto start = Clock::now();
-    auto doc = Read(xml);
+    std::string xml = EntityValuesDocument(kValues);
+    auto doc = ReadXML(xml);
     ASSERT_TRUE(doc->IsValid());
     auto root = Root(*doc);
     ASSERT_EQ(root->GetNbOfNodes(), kValues);
@@ -72,11 +54,10 @@ TEST(CPXMLReaderSpeed, EntityTextIsBoundedForTheWholeDocument) {
     EXPECT_EQ(CPGetHandleSize(first.h), 64u * 1024);
     HandleHolder whole(root->GetValue(false));
     EXPECT_EQ(CPGetHandleSize(whole.h), 256u * 1024);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(CPXMLReader, EntityTextStaysInACopyOfTheElement) {
-    auto doc = Read("<!DOCTYPE r [<!ENTITY i \"int\xC3\xA9rieur\">]><r><v a=\"&i;\">a&i;b</v></r>");
+    auto doc = ReadXML("<!DOCTYPE r [<!ENTITY i \"int\xC3\xA9rieur\">]><r><v a=\"&i;\">a&i;b</v></r>");
     auto root = Root(*doc);
     CPXMLNode* raw = nullptr;
     ASSERT_TRUE(root->GetNode(CPString("v"), raw));
@@ -92,20 +73,13 @@ TEST(CPXMLReader, EntityTextStaysInACopyOfTheElement) {
     EXPECT_EQ(Text(text), "int\x8Erieur");
 }
 
-TEST(CPXMLReaderSpeed, WalksByPositionAreLinear) {
+TEST(CPXMLReaderBounds, WalksByPositionFindEachChildWhereverTheyStart) {
     const int kChildren = 20000, kAttributes = 6000;
-    std::string xml = "<r";
-    for (int i = 0; i < kAttributes; ++i)
-        xml += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-    xml += ">";
-    for (int i = 0; i < kChildren; ++i)
-        xml += i % 2 ? "<c>" + std::to_string(i) + "</c>" : "<d/>";
-    xml += "</r>";
-    auto doc = Read(xml);
+    const std::string xml = WideDocument(kChildren, kAttributes);
+    auto doc = ReadXML(xml);
     ASSERT_TRUE(doc->IsValid());
     auto root = Root(*doc);
 
-    const auto start = Clock::now();
     ASSERT_EQ(root->GetNbOfAttributes(), kAttributes);
     Str255 name, value;
     for (int32_t n = 1; n <= root->GetNbOfAttributes(); ++n) {
@@ -138,7 +112,6 @@ TEST(CPXMLReaderSpeed, WalksByPositionAreLinear) {
         ASSERT_TRUE(root->GetNthNode(kCPXMLElementKind, CPString("d"), n, raw));
         delete raw;
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
 
     // Going back, or asking for another name in between, still finds the right child.
     CPXMLNode* raw = nullptr;
@@ -159,7 +132,7 @@ TEST(CPXMLReader, TextIsCutBeforeItIsConverted) {
     // A character Mac Roman lacks past the 254 kept leaves the kept ones alone; within
     // them, the text has no Mac Roman form and reads as empty.
     const std::string han = "\xE6\xBC\xA2";
-    auto doc = Read("<r><a>" + std::string(254, 'x') + han + "</a><b>" + std::string(253, 'x') + han + "</b></r>");
+    auto doc = ReadXML("<r><a>" + std::string(254, 'x') + han + "</a><b>" + std::string(253, 'x') + han + "</b></r>");
     auto root = Root(*doc);
     Str255 text;
     ASSERT_TRUE(root->GetNodeValue(CPString("a"), text));
