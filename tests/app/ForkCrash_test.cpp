@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -69,6 +70,15 @@ void Apply(Model& model, const Message& m) {
     }
 }
 
+// The seed of the writers' records and of the kill delays: KAMBRIO_CRASH_SEED replays a
+// failed run's (the kill still lands where the machine's timing puts it), otherwise a
+// new one each run, so that the runs cover more moments.
+uint32_t CrashSeed() {
+    if (const char* text = std::getenv("KAMBRIO_CRASH_SEED"); text && *text)
+        return uint32_t(std::strtoul(text, nullptr, 10));
+    return std::random_device{}();
+}
+
 // Everything in the folder, sorted.
 std::vector<std::string> Entries(const TempFolder& dir) {
     std::vector<std::string> names;
@@ -109,7 +119,12 @@ TEST(ForkCrash, KilledWritersLeaveAForkThatReopensWithEveryReturnedWrite) {
     const FSSpec spec = dir.Spec("Compte");
     const std::string sidecar = dir.Path("._Compte");
     Model model;
-    std::mt19937 random(20240611);
+    const uint32_t seed = CrashSeed();
+    const std::string replay = "seed " + std::to_string(seed) + " (KAMBRIO_CRASH_SEED=" + std::to_string(seed) +
+                               " replays it)";
+    std::printf("%s\n", replay.c_str());
+    SCOPED_TRACE(replay);
+    std::mt19937 random(seed);
     const auto start = std::chrono::steady_clock::now();
     int rounds = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) || rounds < 5) {
