@@ -462,13 +462,16 @@ bool VUVCompteAdjustDatesPointageAction::DoAction() {
     const uint32_t now = PlatformNow();
     bool changed = false;
     for (auto& [id, op] : LiveOperations(mCompte)) {
+        // Both steps look at the value date the operation had, not at the one the
+        // first step gave it.
+        const uint32_t datePointe = op.GetDatePointe();
         bool moved = false;
-        if (op.status == kOpPrevu && op.GetDatePointe() <= now) {
+        if (op.status == kOpPrevu && datePointe <= now) {
             op.datePointe = now + kOneDay;
             moved = true;
         }
         bool adjusted = false;
-        if (op.status != kOpPointe && op.GetDatePointe() <= last) {
+        if (op.status != kOpPointe && datePointe <= last) {
             Mode mode;
             const ModeTypeInfo* rule = nullptr;
             if (op.mode != 0 && mCompte.GetModes()->ReadResource(op.mode, &mode)) {
