@@ -50,9 +50,11 @@ public:
         *account = nullptr;
         return false;
     }
-    virtual void DeleteCompteFile(const FSSpec& file) = 0;
-    virtual void SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
-    virtual void CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;
+    // Each answers whether it succeeded; a failure, a missing file included, answers
+    // false without a message.
+    virtual bool DeleteCompteFile(const FSSpec& file) = 0;
+    virtual bool SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
+    virtual bool CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;
 
     // ---- groups
     // Closes the current group and opens the given group file.
