@@ -152,6 +152,7 @@ public:
     bool FindSmallNote(const SmallNoteItem& item, int32_t* reference) const;
     void SmallNoteClosed(int32_t reference, CPText& text, const VUVSmallNoteInfos& infos) override;
     void SmallNoteDeleted(int32_t reference) override;
+    bool StoreSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) override;
     // Both take the note out of the register first: its text is not stored.
     void CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2);
     void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) override;

@@ -68,6 +68,10 @@ public:
                               const VUVSmallNoteInfos* infos, int32_t* reference) = 0;
     // Closes the object's note window without storing its text.
     virtual void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) = 0;
+    // Closes the object's note window, storing its text; false when none was open.
+    virtual bool StoreSmallNote(VUVSmallNoteHandler*, uint32_t /*kind*/, uint32_t /*key1*/, uint32_t /*key2*/) {
+        return false;
+    }
     // Closes every note window of the document, each storing its text.
     virtual void CloseSmallNotes(VUVSmallNoteHandler* handler) = 0;
     // What a note window reports as it goes: its text to store, or that the user
