@@ -642,6 +642,8 @@ void VUV3Compte::DeleteOperation(int32_t id) {
     if (op.header.deleted) return;
     {
         VUV3StackCompteBulk bulk(*this);
+        KillNote(op.note, kVUVOperationNote, id, 0);
+        KillEnclosure(op.pj, id);
         SousOperation sousOp;
         int32_t sousOpId = 0;
         while (GetFirstSousOperation(op.header.dataID, &sousOp, &sousOpId))
@@ -743,6 +745,8 @@ void VUV3Compte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
     SousOperation sousOp;
     VUV3DecodeSousOperation(&mArea[lineOffset], mEncoding, sousOp);
     if (sousOp.header.deleted) return;
+    KillNote(sousOp.note, kVUVSousOperationNote, operationId, sousOpId);
+    KillEnclosure(sousOp.pj, operationId);
     sousOp.header.deleted = 1;
     sousOp.header.modification = PlatformNow();
     RewriteSousOperation(sousOpId, sousOp);

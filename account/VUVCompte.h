@@ -15,6 +15,7 @@
 #include "core/CPFileAlias.h"
 #include "core/CPFormula.h"
 #include "core/CPModelObject.h"
+#include "core/CPString.h"
 #include "core/CPVariables.h"
 #include "core/CPXMDStream.h"
 #include "group/VUVUserCompteServices.h"
@@ -32,6 +33,7 @@
 #include "records/VUVCompteListPrefs.h"
 #include "records/VUVCompteResourceSets.h"
 #include "records/VUVExportComptableInfos.h"
+#include "records/VUVModuleDisplayPrefs.h"
 
 class VUVCompteTotaux;
 class VUVModule;
@@ -149,6 +151,18 @@ using TypeOfBilan = uint8_t;
 struct TestCategoriesItem;
 struct TestCategoriesTotal;
 class CPTabCrStream;
+
+// The note and the enclosure of an operation or a split line as they were when it
+// went, and whether the note's window was open, so that putting the line back brings
+// them back.
+struct VUVCompteAttachments {
+    short noteId = 0; // 0: no note kept
+    CPText note;
+    VUVSmallNoteInfos infos;
+    bool windowOpen = false;
+    short aliasId = 0; // 0: no enclosure kept
+    CPAliasCopy enclosure;
+};
 
 class VUVCompte : public CPLifeControler,
                   public CPCommandHandler,
@@ -724,6 +738,13 @@ public:
     virtual void ClearEnclosure(int32_t opId);
     virtual void ClearEnclosure(int32_t opId, int32_t sousOpId);
     virtual void KillEnclosure(short aliasId, int32_t opId);
+    // Before a line (sousOpId 0: the operation) goes: stores what its open note window
+    // holds, then keeps its note and enclosure.
+    void KeepAttachments(int32_t opId, int32_t sousOpId, VUVCompteAttachments& kept);
+    // Writes kept attachments back (under new ids where theirs were taken since) for a
+    // record about to be stored again, whose note and enclosure ids they set.
+    void PutBackAttachments(const VUVCompteAttachments& kept, const unsigned char* label, CPResID& note,
+                            CPResID& pj);
     virtual void DoUserShowNotes() {}
     // ---- end of notes and enclosures
 

@@ -221,6 +221,8 @@ void VUVCompteAction::DeleteOperation(int32_t id) {
     Operation op;
     mCompte.GetOperation(id, &op);
     if (!CanDeleteOperation(op, false)) VUVCompte::ThrowLocked(kLockedDelete, op);
+    const uint32_t n = mItems.GetNumItems() + 1;
+    KeepAttachments(n, id, 0);
     mCompte.DeleteOperation(id);
     VUVCompteActionItem item(&mCompte);
     item.kind = kVUVActionDeleteOperation;
@@ -258,6 +260,8 @@ void VUVCompteAction::ModifySousOperation(int32_t opId, SousOperation& sousOp, i
 void VUVCompteAction::DeleteSousOperation(int32_t opId, int32_t sousOpId, bool withOperation) {
     SousOperation old;
     mCompte.GetSousOperation(sousOpId, &old);
+    const uint32_t n = mItems.GetNumItems() + 1;
+    KeepAttachments(n, opId, sousOpId);
     mCompte.DeleteSousOperation(opId, sousOpId);
     VUVCompteActionItem item(&mCompte);
     item.kind = kVUVActionDeleteSousOperation;
@@ -282,6 +286,17 @@ void VUVCompteAction::AddExtraAction(VUVCompteActionExtra* extra) {
 
 void VUVCompteAction::SetRemiseInfos(RemiseInfos& infos) {
     AddExtraAction(new VUVCompteRemiseChange(mCompte, infos));
+}
+
+void VUVCompteAction::KeepAttachments(uint32_t n, int32_t opId, int32_t sousOpId) {
+    auto kept = std::make_unique<VUVCompteAttachments>();
+    mCompte.KeepAttachments(opId, sousOpId, *kept);
+    mAttachments[n] = std::move(kept);
+}
+
+VUVCompteAttachments* VUVCompteAction::KeptAttachments(uint32_t n) {
+    auto it = mAttachments.find(n);
+    return it == mAttachments.end() ? nullptr : it->second.get();
 }
 
 bool VUVCompteAction::FindLiveOperation(const SousOperation& sousOp, int32_t* id) {
@@ -323,16 +338,21 @@ bool VUVCompteAction::Replay(bool undo) {
         VUVCompteActionItem item;
         mItems.GetArrayItem(n, item);
         int32_t opId = 0;
+        VUVCompteAttachments* kept = KeptAttachments(n);
         const bool putBack =
             undo ? (item.kind == kVUVActionDeleteOperation || item.kind == kVUVActionDeleteSousOperation)
                  : (item.kind == kVUVActionAddOperation || item.kind == kVUVActionAddSousOperation);
         switch (item.kind) {
         case kVUVActionAddOperation:
         case kVUVActionDeleteOperation:
-            if (putBack)
+            if (putBack) {
+                if (kept) mCompte.PutBackAttachments(*kept, item.operation.libelle, item.operation.note, item.operation.pj);
                 PutBackOperation(mCompte, item, recreated);
-            else
+                if (kept && kept->windowOpen) mCompte.EditNote(item.operationId);
+            } else {
+                KeepAttachments(n, item.operationId, 0);
                 mCompte.DeleteOperation(item.operationId);
+            }
             break;
         case kVUVActionModifyOperation:
             SwapOperation(mCompte, item);
@@ -340,8 +360,11 @@ bool VUVCompteAction::Replay(bool undo) {
         case kVUVActionAddSousOperation:
         case kVUVActionDeleteSousOperation:
             if (putBack) {
+                if (kept) mCompte.PutBackAttachments(*kept, item.sousOp.libelle, item.sousOp.note, item.sousOp.pj);
                 PutBackSousOperation(mCompte, item, recreated);
+                if (kept && kept->windowOpen) mCompte.EditNote(item.operationId, item.sousOpId);
             } else if (FindLiveOperation(item.sousOp, &opId)) {
+                KeepAttachments(n, opId, item.sousOpId);
                 mCompte.DeleteSousOperation(opId, item.sousOpId);
                 item.operationId = opId;
             }
@@ -462,13 +485,16 @@ bool VUVCompteAdjustDatesPointageAction::DoAction() {
     const uint32_t now = PlatformNow();
     bool changed = false;
     for (auto& [id, op] : LiveOperations(mCompte)) {
+        // Both steps look at the value date the operation had, not at the one the
+        // first step gave it.
+        const uint32_t datePointe = op.GetDatePointe();
         bool moved = false;
-        if (op.status == kOpPrevu && op.GetDatePointe() <= now) {
+        if (op.status == kOpPrevu && datePointe <= now) {
             op.datePointe = now + kOneDay;
             moved = true;
         }
         bool adjusted = false;
-        if (op.status != kOpPointe && op.GetDatePointe() <= last) {
+        if (op.status != kOpPointe && datePointe <= last) {
             Mode mode;
             const ModeTypeInfo* rule = nullptr;
             if (op.mode != 0 && mCompte.GetModes()->ReadResource(op.mode, &mode)) {

@@ -11,6 +11,9 @@
 #include "records/ApplyRecord.h"
 #include "records/OperationAuto.h"
 
+#include <map>
+#include <memory>
+
 class CPImExStructure;
 
 // What a data action's reference points to.
@@ -124,8 +127,13 @@ protected:
     bool Replay(bool undo);
     void AskScheduled(int32_t id, Operation& op, const Operation& oldOp);
 
+    // The note and enclosure of item n's line, kept as the line goes and put back with it.
+    void KeepAttachments(uint32_t n, int32_t opId, int32_t sousOpId);
+    VUVCompteAttachments* KeptAttachments(uint32_t n);
+
     VUVCompte& mCompte;
     CPArray_T<VUVCompteActionItem> mItems;
+    std::map<uint32_t, std::unique_ptr<VUVCompteAttachments>> mAttachments;
 };
 
 // The actions that go through the operation and split dialogs. Those dialogs come

@@ -51,6 +51,18 @@ CPResourceStorage& AliasStorage(VUVCompte& compte) {
     return compte.GetAliasHandler()->GetStorage();
 }
 
+// The three records of a note, named after the label of what it annotates.
+void WriteNoteRecords(VUVCompte& compte, short noteId, const unsigned char* label, const CPText& text,
+                      const VUVSmallNoteInfos& infos) {
+    Str255 fullName, shortName;
+    CPStrCopy(label, fullName);
+    CPStrCopy(label, shortName, 16);
+    compte.GetSmallNotesText()->WriteResource(noteId, shortName, text.text);
+    if (!IsEmpty(text.style)) compte.GetSmallNotesStyle()->WriteResource(noteId, fullName, text.style);
+    VUVSmallNoteInfos placement = infos;
+    compte.GetSmallNotesInfos()->WriteResource(noteId, shortName, placement);
+}
+
 } // namespace
 
 bool VUVCompte::HasNote(int32_t opId) {
@@ -93,12 +105,7 @@ void VUVCompte::SetNote(uint32_t, int32_t opId, int32_t sousOpId, CPText& text, 
     short noteId = before;
     if (!IsEmpty(text.text)) {
         if (noteId == 0) noteId = GetSmallNotesText()->GetUniqueID();
-        Str255 fullName, shortName;
-        CPStrCopy(owner.Label(), fullName);
-        CPStrCopy(owner.Label(), shortName, 16);
-        GetSmallNotesText()->WriteResource(noteId, shortName, text.text);
-        if (!IsEmpty(text.style)) GetSmallNotesStyle()->WriteResource(noteId, fullName, text.style);
-        GetSmallNotesInfos()->WriteResource(noteId, shortName, infos);
+        WriteNoteRecords(*this, noteId, owner.Label(), text, infos);
     } else if (noteId != 0) {
         RemoveIfThere(GetSmallNotesText(), noteId);
         RemoveIfThere(GetSmallNotesStyle(), noteId);
@@ -194,6 +201,31 @@ void VUVCompte::ClearEnclosure(int32_t opId, int32_t sousOpId) {
 
 void VUVCompte::KillEnclosure(short aliasId, int32_t) {
     if (aliasId != 0) CPDeleteAliasResource(AliasStorage(*this), aliasId);
+}
+
+// ---- attachments kept while their line is deleted
+
+void VUVCompte::KeepAttachments(int32_t opId, int32_t sousOpId, VUVCompteAttachments& kept) {
+    const uint32_t kind = sousOpId != 0 ? kVUVSousOperationNote : kVUVOperationNote;
+    // What was typed in an open window is stored first, so it comes back too.
+    kept.windowOpen =
+        gContainer && gContainer->StoreSmallNote(this, kind, uint32_t(opId), uint32_t(sousOpId));
+    NoteOwner owner(*this, opId, sousOpId);
+    kept.noteId = 0;
+    if (GetNote(kind, opId, sousOpId, kept.note, kept.infos)) kept.noteId = owner.Note();
+    kept.aliasId = 0;
+    if (CPCopyAliasResource(AliasStorage(*this), owner.Enclosure(), &kept.enclosure)) kept.aliasId = owner.Enclosure();
+}
+
+void VUVCompte::PutBackAttachments(const VUVCompteAttachments& kept, const unsigned char* label, CPResID& note,
+                                   CPResID& pj) {
+    note = 0;
+    if (kept.noteId != 0 && !IsEmpty(kept.note.text)) {
+        CPResourceSet* texts = GetSmallNotesText();
+        note = texts->ResourceExists(kept.noteId) ? texts->GetUniqueID() : kept.noteId;
+        WriteNoteRecords(*this, note, label, kept.note, kept.infos);
+    }
+    pj = kept.aliasId != 0 ? CPPutBackAliasResource(AliasStorage(*this), kept.aliasId, kept.enclosure) : short(0);
 }
 
 // ---- notes pages of the account

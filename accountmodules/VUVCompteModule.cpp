@@ -1,6 +1,7 @@
 #include "accountmodules/VUVCompteModule.h"
 
 #include "account/VUVCompte.h"
+#include "group/VUVUserPreferences.h"
 #include "records/Operation.h"
 
 VUVCompteModule::VUVCompteModule(VUVCompte& compte, short id)
@@ -139,13 +140,16 @@ void VUVCompteModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
 
 bool VUVCompteModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     if (GetStatusCommandState(command, enabled, checked)) return true;
+    VUVUserPreferences* group = VUVGetUserPreferences();
     return VUVModule::GetCommandState(command, enabled, checked) ||
-           mCompte.GetCommandState(command, enabled, checked);
+           mCompte.GetCommandState(command, enabled, checked) ||
+           (group && group->GetCommandState(command, enabled, checked));
 }
 
 bool VUVCompteModule::DoCommand(uint32_t command) {
     if (DoStatusCommand(command)) return true;
-    return VUVModule::DoCommand(command) || mCompte.DoCommand(command);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return VUVModule::DoCommand(command) || mCompte.DoCommand(command) || (group && group->DoCommand(command));
 }
 
 bool VUVCompteModule::GetSubModelCount(uint32_t classCode, uint32_t& count) {

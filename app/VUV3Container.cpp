@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -104,6 +105,20 @@ void ReportPlain1() {
 
 void Check(int16_t error) {
     if (error != 0) throw CPException(error);
+}
+
+// The account-file operations: whether the file call gave no error, every failure of
+// the file system answering false without a message (their callers decide what to say).
+template <class FileCall> bool Quietly(FileCall call) {
+    try {
+        return call() == 0;
+    } catch (const CPException&) {
+        return false;
+    } catch (short) {
+        return false;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -788,18 +803,21 @@ bool VUV3Container::DoNewCompte() {
     return true;
 }
 
-void VUV3Container::DeleteCompteFile(const FSSpec& file) {
-    if (Exists(file)) PlatformDelete(file);
+bool VUV3Container::DeleteCompteFile(const FSSpec& file) {
+    return Quietly([&] { return Exists(file) ? PlatformDelete(file) : int16_t(kFnfErr); });
 }
 
-void VUV3Container::SwapCompteFiles(const FSSpec& a, const FSSpec& b) {
-    PlatformExchangeFiles(a, b);
+bool VUV3Container::SwapCompteFiles(const FSSpec& a, const FSSpec& b) {
+    return Quietly([&] { return Exists(a) && Exists(b) ? PlatformExchangeFiles(a, b) : int16_t(kFnfErr); });
 }
 
-void VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
-    FSSpec folder;
-    if (PlatformPathToSpec(dest.folder, &folder) != 0) return;
-    PlatformCopyFile(source, folder, dest.name);
+bool VUV3Container::CopyCompteFile(const FSSpec& source, const FSSpec& dest) {
+    return Quietly([&]() -> int16_t {
+        FSSpec folder;
+        if (!Exists(source)) return kFnfErr;
+        const int16_t error = PlatformPathToSpec(dest.folder, &folder);
+        return error != 0 ? error : PlatformCopyFile(source, folder, dest.name);
+    });
 }
 
 // ---------------------------------------------------------------- folders

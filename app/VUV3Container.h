@@ -140,9 +140,9 @@ public:
     bool CreateCompte(VUVUserCompteServices** account);
     // A new account for the open group: asks its place, creates it and lists it in the group.
     bool DoNewCompte();
-    void DeleteCompteFile(const FSSpec& file) override;
-    void SwapCompteFiles(const FSSpec& a, const FSSpec& b) override;
-    void CopyCompteFile(const FSSpec& source, const FSSpec& dest) override;
+    bool DeleteCompteFile(const FSSpec& file) override;
+    bool SwapCompteFiles(const FSSpec& a, const FSSpec& b) override;
+    bool CopyCompteFile(const FSSpec& source, const FSSpec& dest) override;
 
     // ---- small notes (VUV3ContainerNotes.cpp)
     bool NewSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2, short noteId,
@@ -152,6 +152,7 @@ public:
     bool FindSmallNote(const SmallNoteItem& item, int32_t* reference) const;
     void SmallNoteClosed(int32_t reference, CPText& text, const VUVSmallNoteInfos& infos) override;
     void SmallNoteDeleted(int32_t reference) override;
+    bool StoreSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) override;
     // Both take the note out of the register first: its text is not stored.
     void CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2);
     void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) override;

@@ -129,6 +129,13 @@ void VUV3Container::CloseSmallNotes(VUVSmallNoteHandler* handler, uint32_t kind)
                   [&](const SmallNoteItem& item) { return item.handler == handler && item.kind == kind; });
 }
 
+bool VUV3Container::StoreSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) {
+    const auto match = [&](const SmallNoteItem& item) { return Same(item, handler, kind, int32_t(key1), int32_t(key2)); };
+    if (!handler || std::none_of(mSmallNotes.begin(), mSmallNotes.end(), match)) return false;
+    CloseMatching(mSmallNotes, match);
+    return true;
+}
+
 void VUV3Container::KillAllSmallNotes() {
     std::vector<SmallNoteItem> left;
     left.swap(mSmallNotes);

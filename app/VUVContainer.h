@@ -50,9 +50,11 @@ public:
         *account = nullptr;
         return false;
     }
-    virtual void DeleteCompteFile(const FSSpec& file) = 0;
-    virtual void SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
-    virtual void CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;
+    // Each answers whether it succeeded; a failure, a missing file included, answers
+    // false without a message.
+    virtual bool DeleteCompteFile(const FSSpec& file) = 0;
+    virtual bool SwapCompteFiles(const FSSpec& a, const FSSpec& b) = 0;
+    virtual bool CopyCompteFile(const FSSpec& source, const FSSpec& dest) = 0;
 
     // ---- groups
     // Closes the current group and opens the given group file.
@@ -66,6 +68,10 @@ public:
                               const VUVSmallNoteInfos* infos, int32_t* reference) = 0;
     // Closes the object's note window without storing its text.
     virtual void KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) = 0;
+    // Closes the object's note window, storing its text; false when none was open.
+    virtual bool StoreSmallNote(VUVSmallNoteHandler*, uint32_t /*kind*/, uint32_t /*key1*/, uint32_t /*key2*/) {
+        return false;
+    }
     // Closes every note window of the document, each storing its text.
     virtual void CloseSmallNotes(VUVSmallNoteHandler* handler) = 0;
     // What a note window reports as it goes: its text to store, or that the user

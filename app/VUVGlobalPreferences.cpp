@@ -2,6 +2,7 @@
 
 #include "app/VUVContainer.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
 
@@ -25,6 +26,10 @@ void ToPascal(const char* text, unsigned char* out) {
 enum : short { kGroupPromptList = 353, kGroupPromptIndex = 1, kFoldersList = 361, kSampleIndex = 7 };
 
 } // namespace
+
+VUVGlobalPreferences::~VUVGlobalPreferences() {
+    if (auto* group = VUVGetUserPreferences()) group->ForgetStandardProviders(this);
+}
 
 #define KMB_BOOL_PREF(Name, key, fallback)                                                                   \
     bool VUVGlobalPreferences::Get##Name() {                                                                 \

@@ -1,17 +1,22 @@
 // The application's own settings (those of the computer's user, not of a group or an
 // account), each with its key and default, over the preference store. The version-5
-// class also remembers the last group file.
+// class also remembers the last group file. They are also the standard functions and
+// variables at the root of every formula's and every text's chain of providers.
 #pragma once
 
 #include "app/CPPreferences.h"
+#include "core/CPFormula.h"
+#include "core/CPVariables.h"
 
 struct VUVWindowPosition {
     int16_t top = 10, left = 10, bottom = 500, right = 800;
 };
 
-class VUVGlobalPreferences : public CPPreferences {
+class VUVGlobalPreferences : public CPPreferences, public CPStandardFunctions, public CPStandardVariables {
 public:
     VUVGlobalPreferences() : CPPreferences(nullptr) {}
+    // The open group stops chaining to them.
+    ~VUVGlobalPreferences() override;
 
     virtual void IGlobalPreferences() {}
     bool GetCheckForNewVersion();

@@ -246,6 +246,44 @@ bool CPDeleteAliasResource(CPResourceStorage& storage, short id) {
     return true;
 }
 
+bool CPCopyAliasResource(CPResourceStorage& storage, short id, CPAliasCopy* copy) {
+    CPAliasResourceSet set(storage);
+    if (id == 0 || !set.ResourceExists(id)) return false;
+    set.GetResource(id, &copy->record);
+    set.GetResourceName(id, copy->name);
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    copy->data.clear();
+    copy->dataName[0] = 0;
+    if (ReadAliasData(aliases, copy->record, &copy->data))
+        aliases.GetResourceName(copy->record.aliasID, copy->dataName);
+    else
+        copy->record.hasAlias = 0;
+    return true;
+}
+
+short CPPutBackAliasResource(CPResourceStorage& storage, short id, const CPAliasCopy& copy) {
+    CPAliasResourceSet set(storage);
+    CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
+    if (id == 0 || set.ResourceExists(id)) id = set.GetUniqueID();
+    CPAliasResource record = copy.record;
+    if (record.hasAlias) {
+        if (aliases.ResourceExists(record.aliasID)) record.aliasID = aliases.GetUniqueID();
+        PutRecord(aliases, record.aliasID, copy.dataName, copy.data.data(), uint32_t(copy.data.size()));
+    }
+    try {
+        PutRecord(set, id, copy.name, &record, sizeof record);
+    } catch (...) {
+        if (record.hasAlias) {
+            try {
+                aliases.RemoveResource(record.aliasID);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    return id;
+}
+
 bool CPAliasResourceIsPresent(CPResourceStorage& storage, short id) {
     CPAliasResourceSet set(storage);
     return set.ResourceExists(id);

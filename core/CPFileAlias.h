@@ -6,6 +6,8 @@
 #include "core/CPResourceSet_T.h"
 #include "platform/Files.h"
 
+#include <string>
+
 constexpr uint32_t kCPAliasResourceType = CPFourCC("FILR");
 constexpr uint32_t kCPAliasDataType = CPFourCC("alis");
 
@@ -61,4 +63,17 @@ bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* d
 bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
                             const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target);
 bool CPDeleteAliasResource(CPResourceStorage& storage, short id);
+
+// An alias taken whole out of its store (the file record and its alias data, with their
+// names), so that an undo can put it back as it was.
+struct CPAliasCopy {
+    Str255 name = {};
+    CPAliasResource record;
+    Str255 dataName = {};
+    std::string data;
+};
+// false when the store holds no alias of that id.
+bool CPCopyAliasResource(CPResourceStorage& storage, short id, CPAliasCopy* copy);
+// Writes the copy back under id, or under a new id when id is 0 or taken; answers the id.
+short CPPutBackAliasResource(CPResourceStorage& storage, short id, const CPAliasCopy& copy);
 bool CPAliasResourceIsPresent(CPResourceStorage& storage, short id);

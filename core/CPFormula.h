@@ -69,6 +69,8 @@ public:
     CPFunctionsProvider(const CPFunctionsProvider&) = delete;
     CPFunctionsProvider& operator=(const CPFunctionsProvider&) = delete;
 
+    void SetNextProvider(CPFunctionsProvider* next) { mNext = next; }
+
 protected:
     CPFunctionsProvider* mNext; // not owned
     int16_t mCount;

@@ -1,5 +1,6 @@
 #include "core/CPVariables.h"
 
+#include "core/CPDates.h"
 #include "core/CPString.h"
 
 #include <algorithm>
@@ -55,6 +56,25 @@ int16_t CPVariablesProvider::FindVariable(const unsigned char* name) const {
         if (own[0] != 0 && CPVarCompare(own, name)) return index;
     }
     return 0;
+}
+
+bool CPStandardVariables::EvaluateVariable(const unsigned char* name, unsigned char* value) {
+    switch (FindVariable(name)) {
+    case kToday:
+        CPDateToStr(CPGetDate(), value);
+        return true;
+    case kMonth:
+        CPGetMonthName(CPGetCurrentMonth(), value);
+        return true;
+    case kYear: {
+        const std::string year = std::to_string(CPGetCurrentYear());
+        value[0] = (unsigned char)year.size();
+        std::memcpy(value + 1, year.data(), year.size());
+        return true;
+    }
+    default:
+        return CPVariablesProvider::EvaluateVariable(name, value);
+    }
 }
 
 bool CPVarCompare(const unsigned char* a, const unsigned char* b) {

@@ -46,6 +46,18 @@ protected:
     int16_t mLast;
 };
 
+// The root of every chain: today's date, the current month's name and the current
+// year (items 1 to 3 of list 264). Item 4 describes the question form (a name that
+// starts with the inverted question mark); a chain evaluated here never asks, so such a
+// name is not found and stays in the text as written.
+class CPStandardVariables : public CPVariablesProvider {
+public:
+    CPStandardVariables() : CPVariablesProvider(nullptr, kListId, 1, 4) {}
+    bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+
+    enum : int16_t { kListId = 264, kToday = 1, kMonth = 2, kYear = 3 };
+};
+
 // Variable names compare exactly: case and accents count.
 bool CPVarCompare(const unsigned char* a, const unsigned char* b);
 

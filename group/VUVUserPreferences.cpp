@@ -2,6 +2,7 @@
 
 #include "accountmodules/VUVUserTotaux.h"
 #include "app/VUVContainer.h"
+#include "app/VUVGlobalPreferences.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
@@ -17,8 +18,8 @@
 #include <cstring>
 
 VUVUserPreferences::VUVUserPreferences()
-    : CPDefinedModelObject(nullptr, 0), CPFunctionsProvider(nullptr, int16_t(0)),
-      CPVariablesProvider(nullptr, kVUVUserVariablesStrings, kVUVUserFirstVariable, kVUVUserLastVariable),
+    : CPDefinedModelObject(nullptr, 0), CPFunctionsProvider(gGlobalPrefs, int16_t(0)),
+      CPVariablesProvider(gGlobalPrefs, kVUVUserVariablesStrings, kVUVUserFirstVariable, kVUVUserLastVariable),
       mUserAddress(new VUVUserAddress()), mSettings(NewSettings()), mTitres(new VUVUserTitresSet(*this)) {
     if (gContainer) gContainer->AddListener(this, true);
 }
@@ -42,6 +43,11 @@ void VUVUserPreferences::IUserPreferences(bool newFile, bool newGroup, bool, boo
         totaux->IUserTotaux();
         mTotaux = std::move(totaux);
     }
+}
+
+void VUVUserPreferences::ForgetStandardProviders(VUVGlobalPreferences* prefs) {
+    if (CPFunctionsProvider::mNext == prefs) CPFunctionsProvider::SetNextProvider(nullptr);
+    if (CPVariablesProvider::mNext == prefs) CPVariablesProvider::SetNextProvider(nullptr);
 }
 
 VUVUserTotaux* VUVUserPreferences::GetUserTotaux() const {

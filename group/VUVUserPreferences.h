@@ -53,6 +53,7 @@ class VUVUserTitresSet;
 class VUVUserTotaux;
 class VUVModule;
 class VUVCompte;
+class VUVGlobalPreferences;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
 constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
@@ -246,7 +247,10 @@ public:
     bool MakeNewObject(uint32_t classCode, CPModelObject*& node) override;
 
     // ---- variables and functions (VUVUserVariables.cpp): the user's identity, and
-    // one conversion function per currency ahead of the chain's functions.
+    // one conversion function per currency ahead of the chain's functions. Both
+    // chains go on to the global preferences' standard ones, when they existed as
+    // the group opened.
+    void ForgetStandardProviders(VUVGlobalPreferences* prefs);
     bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
     int16_t GetNbOfFunctions() override;
     void GetFunctionsInfos(int16_t n, FunctionInfos& infos) override;

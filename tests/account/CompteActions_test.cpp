@@ -250,14 +250,30 @@ TEST_F(CompteActions, ValueDatesLeaveTheReconciledPast) {
     reconciled.status = kOpPointe;
     Operation late = NewOp("En retard", -7, last - 86400 * 2);
     Operation recent = NewOp("Récente", -9, kNow - 86400);
-    int32_t reconciledId = 0, lateId = 0, recentId = 0;
+    // A planned card payment in the reconciled past: moved to tomorrow as overdue, then
+    // to its deferred debit, which looks at the date it had, not at tomorrow.
+    Mode card;
+    card.debitModeType.Enabled = 1;
+    card.debitModeType.ModeType = 2;
+    card.debitModeType.Types.Differed.MonthDay = 10;
+    card.debitModeType.Types.Differed.StopDay = 25;
+    const short cardId = compte.GetModes()->GetUniqueID();
+    compte.GetModes()->AddResource(cardId, Pascal("Carte"), card, nullptr);
+    Operation planned = NewOp("Carte", -11, last - 86400 * 3);
+    planned.status = kOpPrevu;
+    planned.mode = cardId;
+    int32_t reconciledId = 0, lateId = 0, recentId = 0, plannedId = 0;
     setup.AddOperation(reconciled, &reconciledId);
     setup.AddOperation(late, &lateId);
     setup.AddOperation(recent, &recentId);
+    setup.AddOperation(planned, &plannedId);
 
     VUVCompteAdjustDatesPointageAction action(compte);
     ASSERT_TRUE(action.DoAction());
     Operation op;
+    compte.GetOperation(plannedId, &op);
+    EXPECT_EQ(+op.datePointe, compte.DateToDatePointe(last, card.debitModeType));
+    EXPECT_NE(+op.datePointe, kNow + 86400);
     compte.GetOperation(lateId, &op);
     EXPECT_EQ(+op.datePointe, last + 86400);
     compte.GetOperation(recentId, &op);

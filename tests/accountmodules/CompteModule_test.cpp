@@ -2,6 +2,7 @@
 // account's changes passed on to its views, the status commands.
 #include "accountmodules/VUVCompteModule.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
+#include "tests/support/MemoryUserPreferences.h"
 
 #include <vector>
 
@@ -86,6 +87,31 @@ TEST_F(CompteModule, StatusCommandsToggleAndShowAll) {
     EXPECT_TRUE(module->ShowPrevu() && module->ShowEngage() && module->ShowPointe());
     ASSERT_TRUE(module->GetCommandState(18, &enabled, &checked));
     EXPECT_TRUE(enabled);
+}
+
+// Neither the module nor its account knows the command: the group does.
+TEST_F(CompteModule, CommandsTheAccountLeavesGoOnToTheGroup) {
+    constexpr uint32_t kGroupCommand = 4242;
+    struct CommandGroup : MemoryUserPreferences {
+        std::vector<uint32_t> done;
+        bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+            if (command != kGroupCommand) return false;
+            *enabled = true;
+            *checked = false;
+            return true;
+        }
+        bool DoCommand(uint32_t command) override {
+            if (command != kGroupCommand) return false;
+            done.push_back(command);
+            return true;
+        }
+    } group;
+    bool enabled = false, checked = true;
+    ASSERT_TRUE(module->GetCommandState(kGroupCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(module->DoCommand(kGroupCommand));
+    EXPECT_EQ(group.done, std::vector<uint32_t>{kGroupCommand});
+    EXPECT_FALSE(module->DoCommand(kGroupCommand + 1));
 }
 
 TEST_F(CompteModule, AnotherAccountsMessagesAreNotItsOwn) {

@@ -2,6 +2,9 @@
 
 #include "account/VUV3Compte.h"
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 using Codes = std::vector<uint32_t>;
@@ -165,6 +168,38 @@ TEST_F(ContainerFixture, ANewGroupNeverReplacesTheOpenGroupsFile) {
     ui.yesNoAnswers.push_back(false);
     EXPECT_FALSE(app->DoMakeNewComptes(dir.Spec("Perso"), VUVUserNewCompteDef{}, false));
     EXPECT_EQ(dir.Read("Perso"), "keep");
+}
+
+// The account-file operations answer whether they did it, and never show a message.
+TEST_F(ContainerFixture, AccountFileOperationsAnswerWhetherTheySucceeded) {
+    dir.Write("A", "aaa");
+    dir.Write("B", "bbb");
+    std::filesystem::create_directories(dir.Path("Plein/dedans"));
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+        bool answer;
+    } cases[] = {
+        {"copy", [&] { return app->CopyCompteFile(dir.Spec("A"), dir.Spec("Copie")); }, true},
+        {"copy of a missing file", [&] { return app->CopyCompteFile(dir.Spec("Absent"), dir.Spec("C")); }, false},
+        {"copy into a missing folder",
+         [&] { return app->CopyCompteFile(dir.Spec("A"), dir.Spec("Nulle/part/C")); }, false},
+        {"swap", [&] { return app->SwapCompteFiles(dir.Spec("A"), dir.Spec("B")); }, true},
+        {"swap with a missing file", [&] { return app->SwapCompteFiles(dir.Spec("A"), dir.Spec("Absent")); }, false},
+        {"delete", [&] { return app->DeleteCompteFile(dir.Spec("Copie")); }, true},
+        {"delete of a missing file", [&] { return app->DeleteCompteFile(dir.Spec("Absent")); }, false},
+        {"delete of a folder that is not empty", [&] { return app->DeleteCompteFile(dir.Spec("Plein")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), c.answer);
+    }
+    EXPECT_EQ(dir.Read("A"), "bbb");
+    EXPECT_EQ(dir.Read("B"), "aaa");
+    EXPECT_FALSE(dir.Has("Copie"));
+    EXPECT_FALSE(dir.Has("C"));
+    EXPECT_TRUE(dir.Has("Plein/dedans"));
+    EXPECT_TRUE(ui.requests.empty());
 }
 
 } // namespace

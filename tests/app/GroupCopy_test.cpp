@@ -31,11 +31,12 @@ constexpr uint32_t kDay = 86400;
 
 // A container whose copies of closed account files are real.
 struct CopyingContainer : FakeContainer {
-    void CopyCompteFile(const FSSpec& source, const FSSpec& dest) override {
+    bool CopyCompteFile(const FSSpec& source, const FSSpec& dest) override {
         FSSpec folder;
-        ASSERT_EQ(PlatformPathToSpec(dest.folder, &folder), 0);
-        ASSERT_EQ(PlatformCopyFile(source, folder, dest.name), 0);
+        EXPECT_EQ(PlatformPathToSpec(dest.folder, &folder), 0);
+        EXPECT_EQ(PlatformCopyFile(source, folder, dest.name), 0);
         copied.push_back(Text(dest.name));
+        return true;
     }
     std::vector<std::string> copied;
 };

@@ -3,12 +3,17 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUV3Compte.h"
+#include "account/VUVCompteActions.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/MacRoman.h"
 #include "records/Operation.h"
+#include "tests/support/RunCommand.h"
 #include "ui/CPWindow.h"
 
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -72,6 +77,46 @@ protected:
     static void Type(PlatformWindow* w, const std::u32string& text) {
         for (char32_t ch : text)
             Key(w, ch);
+    }
+
+    // A file to enclose, in the test's folder.
+    FSSpec Enclosed(const char* name) {
+        std::ofstream(dir.Path(name)) << "%PDF-1.4\n";
+        return dir.Spec(name);
+    }
+    static std::string Enclosure(VUVCompte& c, int32_t opId, int32_t sousOpId = 0) {
+        FSSpec file;
+        if (!c.GetEnclosure(opId, sousOpId, &file, false, nullptr, nullptr, 0)) return "-";
+        return std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+    }
+    static int32_t Find(VUVCompte& c, const char* label) {
+        Operation op;
+        int32_t id = 0;
+        for (bool more = c.GetFirstOperation(op, id); more; more = c.GetNextOperation(op, id))
+            if (size_t(op.libelle[0]) == std::strlen(label) && std::memcmp(op.libelle + 1, label, op.libelle[0]) == 0)
+                return id;
+        return 0;
+    }
+    // How many records of each kind the note and enclosure sets hold.
+    static std::map<std::string, int> Attachments(VUVCompte& c) {
+        return {{"FILR", c.GetAliasHandler()->GetResourcesCount()},
+                {"NotI", c.GetSmallNotesInfos()->GetResourcesCount()},
+                {"NotT", c.GetSmallNotesText()->GetResourcesCount()}};
+    }
+    // The same as the independent reader finds them in a closed account's fork, with
+    // the alias data records; {"damaged"} when it refuses the fork.
+    std::map<std::string, int> AttachmentsOnDisk(const char* name) {
+        const std::string out = RunCommand("python3 " KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" +
+                                           dir.Path(std::string("._") + name) + "'; echo rc=$?");
+        std::map<std::string, int> counts;
+        std::istringstream lines(out);
+        for (std::string type; lines >> type;) {
+            if (type.rfind("rc=", 0) == 0) return type == "rc=0" ? counts : std::map<std::string, int>{{"damaged", 1}};
+            std::string rest;
+            std::getline(lines, rest);
+            if (type == "FILR" || type == "alis" || type == "NotI" || type == "NotT") ++counts[type];
+        }
+        return {{"damaged", 1}};
     }
 
     VUVCompte* compte = nullptr;
@@ -148,6 +193,72 @@ TEST_F(SmallNotes, ClosingByKindLeavesOtherNotesOpen) {
     Type(Window(app->SmallNotes()[0].reference), U"x");
     app->CloseSmallNote(compte, kVUVSousOperationNote, uint32_t(edf), uint32_t(lineNote));
     EXPECT_TRUE(app->SmallNotes().empty());
+}
+
+// Deleting an operation takes its note, its enclosure and its open note window with it;
+// undo brings back all three, with what had been typed, and the file reads back so.
+TEST_F(SmallNotes, DeletedOperationTakesItsNoteEnclosureAndWindowUndoBringsThemBack) {
+    SetNote(*compte, loyer, "Bail");
+    compte->SetEnclosure(loyer, Enclosed("bail.pdf"));
+    compte->EditNote(loyer);
+    Type(Window(Reference(compte, kVUVOperationNote, loyer)), U" signé");
+    ASSERT_EQ(Attachments(*compte), (std::map<std::string, int>{{"FILR", 1}, {"NotI", 1}, {"NotT", 1}}));
+
+    VUVCompteAction action(*compte, 408, 2, 408, 1);
+    action.DeleteOperation(loyer);
+    EXPECT_EQ(Attachments(*compte), (std::map<std::string, int>{{"FILR", 0}, {"NotI", 0}, {"NotT", 0}}));
+    EXPECT_TRUE(app->SmallNotes().empty());
+    EXPECT_EQ(PlatformWindowServer::Shared().FindByTitle("Loyer"), nullptr);
+
+    action.UndoAction();
+    const int32_t back = Find(*compte, "Loyer");
+    ASSERT_NE(back, 0);
+    EXPECT_EQ(Note(*compte, back), "Bail signé");
+    EXPECT_EQ(Enclosure(*compte, back), "bail.pdf");
+    EXPECT_NE(Reference(compte, kVUVOperationNote, back), 0);
+    EXPECT_NE(PlatformWindowServer::Shared().FindByTitle("Loyer"), nullptr);
+
+    // Redone, the deletion takes them again; undone once more, they come back again.
+    action.RedoAction();
+    EXPECT_EQ(Attachments(*compte), (std::map<std::string, int>{{"FILR", 0}, {"NotI", 0}, {"NotT", 0}}));
+    action.UndoAction();
+    delete compte;
+    EXPECT_EQ(AttachmentsOnDisk("Courant"),
+              (std::map<std::string, int>{{"FILR", 1}, {"NotI", 1}, {"NotT", 1}, {"alis", 1}}));
+    compte = Reopen("Courant");
+    ASSERT_NE(compte, nullptr);
+    const int32_t reopened = Find(*compte, "Loyer");
+    EXPECT_EQ(Note(*compte, reopened), "Bail signé");
+    EXPECT_EQ(Enclosure(*compte, reopened), "bail.pdf");
+}
+
+TEST_F(SmallNotes, DeletedSplitLineTakesItsNoteAndEnclosureUndoBringsThemBack) {
+    Operation op;
+    compte->GetOperation(edf, &op);
+    SousOperation line(op);
+    line.montant = -10;
+    int32_t lineId = 0;
+    compte->AddSousOperation(edf, line, &lineId);
+    CPText note{CPString("Releve de mars")};
+    VUVSmallNoteInfos infos;
+    compte->SetNote(kVUVSousOperationNote, edf, lineId, note, infos);
+    compte->SetEnclosure(edf, lineId, Enclosed("edf.pdf"));
+
+    VUVCompteAction action(*compte, 408, 8, 408, 7);
+    action.DeleteSousOperation(edf, lineId, false);
+    EXPECT_EQ(Attachments(*compte), (std::map<std::string, int>{{"FILR", 0}, {"NotI", 0}, {"NotT", 0}}));
+
+    action.UndoAction();
+    SousOperation back;
+    int32_t backId = 0;
+    compte->GetOperation(edf, &op);
+    ASSERT_TRUE(compte->GetFirstSousOperation(op, &back, &backId));
+    CPText text;
+    ASSERT_TRUE(compte->GetNote(kVUVSousOperationNote, edf, backId, text, infos));
+    Str255 read;
+    text.GetAsString(read);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read + 1), read[0]), "Releve de mars");
+    EXPECT_EQ(Enclosure(*compte, edf, backId), "edf.pdf");
 }
 
 TEST_F(SmallNotes, InvoiceNoteIsStoredWhenTheGroupCloses) {

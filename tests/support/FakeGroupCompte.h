@@ -160,9 +160,9 @@ public:
     }
     void CloseAllComptes() override {}
     bool CreateCompte(const FSSpec&) override { return false; }
-    void DeleteCompteFile(const FSSpec&) override {}
-    void SwapCompteFiles(const FSSpec&, const FSSpec&) override {}
-    void CopyCompteFile(const FSSpec&, const FSSpec&) override {}
+    bool DeleteCompteFile(const FSSpec&) override { return false; }
+    bool SwapCompteFiles(const FSSpec&, const FSSpec&) override { return false; }
+    bool CopyCompteFile(const FSSpec&, const FSSpec&) override { return false; }
     void ChangeUserPreferences(const FSSpec&, bool) override {}
     bool NewSmallNote(VUVSmallNoteHandler*, uint32_t, uint32_t, uint32_t, short, const unsigned char*, Handle,
                       const VUVSmallNoteInfos*, int32_t*) override {
