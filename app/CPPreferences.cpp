@@ -1,19 +1,22 @@
 #include "app/CPPreferences.h"
 
 #include "core/CPString.h"
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/UserInteraction.h"
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,13 +34,16 @@ struct Store {
     bool loaded = false;
     bool plainDirty = false;
     bool secretsDirty = false;
+    // A file that could be neither read nor kept aside is never written over.
+    bool plainFrozen = false;
+    bool secretsFrozen = false;
 
     ~Store() { Forget(); }
     void Forget() {
         if (plain) plist_free(plain);
         if (secrets) plist_free(secrets);
         plain = secrets = nullptr;
-        loaded = plainDirty = secretsDirty = false;
+        loaded = plainDirty = secretsDirty = plainFrozen = secretsFrozen = false;
     }
 };
 
@@ -53,21 +59,83 @@ std::string SecretsPath() {
     return CPPreferences::StoreFolder() + "/secrets.plist";
 }
 
-plist_t ReadDict(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return plist_new_dict();
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string bytes = text.str();
-    plist_t root = nullptr;
-    if (!bytes.empty()) plist_from_xml(bytes.data(), uint32_t(bytes.size()), &root);
-    if (root && plist_get_node_type(root) == PLIST_DICT) return root;
-    if (root) plist_free(root);
-    return plist_new_dict(); // an unreadable file counts as empty: every value falls back to its default
+// Deeper nesting than any value of ours: such a file is refused rather than kept and
+// written back (each level costs its indentation on every line below it).
+constexpr int kMaxDepth = 64;
+// Far more than the store ever holds.
+constexpr off_t kMaxFileSize = 64 << 20;
+
+enum { kPrefsAlertStrings = 703, kKeptAsideIndex = 1, kNotKeptIndex = 2 };
+
+// Whether no array or dictionary lies deeper than kMaxDepth (the root is level 1);
+// walked without recursion.
+bool WithinDepth(plist_t root) {
+    std::vector<std::pair<plist_t, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        const plist_type type = plist_get_node_type(node);
+        if (type != PLIST_DICT && type != PLIST_ARRAY) continue;
+        if (depth > kMaxDepth) return false;
+        if (type == PLIST_ARRAY) {
+            for (uint32_t i = 0, n = plist_array_get_size(node); i < n; ++i)
+                pending.emplace_back(plist_array_get_item(node, i), depth + 1);
+            continue;
+        }
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            std::free(key);
+            if (!value) break;
+            pending.emplace_back(value, depth + 1);
+        }
+        std::free(it);
+    }
+    return true;
 }
 
-// Written whole into a temporary beside it, then renamed over it; mode 0600 for both files
-// (the plain file holds paths of the user's documents).
+enum class ReadResult { Read, Missing, Damaged };
+
+// The dictionary of the file, or why there is none. A secrets file open to others is
+// closed to them first.
+ReadResult ReadDict(const std::string& path, bool secret, plist_t* dict) {
+    *dict = nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::Damaged;
+    }
+    if (secret && (st.st_mode & 077) && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+    std::string bytes(size_t(st.st_size), '\0');
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ::close(fd);
+    if (!ok) return ReadResult::Damaged;
+    if (bytes.empty()) return ReadResult::Missing; // nothing in it to lose
+    plist_t root = nullptr;
+    plist_from_xml(bytes.data(), uint32_t(bytes.size()), &root);
+    if (root && plist_get_node_type(root) == PLIST_DICT && WithinDepth(root)) {
+        *dict = root;
+        return ReadResult::Read;
+    }
+    if (root) plist_free(root);
+    return ReadResult::Damaged;
+}
+
+// Written whole into a new temporary of the folder, then renamed over it (a link planted
+// under the name is replaced, never written through); mode 0600 for both files (the
+// plain file holds paths of the user's documents).
 bool WriteDict(plist_t dict, const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(CPPreferences::StoreFolder(), ec);
@@ -76,34 +144,49 @@ bool WriteDict(plist_t dict, const std::string& path) {
     uint32_t length = 0;
     plist_to_xml(dict, &xml, &length);
     if (!xml) return false;
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        ::fchmod(fd, 0600);
-        size_t done = 0;
-        while (ok && done < length) {
-            const ssize_t n = ::write(fd, xml + done, length - done);
-            if (n <= 0)
-                ok = false;
-            else
-                done += size_t(n);
-        }
-        ok = ::fsync(fd) == 0 && ok;
-        ::close(fd);
-    }
+    const int16_t err = PlatformReplaceFile(path, std::string_view(xml, length), 0600);
     free(xml);
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return err == kNoErr;
+}
+
+std::string DiskNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// A file that cannot be read is not overwritten with defaults: it is kept aside and the
+// user is told once. When it cannot be moved, it is left alone for this run.
+plist_t LoadDict(const std::string& path, bool secret, bool* frozen) {
+    plist_t dict = nullptr;
+    if (ReadDict(path, secret, &dict) != ReadResult::Damaged) return dict ? dict : plist_new_dict();
+    std::string kept;
+    const bool aside = PlatformSetAside(path, "-damaged", &kept) == kNoErr;
+    *frozen = !aside;
+    CPString text{short(kPrefsAlertStrings), short(aside ? kKeptAsideIndex : kNotKeptIndex)};
+    unsigned char name[256];
+    PlatformNameFromDisk(DiskNameOf(path), name);
+    CPStrInsertVar(text, 1, name);
+    if (aside) {
+        PlatformNameFromDisk(DiskNameOf(kept), name);
+        CPStrInsertVar(text, 2, name);
+    }
+    const unsigned char* t = text;
+    PlatformUI().Warning(PlatformMessage{short(kPrefsAlertStrings), short(aside ? kKeptAsideIndex : kNotKeptIndex),
+                                         std::string(reinterpret_cast<const char*>(t + 1), t[0])});
+    return plist_new_dict();
 }
 
 Store& Loaded() {
     Store& s = TheStore();
     if (s.loaded) return s;
-    s.plain = ReadDict(PlainPath());
-    s.secrets = ReadDict(SecretsPath());
-    s.loaded = true;
+    s.loaded = true; // before any alert, which may itself read a preference
+    s.plain = plist_new_dict();
+    s.secrets = plist_new_dict();
+    plist_t plain = LoadDict(PlainPath(), false, &s.plainFrozen);
+    plist_free(s.plain);
+    s.plain = plain;
+    plist_t secrets = LoadDict(SecretsPath(), true, &s.secretsFrozen);
+    plist_free(s.secrets);
+    s.secrets = secrets;
     // A secret left in the plain file by an older run moves to the secrets file once.
     plist_t old = plist_dict_get_item(s.plain, "KMBSMTP:Password");
     if (old) {
@@ -153,8 +236,8 @@ std::string CPPreferences::StoreFolder() {
 void CPPreferences::Synchronize() {
     Store& s = TheStore();
     if (!s.loaded) return;
-    if (s.plainDirty && WriteDict(s.plain, PlainPath())) s.plainDirty = false;
-    if (s.secretsDirty && WriteDict(s.secrets, SecretsPath())) s.secretsDirty = false;
+    if (s.plainDirty && !s.plainFrozen && WriteDict(s.plain, PlainPath())) s.plainDirty = false;
+    if (s.secretsDirty && !s.secretsFrozen && WriteDict(s.secrets, SecretsPath())) s.secretsDirty = false;
 }
 
 void CPPreferences::ReloadStore() {

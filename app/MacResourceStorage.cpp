@@ -1,6 +1,7 @@
 #include "app/MacResourceStorage.h"
 
 #include "core/CPException.h"
+#include "core/CPString.h"
 #include "platform/ForkJournal.h"
 
 #include <cstring>
@@ -25,6 +26,24 @@ PlatformJournaledFork& ForkOrThrow(int16_t refNum) {
 // look saved.
 void CheckWrite(int16_t err) {
     if (err != kNoErr) throw CPException(err, kCPErrorStrings, kCPStorageErrorIndex);
+}
+
+enum { kStorageAlertStrings = 702, kForkFullIndex = 2, kForkNamesFullIndex = 3 };
+
+std::string Decimal(int64_t n) {
+    return std::to_string(n);
+}
+
+// The format cannot hold the change: the user is told how full the document is, once,
+// by whoever catches it (what was written before stays as it was).
+CPException Full(const PlatformJournaledFork& fork, uint32_t type, bool newRecord) {
+    const int64_t limit = fork.RecordLimit(newRecord && fork.Count(type) == 0 ? 1 : 0);
+    const bool byCount = newRecord && fork.RecordCount() + 1 > limit;
+    CPString text{short(kStorageAlertStrings), short(byCount ? kForkFullIndex : kForkNamesFullIndex)};
+    CPStrInsertVar(text, 1, fork.Spec().name);
+    CPStrInsertVar(text, 2, CPString(Decimal(fork.RecordCount()).c_str()));
+    if (byCount) CPStrInsertVar(text, 3, CPString(Decimal(limit).c_str()));
+    return CPException(kAddResFailed, text);
 }
 
 std::string_view NameView(const unsigned char* name) {
@@ -78,7 +97,9 @@ void MacResourceStorage::AddResource(uint32_t session, short id, const CPDataEnc
     }
     if (size > 0 && data) std::memcpy(block.data(), data, size);
     static const unsigned char kEmpty[1] = {0};
-    CheckWrite(fork.Add(session, id, name ? name : kEmpty, block));
+    const int16_t err = fork.Add(session, id, name ? name : kEmpty, block);
+    if (err == kAddResFailed && !fork.Find(session, id)) throw Full(fork, session, true);
+    CheckWrite(err);
     if (position) *position = fork.Count(session);
 }
 
@@ -136,7 +157,9 @@ void MacResourceStorage::SetResource(uint32_t session, short id, const CPDataEnc
                                      uint32_t size) {
     PlatformJournaledFork& fork = ForkOrThrow(mResRefNum);
     if (!fork.Find(session, id)) throw short(1);
-    CheckWrite(fork.Set(session, id, std::string_view(static_cast<const char*>(data), data ? size : 0)));
+    const int16_t err = fork.Set(session, id, std::string_view(static_cast<const char*>(data), data ? size : 0));
+    if (err == kAddResFailed) throw Full(fork, session, false);
+    CheckWrite(err);
 }
 
 void MacResourceStorage::SetResourceName(uint32_t session, short id, const unsigned char* name) {

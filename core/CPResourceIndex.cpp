@@ -182,12 +182,15 @@ CPSortableResourceIndex::CPSortableResourceIndex(CPResourceSet* set, CPResourceS
                                                  short sortIndexId)
     : CPSortableResourceIndex(set, indexSet, sortIndexId, true) {}
 
+// A destructor runs while a document closes, when the user may already have been told
+// why its store refuses writes (a full document): a failed last save says nothing more,
+// and the next opening rebuilds the order from the records.
 CPSortableResourceIndex::~CPSortableResourceIndex() {
     if (!mSaveAtEnd) return;
     try {
         Save();
-    } catch (...) {
-        CPReportCurrentException();
+    } catch (const CPException&) {
+    } catch (short) {
     }
 }
 
@@ -380,8 +383,8 @@ CPHierarchicResourceIndex::~CPHierarchicResourceIndex() {
             while (mItems.GetNumItems() >= marker)
                 mItems.DeleteItem(mItems.GetNumItems());
         SaveAs(mSetName);
-    } catch (...) {
-        CPReportCurrentException();
+    } catch (const CPException&) { // silent, as for the sortable index
+    } catch (short) {
     }
 }
 

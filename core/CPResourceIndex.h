@@ -102,7 +102,8 @@ public:
 class CPSortableResourceIndex : public CPResourceSetIndex {
 public:
     CPSortableResourceIndex(CPResourceSet* set, CPResourceSet& indexSet, short sortIndexId);
-    // Saves the order; a failure is reported to the user (a destructor cannot throw).
+    // Saves the order; a failure says nothing (a destructor neither throws nor alerts:
+    // the next opening rebuilds the order from the records).
     ~CPSortableResourceIndex() override;
 
     void Load() override;

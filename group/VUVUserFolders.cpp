@@ -2,6 +2,7 @@
 #include "group/VUVUserPreferences.h"
 
 #include "app/VUVContainer.h"
+#include "group/VUVDocumentNames.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
@@ -113,15 +114,21 @@ int32_t sSortFileSpecArray(const void* key, const FSSpec& item, uint32_t, void*)
 
 bool VUVUserPreferences::RenameDocument(const FSSpec& folder, const unsigned char* oldName,
                                         const unsigned char* newName, FSSpec* file) {
-    // A new name the documents could not be found by again (hidden, or naming a
-    // sub-folder) is refused.
+    // A new name the documents could not be found by again (hidden, naming a
+    // sub-folder, or no plain name) is refused.
+    FSSpec parent;
+    std::string plain;
     if (!newName || newName[0] == 0 || newName[1] == '.' ||
-        std::find(newName + 1, newName + 1 + newName[0], '\\') != newName + 1 + newName[0])
+        std::find(newName + 1, newName + 1 + newName[0], '\\') != newName + 1 + newName[0] ||
+        !VUVSplitDocumentName(folder, newName, &parent, &plain))
         return false;
     FSSpec current, taken;
     std::string extension;
     if (!FindDocument(folder, oldName, &current) || !IsTheDocument(current, oldName, &extension) ||
         FindDocument(folder, newName, &taken))
+        return false;
+    // The new name must keep the whole extension: a cut name would lose the document.
+    if (!VUVDocumentNameFits(std::string(reinterpret_cast<const char*>(newName + 1), newName[0]) + extension))
         return false;
     Str255 name;
     CPStrCopy(newName, name);
@@ -303,13 +310,17 @@ bool VUVUserPreferences::GetRelevePDFFolder(const FSSpec& compte, FSSpec* folder
 }
 
 bool VUVUserPreferences::GetRelevePDFFileSpec(const FSSpec& compte, const unsigned char* name, FSSpec* file) {
-    FSSpec folder;
-    if (!GetRelevePDFFolder(compte, &folder, true)) return false;
+    FSSpec folder, parent;
+    std::string base;
+    if (!name || name[0] == 0 || !GetRelevePDFFolder(compte, &folder, true) ||
+        !VUVSplitDocumentName(folder, name, &parent, &base))
+        return false;
+    // Never cut: the name with its ".pdf", whole, or nothing.
+    base += ".pdf";
+    if (!VUVDocumentNameFits(base)) return false;
     Str255 full;
-    CPStrCopy(name, full);
-    CPStrConcat(full, CPString(".pdf"));
-    CPGetSubFile(folder, full, file);
-    return true;
+    CPStrCopy(CPString(base.c_str()), full);
+    return PlatformMakeSpec(PlatformSpecPath(parent), full, file) == kNoErr;
 }
 
 bool VUVUserPreferences::GetReleveInternetFileSpec(const FSSpec& compte, unsigned char* name, FSSpec* file) {

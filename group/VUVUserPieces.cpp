@@ -1,5 +1,6 @@
 // Purchase piece numbers, document files found by their base name, and the statement
 // files downloaded for the group's accounts.
+#include "group/VUVDocumentNames.h"
 #include "group/VUVNoFactureVarProvider.h"
 #include "group/VUVUserPreferences.h"
 
@@ -69,29 +70,6 @@ bool IsDocument(const std::string& realFolder, const FSSpec& item) {
     return CPIsFile(item) || CPIsPackage(item);
 }
 
-// The sub-folder and last name a document name designates: backslashes separate
-// names, and every part is a plain name (no empty part, so no absolute path, and no
-// "." or ".."). false for anything else.
-bool SplitDocumentName(const FSSpec& folder, const unsigned char* name, FSSpec* parent, std::string* base) {
-    const std::string text = Bytes(name);
-    FSSpec current = folder;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = text.find('\\', start);
-        const std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos) return false;
-        if (slash == std::string::npos) {
-            *parent = current;
-            *base = part;
-            return true;
-        }
-        FSSpec sub;
-        if (!CPGetSubDirectory(current, CPString(part.c_str()), &sub) || !CPIsFolder(sub)) return false;
-        current = sub;
-        start = slash + 1;
-    }
-}
-
 // The item of that exact name in the folder, when it is a document.
 bool TryName(const FSSpec& folder, const std::string& realFolder, const std::string& name, FSSpec* found) {
     if (name.size() > 255) return false;
@@ -117,11 +95,16 @@ void StatementFiles(VUVUserPreferences& group, const FSSpec& compte, const unsig
                     std::vector<FSSpec>& files) {
     FSSpec folder;
     if (!group.GetRelevesInternetFolder(compte, &folder, false)) return;
+    char buffer[PATH_MAX];
+    if (!realpath(PlatformSpecPath(folder).c_str(), buffer)) return;
+    const std::string realFolder(buffer);
     FSSpec item;
     bool isFolder = false;
     for (short n = 1; CPGetNthDirectoryItem(folder, n, &item, &isFolder); ++n) {
         if (IsHiddenName(item.name) || item.name[0] < prefix[0]) continue;
-        if (CPEqualString(CPString(item.name, short(prefix[0])), prefix, false)) files.push_back(item);
+        if (!CPEqualString(CPString(item.name, short(prefix[0])), prefix, false)) continue;
+        // As for documents: a link never brings in a file from outside the folder.
+        if (ReallyInside(realFolder, item)) files.push_back(item);
     }
     std::stable_sort(files.begin(), files.end(), [](const FSSpec& a, const FSSpec& b) {
         return CompareRelevesFilesProc(&a, b, 0, nullptr) < 0;
@@ -177,6 +160,35 @@ bool ChooseStatementCompte(VUVUserPreferences& group, short title, const FSSpec&
 
 } // namespace
 
+bool VUVSplitDocumentName(const FSSpec& folder, const unsigned char* name, FSSpec* parent, std::string* base) {
+    const std::string text = Bytes(name);
+    // A NUL would end the name on disk early and designate another file.
+    if (text.find('\0') != std::string::npos) return false;
+    FSSpec current = folder;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = text.find('\\', start);
+        const std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos) return false;
+        if (slash == std::string::npos) {
+            *parent = current;
+            *base = part;
+            return true;
+        }
+        FSSpec sub;
+        if (!CPGetSubDirectory(current, CPString(part.c_str()), &sub) || !CPIsFolder(sub)) return false;
+        current = sub;
+        start = slash + 1;
+    }
+}
+
+bool VUVDocumentNameFits(const std::string& macName) {
+    if (macName.empty() || macName.size() > 255) return false;
+    Str255 name;
+    CPStrCopy(CPString(macName.c_str()), name);
+    return PlatformNameToDisk(name).size() + 2 <= NAME_MAX;
+}
+
 // ---- purchase piece numbers
 
 bool VUVUserPreferences::GetNextNoPiece(const unsigned char* prefix, unsigned long date, unsigned char* number) {
@@ -227,7 +239,7 @@ bool VUVUserPreferences::FindDocument(const FSSpec& folder, const unsigned char*
     if (!name || name[0] == 0) return false;
     FSSpec parent;
     std::string base;
-    if (!SplitDocumentName(folder, name, &parent, &base)) return false;
+    if (!VUVSplitDocumentName(folder, name, &parent, &base)) return false;
     char buffer[PATH_MAX];
     if (!realpath(PlatformSpecPath(folder).c_str(), buffer)) return false;
     const std::string realFolder(buffer);

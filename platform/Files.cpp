@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/AppleDouble.h"
+#include "platform/FileReplace.h"
 #include "platform/Clock.h"
 #include "platform/ForkJournal.h"
 #include "platform/MacRoman.h"
@@ -1455,6 +1456,26 @@ void PlatformRemoveStaleTemporaries(const std::string& folder) {
             unlink(p.c_str());
         close(fd);
     }
+}
+
+int16_t PlatformReplaceFile(const std::string& path, std::string_view bytes, uint16_t mode) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return kBdNamErr;
+    return WriteFileAtomically(slash == 0 ? std::string("/") : path.substr(0, slash), path, bytes, mode);
+}
+
+int16_t PlatformSetAside(const std::string& path, const std::string& suffix, std::string* kept) {
+    for (int n = 1; n <= 100; ++n) {
+        const std::string name = path + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const int e = RenameNoReplace(path, name);
+        if (e == 0) {
+            *kept = name;
+            const size_t slash = path.rfind('/');
+            return SyncFolder(slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : path.substr(0, slash));
+        }
+        if (e != EEXIST && e != ENOTEMPTY) return PlatformErrnoToError(e);
+    }
+    return kDupFNErr;
 }
 
 int16_t PlatformWriteNewFile(const std::string& path, std::string_view bytes, uint16_t mode) {

@@ -371,11 +371,25 @@ bool PlatformJournaledFork::Load(std::string_view forkBytes, int16_t* error) {
     return true;
 }
 
+namespace {
+
+// References a map can list before its name list, whose 16-bit offset counts from the
+// map's start: a 28-byte header, the type count, 8 bytes a type, then 12 a reference.
+int64_t MaxRefs(int64_t types) {
+    return (kMaxMapBeforeNames - 28 - 2 - 8 * types) / 12;
+}
+
+} // namespace
+
+int64_t PlatformJournaledFork::RecordLimit(int64_t extraTypes) const {
+    return MaxRefs(int64_t(mTypes.size()) + extraTypes);
+}
+
 int16_t PlatformJournaledFork::Fits(int64_t extraRefs, int64_t extraNames, int64_t extraData,
                                     int64_t extraTypes) const {
     const int64_t types = int64_t(mTypes.size()) + extraTypes;
     const int64_t refs = mRefCount + extraRefs;
-    if (types > 0xFFFF || 28 + 2 + 8 * types + 12 * refs > kMaxMapBeforeNames) return kAddResFailed;
+    if (types > 0xFFFF || refs > MaxRefs(types)) return kAddResFailed;
     if (mNameBytes + extraNames > kMaxNameBytes || mDataBytes + extraData > kMaxDataBytes)
         return kAddResFailed;
     return kNoErr;

@@ -64,6 +64,11 @@ public:
     int16_t RenameLater(uint32_t type, int16_t id, const unsigned char* name);
     // Folds the journal into the sidecar now.
     int16_t Checkpoint();
+    // Records in the fork, and how many its map could list with the types it has and
+    // extraTypes more (the classic format's 16-bit map offsets bound it); names and data
+    // have limits too.
+    int64_t RecordCount() const { return mRefCount; }
+    int64_t RecordLimit(int64_t extraTypes = 0) const;
 
     const FSSpec& Spec() const { return mSpec; }
     void SetSpec(const FSSpec& spec);

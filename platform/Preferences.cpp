@@ -1,18 +1,15 @@
 #include "platform/Preferences.h"
 
+#include "platform/FileReplace.h"
 #include "platform/Files.h"
 
 #include <plist/plist.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 struct PlatformPreferences::Store {
     plist_t dict = plist_new_dict();
@@ -70,36 +67,6 @@ std::string StringOf(plist_t node) {
     return chars ? std::string(chars, size_t(length)) : std::string();
 }
 
-bool WriteDurably(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 }  // namespace
 
 PlatformPreferences& PlatformPreferences::Shared() {
@@ -131,9 +98,10 @@ PlatformPreferences::PlatformPreferences(std::string path) : fPath(std::move(pat
         return;
     }
     if (read) plist_free(read);
-    // Not ours to lose: the damaged file stays beside, the preferences start empty.
-    std::error_code ec;
-    std::filesystem::rename(fPath, fPath + "-damaged", ec);
+    // Not ours to lose: the damaged file stays beside (never over an earlier one), the
+    // preferences start empty.
+    std::string kept;
+    PlatformSetAside(fPath, "-damaged", &kept);
 }
 
 PlatformPreferences::~PlatformPreferences() = default;
@@ -194,5 +162,7 @@ bool PlatformPreferences::Write() {
     if (!xml) return false;
     const std::string bytes(xml, length);
     plist_to_xml_free(xml);
-    return WriteDurably(fPath, bytes);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fPath).parent_path(), ec);
+    return PlatformReplaceFile(fPath, bytes, 0600) == kNoErr;
 }

@@ -5,8 +5,11 @@
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
+#include "core/CPFileStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/ResourceFork.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -17,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -342,6 +346,96 @@ TEST_F(V3CompteTest, NumberingStopsBeforeThe16BitCounterWraps) {
     }
     EXPECT_EQ(DataFork().size(), length);
     EXPECT_EQ(compte->GetNbOfOperations(), 2);
+}
+
+// An account filled by an import until its fork can take no more: one message says how
+// full it is, the closing says nothing, and it reopens with every record it kept.
+TEST_F(V3CompteTest, AnAccountFilledUntilItsForkIsFullSaysSoOnce) {
+    // An XMD of the account's categories first to last.
+    auto categoriesXMD = [](int first, int last) {
+        std::string xmd = "<XMD>\r\t<HEADER>\r\t\t<VERSION>1</VERSION>\r\t\t<CHARSET>MAC</CHARSET>\r"
+                          "\t\t<CREATOR>VUV3</CREATOR>\r\t\t<CONTENT_TYPE>COMPTE</CONTENT_TYPE>\r"
+                          "\t\t<CONTENT_VERS>3</CONTENT_VERS>\r\t</HEADER>\r\t<COMPTE>\r\t\t<CATE>\r"
+                          "\t\t\t<COUNT>" + std::to_string(last - first + 1) + "</COUNT>\r";
+        for (int n = first; n <= last; ++n)
+            xmd += "\t\t\t<RESOURCE>\r\t\t\t\t<ID>" + std::to_string(n) + "</ID>\r\t\t\t\t<DATA>\r\t\t\t\t\t<Nom>C" +
+                   std::to_string(n) + "</Nom>\r\t\t\t\t\t<Type>1</Type>\r\t\t\t\t</DATA>\r\t\t\t</RESOURCE>\r";
+        return xmd + "\t\t</CATE>\r\t</COMPTE>\r</XMD>\r";
+    };
+    // The first category through an import, then 5,000 copies of it put straight into the
+    // fork (each write through the account would wait for its own sync), then an import
+    // of 10,000 more, as a user importing a large account would.
+    folder.Write("Categories.xmd", categoriesXMD(1, 1));
+    {
+        auto compte = Create();
+        ASSERT_TRUE(compte->ImportXMD(folder.Spec("Categories.xmd")));
+    }
+    constexpr int kCopies = 5000;
+    {
+        std::string bytes;
+        ASSERT_EQ(PlatformReadResourceForkBytes(spec, &bytes), kNoErr);
+        PlatformResourceFork fork;
+        int16_t err = 0;
+        ASSERT_TRUE(PlatformResourceFork::Parse(bytes, fork, err));
+        const PlatformResource* first = fork.Find(CPFourCC("CATE"), 1);
+        ASSERT_NE(first, nullptr);
+        const PlatformResource model = *first;
+        for (int n = 2; n <= 1 + kCopies; ++n) {
+            PlatformResource copy = model;
+            copy.id = int16_t(n);
+            copy.name = "C" + std::to_string(n);
+            fork.Put(copy);
+        }
+        ASSERT_EQ(PlatformWriteResourceForkBytes(spec, fork.Serialize()), kNoErr);
+    }
+    folder.Write("Categories.xmd", categoriesXMD(2 + kCopies, 1 + kCopies + 10000));
+    {
+        auto compte = Open();
+        const bool done = CPTryAction([&] { compte->ImportXMD(folder.Spec("Categories.xmd")); });
+        EXPECT_FALSE(done);
+    }
+    // One message, with the document's name, its count and its limit.
+    auto alerts = [this] {
+        std::vector<std::string> out;
+        for (const auto& r : ui.requests)
+            if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
+                out.push_back(r.message.text);
+        return out;
+    };
+    const std::vector<std::string> said = alerts();
+    ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
+    EXPECT_NE(said[0].find("Compte courant"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("est plein"), std::string::npos) << said[0];
+
+    // The fork as the file holds it, read on its own.
+    std::string bytes;
+    ASSERT_EQ(PlatformReadResourceForkBytes(spec, &bytes), kNoErr);
+    PlatformResourceFork fork;
+    int16_t err = 0;
+    ASSERT_TRUE(PlatformResourceFork::Parse(bytes, fork, err));
+    std::set<uint32_t> types;
+    std::set<std::string> categories;
+    for (const PlatformResource& r : fork.resources) {
+        types.insert(r.type);
+        if (r.type == CPFourCC("CATE")) categories.insert(r.name);
+    }
+    const size_t limit = (0xFFFF - 28 - 2 - 8 * types.size()) / 12;
+    EXPECT_NE(said[0].find(std::to_string(fork.resources.size())), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(std::to_string(limit)), std::string::npos) << said[0];
+    EXPECT_GE(fork.resources.size() + 1, limit);
+
+    ui.requests.clear();
+    auto again = Open();
+    EXPECT_TRUE(alerts().empty());
+    const short count = again->GetCategories()->GetResourcesCount();
+    EXPECT_EQ(size_t(count), categories.size());
+    for (size_t n = 1; n <= categories.size(); ++n) {
+        const std::string name = "C" + std::to_string(n);
+        ASSERT_TRUE(categories.count(name)) << name; // the first ones of the file, in order
+        EXPECT_TRUE(again->GetCategories()->ResourceExists(CPString(name.c_str()))) << name;
+    }
+    again.reset();
+    EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(V3CompteTest, IdsOutsideTheLiveBlocksAreRefused) {

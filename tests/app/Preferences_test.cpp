@@ -1,7 +1,10 @@
 #include "tests/app/ContainerTestSupport.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +16,38 @@ protected:
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // Ends the run, then puts bytes in the store's folder before the next one.
+    void Plant(const std::string& name, const std::string& bytes) {
+        app.reset();
+        CPPreferences::ReloadStore();
+        std::filesystem::create_directories(dir.Path("config/kambrio"));
+        dir.Write("config/kambrio/" + name, bytes);
+    }
+    // A new run of the program over the store as the files now are.
+    void Restart() {
+        app.reset();
+        CPPreferences::ReloadStore();
+        ui.requests.clear();
+        app = std::make_unique<TestContainer>(dir.Path("app"));
+        app->IContainer();
+    }
+    // The store's alerts about its own files.
+    std::vector<PlatformScriptedInteraction::Request> StoreAlerts() const {
+        std::vector<PlatformScriptedInteraction::Request> out;
+        for (const auto& r : ui.requests)
+            if (r.message.listId == 703) out.push_back(r);
+        return out;
+    }
+    static std::string Nested(int depth) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i)
+            xml += i + 1 < depth ? "<dict><key>k</key>" : "<dict>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</dict>";
+        return xml + "</plist>";
+    }
+    static constexpr const char* kGood = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                         "<key>VUVWelcomeSound</key><integer>0</integer></dict></plist>";
 };
 
 TEST_F(PreferencesTest, AFreshStoreGivesTheDefaults) {
@@ -116,6 +151,140 @@ TEST_F(PreferencesTest, APasswordLeftInThePlainFileMovesToTheSecretsFile) {
     EXPECT_EQ(Text(Plain()).find("ancien"), std::string::npos);
     EXPECT_NE(Text(Plain()).find("smtp.exemple"), std::string::npos);
     EXPECT_NE(Text(Secrets()).find("ancien"), std::string::npos);
+}
+
+// Files the store cannot use are kept aside with their bytes, the user hears of it once,
+// and the run goes on from the defaults without writing over them.
+TEST_F(PreferencesTest, AnUnusableFileIsKeptAsideWithOneAlert) {
+    const std::string good = kGood;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", std::string("\x01\x02pas du XML\xff", 14)},
+        {"cut XML", good.substr(0, good.size() / 2)},
+        {"wrong root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>"},
+        {"nested past 64", Nested(65)},
+        {"nested 20,000 deep", Nested(20000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        CPPreferences::ReloadStore();
+        std::filesystem::remove_all(dir.Path("config"));
+        Plant("preferences.plist", c.bytes);
+        Restart();
+        const auto alerts = StoreAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].message.index, 1);
+        EXPECT_NE(alerts[0].message.text.find("preferences.plist-damaged"), std::string::npos);
+        EXPECT_EQ(Text(Plain() + "-damaged"), c.bytes);
+        EXPECT_TRUE(gGlobalPrefs->GetWelcomeSound()); // the default
+        gGlobalPrefs->SetWelcomeSound(false);
+        EXPECT_EQ(Text(Plain() + "-damaged"), c.bytes);
+        EXPECT_LT(std::filesystem::file_size(Plain()), 4096u);
+        Restart();
+        EXPECT_TRUE(StoreAlerts().empty());
+        EXPECT_FALSE(gGlobalPrefs->GetWelcomeSound());
+    }
+}
+
+TEST_F(PreferencesTest, NestingUpTo64IsRead) {
+    Plant("preferences.plist", Nested(64));
+    Restart();
+    EXPECT_TRUE(StoreAlerts().empty());
+    EXPECT_FALSE(dir.Has("config/kambrio/preferences.plist-damaged"));
+}
+
+// Read failures that are not damage are no reason to start over either.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsKeptAside) {
+    // Something that is no file in its place: reading it fails.
+    Plant("unused", "");
+    std::filesystem::remove(Plain());
+    std::filesystem::create_directories(Plain());
+    Restart();
+    ASSERT_EQ(StoreAlerts().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(Plain() + "-damaged"));
+    gGlobalPrefs->SetWelcomeSound(false);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Plain()));
+
+    // A file its reader has no right to read (a step run as another user).
+    app.reset();
+    CPPreferences::ReloadStore();
+    std::filesystem::remove_all(dir.Path("config"));
+    std::filesystem::create_directories(dir.Path("config/kambrio"));
+    chmod(dir.Path("config").c_str(), 0755);
+    chmod(dir.Path("config/kambrio").c_str(), 0777);
+    dir.Write("config/kambrio/preferences.plist", kGood);
+    chmod(Plain().c_str(), 0);
+    const int16_t result = RunUnprivileged([this]() -> int16_t {
+        CPPreferences::ReloadStore();
+        ui.requests.clear();
+        CPPreferences prefs;
+        bool sound = false;
+        const bool found = prefs.ReadPreference("VUVWelcomeSound", true, &sound);
+        if (found || !sound) return 1;
+        const auto alerts = StoreAlerts();
+        return alerts.size() == 1 && alerts[0].message.index == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(dir.Has("config/kambrio/preferences.plist"));
+    EXPECT_EQ(Text(Plain() + "-damaged"), kGood);
+}
+
+// An earlier kept copy is never replaced; when no name is left to keep it under, the
+// damaged file stays as it is and nothing is written over it in this run.
+TEST_F(PreferencesTest, AKeptCopyIsNeverOverwritten) {
+    Plant("preferences.plist-damaged", "earlier");
+    dir.Write("config/kambrio/preferences.plist", "garbage");
+    Restart();
+    EXPECT_EQ(Text(Plain() + "-damaged"), "earlier");
+    EXPECT_EQ(Text(Plain() + "-damaged-2"), "garbage");
+
+    for (int n = 3; n <= 100; ++n)
+        dir.Write("config/kambrio/preferences.plist-damaged-" + std::to_string(n), "earlier");
+    Plant("preferences.plist", "garbage again");
+    Restart();
+    const auto alerts = StoreAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message.index, 2);
+    gGlobalPrefs->SetWelcomeSound(false);
+    CPPreferences::Synchronize();
+    EXPECT_EQ(Text(Plain()), "garbage again");
+}
+
+// A link planted where the store writes never receives the preferences or the password,
+// and the files stay plain files of their owner.
+TEST_F(PreferencesTest, PlantedLinksReceiveNothing) {
+    dir.Write("victim-plain", "intact");
+    dir.Write("victim-secret", "intact");
+    std::filesystem::create_directories(dir.Path("config/kambrio"));
+    std::filesystem::create_symlink(dir.Path("victim-plain"), Plain() + ".tmp");
+    std::filesystem::create_symlink(dir.Path("victim-secret"), Secrets() + ".tmp");
+    gGlobalPrefs->SetSMTPPreferences(reinterpret_cast<const unsigned char*>("\x0dsmtp.exemple"), 587, true,
+                                     reinterpret_cast<const unsigned char*>("\x04jean"),
+                                     reinterpret_cast<const unsigned char*>("\x06s3cr3t"));
+    EXPECT_EQ(Text(dir.Path("victim-plain")), "intact");
+    EXPECT_EQ(Text(dir.Path("victim-secret")), "intact");
+    for (const std::string& path : {Plain(), Secrets()}) {
+        SCOPED_TRACE(path);
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_NE(Text(Secrets()).find("s3cr3t"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(Plain() + ".tmp")); // left as planted
+}
+
+TEST_F(PreferencesTest, ASecretsFileOpenToOthersIsClosedAtStart) {
+    Plant("secrets.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                              "<key>KMBSMTP:Password</key><string>x</string></dict></plist>");
+    chmod(Secrets().c_str(), 0644);
+    Restart();
+    struct stat st {};
+    ASSERT_EQ(stat(Secrets().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

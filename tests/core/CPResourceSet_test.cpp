@@ -224,7 +224,8 @@ TEST(CPResourceSet, FailedStoreWritesKeepSetAndStoreConsistent) {
         EXPECT_FALSE(set->IsDirty());
         store.failWrites = false;
     }
-    // Saving the order reports the failure; so does the destructor, through an alert.
+    // Saving the order reports the failure; the destructor, which runs as a document
+    // closes, says nothing (the order is rebuilt from the records at the next opening).
     store.failWrites = true;
     EXPECT_THROW(sortable.SaveIndex(), CPException);
     PlatformScriptedInteraction ui;
@@ -233,7 +234,7 @@ TEST(CPResourceSet, FailedStoreWritesKeepSetAndStoreConsistent) {
         auto doomed = std::make_unique<CPSortableResourceSet>(store, CPFourCC("TIER"), indexSet, 301, 4);
         doomed.reset();
     }
-    EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+    EXPECT_TRUE(ui.requests.empty());
     store.failWrites = false;
 }
 

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -184,6 +186,100 @@ TEST_F(Pieces, StatementFilesOfAnAccountAndOfItsCards) {
     EXPECT_EQ(names(), (std::set<std::string>{"Carte Visa Premier 1.ofx"}));
     group.GetReleveCarteFiles(compte, Pascal(""), files);
     EXPECT_TRUE(files.empty());
+}
+
+// Every item under the folder, links not followed: path, kind, and bytes or target.
+std::map<std::string, std::string> Listing(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = e.path().string().substr(root.size());
+        if (e.is_symlink())
+            out[rel] = "link " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[rel] = "folder";
+        else
+            out[rel] = "file " + std::to_string(e.file_size());
+    }
+    return out;
+}
+
+// Hostile names and folders: each is refused or kept inside its folder, and nothing
+// anywhere under the group's folder changes.
+TEST_F(Documents, HostileNamesChangeNothing) {
+    folder.Write("Courant", "c");
+    const FSSpec compte = folder.Spec("Courant");
+    FSSpec releves, pdfs;
+    ASSERT_TRUE(group.GetRelevesInternetFolder(compte, &releves, true));
+    ASSERT_TRUE(group.GetRelevePDFFolder(compte, &pdfs, true));
+    const std::string dir = PlatformSpecPath(releves);
+    folder.Write("Dehors.ofx", "secret");
+    std::filesystem::create_directory(folder.Path("Ailleurs"));
+    folder.Write(dir.substr(folder.path.size() + 1) + "/Relev\xC3\xA9 1.ofx", "1");
+    std::filesystem::create_symlink(folder.Path("Dehors.ofx"), dir + "/Relev\xC3\xA9 2.ofx");
+    std::filesystem::create_directory_symlink(folder.Path("Ailleurs"), dir + "/Relev\xC3\xA9 3");
+    std::filesystem::create_symlink(dir + "/Relev\xC3\xA9 1.ofx", dir + "/Relev\xC3\xA9 4.ofx");
+    folder.Write("Docs/Facture 12.pdf", "p");
+    folder.Write("Docs/Facture 1.pdf", "q");
+    const std::string nul("Facture 1\0002", 11);
+    const std::string longName(250, 'n'); // with ".pdf", no room left for its sidecar's name
+
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+    } cases[] = {
+        {"a NUL finds no other document", [&] { return group.FindDocument(docs, Pascal(nul), nullptr); }},
+        {"a NUL deletes no other document", [&] { return group.DeleteDocument(docs, Pascal(nul)); }},
+        {"a NUL in a new name", [&] {
+             FSSpec f;
+             return group.RenameDocument(docs, Pascal("Facture 12"), Pascal("Facture 9" + std::string(1, '\0') + "x"), &f);
+         }},
+        {"a new name that would not be found again", [&] {
+             FSSpec f;
+             return group.RenameDocument(docs, Pascal("Facture 12"), Pascal(longName), &f);
+         }},
+        {"a new name that would be cut and lose its extension", [&] {
+             FSSpec f;
+             return group.RenameDocument(docs, Pascal("Facture 12"), Pascal(std::string(253, 'n')), &f);
+         }},
+        {"a PDF name in a folder that does not resolve", [&] {
+             FSSpec f = compte;
+             return group.GetRelevePDFFileSpec(compte, Pascal("Absent\\Mars"), &f);
+         }},
+        {"a PDF name out of its folder", [&] {
+             FSSpec f = compte;
+             return group.GetRelevePDFFileSpec(compte, Pascal("..\\..\\Dehors"), &f);
+         }},
+        {"a PDF name too long for its extension", [&] {
+             FSSpec f = compte;
+             return group.GetRelevePDFFileSpec(compte, Pascal(longName), &f);
+         }},
+        {"a PDF name with a NUL", [&] {
+             FSSpec f = compte;
+             return group.GetRelevePDFFileSpec(compte, Pascal(nul), &f);
+         }},
+    };
+    const auto before = Listing(folder.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(Listing(folder.path), before);
+    }
+
+    // Links to files and folders outside are not statements; a link inside is.
+    std::vector<FSSpec> files;
+    group.GetRelevesInternetFiles(compte, files);
+    std::set<std::string> names;
+    for (const FSSpec& f : files)
+        names.insert(Text(f.name));
+    EXPECT_EQ(names, (std::set<std::string>{"Relev\x8E 1.ofx", "Relev\x8E 4.ofx"}));
+    EXPECT_EQ(Listing(folder.path), before);
+
+    // What stays allowed.
+    FSSpec file;
+    ASSERT_TRUE(group.GetRelevePDFFileSpec(compte, Pascal(std::string(249, 'n')), &file));
+    EXPECT_EQ(file.name[0], 253);
+    ASSERT_TRUE(group.RenameDocument(docs, Pascal("Facture 12"), Pascal(std::string(249, 'n')), &file));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Docs/" + std::string(249, 'n') + ".pdf")));
 }
 
 TEST_F(Pieces, TheStatementsAccountIsChosenAmongTheAccountsAndTheirCards) {
