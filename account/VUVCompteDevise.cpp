@@ -73,17 +73,13 @@ namespace {
 // when the copy fails, so that listeners never stay in long-work mode.
 void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise,
                         short progressIndex = kVUVCompteConvertProgressIndex) {
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (group) group->BroadcastMessage(kVUVUserMessage, 20, nullptr);
-    try {
+    auto copy = [&] {
         CPString title(kVUVCompteConvertProgressList, progressIndex);
         CPDialDialog dialog(title, 0, 0);
         compte.CopyToFile(file, &dialog, devise, compte.GetHistoriqueDate());
-    } catch (...) {
-        if (group) group->BroadcastMessage(kVUVUserMessage, 21, nullptr);
-        throw;
-    }
-    if (group) group->BroadcastMessage(kVUVUserMessage, 21, nullptr);
+    };
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->RunLongWork(copy);
+    else copy();
 }
 
 // The place of a copy, asked with the prompt of the given index and the proposed

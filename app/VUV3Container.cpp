@@ -259,11 +259,20 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9600:
     case 9601:
         return true;
+    case 9602:
+        DoUserOpenManuelPDF();
+        return true;
+    case 9605:
+        DoUserOpenModelsDocPDF();
+        return true;
+    case 9606:
+        DoUserOpenOpSpecialsDocPDF();
+        return true;
     case 9901:
         return CheckApplicationVersion(true);
     default:
-        // The assistants, the loan dialog, the manuals, the calculator, the
-        // update check and the preferences window do not exist in this build.
+        // The assistants, the loan dialog, the help viewer, the calculator and the
+        // preferences window do not exist in this build.
         return false;
     }
 }

@@ -183,6 +183,12 @@ public:
     // No help viewer exists: false.
     bool HelpAvailable(short) { return false; }
     bool DisplayHelp(short) { return false; }
+    // The getting-started guide, the guide to document models and the guide to special
+    // entries: PDF files of the documentation folder, opened with the desktop's
+    // application; nothing happens when the file is missing.
+    void DoUserOpenManuelPDF();
+    void DoUserOpenModelsDocPDF();
+    void DoUserOpenOpSpecialsDocPDF();
     // A file of the help book: "<folder>/Contents/Resources/French.lproj/<name>" when
     // the program names a help-book folder beside it ("CFBundleHelpBookFolder") and it
     // exists, else "<name>" in the documentation's html folder. false without either.
@@ -202,6 +208,8 @@ private:
     // replacing anything there; false when the user declined or the folder was not made.
     bool MakeNewGroupFolder(const FSSpec& groupFile, FSSpec* newGroup);
     bool FolderItem(const std::string& folder, short listId, short index, FSSpec* item);
+    // The file of item index of the folders list in the documentation folder, when it exists.
+    void OpenDocumentationPDF(short index);
     VUVCompte* FindOpenCompte(const FSSpec& file);
     // The steps before opening an account file: false when it is open already (then
     // brought to front and given back), without a group, in use or not an account file.

@@ -1,6 +1,7 @@
 // The help book's files and their addresses for a browser.
 #include "app/VUV3Container.h"
 
+#include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "platform/Files.h"
 #include "platform/System.h"
@@ -9,7 +10,13 @@
 
 namespace {
 
-enum : short { kFoldersList = 361, kHTMLIndex = 8 };
+enum : short {
+    kFoldersList = 361,
+    kHTMLIndex = 8,
+    kManuelPDFIndex = 25,
+    kModelsDocPDFIndex = 26,
+    kOpSpecialsDocPDFIndex = 27,
+};
 
 bool IsFolder(const std::string& path) {
     std::error_code error;
@@ -48,4 +55,22 @@ bool VUV3Container::GetHTMLURL(const unsigned char* path, std::string* url) {
     const std::string where = PlatformSpecPath(file);
     *url = PlatformFileURL(where, IsFolder(where));
     return true;
+}
+
+void VUV3Container::OpenDocumentationPDF(short index) {
+    FSSpec documentation, file;
+    if (!GetDocumentationFolder(&documentation)) return;
+    if (FolderItem(PlatformSpecPath(documentation), kFoldersList, index, &file)) CPOpenFile(file, false);
+}
+
+void VUV3Container::DoUserOpenManuelPDF() {
+    OpenDocumentationPDF(kManuelPDFIndex);
+}
+
+void VUV3Container::DoUserOpenModelsDocPDF() {
+    OpenDocumentationPDF(kModelsDocPDFIndex);
+}
+
+void VUV3Container::DoUserOpenOpSpecialsDocPDF() {
+    OpenDocumentationPDF(kOpSpecialsDocPDFIndex);
 }

@@ -63,6 +63,11 @@ Handle stringToHandleWithEncoding(const CocoaString& string, CocoaStringEncoding
     return NewHandleWith(macRoman.data(), macRoman.size());
 }
 
+Handle stringToHandle(const CocoaString& string) {
+    if (string.empty()) return nullptr;
+    return stringToHandleWithEncoding(string, kCocoaMacRomanStringEncoding);
+}
+
 CocoaData dataWithHandle(Handle h) {
     const std::string_view bytes = HandleBytes(h);
     return CocoaData(bytes.begin(), bytes.end());

@@ -28,6 +28,8 @@ CocoaString stringWithHandle(Handle h, CocoaStringEncoding encoding);
 // A new handle, owned by the caller, with the string's bytes in that encoding;
 // characters Mac Roman lacks become '?'. Null when the handle cannot be made.
 Handle stringToHandleWithEncoding(const CocoaString& string, CocoaStringEncoding encoding);
+// The same in Mac Roman; an empty string converts nothing and gives null.
+Handle stringToHandle(const CocoaString& string);
 // A copy of the handle's bytes (null reads as empty).
 CocoaData dataWithHandle(Handle h);
 // A new handle, owned by the caller, with a copy of the bytes; null when it cannot be made.

@@ -421,8 +421,27 @@ void CPQuartzGraphicEnv::Draw3DLineSeparator(const Rect& r, bool, bool inactive)
     fContext->RestoreGState();
 }
 
-void CPQuartzGraphicEnv::DrawPicture(unsigned char*, Rect&) {
-    // Named images come with the application's image resources; an unknown name draws nothing.
+// Pictures are painted over what is there, at full opacity, and upright whichever
+// way the target's coordinates grow.
+void CPQuartzGraphicEnv::DrawImageUpright(const PlatformFRect& f, const PlatformImage& image) {
+    fContext->SaveGState();
+    fContext->SetBlendMode(PlatformBlendMode::Normal);
+    fContext->SetAlpha(1);
+    if (fFlipped) {
+        fContext->TranslateCTM(0, f.MinY() + f.MaxY());
+        fContext->ScaleCTM(1, -1);
+    }
+    fContext->DrawImage(f, image);
+    fContext->RestoreGState();
+}
+
+void CPQuartzGraphicEnv::DrawPicture(unsigned char* name, Rect& r) {
+    if (!fContext || !name || name[0] == 0) return;
+    const PlatformImage image =
+        PlatformImage::Named(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+    // An unknown name draws nothing.
+    if (image.IsNull()) return;
+    DrawImageUpright(QDRectToCGRect(r), image);
 }
 
 void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
@@ -433,15 +452,7 @@ void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
     if (info.fdType != CPFourCC("JPEG")) return;
     auto image = PlatformImage::ReadFile(PlatformSpecPath(file));
     if (!image) return;
-    fContext->SaveGState();
-    if (fFlipped) {
-        // Images are upright in a y-up space.
-        const PlatformFRect f = QDRectToCGFrame(r);
-        fContext->TranslateCTM(0, f.MinY() + f.MaxY());
-        fContext->ScaleCTM(1, -1);
-    }
-    fContext->DrawImage(QDRectToCGFrame(r), *image);
-    fContext->RestoreGState();
+    DrawImageUpright(QDRectToCGFrame(r), *image);
 }
 
 void CPQuartzGraphicEnv::DrawDocument(FSSpec& file, Rect& r) {

@@ -112,6 +112,7 @@ public:
     short DrawMode() const { return fDrawMode; }
 
 private:
+    void DrawImageUpright(const PlatformFRect& f, const PlatformImage& image);
     // The closed path through the points, in the context's coordinates.
     void AddPolyPath(const Point* points, short count);
     void ApplyForeColor();

@@ -295,12 +295,29 @@ void VUVUserPreferences::SetNthCompte(short position, const FSSpec& file) {
         GetComptes()->SetResource(id, record);
 }
 
+std::vector<int32_t> VUVUserPreferences::GetComptesFactures(short id) {
+    std::vector<int32_t> keys;
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = GetFirstFacture(&header, &key); more; more = GetNextFacture(&header, &key))
+        if (header.compte == id) keys.push_back(key);
+    return keys;
+}
+
 void VUVUserPreferences::RemoveCompte(short position, bool detachInvoices) {
     short id = 0;
     if (!GetNthCompte(position, &id)) return;
-    // The invoices of the group are not reachable yet: refuse rather than leave
-    // invoices pointing at an account that is gone.
-    if (detachInvoices) throw CPException(kUnimpErr);
+    // The invoices are gathered before any is written, so that rewriting one cannot
+    // move the walk.
+    if (detachInvoices) {
+        for (int32_t key : GetComptesFactures(id)) {
+            Facture facture;
+            GetFacture(key, &facture);
+            facture.header.compte = 0;
+            facture.header.operation = 0;
+            ModifyFacture(key, facture);
+        }
+    }
     VUVUserComptesSet* set = GetComptes();
     UserCompte record;
     set->GetResource(id, &record);
@@ -309,10 +326,8 @@ void VUVUserPreferences::RemoveCompte(short position, bool detachInvoices) {
     BroadcastUser(kVUVUserCompteRemoved, &id);
 }
 
-// The invoices that would name the account are not reachable yet: no account is
-// said free to delete.
-bool VUVUserPreferences::CanDeleteCompte(short) {
-    return false;
+bool VUVUserPreferences::CanDeleteCompte(short id) {
+    return GetComptesFactures(id).empty();
 }
 
 bool VUVUserPreferences::ChooseNewCompte(FSSpec* file) {

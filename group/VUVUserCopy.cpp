@@ -365,8 +365,7 @@ bool VUVUserPreferences::DoUserSaveAs() {
     if (!PlatformUI().SaveFile(message, SaveAsName(*this), &mine, chosen, replacing)) return false;
 
     if (gContainer) gContainer->CloseAllComptes();
-    BroadcastUser(20, nullptr);
-    try {
+    RunLongWork([&] {
         MakeSaveAsFolder(chosen, replacing);
         const std::string folder = PlatformSpecPath(chosen);
         CPString title(kVUVUserCopyProgressList, kVUVUserCopyProgressIndex);
@@ -401,12 +400,19 @@ bool VUVUserPreferences::DoUserSaveAs() {
                 gContainer->CopyCompteFile(file, copy);
             }
         }
+    });
+    return true;
+}
+
+void VUVUserPreferences::RunLongWork(const std::function<void()>& work) {
+    BroadcastUser(kVUVUserStartLongWork, nullptr);
+    try {
+        work();
     } catch (...) {
-        BroadcastUser(21, nullptr);
+        BroadcastUser(kVUVUserEndLongWork, nullptr);
         throw;
     }
-    BroadcastUser(21, nullptr);
-    return true;
+    BroadcastUser(kVUVUserEndLongWork, nullptr);
 }
 
 void VUVUserCompteServices::CopyToFile(const FSSpec&, CPDialDialog*, uint32_t, uint32_t) {

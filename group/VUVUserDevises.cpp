@@ -1,11 +1,14 @@
 // The group's currencies: naming, the currency of each listed account and the
 // conversions into and out of the reference currency.
+#include "app/VUVContainer.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
 
 #include <cmath>
 #include <cstring>
@@ -256,13 +259,45 @@ void VUVUserPreferences::MakeConvertedName(uint32_t code, bool euro, unsigned ch
     CPStrConcat(name, (const unsigned char*)"\001]");
 }
 
-// Converted copies need the copy of the group and its accounts, which is not built:
-// the commands refuse rather than open a file that was never written.
-void VUVUserPreferences::DoUserConvertToDevise(uint32_t, bool) {
-    throw CPException(kUnimpErr);
+namespace {
+enum : short { kVUVUserConvertProgressList = 269, kVUVUserConvertProgressIndex = 20 };
+enum : short { kVUVUserConvertPromptList = 353, kVUVUserConvertEuroPromptIndex = 75 };
+} // namespace
+
+bool VUVUserPreferences::DoUserConvertToDevise() {
+    // The assistant that chooses the currency comes with the assistant forms.
+    return false;
 }
-void VUVUserPreferences::DoUserConvertToEuro() {
-    throw CPException(kUnimpErr);
+
+void VUVUserPreferences::WriteConvertedCopy(const FSSpec& file, uint32_t code) {
+    RunLongWork([&] {
+        CPDialDialog dialog(CPString(kVUVUserConvertProgressList, kVUVUserConvertProgressIndex), 0, 0);
+        CopyToFile(file, &dialog, code, 0);
+    });
+}
+
+void VUVUserPreferences::DoUserConvertToDevise(uint32_t code, bool open) {
+    FSSpec file;
+    GetFileSpec(&file);
+    MakeConvertedName(code, false, file.name);
+    WriteConvertedCopy(file, code);
+    // The container closes this group: nothing of it may be touched afterwards.
+    if (open && gContainer) gContainer->ChangeUserPreferences(file, true);
+}
+
+bool VUVUserPreferences::DoUserConvertToEuro() {
+    FSSpec mine;
+    GetFileSpec(&mine);
+    Str255 proposed = {};
+    MakeConvertedName(kCPDeviseEuro, true, proposed);
+    FSSpec chosen;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(kVUVUserConvertPromptList, kVUVUserConvertEuroPromptIndex), proposed, &mine,
+                            0, &chosen, &replacing))
+        return false;
+    WriteConvertedCopy(chosen, kCPDeviseEuro);
+    if (gContainer) gContainer->ChangeUserPreferences(chosen, true);
+    return true;
 }
 
 bool VUVUserPreferences::GetDeviseBySymbol(const unsigned char* symbol, short* id) {

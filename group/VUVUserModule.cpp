@@ -5,7 +5,7 @@
 #include "group/VUVUserSets.h"
 
 VUVUserModule::VUVUserModule(VUVUserPreferences& group, ModuleGlobal kind, short id)
-    : VUVModule(nullptr, id), CPLifeDependant(group), mGroup(group), mComptes(group.GetComptes()), mKind(kind) {
+    : VUVModule(&group, id), CPLifeDependant(group), mGroup(group), mComptes(group.GetComptes()), mKind(kind) {
     mGroup.AddModule(this);
 }
 

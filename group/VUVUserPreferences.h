@@ -424,8 +424,13 @@ public:
     // The new position; 0 when no alias of the file could be made.
     virtual short AddCompte(const FSSpec& file);
     virtual void SetNthCompte(short position, const FSSpec& file);
+    // With detachInvoices, the invoices paid into the account first lose their account
+    // and operation (each rewritten through ModifyFacture).
     virtual void RemoveCompte(short position, bool detachInvoices);
+    // false while an invoice names the account of that record id.
     virtual bool CanDeleteCompte(short id);
+    // The keys of the invoices that name the account of that record id, in file order.
+    std::vector<int32_t> GetComptesFactures(short id);
     virtual bool ChooseNewCompte(FSSpec* file);
     virtual bool ModuleIsChecked(short position, ModuleGlobal module);
     virtual bool ModuleIsChecked(VUVUserCompteServices& account, ModuleGlobal module);
@@ -472,9 +477,18 @@ public:
     virtual bool FindMontantOrigine(const unsigned char* text, double* amount, uint32_t* code);
     // The name of the converted copy of the group ("name [EUR]").
     virtual void MakeConvertedName(uint32_t code, bool euro, unsigned char* name);
-    // Converted copies need the group copy, not built yet: they throw.
+    // Runs work between 'USER' 20 and 21; 21 also when it throws, so that listeners
+    // never stay in long-work mode.
+    void RunLongWork(const std::function<void()>& work);
+    // The assistant that chooses the currency does not exist yet: cancelled (false).
+    virtual bool DoUserConvertToDevise();
+    // A copy of the group converted into that currency, beside the group file under
+    // its converted name; with open, the container then opens it in place of this
+    // group. Errors of the copy are thrown.
     virtual void DoUserConvertToDevise(uint32_t code, bool open);
-    virtual void DoUserConvertToEuro();
+    // The same into the euro at a place the user chooses (false when cancelled); the
+    // copy is always opened afterwards.
+    virtual bool DoUserConvertToEuro();
 
     // ---- settings records
     virtual void LoadPreferences();
@@ -826,6 +840,8 @@ protected:
     void BroadcastUser(uint32_t code, void* data) { BroadcastMessage(kVUVUserMessage, code, data); }
     // Fills the currency table of a new group.
     void InitDevises();
+    // The group's copy converted into that currency, with its progress, as long work.
+    void WriteConvertedCopy(const FSSpec& file, uint32_t code);
     // Removes the records without a name from the six tables shared with accounts.
     void CheckResources();
     // Rewrites each invoice whose header field holds oldId, or whose lines' field does.

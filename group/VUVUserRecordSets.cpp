@@ -4,6 +4,8 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
+#include "records/VUVCompteSettingsSets.h"
+#include "ui/CPDialogs.h"
 
 #include <cstring>
 
@@ -39,6 +41,23 @@ template <class T> unsigned char* VUVUserSharedSet_T<T>::GetNewResourceName(unsi
 template class VUVUserSharedSet_T<Categorie>;
 template class VUVUserSharedSet_T<Affectation>;
 template class VUVUserSharedSet_T<Mode>;
+
+VUVUserModesSet::VUVUserModesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes)
+    : VUVUserSharedSet_T<Mode>(group, storage, CPFourCC("MODE"), indexes, kVUVUserModesIndexId,
+                               &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted,
+                               kVUVModesSetNameIndex) {}
+
+bool VUVUserModesSet::EditResource(unsigned char* name, Mode*) {
+    return CPAskDialog(kVUVCompteSetStrings, kVUVModesSetNameIndex, name);
+}
+
+bool VUVUserDicoSet::EditResource(unsigned char* name, void*, uint32_t) {
+    return CPAskDialog(kVUVCompteSetStrings, kVUVDicoNamePromptIndex, name);
+}
+
+bool VUVUserColumnsSet::EditResource(unsigned char* name, void*, uint32_t) {
+    return CPAskDialog(kVUVCompteSetStrings, kVUVListColumnsRenamePromptIndex, name);
+}
 
 VUVUserCategoriesSet::VUVUserCategoriesSet(VUVUserPreferences& group, CPResourceStorage& storage,
                                            CPResourceSet& indexes)
@@ -144,8 +163,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     comptes = Make<VUVUserComptesSet>(s, idx, kVUVUserComptesIndexId);
     comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
     devises = Make<VUVUserDevisesSet>(s, idx, kVUVUserDevisesIndexId);
-    modes = Make<VUVUserSharedSet_T<Mode>>(group, s, CPFourCC("MODE"), idx, kVUVUserModesIndexId,
-                                           &VUVUserPreferences::ModeIsUsed, &VUVUserPreferences::ModeToBeDeleted, 5);
+    modes = Make<VUVUserModesSet>(group, s, idx);
     categories = Make<VUVUserCategoriesSet>(group, s, idx);
     affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
                                                          &VUVUserPreferences::AffectationIsUsed,
@@ -156,11 +174,11 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     filters = Make<VUVUserFiltersSet>(s, CPFourCC("FLTR"), false, short(38));
     filtersSets = Make<VUVUserFiltersSetsSet>(s, idx, kVUVUserFiltersSetsIndexId);
     filtersSets->SetSubResources(filters);
-    dico = Make<CPSortableResourceSet>(s, CPFourCC("TIER"), idx, kVUVUserDicoIndexId, variable);
+    dico = Make<VUVUserDicoSet>(s, idx, kVUVUserDicoIndexId);
     opSelections = Make<VUVUserOpSelectionsSet>(s, CPFourCC("SEL "), true, short(36), idx, kVUVUserSelectionsIndexId);
     facSelections = Make<CPSortableResourceSet>(s, CPFourCC("FSEL"), idx, kVUVUserSelectionsIndexId, variable);
-    userColumns = Make<CPSortedResourceSet>(s, CPFourCC("UCOL"), variable);
-    listColumns = Make<CPSortedResourceSet>(s, CPFourCC("LCOL"), variable);
+    userColumns = Make<VUVUserColumnsSet>(s, CPFourCC("UCOL"));
+    listColumns = Make<VUVUserListColumnsSet>(s, CPFourCC("LCOL"));
     facturesColumns = Make<CPSortedResourceSet>(s, CPFourCC("FCOL"), variable);
     moduleDisplayPrefs = Make<VUVModuleDisplayPrefsSet>(s);
     externLinks = Make<VUVUserExternLinksSet>(s);

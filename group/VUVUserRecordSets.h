@@ -76,6 +76,35 @@ private:
     short mNameIndex;
 };
 
+// 'MODE': a payment mode of the group is edited by its name alone, asked under the
+// set's name.
+class VUVUserModesSet : public VUVUserSharedSet_T<Mode> {
+public:
+    VUVUserModesSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    using VUVUserSharedSet_T<Mode>::EditResource;
+    bool EditResource(unsigned char* name, Mode* record) override;
+};
+
+// 'TIER': the dictionary of third-party names; an entry is its name (its record, one
+// byte, carries nothing) and is edited through the name prompt.
+class VUVUserDicoSet : public CPSortableResourceSet {
+public:
+    VUVUserDicoSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+        : CPSortableResourceSet(storage, CPFourCC("TIER"), indexes, indexId, kCPVariableResourceSize) {}
+    uint32_t GetDefaultSize() override { return 1; }
+    bool EditResource(unsigned char* name, void* data, uint32_t size) override;
+};
+
+// 'UCOL' and 'LCOL': saved column layouts, written by the lists; the set only asks
+// for a layout's name.
+class VUVUserColumnsSet : public CPSortedResourceSet {
+public:
+    VUVUserColumnsSet(CPResourceStorage& storage, uint32_t type)
+        : CPSortedResourceSet(storage, type, kCPVariableResourceSize) {}
+    bool EditResource(unsigned char* name, void* data, uint32_t size) override;
+};
+using VUVUserListColumnsSet = VUVUserColumnsSet;
+
 // The categories of one kind (expense 1, income 2, savings 3), following the set.
 class VUVUserKindCategoriesSet : public CPSubResourceSet_T<Categorie> {
 public:
@@ -203,18 +232,18 @@ public:
     VUVUserComptesSet* comptes;
     VUVUserComptesEventsSet* comptesEvents;
     VUVUserDevisesSet* devises;
-    VUVUserSharedSet_T<Mode>* modes;
+    VUVUserModesSet* modes;
     VUVUserCategoriesSet* categories;
     VUVUserSharedSet_T<Affectation>* affectations;
     VUVUserPostesSet* postes;
     VUVUserPostesExtraSet* postesExtra;
     CPResourceSet* filters;
     VUVUserFiltersSetsSet* filtersSets;
-    CPResourceSet* dico;
+    VUVUserDicoSet* dico;
     CPResourceSet* opSelections;
     CPResourceSet* facSelections;
-    CPResourceSet* userColumns;
-    CPResourceSet* listColumns;
+    VUVUserColumnsSet* userColumns;
+    VUVUserListColumnsSet* listColumns;
     CPResourceSet* facturesColumns;
     VUVModuleDisplayPrefsSet* moduleDisplayPrefs;
     VUVUserExternLinksSet* externLinks;

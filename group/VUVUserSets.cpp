@@ -334,7 +334,7 @@ unsigned char* VUVUserDevisesSet::GetNewResourceName(unsigned char* name) {
     return SetString(17, name);
 }
 unsigned char* VUVUserFiltersSetsSet::GetResourceSetName(unsigned char* name) {
-    return SetString(48, name);
+    return SetString(kVUVFiltersSetsSetNameIndex, name);
 }
 unsigned char* VUVUserFiltersSetsSet::GetUndefinedName(unsigned char* name) {
     return SetString(50, name);
@@ -345,6 +345,9 @@ unsigned char* VUVUserFiltersSetsSet::GetNewResourceName(unsigned char* name) {
 unsigned char* VUVUserFiltersSetsSet::GetResourceName(short id, unsigned char* name) {
     if (id == 0) return SetString(50, name);
     return CPHierarchicResourceSet::GetResourceName(id, name);
+}
+bool VUVUserFiltersSetsSet::EditResource(unsigned char* name, void*, uint32_t) {
+    return CPAskDialog(kVUVCompteSetStrings, kVUVFiltersSetsSetNameIndex, name);
 }
 
 void VUVUserPostesSet::ChangeEachAmount(const std::function<double(double)>& change) {

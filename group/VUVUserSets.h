@@ -160,6 +160,8 @@ public:
     unsigned char* GetNewResourceName(unsigned char* name) override;
     bool CanRemoveResource(short id) override { return id != 0; }
     unsigned char* GetResourceName(short id, unsigned char* name) override;
+    // A filter set is its name alone, asked under the set's name.
+    bool EditResource(unsigned char* name, void* data, uint32_t size) override;
 };
 
 // 'DEVI': the currencies; the record name is the currency code, record 1 the

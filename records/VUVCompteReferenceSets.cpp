@@ -3,6 +3,7 @@
 #include "core/CPFileAlias.h"
 #include "platform/Collation.h"
 #include "records/MontantSet.h"
+#include "records/VUVCompteSettingsSets.h"
 #include "register/VUVEntryDialogs.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
@@ -25,7 +26,6 @@ PlatformPoint GroupDialogPos() {
 
 enum : short { kCompteAlertStrings = 351, kTargetIsSelfIndex = 23 };
 enum : short { kComptePromptStrings = 353, kChooseTargetIndex = 29 };
-enum : short { kDicoPromptIndex = 59 };
 constexpr uint32_t kCompteFileType = CPFourCC("CPT3");
 
 } // namespace
@@ -195,5 +195,5 @@ VUVCompteDicoSet::VUVCompteDicoSet(VUVCompteServices& compte, CPResourceStorage&
     : VUVCompteSortableSet_T<CPNullStruct>(compte, storage, CPFourCC("TIER"), 1013, 57, 58) {}
 
 bool VUVCompteDicoSet::EditResource(unsigned char* name, CPNullStruct*) {
-    return CPAskDialog(kVUVCompteTableStrings, kDicoPromptIndex, name);
+    return CPAskDialog(kVUVCompteTableStrings, kVUVDicoNamePromptIndex, name);
 }

@@ -18,8 +18,11 @@ constexpr uint32_t kVUVCompteNotesStyleType = CPFourCC("styl");
 // String list of the account's sets.
 enum : short {
     kVUVCompteSetStrings = 359,
+    kVUVModesSetNameIndex = 5,
+    kVUVFiltersSetsSetNameIndex = 48,
     kVUVListColumnsSetNameIndex = 42,
     kVUVListColumnsRenamePromptIndex = 44,
+    kVUVDicoNamePromptIndex = 59,
     kVUVPlacementsSetNameIndex = 55,
     kVUVNewPlacementNameIndex = 56,
 };

@@ -3,6 +3,7 @@
 #include "account/VUV3Compte.h"
 #include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "tests/support/RecordingLauncher.h"
 
 namespace {
 
@@ -131,4 +132,37 @@ TEST_F(HelpFilesTest, HelpBookFilesAndAddresses) {
     EXPECT_EQ(url, PlatformFileURL(book + "/guide/images/logo.png", false));
     ASSERT_TRUE(app->GetHTMLURL(CPString("guide"), &url));
     EXPECT_EQ(url, PlatformFileURL(book + "/guide", true));
+}
+
+// The PDF guides of the documentation folder open with the desktop's application
+// (xdg-open, recorded here), each only when its file is there; the commands are
+// handled either way.
+TEST_F(HelpFilesTest, PdfGuidesOpenWithTheDesktopWhenPresent) {
+    RecordingLauncher launcher;
+    PlatformScopedDesktop scoped(launcher);
+    struct Case {
+        uint32_t command;
+        const char* file;
+    };
+    const Case cases[] = {{9602, "Prise en main.pdf"},
+                          {9605, "Modèles de documents.pdf"},
+                          {9606, "Saisie opérations spéciales.pdf"}};
+    for (const Case& c : cases) {
+        bool enabled = false, checked = true;
+        EXPECT_TRUE(app->GetCommandState(c.command, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(app->DoCommand(c.command)); // no documentation folder
+    }
+    std::filesystem::create_directories(dir.Path("app/Documentation"));
+    for (const Case& c : cases)
+        EXPECT_TRUE(app->DoCommand(c.command)); // the folder without the file
+    EXPECT_TRUE(launcher.runs.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.Path(std::string("app/Documentation/") + c.file);
+        dir.Write(std::string("app/Documentation/") + c.file, "%PDF-1.4\n");
+        launcher.runs.clear();
+        EXPECT_TRUE(app->DoCommand(c.command));
+        EXPECT_EQ(launcher.runs, (std::vector<std::vector<std::string>>{{"xdg-open", path}}));
+    }
 }

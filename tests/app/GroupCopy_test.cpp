@@ -3,10 +3,12 @@
 // a copy that leaves older invoices archived; save-as over an existing folder.
 #include "account/VUV3Compte.h"
 #include "app/VUV3UserPreferences.h"
+#include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/FactureTotals.h"
@@ -38,7 +40,19 @@ struct CopyingContainer : FakeContainer {
         copied.push_back(Text(dest.name));
         return true;
     }
+    void ChangeUserPreferences(const FSSpec& file, bool remember) override {
+        changed.push_back(PlatformSpecPath(file) + (remember ? " (remembered)" : ""));
+    }
     std::vector<std::string> copied;
+    std::vector<std::string> changed;
+};
+
+// The 'USER' codes a group sends.
+struct UserCodes : CPListener {
+    std::vector<uint32_t> codes;
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) override {
+        if (broadcastClass == kVUVUserMessage) codes.push_back(code);
+    }
 };
 
 Facture MakeFacture(const char* client, uint32_t date, int lines) {
@@ -307,3 +321,51 @@ TEST_F(GroupCopy, SaveAsOverAnExistingFolderDeletesOnlyItsFiles) {
 }
 
 } // namespace
+
+// The group converted into another currency: a copy beside it under its converted
+// name, amounts and rates converted, as long work; opened in place of the group when
+// asked. Into the euro the place is asked first, and the copy is always opened.
+TEST_F(GroupCopy, ConvertedCopiesBesideTheGroupOrWhereTheUserSays) {
+    auto group = MakeGroup();
+    UserCodes listener;
+    group->AddListener(&listener, true);
+    group->DoUserConvertToDevise(CPFourCC("USD "), false);
+    group->RemoveListener(&listener);
+    EXPECT_EQ(listener.codes, (std::vector<uint32_t>{kVUVUserStartLongWork, kVUVUserEndLongWork}));
+    EXPECT_TRUE(container.changed.empty());
+    Str255 name = {};
+    group->MakeConvertedName(CPFourCC("USD "), false, name);
+    ui.passwordAnswers.push_back("sésame");
+    {
+        auto dollars = OpenGroup(PlatformMacRomanToUTF8(Text(name)));
+        EXPECT_EQ(dollars->GetDeviseRef(), CPFourCC("USD "));
+        Categorie loyer;
+        ASSERT_TRUE(dollars->GetCategories()->ReadResource(20, &loyer, sizeof loyer));
+        EXPECT_DOUBLE_EQ(loyer.objectif, 1125.0);
+        EXPECT_EQ(Invoices(*dollars).size(), 3u);
+    }
+    group->DoUserConvertToDevise(CPFourCC("USD "), true);
+    EXPECT_EQ(container.changed,
+              (std::vector<std::string>{dir.Path(PlatformMacRomanToUTF8(Text(name))) + " (remembered)"}));
+
+    // Into the euro: cancelled, nothing is written; then at the chosen place.
+    container.changed.clear();
+    EXPECT_FALSE(group->DoUserConvertToEuro());
+    EXPECT_TRUE(container.changed.empty());
+    ui.saveFileAnswers.push_back(dir.Spec("En euros"));
+    EXPECT_TRUE(group->DoUserConvertToEuro());
+    const auto asked = ui.Of(PlatformRequestKind::SaveFile);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].message.text.find("euros"), std::string::npos);
+    EXPECT_EQ(container.changed, (std::vector<std::string>{dir.Path("En euros") + " (remembered)"}));
+    ui.passwordAnswers.push_back("sésame");
+    auto euros = OpenGroup("En euros");
+    EXPECT_EQ(euros->GetDeviseRef(), CPFourCC("EUR "));
+    EXPECT_EQ(Records(euros->GetCategories()), Records(group->GetCategories()));
+
+    // The group's own file is never the place of its copy.
+    FSSpec mine;
+    group->GetFileSpec(&mine);
+    ui.saveFileAnswers.push_back(mine);
+    EXPECT_THROW(group->DoUserConvertToEuro(), CPException);
+}

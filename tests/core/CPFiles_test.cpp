@@ -2,6 +2,7 @@
 #include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "platform/Desktop.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -271,13 +272,7 @@ TEST(CPFiles, StandardFoldersAndTheApplication) {
 TEST(CPFiles, OpenAndShowGoThroughTheFileManager) {
     TempFolder dir;
     const FSSpec doc = Document(dir, "Compte");
-    struct Launcher : PlatformDesktop {
-        std::vector<std::vector<std::string>> runs;
-        bool RunProgram(const std::vector<std::string>& argv) override {
-            runs.push_back(argv);
-            return true;
-        }
-    } launcher;
+    RecordingLauncher launcher;
     PlatformScopedDesktop scoped(launcher);
     EXPECT_TRUE(CPOpenFile(doc, false));
     EXPECT_TRUE(CPShowFile(doc));

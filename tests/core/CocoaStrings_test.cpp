@@ -37,6 +37,15 @@ TEST(CocoaStrings, HandlesAndData) {
     Handle utf8 = stringToHandleWithEncoding("café", kCocoaUTF8StringEncoding);
     EXPECT_EQ(stringWithHandle(utf8, kCocoaUTF8StringEncoding), "café");
 
+    // Mac Roman by default; nothing to convert gives no handle at all.
+    Handle plain = stringToHandle("abc");
+    EXPECT_EQ(Bytes(plain), "abc");
+    CPDisposeHandle(plain);
+    plain = stringToHandle("été");
+    EXPECT_EQ(Bytes(plain), "\x8Et\x8E");
+    CPDisposeHandle(plain);
+    EXPECT_EQ(stringToHandle(""), nullptr);
+
     const CocoaData data = dataWithHandle(mac);
     EXPECT_EQ(std::string(data.begin(), data.end()), "caf\x8E\r");
     EXPECT_TRUE(dataWithHandle(nullptr).empty());

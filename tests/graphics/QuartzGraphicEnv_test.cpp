@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -246,4 +247,38 @@ TEST(CPQuartzGraphicEnv, TwoPagePdfThroughTheEnvironment) {
     const double yMin = std::atof(bbox.c_str() + at + 6);
     EXPECT_GT(yMin, 50);
     EXPECT_LT(yMin, 72);
+}
+
+// A picture of the application by name, stretched into its rectangle and upright in
+// both kinds of target: the toolbar band is light at its top and ends in a grey line.
+TEST(CPQuartzGraphicEnv, NamedPictureIsUprightAndUnknownNamesDrawNothing) {
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "unflipped");
+        PlatformImage image = White(40, 50);
+        auto context = PlatformCGContext::ForImage(image, flipped);
+        CPQuartzGraphicEnv env(context.get(), Rect{0, 0, 50, 40}, flipped);
+        env.SetForeColor(RGBColor{0xFFFF, 0, 0});
+        Rect r{10, 10, 40, 30};
+        PStr band("viewtoolbar_background.png");
+        env.DrawPicture(*band, r);
+        // Within a step of the recipe's colours: the stretch filters the band.
+        auto near = [](uint32_t pixel, uint32_t grey) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((pixel >> shift) & 0xFF) - int(grey)) > 2) return false;
+            return (pixel >> 24) == 0xFF;
+        };
+        EXPECT_PRED2(near, image.Pixel(20, 10), 0xF4u);
+        EXPECT_PRED2(near, image.Pixel(20, 39), 0xB4u);
+        EXPECT_EQ(image.Pixel(20, 9), kWhite);
+        EXPECT_EQ(image.Pixel(20, 40), kWhite);
+        EXPECT_EQ(image.Pixel(9, 20), kWhite);
+        EXPECT_EQ(image.Pixel(30, 20), kWhite);
+
+        const PlatformImage before = image.Clone();
+        Rect other{0, 0, 50, 40};
+        PStr unknown("pas_une_image.png"), empty("");
+        env.DrawPicture(*unknown, other);
+        env.DrawPicture(*empty, other);
+        EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    }
 }

@@ -196,11 +196,15 @@ TEST_F(Comptes, ModuleFlags) {
     EXPECT_FALSE(group->ModuleIsChecked(3, kModuleComptes)); // out of range
 }
 
-TEST_F(Comptes, RemovingWithInvoicesToDetachIsRefusedUntilInvoicesExist) {
+TEST_F(Comptes, WithoutInvoicesAnAccountIsFreeToDeleteAndDetachingRemovesIt) {
     group->AddCompte(folder.Spec("Courant"));
-    EXPECT_THROW(group->RemoveCompte(1, true), CPException);
-    EXPECT_EQ(group->GetNbOfComptes(), 1);
-    EXPECT_FALSE(group->CanDeleteCompte(1));
+    short id = 0;
+    ASSERT_TRUE(group->GetNthCompte(1, &id));
+    EXPECT_TRUE(group->CanDeleteCompte(id));
+    group->RemoveCompte(1, true);
+    EXPECT_EQ(group->GetNbOfComptes(), 0);
+    group->RemoveCompte(1, true); // out of range: nothing
+    EXPECT_EQ(recorder.Codes(), (std::vector<uint32_t>{kVUVUserCompteAdded, kVUVUserCompteRemoved}));
 }
 
 TEST_F(Comptes, RefreshingTheCacheOfAnAccount) {

@@ -204,7 +204,7 @@ TEST_F(Devises, ConvertedCopyNamesDropAnOldSuffix) {
     named.MakeConvertedName(Code("USD "), false, name);
     EXPECT_EQ(Text(name), "Ma soci\x8Et\x8E" + Text(CPString{kVUVUserDevisesStrings, kVUVUserConvertDeviseIndex}) +
                               "USD]");
-    EXPECT_THROW(named.DoUserConvertToEuro(), CPException);
+    EXPECT_FALSE(named.DoUserConvertToDevise()); // the assistant is not there: cancelled
 }
 
 // Accounts keep their currency id in their list record.

@@ -731,3 +731,60 @@ TEST_F(UserFactures, DocumentsAreFoundByNameAndNotMadeWithoutCreate) {
 }
 
 } // namespace
+
+// ---- the accounts list
+
+// An account leaves the list with its invoices detached: they stay, without account
+// or payment operation, the others untouched; only then may the account be deleted.
+TEST_F(UserFactures, RemovingAnAccountDetachesItsInvoices) {
+    dir.Write("Courant", "c");
+    dir.Write("Epargne", "e");
+    ASSERT_EQ(group->AddCompte(dir.Spec("Courant")), 1);
+    ASSERT_EQ(group->AddCompte(dir.Spec("Epargne")), 2);
+    short courant = 0, epargne = 0;
+    ASSERT_TRUE(group->GetNthCompte(1, &courant));
+    ASSERT_TRUE(group->GetNthCompte(2, &epargne));
+    struct Paid {
+        short compte;
+        int32_t operation;
+        int32_t key = 0;
+    };
+    std::vector<Paid> paid = {{courant, 42}, {epargne, 7}, {courant, 43}};
+    for (size_t n = 0; n < paid.size(); ++n) {
+        Facture f = MakeFacture({{kArtConseil, kTVA20, 100.0 * double(n + 1)}}, 20, "F-" + std::to_string(n));
+        f.header.compte = paid[n].compte;
+        f.header.operation = paid[n].operation;
+        group->AddFacture(f, &paid[n].key, false);
+    }
+    EXPECT_FALSE(group->CanDeleteCompte(courant));
+    EXPECT_FALSE(group->CanDeleteCompte(epargne));
+    EXPECT_TRUE(group->CanDeleteCompte(short(courant + epargne + 1)));
+    EXPECT_EQ(group->GetComptesFactures(courant), (std::vector<int32_t>{paid[0].key, paid[2].key}));
+
+    ModifiedCounter counter;
+    group->AddListener(&counter, true);
+    group->RemoveCompte(1, true);
+    group->RemoveListener(&counter);
+    EXPECT_EQ(counter.modified, 2);
+    EXPECT_EQ(group->GetNbOfComptes(), 1);
+    for (size_t n = 0; n < paid.size(); ++n) {
+        SCOPED_TRACE(n);
+        Facture back;
+        group->GetFacture(paid[n].key, &back);
+        const bool detached = paid[n].compte == courant;
+        EXPECT_EQ(V(back.header.compte), detached ? 0 : epargne);
+        EXPECT_EQ(V(back.header.operation), detached ? 0 : paid[n].operation);
+        EXPECT_EQ(Text(back.header.numero), "F-" + std::to_string(n));
+        EXPECT_DOUBLE_EQ(V(back.header.total_ht), 100.0 * double(n + 1));
+        EXPECT_EQ(back.lignes.GetNumItems(), 1u);
+    }
+    EXPECT_TRUE(group->CanDeleteCompte(courant));
+
+    // Without the flag, the invoices keep naming the account that went.
+    group->RemoveCompte(1, false);
+    EXPECT_EQ(group->GetNbOfComptes(), 0);
+    Facture kept;
+    group->GetFacture(paid[1].key, &kept);
+    EXPECT_EQ(V(kept.header.compte), epargne);
+    EXPECT_FALSE(group->CanDeleteCompte(epargne));
+}

@@ -252,6 +252,20 @@ TEST_F(Scripting, ModulesAreTheirOwnElements) {
     EXPECT_FALSE(group.GetSubModelByAbsolutePosition(kVUVModuleClass, 0, node));
 }
 
+// A module's scripting node sits under the group's: it asks the group for its
+// platform object when it is made, as the account modules ask their account.
+TEST(GroupModuleScripting, TheGroupIsTheModulesParent) {
+    struct CountingGroup : MemoryUserPreferences {
+        int asked = 0;
+        CPNullObject* GetPlatformModelObject() override {
+            ++asked;
+            return MemoryUserPreferences::GetPlatformModelObject();
+        }
+    } group;
+    TestModule module(group);
+    EXPECT_EQ(group.asked, 1);
+}
+
 TEST_F(Scripting, NewObjects) {
     CPModelObject* node = nullptr;
     for (uint32_t classCode :

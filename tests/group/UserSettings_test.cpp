@@ -288,6 +288,64 @@ TEST(UserSets, RemovalRulesAndColoursOfTheSharedEntries) {
     EXPECT_FALSE(group.GetDevises()->GetResourceColor(2, colour));
 }
 
+// The sets whose records are edited by their name alone: a new record takes the
+// typed name (a dictionary entry its one byte), Cancel adds nothing, and renaming
+// keeps the record's bytes.
+TEST(UserSets, NamePromptEditors) {
+    MemoryUserPreferences group;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    Mode coloured;
+    coloured.colorID = 3;
+    struct Case {
+        const char* what;
+        CPResourceSet* set;
+        short promptIndex;
+        uint32_t newSize;
+        std::string data; // written before the renaming
+    };
+    const Case cases[] = {
+        {"payment modes", group.GetModes(), 5, uint32_t(sizeof(Mode)),
+         std::string(reinterpret_cast<const char*>(&coloured), sizeof coloured)},
+        {"filter sets", group.GetFiltersSets(), 48, 0, "abcd"},
+        {"dictionary", group.GetDico(), 59, 1, std::string(1, '\0')},
+        {"column layouts", group.GetUserColumns(), 44, 0, "abcd"},
+        {"list column layouts", group.GetListColumns(), 44, 0, "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.requests.clear();
+        ui.textAnswers = {std::string("Premier"), std::nullopt, std::string("Second")};
+        short id = 0;
+        Pascal proposed("Nouveau");
+        ASSERT_TRUE(c.set->AddNewResource(&id, proposed, nullptr));
+        Str255 name = {};
+        EXPECT_EQ(Text(c.set->GetResourceName(id, name)), "Premier");
+        EXPECT_EQ(c.set->GetResourceSize(id), c.newSize);
+        short other = 0;
+        Pascal again("Nouveau");
+        EXPECT_FALSE(c.set->AddNewResource(&other, again, nullptr));
+        EXPECT_EQ(c.set->GetResourcesCount(), 1);
+
+        const std::string bytes = c.data;
+        c.set->SetResource(id, bytes.data(), uint32_t(bytes.size()));
+        Pascal renamed("Premier");
+        ASSERT_TRUE(c.set->ModifyResource(id, renamed, nullptr));
+        EXPECT_EQ(Text(c.set->GetResourceName(id, name)), "Second");
+        std::string after(c.set->GetResourceSize(id), '\0');
+        c.set->GetResource(id, after.data(), uint32_t(after.size()));
+        EXPECT_EQ(after, bytes);
+
+        ASSERT_EQ(ui.requests.size(), 3u);
+        for (const auto& request : ui.requests) {
+            EXPECT_EQ(request.kind, PlatformRequestKind::AskText);
+            EXPECT_EQ(request.message.listId, 359);
+            EXPECT_EQ(request.message.index, c.promptIndex);
+            EXPECT_FALSE(request.message.text.empty());
+        }
+    }
+}
+
 TEST(UserSets, ViewsOfTheCategoriesByKindAndOfTheCurrencies) {
     MemoryUserPreferences group;
     auto& categories = static_cast<VUVUserCategoriesSet&>(*group.GetCategories());

@@ -4,6 +4,7 @@
 #include "platform/GrafPort.h"
 #include "platform/ResourceFile.h"
 #include "platform/ResourceFork.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -686,13 +687,7 @@ TEST(Desktop, EventsToAbsentApplicationsFindNoReceiver) {
     EXPECT_EQ(PlatformAESend(event, kAENoReply, kAENormalPriority, kAEDefaultTimeout), kProcNotFound);
 
     // The file manager takes open requests through xdg-open, file by file.
-    struct Launcher : PlatformDesktop {
-        std::vector<std::vector<std::string>> runs;
-        bool RunProgram(const std::vector<std::string>& argv) override {
-            runs.push_back(argv);
-            return true;
-        }
-    } launcher;
+    RecordingLauncher launcher;
     PlatformScopedDesktop scoped(launcher);
     const char finder[4] = {'M', 'A', 'C', 'S'};
     ASSERT_EQ(PlatformAECreateDesc(kTypeApplSignature, finder, 4, &target), kNoErr);
