@@ -113,8 +113,22 @@ VUV3Compte::~VUV3Compte() {
     }
 }
 
+namespace {
+
+// The reasons documents fail to open: the header, or which block (^1, from 1).
+enum : short { kVUV3OpenStrings = 267, kVUV3HeaderDamagedIndex = 12, kVUV3BlockDamagedIndex = 13 };
+
+// The block at that position of the data area is unsound.
+[[noreturn]] void ThrowDamagedBlock(size_t position) {
+    CPString text(kVUV3OpenStrings, kVUV3BlockDamagedIndex);
+    CPStrInsertVar(text, 1, CPString(std::to_string(position / kVUV3CompteBlockSize + 1).c_str()));
+    throw CPException(static_cast<const unsigned char*>(text));
+}
+
+} // namespace
+
 void VUV3Compte::ThrowDamaged() {
-    throw CPException(kVUVCompteAlertStrings, kVUV3DamagedFileIndex);
+    throw CPException(kVUV3OpenStrings, kVUV3HeaderDamagedIndex);
 }
 
 // ---- opening
@@ -228,7 +242,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             break;
         }
         const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
-        if (header.marker != kDataMarker) ThrowDamaged();
+        if (header.marker != kDataMarker) ThrowDamagedBlock(position);
         if (header.type == kObjectStreamDataType) {
             if (useStream) {
                 mObjectStream.assign(mArea.begin() + long(position), mArea.end());
@@ -237,7 +251,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
             cut = position;
             break;
         }
-        if (header.type != kOperationDataType && header.type != kSousOperationDataType) ThrowDamaged();
+        if (header.type != kOperationDataType && header.type != kSousOperationDataType)
+            ThrowDamagedBlock(position);
         if (size - position < size_t(kVUV3CompteBlockSize)) {
             cut = position;
             break;

@@ -1,4 +1,5 @@
 #include "cocoa/CocoaSplitViewController.h"
+#include "platform/FalseRestrict.h"
 
 #include "platform/System.h"
 #include "ui/CPSplitView.h"
@@ -70,7 +71,9 @@ std::string CocoaSplitView::DumpValue() const {
     std::string text = std::string(IsVertical() ? "vertical" : "stacked") + " wanted=" + std::to_string(_wantedViewSize);
     if (_firstViewCollapsed) text += " collapsed=1";
     if (_secondViewCollapsed) text += " collapsed=2";
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     for (size_t i = 0; i < Subviews().size(); ++i) text += " " + FrameText(Subviews()[i]->Frame());
+    KAMBRIO_FALSE_RESTRICT_END
     return text;
 }
 

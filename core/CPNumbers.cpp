@@ -1,4 +1,5 @@
 #include "core/CPNumbers.h"
+#include "platform/FalseRestrict.h"
 
 #include "core/CPString.h"
 #include "platform/International.h"
@@ -194,7 +195,9 @@ double CPArrondi(double value, uint16_t decimals, bool /*flag*/) {
     const int kept = exponent + 1 + int(decimals);
     if (kept < 0 || kept > kSigDigits) return 0.0;
     std::string whole = digits.substr(0, size_t(kept)); // the value times 10^decimals, truncated
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     if (whole.empty()) whole = "0";
+    KAMBRIO_FALSE_RESTRICT_END
     // Half away from zero, done on the digits so the result is the double nearest the decimal.
     if (decimals <= 4 && kept < kSigDigits && digits[size_t(kept)] >= '5') IncrementDigits(whole);
 

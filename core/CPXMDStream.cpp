@@ -1,4 +1,5 @@
 #include "core/CPXMDStream.h"
+#include "platform/FalseRestrict.h"
 
 #include "core/CPCharset.h"
 #include "core/CPDataStructure.h"
@@ -240,7 +241,9 @@ bool ReadDecimal(std::string_view text, int32_t& value) {
 } // namespace
 
 void CPXMD_ExportSection(CPStream& stream, int16_t* depth, const unsigned char* name, CPPlatform platform) {
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     ExportLine(stream, *depth, "<" + TagFor(name, platform) + ">", platform);
+    KAMBRIO_FALSE_RESTRICT_END
     ++*depth;
 }
 
@@ -255,7 +258,9 @@ void CPXMD_ExportUnList(CPStream& stream, int16_t* depth, const unsigned char* n
 
 void CPXMD_ExportTag(CPStream& stream, int16_t depth, const unsigned char* name, CPPlatform platform) {
     WriteIndent(stream, depth);
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     WriteBytes(stream, "<" + TagFor(name, platform) + ">");
+    KAMBRIO_FALSE_RESTRICT_END
 }
 
 void CPXMD_ExportUnTag(CPStream& stream, int16_t, const unsigned char* name, CPPlatform platform) {

@@ -28,18 +28,34 @@ void Put32At(uint8_t* p, uint32_t v) {
 
 bool PlatformAppleDouble::Parse(std::string_view bytes, PlatformAppleDouble& out, int16_t& error) {
     out.entries.clear();
+    // A sidecar that ends before what it announces was cut (kEofErr); anything else
+    // unsound is damaged (kIoErr).
+    const auto cut = [&] {
+        error = kEofErr;
+        return false;
+    };
     error = kIoErr;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
-    if (size < kHeaderSize || Get32(p) != kMagic || Get32(p + 4) != kVersion) return false;
+    if (size == 0) return cut();
+    if (size < kHeaderSize) {
+        // Cut inside the header only when what is left begins as a sidecar does.
+        unsigned char start[8];
+        for (int i = 0; i < 4; ++i) {
+            start[i] = uint8_t(kMagic >> (24 - 8 * i));
+            start[4 + i] = uint8_t(kVersion >> (24 - 8 * i));
+        }
+        return std::memcmp(p, start, std::min<size_t>(size, 8)) == 0 ? cut() : false;
+    }
+    if (Get32(p) != kMagic || Get32(p + 4) != kVersion) return false;
     const size_t count = Get16(p + 24);
-    if (count > (size - kHeaderSize) / kEntrySize) return false;
+    if (count > (size - kHeaderSize) / kEntrySize) return cut();
     PlatformAppleDouble result;
     result.entries.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* e = p + kHeaderSize + i * kEntrySize;
         const uint32_t id = Get32(e), offset = Get32(e + 4), length = Get32(e + 8);
-        if (offset > size || length > size - offset) return false;
+        if (uint64_t(offset) + length > size) return cut();
         if (id == kFinderInfoID && length < kFinderInfoSize) return false;
         if (result.Find(id)) return false;
         result.entries.push_back(Entry{id, std::string(bytes.substr(offset, length))});

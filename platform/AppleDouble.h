@@ -6,6 +6,8 @@
 
 #include "platform/PlatformTypes.h"
 
+struct FSSpec;
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +29,9 @@ public:
     // Entries in the order they are written; other entries than ours are kept as they came.
     std::vector<Entry> entries;
 
-    // false with kIoErr when the bytes are not a sound sidecar: bad magic or version,
-    // an entry table or an entry beyond the end, the same entry twice, or a Finder
-    // information entry shorter than 32 bytes.
+    // false when the bytes are not a sound sidecar: kEofErr when it was cut (a short
+    // header, an entry table or an entry beyond the end), kIoErr for a bad magic or
+    // version, the same entry twice, or a Finder information entry shorter than 32 bytes.
     static bool Parse(std::string_view bytes, PlatformAppleDouble& out, int16_t& error);
     // Finder information first, other entries next, resource fork last.
     std::string Serialize() const;
@@ -51,3 +53,6 @@ uint16_t PlatformFinderInfoFlags(const uint8_t info[32]);
 void PlatformSetFinderInfoType(uint8_t info[32], uint32_t type);
 void PlatformSetFinderInfoCreator(uint8_t info[32], uint32_t creator);
 void PlatformSetFinderInfoFlags(uint8_t info[32], uint16_t flags);
+
+// The path of the sidecar that keeps an item's type and resource fork; empty for the root.
+std::string PlatformSidecarPath(const FSSpec& spec);

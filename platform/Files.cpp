@@ -554,6 +554,10 @@ std::string MountPointOf(const std::string& path, dev_t dev) {
 
 } // namespace
 
+std::string PlatformSidecarPath(const FSSpec& spec) {
+    return SidecarPath(spec);
+}
+
 // ---------------------------------------------------------------- names and paths
 
 std::string PlatformNameToDisk(const unsigned char* name) {

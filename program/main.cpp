@@ -1,13 +1,18 @@
 // kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]
 // The files given are the platform's open-file requests. Without a window system the
 // program runs headless: driven by an event script when one is given, otherwise it opens
-// the files, tells what it opened and ends.
+// the files, tells what it opened and ends. A document that cannot be opened is named on
+// standard error with the reason, and the exit status is then 1.
 #include "VUVCocoaApplication.h"
 
+#include "app/VUVDocumentCheck.h"
 #include "account/VUVCompte.h"
 #include "account/VUVSmallNoteHandler.h"
+#include "core/CPException.h"
+#include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
@@ -16,13 +21,17 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/MonthCode.h"
 #include "records/Operation.h"
+#include "records/VUVCompteDefaultValues.h"
 #include "records/VUVModuleDisplayPrefs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -56,11 +65,21 @@ short FindListedCompte(VUVUserPreferences& group, const std::string& name) {
     return 0;
 }
 
+// A day written YYYY-MM-DD, at noon; false for anything else, and for a day the files
+// cannot hold (their dates count seconds from 1904 in 32 bits: 1904 to early 2040), which
+// would otherwise come back as another day.
 bool ParseDate(const std::string& text, uint32_t* date) {
     PlatformDateTime d{};
-    if (std::sscanf(text.c_str(), "%hd-%hd-%hd", &d.year, &d.month, &d.day) != 3) return false;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4hd-%2hd-%2hd%n", &d.year, &d.month, &d.day, &used) != 3 ||
+        size_t(used) != text.size())
+        return false;
     d.hour = 12;
-    *date = PlatformDateToSeconds(d);
+    const uint32_t seconds = PlatformDateToSeconds(d);
+    PlatformDateTime back{};
+    PlatformSecondsToDate(seconds, back);
+    if (d.year < 1904 || back.year != d.year || back.month != d.month || back.day != d.day) return false;
+    *date = seconds;
     return true;
 }
 
@@ -70,24 +89,174 @@ std::string Amount(double value) {
     return text;
 }
 
-// What the program holds now, for the person who runs it.
-void Describe(VUV3Container& app, std::ostream& out) {
+// The program's questions with the answers they took, written to standard error so
+// that a run nobody watches can be read back: the answers are the headless default's
+// (no, cancelled), or those of another interaction (a script's) when one is given.
+// While a document opens, its alerts are kept instead, to say why it failed or to be
+// shown once it opened.
+class ProgramInteraction : public PlatformHeadlessInteraction {
+public:
+    explicit ProgramInteraction(PlatformUserInteraction* answers = nullptr) : mAnswers(answers) {}
+
+    void Alert(const PlatformMessage& m) override { Show(m, false); }
+    void Warning(const PlatformMessage& m) override { Show(m, true); }
+    bool YesNo(const PlatformMessage& m) override {
+        const bool yes = mAnswers && mAnswers->YesNo(m);
+        Answered("question", m, yes ? "oui" : "non");
+        return yes;
+    }
+    bool AskText(const PlatformMessage& m, std::string& text) override {
+        const bool ok = mAnswers && mAnswers->AskText(m, text);
+        Answered("saisie", m, ok ? "« " + PlatformMacRomanToUTF8(text) + " »" : "annulée");
+        return ok;
+    }
+    // The password itself is never written.
+    bool AskPassword(const PlatformMessage& m, std::string& password) override {
+        const bool ok = mAnswers && mAnswers->AskPassword(m, password);
+        Answered("mot de passe", m, ok ? "donné" : "annulé");
+        return ok;
+    }
+    bool AskNumber(const PlatformMessage& m, int32_t& value, int32_t min, int32_t max) override {
+        const bool ok = mAnswers && mAnswers->AskNumber(m, value, min, max);
+        Answered("nombre", m, ok ? std::to_string(value) : "annulé");
+        return ok;
+    }
+    bool ChooseFile(const PlatformMessage& m, const FSSpec* where, const std::vector<uint32_t>& types,
+                    FSSpec& chosen) override {
+        const bool ok = mAnswers && mAnswers->ChooseFile(m, where, types, chosen);
+        Answered("choix de fichier", m, ok ? PlatformSpecPath(chosen) : "annulé");
+        return ok;
+    }
+    bool SaveFile(const PlatformMessage& m, const std::string& name, const FSSpec* where, FSSpec& chosen,
+                  bool& replacing) override {
+        const bool ok = mAnswers && mAnswers->SaveFile(m, name, where, chosen, replacing);
+        Answered("enregistrement", m, ok ? PlatformSpecPath(chosen) : "annulé");
+        return ok;
+    }
+    void ProgressBegin(const PlatformMessage& m) override {
+        if (mAnswers) mAnswers->ProgressBegin(m);
+    }
+    void ProgressValue(int percent) override {
+        if (mAnswers) mAnswers->ProgressValue(percent);
+    }
+    void ProgressMessage(const PlatformMessage& m) override {
+        if (mAnswers) mAnswers->ProgressMessage(m);
+    }
+    void ProgressEnd() override {
+        if (mAnswers) mAnswers->ProgressEnd();
+    }
+
+    void Keep() {
+        mKeeping = true;
+        mKept.clear();
+    }
+    // Stops keeping; the kept alerts' texts (UTF-8), shown first when asked.
+    std::string Release(bool show) {
+        mKeeping = false;
+        std::string texts;
+        for (const Kept& k : mKept) {
+            if (show) Show(k.message, k.warning);
+            if (!texts.empty()) texts += ' ';
+            texts += PlatformMacRomanToUTF8(k.message.text);
+        }
+        mKept.clear();
+        return texts;
+    }
+
+private:
+    struct Kept {
+        PlatformMessage message;
+        bool warning;
+    };
+
+    void Show(const PlatformMessage& m, bool warning) {
+        if (mKeeping)
+            mKept.push_back({m, warning});
+        else if (mAnswers)
+            warning ? mAnswers->Warning(m) : mAnswers->Alert(m);
+        else
+            warning ? PlatformHeadlessInteraction::Warning(m) : PlatformHeadlessInteraction::Alert(m);
+    }
+    static void Answered(const char* what, const PlatformMessage& m, const std::string& answer) {
+        std::cerr << "[" << what << " " << m.listId << "/" << m.index << "] " << PlatformMacRomanToUTF8(m.text)
+                  << " \u2192 " << answer << "\n";
+    }
+
+    PlatformUserInteraction* mAnswers;
+    bool mKeeping = false;
+    std::vector<Kept> mKept;
+};
+
+std::string OpenText(short index) {
+    CPString text(kVUVOpenStrings, index);
+    return UTF8(text);
+}
+
+// One line on standard error: the document and why it could not be opened.
+void ReportNotOpened(const std::string& path, const std::string& reason) {
+    std::cerr << "kambrio: " << path << " : " << reason << "\n";
+}
+
+// Opens a document as the desktop asks; false, with the document named on standard
+// error with the reason, when it cannot be. What can be seen from outside is told
+// before the document reads the file; anything else is what the opening said.
+bool OpenFile(ProgramInteraction* ui, const FSSpec& spec, const std::string& shown, bool expected,
+              const std::function<bool()>& open) {
+    if (const std::string problem = VUVDocumentFileProblem(spec, expected); !problem.empty()) {
+        ReportNotOpened(shown, PlatformMacRomanToUTF8(problem));
+        return false;
+    }
+    if (ui) ui->Keep();
+    const bool opened = open();
+    const std::string said = ui ? ui->Release(opened) : std::string();
+    if (!opened) ReportNotOpened(shown, said.empty() ? OpenText(kVUVOpenFailedIndex) : said);
+    return opened;
+}
+
+// What the program holds now, for the person who runs it; false when an account of the
+// group could not be opened (it is listed as such, and named on standard error).
+bool Describe(VUV3Container& app, ProgramInteraction* ui, std::ostream& out) {
     auto* group = VUVGetUserPreferences();
     if (!group) {
         out << "Aucun groupe ouvert.\n";
-        return;
+        return true;
     }
     Str255 name = {};
     FSSpec file;
     group->GetFileSpec(&file);
     out << "Groupe ouvert : " << UTF8(group->GetName(name)) << " (" << PlatformSpecPath(file) << ")\n";
     out << "Comptes du groupe : " << group->GetNbOfComptes() << "\n";
+    bool all = true;
     for (short p = 1, count = group->GetNbOfComptes(); p <= count; ++p) {
         FSSpec compteFile;
-        if (!group->GetNthCompte(p, &compteFile, false)) continue;
+        if (!group->GetNthCompte(p, &compteFile, false)) {
+            // The account's file is not where the group knows it: what lies at its name
+            // beside the group tells why, when anything does.
+            short id = 0;
+            Str255 listed = {};
+            if (group->GetNthCompte(p, &id)) group->GetComptes()->GetResourceName(id, listed);
+            out << "  " << UTF8(listed) << " : " << OpenText(kVUVOpenNotOpenedIndex) << "\n";
+            FSSpec beside;
+            std::string reason = OpenText(kVUVOpenNotFoundIndex);
+            std::string shown = UTF8(listed);
+            if (PlatformMakeSpec(file.folder, listed, &beside) == kNoErr) {
+                shown = PlatformSpecPath(beside);
+                if (const std::string problem = VUVDocumentFileProblem(beside, true); !problem.empty())
+                    reason = PlatformMacRomanToUTF8(problem);
+            }
+            ReportNotOpened(shown, reason);
+            all = false;
+            continue;
+        }
         VUVUserCompteServices* services = nullptr;
         const bool wasOpen = app.GetCompte(compteFile, &services);
-        if (!wasOpen && !app.OpenCompte(compteFile, &services, false, false)) continue;
+        if (!wasOpen && !OpenFile(ui, compteFile, PlatformSpecPath(compteFile), true, [&] {
+                return app.OpenCompte(compteFile, &services, false, false);
+            })) {
+            out << "  " << UTF8(compteFile.name) << " : " << OpenText(kVUVOpenNotOpenedIndex) << "\n";
+            all = false;
+            continue;
+        }
         auto* compte = dynamic_cast<VUVCompte*>(services);
         if (!compte) continue;
         MontantSet sums;
@@ -105,6 +274,7 @@ void Describe(VUV3Container& app, std::ostream& out) {
         }
         if (!wasOpen) delete compte;
     }
+    return all;
 }
 
 // The program's own script commands.
@@ -118,9 +288,10 @@ public:
             return false;
         }
         if (c.verb == "quit") {
-            Describe(*mApp, mOut);
+            const bool all = Describe(*mApp, nullptr, mOut);
             mApp.reset();
-            return true;
+            if (!all) why = "an account of the group could not be opened";
+            return all;
         }
         if (c.verb == "menu") {
             auto it = c.options.find("cmd");
@@ -177,33 +348,65 @@ private:
         return dynamic_cast<VUVCompte*>(services);
     }
 
+    // The operation as the entry form makes it: the account's defaults, then the month,
+    // value date and VAT the form proposes for the date and amount typed, amounts rounded
+    // to the group's decimals. A label or date the file cannot hold is refused, not altered.
     bool AddOperation(const std::string& name, const std::string& date, const std::string& amount,
                       const std::string& label, std::string& why) {
         VUVCompte* compte = Compte(name, why);
         if (!compte) return false;
-        Operation op;
-        uint32_t when = op.date;
+        Operation op(compte, false);
+        uint32_t when = op.date; // the record is packed: its fields are read and written whole
         if (!date.empty() && !ParseDate(date, &when)) {
-            why = "bad date '" + date + "'";
+            why = "bad date '" + date + "': a day from 1904-01-01 to 2040-02-05 written YYYY-MM-DD";
             return false;
         }
         op.date = when;
         char* end = nullptr;
-        op.montant = std::strtod(amount.c_str(), &end);
-        if (amount.empty() || *end) {
-            why = "bad amount '" + amount + "'";
+        const double typed = std::strtod(amount.c_str(), &end);
+        if (amount.empty() || *end || !std::isfinite(typed) || typed == 0) {
+            why = "bad amount '" + amount + "': a number other than 0";
             return false;
         }
         std::string mac;
-        if (!PlatformUTF8ToMacRoman(label, mac)) mac.clear();
-        mac.resize(std::min<size_t>(mac.size(), sizeof op.libelle - 1));
+        if (!PlatformUTF8ToMacRoman(label, mac)) {
+            why = "the label '" + label + "' holds a character the account's files cannot store";
+            return false;
+        }
+        if (mac.empty() || mac.size() > sizeof op.libelle - 1) {
+            why = "the label must hold 1 to " + std::to_string(sizeof op.libelle - 1) + " characters";
+            return false;
+        }
         op.libelle[0] = uint8_t(mac.size());
         std::memcpy(op.libelle + 1, mac.data(), mac.size());
+
+        VUVCompteDefaultValues defaults;
+        compte->GetDefaultValues(&defaults);
+        if (defaults.mois == kMonthCurrent || defaults.mois == kMonthNext || defaults.mois == kMonthPrevious)
+            op.mois = MonthOfDefaultCode(defaults.mois, op.date);
+        const MontantType side = typed < 0 ? kMontantDebit : kMontantCredit;
+        uint32_t valueDate = when;
+        compte->DateToDatePointe(when, op.mode, side, &valueDate);
+        op.datePointe = valueDate;
+        if (compte->GetType() == 5) op.status = kOpPointe;
+        auto* group = VUVGetUserPreferences();
+        const uint16_t decimals = uint16_t(group ? group->GetDecimals() : 2);
+        op.montant = CPArrondi(typed, decimals);
+        const double tva = compte->CalculateTVA(std::fabs(op.montant), op.tva, false);
+        op.montantTva = CPArrondi(side == kMontantDebit ? -tva : tva, decimals);
+
+        if (!compte->CanAddOperation(op)) {
+            why = "the operation falls in the account's locked period";
+            return false;
+        }
         int32_t id = 0;
         try {
             compte->AddOperation(op, &id, false);
-        } catch (...) {
-            why = "the account refused the operation";
+        } catch (const CPException& e) {
+            why = "the account refused the operation: " + UTF8(e.GetErrorStr());
+            return false;
+        } catch (short code) {
+            why = "the account refused the operation (error " + std::to_string(code) + ")";
             return false;
         }
         return true;
@@ -356,36 +559,57 @@ private:
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
+    "  FILE...        documents to open (group and account files, by their type); without a\n"
+    "                 script the program prints what it holds and ends\n"
+    "  --script FILE  run the event script FILE\n"
+    "  --files DIR    where the script's relative file names lie (default: beside the script)\n"
+    "  --out DIR      where the script's snapshots and dumps go (default: the working folder)\n"
+    "exit status: 0 when every document opened (and the script passed), 1 when a document\n"
+    "could not be opened (each is named on standard error with the reason) or the script\n"
+    "failed, 2 for a wrong command line or a script that cannot be read\n";
+
 int main(int argc, char** argv) {
     std::string scriptPath, outDir = ".", filesDir;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--script" && i + 1 < argc)
+        const bool valued = arg == "--script" || arg == "--out" || arg == "--files";
+        if (valued && i + 1 >= argc) {
+            std::cerr << "kambrio: " << arg << " needs a value\n" << kUsage;
+            return 2;
+        }
+        if (arg == "--script")
             scriptPath = argv[++i];
-        else if (arg == "--out" && i + 1 < argc)
+        else if (arg == "--out")
             outDir = argv[++i];
-        else if (arg == "--files" && i + 1 < argc)
+        else if (arg == "--files")
             filesDir = argv[++i];
         else if (arg == "--help" || arg == "-h") {
-            std::cout
-                << "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
-                   "  --files DIR: where the script's relative file names lie (default: beside the script)\n";
+            std::cout << kUsage;
             return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "kambrio: unknown option " << arg << "\n" << kUsage;
+            return 2;
         } else
             files.push_back(arg);
     }
 
+    ProgramInteraction ui;
+    PlatformScopedUI answers(ui);
     PlatformHeadlessBackend backend;
     auto app = std::make_unique<VUVCocoaApplication>();
     app->Startup();
     bool ok = true;
     for (const std::string& path : files) {
         FSSpec spec;
-        if (!PathToSpec(path, &spec) || !app->OpenDocument(spec)) {
-            std::cerr << "kambrio: " << path << " n’a pas pu être ouvert.\n";
+        if (!PathToSpec(path, &spec)) {
+            ReportNotOpened(path, OpenText(kVUVOpenFailedIndex));
             ok = false;
+            continue;
         }
+        ok = OpenFile(&ui, spec, path, false, [&] { return app->OpenDocument(spec); }) && ok;
     }
 
     if (!scriptPath.empty()) {
@@ -411,6 +635,8 @@ int main(int argc, char** argv) {
             return commands.Run(c, why);
         };
         PlatformScriptRunner runner(backend, options);
+        ProgramInteraction echo(&runner.Interaction());
+        PlatformScopedUI echoed(echo);
         std::string error;
         if (!runner.Load(text.str(), error)) {
             std::cerr << scriptPath << ": " << error << "\n";
@@ -426,7 +652,7 @@ int main(int argc, char** argv) {
         PlatformWindowServer::Shared().Reset();
         PlatformEventPump::Shared().Reset();
     } else if (app) {
-        Describe(*app, std::cout);
+        ok = Describe(*app, &ui, std::cout) && ok;
         app.reset();
     }
     return ok ? 0 : 1;

@@ -4,13 +4,12 @@
 #include "core/CPException.h"
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
+#include "records/MonthCode.h"
 #include "records/VUVCompteDefaultValues.h"
 
-// The month that a default month code gives for `now`: relative codes from
-// today's month; a month 1 to 12 as it stands; anything else the current month.
-static CPMonth MonthOfDefaultCode(DefaultMonth code, CPDate now) {
+CPMonth MonthOfDefaultCode(DefaultMonth code, CPDate date) {
     PlatformDateTime today;
-    PlatformSecondsToDate(now, today);
+    PlatformSecondsToDate(date, today);
     switch (code) {
     case kMonthPrevious:
         return today.month == 1 ? 12 : CPMonth(today.month - 1);

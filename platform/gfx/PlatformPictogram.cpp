@@ -1,4 +1,5 @@
 #include "platform/gfx/PlatformPictogram.h"
+#include "platform/FalseRestrict.h"
 
 #include "platform/gfx/PlatformCGContext.h"
 
@@ -489,7 +490,9 @@ std::optional<PlatformImage> PlatformDrawPictogram(int width, int height, std::s
             // An edge name may precede the colour of a line step.
             if (kind == "line" && i == 1) continue;
             if (!ParseColour(parts[i], colour)) {
+                KAMBRIO_FALSE_RESTRICT_BEGIN
                 error = "\"" + std::string(parts[i]) + "\" is not a colour (#RRGGBB or #RRGGBBAA)";
+                KAMBRIO_FALSE_RESTRICT_END
                 return std::nullopt;
             }
             colours.push_back(colour);

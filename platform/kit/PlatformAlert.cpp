@@ -1,4 +1,5 @@
 #include "platform/kit/PlatformAlert.h"
+#include "platform/FalseRestrict.h"
 
 #include "platform/gfx/PlatformText.h"
 
@@ -194,7 +195,9 @@ int PlatformAlert::AddButton(std::string title) {
     fButtons.push_back(std::make_unique<Button>(*this, std::move(title)));
     fContent->AddSubview(fButtons.back().get());
     // The first button answers Return until another takes it.
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     if (fButtons.size() == 1) fButtons[0]->fKey = "\r";
+    KAMBRIO_FALSE_RESTRICT_END
     return int(fButtons.size()) - 1;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/kit/PlatformOutlineView.h"
+#include "platform/FalseRestrict.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,8 +268,10 @@ void PlatformOutlineView::DrawCell(PlatformCGContext& context, int column, int r
 
 std::string PlatformOutlineView::DumpValue() const {
     std::string open;
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     for (size_t i = 0; i < fRows.size(); ++i)
         if (IsItemExpanded(fRows[i].item)) open += (open.empty() ? "" : ",") + std::to_string(i);
+    KAMBRIO_FALSE_RESTRICT_END
     return PlatformTableView::DumpValue() + " open=" + open;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/kit/PlatformSplitView.h"
+#include "platform/FalseRestrict.h"
 
 #include "platform/kit/PlatformViewAnimation.h"
 
@@ -237,6 +238,8 @@ void PlatformSplitView::DragTo(const PlatformEvent& e) {
 
 std::string PlatformSplitView::DumpValue() const {
     std::string text = fVertical ? "vertical" : "stacked";
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     for (PlatformView* v : Subviews()) text += " " + FrameText(v->Frame());
+    KAMBRIO_FALSE_RESTRICT_END
     return text;
 }

@@ -1,4 +1,5 @@
 #include "platform/testkit/PlatformDump.h"
+#include "platform/FalseRestrict.h"
 
 #include "platform/MacRoman.h"
 #include "platform/System.h"
@@ -39,7 +40,9 @@ std::string Num(float v) {
 }
 
 std::string Rect(const PlatformFRect& r) {
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     return "[" + Num(r.origin.x) + ", " + Num(r.origin.y) + ", " + Num(r.size.width) + ", " + Num(r.size.height) + "]";
+    KAMBRIO_FALSE_RESTRICT_END
 }
 
 const char* KindName(PlatformWindowKind k) {

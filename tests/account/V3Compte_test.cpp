@@ -1,6 +1,7 @@
 // The version-3 account over real files: the bytes of the data fork, reopening,
 // the numbering limit, damaged files and an interrupted writer.
 #include "account/VUV3Compte.h"
+#include "app/VUVDocumentCheck.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
@@ -527,7 +528,10 @@ struct V3DamageTest : V3CompteTest {
 };
 
 TEST_F(V3DamageTest, DamagedHeadersAndBlocksAreRefused) {
-    const CPString damaged{kVUVCompteAlertStrings, kVUV3DamagedFileIndex};
+    // The text says what is damaged: the header, or which block.
+    const CPString damaged{kVUVOpenStrings, kVUVOpenHeaderDamagedIndex};
+    CPString block{kVUVOpenStrings, kVUVOpenBlockDamagedIndex};
+    CPStrInsertVar(block, 1, CPString("2"));
     const CPString version{kVUVCompteAlertStrings, kVUV3BadVersionIndex};
     struct Case {
         const char* what;
@@ -535,8 +539,8 @@ TEST_F(V3DamageTest, DamagedHeadersAndBlocksAreRefused) {
         std::string put;
         const CPString* text;
     } cases[] = {
-        {"block marker", 768, std::string("\0\0\0\0", 4), &damaged},
-        {"block kind", 768 + 4, std::string("\x07", 1), &damaged},
+        {"block marker", 768, std::string("\0\0\0\0", 4), &block},
+        {"block kind", 768 + 4, std::string("\x07", 1), &block},
         {"file version", 18, std::string("\x01", 1), &version},
         {"history not whole blocks", 356, std::string("\0\0\0\x80", 4), &damaged},
         {"history past the end", 356, std::string("\0\0\x10\0", 4), &damaged},

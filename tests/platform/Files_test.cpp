@@ -125,27 +125,30 @@ TEST(AppleDouble, RefusesDamagedSidecars) {
     badMagic[3] = 0x08;
     std::string badVersion = good;
     badVersion[5] = 0x01;
+    // A sidecar cut short says so (kEofErr); other damage is kIoErr.
     const struct {
         const char* what;
         std::string bytes;
+        int16_t error;
     } cases[] = {
-        {"empty", ""},
-        {"short header", good.substr(0, 25)},
-        {"bad magic", badMagic},
-        {"bad version", badVersion},
-        {"entry table beyond the end", Sidecar(3, {{2, 38, 4}}, 4)},
-        {"entry beyond the end", Sidecar(1, {{2, 38, 5}}, 4)},
-        {"offset beyond the end", Sidecar(1, {{2, 43, 0}}, 4)},
-        {"offset and length wrapping", Sidecar(1, {{2, 38, 0xFFFFFFF0}}, 4)},
-        {"same entry twice", Sidecar(2, {{2, 50, 1}, {2, 51, 1}}, 2)},
-        {"short Finder information", Sidecar(1, {{9, 38, 31}}, 31)},
+        {"empty", "", kEofErr},
+        {"short header", good.substr(0, 25), kEofErr},
+        {"bad magic", badMagic, kIoErr},
+        {"bad version", badVersion, kIoErr},
+        {"entry table beyond the end", Sidecar(3, {{2, 38, 4}}, 4), kEofErr},
+        {"entry beyond the end", Sidecar(1, {{2, 38, 5}}, 4), kEofErr},
+        {"cut inside the last entry", good.substr(0, good.size() - 1), kEofErr},
+        {"offset beyond the end", Sidecar(1, {{2, 43, 0}}, 4), kEofErr},
+        {"offset and length wrapping", Sidecar(1, {{2, 38, 0xFFFFFFF0}}, 4), kEofErr},
+        {"same entry twice", Sidecar(2, {{2, 50, 1}, {2, 51, 1}}, 2), kIoErr},
+        {"short Finder information", Sidecar(1, {{9, 38, 31}}, 31), kIoErr},
     };
     for (const auto& c : cases) {
         PlatformAppleDouble ad;
         ad.SetResourceFork("left alone");
         int16_t err = 0;
         EXPECT_FALSE(PlatformAppleDouble::Parse(c.bytes, ad, err)) << c.what;
-        EXPECT_EQ(err, kIoErr) << c.what;
+        EXPECT_EQ(err, c.error) << c.what;
     }
     PlatformAppleDouble ad;
     int16_t err = 0;

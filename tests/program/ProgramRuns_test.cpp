@@ -1,0 +1,270 @@
+// The program as a person runs it: a document that cannot be opened is named on
+// standard error with the reason in words, the exit status says so, and nothing on disk
+// changes; scripted operations are built as the entry form builds them.
+#include "account/VUV3Compte.h"
+#include "records/VUVCompteDefaultValues.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string kProgram = std::string(KAMBRIO_BINARY_DIR) + "/program/kambrio";
+const std::string kSample = std::string(KAMBRIO_SOURCE_DIR) + "/resources/sample/Exemple.kscript";
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the program with its own settings folder and a closed port for its update check;
+// as user nobody when asked (the tests run as root, whom no permission stops).
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& work, bool asNobody = false) {
+    const std::string config = work + "/config", outPath = work + "/stdout", errPath = work + "/stderr";
+    std::filesystem::create_directories(config);
+    chmod(work.c_str(), 0777);
+    chmod(config.c_str(), 0777);
+    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config, "HOME=" + config,
+                                    "KAMBRIO_WEBSITE=http://127.0.0.1:1/"};
+    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())}, envp;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        execve(kProgram.c_str(), argv.data(), envp.data());
+        _exit(125);
+    }
+    ProgramRun run;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = ReadAll(outPath);
+    run.err = ReadAll(errPath);
+    return run;
+}
+
+// Whether standard error names the document on a line of its own with that reason.
+bool Names(const std::string& err, const std::string& path, const std::string& reason) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("kambrio: " + path + " : ", 0) == 0 && line.find(reason) != std::string::npos) return true;
+    return false;
+}
+
+// Every file of a folder (sidecars and journals too) with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = ReadAll(entry.path().string());
+    return files;
+}
+
+// The sample group (two accounts) made by the program from its script in a folder of
+// its own: a copy of another group's folder would still find that group's accounts.
+class ProgramRuns : public ::testing::Test {
+protected:
+    static void CopyGroup(const std::string& to) {
+        std::filesystem::create_directories(to);
+        TempFolder work;
+        const ProgramRun made = RunProgram({"--script", kSample, "--files", to}, work.path);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+};
+
+void Overwrite(const std::string& path, size_t at, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(at));
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+TEST_F(ProgramRuns, SoundGroupListsEveryAccountAndEndsWithZero) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    const ProgramRun run = RunProgram({dir.Path("g/Exemple")}, work.path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Compte courant : 5 opération(s), solde 1112.75"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Livret A : 2 opération(s), solde 3150.00"), std::string::npos) << run.out;
+}
+
+// Each run on a document that cannot be opened: the document named with the reason on
+// standard error, exit status 1, and every file as it was.
+TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& dir)> make; // gives the path to open
+        std::string reason;                                         // on stderr after "<path> : "
+        std::string named;                                          // the file named, when not the one opened
+        bool asNobody;
+        bool bytesChecked;
+    };
+    const Case cases[] = {
+        {"missing file", [](const std::string& d) { return d + "/Absent"; }, "Fichier introuvable.", "", false, true},
+        {"empty file",
+         [](const std::string& d) {
+             std::ofstream(d + "/Vide");
+             return d + "/Vide";
+         },
+         "Ce n’est pas un document de Kambrio : il n’a ni type ni ressources (aucun fichier « ._Vide » ne "
+         "les garde).",
+         "", false, true},
+        {"random bytes",
+         [](const std::string& d) {
+             std::mt19937 random(32);
+             std::string bytes(4096, '\0');
+             for (char& c : bytes)
+                 c = char(random());
+             std::ofstream(d + "/Hasard", std::ios::binary) << bytes;
+             return d + "/Hasard";
+         },
+         "Ce n’est pas un document de Kambrio : il n’a ni type ni ressources (aucun fichier « ._Hasard » ne "
+         "les garde).",
+         "", false, true},
+        {"folder",
+         [](const std::string& d) {
+             std::filesystem::create_directory(d + "/Dossier");
+             return d + "/Dossier";
+         },
+         "C’est un dossier, pas un document.", "", false, true},
+        {"unreadable group",
+         [](const std::string& d) {
+             CopyGroup(d + "/g");
+             chmod((d + "/g/Exemple").c_str(), 0);
+             return d + "/g/Exemple";
+         },
+         "Permission refusée : cet utilisateur n’a pas le droit de lire ce fichier.", "", true, true},
+        {"group whose account file is damaged",
+         [](const std::string& d) {
+             CopyGroup(d + "/g");
+             Overwrite(d + "/g/Livret A", kVUV3CompteHeaderSize, std::string(4, '\0')); // the first block's marker
+             return d + "/g/Exemple";
+         },
+         "Le bloc n° 1 du fichier du compte est endommagé. Réparez-le avant de l’ouvrir.", "/g/Livret A", false,
+         false}, // enabled by the read-only listing
+        {"group whose sidecar is cut",
+         [](const std::string& d) {
+             CopyGroup(d + "/g");
+             std::filesystem::resize_file(d + "/g/._Exemple", std::filesystem::file_size(d + "/g/._Exemple") / 2);
+             return d + "/g/Exemple";
+         },
+         "Le fichier « ._Exemple », qui garde le type et les ressources du document, est tronqué.", "", false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir, work;
+        const std::string path = c.make(dir.path);
+        const auto before = Snapshot(dir.path);
+        const ProgramRun run = RunProgram({path}, work.path, c.asNobody);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        const std::string named = c.named.empty() ? path : dir.path + c.named;
+        EXPECT_TRUE(Names(run.err, named, c.reason)) << run.err;
+        if (c.bytesChecked) {
+            EXPECT_EQ(Snapshot(dir.path), before);
+        }
+    }
+}
+
+TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    std::filesystem::remove(dir.Path("g/._Livret A"));
+    const ProgramRun run = RunProgram({dir.Path("g/Exemple")}, work.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("Comptes du groupe : 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  Livret A : n’a pas pu être ouvert"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Compte courant : 5 opération(s)"), std::string::npos) << run.out;
+    EXPECT_TRUE(Names(run.err, dir.Path("g/Livret A"),
+                      "Le fichier « ._Livret A », qui garde le type et les ressources du document, est absent."))
+        << run.err;
+}
+
+// A group with one account from a script, and the script's own lines after it.
+ProgramRun RunScript(const std::string& folder, const std::string& work, const std::string& lines) {
+    const std::string script = work + "/run.kscript";
+    std::ofstream(script) << "clock 2024-03-01 09:00\nanswer save \"Famille\"\nmenu cmd=1024\n"
+                             "answer save \"Courant\"\nmenu cmd=2\n"
+                          << lines << "quit\n";
+    return RunProgram({"--script", script, "--files", folder}, work);
+}
+
+uint32_t Be(const std::string& bytes, size_t at, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value = value << 8 | uint8_t(bytes.at(at + i));
+    return value;
+}
+
+// The entry form's month follows the operation's date (the account's default month
+// code is the date's own month), and its value date is the date when no mode moves it.
+TEST_F(ProgramRuns, ScriptedOperationIsBuiltAsTheEntryFormBuildsIt) {
+    TempFolder dir, work;
+    const ProgramRun run = RunScript(dir.path, work.path, "do operation \"Courant\" date=2024-05-20 amount=-12.504 label=\"Pain\"\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Courant : 1 opération(s), solde -12.50"), std::string::npos) << run.out;
+    const std::string file = dir.Read("Courant");
+    const size_t block = kVUV3CompteHeaderSize;
+    ASSERT_GE(file.size(), block + sizeof(Operation));
+    EXPECT_EQ(Be(file, block + offsetof(Operation, mois), 2), 5u);
+    EXPECT_EQ(Be(file, block + offsetof(Operation, datePointe), 4), Be(file, block + offsetof(Operation, date), 4));
+}
+
+// What the files cannot hold is refused with the reason, and nothing is stored.
+TEST_F(ProgramRuns, ScriptedOperationRefusesWhatTheFileCannotHold) {
+    const struct {
+        const char* what;
+        std::string line;
+        std::string reason;
+    } cases[] = {
+        {"label outside Mac Roman", "date=2024-03-02 amount=-1 label=\"Neige \u2603\"", "holds a character"},
+        {"before 1904", "date=1903-12-31 amount=-1 label=\"Ancien\"", "bad date '1903-12-31'"},
+        {"after 2040", "date=2040-03-01 amount=-1 label=\"Futur\"", "bad date '2040-03-01'"},
+        {"no such day", "date=2024-02-30 amount=-1 label=\"Trente\"", "bad date '2024-02-30'"},
+        {"no amount", "date=2024-03-02 amount=abc label=\"Rien\"", "bad amount 'abc'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir, work;
+        const ProgramRun run = RunScript(dir.path, work.path, "do operation \"Courant\" " + c.line + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        const ProgramRun listing = RunProgram({dir.Path("Famille")}, work.path);
+        EXPECT_NE(listing.out.find("Courant : 0 opération(s)"), std::string::npos) << listing.out << listing.err;
+    }
+}
+
+// Without a script nobody answers: each question is written with the answer it took.
+TEST_F(ProgramRuns, QuestionsArePrintedWithTheirAnswers) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    std::string sidecar = dir.Read("g/._Exemple");
+    const size_t at = sidecar.find("SOC3");
+    ASSERT_NE(at, std::string::npos);
+    sidecar.replace(at, 4, "USR3"); // an older group: converting it is asked
+    dir.Write("g/._Exemple", sidecar);
+    const ProgramRun run = RunProgram({dir.Path("g/Exemple")}, work.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("[question "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\u2192 non\n"), std::string::npos) << run.err;
+}
+
+} // namespace
