@@ -103,6 +103,36 @@ TEST_F(Numbering, LocalCountersAndFormats) {
     EXPECT_TRUE(ui.requests.empty());
 }
 
+// A new group's formats, for the documents and the purchases: every variable they
+// name is one of the numbering's, so the year of the date shows in the reference.
+TEST_F(Numbering, TheDefaultFormatsNameTheDatesYear) {
+    struct Case {
+        const char* what;
+        unsigned long date;
+        std::vector<std::string> references; // quote, delivery note, invoice, the three purchases
+    } cases[] = {
+        {"2026", CPGetDate(7, 3, 2026),
+         {"D2026-0001", "BL2026-0001", "F2026-0001", "CF2026-0001", "BR2026-0001", "FF2026-0001"}},
+        {"1999", CPGetDate(31, 12, 1999),
+         {"D1999-0001", "BL1999-0001", "F1999-0001", "CF1999-0001", "BR1999-0001", "FF1999-0001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> references;
+        long number = 0;
+        Str255 reference;
+        references.push_back(Text(group.GetNextNoDevis(&number, c.date, reference, false)));
+        references.push_back(Text(group.GetNextNoBL(&number, c.date, reference, false)));
+        references.push_back(Text(group.GetNextNoFacture(&number, c.date, reference, false)));
+        for (const char* prefix : {"CF", "BR", "FF"}) {
+            Str255 piece = {};
+            EXPECT_TRUE(group.GetNextNoPiece(Pascal(prefix), c.date, piece)) << prefix;
+            references.push_back(Text(piece));
+        }
+        EXPECT_EQ(references, c.references);
+    }
+}
+
 TEST_F(Numbering, TheSharedFileIsReadKeyByKey) {
     FSSpec file = folder.Spec("numeros.txt");
     short alias = 0;
