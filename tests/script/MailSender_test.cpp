@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,6 +169,31 @@ TEST(MailSender, TheMessageGoesOverTLSOrNotAtAll) {
             EXPECT_TRUE(line.rfind("EHLO", 0) == 0 || line == "STARTTLS" || line == "QUIT" || c.error.empty())
                 << line;
     }
+}
+
+// A server that trickles or never speaks ends the sending after the network
+// timeouts (shortened here), not after the whole time limit.
+TEST(MailSender, ASlowOrSilentServerEndsTheSendingSoon) {
+    CPSetNetworkTimeouts({1, 1});
+    struct Case {
+        const char* what;
+        LocalSmtpServer::Options options;
+    } cases[] = {
+        {"never speaks", {false, LocalSmtpServer::StartTls::Real, 250, 0, true}},
+        {"trickles a byte every 1.5 s", {false, LocalSmtpServer::StartTls::Real, 250, 1500, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalSmtpServer server(c.options);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 60));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(error.rfind("Operation too slow", 0) == 0 || error.rfind("Operation timed out", 0) == 0)
+            << error;
+        EXPECT_TRUE(server.Messages().empty());
+    }
+    CPSetNetworkTimeouts({});
 }
 
 // "Subject: " and the text on lines of at most 78 characters that unfold into the text;

@@ -77,8 +77,11 @@ TEST(WebAccess, AnAnswerPastTheLimitIsAFailure) {
 // same host of this computer. ("localhost" stands for another http host: it is reached
 // without leaving this computer.)
 TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
-    CPSetNetworkTimeouts({1, 1}); // the https attempt waits for a handshake that never comes
     LocalHttpServer other(Pages);
+    const std::string closedPort = [] {
+        LocalHttpServer gone(Pages);
+        return std::to_string(gone.Port());
+    }();
     std::string location;
     LocalHttpServer server([&](const std::string& target) {
         if (target == "/go") return LocalHttpServer::Answer{302, "", "Location: " + location + "\r\n"};
@@ -98,8 +101,8 @@ TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
         {"another port of this computer", other.Base() + "/hello", true, "", 1},
         {"another http host", "http://localhost:" + port + "/hello", false, "redirect to http://localhost was refused", 0},
         {"a file", "file:///etc/passwd", false, "redirect to another address was refused", 0},
-        {"https: tried, and its handshake fails here", "https://127.0.0.1:" + std::to_string(other.Port()) + "/hello",
-         false, "", 1},
+        {"https: tried (nobody listens there)", "https://127.0.0.1:" + closedPort + "/hello", false,
+         "Failed to connect to 127.0.0.1 port " + closedPort, 0},
         {"a loop", "/loop", false, "too many redirects", 0},
     };
     for (const Case& c : cases) {
@@ -116,11 +119,11 @@ TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
             EXPECT_TRUE(result.body.empty());
         }
         EXPECT_EQ(other.Targets().size() - before, c.reachedOther);
+        EXPECT_EQ(result.error.find("was refused") == std::string::npos, c.error.find("was refused") == std::string::npos);
     }
     // Only the same host's page itself was asked of the first server besides the starts.
     for (const std::string& target : server.Targets())
         EXPECT_TRUE(target == "/go" || target == "/hello" || target.rfind("/loop", 0) == 0) << target;
-    CPSetNetworkTimeouts({});
 }
 
 TEST(WebAccess, HostsAreReachableOnlyWhenTheyResolveAndHaveARoute) {

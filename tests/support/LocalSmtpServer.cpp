@@ -156,7 +156,18 @@ std::vector<std::string> LocalSmtpServer::Commands() {
 
 void LocalSmtpServer::Session(int client) {
     Connection c(client);
-    c.Send("220 localhost ESMTP test\r\n");
+    if (fOptions.silent) {
+        while (fTcp->Wait(client, 1000)) {
+        }
+        return;
+    }
+    const std::string greeting = "220 localhost ESMTP test\r\n";
+    if (fOptions.byteEveryMs) {
+        for (char ch : greeting)
+            if (!c.Send(std::string(1, ch)) || !fTcp->Wait(client, fOptions.byteEveryMs)) return;
+    } else {
+        c.Send(greeting);
+    }
     std::string line;
     Message message;
     while (!fTcp->Stopping() && c.ReadLine(line)) {

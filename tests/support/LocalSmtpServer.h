@@ -3,7 +3,8 @@
 // for 127.0.0.1 (CertificateFile(); while a server speaking TLS lives, the program's
 // transfers trust that certificate in place of the system's authorities); it records
 // each message's envelope and its data (dot-stuffing undone) and every command line,
-// and can be told to offer a login, refuse STARTTLS or a recipient, or botch the TLS.
+// and can be told to offer a login, refuse STARTTLS or a recipient, botch the TLS,
+// trickle its greeting or keep silent.
 #pragma once
 
 #include "tests/support/LocalTcpServer.h"
@@ -26,6 +27,8 @@ public:
         bool offerAuth = false; // announce AUTH PLAIN LOGIN in the EHLO answer
         StartTls startTls = StartTls::Real;
         int rcptCode = 250; // answer to RCPT TO
+        int byteEveryMs = 0; // its greeting trickles, a byte at a time
+        bool silent = false; // takes the connection and never says a word
     };
     struct Message {
         std::string mailFrom; // the address between the angle brackets
