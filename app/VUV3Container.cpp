@@ -139,6 +139,7 @@ VUV3Container::VUV3Container(const std::string& applicationFolder)
 
 VUV3Container::~VUV3Container() {
     mQuitting = true;
+    CancelApplicationVersionCheck();
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
     KillAllSmallNotes();
@@ -162,6 +163,7 @@ void VUV3Container::IContainer() {
 
 void VUV3Container::Quitting() {
     mQuitting = true;
+    CancelApplicationVersionCheck();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
 }
 

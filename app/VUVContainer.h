@@ -8,6 +8,8 @@
 #include "core/CPCommandHandler.h"
 #include "platform/Files.h"
 #include "platform/MemoryHandle.h"
+#include "platform/event/PlatformBackgroundJob.h"
+#include "script/CPWebAccess.h"
 
 class CPText;
 class VUVSmallNoteHandler;
@@ -108,11 +110,21 @@ public:
     virtual bool GetiPhoneSoldesFTP(unsigned char* url, const unsigned char* key);
     virtual bool GetiPhoneSoldesHTTP(unsigned char* url, unsigned char* post, const unsigned char* key);
     // The check for a newer version: at start-up (not asked) only when switched on and
-    // its delay has passed since the last check; asked by the user, always. Silent
-    // when the site cannot be reached. true when the site answered.
+    // its delay has passed since the last check; asked by the user, always. The site is
+    // asked off the main thread, so that a slow or silent server never holds the
+    // program: its answer is shown later, when the event pump runs. Silent when the
+    // site cannot be reached (the reason goes to the log). true when a check was
+    // started or is already under way (asked by the user, its answer then counts as
+    // asked).
     virtual bool CheckApplicationVersion(bool userAsked);
+    bool IsCheckingApplicationVersion() const { return mVersionCheck.Busy(); }
 
 protected:
+    // What the update check does with the site's answer, on the main thread.
+    void ApplicationVersionAnswered(bool answered, const CPHttpResult& answer);
+    // Stops a check under way; its answer is dropped.
+    void CancelApplicationVersionCheck() { mVersionCheck.Cancel(); }
+
     // Script addresses of this run of the program, empty until first known.
     unsigned char mDevisesUpdateScriptURL[256] = {};
     unsigned char mTitreUpdateScriptURL[256] = {};
@@ -120,6 +132,10 @@ protected:
     unsigned char mSoldesFTPURL[256] = {};
     unsigned char mSoldesHTTPURL[256] = {};
     unsigned char mSoldesHTTPPost[256] = {};
+
+private:
+    bool mVersionCheckAsked = false;
+    PlatformBackgroundJob mVersionCheck; // last: it goes first, its answer dropped
 };
 
 // The container; null until the application has made it.

@@ -8,6 +8,7 @@
 #include "core/CPCharset.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
+#include "platform/System.h"
 #include "script/CPWebAccess.h"
 #include "ui/CPDialogs.h"
 
@@ -97,15 +98,34 @@ bool VUVContainer::GetiPhoneSoldesHTTP(unsigned char* url, unsigned char* post, 
 }
 
 bool VUVContainer::CheckApplicationVersion(bool userAsked) {
-    const CPString urlTemplate = Template("checkUpdates");
     // The automatic check needs the preferences that switch it and remember its date.
     if (!userAsked && (!gGlobalPrefs || !CheckIsDue(*gGlobalPrefs))) return false;
+    if (mVersionCheck.Busy()) {
+        mVersionCheckAsked = mVersionCheckAsked || userAsked;
+        return true;
+    }
+    const std::string address = VUVWebSiteAddress(Template("checkUpdates"), nullptr, nullptr);
+    if (address.empty()) return false;
+    mVersionCheckAsked = userAsked;
+    return mVersionCheck.Start([this, address](const std::atomic<bool>& cancel) -> std::function<void()> {
+        CPHttpResult answer;
+        const bool answered = VUVFetchWebSite(address, answer, &cancel);
+        return [this, answered, answer = std::move(answer)] { ApplicationVersionAnswered(answered, answer); };
+    });
+}
 
+void VUVContainer::ApplicationVersionAnswered(bool answered, const CPHttpResult& answer) {
+    const bool userAsked = mVersionCheckAsked;
+    mVersionCheckAsked = false;
+    if (!answered) {
+        PlatformLog("update check: " + answer.error);
+        return;
+    }
     const CPString updateName("UPDATE"), messageName("MESSAGE"), downloadName("DOWNLOAD"), webName("WEB");
     Str255 update = {}, message = {}, download = {}, web = {};
     VUVWebSiteField fields[] = {
         {updateName, update}, {messageName, message}, {downloadName, download}, {webName, web}};
-    if (!VUVRequestWebSite(urlTemplate, nullptr, nullptr, fields, std::size(fields))) return false;
+    VUVReadWebSiteAnswer(answer.body, fields, std::size(fields));
     CPHTMLToMac(message);
 
     if (CPEqualString(update, CPString("Y"), false)) {
@@ -114,5 +134,4 @@ bool VUVContainer::CheckApplicationVersion(bool userAsked) {
         CPAlertDialog(message);
     }
     if (gGlobalPrefs) gGlobalPrefs->SetLastNewVersionCheckDate(CPGetDate());
-    return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/MacRoman.h"
 #include "script/CPWebAccess.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,7 @@ bool SecureOrLocal(const std::string& address) {
     const std::string scheme = Lower(address.substr(0, address.find("://")));
     if (scheme == "https") return true;
     if (scheme != "http") return false;
-    const std::string host = CPURLHost(address);
-    return host == "127.0.0.1" || host == "localhost" || host == "::1";
+    return CPIsLocalHost(CPURLHost(address));
 }
 
 } // namespace
@@ -94,9 +94,9 @@ void VUVReadWebSiteAnswer(const std::string& answer, VUVWebSiteField* fields, si
     }
 }
 
-bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1,
-                       const unsigned char* extra2, VUVWebSiteField* fields, size_t count) {
-    if (!urlTemplate) return false;
+std::string VUVWebSiteAddress(const unsigned char* urlTemplate, const unsigned char* extra1,
+                              const unsigned char* extra2) {
+    if (!urlTemplate) return {};
     std::string address = FromPascal(urlTemplate);
     Str255 version;
     CPGetApplicationVersion(version);
@@ -106,15 +106,35 @@ bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* ex
     Insert(address, 4, "FR");
     if (extra1) Insert(address, 5, FromPascal(extra1));
     if (extra2) Insert(address, 6, FromPascal(extra2));
-    if (!SecureOrLocal(address)) return false;
+    return SecureOrLocal(address) ? address : std::string();
+}
 
-    Str255 host;
-    CPStrCopy(CPString(CPURLHost(address).c_str()), host);
-    if (!CPIsConnectedToInternet() || !CPHostCanBeReached(host)) return false;
-    CPHttpResult answer;
+bool VUVFetchWebSite(const std::string& address, CPHttpResult& answer, const std::atomic<bool>* cancel) {
+    answer = CPHttpResult();
+    const std::string host = CPURLHost(address);
+    unsigned char pascal[256] = {};
+    pascal[0] = uint8_t(std::min<size_t>(host.size(), 255));
+    std::memcpy(pascal + 1, host.data(), pascal[0]);
+    if (!CPIsConnectedToInternet() || !CPHostCanBeReached(pascal)) {
+        answer.error = "the site cannot be reached";
+        return false;
+    }
+    CPTransferLimits limits;
+    limits.cancel = cancel;
+    if (!CPHttpGet(address, answer, limits)) return false;
     // A server's error page is no answer of the site.
-    if (!CPHttpGet(address, answer) || answer.status < 200 || answer.status > 299) return false;
+    if (answer.status < 200 || answer.status > 299) {
+        answer.error = "the site answered with the status " + std::to_string(answer.status);
+        return false;
+    }
+    return true;
+}
 
+bool VUVRequestWebSite(const unsigned char* urlTemplate, const unsigned char* extra1,
+                       const unsigned char* extra2, VUVWebSiteField* fields, size_t count) {
+    const std::string address = VUVWebSiteAddress(urlTemplate, extra1, extra2);
+    CPHttpResult answer;
+    if (address.empty() || !VUVFetchWebSite(address, answer)) return false;
     VUVReadWebSiteAnswer(answer.body, fields, count);
     return true;
 }

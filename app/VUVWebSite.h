@@ -3,6 +3,9 @@
 // values, answered by lines of a name, a tab and a value.
 #pragma once
 
+#include "script/CPWebAccess.h"
+
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -35,6 +38,17 @@ struct VUVWebSiteField {
 // return, up to the first line that is not two fields; each asked name takes its value
 // (the later one when a name comes twice).
 void VUVReadWebSiteAnswer(const std::string& answer, VUVWebSiteField* fields, size_t count);
+
+// The address of a request: the template's placeholders filled (product, version,
+// "MAC", "FR", then extra1 and extra2 when given; every value URL-encoded). Empty when
+// it is not one of the site's (https, or http to this computer alone).
+std::string VUVWebSiteAddress(const unsigned char* urlTemplate, const unsigned char* extra1,
+                              const unsigned char* extra2);
+
+// The download of such an address: false, with the reason in answer.error, when the
+// network or the host cannot be reached or no successful answer came. Touches nothing
+// of the program's: it may run off the main thread, and the cancel flag ends it early.
+bool VUVFetchWebSite(const std::string& address, CPHttpResult& answer, const std::atomic<bool>* cancel = nullptr);
 
 // The request itself: false, nothing read, when the network or the host cannot be
 // reached, the address is not one of the site's (https, or http to this computer

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -37,17 +38,23 @@ std::string LastDigits(long n, long modulus, int width) {
     return Decimal(((n % modulus) + modulus) % modulus, width);
 }
 
-long ParseDecimal(const unsigned char* text) {
-    return std::strtol(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str(), nullptr, 10);
-}
-
-// A number of a shared file: documents keep their numbers in 32 bits, so a larger one
-// is damage, not a number.
-bool ParseNumber(const unsigned char* text, long* number) {
-    const long n = ParseDecimal(text);
-    if (n < INT32_MIN || n > INT32_MAX) return false;
+// A document number as the shared file or the web numbering gives it: decimal digits
+// alone, at most the 32 bits documents keep. A sign, a blank, any other character or
+// a larger value is damage, not a number.
+bool ParseNumber(std::string_view text, long* number) {
+    if (text.empty() || text.size() > 10) return false;
+    long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > INT32_MAX) return false;
     *number = n;
     return true;
+}
+
+bool ParseNumber(const unsigned char* text, long* number) {
+    return ParseNumber(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), number);
 }
 
 const char* PieceName(EtatFacture kind) {
@@ -357,15 +364,22 @@ bool VUVUserPreferences::GetVUVWebSitePiecesNo(unsigned char* key, long* devis, 
                     nullptr) ||
         !IsYes(ack, false))
         return false;
-    // "quote;delivery note;invoice": a number whose ";" is missing is not set.
-    const std::string text(reinterpret_cast<const char*>(values + 1), values[0]);
+    // "quote;delivery note;invoice": a number whose ";" is missing is not set; one
+    // that is no number refuses the whole answer.
+    const std::string_view text(reinterpret_cast<const char*>(values + 1), values[0]);
     const size_t first = text.find(';');
-    if (first == std::string::npos) return true;
-    *devis = std::strtol(text.substr(0, first).c_str(), nullptr, 10);
+    if (first == std::string_view::npos) return true;
     const size_t second = text.find(';', first + 1);
-    if (second == std::string::npos) return true;
-    *bl = std::strtol(text.substr(first + 1, second - first - 1).c_str(), nullptr, 10);
-    *facture = std::strtol(text.substr(second + 1).c_str(), nullptr, 10);
+    long d = 0, b = 0, f = 0;
+    if (!ParseNumber(text.substr(0, first), &d)) return false;
+    if (second != std::string_view::npos &&
+        (!ParseNumber(text.substr(first + 1, second - first - 1), &b) ||
+         !ParseNumber(text.substr(second + 1), &f)))
+        return false;
+    *devis = d;
+    if (second == std::string_view::npos) return true;
+    *bl = b;
+    *facture = f;
     return true;
 }
 
@@ -394,6 +408,5 @@ bool VUVUserPreferences::GetVUVWebSitePiecesNextNo(unsigned char* key, EtatFactu
                     CPString(PieceName(kind))) ||
         !IsYes(ack, false))
         return false;
-    *number = ParseDecimal(value);
-    return true;
+    return ParseNumber(value, number);
 }

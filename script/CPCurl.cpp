@@ -1,8 +1,10 @@
 #include "script/CPCurl.h"
 
 #include "platform/System.h"
+#include "script/CPWebAccess.h"
 
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -51,4 +53,54 @@ const CPCurlApi* Load() {
 const CPCurlApi* CPCurl() {
     static const CPCurlApi* const api = Load();
     return api;
+}
+
+namespace {
+
+std::atomic<long> sConnectSeconds{CPNetworkTimeouts().connectSeconds};
+std::atomic<long> sStallSeconds{CPNetworkTimeouts().stallSeconds};
+std::mutex sTrustedMutex;
+std::string sTrusted; // a PEM file, empty for the system's authorities
+
+// Called by the transfer about once a second, and more often while data moves.
+int CheckCancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
+CPNetworkTimeouts CPGetNetworkTimeouts() {
+    return {sConnectSeconds.load(), sStallSeconds.load()};
+}
+
+void CPSetNetworkTimeouts(const CPNetworkTimeouts& timeouts) {
+    sConnectSeconds = timeouts.connectSeconds;
+    sStallSeconds = timeouts.stallSeconds;
+}
+
+void CPSetTrustedCertificates(const std::string& pemFile) {
+    std::lock_guard<std::mutex> lock(sTrustedMutex);
+    sTrusted = pemFile;
+}
+
+void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds, const std::atomic<bool>* cancel) {
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    {
+        std::lock_guard<std::mutex> lock(sTrustedMutex);
+        // curl copies the text: the setting may change while the transfer runs.
+        if (!sTrusted.empty()) api.easy_setopt(curl, CURLOPT_CAINFO, sTrusted.c_str());
+    }
+    const CPNetworkTimeouts limits = CPGetNetworkTimeouts();
+    api.easy_setopt(curl, CURLOPT_TIMEOUT, totalSeconds);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    // Timers by signal would reach other threads: a transfer may run off the main thread.
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (cancel) {
+        api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        api.easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+        api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 struct CPCurlApi {
     decltype(&::curl_easy_init) easy_init;
     decltype(&::curl_easy_cleanup) easy_cleanup;
@@ -21,3 +23,9 @@ struct CPCurlApi {
 
 // The library's functions; null when it cannot be loaded or initialised (logged once).
 const CPCurlApi* CPCurl();
+
+// What every transfer of the program sets: certificates and host names checked
+// (against the trusted certificates of CPWebAccess.h when some are set), the network
+// timeouts and the whole time limit; with a cancel flag, the transfer ends soon after
+// the flag is set (from any thread), with CURLE_ABORTED_BY_CALLBACK.
+void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds, const std::atomic<bool>* cancel);

@@ -39,28 +39,67 @@ std::string Base64(const std::string& s) {
     return out;
 }
 
-// A header value on one line; non-ASCII text as encoded words of whole characters.
-std::string HeaderText(std::string s) {
-    for (char& c : s)
-        if (c == '\r' || c == '\n') c = ' ';
-    if (IsAscii(s)) return s;
+constexpr size_t kHeaderLine = 78; // what a header line should keep to (RFC 5322)
+
+// Non-ASCII text as encoded words of whole characters, one per line after the first.
+std::string EncodedWords(const std::string& s, size_t firstLine) {
     std::string out, chunk;
+    // An encoded word of n bytes takes 12 + 4 * ceil(n / 3) characters.
+    auto fits = [](size_t room, size_t bytes) { return 12 + 4 * ((bytes + 2) / 3) <= room; };
+    size_t room = kHeaderLine - firstLine;
     auto flush = [&] {
         if (chunk.empty()) return;
         if (!out.empty()) out += "\r\n ";
         out += "=?UTF-8?B?" + Base64(chunk) + "?=";
         chunk.clear();
+        room = kHeaderLine - 1;
     };
     for (size_t i = 0; i < s.size();) {
         size_t n = 1; // the bytes of one UTF-8 character
         while (i + n < s.size() && (uint8_t(s[i + n]) & 0xC0) == 0x80)
             ++n;
-        if (chunk.size() + n > 45) flush();
+        if (!chunk.empty() && !fits(room, chunk.size() + n)) flush();
         chunk.append(s, i, n);
         i += n;
     }
     flush();
     return out;
+}
+
+// ASCII text folded before blanks so that its lines keep to the limit; false when a
+// word alone would not fit on a line.
+bool FoldAtBlanks(const std::string& s, size_t firstLine, std::string& out) {
+    out.clear();
+    size_t line = firstLine;
+    for (size_t i = 0; i < s.size();) {
+        // One piece: the blanks before a word, then the word.
+        size_t end = i;
+        while (end < s.size() && s[end] == ' ')
+            ++end;
+        while (end < s.size() && s[end] != ' ')
+            ++end;
+        const size_t n = end - i;
+        if (line + n > kHeaderLine && s[i] == ' ' && line > 1) {
+            out += "\r\n";
+            line = 0;
+        }
+        if (line + n > kHeaderLine) return false;
+        out.append(s, i, n);
+        line += n;
+        i = end;
+    }
+    return true;
+}
+
+// A header value after its name (firstLine characters): line ends become blanks, ASCII
+// text is folded at its blanks, and other text (or a word too long to fold) goes as
+// encoded words.
+std::string HeaderText(std::string s, size_t firstLine) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+    std::string folded;
+    if (IsAscii(s) && FoldAtBlanks(s, firstLine, folded)) return folded;
+    return EncodedWords(s, firstLine);
 }
 
 // Quoted-printable lines of at most 76 characters, each ended by CR LF.
@@ -163,12 +202,19 @@ bool CPIsValidMailAddress(const std::string& address) {
     return true;
 }
 
+const char* CPMailMessageProblem(const CPMailMessage& message) {
+    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to)) return "invalid mail address";
+    // A NUL would end the subject early for some readers and hide what follows.
+    if (message.subject.find('\0') != std::string::npos) return "invalid subject (it holds a NUL character)";
+    return nullptr;
+}
+
 bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& text) {
-    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to)) return false;
+    if (CPMailMessageProblem(message)) return false;
     text = "Date: " + MailDate(date) + "\r\n";
     text += "From: <" + message.from + ">\r\n";
     text += "To: <" + message.to + ">\r\n";
-    text += "Subject: " + HeaderText(message.subject) + "\r\n";
+    text += "Subject: " + HeaderText(message.subject, 9) + "\r\n";
     text += "MIME-Version: 1.0\r\n";
     text += "Content-Type: text/plain; charset=UTF-8\r\n";
     text += "Content-Transfer-Encoding: quoted-printable\r\n";
@@ -184,11 +230,12 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
         error = "invalid mail server";
         return false;
     }
-    std::string text;
-    if (!CPComposeMail(message, PlatformNow(), text)) {
-        error = "invalid mail address";
+    if (const char* problem = CPMailMessageProblem(message)) {
+        error = problem;
         return false;
     }
+    std::string text;
+    CPComposeMail(message, PlatformNow(), text);
     const CPCurlApi* api = CPCurl();
     if (!api) {
         error = "web access is not available";
@@ -221,23 +268,38 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
     api->easy_setopt(c, CURLOPT_READFUNCTION, Read);
     api->easy_setopt(c, CURLOPT_READDATA, &reader);
     api->easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
-    // TLS when the server offers it; a login never goes in the clear.
-    api->easy_setopt(c, CURLOPT_USE_SSL, long(server.authentication ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // TLS always: the balances never go in the clear, and neither does a login. A
+    // server that refuses STARTTLS gets nothing.
+    api->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    CPCurlCommonOptions(*api, c, timeoutSeconds, nullptr);
     if (server.authentication) {
         api->easy_setopt(c, CURLOPT_USERNAME, server.login.c_str());
         api->easy_setopt(c, CURLOPT_PASSWORD, server.password.c_str());
     }
-    api->easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
-    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     api->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = api->easy_perform(c);
-    if (code != CURLE_OK) {
-        error = errorText[0] ? errorText : api->easy_strerror(code);
-        return false;
+    if (code == CURLE_OK) return true;
+    const std::string why = errorText[0] ? errorText : api->easy_strerror(code);
+    const char* tls = implicitTls ? "TLS" : "STARTTLS";
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+        error = std::string("the server refused ") + tls + ": nothing was sent";
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        error = std::string(tls) + " failed, nothing was sent: " + why;
+        break;
+    default:
+        error = why;
     }
-    return true;
+    return false;
 }
 
 bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,

@@ -1,6 +1,7 @@
 // E-mail sent by SMTP through libcurl: one plain-text message (UTF-8, quoted-printable)
-// to one address. The server's STARTTLS is used when it offers it, with its certificate
-// and host name checked; a login is only ever sent over TLS. Passwords are never logged.
+// to one address, always over TLS (STARTTLS, or TLS from the start on port 465) with
+// the server's certificate and host name checked: a server that refuses or fails TLS
+// is sent nothing. Passwords are never logged.
 #pragma once
 
 #include "platform/Files.h"
@@ -29,14 +30,18 @@ struct CPMailServer {
 // A plain address ("name@host"): no blanks, no angle brackets, no line ends.
 bool CPIsValidMailAddress(const std::string& address);
 
+// Why the message cannot be sent (an invalid address, a NUL in the subject), or null.
+const char* CPMailMessageProblem(const CPMailMessage& message);
+
 // The whole message as it goes after DATA: headers (the subject made safe: line ends
-// become blanks, non-ASCII text encoded), a blank line and the body in
-// quoted-printable lines ended by CR LF. false for an invalid address.
+// become blanks, ASCII text folded at its blanks to lines of 78 characters, other text
+// encoded), a blank line and the body in quoted-printable lines ended by CR LF. false
+// when CPMailMessageProblem finds one.
 bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& text);
 
-// Sends the message; false with error (never holding the password) when the addresses
-// or the server are not valid, the login cannot be protected by TLS, or the server
-// refuses.
+// Sends the message; false with error (never holding the password) when the message
+// or the server are not valid, TLS is refused or fails (the error says so), or the
+// server refuses.
 bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message, std::string& error,
                        long timeoutSeconds = 60);
 

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,6 +60,11 @@ ParsedURL ParseHttpURL(const std::string& url) {
     if (!part(CURLUPART_SCHEME, result.scheme) || (result.scheme != "http" && result.scheme != "https") ||
         !part(CURLUPART_HOST, result.host))
         return {};
+    // As it is compared: an IPv6 address without brackets, lower case.
+    std::string& host = result.host;
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    for (char& c : host)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return result;
 }
 
@@ -66,18 +72,36 @@ std::string HttpScheme(const std::string& url) {
     return ParseHttpURL(url).scheme;
 }
 
+// Read by checks that run off the main thread too.
+std::mutex gProbeHostMutex;
 std::string gProbeHost = "192.0.2.1"; // outside every local network: it needs a route out
+
+std::string ProbeHost() {
+    std::lock_guard<std::mutex> lock(gProbeHostMutex);
+    return gProbeHost;
+}
 
 } // namespace
 
 namespace {
 
-// One transfer, a GET or, with a body, a POST; the same checks either way.
+// Where a redirect may lead from the address it answered: https anywhere (an
+// https start never comes back to http), plain http only on the same host of this
+// computer. A plain-http page elsewhere could answer in the name of any other.
+bool RedirectAllowed(const ParsedURL& from, const ParsedURL& to) {
+    if (to.scheme == "https") return true;
+    return to.scheme == "http" && from.scheme == "http" && CPIsLocalHost(from.host) && to.host == from.host;
+}
+
+constexpr int kMaxRedirects = 5;
+
+// One transfer, a GET or, with a body, a POST; the same checks either way. Redirects
+// of a GET are followed here, one at a time, so that each one is judged.
 bool Transfer(const std::string& url, const std::string* postBody, const std::vector<std::string>& headers,
-              CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
+              CPHttpResult& result, const CPTransferLimits& limits) {
     result = CPHttpResult();
-    const std::string scheme = HttpScheme(url);
-    if (scheme.empty()) {
+    ParsedURL at = ParseHttpURL(url);
+    if (at.scheme.empty()) {
         result.error = "not an http or https address";
         return false;
     }
@@ -95,19 +119,12 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     CPGetApplicationVersion(version);
     const std::string agent =
         "Kambrio/" + std::string(reinterpret_cast<const char*>(version + 1), version[0]);
-    Sink sink{&result.body, maxBytes};
+    Sink sink{&result.body, limits.maxBytes};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    api->easy_setopt(c, CURLOPT_URL, url.c_str());
     api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    // A body goes only where the caller sent it: a POST follows no redirect.
-    api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
-    api->easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    api->easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
-    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    CPCurlCommonOptions(*api, c, limits.timeoutSeconds, limits.cancel);
     api->easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
     api->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     api->easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
@@ -135,28 +152,51 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         list.reset(more);
     }
     if (list) api->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
-    const CURLcode code = api->easy_perform(c);
-    if (code != CURLE_OK) {
-        result.error = sink.tooLong   ? "the answer is too long"
-                       : errorText[0] ? errorText
-                                      : api->easy_strerror(code);
-        result.curlCode = int(code);
+    std::string current = url;
+    for (int redirects = 0;; ++redirects) {
+        api->easy_setopt(c, CURLOPT_URL, current.c_str());
+        errorText[0] = 0;
         result.body.clear();
-        return false;
+        const CURLcode code = api->easy_perform(c);
+        if (code != CURLE_OK) {
+            result.error = sink.tooLong                          ? "the answer is too long"
+                           : code == CURLE_ABORTED_BY_CALLBACK  ? "the transfer was cancelled"
+                           : code == CURLE_OPERATION_TIMEDOUT && !errorText[0] ? "the server did not answer in time"
+                           : errorText[0]                       ? errorText
+                                                                : api->easy_strerror(code);
+            result.curlCode = int(code);
+            result.body.clear();
+            return false;
+        }
+        api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+        // A body goes only where the caller sent it: a POST follows no redirect.
+        char* location = nullptr;
+        if (postBody || result.status < 300 || result.status > 399 ||
+            api->easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            return true;
+        const std::string next = location;
+        const ParsedURL to = ParseHttpURL(next);
+        if (redirects == kMaxRedirects || !RedirectAllowed(at, to)) {
+            result.error = redirects == kMaxRedirects ? "too many redirects"
+                                                      : "a redirect to " + (to.scheme.empty() ? std::string("another address") : to.scheme + "://" + to.host) + " was refused";
+            result.body.clear();
+            result.status = 0;
+            return false;
+        }
+        current = next;
+        at = to;
     }
-    api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-    return true;
 }
 
 } // namespace
 
-bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
-    return Transfer(url, nullptr, {}, result, timeoutSeconds, maxBytes);
+bool CPHttpGet(const std::string& url, CPHttpResult& result, const CPTransferLimits& limits) {
+    return Transfer(url, nullptr, {}, result, limits);
 }
 
 bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
-                CPHttpResult& result, long timeoutSeconds, size_t maxBytes) {
-    return Transfer(url, &body, headers, result, timeoutSeconds, maxBytes);
+                CPHttpResult& result, const CPTransferLimits& limits) {
+    return Transfer(url, &body, headers, result, limits);
 }
 
 bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
@@ -194,11 +234,11 @@ bool CPDisplayWebBrowser(const unsigned char* address) {
 }
 
 std::string CPURLHost(const std::string& url) {
-    std::string host = ParseHttpURL(url).host;
-    if (host.size() > 1 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    for (char& c : host)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return host;
+    return ParseHttpURL(url).host;
+}
+
+bool CPIsLocalHost(const std::string& host) {
+    return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 
 std::string CPURLEncodeValue(const std::string& value) {
@@ -240,12 +280,13 @@ bool HasRoute(const std::string& host) {
 } // namespace
 
 void CPSetInternetProbeHost(const std::string& host) {
+    std::lock_guard<std::mutex> lock(gProbeHostMutex);
     gProbeHost = host;
 }
 
 bool CPGetInternetConnectionStatus(CPInternetConnectionStatus* status) {
     if (!status) return false;
-    *status = HasRoute(gProbeHost) ? kCPInternetReachable : kCPInternetNotReachable;
+    *status = HasRoute(ProbeHost()) ? kCPInternetReachable : kCPInternetNotReachable;
     return true;
 }
 

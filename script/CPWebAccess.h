@@ -6,9 +6,26 @@
 
 #include "platform/MemoryHandle.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// How long a transfer waits: the connection must be made within connectSeconds, and
+// once made, less than a byte a second for stallSeconds ends it. A trickling or silent
+// server costs at most that much, whatever the transfer's whole time limit.
+struct CPNetworkTimeouts {
+    long connectSeconds = 10;
+    long stallSeconds = 20;
+};
+// The timeouts every HTTP and SMTP transfer of the program uses (a setting: tests
+// shorten them); safe to read from any thread.
+CPNetworkTimeouts CPGetNetworkTimeouts();
+void CPSetNetworkTimeouts(const CPNetworkTimeouts& timeouts);
+
+// The certificate authorities (a PEM file) that TLS transfers trust in place of the
+// system's; empty for the system's own. For a private server, and for tests.
+void CPSetTrustedCertificates(const std::string& pemFile);
 
 // The answer of one GET: the HTTP status and the body. A transport failure (no
 // answer at all) is an error text instead.
@@ -19,18 +36,27 @@ struct CPHttpResult {
     int curlCode = 0; // the transport's own code when no answer came
 };
 
-// One GET of an http or https address, following at most five redirects that stay on
-// http or https (an https address never falls back to http). Answers false with
-// result.error when no answer came, when the address is not a valid http(s) URL, or
-// when the body would pass maxBytes.
-bool CPHttpGet(const std::string& url, CPHttpResult& result, long timeoutSeconds = 60,
-               size_t maxBytes = size_t(16) << 20);
+// The limits of one transfer: its whole time, the size of the answer, and a flag that
+// cancels it from another thread (none when null).
+struct CPTransferLimits {
+    long timeoutSeconds = 60;
+    size_t maxBytes = size_t(16) << 20;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// One GET of an http or https address, following at most five redirects, each to an
+// https address or, from a plain-http address of this computer, to the same host (an
+// https address never falls back to http, and no http page of the network is reached
+// through a redirect). Answers false with result.error when no answer came, when the
+// address is not a valid http(s) URL, when a redirect is refused, or when the body
+// would pass the limit.
+bool CPHttpGet(const std::string& url, CPHttpResult& result, const CPTransferLimits& limits = {});
 
 // One POST of the body to an http or https address, with the same checks and limits as
 // CPHttpGet except that no redirect is followed (a 3xx answer is given as it came);
 // headers are whole lines without their line end ("Content-Length: 12").
 bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
-                CPHttpResult& result, long timeoutSeconds = 60, size_t maxBytes = size_t(16) << 20);
+                CPHttpResult& result, const CPTransferLimits& limits = {});
 
 // The address (at most 255 characters, Mac Roman) downloaded into *buffer (made when
 // null, else resized to the answer). false, the buffer untouched, when the address is
@@ -48,6 +74,8 @@ bool CPDisplayWebBrowser(const unsigned char* address);
 // for any other address. Checks of an address's host use it, so that they judge the
 // server the transfer would reach.
 std::string CPURLHost(const std::string& url);
+// A host, as CPURLHost gives it, that is this computer's loopback.
+bool CPIsLocalHost(const std::string& host);
 
 // A URL query value: every byte but the unreserved ones percent-encoded, so that a
 // value can never add a key or change the address.

@@ -40,6 +40,7 @@ uint32_t PlatformEventPump::Now() const { return sBackend ? sBackend->Ticks() : 
 
 void PlatformEventPump::Reset() {
     fQueue.clear();
+    // Posted answers stay: each one knows whether its job still wants it.
     fModalCodes.clear();
     fModalStopped.clear();
     fLoops.clear();
@@ -54,6 +55,22 @@ void PlatformEventPump::Reset() {
 void PlatformEventPump::Post(PlatformEvent event) {
     if (event.ticks == 0) event.ticks = Now();
     fQueue.push_back(event);
+}
+
+void PlatformEventPump::PostFromThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(fPostedMutex);
+    fPosted.push_back(std::move(fn));
+}
+
+bool PlatformEventPump::RunPosted() {
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(fPostedMutex);
+        posted.swap(fPosted);
+    }
+    for (auto& fn : posted)
+        if (fn) fn();
+    return !posted.empty();
 }
 
 void PlatformEventPump::SetDispatcher(std::function<void(const PlatformEvent&)> dispatcher) {
@@ -155,6 +172,9 @@ std::optional<PlatformEvent> PlatformEventPump::Next(uint32_t mask, uint32_t unt
     const uint32_t stops = fStops;
     for (;;) {
         FireDueTimers(mode);
+        // Answers of work done off the main thread come in the main loop's mode, never
+        // into a modal panel or the tracking of a press.
+        if (mode == PlatformRunLoopMode::Default) RunPosted();
         if (auto e = TakeMatching(mask, dequeue)) return e;
         // A timer stopped a modal loop: let the loop see it.
         if (fStops != stops) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,11 @@ public:
     std::optional<PlatformEvent> Next(uint32_t mask, uint32_t untilTicks, PlatformRunLoopMode mode,
                                       bool dequeue = true);
     void Post(PlatformEvent event);
+    // From any thread: fn runs on the main thread when a loop of the default mode next
+    // waits for events (or at RunPosted), in the order posted.
+    void PostFromThread(std::function<void()> fn);
+    // Runs what other threads posted so far; false when there was nothing.
+    bool RunPosted();
     void Dispatch(const PlatformEvent& event);
     // Who handles dispatched events (the window server installs itself).
     void SetDispatcher(std::function<void(const PlatformEvent&)> dispatcher);
@@ -130,6 +136,8 @@ private:
     [[noreturn]] void FailExhausted();
 
     std::deque<PlatformEvent> fQueue;
+    std::mutex fPostedMutex;
+    std::vector<std::function<void()>> fPosted; // from other threads, under fPostedMutex
     std::function<void(const PlatformEvent&)> fDispatcher;
     std::vector<int> fModalCodes;
     std::vector<bool> fModalStopped;

@@ -6,7 +6,12 @@
 #include "platform/Desktop.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/LocalTcpServer.h"
+#include "platform/System.h"
 #include "tests/support/TestStrings.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -16,10 +21,13 @@ protected:
         ContainerFixture::SetUp();
         CPSetInternetProbeHost("127.0.0.1");
         VUVSetWebSiteHost(server.Base());
+        ASSERT_TRUE(Settle()) << "the start-up check, without a network";
         gGlobalPrefs->SetLastNewVersionCheckDate(0);
     }
     void TearDown() override {
         CPSetInternetProbeHost("");
+        CPSetNetworkTimeouts({});
+        PlatformSetLogSink(nullptr);
         ContainerFixture::TearDown();
     }
     size_t Asked(const std::string& query) {
@@ -31,10 +39,27 @@ protected:
     void Today(uint16_t day, uint16_t month, uint16_t year) {
         PlatformSetTestClock(CPGetDate(day, month, year) + 10 * 3600);
     }
+    // Runs the event pump's deliveries until the check under way is over; false when it
+    // is still going after the seconds.
+    bool Settle(double seconds = 5) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            PlatformEventPump::Shared().RunPosted();
+            if (!app->IsCheckingApplicationVersion()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     int status = 200;
     std::string answer;
-    LocalHttpServer server{[this](const std::string&) { return LocalHttpServer::Answer{status, answer, ""}; }};
+    LocalHttpServer::Answer how; // how the answer goes: its wait, trickle or silence
+    LocalHttpServer server{[this](const std::string&) {
+        LocalHttpServer::Answer a = how;
+        a.status = status;
+        a.body = answer;
+        return a;
+    }};
     PlatformRecordingDesktop desktop;
     PlatformScopedDesktop scopedDesktop{desktop};
 };
@@ -80,7 +105,8 @@ TEST_F(UpdateCheck, AnswersOfTheSiteAndWhatTheUserSees) {
         status = c.status;
         answer = c.answer;
         Today(9, 3, 2027);
-        EXPECT_EQ(app->CheckApplicationVersion(c.asked), c.status == 200);
+        EXPECT_TRUE(app->CheckApplicationVersion(c.asked));
+        ASSERT_TRUE(Settle());
 
         std::string shown;
         for (const auto& r : ui.requests) {
@@ -106,6 +132,7 @@ TEST_F(UpdateCheck, TheAutomaticCheckWaitsForItsDelayAndItsSwitch) {
     EXPECT_EQ(Asked("checkUpdates"), 0u);
     Today(9, 3, 2027);
     EXPECT_TRUE(app->CheckApplicationVersion(false));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Asked("checkUpdates"), 1u);
     EXPECT_TRUE(CPAreSameDates(gGlobalPrefs->GetLastNewVersionCheckDate(), CPGetDate(9, 3, 2027)));
 
@@ -115,6 +142,7 @@ TEST_F(UpdateCheck, TheAutomaticCheckWaitsForItsDelayAndItsSwitch) {
     EXPECT_FALSE(app->CheckApplicationVersion(false));
     EXPECT_EQ(gGlobalPrefs->GetLastNewVersionCheckDate(), 0u);
     EXPECT_TRUE(app->DoCommand(9901));
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Asked("checkUpdates"), 2u);
 
     // The start of the program checks when due.
@@ -123,13 +151,91 @@ TEST_F(UpdateCheck, TheAutomaticCheckWaitsForItsDelayAndItsSwitch) {
     app.reset();
     app = std::make_unique<TestContainer>(dir.Path("app"));
     app->IContainer();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Asked("checkUpdates"), 3u);
+}
+
+// The site is slow, trickles, never answers or never takes the connection: the
+// program starts at once and stays usable while the check waits; the check answers
+// later, or ends after the network timeouts (shortened here) with its reason in the
+// log, the user seeing nothing and the date of the last check unchanged.
+TEST_F(UpdateCheck, ASlowOrSilentSiteNeverHoldsTheProgram) {
+    CPSetNetworkTimeouts({1, 1});
+    std::vector<std::string> log;
+    PlatformSetLogSink([&](std::string_view line) {
+        if (line.rfind("update check: ", 0) == 0) log.emplace_back(line);
+    });
+    LocalFullListener full;
+    answer = "UPDATE\tY\rMESSAGE\tVersion 2\r";
+    struct Case {
+        const char* what;
+        LocalHttpServer::Answer how;
+        bool connectionTaken;
+        std::string shown; // the confirmation shown, or empty
+        std::string logged; // part of the reason logged, or empty
+    } cases[] = {
+        {"answers after half a second", {200, "", "", 500, 0, false}, true, "Version 2", ""},
+        {"trickles a byte every 1.5 s", {200, "", "", 0, 1500, false}, true, "", "update check: Operation too slow"},
+        {"never answers", {200, "", "", 0, 0, true}, true, "", "update check: Operation too slow"},
+        {"never takes the connection", {}, false, "", "update check: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        how = c.how;
+        VUVSetWebSiteHost(c.connectionTaken ? server.Base()
+                                            : "http://127.0.0.1:" + std::to_string(full.Port()) + "/");
+        log.clear();
+        ui.requests.clear();
+        ui.yesNoAnswers = {false};
+        const size_t asked = Asked("checkUpdates");
+        gGlobalPrefs->SetLastNewVersionCheckDate(0);
+        const auto start = std::chrono::steady_clock::now();
+        // The program starts: the check is under way, and commands are served meanwhile.
+        app.reset();
+        app = std::make_unique<TestContainer>(dir.Path("app"));
+        app->IContainer();
+        EXPECT_TRUE(app->IsCheckingApplicationVersion());
+        EXPECT_TRUE(app->DoCommand(9901)) << "a check under way counts as asked";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800))
+            << "the start waited for the site";
+        ASSERT_TRUE(Settle(8));
+        std::string shown;
+        for (const auto& r : ui.requests)
+            if (r.kind == PlatformRequestKind::YesNo) shown += r.message.text;
+        EXPECT_EQ(shown, c.shown);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(log.empty()) << log.front();
+            EXPECT_NE(gGlobalPrefs->GetLastNewVersionCheckDate(), 0u);
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].rfind(c.logged, 0), 0u) << log[0];
+            EXPECT_EQ(gGlobalPrefs->GetLastNewVersionCheckDate(), 0u);
+        }
+        EXPECT_EQ(Asked("checkUpdates"), asked + (c.connectionTaken ? 1 : 0));
+    }
+}
+
+// Quitting while the site stays silent: the check is dropped at once, not waited for,
+// with the timeouts the program ships with.
+TEST_F(UpdateCheck, QuittingDropsACheckUnderWay) {
+    EXPECT_EQ(CPGetNetworkTimeouts().connectSeconds, 10);
+    EXPECT_EQ(CPGetNetworkTimeouts().stallSeconds, 20);
+    how.never = true;
+    ASSERT_TRUE(app->CheckApplicationVersion(true));
+    while (Asked("checkUpdates") == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto start = std::chrono::steady_clock::now();
+    app.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    PlatformEventPump::Shared().RunPosted(); // the dropped answer shows nothing
+    EXPECT_TRUE(ui.requests.empty());
 }
 
 TEST_F(UpdateCheck, NothingIsAskedWithoutANetworkNorOfASiteOverPlainHttp) {
     answer = "UPDATE\tY\rMESSAGE\tm\r";
     CPSetInternetProbeHost("");
-    EXPECT_FALSE(app->CheckApplicationVersion(true));
+    app->CheckApplicationVersion(true);
+    ASSERT_TRUE(Settle());
     CPSetInternetProbeHost("127.0.0.1");
     // A plain-http site elsewhere than on this computer is never asked.
     VUVSetWebSiteHost("http://192.0.2.1/");

@@ -103,6 +103,36 @@ TEST_F(Numbering, LocalCountersAndFormats) {
     EXPECT_TRUE(ui.requests.empty());
 }
 
+// A new group's formats, for the documents and the purchases: every variable they
+// name is one of the numbering's, so the year of the date shows in the reference.
+TEST_F(Numbering, TheDefaultFormatsNameTheDatesYear) {
+    struct Case {
+        const char* what;
+        unsigned long date;
+        std::vector<std::string> references; // quote, delivery note, invoice, the three purchases
+    } cases[] = {
+        {"2026", CPGetDate(7, 3, 2026),
+         {"D2026-0001", "BL2026-0001", "F2026-0001", "CF2026-0001", "BR2026-0001", "FF2026-0001"}},
+        {"1999", CPGetDate(31, 12, 1999),
+         {"D1999-0001", "BL1999-0001", "F1999-0001", "CF1999-0001", "BR1999-0001", "FF1999-0001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> references;
+        long number = 0;
+        Str255 reference;
+        references.push_back(Text(group.GetNextNoDevis(&number, c.date, reference, false)));
+        references.push_back(Text(group.GetNextNoBL(&number, c.date, reference, false)));
+        references.push_back(Text(group.GetNextNoFacture(&number, c.date, reference, false)));
+        for (const char* prefix : {"CF", "BR", "FF"}) {
+            Str255 piece = {};
+            EXPECT_TRUE(group.GetNextNoPiece(Pascal(prefix), c.date, piece)) << prefix;
+            references.push_back(Text(piece));
+        }
+        EXPECT_EQ(references, c.references);
+    }
+}
+
 TEST_F(Numbering, TheSharedFileIsReadKeyByKey) {
     FSSpec file = folder.Spec("numeros.txt");
     short alias = 0;
@@ -250,6 +280,65 @@ TEST_F(Numbering, TheFourWebQueries) {
     EXPECT_EQ(
         PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::Alert)[0].message.text),
         std::string("Impossible d'incrémenter le prochain numéro de facture (numérotation en ligne) !"));
+    CPSetInternetProbeHost("");
+}
+
+// What the site answers is outside input: a value that is no document number is a
+// failure of the site, and the local counter gives the number after the alert.
+TEST_F(Numbering, AWebAnswerThatIsNoNumberFallsBackOnTheLocalCounter) {
+    std::string next, values;
+    LocalHttpServer server([&](const std::string& target) {
+        const bool get = target.find("query=synchroPiecesGET&") != std::string::npos;
+        return LocalHttpServer::Answer{200, "ACK\tYES\r" + (get ? "VALUES\t" + values : "VALUE\t" + next) + "\r", ""};
+    });
+    CPSetInternetProbeHost("127.0.0.1");
+    VUVSetWebSiteHost(server.Base());
+    SetSource(true, 2, 0, "k-42");
+    const std::string taking = "Impossible d'incrémenter le prochain numéro de facture (numérotation en ligne) !";
+    const std::string reading = "Impossible d'obtenir le prochain numéro de facture (numérotation en ligne) !";
+    struct Case {
+        const char* what;
+        std::string next, values;
+        long number;       // the invoice number given
+        std::string alert; // what the user is shown, empty for nothing
+    } cases[] = {
+        {"past 32 bits", "99999999999", "1;2;99999999999", 50, taking},
+        {"negative", "-7", "1;2;-7", 50, taking},
+        {"trailing letters", "12abc", "1;2;12abc", 50, taking},
+        {"a sign", "+12", "1;2;+12", 50, taking},
+        {"a blank", " 12", "1;2; 12", 50, taking},
+        {"empty", "", "1;;3", 50, taking},
+        {"the largest number", "2147483647", "1;2;2147483647", 2147483647, ""},
+        {"a plain number", "0012", "1;2;12", 12, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next = c.next;
+        SetFormats("", 50);
+        ui.requests.clear();
+        long n = 0;
+        Str255 reference;
+        group.GetNextNoFacture(&n, CPGetDate(), reference, true);
+        EXPECT_EQ(n, c.number);
+        EXPECT_EQ(Counter(), c.alert.empty() ? 50 : 51) << "the local counter moves only when it gave the number";
+        const auto alerts = ui.Of(PlatformRequestKind::Alert);
+        ASSERT_EQ(alerts.size(), c.alert.empty() ? 0u : 1u);
+        if (!c.alert.empty()) {
+            EXPECT_EQ(PlatformMacRomanToUTF8(alerts[0].message.text), c.alert);
+        }
+
+        // Reading the numbers: the same refusal, nothing taken from the answer.
+        values = c.values;
+        SetFormats("", 50);
+        ui.requests.clear();
+        group.GetNextNoFacture(&n, CPGetDate(), reference, false);
+        EXPECT_EQ(n, c.alert.empty() ? c.number : 50);
+        const auto readAlerts = ui.Of(PlatformRequestKind::Alert);
+        ASSERT_EQ(readAlerts.size(), c.alert.empty() ? 0u : 1u);
+        if (!c.alert.empty()) {
+            EXPECT_EQ(PlatformMacRomanToUTF8(readAlerts[0].message.text), reading);
+        }
+    }
     CPSetInternetProbeHost("");
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,7 +115,8 @@ TEST(MailSender, ASubjectCannotAddAHeader) {
 
 TEST(MailSender, ALoginIsNeverSentWithoutTLS) {
     LocalSmtpServer::Options options;
-    options.offerAuth = true; // but no STARTTLS
+    options.offerAuth = true;
+    options.startTls = LocalSmtpServer::StartTls::None;
     LocalSmtpServer server(options);
     CPMailServer where = Local(server);
     where.authentication = true;
@@ -130,17 +132,154 @@ TEST(MailSender, ALoginIsNeverSentWithoutTLS) {
     EXPECT_TRUE(server.Messages().empty());
 }
 
-TEST(MailSender, AnOfferedTLSThatCannotBeTrustedStopsTheSending) {
-    LocalSmtpServer::Options options;
-    options.offerStartTls = true;
-    LocalSmtpServer server(options);
+// Balances are private: the message goes over TLS whose certificate is trusted, or not
+// at all, and the error (logged for the user) names what failed.
+TEST(MailSender, TheMessageGoesOverTLSOrNotAtAll) {
+    using Tls = LocalSmtpServer::StartTls;
+    struct Case {
+        const char* what;
+        Tls tls;
+        bool trusted;
+        std::string error; // the start of it, empty when sent
+    } cases[] = {
+        {"STARTTLS not offered", Tls::None, true, "the server refused STARTTLS: nothing was sent"},
+        {"STARTTLS refused", Tls::Refused, true, "the server refused STARTTLS: nothing was sent"},
+        {"no TLS after STARTTLS", Tls::Broken, true, "STARTTLS failed, nothing was sent: "},
+        {"a certificate nobody vouches for", Tls::Real, false, "STARTTLS failed, nothing was sent: "},
+        {"a trusted certificate", Tls::Real, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalSmtpServer::Options options;
+        options.startTls = c.tls;
+        LocalSmtpServer server(options);
+        if (!c.trusted) CPSetTrustedCertificates("");
+        std::string error;
+        EXPECT_EQ(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "Soldes", "Courant: 12"},
+                                    error, 5),
+                  c.error.empty());
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+        const auto messages = server.Messages();
+        ASSERT_EQ(messages.size(), c.error.empty() ? 1u : 0u);
+        if (!messages.empty()) {
+            EXPECT_TRUE(messages[0].overTls);
+        }
+        // Nothing of the envelope went in the clear.
+        for (const std::string& line : server.Commands())
+            EXPECT_TRUE(line.rfind("EHLO", 0) == 0 || line == "STARTTLS" || line == "QUIT" || c.error.empty())
+                << line;
+    }
+}
+
+// A server that trickles or never speaks ends the sending after the network
+// timeouts (shortened here), not after the whole time limit.
+TEST(MailSender, ASlowOrSilentServerEndsTheSendingSoon) {
+    CPSetNetworkTimeouts({1, 1});
+    struct Case {
+        const char* what;
+        LocalSmtpServer::Options options;
+    } cases[] = {
+        {"never speaks", {false, LocalSmtpServer::StartTls::Real, 250, 0, true}},
+        {"trickles a byte every 1.5 s", {false, LocalSmtpServer::StartTls::Real, 250, 1500, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalSmtpServer server(c.options);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 60));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(error.rfind("Operation too slow", 0) == 0 || error.rfind("Operation timed out", 0) == 0)
+            << error;
+        EXPECT_TRUE(server.Messages().empty());
+    }
+    CPSetNetworkTimeouts({});
+}
+
+// "Subject: " and the text on lines of at most 78 characters that unfold into the text;
+// ASCII folded at its blanks, anything else in encoded words.
+TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
+    auto base64 = [](const std::string& text) {
+        static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        uint32_t bits = 0;
+        int count = 0;
+        for (char ch : text) {
+            if (ch == '=') break;
+            bits = bits << 6 | uint32_t(alphabet.find(ch));
+            if ((count += 6) >= 8) out += char((bits >> (count -= 8)) & 0xFF);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string subject;
+        bool encoded;
+    } cases[] = {
+        {"short", "Soldes", false},
+        {"long, with blanks, some doubled", [] {
+             std::string words = "Soldes de la famille Dupont-Durand au 13/12/2026 :";
+             for (int i = 0; i < 40; ++i)
+                 words += (i % 7 ? " mot" : "  mot") + std::to_string(i);
+             return words;
+         }(),
+         false},
+        {"a word longer than a line", std::string(120, 'a') + " fin", true},
+        {"accented, long", [] {
+             std::string text;
+             for (int i = 0; i < 30; ++i)
+                 text += "Société ";
+             return text;
+         }(),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        ASSERT_TRUE(CPComposeMail({"moi@example.org", "toi@example.org", c.subject, "T"}, 0, text));
+        const size_t start = text.find("Subject: ");
+        const size_t end = text.find("\r\nMIME-Version:");
+        ASSERT_NE(start, std::string::npos);
+        const std::string header = text.substr(start, end - start);
+        std::vector<std::string> lines;
+        for (size_t at = 0;;) {
+            const size_t next = header.find("\r\n", at);
+            lines.push_back(header.substr(at, next == std::string::npos ? next : next - at));
+            if (next == std::string::npos) break;
+            at = next + 2;
+        }
+        std::string unfolded;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i].size(), 78u) << lines[i];
+            if (i > 0) {
+                EXPECT_EQ(lines[i][0], ' ') << "a continuation starts with a blank";
+            }
+            unfolded += lines[i];
+        }
+        ASSERT_EQ(unfolded.rfind("Subject: ", 0), 0u);
+        std::string value = unfolded.substr(9);
+        if (c.encoded) {
+            std::string decoded;
+            for (size_t at = 0; (at = value.find("=?UTF-8?B?", at)) != std::string::npos;) {
+                const size_t close = value.find("?=", at + 10);
+                decoded += base64(value.substr(at + 10, close - at - 10));
+                at = close + 2;
+            }
+            value = decoded;
+        }
+        EXPECT_EQ(value, c.subject);
+        EXPECT_EQ(lines.size() > 1, c.subject.size() > 60);
+    }
+
+    // A NUL would hide the rest of the subject from some readers: nothing is sent.
+    LocalSmtpServer server;
     std::string error;
-    EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 5));
-    // Nothing went on in the clear after the failed handshake.
-    const auto commands = server.Commands();
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.back(), "STARTTLS");
-    EXPECT_TRUE(server.Messages().empty());
+    EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", std::string("Soldes\0x", 8), "T"},
+                                   error));
+    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+    EXPECT_TRUE(server.Commands().empty());
+    std::string text;
+    EXPECT_FALSE(CPComposeMail({"moi@example.org", "toi@example.org", std::string("S\0", 2), "T"}, 0, text));
 }
 
 TEST(MailSender, ARefusedRecipientOrAnAttachmentSendsNothing) {

@@ -67,10 +67,63 @@ TEST(WebAccess, RefusedAddressesAndFailedTransfersLeaveTheBufferAlone) {
 TEST(WebAccess, AnAnswerPastTheLimitIsAFailure) {
     LocalHttpServer server(Pages);
     CPHttpResult result;
-    EXPECT_FALSE(CPHttpGet(server.Base() + "/big", result, 10, 1000));
+    EXPECT_FALSE(CPHttpGet(server.Base() + "/big", result, {10, 1000}));
     EXPECT_TRUE(result.body.empty());
-    EXPECT_TRUE(CPHttpGet(server.Base() + "/big", result, 10, 5000));
+    EXPECT_TRUE(CPHttpGet(server.Base() + "/big", result, {10, 5000}));
     EXPECT_EQ(result.status, 200);
+}
+
+// A redirect is judged before it is followed: https anywhere, plain http only on the
+// same host of this computer. ("localhost" stands for another http host: it is reached
+// without leaving this computer.)
+TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
+    LocalHttpServer other(Pages);
+    const std::string closedPort = [] {
+        LocalHttpServer gone(Pages);
+        return std::to_string(gone.Port());
+    }();
+    std::string location;
+    LocalHttpServer server([&](const std::string& target) {
+        if (target == "/go") return LocalHttpServer::Answer{302, "", "Location: " + location + "\r\n"};
+        if (target.rfind("/loop", 0) == 0)
+            return LocalHttpServer::Answer{301, "", "Location: " + target + "x\r\n"};
+        return Pages(target);
+    });
+    const std::string port = std::to_string(server.Port());
+    struct Case {
+        const char* what;
+        std::string location;
+        bool answered;
+        std::string error; // part of it
+        size_t reachedOther; // requests the other server received
+    } cases[] = {
+        {"the same page's host", "/hello", true, "", 0},
+        {"another port of this computer", other.Base() + "/hello", true, "", 1},
+        {"another http host", "http://localhost:" + port + "/hello", false, "redirect to http://localhost was refused", 0},
+        {"a file", "file:///etc/passwd", false, "redirect to another address was refused", 0},
+        {"https: tried (nobody listens there)", "https://127.0.0.1:" + closedPort + "/hello", false,
+         "Failed to connect to 127.0.0.1 port " + closedPort, 0},
+        {"a loop", "/loop", false, "too many redirects", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        location = c.location;
+        const size_t before = other.Targets().size();
+        CPHttpResult result;
+        EXPECT_EQ(CPHttpGet(server.Base() + "/go", result), c.answered) << result.error;
+        if (c.answered) {
+            EXPECT_EQ(result.body, "bonjour\r");
+        }
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        if (!c.answered) {
+            EXPECT_TRUE(result.body.empty());
+        }
+        EXPECT_EQ(other.Targets().size() - before, c.reachedOther);
+        EXPECT_EQ(result.error.find("was refused") == std::string::npos, c.error.find("was refused") == std::string::npos);
+    }
+    // Only the same host's page itself was asked of the first server besides the starts.
+    for (const std::string& target : server.Targets())
+        EXPECT_TRUE(target == "/go" || target == "/hello" || target.rfind("/loop", 0) == 0) << target;
 }
 
 TEST(WebAccess, HostsAreReachableOnlyWhenTheyResolveAndHaveARoute) {

@@ -79,8 +79,19 @@ void LocalHttpServer::Session(int client) {
         fRequests.push_back(whole);
     }
     const Answer answer = fHandler(target);
+    if (answer.never) {
+        while (fServer.Wait(client, 1000)) {
+        }
+        return;
+    }
+    if (answer.delayMs && !fServer.Wait(client, answer.delayMs)) return;
     const std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
                               " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
                               "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body;
-    LocalTcpServer::SendAll(client, reply);
+    if (!answer.byteEveryMs) {
+        LocalTcpServer::SendAll(client, reply);
+        return;
+    }
+    for (char c : reply)
+        if (!LocalTcpServer::SendAll(client, std::string(1, c)) || !fServer.Wait(client, answer.byteEveryMs)) return;
 }

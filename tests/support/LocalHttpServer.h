@@ -1,7 +1,8 @@
 // A small HTTP/1.0 server on 127.0.0.1 for tests of the web access: each request's
 // target (path and query) goes to a handler that gives the status, extra header lines
-// and the body; every target is kept for the test to read, and every request whole
-// (method, header lines, the body its Content-Length announces).
+// and the body, and how the answer goes (at once, late, a byte at a time, or never);
+// every target is kept for the test to read, and every request whole (method, header
+// lines, the body its Content-Length announces).
 #pragma once
 
 #include "tests/support/LocalTcpServer.h"
@@ -17,6 +18,11 @@ public:
         int status = 200;
         std::string body;
         std::string headers; // extra lines, each ending with "\r\n"
+        // How it goes: after a wait, then every byte apart (a trickle); never holds
+        // the connection open without a word until the client or the server goes.
+        int delayMs = 0;
+        int byteEveryMs = 0;
+        bool never = false;
     };
     struct Request {
         std::string method;

@@ -1,29 +1,109 @@
 #include "tests/support/LocalSmtpServer.h"
 
+#include "script/CPWebAccess.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
+#include <stdexcept>
 #include <strings.h>
 #include <unistd.h>
 
 namespace {
 
-// One line without its CR LF; false when the client went or stayed silent too long.
-bool ReadLine(int client, std::string& pending, std::string& line) {
-    for (;;) {
-        const size_t end = pending.find("\r\n");
-        if (end != std::string::npos) {
-            line = pending.substr(0, end);
-            pending.erase(0, end + 2);
-            return true;
-        }
-        pollfd p{client, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) return false;
-        char buffer[2048];
-        const ssize_t n = read(client, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        pending.append(buffer, size_t(n));
+// A key and a self-signed certificate for 127.0.0.1, made once for the test program,
+// its PEM file removed when the program ends.
+struct Identity {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    std::string file;
+
+    Identity() {
+        key = EVP_EC_gen("P-256");
+        certificate = X509_new();
+        if (!key || !certificate) throw std::runtime_error("no test certificate");
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600L * 24 * 365 * 20);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                                   -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+        X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+        if (!san) throw std::runtime_error("no test certificate");
+        X509_add_ext(certificate, san, -1);
+        X509_EXTENSION_free(san);
+        if (X509_sign(certificate, key, EVP_sha256()) == 0) throw std::runtime_error("no test certificate");
+        file = (std::filesystem::temp_directory_path() / ("kambrio-smtp-" + std::to_string(getpid()) + ".pem"))
+                   .string();
+        FILE* out = std::fopen(file.c_str(), "w");
+        if (!out || PEM_write_X509(out, certificate) != 1) throw std::runtime_error("no test certificate");
+        std::fclose(out);
     }
+    ~Identity() {
+        std::remove(file.c_str());
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+};
+
+const Identity& TheIdentity() {
+    static const Identity identity;
+    return identity;
 }
+
+// The client's socket, spoken through TLS once STARTTLS has been agreed.
+struct Connection {
+    explicit Connection(int client) : fd(client) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int fd;
+    SSL* ssl = nullptr;
+    std::string pending;
+
+    ~Connection() {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        }
+    }
+    bool Send(const std::string& text) {
+        if (!ssl) return LocalTcpServer::SendAll(fd, text);
+        return text.empty() || SSL_write(ssl, text.data(), int(text.size())) == int(text.size());
+    }
+    // One line without its CR LF; false when the client went or stayed silent too long.
+    bool ReadLine(std::string& line) {
+        for (;;) {
+            const size_t end = pending.find("\r\n");
+            if (end != std::string::npos) {
+                line = pending.substr(0, end);
+                pending.erase(0, end + 2);
+                return true;
+            }
+            if (!ssl || SSL_pending(ssl) == 0) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 5000) <= 0) return false;
+            }
+            char buffer[2048];
+            const ssize_t n = ssl ? SSL_read(ssl, buffer, sizeof buffer) : read(fd, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            pending.append(buffer, size_t(n));
+        }
+    }
+};
 
 bool StartsWith(const std::string& line, const char* command) {
     return strncasecmp(line.c_str(), command, strlen(command)) == 0;
@@ -38,8 +118,31 @@ std::string Between(const std::string& line) {
 
 } // namespace
 
-LocalSmtpServer::LocalSmtpServer(Options options)
-    : fOptions(options), fServer([this](int client) { Session(client); }) {}
+const std::string& LocalSmtpServer::CertificateFile() {
+    return TheIdentity().file;
+}
+
+namespace {
+std::mutex sTlsServersMutex;
+int sTlsServers = 0; // alive, speaking TLS
+} // namespace
+
+LocalSmtpServer::LocalSmtpServer(Options options) : fOptions(options) {
+    if (fOptions.startTls == StartTls::Real) {
+        std::lock_guard<std::mutex> lock(sTlsServersMutex);
+        if (sTlsServers++ == 0) CPSetTrustedCertificates(CertificateFile());
+    }
+    fServer = std::make_unique<LocalTcpServer>([this](int client) { Session(client); });
+    fTcp = fServer.get();
+}
+
+LocalSmtpServer::~LocalSmtpServer() {
+    fServer.reset();
+    if (fOptions.startTls == StartTls::Real) {
+        std::lock_guard<std::mutex> lock(sTlsServersMutex);
+        if (--sTlsServers == 0) CPSetTrustedCertificates("");
+    }
+}
 
 std::vector<LocalSmtpServer::Message> LocalSmtpServer::Messages() {
     std::lock_guard<std::mutex> lock(fMutex);
@@ -52,38 +155,67 @@ std::vector<std::string> LocalSmtpServer::Commands() {
 }
 
 void LocalSmtpServer::Session(int client) {
-    LocalTcpServer::SendAll(client, "220 localhost ESMTP test\r\n");
-    std::string pending, line;
+    Connection c(client);
+    if (fOptions.silent) {
+        while (fTcp->Wait(client, 1000)) {
+        }
+        return;
+    }
+    const std::string greeting = "220 localhost ESMTP test\r\n";
+    if (fOptions.byteEveryMs) {
+        for (char ch : greeting)
+            if (!c.Send(std::string(1, ch)) || !fTcp->Wait(client, fOptions.byteEveryMs)) return;
+    } else {
+        c.Send(greeting);
+    }
+    std::string line;
     Message message;
-    while (!fServer.Stopping() && ReadLine(client, pending, line)) {
+    while (!fTcp->Stopping() && c.ReadLine(line)) {
         {
             std::lock_guard<std::mutex> lock(fMutex);
             fCommands.push_back(line);
         }
         if (StartsWith(line, "EHLO")) {
             std::string answer = "250-localhost\r\n";
-            if (fOptions.offerStartTls) answer += "250-STARTTLS\r\n";
+            if (fOptions.startTls != StartTls::None && !c.ssl) answer += "250-STARTTLS\r\n";
             if (fOptions.offerAuth) answer += "250-AUTH PLAIN LOGIN\r\n";
-            LocalTcpServer::SendAll(client, answer + "250 8BITMIME\r\n");
-        } else if (StartsWith(line, "STARTTLS") && fOptions.offerStartTls) {
-            LocalTcpServer::SendAll(client, "220 Ready to start TLS\r\n");
-            LocalTcpServer::SendAll(client, "this is no TLS record\r\n");
-            continue;
+            c.Send(answer + "250 8BITMIME\r\n");
+        } else if (StartsWith(line, "STARTTLS") && fOptions.startTls != StartTls::None && !c.ssl) {
+            if (fOptions.startTls == StartTls::Refused) {
+                c.Send("454 TLS not available\r\n");
+                continue;
+            }
+            c.Send("220 Ready to start TLS\r\n");
+            if (fOptions.startTls == StartTls::Broken) {
+                c.Send("this is no TLS record\r\n");
+                continue;
+            }
+            const Identity& id = TheIdentity();
+            SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+            if (!context || SSL_CTX_use_certificate(context, id.certificate) != 1 ||
+                SSL_CTX_use_PrivateKey(context, id.key) != 1) {
+                SSL_CTX_free(context);
+                return;
+            }
+            c.ssl = SSL_new(context);
+            SSL_CTX_free(context); // the connection keeps its own reference
+            c.pending.clear();
+            if (!c.ssl || SSL_set_fd(c.ssl, client) != 1 || SSL_accept(c.ssl) != 1) return;
         } else if (StartsWith(line, "HELO")) {
-            LocalTcpServer::SendAll(client, "250 localhost\r\n");
+            c.Send("250 localhost\r\n");
         } else if (StartsWith(line, "MAIL FROM:")) {
             message = Message();
             message.mailFrom = Between(line);
-            LocalTcpServer::SendAll(client, "250 OK\r\n");
+            message.overTls = c.ssl != nullptr;
+            c.Send("250 OK\r\n");
         } else if (StartsWith(line, "RCPT TO:")) {
             if (fOptions.rcptCode == 250) message.rcptTo.push_back(Between(line));
-            LocalTcpServer::SendAll(client, std::to_string(fOptions.rcptCode) +
-                                                (fOptions.rcptCode == 250 ? " OK\r\n" : " No\r\n"));
+            c.Send(std::to_string(fOptions.rcptCode) + (fOptions.rcptCode == 250 ? " OK\r\n" : " No\r\n"));
         } else if (StartsWith(line, "DATA")) {
-            LocalTcpServer::SendAll(client, "354 Go ahead\r\n");
+            c.Send("354 Go ahead\r\n");
             std::string data;
             bool ended = false;
-            while (ReadLine(client, pending, line)) {
+            while (c.ReadLine(line)) {
                 if (line == ".") {
                     ended = true;
                     break;
@@ -97,16 +229,16 @@ void LocalSmtpServer::Session(int client) {
                 std::lock_guard<std::mutex> lock(fMutex);
                 fMessages.push_back(message);
             }
-            LocalTcpServer::SendAll(client, "250 Queued\r\n");
+            c.Send("250 Queued\r\n");
         } else if (StartsWith(line, "AUTH")) {
-            LocalTcpServer::SendAll(client, "235 Accepted\r\n");
+            c.Send("235 Accepted\r\n");
         } else if (StartsWith(line, "QUIT")) {
-            LocalTcpServer::SendAll(client, "221 Bye\r\n");
+            c.Send("221 Bye\r\n");
             return;
         } else if (StartsWith(line, "RSET") || StartsWith(line, "NOOP")) {
-            LocalTcpServer::SendAll(client, "250 OK\r\n");
+            c.Send("250 OK\r\n");
         } else {
-            LocalTcpServer::SendAll(client, "502 Not implemented\r\n");
+            c.Send("502 Not implemented\r\n");
         }
     }
 }

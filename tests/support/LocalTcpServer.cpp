@@ -1,6 +1,8 @@
 #include "tests/support/LocalTcpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -40,6 +42,22 @@ bool LocalTcpServer::SendAll(int client, const std::string& text) {
     return true;
 }
 
+bool LocalTcpServer::Wait(int client, int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (fStop) return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return true;
+        pollfd p{client, POLLIN, 0};
+        if (poll(&p, 1, int(std::min<long long>(left, 50))) > 0) {
+            // Anything more from the client is dropped; an end or an error means it went.
+            char buffer[512];
+            if (recv(client, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return false;
+        }
+    }
+}
+
 void LocalTcpServer::Serve() {
     while (!fStop) {
         pollfd p{fListen, POLLIN, 0};
@@ -49,4 +67,27 @@ void LocalTcpServer::Serve() {
         fSession(client);
         close(client);
     }
+}
+
+LocalFullListener::LocalFullListener() {
+    fListen = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // A queue of one, filled by a connection of our own that is never accepted.
+    if (fListen < 0 || bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fListen, 0) != 0 || getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        (fFiller = socket(AF_INET, SOCK_STREAM, 0)) < 0 ||
+        connect(fFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fFiller >= 0) close(fFiller);
+        if (fListen >= 0) close(fListen);
+        throw std::runtime_error("no full local listener could be made");
+    }
+    fPort = ntohs(address.sin_port);
+}
+
+LocalFullListener::~LocalFullListener() {
+    close(fFiller);
+    close(fListen);
 }

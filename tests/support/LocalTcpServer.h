@@ -24,6 +24,8 @@ public:
 
     // All of the text to the client; false when it went.
     static bool SendAll(int client, const std::string& text);
+    // Lets the time pass; false as soon as the client hung up or the server is going.
+    bool Wait(int client, int ms) const;
 
 private:
     void Serve();
@@ -33,4 +35,22 @@ private:
     int fPort = 0;
     std::atomic<bool> fStop{false};
     std::thread fThread;
+};
+
+// A port of 127.0.0.1 that never takes a connection: its one place in the queue is
+// taken, so a client's connection attempt stays unanswered, as with a server that is
+// down behind a firewall that drops rather than refuses.
+class LocalFullListener {
+public:
+    LocalFullListener();
+    ~LocalFullListener();
+    LocalFullListener(const LocalFullListener&) = delete;
+    LocalFullListener& operator=(const LocalFullListener&) = delete;
+
+    int Port() const { return fPort; }
+
+private:
+    int fListen = -1;
+    int fFiller = -1;
+    int fPort = 0;
 };
