@@ -70,7 +70,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& w
 bool Names(const std::string& err, const std::string& path, const std::string& reason) {
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("kambrio: " + path + " : ", 0) == 0 && line.find(reason) != std::string::npos) return true;
+        if (line == "kambrio: " + path + " : " + reason) return true;
     return false;
 }
 
