@@ -25,6 +25,7 @@
 #include "records/Operation.h"
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVModuleDisplayPrefs.h"
+#include "ui/CPDialogs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -157,7 +158,7 @@ public:
         for (const Kept& k : mKept) {
             if (show) Show(k.message, k.warning);
             if (!texts.empty()) texts += ' ';
-            texts += PlatformMacRomanToUTF8(k.message.text);
+            texts += PlatformMacRomanToUTF8(Reason(k.message));
         }
         mKept.clear();
         return texts;
@@ -168,6 +169,20 @@ private:
         PlatformMessage message;
         bool warning;
     };
+
+    // An error shown as "Erreur n°1 : text" is a message with no code of its own (code 1):
+    // the reason is the text alone.
+    static std::string Reason(const PlatformMessage& m) {
+        if (m.listId != kCPErrorDialogStrings || m.index != kCPErrorPrefixIndex) return m.text;
+        const CPString prefix{short(kCPErrorDialogStrings), short(kCPErrorPrefixIndex)};
+        const CPString middle{short(kCPErrorDialogStrings), short(kCPErrorMiddleIndex)};
+        const auto text = [](const CPString& t) {
+            const unsigned char* p = t;
+            return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+        };
+        const std::string plain = text(prefix) + "1" + text(middle);
+        return m.text.rfind(plain, 0) == 0 ? m.text.substr(plain.size()) : m.text;
+    }
 
     void Show(const PlatformMessage& m, bool warning) {
         if (mKeeping)

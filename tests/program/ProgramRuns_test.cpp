@@ -31,7 +31,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Runs the program with its own settings folder and a closed port for its update check;
-// as user nobody when asked (the tests run as root, whom no permission stops).
+// as user nobody when asked and run as root, whom no permission stops.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& work, bool asNobody = false) {
     const std::string config = work + "/config", outPath = work + "/stdout", errPath = work + "/stderr";
     std::filesystem::create_directories(config);
@@ -46,7 +46,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& w
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        // Another user than root is already stopped by the file's rights.
+        if (asNobody && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
         std::vector<char*> argv{const_cast<char*>(kProgram.c_str())}, envp;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -67,7 +70,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& w
 bool Names(const std::string& err, const std::string& path, const std::string& reason) {
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("kambrio: " + path + " : ", 0) == 0 && line.find(reason) != std::string::npos) return true;
+        if (line == "kambrio: " + path + " : " + reason) return true;
     return false;
 }
 
