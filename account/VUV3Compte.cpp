@@ -93,12 +93,14 @@ VUV3Compte::~VUV3Compte() {
     }
     // An account whose opening stopped part-way has nothing worth saving, and its
     // header may not even have been read.
-    if (IsLoaded() && mStream) {
+    if (IsLoaded() && mStream && !mOptions.readOnly) {
         try {
             SaveCompteStream();
         } catch (...) {
         }
+        // Settings that are missing are added together, with one sync.
         try {
+            MacResourceBatch batch(mStore);
             SavePreferences();
         } catch (...) {
         }
@@ -137,14 +139,24 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     // Amounts of origin and the group's euro conversion need the group's converter.
     if ((mOptions.recordOrigine || mOptions.convertGroup) && !VUVGetUserPreferences())
         throw CPException(kParamErr);
+    if (create && mOptions.readOnly) throw CPException(kWrPermErr);
     mStream = std::make_unique<CMacFileStream>(mFile);
-    if (mStream->VolumeIsLocked()) throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
+    if (!mOptions.readOnly && mStream->VolumeIsLocked())
+        throw CPException(kVUVCompteAlertStrings, kVUV3VolumeLockedIndex);
     if (create) mStream->Create(kVUV3CompteCreator, kVUV3CompteType, false);
-    mStream->Open(kCPReadWriteAccess);
-    mStore.SetResRefnum(mStream->OpenResources(kCPReadWriteAccess));
-    mSets.Open(*this, mStore);
-    mSetsOpen = true;
-    LoadPreferences();
+    const auto access = mOptions.readOnly ? kCPReadAccess : kCPReadWriteAccess;
+    mStream->Open(access);
+    mStore.SetResRefnum(mStream->OpenResources(access));
+    // What the opening adds to the fork (records an older file lacks) goes in a batch,
+    // which the next opening would make again if a crash lost it; a look keeps it in
+    // memory.
+    mStore.KeepChangesInMemory(mOptions.readOnly);
+    {
+        MacResourceBatch batch(mStore, false);
+        mSets.Open(*this, mStore);
+        mSetsOpen = true;
+        LoadPreferences();
+    }
 
     if (create)
         NewCompteFile();
@@ -170,6 +182,13 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     // What opening changes in the header is found again from the blocks by the next
     // opening: it rides on the next sync instead of costing one of its own.
     WriteInformations();
+    // Settings records the file lacks are added now, together; the closing then
+    // rewrites only what changed.
+    if (!mOptions.readOnly) {
+        MacResourceBatch batch(mStore, false);
+        SavePreferences();
+    }
+    mStore.KeepChangesInMemory(false);
     SetLoaded(true);
 }
 
@@ -191,6 +210,15 @@ void VUV3Compte::LoadCompteFile() {
     if (infos.fileVersion != kVUV3CompteFileVersion)
         throw CPException(kVUVCompteAlertStrings, kVUV3BadVersionIndex);
     mInfos = infos;
+    // The header as it would be written now with the date it has: the opening rewrites
+    // it only when something else in it changes.
+    VUV3CompteInfos stamped = infos;
+    stamped.header.marker = kDataMarker;
+    stamped.header.type = kCompteInfosDataType;
+    stamped.header.deleted = 0;
+    stamped.modificationAppVersion = kVUV3CompteAppVersion;
+    VUV3EncodeCompteInfos(stamped, mEncoding, mHeaderImage);
+    mHeaderImageKnown = true;
     if (!TestPassword()) throw short(0);
     // The history blocks come in whole blocks and inside the file.
     const uint32_t history = mInfos.historiqueOffset;
@@ -248,6 +276,8 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
                 mObjectStream.assign(mArea.begin() + long(position), mArea.end());
                 mHasObjectStream = true;
             }
+            mStateInFile.assign(mArea.begin() + long(position + kVUV3CompteDataHeaderSize), mArea.end());
+            mStateStillInFile = true;
             cut = position;
             break;
         }
@@ -294,7 +324,9 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
 }
 
 void VUV3Compte::CutTail() {
-    if (!mTailToCut) return;
+    if (!mTailToCut || !WritesToFile()) return;
+    mStateStillInFile = false;
+    std::vector<unsigned char>().swap(mStateInFile);
     mStream->SetLength(NextId());
     // Durable before any block changes: a saved state must never outlive the blocks
     // it was made from.
@@ -325,6 +357,11 @@ void VUV3Compte::SaveCompteStream() {
         return;
     }
     const int32_t length = state.GetLength();
+    // The same state as the file holds already: nothing to write.
+    if (mStateStillInFile && mTailToCut && mStateInFile.size() == size_t(length) &&
+        (length == 0 || std::memcmp(mStateInFile.data(), *static_cast<char**>(state), size_t(length)) == 0))
+        return;
+    if (!WritesToFile()) return;
     std::vector<unsigned char> bytes(size_t(kVUV3CompteDataHeaderSize) + size_t(length));
     VUV3CompteDataHeader header{kObjectStreamDataType};
     header.dataID = 0;
@@ -436,16 +473,28 @@ void VUV3Compte::WriteInformations() {
     mInfos.header.marker = kDataMarker;
     mInfos.header.type = kCompteInfosDataType;
     mInfos.header.deleted = 0;
-    mInfos.header.modification = PlatformNow();
     mInfos.modificationAppVersion = kVUV3CompteAppVersion;
     unsigned char image[kVUV3CompteHeaderSize];
+    // Nothing changed but the date it would stamp: the file keeps its header.
+    VUV3EncodeCompteInfos(mInfos, mEncoding, image);
+    if (mHeaderImageKnown && std::memcmp(image, mHeaderImage, sizeof image) == 0) return;
+    if (!WritesToFile()) return;
+    mInfos.header.modification = PlatformNow();
     VUV3EncodeCompteInfos(mInfos, mEncoding, image);
     mStream->SetMarker(0, kCPFromStart);
     mStream->WriteData(image, kVUV3CompteHeaderSize);
+    std::memcpy(mHeaderImage, image, sizeof image);
+    mHeaderImageKnown = true;
+}
+
+bool VUV3Compte::WritesToFile() {
+    if (!mOptions.readOnly) return true;
+    if (IsLoaded()) throw CPException(kWrPermErr);
+    return false;
 }
 
 void VUV3Compte::Sync() {
-    if (mBulkDepth > 0) return;
+    if (mBulkDepth > 0 || !WritesToFile()) return;
     if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
 }
 
@@ -558,9 +607,11 @@ size_t VUV3Compte::AreaOffset(int32_t id, CompteFileDataType kind) const {
 }
 
 void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
-    CutTail();
-    mStream->SetMarker(fileOffset, kCPFromStart);
-    mStream->WriteData(bytes, count);
+    if (WritesToFile()) {
+        CutTail();
+        mStream->SetMarker(fileOffset, kCPFromStart);
+        mStream->WriteData(bytes, count);
+    }
     const int64_t area = int64_t(fileOffset) - IdOf(0);
     if (area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size())
         std::memcpy(&mArea[size_t(area)], bytes, size_t(count));
@@ -576,9 +627,11 @@ int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize])
     } catch (const std::bad_alloc&) {
         throw CPException(kMemFullErr, kCPErrorStrings, kCPMemoryErrorIndex);
     }
-    CutTail();
-    mStream->SetMarker(id, kCPFromStart);
-    mStream->WriteData(block, kVUV3CompteBlockSize);
+    if (WritesToFile()) {
+        CutTail();
+        mStream->SetMarker(id, kCPFromStart);
+        mStream->WriteData(block, kVUV3CompteBlockSize);
+    }
     mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);
     return id;
 }

@@ -45,6 +45,9 @@ struct VUV3CompteOptions {
     uint32_t deviseOrigine = 0;
     bool clearOrigine = false;
     bool noObjectStream = false;
+    // A look: both forks are opened for reading; what the opening corrects stays in
+    // memory, nothing is written, and every change afterwards is refused (kWrPermErr).
+    bool readOnly = false;
 };
 
 // Memory of an account's block area. Elements are left uninitialised when the vector
@@ -230,6 +233,9 @@ private:
     // Cuts and syncs what the opening left past the blocks, once.
     void CutTail();
     [[noreturn]] static void ThrowDamaged();
+    // Whether a write goes to the file: always, except for a read-only opening, whose
+    // opening keeps its corrections in memory and which refuses changes once loaded.
+    bool WritesToFile();
 
     VUV3CompteOptions mOptions;
     CPMacPowerPCEncoding mEncoding;
@@ -243,6 +249,14 @@ private:
     int mBulkDepth = 0;
     bool mHeaderDirty = false;
     bool mTailToCut = false;
+    // The header as the file holds it (encoded), so that a write that would change
+    // nothing but its date is left out.
+    unsigned char mHeaderImage[kVUV3CompteHeaderSize] = {};
+    bool mHeaderImageKnown = false;
+    // The totals' state that the file still holds past its blocks (not cut yet): a
+    // closing that would write the same state again leaves the file as it is.
+    std::vector<unsigned char> mStateInFile;
+    bool mStateStillInFile = false;
 };
 
 // Brackets a bulk change of a version-3 account: one sync at the end.

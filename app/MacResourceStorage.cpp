@@ -167,3 +167,15 @@ void MacResourceStorage::SetResourceName(uint32_t session, short id, const unsig
     if (!fork.Find(session, id)) throw short(1);
     CheckWrite(fork.RenameLater(session, id, name));
 }
+
+void MacResourceStorage::BeginBatch() {
+    if (PlatformJournaledFork* fork = ForkOf(mResRefNum)) fork->BeginBatch();
+}
+
+void MacResourceStorage::EndBatch(bool durable) {
+    if (PlatformJournaledFork* fork = ForkOf(mResRefNum)) CheckWrite(fork->EndBatch(durable));
+}
+
+void MacResourceStorage::KeepChangesInMemory(bool keep) {
+    if (PlatformJournaledFork* fork = ForkOf(mResRefNum)) fork->KeepChangesInMemory(keep);
+}

@@ -10,6 +10,8 @@
 
 #include "core/CPResourceStorage.h"
 
+#include <exception>
+
 class MacResourceStorage : public CPResourceStorage {
 public:
     explicit MacResourceStorage(int16_t resRefNum = -1) : mResRefNum(resRefNum) {}
@@ -35,9 +37,46 @@ public:
                      uint32_t size) override;
     void SetResourceName(uint32_t session, short id, const unsigned char* name) override;
 
+    // Changes between them reach the disk together, with one sync, at the last end
+    // (nested calls count); the end throws when they could not be written, and they then
+    // go with the next change or the closing.
+    // durable false: what the next opening would make again (one sync, see
+    // PlatformJournaledFork::EndBatch).
+    void BeginBatch();
+    void EndBatch(bool durable = true);
+    // For a fork open for reading: while set, changes are kept in memory only (what an
+    // opening for a look adds); otherwise they are refused.
+    void KeepChangesInMemory(bool keep);
+
     void SetResRefnum(int16_t resRefNum) { mResRefNum = resRefNum; }
     int16_t GetResRefnum() const { return mResRefNum; }
 
 private:
     int16_t mResRefNum;
+};
+
+// Brackets a batch of changes of a store; an exception on the way out leaves the
+// batch's changes pending without a second error.
+class MacResourceBatch {
+public:
+    explicit MacResourceBatch(MacResourceStorage& store, bool durable = true) : mStore(store), mDurable(durable) {
+        mStore.BeginBatch();
+    }
+    ~MacResourceBatch() noexcept(false) {
+        if (std::uncaught_exceptions() > mUncaught) {
+            try {
+                mStore.EndBatch(mDurable);
+            } catch (...) {
+            }
+        } else {
+            mStore.EndBatch(mDurable);
+        }
+    }
+    MacResourceBatch(const MacResourceBatch&) = delete;
+    MacResourceBatch& operator=(const MacResourceBatch&) = delete;
+
+private:
+    MacResourceStorage& mStore;
+    bool mDurable;
+    int mUncaught = std::uncaught_exceptions();
 };

@@ -319,7 +319,7 @@ VUVUserPreferences* VUV3Container::OpenUserPreferences(const FSSpec& file, bool*
             return nullptr;
         }
         const uint32_t type = FileType(file);
-        if (type == kVUVOldGroupFileType) {
+        if (type == kVUVOldGroupFileType && !mReadOnly) {
             Str255 question = {};
             CPStrCopy(CPString(kGroupFileList, kConvertOldGroupIndex), question);
             CPStrInsertVar(question, 1, file.name);
@@ -331,8 +331,12 @@ VUVUserPreferences* VUV3Container::OpenUserPreferences(const FSSpec& file, bool*
         } else if (type != kVUVGroupFileType) {
             return nullptr;
         }
-        return new VUV3UserPreferences(file);
+        auto* group = new VUV3UserPreferences(file);
+        group->SetReadOnly(mReadOnly);
+        return group;
     }
+    // A look makes no file.
+    if (mReadOnly) return nullptr;
     *created = true;
     return new VUV3UserPreferences(file);
 }
@@ -665,6 +669,7 @@ bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** accou
     }
     VUV3CompteOptions options;
     options.deviseOrigine = CPFourCC("FRF ");
+    options.readOnly = mReadOnly;
     return LoadCompte(file, options, true, toFront, toFront, account);
 }
 

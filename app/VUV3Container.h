@@ -82,6 +82,10 @@ public:
     // ---- documents by type
     // The platform's open-file request; false when nothing was opened.
     bool OpenDocument(const FSSpec& file);
+    // Documents opened from now on are opened for a look: read-only, nothing written
+    // (an older group is converted in memory only, no file is created).
+    void SetReadOnly(bool readOnly) { mReadOnly = readOnly; }
+    bool IsReadOnly() const { return mReadOnly; }
     // The open-account dialog.
     bool OpenDocument();
 
@@ -222,6 +226,7 @@ private:
 
     std::string mApplicationFolder;
     bool mInited = false;
+    bool mReadOnly = false;
     bool mQuitting = false;
     std::vector<VUVUserCompteServices*> mComptes;
     std::unique_ptr<VUVGlobalPreferences> mGlobalPrefs;

@@ -52,9 +52,11 @@ VUV3UserPreferences::~VUV3UserPreferences() {
     if (mSets) mSets->DeleteSmallNotes();
     // A half-opened group has nothing of its own to save: writing its header or its
     // settings as they stand would put defaults over the user's.
-    if (mOpened) {
+    if (mOpened && !mReadOnly) {
         try {
             WriteInformations();
+            // Settings that are missing are added together, with one sync.
+            MacResourceBatch batch(mStorage);
             SavePreferences();
         } catch (...) {
         }
@@ -67,27 +69,50 @@ VUV3UserPreferences::~VUV3UserPreferences() {
 
 void VUV3UserPreferences::IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) {
     mStream = std::make_unique<CMacFileStream>(mFileSpec);
+    if (mReadOnly && (newFile || !mStream->Exists())) throw CPException(kWrPermErr);
     if (!mStream->Exists()) mStream->Create(kVUVFileCreator, kVUVGroupFileType, false);
-    mStream->Open(kCPReadWriteAccess);
-    mStorage.SetResRefnum(mStream->OpenResources(kCPReadWriteAccess));
+    const auto access = mReadOnly ? kCPReadAccess : kCPReadWriteAccess;
+    mStream->Open(access);
+    mStorage.SetResRefnum(mStream->OpenResources(access));
     mDataStream = mStream.get();
 
-    mSets = std::make_unique<VUVUserRecordSets>(*this, mStorage, mProUserPrefs);
-    LoadPreferences();
-    if (newFile) NewFile();
-    else LoadFile();
-    VUVMacUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast, flag4);
-    ScanFile();
+    {
+        // The records an older or foreign file lacks go in one batch; a look keeps
+        // them in memory.
+        MacResourceBatch batch(mStorage, false);
+        mStorage.KeepChangesInMemory(mReadOnly);
+        mSets = std::make_unique<VUVUserRecordSets>(*this, mStorage, mProUserPrefs);
+        LoadPreferences();
+        if (newFile) NewFile();
+        else LoadFile();
+        VUVMacUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast && !mReadOnly, flag4);
+        ScanFile();
+        // Settings records the file lacks are added with the rest of the batch; the
+        // closing then rewrites only what changed.
+        if (!mReadOnly) SavePreferences();
+        mStorage.KeepChangesInMemory(false);
+    }
     mOpened = true;
+    if (mReadOnly) return;
     if (IsSynchronisationActive()) StartSynchronisation();
     AutoBackup();
+}
+
+bool VUV3UserPreferences::WritesToFile() const {
+    if (!mReadOnly) return true;
+    if (mOpened) throw CPException(kWrPermErr);
+    return false;
+}
+
+void VUV3UserPreferences::SetFileLength(int32_t length) {
+    if (WritesToFile()) mStream->SetLength(length);
 }
 
 void VUV3UserPreferences::NewFile() {
     mProUserPrefs.reload = 1;
     mArea.clear();
     // A new group has no blocks: whatever the file held behind its header goes.
-    mStream->SetLength(kVUV3UserHeaderSize);
+    SetFileLength(kVUV3UserHeaderSize);
     WriteInformations();
 }
 
@@ -117,6 +142,18 @@ void VUV3UserPreferences::LoadFile() {
         int64_t(kVUV3UserHeaderSize) + prefs.historiqueOffset > int64_t(length))
         Damaged();
     mProUserPrefs = prefs;
+    // The header as it would be written now with the date it has: it is rewritten only
+    // when something else in it changes, or when the file holds it in the machine's form.
+    mHeaderImage.clear();
+    if (encoded) {
+        VUVProUserPrefs stamped = prefs;
+        stamped.header.type = kUserPrefsDataType;
+        stamped.header.deleted = 0;
+        stamped.modificationAppVersion = 9;
+        stamped.Encode(FileEncoding());
+        mHeaderImage.assign(kVUV3UserHeaderSize, 0);
+        std::memcpy(mHeaderImage.data(), &stamped, kStoredPrefsSize);
+    }
     if (!TestPassword()) throw short(0);
 
     // A trailing part block is left alone: only whole blocks are loaded.
@@ -162,9 +199,11 @@ void VUV3UserPreferences::ConvertOldFile() {
     p.reload = 1;
     mArea.clear();
     // The old settings record gave way to the header; nothing else was in the fork.
-    mStream->SetLength(0);
-    mStream->SetFileType(kVUVGroupFileType);
-    mStream->SetFileCreator(kVUVFileCreator);
+    if (WritesToFile()) {
+        mStream->SetLength(0);
+        mStream->SetFileType(kVUVGroupFileType);
+        mStream->SetFileCreator(kVUVFileCreator);
+    }
     WriteInformations();
 }
 
@@ -184,7 +223,7 @@ void VUV3UserPreferences::ScanFile() {
                 if (HasMarker(b) && b[4] >= kFactureHeaderDataType && b[4] <= kLastKind) Damaged();
             }
             mArea.resize(size_t(offset));
-            mStream->SetLength(AreaStart() + offset);
+            SetFileLength(AreaStart() + offset);
             break;
         }
         if (header.type < kFactureHeaderDataType) Damaged();
@@ -205,13 +244,21 @@ void VUV3UserPreferences::ScanFile() {
 void VUV3UserPreferences::WriteInformations() {
     mProUserPrefs.header.type = kUserPrefsDataType;
     mProUserPrefs.header.deleted = 0;
-    mProUserPrefs.header.modification = PlatformNow();
     mProUserPrefs.modificationAppVersion = 9;
-    VUVProUserPrefs encoded = mProUserPrefs;
-    encoded.Encode(FileEncoding());
     unsigned char bloc[kVUV3UserHeaderSize] = {};
-    std::memcpy(bloc, &encoded, kStoredPrefsSize);
+    const auto encode = [&] {
+        VUVProUserPrefs encoded = mProUserPrefs;
+        encoded.Encode(FileEncoding());
+        std::memcpy(bloc, &encoded, kStoredPrefsSize);
+    };
+    // Nothing changed but the date it would stamp: the file keeps its header.
+    encode();
+    if (mHeaderImage.size() == sizeof bloc && std::memcmp(bloc, mHeaderImage.data(), sizeof bloc) == 0) return;
+    if (!WritesToFile()) return;
+    mProUserPrefs.header.modification = PlatformNow();
+    encode();
     WriteAt(0, bloc, kVUV3UserHeaderSize);
+    mHeaderImage.assign(bloc, bloc + sizeof bloc);
 }
 
 bool VUV3UserPreferences::GetPassword(unsigned char* password) {
@@ -228,6 +275,7 @@ void VUV3UserPreferences::SetPassword(const unsigned char* password) {
 // ---- blocks
 
 void VUV3UserPreferences::WriteAt(int32_t position, const void* data, int32_t size) {
+    if (!WritesToFile()) return;
     mStream->SetMarker(position, kCPFromStart);
     int32_t count = size;
     mStream->WriteData(data, &count);

@@ -32,6 +32,11 @@ public:
     // CPException (1, 603/1) for a newer file, (1, 603/3) for a damaged one, and a
     // bare 0 when the user cancels (password, invoice count).
     void IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) override;
+    // Before IUserPreferences: open the file for a look. Both forks are opened for
+    // reading; what the opening adds or corrects stays in memory, no backup or
+    // synchronisation starts, nothing is written, and changes afterwards are refused.
+    void SetReadOnly(bool readOnly) { mReadOnly = readOnly; }
+    bool IsReadOnly() const { return mReadOnly; }
 
     CPResourceSet* GetResourcesIndexes() override { return mSets ? mSets->indexes : nullptr; }
     CPResourceSet* GetPreferences() override { return mSets ? mSets->preferences : nullptr; }
@@ -131,6 +136,9 @@ private:
     // Places a block (first free, else appended), writes it and answers its position.
     int32_t PlaceBloc(const unsigned char* bloc);
     void WriteAt(int32_t position, const void* data, int32_t size);
+    // Always, except for a read-only group: false while it opens, refused once open.
+    bool WritesToFile() const;
+    void SetFileLength(int32_t length);
     UserDataHeader BlocHeader(int32_t offset) const;
     bool ReadHeaderAt(int32_t offset, FactureHeader* header) const;
 
@@ -138,4 +146,8 @@ private:
     std::unique_ptr<VUVUserRecordSets> mSets;
     std::vector<unsigned char> mArea;
     bool mOpened = false;
+    bool mReadOnly = false;
+    // The header block as the file holds it, so that a write that would change
+    // nothing but its date is left out.
+    std::vector<unsigned char> mHeaderImage;
 };

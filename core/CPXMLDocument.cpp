@@ -4,6 +4,7 @@
 #include "core/CPString.h"
 #include "core/CPXMLNames.h"
 #include "platform/MacRoman.h"
+#include "platform/TextUtils.h"
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>
@@ -218,6 +219,14 @@ bool NameMatches(const std::string& utf8, const unsigned char* name) {
     return CPEqualString(stringToPString(utf8, own), name, false);
 }
 
+// A Mac Roman name as NameMatches compares it: case and diacritics folded.
+std::string FoldedName(std::string_view macRoman) {
+    std::string folded(macRoman);
+    for (char& c : folded)
+        c = char(PlatformFoldChar(uint8_t(c), false, false));
+    return folded;
+}
+
 std::string ElementName(xmlNodePtr node) {
     if (!node || node->type != XML_ELEMENT_NODE) return {};
     return QualifiedName(node->name, node->ns);
@@ -428,9 +437,16 @@ Handle CPXMLNode::GetValue(bool base64) {
 
 const std::vector<xmlAttrPtr>& CPXMLNode::Attributes() {
     if (!mAttributesListed) {
-        if (mNode.node && mNode.node->type == XML_ELEMENT_NODE)
-            for (xmlAttrPtr a = mNode.node->properties; a; a = a->next)
+        if (mNode.node && mNode.node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = mNode.node->properties; a; a = a->next) {
+                // A name with no Mac Roman form, or too long for one, matches nothing.
+                std::string macRoman;
+                ++mAttributeNamesRead;
+                if (PlatformUTF8ToMacRoman(QualifiedName(a->name, a->ns), macRoman) && macRoman.size() <= 254)
+                    mAttributeIndex.emplace(FoldedName(macRoman), mAttributes.size());
                 mAttributes.push_back(a);
+            }
+        }
         mAttributesListed = true;
     }
     return mAttributes;
@@ -450,13 +466,12 @@ bool CPXMLNode::GetNthAttribute(int32_t n, unsigned char* name, unsigned char* v
 }
 
 bool CPXMLNode::GetAttribute(const unsigned char* name, unsigned char* value) {
-    for (xmlAttrPtr a : Attributes()) {
-        if (NameMatches(QualifiedName(a->name, a->ns), name)) {
-            PStringValue(reinterpret_cast<xmlNodePtr>(a), value);
-            return true;
-        }
-    }
-    return false;
+    const auto& attributes = Attributes();
+    if (!name) return false;
+    auto it = mAttributeIndex.find(FoldedName(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+    if (it == mAttributeIndex.end()) return false;
+    PStringValue(reinterpret_cast<xmlNodePtr>(attributes[it->second]), value);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct _xmlAttr;
@@ -109,11 +110,18 @@ public:
     virtual bool GetNthAttribute(int32_t n, unsigned char* name, unsigned char* value);
     virtual bool GetAttribute(const unsigned char* name, unsigned char* value);
 
+    // Attribute names converted from the tree so far (each is converted once).
+    int32_t GetAttributeNamesRead() const { return mAttributeNamesRead; }
+
 private:
     const std::vector<_xmlAttr*>& Attributes();
 
     std::vector<_xmlAttr*> mAttributes;
+    // The attributes by their name as a look-up compares it (Mac Roman, case and
+    // diacritics folded): the first of each name, built with the list.
+    std::unordered_map<std::string, size_t> mAttributeIndex;
     bool mAttributesListed = false;
+    int32_t mAttributeNamesRead = 0;
 };
 
 class CPXMLDocument : public CPXMLTree {

@@ -7,6 +7,7 @@
 #include "account/VUV3CompteList.h"
 #include "account/VUV3CompteRepair.h"
 #include "core/CPException.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
@@ -26,13 +27,7 @@ struct YesInteraction : PlatformHeadlessInteraction {
 };
 
 const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/kambrio-fuzz-account-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::string(made);
-    }();
-    return folder;
+    return FuzzScratchFolder();
 }
 
 } // namespace

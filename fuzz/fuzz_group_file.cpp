@@ -5,6 +5,7 @@
 #include "app/VUV3UserPreferences.h"
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
@@ -16,21 +17,7 @@
 namespace {
 
 const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made) std::abort();
-        return std::string(made);
-    }();
-    static const bool cleaned = [] {
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
-        return true;
-    }();
-    (void)cleaned;
-    return folder;
+    return FuzzScratchFolder();
 }
 
 void Exercise(VUV3UserPreferences& group) {

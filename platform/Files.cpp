@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/StoreCounters.h"
 
 #include "platform/AppleDouble.h"
 #include "platform/FileReplace.h"
@@ -155,7 +156,7 @@ constexpr uint64_t kMaxSidecarSize = 0x7FFFFFFF;
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = PlatformStoreWrite(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -197,7 +198,7 @@ int16_t ReadWholeFile(const std::string& path, std::string* out, bool* exists) {
 int16_t SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return PlatformErrnoToError(errno);
-    const int r = fsync(fd);
+    const int r = PlatformStoreSync(fd);
     close(fd);
     return r == 0 || errno == EINVAL ? kNoErr : kIoErr;
 }
@@ -280,7 +281,7 @@ int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode
         if (fd < 0) return TempError(errno);
     }
     fchmod(fd, mode & 0666); // the mode asked, whatever the umask
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || PlatformStoreSync(fd) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
         if (!temp->empty()) unlink(temp->c_str());
         close(fd);
@@ -295,7 +296,7 @@ int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode
 // (hidden like a sidecar, and removed by the next sweep of the folder if a crash comes
 // before the rename).
 int16_t WriteFileAtomically(const std::string& folder, const std::string& target, std::string_view bytes,
-                            mode_t mode) {
+                            mode_t mode, bool syncFolder = true) {
     int fd = -1;
     std::string temp;
     if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp)) return err;
@@ -317,7 +318,7 @@ int16_t WriteFileAtomically(const std::string& folder, const std::string& target
     if (err && !temp.empty()) unlink(temp.c_str());
     close(fd); // the lock goes only once the temporary has become the target
     if (err) return err;
-    return SyncFolder(folder);
+    return syncFolder ? SyncFolder(folder) : int16_t(kNoErr);
 }
 
 // ---- sidecars
@@ -338,14 +339,15 @@ mode_t ModeOf(const std::string& path) {
 }
 
 // Writes the sidecar of an item, or removes it when nothing is left in it.
-int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar) {
+int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, bool syncFolder = true) {
     const std::string path = SidecarPath(spec);
     if (path.empty()) return kParamErr;
     if (sidecar.IsEmpty()) {
         if (unlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
         return kNoErr;
     }
-    return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600);
+    return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600,
+                               syncFolder);
 }
 
 // The sidecar of an existing item: kFnfErr/kDirNFErr when the item is missing.
@@ -375,6 +377,7 @@ struct OpenFork {
     int fd = -1;
     FSSpec spec;
     int8_t permission = kPlatformRdPerm;
+    bool unsynced = false; // written since the last flush
 };
 
 std::map<int16_t, OpenFork>& OpenForks() {
@@ -1004,7 +1007,7 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
         }
         close(in);
         // The copy's data is on disk before its sidecar (synced) names it a document.
-        if (!err && fsync(out) != 0) err = PlatformErrnoToError(errno);
+        if (!err && PlatformStoreSync(out) != 0) err = PlatformErrnoToError(errno);
         if (close(out) != 0 && !err) err = PlatformErrnoToError(errno);
         if (err) {
             unlink(dst.c_str());
@@ -1302,7 +1305,8 @@ int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     int32_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
     while (done < wanted) {
-        const ssize_t n = write(fork->fd, in + done, size_t(wanted - done));
+        fork->unsynced = true;
+        const ssize_t n = PlatformStoreWrite(fork->fd, in + done, size_t(wanted - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             *count = done;
@@ -1370,7 +1374,8 @@ int16_t PlatformSetEOF(int16_t refNum, int32_t length) {
     if (!fork) return kRfNumErr;
     if (length < 0) return kParamErr;
     if (fork->permission == kPlatformRdPerm) return kWrPermErr;
-    if (ftruncate(fork->fd, off_t(length)) != 0) return PlatformErrnoToError(errno);
+    fork->unsynced = true;
+    if (PlatformStoreTruncate(fork->fd, off_t(length)) != 0) return PlatformErrnoToError(errno);
     if (lseek(fork->fd, 0, SEEK_CUR) > off_t(length)) lseek(fork->fd, off_t(length), SEEK_SET);
     return kNoErr;
 }
@@ -1379,7 +1384,11 @@ int16_t PlatformFlushFile(int16_t refNum) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
     if (fork->permission == kPlatformRdPerm) return kNoErr;
-    return fsync(fork->fd) == 0 ? kNoErr : kIoErr;
+    // Nothing written through this fork since its last flush: nothing to make durable.
+    if (!fork->unsynced) return kNoErr;
+    if (PlatformStoreSync(fork->fd) != 0) return kIoErr;
+    fork->unsynced = false;
+    return kNoErr;
 }
 
 int16_t PlatformGetForkSpec(int16_t refNum, FSSpec* spec, int8_t* permission) {
@@ -1404,13 +1413,13 @@ int16_t PlatformReadResourceForkBytes(const FSSpec& spec, std::string* bytes) {
 
 namespace {
 
-int16_t ReplaceForkBytes(const FSSpec& spec, std::string_view bytes) {
+int16_t ReplaceForkBytes(const FSSpec& spec, std::string_view bytes, bool syncFolder = true) {
     struct stat st;
     PlatformAppleDouble sidecar;
     if (int16_t err = ReadItemSidecar(spec, &st, &sidecar)) return err;
     if (S_ISDIR(st.st_mode)) return kNotAFileErr;
     sidecar.SetResourceFork(bytes);
-    return WriteSidecar(spec, sidecar);
+    return WriteSidecar(spec, sidecar, syncFolder);
 }
 
 } // namespace
@@ -1426,13 +1435,18 @@ int16_t PlatformWriteResourceForkBytes(const FSSpec& spec, std::string_view byte
 }
 
 int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view bytes, int lockFd) {
+    return PlatformWriteOwnResourceForkBytes(spec, bytes, lockFd, true);
+}
+
+int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view bytes, int lockFd,
+                                          bool syncFolder) {
     if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr;
     struct stat held, st;
     if (lockFd < 0 || fstat(lockFd, &held) != 0 || stat(PlatformSpecPath(spec).c_str(), &st) != 0 ||
         held.st_dev != st.st_dev || held.st_ino != st.st_ino)
         return PlatformWriteResourceForkBytes(spec, bytes); // not the lock of this file
     PlatformSettleForkJournal(spec);
-    return ReplaceForkBytes(spec, bytes);
+    return ReplaceForkBytes(spec, bytes, syncFolder);
 }
 
 // ---------------------------------------------------------------- temporaries and new files

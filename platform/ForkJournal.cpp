@@ -1,4 +1,5 @@
 #include "platform/ForkJournal.h"
+#include "platform/StoreCounters.h"
 
 #include "platform/ResourceFork.h"
 
@@ -19,7 +20,6 @@ constexpr uint64_t kHeaderSize = 32;
 constexpr uint64_t kEntryHeaderSize = 16;
 constexpr uint64_t kMinPayload = 7; // op, type, id
 constexpr uint64_t kFoldMin = 1 << 20;
-constexpr uint64_t kGrowStep = 1 << 20;
 
 enum : uint8_t { kOpAdd = 1, kOpSet = 2, kOpRemove = 3, kOpRename = 4 };
 
@@ -127,7 +127,7 @@ void PutName(std::string& p, const unsigned char* name) {
 
 bool WriteAllAt(int fd, std::string_view bytes, uint64_t at) {
     while (!bytes.empty()) {
-        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), off_t(at));
+        const ssize_t n = PlatformStorePWrite(fd, bytes.data(), bytes.size(), off_t(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(size_t(n));
@@ -168,7 +168,7 @@ int16_t ReadFileBytes(const std::string& path, std::string* out, bool* exists) {
 int16_t SyncFolderOf(const FSSpec& spec) {
     const int fd = open(spec.folder.empty() ? "/" : spec.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return PlatformErrnoToError(errno);
-    const int r = fsync(fd);
+    const int r = PlatformStoreSync(fd);
     const int e = errno;
     close(fd);
     return r == 0 || e == EINVAL ? int16_t(kNoErr) : PlatformErrnoToError(e);
@@ -572,7 +572,7 @@ std::string PlatformJournaledFork::Serialize() const {
 
 int16_t PlatformJournaledFork::Add(uint32_t type, int16_t id, const unsigned char* name,
                                    std::string_view data) {
-    if (!mWritable) return kWrPermErr;
+    if (!Changeable()) return kWrPermErr;
     if (Find(type, id)) return kAddResFailed;
     const bool newType = Count(type) == 0;
     if (int16_t err = Fits(1, name ? 1 + name[0] : 0, 4 + int64_t(data.size()), newType ? 1 : 0)) return err;
@@ -580,7 +580,7 @@ int16_t PlatformJournaledFork::Add(uint32_t type, int16_t id, const unsigned cha
     Put8(p, 0);
     PutName(p, name);
     p.append(data);
-    if (int16_t err = Append(p)) return err;
+    if (int16_t err = Write(std::move(p))) return err;
     DoAdd(type, id, 0, name != nullptr,
           name ? std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) : std::string_view(),
           data);
@@ -589,14 +589,17 @@ int16_t PlatformJournaledFork::Add(uint32_t type, int16_t id, const unsigned cha
 }
 
 int16_t PlatformJournaledFork::Set(uint32_t type, int16_t id, std::string_view data) {
-    if (!mWritable) return kWrPermErr;
+    if (!Changeable()) return kWrPermErr;
     auto it = mRecords.find(Key(type, id));
     if (it == mRecords.end()) return kResNotFound;
+    // The same bytes again change nothing: saving settings that did not change costs
+    // no write (a pending renaming still rides on the next real change or the closing).
+    if (it->second.data == data) return kNoErr;
     const int64_t growth = int64_t(data.size()) - int64_t(it->second.data.size());
     if (int16_t err = Fits(0, 0, growth, 0)) return err;
     std::string p = PayloadHead(kOpSet, type, id);
     p.append(data);
-    if (int16_t err = Append(p)) return err;
+    if (int16_t err = Write(std::move(p))) return err;
     mDataBytes += growth;
     it->second.data.assign(data);
     MaybeFold();
@@ -604,31 +607,35 @@ int16_t PlatformJournaledFork::Set(uint32_t type, int16_t id, std::string_view d
 }
 
 int16_t PlatformJournaledFork::Remove(uint32_t type, int16_t id) {
-    if (!mWritable) return kWrPermErr;
+    if (!Changeable()) return kWrPermErr;
     if (!Find(type, id)) return kResNotFound;
-    if (int16_t err = Append(PayloadHead(kOpRemove, type, id))) return err;
+    if (int16_t err = Write(PayloadHead(kOpRemove, type, id))) return err;
     DoRemove(type, id);
     MaybeFold();
     return kNoErr;
 }
 
 int16_t PlatformJournaledFork::RemoveLater(uint32_t type, int16_t id) {
-    if (!mWritable) return kWrPermErr;
+    if (!Changeable()) return kWrPermErr;
     if (!Find(type, id)) return kResNotFound;
-    mPending.push_back(PayloadHead(kOpRemove, type, id));
+    if (mWritable) mPending.push_back(PayloadHead(kOpRemove, type, id));
     DoRemove(type, id);
     return kNoErr;
 }
 
 int16_t PlatformJournaledFork::RenameLater(uint32_t type, int16_t id, const unsigned char* name) {
-    if (!mWritable) return kWrPermErr;
+    if (!Changeable()) return kWrPermErr;
     auto it = mRecords.find(Key(type, id));
     if (it == mRecords.end()) return kResNotFound;
+    // The name it has already: nothing to carry to the disk.
+    if (name && it->second.hasName &&
+        it->second.name == std::string_view(reinterpret_cast<const char*>(name + 1), name[0]))
+        return kNoErr;
     const int64_t before = it->second.hasName ? 1 + int64_t(it->second.name.size()) : 0;
     if (int16_t err = Fits(0, (name ? 1 + name[0] : 0) - before, 0, 0)) return err;
     std::string p = PayloadHead(kOpRename, type, id);
     PutName(p, name);
-    mPending.push_back(std::move(p));
+    if (mWritable) mPending.push_back(std::move(p));
     DoRename(it->second, name != nullptr,
              name ? std::string_view(reinterpret_cast<const char*>(name + 1), name[0]) : std::string_view());
     return kNoErr;
@@ -648,9 +655,6 @@ int16_t PlatformJournaledFork::StartJournal() {
             stat(PlatformSpecPath(mSpec).c_str(), &st) == 0 ? ((st.st_mode & 0666) | 0600) : 0644;
         mJournalFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
         if (mJournalFd < 0) return PlatformErrnoToError(errno);
-        struct stat js;
-        if (fstat(mJournalFd, &js) != 0) return kIoErr;
-        mAllocated = uint64_t(js.st_size);
     }
     // The header names the fork as it now is in the sidecar.
     std::string fork;
@@ -659,11 +663,14 @@ int16_t PlatformJournaledFork::StartJournal() {
         if (int16_t err = PlatformReadResourceForkBytes(mSpec, &fork)) return err;
     }
     mSalt = NewSalt(mSalt);
-    if (!WriteAllAt(mJournalFd, Header(mSalt, Hash(0, fork)), 0) || fdatasync(mJournalFd) != 0)
+    if (!WriteAllAt(mJournalFd, Header(mSalt, Hash(0, fork)), 0) || PlatformStoreSync(mJournalFd, true) != 0)
         return PlatformErrnoToError(errno);
-    mAllocated = std::max<uint64_t>(mAllocated, kHeaderSize);
-    if (created)
+    // A new journal must be found after a crash; the sync also keeps a fork rewritten
+    // without one (EndBatch), which the journal's header names.
+    if (created || mFolderUnsynced) {
         if (int16_t err = SyncFolderOf(mSpec)) return err;
+        mFolderUnsynced = false;
+    }
     mEnd = kHeaderSize;
     mSeq = 0;
     mFoldAt = kHeaderSize + std::max<uint64_t>(kFoldMin, fork.size());
@@ -671,8 +678,8 @@ int16_t PlatformJournaledFork::StartJournal() {
     return kNoErr;
 }
 
-int16_t PlatformJournaledFork::Append(const std::string& payload) {
-    if (mJournalFd < 0) return kWrPermErr;
+int16_t PlatformJournaledFork::Append(const std::string* payload) {
+    if (!mWritable) return kWrPermErr;
     // A fold that wrote the sidecar but not the new header: entries after the old header
     // would be replayed onto the old fork, or not at all. The sidecar holds everything.
     if (!mJournalSound)
@@ -688,37 +695,65 @@ int16_t PlatformJournaledFork::Append(const std::string& payload) {
     };
     for (const std::string& p : mPending)
         entry(p);
-    entry(payload);
-    // Zeros are written ahead of the entries, so that a sync of an entry carries no
-    // change of the file's size or blocks.
-    if (mEnd + bytes.size() + kEntryHeaderSize > mAllocated) {
-        const uint64_t target = (mEnd + bytes.size() + kEntryHeaderSize + kGrowStep) / kGrowStep * kGrowStep;
-        const std::string zeros(1 << 16, '\0');
-        for (uint64_t at = mAllocated; at < target; at += zeros.size()) {
-            if (!WriteAllAt(
-                    mJournalFd,
-                    std::string_view(zeros).substr(0, size_t(std::min<uint64_t>(zeros.size(), target - at))),
-                    at)) {
-                const int16_t err = PlatformErrnoToError(errno);
-                if (ftruncate(mJournalFd, off_t(mAllocated)) != 0) {
-                }
-                return err;
-            }
-        }
-        mAllocated = target;
-    }
-    if (!WriteAllAt(mJournalFd, bytes, mEnd) || fdatasync(mJournalFd) != 0) {
+    if (payload) entry(*payload);
+    // The journal grows as it is written: a look that changes nothing writes nothing,
+    // and a new journal costs no zeros written ahead.
+    if (!WriteAllAt(mJournalFd, bytes, mEnd) || PlatformStoreSync(mJournalFd, true) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
         // What may have reached the disk must not count as written: not the first entry,
         // nor a later one of the batch that would then look like one cut off by damage.
         const std::string zeros(bytes.size(), '\0');
-        if (WriteAllAt(mJournalFd, zeros, mEnd)) fdatasync(mJournalFd);
+        if (WriteAllAt(mJournalFd, zeros, mEnd)) PlatformStoreSync(mJournalFd, true);
         return err == kNoErr ? int16_t(kIoErr) : err;
     }
     mEnd += bytes.size();
     mSeq = seq;
     mPending.clear();
     return kNoErr;
+}
+
+int16_t PlatformJournaledFork::Write(std::string payload) {
+    if (!mWritable) return kNoErr; // changes kept in memory only
+    if (mBatchDepth > 0) {
+        mPending.push_back(std::move(payload));
+        mBatchHasWrites = true;
+        return kNoErr;
+    }
+    return Append(&payload);
+}
+
+void PlatformJournaledFork::BeginBatch() {
+    ++mBatchDepth;
+}
+
+int16_t PlatformJournaledFork::EndBatch(bool durable) {
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return kNoErr;
+    if (!mBatchHasWrites || !mWritable) return kNoErr;
+    // What failed stays pending: it goes with the next change or the closing.
+    if (mJournalFd < 0) {
+        // No journal yet: the fork is rewritten whole, which costs the sync of its new
+        // copy (and of the folder when the batch must be durable); starting a journal
+        // would cost its header, its folder and its entries. Without the folder's sync,
+        // the old fork or the new one is there after a crash, and the sync rides on the
+        // journal's creation.
+        const std::string bytes = Serialize();
+        if (bytes.empty()) return kAddResFailed;
+        {
+            Inside inside;
+            if (int16_t err = PlatformWriteOwnResourceForkBytes(mSpec, bytes, mLockFd, durable)) return err;
+        }
+        mFolderUnsynced = !durable;
+    } else if (int16_t err = Append(nullptr)) {
+        return err;
+    }
+    mPending.clear();
+    mBatchHasWrites = false;
+    MaybeFold();
+    return kNoErr;
+}
+
+void PlatformJournaledFork::KeepChangesInMemory(bool keep) {
+    mMemoryOnly = keep;
 }
 
 int16_t PlatformJournaledFork::Checkpoint() {
@@ -760,10 +795,14 @@ int16_t PlatformJournaledFork::Close() {
             if (int16_t err = PlatformWriteOwnResourceForkBytes(mSpec, bytes, mLockFd)) return err;
             mPending.clear();
         }
+        const bool hadJournal = mJournalFd >= 0;
         CloseJournalFd();
-        if (unlink(PlatformForkJournalPath(mSpec).c_str()) != 0 && errno != ENOENT)
-            return PlatformErrnoToError(errno);
-        if (int16_t err = SyncFolderOf(mSpec)) return err;
+        // A fork that was only looked at has no journal: nothing to remove or sync.
+        const std::string journal = PlatformForkJournalPath(mSpec);
+        if (hadJournal || PathExists(journal)) {
+            if (unlink(journal.c_str()) != 0 && errno != ENOENT) return PlatformErrnoToError(errno);
+            if (int16_t err = SyncFolderOf(mSpec)) return err;
+        }
     }
     CloseJournalFd();
     if (mLockFd >= 0) close(mLockFd);
@@ -817,9 +856,12 @@ int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
         std::string kept;
         if (replayed.damaged)
             if ((err = KeepDamagedJournal(spec, journal, &kept))) return err;
-        // What a crash left is folded at once; the new journal starts empty.
-        err = replayed.applied > 0 ? fork->Checkpoint() : fork->StartJournal();
-        if (err) return err;
+        // What a crash left is folded at once and the journal starts again; without a
+        // journal on disk it is started by the first change.
+        if (exists) {
+            err = replayed.applied > 0 ? fork->Checkpoint() : fork->StartJournal();
+            if (err) return err;
+        }
         if (replayed.damaged) DamageNotices().push_back({spec, kept});
     }
     *out = std::move(fork);

@@ -69,6 +69,17 @@ public:
     // have limits too.
     int64_t RecordCount() const { return mRefCount; }
     int64_t RecordLimit(int64_t extraTypes = 0) const;
+    // Between them, changes are made in memory and written together at the end (nested
+    // calls count; the last end writes): one sync when a journal is running, else the
+    // fork is rewritten (its copy synced, and its folder when durable). durable false is
+    // for what the next opening would make again (records an older file lacks): it may
+    // be lost to a crash, never half-written. A failed end leaves the changes pending
+    // for the next change or the closing, and answers the error.
+    void BeginBatch();
+    int16_t EndBatch(bool durable = true);
+    // A fork open for reading takes changes in memory only while this is set (what an
+    // opening for a look adds to an older file); they never reach the disk.
+    void KeepChangesInMemory(bool keep);
 
     const FSSpec& Spec() const { return mSpec; }
     void SetSpec(const FSSpec& spec);
@@ -100,7 +111,11 @@ private:
 
     // The journal.
     int16_t StartJournal();
-    int16_t Append(const std::string& payload);
+    // Journals the pending entries and then the payload (when given), with one sync.
+    int16_t Append(const std::string* payload);
+    // A durable change: journaled now, or with the batch's end.
+    int16_t Write(std::string payload);
+    bool Changeable() const { return mWritable || mMemoryOnly; }
     int16_t MaybeFold();
     void CloseJournalFd();
 
@@ -119,11 +134,20 @@ private:
     uint64_t mSalt = 0;
     uint32_t mSeq = 0;                 // of the last entry written
     uint64_t mEnd = 0;                 // where the next entry goes
-    uint64_t mAllocated = 0;           // bytes of the journal file already written (zeros ahead)
     uint64_t mFoldAt = 0;              // journal size that asks for a fold
     bool mJournalSound = false;        // the header on disk names the sidecar's fork and mSalt
     std::vector<std::string> mPending; // entries that ride on the next durable change
+    int mBatchDepth = 0;
+    bool mBatchHasWrites = false;      // the batch holds durable changes
+    bool mMemoryOnly = false;
+    bool mFolderUnsynced = false;      // the sidecar was replaced without a sync of its folder
 };
+
+// PlatformWriteOwnResourceForkBytes for the journal: syncFolder false leaves the
+// renaming to ride on the folder's next sync (the old fork or the new one is there
+// after a crash), for changes that need not outlive one.
+int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view bytes, int lockFd,
+                                          bool syncFolder);
 
 // Path of the journal of a file.
 std::string PlatformForkJournalPath(const FSSpec& spec);

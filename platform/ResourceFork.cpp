@@ -23,6 +23,7 @@
 // that does not match), but checks every offset, count and length against the fork, and
 // refuses overlapping areas, data records or reference lists and types listed twice.
 #include "platform/ResourceFork.h"
+#include "platform/StoreCounters.h"
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,7 @@ int16_t WriteErrorFromErrno(int e) {
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ssize_t n = PlatformStoreWrite(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -171,7 +172,7 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, int16_t& 
     struct stat old;
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && PlatformStoreSync(fd) == 0;
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -187,7 +188,7 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, int16_t& 
         return false;
     }
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
+    if (dir < 0 || PlatformStoreSync(dir) != 0) {
         error = WriteErrorFromErrno(errno);
         if (dir >= 0) ::close(dir);
         return false;

@@ -615,6 +615,8 @@ int main(int argc, char** argv) {
     PlatformScopedUI answers(ui);
     PlatformHeadlessBackend backend;
     auto app = std::make_unique<VUVCocoaApplication>();
+    // The listing only looks: its documents are opened read-only and nothing is written.
+    app->SetReadOnly(scriptPath.empty());
     app->Startup();
     bool ok = true;
     for (const std::string& path : files) {

@@ -112,6 +112,13 @@ bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::s
     return true;
 }
 
+// The clicks of "count=N": 0 unless N is a whole number within the limit.
+int ClickCount(const std::string& text) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int n = std::atoi(text.c_str());
+    return n >= 1 && n <= kPlatformScriptMaxClicks ? n : 0;
+}
+
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
                               "snapshot", "dump", "assert", "quit", "do"};
@@ -156,6 +163,11 @@ bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
                 c.options[tokens[i].substr(0, eq)] = tokens[i].substr(eq + 1);
             else
                 c.words.push_back(tokens[i]);
+        }
+        if (c.verb == "click" && c.options.count("count") && ClickCount(c.options["count"]) == 0) {
+            error = "line " + std::to_string(number) + ": click count must be a whole number from 1 to " +
+                    std::to_string(kPlatformScriptMaxClicks) + ", not '" + c.options["count"] + "'";
+            return false;
         }
         fCommands.push_back(std::move(c));
     }
@@ -283,7 +295,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         e.modifiers = mods;
         const bool right = option("button") == "right";
         if (c.verb == "click") {
-            const int count = std::max(1, std::atoi(option("count", "1").c_str()));
+            const int count = ClickCount(option("count", "1"));
             for (int i = 1; i <= count; ++i) {
                 e.clicks = int16_t(i);
                 e.kind = right ? PlatformEventKind::RightMouseDown : PlatformEventKind::MouseDown;

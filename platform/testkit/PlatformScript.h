@@ -27,6 +27,10 @@ struct PlatformScriptOptions {
     std::function<bool(const PlatformScriptCommand& command, std::string& why)> command;
 };
 
+// The most clicks one "click … count=N" may make: a multiple click is a handful, and a
+// count without bound would queue events until memory runs out.
+constexpr int kPlatformScriptMaxClicks = 100;
+
 struct PlatformScriptCommand {
     int line = 0;
     std::string verb;

@@ -492,9 +492,12 @@ TEST(MacResourceStorage, TheJournalIsFoldedWhenItGrows) {
     const std::string data(250, 'x');
     for (short i = 1; i <= 200; ++i)
         Add(doc.store, kCATE, i, "n", data);
-    for (int round = 0; round < 25; ++round)
+    for (int round = 0; round < 25; ++round) {
+        // Other bytes each round: the same bytes again would write nothing.
+        const std::string changed(250, char('a' + round));
         for (short i = 1; i <= 200; ++i)
-            doc.store.SetResource(kCATE, i, kPPC, data.data(), 250);
+            doc.store.SetResource(kCATE, i, kPPC, changed.data(), 250);
+    }
     // More than a megabyte went through the journal: the sidecar caught up on the way.
     PlatformResourceFork sidecar;
     int16_t err;

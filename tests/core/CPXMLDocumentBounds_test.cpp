@@ -140,3 +140,28 @@ TEST(CPXMLReader, TextIsCutBeforeItIsConverted) {
     ASSERT_TRUE(root->GetNodeValue(CPString("b"), text));
     EXPECT_EQ(Text(text), "");
 }
+
+TEST(CPXMLReaderSpeed, AttributeLookUpsConvertEachNameOnce) {
+    // Every attribute read by name: the names are converted once per element, so the
+    // work grows with the attributes, not with their square.
+    for (int count : {10, 1000}) {
+        SCOPED_TRACE(count);
+        std::string xml = "<r";
+        for (int i = 0; i < count; ++i)
+            xml += " a" + std::to_string(i) + "=\"" + std::to_string(i * 3) + "\"";
+        xml += " \xC3\xA9t\xC3\xA9=\"summer\"/>";
+        auto doc = Read(xml);
+        auto root = Root(*doc);
+        for (int i = 0; i < count; ++i) {
+            Str255 value;
+            ASSERT_TRUE(root->GetAttribute(CPString(("A" + std::to_string(i)).c_str()), value));
+            ASSERT_EQ(Text(value), std::to_string(i * 3));
+        }
+        // Case and diacritics are still insignificant; a missing name is not found.
+        Str255 value;
+        EXPECT_TRUE(root->GetAttribute(CPString("ETE"), value));
+        EXPECT_EQ(Text(value), "summer");
+        EXPECT_FALSE(root->GetAttribute(CPString("b0"), value));
+        EXPECT_EQ(root->GetAttributeNamesRead(), count + 1);
+    }
+}

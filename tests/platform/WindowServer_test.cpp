@@ -1,4 +1,5 @@
 #include "platform/testkit/PlatformDump.h"
+#include "platform/testkit/PlatformScript.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -80,4 +81,24 @@ TEST_F(WindowServer, ViewsConvertBetweenTheirSpaceAndTheWindow) {
     EXPECT_EQ(content.HitTest({26, 46}), &inner);
     up.SetBoundsOrigin({5, 0});
     EXPECT_EQ(inner.FrameInWindow(), PlatformMakeRect(20, 45, 10, 10));
+}
+
+TEST_F(WindowServer, ScriptClickCountsAreBounded) {
+    // A count past the limit (or not a number) is a script error, not millions of
+    // queued events; the counts a multiple click needs load.
+    struct Case {
+        const char* count;
+        bool loads;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"3", true}, Case{"100", true}, Case{"101", false},
+                          Case{"100000000", false}, Case{"0", false}, Case{"-2", false}, Case{"x", false}}) {
+        SCOPED_TRACE(c.count);
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_EQ(runner.Load(std::string("screen 800x600\nclick 10,10 count=") + c.count + "\n", error), c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(error, std::string("line 2: click count must be a whole number from 1 to 100, not '") + c.count +
+                                 "'");
+        }
+    }
 }
