@@ -118,10 +118,9 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
         std::string reason;                                         // on stderr after "<path> : "
         std::string named;                                          // the file named, when not the one opened
         bool asNobody;
-        bool bytesChecked;
     };
     const Case cases[] = {
-        {"missing file", [](const std::string& d) { return d + "/Absent"; }, "Fichier introuvable.", "", false, true},
+        {"missing file", [](const std::string& d) { return d + "/Absent"; }, "Fichier introuvable.", "", false},
         {"empty file",
          [](const std::string& d) {
              std::ofstream(d + "/Vide");
@@ -129,7 +128,7 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
          },
          "Ce n’est pas un document de Kambrio : il n’a ni type ni ressources (aucun fichier « ._Vide » ne "
          "les garde).",
-         "", false, true},
+         "", false},
         {"random bytes",
          [](const std::string& d) {
              std::mt19937 random(32);
@@ -141,36 +140,34 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
          },
          "Ce n’est pas un document de Kambrio : il n’a ni type ni ressources (aucun fichier « ._Hasard » ne "
          "les garde).",
-         "", false, true},
+         "", false},
         {"folder",
          [](const std::string& d) {
              std::filesystem::create_directory(d + "/Dossier");
              return d + "/Dossier";
          },
-         "C’est un dossier, pas un document.", "", false, true},
+         "C’est un dossier, pas un document.", "", false},
         {"unreadable group",
          [](const std::string& d) {
              CopyGroup(d + "/g");
              chmod((d + "/g/Exemple").c_str(), 0);
              return d + "/g/Exemple";
          },
-         "Permission refusée : cet utilisateur n’a pas le droit de lire ce fichier.", "", true, true},
+         "Permission refusée : cet utilisateur n’a pas le droit de lire ce fichier.", "", true},
         {"group whose account file is damaged",
          [](const std::string& d) {
              CopyGroup(d + "/g");
              Overwrite(d + "/g/Livret A", kVUV3CompteHeaderSize, std::string(4, '\0')); // the first block's marker
              return d + "/g/Exemple";
          },
-         "Le bloc n° 1 du fichier du compte est endommagé. Réparez-le avant de l’ouvrir.", "/g/Livret A", false,
-         false}, // enabled by the read-only listing
+         "Le bloc n° 1 du fichier du compte est endommagé. Réparez-le avant de l’ouvrir.", "/g/Livret A", false},
         {"group whose sidecar is cut",
          [](const std::string& d) {
              CopyGroup(d + "/g");
              std::filesystem::resize_file(d + "/g/._Exemple", std::filesystem::file_size(d + "/g/._Exemple") / 2);
              return d + "/g/Exemple";
          },
-         "Le fichier « ._Exemple », qui garde le type et les ressources du document, est tronqué.", "", false,
-         true},
+         "Le fichier « ._Exemple », qui garde le type et les ressources du document, est tronqué.", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,9 +178,7 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         const std::string named = c.named.empty() ? path : dir.path + c.named;
         EXPECT_TRUE(Names(run.err, named, c.reason)) << run.err;
-        if (c.bytesChecked) {
-            EXPECT_EQ(Snapshot(dir.path), before);
-        }
+        EXPECT_EQ(Snapshot(dir.path), before);
     }
 }
 
