@@ -381,6 +381,9 @@ TEST_F(V3CompteTest, AnAccountFilledUntilItsForkIsFullSaysSoOnce) {
         const PlatformResource* first = fork.Find(CPFourCC("CATE"), 1);
         ASSERT_NE(first, nullptr);
         const PlatformResource model = *first;
+        // Without their saved indexes, as a new account has them, the sets ask for room
+        // for them as the account closes.
+        std::erase_if(fork.resources, [](const PlatformResource& r) { return r.type == CPFourCC("HIER"); });
         for (int n = 2; n <= 1 + kCopies; ++n) {
             PlatformResource copy = model;
             copy.id = int16_t(n);
