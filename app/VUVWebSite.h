@@ -48,7 +48,8 @@ std::string VUVWebSiteAddress(const unsigned char* urlTemplate, const unsigned c
 // The download of such an address: false, with the reason in answer.error, when the
 // network or the host cannot be reached or no successful answer came. Touches nothing
 // of the program's: it may run off the main thread, and the cancel flag ends it early.
-bool VUVFetchWebSite(const std::string& address, CPHttpResult& answer, const std::atomic<bool>* cancel = nullptr);
+bool VUVFetchWebSite(const std::string& address, CPHttpResult& answer,
+                     const std::atomic<bool>* cancel = nullptr);
 
 // The request itself: false, nothing read, when the network or the host cannot be
 // reached, the address is not one of the site's (https, or http to this computer

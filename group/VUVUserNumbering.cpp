@@ -372,9 +372,8 @@ bool VUVUserPreferences::GetVUVWebSitePiecesNo(unsigned char* key, long* devis, 
     const size_t second = text.find(';', first + 1);
     long d = 0, b = 0, f = 0;
     if (!ParseNumber(text.substr(0, first), &d)) return false;
-    if (second != std::string_view::npos &&
-        (!ParseNumber(text.substr(first + 1, second - first - 1), &b) ||
-         !ParseNumber(text.substr(second + 1), &f)))
+    if (second != std::string_view::npos && (!ParseNumber(text.substr(first + 1, second - first - 1), &b) ||
+                                             !ParseNumber(text.substr(second + 1), &f)))
         return false;
     *devis = d;
     if (second == std::string_view::npos) return true;

@@ -83,7 +83,8 @@ void CPSetTrustedCertificates(const std::string& pemFile) {
     sTrusted = pemFile;
 }
 
-void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds, const std::atomic<bool>* cancel) {
+void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds,
+                         const std::atomic<bool>* cancel) {
     api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     {

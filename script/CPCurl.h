@@ -28,4 +28,5 @@ const CPCurlApi* CPCurl();
 // (against the trusted certificates of CPWebAccess.h when some are set), the network
 // timeouts and the whole time limit; with a cancel flag, the transfer ends soon after
 // the flag is set (from any thread), with CURLE_ABORTED_BY_CALLBACK.
-void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds, const std::atomic<bool>* cancel);
+void CPCurlCommonOptions(const CPCurlApi& api, CURL* curl, long totalSeconds,
+                         const std::atomic<bool>* cancel);

@@ -203,7 +203,8 @@ bool CPIsValidMailAddress(const std::string& address) {
 }
 
 const char* CPMailMessageProblem(const CPMailMessage& message) {
-    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to)) return "invalid mail address";
+    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to))
+        return "invalid mail address";
     // A NUL would end the subject early for some readers and hide what follows.
     if (message.subject.find('\0') != std::string::npos) return "invalid subject (it holds a NUL character)";
     return nullptr;

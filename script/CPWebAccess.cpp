@@ -159,11 +159,12 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         result.body.clear();
         const CURLcode code = api->easy_perform(c);
         if (code != CURLE_OK) {
-            result.error = sink.tooLong                          ? "the answer is too long"
-                           : code == CURLE_ABORTED_BY_CALLBACK  ? "the transfer was cancelled"
-                           : code == CURLE_OPERATION_TIMEDOUT && !errorText[0] ? "the server did not answer in time"
-                           : errorText[0]                       ? errorText
-                                                                : api->easy_strerror(code);
+            if (sink.tooLong)
+                result.error = "the answer is too long";
+            else if (code == CURLE_ABORTED_BY_CALLBACK)
+                result.error = "the transfer was cancelled";
+            else
+                result.error = errorText[0] ? errorText : api->easy_strerror(code);
             result.curlCode = int(code);
             result.body.clear();
             return false;
@@ -177,8 +178,12 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
         const std::string next = location;
         const ParsedURL to = ParseHttpURL(next);
         if (redirects == kMaxRedirects || !RedirectAllowed(at, to)) {
-            result.error = redirects == kMaxRedirects ? "too many redirects"
-                                                      : "a redirect to " + (to.scheme.empty() ? std::string("another address") : to.scheme + "://" + to.host) + " was refused";
+            if (redirects == kMaxRedirects)
+                result.error = "too many redirects";
+            else if (to.scheme.empty())
+                result.error = "a redirect to another address was refused";
+            else
+                result.error = "a redirect to " + to.scheme + "://" + to.host + " was refused";
             result.body.clear();
             result.status = 0;
             return false;

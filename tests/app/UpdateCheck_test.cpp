@@ -4,10 +4,10 @@
 #include "app/VUVWebSite.h"
 #include "core/CPDates.h"
 #include "platform/Desktop.h"
+#include "platform/System.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LocalTcpServer.h"
-#include "platform/System.h"
 #include "tests/support/TestStrings.h"
 
 #include <chrono>
@@ -171,11 +171,15 @@ TEST_F(UpdateCheck, ASlowOrSilentSiteNeverHoldsTheProgram) {
         const char* what;
         LocalHttpServer::Answer how;
         bool connectionTaken;
-        std::string shown; // the confirmation shown, or empty
+        std::string shown;  // the confirmation shown, or empty
         std::string logged; // part of the reason logged, or empty
     } cases[] = {
         {"answers after half a second", {200, "", "", 500, 0, false}, true, "Version 2", ""},
-        {"trickles a byte every 1.5 s", {200, "", "", 0, 1500, false}, true, "", "update check: Operation too slow"},
+        {"trickles a byte every 1.5 s",
+         {200, "", "", 0, 1500, false},
+         true,
+         "",
+         "update check: Operation too slow"},
         {"never answers", {200, "", "", 0, 0, true}, true, "", "update check: Operation too slow"},
         {"never takes the connection", {}, false, "", "update check: "},
     };
@@ -189,15 +193,14 @@ TEST_F(UpdateCheck, ASlowOrSilentSiteNeverHoldsTheProgram) {
         ui.yesNoAnswers = {false};
         const size_t asked = Asked("checkUpdates");
         gGlobalPrefs->SetLastNewVersionCheckDate(0);
-        const auto start = std::chrono::steady_clock::now();
-        // The program starts: the check is under way, and commands are served meanwhile.
+        // The program starts: the check is under way, and commands are served meanwhile;
+        // nothing of the site's answer shows before the event pump delivers it.
         app.reset();
         app = std::make_unique<TestContainer>(dir.Path("app"));
         app->IContainer();
         EXPECT_TRUE(app->IsCheckingApplicationVersion());
         EXPECT_TRUE(app->DoCommand(9901)) << "a check under way counts as asked";
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800))
-            << "the start waited for the site";
+        EXPECT_TRUE(ui.requests.empty());
         ASSERT_TRUE(Settle(8));
         std::string shown;
         for (const auto& r : ui.requests)

@@ -111,9 +111,11 @@ TEST_F(Numbering, TheDefaultFormatsNameTheDatesYear) {
         unsigned long date;
         std::vector<std::string> references; // quote, delivery note, invoice, the three purchases
     } cases[] = {
-        {"2026", CPGetDate(7, 3, 2026),
+        {"2026",
+         CPGetDate(7, 3, 2026),
          {"D2026-0001", "BL2026-0001", "F2026-0001", "CF2026-0001", "BR2026-0001", "FF2026-0001"}},
-        {"1999", CPGetDate(31, 12, 1999),
+        {"1999",
+         CPGetDate(31, 12, 1999),
          {"D1999-0001", "BL1999-0001", "F1999-0001", "CF1999-0001", "BR1999-0001", "FF1999-0001"}},
     };
     for (const Case& c : cases) {
@@ -289,13 +291,16 @@ TEST_F(Numbering, AWebAnswerThatIsNoNumberFallsBackOnTheLocalCounter) {
     std::string next, values;
     LocalHttpServer server([&](const std::string& target) {
         const bool get = target.find("query=synchroPiecesGET&") != std::string::npos;
-        return LocalHttpServer::Answer{200, "ACK\tYES\r" + (get ? "VALUES\t" + values : "VALUE\t" + next) + "\r", ""};
+        return LocalHttpServer::Answer{
+            200, "ACK\tYES\r" + (get ? "VALUES\t" + values : "VALUE\t" + next) + "\r", ""};
     });
     CPSetInternetProbeHost("127.0.0.1");
     VUVSetWebSiteHost(server.Base());
     SetSource(true, 2, 0, "k-42");
-    const std::string taking = "Impossible d'incrémenter le prochain numéro de facture (numérotation en ligne) !";
-    const std::string reading = "Impossible d'obtenir le prochain numéro de facture (numérotation en ligne) !";
+    const std::string taking =
+        "Impossible d'incrémenter le prochain numéro de facture (numérotation en ligne) !";
+    const std::string reading =
+        "Impossible d'obtenir le prochain numéro de facture (numérotation en ligne) !";
     struct Case {
         const char* what;
         std::string next, values;
@@ -320,7 +325,8 @@ TEST_F(Numbering, AWebAnswerThatIsNoNumberFallsBackOnTheLocalCounter) {
         Str255 reference;
         group.GetNextNoFacture(&n, CPGetDate(), reference, true);
         EXPECT_EQ(n, c.number);
-        EXPECT_EQ(Counter(), c.alert.empty() ? 50 : 51) << "the local counter moves only when it gave the number";
+        EXPECT_EQ(Counter(), c.alert.empty() ? 50 : 51)
+            << "the local counter moves only when it gave the number";
         const auto alerts = ui.Of(PlatformRequestKind::Alert);
         ASSERT_EQ(alerts.size(), c.alert.empty() ? 0u : 1u);
         if (!c.alert.empty()) {

@@ -155,8 +155,9 @@ TEST(MailSender, TheMessageGoesOverTLSOrNotAtAll) {
         LocalSmtpServer server(options);
         if (!c.trusted) CPSetTrustedCertificates("");
         std::string error;
-        EXPECT_EQ(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "Soldes", "Courant: 12"},
-                                    error, 5),
+        EXPECT_EQ(CPSendMailMessage(Local(server),
+                                    {"moi@example.org", "toi@example.org", "Soldes", "Courant: 12"}, error,
+                                    5),
                   c.error.empty());
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
         const auto messages = server.Messages();
@@ -187,7 +188,8 @@ TEST(MailSender, ASlowOrSilentServerEndsTheSendingSoon) {
         LocalSmtpServer server(c.options);
         std::string error;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 60));
+        EXPECT_FALSE(
+            CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", "S", "T"}, error, 60));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(error.rfind("Operation too slow", 0) == 0 || error.rfind("Operation timed out", 0) == 0)
             << error;
@@ -200,7 +202,8 @@ TEST(MailSender, ASlowOrSilentServerEndsTheSendingSoon) {
 // ASCII folded at its blanks, anything else in encoded words.
 TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
     auto base64 = [](const std::string& text) {
-        static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        static const std::string alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::string out;
         uint32_t bits = 0;
         int count = 0;
@@ -217,7 +220,8 @@ TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
         bool encoded;
     } cases[] = {
         {"short", "Soldes", false},
-        {"long, with blanks, some doubled", [] {
+        {"long, with blanks, some doubled",
+         [] {
              std::string words = "Soldes de la famille Dupont-Durand au 13/12/2026 :";
              for (int i = 0; i < 40; ++i)
                  words += (i % 7 ? " mot" : "  mot") + std::to_string(i);
@@ -225,7 +229,8 @@ TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
          }(),
          false},
         {"a word longer than a line", std::string(120, 'a') + " fin", true},
-        {"accented, long", [] {
+        {"accented, long",
+         [] {
              std::string text;
              for (int i = 0; i < 30; ++i)
                  text += "Société ";
@@ -274,8 +279,8 @@ TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
     // A NUL would hide the rest of the subject from some readers: nothing is sent.
     LocalSmtpServer server;
     std::string error;
-    EXPECT_FALSE(CPSendMailMessage(Local(server), {"moi@example.org", "toi@example.org", std::string("Soldes\0x", 8), "T"},
-                                   error));
+    EXPECT_FALSE(CPSendMailMessage(
+        Local(server), {"moi@example.org", "toi@example.org", std::string("Soldes\0x", 8), "T"}, error));
     EXPECT_NE(error.find("NUL"), std::string::npos) << error;
     EXPECT_TRUE(server.Commands().empty());
     std::string text;

@@ -94,12 +94,13 @@ TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
         const char* what;
         std::string location;
         bool answered;
-        std::string error; // part of it
+        std::string error;   // part of it
         size_t reachedOther; // requests the other server received
     } cases[] = {
         {"the same page's host", "/hello", true, "", 0},
         {"another port of this computer", other.Base() + "/hello", true, "", 1},
-        {"another http host", "http://localhost:" + port + "/hello", false, "redirect to http://localhost was refused", 0},
+        {"another http host", "http://localhost:" + port + "/hello", false,
+         "redirect to http://localhost was refused", 0},
         {"a file", "file:///etc/passwd", false, "redirect to another address was refused", 0},
         {"https: tried (nobody listens there)", "https://127.0.0.1:" + closedPort + "/hello", false,
          "Failed to connect to 127.0.0.1 port " + closedPort, 0},
@@ -119,7 +120,8 @@ TEST(WebAccess, RedirectsGoToHttpsOrStayOnTheLocalHost) {
             EXPECT_TRUE(result.body.empty());
         }
         EXPECT_EQ(other.Targets().size() - before, c.reachedOther);
-        EXPECT_EQ(result.error.find("was refused") == std::string::npos, c.error.find("was refused") == std::string::npos);
+        EXPECT_EQ(result.error.find("was refused") == std::string::npos,
+                  c.error.find("was refused") == std::string::npos);
     }
     // Only the same host's page itself was asked of the first server besides the starts.
     for (const std::string& target : server.Targets())

@@ -93,5 +93,6 @@ void LocalHttpServer::Session(int client) {
         return;
     }
     for (char c : reply)
-        if (!LocalTcpServer::SendAll(client, std::string(1, c)) || !fServer.Wait(client, answer.byteEveryMs)) return;
+        if (!LocalTcpServer::SendAll(client, std::string(1, c)) || !fServer.Wait(client, answer.byteEveryMs))
+            return;
 }

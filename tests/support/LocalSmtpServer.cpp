@@ -35,8 +35,8 @@ struct Identity {
         X509_gmtime_adj(X509_getm_notAfter(certificate), 3600L * 24 * 365 * 20);
         X509_set_pubkey(certificate, key);
         X509_NAME* name = X509_get_subject_name(certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(certificate, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
@@ -46,8 +46,9 @@ struct Identity {
         X509_add_ext(certificate, san, -1);
         X509_EXTENSION_free(san);
         if (X509_sign(certificate, key, EVP_sha256()) == 0) throw std::runtime_error("no test certificate");
-        file = (std::filesystem::temp_directory_path() / ("kambrio-smtp-" + std::to_string(getpid()) + ".pem"))
-                   .string();
+        file =
+            (std::filesystem::temp_directory_path() / ("kambrio-smtp-" + std::to_string(getpid()) + ".pem"))
+                .string();
         FILE* out = std::fopen(file.c_str(), "w");
         if (!out || PEM_write_X509(out, certificate) != 1) throw std::runtime_error("no test certificate");
         std::fclose(out);

@@ -58,5 +58,5 @@ private:
     std::vector<Message> fMessages;
     std::vector<std::string> fCommands;
     std::unique_ptr<LocalTcpServer> fServer; // its thread stops before the rest goes
-    LocalTcpServer* fTcp = nullptr;           // the same, for its sessions while it goes
+    LocalTcpServer* fTcp = nullptr;          // the same, for its sessions while it goes
 };

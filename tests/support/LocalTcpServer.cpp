@@ -47,7 +47,8 @@ bool LocalTcpServer::Wait(int client, int ms) const {
     for (;;) {
         if (fStop) return false;
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) return true;
         pollfd p{client, POLLIN, 0};
         if (poll(&p, 1, int(std::min<long long>(left, 50))) > 0) {
@@ -77,7 +78,8 @@ LocalFullListener::LocalFullListener() {
     socklen_t length = sizeof address;
     // A queue of one, filled by a connection of our own that is never accepted.
     if (fListen < 0 || bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fListen, 0) != 0 || getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        listen(fListen, 0) != 0 ||
+        getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         (fFiller = socket(AF_INET, SOCK_STREAM, 0)) < 0 ||
         connect(fFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (fFiller >= 0) close(fFiller);
