@@ -160,7 +160,7 @@ TEST_F(QuickDrawEnv, TextFittingAndColourDepth) {
     const struct {
         short width;
         const char* kept;
-    } cases[] = {{0, ""}, {env.GetStringWidth(*end), "ment"}, {full, "Virement"}};
+    } cases[] = {{0, ""}, {env.GetStringWidth(*end), "ment"}, {env.GetStringWidth(*text), "Virement"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         PStr left("Virement");
