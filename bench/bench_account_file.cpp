@@ -4,6 +4,7 @@
 // and the copy of one 25,000-operation account into a new file, plain and converted
 // into another currency. Peak memory of the process is reported as maxrss_MiB.
 #include "account/VUV3Compte.h"
+#include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
 #include "platform/UserInteraction.h"
 
@@ -21,45 +22,10 @@
 namespace {
 
 constexpr int kFiles = 4;
-constexpr int kPerFile = 25000;
+constexpr int kPerFile = kBenchPerFile;
 
-struct Scratch {
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    FSSpec Spec(const std::string& name) const {
-        FSSpec spec;
-        PlatformPathToSpec(path + "/" + name, &spec);
-        return spec;
-    }
-    std::string path;
-};
+using Scratch = BenchScratch;
 
-void Fill(VUV3Compte& compte, int file) {
-    VUV3StackCompteBulk bulk(compte);
-    for (int i = 0; i < kPerFile; ++i) {
-        Operation op;
-        const std::string label = "Opération " + std::to_string(file) + "-" + std::to_string(i);
-        op.libelle[0] = uint8_t(label.size());
-        std::memcpy(op.libelle + 1, label.data(), label.size());
-        op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
-        op.status = OpStatus(i % 3);
-        int32_t id = 0;
-        compte.AddOperation(op, &id, false);
-        if (i % 10 == 0) {
-            for (double part : {op.montant / 2, op.montant / 2}) {
-                Operation owner;
-                compte.GetOperation(id, &owner);
-                SousOperation line(owner);
-                line.montant = part;
-                int32_t lineId = 0;
-                compte.AddSousOperation(id, line, &lineId);
-            }
-        }
-    }
-}
 
 // The book is written by a child process, so that the memory the writing leaves in
 // this process's heap is not counted as the openings'.
@@ -73,7 +39,7 @@ Scratch& Book() {
             for (int f = 0; f < kFiles; ++f) {
                 VUV3Compte compte(scratch.Spec("Compte " + std::to_string(f)));
                 compte.ICompte(true, false, true);
-                Fill(compte, f);
+                BenchFillCompte(compte, f);
             }
             _exit(0);
         }
