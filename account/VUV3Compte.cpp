@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <sys/mman.h>
 
 namespace {
@@ -197,6 +198,7 @@ void VUV3Compte::NewCompteFile() {
     if (VUVUserPreferences* group = VUVGetUserPreferences()) mInfos.devise = group->GetDeviseRef();
     mInfos.reload = 1;
     mArea.clear();
+    IndexArea();
     WriteHeaderAndSync();
 }
 
@@ -315,6 +317,7 @@ void VUV3Compte::ScanCompteFile(bool useStream) {
     // the counter has not passed yet; the next number must not repeat it.
     if (highest > mInfos.autoIncrement) mInfos.autoIncrement = uint16_t(std::min(highest, kMaxNumber));
     mArea.resize(cut);
+    IndexArea();
     // Past the blocks: the rest of the last huge page, and the saved totals read in
     // with the blocks (copied out, or not wanted).
     VUV3AreaAllocatorBase::ReleaseUnused(mArea.data(), mArea.size(), mArea.capacity());
@@ -376,13 +379,6 @@ void VUV3Compte::SaveCompteStream() {
 }
 
 void VUV3Compte::CheckCompteData() {
-    // The split lines of each operation number, found in one walk.
-    std::vector<std::vector<size_t>> lines(kMaxNumber + 1);
-    for (size_t position = 0; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        lines[VUV3PeekSousOperationOwner(&mArea[position])].push_back(position);
-    }
     VUV3StackCompteBulk bulk(*this);
     int tvaFixes = 0;
     const auto fixTva = [&](auto& record) {
@@ -429,8 +425,9 @@ void VUV3Compte::CheckCompteData() {
         changed |= clearOrigine(op);
         int16_t count = 0;
         double montant = 0, montantTva = 0;
-        if (op.header.dataID <= kMaxNumber) {
-            for (size_t position : lines[op.header.dataID]) {
+        {
+            size_t position = 0;
+            for (int64_t after = -1; mIndex.NextLine(op.header.dataID, after, &position); after = int64_t(position)) {
                 SousOperation sousOp;
                 VUV3DecodeSousOperation(&mArea[position], mEncoding, sousOp);
                 bool lineChanged = fixTva(sousOp);
@@ -613,8 +610,46 @@ void VUV3Compte::WriteAt(int32_t fileOffset, const void* bytes, int32_t count) {
         mStream->WriteData(bytes, count);
     }
     const int64_t area = int64_t(fileOffset) - IdOf(0);
-    if (area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size())
+    if (area >= 0 && uint64_t(area) + uint64_t(count) <= mArea.size() && count > 0) {
+        const size_t block = size_t(area) / kVUV3CompteBlockSize * kVUV3CompteBlockSize;
+        if (size_t(area) + size_t(count) > block + kVUV3CompteBlockSize) {
+            // Never done by this class: more than one block at once.
+            std::memcpy(&mArea[size_t(area)], bytes, size_t(count));
+            IndexArea();
+            return;
+        }
+        const VUV3CompteBlockIndex::Entry before = VUV3CompteBlockIndex::Classify(&mArea[block]);
         std::memcpy(&mArea[size_t(area)], bytes, size_t(count));
+        Reindex(block, before);
+    }
+}
+
+void VUV3Compte::IndexArea() {
+    mIndex.Build(mArea.data(), mArea.size());
+    mNthNumber = 0;
+}
+
+void VUV3Compte::Reindex(size_t offset, const VUV3CompteBlockIndex::Entry& before) {
+    const VUV3CompteBlockIndex::Entry after = VUV3CompteBlockIndex::Classify(&mArea[offset]);
+    if (before == after) return;
+    mIndex.Update(offset, before, after);
+    if (before.kind == VUV3CompteBlockIndex::Kind::kOperation || after.kind == VUV3CompteBlockIndex::Kind::kOperation)
+        mNthNumber = 0;
+}
+
+bool VUV3Compte::Valid() const {
+    if (!mIndex.Valid(mArea.data(), mArea.size())) return false;
+    if (mNthNumber == 0) return true;
+    size_t position = 0;
+    for (int32_t n = 1; LiveOperationFrom(position); ++n, position += kVUV3CompteBlockSize)
+        if (n == mNthNumber) return position == mNthOffset;
+    return false;
+}
+
+void VUV3Compte::CheckValid() const {
+#ifndef NDEBUG
+    if (mValidating && !Valid()) throw std::logic_error("index of the account's blocks out of step");
+#endif
 }
 
 int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize]) {
@@ -632,7 +667,9 @@ int32_t VUV3Compte::AppendBlock(const unsigned char block[kVUV3CompteBlockSize])
         mStream->SetMarker(id, kCPFromStart);
         mStream->WriteData(block, kVUV3CompteBlockSize);
     }
+    const size_t offset = mArea.size();
     mArea.insert(mArea.end(), block, block + kVUV3CompteBlockSize);
+    Reindex(offset, {});
     return id;
 }
 
@@ -686,6 +723,7 @@ void VUV3Compte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumb
     WriteInformations();
     VUVCompte::AddOperation(op, id, keepNumber);
     Sync();
+    CheckValid();
 }
 
 void VUV3Compte::ModifyOperation(int32_t id, const Operation& op) {
@@ -701,6 +739,7 @@ void VUV3Compte::ModifyOperation(int32_t id, const Operation& op) {
     WriteInformations();
     VUVCompte::ModifyOperation(id, oldOp, newOp);
     Sync();
+    CheckValid();
 }
 
 void VUV3Compte::DeleteOperation(int32_t id) {
@@ -724,6 +763,7 @@ void VUV3Compte::DeleteOperation(int32_t id) {
         --mInfos.nbOfOperations;
         WriteInformations();
     }
+    CheckValid();
 }
 
 void VUV3Compte::GetOperation(int32_t id, Operation* op) {
@@ -738,25 +778,49 @@ bool VUV3Compte::GetFirstOperation(Operation& op, int32_t& id) {
 bool VUV3Compte::GetNextOperation(Operation& op, int32_t& id) {
     const int64_t after = int64_t(id) - IdOf(0);
     size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
+    if (!LiveOperationFrom(position)) return false;
+    ReadOperationAt(position, op);
+    id = IdOf(position);
+    return true;
+}
+
+bool VUV3Compte::LiveOperationFrom(size_t& position) const {
     for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
         const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
         if (header.type == kObjectStreamDataType) return false;
-        if (header.type != kOperationDataType || header.deleted || header.dataID == 0) continue;
-        ReadOperationAt(position, op);
-        id = IdOf(position);
-        return true;
+        if (header.type == kOperationDataType && !header.deleted && header.dataID != 0) return true;
     }
     return false;
 }
 
 bool VUV3Compte::GetNthOperation(int32_t n, Operation* op, int32_t* id) {
-    if (n < 1) return false;
-    int32_t cursor = 0;
-    bool more = GetFirstOperation(*op, cursor);
-    for (int32_t i = 1; more && i < n; ++i)
-        more = GetNextOperation(*op, cursor);
-    if (more) *id = cursor;
-    return more;
+    n = std::max(n, int32_t(1));
+    // From the last position asked when it lies before: a walk by position is linear.
+    int32_t at = 1;
+    size_t position = 0;
+    if (mNthNumber != 0 && mNthNumber <= n) {
+        at = mNthNumber;
+        position = mNthOffset;
+    }
+    if (!LiveOperationFrom(position)) return false;
+    for (; at < n; ++at) {
+        position += kVUV3CompteBlockSize;
+        if (!LiveOperationFrom(position)) return false;
+    }
+    mNthNumber = n;
+    mNthOffset = position;
+    ReadOperationAt(position, *op);
+    if (id) *id = IdOf(position);
+    return true;
+}
+
+bool VUV3Compte::FindOperation(DataID number, Operation* op, int32_t* id) {
+    if (number > VUV3CompteBlockIndex::kLargestNumber) return VUVCompte::FindOperation(number, op, id);
+    size_t position = 0;
+    if (!mIndex.FindOperation(number, &position)) return false;
+    ReadOperationAt(position, *op);
+    *id = IdOf(position);
+    return true;
 }
 
 // ---- split lines
@@ -778,6 +842,7 @@ void VUV3Compte::AddSousOperation(int32_t operationId, SousOperation& sousOp, in
     RewriteOperation(operationId, op);
     VUVCompte::AddSousOperation(operationId, sousOp, sousOpId);
     Sync();
+    CheckValid();
 }
 
 void VUV3Compte::ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) {
@@ -805,6 +870,7 @@ void VUV3Compte::ModifySousOperation(int32_t operationId, SousOperation& newSous
     op.header.modification = PlatformNow();
     RewriteOperation(operationId, op);
     Sync();
+    CheckValid();
 }
 
 void VUV3Compte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
@@ -827,6 +893,7 @@ void VUV3Compte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
     RewriteOperation(operationId, op);
     VUVCompte::DeleteSousOperation(operationId, sousOpId);
     Sync();
+    CheckValid();
 }
 
 void VUV3Compte::GetSousOperation(int32_t id, SousOperation* sousOp) {
@@ -839,18 +906,11 @@ bool VUV3Compte::GetFirstSousOperation(DataID operationNumber, SousOperation* so
 }
 
 bool VUV3Compte::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    const int64_t after = int64_t(*id) - IdOf(0);
-    size_t position = after < 0 ? 0 : size_t(after / kVUV3CompteBlockSize + 1) * kVUV3CompteBlockSize;
-    for (; position + kVUV3CompteBlockSize <= mArea.size(); position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mArea[position]);
-        if (header.type == kObjectStreamDataType) return false;
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        if (VUV3PeekSousOperationOwner(&mArea[position]) != operationNumber) continue;
-        VUV3DecodeSousOperation(&mArea[position], mEncoding, *sousOp);
-        *id = IdOf(position);
-        return true;
-    }
-    return false;
+    size_t position = 0;
+    if (!mIndex.NextLine(operationNumber, int64_t(*id) - IdOf(0), &position)) return false;
+    VUV3DecodeSousOperation(&mArea[position], mEncoding, *sousOp);
+    *id = IdOf(position);
+    return true;
 }
 
 // ---- copies

@@ -5,6 +5,7 @@
 // returns; a bulk change (VUV3StackCompteBulk) syncs once at its end.
 #pragma once
 
+#include "account/VUV3CompteBlockIndex.h"
 #include "account/VUV3CompteLayout.h"
 #include "account/VUVMacCompte.h"
 #include "app/CMacFileStream.h"
@@ -185,6 +186,14 @@ public:
     using VUVCompte::GetNextSousOperation;
     bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
     bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    // Through the index of numbers, not a walk.
+    bool FindOperation(DataID number, Operation* op, int32_t* id) override;
+
+    // The index of the blocks is what a walk of the area finds, and the position
+    // cursor names the operation it counted. Debug builds check it after each change
+    // once SetValidating is on (a walk of the area each time: for tests).
+    bool Valid() const;
+    void SetValidating(bool on) { mValidating = on; }
 
     // ---- file services
     virtual void WriteInformations();
@@ -227,6 +236,13 @@ private:
     void RewriteSousOperation(int32_t id, const SousOperation& sousOp);
     int32_t AppendBlock(const unsigned char block[kVUV3CompteBlockSize]);
     void ReadOperationAt(size_t offset, Operation& op) const;
+    // The area offset of the first live operation at or after position.
+    bool LiveOperationFrom(size_t& position) const;
+    // Indexes the whole area again (after it was replaced or cut).
+    void IndexArea();
+    // A block of the area changed from what it was.
+    void Reindex(size_t offset, const VUV3CompteBlockIndex::Entry& before);
+    void CheckValid() const;
     // Flushes the data fork unless a bulk change is running.
     void Sync();
     void WriteHeaderAndSync();
@@ -257,6 +273,12 @@ private:
     // closing that would write the same state again leaves the file as it is.
     std::vector<unsigned char> mStateInFile;
     bool mStateStillInFile = false;
+    VUV3CompteBlockIndex mIndex;
+    // The last operation GetNthOperation gave: a walk by position goes on from it.
+    // Forgotten whenever the live operations change.
+    int32_t mNthNumber = 0;
+    size_t mNthOffset = 0;
+    bool mValidating = false;
 };
 
 // Brackets a bulk change of a version-3 account: one sync at the end.

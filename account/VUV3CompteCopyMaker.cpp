@@ -17,6 +17,7 @@ void VUV3CompteCopyMaker::LoadSource() {
         mSource.mStream->ReadData(mData.data(), int32_t(history));
     }
     mData.insert(mData.end(), mSource.mArea.begin(), mSource.mArea.end());
+    mLines.Build(mData.data(), mData.size());
     mLoaded = true;
 }
 
@@ -39,21 +40,6 @@ bool VUV3CompteCopyMaker::GetNextOperation(Operation& op, int32_t& id) {
         return true;
     }
     return false;
-}
-
-const std::vector<std::vector<size_t>>& VUV3CompteCopyMaker::LinesByOperation() {
-    LoadSource();
-    if (mLines.empty()) {
-        mLines.resize(0x10000);
-        for (size_t position = 0; position + kVUV3CompteBlockSize <= mData.size();
-             position += kVUV3CompteBlockSize) {
-            const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
-            if (header.type == kObjectStreamDataType) break;
-            if (header.type != kSousOperationDataType || header.deleted) continue;
-            mLines[VUV3PeekSousOperationOwner(&mData[position])].push_back(position);
-        }
-    }
-    return mLines;
 }
 
 void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t historyDate) {
@@ -85,6 +71,7 @@ void VUV3CompteCopyMaker::Copy(VUV3Compte& target, uint32_t devise, uint32_t his
         infos.historiqueOffset = history;
         // The open target now holds only what lies after its history blocks.
         target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));
+        target.IndexArea();
         infos.nbOfOperations = uint16_t(mAfterCount);
         infos.total = mAfterSums;
     }
@@ -132,15 +119,14 @@ void VUV3CompteCopyMaker::CopyResources(VUV3Compte& target) {
 
 void VUV3CompteCopyMaker::CopyData(VUV3Compte& target) {
     const CPMacPowerPCEncoding encoding;
-    const std::vector<std::vector<size_t>>& lines = LinesByOperation();
     Operation op;
     int32_t id = 0;
     for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
         const DataID number = op.header.dataID;
         int32_t newId = 0;
         AddOperation(target, op, &newId);
-        if (number > 0xFFFF) continue;
-        for (size_t position : lines[number]) {
+        size_t position = 0;
+        for (int64_t after = -1; mLines.NextLine(number, after, &position); after = int64_t(position)) {
             SousOperation line;
             VUV3DecodeSousOperation(&mData[position], encoding, line);
             int32_t lineId = 0;
@@ -191,6 +177,7 @@ void VUV3CompteCopyMaker::CutHistory(VUV3Compte& target, uint32_t historyDate) {
     infos.historiqueDate = historyDate;
     infos.historiqueOffset = history;
     target.mArea.erase(target.mArea.begin(), target.mArea.begin() + long(history));
+    target.IndexArea();
     infos.nbOfOperations = uint16_t(mAfterCount);
     infos.total = mAfterSums;
     // What left the live sums joins the opening values: the balance stays.
@@ -229,15 +216,12 @@ bool VUV3CompteCopyMaker::GetFirstSousOperation(DataID operationNumber, SousOper
 }
 
 bool VUV3CompteCopyMaker::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    if (operationNumber > 0xFFFF) return false;
-    const std::vector<size_t>& lines = LinesByOperation()[operationNumber];
-    const int64_t after = int64_t(*id) - kVUV3CompteHeaderSize;
-    // The first line of the operation past the cursor.
-    auto next = after < 0 ? lines.begin() : std::upper_bound(lines.begin(), lines.end(), size_t(after));
-    if (next == lines.end()) return false;
+    LoadSource();
+    size_t position = 0;
+    if (!mLines.NextLine(operationNumber, int64_t(*id) - kVUV3CompteHeaderSize, &position)) return false;
     const CPMacPowerPCEncoding encoding;
-    VUV3DecodeSousOperation(&mData[*next], encoding, *sousOp);
-    *id = int32_t(kVUV3CompteHeaderSize + *next);
+    VUV3DecodeSousOperation(&mData[position], encoding, *sousOp);
+    *id = int32_t(kVUV3CompteHeaderSize + position);
     return true;
 }
 

@@ -52,11 +52,10 @@ private:
     void CopyData(VUV3Compte& target);
     void AddOperation(VUV3Compte& target, Operation& op, int32_t* id);
     void LoadSource();
-    // The split lines of each operation number, in block order, found in one walk.
-    const std::vector<std::vector<size_t>>& LinesByOperation();
 
     VUV3Compte& mSource;
-    std::vector<std::vector<size_t>> mLines;
+    // The split lines of each operation number in the loaded data, found in one walk.
+    VUV3CompteBlockIndex mLines;
     VUV3Compte* mTarget3 = nullptr;
     std::vector<unsigned char> mData;
     bool mLoaded = false;

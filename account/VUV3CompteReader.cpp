@@ -53,6 +53,7 @@ void VUV3CompteReader::LoadData() {
         mStream.SetMarker(kVUV3CompteHeaderSize, kCPFromStart);
         mStream.ReadData(mData.data(), int32_t(mData.size()));
     }
+    mLines.Build(mData.data(), mData.size());
     mLoaded = true;
 }
 
@@ -89,15 +90,9 @@ bool VUV3CompteReader::GetFirstSousOperation(DataID operationNumber, SousOperati
 
 bool VUV3CompteReader::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
     LoadData();
-    for (size_t position = After(*id); position + kVUV3CompteBlockSize <= mData.size();
-         position += kVUV3CompteBlockSize) {
-        const VUV3BlockPeek header = VUV3PeekBlock(&mData[position]);
-        if (header.type == kObjectStreamDataType) return false;
-        if (header.type != kSousOperationDataType || header.deleted) continue;
-        if (VUV3PeekSousOperationOwner(&mData[position]) != operationNumber) continue;
-        VUV3DecodeSousOperation(&mData[position], mEncoding, *sousOp);
-        *id = int32_t(kVUV3CompteHeaderSize + position);
-        return true;
-    }
-    return false;
+    size_t position = 0;
+    if (!mLines.NextLine(operationNumber, int64_t(*id) - kVUV3CompteHeaderSize, &position)) return false;
+    VUV3DecodeSousOperation(&mData[position], mEncoding, *sousOp);
+    *id = int32_t(kVUV3CompteHeaderSize + position);
+    return true;
 }

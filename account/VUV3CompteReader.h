@@ -3,6 +3,7 @@
 // included). Both forks are opened for reading only.
 #pragma once
 
+#include "account/VUV3CompteBlockIndex.h"
 #include "account/VUV3CompteLayout.h"
 #include "account/VUVCompteReader.h"
 #include "app/CMacFileStream.h"
@@ -52,6 +53,8 @@ private:
     MacResourceStorage mStore;
     CPMacPowerPCEncoding mEncoding;
     std::vector<unsigned char> mData;
+    // The split lines of each operation, found in one walk of the data.
+    VUV3CompteBlockIndex mLines;
     bool mLoaded = false;
     std::unique_ptr<VUVCompteReaderCategoriesSet> mCategories;
     std::unique_ptr<VUVCompteReaderAffectationsSet> mAffectations;

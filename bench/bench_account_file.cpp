@@ -4,7 +4,7 @@
 // and the copy of one 25,000-operation account into a new file, plain and converted
 // into another currency. Peak memory of the process is reported as maxrss_MiB.
 #include "account/VUV3Compte.h"
-#include "bench/BenchBook.h"
+#include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
 #include "platform/UserInteraction.h"
 
@@ -23,11 +23,9 @@ namespace {
 
 constexpr int kFiles = 4;
 constexpr int kPerFile = kBenchPerFile;
+
 using Scratch = BenchScratch;
 
-void Fill(VUV3Compte& compte, int file) {
-    BenchFillCompte(compte, file);
-}
 
 // The book is written by a child process, so that the memory the writing leaves in
 // this process's heap is not counted as the openings'.
@@ -41,7 +39,7 @@ Scratch& Book() {
             for (int f = 0; f < kFiles; ++f) {
                 VUV3Compte compte(scratch.Spec("Compte " + std::to_string(f)));
                 compte.ICompte(true, false, true);
-                Fill(compte, f);
+                BenchFillCompte(compte, f);
             }
             _exit(0);
         }

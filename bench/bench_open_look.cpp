@@ -9,7 +9,7 @@
 //                             records (an older file): syncs_per_document
 #include "account/VUV3Compte.h"
 #include "app/VUV3UserPreferences.h"
-#include "bench/BenchBook.h"
+#include "bench/BenchFiles.h"
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
 #include "platform/StoreCounters.h"

@@ -1,15 +1,14 @@
-// The book the file benchmarks open: account files of 25,000 operations (one in ten
-// with two split lines), written into a scratch folder removed at the end.
+// Account files for the benchmarks: a scratch folder removed at the end, and an
+// account filled with 25,000 operations, one in ten with two split lines.
 #pragma once
 
 #include "account/VUV3Compte.h"
+#include "platform/Files.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-constexpr int kBenchPerFile = 25000;
 
 struct BenchScratch {
     BenchScratch() {
@@ -25,7 +24,10 @@ struct BenchScratch {
     std::string path;
 };
 
-// Adds the operations of the file-th account of the book, in one bulk change.
+constexpr int kBenchPerFile = 25000;
+
+// Labelled with the file's number, amounts and statuses that vary, categories and
+// third parties for the totals; one bulk change.
 inline void BenchFillCompte(VUV3Compte& compte, int file) {
     VUV3StackCompteBulk bulk(compte);
     for (int i = 0; i < kBenchPerFile; ++i) {
@@ -35,6 +37,8 @@ inline void BenchFillCompte(VUV3Compte& compte, int file) {
         std::memcpy(op.libelle + 1, label.data(), label.size());
         op.montant = (i % 7 == 0 ? 1500.0 : -12.5) + i % 100;
         op.status = OpStatus(i % 3);
+        op.categorie = short(1 + i % 40);
+        op.tiers = short(i % 50);
         int32_t id = 0;
         compte.AddOperation(op, &id, false);
         if (i % 10 == 0) {
@@ -43,6 +47,7 @@ inline void BenchFillCompte(VUV3Compte& compte, int file) {
                 compte.GetOperation(id, &owner);
                 SousOperation line(owner);
                 line.montant = part;
+                line.categorie = short(1 + (i + 7) % 40);
                 int32_t lineId = 0;
                 compte.AddSousOperation(id, line, &lineId);
             }

@@ -1,0 +1,158 @@
+// A book of 25,000 operations per account file (one in ten with two split lines),
+// one file or four: opened with the totals kept at the last closing and opened from
+// files without them (the totals rebuilt from the operations and split lines, as
+// every opening a month after the last full check does); every operation listed by
+// position as the program's listing does; and the whole program run on the group of
+// the four, its peak memory measured from outside. Goals: the rebuild within twice
+// the kept opening, the listing of the book under 0.5 s, the program's peak under
+// 45 MiB.
+#include "account/VUV3Compte.h"
+#include "bench/BenchFiles.h"
+#include "app/VUV3UserPreferences.h"
+#include "platform/UserInteraction.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMostFiles = 4;
+constexpr int kPerFile = kBenchPerFile;
+
+using Scratch = BenchScratch;
+
+std::string Name(bool kept, int file) {
+    return std::string(kept ? "Compte " : "Sans totaux ") + std::to_string(file);
+}
+
+
+VUV3CompteOptions Options(bool kept) {
+    VUV3CompteOptions options;
+    options.noObjectStream = !kept; // closing keeps no totals either
+    return options;
+}
+
+// Both books and the group of the four kept files, written by a child process so
+// that what the writing leaves in this process's heap is not counted here.
+Scratch& Book() {
+    static Scratch scratch;
+    static bool made = false;
+    if (made) return scratch;
+    const pid_t child = fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        for (bool kept : {true, false})
+            for (int f = 0; f < kMostFiles; ++f) {
+                VUV3Compte compte(scratch.Spec(Name(kept, f)), Options(kept));
+                compte.ICompte(true, false, true);
+                BenchFillCompte(compte, f);
+            }
+        VUV3UserPreferences group(scratch.Spec("Groupe"));
+        group.IUserPreferences(true, true, false, false);
+        for (int f = 0; f < kMostFiles; ++f) group.AddCompte(scratch.Spec(Name(true, f)));
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    made = true;
+    return scratch;
+}
+
+std::vector<std::unique_ptr<VUV3Compte>> OpenBook(bool kept, int files) {
+    Scratch& book = Book();
+    std::vector<std::unique_ptr<VUV3Compte>> open;
+    for (int f = 0; f < files; ++f) {
+        open.push_back(std::make_unique<VUV3Compte>(book.Spec(Name(kept, f)), Options(kept)));
+        open.back()->ICompte(false, true, true);
+    }
+    return open;
+}
+
+// Opening the book: range(0) kept totals or not, range(1) the number of files.
+void BM_OpenBook(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    const int files = int(state.range(1));
+    Book();
+    for (auto _ : state) {
+        auto open = OpenBook(kept, files);
+        benchmark::DoNotOptimize(open.back()->GetNbOfOperations());
+        state.PauseTiming();
+        open.clear();
+        state.ResumeTiming();
+    }
+    state.counters["operations"] = double(files * kPerFile);
+}
+BENCHMARK(BM_OpenBook)
+    ->ArgNames({"kept", "files"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 4})
+    ->Args({0, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Every operation by its position, then its split lines, as a listing reads them.
+void BM_ListBook(benchmark::State& state) {
+    const int files = int(state.range(0));
+    auto open = OpenBook(true, files);
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto& compte : open) {
+            Operation op;
+            int32_t id = 0;
+            for (int32_t n = 1; compte->GetNthOperation(n, &op, &id); ++n) {
+                sum += op.montant;
+                SousOperation line;
+                int32_t lineId = 0;
+                for (bool more = compte->GetFirstSousOperation(op, &line, &lineId); more;
+                     more = compte->GetNextSousOperation(op, &line, &lineId))
+                    sum += line.montant;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["operations"] = double(files * kPerFile);
+}
+BENCHMARK(BM_ListBook)->ArgName("files")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef KAMBRIO_PROGRAM
+// The program opens the group of the four and lists it: its own peak, libraries,
+// start-up and listing included, as the system counts it for the child.
+void BM_ProgramListsTheBook(benchmark::State& state) {
+    Scratch& book = Book();
+    const std::string group = book.path + "/Groupe";
+    double peak = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child < 0) std::abort();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(KAMBRIO_PROGRAM, KAMBRIO_PROGRAM, group.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        peak = std::max(peak, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["operations"] = double(kMostFiles * kPerFile);
+    state.counters["program_maxrss_MiB"] = peak;
+}
+BENCHMARK(BM_ProgramListsTheBook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+#endif
+
+} // namespace
