@@ -141,7 +141,7 @@ TEST(CPXMLReader, TextIsCutBeforeItIsConverted) {
     EXPECT_EQ(Text(text), "");
 }
 
-TEST(CPXMLReaderSpeed, AttributeLookUpsConvertEachNameOnce) {
+TEST(CPXMLReaderBounds, AttributeLookUpsConvertEachNameOnce) {
     // Every attribute read by name: the names are converted once per element, so the
     // work grows with the attributes, not with their square.
     for (int count : {10, 1000}) {
@@ -150,7 +150,7 @@ TEST(CPXMLReaderSpeed, AttributeLookUpsConvertEachNameOnce) {
         for (int i = 0; i < count; ++i)
             xml += " a" + std::to_string(i) + "=\"" + std::to_string(i * 3) + "\"";
         xml += " \xC3\xA9t\xC3\xA9=\"summer\"/>";
-        auto doc = Read(xml);
+        auto doc = ReadXML(xml);
         auto root = Root(*doc);
         for (int i = 0; i < count; ++i) {
             Str255 value;
