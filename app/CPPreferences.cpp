@@ -208,8 +208,29 @@ plist_t Item(std::string_view key) {
     return plist_dict_get_item(Dict(key), std::string(key).c_str());
 }
 
+// Whether two values would be written alike.
+bool SameValue(plist_t a, plist_t b) {
+    char* xa = nullptr;
+    char* xb = nullptr;
+    uint32_t la = 0, lb = 0;
+    plist_to_xml(a, &xa, &la);
+    plist_to_xml(b, &xb, &lb);
+    const bool same = xa && xb && la == lb && std::memcmp(xa, xb, la) == 0;
+    std::free(xa);
+    std::free(xb);
+    return same;
+}
+
+// Takes the value. Setting what is already there writes nothing: opening a document
+// that is already the most recent one costs the disk nothing.
 void Set(std::string_view key, plist_t value, bool sync) {
     Store& s = Loaded();
+    plist_t old = plist_dict_get_item(Dict(key), std::string(key).c_str());
+    if (old && SameValue(old, value)) {
+        plist_free(value);
+        if (sync) CPPreferences::Synchronize(); // what earlier calls left unwritten
+        return;
+    }
     plist_dict_set_item(Dict(key), std::string(key).c_str(), value);
     (IsSecretKey(key) ? s.secretsDirty : s.plainDirty) = true;
     if (sync) CPPreferences::Synchronize();

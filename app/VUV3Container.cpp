@@ -598,7 +598,8 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
 // ---------------------------------------------------------------- recent groups
 
 void VUV3Container::AddRecentUserPrefs(const FSSpec& file) {
-    if (!gGlobalPrefs) return;
+    // A look at a group is not a use of it: the recent list (and the preference file) stay.
+    if (!gGlobalPrefs || mReadOnly) return;
     FSSpec sample;
     if (gGlobalPrefs->GetSampleUserFileSpec(&sample) && PlatformEqualSpecs(sample, file)) return;
     gGlobalPrefs->AddRecentDocument(file);

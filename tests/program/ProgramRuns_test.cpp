@@ -250,7 +250,8 @@ TEST_F(ProgramRuns, ScriptedOperationRefusesWhatTheFileCannotHold) {
     }
 }
 
-// Without a script nobody answers: each question is written with the answer it took.
+// A question nobody answers (the script gives no answer) is written with the answer it
+// took. (A look without a script converts an older group in memory and asks nothing.)
 TEST_F(ProgramRuns, QuestionsArePrintedWithTheirAnswers) {
     TempFolder dir, work;
     CopyGroup(dir.Path("g"));
@@ -259,9 +260,11 @@ TEST_F(ProgramRuns, QuestionsArePrintedWithTheirAnswers) {
     ASSERT_NE(at, std::string::npos);
     sidecar.replace(at, 4, "USR3"); // an older group: converting it is asked
     dir.Write("g/._Exemple", sidecar);
-    const ProgramRun run = RunProgram({dir.Path("g/Exemple")}, work.path);
+    const std::string script = work.path + "/open.kscript";
+    std::ofstream(script) << "open \"" << dir.Path("g/Exemple") << "\"\nquit\n";
+    const ProgramRun run = RunProgram({"--script", script}, work.path);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("[question "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[question 603/7] "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\u2192 non\n"), std::string::npos) << run.err;
 }
 
