@@ -112,15 +112,6 @@ std::string PlatformControl::DumpValue() const {
     return out;
 }
 
-bool PlatformPerformKeyEquivalent(PlatformView* root, const PlatformEvent& e) {
-    if (!root || root->IsHidden()) return false;
-    if (auto* control = dynamic_cast<PlatformControl*>(root))
-        if (control->PerformKeyEquivalent(e)) return true;
-    for (PlatformView* sub : root->Subviews())
-        if (PlatformPerformKeyEquivalent(sub, e)) return true;
-    return false;
-}
-
 // Buttons
 
 PlatformButton::PlatformButton(PlatformFRect frame, std::string title)

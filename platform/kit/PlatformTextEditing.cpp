@@ -288,6 +288,10 @@ bool PlatformTextBuffer::HandleKey(const PlatformEvent& e, bool multiLine) {
             if (fLength > 0) Apply(fStart, fLength, {}, false, true);
             else if (fStart < fText.size()) Apply(fStart, 1, {}, false, true);
             return true;
+        case U'\t':
+            if (!multiLine) return false;
+            Apply(fStart, fLength, U"\t", true, true);
+            return true;
         case U'\r':
         case 0x03:
             if (!multiLine) return false;
@@ -558,8 +562,9 @@ bool PlatformTextField::MenuAction(PlatformMenuItem& item) {
 bool PlatformTextField::KeyDown(const PlatformEvent& e) {
     if (!IsEnabled() || !fEditor) return false;
     if ((e.ch == U'\r' || e.ch == 0x03) && !(e.modifiers & kPlatformCmdKey)) {
+        // A field without an action of its own lets Return go on to the default button.
         Validate();
-        return true;
+        return HasAction();
     }
     if (e.ch == U'\t' || e.ch == 0x1B) return false;
     if (!fEditable) {
@@ -950,7 +955,10 @@ void PlatformTextView::MouseDown(const PlatformEvent& e) {
 void PlatformTextView::MouseDragged(const PlatformEvent& e) { SetSelection(fDragAnchor, OffsetAt(ConvertFromWindow(e.where))); }
 
 bool PlatformTextView::KeyDown(const PlatformEvent& e) {
-    if (e.ch == U'\t' || e.ch == 0x1B) return false;
+    // Tab types a tab; with Shift, Control or the command key it leaves the view.
+    if (e.ch == U'\t' && fEditable && !(e.modifiers & (kPlatformShiftKey | kPlatformControlKey | kPlatformCmdKey)))
+        return HandleKey(e, true);
+    if (e.ch == U'\t' || e.ch == 0x19 || e.ch == 0x1B) return false;
     if ((e.ch == kUp || e.ch == kDown) && !(e.modifiers & kPlatformCmdKey)) {
         // Line by line, keeping the column as near as the text allows.
         const std::vector<Line> lines = Lines();
@@ -981,6 +989,6 @@ bool PlatformTextView::KeyDown(const PlatformEvent& e) {
 std::string PlatformTextView::DumpValue() const {
     std::string text = Text();
     std::string escaped;
-    for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : ch == '\t' ? std::string("\\t") : std::string(1, ch);
     return escaped + " [sel=" + std::to_string(SelectionStart()) + "," + std::to_string(SelectionEnd()) + "]";
 }

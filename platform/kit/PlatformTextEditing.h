@@ -147,6 +147,8 @@ public:
     bool PerformEditAction(PlatformEditAction action);
 
     bool AcceptsFirstResponder() const override { return IsEnabled() && (fEditable || fSelectable) && IsVisibleInWindow(); }
+    // Rounded fields search: Tab reaches them, but a window does not open in one.
+    bool IsTextEntry() const override { return fEditable && !HasRoundedBezel(); }
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;
@@ -211,6 +213,7 @@ public:
     explicit PlatformSearchField(PlatformFRect frame = {});
     ~PlatformSearchField() override;
     std::string ClassName() const override { return "PlatformSearchField"; }
+    bool IsTextEntry() const override { return false; }
 
     // The menu under the magnifier, built from the template each time it opens; without
     // one the magnifier offers the recent searches alone.
@@ -282,6 +285,7 @@ public:
     float LineHeight() const;
 
     bool AcceptsFirstResponder() const override { return (fEditable || fSelectable) && IsVisibleInWindow(); }
+    bool IsTextEntry() const override { return fEditable; }
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;
