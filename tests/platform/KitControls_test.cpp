@@ -630,3 +630,34 @@ TEST_F(KitTest, SearchFieldsAndTextViewMatchTheirGolden) {
     view.SetSelection(9, 18);
     EXPECT_TRUE(MatchesKitGolden(Picture(), "search-textview"));
 }
+
+TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {
+    PlatformButton a(PlatformMakeRect(10, 10, 80, 24), "A"), b(PlatformMakeRect(100, 10, 80, 24), "B"),
+        c(PlatformMakeRect(190, 10, 80, 24), "C");
+    for (PlatformButton* v : {&a, &b, &c}) content.AddSubview(v);
+    auto d = std::make_unique<PlatformButton>(PlatformMakeRect(10, 60, 80, 24), "D");
+    content.AddSubview(d.get());
+    Open();
+    // a names c, whose turn passes to d while c is disabled; d names a back.
+    a.SetNextKeyView(&c);
+    c.SetNextKeyView(d.get());
+    d->SetNextKeyView(&a);
+    ASSERT_TRUE(window->MakeFirstResponder(&a));
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), &c);
+    Press(U'\t', kPlatformShiftKey);
+    EXPECT_EQ(window->FirstResponder(), &a);
+    c.SetEnabled(false);
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), d.get());
+    Press(U'\t', kPlatformShiftKey);  // d's named previous is c, which cannot take it: reading order
+    EXPECT_EQ(window->FirstResponder(), &b);
+    // A deleted view leaves no link behind: a's named next is gone, Tab falls back on reading order.
+    d.reset();
+    c.SetEnabled(true);
+    EXPECT_EQ(a.PreviousKeyViews().size(), 0u);
+    EXPECT_EQ(c.NextKeyView(), nullptr);
+    ASSERT_TRUE(window->MakeFirstResponder(&c));
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), &a);
+}
