@@ -661,3 +661,38 @@ TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {
     Press(U'\t');
     EXPECT_EQ(window->FirstResponder(), &a);
 }
+
+TEST_F(KitTest, NoFocusRingOnADisabledControl) {
+    PlatformButton push(PlatformMakeRect(10, 10, 100, 30), "Valider"), check(PlatformMakeRect(10, 50, 120, 20), "Pointé");
+    check.SetButtonType(PlatformButtonType::Switch);
+    PlatformPopUpButton popUp(PlatformMakeRect(10, 80, 120, 26));
+    popUp.AddItem("Chèque");
+    PlatformTextField field(PlatformMakeRect(10, 120, 150, 24));
+    field.SetStringValue("Loyer");
+    std::vector<PlatformControl*> controls{&push, &check, &popUp, &field};
+    for (PlatformControl* c : controls) content.AddSubview(c);
+    content.SetFrame(PlatformMakeRect(0, 0, 320, 200));
+    Open();
+    for (PlatformControl* c : controls) c->SetEnabled(false);
+    ASSERT_TRUE(window->MakeFirstResponder(nullptr));
+    // A copy: the window's image is shared and drawn over.
+    const PlatformImage unfocused = *PlatformImage::FromPngData(Picture().PngData());
+    for (PlatformControl* c : controls) {
+        SCOPED_TRACE(c->ClassName());
+        const auto differing = [&] {
+            const PlatformImage now = Picture();
+            int count = 0;
+            for (int y = 0; y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x) count += now.Pixel(x, y) != unfocused.Pixel(x, y);
+            return count;
+        };
+        c->SetEnabled(true);
+        ASSERT_TRUE(window->MakeFirstResponder(c));
+        EXPECT_GT(differing(), 0);  // enabled and focused: the ring shows
+        c->SetEnabled(false);
+        EXPECT_EQ(window->FirstResponder(), nullptr);
+        content.SetNeedsDisplay();
+        EXPECT_EQ(differing(), 0);
+        ASSERT_TRUE(window->MakeFirstResponder(nullptr));
+    }
+}
