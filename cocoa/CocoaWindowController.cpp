@@ -127,10 +127,9 @@ void CocoaWindowController_::ResignedKey(PlatformWindow&) {
     if (_cp_window) _cp_window->MovedToBack();
 }
 
-bool CocoaWindowController_::KeyDown(PlatformWindow& window, const PlatformEvent& e) {
-    // A key no view took presses the control that has it as equivalent (Return the
-    // default button, Escape the cancel button) before the owner hears of it.
-    if (PlatformPerformKeyEquivalent(window.ContentView(), e)) return true;
+bool CocoaWindowController_::KeyDown(PlatformWindow&, const PlatformEvent& e) {
+    // The window has offered the key to its controls' equivalents already (Return the
+    // default button, Escape the cancel button).
     CPWindowOwner* owner = _cp_window ? _cp_window->GetWindowOwner() : nullptr;
     if (!owner || e.ch == 0) return false;
     const short modifiers = CocoaTranslateModifiers(e.modifiers);

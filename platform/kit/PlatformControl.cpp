@@ -40,6 +40,8 @@ void PlatformControl::SetEnabled(bool enabled) {
     if (enabled == fEnabled) return;
     fEnabled = enabled;
     if (!enabled) fPressed = false;
+    // A control disabled while it has the focus gives it back to the window.
+    if (!enabled && HasFocus()) Window()->MakeFirstResponder(nullptr);
     SetNeedsDisplay();
 }
 
@@ -110,15 +112,6 @@ std::string PlatformControl::DumpValue() const {
     std::string out = StringValue();
     if (!fEnabled) out += out.empty() ? "disabled" : " disabled";
     return out;
-}
-
-bool PlatformPerformKeyEquivalent(PlatformView* root, const PlatformEvent& e) {
-    if (!root || root->IsHidden()) return false;
-    if (auto* control = dynamic_cast<PlatformControl*>(root))
-        if (control->PerformKeyEquivalent(e)) return true;
-    for (PlatformView* sub : root->Subviews())
-        if (PlatformPerformKeyEquivalent(sub, e)) return true;
-    return false;
 }
 
 // Buttons
@@ -231,7 +224,7 @@ void PlatformButton::Draw(PlatformCGContext& c, PlatformFRect) {
     const bool isDefault = IsDefaultButton();
     if (fBordered && fBezel != PlatformBezelStyle::None)
         PlatformTheme::DrawPushButton(c, b, s, isDefault);
-    else if (s.focused)
+    else if (s.focused && s.enabled)
         PlatformTheme::DrawFocusRing(c, b, 4);
     const PlatformRGBA color =
         isDefault && s.enabled && fBordered ? PlatformRGBA{1, 1, 1, 1} : PlatformTheme::TextColor(s.enabled);

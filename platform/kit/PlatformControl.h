@@ -51,7 +51,7 @@ public:
     void SetKeyEquivalent(std::string utf8Char, uint16_t modifiers = 0);
     const std::string& KeyEquivalent() const { return fKeyEquivalent; }
     using PlatformView::KeyEquivalent; // the responder's form stays reachable
-    virtual bool PerformKeyEquivalent(const PlatformEvent& e);
+    bool PerformKeyEquivalent(const PlatformEvent& e) override;
 
     bool AcceptsFirstResponder() const override { return fEnabled && IsVisibleInWindow(); }
     bool HasFocus() const;
@@ -75,10 +75,6 @@ private:
     std::string fKeyEquivalent;
     uint16_t fKeyModifiers = 0;
 };
-
-// Runs the key equivalents of the controls under root (shown and enabled ones); true
-// when one took the key.
-bool PlatformPerformKeyEquivalent(PlatformView* root, const PlatformEvent& e);
 
 // Button types with the platform's numbers: 0 momentary, 1 push on/push off, 2 toggle,
 // 3 check box (switch), 4 radio.
@@ -115,6 +111,7 @@ public:
     void PerformClick();
     void SizeToFit() override;
     bool IsDefaultButton() const;
+    bool IsDefaultControl() const override { return IsDefaultButton(); }
 
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;

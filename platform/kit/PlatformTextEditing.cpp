@@ -232,8 +232,65 @@ void PlatformTextBuffer::MoveCaret(size_t to, bool extend) {
     if (didChangeSelection) Safely(didChangeSelection);
 }
 
+namespace {
+
+bool IsLetter(char32_t c) {
+    if (c < 0x80) return (c >= U'0' && c <= U'9') || ((c | 0x20) >= U'a' && (c | 0x20) <= U'z');
+    // Latin-1 signs and punctuation, general punctuation and the function keys are not.
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return false;
+    if (c >= 0x2000 && c <= 0x2BFF) return false;
+    return c < 0xF700 || c > 0xF8FF;
+}
+
+bool IsApostrophe(char32_t c) { return c == U'\'' || c == 0x2019; }
+
+// Part of a word: a letter, or an apostrophe with letters on both sides.
+bool InWord(std::u32string_view t, size_t i) {
+    if (i >= t.size()) return false;
+    if (IsLetter(t[i])) return true;
+    return IsApostrophe(t[i]) && i > 0 && i + 1 < t.size() && IsLetter(t[i - 1]) && IsLetter(t[i + 1]);
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> PlatformTextBuffer::WordAt(std::u32string_view text, size_t at) {
+    at = std::min(at, text.size());
+    // A click just after a word's last letter still means that word.
+    if (!InWord(text, at) && at > 0 && InWord(text, at - 1)) --at;
+    if (!InWord(text, at)) return {at, at};
+    size_t start = at, end = at;
+    while (start > 0 && InWord(text, start - 1)) --start;
+    while (end < text.size() && InWord(text, end)) ++end;
+    return {start, end};
+}
+
+size_t PlatformTextBuffer::PreviousWordStart(std::u32string_view text, size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && !InWord(text, at - 1)) --at;
+    while (at > 0 && InWord(text, at - 1)) --at;
+    return at;
+}
+
+size_t PlatformTextBuffer::NextWordEnd(std::u32string_view text, size_t at) {
+    while (at < text.size() && !InWord(text, at)) ++at;
+    while (at < text.size() && InWord(text, at)) ++at;
+    return std::min(at, text.size());
+}
+
+void PlatformTextBuffer::SelectWordAt(size_t at) {
+    const auto [start, end] = WordAt(fText, at);
+    SetSelection(start, end);
+}
+
 bool PlatformTextBuffer::HandleKey(const PlatformEvent& e, bool multiLine) {
     const bool shift = e.modifiers & kPlatformShiftKey;
+    // Word moves: Ctrl (the command key here) or Option with the side arrows.
+    if ((e.ch == kLeft || e.ch == kRight) &&
+        (e.modifiers & (kPlatformCmdKey | kPlatformControlKey | kPlatformOptionKey))) {
+        const size_t caret = fStart == fAnchor ? fStart + fLength : fStart;
+        MoveCaret(e.ch == kLeft ? PreviousWordStart(fText, caret) : NextWordEnd(fText, caret), shift);
+        return true;
+    }
     if (e.modifiers & kPlatformCmdKey) {
         switch (e.ch) {
             case U'z':
@@ -287,6 +344,10 @@ bool PlatformTextBuffer::HandleKey(const PlatformEvent& e, bool multiLine) {
         case kForwardDelete:
             if (fLength > 0) Apply(fStart, fLength, {}, false, true);
             else if (fStart < fText.size()) Apply(fStart, 1, {}, false, true);
+            return true;
+        case U'\t':
+            if (!multiLine) return false;
+            Apply(fStart, fLength, U"\t", true, true);
             return true;
         case U'\r':
         case 0x03:
@@ -524,8 +585,10 @@ void PlatformTextField::MouseDown(const PlatformEvent& e) {
     }
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
     fDragAnchor = at;
-    if (e.clicks >= 2) {
+    if (e.clicks >= 3) {
         fEditor->SelectAll();
+    } else if (e.clicks == 2) {
+        fEditor->SelectWordAt(at);
     } else if (e.modifiers & kPlatformShiftKey) {
         fDragAnchor = fEditor->SelectionStart();
         fEditor->SetSelection(std::min(at, fEditor->SelectionStart()), std::max(at, fEditor->SelectionEnd()));
@@ -558,8 +621,9 @@ bool PlatformTextField::MenuAction(PlatformMenuItem& item) {
 bool PlatformTextField::KeyDown(const PlatformEvent& e) {
     if (!IsEnabled() || !fEditor) return false;
     if ((e.ch == U'\r' || e.ch == 0x03) && !(e.modifiers & kPlatformCmdKey)) {
+        // A field without an action of its own lets Return go on to the default button.
         Validate();
-        return true;
+        return HasAction();
     }
     if (e.ch == U'\t' || e.ch == 0x1B) return false;
     if (!fEditable) {
@@ -942,33 +1006,55 @@ void PlatformTextView::MouseDown(const PlatformEvent& e) {
     if (PlatformWindow* w = Window()) w->MakeFirstResponder(this);
     const size_t at = OffsetAt(ConvertFromWindow(e.where));
     fDragAnchor = at;
-    if (e.clicks >= 2) SelectAll();
-    else SetSelection(at, at);
+    if (e.clicks >= 3) {
+        // The line between its breaks, the break itself left out.
+        const std::u32string& text = Chars();
+        const size_t before = at == 0 ? std::u32string::npos : text.rfind(U'\n', at - 1);
+        const size_t start = before == std::u32string::npos ? 0 : before + 1;
+        const size_t end = std::min(text.find(U'\n', start), text.size());
+        SetSelection(start, end);
+    } else if (e.clicks == 2) {
+        SelectWordAt(at);
+    } else {
+        SetSelection(at, at);
+    }
     SetNeedsDisplay();
 }
 
 void PlatformTextView::MouseDragged(const PlatformEvent& e) { SetSelection(fDragAnchor, OffsetAt(ConvertFromWindow(e.where))); }
 
 bool PlatformTextView::KeyDown(const PlatformEvent& e) {
-    if (e.ch == U'\t' || e.ch == 0x1B) return false;
-    if ((e.ch == kUp || e.ch == kDown) && !(e.modifiers & kPlatformCmdKey)) {
-        // Line by line, keeping the column as near as the text allows.
+    // Tab types a tab; with Shift, Control or the command key it leaves the view.
+    if (e.ch == U'\t' && fEditable && !(e.modifiers & (kPlatformShiftKey | kPlatformControlKey | kPlatformCmdKey)))
+        return HandleKey(e, true);
+    if (e.ch == U'\t' || e.ch == 0x19 || e.ch == 0x1B) return false;
+    const bool shift = e.modifiers & kPlatformShiftKey;
+    const bool plain = !(e.modifiers & (kPlatformCmdKey | kPlatformControlKey | kPlatformOptionKey));
+    if ((e.ch == kUp || e.ch == kDown || e.ch == kHome || e.ch == kEnd) && plain) {
+        // Line by line from the moving end, so Shift-Up after Shift-Down shrinks the range.
         const std::vector<Line> lines = Lines();
-        const size_t caret = SelectionEnd();
+        const size_t caret = Caret();
         int row = 0;
         for (int i = 0; i < int(lines.size()); ++i)
             if (caret >= lines[size_t(i)].start) row = i;
+        const Line& line = lines[size_t(row)];
+        if (e.ch == kHome || e.ch == kEnd) {
+            size_t end = line.start + line.length;
+            // A wrapped line's end is before the space it broke at, still on the line.
+            if (row + 1 < int(lines.size()) && end == lines[size_t(row) + 1].start && end > line.start &&
+                Chars()[end - 1] == U' ')
+                --end;
+            MoveCaret(e.ch == kHome ? line.start : end, shift);
+            return true;
+        }
         const int target = row + (e.ch == kUp ? -1 : 1);
         if (target < 0 || target >= int(lines.size())) {
-            SetSelection(e.ch == kUp ? 0 : Length(), e.ch == kUp ? 0 : Length());
+            MoveCaret(e.ch == kUp ? 0 : Length(), shift);
             return true;
         }
         const float lh = LineHeight();
-        const Line& line = lines[size_t(row)];
         const float x = 4 + Width(fFont, Encode(std::u32string_view(Chars()).substr(line.start, caret - line.start)));
-        const size_t to = OffsetAt({x, 4 + lh * float(target) + lh / 2});
-        if (e.modifiers & kPlatformShiftKey) SetSelection(SelectionStart(), to);
-        else SetSelection(to, to);
+        MoveCaret(OffsetAt({x, 4 + lh * float(target) + lh / 2}), shift);
         return true;
     }
     if (!fEditable) {
@@ -981,6 +1067,6 @@ bool PlatformTextView::KeyDown(const PlatformEvent& e) {
 std::string PlatformTextView::DumpValue() const {
     std::string text = Text();
     std::string escaped;
-    for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : ch == '\t' ? std::string("\\t") : std::string(1, ch);
     return escaped + " [sel=" + std::to_string(SelectionStart()) + "," + std::to_string(SelectionEnd()) + "]";
 }

@@ -61,11 +61,23 @@ public:
     // Told after the selection moved without a change of the text.
     std::function<void()> didChangeSelection;
 
+    // Words: letters and digits, with an apostrophe between two letters ("l'été").
+    // The word around an offset (empty where there is none), the start of the word
+    // before it and the end of the word after it.
+    static std::pair<size_t, size_t> WordAt(std::u32string_view text, size_t at);
+    static size_t PreviousWordStart(std::u32string_view text, size_t at);
+    static size_t NextWordEnd(std::u32string_view text, size_t at);
+    // Selects the word around an offset (a double click).
+    void SelectWordAt(size_t at);
+
     static std::u32string Decode(const std::string& utf8);
     static std::string Encode(std::u32string_view text);
 
 protected:
     const std::u32string& Chars() const { return fText; }
+    // The end of the selection that moves (the other is the anchor Shift keeps).
+    size_t Caret() const { return fStart == fAnchor ? fStart + fLength : fStart; }
+    void MoveCaret(size_t to, bool extend);
 
 private:
     struct Step {
@@ -76,7 +88,6 @@ private:
         bool typing;
     };
     bool Apply(size_t start, size_t length, std::u32string inserted, bool typing, bool record);
-    void MoveCaret(size_t to, bool extend);
 
     std::u32string fText;
     size_t fStart = 0;
@@ -147,6 +158,8 @@ public:
     bool PerformEditAction(PlatformEditAction action);
 
     bool AcceptsFirstResponder() const override { return IsEnabled() && (fEditable || fSelectable) && IsVisibleInWindow(); }
+    // Rounded fields search: Tab reaches them, but a window does not open in one.
+    bool IsTextEntry() const override { return fEditable && !HasRoundedBezel(); }
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;
@@ -211,6 +224,7 @@ public:
     explicit PlatformSearchField(PlatformFRect frame = {});
     ~PlatformSearchField() override;
     std::string ClassName() const override { return "PlatformSearchField"; }
+    bool IsTextEntry() const override { return false; }
 
     // The menu under the magnifier, built from the template each time it opens; without
     // one the magnifier offers the recent searches alone.
@@ -282,6 +296,7 @@ public:
     float LineHeight() const;
 
     bool AcceptsFirstResponder() const override { return (fEditable || fSelectable) && IsVisibleInWindow(); }
+    bool IsTextEntry() const override { return fEditable; }
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;

@@ -136,7 +136,7 @@ void DrawPushButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeSt
         FillRounded(c, r, 5, Face(s));
         StrokeRounded(c, r, 5, s.enabled ? Border() : Hex(0xE0DCD8));
     }
-    if (s.focused) DrawFocusRing(c, Inset(r, 1), 4);
+    if (s.focused && s.enabled) DrawFocusRing(c, Inset(r, 1), 4);
 }
 
 void DrawCheckBox(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState& s) {
@@ -159,7 +159,7 @@ void DrawCheckBox(PlatformCGContext& c, PlatformFRect box, const PlatformThemeSt
         c.AddLineToPoint(box.MaxX() - 3, box.origin.y + 3.5f);
         c.StrokePath();
     }
-    if (s.focused) DrawFocusRing(c, Inset(box, -2), 4);
+    if (s.focused && s.enabled) DrawFocusRing(c, Inset(box, -2), 4);
 }
 
 void DrawRadio(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState& s) {
@@ -183,7 +183,7 @@ void DrawRadio(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState
         c.AddEllipseInRect(Inset(box, 0.5f));
         c.StrokePath();
     }
-    if (s.focused) {
+    if (s.focused && s.enabled) {
         c.SetRGBStrokeColor(Hex(0x3584E4, 0.6f));
         c.SetLineWidth(2);
         c.BeginPath();
@@ -233,13 +233,13 @@ void DrawSegment(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState
         c.FillRect(PlatformMakeRect(r.origin.x, r.origin.y, 1, r.size.height));
     }
     c.RestoreGState();
-    if (s.focused) DrawFocusRing(c, Inset(r, 1), 4);
+    if (s.focused && s.enabled) DrawFocusRing(c, Inset(r, 1), 4);
 }
 
 void DrawTextFieldBezel(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool rounded) {
     const float radius = rounded ? r.size.height / 2 : 5;
     FillRounded(c, r, radius, s.enabled ? Hex(0xFFFFFF) : Hex(0xFAF9F8));
-    if (s.focused) {
+    if (s.focused && s.enabled) {
         StrokeRounded(c, r, radius, Accent(), 2);
     } else {
         StrokeRounded(c, r, radius, s.enabled ? Border() : Hex(0xE0DCD8));
@@ -286,7 +286,7 @@ void DrawTab(PlatformCGContext& c, PlatformFRect r, std::string_view label, cons
     PlatformTextStyle font = ControlFont();
     font.bold = s.selected;
     DrawLabel(c, r, font, TextColor(s.enabled), label, PlatformTextAlignment::Center);
-    if (s.focused) DrawFocusRing(c, Inset(r, 2), 4);
+    if (s.focused && s.enabled) DrawFocusRing(c, Inset(r, 2), 4);
 }
 
 void DrawMenuBackground(PlatformCGContext& c, PlatformFRect r) {

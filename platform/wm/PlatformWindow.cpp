@@ -47,12 +47,21 @@ PlatformView::PlatformView() = default;
 PlatformView::PlatformView(PlatformFRect frame) : fFrame(frame) {}
 
 PlatformView::~PlatformView() {
+    SetNextKeyView(nullptr);
+    for (PlatformView* previous : fPreviousKeyViews) previous->fNextKeyView = nullptr;
     if (fWindow) fWindow->ViewWillGo(this);
     RemoveFromSuperview();
     for (PlatformView* sub : fSubviews) {
         sub->fSuperview = nullptr;
         sub->SetWindowRecursive(nullptr);
     }
+}
+
+void PlatformView::SetNextKeyView(PlatformView* next) {
+    if (next == this) next = nullptr;
+    if (fNextKeyView) std::erase(fNextKeyView->fPreviousKeyViews, this);
+    fNextKeyView = next;
+    if (next) next->fPreviousKeyViews.push_back(this);
 }
 
 void PlatformView::SetFrame(PlatformFRect frame) {
@@ -302,8 +311,11 @@ void PlatformWindow::OrderFront() {
     if (fClosed) return;
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     PlatformWindow* oldKey = server.KeyWindow();
+    const bool opening = !fVisible;
     fVisible = true;
     server.BringToFront(this, oldKey);
+    // A window opens ready for typing: in its first text entry, else on its default control.
+    if (opening && !fFirstResponder) SelectInitialKeyView();
 }
 
 void PlatformWindow::Zoom() {
@@ -408,11 +420,112 @@ bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
     return true;
 }
 
+std::vector<PlatformView*> PlatformWindow::KeyViewOrder() const {
+    struct Entry {
+        PlatformView* view;
+        PlatformFRect frame;
+    };
+    std::vector<Entry> found;
+    std::vector<PlatformView*> stack;
+    if (fContent && !fContent->IsHidden()) stack.push_back(fContent);
+    while (!stack.empty()) {
+        PlatformView* v = stack.back();
+        stack.pop_back();
+        if (v->AcceptsFirstResponder()) found.push_back({v, v->FrameInWindow()});
+        const auto& subs = v->Subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+            if (!(*it)->IsHidden()) stack.push_back(*it);
+    }
+    // Rows: a view whose top lies above the middle of the row's first view shares its row.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Entry& a, const Entry& b) { return a.frame.origin.y < b.frame.origin.y; });
+    std::vector<PlatformView*> order;
+    order.reserve(found.size());
+    for (size_t row = 0; row < found.size();) {
+        const PlatformFRect& first = found[row].frame;
+        const float middle = first.origin.y + std::max(first.size.height, 1.0f) / 2;
+        size_t end = row + 1;
+        while (end < found.size() && found[end].frame.origin.y < middle) ++end;
+        std::stable_sort(found.begin() + long(row), found.begin() + long(end),
+                         [](const Entry& a, const Entry& b) { return a.frame.origin.x < b.frame.origin.x; });
+        for (size_t i = row; i < end; ++i) order.push_back(found[i].view);
+        row = end;
+    }
+    return order;
+}
+
+bool PlatformWindow::SelectNextKeyView() { return SelectKeyView(true); }
+bool PlatformWindow::SelectPreviousKeyView() { return SelectKeyView(false); }
+
+bool PlatformWindow::SelectKeyView(bool forward) {
+    const std::vector<PlatformView*> order = KeyViewOrder();
+    if (order.empty()) return false;
+    const auto inLoop = [&](PlatformView* v) { return std::find(order.begin(), order.end(), v) != order.end(); };
+    PlatformView* current = fFirstResponder;
+    // A view named by the pane comes first; one that cannot take the focus now passes
+    // the turn on along the names.
+    PlatformView* named = nullptr;
+    if (current && forward) {
+        std::vector<PlatformView*> seen{current};
+        for (PlatformView* v = current->NextKeyView(); v; v = v->NextKeyView()) {
+            if (inLoop(v)) {
+                named = v;
+                break;
+            }
+            if (std::find(seen.begin(), seen.end(), v) != seen.end()) break;
+            seen.push_back(v);
+        }
+    } else if (current) {
+        for (PlatformView* v : current->PreviousKeyViews())
+            if (inLoop(v)) {
+                named = v;
+                break;
+            }
+    }
+    if (named && named != current && MakeFirstResponder(named)) return true;
+    const auto at = std::find(order.begin(), order.end(), current);
+    const long n = long(order.size());
+    long index = at == order.end() ? (forward ? -1 : n) : long(at - order.begin());
+    for (long step = 0; step < n; ++step) {
+        index = ((forward ? index + 1 : index - 1) % n + n) % n;
+        if (order[size_t(index)] == current) return false;
+        if (MakeFirstResponder(order[size_t(index)])) return true;
+    }
+    return false;
+}
+
+bool PlatformWindow::SelectInitialKeyView() {
+    const std::vector<PlatformView*> order = KeyViewOrder();
+    for (PlatformView* v : order)
+        if (v->IsTextEntry()) return MakeFirstResponder(v);
+    for (PlatformView* v : order)
+        if (v->IsDefaultControl()) return MakeFirstResponder(v);
+    return false;
+}
+
 PlatformResponder* PlatformWindow::NextResponder() const {
     return PlatformWindowServer::Shared().ApplicationResponder();
 }
 
-bool PlatformWindow::KeyDown(const PlatformEvent& e) { return fDelegate && fDelegate->KeyDown(*this, e); }
+bool PlatformWindow::KeyDown(const PlatformEvent& e) {
+    // Keys no view took: Tab moves around the key-view loop (with Control or the
+    // command key too, which text views leave to the window), then Return and Escape
+    // find the default and cancel buttons, then the delegate hears of the key.
+    if (e.ch == U'\t' || e.ch == 0x19) {
+        const bool backward = e.ch == 0x19 || (e.modifiers & kPlatformShiftKey);
+        if (backward ? SelectPreviousKeyView() : SelectNextKeyView()) return true;
+    }
+    if (PlatformPerformKeyEquivalent(fContent, e)) return true;
+    return fDelegate && fDelegate->KeyDown(*this, e);
+}
+
+bool PlatformPerformKeyEquivalent(PlatformView* root, const PlatformEvent& e) {
+    if (!root || root->IsHidden()) return false;
+    if (root->PerformKeyEquivalent(e)) return true;
+    for (PlatformView* sub : root->Subviews())
+        if (PlatformPerformKeyEquivalent(sub, e)) return true;
+    return false;
+}
 
 bool PlatformWindow::MenuAction(PlatformMenuItem& item) { return fDelegate && fDelegate->MenuAction(*this, item); }
 

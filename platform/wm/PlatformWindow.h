@@ -96,6 +96,20 @@ public:
     // What dumps show beside the frame: a value or a text, when the view has one.
     virtual std::string DumpValue() const { return {}; }
 
+    // The key-view loop: Tab goes to the named next view when it can take the focus,
+    // else to the next focusable view in reading order. Not owned; a deleted view
+    // leaves the loop by itself.
+    void SetNextKeyView(PlatformView* next);
+    PlatformView* NextKeyView() const { return fNextKeyView; }
+    // Views that named this one as their next, oldest first.
+    const std::vector<PlatformView*>& PreviousKeyViews() const { return fPreviousKeyViews; }
+    // Where a window opening puts its focus: its first text entry, else its default control.
+    virtual bool IsTextEntry() const { return false; }
+    virtual bool IsDefaultControl() const { return false; }
+    // A key the window offers to its views when nobody else took it (Return to the
+    // default button, Escape to the cancel button); true when taken.
+    virtual bool PerformKeyEquivalent(const PlatformEvent&) { return false; }
+
 private:
     friend class PlatformWindow;
     void SetWindowRecursive(PlatformWindow* window);
@@ -114,6 +128,8 @@ private:
     PlatformView* fSuperview = nullptr;
     PlatformWindow* fWindow = nullptr;
     std::vector<PlatformView*> fSubviews;
+    PlatformView* fNextKeyView = nullptr;
+    std::vector<PlatformView*> fPreviousKeyViews;
     struct ToolTip {
         PlatformFRect rect;
         std::function<std::string(PlatformFPoint)> text;
@@ -179,6 +195,14 @@ public:
     // false then (the focus stays, or is left to the window).
     bool MakeFirstResponder(PlatformView* view);
     PlatformView* FirstResponder() const { return fFirstResponder; }
+    // The views Tab visits: shown ones that take the focus, in reading order (rows
+    // top to bottom, left to right within a row).
+    std::vector<PlatformView*> KeyViewOrder() const;
+    // Tab and Shift-Tab: the focus moves on around the loop; false when no view took it.
+    bool SelectNextKeyView();
+    bool SelectPreviousKeyView();
+    // The focus a window opens with: its first text entry, else its default control.
+    bool SelectInitialKeyView();
 
     // The window's place in the responder chain: its delegate, then the application.
     PlatformResponder* NextResponder() const override;
@@ -221,6 +245,7 @@ private:
     void DrawTree(PlatformView* view, const PlatformFRect& clip);
     void LayoutViews();
     PlatformView* HitTest(PlatformFPoint where) const;
+    bool SelectKeyView(bool forward);
 
     uint32_t fId;
     PlatformWindowKind fKind;
@@ -245,6 +270,9 @@ private:
     PlatformImage fBacking;
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);  // false once deleted
 };
+
+// Offers a key to the shown views under root, depth first; true when one took it.
+bool PlatformPerformKeyEquivalent(PlatformView* root, const PlatformEvent& e);
 
 class PlatformWindowServer {
 public:

@@ -630,3 +630,69 @@ TEST_F(KitTest, SearchFieldsAndTextViewMatchTheirGolden) {
     view.SetSelection(9, 18);
     EXPECT_TRUE(MatchesKitGolden(Picture(), "search-textview"));
 }
+
+TEST_F(KitTest, NamedNextKeyViewsLeadTabAndLeaveTheLoopWhenDeleted) {
+    PlatformButton a(PlatformMakeRect(10, 10, 80, 24), "A"), b(PlatformMakeRect(100, 10, 80, 24), "B"),
+        c(PlatformMakeRect(190, 10, 80, 24), "C");
+    for (PlatformButton* v : {&a, &b, &c}) content.AddSubview(v);
+    auto d = std::make_unique<PlatformButton>(PlatformMakeRect(10, 60, 80, 24), "D");
+    content.AddSubview(d.get());
+    Open();
+    // a names c, whose turn passes to d while c is disabled; d names a back.
+    a.SetNextKeyView(&c);
+    c.SetNextKeyView(d.get());
+    d->SetNextKeyView(&a);
+    ASSERT_TRUE(window->MakeFirstResponder(&a));
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), &c);
+    Press(U'\t', kPlatformShiftKey);
+    EXPECT_EQ(window->FirstResponder(), &a);
+    c.SetEnabled(false);
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), d.get());
+    Press(U'\t', kPlatformShiftKey);  // d's named previous is c, which cannot take it: reading order
+    EXPECT_EQ(window->FirstResponder(), &b);
+    // A deleted view leaves no link behind: a's named next is gone, Tab falls back on reading order.
+    d.reset();
+    c.SetEnabled(true);
+    EXPECT_EQ(a.PreviousKeyViews().size(), 0u);
+    EXPECT_EQ(c.NextKeyView(), nullptr);
+    ASSERT_TRUE(window->MakeFirstResponder(&c));
+    Press(U'\t');
+    EXPECT_EQ(window->FirstResponder(), &a);
+}
+
+TEST_F(KitTest, NoFocusRingOnADisabledControl) {
+    PlatformButton push(PlatformMakeRect(10, 10, 100, 30), "Valider"), check(PlatformMakeRect(10, 50, 120, 20), "Pointé");
+    check.SetButtonType(PlatformButtonType::Switch);
+    PlatformPopUpButton popUp(PlatformMakeRect(10, 80, 120, 26));
+    popUp.AddItem("Chèque");
+    PlatformTextField field(PlatformMakeRect(10, 120, 150, 24));
+    field.SetStringValue("Loyer");
+    std::vector<PlatformControl*> controls{&push, &check, &popUp, &field};
+    for (PlatformControl* c : controls) content.AddSubview(c);
+    content.SetFrame(PlatformMakeRect(0, 0, 320, 200));
+    Open();
+    for (PlatformControl* c : controls) c->SetEnabled(false);
+    ASSERT_TRUE(window->MakeFirstResponder(nullptr));
+    // A copy: the window's image is shared and drawn over.
+    const PlatformImage unfocused = *PlatformImage::FromPngData(Picture().PngData());
+    for (PlatformControl* c : controls) {
+        SCOPED_TRACE(c->ClassName());
+        const auto differing = [&] {
+            const PlatformImage now = Picture();
+            int count = 0;
+            for (int y = 0; y < now.Height(); ++y)
+                for (int x = 0; x < now.Width(); ++x) count += now.Pixel(x, y) != unfocused.Pixel(x, y);
+            return count;
+        };
+        c->SetEnabled(true);
+        ASSERT_TRUE(window->MakeFirstResponder(c));
+        EXPECT_GT(differing(), 0);  // enabled and focused: the ring shows
+        c->SetEnabled(false);
+        EXPECT_EQ(window->FirstResponder(), nullptr);
+        content.SetNeedsDisplay();
+        EXPECT_EQ(differing(), 0);
+        ASSERT_TRUE(window->MakeFirstResponder(nullptr));
+    }
+}
