@@ -1,0 +1,1297 @@
+#include "platform/toolbox/PlatformDialogs.h"
+
+#include "platform/MacRoman.h"
+#include "platform/MemoryHandle.h"
+#include "platform/ResourceFile.h"
+#include "platform/System.h"
+#include "platform/gfx/PlatformQuickDraw.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "platform/kit/PlatformTheme.h"
+#include "platform/wm/PlatformPasteboard.h"
+#include "platform/wm/PlatformWindow.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kHiddenOffset = 16384;
+
+int16_t Be16(std::string_view b, size_t at) { return int16_t((uint8_t(b[at]) << 8) | uint8_t(b[at + 1])); }
+int32_t Be32(std::string_view b, size_t at) {
+    return int32_t((uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+                   (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3])));
+}
+PlatformRect RectAt(std::string_view b, size_t at) {
+    return {Be16(b, at), Be16(b, at + 2), Be16(b, at + 4), Be16(b, at + 6)};
+}
+[[noreturn]] void Damaged(const char* what) { throw PlatformDialogResourceError(kMapReadErr, what); }
+std::string PascalAt(std::string_view b, size_t at, const char* what) {
+    if (at >= b.size()) Damaged(what);
+    const size_t n = uint8_t(b[at]);
+    if (at + 1 + n > b.size()) Damaged(what);
+    return std::string(b.substr(at + 1, n));
+}
+
+std::string ToUTF8(const std::string& macRoman) { return PlatformMacRomanToUTF8(macRoman); }
+std::string ToMacRoman(const std::string& utf8) {
+    std::string out;
+    PlatformUTF8ToMacRoman(utf8, out);
+    return out;
+}
+
+PlatformFRect ToFRect(const PlatformRect& r) {
+    return {{float(r.left), float(r.top)}, {float(r.right - r.left), float(r.bottom - r.top)}};
+}
+
+std::string ResourceBytes(uint32_t type, int16_t id) {
+    Handle h = PlatformGetResource(type, id);
+    if (!h) {
+        throw PlatformDialogResourceError(kResNotFound, "resource '" + std::string{char(type >> 24), char(type >> 16),
+                                                                                 char(type >> 8), char(type)} +
+                                                            "' " + std::to_string(id) + " not found");
+    }
+    return std::string(*h, PlatformGetHandleSize(h));
+}
+
+// ParamText's four strings, shared by every dialog as the platform shares them.
+std::array<std::string, 4>& ParamStrings() {
+    static std::array<std::string, 4> strings;
+    return strings;
+}
+
+std::string Substitute(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+            out += ParamStrings()[size_t(text[i + 1] - '0')];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+uint8_t PlatformClassicChar(const PlatformEvent& e) {
+    switch (e.ch) {
+    case 0xF729: return kPlatformHomeChar;
+    case 0xF72B: return kPlatformEndChar;
+    case 0xF746: return kPlatformHelpChar;
+    case 0xF72C: return kPlatformPageUpChar;
+    case 0xF72D: return kPlatformPageDownChar;
+    case 0xF702: return kPlatformLeftArrowChar;
+    case 0xF703: return kPlatformRightArrowChar;
+    case 0xF700: return kPlatformUpArrowChar;
+    case 0xF701: return kPlatformDownArrowChar;
+    case 0xF728: return kPlatformDeleteChar;
+    case 0x7F: return kPlatformBackspaceChar;  // the platform's delete is the classic backspace
+    default: break;
+    }
+    if (e.ch == 0 || e.ch >= 0xF700) return 0;
+    const int c = PlatformUnicodeToMacRoman(uint32_t(e.ch));
+    return c < 0 ? 0 : uint8_t(c);
+}
+
+PlatformEventRecord PlatformMakeEventRecord(const PlatformEvent& e) {
+    PlatformEventRecord r;
+    r.source = e;
+    r.when = e.ticks;
+    r.where = {int16_t(e.global.y), int16_t(e.global.x)};
+    r.modifiers = e.modifiers;
+    switch (e.kind) {
+    case PlatformEventKind::MouseDown: r.what = kPlatformMouseDownEvent; break;
+    case PlatformEventKind::MouseUp: r.what = kPlatformMouseUpEvent; break;
+    case PlatformEventKind::KeyDown:
+        r.what = kPlatformKeyDownEvent;
+        r.message = PlatformClassicChar(e) | (uint32_t(e.classicKey) << 8);
+        break;
+    case PlatformEventKind::KeyUp:
+        r.what = kPlatformKeyUpEvent;
+        r.message = PlatformClassicChar(e) | (uint32_t(e.classicKey) << 8);
+        break;
+    case PlatformEventKind::Update:
+        r.what = kPlatformUpdateEvent;
+        r.message = e.window;
+        break;
+    case PlatformEventKind::Activate:
+        r.what = kPlatformActivateEvent;
+        r.message = e.window;
+        break;
+    default: r.what = kPlatformNullEvent; break;
+    }
+    return r;
+}
+
+PlatformDialogTemplate PlatformParseDLOG(std::string_view b) {
+    if (b.size() < 21) Damaged("'DLOG' too short");
+    PlatformDialogTemplate t;
+    t.bounds = RectAt(b, 0);
+    t.procID = Be16(b, 8);
+    t.visible = b[10] != 0;
+    t.goAway = b[12] != 0;
+    t.refCon = Be32(b, 14);
+    t.itemsID = Be16(b, 18);
+    t.title = PascalAt(b, 20, "'DLOG' title cut");
+    if (t.bounds.bottom < t.bounds.top || t.bounds.right < t.bounds.left) Damaged("'DLOG' bounds upside down");
+    return t;
+}
+
+std::vector<PlatformItemTemplate> PlatformParseDITL(std::string_view b) {
+    if (b.size() < 2) Damaged("'DITL' too short");
+    const int count = Be16(b, 0) + 1;
+    if (count < 0) Damaged("'DITL' count negative");
+    std::vector<PlatformItemTemplate> items;
+    size_t at = 2;
+    for (int i = 0; i < count; ++i) {
+        if (at + 14 > b.size()) Damaged("'DITL' item cut");
+        PlatformItemTemplate it;
+        it.rect = RectAt(b, at + 4);
+        it.type = uint8_t(b[at + 12]);
+        const size_t n = uint8_t(b[at + 13]);
+        at += 14;
+        if (at + n > b.size()) Damaged("'DITL' item data cut");
+        it.data = std::string(b.substr(at, n));
+        at += n + (n & 1);
+        items.push_back(std::move(it));
+    }
+    return items;
+}
+
+PlatformControlTemplate PlatformParseCNTL(std::string_view b) {
+    if (b.size() < 23) Damaged("'CNTL' too short");
+    PlatformControlTemplate t;
+    t.rect = RectAt(b, 0);
+    t.value = Be16(b, 8);
+    t.visible = b[10] != 0;
+    t.max = Be16(b, 12);
+    t.min = Be16(b, 14);
+    t.procID = Be16(b, 16);
+    t.refCon = Be32(b, 18);
+    t.title = PascalAt(b, 22, "'CNTL' title cut");
+    return t;
+}
+
+// ---------------------------------------------------------------------------------
+// Records
+
+struct PlatformControlRecord {
+    PlatformDialogRecord* dialog = nullptr;
+    int16_t item = 0;
+    int16_t proc = 0;
+    int16_t value = 0, min = 0, max = 1;
+    int16_t hilite = 0;
+    bool visible = true;
+    bool active = true;
+    std::string title;  // Mac Roman
+    intptr_t reference = 0;
+    uint32_t features = 0;
+    PlatformView* view = nullptr;
+    PlatformControlRecord* super = nullptr;
+    std::vector<PlatformControlRecord*> embedded;
+    std::vector<std::string> tabTitles;  // Mac Roman
+    std::vector<bool> tabEnabled;
+    int16_t menuID = 0;
+    PlatformUserPaneProcs pane;
+    bool hasFocus = false;
+};
+
+struct PlatformDialogItem {
+    uint8_t type = 0;
+    PlatformRect rect;
+    std::string text;  // Mac Roman, as set (static texts show it with ParamText)
+    std::unique_ptr<PlatformView> view;
+    std::unique_ptr<PlatformControlRecord> control;
+    PlatformUserItemProc userProc;
+};
+
+class PlatformDialogWindow;
+
+struct PlatformDialogRecord {
+    std::unique_ptr<PlatformDialogWindow> window;
+    std::unique_ptr<PlatformView> content;
+    std::vector<PlatformDialogItem> items;
+    PlatformGrafPort port;
+    int16_t defaultItem = 0;
+    int16_t cancelItem = 0;
+    intptr_t refCon = 0;
+    bool tracksCursor = false;
+    bool modalPushed = false;
+    int16_t pendingHit = -1;  // an item the kit reported while an event ran
+    int16_t baseItems = 0;    // items of the dialog's own list (ShortenDITL keeps them)
+};
+
+class PlatformDialogWindow : public PlatformWindow {
+public:
+    PlatformDialogWindow(PlatformDialogRecord* d, PlatformFRect frame, std::string title)
+        : PlatformWindow(PlatformWindowKind::ModalPanel, frame, std::move(title)), fDialog(d) {}
+    PlatformDialogRecord* fDialog;
+};
+
+namespace {
+
+PlatformDialogItem* ItemOf(PlatformDialogRef d, int16_t item) {
+    if (!d || item < 1 || item > int16_t(d->items.size())) return nullptr;
+    return &d->items[size_t(item - 1)];
+}
+
+bool IsHiddenRect(const PlatformRect& r) { return r.left >= 8192; }
+
+// The content view of a dialog: the window's background.
+class DialogContentView : public PlatformView {
+public:
+    using PlatformView::PlatformView;
+    std::string ClassName() const override { return "PlatformDialogContent"; }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        c.SetRGBFillColor(PlatformTheme::WindowBackground());
+        c.FillRect(Bounds());
+    }
+};
+
+// Runs a QuickDraw drawing over a view's rectangle of the dialog: the dialog's port
+// draws into a clear picture laid over the view.
+void DrawOnPort(PlatformDialogRecord& d, const PlatformRect& r, PlatformCGContext& c, PlatformFRect where,
+                const std::function<void()>& draw) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0 || !draw) return;
+    PlatformImage image(w, h);
+    image.Fill(0);
+    PlatformGrafPort* const old = PlatformGetPort();
+    const PlatformRect oldBounds = d.port.bounds, oldClip = d.port.clip;
+    d.port.bounds = r;
+    d.port.clip = r;
+    PlatformAttachPortImage(&d.port, image);
+    PlatformSetPort(&d.port);
+    draw();
+    PlatformSetPort(old);
+    PlatformDetachPortImage(&d.port);
+    d.port.bounds = oldBounds;
+    d.port.clip = oldClip;
+    c.DrawImage(where, image);
+}
+
+// User items and user panes: drawn by the program on the dialog's port; a pane with
+// a focus procedure is one stop of the focus loop.
+class UserItemView : public PlatformView {
+public:
+    UserItemView(PlatformDialogRecord* d, int16_t item, PlatformFRect frame) : PlatformView(frame), fDialog(d), fItem(item) {}
+    std::string ClassName() const override { return "PlatformUserItem"; }
+    PlatformDialogItem& Item() const { return fDialog->items[size_t(fItem - 1)]; }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        PlatformDialogItem& it = Item();
+        PlatformRect r = it.rect;
+        if (IsHiddenRect(r)) return;
+        DrawOnPort(*fDialog, r, c, Bounds(), [&] {
+            if (it.control && it.control->pane.draw) it.control->pane.draw(it.control.get(), 0);
+            else if (it.userProc) it.userProc(fDialog, fItem);
+        });
+    }
+    bool AcceptsFirstResponder() const override {
+        const PlatformDialogItem& it = Item();
+        if (!it.control || !it.control->pane.focus || !it.control->active || !IsVisibleInWindow()) return false;
+        return !it.control->pane.acceptsFocus || it.control->pane.acceptsFocus(it.control.get());
+    }
+    bool BecomeFirstResponder() override {
+        PlatformDialogItem& it = Item();
+        if (it.control && it.control->pane.focus) it.control->hasFocus = it.control->pane.focus(it.control.get(), -1) != 0;
+        SetNeedsDisplay();
+        return true;
+    }
+    bool ResignFirstResponder() override {
+        PlatformDialogItem& it = Item();
+        if (it.control && it.control->pane.focus) {
+            it.control->pane.focus(it.control.get(), 0);
+            it.control->hasFocus = false;
+        }
+        SetNeedsDisplay();
+        return true;
+    }
+    std::string DumpValue() const override { return "item " + std::to_string(fItem); }
+
+private:
+    PlatformDialogRecord* fDialog;
+    int16_t fItem;
+};
+
+class ProgressView : public PlatformView {
+public:
+    ProgressView(PlatformControlRecord* c, PlatformFRect frame) : PlatformView(frame), fControl(c) {}
+    std::string ClassName() const override { return "PlatformProgressBar"; }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        const PlatformFRect b = Bounds();
+        const float h = std::min(b.size.height, 8.0f);
+        const PlatformFRect bar{{0, (b.size.height - h) / 2}, {b.size.width, h}};
+        c.SetRGBFillColor(PlatformTheme::Border());
+        PlatformTheme::AddRoundedRect(c, bar, h / 2);
+        c.FillPath();
+        const int range = fControl->max - fControl->min;
+        const float f = range > 0 ? std::clamp(float(fControl->value - fControl->min) / float(range), 0.0f, 1.0f) : 0;
+        if (f > 0) {
+            c.SetRGBFillColor(PlatformTheme::Accent());
+            PlatformTheme::AddRoundedRect(c, {bar.origin, {std::max(h, bar.size.width * f), h}}, h / 2);
+            c.FillPath();
+        }
+    }
+    std::string DumpValue() const override { return std::to_string(fControl->value) + "/" + std::to_string(fControl->max); }
+
+private:
+    PlatformControlRecord* fControl;
+};
+
+class SeparatorView : public PlatformView {
+public:
+    using PlatformView::PlatformView;
+    std::string ClassName() const override { return "PlatformSeparator"; }
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        const PlatformFRect b = Bounds();
+        c.SetRGBFillColor(PlatformTheme::Border());
+        if (b.size.width >= b.size.height) c.FillRect({{0, std::floor(b.size.height / 2)}, {b.size.width, 1}});
+        else c.FillRect({{std::floor(b.size.width / 2), 0}, {1, b.size.height}});
+    }
+};
+
+// Static texts draw the dialog's text with ParamText's strings in place of ^0 to ^3.
+class DialogStaticText : public PlatformStaticText {
+public:
+    using PlatformStaticText::PlatformStaticText;
+};
+
+void Relayout(PlatformDialogItem& it) {
+    if (!it.view) return;
+    it.view->SetFrame(ToFRect(it.rect));
+    const bool hidden = IsHiddenRect(it.rect) || (it.control && !it.control->visible);
+    it.view->SetHidden(hidden);
+    it.view->SetNeedsDisplay();
+}
+
+bool IsCheckLike(int16_t proc) { return proc == kPlatformCheckBoxProc || proc == kPlatformRadioButProc; }
+
+// The kit control's look follows the record.
+void SyncControl(PlatformControlRecord& c) {
+    PlatformView* v = c.view;
+    if (!v) return;
+    const bool enabled = c.active && c.hilite != 255;
+    if (auto* pc = dynamic_cast<PlatformControl*>(v)) pc->SetEnabled(enabled);
+    if (auto* b = dynamic_cast<PlatformButton*>(v)) {
+        b->SetTitle(ToUTF8(c.title));
+        if (IsCheckLike(c.proc)) b->SetState(c.value == 1 ? 1 : (c.value == 2 ? -1 : 0));
+    } else if (auto* p = dynamic_cast<PlatformPopUpButton*>(v)) {
+        if (c.value >= 1 && c.value <= p->NumberOfItems()) p->SelectItem(c.value - 1);
+        else p->SelectItem(-1);
+    } else if (auto* t = dynamic_cast<PlatformTabView*>(v)) {
+        while (t->NumberOfTabs() < c.max) t->AddTab(t->NumberOfTabs() + 1, "");
+        while (t->NumberOfTabs() > std::max<int>(c.max, 0)) t->RemoveTab(t->NumberOfTabs() - 1);
+        for (int i = 0; i < t->NumberOfTabs(); ++i)
+            t->SetLabel(i, size_t(i) < c.tabTitles.size() ? ToUTF8(c.tabTitles[size_t(i)]) : std::string());
+        if (c.value >= 1 && c.value <= t->NumberOfTabs() && t->SelectedIndex() != c.value - 1) {
+            auto keep = std::function<void(PlatformTabView&, int)>();
+            t->SetDidSelect({});
+            t->SelectTab(c.value - 1);
+        }
+    } else if (auto* box = dynamic_cast<PlatformBox*>(v)) {
+        box->SetTitle(ToUTF8(c.title));
+        box->SetShowsTitle(!c.title.empty());
+    } else if (auto* s = dynamic_cast<PlatformStaticText*>(v)) {
+        (void)s;
+    }
+    v->SetHidden(!c.visible || (c.dialog && c.item > 0 && IsHiddenRect(c.dialog->items[size_t(c.item - 1)].rect)));
+    v->SetNeedsDisplay();
+}
+
+void ReportHit(PlatformDialogRecord* d, int16_t item) {
+    if (d && item > 0) d->pendingHit = item;
+}
+
+void WireTabs(PlatformControlRecord* c, PlatformTabView* t);
+
+void WireTabs(PlatformControlRecord* c, PlatformTabView* t) {
+    t->SetDidSelect([c](PlatformTabView& tv, int index) {
+        const int16_t v = int16_t(index + 1);
+        if (size_t(index) < c->tabEnabled.size() && !c->tabEnabled[size_t(index)]) {
+            // A disabled tab is not chosen: the old one comes back.
+            tv.SetDidSelect({});
+            if (c->value >= 1) tv.SelectTab(c->value - 1);
+            WireTabs(c, &tv);
+            return;
+        }
+        c->value = v;
+        ReportHit(c->dialog, c->item);
+    });
+}
+
+std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t item, PlatformControlRecord* c,
+                                              PlatformFRect frame) {
+    switch (c->proc) {
+    case kPlatformPushButProc:
+    case kPlatformCheckBoxProc:
+    case kPlatformRadioButProc: {
+        auto b = std::make_unique<PlatformButton>(frame, ToUTF8(c->title));
+        if (c->proc == kPlatformCheckBoxProc) b->SetButtonType(PlatformButtonType::Switch);
+        if (c->proc == kPlatformRadioButProc) b->SetButtonType(PlatformButtonType::Radio);
+        b->SetAction([d, item, c](PlatformControl& v) {
+            // The program decides the value of check boxes and radios.
+            if (IsCheckLike(c->proc)) static_cast<PlatformButton&>(v).SetState(c->value == 1 ? 1 : 0);
+            ReportHit(d, item);
+        });
+        c->features = kPlatformControlSupportsFocus;
+        return b;
+    }
+    case kPlatformPopupMenuProc: {
+        auto p = std::make_unique<PlatformPopUpButton>(frame);
+        p->SetAction([d, item, c](PlatformControl& v) {
+            c->value = int16_t(static_cast<PlatformPopUpButton&>(v).IndexOfSelectedItem() + 1);
+            ReportHit(d, item);
+        });
+        c->features = kPlatformControlSupportsFocus;
+        return p;
+    }
+    case kPlatformTabProc: {
+        auto t = std::make_unique<PlatformTabView>(frame);
+        WireTabs(c, t.get());
+        c->features = kPlatformControlSupportsFocus;
+        return t;
+    }
+    case kPlatformGroupBoxTextTitleProc:
+    case kPlatformGroupBoxSecondaryProc:
+    case kPlatformGroupBoxPopupProc: {
+        auto box = std::make_unique<PlatformBox>(frame);
+        box->SetBoxType(PlatformBoxType::Secondary);
+        return box;
+    }
+    case kPlatformProgressBarProc: return std::make_unique<ProgressView>(c, frame);
+    case kPlatformSeparatorProc: return std::make_unique<SeparatorView>(frame);
+    case kPlatformStaticTextProc: {
+        auto s = std::make_unique<PlatformStaticText>(frame, ToUTF8(c->title));
+        s->SetWraps(true);
+        return s;
+    }
+    case kPlatformEditTextProc: {
+        auto f = std::make_unique<PlatformTextField>(frame);
+        c->features = kPlatformControlSupportsFocus;
+        return f;
+    }
+    default: return std::make_unique<UserItemView>(d, item, frame);
+    }
+}
+
+bool IsBackgroundProc(int16_t proc) {
+    return proc == kPlatformTabProc || proc == kPlatformGroupBoxTextTitleProc ||
+           proc == kPlatformGroupBoxSecondaryProc || proc == kPlatformGroupBoxPopupProc;
+}
+
+// Builds one item's record and view; views are added to the window afterwards.
+PlatformDialogItem MakeItem(PlatformDialogRecord* d, int16_t number, const PlatformItemTemplate& t) {
+    PlatformDialogItem it;
+    it.type = t.type;
+    it.rect = t.rect;
+    const uint8_t kind = t.type & 127;
+    const PlatformFRect frame = ToFRect(t.rect);
+    auto control = std::make_unique<PlatformControlRecord>();
+    control->dialog = d;
+    control->item = number;
+    control->title = t.data;
+    if (kind & kPlatformCtrlItem) {
+        const uint8_t sub = kind & 3;
+        if (sub == kPlatformResCtrl) {
+            if (t.data.size() < 2) Damaged("'DITL' control item without its 'CNTL' id");
+            const PlatformControlTemplate ct = PlatformParseCNTL(ResourceBytes(CPFourCC("CNTL"), Be16(t.data, 0)));
+            control->proc = ct.procID;
+            control->value = ct.value;
+            control->min = ct.min;
+            control->max = ct.max;
+            control->visible = ct.visible;
+            control->reference = ct.refCon;
+            control->title = ct.title;
+            if (ct.procID == kPlatformPopupMenuProc) {
+                // The pop-up's menu id is its minimum; the menu's entries set the range.
+                control->menuID = ct.min;
+                control->min = 1;
+                control->max = 0;
+            }
+            if (ct.procID == kPlatformTabProc) {
+                // Tab titles may come in the title, separated by semicolons.
+                size_t start = 0;
+                const std::string& s = ct.title;
+                while (!s.empty() && start <= s.size()) {
+                    const size_t semi = s.find(';', start);
+                    control->tabTitles.push_back(s.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+                    if (semi == std::string::npos) break;
+                    start = semi + 1;
+                }
+                control->title.clear();
+                if (control->max < int16_t(control->tabTitles.size())) control->max = int16_t(control->tabTitles.size());
+                if (control->value < 1 && control->max > 0) control->value = 1;
+                control->tabEnabled.assign(size_t(std::max<int16_t>(control->max, 0)), true);
+            }
+        } else {
+            control->proc = int16_t(sub);  // push button, check box, radio: their procedures
+            control->value = 0;
+            control->max = 1;
+        }
+        it.view = MakeControlView(d, number, control.get(), frame);
+    } else if (kind & kPlatformEditText) {
+        control->proc = kPlatformEditTextProc;
+        it.text = t.data;
+        control->title.clear();
+        control->features = kPlatformControlSupportsFocus;
+        auto f = std::make_unique<PlatformTextField>(frame);
+        f->SetStringValue(ToUTF8(t.data));
+        it.view = std::move(f);
+    } else if (kind & kPlatformStatText) {
+        control->proc = kPlatformStaticTextProc;
+        it.text = t.data;
+        control->title.clear();
+        auto s = std::make_unique<PlatformStaticText>(frame, ToUTF8(Substitute(t.data)));
+        s->SetWraps(true);
+        it.view = std::move(s);
+    } else {
+        // User items, icons and pictures: the program draws them.
+        control->proc = kPlatformUserPaneProc;
+        control->title.clear();
+        it.view = std::make_unique<UserItemView>(d, number, frame);
+    }
+    control->view = it.view.get();
+    it.control = std::move(control);
+    it.view->SetIdentifier("item" + std::to_string(number));
+    return it;
+}
+
+void AddItems(PlatformDialogRecord* d, const std::vector<PlatformItemTemplate>& list, PlatformPoint offset) {
+    std::vector<PlatformDialogItem> made;
+    const int16_t first = int16_t(d->items.size() + 1);
+    made.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        PlatformItemTemplate t = list[i];
+        t.rect.left += offset.h;
+        t.rect.right += offset.h;
+        t.rect.top += offset.v;
+        t.rect.bottom += offset.v;
+        made.push_back(MakeItem(d, int16_t(first + int16_t(i)), t));
+    }
+    // Nothing is added until every item was made: a failure leaves the dialog as it was.
+    for (auto& it : made) d->items.push_back(std::move(it));
+    // Frames go below the items they hold.
+    for (size_t i = size_t(first - 1); i < d->items.size(); ++i) {
+        PlatformDialogItem& it = d->items[i];
+        if (IsBackgroundProc(it.control->proc)) d->content->AddSubview(it.view.get());
+    }
+    for (size_t i = size_t(first - 1); i < d->items.size(); ++i) {
+        PlatformDialogItem& it = d->items[i];
+        if (!IsBackgroundProc(it.control->proc)) d->content->AddSubview(it.view.get());
+        SyncControl(*it.control);
+        Relayout(it);
+    }
+}
+
+int16_t ItemOfView(PlatformDialogRef d, const PlatformView* v) {
+    if (!d || !v) return -1;
+    for (size_t i = 0; i < d->items.size(); ++i)
+        if (d->items[i].view.get() == v) return int16_t(i + 1);
+    return -1;
+}
+
+PlatformTextField* FocusedField(PlatformDialogRef d, int16_t* item = nullptr) {
+    if (!d || !d->window) return nullptr;
+    PlatformView* v = d->window->FirstResponder();
+    const int16_t n = ItemOfView(d, v);
+    if (n < 1 || !(d->items[size_t(n - 1)].type & kPlatformEditText)) return nullptr;
+    if (item) *item = n;
+    return dynamic_cast<PlatformTextField*>(v);
+}
+
+// The text buffer of the focused edit item, editing begun.
+PlatformFieldEditor* FocusedEditor(PlatformDialogRef d) {
+    PlatformTextField* f = FocusedField(d);
+    if (!f) return nullptr;
+    return f->CurrentEditor();
+}
+
+bool CanFocus(const PlatformDialogItem& it) {
+    return it.view && !IsHiddenRect(it.rect) && it.view->AcceptsFirstResponder();
+}
+
+int16_t MoveFocus(PlatformDialogRef d, bool forward) {
+    if (!d || d->items.empty()) return -1;
+    const int16_t count = int16_t(d->items.size());
+    int16_t current = ItemOfView(d, d->window->FirstResponder());
+    if (current < 1) current = forward ? 0 : int16_t(count + 1);
+    for (int16_t step = 1; step <= count; ++step) {
+        int16_t n = forward ? int16_t(current + step) : int16_t(current - step);
+        n = int16_t(((n - 1) % count + count) % count + 1);
+        if (n == current) continue;
+        PlatformDialogItem& it = d->items[size_t(n - 1)];
+        if (CanFocus(it)) return d->window->MakeFirstResponder(it.view.get()) ? 0 : -1;
+    }
+    return -1;
+}
+
+PlatformDialogRef FrontDialog() {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    if (PlatformDialogRef d = PlatformGetWindowDialog(server.ModalWindow())) return d;
+    if (PlatformDialogRef d = PlatformGetWindowDialog(server.KeyWindow())) return d;
+    for (PlatformWindow* w : server.Windows())
+        if (w->IsVisible())
+            if (PlatformDialogRef d = PlatformGetWindowDialog(w)) return d;
+    return nullptr;
+}
+
+void PushButtonOf(PlatformControlRecord* c) {
+    PlatformHiliteControl(c, 1);
+    PlatformDelay(8);
+    PlatformHiliteControl(c, 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Dialog Manager
+
+PlatformDialogRef PlatformGetNewDialog(int16_t id) {
+    const PlatformDialogTemplate t = PlatformParseDLOG(ResourceBytes(CPFourCC("DLOG"), id));
+    const std::vector<PlatformItemTemplate> list = PlatformParseDITL(ResourceBytes(CPFourCC("DITL"), t.itemsID));
+    auto d = std::make_unique<PlatformDialogRecord>();
+    const PlatformFRect frame = ToFRect(t.bounds);
+    d->window = std::make_unique<PlatformDialogWindow>(d.get(), frame, ToUTF8(t.title));
+    d->content = std::make_unique<DialogContentView>(PlatformFRect{{0, 0}, frame.size});
+    d->window->SetContentView(d->content.get());
+    d->port.bounds = {0, 0, int16_t(t.bounds.bottom - t.bounds.top), int16_t(t.bounds.right - t.bounds.left)};
+    d->port.clip = d->port.bounds;
+    d->refCon = t.refCon;
+    AddItems(d.get(), list, {});
+    d->baseItems = int16_t(d->items.size());
+    if (t.visible) PlatformShowDialog(d.get());
+    return d.release();
+}
+
+void PlatformDisposeDialog(PlatformDialogRef d) {
+    if (!d) return;
+    PlatformHideDialog(d);
+    if (d->window) d->window->Close();
+    for (auto& it : d->items) it.view.reset();
+    d->items.clear();
+    d->content.reset();
+    d->window.reset();
+    delete d;
+}
+
+PlatformWindow* PlatformGetDialogWindow(PlatformDialogRef d) { return d ? d->window.get() : nullptr; }
+PlatformGrafPort* PlatformGetDialogPort(PlatformDialogRef d) { return d ? &d->port : nullptr; }
+
+PlatformDialogRef PlatformGetWindowDialog(const PlatformWindow* w) {
+    auto* dw = dynamic_cast<const PlatformDialogWindow*>(w);
+    return dw ? dw->fDialog : nullptr;
+}
+
+int16_t PlatformCountDITL(PlatformDialogRef d) { return d ? int16_t(d->items.size()) : 0; }
+
+bool PlatformAppendDITL(PlatformDialogRef d, int16_t ditlId, int16_t method) {
+    if (!d) return false;
+    std::vector<PlatformItemTemplate> list;
+    try {
+        list = PlatformParseDITL(ResourceBytes(CPFourCC("DITL"), ditlId));
+    } catch (const PlatformDialogResourceError&) {
+        return false;
+    }
+    PlatformFRect frame = d->window->Frame();
+    PlatformPoint offset{};
+    if (method == 1) offset.h = int16_t(frame.size.width);
+    else if (method == 2) offset.v = int16_t(frame.size.height);
+    else if (method < 0) {
+        if (PlatformDialogItem* ref = ItemOf(d, int16_t(-method))) offset = {ref->rect.top, ref->rect.left};
+    }
+    const size_t before = d->items.size();
+    try {
+        AddItems(d, list, offset);
+    } catch (const PlatformDialogResourceError&) {
+        return false;
+    }
+    // The window grows to hold what came.
+    float right = frame.size.width, bottom = frame.size.height;
+    for (size_t i = before; i < d->items.size(); ++i) {
+        const PlatformRect& r = d->items[i].rect;
+        if (IsHiddenRect(r)) continue;
+        right = std::max(right, float(r.right + (method == 1 ? 8 : 0)));
+        bottom = std::max(bottom, float(r.bottom + (method == 2 ? 8 : 0)));
+    }
+    if (right != frame.size.width || bottom != frame.size.height)
+        PlatformSizeDialog(d, int16_t(right), int16_t(bottom));
+    return true;
+}
+
+void PlatformShortenDITL(PlatformDialogRef d, int16_t count) {
+    if (!d) return;
+    count = std::min<int16_t>(count, int16_t(d->items.size()));
+    for (int16_t i = 0; i < count; ++i) {
+        PlatformDialogItem& it = d->items.back();
+        if (d->window->FirstResponder() == it.view.get()) d->window->MakeFirstResponder(nullptr);
+        it.view.reset();
+        d->items.pop_back();
+    }
+    if (d->defaultItem > int16_t(d->items.size())) d->defaultItem = 0;
+    if (d->cancelItem > int16_t(d->items.size())) d->cancelItem = 0;
+}
+
+bool PlatformGetDialogItem(PlatformDialogRef d, int16_t item, uint8_t* type, PlatformRect* rect) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return false;
+    if (type) *type = it->type;
+    if (rect) *rect = it->rect;
+    return true;
+}
+
+PlatformControlRef PlatformGetDialogItemAsControl(PlatformDialogRef d, int16_t item) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    return it ? it->control.get() : nullptr;
+}
+
+PlatformView* PlatformGetDialogItemView(PlatformDialogRef d, int16_t item) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    return it ? it->view.get() : nullptr;
+}
+
+bool PlatformSetDialogItemType(PlatformDialogRef d, int16_t item, uint8_t type) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return false;
+    // Only the disabled bit may change: the kind of an item is its view.
+    it->type = uint8_t((it->type & 127) | (type & kPlatformItemDisable));
+    return true;
+}
+
+bool PlatformSetDialogUserItem(PlatformDialogRef d, int16_t item, PlatformUserItemProc proc) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return false;
+    it->userProc = std::move(proc);
+    if (it->view) it->view->SetNeedsDisplay();
+    return true;
+}
+
+void PlatformHideDialogItem(PlatformDialogRef d, int16_t item) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it || IsHiddenRect(it->rect)) return;
+    if (d->window->FirstResponder() == it->view.get()) d->window->MakeFirstResponder(nullptr);
+    it->rect.left += kHiddenOffset;
+    it->rect.right += kHiddenOffset;
+    Relayout(*it);
+    for (PlatformControlRecord* inner : it->control->embedded) PlatformHideDialogItem(d, inner->item);
+}
+
+void PlatformShowDialogItem(PlatformDialogRef d, int16_t item) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it || !IsHiddenRect(it->rect)) return;
+    it->rect.left -= kHiddenOffset;
+    it->rect.right -= kHiddenOffset;
+    Relayout(*it);
+    for (PlatformControlRecord* inner : it->control->embedded) PlatformShowDialogItem(d, inner->item);
+}
+
+void PlatformMoveDialogItem(PlatformDialogRef d, int16_t item, int16_t h, int16_t v) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return;
+    const int16_t dh = int16_t(h - it->rect.left), dv = int16_t(v - it->rect.top);
+    it->rect = {v, h, int16_t(it->rect.bottom + dv), int16_t(it->rect.right + dh)};
+    Relayout(*it);
+    for (PlatformControlRecord* inner : it->control->embedded) {
+        PlatformDialogItem* in = ItemOf(d, inner->item);
+        if (in) PlatformMoveDialogItem(d, inner->item, int16_t(in->rect.left + dh), int16_t(in->rect.top + dv));
+    }
+}
+
+void PlatformSizeDialogItem(PlatformDialogRef d, int16_t item, int16_t width, int16_t height) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return;
+    it->rect.right = int16_t(it->rect.left + width);
+    it->rect.bottom = int16_t(it->rect.top + height);
+    Relayout(*it);
+}
+
+int16_t PlatformFindDialogItem(PlatformDialogRef d, PlatformPoint p) {
+    if (!d) return -1;
+    for (size_t i = 0; i < d->items.size(); ++i) {
+        const PlatformRect& r = d->items[i].rect;
+        if (p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom) return int16_t(i);
+    }
+    return -1;
+}
+
+bool PlatformGetDialogItemText(PlatformDialogRef d, int16_t item, std::string& text) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return false;
+    if (it->type & kPlatformEditText) {
+        if (auto* f = dynamic_cast<PlatformTextField*>(it->view.get())) text = ToMacRoman(f->StringValue());
+        return true;
+    }
+    if (it->type & kPlatformStatText) {
+        text = it->text;
+        return true;
+    }
+    return false;
+}
+
+bool PlatformSetDialogItemText(PlatformDialogRef d, int16_t item, const std::string& text) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it) return false;
+    it->text = text;
+    if (it->type & kPlatformEditText) {
+        if (auto* f = dynamic_cast<PlatformTextField*>(it->view.get())) {
+            if (PlatformFieldEditor* e = f->CurrentEditor()) e->SetText(ToUTF8(text));
+            else f->SetStringValue(ToUTF8(text));
+        }
+        return true;
+    }
+    if (it->type & kPlatformStatText) {
+        if (auto* s = dynamic_cast<PlatformStaticText*>(it->view.get())) s->SetStringValue(ToUTF8(Substitute(text)));
+        return true;
+    }
+    return false;
+}
+
+void PlatformParamText(const std::string& p0, const std::string& p1, const std::string& p2, const std::string& p3) {
+    ParamStrings() = {p0, p1, p2, p3};
+}
+
+void PlatformSelectDialogItemText(PlatformDialogRef d, int16_t item, int16_t start, int16_t end) {
+    PlatformDialogItem* it = ItemOf(d, item);
+    if (!it || !(it->type & kPlatformEditText)) return;
+    auto* f = dynamic_cast<PlatformTextField*>(it->view.get());
+    if (!f) return;
+    if (d->window->FirstResponder() != f && !d->window->MakeFirstResponder(f)) return;
+    if (PlatformFieldEditor* e = f->CurrentEditor())
+        e->SetSelection(size_t(std::max<int16_t>(start, 0)), size_t(std::max<int16_t>(end, 0)));
+}
+
+void PlatformSetDialogDefaultItem(PlatformDialogRef d, int16_t item) {
+    if (!d) return;
+    if (auto* old = dynamic_cast<PlatformButton*>(PlatformGetDialogItemView(d, d->defaultItem))) old->SetKeyEquivalent("");
+    d->defaultItem = item;
+    if (auto* b = dynamic_cast<PlatformButton*>(PlatformGetDialogItemView(d, item))) b->SetKeyEquivalent("\r");
+}
+int16_t PlatformGetDialogDefaultItem(PlatformDialogRef d) { return d ? d->defaultItem : 0; }
+void PlatformSetDialogCancelItem(PlatformDialogRef d, int16_t item) {
+    if (d) d->cancelItem = item;
+}
+int16_t PlatformGetDialogCancelItem(PlatformDialogRef d) { return d ? d->cancelItem : 0; }
+void PlatformSetDialogTracksCursor(PlatformDialogRef d, bool tracks) {
+    if (d) d->tracksCursor = tracks;
+}
+
+int16_t PlatformGetDialogKeyboardFocusItem(PlatformDialogRef d) {
+    int16_t item = -1;
+    return FocusedField(d, &item) ? item : -1;
+}
+
+void PlatformSetWRefCon(PlatformDialogRef d, intptr_t refCon) {
+    if (d) d->refCon = refCon;
+}
+intptr_t PlatformGetWRefCon(PlatformDialogRef d) { return d ? d->refCon : 0; }
+
+void PlatformShowDialog(PlatformDialogRef d) {
+    if (!d || d->window->IsVisible()) return;
+    d->window->OrderFront();
+    if (!d->modalPushed) {
+        PlatformWindowServer::Shared().PushModal(d->window.get());
+        d->modalPushed = true;
+    }
+}
+
+void PlatformHideDialog(PlatformDialogRef d) {
+    if (!d) return;
+    if (d->modalPushed) {
+        PlatformWindowServer& server = PlatformWindowServer::Shared();
+        if (server.ModalWindow() == d->window.get()) server.PopModal();
+        d->modalPushed = false;
+    }
+    if (d->window->IsVisible()) d->window->OrderOut();
+}
+
+bool PlatformIsDialogVisible(PlatformDialogRef d) { return d && d->window->IsVisible(); }
+bool PlatformIsDialogHilited(PlatformDialogRef d) {
+    return d && d->window->IsVisible() && PlatformWindowServer::Shared().KeyWindow() == d->window.get();
+}
+
+void PlatformMoveDialog(PlatformDialogRef d, int16_t h, int16_t v) {
+    if (!d) return;
+    PlatformFRect f = d->window->Frame();
+    f.origin = {float(h), float(v)};
+    d->window->SetFrame(f);
+}
+
+PlatformPoint PlatformGetDialogPosition(PlatformDialogRef d) {
+    if (!d) return {};
+    const PlatformFRect f = d->window->Frame();
+    return {int16_t(f.origin.y), int16_t(f.origin.x)};
+}
+
+void PlatformSizeDialog(PlatformDialogRef d, int16_t width, int16_t height) {
+    if (!d) return;
+    PlatformFRect f = d->window->Frame();
+    f.size = {float(std::max<int16_t>(width, 1)), float(std::max<int16_t>(height, 1))};
+    d->window->SetFrame(f);
+    d->content->SetFrame({{0, 0}, f.size});
+    d->port.bounds = {0, 0, int16_t(f.size.height), int16_t(f.size.width)};
+    d->port.clip = d->port.bounds;
+}
+
+void PlatformRedrawDialog(PlatformDialogRef d) {
+    if (!d) return;
+    d->content->SetNeedsDisplay();
+    for (auto& it : d->items)
+        if (it.view) it.view->SetNeedsDisplay();
+}
+
+void PlatformInvalDialogRect(PlatformDialogRef d, const PlatformRect& r) {
+    if (!d) return;
+    d->content->SetNeedsDisplayInRect(ToFRect(r));
+    for (auto& it : d->items) {
+        const PlatformRect& ir = it.rect;
+        if (it.view && ir.left < r.right && r.left < ir.right && ir.top < r.bottom && r.top < ir.bottom)
+            it.view->SetNeedsDisplay();
+    }
+}
+
+bool PlatformStdFilter(PlatformDialogRef d, PlatformEventRecord& e, int16_t* item) {
+    if (!d || (e.what != kPlatformKeyDownEvent && e.what != kPlatformAutoKeyEvent)) return false;
+    const uint8_t ch = uint8_t(e.message & 0xFF);
+    int16_t target = 0;
+    if ((ch == kPlatformReturnChar || ch == kPlatformEnterChar) && !(e.modifiers & kPlatformCmdKey))
+        target = d->defaultItem;
+    else if ((ch == kPlatformEscapeChar && !(e.modifiers & kPlatformCmdKey)) ||
+             (ch == '.' && (e.modifiers & kPlatformCmdKey)))
+        target = d->cancelItem;
+    PlatformDialogItem* it = ItemOf(d, target);
+    if (!it || !(it->type & kPlatformCtrlItem)) return false;
+    PlatformControlRecord* c = it->control.get();
+    if (c->hilite == 255 || !c->active) {
+        e.what = kPlatformNullEvent;
+        return false;
+    }
+    PushButtonOf(c);
+    if (item) *item = target;
+    return true;
+}
+
+void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
+    int16_t hit = -1;
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    PlatformDialogRef d = FrontDialog();
+    const std::optional<PlatformEvent> event =
+        pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
+    if (!event) {
+        if (item) *item = -1;
+        return;
+    }
+    PlatformEventRecord record = PlatformMakeEventRecord(*event);
+    const int16_t originalKind = record.what;
+    if (filter && d && filter(d, record, &hit)) {
+        if (item) *item = hit;
+        return;
+    }
+    if (d && PlatformStdFilter(d, record, &hit)) {
+        if (item) *item = hit;
+        return;
+    }
+    if (record.what == kPlatformNullEvent && originalKind != kPlatformNullEvent) {
+        // The filter took the event away.
+        if (item) *item = -1;
+        return;
+    }
+    if (d && record.what == kPlatformKeyDownEvent && (record.message & 0xFF) == kPlatformTabChar &&
+        !(record.modifiers & kPlatformCmdKey) && (!event->window || event->window == d->window->Id())) {
+        // Tab walks the items in their order.
+        if (record.modifiers & kPlatformShiftKey) PlatformReverseKeyboardFocus(d);
+        else PlatformAdvanceKeyboardFocus(d);
+        if (item) *item = -1;
+        return;
+    }
+    if (d) d->pendingHit = -1;
+    // A press on an enabled user item is a hit; everything else goes to the kit.
+    if (d && event->kind == PlatformEventKind::MouseDown && (!event->window || event->window == d->window->Id())) {
+        const int16_t n = int16_t(PlatformFindDialogItem(d, {int16_t(event->where.y), int16_t(event->where.x)}) + 1);
+        PlatformDialogItem* it = ItemOf(d, n);
+        if (it && (it->type & 127 & ~(kPlatformCtrlItem | kPlatformStatText | kPlatformEditText)) == (it->type & 127) &&
+            !(it->type & kPlatformItemDisable)) {
+            if (it->view && it->view->AcceptsFirstResponder()) d->window->MakeFirstResponder(it->view.get());
+            if (item) *item = n;
+            return;
+        }
+    }
+    pump.Dispatch(*event);
+    if (d && PlatformGetDialogWindow(d)) {
+        if (d->pendingHit > 0) hit = d->pendingHit;
+        // Keys and presses in an edit item report it.
+        int16_t edit = -1;
+        if (hit < 0 && FocusedField(d, &edit) &&
+            (event->kind == PlatformEventKind::KeyDown || event->kind == PlatformEventKind::MouseDown))
+            hit = edit;
+        d->pendingHit = -1;
+        if (PlatformDialogItem* it = ItemOf(d, hit); it && (it->type & kPlatformItemDisable)) hit = -1;
+    }
+    if (item) *item = hit;
+}
+
+int16_t PlatformGetKeyboardFocus(PlatformDialogRef d, PlatformControlRef* control) {
+    if (!d) return kParamErr;
+    const int16_t n = ItemOfView(d, d->window->FirstResponder());
+    if (control) *control = n > 0 ? d->items[size_t(n - 1)].control.get() : nullptr;
+    return kNoErr;
+}
+
+int16_t PlatformSetKeyboardFocus(PlatformDialogRef d, PlatformControlRef c, int16_t part) {
+    if (!d) return kParamErr;
+    if (!c || part == 0) return PlatformClearKeyboardFocus(d);
+    if (!c->view || !c->view->AcceptsFirstResponder()) return -30585;  // the control takes no focus
+    return d->window->MakeFirstResponder(c->view) ? int16_t(kNoErr) : int16_t(-30585);
+}
+
+int16_t PlatformClearKeyboardFocus(PlatformDialogRef d) {
+    if (!d) return kParamErr;
+    d->window->MakeFirstResponder(nullptr);
+    return kNoErr;
+}
+
+int16_t PlatformAdvanceKeyboardFocus(PlatformDialogRef d) { return MoveFocus(d, true); }
+int16_t PlatformReverseKeyboardFocus(PlatformDialogRef d) { return MoveFocus(d, false); }
+
+// ---------------------------------------------------------------------------------
+// Control Manager
+
+int16_t PlatformGetControlHilite(PlatformControlRef c) { return c ? c->hilite : 0; }
+void PlatformHiliteControl(PlatformControlRef c, int16_t state) {
+    if (!c) return;
+    c->hilite = state;
+    SyncControl(*c);
+}
+int16_t PlatformGetControlValue(PlatformControlRef c) {
+    if (!c) return 0;
+    if (auto* f = dynamic_cast<PlatformPopUpButton*>(c->view)) {
+        const int i = f->IndexOfSelectedItem();
+        if (i >= 0) c->value = int16_t(i + 1);
+    }
+    return c->value;
+}
+void PlatformSetControlValue(PlatformControlRef c, int16_t value) {
+    if (!c) return;
+    // Values stay within the range, as the platform keeps them.
+    if (c->proc != kPlatformPopupMenuProc && c->proc != kPlatformUserPaneProc) value = std::clamp(value, std::min(c->min, c->max), std::max(c->min, c->max));
+    c->value = value;
+    SyncControl(*c);
+}
+int16_t PlatformGetControlMinimum(PlatformControlRef c) { return c ? c->min : 0; }
+void PlatformSetControlMinimum(PlatformControlRef c, int16_t value) {
+    if (!c) return;
+    c->min = value;
+    SyncControl(*c);
+}
+int16_t PlatformGetControlMaximum(PlatformControlRef c) {
+    if (!c) return 0;
+    if (auto* p = dynamic_cast<PlatformPopUpButton*>(c->view)) return int16_t(p->NumberOfItems());
+    return c->max;
+}
+void PlatformSetControlMaximum(PlatformControlRef c, int16_t value) {
+    if (!c) return;
+    c->max = value;
+    if (c->proc == kPlatformTabProc) {
+        c->tabTitles.resize(size_t(std::max<int16_t>(value, 0)));
+        c->tabEnabled.resize(size_t(std::max<int16_t>(value, 0)), true);
+    }
+    SyncControl(*c);
+}
+std::string PlatformGetControlTitle(PlatformControlRef c) { return c ? c->title : std::string(); }
+void PlatformSetControlTitle(PlatformControlRef c, const std::string& macRoman) {
+    if (!c) return;
+    c->title = macRoman;
+    SyncControl(*c);
+}
+PlatformRect PlatformGetControlBounds(PlatformControlRef c) {
+    if (!c || !c->dialog) return {};
+    PlatformDialogItem* it = ItemOf(c->dialog, c->item);
+    return it ? it->rect : PlatformRect{};
+}
+void PlatformMoveControl(PlatformControlRef c, int16_t h, int16_t v) {
+    if (c) PlatformMoveDialogItem(c->dialog, c->item, h, v);
+}
+void PlatformSizeControl(PlatformControlRef c, int16_t width, int16_t height) {
+    if (c) PlatformSizeDialogItem(c->dialog, c->item, width, height);
+}
+bool PlatformIsControlVisible(PlatformControlRef c) {
+    if (!c) return false;
+    for (PlatformControlRecord* s = c; s; s = s->super)
+        if (!s->visible) return false;
+    return true;
+}
+void PlatformSetControlVisibility(PlatformControlRef c, bool visible) {
+    if (!c) return;
+    c->visible = visible;
+    SyncControl(*c);
+    for (PlatformControlRecord* inner : c->embedded) {
+        if (inner->view) inner->view->SetHidden(!visible || !inner->visible);
+    }
+}
+bool PlatformIsControlActive(PlatformControlRef c) {
+    if (!c) return false;
+    for (PlatformControlRecord* s = c; s; s = s->super)
+        if (!s->active) return false;
+    return true;
+}
+void PlatformActivateControl(PlatformControlRef c) {
+    if (!c) return;
+    c->active = true;
+    SyncControl(*c);
+    if (c->pane.activate) c->pane.activate(c, true);
+}
+void PlatformDeactivateControl(PlatformControlRef c) {
+    if (!c) return;
+    c->active = false;
+    if (c->view && c->dialog && c->dialog->window && c->dialog->window->FirstResponder() == c->view)
+        c->dialog->window->MakeFirstResponder(nullptr);
+    SyncControl(*c);
+    if (c->pane.activate) c->pane.activate(c, false);
+}
+int16_t PlatformGetControlProc(PlatformControlRef c) { return c ? c->proc : 0; }
+uint32_t PlatformGetControlFeatures(PlatformControlRef c) { return c ? c->features : 0; }
+intptr_t PlatformGetControlReference(PlatformControlRef c) { return c ? c->reference : 0; }
+void PlatformSetControlReference(PlatformControlRef c, intptr_t ref) {
+    if (c) c->reference = ref;
+}
+void PlatformEmbedControl(PlatformControlRef inner, PlatformControlRef container) {
+    if (!inner || !container || inner == container) return;
+    for (PlatformControlRecord* s = container; s; s = s->super)
+        if (s == inner) return;  // no loops
+    if (inner->super) {
+        auto& v = inner->super->embedded;
+        v.erase(std::remove(v.begin(), v.end(), inner), v.end());
+    }
+    inner->super = container;
+    container->embedded.push_back(inner);
+}
+PlatformControlRef PlatformGetSuperControl(PlatformControlRef c) { return c ? c->super : nullptr; }
+PlatformView* PlatformGetControlView(PlatformControlRef c) { return c ? c->view : nullptr; }
+PlatformDialogRef PlatformGetControlDialog(PlatformControlRef c) { return c ? c->dialog : nullptr; }
+
+bool PlatformSetControlDataText(PlatformControlRef c, int16_t part, uint32_t tag, const std::string& macRoman) {
+    if (!c || tag != kPlatformTabInfoTag || c->proc != kPlatformTabProc) return false;
+    if (part < 1 || part > c->max) return false;
+    c->tabTitles.resize(size_t(c->max));
+    c->tabTitles[size_t(part - 1)] = macRoman;
+    SyncControl(*c);
+    return true;
+}
+bool PlatformGetControlDataText(PlatformControlRef c, int16_t part, uint32_t tag, std::string& macRoman) {
+    if (!c || tag != kPlatformTabInfoTag || c->proc != kPlatformTabProc) return false;
+    if (part < 1 || part > c->max) return false;
+    macRoman = size_t(part - 1) < c->tabTitles.size() ? c->tabTitles[size_t(part - 1)] : std::string();
+    return true;
+}
+bool PlatformSetControlDataValue(PlatformControlRef c, int16_t part, uint32_t tag, int32_t value) {
+    if (!c) return false;
+    if (tag == kPlatformTabEnabledTag && c->proc == kPlatformTabProc && part >= 1 && part <= c->max) {
+        c->tabEnabled.resize(size_t(c->max), true);
+        c->tabEnabled[size_t(part - 1)] = value != 0;
+        SyncControl(*c);
+        return true;
+    }
+    if (tag == kPlatformMenuIDTag && c->proc == kPlatformPopupMenuProc) {
+        c->menuID = int16_t(value);
+        return true;
+    }
+    return false;
+}
+bool PlatformGetControlDataValue(PlatformControlRef c, int16_t part, uint32_t tag, int32_t* value) {
+    if (!c || !value) return false;
+    if (tag == kPlatformTabEnabledTag && c->proc == kPlatformTabProc && part >= 1 && part <= c->max) {
+        *value = size_t(part - 1) < c->tabEnabled.size() ? int32_t(c->tabEnabled[size_t(part - 1)]) : 1;
+        return true;
+    }
+    if (tag == kPlatformMenuIDTag && c->proc == kPlatformPopupMenuProc) {
+        *value = c->menuID;
+        return true;
+    }
+    return false;
+}
+PlatformMenu* PlatformGetControlMenu(PlatformControlRef c) {
+    auto* p = c ? dynamic_cast<PlatformPopUpButton*>(c->view) : nullptr;
+    return p ? &p->Menu() : nullptr;
+}
+void PlatformSetControlUserPane(PlatformControlRef c, PlatformUserPaneProcs procs) {
+    if (!c) return;
+    c->pane = std::move(procs);
+    c->features = 0;
+    if (c->pane.focus) c->features |= kPlatformControlSupportsFocus;
+    if (c->pane.activate) c->features |= kPlatformControlWantsActivate;
+    if (c->pane.tracking) c->features |= kPlatformControlHandlesTracking;
+    if (c->view) c->view->SetNeedsDisplay();
+}
+
+// ---------------------------------------------------------------------------------
+// Text editing
+
+bool PlatformGetDialogTextEdit(PlatformDialogRef d, PlatformTextEditState& state) {
+    PlatformTextField* f = FocusedField(d);
+    if (!f) return false;
+    PlatformFieldEditor* e = f->CurrentEditor();
+    const std::u32string chars = PlatformTextBuffer::Decode(e ? e->Text() : f->StringValue());
+    const size_t start = e ? e->SelectionStart() : chars.size(), end = e ? e->SelectionEnd() : chars.size();
+    state.text = ToMacRoman(PlatformTextBuffer::Encode(chars));
+    // Characters Mac Roman lacks are dropped, so offsets count what stays.
+    auto macOffset = [&](size_t at) {
+        return int16_t(ToMacRoman(PlatformTextBuffer::Encode(chars.substr(0, std::min(at, chars.size())))).size());
+    };
+    state.selStart = macOffset(start);
+    state.selEnd = macOffset(end);
+    state.active = PlatformIsDialogHilited(d);
+    return true;
+}
+
+bool PlatformTESetSelect(PlatformDialogRef d, int16_t start, int16_t end) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    if (!e) return false;
+    e->SetSelection(size_t(std::max<int16_t>(start, 0)), size_t(std::max<int16_t>(end, 0)));
+    return true;
+}
+
+bool PlatformTEInsert(PlatformDialogRef d, const std::string& macRoman) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    return e && e->InsertText(ToUTF8(macRoman));
+}
+
+bool PlatformTEDelete(PlatformDialogRef d) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    return e && e->Perform(PlatformEditAction::Delete);
+}
+bool PlatformTECut(PlatformDialogRef d) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    return e && e->Perform(PlatformEditAction::Cut);
+}
+bool PlatformTECopy(PlatformDialogRef d) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    return e && e->Perform(PlatformEditAction::Copy);
+}
+bool PlatformTEPaste(PlatformDialogRef d) {
+    PlatformFieldEditor* e = FocusedEditor(d);
+    return e && e->Perform(PlatformEditAction::Paste);
+}
+void PlatformTEActivate(PlatformDialogRef d, bool active) {
+    if (!d) return;
+    if (!active) {
+        if (FocusedField(d)) d->window->MakeFirstResponder(nullptr);
+    }
+}
+
+bool PlatformGetScrapText(std::string& macRoman) {
+    const std::optional<std::string> s = PlatformPasteboard::General().String();
+    if (!s) return false;
+    macRoman = ToMacRoman(*s);
+    return true;
+}
+
+void PlatformPutScrapText(const std::string& macRoman) {
+    PlatformPasteboard& p = PlatformPasteboard::General();
+    p.ClearContents();
+    p.SetString(ToUTF8(macRoman));
+}
+
+void PlatformDelay(uint32_t ticks) { PlatformEventPump::Shared().Yield(ticks, 0); }

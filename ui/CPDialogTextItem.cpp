@@ -1,0 +1,580 @@
+#include "ui/CPDialogTextItem.h"
+
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPString.h"
+#include "platform/MacRoman.h"
+#include "platform/ResourceFork.h"
+#include "platform/System.h"
+#include "platform/TextUtils.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string PStr(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string(); }
+void ToPStr(const std::string& s, unsigned char* out) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, s.data(), n);
+}
+std::string Message(short index) {
+    std::string s;
+    PlatformGetIndString(kCPValidationStrings, index, s);
+    return s;
+}
+void SetMessage(unsigned char* out, const std::string& s) {
+    if (out) ToPStr(s, out);
+}
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsSideArrowOrErase(unsigned char c) {
+    return c == kPlatformBackspaceChar || c == kPlatformDeleteChar || c == kPlatformLeftArrowChar ||
+           c == kPlatformRightArrowChar;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Text
+
+CPDialogTextItem::CPDialogTextItem(CPDialog* dialog, short item) : CPDialogItem(dialog, item) { mFocusFlag = true; }
+
+CPDialogTextItem::CPDialogTextItem(CPDialog* dialog, short item, const unsigned char* text)
+    : CPDialogTextItem(dialog, item) {
+    SetText(text);
+}
+
+CPDialogTextItem::CPDialogTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll)
+    : CPDialogTextItem(dialog, item, text) {
+    if (selectAll) SelectAllText();
+}
+
+CPDialogTextItem::CPDialogTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
+                                   short maxLength)
+    : CPDialogTextItem(dialog, item, text, selectAll) {
+    mMaxLength = maxLength;
+}
+
+CPDialogTextItem::CPDialogTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
+                                   bool notEmpty, short maxLength)
+    : CPDialogTextItem(dialog, item, text, selectAll, maxLength) {
+    mNotEmpty = notEmpty;
+}
+
+std::string CPDialogTextItem::RawText() {
+    std::string s;
+    if (mDialog->IsEditText(mIndex)) PlatformGetDialogItemText(mDialogRef, mIndex, s);
+    return s;
+}
+
+bool CPDialogTextItem::TextIsBlank() {
+    const std::string s = RawText();
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+void CPDialogTextItem::SetText(const unsigned char* text) {
+    if (mDialog->IsEditText(mIndex)) PlatformSetDialogItemText(mDialogRef, mIndex, PStr(text));
+    mDirty = false;
+}
+
+void CPDialogTextItem::GetText(unsigned char* text) {
+    std::string s = RawText();
+    if (s.size() > size_t(std::max<short>(mMaxLength, 0))) s.resize(size_t(std::max<short>(mMaxLength, 0)));
+    ToPStr(s, text);
+}
+
+void CPDialogTextItem::SelectAllText() {
+    PlatformSelectDialogItemText(mDialogRef, mIndex, 0, 32000);
+    mDialog->FocusItemChanged(mIndex);
+}
+
+void CPDialogTextItem::SelectText(short start, short end) {
+    PlatformSelectDialogItemText(mDialogRef, mIndex, start, end);
+    mDialog->FocusItemChanged(mIndex);
+}
+
+bool CPDialogTextItem::GetSelectionPos(short* start, short* end) {
+    PlatformTextEditState te;
+    if (PlatformGetDialogKeyboardFocusItem(mDialogRef) != mIndex || !PlatformGetDialogTextEdit(mDialogRef, te))
+        return false;
+    if (start) *start = te.selStart;
+    if (end) *end = te.selEnd;
+    return true;
+}
+
+void CPDialogTextItem::GetSelectedText(unsigned char* text) {
+    short start = 0, end = 0;
+    std::string s;
+    if (GetSelectionPos(&start, &end)) {
+        const std::string all = RawText();
+        const size_t e = std::min<size_t>(size_t(end), all.size());
+        if (size_t(start) < e) s = all.substr(size_t(start), std::min<size_t>(e - size_t(start), 255));
+    }
+    if (s.size() > size_t(std::max<short>(mMaxLength, 0))) s.resize(size_t(std::max<short>(mMaxLength, 0)));
+    ToPStr(s, text);
+}
+
+void CPDialogTextItem::InsertText(const unsigned char* text) {
+    if (HasFocus() && PlatformGetDialogKeyboardFocusItem(mDialogRef) == mIndex) {
+        PlatformTEInsert(mDialogRef, PStr(text));
+        return;
+    }
+    unsigned char all[256];
+    ToPStr(RawText() + PStr(text), all);
+    SetText(all);
+    SelectAllText();
+}
+
+void CPDialogTextItem::InsertText(unsigned char c) {
+    const unsigned char s[2] = {1, c};
+    InsertText(s);
+}
+
+void CPDialogTextItem::SetStyle(short, short) {}
+
+bool CPDialogTextItem::CharFilter(short, unsigned char*) {
+    mDirty = true;
+    return true;
+}
+
+bool CPDialogTextItem::HandleMouseDown() {
+    const std::string s = RawText();
+    if (s.size() > size_t(std::max<short>(mMaxLength, 0))) {
+        PlatformBeep();
+        PlatformSetDialogItemText(mDialogRef, mIndex, s.substr(0, size_t(std::max<short>(mMaxLength, 0))));
+    }
+    return false;
+}
+
+bool CPDialogTextItem::IsValid(unsigned char* message) {
+    if (mNotEmpty && TextIsBlank()) {
+        SetMessage(message, Message(1));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Password
+
+CPDialogPasswordItem::CPDialogPasswordItem(CPDialog* dialog, short item, bool selectAll, short maxLength)
+    : CPDialogTextItem(dialog, item, reinterpret_cast<const unsigned char*>(""), selectAll, maxLength) {}
+
+void CPDialogPasswordItem::GetText(unsigned char* text) {
+    std::string s = mTyped;
+    if (s.size() > size_t(std::max<short>(mMaxLength, 0))) s.resize(size_t(std::max<short>(mMaxLength, 0)));
+    ToPStr(s, text);
+}
+
+bool CPDialogPasswordItem::CharFilter(short, unsigned char* key) {
+    const unsigned char c = *key;
+    if (c >= kPlatformLeftArrowChar && c <= kPlatformDownArrowChar) {
+        PlatformBeep();
+        return false;
+    }
+    if (c == kPlatformBackspaceChar) {
+        mTyped.clear();
+        PlatformSetDialogItemText(mDialogRef, mIndex, "");
+        mDirty = false;
+        return false;
+    }
+    // The stored characters stop at 255; the keys beyond are not kept.
+    if (mTyped.size() < 255) {
+        mTyped += char(c);
+        PlatformSelectDialogItemText(mDialogRef, mIndex, 32000, 32000);
+        std::string mask = Message(17);
+        if (mask.empty()) mask = "\xA5";  // the bullet
+        PlatformTEInsert(mDialogRef, mask);
+    } else {
+        PlatformBeep();
+    }
+    mDirty = true;
+    return false;
+}
+
+bool CPDialogPasswordItem::HandleMouseDown() {
+    PlatformSelectDialogItemText(mDialogRef, mIndex, 32000, 32000);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Whole numbers
+
+CPDialogLongTextItem::CPDialogLongTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
+
+CPDialogLongTextItem::CPDialogLongTextItem(CPDialog* dialog, short item, long value, bool selectAll)
+    : CPDialogTextItem(dialog, item) {
+    SetLong(value);
+    if (selectAll) SelectAllText();
+}
+
+void CPDialogLongTextItem::SetLong(long value) {
+    unsigned char s[256];
+    ToPStr(std::to_string(value), s);
+    SetText(s);
+}
+
+long CPDialogLongTextItem::GetLong() {
+    unsigned char s[256];
+    ToPStr(RawText(), s);
+    return PlatformStringToNum(s);
+}
+
+bool CPDialogLongTextItem::CharFilter(short, unsigned char* key) {
+    const unsigned char c = *key;
+    if (IsDigit(c) || IsSideArrowOrErase(c) || c == '-') {
+        mDirty = true;
+        return true;
+    }
+    PlatformBeep();
+    return false;
+}
+
+CPDialogMinMaxLongTextItem::CPDialogMinMaxLongTextItem(CPDialog* dialog, short item, long value, long minimum,
+                                                       long maximum, bool selectAll)
+    : CPDialogLongTextItem(dialog, item, value, selectAll), mMin(int32_t(minimum)), mMax(int32_t(maximum)) {}
+
+void CPDialogMinMaxLongTextItem::SetLimits(long minimum, long maximum) {
+    mMin = int32_t(minimum);
+    mMax = int32_t(maximum);
+}
+
+bool CPDialogMinMaxLongTextItem::IsValid(unsigned char* message) {
+    const long v = GetLong();
+    if (v < mMin || v > mMax) {
+        SetMessage(message, Message(8) + std::to_string(mMin) + Message(9) + std::to_string(mMax) + Message(10));
+        return false;
+    }
+    return CPDialogLongTextItem::IsValid(message);
+}
+
+CPDialogNotNullLongTextItem::CPDialogNotNullLongTextItem(CPDialog* dialog, short item, long value, bool selectAll)
+    : CPDialogLongTextItem(dialog, item, value, selectAll) {}
+
+bool CPDialogNotNullLongTextItem::IsValid(unsigned char* message) {
+    if (GetLong() == 0) {
+        SetMessage(message, Message(7));
+        return false;
+    }
+    return CPDialogLongTextItem::IsValid(message);
+}
+
+// ---------------------------------------------------------------------------------
+// Decimal numbers
+
+CPDialogNumTextItem::CPDialogNumTextItem(CPDialog* dialog, short item, double value, short decimals,
+                                         bool groupThousands, bool selectAll)
+    : CPDialogTextItem(dialog, item), mDecimals(decimals), mGroupThousands(groupThousands) {
+    SetNum(value);
+    if (selectAll) SelectAllText();
+}
+
+std::string CPDialogNumTextItem::Format(double value) {
+    unsigned char s[256];
+    MacNumToStr(value, s, mDecimals, mGroupThousands);
+    return PStr(s);
+}
+
+void CPDialogNumTextItem::SetNum(double value) {
+    unsigned char s[256];
+    ToPStr(Format(value), s);
+    SetText(s);
+}
+
+bool CPDialogNumTextItem::Parses(double* value) {
+    unsigned char s[256];
+    ToPStr(RawText(), s);
+    double v = 0;
+    const bool ok = MacStrToNum(s, v);
+    if (value) *value = ok ? v : 0;
+    return ok;
+}
+
+double CPDialogNumTextItem::GetNum() {
+    double v = 0;
+    Parses(&v);
+    return v;
+}
+
+bool CPDialogNumTextItem::CharFilter(short, unsigned char* key) {
+    const unsigned char c = *key;
+    if (IsDigit(c) || IsSideArrowOrErase(c) || c == '-' || c == '.' || c == ',') {
+        mDirty = true;
+        return true;
+    }
+    PlatformBeep();
+    return false;
+}
+
+bool CPDialogNumTextItem::IsValid(unsigned char* message) {
+    if (!Parses()) {
+        SetMessage(message, "");
+        return false;
+    }
+    return true;
+}
+
+CPDialogMinNumTextItem::CPDialogMinNumTextItem(CPDialog* dialog, short item, double value, short decimals,
+                                               bool groupThousands, double minimum, bool selectAll)
+    : CPDialogNumTextItem(dialog, item, value, decimals, groupThousands, selectAll), mMin(minimum) {}
+
+void CPDialogMinNumTextItem::SetMinValue(double minimum) {
+    mMin = minimum;
+    if (GetNum() < minimum) SetNum(minimum);
+}
+
+bool CPDialogMinNumTextItem::IsValid(unsigned char* message) {
+    if (GetNum() < mMin) {
+        SetMessage(message, Message(13) + Format(mMin));
+        return false;
+    }
+    return CPDialogNumTextItem::IsValid(message);
+}
+
+CPDialogMinMaxNumTextItem::CPDialogMinMaxNumTextItem(CPDialog* dialog, short item, double value, short decimals,
+                                                     bool groupThousands, double minimum, double maximum,
+                                                     bool selectAll)
+    : CPDialogNumTextItem(dialog, item, value, decimals, groupThousands, selectAll), mMin(minimum), mMax(maximum) {}
+
+bool CPDialogMinMaxNumTextItem::IsValid(unsigned char* message) {
+    const double v = GetNum();
+    if (v < mMin || v > mMax) {
+        SetMessage(message, Message(14) + Format(mMin) + Message(15) + Format(mMax) + Message(16));
+        return false;
+    }
+    return CPDialogNumTextItem::IsValid(message);
+}
+
+bool CPDialogPosNumTextItem::IsValid(unsigned char* message) {
+    if (!(GetNum() > 0)) {
+        SetMessage(message, Message(11));
+        return false;
+    }
+    return CPDialogNumTextItem::IsValid(message);
+}
+
+bool CPDialogPosOrNullNumTextItem::IsValid(unsigned char* message) {
+    if (GetNum() < 0) {
+        SetMessage(message, Message(12));
+        return false;
+    }
+    return CPDialogNumTextItem::IsValid(message);
+}
+
+bool CPDialogNotNullNumTextItem::IsValid(unsigned char* message) {
+    double v = 0;
+    if (!Parses(&v) || v == 0) {
+        SetMessage(message, "");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Dates
+
+CPDialogDateTextItem::CPDialogDateTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
+
+CPDialogDateTextItem::CPDialogDateTextItem(CPDialog* dialog, short item, unsigned long date, bool, bool selectAll)
+    : CPDialogTextItem(dialog, item) {
+    SetDate(date);
+    if (selectAll) SelectAllText();
+}
+
+void CPDialogDateTextItem::SetDate(unsigned long date) {
+    unsigned char s[256] = {0};
+    if (date != 0) CPDateToStr(uint32_t(date), s);
+    SetText(s);
+}
+
+unsigned long CPDialogDateTextItem::GetDate(bool previousMonth) {
+    unsigned char s[256];
+    ToPStr(RawText(), s);
+    uint32_t date = 0;
+    return CPStrToDate(s, date, previousMonth) ? date : 0;
+}
+
+bool CPDialogDateTextItem::CharFilter(short modifiers, unsigned char* key) {
+    const unsigned char c = *key;
+    if (IsDigit(c) || IsSideArrowOrErase(c) || c == CPGetDateSepChar()) {
+        mDirty = true;
+        return true;
+    }
+    const bool option = modifiers & kPlatformOptionKey;
+    const uint32_t date = uint32_t(GetDate());
+    const uint16_t day = uint16_t(CPGetDayOfMonth(date)), month = uint16_t(CPGetMonth(date)),
+                   year = uint16_t(CPGetYear(date));
+    uint32_t moved = 0;
+    switch (c) {
+    case kPlatformHomeChar: moved = option ? CPGetDate(1, 1, year) : CPGetDate(1, month, year); break;
+    case kPlatformEndChar:
+        moved = option ? CPGetDate(31, 12, year) : CPGetDate(1, uint16_t(month + 1), year) - 86400;
+        break;
+    case kPlatformPageUpChar:
+        moved = option ? CPGetDate(day, month, uint16_t(year + 1)) : CPGetDate(day, uint16_t(month + 1), year);
+        break;
+    case kPlatformPageDownChar:
+        moved = option ? CPGetDate(day, month, uint16_t(year - 1)) : CPGetDate(day, uint16_t(month - 1), year);
+        break;
+    case kPlatformUpArrowChar:
+    case '+': moved = date + (option ? 604800u : 86400u); break;
+    case kPlatformDownArrowChar:
+    case '-': moved = date - (option ? 604800u : 86400u); break;
+    case ' ':
+    case 'J':
+    case 'j': moved = CPGetDate(); break;
+    case 'A':
+    case 'a': moved = CPGetDate(day, month, uint16_t(CPGetCurrentYear())); break;
+    case 'M':
+    case 'm': moved = CPGetDate(day, uint16_t(CPGetCurrentMonth()), uint16_t(CPGetCurrentYear())); break;
+    default: PlatformBeep(); return false;
+    }
+    SetDate(moved);
+    SelectAllText();
+    mDirty = true;
+    return false;
+}
+
+bool CPDialogDateTextItem::IsValid(unsigned char* message) {
+    if (mNotEmpty && RawText().empty()) {
+        SetMessage(message, Message(2));
+        SetDate(CPGetDate());
+        return false;
+    }
+    unsigned char s[256];
+    ToPStr(RawText(), s);
+    uint32_t date = 0;
+    if (!CPStrToDate(s, date, false)) {
+        SetMessage(message, Message(3));
+        return false;
+    }
+    unsigned char bound[256];
+    if (mNotEmpty && date == 0) {
+        SetMessage(message, Message(4));
+        return false;
+    }
+    if (mMin != 0 && CPCompareDates(date, mMin) < 0) {
+        SetMessage(message, Message(5) + PStr(CPDateToStr(mMin, bound)));
+        return false;
+    }
+    if (mMax != 0 && CPCompareDates(date, mMax) > 0) {
+        SetMessage(message, Message(6) + PStr(CPDateToStr(mMax, bound)));
+        return false;
+    }
+    return CPDialogTextItem::IsValid(message);
+}
+
+// ---------------------------------------------------------------------------------
+// Static texts
+
+CPDialogStaticTextItem::CPDialogStaticTextItem(CPDialog* dialog, short item, bool enabled)
+    : CPDialogCustomItem(dialog, item), mEnabled(enabled) {
+    IStaticTextItem();
+}
+
+CPDialogStaticTextItem::CPDialogStaticTextItem(CPDialog* dialog, short item, const unsigned char* text, bool enabled)
+    : CPDialogStaticTextItem(dialog, item, enabled) {
+    CPStrCopy(text, mText);
+}
+
+void CPDialogStaticTextItem::IStaticTextItem() {
+    mText[0] = 0;
+    const PlatformGrafPort* port = PlatformGetDialogPort(mDialogRef);
+    mFont = port ? port->text.font : 0;
+    mSize = port ? port->text.size : 12;
+    mFace = port ? uint8_t(port->text.face) : 0;
+    mColor = kCPBlackColor;
+    mJustification = CPHJustif(0);
+}
+
+void CPDialogStaticTextItem::SetText(const unsigned char* text) {
+    CPStrCopy(text, mText);
+    Refresh();
+}
+void CPDialogStaticTextItem::GetText(unsigned char* text) { CPStrCopy(mText, text); }
+void CPDialogStaticTextItem::SetStyle(short font, short size, unsigned char face) {
+    mFont = font;
+    mSize = size;
+    mFace = face;
+    Refresh();
+}
+void CPDialogStaticTextItem::SetColor(const RGBColor& color) {
+    mColor = color;
+    Refresh();
+}
+void CPDialogStaticTextItem::SetJustification(CPHJustif justification) {
+    mJustification = justification;
+    Refresh();
+}
+void CPDialogStaticTextItem::SetTextSize(short size) {
+    mSize = size;
+    Refresh();
+}
+void CPDialogStaticTextItem::SetEnabled(bool enabled) {
+    if (enabled == mEnabled) return;
+    mEnabled = enabled;
+    Refresh();
+}
+
+void CPDialogStaticTextItem::Draw(CPGraphicEnv* env) {
+    if (!env) return;
+    mDialog->SetDefaultAppearance();
+    env->SetTextStyle(mFont, mSize, mFace, 1);
+    Rect r;
+    GetRect(&r);
+    env->EraseRect(r);
+    r.top = short(r.top + 1);
+    env->SetForeColor(mEnabled ? mColor : RGBColor{0x8888, 0x8888, 0x8888});
+    // Word-wrapped lines within the rectangle.
+    const std::string text = PStr(mText);
+    const short width = short(r.right - r.left), line = env->CurrentFontHeight();
+    short v = short(r.top + env->CurrentFontAscent());
+    size_t at = 0;
+    while (at < text.size() && v <= r.bottom) {
+        size_t end = at, lastBreak = std::string::npos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            unsigned char piece[256];
+            ToPStr(text.substr(at, end - at + 1), piece);
+            if (env->GetStringWidth(piece) > width && end > at) break;
+            if (text[end] == ' ') lastBreak = end;
+            ++end;
+        }
+        if (end < text.size() && text[end] != '\r' && text[end] != '\n' && lastBreak != std::string::npos) end = lastBreak;
+        unsigned char s[256];
+        ToPStr(text.substr(at, end - at), s);
+        if (mJustification == kCPHJustifRight) env->DrawRightString(r.right, v, s);
+        else if (mJustification == kCPHJustifCenter) env->DrawCenterString(r.left, r.right, v, s);
+        else env->DrawLeftString(r.left, v, s);
+        at = end < text.size() ? end + 1 : end;
+        v = short(v + line);
+    }
+    mDialog->SetDefaultAppearance();
+}
+
+CPDialogNumStaticItem::CPDialogNumStaticItem(CPDialog* dialog, short item, double value, long decimals,
+                                             bool groupThousands)
+    : CPDialogStaticTextItem(dialog, item, true) {
+    SetNum(value, decimals, groupThousands);
+}
+
+void CPDialogNumStaticItem::SetNum(double value, long decimals, bool groupThousands) {
+    mValue = value;
+    mDecimals = short(decimals);
+    mGroupThousands = groupThousands;
+    unsigned char s[256];
+    MacNumToStr(value, s, mDecimals, mGroupThousands);
+    SetText(s);
+}
+
+void CPDialogNumStaticItem::Draw(CPGraphicEnv* env) {
+    if (!env) return;
+    env->ClearDrawingMode();
+    env->SetForeColor(kCPBlackColor);
+    unsigned char s[256];
+    MacNumToStr(mValue, s, mDecimals, mGroupThousands);
+    Rect r;
+    GetRect(&r);
+    env->EraseRect(r);
+    env->DrawRightString(r.right, short(r.top + 12), s);
+}
