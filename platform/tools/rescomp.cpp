@@ -10,6 +10,8 @@
 //   logical name, ids from 128 in the order of the lines. Lines: '#' comments, blank
 //   lines, "<name> <width>x<height> <recipe>" (a picture drawn by PlatformDrawPictogram)
 //   or "<name> <file>.png" (a PNG beside the index, shipped as it is).
+//   dialogs/NNN-name.dlg: a dialog ('DLOG'), its item list ('DITL') and its controls
+//   ('CNTL'), in their published layouts; the source form is given at CompileDialog.
 // Any error is reported as file:line and nothing is written.
 //
 // Resources are written sorted by type code, then id (see PlatformResourceFork for the
@@ -282,6 +284,504 @@ bool CompileImages(const Source& source, const std::string& text, Diagnostics& d
     return true;
 }
 
+// ---- Shared by the line-based kinds (dialogs, menus, cursors, help) ----
+
+void Put16(std::string& out, long value) {
+    out += char((value >> 8) & 0xFF);
+    out += char(value & 0xFF);
+}
+
+void Put32(std::string& out, long value) {
+    Put16(out, (value >> 16) & 0xFFFF);
+    Put16(out, value & 0xFFFF);
+}
+
+void PutPascal(std::string& out, const std::string& text) {
+    out += char(text.size());
+    out += text;
+}
+
+// One word of a source line; a quoted word keeps its text without the quotes.
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into words: blanks separate them, "..." is one word (\" inside it stands
+// for a quote), '#' at the start of a word comments out the rest of the line.
+bool SplitWords(const std::string& line, std::vector<Word>& words, std::string& message) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        Word word;
+        if (line[i] == '"') {
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+                    word.text += "\\x22";
+                    i += 2;
+                } else if (line[i] == '\\' && i + 1 < line.size()) {
+                    word.text += line.substr(i, 2);
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word.text += line[i++];
+                }
+            }
+            if (!closed) {
+                message = "a quoted text is not closed";
+                return false;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                message = "a blank must follow a quoted text";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                word.text += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+// Calls each(number, words) for every line that holds words; false when a line could not
+// be split (reported).
+template <class Each>
+bool ForEachLine(const Source& source, const std::string& text, Diagnostics& diag, Each each) {
+    bool sound = true;
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<Word> words;
+    for (size_t number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string message;
+        if (!SplitWords(line, words, message)) {
+            diag.Error(source.path, number, message);
+            sound = false;
+            continue;
+        }
+        if (!words.empty()) each(number, words);
+    }
+    return sound;
+}
+
+bool ParseSigned(std::string_view text, long min, long max, long& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    long long magnitude = 0;
+    for (char c : text)
+        magnitude = magnitude * 10 + (c - '0');
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < min || signedValue > max) return false;
+    value = long(signedValue);
+    return true;
+}
+
+struct Rect16 {
+    long top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// "top,left,bottom,right"; false with a message when it is not a sound rectangle.
+bool ParseRect(const std::string& text, Rect16& rect, std::string& message) {
+    long v[4];
+    size_t start = 0;
+    for (int k = 0; k < 4; ++k) {
+        const size_t comma = k < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos ||
+            !ParseSigned(std::string_view(text).substr(start, comma - start), -32768, 32767, v[k])) {
+            message = "bad rectangle \"" + text + "\": expected top,left,bottom,right, each from -32768 to 32767";
+            return false;
+        }
+        start = comma + 1;
+    }
+    rect = {v[0], v[1], v[2], v[3]};
+    if (rect.bottom < rect.top || rect.right < rect.left) {
+        message = "bad rectangle \"" + text + "\": its bottom is above its top or its right left of its left";
+        return false;
+    }
+    return true;
+}
+
+void PutRect(std::string& out, const Rect16& r) {
+    Put16(out, r.top);
+    Put16(out, r.left);
+    Put16(out, r.bottom);
+    Put16(out, r.right);
+}
+
+// Options of a line: "name=value" words and bare flags.
+class Options {
+public:
+    // Takes the words from `first` on; false (message set) on a word that is no option.
+    bool Parse(const std::vector<Word>& words, size_t first, std::string& message) {
+        for (size_t i = first; i < words.size(); ++i) {
+            if (words[i].quoted) {
+                message = "unexpected text \"" + words[i].text + "\"";
+                return false;
+            }
+            const size_t eq = words[i].text.find('=');
+            const std::string name = words[i].text.substr(0, eq);
+            if (values_.count(name)) {
+                message = "option \"" + name + "\" given twice";
+                return false;
+            }
+            values_[name] = eq == std::string::npos ? std::string() : words[i].text.substr(eq + 1);
+            flags_[name] = eq == std::string::npos;
+        }
+        return true;
+    }
+    // Fails (message set) when an option is not in the allowed list.
+    bool OnlyKnown(std::initializer_list<const char*> valued, std::initializer_list<const char*> flags,
+                   std::string& message) const {
+        for (const auto& [name, value] : values_) {
+            const auto& allowed = flags_.at(name) ? flags : valued;
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
+                message = "unknown option \"" + name + (flags_.at(name) ? "\"" : "=\"");
+                return false;
+            }
+        }
+        return true;
+    }
+    bool Has(const std::string& name) const { return values_.count(name) > 0; }
+    const std::string& Value(const std::string& name) const { return values_.at(name); }
+    // The number of an option (def when absent); false with a message when out of range.
+    bool Number(const std::string& name, long min, long max, long def, long& value, std::string& message) const {
+        value = def;
+        if (!Has(name)) return true;
+        if (ParseSigned(Value(name), min, max, value)) return true;
+        message = "option " + name + "=" + Value(name) + ": expected a number from " + std::to_string(min) +
+                  " to " + std::to_string(max);
+        return false;
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::map<std::string, bool> flags_;
+};
+
+// The leading id of NNN-name.ext, checked against the extension.
+bool SourceId(const Source& source, const char* extension, Diagnostics& diag, int16_t& id) {
+    if (!source.fileName.ends_with(extension)) {
+        diag.Error(source.path, 0, std::string("the file name must end with ") + extension);
+        return false;
+    }
+    if (!ListIdOf(source, id)) {
+        diag.Error(source.path, 0, "the file name must start with the resource id (0 to 32767)");
+        return false;
+    }
+    return true;
+}
+
+// ---- dialogs/NNN-name.dlg: 'DLOG', 'DITL' and a 'CNTL' per control item ----
+//
+//   @dialog ID "title" [proc=modal|movable-modal|plain|shadow|document|no-grow] [visible=yes|no]
+//           [goaway=yes|no] bounds=top,left,bottom,right [position=none|center|alert|stagger|
+//           parent-center|parent-alert]
+//   or @items ID bounds=... for an item list alone (a pane laid over a dialog's window)
+//   item N button|checkbox|radio "text" RECT [disabled]
+//   item N static|edit "text" RECT [disabled]
+//   item N icon|picture RESID RECT [disabled]
+//   item N user RECT [disabled]
+//   item N control KIND ["title"] RECT [min=] [max=] [value=] [menu=] [titlewidth=] [id=]
+//          [hidden] [disabled]
+// KIND: progress, tabs ("A|B|C": the tab names, kept in a 'tab#' of the control's id),
+// popup (menu=ID), groupbox, separator, arrows. Items are numbered 1, 2, 3... in order and
+// lie inside the dialog's bounds. A control's 'CNTL' id is dialog id x 16 + the control's
+// rank in the dialog (0 to 15) unless id= gives it.
+
+struct DialogProc {
+    const char* name;
+    int16_t proc;
+};
+constexpr DialogProc kDialogProcs[] = {
+    {"document", 0}, {"modal", 1}, {"plain", 2}, {"shadow", 3}, {"no-grow", 4}, {"movable-modal", 5},
+};
+
+struct DialogPosition {
+    const char* name;
+    uint16_t code;
+};
+constexpr DialogPosition kDialogPositions[] = {
+    {"none", 0x0000},          {"center", 0x280A},        {"alert", 0x300A},
+    {"stagger", 0x380A},       {"parent-center", 0xA80A}, {"parent-alert", 0xB00A},
+};
+
+// Item type bytes of an item list.
+enum : uint8_t {
+    kItemUser = 0,
+    kItemButton = 4,
+    kItemCheckBox = 5,
+    kItemRadio = 6,
+    kItemResourceControl = 7,
+    kItemStatic = 8,
+    kItemEdit = 16,
+    kItemIcon = 32,
+    kItemPicture = 64,
+    kItemDisabled = 128,
+};
+
+struct ControlKind {
+    const char* name;
+    int16_t proc;
+};
+constexpr ControlKind kControlKinds[] = {
+    {"progress", 80}, {"arrows", 96}, {"tabs", 128}, {"separator", 144}, {"groupbox", 160}, {"popup", 400},
+};
+
+bool YesNo(const Options& options, const std::string& name, bool def, bool& value, std::string& message) {
+    value = def;
+    if (!options.Has(name)) return true;
+    if (options.Value(name) == "yes" || options.Value(name) == "no") {
+        value = options.Value(name) == "yes";
+        return true;
+    }
+    message = "option " + name + "= takes yes or no";
+    return false;
+}
+
+bool CompileDialog(const Source& source, const std::string& text, Diagnostics& diag,
+                   std::vector<PlatformResource>& out) {
+    int16_t id;
+    if (!SourceId(source, ".dlg", diag, id)) return false;
+    const int before = diag.Count();
+    PlatformResource dlog, ditl;
+    dlog.type = CPFourCC("DLOG");
+    ditl.type = CPFourCC("DITL");
+    dlog.id = ditl.id = id;
+    std::vector<PlatformResource> controls;
+    Rect16 bounds;
+    bool haveHeader = false, itemsOnly = false;
+    long itemCount = 0;
+    std::map<long, size_t> itemLines;
+    std::string items;
+    int controlRank = 0;
+
+    ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
+        std::string message;
+        auto fail = [&](const std::string& m) { diag.Error(source.path, number, m); };
+        if (w[0].text == "@items" && !w[0].quoted) {
+            if (haveHeader) return fail("a second header line");
+            haveHeader = true;
+            itemsOnly = true;
+            long headerId;
+            Options options;
+            if (w.size() < 2 || !ParseNumber(w[1].text, 32767, headerId)) return fail("expected @items ID bounds=...");
+            if (headerId != id) return fail("the item list's id differs from the file name's " + std::to_string(id));
+            if (!options.Parse(w, 2, message) || !options.OnlyKnown({"bounds"}, {}, message)) return fail(message);
+            if (!options.Has("bounds")) return fail("the item list needs bounds=top,left,bottom,right");
+            if (!ParseRect(options.Value("bounds"), bounds, message)) return fail(message);
+            return;
+        }
+        if (w[0].text == "@dialog" && !w[0].quoted) {
+            if (haveHeader) return fail("a second header line");
+            haveHeader = true;
+            long headerId;
+            if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
+                return fail("expected @dialog ID \"title\" options");
+            if (headerId != id) return fail("the dialog id differs from the file name's " + std::to_string(id));
+            std::string title;
+            Options options;
+            bool visible, goAway;
+            if (!DecodeText(w[2].text, title, message) || !options.Parse(w, 3, message) ||
+                !options.OnlyKnown({"proc", "visible", "goaway", "bounds", "position"}, {}, message) ||
+                !YesNo(options, "visible", false, visible, message) || !YesNo(options, "goaway", false, goAway, message))
+                return fail(message);
+            if (!options.Has("bounds")) return fail("the dialog needs bounds=top,left,bottom,right");
+            if (!ParseRect(options.Value("bounds"), bounds, message)) return fail(message);
+            int16_t proc = 1;
+            if (options.Has("proc")) {
+                auto it = std::find_if(std::begin(kDialogProcs), std::end(kDialogProcs),
+                                       [&](const DialogProc& p) { return options.Value("proc") == p.name; });
+                if (it == std::end(kDialogProcs)) return fail("unknown window kind proc=" + options.Value("proc"));
+                proc = it->proc;
+            }
+            uint16_t position = 0x300A;
+            if (options.Has("position")) {
+                auto it = std::find_if(std::begin(kDialogPositions), std::end(kDialogPositions),
+                                       [&](const DialogPosition& p) { return options.Value("position") == p.name; });
+                if (it == std::end(kDialogPositions)) return fail("unknown position=" + options.Value("position"));
+                position = it->code;
+            }
+            PutRect(dlog.data, bounds);
+            Put16(dlog.data, proc);
+            dlog.data += char(visible ? 1 : 0);
+            dlog.data += '\0';
+            dlog.data += char(goAway ? 1 : 0);
+            dlog.data += '\0';
+            Put32(dlog.data, 0); // reference constant
+            Put16(dlog.data, id); // its item list
+            PutPascal(dlog.data, title);
+            if (dlog.data.size() % 2) dlog.data += '\0';
+            Put16(dlog.data, position);
+            return;
+        }
+        if (w[0].text != "item" || w[0].quoted) return fail("expected @dialog or item, not \"" + w[0].text + "\"");
+        if (!haveHeader) return fail("@dialog or @items must come before the items");
+        long n;
+        if (w.size() < 3 || !ParseNumber(w[1].text, 32767, n) || n == 0)
+            return fail("expected item N KIND ... with N from 1");
+        if (auto it = itemLines.find(n); it != itemLines.end())
+            return fail("item " + std::to_string(n) + " is also given on line " + std::to_string(it->second));
+        itemLines[n] = number;
+        if (n != itemCount + 1)
+            return fail("items are numbered 1, 2, 3... in order: expected item " + std::to_string(itemCount + 1));
+        ++itemCount;
+
+        const std::string& kind = w[2].text;
+        size_t at = 3;
+        uint8_t type;
+        std::string data;
+        std::string controlTitle;
+        const ControlKind* control = nullptr;
+        if (kind == "button" || kind == "checkbox" || kind == "radio" || kind == "static" || kind == "edit") {
+            type = kind == "button" ? kItemButton : kind == "checkbox" ? kItemCheckBox
+                 : kind == "radio"  ? kItemRadio  : kind == "static"   ? kItemStatic : kItemEdit;
+            if (w.size() <= at || !w[at].quoted) return fail("a " + kind + " item needs its text in quotes");
+            if (!DecodeText(w[at++].text, data, message)) return fail(message);
+        } else if (kind == "icon" || kind == "picture") {
+            type = kind == "icon" ? kItemIcon : kItemPicture;
+            long resId;
+            if (w.size() <= at || !ParseSigned(w[at++].text, -32768, 32767, resId))
+                return fail("a " + kind + " item needs its resource id");
+            Put16(data, resId);
+        } else if (kind == "user") {
+            type = kItemUser;
+        } else if (kind == "control") {
+            type = kItemResourceControl;
+            if (w.size() <= at) return fail("a control item needs its kind");
+            control = std::find_if(std::begin(kControlKinds), std::end(kControlKinds),
+                                   [&](const ControlKind& k) { return w[at].text == k.name; });
+            if (control == std::end(kControlKinds)) return fail("unknown control kind \"" + w[at].text + "\"");
+            ++at;
+            if (w.size() > at && w[at].quoted && !DecodeText(w[at++].text, controlTitle, message)) return fail(message);
+        } else {
+            return fail("unknown item kind \"" + kind + "\"");
+        }
+        Rect16 rect;
+        if (w.size() <= at) return fail("the item needs its rectangle top,left,bottom,right");
+        if (!ParseRect(w[at++].text, rect, message)) return fail(message);
+        if (rect.top < 0 || rect.left < 0 || rect.bottom > bounds.bottom - bounds.top ||
+            rect.right > bounds.right - bounds.left)
+            return fail("the item's rectangle lies outside the dialog (" + std::to_string(bounds.bottom - bounds.top) +
+                        " high, " + std::to_string(bounds.right - bounds.left) + " wide)");
+        Options options;
+        if (!options.Parse(w, at, message)) return fail(message);
+        if (control) {
+            if (!options.OnlyKnown({"min", "max", "value", "menu", "titlewidth", "id"}, {"disabled", "hidden"}, message))
+                return fail(message);
+        } else if (!options.OnlyKnown({}, {"disabled"}, message)) {
+            return fail(message);
+        }
+        if (options.Has("disabled")) type |= kItemDisabled;
+
+        if (control) {
+            PlatformResource cntl;
+            cntl.type = CPFourCC("CNTL");
+            long cntlId, value, min, max;
+            const long rank = controlRank++;
+            if (!options.Number("id", 0, 32767, long(id) * 16 + rank, cntlId, message)) return fail(message);
+            if (!options.Has("id") && (rank > 15 || long(id) * 16 + rank > 32767))
+                return fail("give this control its resource id with id= (dialog id x 16 + rank is out of range)");
+            if (!options.Number("value", -32768, 32767, 0, value, message) ||
+                !options.Number("min", -32768, 32767, 0, min, message) ||
+                !options.Number("max", -32768, 32767, 0, max, message))
+                return fail(message);
+            const std::string kindName = control->name;
+            if (kindName == "popup") {
+                // The published pop-up keeps its menu id in min and its title's width in max.
+                if (!options.Has("menu")) return fail("a popup control needs menu=ID");
+                if (options.Has("min") || options.Has("max")) return fail("a popup control takes menu= and titlewidth=, not min= or max=");
+                if (!options.Number("menu", 0, 32767, 0, min, message) ||
+                    !options.Number("titlewidth", 0, 32767, 0, max, message))
+                    return fail(message);
+            } else if (options.Has("menu") || options.Has("titlewidth")) {
+                return fail("menu= and titlewidth= belong to popup controls");
+            }
+            if (kindName == "tabs") {
+                // The tab names go to a 'tab#' of the control's id, which the control's value names.
+                if (controlTitle.empty()) return fail("a tabs control needs its tab names as \"A|B|C\"");
+                PlatformResource tabs;
+                tabs.type = CPFourCC("tab#");
+                tabs.id = int16_t(cntlId);
+                std::vector<std::string> names;
+                for (size_t start = 0;;) {
+                    const size_t bar = controlTitle.find('|', start);
+                    names.push_back(controlTitle.substr(start, bar - start));
+                    if (bar == std::string::npos) break;
+                    start = bar + 1;
+                }
+                Put16(tabs.data, 0); // version
+                Put16(tabs.data, long(names.size()));
+                for (const std::string& name : names) {
+                    if (name.empty()) return fail("a tab name is empty");
+                    Put16(tabs.data, 0); // no icon
+                    PutPascal(tabs.data, name);
+                    Put32(tabs.data, 0);
+                    Put16(tabs.data, 0);
+                }
+                controls.push_back(std::move(tabs));
+                value = cntlId;
+                min = 0;
+                max = 0;
+                controlTitle.clear();
+            } else if (kindName == "popup") {
+                // min and max hold the menu and the title's width: no range to check
+            } else if (min > max) {
+                return fail("min= is above max=");
+            } else if (value < min || value > max) {
+                return fail("value= lies outside min= to max=");
+            }
+            cntl.id = int16_t(cntlId);
+            PutRect(cntl.data, rect);
+            Put16(cntl.data, value);
+            cntl.data += char(options.Has("hidden") ? 0 : 1);
+            cntl.data += '\0';
+            Put16(cntl.data, max);
+            Put16(cntl.data, min);
+            Put16(cntl.data, control->proc);
+            Put32(cntl.data, 0); // reference constant
+            PutPascal(cntl.data, controlTitle);
+            Put16(data, cntlId);
+            controls.push_back(std::move(cntl));
+        }
+        Put32(items, 0); // placeholder for the item's handle
+        PutRect(items, rect);
+        items += char(type);
+        items += char(data.size());
+        items += data;
+        if (data.size() % 2) items += '\0';
+    });
+    if (diag.Count() != before) return false;
+    if (!haveHeader) {
+        diag.Error(source.path, 0, "no @dialog or @items line");
+        return false;
+    }
+    if (itemCount == 0) {
+        diag.Error(source.path, 0, "a dialog needs at least one item");
+        return false;
+    }
+    Put16(ditl.data, itemCount - 1);
+    ditl.data += items;
+    if (!itemsOnly) out.push_back(std::move(dlog));
+    out.push_back(std::move(ditl));
+    for (PlatformResource& c : controls)
+        out.push_back(std::move(c));
+    return true;
+}
+
 using Compiler = bool (*)(const Source&, const std::string& text, Diagnostics&,
                           std::vector<PlatformResource>&);
 
@@ -289,6 +789,7 @@ using Compiler = bool (*)(const Source&, const std::string& text, Diagnostics&,
 const std::map<std::string, Compiler> kCompilers = {
     {"strings", CompileStringList},
     {"images", CompileImages},
+    {"dialogs", CompileDialog},
 };
 
 int Usage() {

@@ -223,3 +223,132 @@ TEST_F(ResourceCompiler, ReportsPictureErrorsWithTheLine) {
     EXPECT_EQ(Compile({other}), 1);
     EXPECT_NE(errors_.find("images/index.txt"), std::string::npos) << errors_;
 }
+
+namespace {
+
+std::string WriteKindSource(const std::string& dir, const std::string& kind, const std::string& name,
+                            const std::string& text) {
+    mkdir((dir + "/" + kind).c_str(), 0755);
+    const std::string path = dir + "/" + kind + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string Be16(int value) { return {char((value >> 8) & 0xFF), char(value & 0xFF)}; }
+std::string Be32(long value) { return Be16(int((value >> 16) & 0xFFFF)) + Be16(int(value & 0xFFFF)); }
+std::string Rect(int t, int l, int b, int r) { return Be16(t) + Be16(l) + Be16(b) + Be16(r); }
+
+} // namespace
+
+TEST_F(ResourceCompiler, CompilesDialogsWithTheirItemsAndControls) {
+    const std::string path = WriteKindSource(dir_, "dialogs", "0700-essai.dlg",
+        "# a dialog\n"
+        "@dialog 700 \"R\xC3\xA9glages\" proc=movable-modal visible=yes goaway=no bounds=40,30,200,430 position=center\n"
+        "item 1 button \"OK\" 120,300,140,380\n"
+        "item 2 button \"Annuler\" 120,200,140,280   # cancel\n"
+        "item 3 static \"^0 \\\"x\\\"\" 10,10,30,390 disabled\n"
+        "item 4 edit \"\" 40,10,56,390\n"
+        "item 5 checkbox \"Tout\" 60,10,76,200\n"
+        "item 6 radio \"Un\" 80,10,96,200\n"
+        "item 7 icon 128 60,220,92,252\n"
+        "item 8 picture 129 60,260,92,292\n"
+        "item 9 user 100,10,110,20 disabled\n"
+        "item 10 control progress 100,30,112,390 min=0 max=100 value=5\n"
+        "item 11 control popup \"Mode :\" 0,0,20,200 menu=250 titlewidth=60 hidden\n"
+        "item 12 control tabs \"G\xC3\xA9n\xC3\xA9ral|Options\" 0,0,100,400 id=5000\n"
+        "item 13 control groupbox \"Options\" 0,0,50,50\n"
+        "item 14 control separator 116,10,117,390\n");
+    ASSERT_EQ(Compile({path}), 0) << errors_;
+    PlatformResourceFork fork;
+    int16_t error;
+    ASSERT_TRUE(PlatformResourceFork::ReadFile(Output(), fork, error));
+
+    const PlatformResource* dlog = fork.Find(CPFourCC("DLOG"), 700);
+    ASSERT_TRUE(dlog);
+    EXPECT_EQ(dlog->data, Rect(40, 30, 200, 430) + Be16(5) + std::string("\x01\x00\x00\x00", 4) + Be32(0) +
+                              Be16(700) + Item("R\x8Eglages") + '\0' + Be16(0x280A));
+
+    auto item = [](const std::string& rect, int type, const std::string& data) {
+        std::string bytes = Be32(0) + rect + char(type) + char(data.size()) + data;
+        if (data.size() % 2) bytes += '\0';
+        return bytes;
+    };
+    const std::string ditl = Be16(13) + item(Rect(120, 300, 140, 380), 4, "OK") +
+                             item(Rect(120, 200, 140, 280), 4, "Annuler") +
+                             item(Rect(10, 10, 30, 390), 8 + 128, "^0 \"x\"") + item(Rect(40, 10, 56, 390), 16, "") +
+                             item(Rect(60, 10, 76, 200), 5, "Tout") + item(Rect(80, 10, 96, 200), 6, "Un") +
+                             item(Rect(60, 220, 92, 252), 32, Be16(128)) +
+                             item(Rect(60, 260, 92, 292), 64, Be16(129)) + item(Rect(100, 10, 110, 20), 128, "") +
+                             item(Rect(100, 30, 112, 390), 7, Be16(700 * 16)) +
+                             item(Rect(0, 0, 20, 200), 7, Be16(700 * 16 + 1)) +
+                             item(Rect(0, 0, 100, 400), 7, Be16(5000)) +
+                             item(Rect(0, 0, 50, 50), 7, Be16(700 * 16 + 3)) +
+                             item(Rect(116, 10, 117, 390), 7, Be16(700 * 16 + 4));
+    const PlatformResource* list = fork.Find(CPFourCC("DITL"), 700);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->data, ditl);
+
+    // bounds, value, visible + filler, max, min, kind, reference, title
+    auto cntl = [&](int id) {
+        const PlatformResource* r = fork.Find(CPFourCC("CNTL"), int16_t(id));
+        return r ? r->data : std::string("missing");
+    };
+    EXPECT_EQ(cntl(11200), Rect(100, 30, 112, 390) + Be16(5) + std::string("\x01\x00", 2) + Be16(100) + Be16(0) +
+                               Be16(80) + Be32(0) + Item(""));
+    EXPECT_EQ(cntl(11201), Rect(0, 0, 20, 200) + Be16(0) + std::string("\x00\x00", 2) + Be16(60) + Be16(250) +
+                               Be16(400) + Be32(0) + Item("Mode :"));
+    EXPECT_EQ(cntl(5000), Rect(0, 0, 100, 400) + Be16(5000) + std::string("\x01\x00", 2) + Be16(0) + Be16(0) +
+                              Be16(128) + Be32(0) + Item(""));
+    EXPECT_EQ(cntl(11203), Rect(0, 0, 50, 50) + Be16(0) + std::string("\x01\x00", 2) + Be16(0) + Be16(0) +
+                               Be16(160) + Be32(0) + Item("Options"));
+    EXPECT_EQ(cntl(11204).substr(16, 2), Be16(144));
+    const PlatformResource* tabs = fork.Find(CPFourCC("tab#"), 5000);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->data, Be16(0) + Be16(2) + Be16(0) + Item("G\x8En\x8Eral") + Be32(0) + Be16(0) + Be16(0) +
+                              Item("Options") + Be32(0) + Be16(0));
+}
+
+TEST_F(ResourceCompiler, RefusesBadDialogsWithFileLineAndReason) {
+    const std::string header = "@dialog 800 \"\" bounds=0,0,100,200\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"unknown item kind", header + "item 1 slider \"x\" 0,0,10,10\n", 2, "unknown item kind \"slider\""},
+        {"unknown control kind", header + "item 1 control dial 0,0,10,10\n", 2, "unknown control kind \"dial\""},
+        {"item number twice", header + "item 1 user 0,0,10,10\nitem 1 user 0,0,10,10\n", 3, "also given on line 2"},
+        {"item numbers with a gap", header + "item 2 user 0,0,10,10\n", 2, "expected item 1"},
+        {"inverted rectangle", header + "item 1 user 10,0,5,10\n", 2, "bad rectangle"},
+        {"rectangle of three numbers", header + "item 1 user 0,0,10\n", 2, "bad rectangle"},
+        {"rectangle outside the dialog", header + "item 1 user 0,0,10,300\n", 2, "outside the dialog"},
+        {"no rectangle", header + "item 1 button \"OK\"\n", 2, "needs its rectangle"},
+        {"button without text", header + "item 1 button 0,0,10,10\n", 2, "needs its text"},
+        {"unknown option", header + "item 1 user 0,0,10,10 bold\n", 2, "unknown option \"bold\""},
+        {"popup without menu", header + "item 1 control popup 0,0,10,10\n", 2, "needs menu=ID"},
+        {"value out of range", header + "item 1 control progress 0,0,10,10 min=0 max=10 value=11\n", 2, "outside"},
+        {"tabs without names", header + "item 1 control tabs 0,0,10,10\n", 2, "tab names"},
+        {"open quote", header + "item 1 static \"abc 0,0,10,10\n", 2, "not closed"},
+        {"header id differs", "@dialog 801 \"\" bounds=0,0,10,10\n", 1, "differs"},
+        {"no bounds", "@dialog 800 \"\"\n", 1, "bounds="},
+        {"unknown window kind", "@dialog 800 \"\" proc=round bounds=0,0,10,10\n", 1, "unknown window kind"},
+        {"items before the header", "item 1 user 0,0,10,10\n", 1, "must come before the items"},
+        {"text Mac Roman lacks", header + "item 1 static \"\xE2\x98\x83\" 0,0,10,10\n", 2, "Mac Roman lacks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteKindSource(dir_, "dialogs", "800-mauvais.dlg", c.text);
+        EXPECT_EQ(Compile({path}), 1);
+        EXPECT_NE(errors_.find(path + ":" + std::to_string(c.line) + ": error: "), std::string::npos) << errors_;
+        EXPECT_NE(errors_.find(c.message), std::string::npos) << errors_;
+        EXPECT_NE(access(Output().c_str(), F_OK), 0) << "nothing is written";
+    }
+    // Controls of two dialogs given the same resource id clash.
+    const std::string a = WriteKindSource(dir_, "dialogs", "810-a.dlg",
+                                          "@dialog 810 \"\" bounds=0,0,100,200\nitem 1 control separator 0,0,1,10 id=900\n");
+    const std::string b = WriteKindSource(dir_, "dialogs", "811-b.dlg",
+                                          "@dialog 811 \"\" bounds=0,0,100,200\nitem 1 control separator 0,0,1,10 id=900\n");
+    EXPECT_EQ(Compile({a, b}), 1);
+    EXPECT_NE(errors_.find(b + ": error: resource id 900 is also given by " + a), std::string::npos) << errors_;
+}

@@ -224,6 +224,10 @@ def main():
         data = found_pictures[rid][4]
         check_picture(name, wanted, data)
         expected_resources.append((PNG_TYPE, rid, name.encode("ascii"), data))
+    # Dialogs, menus, cursors and help records are checked field by field by
+    # resource_layout_check.py; here their bytes stand in for the layout of the whole file.
+    others = [r for r in read_fork(blob) if r[0] not in (STR_TYPE, PNG_TYPE)]
+    expected_resources += [(code, rid, name, data) for code, rid, _, name, data in others]
     data_len, map_len = struct.unpack_from(">II", blob, 8)
     if len(blob) != 256 + data_len + map_len or struct.unpack_from(">I", blob, 0)[0] != 256:
         raise CheckError(f"{rsrc} is not compact: size {len(blob)}, data {data_len}, map {map_len}")
@@ -241,7 +245,8 @@ def main():
         at = next((i for i, (a, b) in enumerate(zip(blob, expected)) if a != b), min(len(blob), len(expected)))
         raise CheckError(f"{rsrc} differs from the expected bytes at offset {at} "
                          f"(size {len(blob)}, expected {len(expected)})")
-    print(f"{rsrc}: {len(sources)} string lists, {len(pictures)} pictures, {len(blob)} bytes, as expected")
+    print(f"{rsrc}: {len(sources)} string lists, {len(pictures)} pictures, {len(others)} other resources, "
+          f"{len(blob)} bytes, as expected")
 
 
 if __name__ == "__main__":
