@@ -41,7 +41,7 @@ CPDialog::CPDialog(short dialogId, CPModalFilterProc filter, const unsigned char
     } catch (const PlatformDialogResourceError& e) {
         // Without its dialog resource the dialog has no window; a dialog whose item
         // list or controls are missing or damaged is never made half.
-        if (e.Code() == kResNotFound && !PlatformGetResource(CPFourCC("DLOG"), dialogId)) return;
+        if (e.Code() == kResNotFound && !PlatformHasDialogResource(dialogId)) return;
         throw CPException(e.Code());
     }
     SetThis();

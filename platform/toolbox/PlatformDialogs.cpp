@@ -54,7 +54,16 @@ std::string ResourceBytes(uint32_t type, int16_t id) {
                                                                                  char(type >> 8), char(type)} +
                                                             "' " + std::to_string(id) + " not found");
     }
-    return std::string(*h, PlatformGetHandleSize(h));
+    std::string bytes(*h, PlatformGetHandleSize(h));
+    // The bytes are copied: the handle goes back (the application's file is never closed).
+    PlatformReleaseResource(h);
+    return bytes;
+}
+
+bool HasResource(uint32_t type, int16_t id) {
+    Handle h = PlatformGetResource(type, id);
+    if (h) PlatformReleaseResource(h);
+    return h != nullptr;
 }
 
 // ParamText's four strings, shared by every dialog as the platform shares them.
@@ -138,6 +147,9 @@ PlatformDialogTemplate PlatformParseDLOG(std::string_view b) {
     t.refCon = Be32(b, 14);
     t.itemsID = Be16(b, 18);
     t.title = PascalAt(b, 20, "'DLOG' title cut");
+    size_t after = 21 + t.title.size();
+    after += after & 1;
+    if (after + 2 <= b.size()) t.position = uint16_t(Be16(b, after));
     if (t.bounds.bottom < t.bounds.top || t.bounds.right < t.bounds.left) Damaged("'DLOG' bounds upside down");
     return t;
 }
@@ -175,6 +187,21 @@ PlatformControlTemplate PlatformParseCNTL(std::string_view b) {
     t.refCon = Be32(b, 18);
     t.title = PascalAt(b, 22, "'CNTL' title cut");
     return t;
+}
+
+std::vector<std::string> PlatformParseTabList(std::string_view b) {
+    if (b.size() < 4) Damaged("'tab#' too short");
+    const int count = Be16(b, 2);
+    if (count < 0) Damaged("'tab#' count negative");
+    std::vector<std::string> names;
+    size_t at = 4;
+    for (int i = 0; i < count; ++i) {
+        if (at + 2 > b.size()) Damaged("'tab#' cut");
+        names.push_back(PascalAt(b, at + 2, "'tab#' name cut"));
+        at += 2 + 1 + names.back().size() + 6;
+        if (at > b.size()) Damaged("'tab#' cut");
+    }
+    return names;
 }
 
 // ---------------------------------------------------------------------------------
@@ -370,6 +397,7 @@ void Relayout(PlatformDialogItem& it) {
 }
 
 bool IsCheckLike(int16_t proc) { return proc == kPlatformCheckBoxProc || proc == kPlatformRadioButProc; }
+bool IsPopUp(int16_t proc) { return proc == kPlatformPopupButtonProc || proc == kPlatformPopupMenuProc; }
 
 // The kit control's look follows the record.
 void SyncControl(PlatformControlRecord& c) {
@@ -441,6 +469,7 @@ std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t i
         c->features = kPlatformControlSupportsFocus;
         return b;
     }
+    case kPlatformPopupButtonProc:
     case kPlatformPopupMenuProc: {
         auto p = std::make_unique<PlatformPopUpButton>(frame);
         p->SetAction([d, item, c](PlatformControl& v) {
@@ -507,25 +536,20 @@ PlatformDialogItem MakeItem(PlatformDialogRecord* d, int16_t number, const Platf
             control->visible = ct.visible;
             control->reference = ct.refCon;
             control->title = ct.title;
-            if (ct.procID == kPlatformPopupMenuProc) {
+            if (IsPopUp(ct.procID)) {
                 // The pop-up's menu id is its minimum; the menu's entries set the range.
                 control->menuID = ct.min;
                 control->min = 1;
                 control->max = 0;
             }
             if (ct.procID == kPlatformTabProc) {
-                // Tab titles may come in the title, separated by semicolons.
-                size_t start = 0;
-                const std::string& s = ct.title;
-                while (!s.empty() && start <= s.size()) {
-                    const size_t semi = s.find(';', start);
-                    control->tabTitles.push_back(s.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
-                    if (semi == std::string::npos) break;
-                    start = semi + 1;
-                }
+                // The value names the 'tab#' of the tab names; the first tab is chosen.
+                if (HasResource(CPFourCC("tab#"), ct.value))
+                    control->tabTitles = PlatformParseTabList(ResourceBytes(CPFourCC("tab#"), ct.value));
                 control->title.clear();
-                if (control->max < int16_t(control->tabTitles.size())) control->max = int16_t(control->tabTitles.size());
-                if (control->value < 1 && control->max > 0) control->value = 1;
+                control->max = int16_t(control->tabTitles.size());
+                control->min = 1;
+                control->value = control->max > 0 ? 1 : 0;
                 control->tabEnabled.assign(size_t(std::max<int16_t>(control->max, 0)), true);
             }
         } else {
@@ -655,7 +679,14 @@ PlatformDialogRef PlatformGetNewDialog(int16_t id) {
     const PlatformDialogTemplate t = PlatformParseDLOG(ResourceBytes(CPFourCC("DLOG"), id));
     const std::vector<PlatformItemTemplate> list = PlatformParseDITL(ResourceBytes(CPFourCC("DITL"), t.itemsID));
     auto d = std::make_unique<PlatformDialogRecord>();
-    const PlatformFRect frame = ToFRect(t.bounds);
+    PlatformFRect frame = ToFRect(t.bounds);
+    if ((t.position & 0x00FF) == 0x0A && (t.position & 0xF800)) {
+        // Centred on the visible screen; alert position leaves a fifth of the free height above.
+        const PlatformFRect screen = PlatformWindowServer::Shared().VisibleScreenFrame();
+        frame.origin.x = std::floor(screen.origin.x + (screen.size.width - frame.size.width) / 2);
+        const float free = std::max(0.0f, screen.size.height - frame.size.height);
+        frame.origin.y = std::floor(screen.origin.y + ((t.position & 0x7800) == 0x3000 ? free / 5 : free / 2));
+    }
     d->window = std::make_unique<PlatformDialogWindow>(d.get(), frame, ToUTF8(t.title));
     d->content = std::make_unique<DialogContentView>(PlatformFRect{{0, 0}, frame.size});
     d->window->SetContentView(d->content.get());
@@ -686,6 +717,8 @@ PlatformDialogRef PlatformGetWindowDialog(const PlatformWindow* w) {
     auto* dw = dynamic_cast<const PlatformDialogWindow*>(w);
     return dw ? dw->fDialog : nullptr;
 }
+
+bool PlatformHasDialogResource(int16_t id) { return HasResource(CPFourCC("DLOG"), id); }
 
 int16_t PlatformCountDITL(PlatformDialogRef d) { return d ? int16_t(d->items.size()) : 0; }
 
@@ -1076,7 +1109,7 @@ int16_t PlatformGetControlValue(PlatformControlRef c) {
 void PlatformSetControlValue(PlatformControlRef c, int16_t value) {
     if (!c) return;
     // Values stay within the range, as the platform keeps them.
-    if (c->proc != kPlatformPopupMenuProc && c->proc != kPlatformUserPaneProc) value = std::clamp(value, std::min(c->min, c->max), std::max(c->min, c->max));
+    if (!IsPopUp(c->proc) && c->proc != kPlatformUserPaneProc) value = std::clamp(value, std::min(c->min, c->max), std::max(c->min, c->max));
     c->value = value;
     SyncControl(*c);
 }
@@ -1194,7 +1227,7 @@ bool PlatformSetControlDataValue(PlatformControlRef c, int16_t part, uint32_t ta
         SyncControl(*c);
         return true;
     }
-    if (tag == kPlatformMenuIDTag && c->proc == kPlatformPopupMenuProc) {
+    if (tag == kPlatformMenuIDTag && IsPopUp(c->proc)) {
         c->menuID = int16_t(value);
         return true;
     }
@@ -1206,7 +1239,7 @@ bool PlatformGetControlDataValue(PlatformControlRef c, int16_t part, uint32_t ta
         *value = size_t(part - 1) < c->tabEnabled.size() ? int32_t(c->tabEnabled[size_t(part - 1)]) : 1;
         return true;
     }
-    if (tag == kPlatformMenuIDTag && c->proc == kPlatformPopupMenuProc) {
+    if (tag == kPlatformMenuIDTag && IsPopUp(c->proc)) {
         *value = c->menuID;
         return true;
     }

@@ -53,7 +53,8 @@ enum : int16_t {
     kPlatformUserPaneProc = 256,
     kPlatformEditTextProc = 272,
     kPlatformStaticTextProc = 288,
-    kPlatformPopupMenuProc = 1008,
+    kPlatformPopupButtonProc = 400,
+    kPlatformPopupMenuProc = 1008,  // the older number of the same pop-up
 };
 
 // Control feature bits.
@@ -129,6 +130,9 @@ struct PlatformDialogTemplate {
     int32_t refCon = 0;
     int16_t itemsID = 0;
     std::string title;  // Mac Roman
+    // Where the window goes: 0 where its bounds say, 0x280A centred on the screen,
+    // 0x300A where alerts go (centred, a fifth of the free height above).
+    uint16_t position = 0;
 };
 struct PlatformItemTemplate {
     PlatformRect rect;
@@ -149,6 +153,8 @@ struct PlatformControlTemplate {
 PlatformDialogTemplate PlatformParseDLOG(std::string_view bytes);
 std::vector<PlatformItemTemplate> PlatformParseDITL(std::string_view bytes);
 PlatformControlTemplate PlatformParseCNTL(std::string_view bytes);
+// The tab names of a 'tab#' resource (Mac Roman).
+std::vector<std::string> PlatformParseTabList(std::string_view bytes);
 
 struct PlatformDialogRecord;
 using PlatformDialogRef = PlatformDialogRecord*;
@@ -164,6 +170,8 @@ using PlatformModalFilter = std::function<bool(PlatformDialogRef, PlatformEventR
 // (kResNotFound) when its 'DLOG', 'DITL' or a 'CNTL' is missing, never half a dialog.
 PlatformDialogRef PlatformGetNewDialog(int16_t id);
 void PlatformDisposeDialog(PlatformDialogRef dialog);
+// Whether the 'DLOG' of that id exists along the resource chain.
+bool PlatformHasDialogResource(int16_t id);
 PlatformWindow* PlatformGetDialogWindow(PlatformDialogRef dialog);
 PlatformGrafPort* PlatformGetDialogPort(PlatformDialogRef dialog);
 // The dialog of a window, or null.

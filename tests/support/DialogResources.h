@@ -90,6 +90,19 @@ inline std::string CNTL(PlatformRect rect, int16_t proc, int16_t value = 0, int1
     return b;
 }
 
+// The tab names of a tabs control (its value names the list).
+inline std::string TabList(const std::vector<std::string>& names) {
+    std::string b;
+    Put16(b, 0);
+    Put16(b, int(names.size()));
+    for (const std::string& n : names) {
+        Put16(b, 0);
+        PutPascal(b, n);
+        b.append(6, '\0');
+    }
+    return b;
+}
+
 // A resource file made current for the object's life.
 class Resources {
 public:

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         ASSERT_TRUE(res.Ok());
-        res.AddDialog(901, {100, 100, 230, 480}, testdlg::PromptItems());
+        res.AddDialog(9010, {100, 100, 230, 480}, testdlg::PromptItems());
     }
     // Events aimed at a window; keys by character.
     void Type(uint32_t window, const std::string& ascii) {
@@ -81,7 +81,7 @@ TEST_F(DialogTest, BadResourcesGiveNoHalfDialog) {
 }
 
 TEST_F(DialogTest, ItemNumbersPastTheListAreRefused) {
-    CPDialog d(901);
+    CPDialog d(9010);
     ASSERT_EQ(d.GetNbOfItems(), 4);
     CPDialogItem* fake = reinterpret_cast<CPDialogItem*>(&d);
     for (short n : {short(0), short(-1), short(5), short(200)}) {
@@ -110,7 +110,7 @@ TEST_F(DialogTest, PromptTakesTheTypedTextOnOkAndNothingOnEscape) {
     } cases[] = {{"Epargne", '\r', 1}, {"Livret", 3, 1}, {"Rien", 27, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        CPDialog d(901);
+        CPDialog d(901);  // the program's own prompt
         CPDialogTextItem answer(&d, 4, CPString(""), true, true, short(40));
         d.Show();
         const uint32_t w = d.GetWindow()->Id();
@@ -130,7 +130,7 @@ TEST_F(DialogTest, PromptTakesTheTypedTextOnOkAndNothingOnEscape) {
 }
 
 TEST_F(DialogTest, DefaultAndCancelKeysFollowTheButtonsState) {
-    CPDialog d(901);
+    CPDialog d(9010);
     d.Show();
     const uint32_t w = d.GetWindow()->Id();
     d.SetButtonState(1, false);
@@ -307,7 +307,8 @@ TEST_F(DialogTest, RadioGroupsAreFoundAndCheckBoxesMarkDirty) {
 }
 
 TEST_F(DialogTest, TabsShowTheItemsOfTheChosenTab) {
-    res.Add("CNTL", 400, testdlg::CNTL({10, 10, 200, 380}, kPlatformTabProc, 1, 0, 2, "Général;Options"));
+    res.Add("tab#", 400, testdlg::TabList({"G\x8En\x8Eral", "Options"}));
+    res.Add("CNTL", 400, testdlg::CNTL({10, 10, 200, 380}, kPlatformTabProc, 400));
     res.AddDialog(360, {50, 50, 300, 400},
                   {{kButton, {220, 300, 240, 380}, "OK"},
                    {kButton, {220, 200, 240, 280}, "Annuler"},
@@ -354,7 +355,7 @@ TEST_F(DialogTest, TabsShowTheItemsOfTheChosenTab) {
 TEST_F(DialogTest, PositionsAreKeptAndAWindowOffTheLeftKeepsFivePixels) {
     static Point sPosition{-1, -1};
     {
-        CPDialog d(901);
+        CPDialog d(9010);
         CPStackDialogPos pos(&d, &sPosition);
         EXPECT_EQ(d.GetPosition().h, 100);  // the resource's place
         EXPECT_EQ(d.GetPosition().v, 100);
@@ -363,7 +364,7 @@ TEST_F(DialogTest, PositionsAreKeptAndAWindowOffTheLeftKeepsFivePixels) {
     EXPECT_EQ(sPosition.h, 420);
     EXPECT_EQ(sPosition.v, 300);
     {
-        CPDialog d(901);
+        CPDialog d(9010);
         CPStackDialogPos pos(&d, &sPosition);
         EXPECT_EQ(d.GetPosition().h, 420);
         d.SetPosition({40, -5000});
