@@ -1,3 +1,4 @@
+#include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/System.h"
@@ -415,6 +416,154 @@ TEST_F(DialogTest, SplashWaitsItsTimeOrAnItemHit) {
         EXPECT_TRUE(input.empty());
     }
     EXPECT_TRUE(PlatformWindowServer::Shared().Windows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TextItemTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        res.AddDialog(370, {50, 50, 300, 400},
+                      {{kButton, {200, 300, 220, 380}, "OK"},
+                       {kButton, {200, 200, 220, 280}, "Annuler"},
+                       {kPlatformEditText, {10, 10, 26, 150}, ""},
+                       {kPlatformEditText, {40, 10, 56, 150}, ""}});
+    }
+    static std::string DateText(uint32_t date) {
+        unsigned char s[256];
+        return Text(CPDateToStr(date, s));
+    }
+};
+
+TEST_F(TextItemTest, DateKeysMoveTheDate) {
+    CPDialog d(370);
+    d.Show();
+    const uint32_t start = CPGetDate(31, 1, 2008);
+    const struct {
+        unsigned char key;
+        uint16_t mods;
+        uint32_t expected;
+    } cases[] = {
+        {kPlatformPageUpChar, kPlatformOptionKey, CPGetDate(31, 1, 2009)},
+        {kPlatformPageDownChar, kPlatformOptionKey, CPGetDate(31, 1, 2007)},
+        {kPlatformEndChar, 0, CPGetDate(31, 1, 2008)},
+        {kPlatformEndChar, kPlatformOptionKey, CPGetDate(31, 12, 2008)},
+        {kPlatformHomeChar, 0, CPGetDate(1, 1, 2008)},
+        {kPlatformHomeChar, kPlatformOptionKey, CPGetDate(1, 1, 2008)},
+        {'+', 0, CPGetDate(1, 2, 2008)},
+        {'+', kPlatformOptionKey, CPGetDate(7, 2, 2008)},
+        {kPlatformDownArrowChar, 0, CPGetDate(30, 1, 2008)},
+        {kPlatformPageUpChar, 0, CPGetDate(31, 2, 2008)},  // the day the month lacks carries over
+        {'j', 0, CPGetDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        CPDialogDateTextItem date(&d, 3, start, false, true);
+        unsigned char key = c.key;
+        EXPECT_FALSE(date.CharFilter(short(c.mods), &key));  // consumed
+        EXPECT_EQ(DateText(uint32_t(date.GetDate())), DateText(c.expected));
+    }
+    CPDialogDateTextItem date(&d, 3, start, false, true);
+    const uint32_t beeps = PlatformBeepCount();
+    for (unsigned char key : {(unsigned char)'5', (unsigned char)'/', (unsigned char)kPlatformBackspaceChar}) {
+        EXPECT_TRUE(date.CharFilter(0, &key));
+    }
+    unsigned char letter = 'q';
+    EXPECT_FALSE(date.CharFilter(0, &letter));
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+}
+
+TEST_F(TextItemTest, NumbersAndTheirRules) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    CPDialog d(370);
+    d.Show();
+    {
+        CPDialogNumTextItem num(&d, 3, 0, 2, true, false);
+        num.SetText(CPString("1 234,5"));
+        EXPECT_DOUBLE_EQ(num.GetNum(), 1234.5);
+        num.SetText(CPString("1a2"));
+        unsigned char message[256] = {3, 'x', 'y', 'z'};
+        EXPECT_FALSE(num.IsValid(message));
+        EXPECT_EQ(message[0], 0);  // an alert without text
+        unsigned char key = 'a';
+        EXPECT_FALSE(num.CharFilter(0, &key));
+        key = kPlatformUpArrowChar;
+        EXPECT_FALSE(num.CharFilter(0, &key));
+        key = ',';
+        EXPECT_TRUE(num.CharFilter(0, &key));
+    }
+    const struct {
+        const char* text;
+        bool pos, posOrNull;
+    } cases[] = {{"0", false, true}, {"-1", false, false}, {"0,01", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CPDialogPosNumTextItem pos(&d, 3, 0, 2, false, false);
+        CPDialogPosOrNullNumTextItem posOrNull(&d, 4, 0, 2, false, false);
+        pos.SetText(CPString(c.text));
+        posOrNull.SetText(CPString(c.text));
+        unsigned char message[256];
+        EXPECT_EQ(pos.IsValid(message), c.pos);
+        if (!c.pos) {
+            EXPECT_EQ(Text(message), "Le nombre doit \x90tre sup\x8Erieur \x88 z\x8Ero.");
+        }
+        EXPECT_EQ(posOrNull.IsValid(message), c.posOrNull);
+    }
+    CPDialogMinMaxLongTextItem count(&d, 3, 0, 1, 32000, false);
+    unsigned char message[256];
+    EXPECT_FALSE(count.IsValid(message));
+    EXPECT_EQ(Text(message), "Le nombre doit \x90tre compris entre 1 et 32000.");
+}
+
+TEST_F(TextItemTest, PasswordsShowMasksAndLongTextsAreCut) {
+    CPDialog d(370);
+    d.Show();
+    const uint32_t w = d.GetWindow()->Id();
+    {
+        CPDialogPasswordItem password(&d, 3, true, 20);
+        ASSERT_TRUE(d.SetFocusItem(3));
+        Type(w, "abc");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(d.WaitForAction(), 3);
+        unsigned char text[256];
+        password.GetText(text);
+        EXPECT_EQ(Text(text), "abc");
+        std::string shown;
+        PlatformGetDialogItemText(d.GetDialog(), 3, shown);
+        EXPECT_EQ(shown, "\xA5\xA5\xA5");
+        Press(w, 0x7F);  // backspace
+        EXPECT_EQ(d.WaitForAction(), 3);
+        password.GetText(text);
+        EXPECT_EQ(text[0], 0);
+        PlatformGetDialogItemText(d.GetDialog(), 3, shown);
+        EXPECT_EQ(shown, "");
+    }
+    CPDialogTextItem label(&d, 4, CPString("douze lettre"), false, short(10));
+    const uint32_t beeps = PlatformBeepCount();
+    label.HandleMouseDown();
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    std::string kept;
+    PlatformGetDialogItemText(d.GetDialog(), 4, kept);
+    EXPECT_EQ(kept, "douze lett");
+    label.HandleMouseDown();
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+}
+
+TEST_F(TextItemTest, ARequiredEmptyDateBecomesTodayAndBoundsAreNamed) {
+    CPDialog d(370);
+    CPDialogDateTextItem date(&d, 3);
+    date.SetNotEmpty(true);
+    unsigned char message[256];
+    EXPECT_FALSE(date.IsValid(message));
+    EXPECT_EQ(Text(message), "La date ne peut pas \x90tre vide.");
+    EXPECT_EQ(DateText(uint32_t(date.GetDate())), DateText(CPGetDate()));
+    date.SetDate(CPGetDate(1, 1, 2008));
+    date.SetDateMini(CPGetDate(2, 1, 2008));
+    EXPECT_FALSE(date.IsValid(message));
+    EXPECT_EQ(Text(message), "La date ne peut pas \x90tre ant\x8Erieure au " + DateText(CPGetDate(2, 1, 2008)));
 }
 
 }  // namespace
