@@ -420,6 +420,7 @@ bool CPDialog::sFilterProc(DialogRef dialog, EventRecord* event, short* itemHit)
     CPDialog* d = nullptr;
     if (!sGetThis(dialog, &d)) return false;
     PlatformGrafPort* const port = PlatformGetPort();
+    d->mLastEventRecord = *event;
     const bool handled = d->FilterProc(event, itemHit);
     PlatformSetPort(port);
     d->mLastEvent = handled ? 0 : (unsigned short)event->what;

@@ -48,6 +48,8 @@ public:
     short GetNbOfItems() const { return mItemCount; }
     unsigned short GetLastEvent() const { return mLastEvent; }
     void SetLastEvent(unsigned short kind) { mLastEvent = kind; }
+    // The last event the filter saw, whole (where, modifiers, clicks).
+    const EventRecord& GetLastEventRecord() const { return mLastEventRecord; }
     short GetItemType(short item) const;
 
     void Show();
@@ -133,6 +135,7 @@ protected:
     std::unique_ptr<CPGraphicEnv> mEnv;
     DialogRef mDialog = nullptr;
     unsigned short mLastEvent = 0;
+    EventRecord mLastEventRecord;
     bool mButtonShortcuts = false;
     short mFont = 0;
     short mSize = 12;
