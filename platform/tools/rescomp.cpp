@@ -12,6 +12,10 @@
 //   or "<name> <file>.png" (a PNG beside the index, shipped as it is).
 //   dialogs/NNN-name.dlg: a dialog ('DLOG'), its item list ('DITL') and its controls
 //   ('CNTL'), in their published layouts; the source form is given at CompileDialog.
+//   menus/NNN-name.menu: a menu ('MENU') with its commands ('Mcmd') and modifier keys
+//   ('xmnu'); the source form is given at CompileMenu.
+//   cursors/NNN-name.cur: a cursor ('CURS'), drawn in text (see CompileCursor).
+//   help/NAME.txt: help records ('KMBH') and balloon tips ('BHLP'), see CompileHelp.
 // Any error is reported as file:line and nothing is written.
 //
 // Resources are written sorted by type code, then id (see PlatformResourceFork for the
@@ -782,6 +786,282 @@ bool CompileDialog(const Source& source, const std::string& text, Diagnostics& d
     return true;
 }
 
+// ---- menus/NNN-name.menu: 'MENU', 'Mcmd' and 'xmnu' of one id ----
+//
+//   @menu ID "title" [disabled]
+//   item "text" [key=K] [cmd=N] [mods=shift+option+control] [disabled]
+//   separator
+//   submenu "text" MENUID [disabled]
+// 'Mcmd' holds every item's command (0 when none is given); 'xmnu' holds an entry per item,
+// of type 1 (command and modifier keys) where mods= is given, of type 0 elsewhere.
+
+bool CompileMenu(const Source& source, const std::string& text, Diagnostics& diag,
+                 std::vector<PlatformResource>& out) {
+    int16_t id;
+    if (!SourceId(source, ".menu", diag, id)) return false;
+    const int before = diag.Count();
+    struct MenuItem {
+        std::string name;
+        uint8_t key = 0, mark = 0;
+        long command = 0;
+        int modifiers = -1; // -1: no type-1 entry
+        bool enabled = true;
+    };
+    std::vector<MenuItem> items;
+    std::string title;
+    bool haveHeader = false, menuEnabled = true;
+
+    ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
+        std::string message;
+        auto fail = [&](const std::string& m) { diag.Error(source.path, number, m); };
+        const std::string& keyword = w[0].quoted ? std::string() : w[0].text;
+        Options options;
+        if (keyword == "@menu") {
+            if (haveHeader) return fail("a second @menu");
+            haveHeader = true;
+            long headerId;
+            if (w.size() < 3 || !w[2].quoted || !ParseNumber(w[1].text, 32767, headerId))
+                return fail("expected @menu ID \"title\"");
+            if (headerId != id) return fail("the menu id differs from the file name's " + std::to_string(id));
+            if (!DecodeText(w[2].text, title, message) || !options.Parse(w, 3, message) ||
+                !options.OnlyKnown({}, {"disabled"}, message))
+                return fail(message);
+            menuEnabled = !options.Has("disabled");
+            return;
+        }
+        if (!haveHeader) return fail("@menu must come first");
+        MenuItem item;
+        if (keyword == "separator") {
+            if (w.size() > 1) return fail("a separator takes nothing more");
+            item.name = "-";
+            item.enabled = false;
+        } else if (keyword == "item") {
+            if (w.size() < 2 || !w[1].quoted) return fail("expected item \"text\" options");
+            if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 2, message) ||
+                !options.OnlyKnown({"key", "cmd", "mods"}, {"disabled"}, message) ||
+                !options.Number("cmd", 0, 0x7FFFFFFF, 0, item.command, message))
+                return fail(message);
+            if (item.name.empty() || item.name == "-") return fail("an item needs a text (use separator for a line)");
+            if (options.Has("key")) {
+                std::string key;
+                if (!DecodeText(options.Value("key"), key, message)) return fail(message);
+                if (key.size() != 1 || uint8_t(key[0]) < 0x20)
+                    return fail("key= takes one printable character");
+                item.key = uint8_t(key[0]);
+            }
+            if (options.Has("mods")) {
+                item.modifiers = 0;
+                const std::string& mods = options.Value("mods");
+                for (size_t start = 0;;) {
+                    const size_t plus = mods.find('+', start);
+                    const std::string mod = mods.substr(start, plus - start);
+                    if (mod == "shift") item.modifiers |= 1;
+                    else if (mod == "option") item.modifiers |= 2;
+                    else if (mod == "control") item.modifiers |= 4;
+                    else return fail("mods= takes shift, option and control joined by +, not \"" + mod + "\"");
+                    if (plus == std::string::npos) break;
+                    start = plus + 1;
+                }
+                if (!item.key) return fail("mods= needs key=");
+            }
+            item.enabled = !options.Has("disabled");
+        } else if (keyword == "submenu") {
+            long sub;
+            if (w.size() < 3 || !w[1].quoted || !ParseNumber(w[2].text, 255, sub) || sub == 0)
+                return fail("expected submenu \"text\" MENUID (1 to 255)");
+            if (!DecodeText(w[1].text, item.name, message) || !options.Parse(w, 3, message) ||
+                !options.OnlyKnown({}, {"disabled"}, message))
+                return fail(message);
+            if (sub == id) return fail("a menu cannot hold itself");
+            item.key = 27; // a sub-menu: its id in the mark
+            item.mark = uint8_t(sub);
+            item.enabled = !options.Has("disabled");
+        } else {
+            return fail("expected @menu, item, separator or submenu, not \"" + w[0].text + "\"");
+        }
+        items.push_back(std::move(item));
+    });
+    if (diag.Count() != before) return false;
+    if (!haveHeader) {
+        diag.Error(source.path, 0, "no @menu line");
+        return false;
+    }
+    PlatformResource menu, commands, extended;
+    menu.type = CPFourCC("MENU");
+    commands.type = CPFourCC("Mcmd");
+    extended.type = CPFourCC("xmnu");
+    menu.id = commands.id = extended.id = id;
+    // Bit 0 enables the menu, bit n item n; items past 31 are always enabled.
+    uint32_t enable = menuEnabled ? 1 : 0;
+    for (size_t i = 0; i < items.size() && i + 1 <= 31; ++i)
+        if (items[i].enabled) enable |= 1u << (i + 1);
+    Put16(menu.data, id);
+    Put16(menu.data, 0); // width and height, worked out when shown
+    Put16(menu.data, 0);
+    Put16(menu.data, 0); // the standard text menu
+    Put16(menu.data, 0);
+    Put32(menu.data, long(enable));
+    PutPascal(menu.data, title);
+    Put16(commands.data, long(items.size()));
+    Put16(extended.data, 0); // version
+    Put16(extended.data, long(items.size()));
+    for (const MenuItem& item : items) {
+        PutPascal(menu.data, item.name);
+        menu.data += '\0'; // no icon
+        menu.data += char(item.key);
+        menu.data += char(item.mark);
+        menu.data += '\0'; // plain style
+        Put32(commands.data, item.command);
+        if (item.modifiers < 0) {
+            Put16(extended.data, 0);
+            continue;
+        }
+        Put16(extended.data, 1);
+        std::string entry(28, '\0');
+        entry[0] = char(item.command >> 24);
+        entry[1] = char(item.command >> 16);
+        entry[2] = char(item.command >> 8);
+        entry[3] = char(item.command);
+        entry[4] = char(item.modifiers);
+        extended.data += entry;
+    }
+    menu.data += '\0';
+    if (items.size() > 32767) {
+        diag.Error(source.path, 0, "too many items");
+        return false;
+    }
+    out.push_back(std::move(menu));
+    out.push_back(std::move(commands));
+    out.push_back(std::move(extended));
+    return true;
+}
+
+// ---- cursors/NNN-name.cur: one 'CURS' ----
+//
+// 16 rows of 16 pixels, top row first: '#' black, 'o' white, '.' transparent; then
+// "hotspot ROW,COLUMN" (0 to 15). Comments are lines starting with "# " (or "#" alone),
+// which no row can be.
+
+bool CompileCursor(const Source& source, const std::string& text, Diagnostics& diag,
+                   std::vector<PlatformResource>& out) {
+    PlatformResource cursor;
+    cursor.type = CPFourCC("CURS");
+    if (!SourceId(source, ".cur", diag, cursor.id)) return false;
+    const int before = diag.Count();
+    uint16_t image[16] = {}, mask[16] = {};
+    int rows = 0;
+    long hotRow = -1, hotColumn = -1;
+    size_t lastRowLine = 0;
+    std::istringstream lines(text);
+    std::string line;
+    for (size_t number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        if (line.empty() || line == "#" || line.starts_with("# ") || line.starts_with("#\t")) continue;
+        if (line.starts_with("hotspot")) {
+            const size_t comma = line.find(',');
+            if (hotRow >= 0) {
+                diag.Error(source.path, number, "a second hotspot");
+            } else if (line.size() < 9 || (line[7] != ' ' && line[7] != '\t') || comma == std::string::npos ||
+                       !ParseNumber(std::string_view(line).substr(8, comma - 8), 15, hotRow) ||
+                       !ParseNumber(std::string_view(line).substr(comma + 1), 15, hotColumn)) {
+                hotRow = 0;
+                diag.Error(source.path, number, "expected hotspot ROW,COLUMN, each from 0 to 15");
+            }
+            continue;
+        }
+        if (line.size() != 16 || line.find_first_not_of("#o.") != std::string::npos) {
+            diag.Error(source.path, number, "a row is 16 pixels of '#' (black), 'o' (white) or '.' (transparent)");
+            continue;
+        }
+        if (rows == 16) {
+            diag.Error(source.path, number, "more than 16 rows");
+            continue;
+        }
+        for (int x = 0; x < 16; ++x) {
+            const uint16_t bit = uint16_t(0x8000u >> x);
+            if (line[size_t(x)] == '#') image[rows] |= bit;
+            if (line[size_t(x)] != '.') mask[rows] |= bit;
+        }
+        ++rows;
+        lastRowLine = number;
+    }
+    if (diag.Count() != before) return false;
+    if (rows != 16) {
+        diag.Error(source.path, lastRowLine, "a cursor has 16 rows, not " + std::to_string(rows));
+        return false;
+    }
+    if (hotRow < 0) {
+        diag.Error(source.path, lastRowLine, "missing hotspot ROW,COLUMN after the rows");
+        return false;
+    }
+    for (uint16_t row : image)
+        Put16(cursor.data, row);
+    for (uint16_t row : mask)
+        Put16(cursor.data, row);
+    Put16(cursor.data, hotRow);
+    Put16(cursor.data, hotColumn);
+    out.push_back(std::move(cursor));
+    return true;
+}
+
+// ---- help/NAME.txt: help records ('KMBH') and balloon tips ('BHLP') ----
+//
+//   help ID kind=1|2|3|4 [number=N] "text"    (268 bytes: kind, number, 4 zero bytes,
+//                                              the text in 256 bytes)
+//   balloon ID "text"                        (262 bytes: 6 zero bytes, the text in 256)
+
+bool CompileHelp(const Source& source, const std::string& text, Diagnostics& diag,
+                 std::vector<PlatformResource>& out) {
+    if (!source.fileName.ends_with(".txt")) {
+        diag.Error(source.path, 0, "the file name must end with .txt");
+        return false;
+    }
+    const int before = diag.Count();
+    std::vector<PlatformResource> records;
+    ForEachLine(source, text, diag, [&](size_t number, const std::vector<Word>& w) {
+        std::string message, decoded;
+        auto fail = [&](const std::string& m) { diag.Error(source.path, number, m); };
+        const bool help = !w[0].quoted && w[0].text == "help";
+        if (!help && (w[0].quoted || w[0].text != "balloon"))
+            return fail("expected help or balloon, not \"" + w[0].text + "\"");
+        long id;
+        if (w.size() < 3 || !ParseSigned(w[1].text, -32768, 32767, id) || !w.back().quoted)
+            return fail(help ? "expected help ID kind=K [number=N] \"text\"" : "expected balloon ID \"text\"");
+        Options options;
+        std::vector<Word> optionWords(w.begin(), w.end() - 1);
+        long kind = 0, page = 0;
+        if (!options.Parse(optionWords, 2, message) || !DecodeText(w.back().text, decoded, message))
+            return fail(message);
+        PlatformResource record;
+        record.id = int16_t(id);
+        if (help) {
+            if (!options.OnlyKnown({"kind", "number"}, {}, message)) return fail(message);
+            if (!options.Has("kind")) return fail("a help record needs kind=1 (page), 2 (book page), 3 (anchor) or 4 (keyword)");
+            if (!options.Number("kind", 1, 4, 0, kind, message) ||
+                !options.Number("number", -2147483647, 2147483647, 0, page, message))
+                return fail(message);
+            record.type = CPFourCC("KMBH");
+            Put32(record.data, kind);
+            Put32(record.data, page);
+            Put32(record.data, 0);
+        } else {
+            if (!options.OnlyKnown({}, {}, message)) return fail(message);
+            record.type = CPFourCC("BHLP");
+            record.data.assign(6, '\0');
+        }
+        std::string field(256, '\0');
+        field[0] = char(decoded.size());
+        std::copy(decoded.begin(), decoded.end(), field.begin() + 1);
+        record.data += field;
+        records.push_back(std::move(record));
+    });
+    if (diag.Count() != before) return false;
+    for (PlatformResource& r : records)
+        out.push_back(std::move(r));
+    return true;
+}
+
 using Compiler = bool (*)(const Source&, const std::string& text, Diagnostics&,
                           std::vector<PlatformResource>&);
 
@@ -790,6 +1070,9 @@ const std::map<std::string, Compiler> kCompilers = {
     {"strings", CompileStringList},
     {"images", CompileImages},
     {"dialogs", CompileDialog},
+    {"menus", CompileMenu},
+    {"cursors", CompileCursor},
+    {"help", CompileHelp},
 };
 
 int Usage() {

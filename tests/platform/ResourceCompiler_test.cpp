@@ -352,3 +352,98 @@ TEST_F(ResourceCompiler, RefusesBadDialogsWithFileLineAndReason) {
     EXPECT_EQ(Compile({a, b}), 1);
     EXPECT_NE(errors_.find(b + ": error: resource id 900 is also given by " + a), std::string::npos) << errors_;
 }
+
+TEST_F(ResourceCompiler, CompilesMenusWithCommandsAndModifiers) {
+    const std::string path = WriteKindSource(dir_, "menus", "140-essai.menu",
+                                             "# a menu\n"
+                                             "@menu 140 \"Fichier\"\n"
+                                             "item \"Ouvrir\xE2\x80\xA6\" key=O cmd=2 mods=shift+option\n"
+                                             "separator\n"
+                                             "item \"Fermer\" key=W cmd=70000 disabled\n"
+                                             "submenu \"R\xC3\xA9" "cents\" 250\n");
+    ASSERT_EQ(Compile({path}), 0) << errors_;
+    PlatformResourceFork fork;
+    int16_t error;
+    ASSERT_TRUE(PlatformResourceFork::ReadFile(Output(), fork, error));
+    const PlatformResource* menu = fork.Find(CPFourCC("MENU"), 140);
+    const PlatformResource* commands = fork.Find(CPFourCC("Mcmd"), 140);
+    const PlatformResource* extended = fork.Find(CPFourCC("xmnu"), 140);
+    ASSERT_TRUE(menu && commands && extended);
+    // enable bits: the menu (bit 0), item 1 and item 4; the separator and item 3 are off
+    EXPECT_EQ(menu->data, Be16(140) + Be16(0) + Be16(0) + Be16(0) + Be16(0) + Be32(0b10011) + Item("Fichier") +
+                              Item("Ouvrir\xC9") + std::string("\0O\0\0", 4) + Item("-") + std::string(4, '\0') +
+                              Item("Fermer") + std::string("\0W\0\0", 4) + Item("R\x8E" "cents") +
+                              std::string("\0\x1B\xFA\0", 4) + '\0');
+    EXPECT_EQ(commands->data, Be16(4) + Be32(2) + Be32(0) + Be32(70000) + Be32(0));
+    std::string entry(28, '\0');
+    entry.replace(0, 4, Be32(2));
+    entry[4] = 3;
+    EXPECT_EQ(extended->data, Be16(0) + Be16(4) + Be16(1) + entry + Be16(0) + Be16(0) + Be16(0));
+}
+
+TEST_F(ResourceCompiler, CompilesCursorsAndHelpRecords) {
+    std::string rows = "# a cursor\n";
+    for (int r = 0; r < 16; ++r)
+        rows += r == 0 ? "#o..............\n" : r == 15 ? "...............#\n" : "................\n";
+    const std::string cursor = WriteKindSource(dir_, "cursors", "990-essai.cur", rows + "hotspot 15,3\n");
+    const std::string help = WriteKindSource(dir_, "help", "aide.txt",
+                                             "help 1004 kind=4 number=-2 \"#Graphiques\"\n"
+                                             "balloon 7 \"Bulle \xC3\xA9\"\n");
+    ASSERT_EQ(Compile({cursor, help}), 0) << errors_;
+    PlatformResourceFork fork;
+    int16_t error;
+    ASSERT_TRUE(PlatformResourceFork::ReadFile(Output(), fork, error));
+    const PlatformResource* curs = fork.Find(CPFourCC("CURS"), 990);
+    ASSERT_TRUE(curs);
+    std::string image = Be16(0x8000) + std::string(28, '\0') + Be16(1);
+    std::string mask = Be16(0xC000) + std::string(28, '\0') + Be16(1);
+    EXPECT_EQ(curs->data, image + mask + Be16(15) + Be16(3));
+
+    const PlatformResource* record = fork.Find(CPFourCC("KMBH"), 1004);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->data, Be32(4) + Be32(-2) + Be32(0) + Item("#Graphiques") + std::string(244, '\0'));
+    const PlatformResource* balloon = fork.Find(CPFourCC("BHLP"), 7);
+    ASSERT_TRUE(balloon);
+    EXPECT_EQ(balloon->data, std::string(6, '\0') + Item("Bulle \x8E") + std::string(248, '\0'));
+}
+
+TEST_F(ResourceCompiler, RefusesBadMenusCursorsAndHelp) {
+    std::string rows;
+    for (int r = 0; r < 16; ++r)
+        rows += "........#.......\n";
+    const struct {
+        const char* what;
+        const char* kind;
+        const char* file;
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"menu id differs", "menus", "141-a.menu", "@menu 142 \"A\"\n", 1, "differs"},
+        {"item before the header", "menus", "141-a.menu", "item \"A\"\n", 1, "@menu must come first"},
+        {"unknown menu line", "menus", "141-a.menu", "@menu 141 \"A\"\nentry \"B\"\n", 2, "expected @menu, item"},
+        {"key of two letters", "menus", "141-a.menu", "@menu 141 \"A\"\nitem \"B\" key=OK\n", 2, "one printable"},
+        {"unknown modifier", "menus", "141-a.menu", "@menu 141 \"A\"\nitem \"B\" key=B mods=hyper\n", 2, "mods="},
+        {"modifiers without key", "menus", "141-a.menu", "@menu 141 \"A\"\nitem \"B\" mods=shift\n", 2, "needs key="},
+        {"sub-menu id too large", "menus", "141-a.menu", "@menu 141 \"A\"\nsubmenu \"B\" 300\n", 2, "1 to 255"},
+        {"negative command", "menus", "141-a.menu", "@menu 141 \"A\"\nitem \"B\" cmd=-1\n", 2, "cmd="},
+        {"missing hotspot", "cursors", "991-a.cur", rows, 16, "missing hotspot"},
+        {"hotspot outside", "cursors", "991-a.cur", rows + "hotspot 16,0\n", 17, "from 0 to 15"},
+        {"short row", "cursors", "991-a.cur", "........\n", 1, "16 pixels"},
+        {"unknown pixel", "cursors", "991-a.cur", rows.substr(0, 17 * 15) + "x...............\nhotspot 0,0\n", 16,
+         "16 pixels"},
+        {"fifteen rows", "cursors", "991-a.cur", rows.substr(0, 17 * 15) + "hotspot 0,0\n", 15, "16 rows"},
+        {"help without kind", "help", "aide.txt", "help 3 \"x\"\n", 1, "needs kind="},
+        {"help kind 5", "help", "aide.txt", "help 3 kind=5 \"x\"\n", 1, "kind=5"},
+        {"help without text", "help", "aide.txt", "balloon 3\n", 1, "expected balloon ID"},
+        {"unknown help line", "help", "aide.txt", "tip 3 \"x\"\n", 1, "expected help or balloon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteKindSource(dir_, c.kind, c.file, c.text);
+        EXPECT_EQ(Compile({path}), 1);
+        EXPECT_NE(errors_.find(path + ":" + std::to_string(c.line) + ": error: "), std::string::npos) << errors_;
+        EXPECT_NE(errors_.find(c.message), std::string::npos) << errors_;
+        EXPECT_NE(access(Output().c_str(), F_OK), 0) << "nothing is written";
+    }
+}
