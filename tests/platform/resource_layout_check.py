@@ -28,10 +28,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from resource_fork_check import CheckError, decode_text, read_fork  # noqa: E402
 
-# Ids the program loads by number: every one must be in the file.
+# Ids the program loads by number: every one must be in the file (951 and 1027 are item
+# lists laid over other dialogs).
+DIALOGS = [901, 905, 908, 910, 960, 961, 962, 999, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1010, 1011,
+           1013, 1014, 1016, 1017, 1018, 1020, 1021, 1024, 1025, 1026, 1028, 1030, 1031, 1033, 1034, 1035, 1045]
 REQUIRED = {
-    b"DLOG": [901, 905, 908, 910, 999, 960, 961, 962],
-    b"DITL": [901, 905, 908, 910, 951, 999, 960, 961, 962],
+    b"DLOG": DIALOGS,
+    b"DITL": DIALOGS + [951, 1027],
     b"MENU": [13, 14, 15, 16, 17, 18, 19, 20, 21, 27, 45, 46, 47, 52, 55, 58, 59, 70, 129, 130, 250, 251, 252],
     b"CURS": list(range(980, 988)) + [993, 996, 997, 998, 999, 1002, 1003, 1015],
     b"KMBH": [1004, 1007, 1011, 1015, 1049, 1050, 1071],
