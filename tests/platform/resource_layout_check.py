@@ -417,8 +417,39 @@ def main():
             for name, value in fields:
                 if name.endswith("style") and value[1] == 27 and (b"MENU", value[2]) not in found:
                     raise CheckError(f"MENU {rid}: {name.split(',')[0]} names the missing sub-menu {value[2]}")
+    # Icons: the family holds PNG drawings of 16, 32 and 64 pixels; the small icon is 16 rows
+    # of 16 bits with something drawn.
+    icons_dir = os.path.join(source_dir, "icons")
+    icon_ids = sorted(int(re.match(r"\d+", n).group(0)) for n in os.listdir(icons_dir) if n.endswith(".svg")) \
+        if os.path.isdir(icons_dir) else []
+    with open(rsrc, "rb") as f:
+        every = {(c, i): d for c, i, _, _, d in read_fork(f.read())}
+    for code in (b"icns", b"SICN"):
+        extra = sorted(i for c, i in every if c == code and i not in icon_ids)
+        if extra:
+            raise CheckError(f"{code.decode()} {extra} in the file but no source gives them")
+    for rid in icon_ids:
+        family, small = every.get((b"icns", rid)), every.get((b"SICN", rid))
+        if family is None or small is None:
+            raise CheckError(f"icon {rid}: its family or small icon is missing")
+        if family[:4] != b"icns" or struct.unpack_from(">I", family, 4)[0] != len(family):
+            raise CheckError(f"icns {rid}: bad header")
+        at, sizes = 8, []
+        while at < len(family):
+            code, length = struct.unpack_from(">4sI", family, at)
+            png = family[at + 8 : at + length]
+            if length < 8 or at + length > len(family) or png[:8] != b"\x89PNG\r\n\x1a\n":
+                raise CheckError(f"icns {rid}: element {code!r} is not a PNG within the family")
+            sizes.append((code, struct.unpack_from(">II", png, 16)))
+            at += length
+        if sizes != [(b"icp4", (16, 16)), (b"icp5", (32, 32)), (b"icp6", (64, 64))]:
+            raise CheckError(f"icns {rid}: elements {sizes}")
+        if len(small) != 32 or not any(small):
+            raise CheckError(f"SICN {rid}: not 16 rows of 16 bits with something drawn")
+    REQUIRED[b"icns"] = [128, 10010, 10014, 10016, 10018]
+
     for code, ids in REQUIRED.items():
-        missing = [i for i in ids if (code, i) not in found]
+        missing = [i for i in ids if (code, i) not in every]
         if missing:
             raise CheckError(f"{code.decode()} {missing} missing")
     counts = {}
