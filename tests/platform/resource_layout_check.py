@@ -87,6 +87,15 @@ def source_lines(path):
             yield number, raw.rstrip("\r")
 
 
+def source_words(path):
+    """(file:line, words) of every line of a source that holds words."""
+    for number, line in source_lines(path):
+        where = f"{path}:{number}"
+        w = words_of(line, where)
+        if w:
+            yield where, w
+
+
 def options_of(words):
     return {w.split("=", 1)[0]: (w.split("=", 1)[1] if "=" in w else None) for w, _ in words}
 
@@ -110,11 +119,7 @@ def dialog_resources(path):
     did = int(re.match(r"\d+", os.path.basename(path)).group(0))
     dlog, items, controls = None, [], []
     rank = 0
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         if w[0][0] == "@items":
             continue
         if w[0][0] == "@dialog":
@@ -183,11 +188,7 @@ MODIFIERS = {"shift": 1, "option": 2, "control": 4}
 def menu_resources(path):
     mid = int(re.match(r"\d+", os.path.basename(path)).group(0))
     title, enabled, items = b"", True, []
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         if w[0][0] == "@menu":
             title = decode_text(w[2][0], where)
             enabled = "disabled" not in options_of(w[3:])
@@ -245,11 +246,7 @@ def cursor_resources(path):
 
 def help_resources(path):
     out = []
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         text = decode_text(w[-1][0], where)
         field = pstr(text) + b"\0" * (255 - len(text))
         if w[0][0] == "help":
