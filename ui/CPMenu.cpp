@@ -50,8 +50,9 @@ CPMenu::CPMenu(bool titleItem)
       fOwnsMenuHandle(true) {}
 
 CPMenu::~CPMenu() {
-    if (fOwnsMenuHandle) RemoveItems();
     if (fController) fController->setCPMenu(nullptr);
+    // Disposing of the toolbox menu takes its items with it; a platform menu given
+    // through SetCocoaMenu is not ours and keeps its items.
     if (fOwnsMenuHandle) PlatformDisposeMenu(fMenuHandle);
 }
 

@@ -1,5 +1,6 @@
 #include "core/CPException.h"
 #include "platform/System.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MenuResources.h"
@@ -110,6 +111,33 @@ TEST_F(ToolboxMenu, ItemsThroughTheHandle) {
     EXPECT_EQ(menu.GetFixedItems(), 0);
     menu.RemoveItems();
     EXPECT_EQ(menu.GetNbOfItems(), 0);
+}
+
+TEST_F(ToolboxMenu, WrapsAToolboxMenuWithoutOwningIt) {
+    MenuHandle handle = PlatformNewMenu(77, "Pris");
+    PlatformAppendMenuItem(handle, P("Un"));
+    PlatformAppendMenuItem(handle, P("Deux"));
+    PlatformEnableMenuItem(handle, 0, false);
+    {
+        CPMenu menu(77, handle);
+        EXPECT_EQ(menu.GetFixedItems(), 2);
+        EXPECT_TRUE(PlatformIsMenuItemEnabled(handle, 0));
+        menu.AddItem(P("Trois"), true, false, false);
+        menu.RemoveItems();
+        EXPECT_EQ(menu.GetNbOfItems(), 2);
+    }
+    EXPECT_EQ(PlatformCountMenuItems(handle), 2);  // still there, still its owner's
+    PlatformDisposeMenu(handle);
+
+    // A sub-menu given a platform menu leaves that menu's items alone when it goes.
+    PlatformMenu platform("Kit");
+    platform.AddItem(std::make_unique<PlatformMenuItem>("Garde"));
+    {
+        CPSubMenu sub;
+        sub.SetCocoaMenu(&platform);
+        EXPECT_EQ(sub.GetNbOfItems(), 1);
+    }
+    EXPECT_EQ(platform.Count(), 1);
 }
 
 TEST_F(ToolboxMenu, ChooseItemPopsUpAtThePaneAndNamesTheSubMenuItem) {
