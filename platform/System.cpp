@@ -162,6 +162,17 @@ void PlatformGetFontName(int16_t number, unsigned char* name) {
         }
 }
 
+std::vector<std::string> PlatformFontNames() {
+    std::vector<std::string> names;
+    for (const Font& f : Fonts()) names.push_back(f.name);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return PlatformFoldChar(uint8_t(x), false, true) < PlatformFoldChar(uint8_t(y), false, true);
+        });
+    });
+    return names;
+}
+
 int16_t PlatformAddFontFamily(const unsigned char* name) {
     if (!name || name[0] == 0) return 0;
     if (const Font* f = FindFont(name)) return f->number;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The platform version our layer provides, packed as binary-coded decimal (0x1050
 // for 10.5.0): every behaviour the program keeps for systems of that level is the
@@ -72,5 +73,7 @@ const PlatformNotification* PlatformNMInstalled();
 int16_t PlatformGetFNum(const unsigned char* name);
 // Empty for an unknown number.
 void PlatformGetFontName(int16_t number, unsigned char* name);
+// The names of the installed families (Mac Roman), in alphabetical order.
+std::vector<std::string> PlatformFontNames();
 // A family the drawing layer brings: its number (from 1024 up), the same for a name known.
 int16_t PlatformAddFontFamily(const unsigned char* name);

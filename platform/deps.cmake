@@ -27,3 +27,6 @@ target_compile_definitions(kambrio_platform PRIVATE
 # The user's preferences are a property-list file (libplist).
 pkg_check_modules(KAMBRIO_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_PLIST)
+# Off-screen GL (platform/gl): the software renderer and GLU.
+pkg_check_modules(KAMBRIO_GL REQUIRED IMPORTED_TARGET osmesa glu)
+target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GL)

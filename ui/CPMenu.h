@@ -1,11 +1,13 @@
 // Menus that panes and controls own (pop-up, context and control menus), numbered from
 // 1, with a count of fixed leading items that RemoveItems keeps. They work over the
-// kit through a menu controller; the old-toolkit menu handle comes with the toolbox.
+// kit through a menu controller, or over a toolbox menu (a 'MENU' resource or a new
+// one), which is what pops up at a point.
 #pragma once
 
 #include "core/CPModelObject.h"
 #include "core/CPString.h"
 #include "graphics/CPGraphicEnv.h"
+#include "platform/Menus.h"
 #include "platform/PlatformTypes.h"
 
 #include <memory>
@@ -23,9 +25,13 @@ public:
     CPMenu(bool, bool titleItem);
     // Over a platform menu (not owned).
     CPMenu(PlatformMenu* menu, bool titleItem);
-    // With noHandle, a menu without back end that knows its id; the old-toolkit menu
-    // loaded from the resource is not available yet and throws.
+    // Over a toolbox menu that stays its owner's; all its items are fixed.
+    CPMenu(short menuId, MenuHandle handle);
+    // The 'MENU' resource of that id, owned, all its items fixed; throws CPException
+    // kResNotFound when there is none. With noHandle, a menu without back end that knows its id.
     CPMenu(short menuId, bool noHandle, bool titleItem);
+    // A new, empty, owned toolbox menu of id 51.
+    explicit CPMenu(bool titleItem);
     ~CPMenu() override;
     CPMenu(const CPMenu&) = delete;
     CPMenu& operator=(const CPMenu&) = delete;
@@ -60,6 +66,7 @@ public:
     bool FindMenuItem(const unsigned char* name, short* item);
 
     CocoaMenuController* GetMenuController() const { return fController.get(); }
+    MenuHandle GetMenuHandle() const { return fMenuHandle; }
     uint16_t GetFixedItems() const { return fFixedItems; }
 
 protected:
@@ -68,13 +75,43 @@ protected:
     uint16_t fFixedItems = 0;
     std::unique_ptr<CocoaMenuController> fController;
     bool fTitleItem = false;
+    MenuHandle fMenuHandle = nullptr;
+    bool fOwnsMenuHandle = false;
 
 private:
     short Shift() const { return fTitleItem ? 1 : 0; }
+    // Through the toolbox menu: the item inserted so that it gets the number, 0 when refused.
+    short InsertHandleItem(short position, const unsigned char* name, bool enabled, bool checked, uint8_t style);
 };
 
 class CPSubMenu : public CPMenu {
 public:
     explicit CPSubMenu(short menuId) : CPMenu(menuId, false, false) {}
-    CPSubMenu() : CPMenu(false, false) { fMenuId = 51; }
+    CPSubMenu() : CPMenu(false) {}
+};
+
+// Sub-menus for choosing a font (menu 250 and the installed families), a text size
+// (menu 251) and a text style (menu 252). Without their resource they throw as CPMenu.
+class CPTextFontsMenu : public CPSubMenu {
+public:
+    CPTextFontsMenu();
+    // The font number of the item's family; 0 for an empty item.
+    short GetTextFont(short item);
+    void GetTextFont(short item, unsigned char* name);
+    // Unchecks every item and checks the one named as the font, if any.
+    void SetTextFont(short font);
+};
+
+class CPTextSizesMenu : public CPSubMenu {
+public:
+    CPTextSizesMenu();
+    // The item text read as a decimal number; 12 for an empty item.
+    short GetTextSize(short item);
+    // Unchecks every item and checks the one whose text is the size, if any.
+    void SetTextSize(short size);
+};
+
+class CPTextStylesMenu : public CPSubMenu {
+public:
+    CPTextStylesMenu();
 };

@@ -3,11 +3,11 @@
 #include "cocoa/CocoaMenuBar.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPString.h"
-#include "platform/MemoryHandle.h"
-#include "platform/ResourceFile.h"
+#include "platform/toolbox/PlatformMenus.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,68 +21,11 @@ CocoaString KeyString(unsigned char key) {
     return stringWithPString(text);
 }
 
-// One item of a 'MENU' resource with its command and modifiers.
-struct ResourceItem {
-    std::string name;  // Mac Roman
-    unsigned char key = 0, mark = 0;
-    uint32_t command = 0;
-    short modifiers = 0x100;
-};
-
-struct ResourceMenu {
-    std::string title;  // Mac Roman
-    std::vector<ResourceItem> items;
-};
-
-std::vector<uint8_t> ResourceBytes(uint32_t type, short id) {
-    Handle h = PlatformGetResource(type, id);
-    if (!h || !*h) return {};
-    const size_t size = PlatformGetHandleSize(h);
-    return std::vector<uint8_t>(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
-}
-
-// The three resources read together; false without 'MENU' or 'Mcmd'. Damaged resources
-// give the items that could be read, never a read past their end.
-bool ReadMenuResources(short id, ResourceMenu& menu) {
-    const std::vector<uint8_t> m = ResourceBytes(CPFourCC("MENU"), id);
-    const std::vector<uint8_t> c = ResourceBytes(CPFourCC("Mcmd"), id);
-    if (m.empty() || c.empty()) return false;
-    const std::vector<uint8_t> x = ResourceBytes(CPFourCC("xmnu"), id);
-    size_t at = 14;
-    if (at >= m.size() || at + 1 + m[at] > m.size()) return true;
-    menu.title.assign(reinterpret_cast<const char*>(&m[at + 1]), m[at]);
-    at += 1 + m[at];
-    while (at < m.size() && m[at] != 0) {
-        const size_t len = m[at];
-        if (at + 1 + len + 4 > m.size()) break;
-        ResourceItem item;
-        item.name.assign(reinterpret_cast<const char*>(&m[at + 1]), len);
-        item.key = m[at + 1 + len + 1];
-        item.mark = m[at + 1 + len + 2];
-        menu.items.push_back(std::move(item));
-        at += 1 + len + 4;
-    }
-    const int count = c.size() >= 2 ? int16_t((c[0] << 8) | c[1]) : 0;
-    for (size_t i = 0; i < menu.items.size() && int(i) < count && 2 + 4 * i + 4 <= c.size(); ++i) {
-        const uint8_t* p = &c[2 + 4 * i];
-        menu.items[i].command = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-    }
-    if (x.size() >= 4) {
-        const int entries = (x[2] << 8) | x[3];
-        size_t pos = 4;
-        for (int i = 0; i < entries && pos + 2 <= x.size(); ++i) {
-            const int type = int16_t((x[pos] << 8) | x[pos + 1]);
-            pos += 2;
-            if (type != 1) continue;
-            if (pos + 28 > x.size()) break;
-            const uint8_t keys = x[pos + 4];
-            if (size_t(i) < menu.items.size())
-                menu.items[size_t(i)].modifiers = short(0x100 | ((keys & 1) ? 0x200 : 0) | ((keys & 2) ? 0x800 : 0) |
-                                                        ((keys & 4) ? 0x1000 : 0));
-            pos += 28;
-        }
-    }
-    return true;
+// 'MENU' and 'Mcmd' both required here; 'xmnu' is optional.
+std::optional<PlatformMenuResource> ReadMenuResources(short id) {
+    std::optional<PlatformMenuResource> menu = PlatformReadMenuResource(id);
+    if (!menu || !menu->hasCommands) return std::nullopt;
+    return menu;
 }
 
 unsigned char* Pascal(const std::string& s, unsigned char* buffer) {
@@ -93,15 +36,15 @@ unsigned char* Pascal(const std::string& s, unsigned char* buffer) {
 }
 
 // Adds the items; sub-menus one level deep when deep.
-void AddResourceItems(CPMenuBar& bar, int32_t menu, const ResourceMenu& resource, bool deep) {
-    for (const ResourceItem& item : resource.items) {
+void AddResourceItems(CPMenuBar& bar, int32_t menu, const PlatformMenuResource& resource, bool deep) {
+    for (const PlatformClassicMenuItem& item : resource.items) {
         Str255 name;
-        if (deep && item.key == 27) {
-            bar.AddSubMenu(menu, Pascal(item.name, name), short(item.mark));
-        } else if (item.name == "-") {
+        if (deep && item.key == kPlatformHierarchicalKey) {
+            bar.AddSubMenu(menu, Pascal(item.text, name), short(item.mark));
+        } else if (item.text == "-") {
             bar.AddMenuItem(menu, Pascal("", name), 0, 0, 0);
         } else {
-            bar.AddMenuItem(menu, Pascal(item.name, name), item.command, item.key, item.modifiers);
+            bar.AddMenuItem(menu, Pascal(item.text, name), item.command, item.key, short(item.modifiers));
         }
     }
 }
@@ -226,37 +169,37 @@ bool CPMenuBar::FindMenuItem(uint32_t command, int32_t& menu, short& item) const
 }
 
 int32_t CPMenuBar::InsertMenu(short resourceId, int32_t menuId, int32_t beforeId) {
-    ResourceMenu resource;
-    if (!ReadMenuResources(resourceId, resource)) return -1;
+    const std::optional<PlatformMenuResource> resource = ReadMenuResources(resourceId);
+    if (!resource) return -1;
     Str255 title;
-    Pascal(resource.title, title);
+    Pascal(resource->title, title);
     const int32_t menu = beforeId == 0 ? AddMenu(title, menuId) : InsertMenu(title, menuId, beforeId);
     if (menu == 0) return 0;
-    AddResourceItems(*this, menu, resource, true);
+    AddResourceItems(*this, menu, *resource, true);
     return menu;
 }
 
 int32_t CPMenuBar::AddSubMenu(int32_t menu, const unsigned char* name, short resourceId) {
-    ResourceMenu resource;
-    if (!ReadMenuResources(resourceId, resource)) return -1;
+    const std::optional<PlatformMenuResource> resource = ReadMenuResources(resourceId);
+    if (!resource) return -1;
     const int32_t sub = AddSubMenu(menu, name);
     if (sub == 0) return -1;
-    AddResourceItems(*this, sub, resource, false);
+    AddResourceItems(*this, sub, *resource, false);
     return sub;
 }
 
 bool CPMenuBar::AddMenuItems(int32_t menu, short resourceId) {
-    ResourceMenu resource;
-    if (!ReadMenuResources(resourceId, resource)) return false;
-    AddResourceItems(*this, menu, resource, true);
+    const std::optional<PlatformMenuResource> resource = ReadMenuResources(resourceId);
+    if (!resource) return false;
+    AddResourceItems(*this, menu, *resource, true);
     return true;
 }
 
 bool CPMenuBar::SetMenuItems(int32_t menu, short resourceId) {
-    ResourceMenu resource;
-    if (!ReadMenuResources(resourceId, resource)) return false;
+    const std::optional<PlatformMenuResource> resource = ReadMenuResources(resourceId);
+    if (!resource) return false;
     ClearMenu(menu);
-    AddResourceItems(*this, menu, resource, true);
+    AddResourceItems(*this, menu, *resource, true);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ResourceFork.h"
 #include "platform/System.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPLocalMenus.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -58,6 +59,10 @@ CPPopUpButton::CPPopUpButton(short menuId, CPCommandHandler* handler, CPBroadcas
     : CPPopUpButton(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing,
                     initialValue, style) {
     fMenuId = menuId;
+    // A local menu's items are the program's own, in a fixed order (records keep the
+    // item number); an id outside the table leaves the menu empty.
+    Str255 text;
+    for (short item = 1; gGetLocalMenuDefaultItem(menuId, item, text); ++item) AddItem(text, true, false, false);
 }
 
 CPPopUpButton::~CPPopUpButton() {

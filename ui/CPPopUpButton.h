@@ -28,7 +28,7 @@ public:
     CPPopUpButton(CPCommandHandler* handler, CPBroadcaster* broadcaster, uint32_t command, CPWindow* window,
                   CPPane* parent, uint32_t id, long left, long top, long width, long height, long resizing,
                   long initialValue, CPControlStyle style = 0);
-    // With the id of a local menu, kept as the menu's id.
+    // With the id of a local menu, kept as the menu's id, its items the local menu's.
     CPPopUpButton(short menuId, CPCommandHandler* handler, CPBroadcaster* broadcaster, uint32_t command,
                   CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
                   long resizing, long initialValue, CPControlStyle style = 0);

@@ -142,6 +142,9 @@ struct PlatformPopUpItem {
     bool separator = false;
     int state = 0;  // 1 shows a check mark
     PlatformImage image;
+    std::string mark;     // shown instead of the check mark when set (UTF-8)
+    uint8_t face = 0;     // bold 1, italic 2, underline 4
+    bool submenu = false; // leads to a sub-list: an arrow, and Right chooses it
 };
 
 // A pop-up button shows its chosen item; a pull-down shows its first item as a fixed

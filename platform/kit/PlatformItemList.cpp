@@ -7,30 +7,35 @@ namespace {
 
 constexpr float kItemHeight = 22;
 constexpr float kSeparatorHeight = 9;
-constexpr char32_t kUp = 0xF700, kDown = 0xF701;
+constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
 
 class ItemListView : public PlatformView {
 public:
-    ItemListView(const std::vector<PlatformPopUpItem>& items, int highlighted)
-        : fItems(items), fHighlighted(highlighted) {}
+    ItemListView(const std::vector<PlatformPopUpItem>& items, int highlighted, PlatformTextStyle font)
+        : fItems(items), fHighlighted(highlighted), fFont(std::move(font)) {
+        // Row tops once, so hit tests and drawing stay linear in long lists.
+        float y = 1;
+        fTops.reserve(items.size() + 1);
+        for (const PlatformPopUpItem& item : fItems) {
+            fTops.push_back(y);
+            y += item.separator ? kSeparatorHeight : kItemHeight;
+        }
+        fTops.push_back(y);
+    }
     std::string ClassName() const override { return "PlatformItemList"; }
 
-    float Top(int index) const {
-        float y = 1;
-        for (int i = 0; i < index; ++i) y += fItems[size_t(i)].separator ? kSeparatorHeight : kItemHeight;
-        return y;
-    }
+    float Top(int index) const { return fTops[size_t(std::clamp(index, 0, int(fItems.size())))]; }
     float Height() const { return Top(int(fItems.size())) + 1; }
     int IndexAt(float y) const {
-        for (int i = 0; i < int(fItems.size()); ++i) {
-            const float h = fItems[size_t(i)].separator ? kSeparatorHeight : kItemHeight;
-            if (y >= Top(i) && y < Top(i) + h) return i;
-        }
-        return -1;
+        // The first row whose bottom lies below y.
+        const auto it = std::upper_bound(fTops.begin() + 1, fTops.end(), y);
+        if (y < fTops.front() || it == fTops.end()) return -1;
+        return int(it - fTops.begin()) - 1;
     }
     bool Choosable(int i) const {
         return i >= 0 && i < int(fItems.size()) && fItems[size_t(i)].enabled && !fItems[size_t(i)].separator;
     }
+    bool LeadsToSubList(int i) const { return Choosable(i) && fItems[size_t(i)].submenu; }
     void Highlight(int i) {
         if (i == fHighlighted) return;
         fHighlighted = i;
@@ -49,7 +54,6 @@ public:
     void Draw(PlatformCGContext& c, PlatformFRect) override {
         const PlatformFRect b = Bounds();
         PlatformTheme::DrawMenuBackground(c, b);
-        const PlatformTextStyle font = PlatformTheme::ControlFont();
         for (int i = 0; i < int(fItems.size()); ++i) {
             const PlatformPopUpItem& item = fItems[size_t(i)];
             const float y = Top(i);
@@ -62,7 +66,13 @@ public:
             const bool lit = i == fHighlighted && Choosable(i);
             if (lit) PlatformTheme::DrawMenuHighlight(c, row);
             const PlatformRGBA color = lit ? PlatformRGBA{1, 1, 1, 1} : PlatformTheme::TextColor(item.enabled);
-            if (item.state == 1) PlatformTheme::DrawLabel(c, PlatformMakeRect(6, y, 14, kItemHeight), font, color, "✓");
+            PlatformTextStyle font = fFont;
+            font.bold = font.bold || (item.face & 1);
+            font.italic = font.italic || (item.face & 2);
+            font.underline = font.underline || (item.face & 4);
+            if (!item.mark.empty() || item.state == 1)
+                PlatformTheme::DrawLabel(c, PlatformMakeRect(6, y, 14, kItemHeight), font, color,
+                                         item.mark.empty() ? "✓" : item.mark);
             float x = 22;
             if (!item.image.IsNull()) {
                 PlatformTheme::DrawImage(c, PlatformMakeRect(x, y + 3, 16, 16), item.image);
@@ -70,27 +80,27 @@ public:
             }
             PlatformTheme::DrawLabel(c, PlatformMakeRect(x, y, b.size.width - x - 8, kItemHeight), font, color,
                                      item.title);
+            if (item.submenu)
+                PlatformTheme::DrawLabel(c, PlatformMakeRect(b.size.width - 18, y, 12, kItemHeight), font, color, "▸");
         }
     }
 
 private:
     std::vector<PlatformPopUpItem> fItems;
     int fHighlighted;
+    PlatformTextStyle fFont;
+    std::vector<float> fTops;  // one per item, then the bottom
 };
 
-}  // namespace
-
-int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted) {
-    PlatformWindow* owner = anchor.Window();
-    if (!owner || items.empty()) return -1;
-    ItemListView list(items, highlighted);
-    const PlatformTextStyle font = PlatformTheme::ControlFont();
-    float width = anchor.Frame().size.width;
+float ListWidth(const std::vector<PlatformPopUpItem>& items, const PlatformTextStyle& font, float least) {
+    float width = least;
     for (const PlatformPopUpItem& item : items)
         width = std::max(width, float(std::ceil(PlatformTheme::TextWidth(font, item.title))) + 52);
-    const PlatformFRect at = anchor.FrameInWindow();
-    const PlatformFRect frame = PlatformMakeRect(owner->Frame().origin.x + at.origin.x,
-                                                 owner->Frame().origin.y + at.MaxY() + 2, width, list.Height());
+    return width;
+}
+
+// Shows the list in a pop-up window at the frame until it is answered.
+int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses) {
     PlatformWindow window(PlatformWindowKind::Popup, frame, "");
     window.SetContentView(&list);
     window.OrderFront();
@@ -130,6 +140,8 @@ int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpI
                 if (e.ch == 0x1B) pump.StopModal(-1);
                 else if (e.ch == kUp) list.Step(-1);
                 else if (e.ch == kDown) list.Step(1);
+                else if (e.ch == kLeft && leftCloses) pump.StopModal(-1);
+                else if (e.ch == kRight && list.LeadsToSubList(list.Highlighted())) pump.StopModal(list.Highlighted());
                 else if ((e.ch == U'\r' || e.ch == 0x03 || e.ch == U' ') && list.Choosable(list.Highlighted()))
                     pump.StopModal(list.Highlighted());
                 break;
@@ -140,5 +152,33 @@ int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpI
     });
     window.SetContentView(nullptr);
     window.Close();
+    return chosen;
+}
+
+}  // namespace
+
+int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted) {
+    PlatformWindow* owner = anchor.Window();
+    if (!owner || items.empty()) return -1;
+    ItemListView list(items, highlighted, PlatformTheme::ControlFont());
+    const float width = ListWidth(items, PlatformTheme::ControlFont(), anchor.Frame().size.width);
+    const PlatformFRect at = anchor.FrameInWindow();
+    const PlatformFRect frame = PlatformMakeRect(owner->Frame().origin.x + at.origin.x,
+                                                 owner->Frame().origin.y + at.MaxY() + 2, width, list.Height());
+    return Track(list, frame, false);
+}
+
+int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,
+                            const PlatformItemListPlacement& placement) {
+    if (items.empty()) return -1;
+    const PlatformTextStyle font = placement.font ? *placement.font : PlatformTheme::ControlFont();
+    ItemListView list(items, highlighted, font);
+    // The highlighted row under the point, the list kept below the top of the screen.
+    const float top = std::max(0.0f, topLeft.y - (list.Top(std::max(highlighted, 0)) - 1));
+    const PlatformFRect frame = PlatformMakeRect(topLeft.x, top, ListWidth(items, font, 0), list.Height());
+    const int chosen = Track(list, frame, placement.leftCloses);
+    if (placement.chosenRow && chosen >= 0)
+        *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
+                                                list.Top(chosen + 1) - list.Top(chosen));
     return chosen;
 }

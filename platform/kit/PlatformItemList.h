@@ -4,7 +4,18 @@
 
 #include "platform/kit/PlatformControl.h"
 
+#include <optional>
 #include <vector>
 
 // The chosen index, or -1 when the list was dismissed. highlighted may be -1.
 int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted);
+
+struct PlatformItemListPlacement {
+    std::optional<PlatformTextStyle> font;  // the control font when unset
+    bool leftCloses = false;                 // a sub-list: Left goes back to its parent
+    PlatformFRect* chosenRow = nullptr;      // when given: the chosen row's screen frame
+};
+// The same list at a screen point, the highlighted item's row (the first when none)
+// starting there, as a menu popped up under the mouse.
+int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,
+                            const PlatformItemListPlacement& placement = {});

@@ -76,7 +76,7 @@ TEST(CPSystemHelpers, OneFileResourceCallsRestoreTheCurrentFile) {
 TEST(CPSystemHelpers, MenuLetters) {
     PlatformClassicMenu menu;
     for (const char* item : {"fichier", "Ouvrir", "-", "Mise en Forme", "Ouvrir"})
-        menu.items.push_back(item);
+        menu.items.push_back({item});
     short item = 0;
     // 'f' looks for an 'F' anywhere before a first letter 'f'.
     ASSERT_TRUE(CmdCharInMenu('f', &menu, &item));
