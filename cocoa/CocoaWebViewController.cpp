@@ -15,7 +15,29 @@
 
 namespace {
 
-enum : int32_t { kPageSetupCommand = 8, kPrintCommand = 9, kCopyCommand = 13 };
+enum : int32_t {
+    kPageSetupCommand = 8,
+    kPrintCommand = 9,
+    kUndoCommand = 11,
+    kCutCommand = 12,
+    kCopyCommand = 13,
+    kPasteCommand = 14,
+    kClearCommand = 15,
+    kSelectAllCommand = 16,
+};
+
+// The standard Edit commands the page does itself.
+std::optional<PlatformWebEditingCommand> EditingCommandOf(int32_t tag) {
+    switch (tag) {
+        case kUndoCommand: return PlatformWebEditingCommand::Undo;
+        case kCutCommand: return PlatformWebEditingCommand::Cut;
+        case kCopyCommand: return PlatformWebEditingCommand::Copy;
+        case kPasteCommand: return PlatformWebEditingCommand::Paste;
+        case kClearCommand: return PlatformWebEditingCommand::Delete;
+        case kSelectAllCommand: return PlatformWebEditingCommand::SelectAll;
+        default: return std::nullopt;
+    }
+}
 
 // Texts handed to the pane: length-prefixed Mac Roman, longer ones cut.
 struct PText {
@@ -95,20 +117,23 @@ void CocoaWebView::FrameDidChange() {
 
 bool CocoaWebView::MenuAction(PlatformMenuItem& item) {
     if (!_controller) return false;
-    switch (item.Tag()) {
-        case kPrintCommand: _controller->webView().Print(); return true;
-        case kCopyCommand: _controller->copy(); return true;
-        default: return false;
+    if (item.Tag() == kPrintCommand) {
+        _controller->webView().Print();
+        return true;
     }
+    if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag())) {
+        _controller->webView().Execute(*command);
+        return true;
+    }
+    return false;  // page setup and the rest go on up
 }
 
 std::optional<bool> CocoaWebView::Validate(PlatformMenuItem& item) {
     if (!_controller) return std::nullopt;
-    switch (item.Tag()) {
-        case kPrintCommand: return true;
-        case kCopyCommand: return !_controller->webView().SelectedText().empty();
-        default: return std::nullopt;
-    }
+    if (item.Tag() == kPrintCommand) return true;
+    if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag()))
+        return _controller->webView().CanExecute(*command);
+    return std::nullopt;
 }
 
 // ---- the controller

@@ -22,7 +22,8 @@ public:
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     void FrameDidChange() override;
     bool AcceptsFirstResponder() const override { return true; }
-    // The standard Print (9) and Copy (13) commands act on the page; the rest go on up.
+    // The standard Print (9) and Edit commands (11 undo, 12 cut, 13 copy, 14 paste,
+    // 15 clear, 16 select all) act on the page while it has the focus; the rest go on up.
     bool MenuAction(PlatformMenuItem& item) override;
     std::optional<bool> Validate(PlatformMenuItem& item) override;
     void setController(CocoaWebViewController* controller) { _controller = controller; }

@@ -1,5 +1,7 @@
 #include "platform/web/PlatformFakeWebEngine.h"
 
+#include "platform/wm/PlatformPasteboard.h"
+
 
 #include <cctype>
 #include <cmath>
@@ -459,6 +461,25 @@ PlatformJSValue PlatformFakeWebEngine::CallFunction(const std::string& name, con
 
 bool PlatformFakeWebEngine::CopySelection() { return CopyTextToPasteboard(fSelection); }
 
+bool PlatformFakeWebEngine::CanExecute(PlatformWebEditingCommand command) const {
+    switch (command) {
+        case PlatformWebEditingCommand::Copy: return !fSelection.empty();
+        case PlatformWebEditingCommand::SelectAll: return !fText.empty();
+        case PlatformWebEditingCommand::Paste: return !fURL.empty() && PlatformPasteboard::General().String().has_value();
+        default: return false;
+    }
+}
+
+bool PlatformFakeWebEngine::Execute(PlatformWebEditingCommand command) {
+    if (!CanExecute(command)) return false;
+    switch (command) {
+        case PlatformWebEditingCommand::Copy: return CopySelection();
+        case PlatformWebEditingCommand::SelectAll: fSelection = fText; return true;
+        case PlatformWebEditingCommand::Paste: InsertText(*PlatformPasteboard::General().String()); return true;
+        default: return false;
+    }
+}
+
 bool PlatformFakeWebEngine::Fetch(const std::string& url, std::string* body, std::string* mime,
                                   std::string* error) const {
     if (const PlatformFakeWebSite* site = PlatformFakeWebSite::Installed()) {
@@ -544,6 +565,7 @@ void PlatformFakeWebEngine::Navigate(const std::string& url, bool addToHistory) 
         fHistoryIndex = fHistory.size() - 1;
     }
     fTitle.clear();
+    fText.clear();
     fLinks.clear();
     fSelection.clear();
     fGlobals.clear();
@@ -604,6 +626,17 @@ void PlatformFakeWebEngine::ReadPage(const std::string& html) {
             else fClient->ResourceFailed(*this, id, error);
         }
     }
+    // The page's text, as select-all takes it: the body without its scripts.
+    const size_t bodyStart = lower.find("<body");
+    std::string body = html.substr(bodyStart == std::string::npos ? 0 : bodyStart);
+    for (size_t at; (at = Lower(body).find("<script")) != std::string::npos;) {
+        const size_t end = Lower(body).find("</script", at);
+        body.erase(at, end == std::string::npos ? std::string::npos : end - at + 9);
+    }
+    if (bodyStart == std::string::npos) {
+        if (const size_t t = Lower(body).find("</title"); t != std::string::npos) body.erase(0, t + 8);
+    }
+    fText = PlainText(body);
     for (const std::string& script : scripts) RunScript(script);
 }
 

@@ -59,6 +59,9 @@ public:
     std::string SelectedText() const override { return fSelection; }
     bool CopySelection() override;
     void InsertText(const std::string& text) override { fTyped += text; }
+    // The page is read-only but for what is typed: copy, select all and paste only.
+    bool CanExecute(PlatformWebEditingCommand command) const override;
+    bool Execute(PlatformWebEditingCommand command) override;
     PlatformJSValue GetGlobal(const std::string& name) override;
     bool SetGlobal(const std::string& name, const std::string& value) override;
     PlatformJSValue CallFunction(const std::string& name, const std::vector<std::string>& arguments) override;
@@ -94,7 +97,7 @@ private:
     void ReadPage(const std::string& html);
 
     PlatformView* fHost;
-    std::string fURL, fTitle, fUserAgent, fSelection, fTyped;
+    std::string fURL, fTitle, fUserAgent, fSelection, fTyped, fText;
     bool fLoading = false;
     double fTextSize = 1.0;
     std::vector<std::string> fHistory;

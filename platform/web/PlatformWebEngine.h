@@ -18,6 +18,9 @@ class PlatformWebEngine;
 
 enum class PlatformWebPolicy { Use, Download, Ignore };
 
+// The editing commands of the page (the standard Edit menu).
+enum class PlatformWebEditingCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
 // How a navigation started: a clicked link, or anything else (typed address, reload,
 // history, form, redirect, script).
 enum class PlatformWebNavigationType { LinkClicked = 0, Other = 5 };
@@ -148,6 +151,9 @@ public:
     virtual bool CopySelection() = 0;
     // Types the text at the page's insertion point.
     virtual void InsertText(const std::string& text) = 0;
+    // Whether the page can do the command now, and doing it (false when it cannot).
+    virtual bool CanExecute(PlatformWebEditingCommand command) const = 0;
+    virtual bool Execute(PlatformWebEditingCommand command) = 0;
 
     // The page's global variables and functions.
     virtual PlatformJSValue GetGlobal(const std::string& name) = 0;

@@ -2,6 +2,7 @@
 #include "cocoa/CocoaWebViewController.h"
 #include "core/CPCommandHandler.h"
 #include "platform/UserInteraction.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "tests/support/HeadlessFixture.h"
@@ -482,6 +483,30 @@ TEST_F(WebViewTest, HistoryTextSizeSelectionAndTyping) {
     EXPECT_EQ(PlatformPasteboard::General().String(), "montant");
     view->EnterString(Pascal("12,50"));
     EXPECT_EQ(view->Engine().TypedText(), "12,50");
+}
+
+TEST_F(WebViewTest, TheEditCommandsActOnThePage) {
+    Load("index.html");
+    PlatformView& page = *view->GetCocoaView();
+    PlatformMenuItem copy("Copier", 13), cut("Couper", 12), paste("Coller", 14), selectAll("Tout sélectionner", 16),
+        print("Imprimer", 9), other("Autre", 500);
+    PlatformPasteboard::General().ClearContents();
+    EXPECT_EQ(page.Validate(copy), false);  // nothing selected yet
+    EXPECT_EQ(page.Validate(cut), false);   // a page is not edited
+    EXPECT_EQ(page.Validate(paste), false);
+    EXPECT_EQ(page.Validate(print), true);
+    EXPECT_EQ(page.Validate(other), std::nullopt);  // not the page's: up the chain
+    EXPECT_FALSE(page.MenuAction(other));
+
+    ASSERT_EQ(page.Validate(selectAll), true);
+    EXPECT_TRUE(page.MenuAction(selectAll));
+    EXPECT_EQ(view->Engine().SelectedText().rfind("Suite Relevé CSV", 0), 0u) << view->Engine().SelectedText();
+    ASSERT_EQ(page.Validate(copy), true);
+    EXPECT_TRUE(page.MenuAction(copy));
+    EXPECT_EQ(PlatformPasteboard::General().String(), view->Engine().SelectedText());
+    ASSERT_EQ(page.Validate(paste), true);
+    EXPECT_TRUE(page.MenuAction(paste));
+    EXPECT_EQ(view->Engine().TypedText(), view->Engine().SelectedText());
 }
 
 TEST(WebViewPrinting, PagesHoldTheWholeDocumentAndAnExactMultipleNeedsNoBlankPage) {

@@ -38,6 +38,18 @@ std::string Quote(const std::string& text) {
     return out + "\"";
 }
 
+const char* EditingCommand(PlatformWebEditingCommand command) {
+    switch (command) {
+        case PlatformWebEditingCommand::Undo: return WEBKIT_EDITING_COMMAND_UNDO;
+        case PlatformWebEditingCommand::Cut: return WEBKIT_EDITING_COMMAND_CUT;
+        case PlatformWebEditingCommand::Copy: return WEBKIT_EDITING_COMMAND_COPY;
+        case PlatformWebEditingCommand::Paste: return WEBKIT_EDITING_COMMAND_PASTE;
+        case PlatformWebEditingCommand::Delete: return "Delete";
+        case PlatformWebEditingCommand::SelectAll: return WEBKIT_EDITING_COMMAND_SELECT_ALL;
+    }
+    return "";
+}
+
 void Apply(WebKitPolicyDecision* decision, PlatformWebPolicy policy) {
     switch (policy) {
         case PlatformWebPolicy::Use: webkit_policy_decision_use(decision); break;
@@ -251,6 +263,36 @@ struct Evaluation {
     ~Evaluation() { g_main_loop_unref(loop); }
 };
 
+// Turns the main loop until the evaluation is done or the time is up.
+void Wait(const std::shared_ptr<Evaluation>& evaluation, unsigned timeoutMs) {
+    struct Timeout {
+        std::shared_ptr<Evaluation> evaluation;
+        bool fired = false;
+    } timeout{evaluation};
+    const guint timer = g_timeout_add(
+        timeoutMs,
+        [](gpointer p) -> gboolean {
+            auto* t = static_cast<Timeout*>(p);
+            t->fired = true;
+            g_main_loop_quit(t->evaluation->loop);
+            return G_SOURCE_REMOVE;
+        },
+        &timeout);
+    if (!evaluation->done) g_main_loop_run(evaluation->loop);
+    if (!timeout.fired) g_source_remove(timer);
+}
+
+void OnCanExecute(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
+    Evaluation& e = **holder;
+    GError* error = nullptr;
+    const bool can = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (error) g_error_free(error);
+    e.value = {PlatformJSValue::Kind::Boolean, can ? "true" : "false"};
+    e.done = true;
+    g_main_loop_quit(e.loop);
+}
+
 void OnEvaluated(GObject* source, GAsyncResult* result, gpointer data) {
     // The waiting side may have given up: the evaluation is shared.
     std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
@@ -367,22 +409,24 @@ PlatformJSValue PlatformWebKitEngine::Evaluate(const std::string& script, unsign
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(fImpl->view, script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
                                         OnEvaluated, new std::shared_ptr<Evaluation>(evaluation));
-    struct Timeout {
-        std::shared_ptr<Evaluation> evaluation;
-        bool fired = false;
-    } timeout{evaluation};
-    const guint timer = g_timeout_add(
-        timeoutMs,
-        [](gpointer p) -> gboolean {
-            auto* t = static_cast<Timeout*>(p);
-            t->fired = true;
-            g_main_loop_quit(t->evaluation->loop);
-            return G_SOURCE_REMOVE;
-        },
-        &timeout);
-    if (!evaluation->done) g_main_loop_run(evaluation->loop);
-    if (!timeout.fired) g_source_remove(timer);
+    Wait(evaluation, timeoutMs);
     return evaluation->done ? evaluation->value : PlatformJSValue{};
+}
+
+bool PlatformWebKitEngine::CanExecute(PlatformWebEditingCommand command) const {
+    auto evaluation = std::make_shared<Evaluation>();
+    webkit_web_view_can_execute_editing_command(fImpl->view, EditingCommand(command), nullptr, OnCanExecute,
+                                                new std::shared_ptr<Evaluation>(evaluation));
+    Wait(evaluation, 2000);
+    return evaluation->done && evaluation->value.text == "true";
+}
+
+bool PlatformWebKitEngine::Execute(PlatformWebEditingCommand command) {
+    // Copy goes through the program's pasteboard, as the rest of the program's copies do.
+    if (command == PlatformWebEditingCommand::Copy) return CopySelection();
+    if (!CanExecute(command)) return false;
+    webkit_web_view_execute_editing_command(fImpl->view, EditingCommand(command));
+    return true;
 }
 
 PlatformJSValue PlatformWebKitEngine::GetGlobal(const std::string& name) { return Evaluate("window[" + Quote(name) + "]"); }

@@ -42,6 +42,8 @@ public:
     std::string SelectedText() const override;
     bool CopySelection() override;
     void InsertText(const std::string& text) override;
+    bool CanExecute(PlatformWebEditingCommand command) const override;
+    bool Execute(PlatformWebEditingCommand command) override;
     PlatformJSValue GetGlobal(const std::string& name) override;
     bool SetGlobal(const std::string& name, const std::string& value) override;
     PlatformJSValue CallFunction(const std::string& name, const std::vector<std::string>& arguments) override;

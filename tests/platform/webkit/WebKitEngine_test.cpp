@@ -2,6 +2,7 @@
 // page loads, its title and the end of loading arrive, its script's variables and
 // functions answer, and a missing page reaches the failure.
 #include "platform/web/webkit/PlatformWebKitEngine.h"
+#include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/TempFolder.h"
 
@@ -96,6 +97,13 @@ TEST_F(WebKitEngineTest, ALocalPageLoadsWithItsTitleAndItsScript) {
     EXPECT_EQ(engine.GetGlobal("compte").text, "quote \" and \\ and\nline");
     EXPECT_EQ(engine.CallFunction("joindre", {"a", "b"}).text, "a|b");
     EXPECT_TRUE(engine.CallFunction("absente", {}).IsUndefined());
+
+    // Select all, then copy to the program's pasteboard.
+    EXPECT_FALSE(engine.CanExecute(PlatformWebEditingCommand::Paste));  // nothing editable
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::SelectAll));
+    EXPECT_NE(engine.SelectedText().find("Bonjour"), std::string::npos);
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::Copy));
+    EXPECT_EQ(PlatformPasteboard::General().String(), engine.SelectedText());
     engine.SetClient(nullptr);
 }
 
