@@ -115,6 +115,12 @@ void CocoaWebView::FrameDidChange() {
     _controller->frameChanged(this);
 }
 
+std::string CocoaWebView::DumpValue() const {
+    if (!_controller) return {};
+    PlatformWebEngine& engine = _controller->webView();
+    return engine.Title().empty() ? engine.URL() : engine.Title() + " <" + engine.URL() + ">";
+}
+
 bool CocoaWebView::MenuAction(PlatformMenuItem& item) {
     if (!_controller) return false;
     if (item.Tag() == kPrintCommand) {

@@ -22,6 +22,8 @@ public:
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     void FrameDidChange() override;
     bool AcceptsFirstResponder() const override { return true; }
+    // The page's title and address.
+    std::string DumpValue() const override;
     // The standard Print (9) and Edit commands (11 undo, 12 cut, 13 copy, 14 paste,
     // 15 clear, 16 select all) act on the page while it has the focus; the rest go on up.
     bool MenuAction(PlatformMenuItem& item) override;

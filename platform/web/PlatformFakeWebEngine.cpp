@@ -1,6 +1,9 @@
 #include "platform/web/PlatformFakeWebEngine.h"
 
 #include "platform/wm/PlatformPasteboard.h"
+#include "platform/wm/PlatformWindow.h"
+
+#include <algorithm>
 
 
 #include <cctype>
@@ -14,6 +17,8 @@
 namespace {
 
 PlatformFakeWebSite* sSite = nullptr;
+// Live engines, oldest first, for scripts to find by window.
+std::vector<PlatformFakeWebEngine*> sEngines;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -403,6 +408,16 @@ const PlatformFakeWebSite::Page* PlatformFakeWebSite::Find(const std::string& ur
 }
 
 void PlatformFakeWebSite::Install(PlatformFakeWebSite* site) { sSite = site; }
+
+PlatformFakeWebEngine::PlatformFakeWebEngine(PlatformView* host) : fHost(host) { sEngines.push_back(this); }
+
+PlatformFakeWebEngine::~PlatformFakeWebEngine() { sEngines.erase(std::find(sEngines.begin(), sEngines.end(), this)); }
+
+PlatformFakeWebEngine* PlatformFakeWebEngine::InWindow(const PlatformWindow& window) {
+    for (PlatformFakeWebEngine* engine : sEngines)
+        if (engine->fHost && engine->fHost->Window() == &window && engine->fHost->IsVisibleInWindow()) return engine;
+    return nullptr;
+}
 PlatformFakeWebSite* PlatformFakeWebSite::Installed() { return sSite; }
 
 PlatformJSValue PlatformFakeWebEngine::Invoke(const std::string& name, const std::vector<PlatformJSValue>& arguments) {

@@ -8,6 +8,8 @@
 #include "platform/web/PlatformWebEngine.h"
 
 #include <map>
+
+class PlatformWindow;
 #include <string>
 #include <vector>
 
@@ -40,7 +42,13 @@ public:
         std::string target;
     };
 
-    explicit PlatformFakeWebEngine(PlatformView* host = nullptr) : fHost(host) {}
+    explicit PlatformFakeWebEngine(PlatformView* host = nullptr);
+    ~PlatformFakeWebEngine() override;
+    PlatformFakeWebEngine(const PlatformFakeWebEngine&) = delete;
+    PlatformFakeWebEngine& operator=(const PlatformFakeWebEngine&) = delete;
+
+    // The first shown engine whose host is in the window (event scripts), or null.
+    static PlatformFakeWebEngine* InWindow(const PlatformWindow& window);
 
     void LoadURL(const std::string& url) override;
     void StopLoading() override { fLoading = false; }
