@@ -2,9 +2,10 @@
 set(KAMBRIO_LIBRARIES "")
 function(kambrio_add_folder folder)
   if(folder STREQUAL "platform")
-    # The window server's modules live in sub-folders; tools/ holds programs of their own.
+    # The window server's modules live in sub-folders; tools/ holds programs of their own;
+    # web/webkit/ is a library of its own (platform/deps.cmake), built where WebKitGTK is.
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/platform/tools/")
+    list(FILTER sources EXCLUDE REGEX "/platform/tools/|/platform/web/webkit/")
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   endif()

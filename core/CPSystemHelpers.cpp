@@ -12,6 +12,9 @@
 
 namespace {
 
+// The application's help viewer, when it installed one.
+CPHelpViewer* sHelpViewer = nullptr;
+
 // Makes a resource file current for one call.
 class UseFile {
 public:
@@ -246,20 +249,24 @@ void CPGetApplicationVersion(unsigned char* text) {
     SetSystemText(text, version);
 }
 
+void CPSetHelpViewer(CPHelpViewer* viewer) {
+    sHelpViewer = viewer;
+}
+
 bool CPDisplayApplicationHelp() {
     std::string book;
     if (!PlatformGetBundleValue("CFBundleHelpBookName", book) || book.empty()) return false;
-    return false; // no help viewer to open it with
+    return sHelpViewer && sHelpViewer->ShowHelpPage(nullptr, 0);
 }
 
-bool CPDisplayApplicationHelp(const unsigned char*, int32_t) {
-    return false;
+bool CPDisplayApplicationHelp(const unsigned char* book, int32_t number) {
+    return sHelpViewer && sHelpViewer->ShowHelpPage(book, number);
 }
-bool CPDisplayApplicationHelpByID(const unsigned char*, int32_t) {
-    return false;
+bool CPDisplayApplicationHelpByID(const unsigned char* book, int32_t anchor) {
+    return sHelpViewer && sHelpViewer->ShowHelpAnchor(book, anchor);
 }
-bool CPDisplayApplicationHelpByKeyword(const unsigned char*, const unsigned char*) {
-    return false;
+bool CPDisplayApplicationHelpByKeyword(const unsigned char* book, const unsigned char* keyword) {
+    return sHelpViewer && keyword && keyword[0] > 0 && sHelpViewer->ShowHelpKeyword(book, keyword);
 }
 
 void CPGetStationFactoryName(unsigned char* text) {

@@ -72,11 +72,23 @@ void CPGetSystemVersion(unsigned char* text);
 void CPGetSystemName(unsigned char* text);
 // The application's "CFBundleVersion", or the empty text.
 void CPGetApplicationVersion(unsigned char* text);
-// false when the application names no help book ("CFBundleHelpBookName"); also false
-// here when it does, as this system has no help viewer.
+// What shows help books: installed by the application (not owned); without one, no
+// help is shown and the calls below answer false. Each call answers whether a page
+// is shown; the book is the application's own when null or empty.
+class CPHelpViewer {
+public:
+    virtual ~CPHelpViewer() = default;
+    virtual bool ShowHelpPage(const unsigned char* book, int32_t page) = 0;
+    virtual bool ShowHelpAnchor(const unsigned char* book, int32_t anchor) = 0;
+    virtual bool ShowHelpKeyword(const unsigned char* book, const unsigned char* keyword) = 0;
+};
+void CPSetHelpViewer(CPHelpViewer* viewer);
+
+// false when the application names no help book ("CFBundleHelpBookName"); else the
+// book's first page (page 0) in the help viewer.
 bool CPDisplayApplicationHelp();
 // A help book (the application's own when null) at a page, an anchor or a keyword
-// search: false, as this system has no help viewer.
+// search of its index; false when no page matches or there is no help viewer.
 bool CPDisplayApplicationHelp(const unsigned char* book, int32_t number);
 bool CPDisplayApplicationHelpByID(const unsigned char* book, int32_t anchor);
 bool CPDisplayApplicationHelpByKeyword(const unsigned char* book, const unsigned char* keyword);

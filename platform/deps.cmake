@@ -30,3 +30,11 @@ target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_PLIST)
 # Off-screen GL (platform/gl): the software renderer and GLU.
 pkg_check_modules(KAMBRIO_GL REQUIRED IMPORTED_TARGET osmesa glu)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GL)
+# The desktop's web engine (WebKitGTK 4.1) is a library of its own, made only where
+# WebKitGTK is installed: only what shows pages on the desktop links it.
+pkg_check_modules(KAMBRIO_WEBKIT IMPORTED_TARGET webkit2gtk-4.1)
+if(KAMBRIO_WEBKIT_FOUND)
+  add_library(kambrio_platform_webkit STATIC ${CMAKE_SOURCE_DIR}/platform/web/webkit/PlatformWebKitEngine.cpp)
+  target_include_directories(kambrio_platform_webkit PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(kambrio_platform_webkit PUBLIC kambrio_platform PkgConfig::KAMBRIO_WEBKIT)
+endif()

@@ -7,6 +7,7 @@
 
 #include "app/VUV3Container.h"
 #include "core/CPDesktopClipboard.h"
+#include "ui/CPHelpBookViewer.h"
 #include "ui/CPWindowOwner.h"
 
 class VUVCocoaApplication : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
@@ -17,6 +18,11 @@ public:
     void Startup() override;
     CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
 
+    // A file of a help book: the application's own (the container's help files) when
+    // the book is null or empty, else the book of that name beside the application.
+    bool FindHelpFile(const unsigned char* book, const unsigned char* name, FSSpec* file);
+
 private:
     CPDesktopClipboard mClipboard;
+    CPHelpBookViewer mHelpViewer;
 };

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformDump.h"
+#include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ int ClickCount(const std::string& text) {
 
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
-                              "snapshot", "dump", "assert", "quit", "do"};
+                              "snapshot", "dump", "assert", "quit", "do", "web"};
 
 }  // namespace
 
@@ -256,6 +257,24 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
     if (c.verb == "open") {
         if (!fOptions.open || !fOptions.open(word(0))) {
             Fail(c, "cannot open '" + word(0) + "'");
+            return false;
+        }
+        return true;
+    }
+    if (c.verb == "web") {
+        // A link of the page in the target window, by address or text: clicked or hovered.
+        PlatformWindow* w = Target(c);
+        PlatformFakeWebEngine* page = w ? PlatformFakeWebEngine::InWindow(*w) : nullptr;
+        if (!page) {
+            Fail(c, "no web page in the window");
+            return false;
+        }
+        if (word(0) != "click" && word(0) != "hover") {
+            Fail(c, "expected web click|hover \"link\"");
+            return false;
+        }
+        if (!(word(0) == "click" ? page->ClickLink(word(1)) : page->HoverLink(word(1)))) {
+            Fail(c, "no link '" + word(1) + "' on the page");
             return false;
         }
         return true;

@@ -1,0 +1,530 @@
+#include "cocoa/CocoaStrings.h"
+#include "cocoa/CocoaWebViewController.h"
+#include "core/CPCommandHandler.h"
+#include "platform/UserInteraction.h"
+#include "platform/kit/PlatformMenu.h"
+#include "platform/web/PlatformFakeWebEngine.h"
+#include "platform/wm/PlatformPasteboard.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+#include "ui/CPWebView.h"
+#include "ui/CPWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Supervisor : public CPPlateformWindowOwnerSupervisor {};
+
+class Commands : public CPCommandHandler {
+public:
+    std::vector<uint32_t> run;
+    void BecomeTheTarget() override {}
+    bool GetCommandState(uint32_t, bool* enabled, bool* checked) override {
+        *enabled = true;
+        *checked = false;
+        return true;
+    }
+    bool DoCommand(uint32_t command) override {
+        run.push_back(command);
+        return true;
+    }
+};
+
+// Records what reaches the pane, in order, then does what the pane does.
+class LoggingWebView : public CPWebView {
+public:
+    using CPWebView::CPWebView;
+    std::vector<std::string> log;
+    bool allowWindows = true;
+    std::optional<std::string> destinationFolder;
+    std::string destinationName;
+    bool overwrite = false;
+    std::vector<CPSubWebViewWindowOwner*> opened;
+
+    void PageLoadingStarted(const unsigned char* u) override { Log("start", u), CPWebView::PageLoadingStarted(u); }
+    void PageLoadingFinished() override { log.push_back("finish"), CPWebView::PageLoadingFinished(); }
+    void PageTitleChanged(const unsigned char* t) override { Log("title", t), CPWebView::PageTitleChanged(t); }
+    void LoadingErrorOccured(const unsigned char* t) override { Log("error", t), CPWebView::LoadingErrorOccured(t); }
+    void ResourceLoadingStarted(const unsigned char* n) override {
+        Log("resource", n), CPWebView::ResourceLoadingStarted(n);
+    }
+    void ResourceLoadingFinished(const unsigned char* n) override {
+        Log("resource done", n), CPWebView::ResourceLoadingFinished(n);
+    }
+    void ResourceLoadingFailed(const unsigned char* n) override {
+        Log("resource failed", n), CPWebView::ResourceLoadingFailed(n);
+    }
+    void MouseOverLink(const unsigned char* u) override { Log("over", u), CPWebView::MouseOverLink(u); }
+    void ShowWebView() override { log.push_back("show"); }
+    void DownloadDidBegin(uint32_t, const unsigned char* u) override { Log("download", u); }
+    void DownloadDidFinish(uint32_t, const unsigned char* u) override { Log("downloaded", u); }
+    CPWebView* OpenNewWebView(const unsigned char* u) override {
+        Log("new window", u);
+        if (!allowWindows) return nullptr;
+        CPWebView* view = CPWebView::OpenNewWebView(u);
+        // The new view's owner is its window's owner.
+        opened.push_back(static_cast<CPSubWebViewWindowOwner*>(WindowOwnerOf(view)));
+        return view;
+    }
+    bool GetDownloadDestination(uint32_t, const unsigned char*, FSSpec* folder, unsigned char* name,
+                                bool* replace) override {
+        if (!destinationFolder) return false;
+        PlatformPathToSpec(*destinationFolder, folder);
+        if (!destinationName.empty()) stringToPString(destinationName, name);
+        *replace = overwrite;
+        return true;
+    }
+
+    std::string Status() {
+        unsigned char s[256];
+        GetStatus(s);
+        return stringWithPString(s);
+    }
+    PlatformFakeWebEngine& Engine() { return dynamic_cast<PlatformFakeWebEngine&>(GetPlatformWebView()); }
+
+private:
+    void Log(const char* what, const unsigned char* text) { log.push_back(std::string(what) + " " + stringWithPString(text)); }
+    static CPWindowOwner* WindowOwnerOf(CPPane* pane) {
+        for (CPPaneContainer* c = pane->GetParent(); c; c = c->GetParent())
+            if (auto* w = dynamic_cast<CPWindow*>(c)) return w->GetWindowOwner();
+        return nullptr;
+    }
+};
+
+// Scripted answers that also keep what the question offered.
+class Answers : public PlatformScriptedInteraction {
+public:
+    std::vector<std::string> offeredTexts, offeredNames;
+    bool AskText(const PlatformMessage& prompt, std::string& text) override {
+        offeredTexts.push_back(text);
+        return PlatformScriptedInteraction::AskText(prompt, text);
+    }
+    bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName, const FSSpec* location, FSSpec& chosen,
+                  bool& replacing) override {
+        offeredNames.push_back(defaultName);
+        return PlatformScriptedInteraction::SaveFile(prompt, defaultName, location, chosen, replacing);
+    }
+};
+
+class StatusCounter : public CPListener {
+public:
+    int changes = 0;
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) override {
+        if (broadcastClass == kCPWebViewBroadcastClass && code == kCPWebViewStatusChanged) ++changes;
+    }
+};
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WebViewTest : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        ui = std::make_unique<PlatformScopedUI>(answers);
+        std::filesystem::create_directories(pages.Path("pages"));
+        pages.Write("pages/index.html",
+                    "<html><head><title>Relev&eacute;s</title><link rel=stylesheet href=\"style.css\"></head><body>"
+                    "<img src='logo.png'><img src=\"absent.png\">"
+                    "<a href=\"suite.html\">Suite</a> <a href=\"releve.CSV\">Relevé CSV</a>"
+                    "<a href=\"callback?cmd=1234\">Commande</a> <a href=\"CallBack?CMD=12\">Douze</a>"
+                    "<a href=\"callback?x=1\">Autre</a> <a href=\"aide.html\" target=\"_blank\">Aide</a>"
+                    "<a href=\"donnees\">Données</a></body></html>");
+        pages.Write("pages/style.css", "body {}");
+        pages.Write("pages/logo.png", "png");
+        pages.Write("pages/suite.html", "<title>Suite</title>");
+        pages.Write("pages/aide.html", "<title>Aide</title><p>Aide</p>");
+        pages.Write("pages/releve.CSV", "date;montant\n");
+        pages.Write("pages/notes.txt", "des notes");
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+        view = std::make_unique<LoggingWebView>(supervisor, window.get(), nullptr, 1, 0, 0, 400, 300, 0, &commands);
+        CPWebView::SetCommandPageFolders({pages.Path("pages")});
+        PlatformFakeWebSite::Install(&site);
+    }
+    void TearDown() override {
+        PlatformFakeWebSite::Install(nullptr);
+        CPWebView::SetCommandPageFolders({});
+        for (CPSubWebViewWindowOwner* owner : view->opened) delete owner;
+        view.reset();
+        window.reset();
+        ui.reset();
+        HeadlessFixture::TearDown();
+    }
+    std::string Page(const std::string& name) { return PlatformFileURL(pages.Path("pages/" + name), false); }
+    void Load(const std::string& name) {
+        view->SetURL(Pascal(Page(name)));
+        view->log.clear();
+    }
+
+    Answers answers;
+    std::unique_ptr<PlatformScopedUI> ui;
+    TempFolder pages;
+    Supervisor supervisor;
+    Commands commands;
+    PlatformFakeWebSite site;
+    std::unique_ptr<CPWindow> window;
+    std::unique_ptr<LoggingWebView> view;
+};
+
+}  // namespace
+
+TEST_F(WebViewTest, ALocalPageReportsStartResourcesTitleAndFinish) {
+    StatusCounter counter;
+    view->AddListener(&counter, true);
+    view->SetTitleWindow(window.get());
+    const std::string url = Page("index.html");
+    view->SetURL(Pascal(url));
+    const std::vector<std::string> expected = {
+        "start " + url,
+        "resource " + url,
+        "resource done " + url,
+        "title Relevés",
+        "resource " + Page("style.css"),
+        "resource done " + Page("style.css"),
+        "resource " + Page("logo.png"),
+        "resource done " + Page("logo.png"),
+        "resource " + Page("absent.png"),
+        "resource failed Fichier introuvable : " + pages.Path("pages/absent.png"),
+        "finish",
+    };
+    EXPECT_EQ(view->log, expected);
+    EXPECT_EQ(view->Status(), "Chargement terminé");
+    EXPECT_FALSE(view->IsLoading());
+    unsigned char title[256];
+    window->GetName(title);
+    EXPECT_EQ(stringWithPString(title), "Relevés");
+    // Every status change and the title were broadcast.
+    EXPECT_EQ(counter.changes, 11);
+    CocoaWebViewController& controller = *view->Controller();
+    EXPECT_EQ(controller.url(), url);
+    EXPECT_EQ(controller.resourceCount(), 4);
+    EXPECT_EQ(controller.resourceCompletedCount(), 3);
+    EXPECT_EQ(controller.resourceFailedCount(), 1);
+    view->RemoveListener(&counter);
+}
+
+TEST_F(WebViewTest, APageThatFailsReachesTheFailureWithTheEngineError) {
+    StatusCounter counter;
+    view->AddListener(&counter, true);
+    const std::string url = Page("absente.html");
+    view->SetURL(Pascal(url));
+    ASSERT_FALSE(view->log.empty());
+    EXPECT_EQ(view->log.back(), "error Fichier introuvable : " + pages.Path("pages/absente.html"));
+    EXPECT_EQ(view->log.front(), "start " + url);
+    EXPECT_GE(counter.changes, 1);
+
+    // An unknown host fails the same way.
+    view->log.clear();
+    view->SetURL(Pascal("http://nulle-part.invalid/"));
+    EXPECT_EQ(view->log.back(), "error Serveur introuvable : http://nulle-part.invalid/");
+    view->RemoveListener(&counter);
+}
+
+TEST_F(WebViewTest, StatusFollowsResourcesOnlyWhileLoading) {
+    view->PageLoadingStarted(Pascal("http://a/"));
+    EXPECT_EQ(view->Status(), "Chargement de http://a/");
+    view->ResourceLoadingStarted(Pascal("img.png"));
+    EXPECT_EQ(view->Status(), "Attente de img.png");
+    view->ResourceLoadingFailed(Pascal("img.png"));
+    EXPECT_EQ(view->Status(), "Erreur lors du chargement de img.png");
+    view->PageLoadingFinished();
+    view->ResourceLoadingFailed(Pascal("tard.png"));
+    EXPECT_EQ(view->Status(), "Chargement terminé");
+}
+
+TEST_F(WebViewTest, HoveringALinkShowsItsAddress) {
+    Load("index.html");
+    ASSERT_TRUE(view->Engine().HoverLink("Suite"));
+    EXPECT_EQ(view->Status(), Page("suite.html"));
+    view->Engine().HoverNothing();
+    EXPECT_EQ(view->Status(), "");
+    EXPECT_FALSE(view->Engine().HoverLink("pas de tel lien"));
+}
+
+TEST_F(WebViewTest, AnAddressWithoutSchemeGoesOverHttps) {
+    const struct {
+        const char* given;
+        const char* kept;
+    } cases[] = {{"www.banque.fr", "https://www.banque.fr"},
+                 {"", ""},
+                 {"http://www.banque.fr/", "http://www.banque.fr/"},
+                 {"file:///tmp/x.html", "file:///tmp/x.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        view->SetURL(Pascal(c.given));
+        unsigned char url[256];
+        view->GetURL(url);
+        EXPECT_EQ(Text(url), c.kept);
+    }
+}
+
+TEST_F(WebViewTest, ClickedLinksAreFollowedDownloadedRunOrIgnored) {
+    const FSSpec saved = pages.Spec("enregistre.csv");
+    answers.saveFileAnswers.push_back(saved);
+    const struct {
+        const char* link;
+        const char* shownAfter;  // the page shown after the click
+        std::vector<uint32_t> commands;
+        bool downloaded;
+    } cases[] = {
+        {"Suite", "suite.html", {}, false},
+        {"Relevé CSV", "index.html", {}, true},
+        {"Commande", "index.html", {1234}, false},
+        {"Douze", "index.html", {12}, false},
+        {"Autre", "index.html", {}, false},  // followed, but there is no such page
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        Load("index.html");
+        commands.run.clear();
+        ASSERT_TRUE(view->Engine().ClickLink(c.link));
+        EXPECT_EQ(view->Engine().URL(), Page(c.shownAfter));
+        EXPECT_EQ(commands.run, c.commands);
+        const bool downloaded = std::find(view->log.begin(), view->log.end(), "downloaded " + Page("releve.CSV")) !=
+                                view->log.end();
+        EXPECT_EQ(downloaded, c.downloaded);
+    }
+    // The ordinary link not followed to nowhere: it was tried.
+    EXPECT_EQ(view->log.front(), "start " + Page("callback") + "?x=1");
+    EXPECT_EQ(Read(pages.Path("enregistre.csv")), "date;montant\n");
+    ASSERT_EQ(answers.offeredNames.size(), 1u);
+    EXPECT_EQ(answers.offeredNames[0], "releve.CSV");
+}
+
+TEST_F(WebViewTest, CallbackLinksRunOnlyFromTheProgramsOwnPages) {
+    // A web page's call-back link neither runs nor goes anywhere.
+    site.Serve("http://banque.example/", "<a href='/callback?cmd=1234'>Commande</a>");
+    view->SetURL(Pascal("http://banque.example/"));
+    ASSERT_TRUE(view->Engine().ClickLink("Commande"));
+    EXPECT_TRUE(commands.run.empty());
+    EXPECT_EQ(view->Engine().URL(), "http://banque.example/");
+
+    // A local page outside the program's folders is no better.
+    CPWebView::SetCommandPageFolders({pages.Path("ailleurs")});
+    Load("index.html");
+    ASSERT_TRUE(view->Engine().ClickLink("Commande"));
+    EXPECT_TRUE(commands.run.empty());
+    EXPECT_EQ(view->Engine().URL(), Page("index.html"));
+
+    // Without a command handler the link is an ordinary one.
+    LoggingWebView plain(supervisor, window.get(), nullptr, 2, 0, 0, 100, 100, 0, nullptr);
+    CPWebView::SetCommandPageFolders({pages.Path("pages")});
+    plain.SetURL(Pascal(Page("index.html")));
+    ASSERT_TRUE(plain.Engine().ClickLink("Commande"));
+    EXPECT_EQ(plain.log.back(), "error Fichier introuvable : " + pages.Path("pages/callback"));
+}
+
+TEST_F(WebViewTest, TextResponsesAreDownloadedByContentType) {
+    site.Serve("http://banque.example/export", "a;b\n", "text/csv");
+    site.Serve("http://banque.example/page", "<title>Page</title>", "TEXT/HTML");
+    answers.saveFileAnswers.push_back(pages.Spec("export.csv"));
+    answers.saveFileAnswers.push_back(pages.Spec("pages/notes.txt"));  // exists: not replaced
+    view->SetURL(Pascal("http://banque.example/export"));
+    EXPECT_EQ(Read(pages.Path("export.csv")), "a;b\n");
+    Load("notes.txt");
+    EXPECT_EQ(Read(pages.Path("pages/notes.txt")), "des notes");
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 1u);
+
+    const struct {
+        const char* type;
+        bool download;
+    } types[] = {{"text/plain", true}, {"TEXT/CSV", true}, {"text/xml", true}, {"application/x-csv", true},
+                 {"text/tab-separated-value", true}, {"text/html", false}, {"application/pdf", false}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.type);
+        EXPECT_EQ(view->DownloadFile(Pascal(t.type)), t.download);
+    }
+}
+
+TEST_F(WebViewTest, DownloadsGoWhereThePaneSaysWithAPlainNameAndNeverReplaceUnasked) {
+    view->destinationFolder = pages.Path("recus");
+    std::filesystem::create_directories(pages.Path("recus"));
+    view->destinationName = "../../echappe.csv";
+    Load("index.html");
+    ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
+    EXPECT_EQ(Read(pages.Path("recus/echappe.csv")), "date;montant\n");
+    EXPECT_FALSE(std::filesystem::exists(pages.Path("echappe.csv")));
+
+    // Again: the file is there, the pane did not allow replacing it.
+    pages.Write("recus/echappe.csv", "ancien");
+    ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
+    EXPECT_EQ(Read(pages.Path("recus/echappe.csv")), "ancien");
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 1u);
+    view->overwrite = true;
+    ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
+    EXPECT_EQ(Read(pages.Path("recus/echappe.csv")), "date;montant\n");
+
+    // A folder that does not exist: the user is asked; cancelling saves nothing.
+    view->destinationFolder = pages.Path("absent");
+    answers.saveFileAnswers.push_back(std::nullopt);
+    ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
+    EXPECT_EQ(answers.Of(PlatformRequestKind::SaveFile).size(), 1u);
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 1u);
+
+    const struct {
+        const char* suggested;
+        const char* name;
+    } names[] = {{"releve.ofx", "releve.ofx"},      {"a/b/c.qif", "c.qif"},   {"..\\..\\x.txt", "x.txt"},
+                 {".bashrc", "bashrc"},             {"...", "telechargement"}, {"", "telechargement"},
+                 {"re\nle\tve.csv", "releve.csv"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.suggested);
+        EXPECT_EQ(CocoaDownloadFileName(n.suggested), n.name);
+    }
+}
+
+TEST_F(WebViewTest, ALinkOpeningAWindowGetsANewWebViewOrNone) {
+    Load("index.html");
+    ASSERT_TRUE(view->Engine().ClickLink("Aide"));
+    ASSERT_EQ(view->opened.size(), 1u);
+    CPSubWebViewWindowOwner* owner = view->opened[0];
+    EXPECT_EQ(owner->GetOpener(), view.get());
+    ASSERT_NE(owner->GetWebView(), nullptr);
+    EXPECT_EQ(owner->GetWebView()->GetPlatformWebView().Title(), "Aide");
+    EXPECT_EQ(owner->GetWebView()->GetCommandHandler(), &commands);
+    EXPECT_TRUE(owner->GetWindow()->IsVisible());
+    short width = 0, height = 0;
+    owner->GetWebView()->GetSize(&width, &height);
+    Rect frame;
+    owner->GetWindow()->GetContainerFrame(&frame);
+    EXPECT_EQ(width, frame.right - frame.left);
+    EXPECT_EQ(height, frame.bottom - frame.top);
+    EXPECT_EQ(view->log.back(), "new window " + Page("aide.html"));
+
+    view->allowWindows = false;
+    ASSERT_TRUE(view->Engine().ClickLink("Aide"));
+    EXPECT_EQ(view->opened.size(), 1u);
+    EXPECT_EQ(view->Engine().URL(), Page("index.html"));
+}
+
+TEST_F(WebViewTest, JavaScriptAlertConfirmAndPromptAreAnsweredByTheUser) {
+    answers.yesNoAnswers.push_back(true);
+    answers.textAnswers.push_back(std::string("Marie"));
+    answers.textAnswers.push_back(std::nullopt);
+    pages.Write("pages/script.html",
+                "<title>Script</title><script>\n"
+                "var ok = confirm('Continuer ?');\n"
+                "var nom = prompt(\"Votre nom ?\", \"abc\");\n"
+                "var rien = prompt('Encore ?');\n"
+                "alert('Bonjour ' + nom);\n"
+                "function joindre(a, b, c) { return a + '|' + b + '|' + c; }\n"
+                "function muet(a) { var x = a; }\n"
+                "</script>");
+    view->SetURL(Pascal(Page("script.html")));
+
+    ASSERT_EQ(answers.Of(PlatformRequestKind::YesNo).size(), 1u);
+    EXPECT_EQ(answers.Of(PlatformRequestKind::YesNo)[0].message.text, "Continuer ?");
+    ASSERT_EQ(answers.Of(PlatformRequestKind::AskText).size(), 2u);
+    EXPECT_EQ(answers.offeredTexts, (std::vector<std::string>{"abc", ""}));
+    ASSERT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 1u);
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning)[0].message.text, "Bonjour Marie");
+
+    unsigned char value[256];
+    ASSERT_TRUE(view->GetJavaScriptVarValue(Pascal("ok"), value));
+    EXPECT_EQ(Text(value), "true");
+    ASSERT_TRUE(view->GetJavaScriptVarValue(Pascal("nom"), value));
+    EXPECT_EQ(Text(value), "Marie");
+    EXPECT_FALSE(view->GetJavaScriptVarValue(Pascal("rien"), value));  // the cancelled prompt: null
+    EXPECT_FALSE(view->GetJavaScriptVarValue(Pascal("inconnue"), value));
+    view->SetJavaScriptVarValue(Pascal("compte"), Pascal("Banque"));
+    ASSERT_TRUE(view->GetJavaScriptVarValue(Pascal("compte"), value));
+    EXPECT_EQ(Text(value), "Banque");
+
+    // Arguments that are null are left out: two arguments, the third undefined.
+    EXPECT_TRUE(view->CallJavaScriptFunction(Pascal("joindre"), Pascal("x"), nullptr, Pascal("z")));
+    EXPECT_EQ(view->Engine().CallFunction("joindre", {"x", "z"}).text, "x|z|undefined");
+    EXPECT_FALSE(view->CallJavaScriptFunction(Pascal("muet"), Pascal("x")));
+    EXPECT_FALSE(view->CallJavaScriptFunction(Pascal("absente")));
+}
+
+TEST_F(WebViewTest, HistoryTextSizeSelectionAndTyping) {
+    Load("index.html");
+    EXPECT_FALSE(view->CanGoBack());
+    view->Engine().ClickLink("Suite");
+    ASSERT_TRUE(view->CanGoBack());
+    view->DoGoBack();
+    EXPECT_EQ(view->Engine().URL(), Page("index.html"));
+    ASSERT_TRUE(view->CanGoForward());
+    view->DoGoForward();
+    EXPECT_EQ(view->Engine().URL(), Page("suite.html"));
+    view->log.clear();
+    view->DoReload();
+    EXPECT_EQ(view->log.front(), "start " + Page("suite.html"));
+
+    while (view->CanIncreaseTextSize()) view->DoIncreaseTextSize();
+    EXPECT_LE(view->GetPlatformWebView().TextSizeMultiplier(), 3.0);
+    EXPECT_GT(view->GetPlatformWebView().TextSizeMultiplier(), 2.0);
+    while (view->CanDecreaseTextSize()) view->DoDecreaseTextSize();
+    EXPECT_GE(view->GetPlatformWebView().TextSizeMultiplier(), 1.0 / 3 - 1e-6);
+
+    view->SetUserAgent(Pascal("Kambrio/3"));
+    unsigned char text[256];
+    view->GetUserAgent(text);
+    EXPECT_EQ(Text(text), "Kambrio/3");
+
+    PlatformPasteboard::General().SetString("ancien");
+    view->GetSelectedText(text);
+    EXPECT_EQ(Text(text), "");  // nothing selected: the clipboard was emptied, nothing read
+    view->Engine().SelectText("montant");
+    view->GetSelectedText(text);
+    EXPECT_EQ(Text(text), "montant");
+    EXPECT_EQ(PlatformPasteboard::General().String(), "montant");
+    view->EnterString(Pascal("12,50"));
+    EXPECT_EQ(view->Engine().TypedText(), "12,50");
+}
+
+TEST_F(WebViewTest, TheEditCommandsActOnThePage) {
+    Load("index.html");
+    PlatformView& page = *view->GetCocoaView();
+    PlatformMenuItem copy("Copier", 13), cut("Couper", 12), paste("Coller", 14), selectAll("Tout sélectionner", 16),
+        print("Imprimer", 9), other("Autre", 500);
+    PlatformPasteboard::General().ClearContents();
+    EXPECT_EQ(page.Validate(copy), false);  // nothing selected yet
+    EXPECT_EQ(page.Validate(cut), false);   // a page is not edited
+    EXPECT_EQ(page.Validate(paste), false);
+    EXPECT_EQ(page.Validate(print), true);
+    EXPECT_EQ(page.Validate(other), std::nullopt);  // not the page's: up the chain
+    EXPECT_FALSE(page.MenuAction(other));
+
+    ASSERT_EQ(page.Validate(selectAll), true);
+    EXPECT_TRUE(page.MenuAction(selectAll));
+    EXPECT_EQ(view->Engine().SelectedText().rfind("Suite Relevé CSV", 0), 0u) << view->Engine().SelectedText();
+    ASSERT_EQ(page.Validate(copy), true);
+    EXPECT_TRUE(page.MenuAction(copy));
+    EXPECT_EQ(PlatformPasteboard::General().String(), view->Engine().SelectedText());
+    ASSERT_EQ(page.Validate(paste), true);
+    EXPECT_TRUE(page.MenuAction(paste));
+    EXPECT_EQ(view->Engine().TypedText(), view->Engine().SelectedText());
+}
+
+TEST(WebViewPrinting, PagesHoldTheWholeDocumentAndAnExactMultipleNeedsNoBlankPage) {
+    const float h = CocoaWebViewPrintHeight(842, 0, 0, 1);
+    EXPECT_FLOAT_EQ(h, 842);
+    EXPECT_FLOAT_EQ(CocoaWebViewPrintHeight(842, 36, 36, 0.5f), 1540);
+    const struct {
+        float height;
+        int32_t pages;
+    } cases[] = {{2 * h, 2}, {2.5f * h, 3}, {0.5f * h, 1}, {h, 1}, {0, 1}, {h + 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(CocoaWebViewPageCount(c.height, h), c.pages);
+    }
+    const PlatformFRect document = PlatformMakeRect(0, 0, 600, 2 * h);
+    const PlatformFRect first = CocoaWebViewRectForPage(document, h, 1);
+    EXPECT_FLOAT_EQ(first.origin.y, h);
+    EXPECT_FLOAT_EQ(CocoaWebViewRectForPage(document, h, 2).origin.y, 0);
+    EXPECT_FLOAT_EQ(first.size.width, 600);
+    EXPECT_FLOAT_EQ(first.size.height, h);
+}

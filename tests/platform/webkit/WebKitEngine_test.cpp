@@ -1,0 +1,120 @@
+// The desktop web engine in a real GTK window (run under a virtual display): a local
+// page loads, its title and the end of loading arrive, its script's variables and
+// functions answer, and a missing page reaches the failure.
+#include "platform/web/webkit/PlatformWebKitEngine.h"
+#include "platform/wm/PlatformPasteboard.h"
+#include "platform/wm/PlatformWindow.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recorder : public PlatformWebEngineClient {
+public:
+    std::vector<std::string> events;
+    bool done = false;
+    void MainFrameStarted(PlatformWebEngine&, const std::string& url) override { events.push_back("start " + url); }
+    void MainFrameTitle(PlatformWebEngine&, const std::string& title) override {
+        if (!title.empty()) events.push_back("title " + title);
+    }
+    void MainFrameFinished(PlatformWebEngine&) override {
+        events.push_back("finish");
+        done = true;
+    }
+    void MainFrameFailed(PlatformWebEngine&, const std::string& error) override {
+        events.push_back("error " + error);
+        done = true;
+    }
+    bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+};
+
+// Turns the main loop until the condition holds, at most a bounded time.
+template <class Condition>
+bool WaitUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition() && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+    return condition();
+}
+bool WaitUntilDone(Recorder& client) {
+    return WaitUntil([&] { return client.done; });
+}
+
+class WebKitEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+        window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(window), 480, 320);
+        overlay = gtk_overlay_new();
+        gtk_container_add(GTK_CONTAINER(window), overlay);
+        gtk_widget_show_all(window);
+    }
+    void TearDown() override {
+        if (window) gtk_widget_destroy(window);
+    }
+    GtkWidget* window = nullptr;
+    GtkWidget* overlay = nullptr;
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(WebKitEngineTest, ALocalPageLoadsWithItsTitleAndItsScript) {
+    dir.Write("page.html",
+              "<html><head><title>Page d'essai</title></head><body><p>Bonjour</p><script>\n"
+              "var compte = \"Banque\";\n"
+              "function joindre(a, b) { return a + \"|\" + b; }\n"
+              "</script></body></html>");
+    PlatformView host(PlatformMakeRect(10, 20, 300, 200));
+    PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
+    Recorder client;
+    engine.SetClient(&client);
+    EXPECT_EQ(gtk_widget_get_parent(engine.Widget()), overlay);
+    EXPECT_EQ(gtk_widget_get_margin_start(engine.Widget()), 10);
+    EXPECT_EQ(gtk_widget_get_margin_top(engine.Widget()), 20);
+
+    const std::string url = PlatformFileURL(dir.Path("page.html"), false);
+    engine.LoadURL(url);
+    // The title may come after the end of loading: the page's process tells it apart.
+    ASSERT_TRUE(WaitUntil([&] { return client.done && client.Has("title Page d'essai"); }));
+    EXPECT_EQ(client.events.front(), "start " + url);
+    EXPECT_TRUE(client.Has("finish"));
+    EXPECT_TRUE(std::none_of(client.events.begin(), client.events.end(),
+                             [](const std::string& e) { return e.rfind("error ", 0) == 0; }));
+    EXPECT_EQ(engine.Title(), "Page d'essai");
+    EXPECT_EQ(engine.URL(), url);
+
+    EXPECT_EQ(engine.GetGlobal("compte").text, "Banque");
+    EXPECT_TRUE(engine.GetGlobal("absente").IsUndefined());
+    EXPECT_TRUE(engine.SetGlobal("compte", "quote \" and \\ and\nline"));
+    EXPECT_EQ(engine.GetGlobal("compte").text, "quote \" and \\ and\nline");
+    EXPECT_EQ(engine.CallFunction("joindre", {"a", "b"}).text, "a|b");
+    EXPECT_TRUE(engine.CallFunction("absente", {}).IsUndefined());
+
+    // Select all, then copy to the program's pasteboard.
+    EXPECT_FALSE(engine.CanExecute(PlatformWebEditingCommand::Paste));  // nothing editable
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::SelectAll));
+    EXPECT_NE(engine.SelectedText().find("Bonjour"), std::string::npos);
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::Copy));
+    EXPECT_EQ(PlatformPasteboard::General().String(), engine.SelectedText());
+    engine.SetClient(nullptr);
+}
+
+TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
+    PlatformView host(PlatformMakeRect(0, 0, 200, 100));
+    PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
+    Recorder client;
+    engine.SetClient(&client);
+    engine.LoadURL(PlatformFileURL(dir.Path("absente.html"), false));
+    ASSERT_TRUE(WaitUntilDone(client));
+    ASSERT_FALSE(client.events.empty());
+    EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
+    engine.SetClient(nullptr);
+}
