@@ -84,7 +84,7 @@ private:
         FSSpec own, chosen;
         compte.GetFileSpec(own);
         const uint32_t type = kVUV3CompteType;
-        if (!CPStandardChooseFile(Item(kImportTitle), &own, &type, 1, 0, &chosen)) return;
+        if (!CPStandardChooseFile(Item(kImportTitle), &own, &type, 1, false, nullptr, &chosen)) return;
         MontantSet before, report, after;
         compte.GetTotauxValues(&before);
         compte.GetReportValues(&report);

@@ -218,7 +218,7 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
         const bool ownTypes = types != nullptr;
         if (!CPStandardChooseFile(prompt ? prompt : (const unsigned char*)"", nullptr,
                                   ownTypes ? types : &storedType,
-                                  ownTypes ? typeCount : short(storedType ? 1 : 0), 0, &found))
+                                  ownTypes ? typeCount : short(storedType ? 1 : -1), false, nullptr, &found))
             return false;
         bool changed = false;
         if (hasData) {

@@ -523,8 +523,8 @@ void CPMakeFilesPack(const FSSpec& folder, CPEncodableArray_T<CPFilesPackItem>& 
 
 bool CPMakeFilesPack(uint32_t type, uint32_t creator, const unsigned char* defaultName) {
     FSSpec chosen;
-    if (!CPStandardChooseFile(CPString(short(kCPFilesPackStrings), short(1)), nullptr, nullptr, 0, 0,
-                              &chosen))
+    if (!CPStandardChooseFile(CPString(short(kCPFilesPackStrings), short(1)), nullptr, nullptr, -1, false,
+                              nullptr, &chosen))
         return false;
     FSSpec folder;
     if (int16_t err = PlatformGetParent(chosen, &folder)) throw CPException(err);

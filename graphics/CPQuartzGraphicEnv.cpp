@@ -209,12 +209,20 @@ void CPQuartzGraphicEnv::HiliteRect(Rect r) {
 void CPQuartzGraphicEnv::PaintArc(Rect r, short start, short extent) {
     if (!fContext) return;
     const short cx = short((r.left + r.right) / 2), cy = short((r.top + r.bottom) / 2);
-    const float x = cx, y = fFlipped ? float(cy - 1) : float(fFrame.bottom - cy - 1);
+    // The wedge's centre sits on the row cy - 1 of the target either way: y up, that row
+    // is F - cy + 1 (F - cy - 1 would put it two rows lower than on screen).
+    const float x = cx, y = fFlipped ? float(cy - 1) : float(fFrame.bottom - cy + 1);
     const float radius = float(std::max(r.right - r.left, r.bottom - r.top)) / 2;
+    // Angles run clockwise from twelve o'clock as seen: y down that is increasing angles
+    // from -90 degrees; y up the same sweep is the mirror, toward decreasing angles.
+    const float a0 = float((start - 90) * M_PI / 180), a1 = float((start + extent - 90) * M_PI / 180);
     fContext->SaveGState();
     fContext->BeginPath();
     fContext->MoveToPoint(x, y);
-    fContext->AddArc(x, y, radius, float((start - 90) * M_PI / 180), float((start + extent - 90) * M_PI / 180), false);
+    if (fFlipped)
+        fContext->AddArc(x, y, radius, a0, a1, false);
+    else
+        fContext->AddArc(x, y, radius, -a0, -a1, true);
     fContext->AddLineToPoint(x, y);
     fContext->ClosePath();
     fContext->Clip();

@@ -13,6 +13,7 @@
 #include "group/VUVUserTitresSet.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "ui/CPChoosers.h"
+#include "ui/CPFileDialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -332,7 +333,7 @@ bool VUVUserPreferences::CanDeleteCompte(short id) {
 
 bool VUVUserPreferences::ChooseNewCompte(FSSpec* file) {
     CPString prompt{short(kVUVUserPromptStrings), short(kVUVChooseCompteIndex)};
-    return CPStandardOpenFile(prompt, nullptr, &kCompteFileType, 1, 0, file);
+    return CPStandardOpenFile(prompt, nullptr, &kCompteFileType, 1, false, nullptr, file);
 }
 
 bool VUVUserPreferences::ModuleIsChecked(short position, ModuleGlobal module) {

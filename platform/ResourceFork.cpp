@@ -462,6 +462,7 @@ namespace {
 std::mutex gAppMutex;
 PlatformResourceFork gAppResources;
 bool gAppLoaded = false;
+uint64_t gAppGeneration = 0;
 
 std::string DefaultResourcePath() {
     const char* path = std::getenv("KAMBRIO_RESOURCES");
@@ -473,6 +474,7 @@ bool LoadAppResourcesLocked(const std::string& path, int16_t& error) {
     bool ok = PlatformResourceFork::ReadFile(path, fork, error);
     gAppResources = ok ? std::move(fork) : PlatformResourceFork();
     gAppLoaded = true;
+    ++gAppGeneration;
     return ok;
 }
 
@@ -494,6 +496,11 @@ bool PlatformLoadAppResources(const std::string& path) {
     std::lock_guard lock(gAppMutex);
     int16_t error;
     return LoadAppResourcesLocked(path.empty() ? DefaultResourcePath() : path, error);
+}
+
+uint64_t PlatformAppResourcesGeneration() {
+    std::lock_guard lock(gAppMutex);
+    return gAppGeneration;
 }
 
 bool PlatformGetIndString(int16_t listId, int16_t index, std::string& out) {

@@ -62,6 +62,9 @@ public:
 const PlatformResourceFork& PlatformAppResources();
 // Loads another file as the application's resources (tests); an empty path reloads the default.
 bool PlatformLoadAppResources(const std::string& path);
+// Changes each time the application's resources are (re)loaded, so what was made from
+// the previous file (decoded pictures) is dropped.
+uint64_t PlatformAppResourcesGeneration();
 
 // Item index (from 1) of the 'STR#' list listId of the application's resources;
 // false, and out empty, when the list or the item is missing.

@@ -2,6 +2,7 @@
 
 #include "platform/MacRoman.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -64,6 +65,41 @@ bool PlatformUserInteraction::SaveFile(const PlatformMessage&, const std::string
     return false;
 }
 
+bool PlatformFileRequest::Shows(const FSSpec& item) const {
+    PlatformItemInfo info;
+    const bool known = PlatformGetItemInfo(item, &info) == kNoErr;
+    if (known && info.isFolder) return true;
+    if (hideOpenFiles && known && PlatformForkLockHeld(PlatformSpecPath(item))) return false;
+    if (!allTypes) {
+        PlatformFInfo finder;
+        if (PlatformGetFInfo(item, &finder) != kNoErr) return false;
+        if (std::find(types.begin(), types.end(), finder.fdType) == types.end()) return false;
+    }
+    return !(excluded && PlatformEqualSpecs(*excluded, item));
+}
+
+// A dialog lists only what its request shows, so an answer it would not list is no
+// answer: the dialog counts as cancelled.
+bool PlatformUserInteraction::OpenFileDialog(const PlatformFileRequest& request, FSSpec& chosen) {
+    FSSpec answer;
+    if (!ChooseFile(request.title, request.startLocation, request.types, answer)) return false;
+    if (!request.Shows(answer)) return false;
+    chosen = std::move(answer);
+    return true;
+}
+bool PlatformUserInteraction::ChooseFolderDialog(const PlatformFileRequest&, FSSpec&) {
+    return false;
+}
+bool PlatformUserInteraction::SaveFileDialog(const PlatformFileRequest& request, FSSpec& chosen, bool& replacing) {
+    return SaveFile(request.title, request.defaultName, request.startLocation, chosen, replacing);
+}
+bool PlatformUserInteraction::PageSetupDialog(PlatformPageSetupChoice&) {
+    return false;
+}
+bool PlatformUserInteraction::PrintDialog(int, const std::vector<std::string>&, PlatformPrintChoice&) {
+    return false;
+}
+
 void PlatformScriptedInteraction::Alert(const PlatformMessage& m) {
     requests.push_back({PlatformRequestKind::Alert, m});
 }
@@ -121,9 +157,48 @@ void PlatformScriptedInteraction::ProgressMessage(const PlatformMessage& m) {
 void PlatformScriptedInteraction::ProgressEnd() {
     requests.push_back({PlatformRequestKind::ProgressEnd, {}});
 }
-bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSSpec*, const std::vector<uint32_t>&,
-                                             FSSpec& chosen) {
+namespace {
+std::string StartFolder(const FSSpec* start) {
+    return start ? start->folder : std::string();
+}
+
+template <typename T>
+bool Take(std::deque<std::optional<T>>& queue, T& out) {
+    if (queue.empty()) return false;
+    std::optional<T> answer = std::move(queue.front());
+    queue.pop_front();
+    if (!answer) return false;
+    out = std::move(*answer);
+    return true;
+}
+}  // namespace
+
+bool PlatformScriptedInteraction::ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen) {
+    requests.push_back({PlatformRequestKind::ChooseFolder, request.title});
+    lastFileTypes.clear();
+    lastStartFolder = StartFolder(request.startLocation);
+    FSSpec answer;
+    if (!Take(chooseFolderAnswers, answer)) return false;
+    PlatformItemInfo info;
+    if (PlatformGetItemInfo(answer, &info) != kNoErr || !info.isFolder) return false;
+    chosen = std::move(answer);
+    return true;
+}
+bool PlatformScriptedInteraction::PageSetupDialog(PlatformPageSetupChoice& choice) {
+    requests.push_back({PlatformRequestKind::PageSetup, {}});
+    return Take(pageSetupAnswers, choice);
+}
+bool PlatformScriptedInteraction::PrintDialog(int totalPages, const std::vector<std::string>&,
+                                              PlatformPrintChoice& choice) {
+    requests.push_back({PlatformRequestKind::Print, {}, totalPages});
+    return Take(printAnswers, choice);
+}
+
+bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSSpec* start,
+                                             const std::vector<uint32_t>& types, FSSpec& chosen) {
     requests.push_back({PlatformRequestKind::ChooseFile, m});
+    lastFileTypes = types;
+    lastStartFolder = StartFolder(start);
     if (chooseFileAnswers.empty()) return false;
     std::optional<FSSpec> answer = std::move(chooseFileAnswers.front());
     chooseFileAnswers.pop_front();
@@ -131,9 +206,11 @@ bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSS
     chosen = *answer;
     return true;
 }
-bool PlatformScriptedInteraction::SaveFile(const PlatformMessage& m, const std::string&, const FSSpec*,
+bool PlatformScriptedInteraction::SaveFile(const PlatformMessage& m, const std::string&, const FSSpec* start,
                                            FSSpec& chosen, bool& replacing) {
     requests.push_back({PlatformRequestKind::SaveFile, m});
+    lastFileTypes.clear();
+    lastStartFolder = StartFolder(start);
     if (saveFileAnswers.empty()) return false;
     std::optional<FSSpec> answer = std::move(saveFileAnswers.front());
     saveFileAnswers.pop_front();

@@ -21,7 +21,33 @@ struct PlatformMessage {
 };
 
 enum class PlatformRequestKind { Alert, Warning, YesNo, AskText, Password, ProgressBegin, ProgressValue,
-                                 ProgressMessage, ProgressEnd, ChooseFile, SaveFile, AskNumber };
+                                 ProgressMessage, ProgressEnd, ChooseFile, SaveFile, AskNumber, ChooseFolder,
+                                 PageSetup, Print };
+
+// What a file dialog shows: its title, where it opens, and which items it lists.
+struct PlatformFileRequest {
+    PlatformMessage title;
+    const FSSpec* startLocation = nullptr;  // its folder is where the dialog opens
+    bool allTypes = true;                   // every file, else only those of the types below
+    std::vector<uint32_t> types;
+    bool hideOpenFiles = false;             // files open here for writing are not listed
+    const FSSpec* excluded = nullptr;       // a file never listed
+    std::string defaultName;                // save dialogs: the name offered (Mac Roman)
+    // Whether the dialog lists an item (folders are always listed).
+    bool Shows(const FSSpec& item) const;
+};
+
+// The answers of the page-setup and print dialogs.
+struct PlatformPageSetupChoice {
+    std::string paper;         // one of the papers offered
+    uint16_t orientation = 1;  // 1 portrait, 2 landscape, 3 and 4 reversed
+};
+struct PlatformPrintChoice {
+    std::string printer;   // one of the printers offered, or
+    std::string pdfPath;   // a PDF file to write (full path)
+    uint32_t firstPage = 1, lastPage = 0xFFFFFFFF;  // 0xFFFFFFFF: to the end
+    uint16_t copies = 1;
+};
 
 class PlatformUserInteraction {
 public:
@@ -55,6 +81,16 @@ public:
     // offered) and whether an existing file is being replaced. false when cancelled.
     virtual bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName,
                           const FSSpec* defaultLocation, FSSpec& chosen, bool& replacing);
+    // The full forms of the file dialogs, with what they list. By default the file
+    // dialogs are the two above (a chosen file the request would not list is refused)
+    // and the folder dialog cancels.
+    virtual bool OpenFileDialog(const PlatformFileRequest& request, FSSpec& chosen);
+    virtual bool ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen);
+    virtual bool SaveFileDialog(const PlatformFileRequest& request, FSSpec& chosen, bool& replacing);
+    // The page-setup and print dialogs: choice holds the current values and receives
+    // the answer; false when cancelled (by default: cancelled, nothing is printed).
+    virtual bool PageSetupDialog(PlatformPageSetupChoice& choice);
+    virtual bool PrintDialog(int totalPages, const std::vector<std::string>& printers, PlatformPrintChoice& choice);
 };
 
 // Headless answers: alerts and warnings are written to standard error (UTF-8);
@@ -96,6 +132,13 @@ public:
     // file replaces one when it exists.
     std::deque<std::optional<FSSpec>> chooseFileAnswers;
     std::deque<std::optional<FSSpec>> saveFileAnswers;
+    std::deque<std::optional<FSSpec>> chooseFolderAnswers;
+    // The page-setup and print dialogs' answers; nullopt cancels.
+    std::deque<std::optional<PlatformPageSetupChoice>> pageSetupAnswers;
+    std::deque<std::optional<PlatformPrintChoice>> printAnswers;
+    // The last file dialog's request, and the folder it opened in ("" when none was given).
+    std::vector<uint32_t> lastFileTypes;
+    std::string lastStartFolder;
 
     void Alert(const PlatformMessage& message) override;
     void Warning(const PlatformMessage& message) override;
@@ -111,6 +154,9 @@ public:
                     const std::vector<uint32_t>& types, FSSpec& chosen) override;
     bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName, const FSSpec* defaultLocation,
                   FSSpec& chosen, bool& replacing) override;
+    bool ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen) override;
+    bool PageSetupDialog(PlatformPageSetupChoice& choice) override;
+    bool PrintDialog(int totalPages, const std::vector<std::string>& printers, PlatformPrintChoice& choice) override;
 
     // Requests of one kind, in order.
     std::vector<Request> Of(PlatformRequestKind kind) const;

@@ -134,6 +134,21 @@ public:
         Answered("enregistrement", m, ok ? PlatformSpecPath(chosen) : "annulé");
         return ok;
     }
+    bool ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen) override {
+        const bool ok = mAnswers && mAnswers->ChooseFolderDialog(request, chosen);
+        Answered("choix de dossier", request.title, ok ? PlatformSpecPath(chosen) : "annulé");
+        return ok;
+    }
+    bool PageSetupDialog(PlatformPageSetupChoice& choice) override {
+        const bool ok = mAnswers && mAnswers->PageSetupDialog(choice);
+        Answered("format d'impression", {}, ok ? choice.paper : "annulé");
+        return ok;
+    }
+    bool PrintDialog(int pages, const std::vector<std::string>& printers, PlatformPrintChoice& choice) override {
+        const bool ok = mAnswers && mAnswers->PrintDialog(pages, printers, choice);
+        Answered("impression", {}, ok ? (choice.pdfPath.empty() ? choice.printer : choice.pdfPath) : "annulée");
+        return ok;
+    }
     void ProgressBegin(const PlatformMessage& m) override {
         if (mAnswers) mAnswers->ProgressBegin(m);
     }

@@ -128,10 +128,10 @@ bool VUVCompteTargetsSet::EditResource(unsigned char* name, CompteTarget* record
             FSSpec start;
             if (!CPResolveAliasResource(GetStorage(), record->aliasID, false, prompt, types, 1, &own, &start))
                 start = own;
-            if (!CPStandardChooseFile(prompt, &start, types, 1, 0, &chosen)) return false;
+            if (!CPStandardChooseFile(prompt, &start, types, 1, false, nullptr, &chosen)) return false;
             CPUpdateAliasResource(GetStorage(), record->aliasID, &own, chosen);
         } else {
-            if (!CPStandardChooseFile(prompt, &own, types, 1, 0, &chosen)) return false;
+            if (!CPStandardChooseFile(prompt, &own, types, 1, false, nullptr, &chosen)) return false;
             short aliasId = 0;
             if (!CPMakeAliasResource(&own, chosen, GetStorage(), &aliasId)) return false;
             record->aliasID = aliasId;

@@ -99,8 +99,3 @@ bool CPChooseResourceSetDialog::ChooseItems(Handle ids, Handle initial, Platform
     if (!chosen.empty()) std::memcpy(*ids, chosen.data(), chosen.size() * sizeof(short));
     return true;
 }
-
-bool CPStandardOpenFile(const unsigned char* prompt, const FSSpec* defaultLocation, const uint32_t* types,
-                        short typeCount, uint32_t flags, FSSpec* chosen, void* parentWindow) {
-    return CPStandardChooseFile(prompt, defaultLocation, types, typeCount, flags, chosen, parentWindow);
-}

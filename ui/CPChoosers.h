@@ -48,6 +48,3 @@ private:
     std::string mUndefinedName;
 };
 
-// The open dialog restricted to typeCount types (any file for 0); false when cancelled.
-bool CPStandardOpenFile(const unsigned char* prompt, const FSSpec* defaultLocation, const uint32_t* types,
-                        short typeCount, uint32_t flags, FSSpec* chosen, void* parentWindow = nullptr);

@@ -142,11 +142,20 @@ std::string PlatformImage::PngData() const {
 
 PlatformImage PlatformImage::Named(const std::string& name) {
     // Decoded once: list cells ask for the same few icons on every row they draw.
+    // The resources are read first: a first look loads them and moves the generation.
+    const PlatformResourceFork& resources = PlatformAppResources();
+    const uint64_t generation = PlatformAppResourcesGeneration();
     static std::mutex mutex;
     static std::map<std::string, PlatformImage, std::less<>> decoded;
+    static uint64_t decodedGeneration = 0;
     std::lock_guard lock(mutex);
+    // Pictures of a file no longer loaded are not the application's any more.
+    if (decodedGeneration != generation) {
+        decoded.clear();
+        decodedGeneration = generation;
+    }
     if (auto it = decoded.find(name); it != decoded.end()) return it->second;
-    const PlatformResource* res = PlatformAppResources().FindNamed(CPFourCC("PNGf"), name);
+    const PlatformResource* res = resources.FindNamed(CPFourCC("PNGf"), name);
     if (!res) return {};
     std::optional<PlatformImage> image = FromPngData(res->data);
     if (!image) return {};

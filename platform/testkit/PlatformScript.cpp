@@ -221,6 +221,26 @@ bool PlatformScriptRunner::Step(uint32_t untilTicks) {
     }
 }
 
+// A file named in an answer, taken from the script's folder when relative.
+std::optional<FSSpec> PlatformScriptRunner::ScriptFileSpec(const std::string& text, std::string& why) const {
+    std::filesystem::path path(text);
+    if (path.is_relative() && !fOptions.baseDir.empty()) path = std::filesystem::path(fOptions.baseDir) / path;
+    std::string name;
+    if (!PlatformUTF8ToMacRoman(path.filename().string(), name)) {
+        why = "file name has no Mac Roman form";
+        return std::nullopt;
+    }
+    if (name.size() > 255) {
+        why = "file name too long";
+        return std::nullopt;
+    }
+    FSSpec spec;
+    spec.folder = path.parent_path().string();
+    spec.name[0] = uint8_t(name.size());
+    std::copy(name.begin(), name.end(), spec.name + 1);
+    return spec;
+}
+
 bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
     PlatformEventPump& pump = PlatformEventPump::Shared();
     PlatformWindowServer& server = PlatformWindowServer::Shared();
@@ -456,6 +476,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
     }
     if (c.verb == "answer") {
         const std::string what = word(0);
+        std::string why;
         if (what == "alert") {
             fInteraction.yesNoAnswers.push_back(option("button", "1") == "1");
         } else if (what == "text") {
@@ -463,23 +484,74 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         } else if (what == "cancel") {
             fInteraction.textAnswers.push_back(std::nullopt);
             fInteraction.yesNoAnswers.push_back(false);
-        } else if (what == "open" || what == "save") {
-            std::filesystem::path path(word(1));
-            if (path.is_relative() && !fOptions.baseDir.empty()) path = std::filesystem::path(fOptions.baseDir) / path;
-            std::string name;
-            if (!PlatformUTF8ToMacRoman(path.filename().string(), name)) {
-                Fail(c, "file name has no Mac Roman form");
+        } else if (what == "open" || what == "save" || what == "folder") {
+            std::optional<FSSpec> spec;
+            if (word(1) != "cancel" || c.words.size() > 2) {
+                spec = ScriptFileSpec(word(1), why);
+                if (!spec) {
+                    Fail(c, why);
+                    return false;
+                }
+            }
+            (what == "open" ? fInteraction.chooseFileAnswers
+             : what == "save" ? fInteraction.saveFileAnswers
+                              : fInteraction.chooseFolderAnswers)
+                .push_back(spec);
+        } else if (what == "print") {
+            // answer print pdf="out/p.pdf" | printer="name" [pages=1-2] [copies=2] | answer print cancel
+            if (word(1) == "cancel") {
+                fInteraction.printAnswers.push_back(std::nullopt);
+                return true;
+            }
+            PlatformPrintChoice choice;
+            if (c.options.count("pdf")) {
+                std::optional<FSSpec> spec = ScriptFileSpec(option("pdf"), why);
+                if (!spec) {
+                    Fail(c, why);
+                    return false;
+                }
+                choice.pdfPath = PlatformSpecPath(*spec);
+            }
+            choice.printer = option("printer");
+            if (choice.pdfPath.empty() == choice.printer.empty()) {
+                Fail(c, "a print answer names either pdf= or printer=");
                 return false;
             }
-            if (name.size() > 255) {
-                Fail(c, "file name too long");
+            const std::string pages = option("pages", "all");
+            if (pages != "all") {
+                const size_t dash = pages.find('-');
+                const std::optional<int32_t> first = PlatformParseNumber(pages.substr(0, dash), 1, 32767);
+                const std::optional<int32_t> last =
+                    dash == std::string::npos ? first : PlatformParseNumber(pages.substr(dash + 1), 1, 32767);
+                if (!first || !last) {
+                    Fail(c, "pages are 'all', N or N-M");
+                    return false;
+                }
+                choice.firstPage = uint32_t(*first);
+                choice.lastPage = uint32_t(*last);
+            }
+            const std::optional<int32_t> copies = PlatformParseNumber(option("copies", "1"), 1, 999);
+            if (!copies) {
+                Fail(c, "copies are 1 to 999");
                 return false;
             }
-            FSSpec spec;
-            spec.folder = path.parent_path().string();
-            spec.name[0] = uint8_t(name.size());
-            std::copy(name.begin(), name.end(), spec.name + 1);
-            (what == "open" ? fInteraction.chooseFileAnswers : fInteraction.saveFileAnswers).push_back(spec);
+            choice.copies = uint16_t(*copies);
+            fInteraction.printAnswers.push_back(choice);
+        } else if (what == "pagesetup") {
+            // answer pagesetup paper=A4 orientation=portrait|landscape | answer pagesetup cancel
+            if (word(1) == "cancel") {
+                fInteraction.pageSetupAnswers.push_back(std::nullopt);
+                return true;
+            }
+            PlatformPageSetupChoice choice;
+            choice.paper = option("paper", "A4");
+            const std::string turn = option("orientation", "portrait");
+            if (turn != "portrait" && turn != "landscape") {
+                Fail(c, "orientation is portrait or landscape");
+                return false;
+            }
+            choice.orientation = turn == "portrait" ? 1 : 2;
+            fInteraction.pageSetupAnswers.push_back(choice);
         } else {
             Fail(c, "unknown answer '" + what + "'");
             return false;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
 private:
     bool Execute(const PlatformScriptCommand& c);  // false: the command failed
+    std::optional<FSSpec> ScriptFileSpec(const std::string& text, std::string& why) const;
     bool PostsInput(const std::string& verb) const;
     PlatformWindow* Target(const PlatformScriptCommand& c);
     void Fail(const PlatformScriptCommand& c, const std::string& why);

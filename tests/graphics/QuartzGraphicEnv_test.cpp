@@ -123,6 +123,34 @@ TEST(CPQuartzGraphicEnv, ArcsAsTheEnvironmentDefinesThem) {
     EXPECT_EQ(image.Pixel(22, 20), kWhite);
 }
 
+// Printed and preview pages are not flipped: an arc there must land where it does on
+// screen, clockwise from twelve o'clock and centred on the same row.
+TEST(CPQuartzGraphicEnv, ArcsOnAnUnflippedPageMatchTheScreen) {
+    struct Case {
+        const char* name;
+        Rect r;
+        short start, extent;
+    };
+    const Case cases[] = {{"quarter from twelve", {10, 10, 50, 50}, 0, 90},
+                          {"three quarters from six", {10, 70, 50, 110}, 180, 270},
+                          {"backwards from three", {12, 12, 40, 60}, 90, -45},
+                          {"odd sizes", {7, 9, 38, 30}, 30, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformImage screen = White(120, 60), page = White(120, 60);
+        auto onScreen = PlatformCGContext::ForImage(screen, true);
+        auto onPage = PlatformCGContext::ForImage(page, false);
+        CPQuartzGraphicEnv down(onScreen.get(), Rect{0, 0, 60, 120}, true), up(onPage.get(), Rect{0, 0, 60, 120}, false);
+        for (CPQuartzGraphicEnv* env : {&down, &up}) {
+            env->SetAntiAliasing(false);
+            env->SetForeColor(RGBColor{0x2222, 0x4444, 0xCCCC});
+            env->PaintArc(c.r, c.start, c.extent);
+        }
+        const auto r = PlatformCompareImages(page, screen, {0, 0, 0});
+        EXPECT_TRUE(r.matches) << r.Describe();
+    }
+}
+
 TEST(CPQuartzGraphicEnv, ExclusiveOrFeedbackLeavesNoTrail) {
     PlatformImage image = White(80, 60);
     auto context = PlatformCGContext::ForImage(image, true);

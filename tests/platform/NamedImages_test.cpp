@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 TEST(NamedImages, ComeFromTheApplicationResources) {
     const PlatformImage add = PlatformImage::Named("vtb_add.tiff");
@@ -56,4 +59,28 @@ TEST(NamedImages, SheetOfEveryPictureMatchesItsGolden) {
     EXPECT_TRUE(PlatformCheckGolden(sheet, std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/named-images.png",
                                     std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/named-images-", {}, message))
         << message;
+}
+
+// Pictures decoded from one resource file are not kept once another file is loaded.
+TEST(NamedImages, AnotherResourceFileDropsThePicturesOfTheFirst) {
+    ASSERT_FALSE(PlatformImage::Named("vtb_add.tiff").IsNull());
+    const std::string path =
+        std::string(KAMBRIO_BINARY_DIR) + "/named-images-switch-" + std::to_string(getpid()) + ".rsrc";
+    PlatformImage small(3, 2);
+    small.Fill(0xFF112233);
+    PlatformResourceFork fork;
+    fork.Put({CPFourCC("PNGf"), 9000, 0, true, "vtb_add.tiff", small.PngData()});
+    int16_t error = 0;
+    ASSERT_TRUE(fork.WriteFile(path, error)) << error;
+    ASSERT_TRUE(PlatformLoadAppResources(path));
+    const PlatformImage other = PlatformImage::Named("vtb_add.tiff");
+    EXPECT_EQ(other.Width(), 3);
+    EXPECT_EQ(other.Pixel(1, 1), 0xFF112233u);
+    // A file without it: no picture of that name any more.
+    ASSERT_TRUE(PlatformResourceFork().WriteFile(path, error));
+    ASSERT_TRUE(PlatformLoadAppResources(path));
+    EXPECT_TRUE(PlatformImage::Named("vtb_add.tiff").IsNull());
+    ASSERT_TRUE(PlatformLoadAppResources(""));
+    EXPECT_EQ(PlatformImage::Named("vtb_add.tiff").Width(), 16);
+    std::remove(path.c_str());
 }

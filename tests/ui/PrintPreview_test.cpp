@@ -1,0 +1,208 @@
+#include "core/CPException.h"
+#include "platform/UserInteraction.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "tests/support/PrintingFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "ui/CPPrintPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+struct Supervisor : CPPlateformWindowOwnerSupervisor {};
+
+const unsigned char kTitle[] = "\x07"
+                               "Aper\x8D"
+                               "u ";
+
+std::vector<std::string> FolderNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// The preview's pages are the printed pages: made into a PDF in memory, then shown,
+// printed and saved from there.
+TEST(PrintPreview, MakesThePrintedPagesAsAPdf) {
+    TempFolder t;
+    Supervisor supervisor;
+    SamplePrintable source(1, 2);
+    CPPrintFormat format;
+    CPPrintPreview preview(supervisor, source, format, kTitle);
+    EXPECT_EQ(preview.GetNbOfPages(), 0);
+    preview.IPrintPreview(nullptr, nullptr, true);
+    ASSERT_EQ(preview.GetNbOfPages(), 2);
+    EXPECT_EQ(preview.GetCurrentPage(), 1);
+    EXPECT_EQ(preview.DrawingRect(), (Rect{18, 18, 824, 577}));
+    EXPECT_EQ(preview.PaperRect(), (Rect{0, 0, 842, 595}));
+
+    t.Write("apercu.pdf", std::string(preview.PdfData().begin(), preview.PdfData().end()));
+    const std::string pdf = t.Path("apercu.pdf");
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    EXPECT_NE(PdfInfo(pdf).find("595 x 842 pts (A4)"), std::string::npos);
+    EXPECT_NE(PdfText(pdf, 1).find("Relevé page 1"), std::string::npos);
+    EXPECT_NE(PdfText(pdf, 2).find("Relevé page 2"), std::string::npos);
+
+    // The shown pages are the source's printed pages.
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        auto shown = PdfPage(pdf, page, 24, t.Path("shown"));
+        ASSERT_TRUE(shown);
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(
+            *shown,
+            std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/graphics/printed-page-" + std::to_string(page) +
+                ".png",
+            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/preview-page-" + std::to_string(page) + "-",
+            {}, message))
+            << message;
+    }
+
+    // Printing the preview prints its sheets, each fitted into the printable area.
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = t.Path("imprime.pdf");
+    ui.printAnswers = {toPdf};
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(preview.GetCommandState(kCPPrintCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(preview.DoCommand(kCPPrintCommand));
+    const std::string printed = t.Path("imprime.pdf");
+    EXPECT_EQ(PdfPageCount(printed), 2) << PdfInfo(printed);
+    EXPECT_NE(PdfText(printed, 2).find("Relevé page 2"), std::string::npos);
+    auto sheet = PdfPage(printed, 1, 24, t.Path("sheet"));
+    ASSERT_TRUE(sheet);
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(
+        *sheet, std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui/preview-printed-1.png",
+        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/preview-printed-1-", {}, message))
+        << message;
+}
+
+TEST(PrintPreview, LongRowsAndColumnsBecomeNearSquareGrids) {
+    const struct {
+        short across, down;
+        bool acrossFirst;
+        short shownAcross, shownDown;
+    } cases[] = {
+        {1, 12, false, 3, 4}, {1, 10, false, 1, 10}, {7, 1, true, 7, 1},
+        {11, 1, true, 4, 3},  {2, 3, true, 2, 3},
+    };
+    Supervisor supervisor;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + "x" + std::to_string(c.down));
+        SamplePrintable source(c.across, c.down, c.acrossFirst);
+        CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+        preview.MakePreview();
+        EXPECT_EQ(preview.PagesAcross(), c.shownAcross);
+        EXPECT_EQ(preview.PagesDown(), c.shownDown);
+        EXPECT_EQ(preview.GetNbOfPages(), c.across * c.down);
+        // Pages are made in document order, placed in the shown grid.
+        ASSERT_EQ(source.pages.size(), size_t(c.across * c.down));
+        const auto& last = source.pages.back();
+        const short n = short(last.page - 1);
+        EXPECT_EQ(last.column, c.acrossFirst ? n % c.shownAcross + 1 : n / c.shownDown + 1);
+        EXPECT_EQ(last.row, c.acrossFirst ? n / c.shownAcross + 1 : n % c.shownDown + 1);
+    }
+}
+
+TEST(PrintPreview, ZoomAndPageCommandsKeepWithinTheirEnds) {
+    Supervisor supervisor;
+    SamplePrintable source(1, 3);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    preview.MakePreview();
+    auto state = [&](uint32_t command) {
+        bool enabled = false, checked = false;
+        EXPECT_TRUE(preview.GetCommandState(command, &enabled, &checked));
+        return std::pair(enabled, checked);
+    };
+    EXPECT_EQ(preview.GetZoom(), 1);
+    EXPECT_EQ(state(kCPPreviewZoomFull), std::pair(true, true));
+    preview.ZoomBy(true);
+    preview.ZoomBy(true);
+    EXPECT_EQ(preview.GetZoom(), 2);
+    EXPECT_FALSE(state(kCPPreviewZoomIn).first);
+    preview.ZoomTo(-5);
+    EXPECT_EQ(preview.GetZoom(), -1);
+    EXPECT_FALSE(state(kCPPreviewZoomOut).first);
+    EXPECT_EQ(state(kCPPreviewZoomThird), std::pair(true, true));
+    preview.ZoomBy(false);
+    EXPECT_EQ(preview.GetZoom(), -1);
+    EXPECT_FLOAT_EQ(CPPrintPreview::ZoomScale(-1), 1.0f / 3);
+    EXPECT_FLOAT_EQ(CPPrintPreview::ZoomScale(0), 0.5f);
+    EXPECT_FLOAT_EQ(CPPrintPreview::ZoomScale(2), 2.0f);
+
+    // Home, End, the arrows and the page keys move through the pages; others are not taken.
+    const struct {
+        unsigned char key;
+        short page;
+    } keys[] = {{4, 3}, {31, 3}, {11, 2}, {28, 1}, {30, 1}, {12, 2}, {29, 3}, {1, 1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(int(k.key));
+        EXPECT_TRUE(preview.HandleKeyDown(k.key, 0));
+        EXPECT_EQ(preview.GetCurrentPage(), k.page);
+    }
+    EXPECT_FALSE(preview.HandleKeyDown('a', 0));
+    EXPECT_FALSE(state(kCPPreviewFirstPage).first);
+    EXPECT_TRUE(state(kCPPreviewLastPage).first);
+    EXPECT_FALSE(state(kCPPageSetupCommand).first);
+    preview.GoToPage(40);
+    EXPECT_EQ(preview.GetCurrentPage(), 3);
+}
+
+// A making that fails keeps the pages of the last one.
+TEST(PrintPreview, AFailedMakingKeepsThePreviousPages) {
+    Supervisor supervisor;
+    SamplePrintable source(1, 2);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    preview.MakePreview();
+    const std::vector<uint8_t> before = preview.PdfData();
+    source.failOnPage = 2;
+    source.failCode = -108;
+    EXPECT_NO_THROW(preview.MakePreview());
+    EXPECT_EQ(preview.GetNbOfPages(), 2);
+    EXPECT_EQ(preview.PdfData(), before);
+}
+
+// Saving writes the preview's PDF; a file that was there stays whole until the new one
+// is complete, and stays as it was when the new one cannot be written.
+TEST(PrintPreview, SaveAsPdfReplacesOnlyWithACompleteFile) {
+    TempFolder t;
+    Supervisor supervisor;
+    SamplePrintable source(1, 2);
+    CPPrintPreview preview(supervisor, source, CPPrintFormat(), kTitle);
+    preview.MakePreview();
+    t.Write("Relevé.pdf", "l'ancien relevé");
+    t.Write("Autre.pdf", "l'autre");
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    ui.saveFileAnswers = {std::nullopt, t.Spec("Relevé.pdf")};
+    EXPECT_FALSE(preview.DoCmdSaveAs()); // cancelled
+    EXPECT_EQ(t.Read("Relevé.pdf"), "l'ancien relevé");
+    ASSERT_TRUE(preview.DoCmdSaveAs());
+    EXPECT_EQ(t.Read("Relevé.pdf"), std::string(preview.PdfData().begin(), preview.PdfData().end()));
+    EXPECT_EQ(PdfPageCount(t.Path("Relevé.pdf")), 2);
+    EXPECT_EQ(FolderNames(t.path), (std::vector<std::string>{"Autre.pdf", "Relevé.pdf"}));
+
+    // A folder that takes no new file: the save fails and the old file is untouched.
+    ui.saveFileAnswers = {t.Spec("Autre.pdf")};
+    chmod(t.path.c_str(), 0555);
+    const int16_t err = RunUnprivileged([&]() -> int16_t {
+        try {
+            return preview.DoCmdSaveAs() ? int16_t(0) : int16_t(1);
+        } catch (const CPException& e) {
+            return e.GetError();
+        }
+    });
+    chmod(t.path.c_str(), 0755);
+    EXPECT_LT(err, 0);
+    EXPECT_EQ(t.Read("Autre.pdf"), "l'autre");
+    EXPECT_EQ(FolderNames(t.path), (std::vector<std::string>{"Autre.pdf", "Relevé.pdf"}));
+}

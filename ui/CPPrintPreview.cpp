@@ -1,0 +1,347 @@
+#include "ui/CPPrintPreview.h"
+
+#include "core/CPException.h"
+#include "graphics/CPQuartzGraphicEnv.h"
+#include "ui/CPFileDialogs.h"
+#include "ui/CPWindow.h"
+
+#include <cmath>
+
+namespace {
+
+// Key characters of the navigation keys.
+enum : unsigned char {
+    kHomeKey = 1,
+    kEndKey = 4,
+    kPageUpKey = 11,
+    kPageDownKey = 12,
+    kLeftArrowKey = 28,
+    kRightArrowKey = 29,
+    kUpArrowKey = 30,
+    kDownArrowKey = 31,
+};
+
+constexpr short kBusyCursor = 980;
+
+// The smallest n with n * n >= total.
+short CeilSqrt(short total) {
+    short n = short(std::sqrt(double(total)));
+    if (n * n < total) ++n;
+    return n;
+}
+
+} // namespace
+
+// The print handler offers a preview through the window that makes one; it lives in
+// its own window (or pane) and its owner deletes it.
+void CPPrintHandler::PreviewDocument() {
+    if (!GetFormat().FormatAvailable()) return;
+    if (CPPrintPreview* preview = MakePrintPreview(GetPrintable(), GetFormat()))
+        preview->IPrintPreview(nullptr, nullptr, true);
+}
+
+CPPrintPreview::CPPrintPreview(CPPlateformWindowOwnerSupervisor& supervisor, CPPrintable& source,
+                               const CPPrintFormat& format, const unsigned char* title)
+    : CPWindowOwner(supervisor), CPPrintHandler(static_cast<CPPrintable&>(*this), fFormat), fSource(source),
+      fFormat(format),
+      fTitle(title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string()) {}
+
+CPPrintPreview::~CPPrintPreview() = default;
+
+void CPPrintPreview::IPrintPreview(CPWindow* window, CPPane*, bool makePages) {
+    if (!window) {
+        if (CPWindow* own = GetWindow()) {
+            unsigned char name[256];
+            name[0] = uint8_t(std::min<size_t>(fTitle.size(), 255));
+            std::copy_n(fTitle.begin(), name[0], name + 1);
+            own->SetName(name);
+            own->Show();
+        }
+    }
+    if (makePages) MakePreview();
+}
+
+void CPPrintPreview::MakePreview() {
+    CPPrintSession session(*this, fFormat);
+    CPSetCursor(kBusyCursor);
+    const Rect drawing = fFormat.GetDrawingRect();
+    short across = 1, down = 1;
+    bool acrossFirst = true;
+    fSource.Paginate(drawing, &across, &down, &acrossFirst);
+    fAcross = across;
+    fDown = down;
+    fAcrossFirst = acrossFirst;
+    fTotal = short(across * down);
+    fDrawingRect = drawing;
+    fPaperRect = fFormat.GetPaperRect();
+    if (fTotal >= 1) {
+        try {
+            CPPrintDoc doc(session, fFormat, across, down, 1, fTotal);
+            CPPrintDocSession docSession(*this, session, doc, fFormat);
+            StartPreview(doc);
+            // A long single row or column is shown as a near-square grid.
+            if ((fDown == 1 && fAcross >= 11) || (fAcross == 1 && fDown >= 11)) {
+                if (fAcrossFirst) {
+                    fAcross = CeilSqrt(fTotal);
+                    fDown = short((fTotal + fAcross - 1) / fAcross);
+                } else {
+                    fDown = CeilSqrt(fTotal);
+                    fAcross = short((fTotal + fDown - 1) / fDown);
+                }
+            }
+            for (short p = 1; p <= fTotal && p > 0; ++p) {
+                const short n = short(p - 1);
+                const short column = fAcrossFirst ? short(n % fAcross + 1) : short(n / fDown + 1);
+                const short row = fAcrossFirst ? short(n / fAcross + 1) : short(n % fDown + 1);
+                CPPrintPage page(session, doc, fFormat, p, column, row);
+                CPPrintPageSession pageSession(*this, session, doc, page, fFormat);
+                PreviewPage(session, doc, page);
+                if (p == 32767) break;
+            }
+            EndPreview(doc);
+        } catch (const CPException&) {
+            // The preview keeps what its previous making gave.
+            fContext.reset();
+            fMaking.clear();
+        } catch (short) {
+            fContext.reset();
+            fMaking.clear();
+        } catch (const std::exception&) {
+            fContext.reset();
+            fMaking.clear();
+        }
+    }
+    GoToPage(1);
+    CPSetCursor(0);
+}
+
+void CPPrintPreview::StartPreview(CPPrintDoc&) {
+    // A making cut short left its context open: what it drew becomes the document.
+    if (fContext) FinishMaking();
+    fMaking.clear();
+    fContext = PlatformCGContext::ForPdfData(fMaking,
+                                             PlatformMakeRect(0, 0, float(fPaperRect.right - fPaperRect.left),
+                                                              float(fPaperRect.bottom - fPaperRect.top)));
+    if (!fContext) throw CPException(short(kPlatformPrintGeneralError));
+}
+
+void CPPrintPreview::EndPreview(CPPrintDoc&) {
+    FinishMaking();
+}
+
+void CPPrintPreview::FinishMaking() {
+    if (!fContext) return;
+    fContext->Finish();
+    fContext.reset();
+    std::optional<PlatformPdfDocument> doc = PlatformPdfDocument::FromData(fMaking);
+    if (!doc) throw CPException(short(kPlatformPrintGeneralError));
+    fPdfData = std::move(fMaking);
+    fMaking.clear();
+    fDocument = std::move(doc);
+}
+
+void CPPrintPreview::PreviewPage(CPPrintSession&, CPPrintDoc& doc, CPPrintPage& page) {
+    if (!fContext) return;
+    const PlatformFRect box = PlatformMakeRect(0, 0, float(fPaperRect.right - fPaperRect.left),
+                                               float(fPaperRect.bottom - fPaperRect.top));
+    CPQuartzGraphicEnv env(fContext.get(), fPaperRect, false);
+    page.SetGraphicContext(&env);
+    fContext->BeginPage(box);
+    try {
+        fSource.Print(doc, page, &env, fDrawingRect);
+    } catch (...) {
+        page.SetGraphicContext(nullptr);
+        throw;
+    }
+    fContext->EndPage();
+    page.SetGraphicContext(nullptr);
+}
+
+void CPPrintPreview::DrawPage(CPGraphicEnv* env, short page, long left, long top, short width, short height) {
+    if (!env || !fDocument) return;
+    Rect r{short(top), short(left), short(top + height), short(left + width)};
+    env->DrawDocument(&*fDocument, r, page);
+}
+
+short CPPrintPreview::GetNbOfPages() {
+    return fDocument ? short(fDocument->PageCount()) : short(0);
+}
+
+void CPPrintPreview::GoToPage(short page) {
+    const short count = GetNbOfPages();
+    if (page >= count) page = count;
+    if (page < 1) page = 1;
+    fCurrentPage = page;
+    BroadcastMessage(kCPPreviewBroadcast, kCPPreviewPageChanged, nullptr);
+}
+
+short CPPrintPreview::GetCurrentPage() {
+    return fCurrentPage;
+}
+
+bool CPPrintPreview::CanZoomBy(bool in) {
+    return in ? fZoom < 2 : fZoom >= 0;
+}
+
+void CPPrintPreview::ZoomBy(bool in) {
+    ZoomTo(in ? (fZoom < 2 ? short(fZoom + 1) : short(2)) : (fZoom > 0 ? short(fZoom - 1) : short(-1)));
+}
+
+void CPPrintPreview::ZoomTo(short level) {
+    fZoom = std::clamp<short>(level, -1, 2);
+    BroadcastMessage(kCPPreviewBroadcast, kCPPreviewZoomChanged, nullptr);
+}
+
+void CPPrintPreview::DoPageSetup() {
+    fFormat.PageSetup();
+    BroadcastMessage(kCPPreviewBroadcast, kCPPreviewSetupChanged, nullptr);
+}
+
+bool CPPrintPreview::DoCmdSaveAs() {
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(nullptr, nullptr, nullptr, CPFourCC("PDF "), &file, &replacing)) return false;
+    // Nothing made, nothing written: the file chosen is left as it is.
+    if (fPdfData.empty()) return false;
+    // The new file takes the old one's place only once it is whole.
+    if (const int16_t err = PlatformWritePdfFile(PlatformSpecPath(file), fPdfData)) throw CPException(err);
+    return true;
+}
+
+void CPPrintPreview::Paginate(Rect, short* across, short* down, bool* acrossFirst) {
+    if (across) *across = 1;
+    if (down) *down = GetNbOfPages();
+    if (acrossFirst) *acrossFirst = fAcrossFirst;
+}
+
+void CPPrintPreview::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    DrawPage(env, page.GetPageNbr(), r.left, r.top, short(r.right - r.left), short(r.bottom - r.top));
+}
+
+bool CPPrintPreview::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    const short page = GetCurrentPage(), count = GetNbOfPages();
+    bool on = false, mark = false;
+    switch (command) {
+    case kCPSavePreviewCommand:
+        on = true;
+        break;
+    case kCPPageSetupCommand:
+        on = false;
+        break;
+    case kCPPrintCommand:
+        on = count >= 1;
+        break;
+    case kCPPrintPreviewCommand:
+        on = false;
+        break;
+    case kCPPreviewFirstPage:
+    case kCPPreviewPreviousPage:
+        on = page > 1;
+        break;
+    case kCPPreviewLastPage:
+    case kCPPreviewNextPage:
+        on = page < count;
+        break;
+    case kCPPreviewZoomIn:
+        on = CanZoomBy(true);
+        break;
+    case kCPPreviewZoomOut:
+        on = CanZoomBy(false);
+        break;
+    case kCPPreviewZoomDouble:
+        on = true;
+        mark = fZoom == 2;
+        break;
+    case kCPPreviewZoomFull:
+        on = true;
+        mark = fZoom == 1;
+        break;
+    case kCPPreviewZoomHalf:
+        on = true;
+        mark = fZoom == 0;
+        break;
+    case kCPPreviewZoomThird:
+        on = true;
+        mark = fZoom == -1;
+        break;
+    default:
+        return CPWindowOwner::GetCommandState(command, enabled, checked);
+    }
+    if (enabled) *enabled = on;
+    if (checked) *checked = mark;
+    return true;
+}
+
+bool CPPrintPreview::DoCommand(uint32_t command) {
+    switch (command) {
+    case kCPSavePreviewCommand:
+        DoCmdSaveAs();
+        return true;
+    case kCPPageSetupCommand:
+        DoPageSetup();
+        return true;
+    case kCPPrintCommand:
+        PrintDocument(true);
+        return true;
+    case kCPPrintPreviewCommand:
+        return false;
+    case kCPPreviewFirstPage:
+        GoToPage(1);
+        return true;
+    case kCPPreviewLastPage:
+        GoToPage(GetNbOfPages());
+        return true;
+    case kCPPreviewPreviousPage:
+        GoToPage(short(GetCurrentPage() - 1));
+        return true;
+    case kCPPreviewNextPage:
+        GoToPage(short(GetCurrentPage() + 1));
+        return true;
+    case kCPPreviewZoomIn:
+        ZoomBy(true);
+        return true;
+    case kCPPreviewZoomOut:
+        ZoomBy(false);
+        return true;
+    case kCPPreviewZoomDouble:
+        ZoomTo(2);
+        return true;
+    case kCPPreviewZoomFull:
+        ZoomTo(1);
+        return true;
+    case kCPPreviewZoomHalf:
+        ZoomTo(0);
+        return true;
+    case kCPPreviewZoomThird:
+        ZoomTo(-1);
+        return true;
+    default:
+        return CPWindowOwner::DoCommand(command);
+    }
+}
+
+bool CPPrintPreview::HandleKeyDown(unsigned char character, short modifiers) {
+    uint32_t command = 0;
+    switch (character) {
+    case kHomeKey:
+        command = kCPPreviewFirstPage;
+        break;
+    case kEndKey:
+        command = kCPPreviewLastPage;
+        break;
+    case kPageUpKey:
+    case kLeftArrowKey:
+    case kUpArrowKey:
+        command = kCPPreviewPreviousPage;
+        break;
+    case kPageDownKey:
+    case kRightArrowKey:
+    case kDownArrowKey:
+        command = kCPPreviewNextPage;
+        break;
+    default:
+        return CPWindowOwner::HandleKeyDown(character, modifiers);
+    }
+    ExecuteCommand(command);
+    return true;
+}
