@@ -10,7 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libpoppler-glib-dev poppler-utils
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libplist-dev xdg-utils
-  libgtk-3-dev libwebkit2gtk-4.1-dev libosmesa6-dev librsvg2-dev librsvg2-bin
+  libgtk-3-dev libwebkit2gtk-4.1-dev libosmesa6-dev libglu1-mesa-dev librsvg2-dev librsvg2-bin
   xvfb xauth xdotool x11-utils imagemagick dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   cups-client
 )

@@ -29,7 +29,7 @@ protected:
     PlatformEvent KeyPress(char32_t ch) { return Key(0, ch, 0); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ToolboxMenus, MenuResourceBecomesAClassicMenuWithCommandsModifiersAndFlags) {
     TestMenuResources res;
@@ -46,11 +46,11 @@ TEST_F(ToolboxMenus, MenuResourceBecomesAClassicMenuWithCommandsModifiersAndFlag
     EXPECT_TRUE(resource->hasCommands);
     ASSERT_EQ(resource->items.size(), 4u);
     EXPECT_EQ(resource->items[0].command, 12u);
-    EXPECT_EQ(resource->items[2].command, 0u);  // past the count of commands
+    EXPECT_EQ(resource->items[2].command, 0u); // past the count of commands
     EXPECT_EQ(resource->items[0].modifiers, 0xB00);
     EXPECT_EQ(resource->items[1].modifiers, 0x100);
     EXPECT_EQ(resource->items[2].modifiers, 0x1100);
-    EXPECT_EQ(resource->items[3].modifiers, 0x100);  // no entry: command alone
+    EXPECT_EQ(resource->items[3].modifiers, 0x100); // no entry: command alone
 
     OwnedMenu menu(PlatformGetMenu(300));
     ASSERT_TRUE(menu);
@@ -88,7 +88,8 @@ TEST_F(ToolboxMenus, DamagedMenuResourcesGiveWhatCouldBeRead) {
     for (const Case& c : {Case{"header only", 10, 0}, Case{"cut title", 17, 0}, Case{"cut first item", 22, 0},
                           Case{"cut second item", 30, 1}, Case{"no end byte", bytes.size() - 1, 2}}) {
         SCOPED_TRACE(c.name);
-        res.Add(CPFourCC("MENU"), int16_t(311 + c.keep), std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.keep));
+        res.Add(CPFourCC("MENU"), int16_t(311 + c.keep),
+                std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.keep));
         const auto resource = PlatformReadMenuResource(int16_t(311 + c.keep));
         ASSERT_TRUE(resource);
         EXPECT_EQ(resource->items.size(), c.items);
@@ -113,8 +114,8 @@ TEST_F(ToolboxMenus, ItemOperationsRefuseNumbersPastTheList) {
     const unsigned char un[] = {2, 'U', 'n'};
     const unsigned char zero[] = {4, 'Z', 'e', 'r', 'o'};
     ASSERT_TRUE(PlatformSetMenuItemText(menu.get(), 1, un));
-    ASSERT_TRUE(PlatformInsertMenuItem(menu.get(), zero, 0));  // first
-    ASSERT_TRUE(PlatformInsertMenuItem(menu.get(), kPlaceholder, 2));  // appended
+    ASSERT_TRUE(PlatformInsertMenuItem(menu.get(), zero, 0));         // first
+    ASSERT_TRUE(PlatformInsertMenuItem(menu.get(), kPlaceholder, 2)); // appended
     EXPECT_EQ(Text(menu.get(), 1), "Zero");
     EXPECT_EQ(Text(menu.get(), 2), "Un");
     EXPECT_EQ(Text(menu.get(), 3), "X");
@@ -186,9 +187,10 @@ TEST_F(ToolboxMenus, PopUpAnswersMenuAndItemAndFollowsInstalledSubMenus) {
 
     // Installed: Right opens it, and the answer names the sub-menu and its own item.
     ASSERT_TRUE(PlatformInsertMenu(sub.get(), kPlatformHierarchical));
-    EXPECT_FALSE(PlatformInsertMenu(sub.get(), 0));  // the menu bar is not the toolbox's
+    EXPECT_FALSE(PlatformInsertMenu(sub.get(), 0)); // the menu bar is not the toolbox's
     EXPECT_EQ(PlatformGetMenuHandle(200), sub.get());
-    input = {KeyPress(kDownKey), KeyPress(kRightKey), KeyPress(kDownKey), KeyPress(kDownKey), KeyPress(U'\r')};
+    input = {KeyPress(kDownKey), KeyPress(kRightKey), KeyPress(kDownKey), KeyPress(kDownKey),
+             KeyPress(U'\r')};
     choice = PlatformPopUpMenuSelect(main.get(), 100, 100, 1);
     EXPECT_EQ(choice.menuId, 200);
     EXPECT_EQ(choice.item, 3);
@@ -245,11 +247,19 @@ TEST_F(ToolboxMenus, ClassicMenuConvertsIntoAKitMenu) {
     TestMenuResources res;
     res.Add(CPFourCC("MENU"), 210,
             MenuResourceBytes(210, "Fichier",
-                              {{"Ouvrir\xC9", 'O'}, {"-"}, {"R\x8E" "cents", 27, 201}, {"Fermer", 'W', kPlatformBulletMark}},
+                              {{"Ouvrir\xC9", 'O'},
+                               {"-"},
+                               {"R\x8E"
+                                "cents",
+                                27, 201},
+                               {"Fermer", 'W', kPlatformBulletMark}},
                               0xFFFFFFFF & ~(1u << 4)));
     res.Add(CPFourCC("Mcmd"), 210, McmdResourceBytes({2, 0, 0, 4}));
     res.Add(CPFourCC("xmnu"), 210, XmnuResourceBytes({1}));
-    res.AddMenu(201, "R\x8E" "cents", {{"Groupe", 27, 210}}, {2900});  // leads back: not followed
+    res.AddMenu(201,
+                "R\x8E"
+                "cents",
+                {{"Groupe", 27, 210}}, {2900}); // leads back: not followed
     OwnedMenu menu(PlatformGetMenu(210));
     OwnedMenu recent(PlatformGetMenu(201));
     ASSERT_TRUE(menu && recent);
@@ -271,7 +281,7 @@ TEST_F(ToolboxMenus, ClassicMenuConvertsIntoAKitMenu) {
     const PlatformMenu& sub = *kit->ItemAt(2)->Submenu();
     ASSERT_EQ(sub.Count(), 1);
     EXPECT_EQ(sub.ItemAt(0)->Tag(), 2900);
-    EXPECT_EQ(sub.ItemAt(0)->Submenu(), nullptr);  // a menu never holds itself
+    EXPECT_EQ(sub.ItemAt(0)->Submenu(), nullptr); // a menu never holds itself
     EXPECT_EQ(kit->ItemAt(3)->State(), 1);
     EXPECT_FALSE(kit->ItemAt(3)->IsEnabled());
     EXPECT_TRUE(kit->ItemAt(0)->IsEnabled());

@@ -13,7 +13,7 @@
 #include <vector>
 
 struct TestMenuItem {
-    std::string text;  // Mac Roman
+    std::string text; // Mac Roman
     uint8_t key = 0;
     uint8_t mark = 0;
     uint8_t style = 0;
@@ -24,7 +24,8 @@ inline std::vector<uint8_t> MenuResourceBytes(int16_t id, const std::string& tit
                                               uint32_t enableFlags = 0xFFFFFFFF) {
     // id, width, height, definition id, filler, enable flags, then the title.
     std::vector<uint8_t> m = {uint8_t(id >> 8), uint8_t(id), 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int shift : {24, 16, 8, 0}) m.push_back(uint8_t(enableFlags >> shift));
+    for (int shift : {24, 16, 8, 0})
+        m.push_back(uint8_t(enableFlags >> shift));
     m.push_back(uint8_t(title.size()));
     m.insert(m.end(), title.begin(), title.end());
     for (const TestMenuItem& item : items) {
@@ -39,7 +40,8 @@ inline std::vector<uint8_t> MenuResourceBytes(int16_t id, const std::string& tit
 inline std::vector<uint8_t> McmdResourceBytes(const std::vector<uint32_t>& commands) {
     std::vector<uint8_t> c = {uint8_t(commands.size() >> 8), uint8_t(commands.size())};
     for (uint32_t command : commands)
-        for (int shift : {24, 16, 8, 0}) c.push_back(uint8_t(command >> shift));
+        for (int shift : {24, 16, 8, 0})
+            c.push_back(uint8_t(command >> shift));
     return c;
 }
 

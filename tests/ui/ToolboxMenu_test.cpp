@@ -19,7 +19,9 @@ namespace {
 
 constexpr char32_t kDownKey = 0xF701, kRightKey = 0xF703;
 
-std::string Text(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+std::string Text(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
 
 struct P {
     explicit P(const std::string& s) {
@@ -38,7 +40,7 @@ uint8_t Mark(CPMenu& menu, short item) {
 
 using ToolboxMenu = HeadlessFixture;
 
-}  // namespace
+} // namespace
 
 TEST_F(ToolboxMenu, MenuFromAResourceIdOrThrows) {
     TestMenuResources res;
@@ -47,7 +49,7 @@ TEST_F(ToolboxMenu, MenuFromAResourceIdOrThrows) {
     ASSERT_NE(menu.GetMenuHandle(), nullptr);
     EXPECT_EQ(menu.GetMenuID(), 140);
     EXPECT_EQ(menu.GetNbOfItems(), 3);
-    EXPECT_EQ(menu.GetFixedItems(), 4);  // the title item and the three of the resource
+    EXPECT_EQ(menu.GetFixedItems(), 4); // the title item and the three of the resource
     Str255 name;
     menu.GetItem(2, name);
     EXPECT_EQ(Text(name), "Montant");
@@ -59,7 +61,7 @@ TEST_F(ToolboxMenu, MenuFromAResourceIdOrThrows) {
     } catch (const CPException& e) {
         EXPECT_EQ(e.GetError(), kResNotFound);
     }
-    EXPECT_THROW(CPTextStylesMenu(), CPException);  // 252 is not there
+    EXPECT_THROW(CPTextStylesMenu(), CPException); // 252 is not there
     // Asked without a handle, the id is kept and nothing is loaded.
     CPMenu bare(141, true, false);
     EXPECT_EQ(bare.GetMenuHandle(), nullptr);
@@ -101,7 +103,7 @@ TEST_F(ToolboxMenu, ItemsThroughTheHandle) {
     short item = 0;
     EXPECT_TRUE(menu.FindMenuItem(P("Inséré"), &item));
     EXPECT_EQ(item, 2);
-    EXPECT_FALSE(menu.FindMenuItem(P("inséré"), &item));  // letter case counts
+    EXPECT_FALSE(menu.FindMenuItem(P("inséré"), &item)); // letter case counts
 
     // RemoveItems keeps the fixed item; removing a fixed item lowers the count.
     menu.RemoveItems();
@@ -126,7 +128,7 @@ TEST_F(ToolboxMenu, WrapsAToolboxMenuWithoutOwningIt) {
         menu.RemoveItems();
         EXPECT_EQ(menu.GetNbOfItems(), 2);
     }
-    EXPECT_EQ(PlatformCountMenuItems(handle), 2);  // still there, still its owner's
+    EXPECT_EQ(PlatformCountMenuItems(handle), 2); // still there, still its owner's
     PlatformDisposeMenu(handle);
 
     // A sub-menu given a platform menu leaves that menu's items alone when it goes.
@@ -186,7 +188,7 @@ TEST_F(ToolboxMenu, FontSizeAndStyleSubMenus) {
     EXPECT_EQ(sizes.GetMenuID(), 251);
     EXPECT_EQ(sizes.GetTextSize(2), 10);
     sizes.AddItem(P(""), true, false, false);
-    EXPECT_EQ(sizes.GetTextSize(4), 12);  // an empty item
+    EXPECT_EQ(sizes.GetTextSize(4), 12); // an empty item
     sizes.SetTextSize(12);
     EXPECT_EQ(Mark(sizes, 3), kPlatformBulletMark);
     sizes.SetTextSize(10);
@@ -202,7 +204,7 @@ TEST_F(ToolboxMenu, FontSizeAndStyleSubMenus) {
     Str255 name;
     fonts.GetTextFont(geneva, name);
     EXPECT_EQ(Text(name), "Geneva");
-    EXPECT_EQ(fonts.GetTextFont(short(families.size() + 1)), 0);  // no item, no text
+    EXPECT_EQ(fonts.GetTextFont(short(families.size() + 1)), 0); // no item, no text
     fonts.SetTextFont(21);
     short helvetica = 0;
     ASSERT_TRUE(fonts.FindMenuItem(P("Helvetica"), &helvetica));
@@ -216,19 +218,35 @@ TEST_F(ToolboxMenu, FontSizeAndStyleSubMenus) {
 TEST(LocalMenus, DefaultItems) {
     struct Case {
         short menu, item;
-        const char* text;  // Mac Roman; null: no such item
+        const char* text; // Mac Roman; null: no such item
     };
     const Case cases[] = {
         {14, 1, "Janvier"},
-        {14, 2, "F\x8E" "vrier"},
-        {14, 12, "D\x8E" "cembre"},
+        {14, 2,
+         "F\x8E"
+         "vrier"},
+        {14, 12,
+         "D\x8E"
+         "cembre"},
         {14, 13, nullptr},
         {14, 0, nullptr},
-        {13, 1, "Non d\x8E" "finie"},
-        {32, 12, "Achats prestations immobilis\x8E" "es"},
-        {32, 15, "Acquisitions CE taux normal immobilis\x8E" "e"},
-        {32, 17, "Acquisitions CE taux r\x8E" "duit immobilis\x8E" "e"},
-        {33, 7, "inf\x8E" "rieur(e) ou \x8E" "gal(e) \x88"},
+        {13, 1,
+         "Non d\x8E"
+         "finie"},
+        {32, 12,
+         "Achats prestations immobilis\x8E"
+         "es"},
+        {32, 15,
+         "Acquisitions CE taux normal immobilis\x8E"
+         "e"},
+        {32, 17,
+         "Acquisitions CE taux r\x8E"
+         "duit immobilis\x8E"
+         "e"},
+        {33, 7,
+         "inf\x8E"
+         "rieur(e) ou \x8E"
+         "gal(e) \x88"},
         {34, 7, "jusqu'au"},
         {149, 3, ""},
         {149, 11, "Factures"},
@@ -242,7 +260,7 @@ TEST(LocalMenus, DefaultItems) {
         unsigned char text[256] = {3, 'a', 'b', 'c'};
         const bool found = gGetLocalMenuDefaultItem(c.menu, c.item, text);
         EXPECT_EQ(found, c.text != nullptr);
-        EXPECT_EQ(Text(text), c.text ? c.text : "abc");  // untouched when not found
+        EXPECT_EQ(Text(text), c.text ? c.text : "abc"); // untouched when not found
     }
 
     // Filled as a pull-down button fills itself: menu 149 gives eleven rows, three of
@@ -266,7 +284,8 @@ TEST(LocalMenus, DefaultItems) {
     int menus = 0, items = 0;
     for (short id = -10; id < 400; ++id) {
         short n = 0;
-        while (gGetLocalMenuDefaultItem(id, short(n + 1), text)) ++n;
+        while (gGetLocalMenuDefaultItem(id, short(n + 1), text))
+            ++n;
         if (n > 0) ++menus;
         items += n;
         EXPECT_FALSE(gGetLocalMenuDefaultItem(id, short(n + 2), text));
@@ -282,10 +301,12 @@ TEST_F(ToolboxMenu, PopUpButtonsOfALocalMenuFillFromItsTable) {
     EXPECT_EQ(months.GetNbOfItems(), 12);
     Str255 name;
     months.GetItem(2, name);
-    EXPECT_EQ(Text(name), "F\x8E" "vrier");
+    EXPECT_EQ(Text(name), "F\x8E"
+                          "vrier");
     months.SetValue(12);
     months.GetValue(name);
-    EXPECT_EQ(Text(name), "D\x8E" "cembre");
+    EXPECT_EQ(Text(name), "D\x8E"
+                          "cembre");
     CPPopUpButton none(79, nullptr, nullptr, 0, &window, nullptr, 2, 10, 40, 160, 24, 0, 0);
     EXPECT_EQ(none.GetNbOfItems(), 0);
 }
