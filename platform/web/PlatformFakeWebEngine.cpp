@@ -424,24 +424,19 @@ PlatformJSValue PlatformFakeWebEngine::Invoke(const std::string& name, const std
     const auto found = fFunctions.find(name);
     if (found == fFunctions.end()) throw std::runtime_error("not a function");
     const std::shared_ptr<const ScriptFunction> f = found->second;  // the body may redefine it
-    if (++fCallDepth > 64) {
-        --fCallDepth;
-        throw std::runtime_error("too much recursion");
-    }
+    // Calls nest at most 64 deep, as a page calling itself forever must end.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(fCallDepth);
+    if (fCallDepth > 64) throw std::runtime_error("too much recursion");
     std::map<std::string, PlatformJSValue> locals;
     for (size_t i = 0; i < f->parameters.size(); ++i)
         locals[f->parameters[i]] = i < arguments.size() ? arguments[i] : PlatformJSValue{};
-    PlatformJSValue result;
-    try {
-        Interpreter run(*this, f->body, &locals);
-        run.Run();
-        result = run.Returned();
-    } catch (...) {
-        --fCallDepth;
-        throw;
-    }
-    --fCallDepth;
-    return result;
+    Interpreter run(*this, f->body, &locals);
+    run.Run();
+    return run.Returned();
 }
 
 PlatformJSValue PlatformFakeWebEngine::RunScript(const std::string& script) {
@@ -642,14 +637,18 @@ void PlatformFakeWebEngine::ReadPage(const std::string& html) {
         }
     }
     // The page's text, as select-all takes it: the body without its scripts.
-    const size_t bodyStart = lower.find("<body");
-    std::string body = html.substr(bodyStart == std::string::npos ? 0 : bodyStart);
-    for (size_t at; (at = Lower(body).find("<script")) != std::string::npos;) {
-        const size_t end = Lower(body).find("</script", at);
-        body.erase(at, end == std::string::npos ? std::string::npos : end - at + 9);
+    size_t from = lower.find("<body");
+    if (from == std::string::npos) {
+        const size_t t = lower.find("</title");
+        from = t == std::string::npos ? 0 : t + 8;
     }
-    if (bodyStart == std::string::npos) {
-        if (const size_t t = Lower(body).find("</title"); t != std::string::npos) body.erase(0, t + 8);
+    std::string body;
+    while (from < html.size()) {
+        const size_t script = lower.find("<script", from);
+        body.append(html, from, script == std::string::npos ? std::string::npos : script - from);
+        if (script == std::string::npos) break;
+        const size_t end = lower.find("</script", script);
+        from = end == std::string::npos ? html.size() : end + 9;
     }
     fText = PlainText(body);
     for (const std::string& script : scripts) RunScript(script);

@@ -421,7 +421,8 @@ TEST_F(WebViewTest, JavaScriptAlertConfirmAndPromptAreAnsweredByTheUser) {
                 "alert('Bonjour ' + nom);\n"
                 "function joindre(a, b, c) { return a + '|' + b + '|' + c; }\n"
                 "function muet(a) { var x = a; }\n"
-                "</script>");
+                "function boucle(a) { return boucle(a); }\n"
+                "</script><script>var avant = 'lu'; var x = ; var apres = 'lu';</script>");
     view->SetURL(Pascal(Page("script.html")));
 
     ASSERT_EQ(answers.Of(PlatformRequestKind::YesNo).size(), 1u);
@@ -447,6 +448,10 @@ TEST_F(WebViewTest, JavaScriptAlertConfirmAndPromptAreAnsweredByTheUser) {
     EXPECT_EQ(view->Engine().CallFunction("joindre", {"x", "z"}).text, "x|z|undefined");
     EXPECT_FALSE(view->CallJavaScriptFunction(Pascal("muet"), Pascal("x")));
     EXPECT_FALSE(view->CallJavaScriptFunction(Pascal("absente")));
+    // A function that calls itself forever ends; a script stops at what it cannot read.
+    EXPECT_FALSE(view->CallJavaScriptFunction(Pascal("boucle"), Pascal("x")));
+    EXPECT_TRUE(view->GetJavaScriptVarValue(Pascal("avant"), value));
+    EXPECT_FALSE(view->GetJavaScriptVarValue(Pascal("apres"), value));
 }
 
 TEST_F(WebViewTest, HistoryTextSizeSelectionAndTyping) {

@@ -14,7 +14,8 @@ typedef struct _GtkOverlay GtkOverlay;
 
 class PlatformWebKitEngine : public PlatformWebEngine {
 public:
-    // Where the host's window keeps its web views; null while it has none.
+    // Where the host's window keeps its web views; null while the host has no window
+    // (it is asked again at each change of the host's frame).
     using OverlayFinder = std::function<GtkOverlay*(PlatformView& host)>;
 
     // The view goes into the overlay of the host's window, over the host's frame, as
