@@ -27,3 +27,7 @@ target_compile_definitions(kambrio_platform PRIVATE
 # The user's preferences are a property-list file (libplist).
 pkg_check_modules(KAMBRIO_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_PLIST)
+# The desktop presenter (platform/backend/gtk3): GTK 3 windows, input methods, the
+# clipboard, the file chooser and the accessibility bridge through ATK.
+pkg_check_modules(KAMBRIO_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 atk)
+target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GTK)
