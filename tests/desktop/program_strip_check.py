@@ -26,6 +26,24 @@ def others(desktop, pid, known):
     return [w for w in desktop.windows(pid) if w not in known]
 
 
+def answer(desktop, pid, known, dialog, text, keys_first=()):
+    """Types text into the dialog, then Return until it goes (the entry's completion may
+    take the first one, and a loaded machine may be slow to show it)."""
+    desktop.focus(dialog)
+    time.sleep(0.5)
+    for key in keys_first:
+        desktop.xdotool("key", key)
+        time.sleep(0.5)
+    desktop.xdotool("type", "--delay", "30", text)
+    time.sleep(0.8)
+    for _ in range(4):
+        if dialog not in desktop.windows(pid):
+            return
+        desktop.focus(dialog)
+        desktop.xdotool("key", "Return")
+        time.sleep(1.5)
+
+
 def titled(desktop, pid, known):
     """The new shown windows that have a title (dialogs; GTK's helper windows have none)."""
     return [w for w in others(desktop, pid, known)
@@ -54,12 +72,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         # Fichier/Ouvrir…: the file chooser, answered by typing the group's path.
         choose(110, 2)
         chooser = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the file chooser")[0]
-        desktop.focus(chooser)
-        desktop.xdotool("key", "ctrl+l")
-        time.sleep(0.3)
-        desktop.xdotool("type", "--delay", "20", group)
-        time.sleep(0.3)
-        desktop.xdotool("key", "Return")
+        answer(desktop, program.pid, known, chooser, group, ("ctrl+l",))
         desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the chooser to close")
 
         # The about window, from the application's menu opened with F10; Return is its OK.
@@ -76,14 +89,21 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         choose(110, 1)
         saver = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the save chooser")[0]
         desktop.focus(saver)
+        time.sleep(0.5)
         desktop.xdotool("key", "ctrl+a")
-        desktop.xdotool("type", "--delay", "20", group)
+        desktop.xdotool("type", "--delay", "30", group)
+        time.sleep(0.8)
         desktop.xdotool("key", "Return")
-        time.sleep(1.0)
+        time.sleep(1.5)
         # The desktop's own question first: replace the file? Its default is to replace.
-        for w in titled(desktop, program.pid, known):
-            desktop.focus(w)
-            desktop.xdotool("key", "Return")
+        for _ in range(4):
+            waiting = titled(desktop, program.pid, known)
+            if not waiting:
+                break
+            for w in waiting:
+                desktop.focus(w)
+                desktop.xdotool("key", "Return")
+            time.sleep(1.5)
         alert = desktop.wait_for(lambda: [w for w in others(desktop, program.pid, known)
                                           if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""],
                                  what="the program's alert")[0]
