@@ -138,7 +138,7 @@ void BM_ProgramListsTheBook(benchmark::State& state) {
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
-            execl(KAMBRIO_PROGRAM, KAMBRIO_PROGRAM, group.c_str(), static_cast<char*>(nullptr));
+            execl(KAMBRIO_PROGRAM, KAMBRIO_PROGRAM, "--headless", group.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;

@@ -38,3 +38,7 @@ if(KAMBRIO_WEBKIT_FOUND)
   target_include_directories(kambrio_platform_webkit PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(kambrio_platform_webkit PUBLIC kambrio_platform PkgConfig::KAMBRIO_WEBKIT)
 endif()
+# The desktop presenter (platform/backend/gtk3): GTK 3 windows, input methods, the
+# clipboard, the file chooser and the accessibility bridge through ATK.
+pkg_check_modules(KAMBRIO_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 atk)
+target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GTK)

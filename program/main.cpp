@@ -1,8 +1,10 @@
-// kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]
-// The files given are the platform's open-file requests. Without a window system the
-// program runs headless: driven by an event script when one is given, otherwise it opens
-// the files, tells what it opened and ends. A document that cannot be opened is named on
-// standard error with the reason, and the exit status is then 1.
+// kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [FILE...]
+// The files given are the platform's open-file requests. Under a display (and without
+// --headless or a script) the program runs on the desktop: a small window holds its
+// menu strip until the main window exists. Otherwise it runs headless: driven by an
+// event script when one is given, else it opens the files, tells what it opened and
+// ends. A document that cannot be opened is named on standard error with the reason,
+// and the exit status is then 1.
 #include "VUVCocoaApplication.h"
 
 #include "app/VUVDocumentCheck.h"
@@ -18,6 +20,9 @@
 #include "platform/MacRoman.h"
 #include "platform/MemoryHandle.h"
 #include "platform/backend/PlatformHeadless.h"
+#include "platform/backend/gtk3/PlatformGtkBackend.h"
+#include "platform/kit/PlatformMenu.h"
+#include "platform/kit/PlatformMenuStrip.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
@@ -26,8 +31,10 @@
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPMenuBar.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -587,12 +594,158 @@ private:
     std::ostream& mOut;
 };
 
+// Opens the documents given on the command line; false when one could not be.
+bool OpenFiles(VUVCocoaApplication& app, ProgramInteraction& ui, const std::vector<std::string>& files) {
+    bool ok = true;
+    for (const std::string& path : files) {
+        FSSpec spec;
+        if (!PathToSpec(path, &spec)) {
+            ReportNotOpened(path, OpenText(kVUVOpenFailedIndex));
+            ok = false;
+            continue;
+        }
+        ok = OpenFile(&ui, spec, path, false, [&] { return app.OpenDocument(spec); }) && ok;
+    }
+    return ok;
+}
+
+// The desktop's answers: the kit's own alert and prompt panels, and the desktop's file
+// chooser for the file requests.
+class DesktopInteraction : public CPAlertPanelInteraction {
+public:
+    bool ChooseFile(const PlatformMessage& m, const FSSpec* where, const std::vector<uint32_t>& types,
+                    FSSpec& chosen) override {
+        std::string path;
+        if (!PlatformGtkChooseFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
+                                   types, path))
+            return false;
+        return PathToSpec(path, &chosen);
+    }
+    bool SaveFile(const PlatformMessage& m, const std::string& name, const FSSpec* where, FSSpec& chosen,
+                  bool& replacing) override {
+        std::string path;
+        if (!PlatformGtkSaveFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
+                                 PlatformMacRomanToUTF8(name), path))
+            return false;
+        std::error_code error;
+        replacing = std::filesystem::exists(path, error);
+        return PathToSpec(path, &chosen);
+    }
+};
+
+// Quitting is the application's own item, not a command of the container.
+constexpr int32_t kQuitTag = int32_t(CPFourCC('q', 'u', 'i', 't'));
+
+// The application's delegate: menu items carry container commands, validated and
+// performed by the container; it ends the run when asked to quit.
+class MainController : public PlatformResponder {
+public:
+    explicit MainController(std::unique_ptr<VUVCocoaApplication>& app) : mApp(app) {}
+
+    std::optional<bool> Validate(PlatformMenuItem& item) override {
+        if (item.Tag() == kQuitTag) return true;
+        bool enabled = false, checked = false;
+        if (!mApp || !mApp->GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return false;
+        return enabled;
+    }
+    bool MenuAction(PlatformMenuItem& item) override {
+        if (item.Tag() == kQuitTag) {
+            // With no window left on the screen, the main loop ends.
+            for (PlatformWindow* w : std::vector<PlatformWindow*>(PlatformWindowServer::Shared().Windows())) w->OrderOut();
+            return true;
+        }
+        if (mApp) mApp->DoCommand(uint32_t(item.Tag()));
+        return true;
+    }
+
+private:
+    std::unique_ptr<VUVCocoaApplication>& mApp;
+};
+
+// What the main menu holds from the start, where nothing filled it: the application
+// menu's about and quit items, and the file menu (menu 1) with the container's commands
+// to make and open documents. The menu resources, when present, fill menu 1 instead.
+void FillStartMenus() {
+    CPMenuBar bar;
+    auto pascal = [](const std::string& utf8) {
+        std::string mac;
+        PlatformUTF8ToMacRoman(utf8, mac);
+        std::vector<unsigned char> p(std::min<size_t>(mac.size(), 255) + 1);
+        p[0] = uint8_t(p.size() - 1);
+        std::memcpy(p.data() + 1, mac.data(), p[0]);
+        return p;
+    };
+    int32_t file = 0;
+    if (bar.GetMenuByID(1, &file) && bar.GetNbOfMenuItems(file) == 0) {
+        bar.AddMenuItem(file, pascal("Nouveau groupe…").data(), 1024, 'N');
+        bar.AddMenuItem(file, pascal("Ouvrir…").data(), 1025, 'O');
+        bar.AddMenuItem(file, pascal("").data(), 0);
+        bar.AddMenuItem(file, pascal("Nouveau compte…").data(), 2);
+        bar.AddMenuItem(file, pascal("Ouvrir un compte…").data(), 3);
+    }
+    PlatformMenu& main = PlatformMenuBar::Shared().MainMenu();
+    PlatformMenu* application = main.Count() > 0 ? main.ItemAt(0)->Submenu() : nullptr;
+    if (application && application->Count() == 0) {
+        application->AddItem(std::make_unique<PlatformMenuItem>("À propos de Kambrio", 1));
+        application->AddItem(PlatformMenuItem::Separator());
+        application->AddItem(std::make_unique<PlatformMenuItem>("Quitter Kambrio", kQuitTag, "q", kPlatformCmdKey));
+    }
+}
+
+// The run on the desktop: until every window is closed.
+int RunDesktop(const std::vector<std::string>& files) {
+    PlatformGtkBackend backend;
+    if (const char* key = std::getenv("KAMBRIO_COMMAND_KEY"); key && std::string(key) == "super")
+        backend.SetCommandKey(PlatformGtkCommandKey::Super);
+    DesktopInteraction desktop;
+    ProgramInteraction ui(&desktop);
+    PlatformScopedUI answers(ui);
+    auto app = std::make_unique<VUVCocoaApplication>();
+    MainController controller(app);
+    PlatformWindowServer::Shared().SetApplicationResponder(&controller);
+    app->Startup();
+    FillStartMenus();
+    PlatformMenuBar::Shared().Install();
+    bool ok = OpenFiles(*app, ui, files);
+    {
+        // No main window yet: a small window holds the menu strip.
+        PlatformMenuStrip strip;
+        PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(40, 40, 460, kPlatformMenuStripHeight),
+                              "Kambrio");
+        strip.SetFrame(PlatformMakeRect(0, 0, 460, kPlatformMenuStripHeight));
+        window.SetContentView(&strip);
+        window.OrderFront();
+        try {
+            PlatformEventPump::Shared().RunMain();
+        } catch (const std::exception& e) {
+            std::cerr << "kambrio: " << e.what() << "\n";
+            ok = false;
+        }
+        window.SetContentView(nullptr);
+    }
+    app.reset();
+    PlatformWindowServer::Shared().Reset();
+    PlatformEventPump::Shared().Reset();
+    PlatformMenuBar::Shared().Reset();
+    return ok ? 0 : 1;
+}
+
+// A display to show windows on, unless the run is asked to stay headless.
+bool DesktopWanted(bool headless, const std::string& script) {
+    if (headless || !script.empty()) return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: kambrio [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
-    "  FILE...        documents to open (group and account files, by their type); without a\n"
-    "                 script the program prints what it holds and ends\n"
+    "usage: kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
+    "  FILE...        documents to open (group and account files, by their type); under a\n"
+    "                 display the program opens its window; headless, without a script,\n"
+    "                 it prints what it holds and ends\n"
+    "  --headless     no window even under a display\n"
     "  --script FILE  run the event script FILE\n"
     "  --files DIR    where the script's relative file names lie (default: beside the script)\n"
     "  --out DIR      where the script's snapshots and dumps go (default: the working folder)\n"
@@ -603,6 +756,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
     std::string scriptPath, outDir = ".", filesDir;
     std::vector<std::string> files;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool valued = arg == "--script" || arg == "--out" || arg == "--files";
@@ -616,6 +770,8 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (arg == "--files")
             filesDir = argv[++i];
+        else if (arg == "--headless")
+            headless = true;
         else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -626,6 +782,8 @@ int main(int argc, char** argv) {
             files.push_back(arg);
     }
 
+    if (DesktopWanted(headless, scriptPath) && PlatformGtkBackend::OpenDisplay(&argc, &argv)) return RunDesktop(files);
+
     ProgramInteraction ui;
     PlatformScopedUI answers(ui);
     PlatformHeadlessBackend backend;
@@ -633,16 +791,7 @@ int main(int argc, char** argv) {
     // The listing only looks: its documents are opened read-only and nothing is written.
     app->SetReadOnly(scriptPath.empty());
     app->Startup();
-    bool ok = true;
-    for (const std::string& path : files) {
-        FSSpec spec;
-        if (!PathToSpec(path, &spec)) {
-            ReportNotOpened(path, OpenText(kVUVOpenFailedIndex));
-            ok = false;
-            continue;
-        }
-        ok = OpenFile(&ui, spec, path, false, [&] { return app->OpenDocument(spec); }) && ok;
-    }
+    bool ok = OpenFiles(*app, ui, files);
 
     if (!scriptPath.empty()) {
         std::ifstream in(scriptPath);

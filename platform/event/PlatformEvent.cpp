@@ -58,8 +58,11 @@ void PlatformEventPump::Post(PlatformEvent event) {
 }
 
 void PlatformEventPump::PostFromThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(fPostedMutex);
-    fPosted.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(fPostedMutex);
+        fPosted.push_back(std::move(fn));
+    }
+    if (PlatformBackend* b = sBackend) b->WakeFromThread();
 }
 
 bool PlatformEventPump::RunPosted() {

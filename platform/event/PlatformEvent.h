@@ -74,6 +74,8 @@ public:
 
 class PlatformBackend;
 class PlatformTimer;
+class PlatformWindow;
+class PlatformView;
 
 class PlatformEventPump {
 public:
@@ -173,6 +175,9 @@ private:
     std::function<void()> fFn;
 };
 
+// What happened to a window, for a presenter that shows it.
+enum class PlatformWindowChange { Created, Shown, Hidden, Frame, Title, Closed, Gone };
+
 // Where time and input come from: the headless back end (virtual time, a script) or a
 // presenter for people.
 class PlatformBackend {
@@ -186,6 +191,15 @@ public:
     virtual void SleepUntil(uint32_t ticks) = 0;
     virtual void SetCursor(int16_t cursorId) = 0;
     virtual void Beep() {}
+    // A presenter hears of every window's life (Gone: from its destructor, the last
+    // word) and gets the part of a window's image that changed (window content pixels).
+    virtual void WindowChanged(PlatformWindow&, PlatformWindowChange) {}
+    virtual void Present(PlatformWindow&, const PlatformLongRect& /*damage*/) {}
+    // A view (and its subviews) leaves its window.
+    virtual void ViewWillGo(PlatformView&) {}
+    // From any thread: work was posted for the main thread (PostFromThread), so a
+    // back end blocked waiting for input should wake up.
+    virtual void WakeFromThread() {}
 };
 
 // The back end in use (null: the plain clock and no input).

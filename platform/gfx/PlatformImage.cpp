@@ -7,6 +7,7 @@
 #include "platform/ResourceFork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <cstring>
@@ -22,6 +23,11 @@ uint32_t* Row(cairo_surface_t* s, int y) {
 PlatformImage::PlatformImage(int width, int height) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
     fImpl = std::make_shared<Impl>(s);
+}
+
+PlatformImage::PlatformImage(int width, int height, double scale)
+    : PlatformImage(int(std::lround(std::max(width, 1) * scale)), int(std::lround(std::max(height, 1) * scale))) {
+    cairo_surface_set_device_scale(fImpl->surface, scale, scale);
 }
 
 int PlatformImage::Width() const { return fImpl ? cairo_image_surface_get_width(fImpl->surface) : 0; }

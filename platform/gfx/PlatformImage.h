@@ -14,6 +14,9 @@ public:
     PlatformImage() = default;
     // Transparent pixels; sizes below 1 make a 1 by 1 image.
     PlatformImage(int width, int height);
+    // width by height points at scale pixels per point: drawing in points lands sharp
+    // on the finer pixels; Width() and Height() count pixels.
+    PlatformImage(int width, int height, double scale);
 
     bool IsNull() const { return !fImpl; }
     int Width() const;

@@ -1003,3 +1003,47 @@ std::string PlatformTabView::DumpValue() const {
     out << " selected=" << fSelected;
     return out.str();
 }
+
+// What screen readers are told
+
+PlatformAccessibleInfo PlatformControl::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.enabled = fEnabled;
+    info.value = StringValue();
+    return info;
+}
+
+PlatformAccessibleInfo PlatformButton::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
+    info.name = fTitle;
+    info.value.clear();
+    switch (fType) {
+        case PlatformButtonType::Switch: info.role = PlatformAccessibleRole::CheckBox; break;
+        case PlatformButtonType::Radio: info.role = PlatformAccessibleRole::RadioButton; break;
+        default: info.role = PlatformAccessibleRole::PushButton; break;
+    }
+    info.checkable = fType != PlatformButtonType::MomentaryLight;
+    info.checked = info.checkable && fState == 1;
+    if (IsEnabled()) info.actions = {"press", "click"};
+    return info;
+}
+
+bool PlatformButton::AccessibleAction(const std::string& action) {
+    if ((action != "press" && action != "click") || !IsEnabled()) return false;
+    PerformClick();
+    return true;
+}
+
+PlatformAccessibleInfo PlatformPopUpButton::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
+    info.role = PlatformAccessibleRole::ComboBox;
+    return info;
+}
+
+PlatformAccessibleInfo PlatformStaticText::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
+    info.role = PlatformAccessibleRole::Label;
+    info.name = StringValue();
+    info.value.clear();
+    return info;
+}

@@ -56,6 +56,7 @@ public:
     bool AcceptsFirstResponder() const override { return fEnabled && IsVisibleInWindow(); }
     bool HasFocus() const;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
 protected:
     PlatformThemeState ThemeState() const;
@@ -120,6 +121,8 @@ public:
     bool KeyDown(const PlatformEvent& e) override;
     bool PerformKeyEquivalent(const PlatformEvent& e) override;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
+    bool AccessibleAction(const std::string& action) override;
 
 private:
     void AdvanceState();
@@ -197,6 +200,7 @@ public:
     void MouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
 private:
     void Choose(int index);
@@ -302,6 +306,7 @@ public:
     std::vector<std::string> Lines() const;
 
     bool AcceptsFirstResponder() const override { return false; }
+    PlatformAccessibleInfo AccessibleInfo() const override;
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
 
 private:

@@ -803,3 +803,37 @@ std::string PlatformTableView::DumpValue() const {
     if (!fSort.empty()) s += " sort=" + fSort.front().key + (fSort.front().ascending ? "+" : "-");
     return s;
 }
+
+// What screen readers are told: the table, and each row as an item named by its
+// cells' texts, which the delegate gives.
+
+PlatformAccessibleInfo PlatformTableView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.role = PlatformAccessibleRole::Table;
+    return info;
+}
+
+int PlatformTableView::AccessibleItemCount() const { return fRows; }
+
+PlatformAccessibleInfo PlatformTableView::AccessibleItem(int row) const {
+    PlatformAccessibleInfo info;
+    info.role = PlatformAccessibleRole::TableRow;
+    if (row < 0 || row >= fRows) return info;
+    auto* self = const_cast<PlatformTableView*>(this);
+    for (int c = 0; fDelegate && c < int(fColumns.size()); ++c) {
+        std::string text;
+        PlatformGuardCallback("AccessibleCellText", [&] { text = fDelegate->AccessibleCellText(*self, c, row); });
+        if (text.empty()) continue;
+        if (!info.name.empty()) info.name += ' ';
+        info.name += text;
+    }
+    info.selected = IsRowSelected(row);
+    info.actions = {"select"};
+    return info;
+}
+
+bool PlatformTableView::AccessibleItemAction(int row, const std::string& action) {
+    if (action != "select" || row < 0 || row >= fRows) return false;
+    SelectRowIndexes(PlatformIndexSet::Range(row, 1), false);
+    return true;
+}

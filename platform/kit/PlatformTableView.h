@@ -68,6 +68,8 @@ public:
     // A row's own height (without the intercell spacing), asked only of a table that
     // uses variable row heights; nullopt: the table's row height. Kept within 1 to 10000.
     virtual std::optional<float> HeightOfRow(PlatformTableView&, int /*row*/) { return std::nullopt; }
+    // The text of a cell as a screen reader reads it (the cell is drawn, not kept as text).
+    virtual std::string AccessibleCellText(PlatformTableView&, int /*column*/, int /*row*/) { return {}; }
 };
 
 class PlatformTableHeaderView : public PlatformView {
@@ -230,6 +232,10 @@ public:
     bool IsActive() const;
 
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
+    int AccessibleItemCount() const override;
+    PlatformAccessibleInfo AccessibleItem(int index) const override;
+    bool AccessibleItemAction(int index, const std::string& action) override;
 
     // Column x positions (for the header).
     float ColumnLeft(int column) const;

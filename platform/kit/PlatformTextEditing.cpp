@@ -1070,3 +1070,27 @@ std::string PlatformTextView::DumpValue() const {
     for (char ch : text) escaped += ch == '\n' ? std::string("\\n") : ch == '\t' ? std::string("\\t") : std::string(1, ch);
     return escaped + " [sel=" + std::to_string(SelectionStart()) + "," + std::to_string(SelectionEnd()) + "]";
 }
+
+// What screen readers are told: the text as shown (a hidden field's bullets only).
+
+PlatformAccessibleInfo PlatformTextField::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
+    info.role = PlatformAccessibleRole::TextField;
+    info.value = Shown(StringValue());
+    info.editable = fEditable;
+    return info;
+}
+
+PlatformAccessibleInfo PlatformSecureTextField::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformTextField::AccessibleInfo();
+    info.role = PlatformAccessibleRole::PasswordField;
+    return info;
+}
+
+PlatformAccessibleInfo PlatformTextView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.role = PlatformAccessibleRole::TextArea;
+    info.value = Text();
+    info.editable = fEditable;
+    return info;
+}

@@ -165,6 +165,7 @@ public:
     void MouseDragged(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
 protected:
     // What the field shows of its text (secure fields hide it).
@@ -205,6 +206,7 @@ public:
     bool BecomeFirstResponder() override;
     bool ResignFirstResponder() override;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
 protected:
     std::string Shown(const std::string& text) const override;
@@ -302,6 +304,7 @@ public:
     void MouseDragged(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     std::string DumpValue() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
 private:
     size_t OffsetAt(PlatformFPoint p) const;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/event/PlatformKeys.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
@@ -17,34 +18,6 @@
 #include <sstream>
 
 namespace {
-
-struct KeyName {
-    const char* name;
-    uint8_t code;
-    char32_t ch;  // function keys give the platform's private-use characters
-    bool numericPad;
-};
-
-// Classic virtual key codes and the characters the keys give.
-constexpr KeyName kKeys[] = {
-    {"Return", 0x24, U'\r', false},      {"Enter", 0x4C, 0x03, false},       {"Tab", 0x30, U'\t', false},
-    {"Escape", 0x35, 0x1B, false},       {"Space", 0x31, U' ', false},       {"Delete", 0x33, 0x7F, false},
-    {"ForwardDelete", 0x75, 0xF728, false}, {"Left", 0x7B, 0xF702, true},    {"Right", 0x7C, 0xF703, true},
-    {"Down", 0x7D, 0xF701, true},        {"Up", 0x7E, 0xF700, true},         {"Home", 0x73, 0xF729, false},
-    {"End", 0x77, 0xF72B, false},        {"PageUp", 0x74, 0xF72C, false},    {"PageDown", 0x79, 0xF72D, false},
-    {"Help", 0x72, 0xF746, false},
-};
-
-// US layout: the key codes of the characters scripts type.
-constexpr char kLayout[] = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\0lj'k;\\,/nm.";
-
-uint8_t CodeOfChar(char32_t ch) {
-    if (ch == U' ') return 0x31;
-    char32_t lower = (ch >= U'A' && ch <= U'Z') ? ch + 32 : ch;
-    for (size_t i = 0; i < sizeof kLayout - 1; ++i)
-        if (kLayout[i] && char32_t(uint8_t(kLayout[i])) == lower) return uint8_t(i);
-    return 0xFF;  // a key the layout has not
-}
 
 bool ParseModifiers(const std::string& text, uint16_t& mods) {
     mods = 0;
@@ -376,9 +349,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         e.modifiers = mods;
         if (c.verb == "key") {
             const std::string name = word(0);
-            const KeyName* k = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                            [&](const KeyName& n) { return name == n.name; });
-            if (k != std::end(kKeys)) {
+            if (const PlatformKeyName* k = PlatformFindKeyName(name)) {
                 e.classicKey = k->code;
                 e.ch = k->ch;
                 e.numericPad = k->numericPad || option("pad") == "1";
@@ -389,7 +360,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                     return false;
                 }
                 e.ch = chars[0];
-                e.classicKey = CodeOfChar(chars[0]);
+                e.classicKey = PlatformKeyCodeOfChar(chars[0]);
             }
             pump.Post(e);
             return true;
@@ -401,7 +372,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         }
         for (char32_t ch : chars) {
             e.ch = ch;
-            e.classicKey = CodeOfChar(ch);
+            e.classicKey = PlatformKeyCodeOfChar(ch);
             pump.Post(e);
         }
         return true;
@@ -610,6 +581,8 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         if (!PlatformCheckGolden(w->Backing(), fOptions.goldenDir + "/" + name + ".png",
                                  fOptions.outDir + "/" + name + "-", compare, message))
             Fail(c, message);
+        if (fOptions.snapshotShown)
+            if (const std::string why = fOptions.snapshotShown(*w, name); !why.empty()) Fail(c, why);
         return !fStopped;
     }
     if (c.verb == "dump") {

@@ -26,6 +26,9 @@ struct PlatformScriptOptions {
     // The program's own commands: "menu cmd=N", "quit" and "do VERB ..." (a program's
     // actions that have no window yet); false with the reason fails the script.
     std::function<bool(const PlatformScriptCommand& command, std::string& why)> command;
+    // Also called for each snapshot once the window is drawn (a presenter compares
+    // what it shows); an answer other than empty fails the snapshot with that reason.
+    std::function<std::string(PlatformWindow& window, const std::string& name)> snapshotShown;
 };
 
 // The most clicks one "click … count=N" may make: a multiple click is a handful, and a

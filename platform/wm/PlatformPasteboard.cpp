@@ -64,10 +64,42 @@ std::string PlatformPasteboard::PrivateType(uint32_t flavor) {
 
 int PlatformPasteboard::ClearContents() {
     fData.clear();
-    return ++fChangeCount;
+    ++fChangeCount;
+    Publish();
+    return fChangeCount;
 }
 
-void PlatformPasteboard::SetData(const std::string& type, std::string bytes) { fData[type] = std::move(bytes); }
+void PlatformPasteboard::SetData(const std::string& type, std::string bytes) {
+    fData[type] = std::move(bytes);
+    Publish();
+}
+
+void PlatformPasteboard::Publish() {
+    if (fBridge) fBridge->Published(fData);
+}
+
+void PlatformPasteboard::Refresh() const {
+    // The bridge may read the desktop's clipboard through our own calls: once at a time.
+    if (!fBridge || fRefreshing) return;
+    fRefreshing = true;
+    fBridge->Refresh(const_cast<PlatformPasteboard&>(*this));
+    fRefreshing = false;
+}
+
+void PlatformPasteboard::TakeDesktopContent(std::map<std::string, std::string> content) {
+    fData = std::move(content);
+    ++fChangeCount;
+}
+
+int PlatformPasteboard::ChangeCount() const {
+    Refresh();
+    return fChangeCount;
+}
+
+bool PlatformPasteboard::Has(const std::string& type) const {
+    Refresh();
+    return fData.count(type) != 0;
+}
 
 bool PlatformPasteboard::SetString(const std::string& utf8) {
     if (!IsUtf8(utf8)) return false;
@@ -76,12 +108,14 @@ bool PlatformPasteboard::SetString(const std::string& utf8) {
 }
 
 std::optional<std::string> PlatformPasteboard::Data(const std::string& type) const {
+    Refresh();
     const auto it = fData.find(type);
     if (it == fData.end()) return std::nullopt;
     return it->second;
 }
 
 std::vector<std::string> PlatformPasteboard::Types() const {
+    Refresh();
     std::vector<std::string> types;
     for (const auto& [type, bytes] : fData) types.push_back(type);
     return types;

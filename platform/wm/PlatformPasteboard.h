@@ -12,6 +12,18 @@
 
 inline constexpr const char* kPlatformTextType = "text/plain;charset=utf-8";
 
+class PlatformPasteboard;
+
+// Where a pasteboard meets the desktop's clipboard (the desktop presenter installs one
+// on the general pasteboard): told of each new content, and asked before each read to
+// bring in what another program copied since.
+class PlatformClipboardBridge {
+public:
+    virtual ~PlatformClipboardBridge() = default;
+    virtual void Published(const std::map<std::string, std::string>& content) = 0;
+    virtual void Refresh(PlatformPasteboard& pasteboard) = 0;
+};
+
 class PlatformPasteboard {
 public:
     static PlatformPasteboard& General();
@@ -23,18 +35,27 @@ public:
 
     // Empties the pasteboard for new content; answers the new change count.
     int ClearContents();
-    int ChangeCount() const { return fChangeCount; }
+    int ChangeCount() const;
     // Adds one type to the content (replacing data of the same type).
     void SetData(const std::string& type, std::string bytes);
     // Text must be UTF-8: false (nothing put) otherwise.
     bool SetString(const std::string& utf8);
     std::optional<std::string> Data(const std::string& type) const;
     std::optional<std::string> String() const { return Data(kPlatformTextType); }
-    bool Has(const std::string& type) const { return fData.count(type) != 0; }
+    bool Has(const std::string& type) const;
     std::vector<std::string> Types() const;
+
+    // Null removes it.
+    void SetClipboardBridge(PlatformClipboardBridge* bridge) { fBridge = bridge; }
+    // From the bridge: what another program copied becomes the content (not told back).
+    void TakeDesktopContent(std::map<std::string, std::string> content);
 
 private:
     PlatformPasteboard() = default;
+    void Refresh() const;
+    void Publish();
     std::map<std::string, std::string> fData;
     int fChangeCount = 0;
+    PlatformClipboardBridge* fBridge = nullptr;
+    mutable bool fRefreshing = false;
 };

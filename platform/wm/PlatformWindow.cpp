@@ -16,6 +16,18 @@ PlatformFRect Intersect(const PlatformFRect& a, const PlatformFRect& b) {
     return PlatformMakeRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+PlatformFRect Union(const PlatformFRect& a, const PlatformFRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    const float x0 = std::min(a.MinX(), b.MinX()), y0 = std::min(a.MinY(), b.MinY());
+    const float x1 = std::max(a.MaxX(), b.MaxX()), y1 = std::max(a.MaxY(), b.MaxY());
+    return PlatformMakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void Tell(PlatformWindow& w, PlatformWindowChange change) {
+    if (PlatformBackend* b = PlatformGetBackend()) b->WindowChanged(w, change);
+}
+
 bool IsPress(PlatformEventKind k) {
     return k == PlatformEventKind::MouseDown || k == PlatformEventKind::RightMouseDown;
 }
@@ -204,12 +216,19 @@ std::unique_ptr<PlatformCGContext> PlatformView::LockFocus() {
     PlatformFRect r = FrameInWindow();
     PlatformFRect clip = r;
     for (const PlatformView* v = fSuperview; v; v = v->fSuperview) clip = Intersect(clip, v->FrameInWindow());
+    fWindow->AddDamage(Intersect(clip, r));
     auto context = PlatformCGContext::ForImageRect(const_cast<PlatformImage&>(fWindow->Backing()), r, fFlipped, &clip);
     if (context) context->TranslateCTM(-fBoundsOrigin.x, -fBoundsOrigin.y);
     return context;
 }
 
 void PlatformView::Draw(PlatformCGContext&, PlatformFRect) {}
+
+PlatformAccessibleInfo PlatformView::AccessibleInfo() const {
+    PlatformAccessibleInfo info;
+    info.focusable = AcceptsFirstResponder();
+    return info;
+}
 
 void PlatformView::ScrollWheel(const PlatformEvent& e) {
     if (fSuperview) fSuperview->ScrollWheel(e);
@@ -236,12 +255,14 @@ std::string PlatformView::ToolTipAt(PlatformFPoint viewPoint) const {
 
 PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std::string title)
     : fId(PlatformWindowServer::Shared().NewId()), fKind(kind), fFrame(frame), fTitle(std::move(title)) {
-    fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
+    NewBacking();
     PlatformWindowServer::Shared().Add(this);
+    Tell(*this, PlatformWindowChange::Created);
 }
 
 PlatformWindow::~PlatformWindow() {
     *fAlive = false;
+    Tell(*this, PlatformWindowChange::Gone);
     if (fSheetParent) fSheetParent->fSheet = nullptr;
     if (fSheet) fSheet->fSheetParent = nullptr;
     if (fContent) fContent->SetWindowRecursive(nullptr);
@@ -256,9 +277,40 @@ void PlatformWindow::SetFrame(PlatformFRect frame) {
     fFrame = frame;
     fZoomed = false;
     if (resized) {
-        fBacking = PlatformImage(int(frame.size.width), int(frame.size.height));
+        NewBacking();
         LayoutViews();
     }
+    Tell(*this, PlatformWindowChange::Frame);
+}
+
+void PlatformWindow::SetTitle(std::string title) {
+    fTitle = std::move(title);
+    Tell(*this, PlatformWindowChange::Title);
+}
+
+void PlatformWindow::NewBacking() {
+    fBacking = PlatformImage(int(fFrame.size.width), int(fFrame.size.height), fScale);
+    // Everything is drawn again into the new image.
+    if (fContent) fContent->SetNeedsDisplay();
+    if (fToolbar) fToolbar->SetNeedsDisplay();
+    AddDamage(PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+}
+
+void PlatformWindow::SetBackingScale(double scale) {
+    if (scale <= 0 || scale == fScale) return;
+    fScale = scale;
+    NewBacking();
+}
+
+void PlatformWindow::AddDamage(const PlatformFRect& rect) { fDamage = Union(fDamage, rect); }
+
+PlatformLongRect PlatformWindow::TakeDamage() {
+    const PlatformFRect d = Intersect(fDamage, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+    fDamage = {};
+    if (d.IsEmpty()) return {};
+    // Whole points outward: a line on a fractional edge still reaches the screen.
+    return {int32_t(std::floor(d.MinY())), int32_t(std::floor(d.MinX())), int32_t(std::ceil(d.MaxY())),
+            int32_t(std::ceil(d.MaxX()))};
 }
 
 void PlatformWindow::LayoutViews() {
@@ -314,6 +366,7 @@ void PlatformWindow::OrderFront() {
     const bool opening = !fVisible;
     fVisible = true;
     server.BringToFront(this, oldKey);
+    Tell(*this, PlatformWindowChange::Shown);
     // A window opens ready for typing: in its first text entry, else on its default control.
     if (opening && !fFirstResponder) SelectInitialKeyView();
 }
@@ -368,6 +421,7 @@ void PlatformWindow::OrderOut() {
     PlatformWindow* oldMain = server.MainWindow();
     fVisible = false;
     server.SendBack(this, oldMain);
+    Tell(*this, PlatformWindowChange::Hidden);
 }
 
 bool PlatformWindow::PerformClose() {
@@ -384,12 +438,16 @@ void PlatformWindow::Close() {
     fVisible = false;
     fClosed = true;
     PlatformWindowServer::Shared().SendBack(this);
+    Tell(*this, PlatformWindowChange::Closed);
     // Told last: whoever owns the window may delete it from here.
     if (PlatformWindowDelegate* delegate = fDelegate) delegate->WillClose(*this);
 }
 
 void PlatformWindow::SetContentView(PlatformView* view) {
-    if (fContent) fContent->SetWindowRecursive(nullptr);
+    if (fContent) {
+        if (PlatformBackend* b = PlatformGetBackend()) b->ViewWillGo(*fContent);
+        fContent->SetWindowRecursive(nullptr);
+    }
     fContent = view;
     fFirstResponder = nullptr;
     fMouseView = nullptr;
@@ -534,6 +592,7 @@ std::optional<bool> PlatformWindow::Validate(PlatformMenuItem& item) {
 }
 
 void PlatformWindow::ViewWillGo(PlatformView* view) {
+    if (PlatformBackend* b = PlatformGetBackend()) b->ViewWillGo(*view);
     // A view leaving the tree takes its descendants with it.
     for (PlatformView* v = fFirstResponder; v; v = v->Superview())
         if (v == view) {
@@ -588,8 +647,8 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
     for (PlatformView* sub : view->Subviews()) DrawTree(sub, visible);
     if (under.IsNull()) return;
     const float a = view->AlphaValue();
-    const int x0 = int(std::floor(visible.MinX())), y0 = int(std::floor(visible.MinY()));
-    const int x1 = int(std::ceil(visible.MaxX())), y1 = int(std::ceil(visible.MaxY()));
+    const int x0 = int(std::floor(visible.MinX() * fScale)), y0 = int(std::floor(visible.MinY() * fScale));
+    const int x1 = int(std::ceil(visible.MaxX() * fScale)), y1 = int(std::ceil(visible.MaxY() * fScale));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint32_t o = under.Pixel(x, y), n = fBacking.Pixel(x, y);
@@ -604,15 +663,22 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
 }
 
 void PlatformWindow::Display() {
-    // Headless windows are small: any dirty view redraws the whole content.
+    // Windows are small: any dirty view redraws the whole content, but only what the
+    // dirty views cover counts as changed, so a presenter copies no more than that.
     bool dirty = false;
     std::vector<PlatformView*> stack;
     if (fContent) stack.push_back(fContent);
     if (fToolbar) stack.push_back(fToolbar);
-    while (!stack.empty() && !dirty) {
+    while (!stack.empty()) {
         PlatformView* v = stack.back();
         stack.pop_back();
-        dirty = v->NeedsDisplay();
+        if (v->NeedsDisplay()) {
+            dirty = true;
+            const PlatformFRect d = v->DirtyRect();
+            const PlatformFPoint a = v->ConvertToWindow(d.origin);
+            const PlatformFPoint b = v->ConvertToWindow({d.MaxX(), d.MaxY()});
+            AddDamage(PlatformMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
+        }
         stack.insert(stack.end(), v->Subviews().begin(), v->Subviews().end());
     }
     if (!dirty) return;
@@ -840,6 +906,17 @@ bool PlatformWindowServer::ValidateMenuItem(PlatformMenuItem& item, PlatformResp
         if (answer) return *answer;
     }
     return false;
+}
+
+void PlatformWindowServer::PresentWindows() {
+    PlatformBackend* backend = PlatformGetBackend();
+    // Copied: a view drawing may open or close windows.
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
+        if (std::find(fWindows.begin(), fWindows.end(), w) == fWindows.end() || !w->IsVisible()) continue;
+        w->Display();
+        const PlatformLongRect damage = w->TakeDamage();
+        if (backend && damage.right > damage.left && damage.bottom > damage.top) backend->Present(*w, damage);
+    }
 }
 
 void PlatformWindowServer::Reset() {

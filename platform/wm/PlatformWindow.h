@@ -16,6 +16,27 @@
 
 class PlatformWindow;
 
+// What a view says of itself to assistive technologies (screen readers): what kind of
+// thing it is, its name and value (UTF-8), its states and the actions it offers.
+enum class PlatformAccessibleRole {
+    Group, PushButton, CheckBox, RadioButton, Label, TextField, PasswordField, TextArea, ComboBox,
+    Table, TableRow, MenuBar, Menu, MenuItem, TabList
+};
+
+struct PlatformAccessibleInfo {
+    PlatformAccessibleRole role = PlatformAccessibleRole::Group;
+    std::string name;
+    std::string value;
+    bool enabled = true;
+    bool focusable = false;
+    bool checkable = false;
+    bool checked = false;
+    bool selected = false;
+    bool editable = false;
+    std::vector<std::string> actions;  // "press", "click", …
+    bool operator==(const PlatformAccessibleInfo&) const = default;
+};
+
 class PlatformView : public PlatformResponder {
 public:
     PlatformView();
@@ -96,6 +117,15 @@ public:
     // What dumps show beside the frame: a value or a text, when the view has one.
     virtual std::string DumpValue() const { return {}; }
 
+    // The view's own description for assistive technologies, and its actions (true
+    // when done). Views that draw items of their own (a table's rows) describe them
+    // as items, numbered from 0.
+    virtual PlatformAccessibleInfo AccessibleInfo() const;
+    virtual bool AccessibleAction(const std::string& /*action*/) { return false; }
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual PlatformAccessibleInfo AccessibleItem(int /*index*/) const { return {}; }
+    virtual bool AccessibleItemAction(int /*index*/, const std::string& /*action*/) { return false; }
+
     // The key-view loop: Tab goes to the named next view when it can take the focus,
     // else to the next focusable view in reading order. Not owned; a deleted view
     // leaves the loop by itself.
@@ -164,7 +194,7 @@ public:
     uint32_t Id() const { return fId; }
     PlatformWindowKind Kind() const { return fKind; }
     const std::string& Title() const { return fTitle; }
-    void SetTitle(std::string title) { fTitle = std::move(title); }
+    void SetTitle(std::string title);
     PlatformFRect Frame() const { return fFrame; }
     void SetFrame(PlatformFRect frame);
     void SetMinSize(PlatformFSize size) { fMinSize = size; }
@@ -236,6 +266,14 @@ public:
     void Display();
     // The content as drawn now (after Display()).
     const PlatformImage& Backing();
+    // The part of the image changed since the last call (views redrawn, drawing
+    // outside Draw(), a new size), in window content points; empty when none.
+    PlatformLongRect TakeDamage();
+    void AddDamage(const PlatformFRect& rect);
+    // Pixels per point of the backing image (a presenter on a HiDPI screen sets 2):
+    // views draw in points, sharp at any scale. Headless windows stay at 1.
+    void SetBackingScale(double scale);
+    double BackingScale() const { return fScale; }
 
     // Routing, from the window server.
     void HandleEvent(const PlatformEvent& e);
@@ -243,6 +281,7 @@ public:
 
 private:
     void DrawTree(PlatformView* view, const PlatformFRect& clip);
+    void NewBacking();
     void LayoutViews();
     PlatformView* HitTest(PlatformFPoint where) const;
     bool SelectKeyView(bool forward);
@@ -268,6 +307,8 @@ private:
     PlatformView* fFirstResponder = nullptr;
     PlatformView* fMouseView = nullptr;  // takes drags and the release after a press
     PlatformImage fBacking;
+    double fScale = 1;
+    PlatformFRect fDamage;
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);  // false once deleted
 };
 
@@ -319,6 +360,8 @@ public:
 
     // Closes every window and forgets the state (between tests).
     void Reset();
+    // Redraws every shown window that needs it and hands what changed to the back end.
+    void PresentWindows();
 
     // From windows.
     void Add(PlatformWindow* w);

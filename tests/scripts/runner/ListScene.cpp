@@ -78,10 +78,15 @@ public:
         SetNeedsDisplay();
         return true;
     }
-    void DrawCell(PlatformTableView&, PlatformCGContext& c, int column, int row, PlatformFRect cell, bool selected) override {
+    const std::string& CellText(int column, int row) const {
         const Operation& op = fRows[size_t(row)];
         const std::string& id = TableColumns()[size_t(column)].identifier;
-        const std::string& text = id == "date" ? op.date : id == "libelle" ? op.label : op.amount;
+        return id == "date" ? op.date : id == "libelle" ? op.label : op.amount;
+    }
+    std::string AccessibleCellText(PlatformTableView&, int column, int row) override { return CellText(column, row); }
+    void DrawCell(PlatformTableView&, PlatformCGContext& c, int column, int row, PlatformFRect cell, bool selected) override {
+        const std::string& id = TableColumns()[size_t(column)].identifier;
+        const std::string& text = CellText(column, row);
         PlatformTextStyle style;
         style.family = "DejaVu Sans";
         style.size = 11;

@@ -1,0 +1,502 @@
+#include "platform/backend/gtk3/PlatformGtkAccessible.h"
+
+#include <gtk/gtk-a11y.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace {
+
+PlatformGtkAccessibility* sCurrent = nullptr;
+
+// What a view object last told the bus, and the texts handed out (they must outlive
+// the call that returns them).
+struct Told {
+    PlatformAccessibleInfo info;
+    bool valid = false;
+    std::string name;
+    std::string text;
+};
+
+}  // namespace
+
+// The drawing area of a window.
+struct KambrioCanvas {
+    GtkDrawingArea parent;
+    PlatformWindow* window;
+};
+struct KambrioCanvasClass {
+    GtkDrawingAreaClass parent_class;
+};
+struct KambrioCanvasAccessible {
+    GtkWidgetAccessible parent;
+};
+struct KambrioCanvasAccessibleClass {
+    GtkWidgetAccessibleClass parent_class;
+};
+// One view, or one item of a view (item >= 0).
+struct KambrioViewAccessible {
+    AtkObject parent;
+    PlatformView* view;
+    int item;
+    Told* told;
+};
+struct KambrioViewAccessibleClass {
+    AtkObjectClass parent_class;
+};
+
+G_DEFINE_TYPE(KambrioCanvasAccessible, kambrio_canvas_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+G_DEFINE_TYPE(KambrioCanvas, kambrio_canvas, GTK_TYPE_DRAWING_AREA)
+
+static void kambrio_view_component_init(AtkComponentIface* iface);
+static void kambrio_view_action_init(AtkActionIface* iface);
+static void kambrio_view_text_init(AtkTextIface* iface);
+G_DEFINE_TYPE_WITH_CODE(KambrioViewAccessible, kambrio_view_accessible, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, kambrio_view_component_init)
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, kambrio_view_action_init)
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, kambrio_view_text_init))
+
+namespace {
+
+KambrioViewAccessible* AsView(gpointer p) {
+    return G_TYPE_CHECK_INSTANCE_TYPE(p, kambrio_view_accessible_get_type()) ? reinterpret_cast<KambrioViewAccessible*>(p)
+                                                                            : nullptr;
+}
+
+PlatformWindow* CanvasWindow(GtkWidget* canvas) {
+    return canvas ? reinterpret_cast<KambrioCanvas*>(canvas)->window : nullptr;
+}
+
+// The views a window shows at its top level: the toolbar strip and the content.
+std::vector<PlatformView*> RootViews(PlatformWindow* w) {
+    std::vector<PlatformView*> roots;
+    if (!w) return roots;
+    if (w->ToolbarView() && !w->ToolbarView()->IsHidden()) roots.push_back(w->ToolbarView());
+    if (w->ContentView() && !w->ContentView()->IsHidden()) roots.push_back(w->ContentView());
+    return roots;
+}
+
+std::vector<PlatformView*> ShownSubviews(PlatformView* v) {
+    std::vector<PlatformView*> shown;
+    for (PlatformView* sub : v->Subviews())
+        if (!sub->IsHidden()) shown.push_back(sub);
+    return shown;
+}
+
+PlatformAccessibleInfo InfoOf(const KambrioViewAccessible* a) {
+    if (!a->view) return {};
+    return a->item >= 0 ? a->view->AccessibleItem(a->item) : a->view->AccessibleInfo();
+}
+
+AtkRole RoleOf(PlatformAccessibleRole r) {
+    switch (r) {
+        case PlatformAccessibleRole::PushButton: return ATK_ROLE_PUSH_BUTTON;
+        case PlatformAccessibleRole::CheckBox: return ATK_ROLE_CHECK_BOX;
+        case PlatformAccessibleRole::RadioButton: return ATK_ROLE_RADIO_BUTTON;
+        case PlatformAccessibleRole::Label: return ATK_ROLE_LABEL;
+        case PlatformAccessibleRole::TextField: return ATK_ROLE_ENTRY;
+        case PlatformAccessibleRole::PasswordField: return ATK_ROLE_PASSWORD_TEXT;
+        case PlatformAccessibleRole::TextArea: return ATK_ROLE_TEXT;
+        case PlatformAccessibleRole::ComboBox: return ATK_ROLE_COMBO_BOX;
+        case PlatformAccessibleRole::Table: return ATK_ROLE_TABLE;
+        case PlatformAccessibleRole::TableRow: return ATK_ROLE_TABLE_ROW;
+        case PlatformAccessibleRole::MenuBar: return ATK_ROLE_MENU_BAR;
+        case PlatformAccessibleRole::Menu: return ATK_ROLE_MENU;
+        case PlatformAccessibleRole::MenuItem: return ATK_ROLE_MENU_ITEM;
+        case PlatformAccessibleRole::TabList: return ATK_ROLE_PAGE_TAB_LIST;
+        case PlatformAccessibleRole::Group: break;
+    }
+    return ATK_ROLE_PANEL;
+}
+
+bool IsFocused(const KambrioViewAccessible* a) {
+    if (!a->view || a->item >= 0) return false;
+    PlatformWindow* w = a->view->Window();
+    return w && w->FirstResponder() == a->view && w == PlatformWindowServer::Shared().KeyWindow();
+}
+
+// The text a reader reads out of the object: its value, else its name.
+std::string TextOf(const PlatformAccessibleInfo& info) { return info.value.empty() ? info.name : info.value; }
+
+}  // namespace
+
+// The canvas
+
+static void kambrio_canvas_init(KambrioCanvas* canvas) { canvas->window = nullptr; }
+
+static void kambrio_canvas_class_init(KambrioCanvasClass* klass) {
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), kambrio_canvas_accessible_get_type());
+    gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_PANEL);
+}
+
+static gint kambrio_canvas_accessible_get_n_children(AtkObject* object) {
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+    return gint(RootViews(CanvasWindow(widget)).size());
+}
+
+static AtkObject* kambrio_canvas_accessible_ref_child(AtkObject* object, gint i) {
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+    const auto roots = RootViews(CanvasWindow(widget));
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (i < 0 || size_t(i) >= roots.size() || !registry) return nullptr;
+    AtkObject* child = registry->ForView(roots[size_t(i)], object);
+    return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+static void kambrio_canvas_accessible_init(KambrioCanvasAccessible*) {}
+
+static void kambrio_canvas_accessible_class_init(KambrioCanvasAccessibleClass* klass) {
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_n_children = kambrio_canvas_accessible_get_n_children;
+    atk->ref_child = kambrio_canvas_accessible_ref_child;
+}
+
+// A view's object
+
+static void kambrio_view_accessible_init(KambrioViewAccessible* a) {
+    a->view = nullptr;
+    a->item = -1;
+    a->told = new Told;
+}
+
+static void kambrio_view_accessible_finalize(GObject* object) {
+    delete reinterpret_cast<KambrioViewAccessible*>(object)->told;
+    G_OBJECT_CLASS(kambrio_view_accessible_parent_class)->finalize(object);
+}
+
+static const gchar* kambrio_view_get_name(AtkObject* object) {
+    KambrioViewAccessible* a = AsView(object);
+    if (!a) return nullptr;
+    a->told->name = InfoOf(a).name;
+    return a->told->name.c_str();
+}
+
+static AtkRole kambrio_view_get_role(AtkObject* object) {
+    KambrioViewAccessible* a = AsView(object);
+    return a ? RoleOf(InfoOf(a).role) : ATK_ROLE_PANEL;
+}
+
+static gint kambrio_view_get_n_children(AtkObject* object) {
+    KambrioViewAccessible* a = AsView(object);
+    if (!a || !a->view || a->item >= 0) return 0;
+    return a->view->AccessibleItemCount() + gint(ShownSubviews(a->view).size());
+}
+
+static AtkObject* kambrio_view_ref_child(AtkObject* object, gint i) {
+    KambrioViewAccessible* a = AsView(object);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!a || !a->view || a->item >= 0 || i < 0 || !registry) return nullptr;
+    const int items = a->view->AccessibleItemCount();
+    AtkObject* child = nullptr;
+    if (i < items) {
+        child = registry->ForItem(a->view, i, object);
+    } else {
+        const auto subs = ShownSubviews(a->view);
+        if (size_t(i - items) < subs.size()) child = registry->ForView(subs[size_t(i - items)], object);
+    }
+    return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+static gint kambrio_view_get_index_in_parent(AtkObject* object) {
+    KambrioViewAccessible* a = AsView(object);
+    if (!a || !a->view) return -1;
+    if (a->item >= 0) return a->item;
+    if (PlatformView* super = a->view->Superview()) {
+        const auto subs = ShownSubviews(super);
+        const auto it = std::find(subs.begin(), subs.end(), a->view);
+        return it == subs.end() ? -1 : super->AccessibleItemCount() + gint(it - subs.begin());
+    }
+    const auto roots = RootViews(a->view->Window());
+    const auto it = std::find(roots.begin(), roots.end(), a->view);
+    return it == roots.end() ? -1 : gint(it - roots.begin());
+}
+
+static AtkStateSet* kambrio_view_ref_state_set(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    KambrioViewAccessible* a = AsView(object);
+    if (!a || !a->view) {
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    const PlatformAccessibleInfo info = InfoOf(a);
+    if (info.enabled) {
+        atk_state_set_add_state(set, ATK_STATE_ENABLED);
+        atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+    }
+    atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+    if (a->view->IsVisibleInWindow() && a->view->Window()->IsVisible()) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+    if (info.focusable) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+    if (IsFocused(a)) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    if (info.checkable) atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
+    if (info.checked) atk_state_set_add_state(set, ATK_STATE_CHECKED);
+    if (a->item >= 0) atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+    if (info.selected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+    if (info.editable) atk_state_set_add_state(set, ATK_STATE_EDITABLE);
+    if (info.role == PlatformAccessibleRole::TextField || info.role == PlatformAccessibleRole::PasswordField)
+        atk_state_set_add_state(set, ATK_STATE_SINGLE_LINE);
+    if (info.role == PlatformAccessibleRole::TextArea) atk_state_set_add_state(set, ATK_STATE_MULTI_LINE);
+    return set;
+}
+
+static void kambrio_view_accessible_class_init(KambrioViewAccessibleClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = kambrio_view_accessible_finalize;
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = kambrio_view_get_name;
+    atk->get_role = kambrio_view_get_role;
+    atk->get_n_children = kambrio_view_get_n_children;
+    atk->ref_child = kambrio_view_ref_child;
+    atk->get_index_in_parent = kambrio_view_get_index_in_parent;
+    atk->ref_state_set = kambrio_view_ref_state_set;
+}
+
+// Where the view is on the screen.
+static void kambrio_view_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
+                                     AtkCoordType coords) {
+    *x = *y = *width = *height = 0;
+    KambrioViewAccessible* a = AsView(component);
+    if (!a || !a->view || !a->view->Window()) return;
+    const PlatformFRect r = a->view->FrameInWindow();
+    *x = gint(r.origin.x);
+    *y = gint(r.origin.y);
+    *width = gint(r.size.width);
+    *height = gint(r.size.height);
+    if (coords == ATK_XY_WINDOW) return;
+    const PlatformFRect frame = a->view->Window()->Frame();
+    *x += gint(frame.origin.x);
+    *y += gint(frame.origin.y);
+}
+
+static gboolean kambrio_view_grab_focus(AtkComponent* component) {
+    KambrioViewAccessible* a = AsView(component);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!a || !a->view || a->item >= 0 || !registry) return FALSE;
+    g_object_ref(a);
+    registry->Ask([a] {
+        if (a->view && a->view->Window()) a->view->Window()->MakeFirstResponder(a->view);
+        g_object_unref(a);
+    });
+    return TRUE;
+}
+
+static void kambrio_view_component_init(AtkComponentIface* iface) {
+    iface->get_extents = kambrio_view_get_extents;
+    iface->grab_focus = kambrio_view_grab_focus;
+}
+
+static gint kambrio_view_get_n_actions(AtkAction* action) {
+    KambrioViewAccessible* a = AsView(action);
+    return a ? gint(InfoOf(a).actions.size()) : 0;
+}
+
+static const gchar* kambrio_view_get_action_name(AtkAction* action, gint i) {
+    KambrioViewAccessible* a = AsView(action);
+    if (!a) return nullptr;
+    const auto actions = InfoOf(a).actions;
+    if (i < 0 || size_t(i) >= actions.size()) return nullptr;
+    // Interned: the string lives as long as the program.
+    return g_intern_string(actions[size_t(i)].c_str());
+}
+
+// The action runs when the program next waits for input, not inside the bus's call:
+// a click may open a modal window, and the reader must get its answer first.
+static gboolean kambrio_view_do_action(AtkAction* action, gint i) {
+    KambrioViewAccessible* a = AsView(action);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!a || !registry) return FALSE;
+    const auto actions = InfoOf(a).actions;
+    if (i < 0 || size_t(i) >= actions.size()) return FALSE;
+    const std::string name = actions[size_t(i)];
+    g_object_ref(a);
+    registry->Ask([a, name] {
+        if (a->view) {
+            if (a->item >= 0)
+                a->view->AccessibleItemAction(a->item, name);
+            else
+                a->view->AccessibleAction(name);
+        }
+        g_object_unref(a);
+    });
+    return TRUE;
+}
+
+static void kambrio_view_action_init(AtkActionIface* iface) {
+    iface->get_n_actions = kambrio_view_get_n_actions;
+    iface->get_name = kambrio_view_get_action_name;
+    iface->do_action = kambrio_view_do_action;
+}
+
+static gchar* kambrio_view_get_text(AtkText* text, gint start, gint end) {
+    KambrioViewAccessible* a = AsView(text);
+    const std::string all = a ? TextOf(InfoOf(a)) : std::string();
+    const glong length = g_utf8_strlen(all.c_str(), -1);
+    if (end < 0 || end > length) end = gint(length);
+    start = std::clamp<gint>(start, 0, end);
+    return g_utf8_substring(all.c_str(), start, end);
+}
+
+static gint kambrio_view_get_character_count(AtkText* text) {
+    KambrioViewAccessible* a = AsView(text);
+    return a ? gint(g_utf8_strlen(TextOf(InfoOf(a)).c_str(), -1)) : 0;
+}
+
+static gint kambrio_view_get_caret_offset(AtkText*) { return 0; }
+
+static void kambrio_view_text_init(AtkTextIface* iface) {
+    iface->get_text = kambrio_view_get_text;
+    iface->get_character_count = kambrio_view_get_character_count;
+    iface->get_caret_offset = kambrio_view_get_caret_offset;
+}
+
+// The registry
+
+PlatformGtkAccessibility::PlatformGtkAccessibility() { sCurrent = this; }
+
+PlatformGtkAccessibility::~PlatformGtkAccessibility() {
+    for (auto& [view, object] : std::map<PlatformView*, AtkObject*>(fViews)) Forget(object);
+    for (auto& [key, object] : std::map<std::pair<PlatformView*, int>, AtkObject*>(fItems)) Forget(object);
+    if (fFocused) g_object_unref(fFocused);
+    // Asked actions are dropped with the references they hold.
+    fPending.clear();
+    if (sCurrent == this) sCurrent = nullptr;
+}
+
+PlatformGtkAccessibility* PlatformGtkAccessibility::Current() { return sCurrent; }
+
+GtkWidget* PlatformGtkAccessibility::NewCanvas(PlatformWindow& window) {
+    auto* canvas = reinterpret_cast<KambrioCanvas*>(g_object_new(kambrio_canvas_get_type(), nullptr));
+    canvas->window = &window;
+    fCanvases[&window] = GTK_WIDGET(canvas);
+    return GTK_WIDGET(canvas);
+}
+
+void PlatformGtkAccessibility::Forget(AtkObject* object) {
+    KambrioViewAccessible* a = AsView(object);
+    if (!a) return;
+    if (a->item >= 0)
+        fItems.erase({a->view, a->item});
+    else
+        fViews.erase(a->view);
+    a->view = nullptr;
+    if (object == fFocused) {
+        g_object_unref(fFocused);
+        fFocused = nullptr;
+    }
+    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    g_object_unref(object);
+}
+
+void PlatformGtkAccessibility::WindowGone(PlatformWindow& window, GtkWidget* canvas) {
+    if (canvas) reinterpret_cast<KambrioCanvas*>(canvas)->window = nullptr;
+    fCanvases.erase(&window);
+    std::vector<AtkObject*> gone;
+    for (auto& [view, object] : fViews)
+        if (view->Window() == &window) gone.push_back(object);
+    for (auto& [key, object] : fItems)
+        if (key.first->Window() == &window) gone.push_back(object);
+    for (AtkObject* object : gone) Forget(object);
+}
+
+void PlatformGtkAccessibility::ViewWillGo(PlatformView& going) {
+    auto inside = [&](PlatformView* v) {
+        for (; v; v = v->Superview())
+            if (v == &going) return true;
+        return false;
+    };
+    std::vector<AtkObject*> gone;
+    for (auto& [view, object] : fViews)
+        if (inside(view)) gone.push_back(object);
+    for (auto& [key, object] : fItems)
+        if (inside(key.first)) gone.push_back(object);
+    for (AtkObject* object : gone) Forget(object);
+}
+
+namespace {
+
+AtkObject* NewObject(PlatformView* view, int item, AtkObject* parent) {
+    auto* a = reinterpret_cast<KambrioViewAccessible*>(g_object_new(kambrio_view_accessible_get_type(), nullptr));
+    a->view = view;
+    a->item = item;
+    AtkObject* object = ATK_OBJECT(a);
+    atk_object_initialize(object, nullptr);
+    if (parent) atk_object_set_parent(object, parent);
+    a->told->info = InfoOf(a);
+    a->told->valid = true;
+    return object;
+}
+
+}  // namespace
+
+AtkObject* PlatformGtkAccessibility::ForView(PlatformView* view, AtkObject* parent) {
+    if (!view) return nullptr;
+    AtkObject*& object = fViews[view];
+    if (!object) object = NewObject(view, -1, parent);
+    return object;
+}
+
+AtkObject* PlatformGtkAccessibility::ForItem(PlatformView* view, int item, AtkObject* parent) {
+    AtkObject*& object = fItems[{view, item}];
+    if (!object) object = NewObject(view, item, parent);
+    return object;
+}
+
+bool PlatformGtkAccessibility::RunPending() {
+    if (fPending.empty()) return false;
+    std::vector<std::function<void()>> pending;
+    pending.swap(fPending);
+    for (auto& action : pending) PlatformGuardCallback("accessible action", action);
+    return true;
+}
+
+void PlatformGtkAccessibility::Sync() {
+    // Items past the end of their view (rows deleted) go.
+    std::vector<AtkObject*> gone;
+    for (auto& [key, object] : fItems)
+        if (key.second >= key.first->AccessibleItemCount()) gone.push_back(object);
+    for (AtkObject* object : gone) Forget(object);
+
+    auto tell = [](AtkObject* object) {
+        KambrioViewAccessible* a = AsView(object);
+        const PlatformAccessibleInfo now = InfoOf(a);
+        Told& told = *a->told;
+        if (told.valid && now == told.info) return;
+        if (now.name != told.info.name) g_object_notify(G_OBJECT(object), "accessible-name");
+        if (TextOf(now) != TextOf(told.info)) {
+            g_signal_emit_by_name(object, "text-changed::delete", 0, gint(g_utf8_strlen(TextOf(told.info).c_str(), -1)));
+            g_signal_emit_by_name(object, "text-changed::insert", 0, gint(g_utf8_strlen(TextOf(now).c_str(), -1)));
+        }
+        if (now.enabled != told.info.enabled) {
+            atk_object_notify_state_change(object, ATK_STATE_ENABLED, now.enabled);
+            atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, now.enabled);
+        }
+        if (now.checked != told.info.checked) atk_object_notify_state_change(object, ATK_STATE_CHECKED, now.checked);
+        if (now.selected != told.info.selected) atk_object_notify_state_change(object, ATK_STATE_SELECTED, now.selected);
+        told.info = now;
+        told.valid = true;
+    };
+    for (auto& [view, object] : fViews) tell(object);
+    for (auto& [key, object] : fItems) tell(object);
+
+    // The focus: the key window's first responder.
+    PlatformWindow* key = PlatformWindowServer::Shared().KeyWindow();
+    PlatformView* focus = key ? key->FirstResponder() : nullptr;
+    AtkObject* now = nullptr;
+    if (focus) {
+        // Its object and those of its superviews, from the window down.
+        std::vector<PlatformView*> chain;
+        for (PlatformView* v = focus; v; v = v->Superview()) chain.push_back(v);
+        const auto canvas = fCanvases.find(key);
+        AtkObject* parent = canvas == fCanvases.end() ? nullptr : gtk_widget_get_accessible(canvas->second);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) parent = ForView(*it, parent);
+        now = parent;
+    }
+    if (now == fFocused) return;
+    if (fFocused) {
+        atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, FALSE);
+        g_object_unref(fFocused);
+    }
+    fFocused = now ? ATK_OBJECT(g_object_ref(now)) : nullptr;
+    if (fFocused) {
+        atk_object_notify_state_change(fFocused, ATK_STATE_FOCUSED, TRUE);
+        g_signal_emit_by_name(fFocused, "focus-event", TRUE);
+    }
+}

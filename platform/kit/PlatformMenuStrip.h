@@ -1,0 +1,34 @@
+// The menu bar drawn inside a window, as Linux desktops have no screen-wide one: the
+// titles of the shared menu bar's menus across the top; a click on a title (or F10,
+// then the arrows) opens its menu below it, and the item chosen is performed as the
+// menu bar performs it (validated first, then along the responder chain).
+#pragma once
+
+#include "platform/wm/PlatformWindow.h"
+
+#include <memory>
+#include <vector>
+
+class PlatformMenuStrip : public PlatformView {
+public:
+    PlatformMenuStrip();
+    ~PlatformMenuStrip() override;
+    std::string ClassName() const override { return "PlatformMenuStrip"; }
+
+    // Made again from the menu bar when its menus changed (done before each drawing).
+    void Reload();
+    // Opens the menu at that index under its title and performs the item chosen;
+    // false when none was (dismissed, disabled, or no such menu).
+    bool OpenMenu(int index);
+    int MenuCount() const { return int(fTitles.size()); }
+
+    void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
+    bool PerformKeyEquivalent(const PlatformEvent& e) override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
+
+private:
+    class Title;
+    std::vector<std::unique_ptr<Title>> fTitles;
+    std::vector<std::string> fShown;  // the titles the strip was made from
+    int fOpen = -1;
+};

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""A screen-reader client that knows nothing of the program, on the desktop's
+accessibility bus: it finds the about window's OK button by its name and presses it,
+reads the rows of a list, and follows the focus as Tab moves it."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+ds.rerun_in_session_bus()
+
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def descendants(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def application(pid, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def find(root, role, name=None, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for node in descendants(root):
+            try:
+                if node.getRoleName() == role and (name is None or node.name == name):
+                    return node
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def press(node, names=("press", "click")):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            return action.doAction(i)
+    return False
+
+
+def frames(app):
+    shown = []
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        try:
+            if child is not None and child.getState().contains(pyatspi.STATE_SHOWING):
+                shown.append(child.name)
+        except Exception:
+            pass
+    return shown
+
+
+with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list", "about") as scenes:
+    app = application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    if app is None:
+        sys.exit(1)
+
+    # The about window's OK button, by its name, pressed as a reader presses it.
+    ok = find(app, "push button", "OK")
+    check(ok is not None, "an OK button is found by its name")
+    if ok is not None:
+        about = ok
+        while about is not None and about.getRoleName() not in ("frame", "dialog", "window"):
+            about = about.parent
+        title = about.name if about is not None else None
+        check(title and title in frames(app), "the about window is shown before the press")
+        check(press(ok), "the OK button offers a press")
+        gone = False
+        deadline = time.time() + 10
+        while time.time() < deadline and not gone:
+            gone = title not in frames(app)
+            time.sleep(0.2)
+        check(gone, "pressing OK closed the about window")
+
+    # The rows of a list, read as a reader reads them.
+    table = find(app, "table")
+    check(table is not None, "the list is found")
+    if table is not None:
+        rows = [table.getChildAtIndex(i) for i in range(table.childCount)]
+        check(len(rows) == 40, "the list has its 40 rows (%d read)" % len(rows))
+        names = [r.name for r in rows[:3]]
+        check(names == ["01/03 Loyer 0,00", "02/03 Courses 37,00", "03/03 Salaire 74,00"],
+              "the rows read " + repr(names))
+        check(all(r.getRoleName() == "table row" for r in rows[:3]), "the rows are table rows")
+
+    # The focus follows Tab: the reader hears each new focus.
+    heard = []
+
+    def focused(event):
+        if event.detail1 == 1:
+            source = event.source
+            try:
+                text = source.queryText().getText(0, -1) if source.getRoleName() == "entry" else ""
+            except Exception:
+                text = ""
+            heard.append((source.getRoleName(), source.name, text))
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    keys = desktop.wait_for(lambda: desktop.windows(scenes.pid, "^Clavier$"), what="the Clavier window")[0]
+    steps = [lambda: desktop.focus(keys), lambda: desktop.xdotool("key", "Tab"),
+             lambda: desktop.xdotool("key", "Tab"), lambda: desktop.xdotool("key", "Tab")]
+
+    def step():
+        if steps:
+            steps.pop(0)()
+            return True
+        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
+        return False
+
+    GLib.timeout_add(700, step)
+    GLib.timeout_add(20000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
+    print("focus heard:", heard)
+    after = [h for h in heard]
+    check(("entry", "", "500") in after, "Tab from the first field reaches the amount field")
+    check(("check box", "Pointé", "") in after, "the next Tab reaches the check box")
+    check(("combo box", "", "") in after or any(h[0] == "combo box" for h in after), "the next Tab reaches the pop-up")
+    if ("entry", "", "500") in after and ("check box", "Pointé", "") in after:
+        check(after.index(("entry", "", "500")) < after.index(("check box", "Pointé", "")), "in the order of the loop")
+    status = scenes.close()
+    check(status == 0, "the scenes ended cleanly (status %s)" % status)
+
+if failures:
+    sys.exit(1)
+print("ok")

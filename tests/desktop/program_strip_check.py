@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The program on the desktop, driven with xdotool: its window holding the menu strip
+opens; Fichier/Ouvrir… opens the sample group through the desktop's file chooser;
+the about window opens from the strip and its OK answers Return; asking for a new
+group over the open group's own file brings the program's alert, answered with Return;
+Quitter ends the run, and the preferences remember the group opened."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+
+SAMPLE = os.path.join(ds.BINARY, "program", "Exemples")
+if not os.path.isdir(SAMPLE):
+    sys.exit("the sample group is not built (target kambrio_sample)")
+
+
+def others(desktop, pid, known):
+    return [w for w in desktop.windows(pid) if w not in known]
+
+
+def answer(desktop, pid, known, dialog, text, keys_first=()):
+    """Types text into the dialog, then Return until it goes (the entry's completion may
+    take the first one, and a loaded machine may be slow to show it)."""
+    desktop.focus(dialog)
+    time.sleep(0.5)
+    for key in keys_first:
+        desktop.xdotool("key", key)
+        time.sleep(0.5)
+    desktop.xdotool("type", "--delay", "30", text)
+    time.sleep(0.8)
+    for _ in range(4):
+        if dialog not in desktop.windows(pid):
+            return
+        desktop.focus(dialog)
+        desktop.xdotool("key", "Return")
+        time.sleep(1.5)
+
+
+def titled(desktop, pid, known):
+    """The new shown windows that have a title (dialogs; GTK's helper windows have none)."""
+    return [w for w in others(desktop, pid, known)
+            if desktop.xdotool("getwindowname", w, check=False).stdout.strip()]
+
+
+with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
+    shutil.copytree(SAMPLE, os.path.join(work, "Exemples"))
+    group = os.path.join(work, "Exemples", "Exemple")
+    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
+               KAMBRIO_WEBSITE="http://127.0.0.1:1/")
+    os.makedirs(env["HOME"])
+    errors = open(os.path.join(work, "stderr"), "w+")
+    program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors, text=True)
+    try:
+        strip = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the strip window")[0]
+        known = {strip}
+
+        def choose(menu_x, downs):
+            """Opens the strip's menu under x and chooses the item downs steps down."""
+            desktop.focus(strip)
+            desktop.xdotool("mousemove", "--window", strip, str(menu_x), "11", "click", "1")
+            time.sleep(0.5)
+            desktop.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
+
+        # Fichier/Ouvrir…: the file chooser, answered by typing the group's path.
+        choose(110, 2)
+        chooser = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the file chooser")[0]
+        answer(desktop, program.pid, known, chooser, group, ("ctrl+l",))
+        desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the chooser to close")
+
+        # The about window, from the application's menu opened with F10; Return is its OK.
+        desktop.focus(strip)
+        desktop.xdotool("key", "F10")
+        time.sleep(0.5)
+        desktop.xdotool("key", "--delay", "80", "Down", "Return")
+        about = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the about window")[0]
+        desktop.focus(about)
+        desktop.xdotool("key", "Return")
+        desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the about window to close")
+
+        # A new group over the open group's own file: the program's alert, answered.
+        choose(110, 1)
+        saver = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the save chooser")[0]
+        desktop.focus(saver)
+        time.sleep(0.5)
+        desktop.xdotool("key", "ctrl+a")
+        desktop.xdotool("type", "--delay", "30", group)
+        time.sleep(0.8)
+        desktop.xdotool("key", "Return")
+        time.sleep(1.5)
+        # The desktop's own question first: replace the file? Its default is to replace.
+        for _ in range(4):
+            waiting = titled(desktop, program.pid, known)
+            if not waiting:
+                break
+            for w in waiting:
+                desktop.focus(w)
+                desktop.xdotool("key", "Return")
+            time.sleep(1.5)
+        alert = desktop.wait_for(lambda: [w for w in others(desktop, program.pid, known)
+                                          if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""],
+                                 what="the program's alert")[0]
+        desktop.focus(alert)
+        desktop.xdotool("key", "Return")
+        desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")
+
+        # Quitter (the separator is passed over).
+        desktop.focus(strip)
+        desktop.xdotool("key", "F10")
+        time.sleep(0.5)
+        desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
+        status = program.wait(timeout=30)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    errors.seek(0)
+    said = errors.read()
+    print(said)
+    if status != 0:
+        sys.exit("the program ended with status %d" % status)
+    if not os.path.exists(group) or os.path.getsize(group) == 0:
+        sys.exit("the group's file was lost")
+    prefs = os.path.join(work, "config", "kambrio", "preferences.plist")
+    remembered = open(prefs, "rb").read() if os.path.exists(prefs) else b""
+    if b"Exemple" not in remembered:
+        sys.exit("the preferences do not remember the group opened")
+print("ok")

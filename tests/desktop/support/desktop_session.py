@@ -1,0 +1,172 @@
+"""A private X display (Xvfb on a free display number) for the desktop tests, and,
+when asked, a private session bus with the accessibility bus beside it. Everything
+started here is stopped when the session ends."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SOURCE = os.environ.get("KAMBRIO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+BINARY = os.environ.get("KAMBRIO_BINARY_DIR", "build/ci")
+RUNNER = os.path.join(BINARY, "tests", "kambrio_script_runner")
+PROGRAM = os.path.join(BINARY, "program", "kambrio")
+
+
+def skip_without_display_server():
+    """Ends the test as skipped when the virtual display is not installed (never on CI,
+    where scripts/deps.sh installs it)."""
+    if shutil.which("xvfb-run") is None or shutil.which("Xvfb") is None:
+        print("SKIP: xvfb-run is not installed (bash scripts/deps.sh installs it)")
+        sys.exit(0)
+
+
+def python_with_atspi():
+    """An interpreter that has the accessibility client library."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if candidate and subprocess.run([candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return candidate
+    return None
+
+
+def rerun_in_session_bus():
+    """Runs this script again inside a private session bus (dbus-run-session), with an
+    interpreter that can speak to the accessibility bus; returns in the second run."""
+    if os.environ.get("KAMBRIO_IN_SESSION_BUS") == "1":
+        return
+    python = python_with_atspi()
+    if python is None:
+        sys.exit("the accessibility client (python3-pyatspi) is missing: bash scripts/deps.sh installs it")
+    env = dict(os.environ, KAMBRIO_IN_SESSION_BUS="1")
+    done = subprocess.run(["dbus-run-session", "--", python, os.path.abspath(sys.argv[0])] + sys.argv[1:], env=env)
+    sys.exit(done.returncode)
+
+
+class Desktop:
+    """with Desktop(accessibility=True) as d: d.env has DISPLAY (and the buses)."""
+
+    def __init__(self, accessibility=False, size="1280x800x24"):
+        self.accessibility = accessibility
+        self.size = size
+        self.processes = []
+        self.env = dict(os.environ)
+
+    def __enter__(self):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", self.size, "-nolisten", "tcp",
+                                 "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.processes.append(xvfb)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            self.__exit__(None, None, None)
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number.strip().decode()
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # The programs are built with the sanitizers; GTK's own caches are not leaks of ours.
+        self.env["ASAN_OPTIONS"] = "detect_leaks=0:abort_on_error=1"
+        self.env["GTK_A11Y"] = "atspi" if self.accessibility else "none"
+        self.env["NO_AT_BRIDGE"] = "0" if self.accessibility else "1"
+        self.env["GDK_BACKEND"] = "x11"
+        self.env["GTK_IM_MODULE"] = "gtk-im-context-simple"
+        self.env["LANG"] = "C.UTF-8"
+        if self.accessibility:
+            launcher = "/usr/libexec/at-spi-bus-launcher"
+            self.processes.append(subprocess.Popen([launcher, "--launch-immediately"], env=self.env,
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            time.sleep(1.0)
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self.processes.clear()
+        return False
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True)
+
+    def xdotool(self, *args, check=True):
+        return self.run("xdotool", *args, check=check)
+
+    def windows(self, pid, name=None):
+        """The shown X windows of a process (by title when given)."""
+        args = ["search", "--onlyvisible", "--pid", str(pid)]
+        if name is not None:
+            args += ["--name", name]
+        found = self.xdotool(*args, check=False)
+        return [w for w in found.stdout.split() if w]
+
+    def wait_for(self, condition, timeout=20, what="the condition"):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise AssertionError("timed out waiting for " + what)
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", window, check=False)
+        time.sleep(0.2)
+
+
+class Shown:
+    """kambrio_script_runner --show SCENE...: the scenes on the display, taking "dump"
+    and "quit" on standard input."""
+
+    def __init__(self, desktop, *scenes):
+        self.desktop = desktop
+        self.process = subprocess.Popen([RUNNER, "--show"] + list(scenes), env=desktop.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if line.strip() != "shown":
+            raise AssertionError("the scenes did not open: " + repr(line))
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def dump(self, path):
+        self.process.stdin.write("dump " + path + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if answer != "dumped " + path:
+            raise AssertionError("no dump: " + repr(answer))
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write("quit\n")
+                self.process.stdin.flush()
+            except BrokenPipeError:
+                pass
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        return self.process.returncode
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False

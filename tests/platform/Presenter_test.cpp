@@ -1,0 +1,347 @@
+// What the desktop presenter relies on, checked without a display: keys and modifiers
+// as GDK hands them over, the damaged part of a window, the window life a presenter
+// hears of, backing images at a device scale, and the views' own descriptions.
+#include "platform/backend/gtk3/PlatformGtkInput.h"
+#include "platform/event/PlatformKeys.h"
+#include "platform/kit/PlatformControl.h"
+#include "platform/kit/PlatformMenu.h"
+#include "platform/kit/PlatformMenuStrip.h"
+#include "platform/kit/PlatformTableView.h"
+#include "platform/kit/PlatformTextEditing.h"
+#include "tests/support/HeadlessFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// GDK's modifier bits, as the X server sends them.
+constexpr unsigned kShift = 1u << 0, kLock = 1u << 1, kControl = 1u << 2, kAlt = 1u << 3, kSuper = 1u << 26;
+
+TEST(PresenterInput, KeysBecomeTheProgramsKeys) {
+    struct Case {
+        const char* keyval;
+        unsigned state;
+        bool gives;
+        char32_t ch;
+        uint8_t code;
+        uint16_t modifiers;
+        bool pad;
+    };
+    const Case cases[] = {
+        {"Return", 0, true, U'\r', 0x24, 0, false},
+        {"KP_Enter", 0, true, 0x03, 0x4C, 0, true},
+        {"Tab", 0, true, U'\t', 0x30, 0, false},
+        {"ISO_Left_Tab", kShift, true, U'\t', 0x30, kPlatformShiftKey, false},
+        {"BackSpace", 0, true, 0x7F, 0x33, 0, false},
+        {"Delete", 0, true, 0xF728, 0x75, 0, false},
+        {"Left", 0, true, 0xF702, 0x7B, 0, true},
+        {"Page_Down", 0, true, 0xF72D, 0x79, 0, false},
+        {"Escape", 0, true, 0x1B, 0x35, 0, false},
+        {"F10", 0, true, 0xF70D, 0x6D, 0, false},
+        {"o", kControl, true, U'o', 0x1F, kPlatformCmdKey, false},
+        {"W", kControl | kShift, true, U'W', 0x0D, kPlatformCmdKey | kPlatformShiftKey, false},
+        {"eacute", 0, true, U'é', 0xFF, 0, false},
+        {"KP_5", 0, true, U'5', 0x17, 0, true},
+        {"dead_acute", 0, false, 0, 0, 0, false},
+        {"Shift_L", kShift, false, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyval);
+        const unsigned keyval = PlatformGtkKeyval(c.keyval);
+        ASSERT_NE(keyval, 0u);
+        PlatformEvent e;
+        ASSERT_EQ(PlatformGtkKeyEvent(keyval, c.state, PlatformGtkCommandKey::Control, e), c.gives);
+        if (!c.gives) continue;
+        EXPECT_EQ(e.kind, PlatformEventKind::KeyDown);
+        EXPECT_EQ(uint32_t(e.ch), uint32_t(c.ch));
+        EXPECT_EQ(e.classicKey, c.code);
+        EXPECT_EQ(e.modifiers, c.modifiers);
+        EXPECT_EQ(e.numericPad, c.pad);
+    }
+    EXPECT_EQ(PlatformGtkKeyval("no such key"), 0u);
+}
+
+TEST(PresenterInput, TheCommandModifierIsASetting) {
+    struct Case {
+        unsigned state;
+        PlatformGtkCommandKey command;
+        uint16_t modifiers;
+    };
+    const Case cases[] = {
+        {kControl, PlatformGtkCommandKey::Control, kPlatformCmdKey},
+        {kSuper, PlatformGtkCommandKey::Control, kPlatformControlKey},
+        {kControl, PlatformGtkCommandKey::Super, kPlatformControlKey},
+        {kSuper, PlatformGtkCommandKey::Super, kPlatformCmdKey},
+        {kAlt | kShift | kLock, PlatformGtkCommandKey::Control, kPlatformOptionKey | kPlatformShiftKey | kPlatformAlphaLock},
+        {0, PlatformGtkCommandKey::Super, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_EQ(PlatformGtkModifiers(c.state, c.command), c.modifiers);
+    }
+}
+
+TEST(PresenterInput, CommittedCharactersKeepTheirKeyCodes) {
+    // What an input method commits: a composed letter has no key of its own.
+    const PlatformEvent composed = PlatformGtkCharacterEvent(U'é', 0);
+    EXPECT_EQ(composed.kind, PlatformEventKind::KeyDown);
+    EXPECT_EQ(uint32_t(composed.ch), uint32_t(U'é'));
+    EXPECT_EQ(composed.classicKey, 0xFF);
+    EXPECT_EQ(PlatformGtkCharacterEvent(U' ', 0).classicKey, 0x31);
+    EXPECT_EQ(PlatformGtkCharacterEvent(U'e', kPlatformOptionKey).classicKey, 0x0E);
+    EXPECT_EQ(PlatformGtkCharacterEvent(U'e', kPlatformOptionKey).modifiers, kPlatformOptionKey);
+}
+
+TEST(PresenterInput, DamageIsClippedToTheWindow) {
+    struct Case {
+        const char* name;
+        PlatformLongRect damage;
+        PlatformLongRect area;
+    };
+    const Case cases[] = {
+        {"inside", {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {"over the edges", {-5, -8, 300, 500}, {0, 0, 200, 100}},
+        {"outside", {250, 10, 260, 20}, {}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlatformGtkDamageArea(c.damage, PlatformFSize{100, 200}), c.area);
+    }
+}
+
+// A back end that keeps what a presenter would hear.
+class RecordingBackend : public PlatformHeadlessBackend {
+public:
+    void WindowChanged(PlatformWindow&, PlatformWindowChange change) override { changes.push_back(change); }
+    void Present(PlatformWindow&, const PlatformLongRect& damage) override { presented.push_back(damage); }
+    std::vector<PlatformWindowChange> changes;
+    std::vector<PlatformLongRect> presented;
+};
+
+class Painted : public PlatformView {
+public:
+    using PlatformView::PlatformView;
+    void Draw(PlatformCGContext& c, PlatformFRect) override {
+        c.SetRGBFillColor({0, 0, 0, 1});
+        c.FillRect(PlatformMakeRect(10, 0, 1, Bounds().size.height));
+    }
+};
+
+TEST(Presenter, WindowsTellTheirLifeAndOnlyWhatChanged) {
+    PlatformWindowServer::Shared().Reset();
+    RecordingBackend backend;
+    PlatformView content(PlatformMakeRect(0, 0, 200, 100));
+    Painted part(PlatformMakeRect(20, 30, 40, 10));
+    content.AddSubview(&part);
+    {
+        PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(50, 60, 200, 100), "Un");
+        window.SetContentView(&content);
+        window.OrderFront();
+        PlatformWindowServer::Shared().PresentWindows();
+        ASSERT_EQ(backend.presented.size(), 1u);
+        EXPECT_EQ(backend.presented[0], (PlatformLongRect{0, 0, 100, 200}));
+
+        // Nothing changed: nothing to copy.
+        PlatformWindowServer::Shared().PresentWindows();
+        EXPECT_EQ(backend.presented.size(), 1u);
+
+        // One view changed: its rectangle alone.
+        part.SetNeedsDisplay();
+        PlatformWindowServer::Shared().PresentWindows();
+        ASSERT_EQ(backend.presented.size(), 2u);
+        EXPECT_EQ(backend.presented[1], (PlatformLongRect{30, 20, 40, 60}));
+
+        // A part of a view, and drawing outside Draw(), on fractional edges: whole points outward.
+        part.SetNeedsDisplayInRect(PlatformMakeRect(0.5f, 0, 2, 3));
+        PlatformWindowServer::Shared().PresentWindows();
+        ASSERT_EQ(backend.presented.size(), 3u);
+        EXPECT_EQ(backend.presented[2], (PlatformLongRect{30, 20, 33, 23}));
+        if (auto context = part.LockFocus()) context->FillRect(PlatformMakeRect(0, 0, 1, 1));
+        PlatformWindowServer::Shared().PresentWindows();
+        ASSERT_EQ(backend.presented.size(), 4u);
+        EXPECT_EQ(backend.presented[3], (PlatformLongRect{30, 20, 40, 60}));
+
+        window.SetTitle("Deux");
+        window.SetFrame(PlatformMakeRect(50, 60, 220, 100));
+        PlatformWindowServer::Shared().PresentWindows();
+        EXPECT_EQ(backend.presented.back(), (PlatformLongRect{0, 0, 100, 220}));
+        window.OrderOut();
+        part.SetNeedsDisplay();
+        const size_t before = backend.presented.size();
+        PlatformWindowServer::Shared().PresentWindows();
+        EXPECT_EQ(backend.presented.size(), before);  // a hidden window shows nothing
+        window.Close();
+        window.SetContentView(nullptr);
+    }
+    using C = PlatformWindowChange;
+    EXPECT_EQ(backend.changes, (std::vector<C>{C::Created, C::Shown, C::Title, C::Frame, C::Hidden, C::Closed, C::Gone}));
+    PlatformWindowServer::Shared().Reset();
+}
+
+TEST(Presenter, BackingAtScaleTwoIsSharp) {
+    PlatformWindowServer::Shared().Reset();
+    PlatformHeadlessBackend backend;
+    Painted content(PlatformMakeRect(0, 0, 40, 20));
+    PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(0, 0, 40, 20), "Net");
+    window.SetContentView(&content);
+    window.SetBackingScale(2);
+    window.Display();
+    const PlatformImage& image = window.Backing();
+    ASSERT_EQ(image.Width(), 80);
+    ASSERT_EQ(image.Height(), 40);
+    // The one-point line at x = 10 covers device pixels 20 and 21, fully, and no more.
+    EXPECT_EQ(image.Pixel(20, 5), 0xFF000000u);
+    EXPECT_EQ(image.Pixel(21, 5), 0xFF000000u);
+    EXPECT_EQ(image.Pixel(19, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(image.Pixel(22, 5), 0xFFFFFFFFu);
+    window.SetContentView(nullptr);
+    PlatformWindowServer::Shared().Reset();
+}
+
+class Rows : public PlatformTableDelegate, public PlatformTableDataSource {
+public:
+    int NumberOfRows(PlatformTableView&) override { return 3; }
+    std::string AccessibleCellText(PlatformTableView&, int column, int row) override {
+        const char* labels[] = {"Loyer", "Courses", "Salaire"};
+        return column == 0 ? std::string(labels[row]) : std::to_string((row + 1) * 10) + ",00";
+    }
+};
+
+TEST(Presenter, ViewsDescribeThemselves) {
+    PlatformWindowServer::Shared().Reset();
+    PlatformHeadlessBackend backend;
+    PlatformButton ok(PlatformMakeRect(0, 0, 80, 24), "OK");
+    int clicked = 0;
+    ok.SetAction([&](PlatformControl&) { ++clicked; });
+    PlatformAccessibleInfo info = ok.AccessibleInfo();
+    EXPECT_EQ(info.role, PlatformAccessibleRole::PushButton);
+    EXPECT_EQ(info.name, "OK");
+    EXPECT_EQ(info.actions, (std::vector<std::string>{"press", "click"}));
+    EXPECT_TRUE(ok.AccessibleAction("press"));
+    EXPECT_EQ(clicked, 1);
+    ok.SetEnabled(false);
+    EXPECT_FALSE(ok.AccessibleInfo().enabled);
+    EXPECT_FALSE(ok.AccessibleAction("press"));
+    EXPECT_EQ(clicked, 1);
+
+    PlatformButton box(PlatformMakeRect(0, 0, 80, 24), "Pointé");
+    box.SetButtonType(PlatformButtonType::Switch);
+    box.SetState(1);
+    EXPECT_EQ(box.AccessibleInfo().role, PlatformAccessibleRole::CheckBox);
+    EXPECT_TRUE(box.AccessibleInfo().checked);
+
+    PlatformSecureTextField secret(PlatformMakeRect(0, 0, 80, 24));
+    secret.SetStringValue("motdepasse");
+    EXPECT_EQ(secret.AccessibleInfo().role, PlatformAccessibleRole::PasswordField);
+    EXPECT_EQ(secret.AccessibleInfo().value.find("motdepasse"), std::string::npos);
+    PlatformTextField field(PlatformMakeRect(0, 0, 80, 24));
+    field.SetStringValue("Loyer");
+    EXPECT_EQ(field.AccessibleInfo().value, "Loyer");
+
+    Rows rows;
+    PlatformTableView table;
+    for (const char* id : {"libelle", "montant"}) {
+        PlatformTableColumn c;
+        c.identifier = id;
+        table.AddTableColumn(c);
+    }
+    table.SetDataSource(&rows);
+    table.SetDelegate(&rows);
+    table.ReloadData();
+    ASSERT_EQ(table.AccessibleItemCount(), 3);
+    EXPECT_EQ(table.AccessibleItem(1).name, "Courses 20,00");
+    EXPECT_EQ(table.AccessibleItem(1).role, PlatformAccessibleRole::TableRow);
+    EXPECT_TRUE(table.AccessibleItemAction(2, "select"));
+    EXPECT_TRUE(table.AccessibleItem(2).selected);
+    EXPECT_FALSE(table.AccessibleItem(1).selected);
+    EXPECT_EQ(table.AccessibleItem(7).name, "");
+    PlatformWindowServer::Shared().Reset();
+}
+
+// The application at the end of the chain: takes the file menu's commands.
+class Application : public PlatformResponder {
+public:
+    std::optional<bool> Validate(PlatformMenuItem& item) override { return item.Tag() != 12; }
+    bool MenuAction(PlatformMenuItem& item) override {
+        performed.push_back(item.Tag());
+        return true;
+    }
+    std::vector<int32_t> performed;
+};
+
+class MenuStrip : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        PlatformMenuBar::Shared().Reset();
+        PlatformWindowServer::Shared().SetApplicationResponder(&app);
+        for (const char* title : {"Kambrio", "Fichier"}) {
+            auto holder = std::make_unique<PlatformMenuItem>(title);
+            holder->SetSubmenu(std::make_unique<PlatformMenu>(title));
+            PlatformMenuBar::Shared().MainMenu().AddItem(std::move(holder));
+        }
+        PlatformMenu& file = *PlatformMenuBar::Shared().MainMenu().ItemAt(1)->Submenu();
+        file.AddItem(std::make_unique<PlatformMenuItem>("Nouveau", 10));
+        file.AddItem(PlatformMenuItem::Separator());
+        file.AddItem(std::make_unique<PlatformMenuItem>("Ouvrir…", 11));
+        file.AddItem(std::make_unique<PlatformMenuItem>("Grisé", 12));
+        PlatformMenu& application = *PlatformMenuBar::Shared().MainMenu().ItemAt(0)->Submenu();
+        application.AddItem(std::make_unique<PlatformMenuItem>("À propos", 1));
+        strip = std::make_unique<PlatformMenuStrip>();
+        strip->SetFrame(PlatformMakeRect(0, 0, 300, kPlatformMenuStripHeight));
+        window = std::make_unique<PlatformWindow>(PlatformWindowKind::Document,
+                                                  PlatformMakeRect(40, 40, 300, kPlatformMenuStripHeight), "Kambrio");
+        window->SetContentView(strip.get());
+        window->OrderFront();
+    }
+    void TearDown() override {
+        window->SetContentView(nullptr);
+        window.reset();
+        strip.reset();
+        PlatformMenuBar::Shared().Reset();
+        HeadlessFixture::TearDown();
+    }
+    Application app;
+    std::unique_ptr<PlatformMenuStrip> strip;
+    std::unique_ptr<PlatformWindow> window;
+};
+
+TEST_F(MenuStrip, TheChosenItemIsPerformedAlongTheChain) {
+    ASSERT_EQ(strip->MenuCount(), 2);
+    // Down passes over the separator; a disabled item is never chosen.
+    for (char32_t ch : {char32_t(0xF701), char32_t(0xF701), char32_t(0xF701), U'\r'})
+        input.push_back(Key(window->Id(), ch, 0));
+    EXPECT_TRUE(strip->OpenMenu(1));
+    EXPECT_EQ(app.performed, (std::vector<int32_t>{11}));
+    // Escape dismisses: nothing performed.
+    input.push_back(Key(window->Id(), 0x1B, 0x35));
+    EXPECT_FALSE(strip->OpenMenu(1));
+    EXPECT_FALSE(strip->OpenMenu(5));
+    EXPECT_EQ(app.performed, (std::vector<int32_t>{11}));
+}
+
+TEST_F(MenuStrip, F10OpensTheFirstMenuAndTheStripFollowsTheBar) {
+    const PlatformKeyName* f10 = PlatformFindKeyName("F10");
+    ASSERT_NE(f10, nullptr);
+    input.push_back(Key(window->Id(), f10->ch, f10->code));
+    input.push_back(Key(window->Id(), 0xF701, 0x7D));
+    input.push_back(Key(window->Id(), U'\r', 0x24));
+    EXPECT_NO_THROW(PlatformEventPump::Shared().RunMain());
+    EXPECT_EQ(app.performed, (std::vector<int32_t>{1}));
+
+    auto holder = std::make_unique<PlatformMenuItem>("Édition");
+    holder->SetSubmenu(std::make_unique<PlatformMenu>("Édition"));
+    PlatformMenuBar::Shared().MainMenu().AddItem(std::move(holder));
+    strip->Reload();
+    ASSERT_EQ(strip->MenuCount(), 3);
+    EXPECT_EQ(strip->AccessibleInfo().role, PlatformAccessibleRole::MenuBar);
+    ASSERT_EQ(strip->Subviews().size(), 3u);
+    EXPECT_EQ(strip->Subviews()[2]->AccessibleInfo().name, "Édition");
+    EXPECT_EQ(strip->Subviews()[2]->AccessibleInfo().actions, (std::vector<std::string>{"click"}));
+}
+
+}  // namespace
