@@ -70,10 +70,12 @@ bool PlatformFileRequest::Shows(const FSSpec& item) const {
     const bool known = PlatformGetItemInfo(item, &info) == kNoErr;
     if (known && info.isFolder) return true;
     if (hideOpenFiles && known && PlatformForkLockHeld(PlatformSpecPath(item))) return false;
+    // A file without a type (most files made outside the program, which have no
+    // sidecar) cannot be told apart by type: it is listed.
     if (!allTypes) {
         PlatformFInfo finder;
         if (PlatformGetFInfo(item, &finder) != kNoErr) return false;
-        if (std::find(types.begin(), types.end(), finder.fdType) == types.end()) return false;
+        if (finder.fdType != 0 && std::find(types.begin(), types.end(), finder.fdType) == types.end()) return false;
     }
     return !(excluded && PlatformEqualSpecs(*excluded, item));
 }

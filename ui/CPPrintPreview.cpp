@@ -111,6 +111,7 @@ void CPPrintPreview::MakePreview() {
             fMaking.clear();
         }
     }
+    if (fView) fView->UpdatePageSize();
     GoToPage(1);
     CPSetCursor(0);
 }
@@ -172,11 +173,12 @@ void CPPrintPreview::GoToPage(short page) {
     if (page >= count) page = count;
     if (page < 1) page = 1;
     fCurrentPage = page;
+    if (fView) fView->GoToPage(page);
     BroadcastMessage(kCPPreviewBroadcast, kCPPreviewPageChanged, nullptr);
 }
 
 short CPPrintPreview::GetCurrentPage() {
-    return fCurrentPage;
+    return fView ? fView->GetCurrentPage() : fCurrentPage;
 }
 
 bool CPPrintPreview::CanZoomBy(bool in) {
@@ -188,8 +190,14 @@ void CPPrintPreview::ZoomBy(bool in) {
 }
 
 void CPPrintPreview::ZoomTo(short level) {
-    fZoom = std::clamp<short>(level, -1, 2);
+    level = std::clamp<short>(level, -1, 2);
+    const float ratio = ZoomScale(level) / ZoomScale(fZoom);
+    long h = 0, v = 0;
+    if (fView) fView->GetScrollPosition(&h, &v);
+    fZoom = level;
     BroadcastMessage(kCPPreviewBroadcast, kCPPreviewZoomChanged, nullptr);
+    // The same spot of the pages stays in view, once the image has its new size.
+    if (fView) fView->ScrollTo(long(float(h) * ratio), long(float(v) * ratio), true);
 }
 
 void CPPrintPreview::DoPageSetup() {
@@ -344,4 +352,146 @@ bool CPPrintPreview::HandleKeyDown(unsigned char character, short modifiers) {
     }
     ExecuteCommand(command);
     return true;
+}
+
+// ---------------------------------------------------------------- the view
+
+namespace {
+constexpr short kPreviewCursor = 993;
+// Room round each sheet, in points before the zoom.
+constexpr long kSheetGap = 20;
+
+void CPOffsetRect(Rect* r, short dh, short dv) {
+    r->left = short(r->left + dh);
+    r->right = short(r->right + dh);
+    r->top = short(r->top + dv);
+    r->bottom = short(r->bottom + dv);
+}
+} // namespace
+
+CPPrintPreviewView::CPPrintPreviewView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                                       long width, long height, long resizing, CPPrintPreview& preview)
+    : CPScrollingView(window, parent, id, left, top, width, height, resizing), fPreview(preview) {
+    fPreview.SetView(this);
+    fPreview.AddListener(this, true);
+}
+
+CPPrintPreviewView::~CPPrintPreviewView() {
+    if (fPreview.GetView() == this) fPreview.SetView(nullptr);
+}
+
+CPScrollerView* CPPrintPreviewView::GetScrollerView() {
+    return dynamic_cast<CPScrollerView*>(GetParent());
+}
+
+void CPPrintPreviewView::UpdatePageSize() {
+    const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
+    const Rect paper = fPreview.PaperRect();
+    const long w = paper.right - paper.left, h = paper.bottom - paper.top;
+    ResizeImageTo(long(float((w + kSheetGap) * fPreview.PagesAcross()) * s),
+                  long(float((h + kSheetGap) * fPreview.PagesDown()) * s), true);
+    SetScrollUnits(1, 1);
+}
+
+void CPPrintPreviewView::GoToPage(short page) {
+    if (fPreview.GetNbOfPages() <= 0 || page < 1) return;
+    const short across = std::max<short>(fPreview.PagesAcross(), 1),
+                down = std::max<short>(fPreview.PagesDown(), 1);
+    const short n = short(page - 1);
+    const short row = fPreview.AcrossFirst() ? short(n / across) : short(n % down);
+    const short column = fPreview.AcrossFirst() ? short(n % across) : short(n / down);
+    const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
+    const Rect paper = fPreview.PaperRect();
+    const long x = long(float(paper.right - paper.left + kSheetGap) * s * float(column));
+    const long y = long(s * float(paper.bottom - paper.top + kSheetGap) * float(row));
+    long hu = 1, vu = 1;
+    GetScrollUnits(&hu, &vu);
+    ScrollTo(x / std::max(hu, 1L), y / std::max(vu, 1L), true);
+}
+
+short CPPrintPreviewView::GetCurrentPage() {
+    const short across = std::max<short>(fPreview.PagesAcross(), 1),
+                down = std::max<short>(fPreview.PagesDown(), 1);
+    const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
+    const Rect paper = fPreview.PaperRect();
+    long h = 0, v = 0, imageW = 0, imageH = 0, visibleW = 0, visibleH = 0;
+    short hu = 1, vu = 1;
+    GetScrollPosition(&h, &v);
+    GetHScrollInfos(&imageW, &visibleW, &hu);
+    GetVScrollInfos(&imageH, &visibleH, &vu);
+    // In a scroller what is visible is the scroller's inside, not this pane's frame.
+    if (CPScrollerView* scroller = GetScrollerView()) {
+        Rect inside;
+        scroller->GetInsideFrame(&inside);
+        visibleW = inside.right - inside.left;
+        visibleH = inside.bottom - inside.top;
+    }
+    // The last column or row once the view reaches the image's end.
+    auto place = [&](long position, long visible, long image, short unit, long sheet, short count) -> short {
+        if (position * unit + visible >= image) return short(count - 1);
+        return short(float((position + 10) * unit) / (float(sheet + kSheetGap) * s));
+    };
+    const short column = std::clamp<short>(place(h, visibleW, imageW, hu, paper.right - paper.left, across),
+                                           0, short(across - 1));
+    const short row =
+        std::clamp<short>(place(v, visibleH, imageH, vu, paper.bottom - paper.top, down), 0, short(down - 1));
+    return fPreview.AcrossFirst() ? short(across * row + column + 1) : short(down * column + row + 1);
+}
+
+void CPPrintPreviewView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (sender != &fPreview || broadcastClass != kCPPreviewBroadcast) return;
+    if (code == kCPPreviewPageChanged) {
+        Refresh();
+    } else if (code >= kCPPreviewZoomChanged && code <= kCPPreviewSetupChanged) {
+        UpdatePageSize();
+        Refresh();
+    }
+}
+
+bool CPPrintPreviewView::UpdateCursor(Point, Rect*) {
+    CPSetCursor(kPreviewCursor);
+    return true;
+}
+
+void CPPrintPreviewView::DrawContents(CPGraphicEnv* env, Rect area, Rect) {
+    if (!env) return;
+    env->ClearDrawingMode();
+    if (IsPrinting()) return;
+    env->SetForeColor(k3DDarkSideColor);
+    env->PaintRect(Rect{short(area.top - 1), area.left, 32000, 32000});
+
+    const float s = CPPrintPreview::ZoomScale(fPreview.GetZoom());
+    const Rect paper = fPreview.PaperRect(), drawing = fPreview.DrawingRect();
+    // The sheet and its printable area at the zoom, the sheet's corner at (10, 10).
+    Rect sheet{paper.top, paper.left, short(float(paper.top) + float(paper.bottom - paper.top) * s),
+               short(float(paper.left) + float(paper.right - paper.left) * s)};
+    CPOffsetRect(&sheet, short(10 - sheet.left), short(10 - sheet.top));
+    Rect inside{drawing.top, drawing.left,
+                short(float(drawing.top) + float(drawing.bottom - drawing.top) * s),
+                short(float(drawing.left) + float(drawing.right - drawing.left) * s)};
+    CPOffsetRect(
+        &inside,
+        short((sheet.left - drawing.left) + (sheet.right + sheet.left - drawing.left - inside.right) / 2),
+        short((sheet.top - drawing.top) + (sheet.bottom + sheet.top - drawing.top - inside.bottom) / 2));
+    const short hStep = short(float(sheet.right - sheet.left) + float(kSheetGap) * s);
+    const short vStep = short(float(sheet.bottom - sheet.top) + float(kSheetGap) * s);
+    const short across = fPreview.PagesAcross(), down = fPreview.PagesDown();
+    const short total = fPreview.TotalPages();
+    for (short c = 0; c < across; ++c) {
+        for (short r = 0; r < down; ++r) {
+            const short page = fPreview.AcrossFirst() ? short(across * r + c + 1) : short(down * c + r + 1);
+            if (page > total) continue; // the end of a rearranged grid has no sheet
+            env->ClearDrawingMode();
+            Rect s1 = sheet;
+            CPOffsetRect(&s1, short(c * hStep), short(r * vStep));
+            env->SetClipRect(s1);
+            env->EraseRect(s1);
+            env->FrameRect(s1);
+            Rect r1 = inside;
+            CPOffsetRect(&r1, short(c * hStep), short(r * vStep));
+            env->SetClipRect(r1);
+            fPreview.DrawPage(env, page, r1.left, r1.top, short(r1.right - r1.left),
+                              short(r1.bottom - r1.top));
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/CPBroadcaster.h"
 #include "graphics/CPPrintable.h"
 #include "platform/gfx/PlatformPdf.h"
+#include "ui/CPScrollerView.h"
 #include "ui/CPWindowOwner.h"
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class CPPane;
+class CPPrintPreviewView;
 
 constexpr uint32_t kCPPreviewBroadcast = CPFourCC("PREV");
 enum : uint32_t { kCPPreviewPageChanged = 1, kCPPreviewZoomChanged = 2, kCPPreviewSetupChanged = 4 };
@@ -68,6 +70,7 @@ public:
     short PagesAcross() const { return fAcross; }
     short PagesDown() const { return fDown; }
     bool AcrossFirst() const { return fAcrossFirst; }
+    short TotalPages() const { return fTotal; }
     Rect DrawingRect() const { return fDrawingRect; }
     Rect PaperRect() const { return fPaperRect; }
     // The scale of a zoom level: a third, a half, full size, double.
@@ -75,9 +78,13 @@ public:
     // The preview's PDF; empty without one.
     const std::vector<uint8_t>& PdfData() const { return fPdfData; }
     CPPrintFormat& Format() { return fFormat; }
+    // The view showing the pages registers itself here, and goes with null.
+    void SetView(CPPrintPreviewView* view) { fView = view; }
+    CPPrintPreviewView* GetView() const { return fView; }
 
 private:
     void FinishMaking();
+    CPPrintPreviewView* fView = nullptr;
     CPPrintable& fSource;
     CPPrintFormat fFormat;
     std::string fTitle;
@@ -92,4 +99,25 @@ private:
     std::unique_ptr<PlatformCGContext> fContext;
     std::vector<uint8_t> fPdfData;
     std::optional<PlatformPdfDocument> fDocument;
+};
+
+// The scrolling view of the preview: the sheets of the pages on a dark background, at
+// the preview's zoom, scrolled page by page.
+class CPPrintPreviewView : public CPScrollingView, public CPListener {
+public:
+    CPPrintPreviewView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                       long height, long resizing, CPPrintPreview& preview);
+    ~CPPrintPreviewView() override;
+    virtual void GoToPage(short page);
+    virtual short GetCurrentPage();
+    virtual void UpdatePageSize();
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // A click leaves the pages where they are.
+    bool ClickInside(CPGraphicEnv*, Point, short, short, short) override { return true; }
+    bool UpdateCursor(Point where, Rect* valid) override;
+    void DrawContents(CPGraphicEnv* env, Rect area, Rect update) override;
+    CPScrollerView* GetScrollerView() override;
+
+private:
+    CPPrintPreview& fPreview;
 };

@@ -20,6 +20,7 @@ struct Files {
         PlatformCreate(t.Spec("Epargne"), CPFourCC("VUV3"), kAccount);
         PlatformCreate(t.Spec("Notes"), CPFourCC("ttxt"), kText);
         PlatformDirCreate(t.Spec("Archives"));
+        t.Write("Sans type", "relevé de la banque");
     }
     TempFolder t;
 };
@@ -65,6 +66,7 @@ TEST(CPFileDialogs, ListsOnlyWhatTheCallerAllows) {
         {"a text among accounts", notes, 1, false, nullptr, false},
         {"a text among every type", notes, -1, false, nullptr, true},
         {"no type at all", courant, 0, false, nullptr, false},
+        {"a file without a type among accounts", f.t.Spec("Sans type"), 1, false, nullptr, true},
         {"a folder is always listed", f.t.Spec("Archives"), 1, false, nullptr, true},
         {"an open account, shown", epargne, 1, false, nullptr, true},
         {"an open account, hidden", epargne, 1, true, nullptr, false},

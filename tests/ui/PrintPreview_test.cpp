@@ -1,9 +1,12 @@
 #include "core/CPException.h"
 #include "platform/UserInteraction.h"
 #include "platform/testkit/PlatformImageCompare.h"
+#include "tests/support/HeadlessFixture.h"
 #include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "ui/CPPrintPreview.h"
+#include "ui/CPPrintableWindowOwner.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +208,112 @@ TEST(PrintPreview, SaveAsPdfReplacesOnlyWithACompleteFile) {
     EXPECT_LT(err, 0);
     EXPECT_EQ(t.Read("Autre.pdf"), "l'autre");
     EXPECT_EQ(FolderNames(t.path), (std::vector<std::string>{"Autre.pdf", "Relevé.pdf"}));
+}
+
+namespace {
+
+// A window owner printing two pages, whose preview the test keeps.
+class Statement : public CPPrintableWindowOwner {
+public:
+    explicit Statement(Supervisor& s) : CPPrintableWindowOwner(s), fSupervisor(s) {}
+    void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override {
+        source.Paginate(r, across, down, acrossFirst);
+    }
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override {
+        source.PrintContents(doc, page, env, r);
+    }
+    CPPrintPreview* MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) override {
+        preview = std::make_unique<CPPrintPreview>(fSupervisor, printable, format, kTitle);
+        return preview.get();
+    }
+    SamplePrintable source{1, 2};
+    std::unique_ptr<CPPrintPreview> preview;
+
+private:
+    Supervisor& fSupervisor;
+};
+
+} // namespace
+
+TEST(PrintPreview, PrintableWindowOwnersTakeThePrintingCommands) {
+    TempFolder t;
+    Supervisor supervisor;
+    Statement owner(supervisor);
+    for (uint32_t command : {kCPPageSetupCommand, kCPPrintCommand, kCPPrintPreviewCommand}) {
+        bool enabled = false, checked = false;
+        ASSERT_TRUE(owner.GetCommandState(command, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_FALSE(checked);
+    }
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    ui.pageSetupAnswers = {PlatformPageSetupChoice{"A4", kPlatformLandscape}};
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = t.Path("releve.pdf");
+    ui.printAnswers = {toPdf};
+    ASSERT_TRUE(owner.DoCommand(kCPPageSetupCommand));
+    EXPECT_TRUE(owner.Paysage());
+    ASSERT_TRUE(owner.DoCommand(kCPPrintCommand));
+    EXPECT_EQ(PdfPageCount(t.Path("releve.pdf")), 2);
+    EXPECT_NE(PdfInfo(t.Path("releve.pdf")).find("842 x 595 pts"), std::string::npos);
+    ASSERT_TRUE(owner.DoCommand(kCPPrintPreviewCommand));
+    ASSERT_TRUE(owner.preview);
+    EXPECT_EQ(owner.preview->GetNbOfPages(), 2);
+    EXPECT_EQ(owner.preview->PaperRect(), (Rect{0, 0, 595, 842}));
+}
+
+using PrintPreviewView = HeadlessFixture;
+
+// The sheets on their background, scrolled page by page at each zoom.
+TEST_F(PrintPreviewView, ShowsTheSheetsAndFindsTheCurrentPage) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    ui.pageSetupAnswers = {PlatformPageSetupChoice{"Letter", kPlatformPortrait}};
+    CPPrintFormat letter;
+    ASSERT_TRUE(letter.PageSetup());
+    Supervisor supervisor;
+    SamplePrintable source(2, 3, false);
+    CPPrintPreview preview(supervisor, source, letter, kTitle);
+
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    window.Show();
+    CPScrollerView scroller(&window, nullptr, 1, 0, 0, 400, 300, 0);
+    CPPrintPreviewView view(nullptr, &scroller, 2, 0, 0, 400, 300, 0, preview);
+    scroller.SetScrollingView(&view);
+    preview.MakePreview();
+    ASSERT_EQ(preview.GetNbOfPages(), 6);
+    EXPECT_EQ(view.GetImageWidth(), 1264);
+    EXPECT_EQ(view.GetImageHeight(), 2436);
+    EXPECT_EQ(preview.GetCurrentPage(), 1);
+
+    // Down each column first: page 4 heads the second column.
+    preview.GoToPage(4);
+    long h = 0, v = 0;
+    view.GetScrollPosition(&h, &v);
+    EXPECT_EQ(h, 632);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(preview.GetCurrentPage(), 4);
+    view.ScrollBy(100000, 100000, false);
+    EXPECT_EQ(preview.GetCurrentPage(), 6);
+
+    // Half size: the image halves and the same spot stays in view.
+    preview.GoToPage(2);
+    preview.ZoomTo(0);
+    EXPECT_EQ(view.GetImageWidth(), 632);
+    EXPECT_EQ(view.GetImageHeight(), 1218);
+    view.GetScrollPosition(&h, &v);
+    EXPECT_EQ(v, 406);
+    EXPECT_EQ(preview.GetCurrentPage(), 2);
+
+    preview.ZoomTo(-1);
+    preview.GoToPage(1);
+    PlatformWindow* w = window.GetCocoaWindow();
+    w->SetFrame(PlatformMakeRect(100, 100, 400, 300));
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(
+        w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui/preview-sheets.png",
+        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/preview-sheets-", {}, message))
+        << message;
+    view.DetachFromParent();
 }

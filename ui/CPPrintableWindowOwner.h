@@ -1,0 +1,20 @@
+// A window owner that prints: its own page format and print handler, and the page
+// setup (8), print (9) and print preview (930) commands.
+#pragma once
+
+#include "graphics/CPPrintable.h"
+#include "ui/CPWindowOwner.h"
+
+class CPPrintableWindowOwner : public CPPrintable,
+                               public CPPrintFormat,
+                               public CPPrintHandler,
+                               public CPWindowOwner {
+public:
+    explicit CPPrintableWindowOwner(CPPlateformWindowOwnerSupervisor& supervisor);
+    virtual bool IsPrintable() { return true; }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    virtual void DoUserPageSetup() { PageSetup(); }
+    virtual void DoUserPrint() { PrintDocument(true); }
+    virtual void DoUserPrintPreview() { PreviewDocument(); }
+};
