@@ -2,6 +2,7 @@
 // a type-ahead that finds the last row ("Ligne 9999", typed after Delete), and Page
 // Down through the list. Goal: each under 5 ms (Release).
 #include "core/CPString.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPDialogListItem.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,13 @@
 
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
+#include "platform/toolbox/PlatformMenus.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPWebView.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     : VUV3Container(applicationFolder),
@@ -22,6 +26,18 @@ VUVCocoaApplication::~VUVCocoaApplication() {
 }
 
 void VUVCocoaApplication::Startup() {
+    // The menu bar's first two menus take the items and titles of the file and help
+    // menu resources.
+    CPMenuBar menuBar;
+    for (const auto& [menuId, resourceId] : {std::pair<int32_t, short>{1, 129}, {2, 130}}) {
+        int32_t menu = 0;
+        if (!menuBar.GetMenuByID(menuId, &menu) || !menuBar.SetMenuItems(menu, resourceId)) continue;
+        if (const auto resource = PlatformReadMenuResource(resourceId); resource && !resource->title.empty()) {
+            std::string title(1, char(std::min<size_t>(resource->title.size(), 255)));
+            title += resource->title.substr(0, 255);
+            menuBar.SetMenuTitle(menu, reinterpret_cast<const unsigned char*>(title.data()));
+        }
+    }
     IContainer();
     VUV3Container::Startup();
     // Call-back links run commands only from the program's own pages: those beside it

@@ -25,6 +25,12 @@
 #include "platform/kit/PlatformMenuStrip.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
+#include "platform/web/PlatformWebEngine.h"
+#if KAMBRIO_HAVE_WEBKIT
+#include "platform/web/webkit/PlatformWebKitEngine.h"
+
+#include <gtk/gtk.h>
+#endif
 #include "platform/wm/PlatformWindow.h"
 #include "records/MonthCode.h"
 #include "records/Operation.h"
@@ -697,6 +703,14 @@ int RunDesktop(const std::vector<std::string>& files) {
     PlatformGtkBackend backend;
     if (const char* key = std::getenv("KAMBRIO_COMMAND_KEY"); key && std::string(key) == "super")
         backend.SetCommandKey(PlatformGtkCommandKey::Super);
+#if KAMBRIO_HAVE_WEBKIT
+    // Web panes show their pages in WebKit views over their window's drawing.
+    PlatformSetWebEngineFactory(PlatformWebKitEngineFactory([](PlatformView& host) -> GtkOverlay* {
+        PlatformWindow* window = host.Window();
+        GtkWidget* overlay = window ? PlatformGtkOverlayFor(*window) : nullptr;
+        return overlay ? GTK_OVERLAY(overlay) : nullptr;
+    }));
+#endif
     DesktopInteraction desktop;
     ProgramInteraction ui(&desktop);
     PlatformScopedUI answers(ui);
@@ -727,6 +741,7 @@ int RunDesktop(const std::vector<std::string>& files) {
     PlatformWindowServer::Shared().Reset();
     PlatformEventPump::Shared().Reset();
     PlatformMenuBar::Shared().Reset();
+    PlatformSetWebEngineFactory(nullptr);
     return ok ? 0 : 1;
 }
 

@@ -53,6 +53,8 @@ TEST(Application, HelpBooksAreFoundBesideTheApplicationOnly) {
         const bool found = app.FindHelpFile(c.book ? static_cast<const unsigned char*>(CPString(c.book)) : nullptr,
                                             CPString("index-aide.txt"), &file);
         EXPECT_EQ(found, c.found);
-        if (found) EXPECT_EQ(file.folder, dir.Path(c.folder));
+        if (found) {
+            EXPECT_EQ(file.folder, dir.Path(c.folder));
+        }
     }
 }
