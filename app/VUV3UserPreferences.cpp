@@ -1,13 +1,13 @@
 #include "app/VUV3UserPreferences.h"
 
 #include "accountmodules/VUVUserTotaux.h"
-#include "core/CPStream.h"
-#include "platform/Files.h"
-#include "platform/Hash.h"
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Hash.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
