@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "accountmodules/VUVCompteTotaux.h"
+#include "platform/Hash.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 
@@ -376,6 +377,18 @@ void VUV3Compte::SaveCompteStream() {
     mStream->WriteData(bytes.data(), int32_t(bytes.size()));
     mStream->SetLength(end + int32_t(bytes.size()));
     if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+}
+
+bool VUV3Compte::GetTotauxStamp(uint64_t* stamp) {
+    const std::string path = PlatformSpecPath(mFile);
+    uint64_t h = PlatformHash64(0, path.data(), path.size());
+    h = PlatformHashMix(h, GetCompteDevise());
+    h = PlatformHash64(h, mArea.data(), mArea.size());
+    CPResourceSet* sets[] = {GetCategories(), GetTiers(), GetAffaires(), GetModes(), GetAffectations(), GetTitres()};
+    for (CPResourceSet* set : sets)
+        h = set ? set->GetContentHash(h) : PlatformHashMix(h, 0);
+    *stamp = h;
+    return true;
 }
 
 void VUV3Compte::CheckCompteData() {

@@ -132,6 +132,7 @@ public:
     VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
     void SetType(VUVTypeOfCompte type) override;
     uint32_t GetCompteDevise() override;
+    bool GetTotauxStamp(uint64_t* stamp) override;
     void SetCompteDevise(uint32_t devise) override;
     bool GetPassword(unsigned char* password) override;
     void SetPassword(bool has, const unsigned char* password) override;

@@ -268,6 +268,13 @@ public:
     virtual void SetType(VUVTypeOfCompte type);
     uint32_t GetCompteDevise() override { return 0; }
     virtual void SetCompteDevise(uint32_t devise);
+    // A hash of all the group's totals take from this account (its operations and
+    // split lines, the names of its tables, its currency, its file), so that totals the
+    // group kept are used again only over the same account; false when it cannot say.
+    virtual bool GetTotauxStamp(uint64_t* stamp) {
+        (void)stamp;
+        return false;
+    }
     void GetUserAddress(VUVUserAddress* address) override { *address = mUserAddress; }
     virtual void SetUserAddress(const VUVUserAddress& address);
     // The password in clear into the caller's string; true when there is one.

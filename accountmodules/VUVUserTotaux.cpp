@@ -8,6 +8,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "platform/Hash.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "records/Categorie.h"
@@ -16,7 +17,9 @@
 #include "records/Schedules.h"
 #include "ui/CPDialogs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -373,7 +376,13 @@ void VUVUserTotaux::ResetModules(const VUVTotauxModules& m) {
     VUVTotaux::ResetModules(m);
 }
 
-void VUVUserTotaux::PreloadModules(const VUVTotauxModules& m) {
+void VUVUserTotaux::PreloadModules(const VUVTotauxModules& asked) {
+    // The kinds the kept form gives back need no walk.
+    const VUVTotauxModules kept = TakeKeptTotaux();
+    const VUVTotauxModules m(asked.bilan && !kept.bilan, asked.filtres && !kept.filtres,
+                             asked.tresor && !kept.tresor, asked.titres, asked.budget && !kept.budget,
+                             asked.tiers && !kept.tiers, asked.affaires && !kept.affaires,
+                             asked.extra1 && !kept.extra1, asked.extra2 && !kept.extra2);
     BeforePreloadModules(m);
     const bool accounts = (m.bilan && mBilanLoaded) || (m.filtres && mFiltresLoaded) ||
                           (m.tresor && mTresorLoaded) || (m.titres && mTitresLoaded) ||
@@ -1252,4 +1261,276 @@ bool VUVUserTotaux::ReadStream(CPStream& stream, const CPDataEncoding& encoding)
     Reset();
     Preload();
     return false;
+}
+
+// ---- totals kept in the group file
+
+namespace {
+
+constexpr uint32_t kKeptVersion = 1;
+enum : uint32_t {
+    kMarkerKeptBilan = 0x4B424C4Eu,
+    kMarkerKeptFiltres = 0x4B464C54u,
+    kMarkerKeptTresor = 0x4B545253u,
+    kMarkerKeptBudget = 0x4B424447u,
+    kMarkerKeptTiers = 0x4B544953u,
+    kMarkerKeptAffaires = 0x4B414646u,
+    kMarkerKeptVentes = 0x4B56454Eu,
+    kMarkerKeptTdB = 0x4B544442u,
+    kMarkerKeptEnd = 0x4B454E44u,
+};
+enum : uint8_t {
+    kKeptBilan = 1 << 0,
+    kKeptFiltres = 1 << 1,
+    kKeptTresor = 1 << 2,
+    kKeptBudget = 1 << 3,
+    kKeptTiers = 1 << 4,
+    kKeptAffaires = 1 << 5,
+    kKeptVentes = 1 << 6,
+    kKeptTdB = 1 << 7,
+};
+
+VUVTotauxModules KindsOf(uint8_t bits) {
+    return VUVTotauxModules(bits & kKeptBilan, bits & kKeptFiltres, bits & kKeptTresor, false, bits & kKeptBudget,
+                            bits & kKeptTiers, bits & kKeptAffaires, bits & kKeptVentes, bits & kKeptTdB);
+}
+
+void WriteStamp(CPStream& stream, uint64_t stamp, const CPDataEncoding& encoding) {
+    WriteLong(stream, uint32_t(stamp >> 32), encoding);
+    WriteLong(stream, uint32_t(stamp), encoding);
+}
+
+uint64_t ReadStamp(CPStream& stream, const CPDataEncoding& encoding) {
+    const uint64_t high = ReadLong(stream, encoding);
+    return high << 32 | ReadLong(stream, encoding);
+}
+
+void WriteSet(CPStream& stream, ExtMontantSet set, const CPDataEncoding& encoding) {
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    stream.WriteData(&set, int32_t(sizeof set));
+}
+
+ExtMontantSet ReadSet(CPStream& stream, const CPDataEncoding& encoding) {
+    ExtMontantSet set;
+    ReadExactly(stream, &set, int32_t(sizeof set));
+    if (CPNeedByteSwapping(encoding)) set.ByteSwap();
+    return set;
+}
+
+} // namespace
+
+bool VUVUserTotaux::GetStateStamp(uint64_t* stamp) {
+    uint64_t h = PlatformHashMix(kKeptVersion, uint64_t(mTiersTTC) << 1 | uint64_t(mAffairesTTC));
+    for (short i = 1, count = mGroup.GetNbOfComptes(); i <= count; ++i) {
+        VUVUserCompteServices* open = nullptr;
+        UserCompte entry;
+        if (!mGroup.GetNthCompte(i, &open, false) || !mGroup.GetCompteInfos(i, &entry) || open->IsBeingClosed())
+            continue;
+        auto* compte = dynamic_cast<VUVCompte*>(open);
+        uint64_t own = 0;
+        if (!compte || !compte->GetTotauxStamp(&own)) return false;
+        const uint64_t ticks = uint64_t(entry.bilan != 0) | uint64_t(entry.filters != 0) << 1 |
+                               uint64_t(entry.tresor != 0) << 2 | uint64_t(entry.titres != 0) << 3 |
+                               uint64_t(entry.budget != 0) << 4 | uint64_t(entry.pro != 0) << 5;
+        h = PlatformHashMix(PlatformHashMix(PlatformHashMix(h, uint64_t(i)), ticks), own);
+    }
+    CPResourceSet* sets[] = {mDevisesSet, mCategoriesSet, mAffectationsSet, mModesSet, mPostesSet, mFiltersSet,
+                             mFiltersSetsSet, mTiersSet, mAffairesSet, mArticlesSet, mTauxTVASet};
+    for (CPResourceSet* set : sets)
+        h = set ? set->GetContentHash(h) : PlatformHashMix(h, 0);
+    uint64_t factures = 0;
+    if (!mGroup.GetFacturesStamp(&factures)) return false;
+    *stamp = PlatformHashMix(h, factures);
+    return true;
+}
+
+bool VUVUserTotaux::HasTotauxToKeep() const {
+    return mKeptPending || mPreloadFactures.GetNumItems() > 0 || mBilanLoaded || mFiltresLoaded || mTresorLoaded ||
+           mBudgetLoaded || mTiersLoaded || mAffairesLoaded || mVentesLoaded || mTdBLoaded;
+}
+
+bool VUVUserTotaux::PutKeptTotaux(CPStream& stream, const CPDataEncoding& encoding) {
+    uint64_t stamp = 0;
+    if (!GetStateStamp(&stamp)) return false;
+    // Not taken yet and still true: the form read is the state, word for word.
+    if (mKeptPending && stamp == mKeptStamp && encoding == mKeptEncoding) {
+        stream.WriteData(mKeptBytes.data(), int32_t(mKeptBytes.size()));
+        return true;
+    }
+    stream.WriteVersion(kKeptVersion, encoding);
+    WriteStamp(stream, stamp, encoding);
+    WriteKeptTotaux(stream, encoding);
+    return true;
+}
+
+void VUVUserTotaux::WriteKeptTotaux(CPStream& stream, const CPDataEncoding& encoding) const {
+    const uint8_t bits = uint8_t((mBilanLoaded ? kKeptBilan : 0) | (mFiltresLoaded ? kKeptFiltres : 0) |
+                                 (mTresorLoaded ? kKeptTresor : 0) | (mBudgetLoaded ? kKeptBudget : 0) |
+                                 (mTiersLoaded ? kKeptTiers : 0) | (mAffairesLoaded ? kKeptAffaires : 0) |
+                                 (mVentesLoaded ? kKeptVentes : 0) | (mTdBLoaded ? kKeptTdB : 0));
+    stream.WriteData(&bits, 1);
+    if (mBilanLoaded) {
+        WriteLong(stream, kMarkerKeptBilan, encoding);
+        WriteSet(stream, mCategoriesTotal, encoding);
+        mCategories.PutTo(stream, encoding);
+    }
+    if (mFiltresLoaded) {
+        WriteLong(stream, kMarkerKeptFiltres, encoding);
+        mFiltres.PutTo(stream, encoding);
+    }
+    if (mTresorLoaded) {
+        WriteLong(stream, kMarkerKeptTresor, encoding);
+        mEnBanque.PutTo(stream, encoding);
+        mReel.PutTo(stream, encoding);
+        mFinal.PutTo(stream, encoding);
+    }
+    if (mBudgetLoaded) {
+        WriteLong(stream, kMarkerKeptBudget, encoding);
+        VUVTotaux::mPostes.PutTo(stream, encoding);
+    }
+    if (mTiersLoaded) {
+        WriteLong(stream, kMarkerKeptTiers, encoding);
+        WriteSet(stream, mTiersTotal, encoding);
+        mTiers.PutTo(stream, encoding);
+    }
+    if (mAffairesLoaded) {
+        WriteLong(stream, kMarkerKeptAffaires, encoding);
+        WriteSet(stream, mAffairesTotal, encoding);
+        mAffaires.PutTo(stream, encoding);
+    }
+    if (mVentesLoaded) {
+        WriteLong(stream, kMarkerKeptVentes, encoding);
+        mVentesArticles.PutTo(stream, encoding);
+        mVentesClients.PutTo(stream, encoding);
+    }
+    if (mTdBLoaded) {
+        WriteLong(stream, kMarkerKeptTdB, encoding);
+        mTdB.PutTo(stream, encoding);
+        // In order: the same state always gives the same bytes.
+        std::vector<int32_t> echues(mEchues.begin(), mEchues.end());
+        std::sort(echues.begin(), echues.end());
+        WriteLong(stream, uint32_t(echues.size()), encoding);
+        for (int32_t number : echues)
+            WriteLong(stream, uint32_t(number), encoding);
+    }
+    WriteLong(stream, kMarkerKeptEnd, encoding);
+}
+
+void VUVUserTotaux::SetKeptTotaux(std::vector<unsigned char> bytes, const CPDataEncoding& encoding) {
+    mKeptPending = false;
+    std::vector<unsigned char>().swap(mKeptBytes);
+    try {
+        CPPtrStream stream(bytes.data(), uint32_t(bytes.size()));
+        uint32_t version = 0;
+        stream.ReadVersion(version, encoding);
+        if (version != kKeptVersion) return;
+        mKeptStamp = ReadStamp(stream, encoding);
+    } catch (const CPException&) {
+        return;
+    }
+    mKeptBytes = std::move(bytes);
+    mKeptEncoding = encoding;
+    mKeptPending = true;
+}
+
+VUVTotauxModules VUVUserTotaux::TakeKeptTotaux() {
+    VUVTotauxModules none(false, false, false, false, false, false, false, false, false);
+    if (!mKeptPending) return none;
+    mKeptPending = false;
+    std::vector<unsigned char> bytes = std::move(mKeptBytes);
+    mKeptBytes.clear();
+    uint64_t stamp = 0;
+    if (!GetStateStamp(&stamp) || stamp != mKeptStamp) return none;
+
+    const bool was[] = {mBilanLoaded, mFiltresLoaded, mTresorLoaded, mBudgetLoaded,
+                        mTiersLoaded, mAffairesLoaded, mVentesLoaded, mTdBLoaded};
+    VUVTotauxModules kinds = none;
+    bool failed = false;
+    try {
+        CPPtrStream stream(bytes.data(), uint32_t(bytes.size()));
+        uint32_t version = 0;
+        stream.ReadVersion(version, mKeptEncoding);
+        ReadStamp(stream, mKeptEncoding);
+        uint8_t bits = 0;
+        ReadExactly(stream, &bits, 1);
+        kinds = KindsOf(bits);
+        ReadKeptTotaux(stream, mKeptEncoding, kinds);
+    } catch (const CPException&) {
+        failed = true;
+    } catch (short) {
+        failed = true;
+    }
+    if (failed) {
+        // Written by another build or cut short: what was read goes, the walk rebuilds.
+        ResetModules(kinds);
+        mBilanLoaded = was[0], mFiltresLoaded = was[1], mTresorLoaded = was[2], mBudgetLoaded = was[3];
+        mTiersLoaded = was[4], mAffairesLoaded = was[5], mVentesLoaded = was[6], mTdBLoaded = was[7];
+        return none;
+    }
+    mKeptTaken = true;
+    mBilanLoaded |= kinds.bilan;
+    mFiltresLoaded |= kinds.filtres;
+    mTresorLoaded |= kinds.tresor;
+    mBudgetLoaded |= kinds.budget;
+    mTiersLoaded |= kinds.tiers;
+    mAffairesLoaded |= kinds.affaires;
+    mVentesLoaded |= kinds.extra1;
+    mTdBLoaded |= kinds.extra2;
+    // The counted accounts are followed as a walk would have left them.
+    for (short i = 1, count = mGroup.GetNbOfComptes(); i <= count; ++i) {
+        VUVUserCompteServices* open = nullptr;
+        UserCompte entry;
+        if (mGroup.GetNthCompte(i, &open, false) && mGroup.GetCompteInfos(i, &entry) && !open->IsBeingClosed())
+            if (auto* compte = dynamic_cast<VUVCompte*>(open)) Listen(*compte);
+    }
+    // The cash curves start from the accounts' carried-forward values of today.
+    if (kinds.tresor) UpdateReportValues();
+    return kinds;
+}
+
+void VUVUserTotaux::ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds) {
+    if (kinds.bilan) {
+        CheckMarker(stream, kMarkerKeptBilan, encoding);
+        mCategoriesTotal = ReadSet(stream, encoding);
+        mCategories.GetFrom(stream, encoding);
+    }
+    if (kinds.filtres) {
+        CheckMarker(stream, kMarkerKeptFiltres, encoding);
+        mFiltres.GetFrom(stream, encoding);
+    }
+    if (kinds.tresor) {
+        CheckMarker(stream, kMarkerKeptTresor, encoding);
+        mEnBanque.GetFrom(stream, encoding);
+        mReel.GetFrom(stream, encoding);
+        mFinal.GetFrom(stream, encoding);
+    }
+    if (kinds.budget) {
+        CheckMarker(stream, kMarkerKeptBudget, encoding);
+        VUVTotaux::mPostes.GetFrom(stream, encoding);
+    }
+    if (kinds.tiers) {
+        CheckMarker(stream, kMarkerKeptTiers, encoding);
+        mTiersTotal = ReadSet(stream, encoding);
+        mTiers.GetFrom(stream, encoding);
+    }
+    if (kinds.affaires) {
+        CheckMarker(stream, kMarkerKeptAffaires, encoding);
+        mAffairesTotal = ReadSet(stream, encoding);
+        mAffaires.GetFrom(stream, encoding);
+    }
+    if (kinds.extra1) {
+        CheckMarker(stream, kMarkerKeptVentes, encoding);
+        mVentesArticles.GetFrom(stream, encoding);
+        mVentesClients.GetFrom(stream, encoding);
+    }
+    if (kinds.extra2) {
+        CheckMarker(stream, kMarkerKeptTdB, encoding);
+        mTdB.GetFrom(stream, encoding);
+        const uint32_t count = ReadLong(stream, encoding);
+        if (uint64_t(count) * 4 > uint64_t(std::max<int32_t>(stream.GetRemaining(), 0))) throw CPException(kEofErr);
+        mEchues.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            mEchues.insert(int32_t(ReadLong(stream, encoding)));
+    }
+    CheckMarker(stream, kMarkerKeptEnd, encoding);
 }

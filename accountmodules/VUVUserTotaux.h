@@ -225,6 +225,28 @@ public:
     // leaves no kept rows and the totals are rebuilt; false then.
     bool ReadStream(CPStream& stream, const CPDataEncoding& encoding);
 
+    // ---- totals kept in the group file between two openings, so that an opening does
+    // not walk every operation of every account again
+    // A hash of all the totals are made from: each counted account (its place in the
+    // list, the kinds its entry ticks, its own stamp), the group's tables, currencies
+    // and invoices, and the gross or net modes. False when some part cannot say.
+    bool GetStateStamp(uint64_t* stamp);
+    // The kept form: a version, the stamp, then each loaded kind (securities aside:
+    // they are numbered again with the accounts at each opening); the form read at the
+    // opening is written back as it was while it still holds. False, nothing written,
+    // when the state cannot be stamped.
+    bool PutKeptTotaux(CPStream& stream, const CPDataEncoding& encoding);
+    // Holds the form read from the file until the first kind is loaded: its kinds are
+    // then taken from it, instead of a walk of the accounts, when its stamp is still
+    // the group's; otherwise it is dropped. A form of another version is dropped now.
+    void SetKeptTotaux(std::vector<unsigned char> bytes, const CPDataEncoding& encoding);
+    // Whether the engine holds anything worth keeping: a kind loaded, kept rows, or the
+    // form read at the opening, not taken yet.
+    bool HasTotauxToKeep() const;
+    // Whether the kept form was taken, and whether one waits.
+    bool KeptTotauxTaken() const { return mKeptTaken; }
+    bool HasKeptTotaux() const { return mKeptPending; }
+
     // ---- following the accounts list
     virtual void CompteOpened(VUVUserCompteServices& compte);
     virtual void CompteClosed(VUVUserCompteServices& compte);
@@ -233,6 +255,12 @@ public:
 protected:
     bool mVentesLoaded = false;
     bool mTdBLoaded = false;
+
+    // The kinds the kept form gives back (none when it is absent, stale or unreadable);
+    // they are loaded and followed from then on.
+    VUVTotauxModules TakeKeptTotaux();
+    void ReadKeptTotaux(CPStream& stream, const CPDataEncoding& encoding, const VUVTotauxModules& kinds);
+    void WriteKeptTotaux(CPStream& stream, const CPDataEncoding& encoding) const;
 
     // Read through caches that the group's sets clear when they change.
     short PosteOf(short categorie) override;
@@ -284,6 +312,12 @@ private:
     VUVTotalArray_T<VentesTotalItem> mVentesArticles;
     VUVTotalArray_T<VentesTotalItem> mVentesClients;
     VUVTotalArray_T<TdBTotalItem> mTdB;
+    // The kept form read at the opening, its stamp and encoding, until it is taken or dropped.
+    std::vector<unsigned char> mKeptBytes;
+    uint64_t mKeptStamp = 0;
+    CPDataEncoding mKeptEncoding;
+    bool mKeptPending = false;
+    bool mKeptTaken = false;
     CPEncodableArray_T<FacturesDataItem> mPreloadFactures;
     bool mPreloadFacturesValid = false;
     uint32_t mCompteDevise = 0;

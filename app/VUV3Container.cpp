@@ -140,6 +140,8 @@ VUV3Container::VUV3Container(const std::string& applicationFolder)
 VUV3Container::~VUV3Container() {
     mQuitting = true;
     CancelApplicationVersionCheck();
+    // The group keeps its totals while the accounts they count are still open.
+    if (auto* group = dynamic_cast<VUV3UserPreferences*>(gUserPrefs)) group->KeepTotaux();
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
     KillAllSmallNotes();
@@ -349,6 +351,7 @@ bool VUV3Container::InitGroup(VUVUserPreferences& group, bool created, bool reme
 void VUV3Container::CloseUserPreferences(VUVUserPreferencesServices** group) {
     if (!group || !*group) return;
     VUVUserPreferencesServices* closing = *group;
+    if (auto* g = dynamic_cast<VUV3UserPreferences*>(closing)) g->KeepTotaux();
     BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosing, closing);
     // The group's notes are stored while its record sets are still there.
     if (auto* g = dynamic_cast<VUVUserPreferences*>(closing)) CloseSmallNotes(g->GetSmallNoteHandler());

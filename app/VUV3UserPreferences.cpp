@@ -1,9 +1,13 @@
 #include "app/VUV3UserPreferences.h"
 
+#include "accountmodules/VUVUserTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Hash.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
@@ -19,6 +23,11 @@ constexpr size_t kItemOffset = 22;
 constexpr size_t kAddressSize = sizeof(FactureAddress);
 constexpr size_t kStoredAddressSize = kAddressSize - 1; // the pad byte is not read back
 constexpr uint8_t kLastKind = kLigneFactureDataType;
+// The kept totals: a block header of this kind, the payload's length and hash, then
+// the payload (the invoice list's rows behind their length, then the totals), padded
+// to whole blocks. Its kind ends the block area for every reader.
+constexpr uint8_t kKeptTotauxKind = kLastKind + 1;
+constexpr size_t kKeptFrameSize = 18 + 4 + 8;
 
 [[noreturn]] void Damaged() {
     throw CPException(kVUVGroupFileStrings, kDamagedIndex);
@@ -47,6 +56,7 @@ bool HasMarker(const unsigned char* bloc) {
 VUV3UserPreferences::VUV3UserPreferences(const FSSpec& file) : VUVMacUserPreferences(file) {}
 
 VUV3UserPreferences::~VUV3UserPreferences() {
+    KeepTotaux();
     StopSynchronisation();
     BroadcastIsBeingClosed();
     if (mSets) mSets->DeleteSmallNotes();
@@ -216,6 +226,12 @@ void VUV3UserPreferences::ScanFile() {
         if (!HasMarker(bloc)) Damaged();
         const UserDataHeader header = BlocHeader(offset);
         if (header.type > kLastKind) {
+            // The totals kept at the last closing stay in the file until a block changes:
+            // an opening that only reads writes nothing.
+            if (header.type == kKeptTotauxKind && TakeKeptRecord(offset)) {
+                mArea.resize(size_t(offset));
+                break;
+            }
             // A damaged kind byte must not take the invoices behind it away: the
             // area ends here only when no marked invoice block follows.
             for (int32_t later = offset + kVUV3UserBlocSize; later < size; later += kVUV3UserBlocSize) {
@@ -302,6 +318,7 @@ int32_t VUV3UserPreferences::GetNextFreeBloc() const {
 }
 
 int32_t VUV3UserPreferences::PlaceBloc(const unsigned char* bloc) {
+    CutTail();
     int32_t offset = GetNextFreeBloc();
     if (offset < 0) {
         offset = AreaSize();
@@ -580,4 +597,89 @@ bool VUV3UserPreferences::GetNthFacture(uint32_t n, FactureHeader* header, int32
     for (uint32_t i = 1; i < n; ++i)
         if (!GetNextFacture(header, position)) return false;
     return true;
+}
+
+// ---- kept totals
+
+bool VUV3UserPreferences::GetFacturesStamp(uint64_t* stamp) {
+    *stamp = PlatformHash64(uint64_t(AreaStart()), mArea.data(), mArea.size());
+    return true;
+}
+
+bool VUV3UserPreferences::TakeKeptRecord(int32_t offset) {
+    const size_t room = mArea.size() - size_t(offset);
+    if (room < kKeptFrameSize) return false;
+    const unsigned char* record = mArea.data() + offset;
+    const uint32_t length = GetBE32(record + 18);
+    const uint64_t hash = uint64_t(GetBE32(record + 22)) << 32 | GetBE32(record + 26);
+    // Whole, the last thing in the file, and as it was written.
+    if (length > room - kKeptFrameSize || (kKeptFrameSize + length + kVUV3UserBlocSize - 1) / kVUV3UserBlocSize *
+                                                  kVUV3UserBlocSize != room)
+        return false;
+    const unsigned char* payload = record + kKeptFrameSize;
+    if (PlatformHash64(0, payload, length) != hash || length < 4) return false;
+    const uint32_t rows = GetBE32(payload);
+    if (rows > length - 4) return false;
+    mKeptInFile.assign(record, record + room);
+    mTailToCut = true;
+    VUVUserTotaux* totaux = GetUserTotaux();
+    if (!totaux) return true;
+    std::vector<unsigned char> bytes(payload + 4, payload + 4 + rows);
+    CPPtrStream stream(bytes.data(), rows);
+    if (totaux->ReadStream(stream, FileEncoding()))
+        totaux->SetKeptTotaux(std::vector<unsigned char>(payload + 4 + rows, payload + length), FileEncoding());
+    return true;
+}
+
+void VUV3UserPreferences::CutTail() {
+    if (!mTailToCut || !WritesToFile()) return;
+    std::vector<unsigned char>().swap(mKeptInFile);
+    mStream->SetLength(AreaStart() + AreaSize());
+    // Durable before a block is written where the record began: a torn record behind
+    // blocks would read as a damaged block.
+    if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+    mTailToCut = false;
+}
+
+void VUV3UserPreferences::KeepTotaux() {
+    if (mTotauxKept || !mOpened || mReadOnly || !mStream) return;
+    mTotauxKept = true;
+    VUVUserTotaux* totaux = GetUserTotaux();
+    // A session that never asked for totals leaves the file as it is.
+    if (!totaux || !totaux->HasTotauxToKeep()) return;
+    try {
+        CPHandleStream rows, kept;
+        totaux->PutTo(rows, FileEncoding());
+        if (!totaux->PutKeptTotaux(kept, FileEncoding())) return;
+        const uint32_t rowsLength = uint32_t(rows.GetLength()), keptLength = uint32_t(kept.GetLength());
+        const uint32_t length = 4 + rowsLength + keptLength;
+        const size_t size = (kKeptFrameSize + length + kVUV3UserBlocSize - 1) / kVUV3UserBlocSize * kVUV3UserBlocSize;
+        std::vector<unsigned char> record(size, 0);
+        UserDataHeader header(kKeptTotauxKind);
+        header.deleted = 0;
+        header.creation = header.modification = 0;
+        header.dataID = 0;
+        header.marker = kDataMarker;
+        header.Encode(FileEncoding());
+        std::memcpy(record.data(), &header, sizeof header);
+        unsigned char* payload = record.data() + kKeptFrameSize;
+        PutBE32(payload, rowsLength);
+        if (rowsLength) std::memcpy(payload + 4, *static_cast<char**>(rows), rowsLength);
+        if (keptLength) std::memcpy(payload + 4 + rowsLength, *static_cast<char**>(kept), keptLength);
+        const uint64_t hash = PlatformHash64(0, payload, length);
+        PutBE32(record.data() + 18, length);
+        PutBE32(record.data() + 22, uint32_t(hash >> 32));
+        PutBE32(record.data() + 26, uint32_t(hash));
+        // The file holds these very bytes: nothing to write.
+        if (mTailToCut && record == mKeptInFile) return;
+        const int32_t end = AreaStart() + AreaSize();
+        WriteAt(end, record.data(), int32_t(record.size()));
+        mStream->SetLength(end + int32_t(record.size()));
+        if (int16_t err = PlatformFlushFile(mStream->GetFileRef())) throw CPException(err);
+        mKeptInFile = std::move(record);
+        mTailToCut = true;
+    } catch (const CPException&) {
+        // Not kept: the next opening walks the accounts.
+    } catch (short) {
+    }
 }

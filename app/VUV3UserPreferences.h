@@ -38,6 +38,14 @@ public:
     void SetReadOnly(bool readOnly) { mReadOnly = readOnly; }
     bool IsReadOnly() const { return mReadOnly; }
 
+    // Keeps the group's totals in the file, behind the invoice blocks, so that the next
+    // opening takes them instead of walking every account: called as the closing
+    // starts, while the accounts are still open; once per closing, never for a look,
+    // and nothing is written when the file holds the same already. A failure only
+    // costs the next opening its walk.
+    void KeepTotaux();
+    bool GetFacturesStamp(uint64_t* stamp) override;
+
     CPResourceSet* GetResourcesIndexes() override { return mSets ? mSets->indexes : nullptr; }
     CPResourceSet* GetPreferences() override { return mSets ? mSets->preferences : nullptr; }
     VUVUserColorsSet* GetColors() override { return mSets ? mSets->colors : nullptr; }
@@ -117,6 +125,11 @@ protected:
     void LoadFile();
     void ConvertOldFile();
     void ScanFile();
+    // The kept totals' record that starts at that area offset, when it is whole and
+    // sound: handed to the totals engine. False leaves the block to the damaged-end rule.
+    bool TakeKeptRecord(int32_t offset);
+    // Cuts the kept totals off the file before its blocks change, once.
+    void CutTail();
     // Area offset of the first free block; -1 when there is none.
     int32_t GetNextFreeBloc() const;
     void AddFactureBloc(bool keepId, FactureHeader& header, int32_t* position);
@@ -147,6 +160,11 @@ private:
     std::vector<unsigned char> mArea;
     bool mOpened = false;
     bool mReadOnly = false;
+    // The kept totals' record as the file still holds it past the blocks (not cut yet),
+    // and whether this closing kept them already.
+    std::vector<unsigned char> mKeptInFile;
+    bool mTailToCut = false;
+    bool mTotauxKept = false;
     // The header block as the file holds it, so that a write that would change
     // nothing but its date is left out.
     std::vector<unsigned char> mHeaderImage;

@@ -5,10 +5,15 @@
 // position as the program's listing does; and the whole program run on the group of
 // the four, its peak memory measured from outside. Goals: the rebuild within twice
 // the kept opening, the listing of the book under 0.5 s, the program's peak under
-// 45 MiB.
+// 45 MiB. The group of the four opened for a look and every kind of its totals read,
+// from the totals the group file kept against a rebuild from the operations.
 #include "account/VUV3Compte.h"
+#include "accountmodules/VUVUserTotaux.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/LoadAllTotaux.h"
 #include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
+#include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 
 #include <benchmark/benchmark.h>
@@ -124,6 +129,80 @@ void BM_ListBook(benchmark::State& state) {
     state.counters["operations"] = double(files * kPerFile);
 }
 BENCHMARK(BM_ListBook)->ArgName("files")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The group of the four, once with its totals kept at a closing that had them all
+// loaded ("Groupe"), once the same file without them ("Groupe sans totaux").
+struct OpenGroup {
+    FakeContainer container;
+    std::unique_ptr<VUV3UserPreferences> group;
+    std::vector<std::unique_ptr<VUV3Compte>> comptes;
+
+    OpenGroup(const FSSpec& file, bool readOnly) {
+        group = std::make_unique<VUV3UserPreferences>(file);
+        group->SetReadOnly(readOnly);
+        gUserPrefs = group.get();
+        group->IUserPreferences(false, false, false, false);
+        VUV3CompteOptions options = Options(true);
+        options.readOnly = readOnly;
+        for (int f = 0; f < kMostFiles; ++f) {
+            comptes.push_back(std::make_unique<VUV3Compte>(Book().Spec(Name(true, f)), options));
+            comptes.back()->ICompte(false, true, true);
+        }
+    }
+    ~OpenGroup() {
+        // The group first: each account closing would rebuild its totals over the others.
+        group.reset();
+        gUserPrefs = nullptr;
+        comptes.clear();
+    }
+    VUVUserTotaux& Totaux() { return *group->GetUserTotaux(); }
+};
+
+void KeptGroups() {
+    static bool made = false;
+    if (made) return;
+    Scratch& book = Book();
+    {
+        OpenGroup open(book.Spec("Groupe"), false);
+        LoadAllTotaux(open.Totaux());
+    }
+    namespace fs = std::filesystem;
+    for (const char* prefix : {"", "._"})
+        fs::copy_file(book.path + "/" + prefix + "Groupe", book.path + "/" + prefix + "Groupe sans totaux",
+                      fs::copy_options::overwrite_existing);
+    // The block area of a group without invoices is empty: the kept totals follow the header.
+    fs::resize_file(book.path + "/Groupe sans totaux", 2048);
+    made = true;
+}
+
+// range(0): kept totals or not. Opens the group and its four accounts for a look and
+// reads every kind of totals over a year.
+void BM_OpenGroupTotaux(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    KeptGroups();
+    const FSSpec file = Book().Spec(kept ? "Groupe" : "Groupe sans totaux");
+    for (auto _ : state) {
+        auto open = std::make_unique<OpenGroup>(file, true);
+        VUVUserTotaux& totaux = open->Totaux();
+        LoadAllTotaux(totaux);
+        if (totaux.KeptTotauxTaken() != kept) {
+            state.SkipWithError("the kept totals were not taken as expected");
+            return;
+        }
+        CPArray_T<CatTotalItem> row;
+        ExtMontantSet total;
+        totaux.CategoriesTotauxToArray(0, 1, 2026, 12, 2026, row, &total);
+        MontantSet values;
+        totaux.GetTresorDateMontants(PlatformNow(), &values);
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(values);
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+    state.counters["operations"] = double(kMostFiles * kPerFile);
+}
+BENCHMARK(BM_OpenGroupTotaux)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef KAMBRIO_PROGRAM
 // The program opens the group of the four and lists it: its own peak, libraries,

@@ -1,4 +1,5 @@
 #include "core/CPResourceSet.h"
+#include "platform/Hash.h"
 
 #include "core/CPException.h"
 #include "core/CPHandle.h"
@@ -384,6 +385,22 @@ bool CPResourceSet::SaveArray(short id, const unsigned char* name, const CPArray
     GetDefaultEncoding(encoding);
     array.SaveToPtr(bytes.get(), size, encoding);
     return WriteResource(id, name, bytes.get(), size);
+}
+
+uint64_t CPResourceSet::GetContentHash(uint64_t seed) {
+    uint64_t h = PlatformHashMix(seed, GetType());
+    std::vector<unsigned char> data;
+    for (short n = 1, count = GetResourcesCount(); n <= count; ++n) {
+        const short id = GetNthResource(n, false);
+        Str255 name = {};
+        GetResourceName(id, name);
+        data.assign(GetResourceSize(id), 0);
+        if (!data.empty()) GetResource(id, data.data(), uint32_t(data.size()));
+        h = PlatformHashMix(h, uint16_t(id));
+        h = PlatformHash64(h, name, size_t(name[0]) + 1);
+        h = PlatformHash64(h, data.data(), data.size());
+    }
+    return h;
 }
 
 short CPResourceSet::GetNthResource(short n, bool useIndex) {

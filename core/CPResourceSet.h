@@ -70,6 +70,9 @@ public:
     // version throws the bare 6; a failure while reading or writing is thrown, the
     // records read before it staying in the set.
     void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+    // A hash of every record (id, name and data, in the set's order), to tell later
+    // whether what was computed from the set still holds.
+    uint64_t GetContentHash(uint64_t seed);
     void PutTo(CPStream& stream, const CPDataEncoding& encoding) const override;
     // One record of that form: read its size bytes of data after the size, id and
     // name, and add or replace the record; write the whole entry of a record.

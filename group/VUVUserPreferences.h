@@ -710,6 +710,12 @@ public:
     // then tells the listeners ('USER' 17, 18, 19 with a VUVFactureMessage); in a group
     // that keeps no invoices, adding, changing and reading throw.
     virtual uint32_t GetNbOfFactures() { return 0; }
+    // A hash of every stored invoice, so that totals kept from them are used again
+    // only over the same invoices; false when the group cannot say.
+    virtual bool GetFacturesStamp(uint64_t* stamp) {
+        (void)stamp;
+        return false;
+    }
     // keepId keeps the header id the invoice carries; otherwise it gets the next one.
     virtual void AddFacture(Facture& facture, int32_t* key, bool keepId);
     // Reads the stored version and passes it on as the old one.

@@ -1,4 +1,5 @@
 #include "platform/ForkJournal.h"
+#include "platform/Hash.h"
 #include "platform/StoreCounters.h"
 
 #include "platform/ResourceFork.h"
@@ -38,22 +39,7 @@ struct Inside {
 };
 
 uint64_t Hash(uint64_t seed, std::string_view bytes) {
-    constexpr uint64_t kPrime = 0x100000001B3ULL;
-    uint64_t h = 0xCBF29CE484222325ULL ^ seed;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t w = 0;
-        for (int k = 7; k >= 0; --k)
-            w = (w << 8) | uint8_t(bytes[i + size_t(k)]);
-        h = (h ^ w) * kPrime;
-        h ^= h >> 29;
-    }
-    for (; i < bytes.size(); ++i)
-        h = (h ^ uint8_t(bytes[i])) * kPrime;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return h;
+    return PlatformHash64(seed, bytes.data(), bytes.size());
 }
 
 void Put8(std::string& out, uint32_t v) {
