@@ -90,7 +90,9 @@ struct Volumes {
     std::unordered_map<int, std::shared_ptr<Description>> fds;
     int nextFd = kFirstFd;
     ino_t nextIno = 2;
-    unsigned nextDev = 1;
+    // A root keeps its device number from one mounting to the next, so that the volumes
+    // the file layer has met (one entry per device) do not grow with every mounting.
+    std::map<std::string, unsigned> devices;
     uint64_t nextTemp = 0;
 };
 
@@ -290,7 +292,8 @@ bool PlatformMountMemoryVolume(const std::string& root) {
     auto volume = std::make_unique<Volume>();
     volume->root = normal;
     // A device number no disk has, so that the store sees a volume of its own.
-    volume->dev = makedev(0xFFFFF, s.nextDev++);
+    const auto device = s.devices.emplace(normal, unsigned(s.devices.size() + 1)).first;
+    volume->dev = makedev(0xFFFFF, device->second);
     volume->items.emplace(std::string(), NewNode(s, *volume, true, 0755));
     s.mounted.push_back(std::move(volume));
     sAnyMounted = true;

@@ -297,6 +297,10 @@ TEST_F(MemoryVolume, IsAVolumeOfItsOwnThatGoesWhenUnmounted) {
     EXPECT_EQ(PlatformGetItemInfo(a, &item), kDirNFErr);
     ASSERT_TRUE(PlatformMountMemoryVolume(kRoot));
     EXPECT_EQ(PlatformGetItemInfo(a, &item), kFnfErr);
+    // Mounted again at its place, it is the same volume to the file layer.
+    int16_t again = 0;
+    EXPECT_EQ(PlatformGetVolumeRef(a, &again), kNoErr);
+    EXPECT_EQ(again, memoryVolume);
 }
 
 } // namespace
