@@ -1,36 +1,45 @@
-// Where the file fuzz targets make their files: a folder of their own in memory
-// (/dev/shm when the system has it, else the temporary folder), removed at exit, with
-// the store's syncs off: an input claims no durability, and a sync per input would
-// hold a target to a few dozen executions a second.
+// Where the file fuzz targets make their files: a volume in memory, emptied before each
+// input. The store runs the same code over it as over a disk (sidecars, journals,
+// temporaries, locks), without a system call: an input claims no durability, and files
+// made, synced and renamed on disk for each one would hold a target to a few dozen
+// executions a second.
 #pragma once
 
+#include "platform/Files.h"
+#include "platform/MemoryVolume.h"
 #include "platform/StoreCounters.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 inline const std::string& FuzzScratchFolder() {
     static const std::string folder = [] {
         PlatformSetStoreSyncs(false);
-        std::error_code ec;
-        const std::filesystem::path shm("/dev/shm");
-        const std::filesystem::path base =
-            std::filesystem::is_directory(shm, ec) && access("/dev/shm", W_OK) == 0
-                ? shm
-                : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "kambrio-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
+        return std::string("/kambrio-fuzz-memory");
     }();
-    static const bool cleaned = [] {
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(FuzzScratchFolder(), ec);
-        });
-        return true;
-    }();
-    (void)cleaned;
     return folder;
+}
+
+// The folder, empty, for one input: what the input made goes with it, so that nothing
+// one input left can reach the next, and an input frees what it allocated (else each
+// one would look like a leak to the fuzzer, which then checks at length).
+class FuzzScratch {
+public:
+    FuzzScratch() {
+        if (!PlatformMountMemoryVolume(FuzzScratchFolder())) std::abort();
+    }
+    ~FuzzScratch() { PlatformUnmountMemoryVolume(FuzzScratchFolder()); }
+    FuzzScratch(const FuzzScratch&) = delete;
+    FuzzScratch& operator=(const FuzzScratch&) = delete;
+};
+
+// The whole data fork of an existing file.
+inline void FuzzWriteDataFork(const FSSpec& spec, std::string_view bytes) {
+    int16_t refNum = 0;
+    if (PlatformOpenDF(spec, kPlatformRdWrPerm, &refNum) != kNoErr) std::abort();
+    int32_t count = int32_t(bytes.size());
+    if (PlatformSetEOF(refNum, 0) != kNoErr || PlatformFSWrite(refNum, &count, bytes.data()) != kNoErr ||
+        PlatformFSClose(refNum) != kNoErr)
+        std::abort();
 }

@@ -14,9 +14,7 @@
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -42,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
     static const unsigned char name[] = {6, 'C', 'o', 'm', 'p', 't', 'e'};
+    FuzzScratch scratch;
     FSSpec spec;
     if (PlatformMakeSpec(Folder(), name, &spec) != 0) std::abort();
-    PlatformDelete(spec);
     if (PlatformCreate(spec, kVUV3CompteCreator, kVUV3CompteType) != 0) std::abort();
-    std::ofstream(Folder() + "/Compte", std::ios::binary).write(bytes.data(), std::streamsize(split));
+    FuzzWriteDataFork(spec, bytes.substr(0, split));
     if (split < bytes.size() && PlatformWriteResourceForkBytes(spec, bytes.substr(split)) != 0) std::abort();
 
     try {
@@ -73,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const unsigned char salvageName[] = {7, 'S', 'a', 'u', 'v', 'e', 't', 'e'};
     FSSpec salvage;
     if (PlatformMakeSpec(Folder(), salvageName, &salvage) != 0) std::abort();
-    PlatformDelete(salvage);
     if (PlatformCreate(salvage, kVUV3CompteCreator, kVUV3CompteType) != 0) std::abort();
     bool damaged = false;
     unsigned char message[256];

@@ -9,10 +9,7 @@
 #include "platform/UserInteraction.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -43,16 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static PlatformHeadlessInteraction quiet; // prompts cancel, questions answer no
     PlatformSetUI(&quiet);
-    std::filesystem::remove_all(Folder());
-    std::filesystem::create_directories(Folder());
+    FuzzScratch scratch;
     FSSpec spec;
     PlatformPathToSpec(Folder() + "/groupe", &spec);
     {
         CPFileStream stream(spec);
         stream.Create(kVUVFileCreator, data[0] & 1 ? kVUVOldGroupFileType : kVUVGroupFileType, true);
     }
-    std::ofstream(Folder() + "/groupe", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+    FuzzWriteDataFork(spec, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     try {
         VUV3UserPreferences group(spec);
         group.IUserPreferences(false, false, false, false);

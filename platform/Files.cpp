@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/FileCalls.h"
 #include "platform/StoreCounters.h"
 
 #include "platform/AppleDouble.h"
@@ -104,12 +105,12 @@ int16_t CheckNewName(const unsigned char* name) {
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return PlatformSysStat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    return PlatformSysLStat(path.c_str(), &st) == 0;
 }
 
 // The error for a failed call on an item: a missing folder is told apart from a missing item.
@@ -142,7 +143,7 @@ uint32_t ToMacDate(time_t t) {
 // Creation time when the file system keeps one, else the modification time.
 void ItemDates(const std::string& path, uint32_t* created, uint32_t* modified) {
     struct statx sx;
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    if (PlatformSysStatx(path.c_str(), STATX_BTIME | STATX_MTIME, &sx) == 0) {
         *modified = ToMacDate(time_t(sx.stx_mtime.tv_sec));
         *created = (sx.stx_mask & STATX_BTIME) ? ToMacDate(time_t(sx.stx_btime.tv_sec)) : *modified;
     } else {
@@ -171,12 +172,12 @@ bool WriteAll(int fd, const char* data, size_t size) {
 int16_t ReadWholeFile(const std::string& path, std::string* out, bool* exists) {
     out->clear();
     *exists = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
     *exists = true;
     struct stat st;
     int16_t err = kNoErr;
-    if (fstat(fd, &st) != 0) {
+    if (PlatformSysFStat(fd, &st) != 0) {
         err = PlatformErrnoToError(errno);
     } else if (!S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxSidecarSize) {
         err = kIoErr;
@@ -184,31 +185,31 @@ int16_t ReadWholeFile(const std::string& path, std::string* out, bool* exists) {
         out->resize(size_t(st.st_size));
         size_t done = 0;
         while (done < out->size()) {
-            const ssize_t n = read(fd, out->data() + done, out->size() - done);
+            const ssize_t n = PlatformSysRead(fd, out->data() + done, out->size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += size_t(n);
         }
         out->resize(done); // a file that shrank meanwhile gives what was there
     }
-    close(fd);
+    PlatformSysClose(fd);
     return err;
 }
 
 int16_t SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = PlatformSysOpen(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return PlatformErrnoToError(errno);
     const int r = PlatformStoreSync(fd);
-    close(fd);
+    PlatformSysClose(fd);
     return r == 0 || errno == EINVAL ? kNoErr : kIoErr;
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (PlatformSysRenameAt2(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // File systems without the flag: check, then rename.
     if (Exists(to)) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return PlatformSysRename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Temporary copies of files being written. Each holds an exclusive flock for as long as
@@ -232,20 +233,15 @@ std::string RandomTempName(const std::string& folder) {
 // An unnamed file of the folder (O_TMPFILE), locked; -1 with errno when the file system
 // has none.
 int OpenUnnamedTemp(const std::string& folder, mode_t mode) {
-    const int fd = open(folder.empty() ? "/" : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0666);
+    const int fd = PlatformSysOpen(folder.empty() ? "/" : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0666);
     if (fd < 0) return -1;
-    flock(fd, LOCK_EX);
+    PlatformSysFLock(fd, LOCK_EX);
     return fd;
 }
 
 // Gives an unnamed file a name; EEXIST when the name is taken.
 int NameUnnamed(int fd, const std::string& path) {
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) return EEXIST;
-    // Without /proc, a process allowed to may name it from the descriptor itself.
-    return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    return PlatformSysNameUnnamed(fd, path.c_str()) == 0 ? 0 : errno;
 }
 
 // A named temporary of the folder, locked, for file systems without O_TMPFILE. The lock
@@ -254,14 +250,14 @@ int NameUnnamed(int fd, const std::string& path) {
 int OpenNamedTemp(const std::string& folder, std::string* temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *temp = Join(folder, std::string(kTempPrefix) + "XXXXXX");
-        const int fd = mkostemp(temp->data(), O_CLOEXEC);
+        const int fd = PlatformSysMkostemp(temp->data(), O_CLOEXEC);
         if (fd < 0) return -1;
-        flock(fd, LOCK_EX);
+        PlatformSysFLock(fd, LOCK_EX);
         struct stat own, named;
-        if (fstat(fd, &own) == 0 && own.st_nlink > 0 && lstat(temp->c_str(), &named) == 0 &&
+        if (PlatformSysFStat(fd, &own) == 0 && own.st_nlink > 0 && PlatformSysLStat(temp->c_str(), &named) == 0 &&
             named.st_dev == own.st_dev && named.st_ino == own.st_ino)
             return fd;
-        close(fd);
+        PlatformSysClose(fd);
     }
     errno = EEXIST;
     return -1;
@@ -280,11 +276,11 @@ int16_t WriteTemp(const std::string& folder, std::string_view bytes, mode_t mode
         fd = OpenNamedTemp(folder, temp);
         if (fd < 0) return TempError(errno);
     }
-    fchmod(fd, mode & 0666); // the mode asked, whatever the umask
+    PlatformSysFChmod(fd, mode & 0666); // the mode asked, whatever the umask
     if (!WriteAll(fd, bytes.data(), bytes.size()) || PlatformStoreSync(fd) != 0) {
         const int16_t err = PlatformErrnoToError(errno);
-        if (!temp->empty()) unlink(temp->c_str());
-        close(fd);
+        if (!temp->empty()) PlatformSysUnlink(temp->c_str());
+        PlatformSysClose(fd);
         return err;
     }
     *fdOut = fd;
@@ -308,15 +304,15 @@ int16_t WriteFileAtomically(const std::string& folder, const std::string& target
             if (e == 0) break;
             if (e != EEXIST || attempt > 100) {
                 // An unnamed file that cannot be named here: a named temporary then.
-                close(fd);
+                PlatformSysClose(fd);
                 if ((err = WriteTemp(folder, bytes, mode, &fd, &temp, false))) return err;
                 break;
             }
         }
     }
-    if (!err && rename(temp.c_str(), target.c_str()) != 0) err = PlatformErrnoToError(errno);
-    if (err && !temp.empty()) unlink(temp.c_str());
-    close(fd); // the lock goes only once the temporary has become the target
+    if (!err && PlatformSysRename(temp.c_str(), target.c_str()) != 0) err = PlatformErrnoToError(errno);
+    if (err && !temp.empty()) PlatformSysUnlink(temp.c_str());
+    PlatformSysClose(fd); // the lock goes only once the temporary has become the target
     if (err) return err;
     return syncFolder ? SyncFolder(folder) : int16_t(kNoErr);
 }
@@ -335,7 +331,7 @@ int16_t ReadSidecar(const std::string& path, PlatformAppleDouble* sidecar, bool*
 
 mode_t ModeOf(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0644;
+    return PlatformSysStat(path.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0644;
 }
 
 // Writes the sidecar of an item, or removes it when nothing is left in it.
@@ -343,7 +339,7 @@ int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, boo
     const std::string path = SidecarPath(spec);
     if (path.empty()) return kParamErr;
     if (sidecar.IsEmpty()) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
+        if (PlatformSysUnlink(path.c_str()) != 0 && errno != ENOENT) return ChangeError(errno, spec);
         return kNoErr;
     }
     return WriteFileAtomically(spec.folder, path, sidecar.Serialize(), ModeOf(PlatformSpecPath(spec)) | 0600,
@@ -352,7 +348,7 @@ int16_t WriteSidecar(const FSSpec& spec, const PlatformAppleDouble& sidecar, boo
 
 // The sidecar of an existing item: kFnfErr/kDirNFErr when the item is missing.
 int16_t ReadItemSidecar(const FSSpec& spec, struct stat* st, PlatformAppleDouble* sidecar) {
-    if (stat(PlatformSpecPath(spec).c_str(), st) != 0) return ItemError(errno, spec);
+    if (PlatformSysStat(PlatformSpecPath(spec).c_str(), st) != 0) return ItemError(errno, spec);
     bool exists = false;
     if (spec.name[0] == 0) {
         sidecar->entries.clear();
@@ -363,10 +359,10 @@ int16_t ReadItemSidecar(const FSSpec& spec, struct stat* st, PlatformAppleDouble
 
 void RemoveStaleSidecar(const FSSpec& spec) {
     const std::string path = SidecarPath(spec);
-    if (!path.empty()) unlink(path.c_str());
+    if (!path.empty()) PlatformSysUnlink(path.c_str());
     // A fork journal left beside the name, and kept copies of damaged ones, go with the sidecar.
     if (spec.name[0] != 0) {
-        unlink(PlatformForkJournalPath(spec).c_str());
+        PlatformSysUnlink(PlatformForkJournalPath(spec).c_str());
         PlatformRemoveDamagedForkJournals(spec);
     }
 }
@@ -395,15 +391,15 @@ constexpr off_t kDataForkLockOffset = off_t(0x7FFFFFFFFFFFFF00LL);
 constexpr off_t kResourceForkLockOffset = kDataForkLockOffset + 1;
 
 bool LockHeld(const std::string& path, off_t start, off_t length) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = start;
     fl.l_len = length;
-    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    close(fd);
+    const bool held = PlatformSysLock(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    PlatformSysClose(fd);
     return held;
 }
 
@@ -416,24 +412,24 @@ public:
     ForkLockGuard(const ForkLockGuard&) = delete;
     ForkLockGuard& operator=(const ForkLockGuard&) = delete;
     ~ForkLockGuard() {
-        if (mFd >= 0) close(mFd);
+        if (mFd >= 0) PlatformSysClose(mFd);
     }
     // kFBsyErr while the fork is open for writing, here or in another process. A missing
     // item or a folder is left for the caller to report.
     int16_t Acquire(const std::string& path) {
-        const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        const int fd = PlatformSysOpen(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             // A file we may not write cannot be locked by us, but may be by its owner.
             const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
             return denied && LockHeld(path, kResourceForkLockOffset, 1) ? int16_t(kFBsyErr) : int16_t(kNoErr);
         }
         struct stat st;
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            close(fd);
+        if (PlatformSysFStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            PlatformSysClose(fd);
             return kNoErr;
         }
         if (!PlatformLockFork(fd, true)) {
-            close(fd);
+            PlatformSysClose(fd);
             return kFBsyErr;
         }
         mFd = fd;
@@ -528,7 +524,7 @@ bool MakeFolders(const std::string& path, mode_t mode) {
     if (IsDirectory(path)) return true;
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), mode)) return false;
-    return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsDirectory(path));
+    return PlatformSysMkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsDirectory(path));
 }
 
 // ---- volumes
@@ -549,7 +545,7 @@ std::string MountPointOf(const std::string& path, dev_t dev) {
         const size_t slash = current.find_last_of('/');
         const std::string parent = slash == 0 ? std::string("/") : current.substr(0, slash);
         struct stat st;
-        if (stat(parent.c_str(), &st) != 0 || st.st_dev != dev) break;
+        if (PlatformSysStat(parent.c_str(), &st) != 0 || st.st_dev != dev) break;
         current = parent;
     }
     return current;
@@ -642,10 +638,10 @@ bool PlatformEqualSpecs(const FSSpec& a, const FSSpec& b) {
 int16_t PlatformGetItemInfo(const FSSpec& spec, PlatformItemInfo* info) {
     const std::string path = PlatformSpecPath(spec);
     struct stat st, lst;
-    if (lstat(path.c_str(), &lst) != 0) return ItemError(errno, spec);
+    if (PlatformSysLStat(path.c_str(), &lst) != 0) return ItemError(errno, spec);
     PlatformItemInfo result;
     result.isLink = S_ISLNK(lst.st_mode);
-    if (stat(path.c_str(), &st) != 0) st = lst; // a dangling link is a file of its own
+    if (PlatformSysStat(path.c_str(), &st) != 0) st = lst; // a dangling link is a file of its own
     result.isFolder = S_ISDIR(st.st_mode);
     result.dataLength = result.isFolder ? 0 : uint64_t(st.st_size);
     result.mode = uint16_t(st.st_mode & 07777);
@@ -730,9 +726,9 @@ int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
     if (int16_t err = CheckNewName(spec.name)) return err;
     if (!IsDirectory(spec.folder)) return kDirNFErr;
     const std::string path = PlatformSpecPath(spec);
-    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = PlatformSysOpen(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return ChangeError(errno, spec);
-    close(fd);
+    PlatformSysClose(fd);
     if (creator == 0 && type == 0) {
         RemoveStaleSidecar(spec); // a sidecar left by a file of the same name is not ours
         return kNoErr;
@@ -744,7 +740,7 @@ int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
     PlatformSetFinderInfoCreator(fi, creator);
     sidecar.SetFinderInfo(fi);
     if (int16_t err = WriteSidecar(spec, sidecar)) {
-        unlink(path.c_str());
+        PlatformSysUnlink(path.c_str());
         return err;
     }
     return kNoErr;
@@ -753,7 +749,7 @@ int16_t PlatformCreate(const FSSpec& spec, uint32_t creator, uint32_t type) {
 int16_t PlatformDirCreate(const FSSpec& spec) {
     if (int16_t err = CheckNewName(spec.name)) return err;
     if (!IsDirectory(spec.folder)) return kDirNFErr;
-    if (mkdir(PlatformSpecPath(spec).c_str(), 0777) != 0) return ChangeError(errno, spec);
+    if (PlatformSysMkdir(PlatformSpecPath(spec).c_str(), 0777) != 0) return ChangeError(errno, spec);
     RemoveStaleSidecar(spec);
     return kNoErr;
 }
@@ -762,33 +758,31 @@ int16_t PlatformDelete(const FSSpec& spec) {
     if (spec.name[0] == 0) return kParamErr;
     const std::string path = PlatformSpecPath(spec);
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return ItemError(errno, spec);
+    if (PlatformSysLStat(path.c_str(), &st) != 0) return ItemError(errno, spec);
     if (S_ISDIR(st.st_mode)) {
         // Sidecars whose files are gone do not keep a folder alive.
         std::vector<std::string> orphans;
-        if (DIR* dir = opendir(path.c_str())) {
+        std::vector<PlatformSysEntry> entries;
+        if (PlatformSysListFolder(path.c_str(), &entries) == 0) {
             bool visible = false;
-            while (const dirent* e = readdir(dir)) {
-                const std::string_view n(e->d_name);
-                if (n == "." || n == "..") continue;
-                if (StartsWithSidecarPrefix(n))
-                    orphans.emplace_back(n);
+            for (PlatformSysEntry& e : entries) {
+                if (StartsWithSidecarPrefix(e.name))
+                    orphans.push_back(std::move(e.name));
                 else
                     visible = true;
             }
-            closedir(dir);
             if (visible) return kFBsyErr;
         }
         for (const std::string& o : orphans) {
             const std::string p = Join(path, o);
             struct stat ost;
-            if (lstat(p.c_str(), &ost) == 0 && !S_ISDIR(ost.st_mode)) unlink(p.c_str());
+            if (PlatformSysLStat(p.c_str(), &ost) == 0 && !S_ISDIR(ost.st_mode)) PlatformSysUnlink(p.c_str());
         }
-        if (rmdir(path.c_str()) != 0)
+        if (PlatformSysRmdir(path.c_str()) != 0)
             return errno == ENOTEMPTY || errno == EEXIST ? int16_t(kFBsyErr) : ChangeError(errno, spec);
     } else {
         if (S_ISREG(st.st_mode) && PlatformForkLockHeld(path)) return kFBsyErr;
-        if (unlink(path.c_str()) != 0) return ChangeError(errno, spec);
+        if (PlatformSysUnlink(path.c_str()) != 0) return ChangeError(errno, spec);
     }
     // The data is gone first: a failure now leaves a stray sidecar, never a file without its fork.
     RemoveStaleSidecar(spec);
@@ -798,26 +792,26 @@ int16_t PlatformDelete(const FSSpec& spec) {
 namespace {
 
 int Exchange(const std::string& a, const std::string& b, const std::string& folderForTemp) {
-    if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (PlatformSysRenameAt2(a.c_str(), b.c_str(), RENAME_EXCHANGE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     std::string temp = Join(folderForTemp, "._~kambrio-swap.XXXXXX");
-    const int fd = mkstemp(temp.data());
+    const int fd = PlatformSysMkostemp(temp.data(), 0);
     if (fd < 0) return errno;
-    close(fd);
-    if (rename(a.c_str(), temp.c_str()) != 0) {
+    PlatformSysClose(fd);
+    if (PlatformSysRename(a.c_str(), temp.c_str()) != 0) {
         const int err = errno;
-        unlink(temp.c_str());
+        PlatformSysUnlink(temp.c_str());
         return err;
     }
-    if (rename(b.c_str(), a.c_str()) != 0) {
+    if (PlatformSysRename(b.c_str(), a.c_str()) != 0) {
         const int err = errno;
-        rename(temp.c_str(), a.c_str());
+        PlatformSysRename(temp.c_str(), a.c_str());
         return err;
     }
-    if (rename(temp.c_str(), b.c_str()) != 0) {
+    if (PlatformSysRename(temp.c_str(), b.c_str()) != 0) {
         const int err = errno;
-        rename(a.c_str(), b.c_str());
-        rename(temp.c_str(), a.c_str());
+        PlatformSysRename(a.c_str(), b.c_str());
+        PlatformSysRename(temp.c_str(), a.c_str());
         return err;
     }
     return 0;
@@ -832,18 +826,18 @@ int16_t MoveWithSidecar(const FSSpec& from, const FSSpec& to) {
     }
     const std::string fromSide = SidecarPath(from), toSide = SidecarPath(to);
     if (Exists(fromSide)) {
-        if (rename(fromSide.c_str(), toSide.c_str()) != 0) {
+        if (PlatformSysRename(fromSide.c_str(), toSide.c_str()) != 0) {
             const int err = errno;
-            rename(toPath.c_str(), fromPath.c_str());
+            PlatformSysRename(toPath.c_str(), fromPath.c_str());
             return ChangeError(err, to);
         }
     } else {
-        unlink(toSide.c_str()); // a stray sidecar must not dress the item that arrives
+        PlatformSysUnlink(toSide.c_str()); // a stray sidecar must not dress the item that arrives
     }
     // The fork's journal, when a crash left one (or the fork is open), follows too.
     if (int16_t err = PlatformMoveForkJournal(from, to)) {
-        if (Exists(toSide)) rename(toSide.c_str(), fromSide.c_str());
-        rename(toPath.c_str(), fromPath.c_str());
+        if (Exists(toSide)) PlatformSysRename(toSide.c_str(), fromSide.c_str());
+        PlatformSysRename(toPath.c_str(), fromPath.c_str());
         return err;
     }
     // The new names survive a crash together (an open fork's journal goes on at its new name).
@@ -878,8 +872,8 @@ int16_t PlatformCatMove(const FSSpec& spec, const FSSpec& destFolder) {
 int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     const std::string pa = PlatformSpecPath(a), pb = PlatformSpecPath(b);
     struct stat sa, sb;
-    if (stat(pa.c_str(), &sa) != 0) return ItemError(errno, a);
-    if (stat(pb.c_str(), &sb) != 0) return ItemError(errno, b);
+    if (PlatformSysStat(pa.c_str(), &sa) != 0) return ItemError(errno, a);
+    if (PlatformSysStat(pb.c_str(), &sb) != 0) return ItemError(errno, b);
     if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode)) return kNotAFileErr;
     if (sa.st_dev != sb.st_dev) return kDiffVolErr;
     if (PlatformEqualSpecs(a, b)) return kNoErr;
@@ -906,9 +900,9 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     if (hasA && hasB)
         err = Exchange(ca, cb, a.folder);
     else if (hasA)
-        err = rename(ca.c_str(), cb.c_str()) == 0 ? 0 : errno;
+        err = PlatformSysRename(ca.c_str(), cb.c_str()) == 0 ? 0 : errno;
     else if (hasB)
-        err = rename(cb.c_str(), ca.c_str()) == 0 ? 0 : errno;
+        err = PlatformSysRename(cb.c_str(), ca.c_str()) == 0 ? 0 : errno;
     if (err) {
         Exchange(pa, pb, a.folder); // contents back: a fork must never change owner alone
         return ChangeError(err, a);
@@ -919,9 +913,9 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
     if (hasJA && hasJB)
         err = Exchange(ja, jb, a.folder);
     else if (hasJA)
-        err = rename(ja.c_str(), jb.c_str()) == 0 ? 0 : errno;
+        err = PlatformSysRename(ja.c_str(), jb.c_str()) == 0 ? 0 : errno;
     else if (hasJB)
-        err = rename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
+        err = PlatformSysRename(jb.c_str(), ja.c_str()) == 0 ? 0 : errno;
     if (err) return ChangeError(err, a);
     // So do kept copies of damaged journals.
     const size_t keptA = PlatformDamagedForkJournals(a).size(), keptB = PlatformDamagedForkJournals(b).size();
@@ -931,9 +925,9 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
         if (size_t(n) <= keptA && size_t(n) <= keptB)
             err = Exchange(ka, kb, a.folder);
         else if (size_t(n) <= keptA)
-            err = rename(ka.c_str(), kb.c_str()) == 0 ? 0 : errno;
+            err = PlatformSysRename(ka.c_str(), kb.c_str()) == 0 ? 0 : errno;
         else
-            err = rename(kb.c_str(), ka.c_str()) == 0 ? 0 : errno;
+            err = PlatformSysRename(kb.c_str(), ka.c_str()) == 0 ? 0 : errno;
     }
     if (err) return ChangeError(err, a);
     // A fork open here follows its contents, journal and all.
@@ -949,7 +943,7 @@ int16_t PlatformExchangeFiles(const FSSpec& a, const FSSpec& b) {
 int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName) {
     const std::string src = PlatformSpecPath(source);
     struct stat lst;
-    if (lstat(src.c_str(), &lst) != 0) return ItemError(errno, source);
+    if (PlatformSysLStat(src.c_str(), &lst) != 0) return ItemError(errno, source);
     if (S_ISDIR(lst.st_mode)) return kNotAFileErr;
     const std::string destFolderPath = PlatformSpecPath(destFolder);
     if (!IsDirectory(destFolderPath)) return kDirNFErr;
@@ -972,28 +966,28 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
 
     if (S_ISLNK(lst.st_mode)) {
         std::vector<char> target(size_t(PATH_MAX) + 1);
-        const ssize_t n = readlink(src.c_str(), target.data(), PATH_MAX);
+        const ssize_t n = PlatformSysReadlink(src.c_str(), target.data(), PATH_MAX);
         if (n < 0) return PlatformErrnoToError(errno);
-        if (symlink(std::string(target.data(), size_t(n)).c_str(), dst.c_str()) != 0)
+        if (PlatformSysSymlink(std::string(target.data(), size_t(n)).c_str(), dst.c_str()) != 0)
             return ChangeError(errno, dest);
     } else {
         // The room is checked first, as a copy that fills the disk helps nobody.
         struct statvfs vfs;
-        if (statvfs(destFolderPath.c_str(), &vfs) == 0 &&
+        if (PlatformSysStatVFS(destFolderPath.c_str(), &vfs) == 0 &&
             uint64_t(vfs.f_bavail) * vfs.f_frsize < uint64_t(lst.st_size) + sidecarBytes.size())
             return kDskFulErr;
-        const int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+        const int in = PlatformSysOpen(src.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) return ItemError(errno, source);
-        const int out = open(dst.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        const int out = PlatformSysOpen(dst.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (out < 0) {
             const int err = errno;
-            close(in);
+            PlatformSysClose(in);
             return ChangeError(err, dest);
         }
         int16_t err = kNoErr;
         std::vector<char> buffer(1 << 16);
         for (;;) {
-            const ssize_t n = read(in, buffer.data(), buffer.size());
+            const ssize_t n = PlatformSysRead(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 err = PlatformErrnoToError(errno);
@@ -1005,19 +999,19 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
                 break;
             }
         }
-        close(in);
+        PlatformSysClose(in);
         // The copy's data is on disk before its sidecar (synced) names it a document.
         if (!err && PlatformStoreSync(out) != 0) err = PlatformErrnoToError(errno);
-        if (close(out) != 0 && !err) err = PlatformErrnoToError(errno);
+        if (PlatformSysClose(out) != 0 && !err) err = PlatformErrnoToError(errno);
         if (err) {
-            unlink(dst.c_str());
+            PlatformSysUnlink(dst.c_str());
             return err;
         }
     }
     if (hasSidecar) {
         if (int16_t err =
                 WriteFileAtomically(dest.folder, SidecarPath(dest), sidecarBytes, ModeOf(dst) | 0600)) {
-            unlink(dst.c_str());
+            PlatformSysUnlink(dst.c_str());
             return err;
         }
     } else {
@@ -1029,8 +1023,8 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
     if (hasJournal) {
         if (int16_t err = WriteFileAtomically(dest.folder, PlatformForkJournalPath(dest), journalBytes,
                                               ModeOf(dst) | 0600)) {
-            unlink(SidecarPath(dest).c_str());
-            unlink(dst.c_str());
+            PlatformSysUnlink(SidecarPath(dest).c_str());
+            PlatformSysUnlink(dst.c_str());
             return err;
         }
     }
@@ -1039,8 +1033,8 @@ int16_t PlatformCopyFile(const FSSpec& source, const FSSpec& destFolder, const u
 
 int16_t PlatformCopyPermissions(const FSSpec& from, const FSSpec& to) {
     struct stat st;
-    if (stat(PlatformSpecPath(from).c_str(), &st) != 0) return ItemError(errno, from);
-    if (chmod(PlatformSpecPath(to).c_str(), st.st_mode & 07777) != 0) return ItemError(errno, to);
+    if (PlatformSysStat(PlatformSpecPath(from).c_str(), &st) != 0) return ItemError(errno, from);
+    if (PlatformSysChmod(PlatformSpecPath(to).c_str(), st.st_mode & 07777) != 0) return ItemError(errno, to);
     return kNoErr;
 }
 
@@ -1048,19 +1042,13 @@ int16_t PlatformCopyPermissions(const FSSpec& from, const FSSpec& to) {
 
 int16_t PlatformGetNthFolderItem(const FSSpec& folder, int n, FSSpec* item, bool* isFolder) {
     const std::string path = PlatformSpecPath(folder);
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return errno == ENOENT || errno == ENOTDIR ? int16_t(kDirNFErr) : PlatformErrnoToError(errno);
-    struct Entry {
-        std::string name;
-        unsigned char type;
-    };
+    using Entry = PlatformSysEntry;
     std::vector<Entry> entries;
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view name(e->d_name);
-        if (name == "." || name == ".." || StartsWithSidecarPrefix(name)) continue;
-        entries.push_back(Entry{std::string(name), e->d_type});
-    }
-    closedir(dir);
+    if (PlatformSysListFolder(path.c_str(), &entries) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? int16_t(kDirNFErr) : PlatformErrnoToError(errno);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const Entry& e) { return StartsWithSidecarPrefix(e.name); }),
+                  entries.end());
     if (n < 1 || size_t(n) > entries.size()) return kFnfErr;
     auto nth = entries.begin() + (n - 1);
     std::nth_element(entries.begin(), nth, entries.end(),
@@ -1071,7 +1059,7 @@ int16_t PlatformGetNthFolderItem(const FSSpec& folder, int n, FSSpec* item, bool
     bool folderKind = nth->type == DT_DIR;
     if (nth->type == DT_UNKNOWN) {
         struct stat st;
-        folderKind = lstat(Join(path, nth->name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        folderKind = PlatformSysLStat(Join(path, nth->name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
     *item = std::move(result);
     if (isFolder) *isFolder = folderKind;
@@ -1085,7 +1073,7 @@ int16_t PlatformGetParent(const FSSpec& spec, FSSpec* folder) {
 
 int16_t PlatformGetFolderDirID(const FSSpec& folder, int32_t* dirID) {
     struct stat st;
-    if (stat(PlatformSpecPath(folder).c_str(), &st) != 0) return ItemError(errno, folder);
+    if (PlatformSysStat(PlatformSpecPath(folder).c_str(), &st) != 0) return ItemError(errno, folder);
     if (!S_ISDIR(st.st_mode)) return kDirNFErr;
     *dirID = int32_t(uint32_t(st.st_ino));
     return kNoErr;
@@ -1094,9 +1082,9 @@ int16_t PlatformGetFolderDirID(const FSSpec& folder, int32_t* dirID) {
 int16_t PlatformGetVolumeRef(const FSSpec& spec, int16_t* vRefNum) {
     std::string path = PlatformSpecPath(spec);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
+    if (PlatformSysStat(path.c_str(), &st) != 0) {
         path = spec.folder;
-        if (stat(path.c_str(), &st) != 0) return kNsvErr;
+        if (PlatformSysStat(path.c_str(), &st) != 0) return kNsvErr;
     }
     auto& volumes = Volumes();
     for (size_t i = 0; i < volumes.size(); ++i)
@@ -1117,7 +1105,7 @@ int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info) {
     if (index < 0 || size_t(index) >= volumes.size()) return kNsvErr;
     const std::string& mount = volumes[size_t(index)].mountPoint;
     struct statvfs vfs;
-    if (statvfs(mount.c_str(), &vfs) != 0) return PlatformErrnoToError(errno);
+    if (PlatformSysStatVFS(mount.c_str(), &vfs) != 0) return PlatformErrnoToError(errno);
     PlatformVolumeInfo result;
     PlatformNameFromDisk(mount, result.name);
     result.totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
@@ -1125,15 +1113,14 @@ int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info) {
     if (vfs.f_flag & ST_RDONLY) result.attributes |= kPlatformVolSoftwareLock;
     uint32_t modified = 0;
     ItemDates(mount, &result.creationDate, &modified);
-    if (DIR* dir = opendir(mount.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            const std::string_view n(e->d_name);
-            if (n == "." || n == ".." || StartsWithSidecarPrefix(n)) continue;
+    std::vector<PlatformSysEntry> entries;
+    if (PlatformSysListFolder(mount.c_str(), &entries) == 0) {
+        for (const PlatformSysEntry& e : entries) {
+            if (StartsWithSidecarPrefix(e.name)) continue;
             struct stat st;
-            if (lstat(Join(mount, std::string(n)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            if (PlatformSysLStat(Join(mount, e.name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
                 ++result.rootFileCount;
         }
-        closedir(dir);
     }
     PlatformPathToSpec(mount, &result.root);
     *info = std::move(result);
@@ -1166,7 +1153,7 @@ void PlatformSetStandardFolder(PlatformFolderKind kind, std::optional<std::strin
 int16_t PlatformGetExecutable(FSSpec* executable) {
     if (ExecutableOverride()) return PlatformPathToSpec(*ExecutableOverride(), executable);
     std::vector<char> buffer(size_t(PATH_MAX) + 1);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    const ssize_t n = PlatformSysReadlink("/proc/self/exe", buffer.data(), PATH_MAX);
     if (n <= 0) return kFnfErr;
     return PlatformPathToSpec(std::string_view(buffer.data(), size_t(n)), executable);
 }
@@ -1197,7 +1184,7 @@ bool PlatformLockFork(int fd, bool resourceFork) {
     fl.l_whence = SEEK_SET;
     fl.l_start = resourceFork ? kResourceForkLockOffset : kDataForkLockOffset;
     fl.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+    return PlatformSysLock(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 namespace {
@@ -1225,32 +1212,32 @@ int16_t PlatformOpenDF(const FSSpec& spec, int8_t permission, int16_t* refNum) {
     int8_t granted = permission;
     int fd = -1;
     if (permission != kPlatformRdPerm) {
-        fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == EISDIR) return kFnfErr;
         if (fd < 0 &&
             (permission != kPlatformCurPerm || (errno != EACCES && errno != EPERM && errno != EROFS)))
             return errno == EACCES || errno == EPERM ? int16_t(kAfpAccessDenied) : ItemError(errno, spec);
         if (fd >= 0 && !PlatformLockFork(fd, false)) {
-            close(fd);
+            PlatformSysClose(fd);
             fd = -1;
             if (permission != kPlatformCurPerm) return kPermErr; // open for writing elsewhere
         }
         if (fd >= 0 && permission == kPlatformCurPerm) granted = kPlatformRdWrPerm;
     }
     if (fd < 0) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno == EACCES || errno == EPERM ? int16_t(kAfpAccessDenied) : ItemError(errno, spec);
         granted = kPlatformRdPerm;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+    if (PlatformSysFStat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        PlatformSysClose(fd);
         return kFnfErr; // a folder has no data fork
     }
     const int16_t ref = PlatformAllocateFileRefNum();
     if (ref == 0) {
-        close(fd);
+        PlatformSysClose(fd);
         return kTmfoErr;
     }
     OpenForks()[ref] = OpenFork{fd, spec, granted};
@@ -1261,7 +1248,7 @@ int16_t PlatformOpenDF(const FSSpec& spec, int8_t permission, int16_t* refNum) {
 int16_t PlatformFSClose(int16_t refNum) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
-    const int r = close(fork->fd);
+    const int r = PlatformSysClose(fork->fd);
     OpenForks().erase(refNum);
     PlatformReleaseFileRefNum(refNum);
     return r == 0 ? kNoErr : kIoErr;
@@ -1275,7 +1262,7 @@ int16_t PlatformFSRead(int16_t refNum, int32_t* count, void* buffer) {
     int32_t done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < wanted) {
-        const ssize_t n = read(fork->fd, out + done, size_t(wanted - done));
+        const ssize_t n = PlatformSysRead(fork->fd, out + done, size_t(wanted - done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             *count = done;
@@ -1296,7 +1283,7 @@ int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
         *count = 0;
         return kWrPermErr;
     }
-    const off_t mark = lseek(fork->fd, 0, SEEK_CUR);
+    const off_t mark = PlatformSysLSeek(fork->fd, 0, SEEK_CUR);
     if (mark < 0 || mark + off_t(*count) > off_t(INT32_MAX)) {
         *count = 0;
         return kDskFulErr; // beyond what a 32-bit mark can reach
@@ -1321,7 +1308,7 @@ int16_t PlatformFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
 int16_t PlatformGetFPos(int16_t refNum, int32_t* position) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
-    const off_t mark = lseek(fork->fd, 0, SEEK_CUR);
+    const off_t mark = PlatformSysLSeek(fork->fd, 0, SEEK_CUR);
     if (mark < 0 || mark > off_t(INT32_MAX)) return kPosErr;
     *position = int32_t(mark);
     return kNoErr;
@@ -1331,7 +1318,7 @@ int16_t PlatformSetFPos(int16_t refNum, int16_t mode, int32_t offset) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
     struct stat st;
-    if (fstat(fork->fd, &st) != 0) return kIoErr;
+    if (PlatformSysFStat(fork->fd, &st) != 0) return kIoErr;
     const int64_t eof = st.st_size;
     int64_t target;
     switch (mode) {
@@ -1344,7 +1331,7 @@ int16_t PlatformSetFPos(int16_t refNum, int16_t mode, int32_t offset) {
         target = eof + offset;
         break;
     case kPlatformFromMark:
-        target = int64_t(lseek(fork->fd, 0, SEEK_CUR)) + offset;
+        target = int64_t(PlatformSysLSeek(fork->fd, 0, SEEK_CUR)) + offset;
         break;
     default:
         return kParamErr;
@@ -1355,7 +1342,7 @@ int16_t PlatformSetFPos(int16_t refNum, int16_t mode, int32_t offset) {
         target = eof;
         err = kEofErr;
     }
-    if (lseek(fork->fd, off_t(target), SEEK_SET) < 0) return kIoErr;
+    if (PlatformSysLSeek(fork->fd, off_t(target), SEEK_SET) < 0) return kIoErr;
     return err;
 }
 
@@ -1363,7 +1350,7 @@ int16_t PlatformGetEOF(int16_t refNum, int32_t* length) {
     OpenFork* fork = FindFork(refNum);
     if (!fork) return kRfNumErr;
     struct stat st;
-    if (fstat(fork->fd, &st) != 0) return kIoErr;
+    if (PlatformSysFStat(fork->fd, &st) != 0) return kIoErr;
     if (st.st_size > off_t(INT32_MAX)) return kPosErr;
     *length = int32_t(st.st_size);
     return kNoErr;
@@ -1376,7 +1363,7 @@ int16_t PlatformSetEOF(int16_t refNum, int32_t length) {
     if (fork->permission == kPlatformRdPerm) return kWrPermErr;
     fork->unsynced = true;
     if (PlatformStoreTruncate(fork->fd, off_t(length)) != 0) return PlatformErrnoToError(errno);
-    if (lseek(fork->fd, 0, SEEK_CUR) > off_t(length)) lseek(fork->fd, off_t(length), SEEK_SET);
+    if (PlatformSysLSeek(fork->fd, 0, SEEK_CUR) > off_t(length)) PlatformSysLSeek(fork->fd, off_t(length), SEEK_SET);
     return kNoErr;
 }
 
@@ -1442,7 +1429,7 @@ int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view b
                                           bool syncFolder) {
     if (bytes.size() > kMaxSidecarSize - 4096) return kDskFulErr;
     struct stat held, st;
-    if (lockFd < 0 || fstat(lockFd, &held) != 0 || stat(PlatformSpecPath(spec).c_str(), &st) != 0 ||
+    if (lockFd < 0 || PlatformSysFStat(lockFd, &held) != 0 || PlatformSysStat(PlatformSpecPath(spec).c_str(), &st) != 0 ||
         held.st_dev != st.st_dev || held.st_ino != st.st_ino)
         return PlatformWriteResourceForkBytes(spec, bytes); // not the lock of this file
     PlatformSettleForkJournal(spec);
@@ -1453,26 +1440,25 @@ int16_t PlatformWriteOwnResourceForkBytes(const FSSpec& spec, std::string_view b
 
 void PlatformRemoveStaleTemporaries(const std::string& folder) {
     const std::string path = folder.empty() ? std::string("/") : folder;
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return;
+    std::vector<PlatformSysEntry> entries;
+    if (PlatformSysListFolder(path.c_str(), &entries) != 0) return;
     std::vector<std::string> candidates;
-    while (const dirent* e = readdir(dir)) {
-        const std::string_view n(e->d_name);
+    for (PlatformSysEntry& e : entries) {
+        const std::string_view n(e.name);
         if (n.size() > sizeof kTempPrefix - 1 && n.substr(0, sizeof kTempPrefix - 1) == kTempPrefix)
-            candidates.emplace_back(n);
+            candidates.push_back(std::move(e.name));
     }
-    closedir(dir);
     for (const std::string& name : candidates) {
         const std::string p = Join(path, name);
-        const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = PlatformSysOpen(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat own, named;
         // Only an unlocked copy is stale: its writer is gone. Checked again by identity so
         // that a name reused meanwhile is left alone.
-        if (fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(p.c_str(), &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
-            unlink(p.c_str());
-        close(fd);
+        if (PlatformSysFStat(fd, &own) == 0 && S_ISREG(own.st_mode) && PlatformSysFLock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            PlatformSysLStat(p.c_str(), &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+            PlatformSysUnlink(p.c_str());
+        PlatformSysClose(fd);
     }
 }
 
@@ -1508,16 +1494,16 @@ int16_t PlatformWriteNewFile(const std::string& path, std::string_view bytes, ui
         e = NameUnnamed(fd, path);
         if (e != 0 && e != EEXIST) {
             // An unnamed file that cannot be named here: a named temporary then.
-            close(fd);
+            PlatformSysClose(fd);
             if (int16_t err = WriteTemp(folder, bytes, mode, &fd, &temp, false)) return err;
         }
     }
     if (!temp.empty()) {
-        e = link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        e = PlatformSysLink(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
         if (e != 0 && e != EEXIST) e = RenameNoReplace(temp, path); // a file system without hard links
-        unlink(temp.c_str());
+        PlatformSysUnlink(temp.c_str());
     }
-    close(fd);
+    PlatformSysClose(fd);
     if (e) return e == EEXIST ? int16_t(kDupFNErr) : TempError(e);
     return SyncFolder(folder);
 }

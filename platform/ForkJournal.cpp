@@ -1,4 +1,5 @@
 #include "platform/ForkJournal.h"
+#include "platform/FileCalls.h"
 #include "platform/Hash.h"
 #include "platform/StoreCounters.h"
 
@@ -125,18 +126,18 @@ bool WriteAllAt(int fd, std::string_view bytes, uint64_t at) {
 int16_t ReadFileBytes(const std::string& path, std::string* out, bool* exists) {
     out->clear();
     *exists = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? int16_t(kNoErr) : PlatformErrnoToError(errno);
     *exists = true;
     struct stat st;
     int16_t err = kNoErr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
+    if (PlatformSysFStat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
         err = kIoErr;
     } else {
         out->resize(size_t(st.st_size));
         size_t done = 0;
         while (done < out->size()) {
-            const ssize_t n = read(fd, out->data() + done, out->size() - done);
+            const ssize_t n = PlatformSysRead(fd, out->data() + done, out->size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 err = PlatformErrnoToError(errno);
@@ -147,22 +148,22 @@ int16_t ReadFileBytes(const std::string& path, std::string* out, bool* exists) {
         }
         out->resize(done);
     }
-    close(fd);
+    PlatformSysClose(fd);
     return err;
 }
 
 int16_t SyncFolderOf(const FSSpec& spec) {
-    const int fd = open(spec.folder.empty() ? "/" : spec.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = PlatformSysOpen(spec.folder.empty() ? "/" : spec.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return PlatformErrnoToError(errno);
     const int r = PlatformStoreSync(fd);
     const int e = errno;
-    close(fd);
+    PlatformSysClose(fd);
     return r == 0 || e == EINVAL ? int16_t(kNoErr) : PlatformErrnoToError(e);
 }
 
 bool PathExists(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    return PlatformSysLStat(path.c_str(), &st) == 0;
 }
 
 // The same name in the same folder, whatever the spelling of the folder's path.
@@ -170,8 +171,8 @@ bool SameEntry(const FSSpec& a, const FSSpec& b) {
     if (std::memcmp(a.name, b.name, size_t(a.name[0]) + 1) != 0) return false;
     if (a.folder == b.folder) return true;
     struct stat sa, sb;
-    return stat(a.folder.empty() ? "/" : a.folder.c_str(), &sa) == 0 &&
-           stat(b.folder.empty() ? "/" : b.folder.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return PlatformSysStat(a.folder.empty() ? "/" : a.folder.c_str(), &sa) == 0 &&
+           PlatformSysStat(b.folder.empty() ? "/" : b.folder.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
@@ -279,7 +280,7 @@ int16_t KeepDamagedJournal(const FSSpec& spec, std::string_view journal, std::st
     const size_t end = journal.find_last_not_of('\0');
     journal = journal.substr(0, end == std::string_view::npos ? 0 : end + 1);
     struct stat st;
-    const uint16_t mode = stat(PlatformSpecPath(spec).c_str(), &st) == 0
+    const uint16_t mode = PlatformSysStat(PlatformSpecPath(spec).c_str(), &st) == 0
                               ? uint16_t((st.st_mode & 0666) | 0600)
                               : uint16_t(0644);
     for (int n = 1; n <= kMaxKeptJournals; ++n) {
@@ -323,7 +324,7 @@ std::vector<std::string> PlatformDamagedForkJournals(const FSSpec& spec) {
 
 void PlatformRemoveDamagedForkJournals(const FSSpec& spec) {
     for (const std::string& path : PlatformDamagedForkJournals(spec))
-        unlink(path.c_str());
+        PlatformSysUnlink(path.c_str());
 }
 
 std::vector<std::string> PlatformTakeForkJournalDamage(const FSSpec& spec) {
@@ -638,8 +639,8 @@ int16_t PlatformJournaledFork::StartJournal() {
         created = !PathExists(path);
         struct stat st;
         const mode_t mode =
-            stat(PlatformSpecPath(mSpec).c_str(), &st) == 0 ? ((st.st_mode & 0666) | 0600) : 0644;
-        mJournalFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+            PlatformSysStat(PlatformSpecPath(mSpec).c_str(), &st) == 0 ? ((st.st_mode & 0666) | 0600) : 0644;
+        mJournalFd = PlatformSysOpen(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
         if (mJournalFd < 0) return PlatformErrnoToError(errno);
     }
     // The header names the fork as it now is in the sidecar.
@@ -764,7 +765,7 @@ int16_t PlatformJournaledFork::MaybeFold() {
 }
 
 void PlatformJournaledFork::CloseJournalFd() {
-    if (mJournalFd >= 0) close(mJournalFd);
+    if (mJournalFd >= 0) PlatformSysClose(mJournalFd);
     mJournalFd = -1;
 }
 
@@ -786,12 +787,12 @@ int16_t PlatformJournaledFork::Close() {
         // A fork that was only looked at has no journal: nothing to remove or sync.
         const std::string journal = PlatformForkJournalPath(mSpec);
         if (hadJournal || PathExists(journal)) {
-            if (unlink(journal.c_str()) != 0 && errno != ENOENT) return PlatformErrnoToError(errno);
+            if (PlatformSysUnlink(journal.c_str()) != 0 && errno != ENOENT) return PlatformErrnoToError(errno);
             if (int16_t err = SyncFolderOf(mSpec)) return err;
         }
     }
     CloseJournalFd();
-    if (mLockFd >= 0) close(mLockFd);
+    if (mLockFd >= 0) PlatformSysClose(mLockFd);
     mLockFd = -1;
     mWritable = false;
     return kNoErr;
@@ -799,7 +800,7 @@ int16_t PlatformJournaledFork::Close() {
 
 PlatformJournaledFork::~PlatformJournaledFork() {
     CloseJournalFd();
-    if (mLockFd >= 0) close(mLockFd);
+    if (mLockFd >= 0) PlatformSysClose(mLockFd);
 }
 
 int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
@@ -810,14 +811,14 @@ int16_t PlatformJournaledFork::Open(const FSSpec& spec, int8_t permission,
     fork->mSpec = spec;
     const std::string path = PlatformSpecPath(spec);
     if (permission != kPlatformRdPerm) {
-        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return errno == ENOENT ? kFnfErr : kDirNFErr;
         if (fd >= 0 && PlatformLockFork(fd, true)) {
             fork->mLockFd = fd;
             fork->mWritable = true;
         } else {
             const bool inUse = fd >= 0;
-            if (fd >= 0) close(fd);
+            if (fd >= 0) PlatformSysClose(fd);
             if (permission != kPlatformCurPerm) return inUse ? int16_t(kPermErr) : int16_t(kAfpAccessDenied);
         }
     }
@@ -898,10 +899,10 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
     const std::string journalPath = PlatformForkJournalPath(spec);
     if (!PathExists(journalPath)) return kNoErr;
     // A journal left by a crash. Whoever holds the file open for writing owns it.
-    const int fd = heldLockFd >= 0 ? dup(heldLockFd) : open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = heldLockFd >= 0 ? PlatformSysDup(heldLockFd) : PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return kNoErr;
     if (heldLockFd < 0 && !PlatformLockFork(fd, true)) {
-        close(fd);
+        PlatformSysClose(fd);
         return kNoErr;
     }
     std::string bytes, journal, folded;
@@ -922,7 +923,7 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
                 err = folded.empty() ? int16_t(kAddResFailed)
                                      : PlatformWriteOwnResourceForkBytes(spec, folded, fd);
             }
-            if (!err && unlink(journalPath.c_str()) != 0 && errno != ENOENT)
+            if (!err && PlatformSysUnlink(journalPath.c_str()) != 0 && errno != ENOENT)
                 err = PlatformErrnoToError(errno);
             if (!err) err = SyncFolderOf(spec);
             // Told when the document is next opened here.
@@ -930,23 +931,23 @@ int16_t PlatformSettleForkJournal(const FSSpec& spec, int heldLockFd) {
         }
         // A fork that does not load keeps its journal for the one who repairs it.
     }
-    close(fd);
+    PlatformSysClose(fd);
     return err;
 }
 
 int16_t PlatformMoveForkJournal(const FSSpec& from, const FSSpec& to) {
     const std::string fromJournal = PlatformForkJournalPath(from), toJournal = PlatformForkJournalPath(to);
     if (PathExists(fromJournal)) {
-        if (rename(fromJournal.c_str(), toJournal.c_str()) != 0) return PlatformErrnoToError(errno);
+        if (PlatformSysRename(fromJournal.c_str(), toJournal.c_str()) != 0) return PlatformErrnoToError(errno);
     } else {
-        unlink(toJournal.c_str()); // a stray journal must not apply to the file that arrives
+        PlatformSysUnlink(toJournal.c_str()); // a stray journal must not apply to the file that arrives
     }
     // Kept copies of damaged journals go along too; those of a file that was at the new
     // name are not the arriving file's.
     const std::vector<std::string> kept = PlatformDamagedForkJournals(from);
     PlatformRemoveDamagedForkJournals(to);
     for (size_t n = 0; n < kept.size(); ++n)
-        if (rename(kept[n].c_str(), PlatformDamagedForkJournalPath(to, int(n) + 1).c_str()) != 0)
+        if (PlatformSysRename(kept[n].c_str(), PlatformDamagedForkJournalPath(to, int(n) + 1).c_str()) != 0)
             return PlatformErrnoToError(errno);
     for (auto& [ref, fork] : OpenJournaledForks())
         if (SameEntry(fork->Spec(), from)) fork->SetSpec(to);

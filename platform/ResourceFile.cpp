@@ -1,4 +1,5 @@
 #include "platform/ResourceFile.h"
+#include "platform/FileCalls.h"
 
 #include "platform/GrafPort.h"
 #include "platform/ResourceFork.h"
@@ -167,12 +168,12 @@ int16_t PlatformOpenResFile(const FSSpec& spec, int8_t permission) {
         return -1;
     }
     if (permission != kPlatformRdPerm) {
-        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0 && PlatformLockFork(fd, true)) {
             file->lockFd = fd;
             file->writable = true;
         } else {
-            if (fd >= 0) close(fd);
+            if (fd >= 0) PlatformSysClose(fd);
             if (permission != kPlatformCurPerm) {
                 SetError(fd >= 0 ? int16_t(kPermErr) : int16_t(kAfpAccessDenied));
                 return -1;
@@ -181,7 +182,7 @@ int16_t PlatformOpenResFile(const FSSpec& spec, int8_t permission) {
     }
     file->refNum = PlatformAllocateFileRefNum();
     if (file->refNum == 0) {
-        if (file->lockFd >= 0) close(file->lockFd);
+        if (file->lockFd >= 0) PlatformSysClose(file->lockFd);
         SetError(kTmfoErr);
         return -1;
     }
@@ -216,7 +217,7 @@ void PlatformCloseResFile(int16_t refNum) {
         PlatformDisposeHandle(h);
     }
     file->handles.clear();
-    if (file->lockFd >= 0) close(file->lockFd);
+    if (file->lockFd >= 0) PlatformSysClose(file->lockFd);
     PlatformReleaseFileRefNum(refNum);
     sChain.erase(it);
     if (PlatformCurResFile() == refNum) PlatformUseResFile(sChain.empty() ? 0 : sChain.back()->refNum);

@@ -23,6 +23,7 @@
 // that does not match), but checks every offset, count and length against the fork, and
 // refuses overlapping areas, data records or reference lists and types listed twice.
 #include "platform/ResourceFork.h"
+#include "platform/FileCalls.h"
 #include "platform/StoreCounters.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, int16_t& 
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = (folder == "/" ? "" : folder) + "/." + name + ".tmp" + std::to_string(getpid()) + "-" +
                std::to_string(sCounter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = PlatformSysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) {
             error = WriteErrorFromErrno(errno);
             return false;
@@ -170,30 +171,30 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, int16_t& 
     }
     // A replaced file keeps its permissions.
     struct stat old;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    if (PlatformSysStat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) PlatformSysFChmod(fd, old.st_mode & 07777);
 
     bool ok = WriteAll(fd, bytes) && PlatformStoreSync(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
+    if (PlatformSysClose(fd) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && PlatformSysRename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         savedErrno = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        PlatformSysUnlink(temp.c_str());
         error = WriteErrorFromErrno(savedErrno);
         return false;
     }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = PlatformSysOpen(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0 || PlatformStoreSync(dir) != 0) {
         error = WriteErrorFromErrno(errno);
-        if (dir >= 0) ::close(dir);
+        if (dir >= 0) PlatformSysClose(dir);
         return false;
     }
-    ::close(dir);
+    PlatformSysClose(dir);
     error = kNoErr;
     return true;
 }
@@ -373,18 +374,18 @@ std::string PlatformResourceFork::Serialize() const {
 }
 
 bool PlatformResourceFork::ReadFile(const std::string& path, PlatformResourceFork& out, int16_t& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = PlatformSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = ReadErrorFromErrno(errno);
         return false;
     }
     std::string bytes;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0;
+    bool ok = PlatformSysFStat(fd, &st) == 0;
     int savedErrno = errno;
     if (ok && uint64_t(st.st_size) > 0xFFFFFFFFu) {
         // Offsets are 32-bit: no sound fork is that large.
-        ::close(fd);
+        PlatformSysClose(fd);
         error = kMapReadErr;
         return false;
     }
@@ -392,7 +393,7 @@ bool PlatformResourceFork::ReadFile(const std::string& path, PlatformResourceFor
         bytes.reserve(size_t(st.st_size));
         char buffer[65536];
         for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            ssize_t n = PlatformSysRead(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 ok = false;
@@ -402,13 +403,13 @@ bool PlatformResourceFork::ReadFile(const std::string& path, PlatformResourceFor
             if (n == 0) break;
             bytes.append(buffer, size_t(n));
             if (bytes.size() > 0xFFFFFFFFu) {
-                ::close(fd);
+                PlatformSysClose(fd);
                 error = kMapReadErr;
                 return false;
             }
         }
     }
-    ::close(fd);
+    PlatformSysClose(fd);
     if (!ok) {
         error = ReadErrorFromErrno(savedErrno);
         return false;

@@ -1,4 +1,5 @@
 #include "platform/StoreCounters.h"
+#include "platform/FileCalls.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -53,22 +54,22 @@ int PlatformStoreSync(int fd, bool dataOnly) {
         return 0;
     }
     Store().syncs.fetch_add(1, std::memory_order_relaxed);
-    return dataOnly ? fdatasync(fd) : fsync(fd);
+    return dataOnly ? PlatformSysFDataSync(fd) : PlatformSysFSync(fd);
 }
 
 ssize_t PlatformStoreWrite(int fd, const void* bytes, size_t size) {
-    const ssize_t n = write(fd, bytes, size);
+    const ssize_t n = PlatformSysWrite(fd, bytes, size);
     CountWrite(n);
     return n;
 }
 
 ssize_t PlatformStorePWrite(int fd, const void* bytes, size_t size, off_t offset) {
-    const ssize_t n = pwrite(fd, bytes, size, offset);
+    const ssize_t n = PlatformSysPWrite(fd, bytes, size, offset);
     CountWrite(n);
     return n;
 }
 
 int PlatformStoreTruncate(int fd, off_t length) {
     CountWrite(0);
-    return ftruncate(fd, length);
+    return PlatformSysFTruncate(fd, length);
 }
