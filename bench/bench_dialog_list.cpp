@@ -2,6 +2,7 @@
 // a type-ahead that finds the last row ("Ligne 9999", typed after Delete), and Page
 // Down through the list. Goal: each under 5 ms (Release).
 #include "core/CPString.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPDialogListItem.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ void TypeAheadToTheLastRow(benchmark::State& state) {
     }
     short row = -1;
     scene.list.GetFirstSelectedRow(&row);
-    if (row != kRows - 1) state.SkipWithError("the last row was not found");
+    if (row != kRows - 1) state.SkipWithError(("the last row was not found: " + std::to_string(row) + " " + scene.list.TypeAhead()).c_str());
 }
 BENCHMARK(TypeAheadToTheLastRow)->Unit(benchmark::kMillisecond);
 

@@ -513,7 +513,7 @@ void CPDialogTextListItem::HandleKeyDown(unsigned char key, short modifiers) {
         break;
     default: {
         const uint32_t now = PlatformTickCount();
-        if (mLastKeyTime == 0 || now - mLastKeyTime >= 60) {
+        if (now - mLastKeyTime >= 60) {
             mBuffer[0] = 1;
             mBuffer[1] = key;
         } else if (mBuffer[0] <= 30) {
