@@ -26,6 +26,12 @@ struct ResFile {
     PlatformResourceFork fork;
     std::map<Key, Handle> handles;
     std::set<Key> changed;
+
+    // The application's file is never closed: what it loaded goes with it at exit.
+    ~ResFile() {
+        for (auto& [key, h] : handles)
+            PlatformDisposeHandle(h);
+    }
 };
 
 int16_t sResError = kNoErr;
@@ -209,6 +215,7 @@ void PlatformCloseResFile(int16_t refNum) {
         sOwners.erase(h);
         PlatformDisposeHandle(h);
     }
+    file->handles.clear();
     if (file->lockFd >= 0) close(file->lockFd);
     PlatformReleaseFileRefNum(refNum);
     sChain.erase(it);

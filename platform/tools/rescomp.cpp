@@ -16,6 +16,7 @@
 //   ('xmnu'); the source form is given at CompileMenu.
 //   cursors/NNN-name.cur: a cursor ('CURS'), drawn in text (see CompileCursor).
 //   help/NAME.txt: help records ('KMBH') and balloon tips ('BHLP'), see CompileHelp.
+//   icons/NNN-name.svg: an icon family and a small icon drawn from the SVG (see CompileIcon).
 // Any error is reported as file:line and nothing is written.
 //
 // Resources are written sorted by type code, then id (see PlatformResourceFork for the
@@ -25,8 +26,12 @@
 #include "platform/gfx/PlatformImage.h"
 #include "platform/gfx/PlatformPictogram.h"
 
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -1062,6 +1067,109 @@ bool CompileHelp(const Source& source, const std::string& text, Diagnostics& dia
     return true;
 }
 
+// ---- icons/NNN-name.svg: an icon family ('icns') and a small icon ('SICN') ----
+//
+// The picture is drawn by librsvg at 16, 32 and 64 pixels; the family holds the three as
+// PNG elements ('icp4', 'icp5', 'icp6'), and the small icon is the 16-pixel drawing in one
+// bit: black wherever it is at least half opaque and darker than light grey.
+
+// The drawing at size x size, premultiplied ARGB rows; false with a message.
+bool RenderSvg(RsvgHandle* handle, int size, std::vector<uint32_t>& pixels, std::string& png, std::string& message) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(size), double(size)};
+    GError* error = nullptr;
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    if (!drawn) {
+        message = std::string("the picture cannot be drawn: ") + (error ? error->message : "unknown reason");
+        if (error) g_error_free(error);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    pixels.assign(size_t(size) * size, 0);
+    for (int y = 0; y < size; ++y)
+        std::memcpy(&pixels[size_t(y) * size], data + size_t(y) * stride, size_t(size) * 4);
+    png.clear();
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+// A pixel of the one-bit icon: at least half opaque and darker than light grey.
+bool IsDarkInk(uint32_t argb) {
+    const uint32_t alpha = argb >> 24;
+    if (alpha < 0x80) return false;
+    // Premultiplied: the colour's own lightness is the sum over the alpha.
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return (r * 299 + g * 587 + b * 114) < 600u * alpha;
+}
+
+bool CompileIcon(const Source& source, const std::string& text, Diagnostics& diag,
+                 std::vector<PlatformResource>& out) {
+    int16_t id;
+    if (!SourceId(source, ".svg", diag, id)) return false;
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), gsize(text.size()), &error);
+    if (!handle) {
+        diag.Error(source.path, 0, std::string("not an SVG picture: ") + (error ? error->message : "unknown reason"));
+        if (error) g_error_free(error);
+        return false;
+    }
+    PlatformResource family, small;
+    family.type = CPFourCC("icns");
+    small.type = CPFourCC("SICN");
+    family.id = small.id = id;
+    std::string elements;
+    const struct {
+        const char* code;
+        int size;
+    } sizes[] = {{"icp4", 16}, {"icp5", 32}, {"icp6", 64}};
+    for (const auto& [code, size] : sizes) {
+        std::vector<uint32_t> pixels;
+        std::string png, message;
+        if (!RenderSvg(handle, size, pixels, png, message)) {
+            diag.Error(source.path, 0, message);
+            g_object_unref(handle);
+            return false;
+        }
+        elements += code;
+        Put32(elements, long(png.size() + 8));
+        elements += png;
+        if (size != 16) continue;
+        bool any = false;
+        for (int y = 0; y < 16; ++y) {
+            uint16_t row = 0;
+            for (int x = 0; x < 16; ++x)
+                if (IsDarkInk(pixels[size_t(y) * 16 + x])) row |= uint16_t(0x8000u >> x);
+            any = any || row != 0;
+            Put16(small.data, row);
+        }
+        if (!any) {
+            diag.Error(source.path, 0, "the picture draws nothing at 16 pixels");
+            g_object_unref(handle);
+            return false;
+        }
+    }
+    g_object_unref(handle);
+    family.data = "icns";
+    Put32(family.data, long(elements.size() + 8));
+    family.data += elements;
+    out.push_back(std::move(family));
+    out.push_back(std::move(small));
+    return true;
+}
+
 using Compiler = bool (*)(const Source&, const std::string& text, Diagnostics&,
                           std::vector<PlatformResource>&);
 
@@ -1073,6 +1181,7 @@ const std::map<std::string, Compiler> kCompilers = {
     {"menus", CompileMenu},
     {"cursors", CompileCursor},
     {"help", CompileHelp},
+    {"icons", CompileIcon},
 };
 
 int Usage() {

@@ -447,3 +447,59 @@ TEST_F(ResourceCompiler, RefusesBadMenusCursorsAndHelp) {
         EXPECT_NE(access(Output().c_str(), F_OK), 0) << "nothing is written";
     }
 }
+
+TEST_F(ResourceCompiler, DrawsIconsFromSvgAtThreeSizesAndInOneBit) {
+    // A black square on the left half, a white one on the right: only the black one is ink.
+    const std::string path = WriteKindSource(dir_, "icons", "700-essai.svg",
+                                             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">"
+                                             "<rect x=\"0\" y=\"4\" width=\"8\" height=\"8\" fill=\"#000\"/>"
+                                             "<rect x=\"8\" y=\"4\" width=\"8\" height=\"8\" fill=\"#fff\"/></svg>");
+    ASSERT_EQ(Compile({path}), 0) << errors_;
+    PlatformResourceFork fork;
+    int16_t error;
+    ASSERT_TRUE(PlatformResourceFork::ReadFile(Output(), fork, error));
+    const PlatformResource* small = fork.Find(CPFourCC("SICN"), 700);
+    ASSERT_TRUE(small);
+    std::string rows;
+    for (int r = 0; r < 16; ++r)
+        rows += r >= 4 && r < 12 ? Be16(0xFF00) : Be16(0);
+    EXPECT_EQ(small->data, rows);
+
+    const PlatformResource* family = fork.Find(CPFourCC("icns"), 700);
+    ASSERT_TRUE(family);
+    ASSERT_GE(family->data.size(), 8u);
+    EXPECT_EQ(family->data.substr(0, 4), "icns");
+    EXPECT_EQ(family->data.substr(4, 4), Be32(long(family->data.size())));
+    size_t at = 8;
+    for (const auto& [code, size] : {std::pair<std::string, int>{"icp4", 16}, {"icp5", 32}, {"icp6", 64}}) {
+        SCOPED_TRACE(code);
+        ASSERT_LE(at + 8, family->data.size());
+        EXPECT_EQ(family->data.substr(at, 4), code);
+        const size_t length = (uint8_t(family->data[at + 4]) << 24) | (uint8_t(family->data[at + 5]) << 16) |
+                              (uint8_t(family->data[at + 6]) << 8) | uint8_t(family->data[at + 7]);
+        auto image = PlatformImage::FromPngData(family->data.substr(at + 8, length - 8));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), size);
+        EXPECT_EQ(image->Pixel(size / 4, size / 2), 0xFF000000u);
+        EXPECT_EQ(image->Pixel(size * 3 / 4, size / 2), 0xFFFFFFFFu);
+        EXPECT_EQ(image->Pixel(size / 2, 0), 0u);
+        at += length;
+    }
+    EXPECT_EQ(at, family->data.size());
+
+    const struct {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"not SVG", "<html>", "not an SVG picture"},
+        {"nothing dark", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"/>", "draws nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bad = WriteKindSource(dir_, "icons", "701-mauvais.svg", c.text);
+        EXPECT_EQ(Compile({bad}), 1);
+        EXPECT_NE(errors_.find(bad + ": error: "), std::string::npos) << errors_;
+        EXPECT_NE(errors_.find(c.message), std::string::npos) << errors_;
+    }
+}

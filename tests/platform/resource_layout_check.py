@@ -28,10 +28,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from resource_fork_check import CheckError, decode_text, read_fork  # noqa: E402
 
-# Ids the program loads by number: every one must be in the file.
+# Ids the program loads by number: every one must be in the file (951 and 1027 are item
+# lists laid over other dialogs).
+DIALOGS = [901, 905, 908, 910, 960, 961, 962, 999, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1010, 1011,
+           1013, 1014, 1016, 1017, 1018, 1020, 1021, 1024, 1025, 1026, 1028, 1030, 1031, 1033, 1034, 1035, 1045]
 REQUIRED = {
-    b"DLOG": [901, 905, 908, 910, 999, 960, 961, 962],
-    b"DITL": [901, 905, 908, 910, 951, 999, 960, 961, 962],
+    b"DLOG": DIALOGS,
+    b"DITL": DIALOGS + [951, 1027],
     b"MENU": [13, 14, 15, 16, 17, 18, 19, 20, 21, 27, 45, 46, 47, 52, 55, 58, 59, 70, 129, 130, 250, 251, 252],
     b"CURS": list(range(980, 988)) + [993, 996, 997, 998, 999, 1002, 1003, 1015],
     b"KMBH": [1004, 1007, 1011, 1015, 1049, 1050, 1071],
@@ -84,6 +87,15 @@ def source_lines(path):
             yield number, raw.rstrip("\r")
 
 
+def source_words(path):
+    """(file:line, words) of every line of a source that holds words."""
+    for number, line in source_lines(path):
+        where = f"{path}:{number}"
+        w = words_of(line, where)
+        if w:
+            yield where, w
+
+
 def options_of(words):
     return {w.split("=", 1)[0]: (w.split("=", 1)[1] if "=" in w else None) for w, _ in words}
 
@@ -107,11 +119,7 @@ def dialog_resources(path):
     did = int(re.match(r"\d+", os.path.basename(path)).group(0))
     dlog, items, controls = None, [], []
     rank = 0
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         if w[0][0] == "@items":
             continue
         if w[0][0] == "@dialog":
@@ -180,11 +188,7 @@ MODIFIERS = {"shift": 1, "option": 2, "control": 4}
 def menu_resources(path):
     mid = int(re.match(r"\d+", os.path.basename(path)).group(0))
     title, enabled, items = b"", True, []
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         if w[0][0] == "@menu":
             title = decode_text(w[2][0], where)
             enabled = "disabled" not in options_of(w[3:])
@@ -242,11 +246,7 @@ def cursor_resources(path):
 
 def help_resources(path):
     out = []
-    for number, line in source_lines(path):
-        where = f"{path}:{number}"
-        w = words_of(line, where)
-        if not w:
-            continue
+    for where, w in source_words(path):
         text = decode_text(w[-1][0], where)
         field = pstr(text) + b"\0" * (255 - len(text))
         if w[0][0] == "help":
@@ -414,8 +414,39 @@ def main():
             for name, value in fields:
                 if name.endswith("style") and value[1] == 27 and (b"MENU", value[2]) not in found:
                     raise CheckError(f"MENU {rid}: {name.split(',')[0]} names the missing sub-menu {value[2]}")
+    # Icons: the family holds PNG drawings of 16, 32 and 64 pixels; the small icon is 16 rows
+    # of 16 bits with something drawn.
+    icons_dir = os.path.join(source_dir, "icons")
+    icon_ids = sorted(int(re.match(r"\d+", n).group(0)) for n in os.listdir(icons_dir) if n.endswith(".svg")) \
+        if os.path.isdir(icons_dir) else []
+    with open(rsrc, "rb") as f:
+        every = {(c, i): d for c, i, _, _, d in read_fork(f.read())}
+    for code in (b"icns", b"SICN"):
+        extra = sorted(i for c, i in every if c == code and i not in icon_ids)
+        if extra:
+            raise CheckError(f"{code.decode()} {extra} in the file but no source gives them")
+    for rid in icon_ids:
+        family, small = every.get((b"icns", rid)), every.get((b"SICN", rid))
+        if family is None or small is None:
+            raise CheckError(f"icon {rid}: its family or small icon is missing")
+        if family[:4] != b"icns" or struct.unpack_from(">I", family, 4)[0] != len(family):
+            raise CheckError(f"icns {rid}: bad header")
+        at, sizes = 8, []
+        while at < len(family):
+            code, length = struct.unpack_from(">4sI", family, at)
+            png = family[at + 8 : at + length]
+            if length < 8 or at + length > len(family) or png[:8] != b"\x89PNG\r\n\x1a\n":
+                raise CheckError(f"icns {rid}: element {code!r} is not a PNG within the family")
+            sizes.append((code, struct.unpack_from(">II", png, 16)))
+            at += length
+        if sizes != [(b"icp4", (16, 16)), (b"icp5", (32, 32)), (b"icp6", (64, 64))]:
+            raise CheckError(f"icns {rid}: elements {sizes}")
+        if len(small) != 32 or not any(small):
+            raise CheckError(f"SICN {rid}: not 16 rows of 16 bits with something drawn")
+    REQUIRED[b"icns"] = [128, 10010, 10014, 10016, 10018]
+
     for code, ids in REQUIRED.items():
-        missing = [i for i in ids if (code, i) not in found]
+        missing = [i for i in ids if (code, i) not in every]
         if missing:
             raise CheckError(f"{code.decode()} {missing} missing")
     counts = {}

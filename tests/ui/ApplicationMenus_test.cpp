@@ -56,7 +56,7 @@ TEST_F(ApplicationMenus, CarryTheContainersCommands) {
         std::vector<uint32_t> commands;  // 0: a separator or a sub-menu
     } menus[] = {
         {129, {1024, 1025, 2900, 2902, 9310, 0, 2, 3, 1030, 1036, 1035, 0, 9391, 0}},
-        {131, {1026, 1031, 1032, 0, 9800}},
+        {160, {1026, 1031, 1032, 0, 9800}},
         {130, {9603, 9602, 9605, 9606, 0, 9500, 9501, 0, 9901, 1}},
     };
     for (const auto& m : menus) {
