@@ -14,6 +14,7 @@ enum : short {
     kAboutDialog = 999,
     kPictureItem = 3,
     kAboutList = 731,
+    kTitleIndex = 1,
     kVersionIndex = 3,
     kUnknownVersionIndex = 5,
 };
@@ -51,6 +52,8 @@ public:
 bool VUVShowAboutBox() {
     CPSplashDialog about(kAboutDialog, 0, CPUpdateFilter);
     if (!about.GetDialog()) return false;
+    // The screen has no title bar; its name is for screen readers and window lists.
+    about.SetTitle(CPString(kAboutList, kTitleIndex));
     AboutPicture picture(&about, kPictureItem);
     about.Process();
     return true;

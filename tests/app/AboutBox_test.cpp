@@ -31,6 +31,7 @@ protected:
         PlatformWindow* w = PlatformWindowServer::Shared().KeyWindow();
         if (!w) return;
         seenDialog = PlatformGetWindowDialog(w) != nullptr;
+        title = w->Title();
         Texts(w->ContentView());
         w->Display();
         shown = w->Backing().Clone();
@@ -43,6 +44,7 @@ protected:
     std::deque<PlatformEvent> input;
     std::vector<std::string> seen;
     bool seenDialog = false;
+    std::string title;
     PlatformImage shown;
 };
 
@@ -74,6 +76,7 @@ TEST_F(AboutBox, Dialog999StaysUntilTheUserDismissesIt) {
         ASSERT_TRUE(app->DoCommand(1));
         EXPECT_TRUE(input.empty());
         EXPECT_TRUE(seenDialog);
+        EXPECT_EQ(title, "À propos de Kambrio");
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[0], "Kambrio");
         EXPECT_EQ(seen[1], "Tenue de comptes personnels, familiaux et professionnels.");
