@@ -41,8 +41,9 @@ public:
         } else {
             CPStrCopy(CPString(kAboutList, kUnknownVersionIndex), line);
         }
-        env->SetTextStyle(0, 11, 0, 1);
+        env->SetTextStyle(0, 9, 0, 1);
         env->SetForeColor(kCPBlackColor);
+        env->SizeOnWidthString(line, short(r.right - r.left), true, true);
         env->DrawCenterString(r.left, r.right, short(picture.bottom + 16), line);
     }
 };
