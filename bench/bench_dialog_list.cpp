@@ -30,7 +30,6 @@ void DrawOneScreen(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
         scene.list.Refresh();
-        PlatformRedrawDialog(scene.dialog.GetDialog());
         scene.dialog.GetWindow()->Display();
     }
 }

@@ -87,8 +87,12 @@ void CPDialogListItem::Draw(CPGraphicEnv* env) {
     const Rect frame = Inset(r, 0);
     env->SetForeColor(IsActive() ? RGBColor{0x9999, 0x9999, 0x9999} : RGBColor{0xCCCC, 0xCCCC, 0xCCCC});
     env->FrameRect(frame);
+    // Rows paint their own background: only the part of the view below them is painted here.
+    Rect below = PlatformLGetView(mList);
+    const short shown = short(std::min<int>(GetNbOfRows() - GetScroll(), PlatformLVisibleRows(mList)));
+    below.top = short(below.top + std::max<short>(shown, 0) * GetCellHeight());
     env->SetForeColor(kCPWhiteColor);
-    env->PaintRect(PlatformLGetView(mList));
+    if (below.bottom > below.top) env->PaintRect(below);
     SetDefaultAppearance();
     PlatformLUpdate(mList);
     if (mDragRow >= 0) DrawInsertTarget(mDragRow, mDragAfter, PlatformGetPort());
