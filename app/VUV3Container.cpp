@@ -4,7 +4,6 @@
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
-#include "app/VUVAboutBox.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
@@ -145,7 +144,6 @@ VUV3Container::~VUV3Container() {
     CloseAllComptes();
     if (gUserPrefs) CloseUserPreferences(&gUserPrefs);
     KillAllSmallNotes();
-    VUVCloseAboutBox();
     CPPreferences::Synchronize();
     if (gGlobalPrefs == mGlobalPrefs.get()) gGlobalPrefs = nullptr;
     mGlobalPrefs.reset();

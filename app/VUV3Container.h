@@ -73,7 +73,8 @@ public:
     virtual void DoUserDisplayShowView() {}
 
     // ---- commands
-    // The about window (VUVAboutBox.h); false without a supervisor for it.
+    // The about screen (VUVAboutBox.h), until the user dismisses it; false when its
+    // dialog is missing.
     virtual bool DoAbout();
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
@@ -184,9 +185,12 @@ public:
     bool ChooseModelFile(short kind, FSSpec* file) override;
     bool GetExamplesFolder(FSSpec* folder) override;
     bool GetDocumentationFolder(FSSpec* folder);
-    // No help viewer exists: false.
-    bool HelpAvailable(short) { return false; }
-    bool DisplayHelp(short) { return false; }
+    // Help records ('KMBH', by help number) and balloon tips ('BHLP', by item) of the
+    // application's resources. DisplayHelp acts by the record's kind and answers
+    // whether something was shown.
+    bool HelpAvailable(short number);
+    bool DisplayHelp(short number);
+    bool GetBalloonHelp(short item, unsigned char* text);
     // The getting-started guide, the guide to document models and the guide to special
     // entries: PDF files of the documentation folder, opened with the desktop's
     // application; nothing happens when the file is missing.

@@ -3,9 +3,13 @@
 
 #include "core/CPFiles.h"
 #include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
 #include "platform/Files.h"
+#include "platform/ResourceFork.h"
 #include "platform/System.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -23,7 +27,69 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+// Help records: kind at 0, number at 4, the text (length-prefixed, 256 bytes) at 12;
+// balloon tips: the text at 6. Shorter records are taken as missing.
+constexpr size_t kHelpRecordSize = 268, kHelpTextOffset = 12;
+constexpr size_t kBalloonRecordSize = 262, kBalloonTextOffset = 6;
+
+const PlatformResource* HelpRecord(uint32_t type, short id, size_t size) {
+    const PlatformResource* r = PlatformAppResources().Find(type, id);
+    return r && r->data.size() >= size ? r : nullptr;
+}
+
+int32_t Get32(const std::string& b, size_t at) {
+    return int32_t((uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+                   (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3])));
+}
+
+void TextAt(const std::string& b, size_t at, unsigned char* text) {
+    const size_t n = std::min<size_t>(uint8_t(b[at]), 255);
+    text[0] = uint8_t(n);
+    std::memcpy(text + 1, b.data() + at + 1, n);
+}
+
 } // namespace
+
+bool VUV3Container::HelpAvailable(short number) {
+    return HelpRecord(CPFourCC("KMBH"), number, kHelpRecordSize) != nullptr;
+}
+
+bool VUV3Container::DisplayHelp(short number) {
+    const PlatformResource* r = HelpRecord(CPFourCC("KMBH"), number, kHelpRecordSize);
+    if (!r) return false;
+    const int32_t kind = Get32(r->data, 0), page = Get32(r->data, 4);
+    Str255 text = {};
+    TextAt(r->data, kHelpTextOffset, text);
+    switch (kind) {
+    case 1: {
+        FSSpec file;
+        std::error_code error;
+        return GetHTMLFile(text, &file) && std::filesystem::is_regular_file(PlatformSpecPath(file), error) &&
+               CPOpenFile(file, false);
+    }
+    case 2: return CPDisplayApplicationHelp(text[0] ? text : nullptr, page);
+    case 3: return CPDisplayApplicationHelpByID(text[0] ? text : nullptr, page);
+    case 4: {
+        // "book#keyword", or the keyword alone (the program's own book, also with "#" first).
+        const std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
+        const size_t hash = s.find('#');
+        const std::string book = hash == std::string::npos || hash == 0 ? std::string() : s.substr(0, hash);
+        const std::string keyword = hash == std::string::npos ? s : s.substr(hash + 1);
+        if (keyword.empty()) return false;
+        const CPString bookText(book.c_str()), keywordText(keyword.c_str());
+        return CPDisplayApplicationHelpByKeyword(book.empty() ? nullptr : static_cast<const unsigned char*>(bookText),
+                                                 keywordText);
+    }
+    default: return false;
+    }
+}
+
+bool VUV3Container::GetBalloonHelp(short item, unsigned char* text) {
+    const PlatformResource* r = HelpRecord(CPFourCC("BHLP"), item, kBalloonRecordSize);
+    if (!r) return false;
+    TextAt(r->data, kBalloonTextOffset, text);
+    return true;
+}
 
 bool VUV3Container::GetHTMLFile(const unsigned char* name, FSSpec* file) {
     std::string book;

@@ -4,115 +4,60 @@
 
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
-#include "platform/event/PlatformEvent.h"
-#include "platform/wm/PlatformWindow.h"
-#include "ui/CPControl.h"
-#include "ui/CPWindow.h"
-#include "ui/CPWindowOwner.h"
-
-#include <memory>
+#include "graphics/CPQuickDrawGraphicEnv.h"
+#include "platform/gfx/PlatformImage.h"
+#include "ui/CPDialog.h"
 
 namespace {
 
 enum : short {
+    kAboutDialog = 999,
+    kPictureItem = 3,
     kAboutList = 731,
     kTitleIndex = 1,
-    kNameIndex = 2,
     kVersionIndex = 3,
-    kPurposeIndex = 4,
     kUnknownVersionIndex = 5,
-    kButtonList = 257,
-    kOKIndex = 3,
 };
-constexpr long kWidth = 360, kHeight = 170;
+constexpr short kPictureSize = 96;
 
-class AboutBox;
-AboutBox* sOpen = nullptr;
-
-// The window's owner: its OK button closes the window, and with it the owner.
-class AboutBox : public CPWindowOwner {
+// The program's picture, and its version under it.
+class AboutPicture : public CPDialogCustomItem {
 public:
-    explicit AboutBox(CPPlateformWindowOwnerSupervisor& supervisor) : CPWindowOwner(supervisor) {
-        auto* window =
-            new CPWindow(this, kCPPanelWindow, CPString(kAboutList, kTitleIndex), kCPWindowClosable, nullptr);
-        SetWindow(window);
-        KillWindowOnDelete(true);
-        window->SetPosition(Rect{0, 0, int16_t(kHeight), int16_t(kWidth)});
-        window->Center();
+    using CPDialogCustomItem::CPDialogCustomItem;
+    void Draw(CPGraphicEnv* env) override {
+        if (!env) return;
+        Rect r;
+        GetRect(&r);
+        const short left = short((r.left + r.right - kPictureSize) / 2);
+        Rect picture{r.top, left, short(r.top + kPictureSize), short(left + kPictureSize)};
+        ComponentInstanceRecord image{PlatformImage::Named("app.tiff")};
+        env->DrawPicture(&image, picture);
         Str255 version = {};
         CPGetApplicationVersion(version);
-        Str255 versionLine = {};
+        Str255 line = {};
         if (version[0]) {
-            CPStrCopy(CPString(kAboutList, kVersionIndex), versionLine);
-            CPStrInsertVar(versionLine, 1, version);
+            CPStrCopy(CPString(kAboutList, kVersionIndex), line);
+            CPStrInsertVar(line, 1, version);
         } else {
-            CPStrCopy(CPString(kAboutList, kUnknownVersionIndex), versionLine);
+            CPStrCopy(CPString(kAboutList, kUnknownVersionIndex), line);
         }
-        mName = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 1, 20, 16, kWidth - 40, 24,
-                                               0, CPString(kAboutList, kNameIndex));
-        mName->SetStyle(1, 18, false);
-        mVersion = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 2, 20, 46, kWidth - 40,
-                                                  18, 0, versionLine);
-        mPurpose = std::make_unique<CPStaticText>(this, nullptr, 0, window, nullptr, 3, 20, 70, kWidth - 40,
-                                                  40, 0, CPString(kAboutList, kPurposeIndex));
-        mPurpose->SetWraps(true);
-        mOK = std::make_unique<CPButton>(this, nullptr, kCPCloseCommand, window, nullptr, 4, kWidth - 100,
-                                         kHeight - 40, 80, 24, 0, kCPMomentaryButton,
-                                         CPString(kButtonList, kOKIndex));
-        mOK->SetDefaultButton(true);
-        sOpen = this;
-        window->Show();
+        env->SetTextStyle(0, 9, 0, 1);
+        env->SetForeColor(kCPBlackColor);
+        env->SizeOnWidthString(line, short(r.right - r.left), true, true);
+        env->DrawCenterString(r.left, r.right, short(picture.bottom + 16), line);
     }
-    ~AboutBox() override {
-        if (sOpen == this) sOpen = nullptr;
-        // The panes leave the window before it goes.
-        mOK.reset();
-        mPurpose.reset();
-        mVersion.reset();
-        mName.reset();
-    }
-
-    // The OK button closes the window once its click is over: the button goes with it.
-    bool DoCommand(uint32_t command) override {
-        if (command != kCPCloseCommand) return CPWindowOwner::DoCommand(command);
-        PlatformTimer::Schedule(
-            0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel}, [] {
-                PlatformWindow* window =
-                    sOpen && sOpen->GetWindow() ? sOpen->GetWindow()->GetCocoaWindow() : nullptr;
-                if (window) window->PerformClose();
-            });
-        return true;
-    }
-
-private:
-    std::unique_ptr<CPStaticText> mName, mVersion, mPurpose;
-    std::unique_ptr<CPButton> mOK;
 };
 
 } // namespace
 
-bool VUVShowAboutBox(CPPlateformWindowOwnerSupervisor& supervisor) {
-    if (sOpen && sOpen->GetWindow()) {
-        sOpen->GetWindow()->Show();
-        return true;
-    }
-    try {
-        new AboutBox(supervisor); // lives until its window closes
-        return true;
-    } catch (...) {
-        return false;
-    }
+bool VUVShowAboutBox() {
+    CPSplashDialog about(kAboutDialog, 0, CPUpdateFilter);
+    if (!about.GetDialog()) return false;
+    // The screen has no title bar; its name is for screen readers and window lists.
+    about.SetTitle(CPString(kAboutList, kTitleIndex));
+    AboutPicture picture(&about, kPictureItem);
+    about.Process();
+    return true;
 }
 
-CPWindow* VUVGetAboutBox() {
-    return sOpen ? sOpen->GetWindow() : nullptr;
-}
-
-void VUVCloseAboutBox() {
-    delete sOpen;
-}
-
-bool VUV3Container::DoAbout() {
-    CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
-    return supervisor && VUVShowAboutBox(*supervisor);
-}
+bool VUV3Container::DoAbout() { return VUVShowAboutBox(); }

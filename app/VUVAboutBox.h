@@ -1,13 +1,7 @@
-// The about window: the program's name, version and purpose, and an OK button. One
-// at a time; asking again brings it to front.
+// The about screen: the program's dialog 999 shown as a splash dialog until the user
+// hits an item (a click on it, Return or Escape), its item 3 drawn by the program:
+// the program's picture and its version.
 #pragma once
 
-class CPPlateformWindowOwnerSupervisor;
-class CPWindow;
-
-// Shows the window; false when it cannot be made.
-bool VUVShowAboutBox(CPPlateformWindowOwnerSupervisor& supervisor);
-// The window while it is open; null otherwise.
-CPWindow* VUVGetAboutBox();
-// Closes the window when it is open.
-void VUVCloseAboutBox();
+// Shows the screen and returns once it is gone; false when dialog 999 is missing.
+bool VUVShowAboutBox();

@@ -30,7 +30,6 @@ void DrawOneScreen(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
         scene.list.Refresh();
-        PlatformRedrawDialog(scene.dialog.GetDialog());
         scene.dialog.GetWindow()->Display();
     }
 }
@@ -45,7 +44,7 @@ void TypeAheadToTheLastRow(benchmark::State& state) {
     }
     short row = -1;
     scene.list.GetFirstSelectedRow(&row);
-    if (row != kRows - 1) state.SkipWithError("the last row was not found");
+    if (row != kRows - 1) state.SkipWithError(("the last row was not found: " + std::to_string(row) + " " + scene.list.TypeAhead()).c_str());
 }
 BENCHMARK(TypeAheadToTheLastRow)->Unit(benchmark::kMillisecond);
 

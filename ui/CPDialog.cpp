@@ -17,18 +17,22 @@ CPDialog* CPDialog::sCallBackThis = nullptr;
 
 namespace {
 
-std::string PStr(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string(); }
-void ToPStr(const std::string& s, unsigned char* out) {
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, s.data(), n);
-}
 
 bool IsControlType(short type) { return (type & kPlatformCtrlItem) != 0; }
 
 }  // namespace
 
 bool CPUpdateFilter(DialogRef, EventRecord*, short*) { return false; }
+
+std::string CPDialogPString(const unsigned char* p) {
+    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+void CPDialogSetPString(const std::string& s, unsigned char* out) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, s.data(), n);
+}
 
 // ---------------------------------------------------------------------------------
 // CPDialog
@@ -128,11 +132,11 @@ bool CPDialog::IsActive() const { return PlatformIsDialogHilited(mDialog); }
 void CPDialog::GetTitle(unsigned char* title) const {
     std::string mac;
     if (PlatformWindow* w = GetWindow()) PlatformUTF8ToMacRoman(w->Title(), mac);
-    ToPStr(mac, title);
+    CPDialogSetPString(mac, title);
 }
 
 void CPDialog::SetTitle(const unsigned char* title) {
-    if (PlatformWindow* w = GetWindow()) w->SetTitle(PlatformMacRomanToUTF8(PStr(title)));
+    if (PlatformWindow* w = GetWindow()) w->SetTitle(PlatformMacRomanToUTF8(CPDialogPString(title)));
 }
 
 void CPDialog::GetSize(short* width, short* height) const {
@@ -724,8 +728,8 @@ void CPDialogControlItem::Enable(bool enable) {
     else PlatformDeactivateControl(mControl);
 }
 
-void CPDialogControlItem::GetTitle(unsigned char* title) { ToPStr(PlatformGetControlTitle(mControl), title); }
-void CPDialogControlItem::SetTitle(const unsigned char* title) { PlatformSetControlTitle(mControl, PStr(title)); }
+void CPDialogControlItem::GetTitle(unsigned char* title) { CPDialogSetPString(PlatformGetControlTitle(mControl), title); }
+void CPDialogControlItem::SetTitle(const unsigned char* title) { PlatformSetControlTitle(mControl, CPDialogPString(title)); }
 
 CPDialogCheckBox::CPDialogCheckBox(CPDialog* dialog, short item) : CPDialogControlItem(dialog, item) {}
 CPDialogCheckBox::CPDialogCheckBox(CPDialog* dialog, short item, bool value) : CPDialogControlItem(dialog, item) {
@@ -827,13 +831,13 @@ void CPDialogTabItem::SetTabItems(short tab, short first, short last, short refe
 }
 
 void CPDialogTabItem::SetTab(short tab, const unsigned char* title) {
-    PlatformSetControlDataText(mControl, tab, kPlatformTabInfoTag, PStr(title));
+    PlatformSetControlDataText(mControl, tab, kPlatformTabInfoTag, CPDialogPString(title));
 }
 
 void CPDialogTabItem::GetTab(short tab, unsigned char* title) {
     std::string s;
     PlatformGetControlDataText(mControl, tab, kPlatformTabInfoTag, s);
-    ToPStr(s, title);
+    CPDialogSetPString(s, title);
 }
 
 void CPDialogTabItem::EnableTab(short tab, bool enable) {
@@ -853,20 +857,20 @@ void CPDialogTabItem::InsertTab(const unsigned char* title, short position) {
     for (short t = 1; t <= count; ++t) {
         unsigned char s[256];
         GetTab(t, s);
-        titles.push_back(PStr(s));
+        titles.push_back(CPDialogPString(s));
     }
     if (position <= 0 || position > count) {
-        titles.push_back(PStr(title));
+        titles.push_back(CPDialogPString(title));
         if (count < kPanels) mPanels[count] = {};
     } else {
-        titles.insert(titles.begin() + (position - 1), PStr(title));
+        titles.insert(titles.begin() + (position - 1), CPDialogPString(title));
         for (int p = std::min<int>(count, kPanels - 1); p >= position; --p) mPanels[p] = mPanels[p - 1];
         mPanels[position - 1] = {};
     }
     SetNbOfTabs(short(count + 1));
     for (short t = 1; t <= short(titles.size()); ++t) {
         unsigned char s[256];
-        ToPStr(titles[size_t(t - 1)], s);
+        CPDialogSetPString(titles[size_t(t - 1)], s);
         SetTab(t, s);
     }
 }
@@ -878,7 +882,7 @@ void CPDialogTabItem::RemoveTab(short position) {
     for (short t = 1; t <= count; ++t) {
         unsigned char s[256];
         GetTab(t, s);
-        titles.push_back(PStr(s));
+        titles.push_back(CPDialogPString(s));
     }
     titles.erase(titles.begin() + (position - 1));
     for (int p = position - 1; p < kPanels - 1; ++p) mPanels[p] = mPanels[p + 1];
@@ -886,7 +890,7 @@ void CPDialogTabItem::RemoveTab(short position) {
     SetNbOfTabs(short(count - 1));
     for (short t = 1; t <= short(titles.size()); ++t) {
         unsigned char s[256];
-        ToPStr(titles[size_t(t - 1)], s);
+        CPDialogSetPString(titles[size_t(t - 1)], s);
         SetTab(t, s);
     }
 }

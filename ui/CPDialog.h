@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 using DialogRef = PlatformDialogRef;
@@ -330,6 +331,10 @@ private:
     uint32_t mTicks;
     uint32_t mStart = 0;
 };
+
+// Length-prefixed texts to and from the bytes they hold (at most 255 kept).
+std::string CPDialogPString(const unsigned char* text);
+void CPDialogSetPString(const std::string& bytes, unsigned char* text);
 
 // The filter of the application's dialogs: it handles nothing.
 bool CPUpdateFilter(DialogRef, EventRecord*, short*);

@@ -85,10 +85,14 @@ void CPDialogListItem::Draw(CPGraphicEnv* env) {
     Rect r;
     GetRect(&r);
     const Rect frame = Inset(r, 0);
-    env->SetForeColor(mActive ? RGBColor{0x9999, 0x9999, 0x9999} : RGBColor{0xCCCC, 0xCCCC, 0xCCCC});
+    env->SetForeColor(IsActive() ? RGBColor{0x9999, 0x9999, 0x9999} : RGBColor{0xCCCC, 0xCCCC, 0xCCCC});
     env->FrameRect(frame);
+    // Rows paint their own background: only the part of the view below them is painted here.
+    Rect below = PlatformLGetView(mList);
+    const short shown = short(std::min<int>(GetNbOfRows() - GetScroll(), PlatformLVisibleRows(mList)));
+    below.top = short(below.top + std::max<short>(shown, 0) * GetCellHeight());
     env->SetForeColor(kCPWhiteColor);
-    env->PaintRect(PlatformLGetView(mList));
+    if (below.bottom > below.top) env->PaintRect(below);
     SetDefaultAppearance();
     PlatformLUpdate(mList);
     if (mDragRow >= 0) DrawInsertTarget(mDragRow, mDragAfter, PlatformGetPort());
@@ -110,12 +114,15 @@ void CPDialogListItem::DrawLine(short row, Rect* r, bool selected) {
     if (selected) HiliteLine(row, r);
 }
 
+// A selected row is painted in the selection colour (its text then drawn in white).
+RGBColor CPDialogListItem::SelectionColor() {
+    return IsActive() ? RGBColor{0x3535, 0x8484, 0xE4E4} : RGBColor{0xBBBB, 0xBBBB, 0xBBBB};
+}
+
 void CPDialogListItem::HiliteLine(short, Rect* r) {
     if (!mEnv) return;
-    mEnv->SetForeColor(mActive ? RGBColor{0x3535, 0x8484, 0xE4E4} : RGBColor{0xBBBB, 0xBBBB, 0xBBBB});
-    mEnv->SetDrawMode(kPlatformPatXor);
+    mEnv->SetForeColor(SelectionColor());
     mEnv->PaintRect(*r);
-    mEnv->ClearDrawingMode();
     mEnv->SetForeColor(kCPBlackColor);
 }
 
@@ -123,8 +130,12 @@ void CPDialogListItem::DrawMovableLine(short row, Rect* r, bool selected) {
     if (!mEnv) return;
     mEnv->SetForeColor(kCPWhiteColor);
     mEnv->PaintRect(*r);
+    if (selected) {
+        Rect grip{r->top, r->left, r->bottom, short(r->left + kGripWidth)};
+        HiliteLine(row, &grip);
+    }
     // The grip: a vertical double arrow.
-    mEnv->SetForeColor(kGripColor);
+    mEnv->SetForeColor(selected ? kCPWhiteColor : kGripColor);
     const short h = GetCellHeight();
     mEnv->MoveTo(short(r->left + 6), short(r->top + 3));
     mEnv->Line(-2, 2);
@@ -135,10 +146,6 @@ void CPDialogListItem::DrawMovableLine(short row, Rect* r, bool selected) {
     mEnv->Line(4, 0);
     mEnv->Line(-2, 2);
     mEnv->SetForeColor(kCPBlackColor);
-    if (selected) {
-        Rect grip{r->top, r->left, r->bottom, short(r->left + kGripWidth)};
-        HiliteLine(row, &grip);
-    }
     Rect rest{r->top, short(r->left + kGripWidth), r->bottom, r->right};
     DrawLine(row, &rest, selected);
 }
@@ -513,7 +520,7 @@ void CPDialogTextListItem::HandleKeyDown(unsigned char key, short modifiers) {
         break;
     default: {
         const uint32_t now = PlatformTickCount();
-        if (mLastKeyTime == 0 || now - mLastKeyTime >= 60) {
+        if (now - mLastKeyTime >= 60) {
             mBuffer[0] = 1;
             mBuffer[1] = key;
         } else if (mBuffer[0] <= 30) {
@@ -545,11 +552,13 @@ void CPDialogTextListItem::DrawLine(short row, Rect* r, bool selected) {
     Rect rr = *r;
     mEnv->SetForeColor(kCPWhiteColor);
     mEnv->PaintRect(rr);
+    if (selected) HiliteLine(row, &rr);
     SetStyle(row);
     if (mMarks) DrawMark(row, &rr, RowIsMarked(row));
     unsigned char text[256];
     GetStringRow(row, text);
     mEnv->TruncString(text, short(rr.right - rr.left - 4), false, true);
+    mEnv->SetForeColor(selected ? kCPWhiteColor : kCPBlackColor);
     mEnv->DrawLeftString(short(rr.left + 2), short(rr.top + 2 + mEnv->CurrentFontAscent()), text);
-    if (selected) HiliteLine(row, r);
+    mEnv->SetForeColor(kCPBlackColor);
 }

@@ -79,6 +79,7 @@ public:
 protected:
     // The drag tracker of a press in the grip; false once a target was chosen.
     bool ClickLoop();
+    RGBColor SelectionColor();
     void DrawInsertTarget(short row, bool after, PlatformGrafPort* port);
 
     short mFont, mSize;

@@ -13,12 +13,8 @@
 
 namespace {
 
-std::string PStr(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string(); }
-void ToPStr(const std::string& s, unsigned char* out) {
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, s.data(), n);
-}
+std::string PStr(const unsigned char* p) { return CPDialogPString(p); }
+void ToPStr(const std::string& s, unsigned char* out) { CPDialogSetPString(s, out); }
 std::string Message(short index) {
     std::string s;
     PlatformGetIndString(kCPValidationStrings, index, s);
@@ -184,7 +180,7 @@ bool CPDialogPasswordItem::CharFilter(short, unsigned char* key) {
         mTyped += char(c);
         PlatformSelectDialogItemText(mDialogRef, mIndex, 32000, 32000);
         std::string mask = Message(17);
-        if (mask.empty()) mask = "\xA5";  // the bullet
+        if (mask.empty()) mask.assign(1, '\xA5');  // the bullet
         PlatformTEInsert(mDialogRef, mask);
     } else {
         PlatformBeep();

@@ -46,6 +46,16 @@ void PlatformImage::SetPixel(int x, int y, uint32_t argb) {
     cairo_surface_mark_dirty(fImpl->surface);
 }
 
+void PlatformImage::FillRect(int x, int y, int width, int height, uint32_t argb) {
+    if (!fImpl) return;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + width, Width()), bottom = std::min(y + height, Height());
+    if (left >= right || top >= bottom) return;
+    cairo_surface_flush(fImpl->surface);
+    for (int row = top; row < bottom; ++row) std::fill_n(Row(fImpl->surface, row) + left, right - left, argb);
+    cairo_surface_mark_dirty(fImpl->surface);
+}
+
 void PlatformImage::Fill(uint32_t argb) {
     if (!fImpl) return;
     cairo_surface_flush(fImpl->surface);

@@ -25,6 +25,8 @@ public:
     uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t argb);
     void Fill(uint32_t argb);
+    // A rectangle of pixels (clipped to the picture) set at once.
+    void FillRect(int x, int y, int width, int height, uint32_t argb);
     PlatformImage Clone() const;
 
     // Any format gdk-pixbuf reads; nullopt when the file is missing or not a picture.

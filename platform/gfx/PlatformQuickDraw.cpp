@@ -62,6 +62,18 @@ public:
         fImage.SetPixel(h - b.left, v - b.top, fImage.Pixel(h - b.left, v - b.top) ^ 0x00FFFFFF);
     }
     void Fill(int left, int top, int right, int bottom) {
+        // A solid pen in copy mode (or an erase) sets whole rows at once.
+        const bool solid = std::all_of(std::begin(fPort->pen.pattern), std::end(fPort->pen.pattern),
+                                       [](uint8_t b) { return b == 0xFF; });
+        if (fErase || (solid && fPort->pen.mode != kPlatformPatXor)) {
+            const PlatformRect& clip = fPort->clip;
+            const PlatformRect& b = fPort->bounds;
+            const int l = std::max({left, int(clip.left), int(b.left)}), t = std::max({top, int(clip.top), int(b.top)});
+            const int r = std::min({right, int(clip.right), int(b.right)}), bt = std::min({bottom, int(clip.bottom), int(b.bottom)});
+            if (l < r && t < bt)
+                fImage.FillRect(l - b.left, t - b.top, r - l, bt - t, ToPixel(fErase ? fPort->backColor : fPort->foreColor));
+            return;
+        }
         for (int v = top; v < bottom; ++v)
             for (int h = left; h < right; ++h) Plot(h, v);
     }

@@ -299,7 +299,8 @@ void DrawOnPort(PlatformDialogRecord& d, const PlatformRect& r, PlatformCGContex
     PlatformDetachPortImage(&d.port);
     d.port.bounds = oldBounds;
     d.port.clip = oldClip;
-    c.DrawImage(where, image);
+    // Views are flipped: the theme rights the picture.
+    PlatformTheme::DrawImage(c, where, image);
 }
 
 // User items and user panes: drawn by the program on the dialog's port; a pane with
