@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A screen-reader client that knows nothing of the program, on the desktop's
-accessibility bus: it finds the about window's OK button by its name and presses it,
-reads the rows of a list, and follows the focus as Tab moves it."""
+accessibility bus: it finds the about window by its name and reads it, dismisses it from
+the keyboard, reads the rows of a list, and follows the focus as Tab moves it."""
 
 import os
 import sys
@@ -95,22 +95,30 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     if app is None:
         sys.exit(1)
 
-    # The about window's OK button, by its name, pressed as a reader presses it.
-    ok = find(app, "push button", "OK")
-    check(ok is not None, "an OK button is found by its name")
-    if ok is not None:
-        about = ok
-        while about is not None and about.getRoleName() not in ("frame", "dialog", "window"):
-            about = about.parent
-        title = about.name if about is not None else None
-        check(title and title in frames(app), "the about window is shown before the press")
-        check(press(ok), "the OK button offers a press")
+    # The about screen, found by its name and read; it has no visible button (its default
+    # item is hidden), so the reader's user dismisses it with Return.
+    about = find(app, "dialog", "À propos de Kambrio") or find(app, "frame", "À propos de Kambrio")
+    check(about is not None, "the about window is found by its name")
+    if about is not None:
+        texts = [n.name for n in descendants(about)]
+        check("Kambrio" in texts, "the about window reads its program name " + repr(texts))
+        title = "À propos de Kambrio"
+
+        def about_windows():
+            # By the window's name read back: xdotool's name patterns miss accented text.
+            return [w for w in desktop.windows(scenes.pid)
+                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title]
+
+        shown = desktop.wait_for(about_windows, what="the about window")[0]
+        check(title in frames(app), "the about window is shown before Return")
+        desktop.focus(shown)
+        desktop.xdotool("key", "Return")
         gone = False
         deadline = time.time() + 10
         while time.time() < deadline and not gone:
-            gone = title not in frames(app)
+            gone = not about_windows() and title not in frames(app)
             time.sleep(0.2)
-        check(gone, "pressing OK closed the about window")
+        check(gone, "Return dismissed the about window")
 
     # The rows of a list, read as a reader reads them.
     table = find(app, "table")

@@ -4,6 +4,7 @@
 
 #include "app/VUVAboutBox.h"
 #include "mainwindow/VUVSmallNote.h"
+#include "platform/event/PlatformEvent.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWindowOwner.h"
@@ -12,10 +13,12 @@ namespace {
 
 class Supervisor : public CPPlateformWindowOwnerSupervisor {};
 
+// The about screen is modal: it runs from the pump, once the other scenes are shown,
+// until the user dismisses it.
 struct AboutScene : ScriptScene {
-    AboutScene() { VUVShowAboutBox(supervisor); }
-    ~AboutScene() override { VUVCloseAboutBox(); }
-    Supervisor supervisor;
+    AboutScene() {
+        PlatformEventPump::Shared().PostFromThread([] { VUVShowAboutBox(); });
+    }
 };
 
 struct NoteScene : ScriptScene {
