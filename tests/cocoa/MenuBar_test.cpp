@@ -302,9 +302,9 @@ TEST_F(MenuBarTest, ControlMenusNumberFromOneAndSkipTheirTitle) {
     controller->removeItems(-1);
     EXPECT_EQ(platform.Count(), 2);
 
-    // A CPMenu from a menu resource needs the old toolkit, not here yet.
-    EXPECT_ANY_THROW(CPMenu(short(250), false, false));
-    CPMenu bare(short(250), true, false);
+    // A CPMenu from a missing menu resource throws; asked without a handle it loads nothing.
+    EXPECT_ANY_THROW(CPMenu(short(4321), false, false));
+    CPMenu bare(short(4321), true, false);
     EXPECT_EQ(bare.GetNbOfItems(), 0);
     EXPECT_EQ(bare.AddItem(CPString("x"), true, false, false), 0);
 }

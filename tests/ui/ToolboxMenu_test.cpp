@@ -56,14 +56,13 @@ TEST_F(ToolboxMenu, MenuFromAResourceIdOrThrows) {
 
     // A missing 'MENU' never gives half a menu.
     try {
-        CPMenu missing(141, false, false);
+        CPMenu missing(4321, false, false);
         ADD_FAILURE() << "no exception";
     } catch (const CPException& e) {
         EXPECT_EQ(e.GetError(), kResNotFound);
     }
-    EXPECT_THROW(CPTextStylesMenu(), CPException); // 252 is not there
     // Asked without a handle, the id is kept and nothing is loaded.
-    CPMenu bare(141, true, false);
+    CPMenu bare(4321, true, false);
     EXPECT_EQ(bare.GetMenuHandle(), nullptr);
     EXPECT_EQ(bare.AddItem(P("x"), true, false, false), 0);
     EXPECT_EQ(bare.GetNbOfItems(), 0);
