@@ -455,7 +455,8 @@ public:
     // Fails (message set) when an option is not in the allowed list.
     bool OnlyKnown(std::initializer_list<const char*> valued, std::initializer_list<const char*> flags,
                    std::string& message) const {
-        for (const auto& [name, value] : values_) {
+        for (const auto& entry : values_) {
+            const std::string& name = entry.first;
             const auto& allowed = flags_.at(name) ? flags : valued;
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
                 message = "unknown option \"" + name + (flags_.at(name) ? "\"" : "=\"");
