@@ -1,4 +1,5 @@
 #include "app/VUVWebSite.h"
+#include "platform/FalseRestrict.h"
 
 #include "core/CPFieldStream.h"
 #include "core/CPStream.h"
@@ -33,7 +34,9 @@ std::string FromPascal(const unsigned char* p) {
 
 // The value made safe for a query and put in place of ^n (Mac Roman bytes as UTF-8).
 void Insert(std::string& address, int n, const std::string& macRoman) {
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     const std::string mark = "^" + std::to_string(n);
+    KAMBRIO_FALSE_RESTRICT_END
     const size_t at = address.find(mark);
     if (at == std::string::npos) return;
     address.replace(at, mark.size(), CPURLEncodeValue(PlatformMacRomanToUTF8(macRoman)));

@@ -1,5 +1,6 @@
 // Folders of the group's documents and the names of the files kept in them.
 #include "group/VUVUserPreferences.h"
+#include "platform/FalseRestrict.h"
 
 #include "app/VUVContainer.h"
 #include "group/VUVDocumentNames.h"
@@ -350,7 +351,9 @@ void VUVUserPreferences::SetReleveInternetSolde(const FSSpec& compte, uint32_t d
     CPDateToShortString(date, dateText);
     MacNumToStr(balance, amount, GetDecimals(), GetThousands());
     std::string text(reinterpret_cast<const char*>(dateText + 1), dateText[0]);
+    KAMBRIO_FALSE_RESTRICT_BEGIN
     text += "\r" + std::string(reinterpret_cast<const char*>(amount + 1), amount[0]) + "\r";
+    KAMBRIO_FALSE_RESTRICT_END
     int32_t n = int32_t(text.size());
     file.WriteData(text.data(), &n);
     file.Close();

@@ -2,6 +2,7 @@
 // address book, a to-do of the calendar, or the user's phone through the maker's web
 // site.
 #include "app/VUVContainer.h"
+#include "platform/FalseRestrict.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
@@ -264,9 +265,11 @@ bool VUVUserPreferences::SendSoldes(VUVUserSendSoldesPrefs& prefs) {
     auto whole = [](double v) { return Amount(CPArrondi(v, 0), 0, false); };
     auto label = [](short index) { return Str(CPString(kVUVUserDevisesStrings, index)); };
     for (const CompteSoldes& c : comptes) {
+        KAMBRIO_FALSE_RESTRICT_BEGIN
         text += "\r" + Str(c.name) + ":\r" + label(kSoldeBanqueIndex) + whole(c.banque) + ", " +
                 label(kSoldeReelIndex) + whole(c.reel) + ", " + label(kSoldeFinalIndex) + whole(c.final) +
                 ", " + label(kEncoursIndex) + whole(c.encours);
+        KAMBRIO_FALSE_RESTRICT_END
     }
     const std::string shortText = text.substr(0, std::min<size_t>(text.size(), 255));
 
