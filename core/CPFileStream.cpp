@@ -130,9 +130,9 @@ void CPFileStream::Move(const FSSpec& destFolder) {
 bool CPFileStream::VolumeIsLocked() {
     int16_t vRefNum = 0;
     Check(PlatformGetVolumeRef(mSpec, &vRefNum));
-    PlatformVolumeInfo info;
-    Check(PlatformGetVolumeInfo(vRefNum, &info));
-    return (info.attributes & (kPlatformVolHardwareLock | kPlatformVolSoftwareLock)) != 0;
+    uint16_t attributes = 0;
+    Check(PlatformGetVolumeAttributes(vRefNum, &attributes));
+    return (attributes & (kPlatformVolHardwareLock | kPlatformVolSoftwareLock)) != 0;
 }
 
 uint32_t CPFileStream::GetFileType(bool normalise) {

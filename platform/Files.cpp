@@ -1099,18 +1099,41 @@ int16_t PlatformGetVolumeRef(const FSSpec& spec, int16_t* vRefNum) {
     return kNoErr;
 }
 
-int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info) {
+namespace {
+
+// The mount point of a volume number and its file-system figures.
+int16_t VolumeStat(int16_t vRefNum, std::string* mount, struct statvfs* vfs) {
     const auto& volumes = Volumes();
     const int index = -int(vRefNum) - 1;
     if (index < 0 || size_t(index) >= volumes.size()) return kNsvErr;
-    const std::string& mount = volumes[size_t(index)].mountPoint;
+    *mount = volumes[size_t(index)].mountPoint;
+    if (PlatformSysStatVFS(mount->c_str(), vfs) != 0) return PlatformErrnoToError(errno);
+    return kNoErr;
+}
+
+uint16_t VolumeAttributes(const struct statvfs& vfs) {
+    return (vfs.f_flag & ST_RDONLY) ? kPlatformVolSoftwareLock : 0;
+}
+
+} // namespace
+
+int16_t PlatformGetVolumeAttributes(int16_t vRefNum, uint16_t* attributes) {
+    std::string mount;
     struct statvfs vfs;
-    if (PlatformSysStatVFS(mount.c_str(), &vfs) != 0) return PlatformErrnoToError(errno);
+    if (int16_t err = VolumeStat(vRefNum, &mount, &vfs)) return err;
+    *attributes = VolumeAttributes(vfs);
+    return kNoErr;
+}
+
+int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info) {
+    std::string mount;
+    struct statvfs vfs;
+    if (int16_t err = VolumeStat(vRefNum, &mount, &vfs)) return err;
     PlatformVolumeInfo result;
     PlatformNameFromDisk(mount, result.name);
     result.totalBytes = uint64_t(vfs.f_blocks) * vfs.f_frsize;
     result.freeBytes = uint64_t(vfs.f_bavail) * vfs.f_frsize;
-    if (vfs.f_flag & ST_RDONLY) result.attributes |= kPlatformVolSoftwareLock;
+    result.attributes = VolumeAttributes(vfs);
     uint32_t modified = 0;
     ItemDates(mount, &result.creationDate, &modified);
     std::vector<PlatformSysEntry> entries;

@@ -145,6 +145,9 @@ struct PlatformVolumeInfo {
 };
 // kNsvErr for a number that names no volume met so far.
 int16_t PlatformGetVolumeInfo(int16_t vRefNum, PlatformVolumeInfo* info);
+// Only the attributes of PlatformGetVolumeInfo (no listing of the root folder): what an
+// opening asks to know whether it may write.
+int16_t PlatformGetVolumeAttributes(int16_t vRefNum, uint16_t* attributes);
 
 // ---- standard folders
 

@@ -209,8 +209,10 @@ void Fill(const Node& node, struct stat* st) {
     st->st_ino = node.ino;
     st->st_mode = (node.folder ? S_IFDIR : S_IFREG) | node.mode;
     st->st_nlink = node.folder ? 2 : node.links;
-    st->st_uid = getuid();
-    st->st_gid = getgid();
+    static const uid_t uid = getuid();
+    static const gid_t gid = getgid();
+    st->st_uid = uid;
+    st->st_gid = gid;
     st->st_size = off_t(node.data.size());
     st->st_blksize = blksize_t(kBlockSize);
     st->st_blocks = blkcnt_t((node.data.size() + 511) / 512);
