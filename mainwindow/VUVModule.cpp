@@ -47,7 +47,7 @@ void VUVModule::IModule(CPWindow* window) {
         SetWindow(window);
     } else if (mPositions) {
         const unsigned char empty[1] = {0};
-        auto* own = new VUVWindow(*mPositions, kVUVModuleWindowKind, this, kCPDocumentWindow, empty,
+        auto* own = new VUVWindow(*mPositions, kVUVModuleWindowID, this, kCPDocumentWindow, empty,
                                   kCPWindowResizable | kCPWindowClosable | 8, nullptr);
         SetWindow(own);
         mOwnsWindow = true;

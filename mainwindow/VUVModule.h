@@ -20,8 +20,8 @@ constexpr uint32_t kVUVModuleClass = CPFourCC("Modu");
 // 'MODU' codes: the display currency was set (data: the new uint32_t code, valid
 // during the call); the statuses shown changed (no data).
 enum : uint32_t { kVUVModuleDeviseChanged = 1, kVUVModuleStatusChanged = 2 };
-// The module number of detail windows; a module's own window takes the module id.
-enum : short { kVUVDetailModuleNumber = 1007, kVUVModuleWindowKind = 1015 };
+// The module number of detail windows.
+enum : short { kVUVDetailModuleNumber = 1007 };
 constexpr short kVUVModuleMinWidth = 1000, kVUVModuleMinHeight = 500;
 
 // Status display commands of the account and group modules.
