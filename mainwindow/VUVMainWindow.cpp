@@ -450,6 +450,11 @@ void VUVMainWindow::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         case kVUVContainerGroupOpened:
             SetUserPreferences(static_cast<VUVUserPreferences*>(data), true);
             break;
+        case kVUVContainerGroupClosing:
+            // Let go of the group while it is still there.
+            if (mGroup && dynamic_cast<VUVUserPreferences*>(static_cast<VUVUserPreferencesServices*>(data)) == mGroup)
+                SetUserPreferences(nullptr, true);
+            break;
         case kVUVContainerGroupClosed:
             SetUserPreferences(nullptr, true);
             break;

@@ -124,6 +124,10 @@ TEST_F(MainWindow, TheOpenGroupListsItsAccountsAndAnAccountSelectedBecomesTheWin
     ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
     ASSERT_NE(w.GetCompte(), nullptr);
     EXPECT_EQ(w.GetSelectedDocumentItem(), 1002);
+    // Another group takes the first one's place; the accounts still open are outside it.
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Autre"), true));
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Autre\n7 Autres comptes\n  2001 Courant\n  2002 Livret\n");
+    EXPECT_EQ(w.GetUserPreferences(), VUVGetUserPreferences());
 }
 
 TEST_F(MainWindow, AccountsOutsideTheGroupGetRowsWhoseIdsAreTakenAgainOnceFree) {
