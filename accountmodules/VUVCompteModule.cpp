@@ -5,7 +5,9 @@
 #include "records/Operation.h"
 
 VUVCompteModule::VUVCompteModule(VUVCompte& compte, short id)
-    : VUVModule(&compte, id), CPLifeDependant(compte), mCompte(compte) {
+    : VUVModule(VUVModuleSupervisor(), &compte, id, compte.GetWindowPos(), compte.GetPageSetup()),
+      CPLifeDependant(compte),
+      mCompte(compte) {
     mCompte.AddModule(this);
 }
 
@@ -158,7 +160,7 @@ bool VUVCompteModule::GetSubModelCount(uint32_t classCode, uint32_t& count) {
         return true;
     }
     count = 0;
-    return false;
+    return VUVModule::GetSubModelCount(classCode, count);
 }
 
 bool VUVCompteModule::GetObjectIndex(uint32_t& index) {

@@ -584,15 +584,16 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
     if (!SwitchUserPreferences(newGroup, true)) return false;
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
-    bool imported = false;
+    bool imported = false, told = false;
     try {
-        imported = group->ImportXMD(xmdFile);
+        imported = group->ImportXMD(xmdFile, &told);
     } catch (...) {
         CPReportCurrentException();
         return false;
     }
-    // A document that could not be read whole must not pass for imported.
-    if (!imported) CPAlertDialog(kImportStrings, kImportFailedIndex);
+    // A document that could not be read whole must not pass for imported; one the
+    // group already refused by name needs no second message.
+    if (!imported && !told) CPAlertDialog(kImportStrings, kImportFailedIndex);
     return imported;
 }
 

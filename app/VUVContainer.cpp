@@ -1,7 +1,39 @@
 #include "app/VUVContainer.h"
 #include "app/VUVWebSite.h"
 
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+
 VUVContainer* gContainer = nullptr;
+
+void VUVContainer::AddWindow(CPWindow* window) {
+    if (window && std::find(mWindows.begin(), mWindows.end(), window) == mWindows.end()) mWindows.push_back(window);
+}
+
+void VUVContainer::RemoveWindow(CPWindow* window) {
+    mWindows.erase(std::remove(mWindows.begin(), mWindows.end(), window), mWindows.end());
+}
+
+void VUVContainer::WindowToFront(CPWindow* window) {
+    const auto it = std::find(mWindows.begin(), mWindows.end(), window);
+    if (it == mWindows.end()) return;
+    mWindows.erase(it);
+    mWindows.push_back(window);
+}
+
+void VUVContainer::AddMainWindow(CPWindowOwner* window) {
+    if (window && std::find(mMainWindows.begin(), mMainWindows.end(), window) == mMainWindows.end())
+        mMainWindows.push_back(window);
+}
+
+void VUVContainer::RemoveMainWindow(CPWindowOwner* window) {
+    mMainWindows.erase(std::remove(mMainWindows.begin(), mMainWindows.end(), window), mMainWindows.end());
+}
+
+bool VUVContainer::HasVisibleWindows() {
+    return std::any_of(mWindows.begin(), mWindows.end(), [](CPWindow* w) { return w->IsVisible(); });
+}
 
 bool VUVContainer::GetVUVWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,
                                      unsigned char* value1, const unsigned char* name2, unsigned char* value2,

@@ -11,7 +11,11 @@
 #include "platform/event/PlatformBackgroundJob.h"
 #include "script/CPWebAccess.h"
 
+#include <vector>
+
 class CPText;
+class CPWindow;
+class CPWindowOwner;
 class VUVSmallNoteHandler;
 class VUVUserCompteServices;
 struct VUVSmallNoteInfos;
@@ -81,6 +85,20 @@ public:
     virtual void SmallNoteClosed(int32_t, CPText&, const VUVSmallNoteInfos&) {}
     virtual void SmallNoteDeleted(int32_t) {}
 
+    // ---- the application's own windows (module, chart and preview windows), in the
+    // order they came to the front, the front one last; the window menu follows them.
+    virtual void AddWindow(CPWindow* window);
+    virtual void RemoveWindow(CPWindow* window);
+    virtual void WindowNameChanged(CPWindow*) {}
+    virtual void WindowToFront(CPWindow* window);
+    virtual void WindowToBack(CPWindow*) {}
+    virtual bool HasVisibleWindows();
+    const std::vector<CPWindow*>& GetWindows() const { return mWindows; }
+    // The main windows (their owners), the first made first.
+    void AddMainWindow(CPWindowOwner* window);
+    void RemoveMainWindow(CPWindowOwner* window);
+    const std::vector<CPWindowOwner*>& GetMainWindows() const { return mMainWindows; }
+
     // ---- models and scripts
     // The application's folder of document models of that kind; false when missing.
     virtual bool GetModelsFolder(short kind, FSSpec* folder) = 0;
@@ -134,6 +152,8 @@ protected:
     unsigned char mSoldesHTTPPost[256] = {};
 
 private:
+    std::vector<CPWindow*> mWindows;           // not owned
+    std::vector<CPWindowOwner*> mMainWindows; // not owned
     bool mVersionCheckAsked = false;
     PlatformBackgroundJob mVersionCheck; // last: it goes first, its answer dropped
 };

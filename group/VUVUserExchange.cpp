@@ -79,7 +79,8 @@ bool VUVUserPreferences::ExportXMD(bool flag1, bool flag2) {
     return true;
 }
 
-bool VUVUserPreferences::ImportXMD(const FSSpec& file) {
+bool VUVUserPreferences::ImportXMD(const FSSpec& file, bool* told) {
+    if (told) *told = false;
     CPFileStream stream(file);
     stream.Open(kCPReadAccess);
     bool ok = false;
@@ -89,8 +90,10 @@ bool VUVUserPreferences::ImportXMD(const FSSpec& file) {
         uint32_t date = 0;
         if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
             if (!CPEqualString(content, CPString("GROUPE"), true) ||
-                !CPEqualString(version, CPString("2"), true))
+                !CPEqualString(version, CPString("2"), true)) {
                 CPAlertDialog(kDevisesStrings, kNotAGroupIndex);
+                if (told) *told = true;
+            }
             else if (ImportXMD(stream, platform))
                 ok = CPXMD_ImportFooter(stream, platform);
         }

@@ -1,11 +1,15 @@
 #include "group/VUVUserModule.h"
 
+#include "records/VUVCompteDisplaySets.h"
+
 #include "app/VUVContainer.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserSets.h"
 
 VUVUserModule::VUVUserModule(VUVUserPreferences& group, ModuleGlobal kind, short id)
-    : VUVModule(&group, id), CPLifeDependant(group), mGroup(group), mComptes(group.GetComptes()), mKind(kind) {
+    : VUVModule(VUVModuleSupervisor(), &group, id, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
+                dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup())),
+      CPLifeDependant(group), mGroup(group), mComptes(group.GetComptes()), mKind(kind) {
     mGroup.AddModule(this);
 }
 

@@ -644,7 +644,8 @@ public:
     // the user cancels or the file is not a group file of this version.
     virtual bool ExportXML();
     virtual bool ExportXMD(bool flag1, bool flag2);
-    virtual bool ImportXMD(const FSSpec& file);
+    // told, when given, says whether the refusal was already shown to the user.
+    virtual bool ImportXMD(const FSSpec& file, bool* told = nullptr);
     // The bodies: every account, table and setting of the group. The XML body comes
     // with the group's XML export; until then it throws kUnimpErr and the file form
     // leaves no file behind. The XMD bodies are in VUVUserXMD.cpp: the export writes

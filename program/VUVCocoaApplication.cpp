@@ -1,6 +1,7 @@
 #include "VUVCocoaApplication.h"
 
 #include "core/CPString.h"
+#include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "ui/CPMenuBar.h"
@@ -20,6 +21,12 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
+    // The main windows go first, while the documents they show are still open.
+    while (!GetMainWindows().empty()) {
+        CPWindowOwner* window = GetMainWindows().front();
+        window->KillWindowOnDelete(true);
+        delete window; // leaves the list
+    }
     CPSetHelpViewer(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);
@@ -39,6 +46,7 @@ void VUVCocoaApplication::Startup() {
         }
     }
     IContainer();
+    if (GetMainWindows().empty()) new VUVMainWindow(*this, *this); // owned through the list
     VUV3Container::Startup();
     // Call-back links run commands only from the program's own pages: those beside it
     // and those of its help.
@@ -60,4 +68,38 @@ bool VUVCocoaApplication::FindHelpFile(const unsigned char* book, const unsigned
         folder += "/Contents/Resources/French.lproj";
     if (!std::filesystem::is_directory(folder, ec)) return false;
     return PlatformMakeSpec(folder, name, file) == 0;
+}
+
+VUVMainWindow* VUVCocoaApplication::DoUserNewMainWindow() {
+    auto* window = new VUVMainWindow(*this, *this); // owned through the list
+    window->SetContext();
+    return window;
+}
+
+VUVMainWindow* VUVCocoaApplication::GetFirstMainWindow() const {
+    return GetMainWindows().empty() ? nullptr : dynamic_cast<VUVMainWindow*>(GetMainWindows().front());
+}
+
+bool VUVCocoaApplication::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command != kVUVNewMainWindowCommand) return VUV3Container::GetCommandState(command, enabled, checked);
+    if (enabled) *enabled = true;
+    if (checked) *checked = false;
+    return true;
+}
+
+bool VUVCocoaApplication::DoCommand(uint32_t command) {
+    if (command != kVUVNewMainWindowCommand) return VUV3Container::DoCommand(command);
+    DoUserNewMainWindow();
+    return true;
+}
+
+void VUVCocoaApplication::ChangeUserPreferences(const FSSpec& file, bool remember) {
+    if (GetMainWindows().empty()) DoUserNewMainWindow();
+    VUV3Container::ChangeUserPreferences(file, remember);
+}
+
+bool VUVCocoaApplication::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront, bool repair) {
+    const bool opened = VUV3Container::OpenCompte(file, account, toFront, repair);
+    if (opened && GetMainWindows().empty()) DoUserNewMainWindow();
+    return opened;
 }

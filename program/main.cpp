@@ -1,7 +1,7 @@
 // kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [FILE...]
 // The files given are the platform's open-file requests. Under a display (and without
-// --headless or a script) the program runs on the desktop: a small window holds its
-// menu strip until the main window exists. Otherwise it runs headless: driven by an
+// --headless or a script) the program runs on the desktop: its main window carries the
+// menu strip. Otherwise it runs headless: driven by an
 // event script when one is given, else it opens the files, tells what it opened and
 // ends. A document that cannot be opened is named on standard error with the reason,
 // and the exit status is then 1.
@@ -15,6 +15,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "mainwindow/VUVMainWindow.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
@@ -722,20 +723,16 @@ int RunDesktop(const std::vector<std::string>& files) {
     PlatformMenuBar::Shared().Install();
     bool ok = OpenFiles(*app, ui, files);
     {
-        // No main window yet: a small window holds the menu strip.
+        // Linux desktops have no screen-wide menu bar: the main window carries the
+        // menu strip across its top.
         PlatformMenuStrip strip;
-        PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(40, 40, 460, kPlatformMenuStripHeight),
-                              "Kambrio");
-        strip.SetFrame(PlatformMakeRect(0, 0, 460, kPlatformMenuStripHeight));
-        window.SetContentView(&strip);
-        window.OrderFront();
+        if (VUVMainWindow* main = app->GetFirstMainWindow()) main->SetTopStrip(&strip, kPlatformMenuStripHeight);
         try {
             PlatformEventPump::Shared().RunMain();
         } catch (const std::exception& e) {
             std::cerr << "kambrio: " << e.what() << "\n";
             ok = false;
         }
-        window.SetContentView(nullptr);
     }
     app.reset();
     PlatformWindowServer::Shared().Reset();

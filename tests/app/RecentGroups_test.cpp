@@ -89,7 +89,11 @@ TEST_F(ContainerFixture, ImportingAGroupOpensTheNewGroupInItsFolder) {
     FSSpec file;
     g->GetFileSpec(&file);
     EXPECT_EQ(PlatformSpecPath(file), dir.Path("Import/Import"));
-    EXPECT_FALSE(ui.Of(PlatformRequestKind::Alert).empty()); // the refusal was told
+    // The refusal was told once, as not a group, with no second failure message.
+    const auto alerts = ui.Of(PlatformRequestKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message.listId, 426);
+    EXPECT_EQ(alerts[0].message.index, 68);
     EXPECT_TRUE(std::filesystem::exists(dir.Path("Famille")));
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The program on the desktop, driven with xdotool: its window holding the menu strip
-opens; Fichier/Ouvrir… opens the sample group through the desktop's file chooser;
+"""The program on the desktop, driven with xdotool: its main window, carrying the menu
+strip under its toolbar, opens; Fichier/Ouvrir… opens the sample group through the desktop's file chooser;
 the about window opens from the strip and its OK answers Return; asking for a new
 group over the open group's own file brings the program's alert, answered with Return;
 Quitter ends the run, and the preferences remember the group opened."""
@@ -18,6 +18,9 @@ import desktop_session as ds  # noqa: E402
 ds.skip_without_display_server()
 
 SAMPLE = os.path.join(ds.BINARY, "program", "Exemples")
+# The middle of the menu strip: it lies under the main window's toolbar, 58 points high
+# with its icons and labels.
+STRIP_Y = 58 + 11
 if not os.path.isdir(SAMPLE):
     sys.exit("the sample group is not built (target kambrio_sample)")
 
@@ -59,13 +62,13 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     errors = open(os.path.join(work, "stderr"), "w+")
     program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors, text=True)
     try:
-        strip = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the strip window")[0]
+        strip = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]
         known = {strip}
 
         def choose(menu_x, downs):
             """Opens the strip's menu under x and chooses the item downs steps down."""
             desktop.focus(strip)
-            desktop.xdotool("mousemove", "--window", strip, str(menu_x), "11", "click", "1")
+            desktop.xdotool("mousemove", "--window", strip, str(menu_x), str(STRIP_Y), "click", "1")
             time.sleep(0.5)
             desktop.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
 

@@ -197,12 +197,33 @@ TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
 }
 
 // A group with one account from a script, and the script's own lines after it.
+// Its dumps and snapshots go to the work folder.
 ProgramRun RunScript(const std::string& folder, const std::string& work, const std::string& lines) {
     const std::string script = work + "/run.kscript";
     std::ofstream(script) << "clock 2024-03-01 09:00\nanswer save \"Famille\"\nmenu cmd=1024\n"
                              "answer save \"Courant\"\nmenu cmd=2\n"
                           << lines << "quit\n";
-    return RunProgram({"--script", script, "--files", folder}, work);
+    return RunProgram({"--script", script, "--files", folder, "--out", work}, work);
+}
+
+// The program starts on its main window; the group and its account fill its documents
+// pane, and command 9391 opens a second main window, numbered.
+TEST_F(ProgramRuns, TheMainWindowShowsTheGroupAndANewOneIsNumbered) {
+    TempFolder dir, work;
+    const ProgramRun run = RunScript(dir.path, work.path,
+                                     "expect window \"Kambrio\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
+                                     "dump \"windows.json\"\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string dump = ReadAll(work.path + "/windows.json");
+    // A spacer, the group's row and its account's, in each window.
+    size_t at = 0, panes = 0;
+    while ((at = dump.find("\"id\": \"documents\"", at)) != std::string::npos) {
+        const size_t value = dump.find("\"value\": \"rows=3 ", at);
+        EXPECT_EQ(value != std::string::npos && value < dump.find('}', at), true) << dump.substr(at, 200);
+        ++panes;
+        ++at;
+    }
+    EXPECT_EQ(panes, 2u) << dump;
 }
 
 uint32_t Be(const std::string& bytes, size_t at, size_t width) {

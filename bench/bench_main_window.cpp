@@ -1,0 +1,78 @@
+// The main window's source list over a group of 200 accounts: the documents pane made
+// again for the group (as when an account is added or the group comes to the front)
+// and drawn, and a redraw of the window alone. Goal: the redraw under 5 ms.
+#include "BenchFiles.h"
+
+#include "app/CPPreferences.h"
+#include "app/VUV3Container.h"
+#include "cocoa/CocoaHierarchicViewController.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class App : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
+public:
+    using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
+};
+
+struct Scene {
+    Scene() {
+        setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
+        CPPreferences::ReloadStore();
+        app = std::make_unique<App>(scratch.path + "/app");
+        app->IContainer();
+        app->SwitchUserPreferences(scratch.Spec("Famille"), false);
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        for (int n = 0; n < 200; ++n) {
+            const std::string name = "Compte " + std::to_string(n);
+            VUVUserCompteServices* made = nullptr;
+            app->CreateCompte(scratch.Spec(name), &made);
+            delete dynamic_cast<VUVCompte*>(made);
+            group->AddCompte(scratch.Spec(name));
+        }
+        window = new VUVMainWindow(*app, *app);
+        window->SetContext();
+        Platform()->Display();
+    }
+    ~Scene() {
+        delete window;
+        app.reset();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    PlatformWindow* Platform() { return window->GetWindow()->GetCocoaWindow(); }
+
+    PlatformHeadlessBackend backend;
+    BenchScratch scratch;
+    std::unique_ptr<App> app;
+    VUVMainWindow* window = nullptr;
+};
+
+void BM_SourceListRebuild(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.window->SetUserPreferences(VUVGetUserPreferences(), false);
+        scene.Platform()->Display();
+    }
+}
+BENCHMARK(BM_SourceListRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_SourceListRedraw(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.window->GetDocumentsView()->Refresh();
+        scene.Platform()->Display();
+    }
+}
+BENCHMARK(BM_SourceListRedraw)->Unit(benchmark::kMillisecond);
+
+} // namespace

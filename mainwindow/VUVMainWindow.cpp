@@ -1,0 +1,854 @@
+#include "mainwindow/VUVMainWindow.h"
+
+#include "account/VUVCompte.h"
+#include "app/VUV3Container.h"
+#include "app/VUVGlobalPreferences.h"
+#include "cocoa/CocoaHierarchicViewController.h"
+#include "cocoa/CocoaStrings.h"
+#include "core/CPFiles.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVWindow.h"
+#include "platform/Files.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPControl.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPPane.h"
+#include "ui/CPSimplePanes.h"
+#include "ui/CPSplitView.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Mac Roman Pascal text of a UTF-8 literal.
+struct Text {
+    explicit Text(const std::string& utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
+
+CPHierarchicViewItem Row(short id, const std::string& name, short icon, bool selectable) {
+    return CPHierarchicViewItem(id, Text(name), icon, selectable);
+}
+
+CPHierarchicViewItem Row(short id, const unsigned char* name, short icon, bool selectable) {
+    return CPHierarchicViewItem(id, name, icon, selectable);
+}
+
+// Icons of the panes, by index from 1.
+enum : short { kIconWeb = 3, kIconGroupe = 4, kIconCompte = 5, kIconHelp = 26 };
+const char* const kIconNames[] = {"docView_groupe.png", "displayView_folder.png", "displayView_web.png",
+                                  "docView_groupe.png", "docView_compte.png"};
+
+// The panes keep the list they are given: it lives as long as the window.
+std::vector<CPHierViewIconListItem> MakeIcons() {
+    std::vector<CPHierViewIconListItem> icons(kIconHelp);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const char* name = i < std::size(kIconNames) ? kIconNames[i] : "displayView_documentation.png";
+        icons[i].number = short(i + 1);
+        std::strncpy(icons[i].imageName, name, sizeof icons[i].imageName - 1);
+    }
+    return icons;
+}
+
+constexpr short kBottomBarHeight = 21;
+constexpr short kMessageHeight = 25;
+constexpr short kToolbarNavigation = 3, kToolbarLeftView = 11, kToolbarSplit = 13;
+
+} // namespace
+
+// The bar over the display area: the message, and a button that sends its command.
+class VUVMainWindowMessageView : public CPContainerView {
+public:
+    VUVMainWindowMessageView(CPWindow* window, CPPane* parent, short width)
+        : CPContainerView(window, parent, 1, 0, 0, width, kMessageHeight, 16),
+          mBackground(Text("message_bkg.png"), window, this, 1, 0, 0, -1, -1, 16 | 32) {}
+    void SetMessage(const unsigned char* text1, const unsigned char* text2, CPCommandHandler* handler,
+                    uint32_t command) {
+        mText.reset();
+        mButton.reset();
+        const short width = GetWidth();
+        mText = std::make_unique<CPStaticText>(nullptr, nullptr, 0, nullptr, this, 2, 8, 4, width - 140, 17, 16,
+                                               text1 ? text1 : Text(""));
+        if (handler && command)
+            mButton = std::make_unique<CPButton>(handler, nullptr, command, nullptr, this, 3, width - 128, 2, 120, 21,
+                                                 1, kCPMomentaryButton, text2 ? text2 : Text("OK"));
+    }
+    ~VUVMainWindowMessageView() override {
+        if (mButton) mButton->DetachFromParent();
+        if (mText) mText->DetachFromParent();
+        mBackground.DetachFromParent();
+    }
+
+private:
+    CPImageView mBackground;
+    std::unique_ptr<CPStaticText> mText;
+    std::unique_ptr<CPButton> mButton;
+};
+
+// The documents pane: a click on a row selects its document item; its help tags come
+// from the window.
+class VUVMainWindow::DocumentsPane : public CPHierarchicView {
+public:
+    DocumentsPane(VUVMainWindow& owner, CPWindow* window, CPPane* parent, long height)
+        : CPHierarchicView(window, parent, 1, 0, 0, -1, height, 16), mOwner(owner) {}
+    void ClickInItem(int32_t ref, bool doubleClick, short modifiers) override {
+        CPHierarchicView::ClickInItem(ref, doubleClick, modifiers);
+        CPHierarchicViewItem item;
+        if (GetItem(ref, &item)) mOwner.SelectDocumentItem(short(item.id), false, true);
+    }
+    bool GetHelp(int32_t ref, unsigned char* text) override {
+        CPHierarchicViewItem item;
+        return GetItem(ref, &item) && mOwner.GetDocumentItemHelp(short(item.id), text);
+    }
+
+private:
+    VUVMainWindow& mOwner;
+};
+
+// ---------------------------------------------------------------- document items
+
+int32_t VUVMainWindowDocumentItem::AddTopEntry(const CPHierarchicViewItem* header, short spaceBefore) {
+    int32_t ref = 0;
+    if (spaceBefore && mDisplays.AddSpace(0, spaceBefore, &ref)) mEntries.push_back(ref);
+    if (!header) return 0;
+    ref = 0;
+    if (mDisplays.AddGroup(0, *header, &ref)) mEntries.push_back(ref);
+    return ref;
+}
+
+void VUVMainWindowDocumentItem::Install(bool select, short, short currentDisplay) {
+    if (select && currentDisplay) mWindow.SelectDisplay(currentDisplay, true);
+}
+
+void VUVMainWindowDocumentItem::Uninstall() {
+    for (auto it = mEntries.rbegin(); it != mEntries.rend(); ++it) mDisplays.DeleteItem(*it);
+    mEntries.clear();
+}
+
+void VUVMainWindowWelcomeItem::Install(bool select, short previousItem, short currentDisplay) {
+    struct Entry {
+        short id;
+        const char* name;
+    };
+    const auto group = [&](short spaceBefore, short id, const char* name, short icon, std::initializer_list<Entry> rows,
+                           bool expanded) {
+        const CPHierarchicViewItem header = Row(id, name, 0, false);
+        const int32_t ref = AddTopEntry(&header, spaceBefore);
+        int32_t child = 0;
+        for (const Entry& e : rows) mDisplays.AddItem(ref, Row(e.id, e.name, icon, true), &child);
+        mDisplays.ExpandItem(ref, expanded);
+    };
+    group(2, 100, "Aide", kIconHelp,
+          {{102, "Guide de prise en main"}, {103, "Manuel d'utilisation"}, {104, "Questions-Réponses"},
+           {105, "Comment faire ?"}, {106, "Modèles de documents"}, {108, "Opérations spéciales"},
+           {107, "Synchronisation"}},
+          true);
+    group(10, 300, "Sites Web", kIconWeb,
+          {{301, "Ferrovane"}, {302, "Vos impôts"}, {303, "Union européenne"}, {304, "Ministère (Bercy)"},
+           {305, "Bourse de Paris (Euronext)"}, {306, "Yahoo Finances"}, {307, "Cours des devises"}},
+          true);
+    group(10, 400, "Sites de banques", kIconWeb,
+          {{311, "AXA Banque"}, {312, "Banque AGF"}, {313, "Banque Populaire"}, {314, "Banque Privée Européenne"},
+           {315, "Barclays Banque"}, {316, "Boursorama"}, {317, "BNP - Paribas"}, {318, "Caisse d'épargne"},
+           {319, "CIC"}, {320, "Crédit Agricole"}, {321, "Crédit du Nord"}, {322, "Crédit mutuel"},
+           {323, "Fortis Banque"}, {324, "HSBC"}, {325, "La Banque Postale"}, {326, "LCL"},
+           {327, "Société générale"}},
+          false);
+    if (!select) return;
+    if (previousItem == kVUVHomeItem && currentDisplay != 0)
+        mWindow.SelectDisplay(currentDisplay, true);
+    else
+        mWindow.SelectDisplay(1, true);
+}
+
+// ---------------------------------------------------------------- the window
+
+long VUVMainWindow::sMainWindowCount = 0;
+long VUVMainWindow::sMainWindowIndex = 0;
+VUVUserPreferences* VUVMainWindow::sMainWindowUserPrefs = nullptr;
+long VUVMainWindow::sMainWindowDocumentID = 0;
+long VUVMainWindow::sMainWindowDisplayID = 0;
+VUVMainWindow* VUVMainWindow::sFrontMainWindow = nullptr;
+
+VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSupervisor& supervisor)
+    : CPWindowOwner(supervisor), mContainer(container) {
+    KillWindowOnDelete(true);
+    int32_t leftWidth = 200, documentsHeight = 220;
+    VUVWindowPosition saved;
+    bool hasPosition = false;
+    bool leftVisible = true;
+    if (gGlobalPrefs) {
+        leftWidth = gGlobalPrefs->GetLeftSplitterVPosition();
+        documentsHeight = gGlobalPrefs->GetLeftSplitterHPosition();
+        hasPosition = gGlobalPrefs->GetMainWindowPosition(&saved);
+        leftVisible = gGlobalPrefs->GetLeftViewVisible();
+    }
+    ++sMainWindowCount;
+    mIndex = ++sMainWindowIndex;
+    std::string title = "Kambrio";
+    if (mIndex > 1) title += " " + std::to_string(mIndex);
+
+    CPWindowPos position{Rect{saved.top, saved.left, saved.bottom, saved.right}};
+    auto* window = new CPWindow(this, kCPDocumentWindow, Text(title), kCPWindowResizable | kCPWindowClosable | 8,
+                                &position);
+    SetWindow(window);
+    window->SetMinimumSize(1024, 500);
+    MakeToolbar(*window);
+
+    Rect frame;
+    window->GetContainerFrame(&frame);
+    const short width = short(frame.right - frame.left), height = short(frame.bottom - frame.top);
+    mRoot = std::make_unique<CPContainerView>(window, nullptr, 1, 0, 0, width, height, 16 | 32);
+    mLeftSplit = std::make_unique<CPSplitView>(window, mRoot.get(), 1, 0, 0, -1, height - kBottomBarHeight, 16 | 32,
+                                               false);
+    mLeftView = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 1, 0, 0, leftWidth, -1, 32);
+    mRightArea = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 2, 0, 0, -1, -1, 16 | 32);
+    mInnerSplit = std::make_unique<CPSplitView>(window, mLeftView.get(), 4, 0, 0, -1, -1, 16 | 32, true);
+    mDocuments = std::make_unique<DocumentsPane>(*this, window, mInnerSplit.get(), documentsHeight);
+    mDisplays = std::make_unique<CPHierarchicView>(window, mInnerSplit.get(), 2, 0, 0, -1, -1, 16 | 32);
+    mDocuments->SetHeaderName(Text("Groupes & Comptes"), kCPHJustifCenter);
+    mDisplays->SetHeaderName(Text("Affichages"), kCPHJustifCenter);
+    mIcons = MakeIcons();
+    mDocuments->SetIconesList(mIcons.data(), short(mIcons.size()));
+    mDisplays->SetIconesList(mIcons.data(), short(mIcons.size()));
+    // Named for dumps and scripts.
+    mDocuments->Controller()->outlineView()->SetIdentifier("documents");
+    mDisplays->Controller()->outlineView()->SetIdentifier("displays");
+    // The one column spans the pane (the panes were made before their split sized them).
+    for (CPHierarchicView* pane : {mDocuments.get(), mDisplays.get()})
+        pane->Controller()->outlineView()->SetColumnWidth(0, float(pane->GetWidth()));
+    mDisplayArea = std::make_unique<CPContainerView>(window, mRightArea.get(), 7, 0, 0, -1, -1, 16 | 32);
+
+    GoHome();
+    if (hasPosition) {
+        // Kept from another screen, it comes back whole onto this one.
+        Rect r = position.rect;
+        window->CheckPosition(&r);
+        Rect area;
+        window->GetWindowsArea(&area);
+        VUVFitRectInArea(&r, area);
+        window->SetPosition(r);
+    } else {
+        window->Zoom(true);
+    }
+    mLeftSplit->SetPosition(1, short(leftWidth));
+    SetLeftViewVisible(leftVisible, false);
+    window->SelectSegmentedControlSegment(kToolbarLeftView, leftVisible ? 1 : 2);
+    mContainer.AddMainWindow(this);
+    mContainer.AddListener(this, true);
+    window->Show();
+}
+
+VUVMainWindow::~VUVMainWindow() {
+    if (--sMainWindowCount < 1) {
+        sMainWindowCount = 0;
+        sMainWindowIndex = 0;
+        sMainWindowUserPrefs = mGroup;
+        sMainWindowDocumentID = mDocumentItemID;
+        sMainWindowDisplayID = mDisplayID;
+    }
+    if (sFrontMainWindow == this) sFrontMainWindow = nullptr;
+    // A run that only looks at documents leaves the preferences as they were.
+    if (gGlobalPrefs && !mContainer.IsReadOnly()) {
+        gGlobalPrefs->SetLeftViewVisible(LeftViewVisible());
+        if (LeftViewVisible()) gGlobalPrefs->SetLeftSplitterVPosition(mLeftSplit->GetPosition(1));
+        gGlobalPrefs->SetLeftSplitterHPosition(mInnerSplit->GetPosition(1));
+        if (CPWindow* window = GetWindow()) {
+            Rect r;
+            window->GetPosition(&r);
+            gGlobalPrefs->SetMainWindowPosition(VUVWindowPosition{r.top, r.left, r.bottom, r.right});
+        }
+    }
+    SetUserPreferences(nullptr, true);
+    mContainer.RemoveMainWindow(this);
+    if (mDocumentItem) mDocumentItem->Uninstall();
+    mDocumentItem.reset();
+    // Panes leave their parents before they go, innermost first.
+    for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mDisplays.get(),
+                                                       mDocuments.get(), mInnerSplit.get(), mLeftView.get(),
+                                                       mRightArea.get(), mLeftSplit.get(), mRoot.get()})
+        if (pane) pane->DetachFromParent();
+    mMessage.reset();
+    mDisplayArea.reset();
+    mDisplays.reset();
+    mDocuments.reset();
+    mInnerSplit.reset();
+    mLeftView.reset();
+    mRightArea.reset();
+    mLeftSplit.reset();
+    mRoot.reset();
+}
+
+void VUVMainWindow::MakeToolbar(CPWindow& window) {
+    window.EnableToolbar(nullptr);
+    const auto button = [&](short id, const char* label, const char* help, const char* image, uint32_t command,
+                            bool visible) {
+        window.AddToolbarButton(id, Text(label), Text(help), Text(image), command, visible);
+    };
+    const auto segments = [&](short id, const char* label, short mode, const char* image1, uint32_t command1,
+                              const char* image2, uint32_t command2) {
+        window.AddToolbarSegmentedControl(id, Text(label), Text(label), 2, mode, 65, true);
+        window.AddImageToSegmentedControl(id, Text(image1), command1);
+        window.AddImageToSegmentedControl(id, Text(image2), command2);
+    };
+    button(1, "Accueil", "Accueil", "home.tiff", kVUVGoHomeCommand, true);
+    segments(kToolbarNavigation, "Précédent/Suivant", 2, "tb_nav_previous.png", kVUVGoBackwardCommand,
+             "tb_nav_next.png", kVUVGoForwardCommand);
+    button(5, "Nouvelle fenêtre", "Ouvrir une nouvelle fenêtre principale", "app.tiff", kVUVNewMainWindowCommand,
+           false);
+    window.AddToolbarSpace(true);
+    segments(kToolbarLeftView, "Volet latéral", 0, "tb_frame_left.png", kVUVShowLeftViewCommand,
+             "tb_frame_noleft.png", kVUVHideLeftViewCommand);
+    segments(kToolbarSplit, "Affichage", 0, "tb_frame_one.png", kVUVHideSubViewCommand, "tb_frame_two.png",
+             kVUVShowSubViewCommand);
+    window.AddToolbarSpace(true);
+    button(21, "Imprimer", "Imprimer le contenu de la fenêtre courante", "print.tiff", 9, false);
+    button(22, "Aperçu", "Aperçu avant impression", "print_preview.tiff", 930, false);
+    button(23, "Couper", "Couper", "cut.tiff", 12, true);
+    button(24, "Copier", "Copier", "copy.tiff", 13, true);
+    button(25, "Coller", "Coller", "paste.tiff", 14, true);
+    button(26, "Supprimer", "Supprime l'élément selectionné", "delete.tiff", 15, false);
+    window.AddToolbarSpace(false);
+    button(31, "Ouvrir un groupe", "Ouvrir un groupe", "tb_open_groupe.tiff", 1025, false);
+    button(32, "Ouvrir un compte", "Ouvrir un compte", "tb_open_compte.tiff", 3, false);
+    window.AddToolbarSpace(true);
+    button(51, "Factures", "Factures", "file_edit.tiff", 2023, true);
+    window.AddToolbarSpace(true);
+    button(53, "Liste", "Liste des opérations", "app_options.tiff", 1100, true);
+    button(54, "Web", "Site web de la banque", "web.tiff", 1121, true);
+    button(55, "Trésorerie", "Courbe de trésorerie", "app_chart.tiff", 1101, true);
+    window.AddToolbarSpace(true);
+    button(56, "Synchronisation", "Synchronisation", "synchro.tiff", 2400, true);
+    window.AddToolbarSpace(true);
+    button(61, "Calculette", "Calculette", "calculator.tiff", 9800, true);
+    button(62, "Aide", "Aide", "help.tiff", 9603, true);
+    window.AddToolbarSpace(true);
+    window.AddToolbarSearch(1001, Text("Recherche"), Text("Recherche rapide"), 9201, true);
+    window.EnableRecentSearchMenu();
+    window.EnableSegmentedControlSegment(kToolbarNavigation, 1, false);
+    window.EnableSegmentedControlSegment(kToolbarNavigation, 2, false);
+    window.SetToolbar();
+}
+
+void VUVMainWindow::SetTopStrip(PlatformView* strip, short height) {
+    CPWindow* window = GetWindow();
+    PlatformView* content = window ? window->GetCocoaView() : nullptr;
+    if (!content || !strip) return;
+    mTopStrip = strip;
+    mTopStripHeight = height;
+    const PlatformFRect frame = content->Frame();
+    content->AddSubview(strip);
+    strip->SetFrame(PlatformMakeRect(0, 0, frame.size.width, height));
+    mRoot->MoveTo(0, height, true);
+    mRoot->ResizeBy(0, short(-height), true);
+}
+
+void VUVMainWindow::SetContext() {
+    VUVUserPreferences* open = VUVGetUserPreferences();
+    if (sMainWindowCount == 1 && sMainWindowUserPrefs && sMainWindowUserPrefs == open)
+        SetContext(sMainWindowUserPrefs, sMainWindowDocumentID, sMainWindowDisplayID);
+    else if (open)
+        SetUserPreferences(open, true);
+}
+
+void VUVMainWindow::SetContext(VUVUserPreferences* group, long documentItem, long display) {
+    if (group) SetUserPreferences(group, true);
+    SelectDocumentItem(short(documentItem), false, true);
+    SelectDisplay(short(display), false);
+    mDocuments->SelectItemByID(int32_t(documentItem));
+    mDisplays->SelectItemByID(int32_t(display));
+}
+
+void VUVMainWindow::SetContext(VUVMainWindow& other) {
+    SetContext(other.mGroup, other.mDocumentItemID, other.mDisplayID);
+}
+
+// ---------------------------------------------------------------- commands
+
+bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (checked) *checked = false;
+    switch (command) {
+    case kCPCloseCommand:
+    case kVUVToggleLeftViewCommand:
+    case kVUVShowLeftViewCommand:
+    case kVUVHideLeftViewCommand:
+        *enabled = true;
+        return true;
+    case kVUVGoHomeCommand:
+        *enabled = !(mDocumentItemID == kVUVHomeItem && mDisplayID == 1);
+        return true;
+    case kVUVGoBackwardCommand:
+    case kVUVGoForwardCommand:
+        // No history is kept yet.
+        *enabled = false;
+        return true;
+    case kVUVShowSubViewCommand:
+    case kVUVHideSubViewCommand:
+        *enabled = false; // no display with a sub-view exists yet
+        return true;
+    default:
+        return mContainer.GetCommandState(command, enabled, checked);
+    }
+}
+
+bool VUVMainWindow::DoCommand(uint32_t command) {
+    switch (command) {
+    case kCPCloseCommand:
+        CloseAsked();
+        return true;
+    case kVUVGoHomeCommand:
+        GoHome();
+        return true;
+    case kVUVShowSubViewCommand:
+    case kVUVHideSubViewCommand:
+        return true;
+    case kVUVCloseAllComptesCommand:
+        CloseAllComptes();
+        return true;
+    case kVUVToggleLeftViewCommand:
+        SetLeftViewVisible(!LeftViewVisible(), true);
+        return true;
+    case kVUVShowLeftViewCommand:
+        SetLeftViewVisible(true, true);
+        return true;
+    case kVUVHideLeftViewCommand:
+        SetLeftViewVisible(false, true);
+        return true;
+    default:
+        return mContainer.DoCommand(command);
+    }
+}
+
+void VUVMainWindow::MovedToFront() {
+    CPWindowOwner::MovedToFront();
+    sFrontMainWindow = this;
+}
+
+void VUVMainWindow::MovedToBack() {
+    CPWindowOwner::MovedToBack();
+    if (sFrontMainWindow == this) sFrontMainWindow = nullptr;
+}
+
+void VUVMainWindow::InstallMenus() {
+    // With no display: the file menu and the main window's menu from their resources.
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(1, &menu)) bar.SetMenuItems(menu, 129);
+    if (bar.GetMenuByID(2, &menu)) bar.SetMenuItems(menu, 1101);
+}
+
+void VUVMainWindow::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVContainerMessage && sender == static_cast<CPBroadcaster*>(&mContainer)) {
+        switch (code) {
+        case kVUVContainerGroupOpened:
+            SetUserPreferences(static_cast<VUVUserPreferences*>(data), true);
+            break;
+        case kVUVContainerGroupClosing:
+            // Let go of the group while it is still there.
+            if (mGroup && dynamic_cast<VUVUserPreferences*>(static_cast<VUVUserPreferencesServices*>(data)) == mGroup)
+                SetUserPreferences(nullptr, true);
+            break;
+        case kVUVContainerGroupClosed:
+            SetUserPreferences(nullptr, true);
+            break;
+        case kVUVContainerCompteOpened:
+        case kVUVContainerCompteClosing:
+        case kVUVContainerCompteToFront: {
+            auto* compte = dynamic_cast<VUVCompte*>(static_cast<VUVUserCompteServices*>(data));
+            if (!compte) break;
+            if (code == kVUVContainerCompteOpened)
+                CompteOpened(*compte);
+            else if (code == kVUVContainerCompteClosing)
+                CompteClosed(*compte);
+            else
+                CompteBroughtToFront(*compte);
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+    if (broadcastClass == kVUVUserMessage && mGroup && sender == static_cast<CPBroadcaster*>(mGroup)) {
+        switch (code) {
+        case kVUVUserToFront:
+        case kVUVUserCompteAdded:
+            SetUserPreferences(VUVGetUserPreferences(), true);
+            break;
+        case kVUVUserCompteRemoved:
+            SetUserPreferences(VUVGetUserPreferences(), false);
+            break;
+        case kVUVUserStartLongWork:
+            mAcceptOtherComptes = false;
+            break;
+        case kVUVUserEndLongWork:
+            mAcceptOtherComptes = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- source list
+
+void VUVMainWindow::GoHome() {
+    RemoveDocumentItems();
+    mRecent.clear();
+    mContainer.GetRecentUserPrefs(mRecent);
+    if (mRecent.size() > size_t(kVUVLastRecentItem - kVUVFirstRecentItem + 1))
+        mRecent.resize(size_t(kVUVLastRecentItem - kVUVFirstRecentItem + 1));
+    FSSpec file;
+    const auto header = [&](const char* name) {
+        mDocuments->AddSpace(0, 2, &mHeaderSpaceRef);
+        mDocuments->AddGroup(0, Row(kVUVRecentHeaderItem, name, 0, false), &mHeaderRef);
+    };
+    int32_t ref = 0;
+    if (!mRecent.empty()) {
+        header("Groupes de comptes récents");
+        for (size_t n = 0; n < mRecent.size(); ++n)
+            mDocuments->AddItem(mHeaderRef, Row(short(kVUVFirstRecentItem + n), mRecent[n].name, kIconGroupe, true),
+                                &ref);
+    } else if (gGlobalPrefs && gGlobalPrefs->GetLastUserFileSpec(&file)) {
+        header("Groupes de comptes récents");
+        mDocuments->AddItem(mHeaderRef, Row(kVUVLastGroupItem, file.name, kIconGroupe, true), &ref);
+    } else if (gGlobalPrefs && gGlobalPrefs->GetSampleUserFileSpec(&file)) {
+        header("Comptes d'exemple");
+        mDocuments->AddItem(mHeaderRef, Row(kVUVSampleGroupItem, file.name, kIconGroupe, true), &ref);
+    }
+    if (mHeaderRef) mDocuments->ExpandItem(mHeaderRef, true);
+    SelectDocumentItem(kVUVHomeItem, false, true);
+    SelectDisplay(1, false);
+    UpdateNavigationSegments();
+}
+
+void VUVMainWindow::SetUserPreferences(VUVUserPreferences* group, bool flag) {
+    if (mGroup && mGroup != group) mGroup->RemoveListener(this);
+    RemoveDocumentItems();
+    mGroup = group;
+    mGroupCompteCount = 0;
+    if (!group) {
+        if (mDocumentItemID != kVUVHomeItem && mDocuments) {
+            if (mDocumentItem) mDocumentItem->Uninstall();
+            mDocumentItem.reset();
+            mDocumentItemID = 0;
+            mCompte = nullptr;
+        }
+        return;
+    }
+    Str255 name = {};
+    mDocuments->AddSpace(0, 2, &mHeaderSpaceRef);
+    mDocuments->AddGroup(0, Row(kVUVGroupItem, group->GetName(name), 0, true), &mHeaderRef);
+    for (short n = 1, count = group->GetNbOfComptes(); n <= count; ++n) {
+        FSSpec file;
+        short id = 0;
+        if (!group->GetNthCompte(n, &file, flag) || !group->GetNthCompte(n, &id)) continue;
+        if (mGroupCompteCount >= kVUVLastGroupCompteItem - kVUVFirstGroupCompteItem + 1) break;
+        VUVMainWindowCompteInfos entry;
+        entry.itemID = short(kVUVFirstGroupCompteItem + mGroupCompteCount++);
+        entry.compteID = id;
+        mDocuments->AddItem(mHeaderRef, Row(entry.itemID, file.name, kIconCompte, true), &entry.rowRef);
+        mEntries.push_back(entry);
+    }
+    mDocuments->ExpandAllItems(mHeaderRef, true);
+    for (short n = 1; n <= mContainer.GetNbOfComptes(); ++n)
+        if (auto* compte = dynamic_cast<VUVCompte*>(mContainer.GetNthCompte(n))) CompteOpened(*compte);
+    SelectDocumentItem(kVUVGroupItem, true, true);
+    int32_t selected = 0;
+    if (!mDocuments->GetSelectedItemID(&selected, nullptr) || selected != kVUVGroupItem)
+        mDocuments->SelectItemByID(kVUVGroupItem);
+    group->AddListener(this, true);
+}
+
+VUVMainWindowCompteInfos* VUVMainWindow::FindEntry(short itemID) {
+    for (VUVMainWindowCompteInfos& e : mEntries)
+        if (e.itemID == itemID) return &e;
+    return nullptr;
+}
+
+short VUVMainWindow::FreeOtherCompteItem(int32_t* rowRef) {
+    // A row whose account has closed is taken again before a new id is made: ids are
+    // few (2001 to 2999) and a window may see many accounts come and go.
+    for (VUVMainWindowCompteInfos& e : mEntries) {
+        if (e.itemID >= kVUVFirstOtherCompteItem && !e.compte) {
+            *rowRef = e.rowRef;
+            return e.itemID;
+        }
+    }
+    *rowRef = 0;
+    short used = 0;
+    for (const VUVMainWindowCompteInfos& e : mEntries)
+        if (e.itemID >= kVUVFirstOtherCompteItem) used = std::max<short>(used, short(e.itemID - kVUVFirstOtherCompteItem + 1));
+    if (used > kVUVLastOtherCompteItem - kVUVFirstOtherCompteItem) return 0;
+    return short(kVUVFirstOtherCompteItem + used);
+}
+
+void VUVMainWindow::CompteOpened(VUVCompte& compte) {
+    compte.AddListener(this, true);
+    if (!mGroup) return;
+    short id = 0;
+    if (mGroup->GetCompteID(compte, &id)) {
+        for (VUVMainWindowCompteInfos& e : mEntries)
+            if (e.itemID < kVUVFirstOtherCompteItem && e.compteID == id) e.compte = &compte;
+        return;
+    }
+    if (!mAcceptOtherComptes) return;
+    for (const VUVMainWindowCompteInfos& e : mEntries)
+        if (e.compte == &compte) return;
+    int32_t rowRef = 0;
+    const short itemID = FreeOtherCompteItem(&rowRef);
+    if (!itemID) {
+        // Every row id of the other accounts is held by an open account.
+        CPAlertDialog(Text("Cette fenêtre ne peut pas montrer plus de 999 comptes hors du groupe : "
+                           "fermez-en un pour montrer celui-ci."));
+        return;
+    }
+    Str255 name = {};
+    compte.GetName(name);
+    if (!mOtherRef) {
+        mDocuments->AddSpace(0, 2, &mOtherSpaceRef);
+        mDocuments->AddGroup(0, Row(kVUVOtherComptesHeaderItem, "Autres comptes", 0, false), &mOtherRef);
+    }
+    if (rowRef) {
+        mDocuments->SetItem(rowRef, Row(itemID, name, kIconCompte, true));
+        if (VUVMainWindowCompteInfos* e = FindEntry(itemID)) e->compte = &compte;
+    } else {
+        VUVMainWindowCompteInfos entry;
+        entry.itemID = itemID;
+        entry.compte = &compte;
+        mDocuments->AddItem(mOtherRef, Row(itemID, name, kIconCompte, true), &entry.rowRef);
+        mEntries.push_back(entry);
+    }
+    mDocuments->ExpandItem(mOtherRef, true);
+    mCompte = &compte;
+    SelectDocumentItem(itemID, false, true);
+    mDocuments->SelectItemByID(itemID);
+}
+
+void VUVMainWindow::CompteClosed(VUVCompte& compte) {
+    compte.RemoveListener(this);
+    for (VUVMainWindowCompteInfos& e : mEntries)
+        if (e.compte == &compte) e.compte = nullptr;
+    if (mCompte == &compte) {
+        // The account's displays go with it.
+        if (mDocumentItem) mDocumentItem->Uninstall();
+        mDocumentItem.reset();
+        mCompte = nullptr;
+        mDocumentItemID = 0;
+        mDisplayID = 0;
+    }
+}
+
+void VUVMainWindow::CompteBroughtToFront(VUVCompte& compte) {
+    for (const VUVMainWindowCompteInfos& e : mEntries) {
+        if (e.compte != &compte) continue;
+        SelectDocumentItem(e.itemID, false, true);
+        mDocuments->SelectItemByID(e.itemID);
+        return;
+    }
+}
+
+void VUVMainWindow::CloseAllComptes() {
+    if (mGroup)
+        SelectDocumentItem(kVUVGroupItem, false, true);
+    else
+        GoHome();
+    mContainer.CloseAllComptes();
+}
+
+bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
+    if (id == mDocumentItemID && !force) return true;
+    const short previous = mDocumentItemID;
+    std::unique_ptr<VUVMainWindowDocumentItem> item;
+    if (id == kVUVHomeItem) {
+        item = std::make_unique<VUVMainWindowWelcomeItem>(*this, *mDisplays);
+        mCompte = nullptr;
+    } else if (id == kVUVRecentHeaderItem) {
+        return true;
+    } else if (id == kVUVLastGroupItem || id == kVUVSampleGroupItem) {
+        mContainer.CloseAllComptes();
+        id == kVUVLastGroupItem ? mContainer.LoadLastUserPrefs() : mContainer.LoadSampleUserPrefs();
+        return true;
+    } else if (id == kVUVGroupItem) {
+        if (!mGroup) return false;
+        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+        mCompte = nullptr;
+    } else if (id == kVUVOtherComptesHeaderItem) {
+        CPBeep();
+        return true;
+    } else if (id >= kVUVFirstRecentItem && id <= kVUVLastRecentItem) {
+        const size_t n = size_t(id - kVUVFirstRecentItem);
+        if (n >= mRecent.size()) return false;
+        const FSSpec file = mRecent[n];
+        mContainer.CloseAllComptes();
+        mContainer.ChangeUserPreferences(file, true);
+        return true;
+    } else if (id >= kVUVFirstGroupCompteItem && id <= kVUVLastGroupCompteItem) {
+        if (!mGroup) return false;
+        VUVCompte* compte = nullptr;
+        if (VUVMainWindowCompteInfos* e = FindEntry(id)) {
+            compte = e->compte;
+            short position = 0;
+            if (!compte && mGroup->GetCompteIndex(e->compteID, &position))
+                compte = dynamic_cast<VUVCompte*>(mGroup->OpenCompte(position, true, false));
+        } else {
+            VUVUserCompteServices* open = nullptr;
+            if (mGroup->GetNthCompte(short(id - 1000), &open, false)) compte = dynamic_cast<VUVCompte*>(open);
+        }
+        if (!compte) return false;
+        mCompte = compte;
+        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+    } else if (id >= kVUVFirstOtherCompteItem && id <= kVUVLastOtherCompteItem) {
+        VUVMainWindowCompteInfos* e = FindEntry(id);
+        if (!e || !e->compte) return false;
+        mCompte = e->compte;
+        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+    }
+    if (mDocumentItem) mDocumentItem->Uninstall();
+    mDocumentItem.reset();
+    if (item) {
+        mDocumentItemID = id;
+        mDocumentItem = std::move(item);
+        mDocumentItem->Install(select, previous, mDisplayID);
+    }
+    return true;
+}
+
+bool VUVMainWindow::GetCompteInfos(short itemID, VUVMainWindowCompteInfos* infos) {
+    VUVMainWindowCompteInfos* e = FindEntry(itemID);
+    if (!e) return false;
+    if (infos) *infos = *e;
+    return true;
+}
+
+bool VUVMainWindow::FindCompteDocumentID(short compteID, short* itemID) {
+    for (const VUVMainWindowCompteInfos& e : mEntries) {
+        if (e.itemID < kVUVFirstOtherCompteItem && e.compteID == compteID) {
+            if (itemID) *itemID = e.itemID;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVMainWindow::GetDocumentItemHelp(short id, unsigned char* text) {
+    if (!text) return false;
+    text[0] = 0;
+    const auto set = [&](const std::string& utf8) {
+        stringToPString(utf8, text);
+        return true;
+    };
+    switch (id) {
+    case kVUVHomeItem:
+        return set("Page d'accueil du logiciel");
+    case kVUVRecentHeaderItem:
+        return set("Liste des groupes de comptes récents");
+    case kVUVLastGroupItem:
+        return set("Ouvre le dernier groupe de comptes utilisé");
+    case kVUVSampleGroupItem:
+        return set("Ouvre le groupe de comptes d'exemple");
+    default:
+        break;
+    }
+    if (id >= kVUVFirstRecentItem && id <= kVUVLastRecentItem) {
+        const size_t n = size_t(id - kVUVFirstRecentItem);
+        return n < mRecent.size() && set(PlatformSpecPath(mRecent[n]));
+    }
+    const VUVMainWindowCompteInfos* e = FindEntry(id);
+    if (!e) return false;
+    FSSpec file;
+    if (e->compte) {
+        e->compte->GetCompteIdentifier(file);
+        return set(PlatformSpecPath(file));
+    }
+    short position = 0;
+    if (id <= kVUVLastGroupCompteItem && mGroup && mGroup->GetCompteIndex(e->compteID, &position) &&
+        mGroup->GetNthCompte(position, &file, false))
+        return set(PlatformSpecPath(file));
+    return false;
+}
+
+void VUVMainWindow::ShowRecentUserPrefs(unsigned long index) {
+    if (index == 0 || index > mRecent.size()) return;
+    CPShowFile(mRecent[index - 1]);
+}
+
+void VUVMainWindow::ClearRecentUserPrefs() {
+    mContainer.ClearRecentUserPrefs();
+    GoHome();
+}
+
+void VUVMainWindow::RemoveRecentUserPrefs(unsigned long index) {
+    const std::vector<FSSpec> kept = mRecent;
+    mContainer.ClearRecentUserPrefs();
+    // The recent list puts the latest first: add back from the last.
+    for (size_t n = kept.size(); n-- > 0;)
+        if (n + 1 != index) mContainer.AddRecentUserPrefs(kept[n]);
+    GoHome();
+}
+
+void VUVMainWindow::RemoveDocumentItems() {
+    for (int32_t* ref : {&mHeaderSpaceRef, &mHeaderRef, &mOtherSpaceRef, &mOtherRef}) {
+        if (*ref) mDocuments->DeleteItem(*ref);
+        *ref = 0;
+    }
+    mEntries.clear();
+}
+
+// ---------------------------------------------------------------- displays
+
+bool VUVMainWindow::SelectDisplay(short id, bool force) {
+    if (id == mDisplayID && !force) return true;
+    // No display is built yet: the area stays empty whatever the id.
+    mDisplayID = id;
+    mDisplays->SelectItemByID(id);
+    return false;
+}
+
+void VUVMainWindow::UpdateNavigationSegments() {
+    CPWindow* window = GetWindow();
+    if (!window) return;
+    window->EnableSegmentedControlSegment(kToolbarNavigation, 1, false);
+    window->EnableSegmentedControlSegment(kToolbarNavigation, 2, false);
+}
+
+// ---------------------------------------------------------------- message bar, left view
+
+void VUVMainWindow::ShowMessage(short id, const unsigned char* text1, const unsigned char* text2,
+                                CPCommandHandler* handler, uint32_t command) {
+    if (!mMessage) {
+        mMessage = std::make_unique<VUVMainWindowMessageView>(GetWindow(), mRightArea.get(), mRightArea->GetWidth());
+        mDisplayArea->MoveBy(0, kMessageHeight, true);
+        mDisplayArea->ResizeBy(0, short(-kMessageHeight), true);
+    }
+    mMessageID = id;
+    mMessage->SetMessage(text1, text2, handler, command);
+}
+
+void VUVMainWindow::HideMessage() {
+    mMessageID = 0;
+    if (!mMessage) return;
+    mMessage->DetachFromParent();
+    mMessage.reset();
+    mDisplayArea->MoveBy(0, short(-kMessageHeight), true);
+    mDisplayArea->ResizeBy(0, kMessageHeight, true);
+}
+
+bool VUVMainWindow::LeftViewVisible() { return mLeftSplit && !mLeftSplit->IsSubViewCollapsed(1); }
+
+void VUVMainWindow::SetLeftViewVisible(bool visible, bool animate) {
+    if (!mLeftSplit) return;
+    const bool collapsed = mLeftSplit->IsSubViewCollapsed(1);
+    if (collapsed && visible)
+        mLeftSplit->UncollapseSubView(1, animate);
+    else if (!collapsed && !visible)
+        mLeftSplit->CollapseSubView(1, animate);
+    if (CPWindow* window = GetWindow()) window->SelectSegmentedControlSegment(kToolbarLeftView, visible ? 1 : 2);
+}

@@ -1,0 +1,196 @@
+// The application's central window: a toolbar; on the left the source list, the
+// documents pane ("Groupes & Comptes": home, recent groups, the open group and its
+// accounts, accounts opened outside it) above the displays pane ("Affichages": what
+// the selected document item offers); on the right the display area, under the
+// message bar when one is shown. Several main windows may be open; each shows the one
+// open group and chooses its own document item and display.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "platform/Files.h"
+#include "ui/CPHierarchicView.h"
+#include "ui/CPWindowOwner.h"
+
+#include <memory>
+#include <vector>
+
+class CPContainerView;
+class CPSplitView;
+class CPWindow;
+class PlatformView;
+class VUV3Container;
+class VUVCompte;
+class VUVMainWindow;
+class VUVUserPreferences;
+class VUVMainWindowMessageView;
+
+// Row ids of the documents pane.
+enum : short {
+    kVUVHomeItem = 1,
+    kVUVRecentHeaderItem = 2,
+    kVUVLastGroupItem = 4,
+    kVUVSampleGroupItem = 5,
+    kVUVGroupItem = 6,
+    kVUVOtherComptesHeaderItem = 7,
+    kVUVFirstRecentItem = 901,
+    kVUVLastRecentItem = 999,
+    kVUVFirstGroupCompteItem = 1001,
+    kVUVLastGroupCompteItem = 1999,
+    kVUVFirstOtherCompteItem = 2001,
+    kVUVLastOtherCompteItem = 2999,
+};
+
+// Commands of the main window.
+enum : uint32_t {
+    kVUVGoHomeCommand = 970,
+    kVUVGoBackwardCommand = 971,
+    kVUVGoForwardCommand = 972,
+    kVUVShowSubViewCommand = 980,
+    kVUVHideSubViewCommand = 981,
+    kVUVCloseAllComptesCommand = 1035,
+    kVUVNewMainWindowCommand = 9391,
+    kVUVToggleLeftViewCommand = 9392,
+    kVUVShowLeftViewCommand = 9393,
+    kVUVHideLeftViewCommand = 9394,
+};
+
+// One account row of the documents pane; it stays when its account closes.
+struct VUVMainWindowCompteInfos {
+    int32_t rowRef = 0;
+    short compteID = 0; // in the group; 0 for an account outside it
+    VUVCompte* compte = nullptr;
+    short itemID = 0;
+};
+
+// What a selected row of the documents pane offers: it fills the displays pane.
+class VUVMainWindowDocumentItem : public CPListener {
+public:
+    VUVMainWindowDocumentItem(VUVMainWindow& window, CPHierarchicView& displays) : mWindow(window), mDisplays(displays) {}
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+    virtual void Install(bool select, short previousItem, short currentDisplay);
+    // Removes the rows it added.
+    virtual void Uninstall();
+    virtual void RefreshSubDisplayList(short, short) {}
+
+protected:
+    int32_t AddTopEntry(const CPHierarchicViewItem* header, short spaceBefore);
+    VUVMainWindow& mWindow;
+    CPHierarchicView& mDisplays;
+    std::vector<int32_t> mEntries; // top-level rows added, in order
+};
+
+// The home page's item: help pages, web sites and banks' sites.
+class VUVMainWindowWelcomeItem : public VUVMainWindowDocumentItem {
+public:
+    using VUVMainWindowDocumentItem::VUVMainWindowDocumentItem;
+    void Install(bool select, short previousItem, short currentDisplay) override;
+};
+
+class VUVMainWindow : public CPWindowOwner, public CPListener {
+public:
+    VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSupervisor& supervisor);
+    ~VUVMainWindow() override;
+    VUVMainWindow(const VUVMainWindow&) = delete;
+    VUVMainWindow& operator=(const VUVMainWindow&) = delete;
+
+    // The last closed window's context when this one is alone and its group still
+    // open; else the open group.
+    void SetContext();
+    void SetContext(VUVUserPreferences* group, long documentItem, long display);
+    void SetContext(VUVMainWindow& other);
+
+    // A view across the top of the window (the menu strip, on desktops without a
+    // screen-wide menu bar); the panes move down under it. Not owned.
+    void SetTopStrip(PlatformView* strip, short height);
+
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    void MovedToFront() override;
+    void MovedToBack() override;
+    void InstallMenus() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    // ---- source list
+    virtual void SetUserPreferences(VUVUserPreferences* group, bool flag);
+    void GoHome();
+    bool SelectDocumentItem(short id, bool force, bool select);
+    void CompteOpened(VUVCompte& compte);
+    void CompteClosed(VUVCompte& compte);
+    void CompteBroughtToFront(VUVCompte& compte);
+    void CloseAllComptes();
+    bool GetCompteInfos(short itemID, VUVMainWindowCompteInfos* infos);
+    bool FindCompteDocumentID(short compteID, short* itemID);
+    bool GetDocumentItemHelp(short id, unsigned char* text);
+    void ShowRecentUserPrefs(unsigned long index);
+    void ClearRecentUserPrefs();
+    void RemoveRecentUserPrefs(unsigned long index);
+    void RemoveDocumentItems();
+
+    // ---- displays: no display is built here yet, so every id leaves the area empty.
+    bool SelectDisplay(short id, bool force);
+
+    // ---- message bar over the display area
+    void ShowMessage(short id, const unsigned char* text1, const unsigned char* text2, CPCommandHandler* handler,
+                     uint32_t command);
+    void HideMessage();
+    bool MessageVisible() const { return mMessage != nullptr; }
+    short GetMessageID() const { return mMessageID; }
+
+    void SetLeftViewVisible(bool visible, bool animate);
+    bool LeftViewVisible();
+
+    CPHierarchicView* GetDocumentsView() { return mDocuments.get(); }
+    CPHierarchicView* GetDisplaysView() { return mDisplays.get(); }
+    CPContainerView* GetDisplayArea() { return mDisplayArea.get(); }
+    short GetSelectedDocumentItem() const { return mDocumentItemID; }
+    short GetSelectedDisplayItem() const { return mDisplayID; }
+    VUVUserPreferences* GetUserPreferences() const { return mGroup; }
+    VUVCompte* GetCompte() const { return mCompte; }
+    long GetWindowIndex() const { return mIndex; }
+    const std::vector<VUVMainWindowCompteInfos>& GetCompteEntries() const { return mEntries; }
+
+    static long GetMainWindowCount() { return sMainWindowCount; }
+    static VUVMainWindow* GetFrontMainWindow() { return sFrontMainWindow; }
+
+private:
+    class DocumentsPane;
+    void MakeToolbar(CPWindow& window);
+    void UpdateNavigationSegments();
+    // The id of a new other-account row: a row whose account has closed gives its id
+    // back; 0 when all are in use.
+    short FreeOtherCompteItem(int32_t* rowRef);
+    VUVMainWindowCompteInfos* FindEntry(short itemID);
+
+    static long sMainWindowCount;
+    static long sMainWindowIndex;
+    static VUVUserPreferences* sMainWindowUserPrefs;
+    static long sMainWindowDocumentID;
+    static long sMainWindowDisplayID;
+    static VUVMainWindow* sFrontMainWindow;
+
+    VUV3Container& mContainer;
+    long mIndex = 0;
+    VUVUserPreferences* mGroup = nullptr;
+    VUVCompte* mCompte = nullptr;
+    std::vector<CPHierViewIconListItem> mIcons; // the panes' icons, theirs to read
+    std::unique_ptr<CPContainerView> mRoot;
+    std::unique_ptr<CPSplitView> mLeftSplit;
+    std::unique_ptr<CPContainerView> mLeftView;
+    std::unique_ptr<CPContainerView> mRightArea;
+    std::unique_ptr<CPSplitView> mInnerSplit;
+    std::unique_ptr<CPHierarchicView> mDocuments;
+    std::unique_ptr<CPHierarchicView> mDisplays;
+    std::unique_ptr<CPContainerView> mDisplayArea;
+    std::unique_ptr<VUVMainWindowMessageView> mMessage;
+    short mMessageID = 0;
+    std::vector<VUVMainWindowCompteInfos> mEntries;
+    std::vector<FSSpec> mRecent;
+    std::unique_ptr<VUVMainWindowDocumentItem> mDocumentItem;
+    short mDocumentItemID = 0;
+    short mDisplayID = 0;
+    short mGroupCompteCount = 0;
+    bool mAcceptOtherComptes = true;
+    int32_t mHeaderSpaceRef = 0, mHeaderRef = 0, mOtherSpaceRef = 0, mOtherRef = 0;
+    PlatformView* mTopStrip = nullptr;
+    short mTopStripHeight = 0;
+};

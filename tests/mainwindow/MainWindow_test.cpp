@@ -1,0 +1,230 @@
+// The main window over a real container: its title, the documents pane's rows for the
+// home page, the group and the accounts outside it, the displays pane of the home
+// item, the message bar and what the window keeps in the global preferences.
+#include "tests/app/ContainerTestSupport.h"
+
+#include "account/VUVCompte.h"
+#include "app/VUVGlobalPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/TestStrings.h"
+#include "ui/CPPane.h"
+#include "ui/CPWindow.h"
+
+#include <memory>
+
+namespace {
+
+class MainWindow : public HeadlessContainerFixture {
+protected:
+    void TearDown() override {
+        for (VUVMainWindow* w : windows) delete w;
+        windows.clear();
+        HeadlessContainerFixture::TearDown();
+    }
+    VUVMainWindow& Open() {
+        windows.push_back(new VUVMainWindow(*app, *app));
+        windows.back()->SetContext();
+        return *windows.back();
+    }
+    void Close(VUVMainWindow& w) {
+        windows.erase(std::find(windows.begin(), windows.end(), &w));
+        delete &w;
+    }
+    static std::string Title(VUVMainWindow& w) {
+        Str255 name = {};
+        w.GetWindow()->GetName(name);
+        return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+    }
+    // The documents pane as "id name" lines, children indented.
+    static std::string Rows(CPHierarchicView& view) {
+        std::string text;
+        for (long line = 1; line <= view.GetNbOfItems(); ++line) {
+            CPHierarchicViewItem item;
+            short level = 0;
+            bool expanded = false;
+            int32_t ref = 0;
+            if (!view.GetNthItem(line, &item, &level, &expanded, &ref) || item.id == 0) continue;
+            text += std::string(size_t(level > 0 ? level : 0) * 2, ' ') + std::to_string(item.id) + " " +
+                    std::string(reinterpret_cast<char*>(item.name + 1), item.name[0]) + "\n";
+        }
+        return text;
+    }
+    VUVCompte* Create(const char* name) {
+        VUVUserCompteServices* made = nullptr;
+        EXPECT_TRUE(app->CreateCompte(dir.Spec(name), &made));
+        return dynamic_cast<VUVCompte*>(made);
+    }
+    std::vector<VUVMainWindow*> windows;
+};
+
+} // namespace
+
+TEST_F(MainWindow, TitlesCountTheOpenWindowsAndStartAgainWhenAllAreClosed) {
+    VUVMainWindow& first = Open();
+    VUVMainWindow& second = Open();
+    EXPECT_EQ(Title(first), "Kambrio");
+    EXPECT_EQ(Title(second), "Kambrio 2");
+    EXPECT_EQ(VUVMainWindow::GetMainWindowCount(), 2);
+    Close(first);
+    Close(second);
+    EXPECT_EQ(Title(Open()), "Kambrio");
+}
+
+TEST_F(MainWindow, TheHomePageWithNothingKnownListsNoDocumentAndOffersHelpAndSites) {
+    VUVMainWindow& w = Open();
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "");
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVHomeItem);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 1);
+    const std::string displays = Rows(*w.GetDisplaysView());
+    EXPECT_EQ(displays.substr(0, displays.find("300")),
+              "100 Aide\n  102 Guide de prise en main\n  103 Manuel d'utilisation\n  104 Questions-R\x8Eponses\n"
+              "  105 Comment faire ?\n  106 Mod\x8Fles de documents\n  108 Op\x8Erations sp\x8E" "ciales\n"
+              "  107 Synchronisation\n");
+    // The banks' sites stay folded.
+    EXPECT_NE(displays.find("400 Sites de banques\n"), std::string::npos);
+    EXPECT_EQ(displays.find("311 AXA"), std::string::npos);
+    bool enabled = true, checked = false;
+    EXPECT_TRUE(w.GetCommandState(kVUVGoHomeCommand, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    Str255 help = {};
+    EXPECT_TRUE(w.GetDocumentItemHelp(kVUVHomeItem, help));
+    EXPECT_FALSE(w.GetDocumentItemHelp(kVUVOtherComptesHeaderItem, help));
+}
+
+TEST_F(MainWindow, TheOpenGroupListsItsAccountsAndAnAccountSelectedBecomesTheWindowsAccount) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    VUVCompte* courant = Create("Courant");
+    VUVCompte* livret = Create("Livret");
+    ASSERT_TRUE(courant && livret);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    ASSERT_EQ(group->AddCompte(dir.Spec("Courant")), 1);
+    ASSERT_EQ(group->AddCompte(dir.Spec("Livret")), 2);
+    VUVMainWindow& w = Open();
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Famille\n  1001 Courant\n  1002 Livret\n");
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
+    ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
+    EXPECT_EQ(w.GetCompte(), livret);
+    short item = 0;
+    short id = 0;
+    ASSERT_TRUE(group->GetCompteID(*courant, &id));
+    EXPECT_TRUE(w.FindCompteDocumentID(id, &item));
+    EXPECT_EQ(item, 1001);
+    // The account closing leaves its row, forgets the account and takes its displays away.
+    delete livret;
+    VUVMainWindowCompteInfos infos;
+    ASSERT_TRUE(w.GetCompteInfos(1002, &infos));
+    EXPECT_EQ(infos.compte, nullptr);
+    EXPECT_EQ(w.GetCompte(), nullptr);
+    EXPECT_EQ(w.GetSelectedDocumentItem(), 0);
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Famille\n  1001 Courant\n  1002 Livret\n");
+    // Selecting it opens it again through the group.
+    ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
+    ASSERT_NE(w.GetCompte(), nullptr);
+    EXPECT_EQ(w.GetSelectedDocumentItem(), 1002);
+    // Another group takes the first one's place; the accounts still open are outside it.
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Autre"), true));
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Autre\n7 Autres comptes\n  2001 Courant\n  2002 Livret\n");
+    EXPECT_EQ(w.GetUserPreferences(), VUVGetUserPreferences());
+}
+
+TEST_F(MainWindow, AccountsOutsideTheGroupGetRowsWhoseIdsAreTakenAgainOnceFree) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    VUVMainWindow& w = Open();
+    auto a = std::make_unique<MemoryCompte>("Ailleurs", "/autres");
+    auto b = std::make_unique<MemoryCompte>("Dehors", "/autres");
+    w.CompteOpened(*a);
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Famille\n7 Autres comptes\n  2001 Ailleurs\n");
+    EXPECT_EQ(w.GetSelectedDocumentItem(), 2001);
+    EXPECT_EQ(w.GetCompte(), a.get());
+    w.CompteClosed(*a);
+    // A closed outside account's row stays and cannot be selected...
+    EXPECT_FALSE(w.SelectDocumentItem(2001, false, true));
+    // ...until another account takes its id.
+    w.CompteOpened(*b);
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Famille\n7 Autres comptes\n  2001 Dehors\n");
+    EXPECT_TRUE(w.SelectDocumentItem(2001, true, true));
+    EXPECT_EQ(w.GetCompte(), b.get());
+}
+
+TEST_F(MainWindow, ThousandthAccountOutsideTheGroupIsRefusedWithAnAlert) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    VUVMainWindow& w = Open();
+    std::vector<std::unique_ptr<MemoryCompte>> comptes;
+    for (int n = 0; n < 1000; ++n) {
+        comptes.push_back(std::make_unique<MemoryCompte>(("C" + std::to_string(n)).c_str(), "/autres"));
+        w.CompteOpened(*comptes.back());
+    }
+    const auto& entries = w.GetCompteEntries();
+    ASSERT_EQ(entries.size(), 999u);
+    EXPECT_EQ(entries.back().itemID, kVUVLastOtherCompteItem);
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Warning).size(), 1u);
+    // Once one closes, the waiting account finds a row.
+    w.CompteClosed(*comptes[5]);
+    w.CompteOpened(*comptes.back());
+    EXPECT_EQ(w.GetCompte(), comptes.back().get());
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVFirstOtherCompteItem + 5);
+    for (auto& c : comptes) w.CompteClosed(*c);
+}
+
+TEST_F(MainWindow, TheMessageBarPushesTheDisplayAreaDownAndGoesAway) {
+    VUVMainWindow& w = Open();
+    short h = 0, v = 0, width = 0, height = 0;
+    w.GetDisplayArea()->GetPosition(&h, &v);
+    w.GetDisplayArea()->GetSize(&width, &height);
+    w.ShowMessage(3, Pascal("Mise \x88 jour disponible").b, nullptr, nullptr, 0);
+    w.ShowMessage(4, Pascal("Autre").b, nullptr, nullptr, 0); // replaces, no second bar
+    EXPECT_TRUE(w.MessageVisible());
+    EXPECT_EQ(w.GetMessageID(), 4);
+    short v2 = 0, height2 = 0;
+    w.GetDisplayArea()->GetPosition(&h, &v2);
+    w.GetDisplayArea()->GetSize(&width, &height2);
+    EXPECT_EQ(v2, v + 25);
+    EXPECT_EQ(height2, height - 25);
+    w.HideMessage();
+    EXPECT_FALSE(w.MessageVisible());
+    w.GetDisplayArea()->GetPosition(&h, &v2);
+    EXPECT_EQ(v2, v);
+}
+
+TEST_F(MainWindow, APositionKeptOffTheScreenIsBroughtBackAndTheWindowsPlaceIsKept) {
+    gGlobalPrefs->SetMainWindowPosition(VUVWindowPosition{1200, 2400, 1900, 3600});
+    VUVMainWindow& w = Open();
+    Rect r;
+    w.GetWindow()->GetPosition(&r);
+    EXPECT_EQ(r, (Rect{200, 240, 900, 1440}));
+    w.GetWindow()->SetPosition(Rect{40, 50, 640, 1150});
+    Close(w);
+    VUVWindowPosition kept;
+    ASSERT_TRUE(gGlobalPrefs->GetMainWindowPosition(&kept));
+    EXPECT_EQ(kept.top, 40);
+    EXPECT_EQ(kept.right, 1150);
+}
+
+// One picture of each main state: the home page, the group, an account selected.
+TEST_F(MainWindow, HomeGroupAndAccountLookAsTheirPictures) {
+    gGlobalPrefs->SetMainWindowPosition(VUVWindowPosition{40, 20, 640, 1044});
+    const auto check = [](VUVMainWindow& w, const std::string& name) {
+        PlatformWindow* platform = w.GetWindow()->GetCocoaWindow();
+        ASSERT_NE(platform, nullptr);
+        platform->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(platform->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/mainwindow/" + name + ".png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/mainwindow/" + name + "-", {},
+                                        message))
+            << message;
+    };
+    VUVMainWindow& w = Open();
+    check(w, "home");
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    ASSERT_TRUE(Create("Courant"));
+    ASSERT_EQ(VUVGetUserPreferences()->AddCompte(dir.Spec("Courant")), 1);
+    EXPECT_EQ(Rows(*w.GetDocumentsView()), "6 Famille\n  1001 Courant\n");
+    check(w, "group");
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    w.GetDocumentsView()->SelectItemByID(1001);
+    check(w, "account");
+}
