@@ -280,6 +280,10 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* ev, Shown* s) {
     PlatformEvent e;
     if (PlatformGtkKeyEvent(ev->keyval, ev->state, sImpl->command, e)) {
         e.kind = PlatformEventKind::KeyUp;
+        // As its key-down came: a typed character carries its case, not Shift.
+        const bool typed = !(e.modifiers & (kPlatformCmdKey | kPlatformControlKey)) && e.ch >= 0x20 && e.ch != 0x7F &&
+                           e.ch < 0xF700;
+        if (typed) e.modifiers &= uint16_t(~kPlatformShiftKey);
         sImpl->Post(*s, e);
     }
     return TRUE;
