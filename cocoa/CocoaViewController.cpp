@@ -96,12 +96,64 @@ void CocoaCustomView::Click(const PlatformEvent& e, short button) {
         struct Reset {
             ~Reset() { CPSetMouseTarget(nullptr); }
         } reset;
+        _cp_view->SetLastMouseDown(PanePoint(p));
         _cp_view->ClickInside(&env, PanePoint(p), button, e.clicks, CocoaTranslateModifiers(e.modifiers));
     }
     if (button == 1) SetNeedsDisplay();
 }
 
 void CocoaCustomView::MouseDown(const PlatformEvent& e) { Click(e, 1); }
+
+// Drops.
+
+namespace {
+
+CPDroppable* DroppableOf(CPView* pane) { return dynamic_cast<CPDroppable*>(pane); }
+
+constexpr uint32_t kTakenOperations = kPlatformDragOperationCopy | kPlatformDragOperationMove;
+
+}  // namespace
+
+bool CocoaCustomView::TakesDrags() const { return DroppableOf(_cp_view) != nullptr; }
+
+uint32_t CocoaCustomView::DraggingEntered(PlatformDragSession& session, PlatformFPoint windowPoint) {
+    CPDroppable* pane = DroppableOf(_cp_view);
+    _dropAccepted = false;
+    if (!pane) return kPlatformDragOperationNone;
+    PlatformDrag& drag = session.Items();
+    for (short item = 1; item <= drag.CountItems() && !_dropAccepted; ++item) _dropAccepted = pane->AcceptDrop(&drag, item);
+    pane->DropEnteredArea(&drag, _dropAccepted);
+    return DraggingUpdated(session, windowPoint);
+}
+
+uint32_t CocoaCustomView::DraggingUpdated(PlatformDragSession& session, PlatformFPoint windowPoint) {
+    CPDroppable* pane = DroppableOf(_cp_view);
+    if (!pane || !_dropAccepted) return kPlatformDragOperationNone;
+    pane->DropInArea(&session.Items(), PanePoint(ConvertFromWindow(windowPoint)));
+    return kTakenOperations;
+}
+
+void CocoaCustomView::DraggingExited(PlatformDragSession& session) {
+    if (CPDroppable* pane = DroppableOf(_cp_view)) pane->DropLeftArea(&session.Items());
+    _dropAccepted = false;
+}
+
+bool CocoaCustomView::PerformDragOperation(PlatformDragSession& session, PlatformFPoint) {
+    CPDroppable* pane = DroppableOf(_cp_view);
+    if (!pane) return false;
+    // The pane stops showing the target first, then takes each item it accepts.
+    PlatformDrag& drag = session.Items();
+    pane->DropLeftArea(&drag);
+    _dropAccepted = false;
+    PlatformView* source = session.Source();
+    const bool fromPane = source == this;
+    const bool fromWindow = source && source->Window() == Window();
+    const bool copy = session.Modifiers() & kPlatformOptionKey;
+    bool taken = false;
+    for (short item = 1; item <= drag.CountItems(); ++item)
+        if (pane->AcceptDrop(&drag, item) && pane->Drop(&drag, item, fromPane, fromWindow, copy)) taken = true;
+    return taken;
+}
 void CocoaCustomView::RightMouseDown(const PlatformEvent& e) { Click(e, 2); }
 
 bool CocoaCustomView::KeyDown(const PlatformEvent& e) {

@@ -5,6 +5,7 @@
 
 #include "cocoa/CocoaViewExtensions.h"
 #include "graphics/CPGraphicEnv.h"
+#include "platform/kit/PlatformDragSession.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <memory>
@@ -41,7 +42,8 @@ protected:
     int32_t _timerCount = 0;
 };
 
-class CocoaCustomView : public PlatformView, public CocoaMouseMoveHandler {
+// Drags reach a pane that is a CPDroppable: entered, moves, left and the drop.
+class CocoaCustomView : public PlatformView, public CocoaMouseMoveHandler, public PlatformDraggingDestination {
 public:
     CocoaCustomView(CocoaCustomViewController* controller, CPView* pane, PlatformFRect frame);
     std::string ClassName() const override { return "CocoaCustomView"; }
@@ -54,6 +56,12 @@ public:
     void MouseMoved(const PlatformEvent& e) override;
     void HandleMouseMoved(PlatformFPoint viewPoint) override;
     void FrameDidChange() override;
+
+    bool TakesDrags() const override;
+    uint32_t DraggingEntered(PlatformDragSession& session, PlatformFPoint windowPoint) override;
+    uint32_t DraggingUpdated(PlatformDragSession& session, PlatformFPoint windowPoint) override;
+    void DraggingExited(PlatformDragSession& session) override;
+    bool PerformDragOperation(PlatformDragSession& session, PlatformFPoint windowPoint) override;
 
     void setCPView(CPView* pane) { _cp_view = pane; }
     void setHandleMouseDown(bool flag) { _handleMouseDown = flag; }
@@ -69,6 +77,7 @@ protected:
     bool _handleMouseDown = false;
     bool _handleMouseMoved = false;
     Rect _validToolTipRect{-1, -1, -1, -1};
+    bool _dropAccepted = false;  // the pane takes an item of the drag over it
 };
 
 class CocoaCustomViewController : public CocoaViewController {

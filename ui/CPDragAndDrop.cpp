@@ -2,6 +2,8 @@
 
 #include "core/CPHandle.h"
 #include "core/CPStream.h"
+#include "platform/Files.h"
+#include "platform/kit/PlatformDragSession.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +12,19 @@
 namespace {
 
 PlatformLongRect Long(Rect r) { return {r.top, r.left, r.bottom, r.right}; }
+
+constexpr uint32_t kFileFlavor = CPFourCC("hfs ");
+
+uint32_t Big32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+
+// The item's 'hfs ' flavour when it has the published size (an item holds a type once).
+const PlatformDrag::Flavor* FileFlavor(CPDragRef drag, short item) {
+    const PlatformDrag::Flavor* f = drag ? drag->FindFlavor(item, kFileFlavor) : nullptr;
+    return f && f->data.size() == kPlatformFileFlavorSize ? f : nullptr;
+}
 
 }  // namespace
 
@@ -21,16 +36,19 @@ bool CPDraggable::Drag(Point mouseDown, Rect rect, Point where, short count, boo
     if (out) *out = false;
     if (count < 1) return false;
     PlatformDrag drag;
-    fDragging = true;
+    struct Dragging {
+        bool& flag;
+        ~Dragging() { flag = false; }
+    } dragging{fDragging = true};
     FillDragData(&drag);
     // The outline follows the mouse from where it went down.
     const short dh = short(mouseDown.h - where.h), dv = short(mouseDown.v - where.v);
     rect = Rect{short(rect.top + dv), short(rect.left + dh), short(rect.bottom + dv), short(rect.right + dh)};
     CPDragRegion region;
     DrawDragItems(&drag, rect, region, nullptr);
-    fDragging = false;
-    // No drag tracking across panes yet: nothing was dropped.
-    return false;
+    PlatformDragSession session(GetDragSourceView());
+    session.SetItems(&drag);
+    return session.Track();
 }
 
 void CPDraggable::FillDragData(CPDragRef drag) {
@@ -46,6 +64,10 @@ bool CPDraggable::AddDragData(CPDragRef drag, short item, uint32_t flavor, CPHan
     Handle h = stream;
     const size_t size = h ? CPGetHandleSize(h) : 0;
     return AddDragData(drag, item, flavor, long(size), size ? *h : nullptr, senderOnly);
+}
+
+bool CPDraggable::AddDragFile(CPDragRef drag, short item, const FSSpec& file, bool senderOnly) {
+    return drag && drag->AddFile(item, file, senderOnly);
 }
 
 void CPDraggable::DrawDragItems(CPDragRef drag, Rect rect, CPDragRegion& region, CPGraphicEnv* env) {
@@ -98,5 +120,21 @@ bool CPDroppable::GetDropItemData(CPDragRef drag, short item, uint32_t type, CPH
     const PlatformDrag::Flavor* f = drag ? drag->FindFlavor(item, type) : nullptr;
     if (!f) return false;
     if (!f->data.empty()) stream.WriteData(f->data.data(), int32_t(f->data.size()));
+    return true;
+}
+
+bool CPDroppable::GetDropFileTypes(CPDragRef drag, short item, uint32_t* creator, uint32_t* type) {
+    const PlatformDrag::Flavor* f = FileFlavor(drag, item);
+    if (!f) return false;
+    if (type) *type = Big32(f->data, 0);
+    if (creator) *creator = Big32(f->data, 4);
+    return true;
+}
+
+bool CPDroppable::GetDropFile(CPDragRef drag, short item, FSSpec* file) {
+    const PlatformDrag::Flavor* f = FileFlavor(drag, item);
+    const FSSpec* spec = f ? drag->FileOf(f->data) : nullptr;
+    if (!spec) return false;
+    if (file) *file = *spec;
     return true;
 }

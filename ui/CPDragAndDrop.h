@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+struct FSSpec;
 class CPHandleStream;
 class CPPane;
+class PlatformView;
 
 using CPDragRef = PlatformDrag*;
 // An outline: rectangles in the pane's coordinates.
@@ -21,9 +23,10 @@ public:
     virtual ~CPDraggable() = default;
 
     // Fills count items and builds their outline from rect, moved so that it stays
-    // under the mouse (mouseDown, where the press was; where, where the drag starts).
-    // Tracking the drag across panes is not available yet: the answer is false, and
-    // out is cleared. false at once for fewer than one item.
+    // under the mouse (mouseDown, where the press was; where, where the drag starts),
+    // then follows the held button across panes and windows until its release: true
+    // when a pane took the drop. out is cleared. false at once for fewer than one item
+    // or when no button is held.
     virtual bool Drag(Point mouseDown, Rect rect, Point where, short count, bool* out);
     // Items 1 to the count; a pane adds an item's flavours in the second form.
     virtual void FillDragData(CPDragRef drag);
@@ -31,9 +34,14 @@ public:
     virtual bool AddDragData(CPDragRef drag, short item, uint32_t flavor, long size, const void* data, bool senderOnly);
     // The whole content of the stream.
     virtual bool AddDragData(CPDragRef drag, short item, uint32_t flavor, CPHandleStream& stream, bool senderOnly);
+    // An 'hfs ' flavour for the file; nothing when its Finder information cannot be read.
+    virtual bool AddDragFile(CPDragRef drag, short item, const FSSpec& file, bool senderOnly);
     // Each item's outline, kept as its 1-pixel frame; the item's bounds are the frame's.
     virtual void DrawDragItems(CPDragRef drag, Rect rect, CPDragRegion& region, CPGraphicEnv* env);
     virtual void DrawDragItem(CPDragRef, Rect, short, CPDragRegion&, CPGraphicEnv*) {}
+
+    // The view drops are compared with (a pane's own drags); null in the base.
+    virtual PlatformView* GetDragSourceView() { return nullptr; }
 
     bool IsDragging() const { return fDragging; }
     short GetDragItemsCount() const { return fItems; }
@@ -49,7 +57,10 @@ public:
     explicit CPDroppable(CPPane* pane) : fPane(pane) {}
     virtual ~CPDroppable() = default;
 
-    // The base takes nothing.
+    // The base takes nothing. While a drag passes over the pane: entered (with whether
+    // it takes an item of it), moves inside (only a drag it takes), left; then, when
+    // released over it, Drop for each item it takes, told whether the drag came from
+    // this pane, from its window, and whether the option key asks for a copy.
     virtual bool AcceptDrop(CPDragRef, short) { return false; }
     virtual bool Drop(CPDragRef, short, bool, bool, bool) { return false; }
     virtual void DropEnteredArea(CPDragRef, bool) {}
@@ -64,6 +75,9 @@ public:
     // At most size bytes.
     virtual bool GetDropItemData(CPDragRef drag, short item, uint32_t type, long size, void* buffer);
     virtual bool GetDropItemData(CPDragRef drag, short item, uint32_t type, CPHandleStream& stream);
+    // From the item's first 'hfs ' flavour that holds a file: false when there is none.
+    virtual bool GetDropFileTypes(CPDragRef drag, short item, uint32_t* creator, uint32_t* type);
+    virtual bool GetDropFile(CPDragRef drag, short item, FSSpec* file);
 
     CPPane* GetDropPane() const { return fPane; }
 

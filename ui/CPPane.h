@@ -7,6 +7,7 @@
 #include "graphics/CPGraphicEnv.h"
 #include "graphics/CPPrintable.h"
 #include "platform/gfx/PlatformImage.h"
+#include "ui/CPDragAndDrop.h"
 
 #include <cstdint>
 #include <vector>
@@ -150,8 +151,8 @@ protected:
 
 class CPWindow;
 
-// A pane drawn by its own code.
-class CPView : public CPPane {
+// A pane drawn by its own code, able to start drags.
+class CPView : public CPPane, public CPDraggable {
 public:
     CPView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
            long resizing);
@@ -175,7 +176,17 @@ public:
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     void SizeChanged(short width, short height) override { CPPane::SizeChanged(width, height); }
 
+    // A drag from the last mouse-down in the pane.
+    using CPDraggable::Drag;
+    virtual bool Drag(Rect rect, Point where, short count, bool* out) {
+        return CPDraggable::Drag(fLastMouseDown, rect, where, count, out);
+    }
+    PlatformView* GetDragSourceView() override { return GetCocoaView(); }
+    // The platform side records each press before the pane hears of it.
+    void SetLastMouseDown(Point where) { fLastMouseDown = where; }
+
 private:
+    Point fLastMouseDown{};
     bool fFastDrawing = false;
 };
 

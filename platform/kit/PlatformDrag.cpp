@@ -1,10 +1,17 @@
 #include "platform/kit/PlatformDrag.h"
 
+#include "platform/PlatformTypes.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr int kMostItems = 32767;
+constexpr uint32_t kFileFlavor = CPFourCC("hfs ");
+
+void PutBig(std::string& out, uint32_t v, int bytes) {
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(char(uint8_t(v >> shift)));
+}
 
 }  // namespace
 
@@ -47,4 +54,34 @@ void PlatformDrag::SetItemBounds(int item, PlatformLongRect bounds) {
 std::optional<PlatformLongRect> PlatformDrag::ItemBounds(int item) const {
     const Item* i = ItemAt(item);
     return i ? i->bounds : std::nullopt;
+}
+
+bool PlatformDrag::AddFile(int item, const FSSpec& file, bool senderOnly) {
+    PlatformFInfo info;
+    FSSpec folder;
+    int16_t volume = 0;
+    int32_t parent = 0;
+    if (PlatformGetFInfo(file, &info) != kNoErr || PlatformGetParent(file, &folder) != kNoErr ||
+        PlatformGetVolumeRef(file, &volume) != kNoErr || PlatformGetFolderDirID(folder, &parent) != kNoErr)
+        return false;
+    std::string bytes;
+    PutBig(bytes, info.fdType, 4);
+    PutBig(bytes, info.fdCreator, 4);
+    PutBig(bytes, info.fdFlags, 2);
+    PutBig(bytes, uint16_t(volume), 2);
+    PutBig(bytes, uint32_t(parent), 4);
+    // Str63: a longer name is cut here; the drag keeps the whole reference.
+    const size_t length = std::min<size_t>(file.name[0], 63);
+    bytes.push_back(char(length));
+    bytes.append(reinterpret_cast<const char*>(file.name + 1), length);
+    bytes.resize(kPlatformFileFlavorSize, '\0');
+    if (!AddFlavor(item, kFileFlavor, bytes, senderOnly)) return false;
+    fFiles.emplace_back(std::move(bytes), file);
+    return true;
+}
+
+const FSSpec* PlatformDrag::FileOf(const std::string& flavorBytes) const {
+    for (const auto& [bytes, spec] : fFiles)
+        if (bytes == flavorBytes) return &spec;
+    return nullptr;
 }

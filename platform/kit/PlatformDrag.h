@@ -4,6 +4,7 @@
 // pointer; this record is what a pane fills and what a receiving pane reads.
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/gfx/PlatformGeometry.h"
 
 #include <cstdint>
@@ -30,6 +31,14 @@ public:
     // Null when the item or the type is not there.
     const Flavor* FindFlavor(int item, uint32_t type) const;
 
+    // A file: an 'hfs ' flavour of 80 bytes (type, creator, Finder flags, then volume,
+    // parent folder id and the name cut to 63 bytes), the published file layout, while
+    // the drag keeps the whole reference. false, adding nothing, when the file's Finder
+    // information cannot be read (a folder, a missing file).
+    bool AddFile(int item, const FSSpec& file, bool senderOnly);
+    // The file an 'hfs ' flavour of this drag names; null for bytes it did not make.
+    const FSSpec* FileOf(const std::string& flavorBytes) const;
+
     // An item's bounds, and the outline rectangles drawn for it, in global coordinates.
     void SetItemBounds(int item, PlatformLongRect bounds);
     std::optional<PlatformLongRect> ItemBounds(int item) const;
@@ -44,4 +53,7 @@ private:
     const Item* ItemAt(int item) const;
     std::vector<Item> fItems;
     std::vector<PlatformLongRect> fOutline;
+    std::vector<std::pair<std::string, FSSpec>> fFiles;  // flavour bytes -> reference
 };
+
+constexpr size_t kPlatformFileFlavorSize = 80;

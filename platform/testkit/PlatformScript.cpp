@@ -1,5 +1,6 @@
 #include "platform/testkit/PlatformScript.h"
 
+#include "platform/kit/PlatformDragSession.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformToolbar.h"
 
@@ -95,7 +96,7 @@ int ClickCount(const std::string& text) {
 
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
-                              "snapshot", "dump", "assert", "quit", "do", "web"};
+                              "snapshot", "dump", "assert", "quit", "do", "web", "drop"};
 
 }  // namespace
 
@@ -271,6 +272,25 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             return false;
         }
         return true;
+    }
+    if (c.verb == "drop") {
+        // Files from outside dropped at a point of the target window: drop X,Y "path"...
+        PlatformWindow* w = Target(c);
+        PlatformFPoint p;
+        if (!w || !ParsePoint(word(0), p) || c.words.size() < 2) {
+            Fail(c, "expected drop X,Y \"file\"... on a window");
+            return false;
+        }
+        std::vector<std::string> paths;
+        for (size_t i = 1; i < c.words.size(); ++i) {
+            std::filesystem::path path(c.words[i]);
+            if (path.is_relative() && !fOptions.baseDir.empty()) path = std::filesystem::path(fOptions.baseDir) / path;
+            paths.push_back(path.lexically_normal().string());
+        }
+        const bool taken = PlatformDropFiles(w->Id(), p, paths);
+        if (c.options.count("taken") && (option("taken") == "1") != taken)
+            Fail(c, taken ? "the drop was taken" : "no view took the drop");
+        return !fStopped;
     }
     if (c.verb == "window") {
         const std::string name = word(0);

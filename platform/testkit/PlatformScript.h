@@ -1,6 +1,6 @@
 // Event scripts: one command per line (screen, clock, open, window, click, press,
 // drag, release, move, hover, scroll, key, type, menu, answer, expect, wait, snapshot,
-// dump, assert), run as the input of the headless back end: the program's loops pull
+// dump, assert, drop), run as the input of the headless back end: the program's loops pull
 // commands whenever they wait for input, so checks see the program settled.
 #pragma once
 

@@ -19,6 +19,8 @@ public:
 
     // false: not handled, the next responder gets it.
     virtual bool KeyDown(const PlatformEvent&) { return false; }
+    // The key went up (the desktop tells; scripts only press keys).
+    virtual bool KeyUp(const PlatformEvent&) { return false; }
     // A key with the command modifier that the menu bar did not take.
     virtual bool KeyEquivalent(const PlatformEvent&) { return false; }
     // A menu item chosen (its tag is the command): false when this responder does not

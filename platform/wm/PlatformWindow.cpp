@@ -719,17 +719,23 @@ void PlatformWindow::HandleEvent(const PlatformEvent& e) {
         case PlatformEventKind::ScrollWheel:
             if (PlatformView* v = HitTest(e.where)) v->ScrollWheel(e);
             return;
-        case PlatformEventKind::KeyDown: {
+        case PlatformEventKind::KeyDown:
+        case PlatformEventKind::KeyUp: {
             // The chain may lose members while it answers (a view deleted by its own
             // key): the walk stops when the window goes, and starts from what is left.
             const std::shared_ptr<bool> alive = fAlive;
             PlatformResponder* r = fFirstResponder ? static_cast<PlatformResponder*>(fFirstResponder)
                                    : fContent      ? static_cast<PlatformResponder*>(fContent)
                                                    : this;
-            const bool equivalent = e.modifiers & kPlatformCmdKey;
+            const bool up = e.kind == PlatformEventKind::KeyUp;
+            const bool equivalent = !up && (e.modifiers & kPlatformCmdKey);
             for (; r && *alive; r = r->NextResponder()) {
                 bool handled = false;
-                if (!PlatformGuardCallback("KeyDown", [&] {
+                if (!PlatformGuardCallback(up ? "KeyUp" : "KeyDown", [&] {
+                        if (up) {
+                            handled = r->KeyUp(e);
+                            return;
+                        }
                         handled = equivalent && r->KeyEquivalent(e);
                         if (!handled) handled = r->KeyDown(e);
                     }))

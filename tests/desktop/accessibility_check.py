@@ -166,6 +166,27 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     check(("combo box", "", "") in after or any(h[0] == "combo box" for h in after), "the next Tab reaches the pop-up")
     if ("entry", "", "500") in after and ("check box", "Pointé", "") in after:
         check(after.index(("entry", "", "500")) < after.index(("check box", "Pointé", "")), "in the order of the loop")
+
+    # Buttons pressed by name, as a reader's user does: the check box turns checked, and
+    # the default button's action shows in the status line.
+    box = find(app, "check box", "Pointé")
+    check(box is not None, "the check box is found by its name")
+    if box is not None:
+        check(not box.getState().contains(pyatspi.STATE_CHECKED), "the check box starts unchecked")
+        check(press(box), "the check box takes the press")
+        deadline = time.time() + 10
+        while time.time() < deadline and not box.getState().contains(pyatspi.STATE_CHECKED):
+            time.sleep(0.2)
+        check(box.getState().contains(pyatspi.STATE_CHECKED), "pressed, the check box is checked")
+    valider = find(app, "push button", "Valider")
+    check(valider is not None, "the Valider button is found by its name")
+    if valider is not None:
+        check(press(valider), "the button takes the press")
+        status_line = None
+        deadline = time.time() + 10
+        while time.time() < deadline and status_line is None:
+            status_line = find(app, "label", "validé Loyer", timeout=0.5)
+        check(status_line is not None, "pressed, the button ran its action")
     status = scenes.close()
     check(status == 0, "the scenes ended cleanly (status %s)" % status)
 

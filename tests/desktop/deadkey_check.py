@@ -3,7 +3,6 @@
 "Caf", a dead acute and "e" typed into a small note land as "Café", one composed
 letter, and a dead key followed by a space gives the accent alone."""
 
-import json
 import os
 import sys
 import tempfile
@@ -17,20 +16,7 @@ ds.skip_without_display_server()
 
 def note_text(dump):
     """The text of the note's text view, from the window server's dump."""
-    found = []
-
-    def walk(node):
-        if isinstance(node, dict):
-            if node.get("class") == "PlatformTextView":
-                found.append(node.get("value", ""))
-            for v in node.values():
-                walk(v)
-        elif isinstance(node, list):
-            for v in node:
-                walk(v)
-
-    walk(json.loads(dump))
-    return found
+    return ds.dump_values(dump, "class", "PlatformTextView")
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:

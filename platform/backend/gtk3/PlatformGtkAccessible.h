@@ -31,12 +31,13 @@ public:
     void Sync();
     // Runs the actions asked for since last time; true when there were some.
     bool RunPending();
-    bool HasPending() const { return !fPending.empty(); }
 
     // From the accessible objects.
     AtkObject* ForView(PlatformView* view, AtkObject* parent);
     AtkObject* ForItem(PlatformView* view, int item, AtkObject* parent);
     void Ask(std::function<void()> action) { fPending.push_back(std::move(action)); }
+    // An asked action ends the presenter's wait for input.
+    bool HasPending() const { return !fPending.empty(); }
     static PlatformGtkAccessibility* Current();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/MemoryHandle.h"
+#include "platform/ResourceFile.h"
 #include "platform/backend/gtk3/PlatformGtkAccessible.h"
 #include "platform/PlatformTypes.h"
 #include "platform/gfx/CairoBridge.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -144,6 +147,7 @@ struct PlatformGtkBackend::Impl {
     bool timedOut = false;
     std::atomic<bool> woken{false};
     int16_t cursorId = 0;
+    std::map<int16_t, GdkCursor*> cursors;  // made from 'CURS' resources, by id
     uint32_t skipped = 0;  // ticks passed over while no window was shown
     // Multiple clicks: the last press.
     uint32_t lastPressTicks = 0;
@@ -170,6 +174,7 @@ struct PlatformGtkBackend::Impl {
         gotInput = true;
     }
     void ApplyCursor(Shown& s);
+    GdkCursor* ResourceCursor(GdkDisplay* display, int16_t id);
     void ApplyFrame(Shown& s);
 };
 
@@ -271,7 +276,16 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* ev, Shown* s) {
 }
 
 gboolean OnKeyRelease(GtkWidget*, GdkEventKey* ev, Shown* s) {
-    gtk_im_context_filter_keypress(s->im, ev);
+    if (gtk_im_context_filter_keypress(s->im, ev)) return TRUE;  // part of a composed character
+    PlatformEvent e;
+    if (PlatformGtkKeyEvent(ev->keyval, ev->state, sImpl->command, e)) {
+        e.kind = PlatformEventKind::KeyUp;
+        // As its key-down came: a typed character carries its case, not Shift.
+        const bool typed = !(e.modifiers & (kPlatformCmdKey | kPlatformControlKey)) && e.ch >= 0x20 && e.ch != 0x7F &&
+                           e.ch < 0xF700;
+        if (typed) e.modifiers &= uint16_t(~kPlatformShiftKey);
+        sImpl->Post(*s, e);
+    }
     return TRUE;
 }
 
@@ -341,16 +355,15 @@ void OnScale(GObject*, GParamSpec*, Shown* s) {
     gtk_widget_queue_draw(s->canvas);
 }
 
-// Files dropped from the desktop: an 'hfs ' item (their paths, UTF-8, one a line) for
-// the view under the drop, as a drag inside the program would bring it.
+// Files dropped from the desktop: an 'hfs ' item per file for the view under the drop,
+// as a drag inside the program would bring them.
 void OnDropped(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint, guint time,
                Shown* s) {
-    std::string paths;
+    std::vector<std::string> paths;
     if (gchar** uris = gtk_selection_data_get_uris(data)) {
         for (gchar** uri = uris; *uri; ++uri)
             if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-                if (!paths.empty()) paths += '\n';
-                paths += path;
+                paths.emplace_back(path);
                 g_free(path);
             }
         g_strfreev(uris);
@@ -359,18 +372,7 @@ void OnDropped(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelection
     if (paths.empty()) return;
     const uint32_t id = s->window->Id();
     const PlatformFPoint where{float(x), float(y)};
-    sImpl->Later([id, where, paths] {
-        PlatformWindow* w = PlatformWindowServer::Shared().FindById(id);
-        if (!w || !w->IsVisible()) return;
-        PlatformDragSession session(nullptr);
-        session.SetData(PlatformPasteboard::PrivateType(CPFourCC("hfs ")), paths);
-        PlatformEvent e;
-        e.kind = PlatformEventKind::MouseUp;
-        e.window = id;
-        e.where = where;
-        e.global = {w->Frame().origin.x + where.x, w->Frame().origin.y + where.y};
-        session.Finish(e);
-    });
+    sImpl->Later([id, where, paths] { PlatformDropFiles(id, where, paths); });
 }
 
 gboolean OnTimeout(gpointer data) {
@@ -457,12 +459,37 @@ void PlatformGtkBackend::Impl::ApplyFrame(Shown& s) {
     s.applying = false;
 }
 
+// The program's own cursors come from its 'CURS' resources, made once; ids 1 to 4 are
+// the desktop's named ones, and an id without a resource shows the arrow.
+GdkCursor* PlatformGtkBackend::Impl::ResourceCursor(GdkDisplay* display, int16_t id) {
+    if (auto it = cursors.find(id); it != cursors.end()) return it->second;
+    GdkCursor* cursor = nullptr;
+    if (Handle h = PlatformGetResource(CPFourCC("CURS"), id)) {
+        const std::optional<PlatformGtkCursorImage> image =
+            PlatformGtkDecodeCursor(std::string_view(*h, PlatformGetHandleSize(h)));
+        if (image) {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+            unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            for (int row = 0; row < 16; ++row)
+                std::memcpy(data + row * stride, image->pixels.data() + row * 16, 16 * sizeof(uint32_t));
+            cairo_surface_mark_dirty(surface);
+            cursor = gdk_cursor_new_from_surface(display, surface, image->hotX, image->hotY);
+            cairo_surface_destroy(surface);
+        }
+    }
+    cursors[id] = cursor;
+    return cursor;
+}
+
 void PlatformGtkBackend::Impl::ApplyCursor(Shown& s) {
     GdkWindow* gdk = gtk_widget_get_window(s.canvas);
     if (!gdk) return;
-    GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(gdk), CursorName(cursorId));
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    GdkCursor* own = cursorId > 4 || cursorId < 0 ? ResourceCursor(display, cursorId) : nullptr;
+    GdkCursor* cursor = own ? own : gdk_cursor_new_from_name(display, CursorName(cursorId));
     gdk_window_set_cursor(gdk, cursor);
-    if (cursor) g_object_unref(cursor);
+    if (cursor && !own) g_object_unref(cursor);
 }
 
 bool PlatformGtkBackend::OpenDisplay(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
@@ -483,6 +510,9 @@ PlatformGtkBackend::~PlatformGtkBackend() {
         g_object_unref(s->top);
     }
     f->shown.clear();
+    for (auto& [id, cursor] : f->cursors)
+        if (cursor) g_object_unref(cursor);
+    f->cursors.clear();
     f->clipboard.reset();
     PlatformSetBackend(fPrevious);
     sImpl = nullptr;
@@ -506,7 +536,8 @@ bool PlatformGtkBackend::WaitForInput(uint32_t untilTicks) {
         timer = g_timeout_add(untilTicks > now ? guint((uint64_t(untilTicks - now) * 1000 + 59) / 60) : 0, OnTimeout,
                               &timedOut);
     }
-    while (!f->gotInput && !timedOut && !f->woken) g_main_context_iteration(nullptr, TRUE);
+    // A reader's action arrives in a bus call: it ends the wait like input does.
+    while (!f->gotInput && !timedOut && !f->woken && !f->access.HasPending()) g_main_context_iteration(nullptr, TRUE);
     if (timer && !timedOut) g_source_remove(timer);
     f->woken = false;
     f->access.RunPending();

@@ -101,3 +101,26 @@ PlatformLongRect PlatformGtkDamageArea(const PlatformLongRect& d, PlatformFSize 
     if (bottom == top || right == left) return {};
     return {top, left, bottom, right};
 }
+
+std::optional<PlatformGtkCursorImage> PlatformGtkDecodeCursor(std::string_view curs) {
+    constexpr size_t kSize = 68;
+    if (curs.size() != kSize) return std::nullopt;
+    const auto word = [&](size_t at) { return unsigned(uint8_t(curs[at])) << 8 | unsigned(uint8_t(curs[at + 1])); };
+    const int v = int(int16_t(word(64))), h = int(int16_t(word(66)));
+    if (v < 0 || v > 15 || h < 0 || h > 15) return std::nullopt;
+    PlatformGtkCursorImage image;
+    image.hotX = h;
+    image.hotY = v;
+    for (int row = 0; row < 16; ++row) {
+        const unsigned bits = word(size_t(row) * 2), mask = word(32 + size_t(row) * 2);
+        for (int column = 0; column < 16; ++column) {
+            const unsigned bit = 0x8000u >> column;
+            uint32_t& pixel = image.pixels[size_t(row * 16 + column)];
+            if (bits & bit)
+                pixel = 0xFF000000u;
+            else if (mask & bit)
+                pixel = 0xFFFFFFFFu;
+        }
+    }
+    return image;
+}

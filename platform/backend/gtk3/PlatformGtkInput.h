@@ -5,7 +5,10 @@
 
 #include "platform/event/PlatformEvent.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // Which desktop key the program's command modifier is. People used to Linux desktops
 // press Ctrl for shortcuts; Super suits those who want Ctrl kept as the control key.
@@ -27,3 +30,13 @@ PlatformEvent PlatformGtkCharacterEvent(char32_t ch, uint16_t modifiers);
 // The part of a window to repaint for a changed part of its image (points, edges
 // exclusive): within the window, empty (all edges equal) when nothing of it shows.
 PlatformLongRect PlatformGtkDamageArea(const PlatformLongRect& damage, PlatformFSize size);
+
+// A 'CURS' resource (16 rows of image bits, 16 of mask bits, hot spot v then h) as
+// 16 x 16 premultiplied ARGB pixels, rows top first: image and mask black, mask alone
+// white, neither transparent; image without mask (the screen inverted) shows black.
+// nullopt for data of another size or a hot spot outside the square.
+struct PlatformGtkCursorImage {
+    std::array<uint32_t, 256> pixels{};
+    int hotX = 0, hotY = 0;
+};
+std::optional<PlatformGtkCursorImage> PlatformGtkDecodeCursor(std::string_view curs);

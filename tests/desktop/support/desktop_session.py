@@ -30,6 +30,77 @@ def python_with_atspi():
     return None
 
 
+def python_with_gtk():
+    """An interpreter that has GTK's introspection bindings (for tests/desktop/support/gtk_peer.py)."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if candidate and subprocess.run([candidate, "-c", "import gi; gi.require_version('Gtk', '3.0')"],
+                                        capture_output=True).returncode == 0:
+            return candidate
+    return None
+
+
+PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gtk_peer.py")
+
+
+def gtk_python_or_exit():
+    python = python_with_gtk()
+    if python is None:
+        sys.exit("GTK's Python bindings (python3-gi, gir1.2-gtk-3.0) are missing: bash scripts/deps.sh installs them")
+    return python
+
+
+class Checks:
+    """check(condition, what) prints each step; finish() ends the test with the failures."""
+
+    def __init__(self):
+        self.failures = []
+
+    def check(self, condition, what):
+        print(("ok   " if condition else "FAIL ") + what)
+        if not condition:
+            self.failures.append(what)
+        return condition
+
+    def finish(self):
+        if self.failures:
+            sys.exit("failed: " + "; ".join(self.failures))
+        print("ok")
+
+
+def dump_values(dump, key, wanted):
+    """The values of the views of a window server dump whose key (id, class) is wanted."""
+    import json
+    found = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            if node.get(key) == wanted:
+                found.append(node.get("value", ""))
+            for v in node.values():
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    walk(json.loads(dump))
+    return found
+
+
+def window_titled(desktop, pid, title):
+    """The X window of the process with that title, read back (xdotool's name patterns
+    miss accented text)."""
+    return desktop.wait_for(lambda: [w for w in desktop.windows(pid)
+                                     if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title],
+                            what="the window " + title)[0]
+
+
+def geometry(desktop, window):
+    """x, y, width, height of an X window on the screen."""
+    out = desktop.xdotool("getwindowgeometry", "--shell", window).stdout
+    fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
 def rerun_in_session_bus():
     """Runs this script again inside a private session bus (dbus-run-session), with an
     interpreter that can speak to the accessibility bus; returns in the second run."""
