@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaStrings.h"
 #include "core/CPString.h"
+#include "graphics/CPPrintable.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
@@ -124,25 +125,47 @@ std::string CocoaWebView::DumpValue() const {
 bool CocoaWebView::MenuAction(PlatformMenuItem& item) {
     if (!_controller) return false;
     if (item.Tag() == kPrintCommand) {
-        _controller->webView().Print();
+        _controller->print();
+        return true;
+    }
+    if (item.Tag() == kPageSetupCommand) {
+        _controller->runPageLayout();
         return true;
     }
     if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag())) {
         _controller->webView().Execute(*command);
         return true;
     }
-    return false;  // page setup and the rest go on up
+    return false;  // the rest go on up
 }
 
 std::optional<bool> CocoaWebView::Validate(PlatformMenuItem& item) {
     if (!_controller) return std::nullopt;
-    if (item.Tag() == kPrintCommand) return true;
+    if (item.Tag() == kPrintCommand || item.Tag() == kPageSetupCommand) return true;
     if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag()))
         return _controller->webView().CanExecute(*command);
     return std::nullopt;
 }
 
 // ---- the controller
+
+bool CocoaWebViewController::runPageLayout() {
+    return CPAskPageSetup(PlatformSharedPrintInfo().format,
+                          [](PlatformPageSetupChoice& choice) { return PlatformUI().PageSetupDialog(choice); });
+}
+
+bool CocoaWebViewController::print() {
+    PlatformPrintInfo& info = PlatformSharedPrintInfo();
+    info.horizontalPagination = PlatformPagination::Fit;
+    info.verticalPagination = PlatformPagination::Fit;
+    info.horizontallyCentered = true;
+    info.format.marginTop = info.format.marginLeft = info.format.marginBottom = info.format.marginRight = 0;
+    const bool asked = CPAskPrintSettings(info.settings, [](int total, const std::vector<std::string>& printers,
+                                                            PlatformPrintChoice& choice) {
+        return PlatformUI().PrintDialog(total, printers, choice);
+    });
+    return asked && _engine->Print(info, printJobTitle());
+}
 
 CocoaWebViewController::CocoaWebViewController(CPWebView* pane, PlatformFRect frame)
     : CocoaViewController(pane), _cp_webview(pane) {

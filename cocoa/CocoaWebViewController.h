@@ -24,7 +24,7 @@ public:
     bool AcceptsFirstResponder() const override { return true; }
     // The page's title and address.
     std::string DumpValue() const override;
-    // The standard Print (9) and Edit commands (11 undo, 12 cut, 13 copy, 14 paste,
+    // The standard Page setup (8), Print (9) and Edit commands (11 undo, 12 cut, 13 copy, 14 paste,
     // 15 clear, 16 select all) act on the page while it has the focus; the rest go on up.
     bool MenuAction(PlatformMenuItem& item) override;
     std::optional<bool> Validate(PlatformMenuItem& item) override;
@@ -55,6 +55,13 @@ public:
     void setURL(const std::string& url) { loadURL(url); }
     void loadURL(const std::string& url);
     PlatformWebEngine& webView() { return *_engine; }
+    // The job's title: the main frame's.
+    std::string printJobTitle() const { return _engine->Title(); }
+    // The page-setup dialog on the shared print settings; true when accepted.
+    bool runPageLayout();
+    // The print dialog, then the page printed fitted to the sheet's width, centred,
+    // without margins (the shared settings keep all three); true when printed.
+    bool print();
     bool canCopy() const { return true; }
     bool copy() { return _engine->CopySelection(); }
     const std::string& url() const { return _url; }

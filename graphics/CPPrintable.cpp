@@ -36,16 +36,25 @@ Rect CPPrintFormat::GetDrawingRect() const {
 }
 
 bool CPPrintFormat::PageSetup() {
-    if (!fPageFormat) return false;
-    PlatformPageSetupChoice choice{fPageFormat->paper, fPageFormat->orientation};
-    if (!PlatformUI().PageSetupDialog(choice)) return false;
-    PlatformPageFormat edited = *fPageFormat;
-    // An answer the dialog cannot give (an unknown paper or orientation) changes nothing.
+    return PageSetup([](PlatformPageSetupChoice& choice) { return PlatformUI().PageSetupDialog(choice); });
+}
+
+bool CPPrintFormat::PageSetup(const std::function<bool(PlatformPageSetupChoice&)>& ask) {
+    return fPageFormat && CPAskPageSetup(*fPageFormat, ask);
+}
+
+bool CPAskPageSetup(PlatformPageFormat& format, const std::function<bool(PlatformPageSetupChoice&)>& ask) {
+    PlatformPageSetupChoice choice{format.paper, format.orientation, format.scale};
+    if (!ask(choice)) return false;
+    PlatformPageFormat edited = format;
+    // An answer the dialog cannot give (an unknown paper, orientation or scale) changes nothing.
     if (!edited.SetPaper(choice.paper) || choice.orientation < kPlatformPortrait ||
-        choice.orientation > kPlatformReverseLandscape)
+        choice.orientation > kPlatformReverseLandscape || choice.scale < PlatformPageFormat::kMinScale ||
+        choice.scale > PlatformPageFormat::kMaxScale)
         return false;
     edited.orientation = choice.orientation;
-    fPageFormat = edited;
+    edited.scale = choice.scale;
+    format = edited;
     return true;
 }
 
@@ -103,15 +112,23 @@ void CPPrintSession::SetNbOfCopies(unsigned short copies) {
 bool CPPrintSession::PrintSetup() {
     PlatformPrintSettings* settings = fFormat.GetPrintSettings();
     if (!fOpen || !settings || !fFormat.FormatAvailable()) return false;
+    return CPAskPrintSettings(*settings, [](int total, const std::vector<std::string>& printers,
+                                            PlatformPrintChoice& choice) {
+        return PlatformUI().PrintDialog(total, printers, choice);
+    });
+}
+
+bool CPAskPrintSettings(PlatformPrintSettings& settings, const CPPrintChoiceAsker& ask) {
     const PlatformPrinterList printers = PlatformListPrinters();
     PlatformPrintChoice choice;
-    choice.printer = settings->printer.empty() ? printers.defaultPrinter : settings->printer;
-    choice.firstPage = settings->firstPage;
-    choice.lastPage = settings->lastPage;
-    choice.copies = settings->copies;
-    const int total = settings->lastPage == kPlatformPrintAllPages ? 0 : int(settings->lastPage);
-    if (!PlatformUI().PrintDialog(total, printers.printers, choice)) return false;
-    return CPApplyPrintChoice(choice, printers, total, *settings);
+    choice.printer = settings.printer.empty() ? printers.defaultPrinter : settings.printer;
+    choice.pdfPath = settings.pdfPath;
+    choice.firstPage = settings.firstPage;
+    choice.lastPage = settings.lastPage;
+    choice.copies = settings.copies;
+    const int total = settings.lastPage == kPlatformPrintAllPages ? 0 : int(settings.lastPage);
+    if (!ask(total, printers.printers, choice)) return false;
+    return CPApplyPrintChoice(choice, printers, total, settings);
 }
 
 short CPPrintSession::GetFirstPageToPrint() {

@@ -8,9 +8,11 @@
 
 #include "graphics/CPGraphicEnv.h"
 #include "platform/MemoryHandle.h"
+#include "platform/UserInteraction.h"
 #include "platform/toolbox/PlatformPrinting.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +135,8 @@ public:
     Rect GetDrawingRect() const;
     // The page-setup dialog on this format; true when the user accepted.
     bool PageSetup();
+    // The same with the dialog asked by ask (the program's own window, a script).
+    bool PageSetup(const std::function<bool(PlatformPageSetupChoice&)>& ask);
     // Takes the stored form in the handle (which stays the caller's); bytes that are not
     // a sound stored form give A4 portrait.
     Handle SetFormatHandle(Handle h);
@@ -266,5 +270,13 @@ private:
 // The print dialog's answer applied to settings: a printer CUPS lists or a PDF file,
 // the pages held within 1..total. false (settings unchanged) for an answer that names
 // an unknown printer or nothing at all.
+// Asks the print dialog (ask) on settings, with the printers CUPS lists, and applies
+// the answer; false when cancelled or refused (settings unchanged).
+// Asks the page-setup dialog (ask) on a page format; accepted with sound values, the
+// format takes the paper, orientation and scale.
+bool CPAskPageSetup(PlatformPageFormat& format, const std::function<bool(PlatformPageSetupChoice&)>& ask);
+using CPPrintChoiceAsker = std::function<bool(int totalPages, const std::vector<std::string>& printers,
+                                              PlatformPrintChoice& choice)>;
+bool CPAskPrintSettings(PlatformPrintSettings& settings, const CPPrintChoiceAsker& ask);
 bool CPApplyPrintChoice(const PlatformPrintChoice& choice, const PlatformPrinterList& printers,
                         int totalPages, PlatformPrintSettings& settings);

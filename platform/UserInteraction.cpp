@@ -173,6 +173,22 @@ bool Take(std::deque<std::optional<T>>& queue, T& out) {
     out = std::move(*answer);
     return true;
 }
+
+constexpr const char* kCancelled = "annulé";
+
+// The last request's answer: what was chosen, or cancelled.
+bool Answered(std::vector<PlatformScriptedInteraction::Request>& requests, bool ok, const std::string& answer) {
+    requests.back().answer = ok ? answer : kCancelled;
+    return ok;
+}
+
+std::string PrintAnswer(const PlatformPrintChoice& c) {
+    std::string out = c.pdfPath.empty() ? "imprimante " + c.printer : "pdf " + c.pdfPath;
+    out += " pages=";
+    out += c.lastPage == 0xFFFFFFFF ? std::string("toutes")
+                                                 : std::to_string(c.firstPage) + "-" + std::to_string(c.lastPage);
+    return out + " copies=" + std::to_string(c.copies);
+}
 }  // namespace
 
 bool PlatformScriptedInteraction::ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen) {
@@ -180,20 +196,24 @@ bool PlatformScriptedInteraction::ChooseFolderDialog(const PlatformFileRequest& 
     lastFileTypes.clear();
     lastStartFolder = StartFolder(request.startLocation);
     FSSpec answer;
-    if (!Take(chooseFolderAnswers, answer)) return false;
+    if (!Take(chooseFolderAnswers, answer)) return Answered(requests, false, {});
     PlatformItemInfo info;
-    if (PlatformGetItemInfo(answer, &info) != kNoErr || !info.isFolder) return false;
+    if (PlatformGetItemInfo(answer, &info) != kNoErr || !info.isFolder) return Answered(requests, false, {});
     chosen = std::move(answer);
-    return true;
+    return Answered(requests, true, PlatformSpecPath(chosen));
 }
 bool PlatformScriptedInteraction::PageSetupDialog(PlatformPageSetupChoice& choice) {
     requests.push_back({PlatformRequestKind::PageSetup, {}});
-    return Take(pageSetupAnswers, choice);
+    const bool ok = Take(pageSetupAnswers, choice);
+    const bool landscape = choice.orientation == 2 || choice.orientation == 4;
+    return Answered(requests, ok,
+                    choice.paper + (landscape ? " paysage " : " portrait ") + std::to_string(choice.scale) + "%");
 }
 bool PlatformScriptedInteraction::PrintDialog(int totalPages, const std::vector<std::string>&,
                                               PlatformPrintChoice& choice) {
     requests.push_back({PlatformRequestKind::Print, {}, totalPages});
-    return Take(printAnswers, choice);
+    const bool ok = Take(printAnswers, choice);
+    return Answered(requests, ok, PrintAnswer(choice));
 }
 
 bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSSpec* start,
@@ -201,32 +221,49 @@ bool PlatformScriptedInteraction::ChooseFile(const PlatformMessage& m, const FSS
     requests.push_back({PlatformRequestKind::ChooseFile, m});
     lastFileTypes = types;
     lastStartFolder = StartFolder(start);
-    if (chooseFileAnswers.empty()) return false;
-    std::optional<FSSpec> answer = std::move(chooseFileAnswers.front());
-    chooseFileAnswers.pop_front();
-    if (!answer) return false;
-    chosen = *answer;
-    return true;
+    FSSpec answer;
+    if (!Take(chooseFileAnswers, answer)) return Answered(requests, false, {});
+    chosen = std::move(answer);
+    return Answered(requests, true, PlatformSpecPath(chosen));
 }
 bool PlatformScriptedInteraction::SaveFile(const PlatformMessage& m, const std::string&, const FSSpec* start,
                                            FSSpec& chosen, bool& replacing) {
     requests.push_back({PlatformRequestKind::SaveFile, m});
     lastFileTypes.clear();
     lastStartFolder = StartFolder(start);
-    if (saveFileAnswers.empty()) return false;
-    std::optional<FSSpec> answer = std::move(saveFileAnswers.front());
-    saveFileAnswers.pop_front();
-    if (!answer) return false;
-    chosen = *answer;
+    FSSpec answer;
+    if (!Take(saveFileAnswers, answer)) return Answered(requests, false, {});
+    chosen = std::move(answer);
     PlatformItemInfo info;
     replacing = PlatformGetItemInfo(chosen, &info) == kNoErr;
-    return true;
+    return Answered(requests, true, PlatformSpecPath(chosen) + (replacing ? " (remplacé)" : ""));
 }
 std::vector<PlatformScriptedInteraction::Request> PlatformScriptedInteraction::Of(PlatformRequestKind kind) const {
     std::vector<Request> out;
     for (const auto& r : requests)
         if (r.kind == kind) out.push_back(r);
     return out;
+}
+
+const char* PlatformRequestKindName(PlatformRequestKind kind) {
+    switch (kind) {
+    case PlatformRequestKind::Alert: return "alert";
+    case PlatformRequestKind::Warning: return "warning";
+    case PlatformRequestKind::YesNo: return "yesno";
+    case PlatformRequestKind::AskText: return "text";
+    case PlatformRequestKind::Password: return "password";
+    case PlatformRequestKind::ProgressBegin: return "progress-begin";
+    case PlatformRequestKind::ProgressValue: return "progress-value";
+    case PlatformRequestKind::ProgressMessage: return "progress-message";
+    case PlatformRequestKind::ProgressEnd: return "progress-end";
+    case PlatformRequestKind::ChooseFile: return "open";
+    case PlatformRequestKind::SaveFile: return "save";
+    case PlatformRequestKind::AskNumber: return "number";
+    case PlatformRequestKind::ChooseFolder: return "folder";
+    case PlatformRequestKind::PageSetup: return "pagesetup";
+    case PlatformRequestKind::Print: return "print";
+    }
+    return "?";
 }
 
 PlatformUserInteraction& PlatformUI() {

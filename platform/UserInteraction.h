@@ -41,6 +41,7 @@ struct PlatformFileRequest {
 struct PlatformPageSetupChoice {
     std::string paper;         // one of the papers offered
     uint16_t orientation = 1;  // 1 portrait, 2 landscape, 3 and 4 reversed
+    uint16_t scale = 100;      // percent
 };
 struct PlatformPrintChoice {
     std::string printer;   // one of the printers offered, or
@@ -117,9 +118,13 @@ public:
 class PlatformScriptedInteraction : public PlatformUserInteraction {
 public:
     struct Request {
+        Request(PlatformRequestKind k, PlatformMessage m = {}, int v = 0) : kind(k), message(std::move(m)), value(v) {}
         PlatformRequestKind kind;
         PlatformMessage message;
-        int value = 0;  // progress percent
+        int value = 0;  // progress percent; the page count a print dialog was shown
+        // What the file, print and page-setup dialogs answered (UTF-8): the path chosen,
+        // the destination with its pages and copies, the paper; "annulé" when cancelled.
+        std::string answer;
     };
     std::vector<Request> requests;
     std::deque<bool> yesNoAnswers;
@@ -161,6 +166,9 @@ public:
     // Requests of one kind, in order.
     std::vector<Request> Of(PlatformRequestKind kind) const;
 };
+
+// A request kind's name in dumps ("alert", "save", "print", …).
+const char* PlatformRequestKindName(PlatformRequestKind kind);
 
 // The number a prompt's text makes: an optional minus sign then decimal digits, within
 // min..max; null for anything else.

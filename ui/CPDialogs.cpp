@@ -6,6 +6,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformAlert.h"
 #include "platform/kit/PlatformPromptPanel.h"
+#include "ui/CPPrintDialogs.h"
 
 #include <algorithm>
 #include <climits>
@@ -224,6 +225,15 @@ bool CPAlertPanelInteraction::AskNumber(const PlatformMessage& m, int32_t& value
     if (!n) return false;
     value = *n;
     return true;
+}
+
+bool CPAlertPanelInteraction::PageSetupDialog(PlatformPageSetupChoice& choice) {
+    return CPRunPageSetupDialog(choice);
+}
+
+bool CPAlertPanelInteraction::PrintDialog(int totalPages, const std::vector<std::string>& printers,
+                                          PlatformPrintChoice& choice) {
+    return CPRunPrintDialog(totalPages, printers, choice);
 }
 
 void CPAlertPanelInteraction::Alert(const PlatformMessage& m) {

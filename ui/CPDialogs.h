@@ -47,9 +47,12 @@ bool CPConfirmDialog(const unsigned char* text);
 // The message and question functions as alert panels of the kit (buttons from string
 // list 257: yes and no answer Return and Escape, so do OK and Cancel), and the input
 // prompts as modal prompt panels (the prompt broken into lines of 44 characters, OK
-// and Cancel from list 257).
+// and Cancel from list 257); the page-setup and print requests as the program's own
+// dialogs.
 class CPAlertPanelInteraction : public PlatformHeadlessInteraction {
 public:
+    bool PageSetupDialog(PlatformPageSetupChoice& choice) override;
+    bool PrintDialog(int totalPages, const std::vector<std::string>& printers, PlatformPrintChoice& choice) override;
     bool AskText(const PlatformMessage& prompt, std::string& text) override;
     bool AskPassword(const PlatformMessage& prompt, std::string& password) override;
     bool AskNumber(const PlatformMessage& prompt, int32_t& value, int32_t min, int32_t max) override;

@@ -1,11 +1,13 @@
 #include "ui/CPPrintPreview.h"
 
 #include "core/CPException.h"
+#include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPWindow.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -48,6 +50,27 @@ CPPrintPreview::CPPrintPreview(CPPlateformWindowOwnerSupervisor& supervisor, CPP
 
 CPPrintPreview::~CPPrintPreview() = default;
 
+namespace {
+
+// The preview window's toolbar, left to right.
+struct PreviewTool {
+    const char* icon;
+    const char* label;    // Mac Roman
+    const char* toolTip;  // Mac Roman
+    uint32_t command;
+};
+constexpr PreviewTool kPreviewTools[] = {
+    {"print.tiff", "Imprimer", "Imprimer", kCPPrintCommand},
+    {"tb_page_first.tiff", "Premi\x8Fre", "Premi\x8Fre page", kCPPreviewFirstPage},
+    {"tb_page_previous.tiff", "Pr\x8E" "c\x8E" "dente", "Page pr\x8E" "c\x8E" "dente", kCPPreviewPreviousPage},
+    {"tb_page_next.tiff", "Suivante", "Page suivante", kCPPreviewNextPage},
+    {"tb_page_last.tiff", "Derni\x8Fre", "Derni\x8Fre page", kCPPreviewLastPage},
+    {"tb_zoom_in.tiff", "Zoom avant", "Zoom avant", kCPPreviewZoomIn},
+    {"tb_zoom_out.tiff", "Zoom arri\x8Fre", "Zoom arri\x8Fre", kCPPreviewZoomOut},
+};
+
+} // namespace
+
 void CPPrintPreview::IPrintPreview(CPWindow* window, CPPane*, bool makePages) {
     if (!window) {
         if (CPWindow* own = GetWindow()) {
@@ -55,6 +78,15 @@ void CPPrintPreview::IPrintPreview(CPWindow* window, CPPane*, bool makePages) {
             name[0] = uint8_t(std::min<size_t>(fTitle.size(), 255));
             std::copy_n(fTitle.begin(), name[0], name + 1);
             own->SetName(name);
+            own->EnableToolbar(CPString("PrintPreview"));
+            for (size_t i = 0; i < std::size(kPreviewTools); ++i) {
+                const PreviewTool& t = kPreviewTools[i];
+                own->AddToolbarButton(short(i + 1), CPString(t.label), CPString(t.toolTip), CPString(t.icon), t.command,
+                                      true);
+            }
+            own->SetToolbar();
+            own->LoadPosition();
+            own->Zoom(true);
             own->Show();
         }
     }
@@ -381,7 +413,29 @@ CPPrintPreviewView::~CPPrintPreviewView() {
 }
 
 CPScrollerView* CPPrintPreviewView::GetScrollerView() {
+    if (CPScrollerView* own = fPreview.GetScrollerView()) return own;
     return dynamic_cast<CPScrollerView*>(GetParent());
+}
+
+CPPrintPreviewScrollerView::CPPrintPreviewScrollerView(CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                       long top, long width, long height, long resizing,
+                                                       CPPrintPreview& preview)
+    : CPScrollerView(window, parent, id, left, top, width, height, resizing), fPreview(preview) {
+    fPreview.SetScrollerView(this);
+}
+
+CPPrintPreviewScrollerView::~CPPrintPreviewScrollerView() {
+    if (fPreview.GetScrollerView() == this) fPreview.SetScrollerView(nullptr);
+}
+
+CPScrollingView* CPPrintPreviewScrollerView::GetScrollingView() {
+    if (CPPrintPreviewView* view = fPreview.GetView()) return view;
+    return CPScrollerView::GetScrollingView();
+}
+
+void CPPrintPreviewScrollerView::MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta,
+                                            short modifiers) {
+    CPScrollerView::MouseWheel(env, where, vertical, delta * 10, modifiers);
 }
 
 void CPPrintPreviewView::UpdatePageSize() {

@@ -15,6 +15,7 @@
 
 class CPPane;
 class CPPrintPreviewView;
+class CPPrintPreviewScrollerView;
 
 constexpr uint32_t kCPPreviewBroadcast = CPFourCC("PREV");
 enum : uint32_t { kCPPreviewPageChanged = 1, kCPPreviewZoomChanged = 2, kCPPreviewSetupChanged = 4 };
@@ -81,10 +82,14 @@ public:
     // The view showing the pages registers itself here, and goes with null.
     void SetView(CPPrintPreviewView* view) { fView = view; }
     CPPrintPreviewView* GetView() const { return fView; }
+    // Likewise the scroller around it.
+    void SetScrollerView(CPPrintPreviewScrollerView* scroller) { fScroller = scroller; }
+    CPPrintPreviewScrollerView* GetScrollerView() const { return fScroller; }
 
 private:
     void FinishMaking();
     CPPrintPreviewView* fView = nullptr;
+    CPPrintPreviewScrollerView* fScroller = nullptr;
     CPPrintable& fSource;
     CPPrintFormat fFormat;
     std::string fTitle;
@@ -117,6 +122,20 @@ public:
     bool UpdateCursor(Point where, Rect* valid) override;
     void DrawContents(CPGraphicEnv* env, Rect area, Rect update) override;
     CPScrollerView* GetScrollerView() override;
+
+private:
+    CPPrintPreview& fPreview;
+};
+
+// The scroller around the preview's view: its scrolling view is the preview's, and the
+// wheel moves ten times as far as elsewhere, the sheets being large.
+class CPPrintPreviewScrollerView : public CPScrollerView {
+public:
+    CPPrintPreviewScrollerView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                               long height, long resizing, CPPrintPreview& preview);
+    ~CPPrintPreviewScrollerView() override;
+    CPScrollingView* GetScrollingView() override;
+    void MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta, short modifiers) override;
 
 private:
     CPPrintPreview& fPreview;

@@ -132,7 +132,8 @@ bool CPWebView::DownloadFile(const unsigned char* mimeType) {
     return false;
 }
 
-void CPWebView::DoPrint() { GetPlatformWebView().Print(); }
+void CPWebView::DoPageSetup() { Controller()->runPageLayout(); }
+void CPWebView::DoPrint() { Controller()->print(); }
 bool CPWebView::CanCopy() { return Controller()->canCopy(); }
 void CPWebView::DoCopy() { Controller()->copy(); }
 bool CPWebView::CanGoBack() { return GetPlatformWebView().CanGoBack(); }

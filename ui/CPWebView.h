@@ -50,7 +50,7 @@ public:
     // true downloads a response of that content type instead of showing it.
     virtual bool DownloadFile(const unsigned char* mimeType);
     // The engine offers no page-layout panel of its own here: nothing happens.
-    virtual void DoPageSetup() {}
+    virtual void DoPageSetup();
     virtual void DoPrint();
     virtual bool CanCopy();
     virtual void DoCopy();

@@ -145,6 +145,11 @@ std::unique_ptr<PlatformCGContext> PlatformCGContext::ForPdfData(std::vector<uin
 
 bool PlatformCGContext::IsPdf() const { return fImpl->pdf; }
 
+void PlatformCGContext::SetPdfTitle(const std::string& utf8) {
+    if (fImpl->pdf && fImpl->ownedSurface)
+        cairo_pdf_surface_set_metadata(fImpl->ownedSurface, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
+}
+
 void PlatformCGContext::BeginPage(PlatformFRect box) {
     if (!fImpl->pdf) return;
     if (fImpl->inPage) EndPage();

@@ -42,6 +42,8 @@ public:
     void BeginPage(PlatformFRect mediaBox);
     void EndPage();
     void Finish();
+    // The document's title a PDF carries (nothing for other targets).
+    void SetPdfTitle(const std::string& utf8);
 
     void SaveGState();
     void RestoreGState();

@@ -134,9 +134,12 @@ std::string PlatformDumpJson(const PlatformScriptedInteraction* requests) {
     if (requests) {
         for (size_t i = 0; i < requests->requests.size(); ++i) {
             const auto& r = requests->requests[i];
-            out << (i ? ", " : "") << "\n    {\"kind\": " << int(r.kind) << ", \"list\": " << r.message.listId
-                << ", \"index\": " << r.message.index << ", \"text\": " << Quote(PlatformMacRomanToUTF8(r.message.text))
-                << "}";
+            out << (i ? ", " : "") << "\n    {\"kind\": " << int(r.kind) << ", \"request\": \""
+                << PlatformRequestKindName(r.kind) << "\", \"list\": " << r.message.listId
+                << ", \"index\": " << r.message.index << ", \"text\": " << Quote(PlatformMacRomanToUTF8(r.message.text));
+            if (r.kind == PlatformRequestKind::Print) out << ", \"pages\": " << r.value;
+            if (!r.answer.empty()) out << ", \"answer\": " << Quote(r.answer);
+            out << "}";
         }
     }
     out << "]\n}\n";

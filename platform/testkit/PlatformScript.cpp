@@ -529,7 +529,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             choice.copies = uint16_t(*copies);
             fInteraction.printAnswers.push_back(choice);
         } else if (what == "pagesetup") {
-            // answer pagesetup paper=A4 orientation=portrait|landscape | answer pagesetup cancel
+            // answer pagesetup paper=A4 orientation=portrait|landscape [scale=N] | answer pagesetup cancel
             if (word(1) == "cancel") {
                 fInteraction.pageSetupAnswers.push_back(std::nullopt);
                 return true;
@@ -542,6 +542,12 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                 return false;
             }
             choice.orientation = turn == "portrait" ? 1 : 2;
+            const std::optional<int32_t> scale = PlatformParseNumber(option("scale", "100"), 1, 1000);
+            if (!scale) {
+                Fail(c, "a scale is a percentage");
+                return false;
+            }
+            choice.scale = uint16_t(*scale);
             fInteraction.pageSetupAnswers.push_back(choice);
         } else {
             Fail(c, "unknown answer '" + what + "'");
@@ -565,6 +571,14 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                 found = true;
             }
             if (!found) Fail(c, "no request containing '" + wanted + "'");
+        } else if (word(0) == "request") {
+            // expect request save|print|pagesetup|open|folder [answer=TEXT]: one was made,
+            // its answer holding the text.
+            const std::string wanted = option("answer");
+            bool found = false;
+            for (const auto& r : fInteraction.requests)
+                found = found || (word(1) == PlatformRequestKindName(r.kind) && r.answer.find(wanted) != std::string::npos);
+            if (!found) Fail(c, "no " + word(1) + " request answered '" + wanted + "'");
         } else if (word(0) == "cursor") {
             if (std::to_string(server.Cursor()) != word(1))
                 Fail(c, "cursor is " + std::to_string(server.Cursor()));

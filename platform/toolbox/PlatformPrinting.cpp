@@ -35,7 +35,8 @@ PlatformPaperRect PlatformPageFormat::AdjustedPaperRect() const {
     const bool turned = Landscape();
     const double w = turned ? paperHeight : paperWidth, h = turned ? paperWidth : paperHeight;
     const double top = turned ? marginLeft : marginTop, left = turned ? marginTop : marginLeft;
-    return {-top, -left, h - top, w - left};
+    const double k = 100.0 / scale;
+    return {-top * k, -left * k, (h - top) * k, (w - left) * k};
 }
 
 PlatformPaperRect PlatformPageFormat::AdjustedPageRect() const {
@@ -43,13 +44,15 @@ PlatformPaperRect PlatformPageFormat::AdjustedPageRect() const {
     const double w = turned ? paperHeight : paperWidth, h = turned ? paperWidth : paperHeight;
     const double vMargins = turned ? marginLeft + marginRight : marginTop + marginBottom;
     const double hMargins = turned ? marginTop + marginBottom : marginLeft + marginRight;
-    return {0, 0, h - vMargins, w - hMargins};
+    const double k = 100.0 / scale;
+    return {0, 0, (h - vMargins) * k, (w - hMargins) * k};
 }
 
 namespace {
 
 constexpr uint32_t kFormatTag = CPFourCC("KPgF");
-constexpr uint16_t kFormatVersion = 1;
+// Version 1 has no scale (100 %); version 2 adds it after the paper's name.
+constexpr uint16_t kFormatVersion = 1, kScaledFormatVersion = 2;
 constexpr size_t kFixedSize = 4 + 2 + 2 + 6 * 4 + 1;
 constexpr size_t kMaxPaperName = 31;
 
@@ -78,22 +81,30 @@ uint32_t Hundredths(double points) {
 std::string PlatformPageFormat::Flatten() const {
     std::string out;
     Put32(out, kFormatTag);
-    Put16(out, kFormatVersion);
+    // Full size keeps the first form, which every stored setup already has.
+    Put16(out, scale == 100 ? kFormatVersion : kScaledFormatVersion);
     Put16(out, orientation);
     for (double v : {paperWidth, paperHeight, marginTop, marginLeft, marginBottom, marginRight})
         Put32(out, Hundredths(v));
     const std::string name = paper.substr(0, kMaxPaperName);
     out.push_back(char(name.size()));
     out += name;
+    if (scale != 100) Put16(out, scale);
     return out;
 }
 
 std::optional<PlatformPageFormat> PlatformPageFormat::Unflatten(std::string_view in) {
-    if (in.size() < kFixedSize || Get32(in, 0) != kFormatTag || Get16(in, 4) != kFormatVersion)
-        return std::nullopt;
+    if (in.size() < kFixedSize || Get32(in, 0) != kFormatTag) return std::nullopt;
+    const uint16_t version = Get16(in, 4);
+    if (version != kFormatVersion && version != kScaledFormatVersion) return std::nullopt;
     const size_t nameLength = uint8_t(in[kFixedSize - 1]);
-    if (nameLength > kMaxPaperName || in.size() != kFixedSize + nameLength) return std::nullopt;
+    const size_t scaleBytes = version == kScaledFormatVersion ? 2 : 0;
+    if (nameLength > kMaxPaperName || in.size() != kFixedSize + nameLength + scaleBytes) return std::nullopt;
     PlatformPageFormat f;
+    if (scaleBytes) {
+        f.scale = Get16(in, kFixedSize + nameLength);
+        if (f.scale < kMinScale || f.scale > kMaxScale) return std::nullopt;
+    }
     f.orientation = Get16(in, 6);
     if (f.orientation < kPlatformPortrait || f.orientation > kPlatformReverseLandscape) return std::nullopt;
     double v[6];
@@ -115,6 +126,18 @@ std::optional<PlatformPageFormat> PlatformPageFormat::Unflatten(std::string_view
     for (char c : f.paper)
         if (c < 0x20 || c > 0x7E) return std::nullopt;
     return f;
+}
+
+namespace {
+PlatformPrintInfo sSharedPrintInfo;
+} // namespace
+
+PlatformPrintInfo& PlatformSharedPrintInfo() {
+    return sSharedPrintInfo;
+}
+
+void PlatformResetSharedPrintInfo() {
+    sSharedPrintInfo = PlatformPrintInfo();
 }
 
 // ---------------------------------------------------------------- CUPS
@@ -165,11 +188,17 @@ PlatformPrintJob::~PlatformPrintJob() = default;
 
 PlatformCGContext* PlatformPrintJob::BeginPage() {
     const PlatformPaperRect paper = fFormat.AdjustedPaperRect();
+    const float k = fFormat.scale / 100.0f;
     const PlatformFRect box =
-        PlatformMakeRect(0, 0, float(paper.right - paper.left), float(paper.bottom - paper.top));
-    if (!fContext) fContext = PlatformCGContext::ForPdfData(fData, box);
+        PlatformMakeRect(0, 0, float(paper.right - paper.left) * k, float(paper.bottom - paper.top) * k);
+    if (!fContext) {
+        fContext = PlatformCGContext::ForPdfData(fData, box);
+        if (fContext) fContext->SetPdfTitle(fTitle);
+    }
     if (!fContext) return nullptr;
     fContext->BeginPage(box);
+    // The page's units are the sheet's divided by the scale.
+    if (fFormat.scale != 100) fContext->ScaleCTM(fFormat.scale / 100.0f, fFormat.scale / 100.0f);
     fInPage = true;
     return fContext.get();
 }
@@ -193,9 +222,14 @@ int16_t PlatformPrintJob::End(bool aborted) {
 }
 
 int16_t PlatformPrintJob::Deliver() {
-    if (!fSettings.pdfPath.empty()) return PlatformWritePdfFile(fSettings.pdfPath, fData);
-    if (fSettings.printer.empty()) return kPlatformPrintGeneralError;
-    return PlatformSendToPrinter(fSettings.printer, fData, fSettings.copies, fTitle);
+    return PlatformDeliverPdf(fSettings, fData, fTitle);
+}
+
+int16_t PlatformDeliverPdf(const PlatformPrintSettings& settings, const std::vector<uint8_t>& data,
+                           const std::string& title) {
+    if (!settings.pdfPath.empty()) return PlatformWritePdfFile(settings.pdfPath, data);
+    if (settings.printer.empty()) return kPlatformPrintGeneralError;
+    return PlatformSendToPrinter(settings.printer, data, settings.copies, title);
 }
 
 int16_t PlatformWritePdfFile(const std::string& path, const std::vector<uint8_t>& data) {

@@ -43,15 +43,20 @@ struct PlatformPageFormat {
     double paperWidth = 595, paperHeight = 842; // portrait, points
     double marginTop = 18, marginLeft = 18, marginBottom = 18, marginRight = 18;
     uint16_t orientation = kPlatformPortrait;
+    // Percent: at 50 a page holds twice as much, drawn half as large.
+    uint16_t scale = 100;
 
     bool Landscape() const {
         return orientation == kPlatformLandscape || orientation == kPlatformReverseLandscape;
     }
-    // The sheet as printed (turned when landscape), relative to the printable area's
-    // top-left corner, so its top and left are negative margins.
+    // The sheet as printed (turned when landscape, in the page's own units: divided by
+    // the scale), relative to the printable area's top-left corner, so its top and left
+    // are negative margins.
     PlatformPaperRect AdjustedPaperRect() const;
     // The printable area, from (0, 0).
     PlatformPaperRect AdjustedPageRect() const;
+    // The scales the page setup offers, in percent.
+    static constexpr uint16_t kMinScale = 10, kMaxScale = 400;
     // The same paper in another orientation; false for an unknown paper name.
     bool SetPaper(std::string_view name);
 
@@ -73,6 +78,25 @@ struct PlatformPrintSettings {
     std::string printer;
     bool operator==(const PlatformPrintSettings&) const = default;
 };
+
+// How a printed view is cut into pages along one direction: as it comes, scaled to
+// fit, or cut off at the sheet's edge.
+enum class PlatformPagination { Auto, Fit, Clip };
+
+// The application's shared print settings: the page format and settings every print
+// starts from, with how views are fitted and placed on the sheet. They live for the
+// whole run; what a print changes in them stays.
+struct PlatformPrintInfo {
+    PlatformPageFormat format;
+    PlatformPrintSettings settings;
+    PlatformPagination horizontalPagination = PlatformPagination::Auto;
+    PlatformPagination verticalPagination = PlatformPagination::Auto;
+    bool horizontallyCentered = true;
+    bool verticallyCentered = true;
+};
+PlatformPrintInfo& PlatformSharedPrintInfo();
+// Back to the first settings (tests).
+void PlatformResetSharedPrintInfo();
 
 // The printers CUPS lists (`lpstat -a`) and its default one (`lpstat -d`); empty when
 // CUPS has none or cannot be reached.
@@ -116,6 +140,10 @@ private:
     int fPages = 0;
 };
 
+// A finished PDF delivered as the settings say: written whole to the PDF path, or
+// handed to the printer.
+int16_t PlatformDeliverPdf(const PlatformPrintSettings& settings, const std::vector<uint8_t>& data,
+                           const std::string& title);
 // Writes a PDF file whole: beside the old one first, renamed over it once complete.
 int16_t PlatformWritePdfFile(const std::string& path, const std::vector<uint8_t>& data);
 // Hands a PDF to a CUPS printer through lp; kPlatformPrintGeneralError when lp fails.

@@ -1,4 +1,6 @@
 #include "platform/web/PlatformFakeWebEngine.h"
+#include "platform/gfx/PlatformImage.h"
+#include "platform/gfx/PlatformText.h"
 
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
@@ -576,6 +578,7 @@ void PlatformFakeWebEngine::Navigate(const std::string& url, bool addToHistory) 
     }
     fTitle.clear();
     fText.clear();
+    fBody.clear();
     fLinks.clear();
     fSelection.clear();
     fGlobals.clear();
@@ -651,7 +654,167 @@ void PlatformFakeWebEngine::ReadPage(const std::string& html) {
         from = end == std::string::npos ? html.size() : end + 9;
     }
     fText = PlainText(body);
+    fBody = std::move(body);
     for (const std::string& script : scripts) RunScript(script);
+}
+
+namespace {
+
+// What prints of a page: paragraphs (headings larger) and pictures, in order.
+struct PrintBlock {
+    std::string text;
+    bool heading = false;
+    std::optional<PlatformImage> picture;
+};
+
+bool IsBlockTag(const std::string& name) {
+    static constexpr const char* kBlocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "li",
+                                              "tr", "table", "ul", "ol", "hr", "pre", "blockquote", "title"};
+    for (const char* b : kBlocks)
+        if (name == b) return true;
+    return false;
+}
+
+// A start or end tag's lower-case name ("/p" gives "p").
+std::string TagName(const std::string& lowerTag) {
+    size_t i = 1;
+    if (i < lowerTag.size() && lowerTag[i] == '/') ++i;
+    size_t end = i;
+    while (end < lowerTag.size() && std::isalnum(static_cast<unsigned char>(lowerTag[end]))) ++end;
+    return lowerTag.substr(i, end - i);
+}
+
+} // namespace
+
+bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::string& title) {
+    if (fURL.empty()) return false;
+    // The body cut into paragraphs at block tags; pictures read from where the page has them.
+    std::vector<PrintBlock> blocks;
+    const std::string lower = Lower(fBody);
+    size_t segment = 0;
+    bool heading = false;
+    auto flush = [&](size_t end) {
+        std::string text = PlainText(fBody.substr(segment, end - segment));
+        if (!text.empty()) blocks.push_back({std::move(text), heading, std::nullopt});
+    };
+    for (size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
+        const size_t close = lower.find('>', at);
+        if (close == std::string::npos) break;
+        const std::string lowerTag = lower.substr(at, close - at + 1);
+        const std::string name = TagName(lowerTag);
+        if (name == "img") {
+            flush(at);
+            segment = close + 1;
+            std::string body, mime, error;
+            const std::optional<std::string> src = Attribute(fBody.substr(at, close - at + 1), "src");
+            if (src && Fetch(Resolve(fURL, *src), &body, &mime, &error))
+                if (std::optional<PlatformImage> picture = PlatformImage::FromPngData(body))
+                    blocks.push_back({{}, false, std::move(picture)});
+        } else if (IsBlockTag(name)) {
+            flush(at);
+            segment = close + 1;
+            heading = lowerTag[1] != '/' && name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+        }
+    }
+    flush(fBody.size());
+
+    // Laid out at a fixed width; a line or picture that would cross a sheet's foot goes
+    // to the next sheet. Fitted, a page wider than the sheet is scaled down to it.
+    const PlatformPaperRect paper = info.format.AdjustedPaperRect(), area = info.format.AdjustedPageRect();
+    const float areaWidth = float(area.right - area.left), areaHeight = float(area.bottom - area.top);
+    const float scale =
+        info.horizontalPagination == PlatformPagination::Fit && kPageWidth > areaWidth ? areaWidth / kPageWidth : 1;
+    const float sheetHeight = areaHeight / scale;  // page units per sheet
+    const float inset = 36, textWidth = kPageWidth - 2 * inset;
+    struct Placed {
+        int sheet;
+        float top, height;  // within its sheet, page units, y down
+        std::string text;
+        PlatformTextStyle style;
+        const PlatformImage* picture = nullptr;
+        float width = 0;
+    };
+    std::vector<Placed> placed;
+    float y = inset;
+    int sheet = 0;
+    auto place = [&](float height, Placed p) {
+        if (y + height > sheetHeight && y > inset) {
+            ++sheet;
+            y = inset;
+        }
+        p.sheet = sheet;
+        p.top = y;
+        p.height = height;
+        placed.push_back(std::move(p));
+        y += height;
+    };
+    for (const PrintBlock& b : blocks) {
+        if (b.picture) {
+            float w = float(b.picture->Width()), h = float(b.picture->Height());
+            const float fit = std::min({1.0f, textWidth / std::max(w, 1.0f), (sheetHeight - 2 * inset) / std::max(h, 1.0f)});
+            w *= fit;
+            h *= fit;
+            place(h, {0, 0, 0, {}, {}, &*b.picture, w});
+            y += 8;
+            continue;
+        }
+        PlatformTextStyle style;
+        style.size = (b.heading ? 18 : 12) * fTextSize;
+        style.bold = b.heading;
+        const PlatformTextMetrics m = PlatformMeasureText(style, "Hg");
+        const float lineHeight = float(m.ascent + m.descent) * 1.25f;
+        // Words fill a line up to the width; a word longer than a line stands alone.
+        std::istringstream words(b.text);
+        std::string word, line;
+        auto emit = [&] {
+            if (!line.empty()) place(lineHeight, {0, 0, 0, line, style, nullptr, 0});
+            line.clear();
+        };
+        while (words >> word) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && PlatformMeasureText(style, longer).width > textWidth) {
+                emit();
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        emit();
+        y += lineHeight / 2;
+    }
+    const int sheets = sheet + 1;
+
+    // Each sheet: the printable area's top-left corner, in the sheet's y-up space.
+    const float left = float(-paper.left) +
+                       (info.horizontallyCentered ? (areaWidth - kPageWidth * scale) / 2 : 0);
+    const float top = float(paper.bottom);
+    PlatformPrintJob job(info.format, info.settings, title);
+    const uint32_t first = std::max<uint32_t>(info.settings.firstPage, 1), last = info.settings.lastPage;
+    for (int n = 1; n <= sheets; ++n) {
+        if (uint32_t(n) < first || uint32_t(n) > last) continue;
+        PlatformCGContext* context = job.BeginPage();
+        if (!context) {
+            job.End(true);
+            return false;
+        }
+        for (const Placed& p : placed) {
+            if (p.sheet != n - 1) continue;
+            if (p.picture) {
+                context->DrawImage(PlatformMakeRect(left + inset * scale, top - (p.top + p.height) * scale,
+                                                    p.width * scale, p.height * scale),
+                                   *p.picture);
+                continue;
+            }
+            PlatformTextStyle style = p.style;
+            style.size *= scale;
+            const PlatformTextMetrics m = PlatformMeasureText(p.style, "Hg");
+            context->SetRGBFillColor(PlatformRGBA{0, 0, 0, 1});
+            context->SetTextPosition(left + inset * scale, top - (p.top + float(m.ascent)) * scale);
+            context->ShowText(style, p.text);
+        }
+        job.EndPage();
+    }
+    return job.End(false) == kNoErr && job.PageCount() > 0;
 }
 
 const PlatformFakeWebEngine::Link* PlatformFakeWebEngine::FindLink(const std::string& hrefOrText) const {

@@ -73,8 +73,11 @@ public:
     PlatformJSValue GetGlobal(const std::string& name) override;
     bool SetGlobal(const std::string& name, const std::string& value) override;
     PlatformJSValue CallFunction(const std::string& name, const std::vector<std::string>& arguments) override;
-    // No printer here: nothing is printed.
-    bool Print() override { return false; }
+    // The page's text, wrapped at a fixed width, and its pictures, into the printing
+    // service's PDF.
+    bool Print(const PlatformPrintInfo& info, const std::string& title) override;
+    // The width the page is laid out at, in points.
+    static constexpr float kPageWidth = 612;
 
     // For scripts and tests.
     const std::vector<Link>& Links() const { return fLinks; }
@@ -106,6 +109,7 @@ private:
 
     PlatformView* fHost;
     std::string fURL, fTitle, fUserAgent, fSelection, fTyped, fText;
+    std::string fBody;  // the page's body without its scripts, as printed
     bool fLoading = false;
     double fTextSize = 1.0;
     std::vector<std::string> fHistory;

@@ -6,6 +6,8 @@
 // real one.
 #pragma once
 
+#include "platform/toolbox/PlatformPrinting.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,8 +162,10 @@ public:
     virtual bool SetGlobal(const std::string& name, const std::string& value) = 0;
     virtual PlatformJSValue CallFunction(const std::string& name, const std::vector<std::string>& arguments) = 0;
 
-    // The engine's print panel for the page; false when nothing was printed.
-    virtual bool Print() = 0;
+    // Prints the page as the print info says (paper, margins, fitting, centring, pages)
+    // to where its settings send it, under the job's title; no panel is shown (the
+    // caller asked already). false when nothing was printed.
+    virtual bool Print(const PlatformPrintInfo& info, const std::string& title) = 0;
 
     // The host view's frame changed: the engine's own view follows.
     virtual void HostFrameChanged() {}

@@ -6,6 +6,8 @@
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/PrintingFixtures.h"
+#include "platform/gfx/PlatformImage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPWebView.h"
@@ -532,4 +534,64 @@ TEST(WebViewPrinting, PagesHoldTheWholeDocumentAndAnExactMultipleNeedsNoBlankPag
     EXPECT_FLOAT_EQ(CocoaWebViewRectForPage(document, h, 2).origin.y, 0);
     EXPECT_FLOAT_EQ(first.size.width, 600);
     EXPECT_FLOAT_EQ(first.size.height, h);
+}
+
+// Printing a page: the print dialog first, then the page's text and pictures on sheets
+// without margins, fitted and centred, under the page's title; the shared settings keep
+// the zero margins; the page setup of the shared settings gives the sheets' paper.
+TEST_F(WebViewTest, APagePrintsItsTextAndPicturesToPdf) {
+    PlatformResetSharedPrintInfo();
+    PlatformImage logo(40, 20);
+    logo.Fill(0xFF2F6FC9);
+    ASSERT_TRUE(logo.WritePng(pages.Path("pages/bleu.png")));
+    std::string body = "<html><head><title>Relevé de mars</title></head><body><h1>Relevé de mars</h1>"
+                       "<img src=\"bleu.png\"><p>Loyer 650,00</p><p>Épicerie 84,20</p>";
+    for (int i = 1; i <= 80; ++i) body += "<p>Ligne " + std::to_string(i) + "</p>";
+    pages.Write("pages/releve.html", body + "</body></html>");
+    Load("releve.html");
+
+    // Cancelled: nothing printed.
+    answers.printAnswers = {std::nullopt};
+    EXPECT_EQ(view->GetCocoaView()->MenuAction(*std::make_unique<PlatformMenuItem>("Imprimer", 9)), true);
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Print).size(), 1u);
+
+    PlatformPageSetupChoice a5{"A5", kPlatformPortrait, 100};
+    answers.pageSetupAnswers = {a5};
+    view->DoPageSetup();
+    EXPECT_EQ(PlatformSharedPrintInfo().format.paper, "A5");
+    PlatformPrintChoice toPdf;
+    toPdf.pdfPath = pages.Path("releve.pdf");
+    answers.printAnswers = {toPdf};
+    view->DoPrint();
+    const std::string pdf = pages.Path("releve.pdf");
+    const std::string info = PdfInfo(pdf);
+    EXPECT_NE(info.find("420 x 595 pts (A5)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Relevé de mars"), std::string::npos) << info;  // the job title
+    EXPECT_GE(PdfPageCount(pdf), 2);
+    const std::string first = PdfText(pdf, 1);
+    for (const char* wanted : {"Relevé de mars", "Loyer 650,00", "Épicerie 84,20", "Ligne 1\n"})
+        EXPECT_NE(first.find(wanted), std::string::npos) << wanted << "\n" << first;
+    EXPECT_NE(PdfText(pdf, PdfPageCount(pdf)).find("Ligne 80"), std::string::npos);
+    EXPECT_NE(RunCommand("pdfimages -list '" + pdf + "'").find("40    20"), std::string::npos);
+    // Fitted: the page, wider than A5, is scaled down to the sheet's width (its inset of
+    // 36 points becomes 24.7).
+    auto left = [](const std::string& file) {
+        return RunCommand("pdftotext -f 1 -l 1 -bbox '" + file + "' - | grep -m1 'Loyer'");
+    };
+    EXPECT_NE(left(pdf).find("xMin=\"24.7"), std::string::npos) << left(pdf);
+    // Landscape A4 is wider than the page: centred, it starts 115 points in.
+    answers.pageSetupAnswers = {PlatformPageSetupChoice{"A4", kPlatformLandscape, 100}};
+    view->DoPageSetup();
+    toPdf.pdfPath = pages.Path("paysage.pdf");
+    answers.printAnswers = {toPdf};
+    view->DoPrint();
+    EXPECT_NE(left(toPdf.pdfPath).find("xMin=\"151.00"), std::string::npos) << left(toPdf.pdfPath);
+
+    const PlatformPrintInfo& shared = PlatformSharedPrintInfo();
+    EXPECT_EQ(shared.format.marginTop + shared.format.marginLeft + shared.format.marginBottom + shared.format.marginRight,
+              0);
+    EXPECT_EQ(shared.horizontalPagination, PlatformPagination::Fit);
+    EXPECT_EQ(shared.verticalPagination, PlatformPagination::Fit);
+    EXPECT_TRUE(shared.horizontallyCentered);
+    PlatformResetSharedPrintInfo();
 }

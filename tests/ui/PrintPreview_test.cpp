@@ -7,6 +7,9 @@
 #include "ui/CPPrintPreview.h"
 #include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPWindow.h"
+#include "cocoa/CocoaWindowController.h"
+#include "platform/Preferences.h"
+#include "platform/kit/PlatformToolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -316,4 +319,73 @@ TEST_F(PrintPreviewView, ShowsTheSheetsAndFindsTheCurrentPage) {
         std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/preview-sheets-", {}, message))
         << message;
     view.DetachFromParent();
+}
+
+// In a window of its own the preview carries its toolbar: seven buttons running the
+// preview's commands, those that cannot run now disabled; the wheel in its scroller
+// moves ten times as far.
+TEST_F(PrintPreviewView, OwnWindowHasItsToolbarAndScroller) {
+    TempFolder prefs;
+    PlatformSetStandardFolder(PlatformFolderKind::Preferences, prefs.path);
+    PlatformPreferences::ResetShared();
+    {
+        Supervisor supervisor;
+        SamplePrintable source(1, 3);
+        CPPrintFormat format;
+        CPPrintPreview preview(supervisor, source, format, kTitle);
+        CPWindow window(&preview, kCPDocumentWindow, nullptr, 0, nullptr);
+        preview.SetWindow(&window);
+        CPPrintPreviewScrollerView scroller(&window, nullptr, 1, 0, 0, 400, 300, 0, preview);
+        CPPrintPreviewView view(nullptr, &scroller, 2, 0, 0, 400, 300, 0, preview);
+        scroller.SetScrollingView(&view);
+        EXPECT_EQ(preview.GetScrollerView(), &scroller);
+        EXPECT_EQ(scroller.GetScrollingView(), &view);
+        EXPECT_EQ(view.GetScrollerView(), &scroller);
+        preview.IPrintPreview(nullptr, nullptr, true);
+
+        PlatformWindow* w = window.GetCocoaWindow();
+        ASSERT_TRUE(w->IsVisible());
+        EXPECT_EQ(w->Title(), "Aperçu ");
+        PlatformToolbar* toolbar = window.GetCocoaController()->toolbar();
+        ASSERT_NE(toolbar, nullptr);
+        EXPECT_EQ(toolbar->ToolbarIdentifier(), "PrintPreview");
+        // On page 1 of 3: no first or previous page.
+        toolbar->ValidateVisibleItems();
+        EXPECT_EQ(toolbar->DumpValue(), "mode=1 items=1,2(off),3(off),4,5,6,7");
+        const auto palette = toolbar->PaletteItems();
+        ASSERT_EQ(palette.size(), 7u);
+        EXPECT_EQ(palette[1]->label, "Première");
+        EXPECT_EQ(palette[6]->label, "Zoom arrière");
+        EXPECT_TRUE(toolbar->PerformItem(*toolbar->ItemWithTag(kCPPreviewNextPage)));
+        EXPECT_EQ(preview.GetCurrentPage(), 2);
+        EXPECT_TRUE(toolbar->PerformItem(*toolbar->ItemWithTag(kCPPreviewZoomIn)));
+        EXPECT_EQ(preview.GetZoom(), 2);
+        toolbar->ValidateVisibleItems();
+        EXPECT_EQ(toolbar->DumpValue(), "mode=1 items=1,2,3,4,5,6(off),7");
+        preview.ZoomTo(-1);
+        preview.GoToPage(1);
+
+        // The wheel: three lines down are thirty.
+        long h = 0, v = 0, v0 = 0;
+        view.ScrollTo(0, 0, false);
+        scroller.MouseWheel(nullptr, Point{0, 0}, true, -3, 0);
+        view.GetScrollPosition(&h, &v);
+        EXPECT_EQ(v - v0, 30);
+
+        w->SetFrame(PlatformMakeRect(100, 100, 480, 360));
+        view.ScrollTo(0, 0, false);
+        toolbar->ValidateVisibleItems();
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(
+            w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui/preview-window.png",
+            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/preview-window-", {}, message))
+            << message;
+        view.DetachFromParent();
+        scroller.DetachFromParent();
+        window.SetWindowOwner(nullptr);
+        preview.SetWindow(nullptr);
+    }
+    PlatformPreferences::ResetShared();
+    PlatformSetStandardFolder(PlatformFolderKind::Preferences, std::nullopt);
 }

@@ -5,8 +5,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <vector>
+#include <stdlib.h>
 
 namespace {
 
@@ -442,13 +448,110 @@ PlatformJSValue PlatformWebKitEngine::CallFunction(const std::string& name, cons
                     ") : undefined; })()");
 }
 
-bool PlatformWebKitEngine::Print() {
+namespace {
+
+GtkPageOrientation Orientation(uint16_t orientation) {
+    switch (orientation) {
+        case kPlatformLandscape: return GTK_PAGE_ORIENTATION_LANDSCAPE;
+        case kPlatformReversePortrait: return GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT;
+        case kPlatformReverseLandscape: return GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE;
+        default: return GTK_PAGE_ORIENTATION_PORTRAIT;
+    }
+}
+
+// The page setup of our format: the paper in points, its orientation and margins.
+GtkPageSetup* PageSetupOf(const PlatformPageFormat& format) {
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* paper = gtk_paper_size_new_custom(format.paper.c_str(), format.paper.c_str(), format.paperWidth,
+                                                    format.paperHeight, GTK_UNIT_POINTS);
+    gtk_page_setup_set_paper_size(setup, paper);
+    gtk_paper_size_free(paper);
+    gtk_page_setup_set_orientation(setup, Orientation(format.orientation));
+    gtk_page_setup_set_top_margin(setup, format.marginTop, GTK_UNIT_POINTS);
+    gtk_page_setup_set_left_margin(setup, format.marginLeft, GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup, format.marginBottom, GTK_UNIT_POINTS);
+    gtk_page_setup_set_right_margin(setup, format.marginRight, GTK_UNIT_POINTS);
+    return setup;
+}
+
+// Print settings that send the pages to a PDF file, at the format's scale, the
+// settings' pages only.
+GtkPrintSettings* PrintSettingsOf(const PlatformPrintInfo& info, const std::string& uri) {
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.c_str());
+    gtk_print_settings_set_scale(settings, info.format.scale);
+    gtk_print_settings_set_n_copies(settings, 1);
+    if (info.settings.firstPage > 1 || info.settings.lastPage != kPlatformPrintAllPages) {
+        GtkPageRange range{int(std::max<uint32_t>(info.settings.firstPage, 1)) - 1,
+                           info.settings.lastPage == kPlatformPrintAllPages ? G_MAXINT - 1
+                                                                            : int(info.settings.lastPage) - 1};
+        gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
+        gtk_print_settings_set_page_ranges(settings, &range, 1);
+    }
+    return settings;
+}
+
+struct PrintRun {
+    GMainLoop* loop = nullptr;
+    bool finished = false;
+    bool failed = false;
+};
+
+} // namespace
+
+bool PlatformWebKitEngine::Print(const PlatformPrintInfo& info, const std::string& title) {
+    // GTK writes the pages to a file of our own; from there they go where every job's
+    // PDF goes (the PDF file whole, or a CUPS printer), so no GTK dialog is needed.
+    char folder[] = "/tmp/kambrio-webprint-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    const std::string path = std::string(folder) + "/page.pdf";
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    GtkPageSetup* setup = PageSetupOf(info.format);
+    GtkPrintSettings* settings = PrintSettingsOf(info, uri ? uri : "");
+    g_free(uri);
+
     WebKitPrintOperation* operation = webkit_print_operation_new(fImpl->view);
-    GtkWidget* top = gtk_widget_get_toplevel(Widget());
-    const WebKitPrintOperationResponse response =
-        webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+    webkit_print_operation_set_page_setup(operation, setup);
+    webkit_print_operation_set_print_settings(operation, settings);
+    PrintRun run;
+    run.loop = g_main_loop_new(nullptr, FALSE);
+    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer p) {
+                         auto* r = static_cast<PrintRun*>(p);
+                         r->finished = true;
+                         g_main_loop_quit(r->loop);
+                     }),
+                     &run);
+    g_signal_connect(operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError*, gpointer p) {
+                         static_cast<PrintRun*>(p)->failed = true;
+                     }),
+                     &run);
+    webkit_print_operation_print(operation);
+    // A page that never finishes printing is given up after a minute.
+    const guint timer = g_timeout_add(
+        60000,
+        [](gpointer p) -> gboolean {
+            g_main_loop_quit(static_cast<PrintRun*>(p)->loop);
+            return G_SOURCE_REMOVE;
+        },
+        &run);
+    if (!run.finished) g_main_loop_run(run.loop);
+    if (run.finished) g_source_remove(timer);
+    g_signal_handlers_disconnect_by_data(operation, &run);
+    g_main_loop_unref(run.loop);
     g_object_unref(operation);
-    return response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT;
+    g_object_unref(settings);
+    g_object_unref(setup);
+
+    std::vector<uint8_t> data;
+    if (run.finished && !run.failed) {
+        std::ifstream in(path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return !data.empty() && PlatformDeliverPdf(info.settings, data, title) == kNoErr;
 }
 
 PlatformWebEngineFactory PlatformWebKitEngineFactory(PlatformWebKitEngine::OverlayFinder overlayFor) {

@@ -48,7 +48,7 @@ public:
     PlatformJSValue GetGlobal(const std::string& name) override;
     bool SetGlobal(const std::string& name, const std::string& value) override;
     PlatformJSValue CallFunction(const std::string& name, const std::vector<std::string>& arguments) override;
-    bool Print() override;
+    bool Print(const PlatformPrintInfo& info, const std::string& title) override;
     void HostFrameChanged() override;
 
     GtkWidget* Widget() const;

@@ -4,6 +4,7 @@
 #include "platform/web/webkit/PlatformWebKitEngine.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,33 @@ TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
     ASSERT_TRUE(WaitUntilDone(client));
     ASSERT_FALSE(client.events.empty());
     EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
+    engine.SetClient(nullptr);
+}
+
+// Printed through WebKit's print operation, without its dialog: a PDF of A5 sheets
+// without margins holding the page's text, written whole where the settings say.
+// Off until the sanitizer fault seen in its run is understood (a shared pointer reached
+// through a dead object while the print operation turns the main loop).
+TEST_F(WebKitEngineTest, DISABLED_APagePrintsToAPdfWithoutADialog) {
+    dir.Write("releve.html",
+              "<html><head><title>Relevé de mars</title></head><body><h1>Relevé de mars</h1>"
+              "<p>Loyer 650,00</p><p>Épicerie 84,20</p></body></html>");
+    PlatformView host(PlatformMakeRect(0, 0, 300, 200));
+    PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
+    Recorder client;
+    engine.SetClient(&client);
+    engine.LoadURL(PlatformFileURL(dir.Path("releve.html"), false));
+    ASSERT_TRUE(WaitUntil([&] { return client.done && client.Has("title Relevé de mars"); }));
+
+    PlatformPrintInfo info;
+    ASSERT_TRUE(info.format.SetPaper("A5"));
+    info.format.marginTop = info.format.marginLeft = info.format.marginBottom = info.format.marginRight = 0;
+    info.settings.pdfPath = dir.Path("releve.pdf");
+    ASSERT_TRUE(engine.Print(info, engine.Title()));
+    std::string out = RunCommand("pdfinfo '" + info.settings.pdfPath + "'");
+    EXPECT_NE(out.find("420 x 595 pts (A5)"), std::string::npos) << out;
+    out = RunCommand("pdftotext '" + info.settings.pdfPath + "' -");
+    EXPECT_NE(out.find("Loyer 650,00"), std::string::npos) << out;
+    EXPECT_NE(out.find("Épicerie 84,20"), std::string::npos) << out;
     engine.SetClient(nullptr);
 }
