@@ -1,8 +1,7 @@
 // A kit table of 100,000 rows and three text columns in a 600 x 400 window: drawing
 // one screen scrolled to the middle of the list, and a selection change (a click on a
 // row, then the redraw it causes). Goal: each under 5 ms.
-#include "platform/gfx/PlatformText.h"
-#include "platform/kit/PlatformTableView.h"
+#include "bench/BenchKitRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,23 +9,6 @@
 #include <string>
 
 namespace {
-
-class LongList : public PlatformTableDataSource, public PlatformTableDelegate {
-public:
-    int NumberOfRows(PlatformTableView&) override { return 100000; }
-    void DrawCell(PlatformTableView& t, PlatformCGContext& c, int column, int row, PlatformFRect cell, bool selected) override {
-        const std::string text = column == 0 ? std::to_string(row % 28 + 1) + "/03/2024"
-                                 : column == 1 ? "Opération " + std::to_string(row)
-                                               : std::to_string((row * 37) % 10000) + ",00";
-        c.SetRGBFillColor(selected && t.IsActive() ? PlatformRGBA{1, 1, 1, 1} : PlatformRGBA{0, 0, 0, 1});
-        c.SetTextMatrix({1, 0, 0, -1, 0, 0});
-        c.SetTextPosition(cell.MinX() + 4, cell.MaxY() - 5);
-        c.ShowText(fStyle, text);
-    }
-
-private:
-    PlatformTextStyle fStyle{"DejaVu Sans", 11};
-};
 
 struct Scene {
     Scene() : window(PlatformWindowKind::Document, PlatformMakeRect(0, 0, 600, 400), "Liste") {
@@ -53,7 +35,7 @@ struct Scene {
     PlatformWindow window;
     PlatformScrollView scroll;
     PlatformTableView table;
-    LongList list;
+    BenchOperationRows list{100000};
 };
 
 void DrawOneScreen(benchmark::State& state) {

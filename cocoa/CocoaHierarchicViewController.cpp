@@ -163,6 +163,8 @@ CocoaHierarchicViewController::CocoaHierarchicViewController(CPHierarchicView* p
     _outlineView->SetOutlineDelegate(this);
     _outlineView->SetUsesVariableRowHeights(true);
     _scrollView->SetDocumentView(_outlineView.get());
+    // A source list scrolls up and down only: its one column spans the view.
+    _scrollView->SetHasHorizontalScroller(false);
     _scrollView->SetHasVerticalScroller(true);
     _scrollView->SetAutohidesScrollers(true);
     _style.family = "Lucida Grande";

@@ -87,7 +87,10 @@ public:
     bool collapseAllItems(int32_t ref);
     // The list is the caller's; its length is kept so that an icon number past it shows nothing.
     void setIconList(const CPHierViewIconListItem* list, long count);
-    void setIconHeight(short height) { _iconHeight = height; }
+    void setIconHeight(short height) {
+        _iconHeight = height;
+        _outlineView->SetNeedsDisplay();
+    }
     int32_t iconHeight() const { return _iconHeight; }
     void setLineHeight(short height);
     void setFontSize(int size);

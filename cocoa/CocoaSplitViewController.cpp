@@ -117,7 +117,9 @@ int32_t CocoaSplitViewController::fitted(int32_t s) const {
     int32_t m1, m2;
     minimums(&m1, &m2);
     const PlatformFSize size = _splitview->Frame().size;
-    return FitLength(s, int32_t(_splitview->IsVertical() ? size.width : size.height), m1, m2);
+    // The divider takes its thickness out of the length: the second pane keeps its whole minimum.
+    const float length = (_splitview->IsVertical() ? size.width : size.height) - _splitview->DividerThickness();
+    return FitLength(s, int32_t(std::max(0.0f, length)), m1, m2);
 }
 
 void CocoaSplitViewController::setDividerPositionAtIndex(int32_t position, int index) {
@@ -284,6 +286,11 @@ float CocoaSplitViewController::ConstrainMaxCoordinate(PlatformSplitView&, float
 }
 
 float CocoaSplitViewController::ConstrainSplitPosition(PlatformSplitView&, float proposed, int index) {
+    // A collapsed pane dragged by its edge opens again at the dragged length.
+    if (index == 0 && !_animation) {
+        _splitview->setSubViewCollapsed(false, 0);
+        _splitview->setSubViewCollapsed(false, 1);
+    }
     _splitview->setWantedSubViewSize(int32_t(proposed), index);
     return proposed;
 }
@@ -296,6 +303,13 @@ bool CocoaSplitViewController::ResizeSubviewsWithOldSize(PlatformSplitView&, Pla
 PlatformFRect CocoaSplitViewController::AdditionalEffectiveRectOfDivider(PlatformSplitView&, int index) {
     const auto& subs = _splitview->Subviews();
     if (subs.empty()) return {};
+    // A collapsed pane keeps a band at its edge of the split view, to be dragged open by.
+    const PlatformFSize size = _splitview->Frame().size;
+    const bool vertical = _splitview->IsVertical();
+    if (index == 0 && _splitview->subViewCollapsedAtIndex(0))
+        return vertical ? PlatformMakeRect(0, 0, 4, size.height) : PlatformMakeRect(0, 0, size.width, 4);
+    if (index == 0 && _splitview->subViewCollapsedAtIndex(1))
+        return vertical ? PlatformMakeRect(size.width - 4, 0, 4, size.height) : PlatformMakeRect(0, size.height - 4, size.width, 4);
     const PlatformFRect f = subs[0]->Frame();
     const float e = _splitview->subViewCollapsedAtIndex(index) ? 0 : 4;
     const float half = float(int(e) / 2);

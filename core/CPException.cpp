@@ -3,9 +3,31 @@
 #include "core/CPString.h"
 #include "ui/CPDialogs.h"
 
+#include "platform/MacRoman.h"
+#include "platform/wm/PlatformResponder.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
+
+// What the kit writes of a program error it caught: the exception's text, or a bare code.
+std::string DescribeThrown() {
+    try {
+        throw;
+    } catch (const CPException& e) {
+        const unsigned char* text = e.GetErrorStr();
+        return "error " + std::to_string(e.GetError()) + ": " +
+               PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    } catch (short code) {
+        return "error " + std::to_string(code);
+    } catch (...) {
+        return {};
+    }
+}
+
+const bool sDescribed = (PlatformSetThrownValueDescriber(&DescribeThrown), true);
+
 void LoadText(unsigned char* out, short listId, short index) {
     CPString s(listId, index);
     std::memcpy(out, static_cast<const unsigned char*>(s), size_t(s.GetLength()) + 1);

@@ -249,11 +249,11 @@ void CPAlertPanelInteraction::Message(const PlatformMessage& m) {
 }
 
 bool CPAlertPanelInteraction::YesNo(const PlatformMessage& m) {
-    return RunPanel(m, PlatformAlertStyle::Informational, kYesIndex, kNoIndex);
+    return RunPanel(m, PlatformAlertStyle::Question, kYesIndex, kNoIndex);
 }
 
 bool CPAlertPanelInteraction::Confirm(const PlatformMessage& m) {
-    return RunPanel(m, PlatformAlertStyle::Informational, kOKIndex, kCancelIndex);
+    return RunPanel(m, PlatformAlertStyle::Question, kOKIndex, kCancelIndex);
 }
 
 CPDialDialog::CPDialDialog(const unsigned char* title, short, short) {

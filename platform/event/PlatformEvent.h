@@ -61,7 +61,8 @@ struct PlatformEvent {
     char32_t ch = 0;             // the character of a key (function keys: U+F700 and up)
     uint8_t classicKey = 0;      // the classic virtual key code
     bool numericPad = false;     // arrows carry it, and keys of the numeric pad
-    float wheelDy = 0;
+    float wheelDy = 0;           // wheel notches: positive towards the top
+    float wheelDx = 0;           // sideways notches: positive towards the left
     uint32_t ticks = 0;
     uint32_t data = 0;           // app-defined events
 };

@@ -223,6 +223,14 @@ bool PlatformCGContext::ShouldAntialias() const { return cairo_get_antialias(fIm
 
 void PlatformCGContext::SetLineWidth(float width) { cairo_set_line_width(fImpl->cr, width > 0 ? width : 0); }
 
+void PlatformCGContext::SetLineDash(float phase, const std::vector<float>& lengths) {
+    std::vector<double> dashes;
+    for (float l : lengths)
+        if (l > 0) dashes.push_back(l);
+    // Lengths all zero would make cairo refuse the whole context.
+    cairo_set_dash(fImpl->cr, dashes.empty() ? nullptr : dashes.data(), int(dashes.size()), phase);
+}
+
 void PlatformCGContext::SetShadow(PlatformFSize offset, float, PlatformRGBA color) {
     fImpl->state.shadowOffset = offset;
     fImpl->state.shadowColor = color;
@@ -397,6 +405,9 @@ void PlatformCGContext::DrawImage(PlatformFRect r, const PlatformImage& image, f
     cairo_rectangle(cr, 0, 0, image.Width(), image.Height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, surface, 0, 0);
+    // Stretched, the edge pixels are repeated outwards: a strip drawn wide keeps its
+    // colour to its ends instead of fading into the transparency around the source.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(fraction, 0.0f, 1.0f) * fImpl->state.alpha);
     cairo_restore(cr);
 }

@@ -61,6 +61,8 @@ public:
     void SetShouldAntialias(bool on);
     bool ShouldAntialias() const;
     void SetLineWidth(float width);
+    // Dashes of the given lengths (on, off, ...) from phase; empty: solid lines.
+    void SetLineDash(float phase, const std::vector<float>& lengths);
     // Offset in user units (y up, as in Quartz); a null colour alpha turns it off.
     void SetShadow(PlatformFSize offset, float blur, PlatformRGBA color);
     void SetBlendMode(PlatformBlendMode mode);

@@ -308,9 +308,12 @@ void PlatformDrawText(std::string_view macRoman) {
         cairo_rectangle(cr, c.left - b.left, c.top - b.top, c.right - c.left, c.bottom - c.top);
         cairo_clip(cr);
         PangoLayout* layout = PlatformNewLayout(cr, PortStyle(port), utf8);
-        // Ports draw text without smoothing, like the rest of their drawing.
+        // Text is smoothed like the rest of the program's text (small accented letters
+        // lose their marks without it); inverted text stays sharp so a second drawing
+        // restores what was there.
+        const bool inverting = port->pen.mode == kPlatformPatXor || PlatformTextModeOf(port) == kPlatformPatXor;
         cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_antialias(options, inverting ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
@@ -318,7 +321,7 @@ void PlatformDrawText(std::string_view macRoman) {
         pango_layout_context_changed(layout);
         const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
         const PlatformRGBColor& fg = port->foreColor;
-        if (port->pen.mode == kPlatformPatXor || PlatformTextModeOf(port) == kPlatformPatXor) {
+        if (inverting) {
             cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
             cairo_set_source_rgb(cr, 1, 1, 1);
         } else {

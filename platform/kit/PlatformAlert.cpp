@@ -2,14 +2,15 @@
 #include "platform/FalseRestrict.h"
 
 #include "platform/gfx/PlatformText.h"
+#include "platform/kit/PlatformTheme.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kWidth = 420, kMargin = 20, kIcon = 48, kButtonHeight = 26, kButtonGap = 10;
-const PlatformRGBA kBackground{0.98f, 0.98f, 0.98f, 1}, kText{0.18f, 0.20f, 0.21f, 1},
+constexpr float kWidth = 420, kMargin = 20, kIcon = 48, kButtonHeight = PlatformTheme::kButtonHeight, kButtonGap = 10;
+const PlatformRGBA kText{0.18f, 0.20f, 0.21f, 1},
     kBorder{0.80f, 0.78f, 0.76f, 1}, kButtonFace{0.96f, 0.96f, 0.95f, 1}, kPressedFace{0.84f, 0.83f, 0.82f, 1},
     kAccent{0.21f, 0.52f, 0.89f, 1}, kWarning{0.96f, 0.76f, 0.07f, 1}, kCritical{0.88f, 0.11f, 0.14f, 1};
 
@@ -136,9 +137,9 @@ public:
         return false;
     }
     void Draw(PlatformCGContext& c, PlatformFRect) override {
-        c.SetRGBFillColor(kBackground);
+        c.SetRGBFillColor(PlatformTheme::WindowBackground());
         c.FillRect(PlatformMakeRect(0, 0, Frame().size.width, Frame().size.height));
-        // The badge: a disc in the style's colour with an exclamation or an "i".
+        // The badge: a disc in the style's colour with an exclamation, an "i" or a "?".
         const PlatformFRect badge = PlatformMakeRect(kMargin, kMargin, kIcon, kIcon);
         c.BeginPath();
         c.AddEllipseInRect(badge);
@@ -146,7 +147,9 @@ public:
                           : fAlert.fStyle == PlatformAlertStyle::Warning ? kWarning
                                                                           : kAccent);
         c.FillPath();
-        const std::string mark = fAlert.fStyle == PlatformAlertStyle::Informational ? "i" : "!";
+        const std::string mark = fAlert.fStyle == PlatformAlertStyle::Informational ? "i"
+                                 : fAlert.fStyle == PlatformAlertStyle::Question    ? "?"
+                                                                                    : "!";
         const PlatformTextStyle markStyle = Style(30, true);
         const PlatformTextMetrics mm = PlatformMeasureText(markStyle, mark);
         c.SetRGBFillColor({1, 1, 1, 1});

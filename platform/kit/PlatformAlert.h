@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-enum class PlatformAlertStyle { Warning = 0, Informational = 1, Critical = 2 };
+// Question: a choice asked of the user (yes or no, go on or cancel), shown with a "?".
+enum class PlatformAlertStyle { Warning = 0, Informational = 1, Critical = 2, Question = 3 };
 
 constexpr int kPlatformAlertFirstButtonReturn = 1000;
 

@@ -193,8 +193,9 @@ void PlatformButton::SizeToFit() {
             PlatformTheme::kCheckBoxSize + (fTitle.empty() ? 0 : PlatformTheme::kLabelGap + text) + 4;
         f.size.height = std::max(f.size.height, 18.f);
     } else {
-        f.size.width = std::max(text + 24, fImage.IsNull() ? 60.f : float(fImage.Width()) + 12);
-        f.size.height = std::max(f.size.height, PlatformTheme::kControlHeight);
+        const float padding = 2 * (PlatformTheme::kButtonPaddingX + 1 + PlatformTheme::kButtonMarginX);
+        f.size.width = std::max(text + padding, fImage.IsNull() ? 60.f : float(fImage.Width()) + 12);
+        f.size.height = std::max(f.size.height, PlatformTheme::kButtonHeight);
     }
     SetFrame(f);
 }
@@ -222,7 +223,11 @@ void PlatformButton::Draw(PlatformCGContext& c, PlatformFRect) {
         fState == 1 && (fType == PlatformButtonType::PushOnPushOff || fType == PlatformButtonType::Toggle);
     s.pressed = s.pressed || on;
     const bool isDefault = IsDefaultButton();
-    if (fBordered && fBezel != PlatformBezelStyle::None)
+    if (fBordered && fBezel == PlatformBezelStyle::Rounded && b.size.width > 4 * PlatformTheme::kButtonMarginX)
+        PlatformTheme::DrawPushButton(c, PlatformMakeRect(b.origin.x + PlatformTheme::kButtonMarginX, b.origin.y,
+                                                          b.size.width - 2 * PlatformTheme::kButtonMarginX, b.size.height),
+                                      s, isDefault);
+    else if (fBordered && fBezel != PlatformBezelStyle::None)
         PlatformTheme::DrawPushButton(c, b, s, isDefault);
     else if (s.focused && s.enabled)
         PlatformTheme::DrawFocusRing(c, b, 4);
@@ -422,7 +427,7 @@ void PlatformPopUpButton::SizeToFit() {
         text = std::max(text, float(std::ceil(PlatformTheme::TextWidth(fFont, ItemAt(i)->Title()))));
     PlatformFRect f = Frame();
     f.size.width = text + 44;
-    f.size.height = std::max(f.size.height, PlatformTheme::kControlHeight);
+    f.size.height = std::max(f.size.height, PlatformTheme::kButtonHeight);
     SetFrame(f);
 }
 
@@ -711,6 +716,12 @@ PlatformStaticText::PlatformStaticText(PlatformFRect frame, std::string text)
 
 void PlatformStaticText::SetStringValue(std::string value) {
     PlatformControl::SetStringValue(std::move(value));
+    if (fFitted) SizeToFit();
+}
+
+void PlatformStaticText::SetFont(PlatformTextStyle font) {
+    PlatformControl::SetFont(std::move(font));
+    if (fFitted) SizeToFit();
 }
 
 void PlatformStaticText::SetTextColor(PlatformRGBA color) {
@@ -721,6 +732,7 @@ void PlatformStaticText::SetTextColor(PlatformRGBA color) {
 void PlatformStaticText::SetWraps(bool wraps) {
     fWraps = wraps;
     SetNeedsDisplay();
+    if (fFitted) SizeToFit();
 }
 
 void PlatformStaticText::SetAlignment(PlatformTextAlignment alignment) {
@@ -773,6 +785,14 @@ std::vector<std::string> PlatformStaticText::Lines() const {
 }
 
 void PlatformStaticText::SizeToFit() {
+    if (!fFitted) fGivenWidth = Frame().size.width;
+    fFitted = true;
+    // Wrapped, the text takes the width it was given, not that of its longest line.
+    if (fWraps && fGivenWidth > 0 && Frame().size.width != fGivenWidth) {
+        PlatformFRect given = Frame();
+        given.size.width = fGivenWidth;
+        SetFrame(given);
+    }
     const std::vector<std::string> lines = Lines();
     float width = 0;
     for (const std::string& line : lines)

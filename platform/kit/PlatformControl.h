@@ -41,7 +41,7 @@ public:
     virtual void SetIntValue(int32_t value);
     virtual int32_t IntValue() const;
 
-    void SetFont(PlatformTextStyle font);
+    virtual void SetFont(PlatformTextStyle font);
     const PlatformTextStyle& Font() const { return fFont; }
     // Fits the frame to the content, keeping the origin.
     virtual void SizeToFit() {}
@@ -301,7 +301,10 @@ public:
     void SetAlignment(PlatformTextAlignment alignment);
     void SetDrawsBackground(bool draws, PlatformRGBA color = {1, 1, 1, 1});
     void SetBordered(bool bordered);
+    // Fits the frame to the text; once fitted, a new text, font or wrapping fits it
+    // again (wrapped text keeps the width it was given before the first fit).
     void SizeToFit() override;
+    void SetFont(PlatformTextStyle font) override;
     // The lines the text takes at the current width.
     std::vector<std::string> Lines() const;
 
@@ -317,6 +320,8 @@ private:
     bool fDrawsBackground = false;
     PlatformRGBA fBackground{1, 1, 1, 1};
     bool fBordered = false;
+    bool fFitted = false;
+    float fGivenWidth = 0;
 };
 
 // A group frame with an optional title around a content view (owned) that holds the

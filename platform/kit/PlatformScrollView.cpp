@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr float kScrollerWidth = 8;
 constexpr float kMinKnob = 20;
+constexpr float kWheelLines = 3;
 
 }  // namespace
 
@@ -192,6 +194,8 @@ PlatformView* PlatformScrollView::HeaderView() const { return HasSubview(*this, 
 void PlatformScrollView::SetDocumentView(PlatformView* document) {
     fClip->SetDocumentView(document);
     auto* provider = dynamic_cast<PlatformScrollHeaderProvider*>(document);
+    // Columns wider than the view are reached with a sideways scroller (hidden while they fit).
+    if (provider) fHasHorizontal = true;
     SetHeaderView(provider ? provider->ScrollHeaderView() : nullptr);
 }
 
@@ -241,9 +245,21 @@ void PlatformScrollView::ReflectScrolledClipView() {
     fHorizontal.SetNeedsDisplay();
 }
 
+std::string PlatformScrollView::DumpValue() const {
+    const PlatformFPoint o = fClip->Bounds().origin;
+    std::string shown = VerticalScrollerShown() ? "v" : "";
+    if (HorizontalScrollerShown()) shown += shown.empty() ? "h" : ",h";
+    return "at=" + std::to_string(int(std::lround(o.x))) + "," + std::to_string(int(std::lround(o.y))) +
+           " scrollers=" + (shown.empty() ? "none" : shown);
+}
+
 void PlatformScrollView::ScrollWheel(const PlatformEvent& e) {
-    // A positive wheel turn moves towards the top.
+    // A notch moves three lines; with Shift held an upright wheel turns sideways, as on
+    // the desktop. Positive turns move towards the top and the left.
+    float dx = e.wheelDx, dy = e.wheelDy;
+    if ((e.modifiers & kPlatformShiftKey) && dx == 0) std::swap(dx, dy);
     PlatformFPoint o = fClip->Bounds().origin;
-    o.y -= e.wheelDy * fLineY;
+    o.x -= dx * kWheelLines * fLineX;
+    o.y -= dy * kWheelLines * fLineY;
     fClip->ScrollToPoint(o);
 }

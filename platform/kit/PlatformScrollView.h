@@ -98,6 +98,9 @@ public:
     void ScrollWheel(const PlatformEvent& e) override;
     void FrameDidChange() override { Tile(); }
     bool VerticalScrollerShown() const { return !fVertical.IsHidden(); }
+    bool HorizontalScrollerShown() const { return !fHorizontal.IsHidden(); }
+    // Where the document is scrolled to, and the scrollers shown: "at=0,40 scrollers=v,h".
+    std::string DumpValue() const override;
 
 private:
     PlatformClipView fOwnClip;

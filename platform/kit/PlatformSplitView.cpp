@@ -185,13 +185,13 @@ void PlatformSplitView::FrameDidChange() {
     if (old != fLastSize) ResizeSubviewsWithOldSize(old);
 }
 
-int PlatformSplitView::DividerAt(PlatformFPoint p) {
+int PlatformSplitView::DividerAt(PlatformFPoint p) const {
     for (size_t i = 0; i + 1 < Subviews().size(); ++i) {
         if (DividerRect(int(i)).Contains(p)) return int(i);
         if (!fDelegate) continue;
         PlatformFRect band;
         try {
-            band = fDelegate->AdditionalEffectiveRectOfDivider(*this, int(i));
+            band = fDelegate->AdditionalEffectiveRectOfDivider(const_cast<PlatformSplitView&>(*this), int(i));
         } catch (...) {
             band = {};
         }
@@ -207,6 +207,11 @@ PlatformView* PlatformSplitView::HitTest(PlatformFPoint windowPoint) {
     return PlatformView::HitTest(windowPoint);
 }
 
+int16_t PlatformSplitView::CursorAt(PlatformFPoint p) const {
+    if (!fTrackingEnabled || DividerAt(p) < 0) return 0;
+    return fVertical ? kPlatformColumnResizeCursor : kPlatformRowResizeCursor;
+}
+
 void PlatformSplitView::MouseDown(const PlatformEvent& e) {
     fTracked = -1;
     if (!fTrackingEnabled) return;
@@ -215,6 +220,8 @@ void PlatformSplitView::MouseDown(const PlatformEvent& e) {
     if (index < 0) return;
     const PlatformFRect before = Subviews()[size_t(index)]->Frame();
     fGrabOffset = Along(p) - (fVertical ? before.MaxX() : before.MaxY());
+    fPressAlong = Along(p);
+    fMoved = false;
     fTracked = index;
 }
 
@@ -233,7 +240,10 @@ void PlatformSplitView::DragTo(const PlatformEvent& e) {
         fTracked = -1;
         return;
     }
-    SetPosition(std::floor(Along(ConvertFromWindow(e.where)) - fGrabOffset), fTracked);
+    const float along = Along(ConvertFromWindow(e.where));
+    // A click on a divider leaves it (and a collapsed pane) where it is.
+    fMoved = fMoved || along != fPressAlong;
+    if (fMoved) SetPosition(std::floor(along - fGrabOffset), fTracked);
 }
 
 std::string PlatformSplitView::DumpValue() const {

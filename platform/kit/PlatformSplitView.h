@@ -61,6 +61,7 @@ public:
 
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     PlatformView* HitTest(PlatformFPoint windowPoint) override;
+    int16_t CursorAt(PlatformFPoint viewPoint) const override;
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;
     void MouseUp(const PlatformEvent& e) override;
@@ -69,7 +70,7 @@ public:
 
 private:
     void SetLengths(const std::vector<float>& lengths, bool animate);
-    int DividerAt(PlatformFPoint p);
+    int DividerAt(PlatformFPoint p) const;
     void DragTo(const PlatformEvent& e);
     float Along(PlatformFPoint p) const { return fVertical ? p.x : p.y; }
     float Length() const { return fVertical ? Frame().size.width : Frame().size.height; }
@@ -79,6 +80,8 @@ private:
     bool fTrackingEnabled = true;
     int fTracked = -1;       // the divider being dragged
     float fGrabOffset = 0;   // pointer's distance from the divider's start when pressed
+    float fPressAlong = 0;   // where the press was; a release there moves nothing
+    bool fMoved = false;
     PlatformFSize fLastSize;
     std::map<const PlatformView*, float> fCollapsed;  // length each had before
 };

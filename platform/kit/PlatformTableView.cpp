@@ -1,11 +1,13 @@
 #include "platform/kit/PlatformTableView.h"
 
 #include "platform/gfx/PlatformText.h"
+#include "platform/kit/PlatformTheme.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -14,8 +16,6 @@ constexpr PlatformRGBA kText{0.18f, 0.20f, 0.21f, 1};
 constexpr PlatformRGBA kHeaderFill{0.98f, 0.98f, 0.98f, 1};
 constexpr PlatformRGBA kHeaderPressed{0.88f, 0.88f, 0.87f, 1};
 constexpr PlatformRGBA kHeaderLine{0.80f, 0.80f, 0.79f, 1};
-constexpr PlatformRGBA kSelectionActive{0.21f, 0.52f, 0.89f, 1};
-constexpr PlatformRGBA kSelectionInactive{0.80f, 0.80f, 0.80f, 1};
 constexpr PlatformRGBA kStripe{0.965f, 0.961f, 0.957f, 1};
 constexpr PlatformRGBA kDropLine{0.21f, 0.52f, 0.89f, 1};
 constexpr float kHeaderHeight = 24;
@@ -142,24 +142,33 @@ void PlatformTableHeaderView::DrawColumnHeader(PlatformCGContext& c, int column,
     }
 }
 
+int PlatformTableHeaderView::ResizableEdgeAt(PlatformFPoint p) const {
+    if (!fTable || !fTable->AllowsColumnResizing()) return -1;
+    for (int i = 0; i < fTable->NumberOfColumns(); ++i) {
+        const PlatformTableColumn& col = fTable->fColumns[size_t(i)];
+        const float edge = fTable->ColumnLeft(i) + col.width + fTable->fSpacing.width;
+        if (col.resizable && std::fabs(p.x - edge) <= kResizeSlop) return i;
+    }
+    return -1;
+}
+
+int16_t PlatformTableHeaderView::CursorAt(PlatformFPoint p) const {
+    return ResizableEdgeAt(p) >= 0 ? kPlatformColumnResizeCursor : int16_t(0);
+}
+
 void PlatformTableHeaderView::MouseDown(const PlatformEvent& e) {
     fTrack = Track::None;
     fColumn = -1;
     if (!fTable) return;
     const PlatformFPoint p = ConvertFromWindow(e.where);
     // Near a column's trailing edge: resize that column.
-    if (fTable->AllowsColumnResizing())
-        for (int i = 0; i < fTable->NumberOfColumns(); ++i) {
-            const PlatformTableColumn& col = fTable->fColumns[size_t(i)];
-            const float edge = fTable->ColumnLeft(i) + col.width + fTable->fSpacing.width;
-            if (col.resizable && std::fabs(p.x - edge) <= kResizeSlop) {
-                fTrack = Track::Resize;
-                fColumn = i;
-                fStartX = p.x;
-                fStartWidth = col.width;
-                return;
-            }
-        }
+    if (const int edge = ResizableEdgeAt(p); edge >= 0) {
+        fTrack = Track::Resize;
+        fColumn = edge;
+        fStartX = p.x;
+        fStartWidth = fTable->fColumns[size_t(edge)].width;
+        return;
+    }
     fColumn = ColumnAtPoint(p);
     if (fColumn < 0) return;
     fTrack = Track::Press;
@@ -312,7 +321,55 @@ void PlatformTableView::SetSortDescriptors(std::vector<PlatformSortDescriptor> d
     std::vector<PlatformSortDescriptor> old = std::move(fSort);
     fSort = std::move(descriptors);
     if (fHeader) fHeader->SetNeedsDisplay();
+    // The delegate sorts its rows: the selection follows the items, not the row numbers.
+    const std::optional<SelectedKeys> keys = KeysOfSelection();
     Tell([&](PlatformTableDelegate& d) { d.SortDescriptorsDidChange(*this, old); });
+    if (keys) SelectKeys(*keys);
+}
+
+std::optional<PlatformTableView::SelectedKeys> PlatformTableView::KeysOfSelection() {
+    if (!fSource || (fSelection.Empty() && fAnchor < 0)) return std::nullopt;
+    const auto keyOf = [&](int row) {
+        std::optional<uint64_t> key;
+        if (row >= 0 && row < fRows) Guarded([&] { key = fSource->ItemKeyOfRow(*this, row); });
+        return key;
+    };
+    SelectedKeys keys;
+    for (int r = fSelection.First(); r >= 0; r = fSelection.After(r)) {
+        const std::optional<uint64_t> key = keyOf(r);
+        if (!key) return std::nullopt;  // no keys from this data source
+        keys.rows.push_back(*key);
+    }
+    keys.last = keyOf(SelectedRow());
+    keys.anchor = keyOf(fAnchor);
+    if (keys.rows.empty() && !keys.anchor) return std::nullopt;
+    return keys;
+}
+
+void PlatformTableView::SelectKeys(const SelectedKeys& keys) {
+    // The rows may have come or gone while sorting.
+    int rows = fRows;
+    if (fSource) Guarded([&] { rows = fSource->NumberOfRows(*this); });
+    if (rows != fRows) {
+        fRows = std::max(0, rows);
+        MeasureRows();
+        Tile();
+    }
+    // One pass over the rows: a lookup per row, not a search per selected item.
+    const std::unordered_set<uint64_t> wanted(keys.rows.begin(), keys.rows.end());
+    PlatformIndexSet found;
+    int last = -1;
+    fAnchor = -1;
+    for (int row = 0; row < fRows; ++row) {
+        std::optional<uint64_t> key;
+        Guarded([&] { key = fSource->ItemKeyOfRow(*this, row); });
+        if (!key) continue;
+        if (wanted.count(*key)) found.Add(row);
+        if (keys.last && *key == *keys.last) last = row;
+        if (keys.anchor && *key == *keys.anchor) fAnchor = row;
+    }
+    ChangeSelection(std::move(found), last);
+    SetNeedsDisplay();
 }
 
 void PlatformTableView::SetRowHeight(float height) {
@@ -464,6 +521,9 @@ void PlatformTableView::ScrollRowToVisible(int row) {
 
 void PlatformTableView::Tile() {
     auto* clip = dynamic_cast<PlatformClipView*>(Superview());
+    // A wheel's line is a row.
+    if (PlatformScrollView* scroll = EnclosingScrollView())
+        scroll->SetLineScroll(scroll->HorizontalLineScroll(), fRowHeight + fSpacing.height);
     const PlatformFSize visible = clip ? clip->Frame().size : PlatformFSize{};
     const PlatformFSize size{std::max(ColumnsWidth(), visible.width), std::max(RowsHeight(), visible.height)};
     if (size != Frame().size) {
@@ -707,9 +767,12 @@ bool PlatformTableView::PerformDragOperation(PlatformDragSession& session, Platf
 // Drawing
 
 bool PlatformTableView::IsActive() const {
+    // A table that lost the focus keeps the accent; only the window going to the back dims it.
     PlatformWindow* w = Window();
-    return w && w->FirstResponder() == this && PlatformWindowServer::Shared().KeyWindow() == w;
+    return w && PlatformWindowServer::Shared().KeyWindow() == w;
 }
+
+bool PlatformTableView::HasKeyFocus() const { return IsActive() && Window()->FirstResponder() == this; }
 
 void PlatformTableView::Draw(PlatformCGContext& c, PlatformFRect dirty) {
     const PlatformFRect clip = Intersect(VisibleRect(), dirty);
@@ -721,7 +784,7 @@ void PlatformTableView::Draw(PlatformCGContext& c, PlatformFRect dirty) {
     Guarded([&] { DrawGridInClipRect(c, clip); });
     const auto [first, count] = RowsInRect(clip);
     for (int row = first; row < first + count; ++row) Guarded([&] { DrawRow(c, row, clip); });
-    if (fFocusRing && IsActive()) {
+    if (fFocusRing && HasKeyFocus()) {
         // The desktop's focus colour, two pixels inside what the table shows.
         const PlatformFRect v = VisibleRect();
         c.SetRGBStrokeColor({0.21f, 0.52f, 0.89f, 0.5f});
@@ -755,7 +818,7 @@ void PlatformTableView::DrawBackgroundInClipRect(PlatformCGContext& c, PlatformF
 void PlatformTableView::HighlightSelectionInClipRect(PlatformCGContext& c, PlatformFRect clip) {
     const auto [first, count] = RowsInRect(clip);
     if (count == 0 || fSelection.Empty()) return;
-    c.SetRGBFillColor(IsActive() ? kSelectionActive : kSelectionInactive);
+    c.SetRGBFillColor(PlatformTheme::SelectionBackground(IsActive()));
     for (int row = fSelection.Contains(first) ? first : fSelection.After(first); row >= 0 && row < first + count;
          row = fSelection.After(row))
         c.FillRect(Intersect(RectOfRow(row), clip));

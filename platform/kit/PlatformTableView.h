@@ -49,6 +49,9 @@ public:
     // that would be carried out, none to refuse.
     virtual uint32_t ValidateDrop(PlatformTableView&, PlatformDragSession&, int /*row*/) { return kPlatformDragOperationNone; }
     virtual bool AcceptDrop(PlatformTableView&, PlatformDragSession&, int /*row*/) { return false; }
+    // What the row shows, as a key that stays with it when the rows are sorted again;
+    // nullopt (the default): the selection keeps its row numbers across a sort.
+    virtual std::optional<uint64_t> ItemKeyOfRow(PlatformTableView&, int /*row*/) { return std::nullopt; }
 };
 
 // What the table tells: drawing of cells, selection and column changes, clicks.
@@ -83,6 +86,8 @@ public:
     void MouseDown(const PlatformEvent& e) override;
     void MouseDragged(const PlatformEvent& e) override;
     void MouseUp(const PlatformEvent& e) override;
+    // The resize cursor over a column's trailing edge that can be dragged.
+    int16_t CursorAt(PlatformFPoint viewPoint) const override;
     // One column's title band; the theme's look by default.
     virtual void DrawColumnHeader(PlatformCGContext& context, int column, PlatformFRect rect);
     // The titles' font; the sorted column's title is bold in it.
@@ -92,6 +97,8 @@ public:
     int ColumnAtPoint(PlatformFPoint p) const;
 
 private:
+    // The column whose resizable trailing edge is under the point, or -1.
+    int ResizableEdgeAt(PlatformFPoint p) const;
     enum class Track { None, Resize, Press, Move };
     PlatformTableView* fTable;
     PlatformTextStyle fFont = DefaultFont();
@@ -228,8 +235,11 @@ public:
     virtual void DrawRow(PlatformCGContext& context, int row, PlatformFRect clip);
     // By default the delegate draws the cell.
     virtual void DrawCell(PlatformCGContext& context, int column, int row, PlatformFRect cellFrame, bool selected);
-    // Whether the selection is drawn in the active colour: the table has the focus of the key window.
+    // Whether the selection is drawn in the accent colour (selected text in white): the
+    // table's window is the key window, focused or not; otherwise it takes the backdrop tone.
     bool IsActive() const;
+    // The table has the focus of the key window (its focus ring shows).
+    bool HasKeyFocus() const;
 
     std::string DumpValue() const override;
     PlatformAccessibleInfo AccessibleInfo() const override;
@@ -244,6 +254,14 @@ public:
 private:
     friend class PlatformTableHeaderView;
     void ChangeSelection(PlatformIndexSet rows, int last);
+    // The keys of the selected rows, of the last selected and of the anchor (empty when
+    // the data source gives none), and the selection found again from them.
+    struct SelectedKeys {
+        std::vector<uint64_t> rows;
+        std::optional<uint64_t> last, anchor;
+    };
+    std::optional<SelectedKeys> KeysOfSelection();
+    void SelectKeys(const SelectedKeys& keys);
     template <class F>
     void Tell(F&& f);
     // Row geometry, with the spacing: the top of a row (0 to the row count), the row

@@ -1,5 +1,7 @@
 #include "platform/kit/PlatformTheme.h"
 
+#include "platform/wm/PlatformWindow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,7 +35,7 @@ void StrokeRounded(PlatformCGContext& c, PlatformFRect r, float radius, Platform
 PlatformRGBA Face(const PlatformThemeState& s) {
     if (!s.enabled) return Hex(0xFAF9F8);
     if (s.pressed) return Hex(0xD6D1CD);
-    return Hex(0xF6F5F4);
+    return PlatformTheme::WindowBackground();
 }
 
 void DrawDownArrow(PlatformCGContext& c, float cx, float cy, PlatformRGBA color) {
@@ -50,7 +52,7 @@ void DrawDownArrow(PlatformCGContext& c, float cx, float cy, PlatformRGBA color)
 
 namespace PlatformTheme {
 
-PlatformRGBA WindowBackground() { return Hex(0xF6F5F4); }
+PlatformRGBA WindowBackground() { return Hex(kPlatformWindowBackground & 0xFFFFFF); }
 PlatformRGBA TextColor(bool enabled) { return enabled ? Hex(0x2E3436) : Hex(0x929595); }
 PlatformRGBA Accent() { return Hex(0x3584E4); }
 PlatformRGBA Border() { return Hex(0xCDC7C2); }
@@ -136,7 +138,18 @@ void DrawPushButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeSt
         FillRounded(c, r, 5, Face(s));
         StrokeRounded(c, r, 5, s.enabled ? Border() : Hex(0xE0DCD8));
     }
-    if (s.focused && s.enabled) DrawFocusRing(c, Inset(r, 1), 4);
+    // The desktop's focus on buttons: a dashed line inside the border, in the text's colour.
+    if (s.focused && s.enabled) {
+        const PlatformRGBA text = isDefault ? Hex(0xFFFFFF) : TextColor(true);
+        c.SaveGState();
+        c.SetRGBStrokeColor({text.r, text.g, text.b, 0.3f});
+        c.SetLineWidth(1);
+        c.SetLineDash(0, {1, 1});
+        c.BeginPath();
+        AddRoundedRect(c, Inset(r, kFocusInset + 0.5f), 2);
+        c.StrokePath();
+        c.RestoreGState();
+    }
 }
 
 void DrawCheckBox(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState& s) {
@@ -195,23 +208,9 @@ void DrawRadio(PlatformCGContext& c, PlatformFRect box, const PlatformThemeState
 void DrawPopUpButton(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool pullsDown, bool arrow) {
     DrawPushButton(c, r, s, false);
     if (!arrow) return;
-    const float cx = r.MaxX() - 12, cy = r.origin.y + r.size.height / 2;
-    const PlatformRGBA color = TextColor(s.enabled);
-    if (pullsDown) {
-        DrawDownArrow(c, cx, cy, color);
-        return;
-    }
-    // Up and down: the list opens around the chosen item.
-    c.SetRGBStrokeColor(color);
-    c.SetLineWidth(1.5f);
-    c.BeginPath();
-    c.MoveToPoint(cx - 3.5f, cy - 2);
-    c.AddLineToPoint(cx, cy - 5.5f);
-    c.AddLineToPoint(cx + 3.5f, cy - 2);
-    c.MoveToPoint(cx - 3.5f, cy + 2);
-    c.AddLineToPoint(cx, cy + 5.5f);
-    c.AddLineToPoint(cx + 3.5f, cy + 2);
-    c.StrokePath();
+    // One downward arrow, pop-up or pull-down, as the desktop's combo boxes show.
+    (void)pullsDown;
+    DrawDownArrow(c, r.MaxX() - 14, std::round(r.origin.y + r.size.height / 2), TextColor(s.enabled));
 }
 
 void DrawSegment(PlatformCGContext& c, PlatformFRect r, const PlatformThemeState& s, bool first, bool last) {

@@ -68,6 +68,14 @@ void DrawMenuHighlight(PlatformCGContext& c, PlatformFRect r);
 // Metrics.
 constexpr float kCheckBoxSize = 14;
 constexpr float kControlHeight = 24;
+// Push buttons and pop-ups sized to fit: the desktop's 24-point content, 4 and 8 points
+// of padding and a 1-point border; the dashed focus line lies 3 points inside the edge.
+constexpr float kButtonHeight = 34;
+constexpr float kButtonPaddingX = 8;
+constexpr float kFocusInset = 3;
+// Buttons laid out edge to edge (as the program's layouts do) keep this much apart:
+// the face is drawn inset by it on each side.
+constexpr float kButtonMarginX = 3;
 constexpr float kLabelGap = 6;
 constexpr float kTabHeight = 26;
 

@@ -348,6 +348,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         } else if (c.verb == "scroll") {
             e.kind = PlatformEventKind::ScrollWheel;
             e.wheelDy = float(std::atof(option("dy", "0").c_str()));
+            e.wheelDx = float(std::atof(option("dx", "0").c_str()));
             pump.Post(e);
         } else {
             e.kind = PlatformEventKind::MouseMoved;

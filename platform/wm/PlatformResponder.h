@@ -7,6 +7,7 @@
 #include "platform/event/PlatformEvent.h"
 
 #include <optional>
+#include <string>
 
 class PlatformMenuItem;
 
@@ -38,8 +39,13 @@ public:
 
 // Program code threw inside the kit: the exception is reported (standard error, a beep)
 // and counted, and the kit goes on. `where` names the callback.
+// A validation (of a menu or toolbar item) that throws disables its item: its reason
+// is written once, with no beep, since items are validated again and again.
 void PlatformReportCallbackException(const char* where) noexcept;
 int PlatformCaughtCallbackExceptions();
+// Says what a thrown value that is no std::exception holds (the program's own error
+// values), from inside a catch block; empty when it is none of them. One describer.
+void PlatformSetThrownValueDescriber(std::string (*describe)());
 
 // Runs a program callback at the kit boundary: false when it threw. The end of a
 // scripted run's input is no program failure: it goes on to the harness.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <set>
 
 namespace {
 
@@ -33,19 +34,40 @@ bool IsPress(PlatformEventKind k) {
 }
 
 int gCaughtCallbackExceptions = 0;
+std::string (*gDescribeThrownValue)() = nullptr;
+// Validation failures already written, by their text.
+std::set<std::string> gReportedValidations;
 
 }  // namespace
 
+void PlatformSetThrownValueDescriber(std::string (*describe)()) { gDescribeThrownValue = describe; }
+
 void PlatformReportCallbackException(const char* where) noexcept {
     ++gCaughtCallbackExceptions;
-    const char* what = "unknown exception";
+    std::string what;
     try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+            if (gDescribeThrownValue) what = gDescribeThrownValue();
+        }
     } catch (...) {
     }
-    std::fprintf(stderr, "kambrio: %s failed: %s\n", where ? where : "callback", what);
+    if (what.empty()) what = "unknown exception";
+    const std::string place = where ? where : "callback";
+    // Menus and toolbars are validated again and again: a failing validation (which
+    // disables its item) is written once, and beeps at nobody.
+    if (place.ends_with("validation")) {
+        try {
+            if (!gReportedValidations.insert(place + ": " + what).second) return;
+        } catch (...) {
+        }
+        std::fprintf(stderr, "kambrio: %s failed: %s\n", place.c_str(), what.c_str());
+        return;
+    }
+    std::fprintf(stderr, "kambrio: %s failed: %s\n", place.c_str(), what.c_str());
     PlatformBeep();
     if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
 }
@@ -79,6 +101,8 @@ void PlatformView::SetNextKeyView(PlatformView* next) {
 void PlatformView::SetFrame(PlatformFRect frame) {
     if (frame == fFrame) return;
     const PlatformFSize oldSize = fFrame.size;
+    // Where the view was is drawn again too (only dirty parts of a window are redrawn).
+    if (fSuperview && !fHidden) fSuperview->SetNeedsDisplayInRect(fFrame);
     fFrame = frame;
     SetNeedsDisplay();
     if (oldSize != frame.size) ResizeSubviews(oldSize);
@@ -455,12 +479,16 @@ void PlatformWindow::SetContentView(PlatformView* view) {
         view->RemoveFromSuperview();
         view->SetWindowRecursive(this);
         LayoutViews();
+        view->SetNeedsDisplay();
     }
 }
 
 bool PlatformWindow::MakeFirstResponder(PlatformView* view) {
     if (view == fFirstResponder) return true;
     if (view && (view->Window() != this || !view->AcceptsFirstResponder())) return false;
+    // The views losing and taking the focus change their look (rings, selections).
+    if (fFirstResponder && fFirstResponder->Window() == this) fFirstResponder->SetNeedsDisplay();
+    if (view && view->Window() == this) view->SetNeedsDisplay();
     if (PlatformView* old = fFirstResponder) {
         bool resigns = false;
         PlatformGuardCallback("ResignFirstResponder", [&] { resigns = old->ResignFirstResponder(); });
@@ -642,7 +670,10 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
     if (view->AlphaValue() < 1) under = fBacking.Clone();
     if (auto context = PlatformCGContext::ForImageRect(fBacking, r, view->IsFlipped(), &visible)) {
         context->TranslateCTM(-view->Bounds().origin.x, -view->Bounds().origin.y);
-        view->Draw(*context, view->Bounds());
+        // The view is told which part of it is drawn (a list draws only the rows there).
+        const PlatformFPoint a = view->ConvertFromWindow(visible.origin);
+        const PlatformFPoint b = view->ConvertFromWindow({visible.MaxX(), visible.MaxY()});
+        view->Draw(*context, PlatformMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
     }
     for (PlatformView* sub : view->Subviews()) DrawTree(sub, visible);
     if (under.IsNull()) return;
@@ -663,28 +694,45 @@ void PlatformWindow::DrawTree(PlatformView* view, const PlatformFRect& clip) {
 }
 
 void PlatformWindow::Display() {
-    // Windows are small: any dirty view redraws the whole content, but only what the
-    // dirty views cover counts as changed, so a presenter copies no more than that.
-    bool dirty = false;
-    std::vector<PlatformView*> stack;
-    if (fContent) stack.push_back(fContent);
-    if (fToolbar) stack.push_back(fToolbar);
+    // Only what the dirty views cover is drawn again: every view over that region draws
+    // clipped to it, so a changed control costs its own rectangle, not the window's.
+    // A dirty view counts only where its ancestors show it.
+    const PlatformFRect whole = PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height);
+    PlatformFRect region;
+    std::vector<std::pair<PlatformView*, PlatformFRect>> stack;
+    if (fContent) stack.emplace_back(fContent, whole);
+    if (fToolbar) stack.emplace_back(fToolbar, whole);
     while (!stack.empty()) {
-        PlatformView* v = stack.back();
+        const auto [v, clip] = stack.back();
         stack.pop_back();
+        if (v->IsHidden()) continue;  // showing it again marks it dirty
+        const PlatformFRect shown = Intersect(clip, v->FrameInWindow());
         if (v->NeedsDisplay()) {
-            dirty = true;
-            const PlatformFRect d = v->DirtyRect();
+            // A view never drawn yet has no dirty part of its own: all of it is.
+            const PlatformFRect d = v->DirtyRect().IsEmpty() ? v->Bounds() : v->DirtyRect();
             const PlatformFPoint a = v->ConvertToWindow(d.origin);
             const PlatformFPoint b = v->ConvertToWindow({d.MaxX(), d.MaxY()});
-            AddDamage(PlatformMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
+            region = Union(region, Intersect(shown, PlatformMakeRect(std::min(a.x, b.x), std::min(a.y, b.y),
+                                                                      std::fabs(b.x - a.x), std::fabs(b.y - a.y))));
+            v->SetNeedsDisplay(false);
         }
-        stack.insert(stack.end(), v->Subviews().begin(), v->Subviews().end());
+        for (PlatformView* sub : v->Subviews()) stack.emplace_back(sub, shown);
     }
-    if (!dirty) return;
-    fBacking.Fill(0xFFFFFFFF);
-    if (fToolbar) DrawTree(fToolbar, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
-    if (fContent) DrawTree(fContent, PlatformMakeRect(0, 0, fFrame.size.width, fFrame.size.height));
+    if (region.IsEmpty()) return;
+    // Whole points outward, so no antialiased seam is left at the region's edges.
+    const float x0 = std::floor(region.MinX()), y0 = std::floor(region.MinY());
+    region = Intersect(whole, PlatformMakeRect(x0, y0, std::ceil(region.MaxX()) - x0, std::ceil(region.MaxY()) - y0));
+    if (region.IsEmpty()) return;
+    AddDamage(region);
+    if (region == whole) {
+        fBacking.Fill(kPlatformWindowBackground);
+    } else if (auto context = PlatformCGContext::ForImageRect(fBacking, region, true)) {
+        const auto channel = [](int shift) { return float((kPlatformWindowBackground >> shift) & 0xFF) / 255.f; };
+        context->SetRGBFillColor({channel(16), channel(8), channel(0), 1});
+        context->FillRect(PlatformMakeRect(0, 0, region.size.width, region.size.height));
+    }
+    if (fToolbar) DrawTree(fToolbar, region);
+    if (fContent) DrawTree(fContent, region);
 }
 
 const PlatformImage& PlatformWindow::Backing() {
@@ -713,9 +761,12 @@ void PlatformWindow::HandleEvent(const PlatformEvent& e) {
             if (fMouseView && e.kind == PlatformEventKind::MouseUp) fMouseView->MouseUp(e);
             fMouseView = nullptr;
             return;
-        case PlatformEventKind::MouseMoved:
-            if (PlatformView* v = HitTest(e.where)) v->MouseMoved(e);
+        case PlatformEventKind::MouseMoved: {
+            PlatformView* v = HitTest(e.where);
+            PlatformWindowServer::Shared().ShowViewCursor(v ? v->CursorAt(v->ConvertFromWindow(e.where)) : int16_t(0));
+            if (v) v->MouseMoved(e);
             return;
+        }
         case PlatformEventKind::ScrollWheel:
             if (PlatformView* v = HitTest(e.where)) v->ScrollWheel(e);
             return;
@@ -785,8 +836,18 @@ void PlatformWindowServer::BringToFront(PlatformWindow* w, PlatformWindow* oldKe
     }
     PlatformWindow* newKey = MainWindow();
     if (oldKey != newKey) {
+        RedrawForKeyChange(oldKey, newKey);
         if (oldKey && oldKey->Delegate()) oldKey->Delegate()->ResignedKey(*oldKey);
         if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
+    }
+}
+
+void PlatformWindowServer::RedrawForKeyChange(PlatformWindow* oldKey, PlatformWindow* newKey) {
+    // Selections and focus rings look otherwise in the key window: both are drawn again.
+    for (PlatformWindow* w : {oldKey, newKey}) {
+        if (!w || w->IsClosed()) continue;
+        if (PlatformView* v = w->ContentView()) v->SetNeedsDisplay();
+        if (PlatformView* v = w->ToolbarView()) v->SetNeedsDisplay();
     }
 }
 
@@ -797,6 +858,7 @@ void PlatformWindowServer::SendBack(PlatformWindow* w, PlatformWindow* oldKey) {
     fWindows.push_back(w);
     PlatformWindow* newKey = MainWindow();
     if (oldKey != newKey) {
+        RedrawForKeyChange(oldKey, newKey);
         if (oldKey && oldKey->Delegate() && !oldKey->IsClosed()) oldKey->Delegate()->ResignedKey(*oldKey);
         if (newKey && newKey->Delegate()) newKey->Delegate()->BecameKey(*newKey);
     }
@@ -836,6 +898,16 @@ PlatformWindow* PlatformWindowServer::ModalWindow() const { return fModal.empty(
 void PlatformWindowServer::SetCursor(int16_t cursorId) {
     fCursor = cursorId;
     if (PlatformBackend* b = PlatformGetBackend()) b->SetCursor(cursorId);
+}
+
+void PlatformWindowServer::ShowViewCursor(int16_t cursorId) {
+    if (cursorId != 0) {
+        fViewCursor = true;
+        if (cursorId != fCursor) SetCursor(cursorId);
+    } else if (fViewCursor) {
+        fViewCursor = false;
+        SetCursor(0);
+    }
 }
 
 void PlatformWindowServer::Hover(PlatformWindow* w, PlatformFPoint where) {
@@ -933,6 +1005,7 @@ void PlatformWindowServer::Reset() {
     }
     fModal.clear();
     fCursor = 0;
+    fViewCursor = false;
     fToolTip.clear();
     fToolTipTimer = nullptr;
     fApplication = nullptr;

@@ -16,6 +16,12 @@
 
 class PlatformWindow;
 
+// The one background of every window (the desktop theme's), under what views draw.
+constexpr uint32_t kPlatformWindowBackground = 0xFFF6F5F4;  // ARGB
+
+// The kit's own cursors, apart from the program's resource ids.
+constexpr int16_t kPlatformColumnResizeCursor = -2, kPlatformRowResizeCursor = -3;
+
 // What a view says of itself to assistive technologies (screen readers): what kind of
 // thing it is, its name and value (UTF-8), its states and the actions it offers.
 enum class PlatformAccessibleRole {
@@ -108,6 +114,9 @@ public:
     virtual void ScrollWheel(const PlatformEvent& e);
     // The view under a window point (deepest shown view containing it), or null.
     virtual PlatformView* HitTest(PlatformFPoint windowPoint);
+    // The cursor the view shows under the pointer (a divider's resize cursor), 0 for
+    // none of its own: the arrow comes back when the pointer leaves such a place.
+    virtual int16_t CursorAt(PlatformFPoint /*viewPoint*/) const { return 0; }
 
     // Shown after the pointer rests 60 ticks over the rectangle (view coordinates).
     void AddToolTipRect(PlatformFRect rect, std::function<std::string(PlatformFPoint)> text);
@@ -355,6 +364,9 @@ public:
 
     // The cursor the program asked for last, and the tool tip shown now.
     void SetCursor(int16_t cursorId);
+    // The cursor a view gives under the moving pointer (0: none, the arrow again if a
+    // view's cursor was shown).
+    void ShowViewCursor(int16_t cursorId);
     int16_t Cursor() const { return fCursor; }
     const std::string& VisibleToolTip() const { return fToolTip; }
 
@@ -381,12 +393,14 @@ public:
 private:
     PlatformWindowServer();
     void Hover(PlatformWindow* w, PlatformFPoint where);
+    void RedrawForKeyChange(PlatformWindow* oldKey, PlatformWindow* newKey);
 
     std::vector<PlatformWindow*> fWindows;
     std::vector<PlatformWindow*> fModal;
     PlatformFRect fScreen{{0, 0}, {1440, 900}};
     uint32_t fLastId = 0;
     int16_t fCursor = 0;
+    bool fViewCursor = false;
     std::string fToolTip;
     PlatformTimer* fToolTipTimer = nullptr;
     PlatformResponder* fApplication = nullptr;

@@ -66,10 +66,10 @@ TEST_F(SplitView, PositionsAreFittedAndSideBySideOrStacked) {
     EXPECT_FALSE(side.split->IsHorizontal());
     EXPECT_EQ(side.split->GetPosition(1), 120);  // the first layout takes the first pane's length
     EXPECT_EQ(Frames(*side.split), "vertical wanted=120 0,0,120,201 121,0,280,201");
-    side.split->SetPosition(1, 350);  // leaves the second its minimum of 100
-    EXPECT_EQ(side.split->GetPosition(1), 301);
-    EXPECT_EQ(Frames(*side.split), "vertical wanted=301 0,0,301,201 302,0,99,201");
-    EXPECT_EQ(side.first->GetWidth(), 301);
+    side.split->SetPosition(1, 350);  // leaves the second its whole minimum of 100 beside the divider
+    EXPECT_EQ(side.split->GetPosition(1), 300);
+    EXPECT_EQ(Frames(*side.split), "vertical wanted=300 0,0,300,201 301,0,100,201");
+    EXPECT_EQ(side.first->GetWidth(), 300);
     EXPECT_EQ(side.split->GetMinimumSize(1), 100);
     EXPECT_EQ(side.split->CPSplitView::GetMinimumSize(1), 100);
     EXPECT_EQ(side.split->CPSplitView::GetMaximumSize(7), 10000);
@@ -79,7 +79,7 @@ TEST_F(SplitView, PositionsAreFittedAndSideBySideOrStacked) {
     EXPECT_EQ(Frames(*stacked.split), "stacked wanted=90 0,0,401,90 0,91,401,110");
     // A resize keeps the first pane's length, fitted to the new length (minimums shared when they do not fit).
     stacked.split->ResizeTo(401, 150, false);
-    EXPECT_EQ(Frames(*stacked.split), "stacked wanted=90 0,0,401,75 0,76,401,74");
+    EXPECT_EQ(Frames(*stacked.split), "stacked wanted=90 0,0,401,74 0,75,401,75");
     stacked.split->ResizeTo(401, 301, false);
     EXPECT_EQ(Frames(*stacked.split), "stacked wanted=90 0,0,401,90 0,91,401,210");
 }
@@ -102,7 +102,7 @@ TEST_F(SplitView, CollapsingOneAtATime) {
     EXPECT_EQ(Frames(*s.split), "vertical wanted=380 collapsed=2 0,0,380,201 381,0,20,201");
     s.split->SetCollapsing(false);
     s.split->UncollapseSubView(2, false);
-    EXPECT_EQ(Frames(*s.split), "vertical wanted=380 0,0,301,201 302,0,99,201");
+    EXPECT_EQ(Frames(*s.split), "vertical wanted=380 0,0,300,201 301,0,100,201");
     EXPECT_FALSE(s.split->IsSubViewCollapsed(3));
 }
 
@@ -119,7 +119,8 @@ TEST_F(SplitView, AnimatedCollapseTakesTwoSecondsOfPumpTime) {
     s.split->ResizeTo(401, 200, false);
     EXPECT_EQ(Frames(*s.split), "stacked wanted=80 collapsed=1 0,0,401,0 0,0,401,200");
     s.split->UncollapseSubView(1, true);
-    EXPECT_EQ(Frames(*s.split), "stacked wanted=80 0,0,401,80 0,81,401,119");
+    // Two minimums of 100 and the divider need 201: the 199 left share in proportion.
+    EXPECT_EQ(Frames(*s.split), "stacked wanted=80 0,0,401,99 0,100,401,100");
     s.first->StopIdleTime();
 }
 
@@ -137,7 +138,7 @@ TEST_F(SplitView, DraggingTheDividerRecordsTheWantedLength) {
     // Dragged to the far right: the second pane keeps its minimum.
     input = {Mouse(PlatformEventKind::MouseDown, id, 251, 50), Mouse(PlatformEventKind::MouseUp, id, 399, 60)};
     PlatformEventPump::Shared().RunMain();
-    EXPECT_EQ(Frames(*s.split), "vertical wanted=399 0,0,301,201 302,0,99,201");
+    EXPECT_EQ(Frames(*s.split), "vertical wanted=399 0,0,300,201 301,0,100,201");
     // Left of the first minimum: held at it.
     input = {Mouse(PlatformEventKind::MouseDown, id, 301, 50), Mouse(PlatformEventKind::MouseUp, id, 30, 60)};
     PlatformEventPump::Shared().RunMain();

@@ -3,6 +3,7 @@
 #include "core/CPStateSavers.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
+#include "platform/wm/PlatformResponder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,17 @@ TEST(CPException, CatchPatternShowsWhatWasThrown) {
     EXPECT_EQ(ui.requests[2].message.listId, 258);
     EXPECT_EQ(ui.requests[2].message.index, 1);
     EXPECT_EQ(ui.requests[2].message.text, ListText(258, 1));
+}
+
+TEST(CPException, TheKitWritesTheReasonOfWhatItCaught) {
+    // Caught at the kit's boundary, a program error is named by its code and text.
+    testing::internal::CaptureStderr();
+    PlatformGuardCallback("table view", [] { throw CPException(short(-43), PStr("Fichier introuvable").data); });
+    PlatformGuardCallback("table view", [] { throw short(-39); });
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("table view failed: error -43: Fichier introuvable"), std::string::npos) << written;
+    EXPECT_NE(written.find("table view failed: error -39"), std::string::npos) << written;
+    EXPECT_EQ(written.find("unknown exception"), std::string::npos) << written;
 }
 
 TEST(CPHandle, HelpersAllocateZeroFilledAndCopy) {

@@ -502,15 +502,16 @@ TEST_F(KitTest, ControlStatesMatchTheirGoldens) {
         std::string name;
         std::pair<Make, float> make;
     } kinds[] = {
-        {"push", button(PlatformButtonType::MomentaryLight, "Valider", 24)},
+        {"push", button(PlatformButtonType::MomentaryLight, "Valider", PlatformTheme::kButtonHeight)},
         {"check", button(PlatformButtonType::Switch, "Pointé", 20)},
         {"radio", button(PlatformButtonType::Radio, "Crédit", 20)},
         {"popup", {[](PlatformFRect r) {
                        auto p = std::make_unique<Held<PlatformPopUpButton>>(r);
                        p->AddItem("Chèque");
+                       p->AddItem("Carte");
                        return std::unique_ptr<PlatformControl>(std::move(p));
                    },
-                   24}},
+                   PlatformTheme::kButtonHeight}},
         {"segmented", {[](PlatformFRect r) {
                            auto s = std::make_unique<PlatformSegmentedControl>(r);
                            s->SetSegmentCount(2);
@@ -554,6 +555,8 @@ TEST_F(KitTest, ControlStatesMatchTheirGoldens) {
         if (auto* b = dynamic_cast<PlatformButton*>(row[4].get()))
             kind.name == "push" ? b->SetKeyEquivalent("\r") : b->SetState(1);
         if (auto* s = dynamic_cast<PlatformSegmentedControl*>(row[4].get())) s->SetSelectedSegment(0);
+        // A pop-up's lasting state is the item chosen in it.
+        if (auto* p = dynamic_cast<PlatformPopUpButton*>(row[4].get())) p->SelectItem(1);
         if (kind.name == "textfield") {
             // The last place shows a secure field instead.
             row[4]->RemoveFromSuperview();

@@ -196,8 +196,8 @@ TEST(Presenter, BackingAtScaleTwoIsSharp) {
     // The one-point line at x = 10 covers device pixels 20 and 21, fully, and no more.
     EXPECT_EQ(image.Pixel(20, 5), 0xFF000000u);
     EXPECT_EQ(image.Pixel(21, 5), 0xFF000000u);
-    EXPECT_EQ(image.Pixel(19, 5), 0xFFFFFFFFu);
-    EXPECT_EQ(image.Pixel(22, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(image.Pixel(19, 5), kPlatformWindowBackground);
+    EXPECT_EQ(image.Pixel(22, 5), kPlatformWindowBackground);
     window.SetContentView(nullptr);
     PlatformWindowServer::Shared().Reset();
 }

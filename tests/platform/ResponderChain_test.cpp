@@ -1,3 +1,4 @@
+#include "platform/System.h"
 #include "platform/kit/PlatformMenu.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -26,7 +27,7 @@ public:
         return item.Tag() == fCommand;
     }
     std::optional<bool> Validate(PlatformMenuItem& item) override {
-        if (item.Tag() == throwsOn) throw std::runtime_error("validation failed");
+        if (item.Tag() == throwsOn) throw std::runtime_error(reason);
         if (item.Tag() != fCommand) return std::nullopt;
         item.SetState(1);
         return enabled;
@@ -37,6 +38,7 @@ public:
     char32_t fKey = 0;
     int32_t fCommand = -1;
     int32_t throwsOn = -1;
+    std::string reason = "validation failed";
     bool enabled = true;
     bool resigns = true;
 };
@@ -164,6 +166,19 @@ TEST_F(ResponderChain, ProgramExceptionsStayInsideTheKit) {
     field.throwsOn = 12;
     EXPECT_TRUE(PlatformWindowServer::Shared().SendMenuAction(taken));
     EXPECT_EQ(PlatformCaughtCallbackExceptions(), before + 2);
+}
+
+TEST_F(ResponderChain, AFailingValidationIsWrittenOnceWithoutABeep) {
+    // Menus are validated at every opening: the reason is written the first time only.
+    field.throwsOn = 11;
+    field.reason = "aucun compte ouvert";
+    PlatformMenuItem item("x", 11);
+    const uint32_t beeps = PlatformBeepCount();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(item.Validate());
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "kambrio: menu validation failed: aucun compte ouvert\n");
+    EXPECT_EQ(PlatformBeepCount(), beeps);
 }
 
 TEST_F(ResponderChain, MenuBarTakesKeyEquivalentsBeforeViews) {

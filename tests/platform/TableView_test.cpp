@@ -181,10 +181,11 @@ TEST_F(TableView, ScrollersPageAndFollowTheirKnob) {
     Build(100);  // 2200 high in a clip view of 176
     PlatformClipView* clip = scroll.ContentView();
     ASSERT_TRUE(scroll.VerticalScrollerShown());
-    // The knob starts at the top (x 292 to 300): a click below it pages down.
+    // The knob starts at the top (x 292 to 300): a click below it pages down, keeping
+    // one row (the table's line) in sight.
     Send(PlatformEventKind::MouseDown, 296, 190);
     Send(PlatformEventKind::MouseUp, 296, 190);
-    EXPECT_EQ(clip->Bounds().origin.y, 176 - 10);
+    EXPECT_EQ(clip->Bounds().origin.y, 176 - 22);
     // The knob dragged to the bottom of its track shows the end.
     clip->ScrollToPoint({0, 0});
     Send(PlatformEventKind::MouseDown, 296, 30);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,4 +102,61 @@ TEST_F(WindowServer, ScriptClickCountsAreBounded) {
                                  "'");
         }
     }
+}
+
+namespace {
+
+// A square of one colour that counts its drawings and the parts it was asked for.
+class Swatch : public PlatformView {
+public:
+    Swatch(PlatformFRect frame, PlatformRGBA colour) : PlatformView(frame), fColour(colour) {}
+    void Draw(PlatformCGContext& c, PlatformFRect dirty) override {
+        ++draws;
+        asked = dirty;
+        c.SetRGBFillColor(fColour);
+        c.FillRect(Bounds());
+    }
+    int draws = 0;
+    PlatformFRect asked;
+
+private:
+    PlatformRGBA fColour;
+};
+
+}  // namespace
+
+TEST_F(WindowServer, OnlyTheDamagedRegionIsDrawnAgain) {
+    PlatformView content;
+    Swatch left(PlatformMakeRect(10, 10, 40, 30), {1, 0, 0, 1});
+    Swatch right(PlatformMakeRect(100, 10, 40, 30), {0, 0, 1, 1});
+    content.AddSubview(&left);
+    content.AddSubview(&right);
+    PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(0, 0, 200, 100), "Dégâts");
+    window.SetContentView(&content);
+    window.OrderFront();
+    window.Display();
+    window.TakeDamage();
+    ASSERT_EQ(left.draws, 1);
+    ASSERT_EQ(right.draws, 1);
+    // One view changes: it alone draws, the presenter gets its rectangle.
+    right.SetNeedsDisplayInRect(PlatformMakeRect(5, 5, 10, 10));
+    window.Display();
+    EXPECT_EQ(left.draws, 1);
+    EXPECT_EQ(right.draws, 2);
+    EXPECT_EQ(right.asked, PlatformMakeRect(5, 5, 10, 10));
+    const PlatformLongRect damage = window.TakeDamage();
+    EXPECT_EQ((std::vector<int>{damage.top, damage.left, damage.bottom, damage.right}), (std::vector<int>{15, 105, 25, 115}));
+    // Nothing changed: nothing drawn, nothing to present.
+    window.Display();
+    EXPECT_EQ(right.draws, 2);
+    const PlatformLongRect none = window.TakeDamage();
+    EXPECT_EQ(none.right - none.left, 0);
+    // A view moved: where it was shows the window's background again.
+    right.SetFrame(PlatformMakeRect(150, 60, 40, 30));
+    window.Display();
+    EXPECT_EQ(left.draws, 1);
+    EXPECT_EQ(window.Backing().Pixel(110, 20), kPlatformWindowBackground);
+    EXPECT_EQ(window.Backing().Pixel(160, 70), 0xFF0000FFu);
+    EXPECT_EQ(window.Backing().Pixel(20, 20), 0xFFFF0000u);
+    window.SetContentView(nullptr);
 }

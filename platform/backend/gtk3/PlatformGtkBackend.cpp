@@ -255,10 +255,15 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* ev, Shown* s) {
     switch (ev->direction) {
         case GDK_SCROLL_UP: e.wheelDy = 1; break;
         case GDK_SCROLL_DOWN: e.wheelDy = -1; break;
-        case GDK_SCROLL_SMOOTH: e.wheelDy = float(-ev->delta_y); break;
+        case GDK_SCROLL_LEFT: e.wheelDx = 1; break;
+        case GDK_SCROLL_RIGHT: e.wheelDx = -1; break;
+        case GDK_SCROLL_SMOOTH:
+            e.wheelDy = float(-ev->delta_y);
+            e.wheelDx = float(-ev->delta_x);
+            break;
         default: return TRUE;
     }
-    if (e.wheelDy != 0) sImpl->Post(*s, e);
+    if (e.wheelDy != 0 || e.wheelDx != 0) sImpl->Post(*s, e);
     return TRUE;
 }
 
@@ -392,6 +397,8 @@ const char* CursorName(int16_t id) {
         case 2: return "crosshair";
         case 3: return "cell";
         case 4: return "wait";
+        case kPlatformColumnResizeCursor: return "col-resize";
+        case kPlatformRowResizeCursor: return "row-resize";
         default: return "default";
     }
 }

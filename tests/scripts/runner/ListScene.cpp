@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     }
 
     int NumberOfRows(PlatformTableView&) override { return int(fRows.size()); }
+    std::optional<uint64_t> ItemKeyOfRow(PlatformTableView&, int row) override { return uint64_t(fRows[size_t(row)].number); }
     bool WriteRows(PlatformTableView&, const PlatformIndexSet& rows, PlatformDragSession& s) override {
         const std::string text = rows.ToString();
         s.SetData("rows", text);
@@ -111,9 +113,13 @@ public:
     void ColumnDidMove(PlatformTableView&, int from, int to) override { fLast = "moved " + std::to_string(from) + ">" + std::to_string(to); }
 
     std::string DumpValue() const override {
-        std::string order;
+        std::string order, items;
         for (size_t i = 0; i < 6 && i < fRows.size(); ++i) order += (i ? "," : "") + std::to_string(fRows[i].number);
-        return PlatformTableView::DumpValue() + " order=" + order + (fLast.empty() ? "" : " last=" + fLast);
+        // The operations selected, by number: a sort must keep them.
+        const PlatformIndexSet& s = SelectedRowIndexes();
+        for (int r = s.First(); r >= 0; r = s.After(r)) items += (items.empty() ? "" : ",") + std::to_string(fRows[size_t(r)].number);
+        return PlatformTableView::DumpValue() + " order=" + order + (items.empty() ? "" : " items=" + items) +
+               (fLast.empty() ? "" : " last=" + fLast);
     }
 
 private:
