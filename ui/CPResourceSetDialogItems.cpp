@@ -180,6 +180,8 @@ CPResourceSetPopUpItem::CPResourceSetPopUpItem(CPDialog* dialog, short item, CPR
 
 CPResourceSetPopUpItem::~CPResourceSetPopUpItem() {
     if (mSet) mSet->RemoveListener(this);
+    // The command entries stand above the menu's own: they go first, by this clearing.
+    ClearPopUpItem();
 }
 
 void CPResourceSetPopUpItem::InsertItem(short position, const unsigned char* text) {
@@ -269,6 +271,7 @@ CPResourceSetComboItem::CPResourceSetComboItem(CPDialog* dialog, short textItem,
 
 CPResourceSetComboItem::~CPResourceSetComboItem() {
     if (mSet) mSet->RemoveListener(this);
+    ClearComboItem();
 }
 
 short CPResourceSetComboItem::EntryRecord(short entry) { return ::EntryRecord(mSet, mFirstRecordEntry, entry); }

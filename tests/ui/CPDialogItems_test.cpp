@@ -556,6 +556,20 @@ TEST_F(RecordItemsTest, APopUpPutsItsCommandsAboveTheRecords) {
     EXPECT_EQ(popUp.GetNbOfItems(), 7);
 }
 
+TEST_F(RecordItemsTest, APopUpControlsMenuIsLeftAsItWasLoaded) {
+    CPDialog d(kDialog);
+    {
+        CPResourceSetPopUpItem popUp(&d, 7, &set, 0, 9, true, true, true, false, false);
+        EXPECT_EQ(popUp.GetValue(), 9);
+        EXPECT_GT(PlatformCountMenuItems(PlatformGetControlMenuHandle(popUp.GetControl())), 3);
+    }
+    MenuHandle menu = PlatformGetControlMenuHandle(PlatformGetDialogItemAsControl(d.GetDialog(), 7));
+    ASSERT_EQ(PlatformCountMenuItems(menu), 3);
+    unsigned char text[256];
+    PlatformGetMenuItemText(menu, 1, text);
+    EXPECT_EQ(PText(text), "Jour");
+}
+
 TEST_F(RecordItemsTest, ACombosUndefinedEntryIsTheMenusOwn) {
     CPDialog d(kDialog);
     Point position{-1, -1};
