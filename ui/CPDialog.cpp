@@ -4,6 +4,7 @@
 #include "graphics/CPQuickDrawGraphicEnv.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
+#include "platform/Preferences.h"
 #include "platform/ResourceFile.h"
 #include "platform/gfx/PlatformQuickDraw.h"
 #include "platform/wm/PlatformWindow.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <sstream>
 
 CPDialog* CPDialog::sCallBackThis = nullptr;
 
@@ -39,7 +42,7 @@ void CPDialogSetPString(const std::string& s, unsigned char* out) {
 
 CPDialog::CPDialog(short dialogId, CPModalFilterProc filter, const unsigned char* title, short defaultItem,
                    short cancelItem, short buttonShortcuts, short font, short size)
-    : mUserFilter(filter) {
+    : mDialogId(dialogId), mUserFilter(filter) {
     try {
         mDialog = PlatformGetNewDialog(dialogId);
     } catch (const PlatformDialogResourceError& e) {
@@ -676,6 +679,7 @@ CPDialogCustomItem::CPDialogCustomItem(CPDialog* dialog, short item) : CPDialogI
     procs.hitTest = [this](ControlRef, PlatformPoint p) { return ControlHitTestProc(p); };
     procs.tracking = [this](ControlRef, PlatformPoint p) { return ControlTrackingProc(p, nullptr); };
     procs.acceptsFocus = [this](ControlRef) { return CanGetFocus(); };
+    procs.describe = [this](ControlRef, PlatformAccessibleInfo& info) { Describe(info); };
     // Only the items the program draws take the procedures: kit controls draw themselves.
     if (PlatformGetControlProc(mControl) == kPlatformUserPaneProc) {
         PlatformSetControlUserPane(mControl, std::move(procs));
@@ -694,6 +698,14 @@ void CPDialogCustomItem::DrawSteps(CPGraphicEnv* env) {
     Draw(env);
     if (HasFocus() && IsActive()) DrawFocus(env, true, nullptr);
     mDialog->SetDefaultAppearance();
+}
+
+void CPDialogCustomItem::DrawFocusFrame(CPGraphicEnv* env, const Rect& r) {
+    if (!env) return;
+    env->SetForeColor({0x3535, 0x8484, 0xE4E4});
+    env->FrameRect({short(r.top - 1), short(r.left - 1), short(r.bottom + 1), short(r.right + 1)});
+    env->FrameRect(r);
+    env->SetForeColor(kCPBlackColor);
 }
 
 void CPDialogCustomItem::UserItemProc(CPGraphicEnv* env) { DrawSteps(env); }
@@ -904,11 +916,56 @@ CPStackDialog::CPStackDialog(CPDialog* dialog) : mDialog(dialog) {
 
 CPStackDialog::~CPStackDialog() { delete mDialog; }
 
-CPStackDialogPos::CPStackDialogPos(CPDialog* dialog, Point* position) : mDialog(dialog), mPosition(position) {
-    mDialog->SetPosition(*mPosition);
+std::string CPStackDialogPos::PreferenceKey(short dialogId) { return "VUVDialog:Position:" + std::to_string(dialogId); }
+
+namespace {
+
+// A place kept by an earlier run: "top,left", or nothing.
+std::optional<Point> StoredPosition(short dialogId) {
+    const std::optional<std::string> text = PlatformPreferences::Shared().String(CPStackDialogPos::PreferenceKey(dialogId));
+    if (!text) return std::nullopt;
+    int top = 0, left = 0;
+    char comma = 0;
+    std::istringstream in(*text);
+    if (!(in >> top >> comma >> left) || comma != ',' || !in.eof() || top < -32000 || top > 32000 || left < -32000 ||
+        left > 32000)
+        return std::nullopt;
+    return Point{short(top), short(left)};
 }
 
-CPStackDialogPos::~CPStackDialogPos() { *mPosition = mDialog->GetPosition(); }
+// The whole window on the visible screen when it fits there, else its top left.
+Point OnScreen(Point p, short width, short height) {
+    const PlatformFRect screen = PlatformWindowServer::Shared().VisibleScreenFrame();
+    const auto fit = [](float at, float size, float from, float length) {
+        return std::max(from, std::min(at, from + length - size));
+    };
+    return {short(fit(p.v, height, screen.origin.y, screen.size.height)),
+            short(fit(p.h, width, screen.origin.x, screen.size.width))};
+}
+
+}  // namespace
+
+CPStackDialogPos::CPStackDialogPos(CPDialog* dialog, Point* position) : mDialog(dialog), mPosition(position) {
+    Point p = *mPosition;
+    if (p.v == -1 && p.h == -1 && mDialog->GetDialog()) {
+        // Not placed yet in this run: where the user left it in an earlier one.
+        if (const std::optional<Point> stored = StoredPosition(mDialog->GetDialogId())) {
+            short w = 0, h = 0;
+            mDialog->GetSize(&w, &h);
+            p = OnScreen(*stored, w, h);
+        }
+    }
+    mDialog->SetPosition(p);
+}
+
+CPStackDialogPos::~CPStackDialogPos() {
+    *mPosition = mDialog->GetPosition();
+    if (!mDialog->GetDialog()) return;
+    const std::string key = PreferenceKey(mDialog->GetDialogId());
+    const std::string value = std::to_string(mPosition->v) + "," + std::to_string(mPosition->h);
+    // Only a place that changed is written (each change syncs the file).
+    if (PlatformPreferences::Shared().String(key) != value) PlatformPreferences::Shared().SetString(key, value);
+}
 
 CPSplashDialog::CPSplashDialog(short dialogId, unsigned long ticks, CPModalFilterProc filter)
     : CPDialog(dialogId, filter, nullptr, 1, -1, 0, 0, 12), mTicks(uint32_t(ticks)) {}

@@ -47,6 +47,8 @@ public:
     CPGraphicEnv* GetGraphicContext() const { return mEnv.get(); }
     bool HasAppearance() const { return true; }
     short GetNbOfItems() const { return mItemCount; }
+    // The id of the dialog resource it was built from.
+    short GetDialogId() const { return mDialogId; }
     unsigned short GetLastEvent() const { return mLastEvent; }
     void SetLastEvent(unsigned short kind) { mLastEvent = kind; }
     // The last event the filter saw, whole (where, modifiers, clicks).
@@ -135,6 +137,7 @@ protected:
     short mAppendedCount = 0;
     std::unique_ptr<CPGraphicEnv> mEnv;
     DialogRef mDialog = nullptr;
+    short mDialogId = 0;
     unsigned short mLastEvent = 0;
     EventRecord mLastEventRecord;
     bool mButtonShortcuts = false;
@@ -216,11 +219,15 @@ public:
     virtual short ControlFocusProc(short part);
     virtual short ControlHitTestProc(Point) { return 1; }
     virtual short ControlTrackingProc(Point, void*) { return 1; }
+    // What the item is for a screen reader (role, value); the base says nothing more.
+    virtual void Describe(PlatformAccessibleInfo&) {}
 
     bool HasFocus() override;
 
 protected:
     void DrawSteps(CPGraphicEnv* env);
+    // The focus ring the program's items draw around a rectangle.
+    static void DrawFocusFrame(CPGraphicEnv* env, const Rect& r);
     bool mHasFocus = false;
     bool mActive = false;
     bool mInstalledPane = false;
@@ -308,13 +315,18 @@ private:
 };
 
 // Puts a dialog where the user left it last time, and remembers where it is now
-// when the scope ends.
+// when the scope ends: in the point for this run, and in the preferences under the
+// dialog's resource id for the next runs. A place from the preferences is kept on the
+// visible screen (the screen may have changed since).
 class CPStackDialogPos {
 public:
     CPStackDialogPos(CPDialog* dialog, Point* position);
     virtual ~CPStackDialogPos();
     CPStackDialogPos(const CPStackDialogPos&) = delete;
     CPStackDialogPos& operator=(const CPStackDialogPos&) = delete;
+
+    // The preference key of a dialog's place ("VUVDialog:Position:908").
+    static std::string PreferenceKey(short dialogId);
 
 private:
     CPDialog* mDialog;

@@ -103,10 +103,7 @@ void CPDialogListItem::DrawFocus(CPGraphicEnv* env, bool show, Rect*) {
     if (!env || !show) return;
     Rect r;
     GetRect(&r);
-    env->SetForeColor({0x3535, 0x8484, 0xE4E4});
-    env->FrameRect(Inset(r, -1));
-    env->FrameRect(r);
-    env->SetForeColor(kCPBlackColor);
+    DrawFocusFrame(env, r);
 }
 
 void CPDialogListItem::DrawLine(short row, Rect* r, bool selected) {
@@ -481,10 +478,12 @@ void CPDialogTextListItem::GetStringRow(short row, unsigned char* text) {
 
 bool CPDialogTextListItem::FindStringRow(const unsigned char* text, short* row, bool exact) {
     const size_t n = text[0];
+    unsigned char cell[256];
     for (short r = 0; r < GetNbOfRows(); ++r) {
-        const std::string_view cell = PlatformLGetCell(mList, r);
-        const size_t len = !exact && cell.size() > n ? n : cell.size();
-        if (PlatformEqualText(reinterpret_cast<const unsigned char*>(cell.data()), len, text + 1, n, false, false)) {
+        // Rows may hold no text of their own: their text is what GetStringRow gives.
+        GetStringRow(r, cell);
+        const size_t len = !exact && cell[0] > n ? n : cell[0];
+        if (PlatformEqualText(cell + 1, len, text + 1, n, false, false)) {
             *row = r;
             return true;
         }
@@ -554,11 +553,15 @@ void CPDialogTextListItem::DrawLine(short row, Rect* r, bool selected) {
     mEnv->PaintRect(rr);
     if (selected) HiliteLine(row, &rr);
     SetStyle(row);
-    if (mMarks) DrawMark(row, &rr, RowIsMarked(row));
+    if (mMarks) {
+        DrawMark(row, &rr, RowIsMarked(row));
+        SetStyle(row);
+    }
     unsigned char text[256];
     GetStringRow(row, text);
     mEnv->TruncString(text, short(rr.right - rr.left - 4), false, true);
-    mEnv->SetForeColor(selected ? kCPWhiteColor : kCPBlackColor);
+    // The style's colour (a record's own) stays, but on a selected row.
+    if (selected) mEnv->SetForeColor(kCPWhiteColor);
     mEnv->DrawLeftString(short(rr.left + 2), short(rr.top + 2 + mEnv->CurrentFontAscent()), text);
     mEnv->SetForeColor(kCPBlackColor);
 }

@@ -574,3 +574,117 @@ void CPDialogNumStaticItem::Draw(CPGraphicEnv* env) {
     env->EraseRect(r);
     env->DrawRightString(r.right, short(r.top + 12), s);
 }
+
+// ---------------------------------------------------------------------------------
+// Completion
+
+namespace {
+
+// The characters that go on a completed prefix: letters, digits and these Mac Roman codes.
+bool CompletesPrefix(unsigned char c) {
+    static constexpr unsigned char kMore[] = {32,  46,  59,  58,  47,  61,  45,  43,  42,  38,  142, 34,  39,  40, 164,
+                                              143, 33,  141, 136, 137, 144, 148, 153, 41,  64,  35,  219, 36,  163};
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::find(std::begin(kMore), std::end(kMore), c) != std::end(kMore);
+}
+
+}  // namespace
+
+CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item) : CPDialogTextItem(dialog, item) {}
+CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text)
+    : CPDialogTextItem(dialog, item, text) {
+    StartMode(text);
+}
+CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll)
+    : CPDialogTextItem(dialog, item, text, selectAll) {
+    StartMode(text);
+}
+CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
+                                           short maxLength)
+    : CPDialogTextItem(dialog, item, text, selectAll, maxLength) {
+    StartMode(text);
+}
+CPDialogAutoTextItem::CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll,
+                                           bool notEmpty, short maxLength)
+    : CPDialogTextItem(dialog, item, text, selectAll, notEmpty, maxLength) {
+    StartMode(text);
+}
+
+// Completion starts on only when the item starts empty.
+void CPDialogAutoTextItem::StartMode(const unsigned char* text) { mAuto = !text || text[0] == 0; }
+
+void CPDialogAutoTextItem::SetModeAuto(bool on, bool clear) {
+    if (on) {
+        if (clear) SetText(CPString(""));
+        mPrefix.clear();
+        mCurrent = 0;
+    }
+    mAuto = on;
+}
+
+void CPDialogAutoTextItem::DisplayNthItem(short n) {
+    unsigned char text[256];
+    GetNthItem(n, text);
+    mCurrent = n;
+    SetText(text);
+    SelectText(short(mPrefix.size()), 32000);
+    mDirty = true;
+}
+
+void CPDialogAutoTextItem::Clear() {
+    unsigned char text[256];
+    ToPStr(mPrefix, text);
+    SetText(text);
+    SelectText(short(mPrefix.size()), short(mPrefix.size()));
+    mDirty = true;
+}
+
+bool CPDialogAutoTextItem::GetFilter(unsigned char* text) {
+    short start = 0, end = 0;
+    if (!GetSelectionPos(&start, &end)) return false;
+    GetSelectedText(text);
+    return true;
+}
+
+bool CPDialogAutoTextItem::CharFilter(short modifiers, unsigned char* key) {
+    if (!mAuto) return CPDialogTextItem::CharFilter(modifiers, key);
+    const short count = GetNbOfItems();
+    if (*key == kPlatformUpArrowChar || *key == kPlatformDownArrowChar) {
+        if (mCurrent > 0 && count > 0) {
+            short n = *key == kPlatformUpArrowChar ? short(mCurrent - 1) : short(mCurrent + 1);
+            if (n < 1) n = count;
+            if (n > count) n = 1;
+            DisplayNthItem(n);
+        }
+        return false;
+    }
+    mDirty = true;
+    const std::string text = RawText();
+    short start = 0, end = 0;
+    if (!GetSelectionPos(&start, &end) || size_t(start) != mPrefix.size() || size_t(end) != text.size() ||
+        text.compare(0, mPrefix.size(), mPrefix) != 0) {
+        // The caret went elsewhere: completion stops until the owner starts it again.
+        mAuto = false;
+        return true;
+    }
+    if (CompletesPrefix(*key)) {
+        if (mPrefix.size() < 255) mPrefix = text.substr(0, size_t(start)) + char(*key);
+        unsigned char prefix[256];
+        ToPStr(mPrefix, prefix);
+        if (SetFilter(prefix)) DisplayNthItem(1);
+        else {
+            mCurrent = 0;
+            Clear();
+        }
+        return false;
+    }
+    if (*key == kPlatformBackspaceChar) {
+        if (mPrefix.empty()) return true;
+        mPrefix.pop_back();
+        if (mCurrent == 0) return true;
+        mCurrent = 0;
+        Clear();
+        return false;
+    }
+    return true;
+}

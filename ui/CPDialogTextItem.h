@@ -44,6 +44,40 @@ protected:
     bool mNotEmpty = false;
 };
 
+// Text completed from candidates while the user types: what follows the typed prefix
+// is the first candidate's rest, selected; the arrows step through the candidates.
+// Derived items supply the candidates.
+class CPDialogAutoTextItem : public CPDialogTextItem {
+public:
+    CPDialogAutoTextItem(CPDialog* dialog, short item);
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text);
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll);
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, short maxLength);
+    CPDialogAutoTextItem(CPDialog* dialog, short item, const unsigned char* text, bool selectAll, bool notEmpty,
+                         short maxLength);
+
+    bool GetModeAuto() const { return mAuto; }
+    virtual void SetModeAuto(bool on, bool clear);
+    // Whether some candidate begins with the prefix (the base has none).
+    virtual bool SetFilter(const unsigned char*) { return false; }
+    virtual short GetNbOfItems() { return 0; }
+    virtual void GetNthItem(short, unsigned char* text) { text[0] = 0; }
+    virtual void Clear();
+    virtual void DisplayNthItem(short n);
+    // The selected text; false when the selection cannot be read.
+    bool GetFilter(unsigned char* text);
+    short GetCurrentItem() const { return mCurrent; }
+
+    bool CharFilter(short modifiers, unsigned char* key) override;
+
+private:
+    void StartMode(const unsigned char* text);
+
+    bool mAuto = true;
+    std::string mPrefix;  // Mac Roman, at most 255
+    short mCurrent = 0;
+};
+
 class CPDialogPasswordItem : public CPDialogTextItem {
 public:
     CPDialogPasswordItem(CPDialog* dialog, short item, bool selectAll, short maxLength);

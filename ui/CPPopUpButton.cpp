@@ -183,8 +183,6 @@ namespace {
 
 constexpr short kSetMenuTexts = 272;
 
-std::string PString(const unsigned char* p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : ""; }
-
 void ToPString(const std::string& s, unsigned char* out) {
     const size_t n = std::min<size_t>(s.size(), 255);
     out[0] = uint8_t(n);
@@ -201,10 +199,7 @@ CPResourceSetPopUpButton::CPResourceSetPopUpButton(CPResourceSet* set, short men
     : CPPopUpButton(menuId, handler, broadcaster, command, window, parent, id, left, top, width, height, resizing,
                     initialRecord, style),
       fSet(set) {
-    fAdd.wanted = options & kAddItem;
-    fModify.wanted = options & kModifyItem;
-    fEdit.wanted = options & kEditItem;
-    fSort.wanted = options & kSortItem;
+    fEntries.SetWanted(options & kAddItem, options & kModifyItem, options & kEditItem, options & kSortItem);
     LoadResources();
     if (fSet) fSet->AddListener(this, true);
     SetValue(initialRecord);
@@ -212,19 +207,7 @@ CPResourceSetPopUpButton::CPResourceSetPopUpButton(CPResourceSet* set, short men
 
 CPResourceSetPopUpButton::~CPResourceSetPopUpButton() = default;
 
-std::string CPResourceSetPopUpButton::Text(short index, const unsigned char* param) {
-    std::string text;
-    PlatformGetIndString(kSetMenuTexts, index, text);
-    if (const size_t at = text.find("^1"); at != std::string::npos) text.replace(at, 2, PString(param));
-    return text;
-}
-
-void CPResourceSetPopUpButton::Shift(short position, short by) {
-    for (Special* s : {&fAdd, &fModify, &fEdit, &fSort})
-        if (s->present && s->position >= position && s->position >= 1) s->position = short(s->position + by);
-    if (fOffset >= position && fOffset >= 1) fOffset = short(fOffset + by);
-    if (fFirstRecordItem >= position && fFirstRecordItem >= 1) fFirstRecordItem = short(fFirstRecordItem + by);
-}
+void CPResourceSetPopUpButton::Shift(short position, short by) { fEntries.Shift(position, by, {&fOffset, &fFirstRecordItem}); }
 
 short CPResourceSetPopUpButton::InsertItem(short position, const unsigned char* name, bool enabled, bool checked) {
     Shift(position, 1);
@@ -241,27 +224,10 @@ short CPResourceSetPopUpButton::InsertResources(short position, CPResourceSet& s
     return CPPopUpButton::InsertResources(position, set);
 }
 
-void CPResourceSetPopUpButton::InsertSpecial(Special& special, const std::string& text) {
-    unsigned char name[256];
-    ToPString(text, name);
-    InsertItem(1, name, true, false);
-    special.present = true;
-    special.position = 1;
-}
-
 void CPResourceSetPopUpButton::RemoveItems() {
-    bool any = false;
-    for (Special* s : {&fAdd, &fModify, &fEdit, &fSort})
-        if (s->present) {
-            CPPopUpButton::RemoveItem(1);
-            any = true;
-        }
-    // The separator only follows special items.
-    if (any) CPPopUpButton::RemoveItem(1);
-    for (Special* s : {&fAdd, &fModify, &fEdit, &fSort}) {
-        s->present = false;
-        s->position = 0;
-    }
+    // The separator only follows command items.
+    for (short n = fEntries.Count(); n > 0; --n) CPPopUpButton::RemoveItem(1);
+    fEntries.Forget();
     CPPopUpButton::RemoveItems();
 }
 
@@ -269,18 +235,11 @@ void CPResourceSetPopUpButton::LoadResources() {
     RemoveItems();
     fOffset = 1;
     fFirstRecordItem = 1;
-    if (fSet) {
-        const bool sort = fSort.wanted && fSet->CanSortResources();
-        const bool edit = fEdit.wanted;
-        const bool modify = fModify.wanted && fSet->CanChangeResource();
-        const bool add = fAdd.wanted && fSet->CanAddResource();
-        if (sort || edit || modify || add) InsertSeparator(1);
-        unsigned char param[256];
-        if (sort) InsertSpecial(fSort, Text(5, nullptr));
-        if (edit) InsertSpecial(fEdit, Text(4, fSet->GetResourceSetName(param)));
-        if (modify) InsertSpecial(fModify, Text(2, nullptr));
-        if (add) InsertSpecial(fAdd, Text(1, fSet->GetNewResourceName(param)));
-    }
+    if (fSet)
+        fEntries.Load(*fSet, [this](const unsigned char* text) {
+            if (text) InsertItem(1, text, true, false);
+            else InsertSeparator(1);
+        });
     fOffset = GetNbOfItems();
     fFirstRecordItem = short(fOffset + 1);
     if (fSet) AddResources(*fSet, false);
@@ -302,11 +261,11 @@ void CPResourceSetPopUpButton::SetValue(long recordId) {
         if (fOffset > 0) CPPopUpButton::SetValue(fOffset);
         fCurrent = 0;
     }
-    if (fModify.present) {
+    if (fEntries.Modify().present) {
         unsigned char name[256];
-        ToPString(fCurrent ? Text(3, fSet->GetResourceName(fCurrent, name)) : Text(2, nullptr), name);
-        SetItem(fModify.position, name);
-        EnableItem(fModify.position, fCurrent != 0);
+        ToPString(fEntries.ModifyText(*fSet, fCurrent), name);
+        SetItem(fEntries.Modify().position, name);
+        EnableItem(fEntries.Modify().position, fCurrent != 0);
     }
 }
 
@@ -321,43 +280,9 @@ void CPResourceSetPopUpButton::ListenTo(CPBroadcaster* sender, uint32_t broadcas
 }
 
 bool CPResourceSetPopUpButton::DoMenuItemAction(short) {
-    const short selected = short(CPPopUpButton::GetValue());
-    if (fSet && fAdd.present && selected == fAdd.position) {
-        const short current = fCurrent;
-        try {
-            const bool sorted = fSet->IsSorted();
-            unsigned char name[256];
-            fSet->GetNewResourceName(name);
-            short id = current, position = 0;
-            if (fSet->AddNewResource(&id, name, &position)) {
-                if (sorted) fSet->SortResources();
-                SetValue(id);
-            } else {
-                SetValue(current);
-            }
-        } catch (...) {
-            SetValue(current);
-            PlatformBeep();
-        }
-    } else if (fSet && fModify.present && selected == fModify.position) {
-        if (fCurrent) {
-            unsigned char name[256];
-            fSet->GetResourceName(fCurrent, name);
-            short position = 0;
-            fSet->ModifyResource(fCurrent, name, &position);
-        } else {
-            PlatformBeep();
-        }
-        SetValue(fCurrent);
-    } else if (fSet && fEdit.present && selected == fEdit.position) {
-        unsigned char title[256];
-        short id = fCurrent;
-        if (fSet->ChooseAndEditResource(fSet->GetResourceSetName(title), id, fOffset > 0)) SetValue(id);
-        else SetValue(fCurrent);
-    } else if (fSet && fSort.present && selected == fSort.position) {
-        if (CPConfirmDialog(kSetMenuTexts, 6)) fSet->SortResources();
-        SetValue(fCurrent);
-    }
+    const CPResourceSetMenuEntries::Kind kind = fEntries.Which(short(CPPopUpButton::GetValue()));
+    if (fSet && kind != CPResourceSetMenuEntries::kNone)
+        SetValue(fEntries.Perform(*fSet, kind, fCurrent, fOffset > 0, [] { return CPConfirmDialog(kSetMenuTexts, 6); }));
     HandleMenuChanged();
     return true;
 }

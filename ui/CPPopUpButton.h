@@ -7,6 +7,7 @@
 
 #include "ui/CPControl.h"
 #include "ui/CPMenu.h"
+#include "ui/CPResourceSetMenuEntries.h"
 
 class CocoaPopUpButtonController;
 class CocoaPullDownButtonController;
@@ -106,18 +107,11 @@ public:
     short GetCurrentRecord() const { return fCurrent; }
 
 private:
-    struct Special {
-        bool wanted = false;
-        bool present = false;
-        short position = 0;
-    };
     void Shift(short position, short by);
-    void InsertSpecial(Special& special, const std::string& text);
-    std::string Text(short index, const unsigned char* param);
 
     CPResourceSet* fSet;
     short fCurrent = 0;
-    Special fAdd, fModify, fEdit, fSort;
+    CPResourceSetMenuEntries fEntries;
     short fOffset = 1;
     short fFirstRecordItem = 1;
 };

@@ -567,7 +567,7 @@ void PlatformTextField::Draw(PlatformCGContext& c, PlatformFRect) {
             c.SetRGBFillColor(sel);
             c.FillRect(PlatformMakeRect(x0, r.origin.y + 4, origin + prefixWidth(fEditor->SelectionEnd()) - x0,
                                         r.size.height - 8));
-        } else if (s.focused) {
+        } else if (s.focused && fCaretShown) {
             c.SetRGBFillColor(PlatformTheme::TextColor(true));
             c.FillRect(PlatformMakeRect(std::round(x0), r.origin.y + 4, 1, r.size.height - 8));
         }
@@ -575,6 +575,12 @@ void PlatformTextField::Draw(PlatformCGContext& c, PlatformFRect) {
     PlatformTheme::DrawLabel(c, PlatformMakeRect(origin, r.origin.y, std::max(full + 2, r.MaxX() - origin), r.size.height),
                              fFont, color, Shown(text));
     c.RestoreGState();
+}
+
+void PlatformTextField::SetCaretShown(bool shown) {
+    if (fCaretShown == shown) return;
+    fCaretShown = shown;
+    SetNeedsDisplay();
 }
 
 void PlatformTextField::MouseDown(const PlatformEvent& e) {

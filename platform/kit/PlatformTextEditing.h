@@ -144,6 +144,9 @@ public:
     // The field editor while the field edits, else null.
     PlatformFieldEditor* CurrentEditor() const { return fEditor; }
     bool IsEditing() const { return fEditor != nullptr; }
+    // The caret's blink: hidden for half of each beat by whoever runs the loop.
+    void SetCaretShown(bool shown);
+    bool CaretShown() const { return fCaretShown; }
 
     // Focus changes, as the window makes them.
     bool BecomeFirstResponder() override;
@@ -191,6 +194,7 @@ private:
     bool fSelectable = true;
     PlatformTextAlignment fAlignment = PlatformTextAlignment::Left;
     PlatformFieldEditor* fEditor = nullptr;
+    bool fCaretShown = true;
     bool fBegan = false;  // begin-editing told since the focus came
     float fScroll = 0;    // horizontal scroll of long texts
     size_t fDragAnchor = 0;  // where the press that selects began

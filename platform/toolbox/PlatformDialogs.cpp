@@ -8,6 +8,7 @@
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/kit/PlatformTheme.h"
+#include "platform/toolbox/PlatformMenus.h"
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -224,6 +225,8 @@ struct PlatformControlRecord {
     std::vector<std::string> tabTitles;  // Mac Roman
     std::vector<bool> tabEnabled;
     int16_t menuID = 0;
+    // A pop-up's menu, loaded from its 'MENU' with the dialog; the kit's list shows it.
+    std::unique_ptr<PlatformClassicMenu, void (*)(MenuHandle)> menu{nullptr, PlatformDisposeMenu};
     PlatformUserPaneProcs pane;
     bool hasFocus = false;
 };
@@ -251,6 +254,9 @@ struct PlatformDialogRecord {
     bool modalPushed = false;
     int16_t pendingHit = -1;  // an item the kit reported while an event ran
     int16_t baseItems = 0;    // items of the dialog's own list (ShortenDITL keeps them)
+    bool movable = false;     // a movable modal: the user drags it by its background
+    bool goAway = false;      // it has a close box
+    std::unique_ptr<PlatformWindowDelegate> closer;
 };
 
 class PlatformDialogWindow : public PlatformWindow {
@@ -340,6 +346,13 @@ public:
         return true;
     }
     std::string DumpValue() const override { return "item " + std::to_string(fItem); }
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+        info.focusable = AcceptsFirstResponder();
+        const PlatformDialogItem& it = Item();
+        if (it.control && it.control->pane.describe) it.control->pane.describe(it.control.get(), info);
+        return info;
+    }
 
 private:
     PlatformDialogRecord* fDialog;
@@ -428,8 +441,38 @@ void SyncControl(PlatformControlRecord& c) {
     } else if (auto* s = dynamic_cast<PlatformStaticText*>(v)) {
         (void)s;
     }
-    v->SetHidden(!c.visible || (c.dialog && c.item > 0 && IsHiddenRect(c.dialog->items[size_t(c.item - 1)].rect)));
+    // An item being built is not in the list yet.
+    v->SetHidden(!c.visible || (c.dialog && c.item > 0 && size_t(c.item) <= c.dialog->items.size() &&
+                                IsHiddenRect(c.dialog->items[size_t(c.item - 1)].rect)));
     v->SetNeedsDisplay();
+}
+
+// The kit's list of a pop-up shows the control's menu: its entries, separators and
+// disabled entries; the chosen entry stays when it still exists.
+void FillPopUp(PlatformControlRecord& c) {
+    auto* p = dynamic_cast<PlatformPopUpButton*>(c.view);
+    if (!p) return;
+    p->RemoveAllItems();
+    if (c.menu) {
+        for (const PlatformClassicMenuItem& item : c.menu->items) {
+            if (item.text == "-") {
+                p->AddSeparator();
+                continue;
+            }
+            PlatformMenuItem* m = p->AddItem(ToUTF8(item.text));
+            m->SetEnabled(item.enabled && c.menu->enabled);
+        }
+    }
+    SyncControl(c);
+}
+
+// The 'MENU' of a pop-up, or PlatformDialogResourceError when there is none.
+void LoadPopUpMenu(PlatformControlRecord& c, int16_t menuId) {
+    MenuHandle m = PlatformGetMenu(menuId);
+    if (!m) throw PlatformDialogResourceError(kResNotFound, "resource 'MENU' " + std::to_string(menuId) + " not found");
+    c.menu.reset(m);
+    c.menuID = menuId;
+    FillPopUp(c);
 }
 
 void ReportHit(PlatformDialogRecord* d, int16_t item) {
@@ -559,6 +602,9 @@ PlatformDialogItem MakeItem(PlatformDialogRecord* d, int16_t number, const Platf
             control->max = 1;
         }
         it.view = MakeControlView(d, number, control.get(), frame);
+        control->view = it.view.get();
+        // A pop-up without its menu would be half an item: the dialog is not made.
+        if (IsPopUp(control->proc)) LoadPopUpMenu(*control, control->menuID);
     } else if (kind & kPlatformEditText) {
         control->proc = kPlatformEditTextProc;
         it.text = t.data;
@@ -655,6 +701,45 @@ int16_t MoveFocus(PlatformDialogRef d, bool forward) {
     return -1;
 }
 
+// A close request (the window's close box, the desktop's close button) never closes
+// the window under the program: it comes to the modal loop as an event of its own.
+class DialogCloser : public PlatformWindowDelegate {
+public:
+    bool ShouldClose(PlatformWindow& w) override {
+        PlatformEvent e;
+        e.kind = PlatformEventKind::AppDefined;
+        e.window = w.Id();
+        e.data = kPlatformDialogCloseRequest;
+        PlatformEventPump::Shared().Post(e);
+        return false;
+    }
+};
+
+// The caret blinks while the loop waits; any event shows it again.
+constexpr double kCaretSeconds = 32.0 / 60.0;
+
+void ShowCaret(PlatformDialogRef d, bool shown) {
+    if (PlatformTextField* f = FocusedField(d); f && f->CaretShown() != shown) f->SetCaretShown(shown);
+}
+
+// A press on the background of a movable dialog drags the window until the release.
+void DragDialog(PlatformDialogRef d, const PlatformEvent& down) {
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    const PlatformFRect start = d->window->Frame();
+    const uint32_t mask = PlatformEventBit(PlatformEventKind::MouseDragged) | PlatformEventBit(PlatformEventKind::MouseUp);
+    for (;;) {
+        const std::optional<PlatformEvent> e = pump.Next(mask, kPlatformNoTimeLimit, PlatformRunLoopMode::EventTracking);
+        if (!e || e->kind == PlatformEventKind::MouseUp) return;
+        PlatformFRect f = d->window->Frame();
+        f.origin = {start.origin.x + e->global.x - down.global.x, start.origin.y + e->global.y - down.global.y};
+        // The title bar's place stays on the visible screen, so it can be reached again.
+        const PlatformFRect screen = PlatformWindowServer::Shared().VisibleScreenFrame();
+        f.origin.y = std::clamp(f.origin.y, screen.origin.y, std::max(screen.origin.y, screen.MaxY() - 20));
+        f.origin.x = std::clamp(f.origin.x, screen.origin.x - f.size.width + 40, std::max(screen.origin.x, screen.MaxX() - 40));
+        d->window->SetFrame(f);
+    }
+}
+
 PlatformDialogRef FrontDialog() {
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     if (PlatformDialogRef d = PlatformGetWindowDialog(server.ModalWindow())) return d;
@@ -694,6 +779,10 @@ PlatformDialogRef PlatformGetNewDialog(int16_t id) {
     d->port.bounds = {0, 0, int16_t(t.bounds.bottom - t.bounds.top), int16_t(t.bounds.right - t.bounds.left)};
     d->port.clip = d->port.bounds;
     d->refCon = t.refCon;
+    d->movable = t.procID == kPlatformMovableModalProc;
+    d->goAway = t.goAway;
+    d->closer = std::make_unique<DialogCloser>();
+    d->window->SetDelegate(d->closer.get());
     AddItems(d.get(), list, {});
     d->baseItems = int16_t(d->items.size());
     if (t.visible) PlatformShowDialog(d.get());
@@ -703,7 +792,10 @@ PlatformDialogRef PlatformGetNewDialog(int16_t id) {
 void PlatformDisposeDialog(PlatformDialogRef d) {
     if (!d) return;
     PlatformHideDialog(d);
-    if (d->window) d->window->Close();
+    if (d->window) {
+        d->window->SetDelegate(nullptr);
+        d->window->Close();
+    }
     for (auto& it : d->items) it.view.reset();
     d->items.clear();
     d->content.reset();
@@ -845,11 +937,15 @@ void PlatformSizeDialogItem(PlatformDialogRef d, int16_t item, int16_t width, in
 
 int16_t PlatformFindDialogItem(PlatformDialogRef d, PlatformPoint p) {
     if (!d) return -1;
+    // Frames (group boxes, tabs) lie under the items they hold: those win the point.
+    int16_t frame = -1;
     for (size_t i = 0; i < d->items.size(); ++i) {
         const PlatformRect& r = d->items[i].rect;
-        if (p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom) return int16_t(i);
+        if (!(p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom)) continue;
+        if (!IsBackgroundProc(d->items[i].control->proc)) return int16_t(i);
+        if (frame < 0) frame = int16_t(i);
     }
-    return -1;
+    return frame;
 }
 
 bool PlatformGetDialogItemText(PlatformDialogRef d, int16_t item, std::string& text) {
@@ -1012,10 +1108,40 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
     int16_t hit = -1;
     PlatformEventPump& pump = PlatformEventPump::Shared();
     PlatformDialogRef d = FrontDialog();
-    const std::optional<PlatformEvent> event =
-        pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
+    // The caret blinks while the loop waits, and shows again with whatever comes.
+    PlatformTimer* blink = nullptr;
+    if (d && FocusedField(d)) {
+        const uint32_t window = d->window->Id();
+        blink = PlatformTimer::Schedule(kCaretSeconds, true, {PlatformRunLoopMode::ModalPanel}, [window] {
+            PlatformDialogRef front = PlatformGetWindowDialog(PlatformWindowServer::Shared().FindById(window));
+            if (PlatformTextField* f = FocusedField(front)) f->SetCaretShown(!f->CaretShown());
+        });
+    }
+    std::optional<PlatformEvent> event;
+    try {
+        event = pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
+    } catch (...) {
+        if (blink) blink->Invalidate();
+        throw;
+    }
+    if (blink) blink->Invalidate();
+    // The dialog may have gone while the loop waited (a timer's work).
+    d = FrontDialog();
+    if (d) ShowCaret(d, true);
     if (!event) {
         if (item) *item = -1;
+        return;
+    }
+    if (d && event->kind == PlatformEventKind::AppDefined && event->data == kPlatformDialogCloseRequest) {
+        // The close box stands for the cancel button; without an enabled one it does nothing.
+        PlatformDialogItem* cancel = event->window == d->window->Id() ? ItemOf(d, d->cancelItem) : nullptr;
+        if (cancel && (cancel->type & kPlatformCtrlItem) && cancel->control->active && cancel->control->hilite != 255) {
+            PushButtonOf(cancel->control.get());
+            if (item) *item = d->cancelItem;
+        } else {
+            if (event->window == d->window->Id()) PlatformBeep();
+            if (item) *item = -1;
+        }
         return;
     }
     PlatformEventRecord record = PlatformMakeEventRecord(*event);
@@ -1050,6 +1176,11 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
             !(it->type & kPlatformItemDisable)) {
             if (it->view && it->view->AcceptsFirstResponder()) d->window->MakeFirstResponder(it->view.get());
             if (item) *item = n;
+            return;
+        }
+        if (!it && d->movable) {
+            DragDialog(d, *event);
+            if (item) *item = -1;
             return;
         }
     }
@@ -1229,7 +1360,11 @@ bool PlatformSetControlDataValue(PlatformControlRef c, int16_t part, uint32_t ta
         return true;
     }
     if (tag == kPlatformMenuIDTag && IsPopUp(c->proc)) {
-        c->menuID = int16_t(value);
+        try {
+            LoadPopUpMenu(*c, int16_t(value));
+        } catch (const PlatformDialogResourceError&) {
+            return false;  // the old menu stays
+        }
         return true;
     }
     return false;
@@ -1246,6 +1381,12 @@ bool PlatformGetControlDataValue(PlatformControlRef c, int16_t part, uint32_t ta
     }
     return false;
 }
+MenuHandle PlatformGetControlMenuHandle(PlatformControlRef c) { return c ? c->menu.get() : nullptr; }
+
+void PlatformControlMenuChanged(PlatformControlRef c) {
+    if (c && IsPopUp(c->proc)) FillPopUp(*c);
+}
+
 PlatformMenu* PlatformGetControlMenu(PlatformControlRef c) {
     auto* p = c ? dynamic_cast<PlatformPopUpButton*>(c->view) : nullptr;
     return p ? &p->Menu() : nullptr;

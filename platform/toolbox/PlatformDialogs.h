@@ -23,6 +23,7 @@ class PlatformView;
 class PlatformWindow;
 class PlatformControl;
 class PlatformMenu;
+struct PlatformAccessibleInfo;
 
 // Item types as the item list stores them.
 enum : uint8_t {
@@ -38,6 +39,13 @@ enum : uint8_t {
     kPlatformPicItem = 64,
     kPlatformItemDisable = 128,
 };
+
+// The window kind of a movable modal dialog ('DLOG' procedure): the user drags it by
+// its background.
+constexpr int16_t kPlatformMovableModalProc = 5;
+// The data of the event a close request posts to the modal loop (the window's close
+// box or the desktop's close button): the loop hits the cancel item when it is enabled.
+constexpr uint32_t kPlatformDialogCloseRequest = 0x636C6F73;  // 'clos'
 
 // Control kinds of a 'CNTL' resource, by their procedure numbers.
 enum : int16_t {
@@ -280,6 +288,12 @@ bool PlatformGetControlDataText(PlatformControlRef c, int16_t part, uint32_t tag
 bool PlatformSetControlDataValue(PlatformControlRef c, int16_t part, uint32_t tag, int32_t value);
 bool PlatformGetControlDataValue(PlatformControlRef c, int16_t part, uint32_t tag, int32_t* value);
 PlatformMenu* PlatformGetControlMenu(PlatformControlRef c);
+// The classic menu of a pop-up control (its 'MENU', loaded with the dialog; a missing
+// one makes PlatformGetNewDialog throw kResNotFound). It belongs to the control; after
+// changing it, PlatformControlMenuChanged shows it again.
+struct PlatformClassicMenu;
+PlatformClassicMenu* PlatformGetControlMenuHandle(PlatformControlRef c);
+void PlatformControlMenuChanged(PlatformControlRef c);
 // User panes: the program draws, and may take activation, focus, hits and tracking.
 struct PlatformUserPaneProcs {
     std::function<void(PlatformControlRef, int16_t part)> draw;
@@ -289,6 +303,8 @@ struct PlatformUserPaneProcs {
     std::function<int16_t(PlatformControlRef, PlatformPoint)> tracking;
     // Whether the pane takes the focus now (without it: whenever it has a focus procedure).
     std::function<bool(PlatformControlRef)> acceptsFocus;
+    // What the pane is for assistive technologies (role, value), over the plain group.
+    std::function<void(PlatformControlRef, PlatformAccessibleInfo&)> describe;
 };
 void PlatformSetControlUserPane(PlatformControlRef c, PlatformUserPaneProcs procs);
 

@@ -7,6 +7,7 @@
 #include "platform/kit/PlatformTextEditing.h"
 #include "tests/support/DialogResources.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/ScopedPreferences.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogTextItem.h"
 
@@ -50,6 +51,7 @@ protected:
         }
     }
 
+    ScopedPreferences prefs;  // dialogs keep their places there
     testdlg::Resources res;
 };
 
