@@ -1,6 +1,9 @@
 #include "graphics/CPGraphicEnv.h"
+#include "graphics/CPImages.h"
 
 #include "platform/System.h"
+#include "platform/MacRoman.h"
+#include "platform/gfx/PlatformImage.h"
 #include "platform/gfx/PlatformQuickDraw.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
@@ -24,6 +27,27 @@ void SetPString(unsigned char* out, const std::string& s) {
 }
 
 }  // namespace
+
+PlatformImage CPNamedImage(const unsigned char* name) {
+    if (!name || name[0] == 0) return {};
+    return PlatformImage::Named(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+}
+
+PlatformImage CPIconImage(short id, short size, CPIconLook look) {
+    PlatformImage icon = PlatformImage::IconFamily(id, size);
+    if (icon.IsNull() || look == CPIconLook::Normal) return icon;
+    // Pixels are premultiplied: a selected icon keeps its alpha with its colours halved,
+    // a disabled one is half as opaque.
+    PlatformImage out = icon.Clone();
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            const uint32_t p = out.Pixel(x, y);
+            const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            out.SetPixel(x, y, look == CPIconLook::Hilited ? a << 24 | (r / 2) << 16 | (g / 2) << 8 | b / 2
+                                                           : (a / 2) << 24 | (r / 2) << 16 | (g / 2) << 8 | b / 2);
+        }
+    return out;
+}
 
 void CPGraphicEnv::DrawIcon(unsigned char* name, short h, short v, short size) {
     Rect r{v, h, short(v + size), short(h + size)};

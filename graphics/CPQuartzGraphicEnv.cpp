@@ -1,4 +1,5 @@
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "graphics/CPImages.h"
 
 #include "platform/MacRoman.h"
 #include "platform/gfx/PlatformPdf.h"
@@ -384,9 +385,12 @@ short CPQuartzGraphicEnv::CurrentFontDescent() {
     return fStyle ? short(std::lround(PlatformMeasureText(*fStyle, "").descent)) : 0;
 }
 
-void CPQuartzGraphicEnv::DrawIcon(short, short, short, short) {
-    // Icon families come with the application's icon resources; none is known yet,
-    // and a missing family draws nothing.
+void CPQuartzGraphicEnv::DrawIcon(short id, short h, short v, short size) {
+    if (!fContext) return;
+    // A missing family draws nothing.
+    const PlatformImage icon = CPIconImage(id, size, CPIconLook::Normal);
+    if (icon.IsNull()) return;
+    DrawImageUpright(QDRectToCGRect(Rect{v, h, short(v + size), short(h + size)}), icon);
 }
 
 void CPQuartzGraphicEnv::ThemeBox(const Rect& r, const RGBColor& face, bool frame) {
@@ -444,9 +448,8 @@ void CPQuartzGraphicEnv::DrawImageUpright(const PlatformFRect& f, const Platform
 }
 
 void CPQuartzGraphicEnv::DrawPicture(unsigned char* name, Rect& r) {
-    if (!fContext || !name || name[0] == 0) return;
-    const PlatformImage image =
-        PlatformImage::Named(PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0])));
+    if (!fContext) return;
+    const PlatformImage image = CPNamedImage(name);
     // An unknown name draws nothing.
     if (image.IsNull()) return;
     DrawImageUpright(QDRectToCGRect(r), image);

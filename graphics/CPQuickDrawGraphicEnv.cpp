@@ -1,4 +1,5 @@
 #include "graphics/CPQuickDrawGraphicEnv.h"
+#include "graphics/CPImages.h"
 
 #include "platform/MemoryHandle.h"
 #include "platform/ResourceFile.h"
@@ -231,8 +232,55 @@ short CPQuickDrawGraphicEnv::CurrentFontDescent() {
 
 short CPQuickDrawGraphicEnv::CurrentFontHeight() { return short(CurrentFontAscent() + CurrentFontDescent()); }
 
-void CPQuickDrawGraphicEnv::DrawIcon(short, short, short, short) {
-    // Icon families come with the application's icon resources; a missing family draws nothing.
+namespace {
+
+// A picture stretched into a rectangle of the current port (proportions not kept),
+// within its clip, painted over what is there.
+void DrawImageInPort(const PlatformImage& src, const Rect& r) {
+    PlatformGrafPort* port = PlatformGetPort();
+    if (src.IsNull() || !port) return;
+    PlatformImage target = PlatformPortImage(port);
+    if (target.IsNull()) return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int ph = r.left + x, pv = r.top + y;
+            if (ph < port->clip.left || ph >= port->clip.right || pv < port->clip.top || pv >= port->clip.bottom) continue;
+            const uint32_t p = src.Pixel(x * src.Width() / w, y * src.Height() / h);
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            const int tx = ph - port->bounds.left, ty = pv - port->bounds.top;
+            uint32_t out = p;
+            if (a < 255) {
+                // Premultiplied "over": the source plus what shows through it.
+                const uint32_t d = target.Pixel(tx, ty);
+                out = 0;
+                for (int shift = 0; shift <= 24; shift += 8) {
+                    const uint32_t channel = ((p >> shift) & 0xFF) + ((d >> shift) & 0xFF) * (255 - a) / 255;
+                    out |= std::min<uint32_t>(channel, 255) << shift;
+                }
+            }
+            target.SetPixel(tx, ty, out);
+        }
+}
+
+}  // namespace
+
+// Icons are plotted top-left in their square; a missing family draws nothing.
+void CPQuickDrawGraphicEnv::DrawIcon(short id, short h, short v, short size) {
+    DrawImageInPort(CPIconImage(id, size, CPIconLook::Normal), Rect{v, h, short(v + size), short(h + size)});
+}
+
+void CPQuickDrawGraphicEnv::DrawHilitedIcon(short id, short h, short v, short size) {
+    DrawImageInPort(CPIconImage(id, size, CPIconLook::Hilited), Rect{v, h, short(v + size), short(h + size)});
+}
+
+void CPQuickDrawGraphicEnv::DrawDisabledIcon(short id, short h, short v, short size) {
+    DrawImageInPort(CPIconImage(id, size, CPIconLook::Disabled), Rect{v, h, short(v + size), short(h + size)});
+}
+
+void CPQuickDrawGraphicEnv::DrawPicture(unsigned char* name, Rect& r) {
+    DrawImageInPort(CPNamedImage(name), r);
 }
 
 void CPQuickDrawGraphicEnv::DrawSmallIcon(CPSmallIcon icon, short h, short v) {
@@ -287,21 +335,7 @@ void CPQuickDrawGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
 }
 
 void CPQuickDrawGraphicEnv::DrawPicture(ComponentInstanceRecord* importer, Rect& r) {
-    PlatformGrafPort* port = PlatformGetPort();
-    if (!importer || importer->image.IsNull() || !port) return;
-    PlatformImage target = PlatformPortImage(port);
-    if (target.IsNull()) return;
-    // Stretched to fill the rectangle, proportions not kept.
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const PlatformImage& src = importer->image;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int ph = r.left + x, pv = r.top + y;
-            if (ph < port->clip.left || ph >= port->clip.right || pv < port->clip.top || pv >= port->clip.bottom) continue;
-            const uint32_t p = src.Pixel(x * src.Width() / w, y * src.Height() / h);
-            if ((p >> 24) == 0) continue;
-            target.SetPixel(ph - port->bounds.left, pv - port->bounds.top, p);
-        }
+    if (importer) DrawImageInPort(importer->image, r);
 }
 
 // Free theme parts.

@@ -65,8 +65,8 @@ public:
     short CurrentFontDescent() override;
     void DrawIcon(short id, short h, short v, short size) override;
     using CPGraphicEnv::DrawIcon;
-    void DrawHilitedIcon(short id, short h, short v, short size) override { DrawIcon(id, h, v, size); }
-    void DrawDisabledIcon(short id, short h, short v, short size) override { DrawIcon(id, h, v, size); }
+    void DrawHilitedIcon(short id, short h, short v, short size) override;
+    void DrawDisabledIcon(short id, short h, short v, short size) override;
     void DrawSmallIcon(CPSmallIcon icon, short h, short v) override;
     void Draw3DWindowHeaderBackground(const Rect& r, bool color, bool active) override;
     void Draw3DPlacardBackground(const Rect& r, bool color, bool active, bool flat) override;
@@ -83,7 +83,7 @@ public:
         BaseDraw3DToolBarSlider(r, vertical, count);
     }
     void DrawHierarchicDisclosure(Rect r, bool, bool open) override { BaseDrawHierarchicDisclosure(r, open); }
-    void DrawPicture(unsigned char*, Rect&) override {}
+    void DrawPicture(unsigned char* name, Rect& r) override;
     void DrawPicture(FSSpec& file, Rect& r) override;
     void DrawPicture(ComponentInstanceRecord* importer, Rect& r) override;
     void DrawPicture(Picture**, Rect&) override {}

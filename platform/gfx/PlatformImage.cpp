@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -156,8 +157,13 @@ std::string PlatformImage::PngData() const {
     return out;
 }
 
-PlatformImage PlatformImage::Named(const std::string& name) {
-    // Decoded once: list cells ask for the same few icons on every row they draw.
+namespace {
+
+// Application pictures decoded once: list cells ask for the same few icons on every
+// row they draw. Pictures of a file no longer loaded are not the application's any
+// more. decode reads the resources; an image it cannot make is not kept.
+PlatformImage Decoded(const std::string& key,
+                      const std::function<std::optional<PlatformImage>(const PlatformResourceFork&)>& decode) {
     // The resources are read first: a first look loads them and moves the generation.
     const PlatformResourceFork& resources = PlatformAppResources();
     const uint64_t generation = PlatformAppResourcesGeneration();
@@ -165,16 +171,55 @@ PlatformImage PlatformImage::Named(const std::string& name) {
     static std::map<std::string, PlatformImage, std::less<>> decoded;
     static uint64_t decodedGeneration = 0;
     std::lock_guard lock(mutex);
-    // Pictures of a file no longer loaded are not the application's any more.
     if (decodedGeneration != generation) {
         decoded.clear();
         decodedGeneration = generation;
     }
-    if (auto it = decoded.find(name); it != decoded.end()) return it->second;
-    const PlatformResource* res = resources.FindNamed(CPFourCC("PNGf"), name);
-    if (!res) return {};
-    std::optional<PlatformImage> image = FromPngData(res->data);
+    if (auto it = decoded.find(key); it != decoded.end()) return it->second;
+    std::optional<PlatformImage> image = decode(resources);
     if (!image) return {};
-    decoded.emplace(name, *image);
+    decoded.emplace(key, *image);
     return *image;
+}
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+}  // namespace
+
+PlatformImage PlatformImage::Named(const std::string& name) {
+    return Decoded("PNGf:" + name, [&](const PlatformResourceFork& resources) -> std::optional<PlatformImage> {
+        const PlatformResource* res = resources.FindNamed(CPFourCC("PNGf"), name);
+        if (!res) return std::nullopt;
+        return FromPngData(res->data);
+    });
+}
+
+PlatformImage PlatformImage::IconFamily(int16_t id, int size) {
+    return Decoded("icns:" + std::to_string(id) + ":" + std::to_string(size),
+                   [&](const PlatformResourceFork& resources) -> std::optional<PlatformImage> {
+        const PlatformResource* res = resources.Find(CPFourCC("icns"), id);
+        if (!res) return std::nullopt;
+        // 'icns', the whole length, then elements: a code, its length with this
+        // header, and a PNG. The smallest element at least as large as asked wins,
+        // else the largest; a length past the family ends the walk.
+        const std::string& bytes = res->data;
+        if (bytes.size() < 8 || bytes.compare(0, 4, "icns") != 0) return std::nullopt;
+        const size_t end = std::min<size_t>(bytes.size(), BigEndian32(bytes, 4));
+        std::optional<PlatformImage> best;
+        for (size_t at = 8; at + 8 <= end;) {
+            const size_t length = BigEndian32(bytes, at + 4);
+            if (length < 8 || length > end - at) break;
+            std::optional<PlatformImage> image = FromPngData(std::string_view(bytes).substr(at + 8, length - 8));
+            at += length;
+            if (!image) continue;
+            const int width = image->Width(), current = best ? best->Width() : 0;
+            const bool better = !best || (width >= size ? current < size || width < current
+                                                        : current < size && width > current);
+            if (better) best = std::move(image);
+        }
+        return best;
+    });
 }

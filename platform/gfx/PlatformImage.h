@@ -35,6 +35,9 @@ public:
     // The application's picture of that logical name ("vtb_add.tiff"), a PNG resource of
     // the application's resources; a null image when there is none.
     static PlatformImage Named(const std::string& name);
+    // The picture of the application's icon family id nearest to size pixels (the
+    // smallest at least that large, else the largest); a null image when there is none.
+    static PlatformImage IconFamily(int16_t id, int size);
     // PNG bytes in memory (the application's image resources); nullopt when they are not a PNG.
     static std::optional<PlatformImage> FromPngData(std::string_view bytes);
     // Empty when there is no image.

@@ -261,3 +261,57 @@ TEST(CPGraphicEnvBase, DragLineWithNoOldPositionDrawsOnlyTheNewOne) {
         }
     EXPECT_EQ(rows, 1) << which;
 }
+
+// Icon families plotted top-left in their square, as they are, selected and disabled,
+// and a picture of the application by name: in a dialog's port as in a view.
+TEST_F(QuickDrawEnv, IconsInTheirThreeLooksAndPicturesByName) {
+    Open(200, 72);
+    CPQuickDrawGraphicEnv env(&port, port.bounds);
+    env.DrawIcon(128, 4, 4, 32);
+    env.DrawHilitedIcon(128, 44, 4, 32);
+    env.DrawDisabledIcon(128, 84, 4, 32);
+    env.DrawIcon(10010, 124, 4, 16);
+    env.DrawHilitedIcon(10014, 144, 4, 16);
+    env.DrawDisabledIcon(10016, 164, 4, 16);
+    env.DrawIcon(128, 124, 24, 16);
+    PStr band("viewtoolbar_background.png");
+    Rect strip{44, 4, 68, 196};
+    env.DrawPicture(*band, strip);
+    EXPECT_TRUE(MatchesGolden(image, "quickdraw-icons"));
+
+    // The selected look is darker than the icon, the disabled one lighter (on white).
+    auto sum = [&](int x0) {
+        int total = 0;
+        for (int y = 4; y < 36; ++y)
+            for (int x = x0; x < x0 + 32; ++x) {
+                const uint32_t p = image.Pixel(x, y);
+                total += int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+            }
+        return total;
+    };
+    EXPECT_LT(sum(44), sum(4));
+    EXPECT_GT(sum(84), sum(4));
+    EXPECT_LT(sum(4), 32 * 32 * 3 * 255);
+
+    // A missing family draws nothing, in either environment.
+    const PlatformImage before = image.Clone();
+    env.DrawIcon(9999, 0, 0, 32);
+    env.DrawDisabledIcon(9999, 0, 0, 32);
+    auto context = PlatformCGContext::ForImage(image, true);
+    CPQuartzGraphicEnv quartz(context.get(), Rect{0, 0, 72, 200}, true);
+    quartz.DrawIcon(9999, 0, 0, 32);
+    EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
+    // The view's environment plots the same icon on the same pixels.
+    PlatformImage view(40, 40);
+    view.Fill(kWhite);
+    auto viewContext = PlatformCGContext::ForImage(view, true);
+    CPQuartzGraphicEnv viewEnv(viewContext.get(), Rect{0, 0, 40, 40}, true);
+    viewEnv.DrawIcon(128, 4, 4, 32);
+    int differing = 0;
+    for (int y = 4; y < 36; ++y)
+        for (int x = 4; x < 36; ++x) {
+            const uint32_t a = view.Pixel(x, y), b = before.Pixel(x, y);
+            for (int shift : {0, 8, 16}) differing += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3;
+        }
+    EXPECT_LT(differing, 32);
+}
