@@ -405,9 +405,12 @@ void PlatformCGContext::DrawImage(PlatformFRect r, const PlatformImage& image, f
     cairo_rectangle(cr, 0, 0, image.Width(), image.Height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, surface, 0, 0);
-    // Stretched, the edge pixels are repeated outwards: a strip drawn wide keeps its
-    // colour to its ends instead of fading into the transparency around the source.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    // Stretched on pixels, the edge pixels are repeated outwards: a strip drawn wide keeps
+    // its colour to its ends instead of fading into the transparency around the source.
+    // A page (PDF) keeps the picture as it is: its reader draws it without that fade, and a
+    // padded pattern would be written as another, larger picture.
+    if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE)
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint_with_alpha(cr, std::clamp(fraction, 0.0f, 1.0f) * fImpl->state.alpha);
     cairo_restore(cr);
 }
