@@ -129,6 +129,8 @@ public:
     CPFileContainer(const CPFileContainer* parent, const unsigned char* name);
 
     Kind GetKind() const { return mKind; }
+    // The address prefix of a path container (empty for the others).
+    const std::string& GetPath() const { return mPath; }
     bool SubItemExists(const unsigned char* name) const;
     bool GetSubFileSpec(const unsigned char* name, FSSpec* spec) const;
     bool GetSubFileSpec(short n, FSSpec* spec, bool* isFolder) const;
