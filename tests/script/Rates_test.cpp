@@ -293,6 +293,10 @@ struct ScriptContainer : FakeContainer {
         CPStrCopy(Pascal("https://scripts.example/titres/cours.ksc"), url);
         return true;
     }
+    bool GetTitreInfosScriptURL(unsigned char* url) override {
+        CPStrCopy(Pascal("https://scripts.example/titres/infos.ksc"), url);
+        return true;
+    }
 };
 
 TEST_F(Rates, ASecuritysRateIsUpdatedThroughItsAccount) {
@@ -331,6 +335,18 @@ TEST_F(Rates, ASecuritysRateIsUpdatedThroughItsAccount) {
     EXPECT_EQ(shared.lastVars["START"], "ALL");
     compte.GetTitres()->ReadResource(air, &t);
     EXPECT_EQ(t.dateMAJ, 0u);
+    // The information script: true unless it leaves an error.
+    shared.texts["infos.ksc"] = "REM infos\r";
+    std::string infosError;
+    shared.scripts["infos.ksc"] = [&infosError](FakeInterpreter& run) {
+        if (!infosError.empty()) run.vars["ERROR"] = infosError;
+    };
+    EXPECT_TRUE(compte.DisplayTitreInfosOnInternet(total, nullptr, error));
+    EXPECT_EQ(shared.run.back(), "infos.ksc");
+    EXPECT_EQ(shared.lastVars.count("START"), 0u);
+    infosError = "page absente";
+    EXPECT_FALSE(compte.DisplayTitreInfosOnInternet(total, nullptr, error));
+    EXPECT_EQ(Text(error), "page absente");
     if (saved)
         setenv("XDG_CACHE_HOME", savedValue.c_str(), 1);
     else
