@@ -94,9 +94,7 @@ struct ScriptRun {
         const std::string address(reinterpret_cast<const char*>(url + 1), url[0]);
         const size_t slash = address.rfind('/');
         const size_t split = slash == std::string::npos ? 0 : slash + 1;
-        Str255 folder;
-        CPStrCopy(CPString(address.substr(0, split).c_str()), folder);
-        scripts = std::make_unique<CPFileContainer>(static_cast<const unsigned char*>(folder));
+        scripts = std::make_unique<CPFileContainer>(CPString(address.substr(0, split).c_str()));
         CPStrCopy(CPString(address.substr(split).c_str()), name);
         cached = !log && ScriptCacheFolder(&cache);
         return true;

@@ -3,6 +3,7 @@
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/toolbox/PlatformMenus.h"
+#include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWebView.h"
 
@@ -17,9 +18,11 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
+    CPInstallStockScripts(true);
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
+    CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);

@@ -9,8 +9,6 @@
 #include "core/CPStream.h"
 #include "platform/Files.h"
 
-#include <string>
-
 class CPCommandHandler;
 class CPWebView;
 
