@@ -62,10 +62,9 @@ bool PlainName(const unsigned char* name) {
     return text != "." && text != ".." && text.find_first_of("/:\\") == std::string::npos;
 }
 
-// The script cache: the copy of the script in the cache folder, refreshed from the
-// container when it is older than the delay; the container to run from (the cache
-// folder's, or the caller's when anything about the copy failed).
-CPFileContainer CachedScripts(const CPFileContainer& scripts, const unsigned char* name, const FSSpec* cacheFolder,
+} // namespace
+
+CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned char* name, const FSSpec* cacheFolder,
                               long cacheSeconds) {
     if (!cacheFolder || !PlainName(name)) return scripts;
     try {
@@ -99,6 +98,8 @@ CPFileContainer CachedScripts(const CPFileContainer& scripts, const unsigned cha
     return scripts;
 }
 
+namespace {
+
 // One run of a script: the runner made over the chosen container, the log and the
 // standard variables set; the error of a failed run into the error text.
 template <class Prepare, class After>
@@ -109,7 +110,7 @@ bool Run(const CPFileContainer& scripts, const unsigned char* name, const FSSpec
         return false;
     }
     try {
-        const CPFileContainer chosen = CachedScripts(scripts, name, cacheFolder, cacheSeconds);
+        const CPFileContainer chosen = CPScriptFromCache(scripts, name, cacheFolder, cacheSeconds);
         std::unique_ptr<CPRatesScriptRunner> runner = Maker()(chosen, std::move(callBack));
         if (!runner) throw CPException(CPString(kWebStrings, kNoScripts));
         if (log) runner->SetLogStream(log);

@@ -51,6 +51,13 @@ using CPRatesRunnerMaker =
 // securities go through it from then on.
 void CPSetRatesRunnerMaker(CPRatesRunnerMaker maker);
 
+// The script cache: the container to run the named script from, the cache folder's
+// once its copy there is made or refreshed from scripts (when missing or older than
+// cacheSeconds), the caller's own when there is no cache or the copy cannot be made
+// (nor read while no interpreter is installed).
+CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned char* name, const FSSpec* cacheFolder,
+                                  long cacheSeconds);
+
 // Receives one valid rate: (context, code, label, date in seconds since 1904, rate).
 using CPDevisesReceiver = bool (*)(int32_t context, const unsigned char* code, const unsigned char* label,
                                    uint32_t date, double rate);

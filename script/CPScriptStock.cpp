@@ -1,136 +1,208 @@
 #include "script/CPScriptStock.h"
 #include "script/CPScriptText.h"
 
-#include "core/CPDates.h"
 #include "core/CPException.h"
-#include "core/CPFileStream.h"
-#include "core/CPFiles.h"
-#include "core/CPNumbers.h"
-#include "core/CPString.h"
+#include "script/CPHtmlData.h"
+#include "script/CPHttpSession.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
 
-// Stateless: one for the program.
-CPScriptStockRunner gStockRunner;
+// Item kinds, scopes and tests of the scripts have the page model's numbers.
+static_assert(int(kCPWebItemTableData) == int(kCPHtmlDataCell) && int(kCPWebItemOption) == int(kCPHtmlOption));
+static_assert(int(kCPWebScopeAllSub) == int(kCPHtmlDescendants) && int(kCPWebTestContains) == int(kCPHtmlContains));
 
-enum { kWebStrings = 659, kNoWebScripts = 4 };
-
-void SetText(unsigned char* out, const std::string& text) {
-    if (out) CPScriptToPascal(text, out);
-}
-
-void Set(CPWebAccess& runner, const char* name, const std::string& value) {
-    Str255 v;
-    SetText(v, value);
-    runner.SetVar(0, CPString(name), v, 0);
-}
-
-// The security's codes as the scripts know them.
-void SetCodes(CPWebAccess& runner, const CPStockScriptRequest& request) {
-    const std::string code = CPScriptText(request.codeSICOVAM), isin = CPScriptText(request.codeISIN);
-    const std::string noZeros = code.substr(std::min(code.find_first_not_of('0'), code.size()));
-    Set(runner, "SICOVAM", code);
-    Set(runner, "SICOVAM-NLZ", noZeros);
-    Set(runner, "ISIN", isin);
-    Set(runner, "CODE", isin.empty() ? code : isin);
-    Set(runner, "CODE-NLZ", isin.empty() ? noZeros : isin);
-}
-
-// Whether scripts can fetch pages at all; when not, the error text says so.
-bool Ready(unsigned char* errorText) {
-    SetText(errorText, {});
-    if (CPGetWebAccessFactory()) return true;
-    if (errorText) CPStrCopy(CPString(short(kWebStrings), short(kNoWebScripts)), errorText);
-    return false;
-}
-
-// Where the request's script runs from: its cached copy when there is one.
-CPFileContainer ScriptsOf(const CPStockScriptRequest& request) {
-    const CPFileContainer from = request.scripts ? *request.scripts : CPFileContainer();
-    return CPScriptFromCache(from, request.scriptName, request.cacheFolder, request.cacheSeconds);
-}
-
-// Runs the script with the standard variables, those of before and the security's
-// codes; a thrown error's text becomes the error text: false.
-template <class Before>
-bool Run(const CPStockScriptRequest& request, CPStockExchangeAccess& runner, unsigned char* errorText,
-         Before before) {
-    try {
-        runner.SetLogStream(request.log);
-        runner.SetStandardVar();
-        before();
-        SetCodes(runner, request);
-        runner.ExecuteScript(request.scriptName);
-        return true;
-    } catch (const CPException& e) {
-        SetText(errorText, CPScriptText(e.GetErrorStr()));
-        return false;
+class ScriptHtmlPage : public CPWebAccessPage {
+public:
+    void Parse() override { mPage.Parse(); }
+    int32_t GetMarker() override { return mPage.GetMarker(); }
+    void SetMarker(int32_t marker) override { mPage.SetMarker(marker); }
+    bool SetMarker(int16_t kind, int32_t count, int16_t scope) override {
+        return Known(kind, scope) && mPage.SetMarker(CPHtmlParserItemType(kind), count, CPHtmlMove(scope));
     }
-}
+    bool SetMarker(int16_t kind, int16_t test, const unsigned char* text, bool byName, int16_t scope) override {
+        if (!Known(kind, scope) || test < kCPWebTestEqual || test > kCPWebTestContains) return false;
+        return mPage.SetMarker(CPHtmlParserItemType(kind), CPHtmlFindTest(test), CPScriptText(text), byName,
+                               CPHtmlMove(scope));
+    }
+    int16_t GetItemKind(int32_t item) override {
+        return item >= 1 && item <= mPage.GetNbOfItems() ? mPage.Item(item).kind : 0;
+    }
+    std::string GetItemValue(int32_t item, int16_t valueType) override {
+        std::string out;
+        if (GetItemKind(item))
+            mPage.Item(item).GetValue(out, valueType ? kCPHtmlItemOnClick : kCPHtmlItemValue);
+        return out;
+    }
+    std::string GetText(int32_t item, int32_t until, bool withMarkup) override {
+        if (!GetItemKind(item)) return {};
+        CPHtmlWebData data(mPage, item, until);
+        data.Parse();
+        return data.GetData(0, withMarkup);
+    }
+    void SaveProperties(CPStream& stream) override { mPage.SaveProperties(stream); }
+    void SaveContent(CPStream& stream) override { mPage.SaveContent(stream); }
+    void SaveItems(CPStream& stream) override { mPage.SaveItems(stream); }
+    bool IsTheSamePage(CPWebAccessPage& other) override {
+        auto* html = dynamic_cast<ScriptHtmlPage*>(&other);
+        return html && mPage.IsTheSamePage(html->mPage);
+    }
+
+    CPHtmlWebPage mPage;
+
+private:
+    static bool Known(int16_t kind, int16_t scope) {
+        return kind >= kCPWebItemPage && kind <= kCPWebItemOption && kind != kCPWebItemNone &&
+               scope >= kCPWebScopePage && scope <= kCPWebScopeAllSub;
+    }
+};
+
+// The jar every session of one runner shares.
+struct HtmlCookies : CPWebAccessCookies {
+    std::vector<CPHtmlCookie> jar;
+};
+
+class HtmlSession : public CPWebAccessSession {
+public:
+    HtmlSession() = default;
+    HtmlSession(const CPHtmlWebPage& page, int32_t item) : mSession(page, item) {}
+
+    void SetCookies(CPWebAccessCookies* cookies) override {
+        auto* html = dynamic_cast<HtmlCookies*>(cookies);
+        mSession.SetCookies(html ? &html->jar : nullptr);
+    }
+    void Get(CPWebAccessPage& page) override { mSession.Get(CPHtmlWebAccessFactory::HtmlPage(page)); }
+    void Post(CPWebAccessPage& page) override { mSession.Post(CPHtmlWebAccessFactory::HtmlPage(page)); }
+    void Get(const std::string& url, CPWebAccessPage& page) override {
+        mSession.Get(url, CPHtmlWebAccessFactory::HtmlPage(page));
+    }
+    void Post(const std::string& url, CPWebAccessPage& page) override {
+        mSession.Post(url, CPHtmlWebAccessFactory::HtmlPage(page));
+    }
+    std::string GetRequestUrl() override {
+        std::string out;
+        mSession.GetRequestUrl(out);
+        return out;
+    }
+    std::string GetRequestHeader() override {
+        std::string out;
+        mSession.GetRequestHeader(GetRequestUrl(), out);
+        return out;
+    }
+    std::string GetRequestBody() override {
+        std::string out;
+        mSession.GetRequestBody(out);
+        return out;
+    }
+    void SetFormValue(const std::string& name, const std::string& value) override {
+        mSession.SetFormValue(name, value);
+    }
+    bool GetFormValue(const std::string& name, std::string& value) override {
+        return mSession.GetFormValue(name, value);
+    }
+    void SetFormClicPos(int32_t x, int32_t y) override { mSession.SetFormClicPos(x, y); }
+    std::vector<CPWebAccessInput> GetFormValues() override {
+        std::vector<CPWebAccessInput> out;
+        for (const CPHtmlInputItem& item : mSession.GetFormValues()) out.push_back({item.name, item.value, item.type});
+        return out;
+    }
+    // Types come along, so a copied password stays masked in the log.
+    void AddFormValues(const std::vector<CPWebAccessInput>& inputs) override {
+        for (const CPWebAccessInput& input : inputs) {
+            CPHtmlInputItem item;
+            item.type = uint8_t(input.type);
+            item.name = input.name;
+            item.value = input.value;
+            mSession.GetFormValues().push_back(std::move(item));
+        }
+    }
+
+private:
+    CPHtmlWebSession mSession;
+};
+
+// A rate download's runner: its CALLBACK lines go to the download's call-back.
+class RatesAccess : public CPWebAccess {
+public:
+    RatesAccess(const CPFileContainer& scripts, CPRatesCallBack callBack)
+        : CPWebAccess(nullptr, scripts), mCallBack(std::move(callBack)) {}
+    bool CallBack(const std::vector<CPSimpleScriptCallBackParam>& params) override {
+        if (!mCallBack) return CPWebAccess::CallBack(params);
+        CPRatesCallBackParams out;
+        out.reserve(params.size());
+        for (const CPSimpleScriptCallBackParam& param : params)
+            out.push_back({CPScriptText(param.name), CPScriptText(param.value)});
+        return mCallBack(out);
+    }
+
+private:
+    CPRatesCallBack mCallBack;
+};
+
+class ScriptRatesRunner : public CPRatesScriptRunner {
+public:
+    ScriptRatesRunner(const CPFileContainer& scripts, CPRatesCallBack callBack)
+        : mRunner(scripts, std::move(callBack)) {}
+    void SetLogStream(CPStream* log) override { mRunner.SetLogStream(log); }
+    void SetWebView(CPWebView* view) override { mRunner.SetWebView(view); }
+    void SetStandardVar() override { mRunner.SetStandardVar(); }
+    void SetVar(const std::string& name, const std::string& value) override {
+        mRunner.SetVar(0, CPScriptPascal(name), CPScriptPascal(value));
+    }
+    bool GetVar(const std::string& name, std::string& value) override {
+        Str255 text;
+        if (!mRunner.GetVar(CPScriptPascal(name), nullptr, text)) return false;
+        value = CPScriptText(text);
+        return true;
+    }
+    Handle ReadScript(const unsigned char* name) override {
+        CPSimpleScriptRef source(mRunner.GetFileContainer(), name);
+        CPStream* in = source.GetStream();
+        if (!in) throw CPException(kFnfErr);
+        in->SetMarker(0, kCPFromStart);
+        return in->ReadData();
+    }
+    void ExecuteScript(const unsigned char* name) override { mRunner.ExecuteScript(name); }
+
+private:
+    RatesAccess mRunner;
+};
+
+CPHtmlWebAccessFactory gFactory;
 
 } // namespace
 
-CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned char* name, const FSSpec* cacheFolder,
-                                  long delay) {
-    if (!cacheFolder || !name) return scripts;
-    try {
-        CPFileStream copy(*cacheFolder, name);
-        if (copy.Exists() && uint64_t(copy.GetCreationDate()) + uint64_t(std::max<long>(delay, 0)) >= CPGetDate())
-            return CPFileContainer(*cacheFolder);
-        CPSimpleScriptRef source(scripts, name);
-        CPStream* in = source.GetStream();
-        if (!in) return scripts;
-        in->SetMarker(0, kCPFromStart);
-        Handle text = in->ReadData();
-        const int32_t size = int32_t(PlatformGetHandleSize(text));
-        copy.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
-        copy.Open(kCPWriteAccess);
-        if (size) copy.WriteData(*text, size);
-        PlatformDisposeHandle(text);
-        copy.Close();
-        return CPFileContainer(*cacheFolder);
-    } catch (const CPException&) {
-        return scripts;
-    }
+CPHtmlWebPage& CPHtmlWebAccessFactory::HtmlPage(CPWebAccessPage& page) {
+    auto* html = dynamic_cast<ScriptHtmlPage*>(&page);
+    if (!html) throw CPException(kParamErr);
+    return html->mPage;
 }
 
-bool CPScriptStockRunner::GetRate(const CPStockScriptRequest& request, double* rate, unsigned char* errorText) {
-    if (!Ready(errorText)) return false;
-    CPStockExchangeAccess runner(nullptr, ScriptsOf(request));
-    if (!Run(request, runner, errorText, [&] { Set(runner, "START", request.firstRequest ? "FIRST" : "ALL"); }))
-        return false;
-    Str255 value;
-    if (runner.GetVar(CPString("RATE"), nullptr, value, 0)) {
-        // The number, whatever surrounds it ("12,50 EUR").
-        std::string number;
-        for (unsigned char c : CPScriptText(value))
-            if ((c >= '0' && c <= '9') || c == ',' || c == '.') number += char(c);
-        Str255 text;
-        SetText(text, number);
-        double read = 0;
-        if (MacStrToNum(text, read) && rate) *rate = read;
-        return true;
-    }
-    if (runner.GetVar(CPString("ERROR"), nullptr, value, 0)) SetText(errorText, CPScriptText(value));
-    return false;
+std::unique_ptr<CPWebAccessPage> CPHtmlWebAccessFactory::NewPage() {
+    return std::make_unique<ScriptHtmlPage>();
 }
 
-bool CPScriptStockRunner::ShowInfos(const CPStockScriptRequest& request, CPWebView* view, unsigned char* errorText) {
-    if (!Ready(errorText)) return false;
-    CPStockExchangeAccess runner(nullptr, ScriptsOf(request));
-    runner.SetWebView(view);
-    if (!Run(request, runner, errorText, [] {})) return false;
-    Str255 value;
-    if (runner.GetVar(CPString("ERROR"), nullptr, value, 0)) {
-        SetText(errorText, CPScriptText(value));
-        return false;
-    }
-    return true;
+std::unique_ptr<CPWebAccessSession> CPHtmlWebAccessFactory::NewSession() {
+    return std::make_unique<HtmlSession>();
+}
+
+std::unique_ptr<CPWebAccessSession> CPHtmlWebAccessFactory::NewSession(CPWebAccessPage& page, int32_t item) {
+    return std::make_unique<HtmlSession>(HtmlPage(page), item);
+}
+
+std::unique_ptr<CPWebAccessCookies> CPHtmlWebAccessFactory::NewCookies() {
+    return std::make_unique<HtmlCookies>();
+}
+
+CPRatesRunnerMaker CPScriptRatesRunnerMaker() {
+    return [](const CPFileContainer& scripts, CPRatesCallBack callBack) -> std::unique_ptr<CPRatesScriptRunner> {
+        if (!CPGetWebAccessFactory()) return nullptr;
+        return std::make_unique<ScriptRatesRunner>(scripts, std::move(callBack));
+    };
 }
 
 void CPInstallStockScripts(bool on) {
-    CPSetStockScriptRunner(on ? &gStockRunner : nullptr);
+    CPSetWebAccessFactory(on ? &gFactory : nullptr);
+    CPSetRatesRunnerMaker(on ? CPScriptRatesRunnerMaker() : CPRatesRunnerMaker());
 }

@@ -1,11 +1,12 @@
-// Security quotes and information pages fetched by web-access scripts: the quote
-// script leaves the price in RATE (or a message in ERROR); the information script
-// shows pages in the securities module's web view. A copy of each script can be kept
-// in a cache folder and refreshed from its container when older than a delay.
+// The interpreter joined to the real web: the page model of the web-access scripts is
+// the HTML page and HTTP session of this folder, and the rate and quote downloads
+// (script/CPRates) run their scripts through the interpreter.
 #pragma once
 
+#include "script/CPRates.h"
 #include "script/CPScriptWebAccess.h"
-#include "script/CPWebScripts.h"
+
+class CPHtmlWebPage;
 
 // The runner of quote scripts: a web-access runner with nothing of its own (its
 // CALLBACK lines are read and ignored).
@@ -14,19 +15,21 @@ public:
     using CPWebAccess::CPWebAccess;
 };
 
-// The script runner the securities module calls (see CPSetStockScriptRunner). Until a
-// page model is installed (CPSetWebAccessFactory) it fetches nothing and says so.
-class CPScriptStockRunner : public CPStockScriptRunner {
+// Pages, sessions and cookie jars over CPHtmlWebPage and CPHtmlWebSession.
+class CPHtmlWebAccessFactory : public CPWebAccessFactory {
 public:
-    bool GetRate(const CPStockScriptRequest& request, double* rate, unsigned char* errorText) override;
-    bool ShowInfos(const CPStockScriptRequest& request, CPWebView* view, unsigned char* errorText) override;
+    std::unique_ptr<CPWebAccessPage> NewPage() override;
+    std::unique_ptr<CPWebAccessSession> NewSession() override;
+    std::unique_ptr<CPWebAccessSession> NewSession(CPWebAccessPage& page, int32_t item) override;
+    std::unique_ptr<CPWebAccessCookies> NewCookies() override;
+    // The HTML page behind a page this factory made (CPException for any other).
+    static CPHtmlWebPage& HtmlPage(CPWebAccessPage& page);
 };
 
-// Installs (or removes) the program's quote-script runner.
-void CPInstallStockScripts(bool on);
+// The interpreter's runners for the rate downloads: web-access runners over the
+// installed page model whose CALLBACK lines go to the download's call-back. Makes
+// nothing while no page model is installed.
+CPRatesRunnerMaker CPScriptRatesRunnerMaker();
 
-// The container to run a script from: a fresh or refreshed copy in the cache folder
-// (made when missing or older than delay seconds), or the caller's own when the copy
-// cannot be made.
-CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned char* name, const FSSpec* cacheFolder,
-                                  long delay);
+// Installs (or removes) the HTML page model and the interpreter's rate runners.
+void CPInstallStockScripts(bool on);

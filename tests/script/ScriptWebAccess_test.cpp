@@ -7,6 +7,7 @@
 #include "platform/MacRoman.h"
 #include "script/CPScriptStatement.h"
 #include "script/CPScriptStock.h"
+#include "script/CPWebScripts.h"
 
 #include "core/CPException.h"
 #include "core/CPString.h"
@@ -280,7 +281,7 @@ TEST_F(WebScripts, QuoteScriptsLeaveTheRate) {
                     "LABEL|NAME=missing/SET|NAME=ERROR,VALUE=cours introuvable pour <SICOVAM-NLZ>/LABEL|NAME=end/"));
     CPFileContainer scripts(dir.Spec("scripts"));
     FSSpec cache = dir.Spec("cache");
-    CPInstallStockScripts(true);
+    CPSetRatesRunnerMaker(CPScriptRatesRunnerMaker());
     Str255 error = {};
     double rate = 0;
     Pascal name("cours.ksc"), isin("FR0000120271"), none(""), sicovam("000123");
@@ -316,7 +317,7 @@ TEST_F(WebScripts, QuoteScriptsLeaveTheRate) {
     EXPECT_FALSE(CPGetStockExchangeRate(nullptr, &scripts, name, nullptr, 0, false, sicovam, none, &rate, error,
                                         nullptr));
     EXPECT_EQ(PlatformMacRomanToUTF8(Text(error)), "Les scripts d'accès au web ne sont pas disponibles.");
-    CPInstallStockScripts(false);
+    CPSetRatesRunnerMaker({});
 }
 
 namespace {
