@@ -94,7 +94,7 @@ struct ScriptRun {
         const std::string address(reinterpret_cast<const char*>(url + 1), url[0]);
         const size_t slash = address.rfind('/');
         const size_t split = slash == std::string::npos ? 0 : slash + 1;
-        scripts = std::make_unique<CPFileContainer>(address.substr(0, split));
+        scripts = std::make_unique<CPFileContainer>(CPString(address.substr(0, split).c_str()));
         CPStrCopy(CPString(address.substr(split).c_str()), name);
         cached = !log && ScriptCacheFolder(&cache);
         return true;

@@ -30,7 +30,7 @@ int Tiles(int length, int tile) {
 }
 
 void Set(CPSimpleScriptRunner& runner, const char* name, const std::string& value) {
-    runner.SetVar(CPString(name), CPString(value.c_str()));
+    runner.SetVar(0, CPString(name), CPString(value.c_str()));
 }
 void Set(CPSimpleScriptRunner& runner, const char* name, int value) {
     Set(runner, name, std::to_string(value));
@@ -48,7 +48,8 @@ VUVShowView::~VUVShowView() {
     if (!gGlobalPrefs) return;
     gGlobalPrefs->SetShowViewEnabled(IsVisible());
     Str255 theme = {};
-    if (GetScriptRunner().GetVar(CPString("STYLE"), theme)) gGlobalPrefs->SetShowViewTheme(theme);
+    if (GetScriptRunner().GetVar(CPString("STYLE"), nullptr, theme) && theme[0])
+        gGlobalPrefs->SetShowViewTheme(theme);
 }
 
 bool VUVShowView::Install() {
@@ -89,10 +90,10 @@ bool VUVShowView::Install() {
     Str255 theme = {};
     if (!gGlobalPrefs || !gGlobalPrefs->GetShowViewTheme(theme) || !HasPageItem(theme))
         CPStrCopy(CPString("Indigo"), theme);
-    script.SetVar(CPString("STYLE"), theme);
+    script.SetVar(0, CPString("STYLE"), theme);
 
     // A page whose script did not run shows nothing worth showing.
-    if (!script.ExecuteScript(CPString("Script.SVS"))) return false;
+    if (!ExecutePageScript(CPString("Script.SVS"))) return false;
     ShowHide(enabled);
     return true;
 }

@@ -129,6 +129,12 @@ public:
     CPFileContainer(const CPFileContainer* parent, const unsigned char* name);
 
     Kind GetKind() const { return mKind; }
+    // What the container stands on: the folder (kFolder), the address prefix
+    // (kPathPrefix), the archive and its folder entry (kPackFolder, -1 for none).
+    const FSSpec& GetFolder() const { return mSpec; }
+    const std::string& GetPath() const { return mPath; }
+    CPFilesPack* GetPack() const { return mPack; }
+    short GetItem() const { return mItem; }
     bool SubItemExists(const unsigned char* name) const;
     bool GetSubFileSpec(const unsigned char* name, FSSpec* spec) const;
     bool GetSubFileSpec(short n, FSSpec* spec, bool* isFolder) const;

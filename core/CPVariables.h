@@ -4,6 +4,7 @@
 // being the part before the first '|') and passes every other name down the chain.
 #pragma once
 
+#include "platform/MemoryHandle.h"
 #include "platform/PlatformTypes.h"
 
 // Mac Roman « and », the delimiters of variables in templates.
@@ -32,6 +33,10 @@ public:
     // true with the value (at most 255 characters) when this provider or one behind
     // it knows the name. The base passes the call on.
     virtual bool EvaluateVariable(const unsigned char* name, unsigned char* value);
+    // The same, where ask lets a chain rooted in the standard variables answer a name
+    // that no provider knows and that starts with the inverted question mark: the rest
+    // of the name is asked of the user, a cancel answering the mark alone.
+    bool EvaluateVariable(const unsigned char* name, bool ask, unsigned char* value);
 
     void SetNextProvider(CPVariablesProvider* next) { mNext = next; }
 
@@ -54,8 +59,13 @@ class CPStandardVariables : public CPVariablesProvider {
 public:
     CPStandardVariables() : CPVariablesProvider(nullptr, kListId, 1, 4) {}
     bool EvaluateVariable(const unsigned char* name, unsigned char* value) override;
+    using CPVariablesProvider::EvaluateVariable;
+    // A name of the question form (¿ then the question) asked of the user; false for
+    // any other name.
+    static bool AskVariable(const unsigned char* name, unsigned char* value);
 
     enum : int16_t { kListId = 264, kToday = 1, kMonth = 2, kYear = 3 };
+    enum : unsigned char { kQuestionMark = 192 }; // ¿ in Mac Roman
 };
 
 // Variable names compare exactly: case and accents count.
@@ -65,5 +75,11 @@ bool CPVarCompare(const unsigned char* a, const unsigned char* b);
 // the chain (the result cut to 255 characters). A name no provider knows, or an open
 // delimiter without its close, is left as written when keepUnknown is true and
 // dropped otherwise.
+// With ask, names of the question form are asked of the user (see EvaluateVariable).
 void CPEvaluateString(unsigned char* text, bool keepUnknown, CPVariablesProvider* provider, unsigned char open,
-                      unsigned char close);
+                      unsigned char close, bool ask = false);
+// The same over a long text: a new handle the caller owns (the input stays as it was).
+// A name no provider knows stays with its delimiters; a placeholder still open at the
+// end is copied as it stands.
+Handle CPEvaluateHandle(Handle text, bool ask, CPVariablesProvider* provider, unsigned char open,
+                        unsigned char close);

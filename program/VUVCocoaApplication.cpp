@@ -4,6 +4,7 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
 #include "platform/toolbox/PlatformMenus.h"
+#include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWebView.h"
 
@@ -18,6 +19,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
+    CPInstallStockScripts(true);
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
@@ -27,6 +29,7 @@ VUVCocoaApplication::~VUVCocoaApplication() {
         window->KillWindowOnDelete(true);
         delete window; // leaves the list
     }
+    CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);

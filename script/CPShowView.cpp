@@ -5,37 +5,17 @@
 #include "core/CPString.h"
 #include "platform/System.h"
 
-namespace {
-
-std::string Key(const unsigned char* p) {
-    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
-}
-
-} // namespace
-
-void CPSimpleScriptRunner::SetVar(const unsigned char* name, const unsigned char* value) {
-    mVars[Key(name)] = Key(value);
-}
-
-bool CPSimpleScriptRunner::GetVar(const unsigned char* name, unsigned char* value) const {
-    value[0] = 0;
-    const auto found = mVars.find(Key(name));
-    if (found == mVars.end() || found->second.empty()) return false;
-    CPStrCopy(CPString(found->second.c_str()), value);
-    return true;
-}
-
-bool CPSimpleScriptRunner::ExecuteScript(const unsigned char*) {
-    return false;
-}
-
 CPShowView::CPShowView(CPPane* supervisor, CPCommandHandler* handler, const FSSpec& folder, bool, const FSSpec*,
                        bool)
-    : mSupervisor(supervisor), mHandler(handler), mFolder(folder) {}
+    : mSupervisor(supervisor), mHandler(handler), mFolder(folder), mRunner(handler, CPFileContainer(folder)) {}
 
 CPShowView::CPShowView(CPPane* supervisor, CPCommandHandler* handler, CPFilesPack* files, bool, const FSSpec*,
                        bool)
-    : mSupervisor(supervisor), mHandler(handler), mFiles(files) {}
+    : mSupervisor(supervisor), mHandler(handler), mFiles(files), mRunner(handler, CPFileContainer(files, 0)) {}
+
+bool CPShowView::ExecutePageScript(const unsigned char*) {
+    return false;
+}
 
 bool CPShowView::SystemIsCompatible() {
     return false;

@@ -1,34 +1,19 @@
 // A scripted page of pictures, texts and lists laid over the screen beside the windows,
 // driven by a script of its page folder (or packed-files archive). This build has no
-// renderer of such pages nor an interpreter of their scripts: the page keeps its
-// variables, visibility and command handler, but it is never compatible with the
-// system and its script never runs.
+// renderer of such pages: the page keeps its script runner's variables, visibility
+// and command handler, but it is never compatible with the system and its script
+// never runs.
 #pragma once
 
 #include "platform/Files.h"
 #include "platform/GrafPort.h"
+#include "script/CPScriptRunner.h"
 
 #include <cstdint>
-#include <map>
-#include <string>
 
 class CPCommandHandler;
 class CPFilesPack;
 class CPPane;
-
-// The variables of a page's script and the running of its scripts.
-class CPSimpleScriptRunner {
-public:
-    virtual ~CPSimpleScriptRunner() = default;
-    void SetVar(const unsigned char* name, const unsigned char* value);
-    // false, value empty, when the variable has no value.
-    bool GetVar(const unsigned char* name, unsigned char* value) const;
-    // Runs a script file of the page; no interpreter exists here: false, nothing run.
-    virtual bool ExecuteScript(const unsigned char* scriptName);
-
-private:
-    std::map<std::string, std::string> mVars;
-};
 
 class CPShowView {
 public:
@@ -62,6 +47,9 @@ public:
     virtual bool DoCmd(const unsigned char* argument, uint32_t command);
 
     CPSimpleScriptRunner& GetScriptRunner() { return mRunner; }
+    // Runs a script file of the page; no page items can be drawn here, so a page script
+    // is not run: false.
+    virtual bool ExecutePageScript(const unsigned char* scriptName);
     CPPane* GetSupervisor() const { return mSupervisor; }
     // Whether the page folder (or archive) holds an item of that name at its top.
     bool HasPageItem(const unsigned char* name);

@@ -1,5 +1,6 @@
 #include "script/CPWebAccess.h"
 
+#include "core/CPFiles.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/Desktop.h"
@@ -26,6 +27,27 @@ struct Sink {
     size_t maxBytes;
     bool tooLong = false;
 };
+
+// The header lines of one answer; a limit keeps a server from filling memory with them.
+struct HeaderSink {
+    std::string* text;
+    bool tooLong = false;
+};
+
+constexpr size_t kMaxHeaderBytes = 256 * 1024;
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    HeaderSink& sink = *static_cast<HeaderSink*>(user);
+    const size_t n = size * count;
+    if (sink.text->size() + n > kMaxHeaderBytes) {
+        sink.tooLong = true;
+        return 0;
+    }
+    // An interim answer's lines ("100 Continue") are not the answer's.
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) sink.text->clear();
+    sink.text->append(data, n);
+    return n;
+}
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
     Sink& sink = *static_cast<Sink*>(user);
@@ -98,7 +120,7 @@ constexpr int kMaxRedirects = 5;
 // One transfer, a GET or, with a body, a POST; the same checks either way. Redirects
 // of a GET are followed here, one at a time, so that each one is judged.
 bool Transfer(const std::string& url, const std::string* postBody, const std::vector<std::string>& headers,
-              CPHttpResult& result, const CPTransferLimits& limits) {
+              const CPHttpHops& hops, CPHttpResult& result, const CPTransferLimits& limits) {
     result = CPHttpResult();
     ParsedURL at = ParseHttpURL(url);
     if (at.scheme.empty()) {
@@ -129,37 +151,42 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
     api->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     api->easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
     api->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, api->slist_free_all);
-    for (const std::string& header : headers) {
-        curl_slist* more = api->slist_append(list.get(), header.c_str());
-        if (!more) {
-            result.error = "no transfer could be made";
-            return false;
-        }
-        list.release();
-        list.reset(more);
-    }
+    HeaderSink headerSink{&result.headers};
+    api->easy_setopt(c, CURLOPT_HEADERFUNCTION, WriteHeader);
+    api->easy_setopt(c, CURLOPT_HEADERDATA, &headerSink);
     if (postBody) {
         api->easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
         api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-        // The whole body goes at once: no waiting for a "100 Continue" some servers never send.
-        curl_slist* more = api->slist_append(list.get(), "Expect:");
-        if (!more) {
-            result.error = "no transfer could be made";
-            return false;
-        }
-        list.release();
-        list.reset(more);
     }
-    if (list) api->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(nullptr, api->slist_free_all);
     std::string current = url;
     for (int redirects = 0;; ++redirects) {
+        // The header lines of this request: the caller's, those asked for this address,
+        // and, with a body, no waiting for a "100 Continue" some servers never send.
+        std::vector<std::string> lines = headers;
+        if (hops.headersFor)
+            for (std::string& line : hops.headersFor(current))
+                lines.push_back(std::move(line));
+        if (postBody) lines.emplace_back("Expect:");
+        api->easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        list.reset();
+        for (const std::string& header : lines) {
+            curl_slist* more = api->slist_append(list.get(), header.c_str());
+            if (!more) {
+                result.error = "no transfer could be made";
+                return false;
+            }
+            list.release();
+            list.reset(more);
+        }
+        if (list) api->easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
         api->easy_setopt(c, CURLOPT_URL, current.c_str());
         errorText[0] = 0;
         result.body.clear();
+        result.headers.clear();
         const CURLcode code = api->easy_perform(c);
         if (code != CURLE_OK) {
-            if (sink.tooLong)
+            if (sink.tooLong || headerSink.tooLong)
                 result.error = "the answer is too long";
             else if (code == CURLE_ABORTED_BY_CALLBACK)
                 result.error = "the transfer was cancelled";
@@ -170,9 +197,14 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
             return false;
         }
         api->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
-        // A body goes only where the caller sent it: a POST follows no redirect.
+        result.url = current;
+        if (hops.answered) hops.answered(current, result.headers);
+        // A body goes only where the caller sent it: a POST follows no redirect, unless
+        // the caller goes on with a GET after it.
         char* location = nullptr;
-        if (postBody || result.status < 300 || result.status > 399 ||
+        const bool asGet = postBody && hops.postRedirectsAsGet &&
+                           (result.status == 301 || result.status == 302 || result.status == 303);
+        if ((postBody && !asGet) || result.status < 300 || result.status > 399 ||
             api->easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
             return true;
         const std::string next = location;
@@ -188,6 +220,10 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
             result.status = 0;
             return false;
         }
+        if (postBody) {
+            api->easy_setopt(c, CURLOPT_HTTPGET, 1L);
+            postBody = nullptr;
+        }
         current = next;
         at = to;
     }
@@ -196,23 +232,37 @@ bool Transfer(const std::string& url, const std::string* postBody, const std::ve
 } // namespace
 
 bool CPHttpGet(const std::string& url, CPHttpResult& result, const CPTransferLimits& limits) {
-    return Transfer(url, nullptr, {}, result, limits);
+    return Transfer(url, nullptr, {}, {}, result, limits);
 }
 
 bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                 CPHttpResult& result, const CPTransferLimits& limits) {
-    return Transfer(url, &body, headers, result, limits);
+    return Transfer(url, &body, headers, {}, result, limits);
 }
 
-bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
-    if (!address || !buffer) return false;
-    const std::string url =
-        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(address + 1), address[0]));
+bool CPHttpTransfer(const std::string& url, const std::string* body, const std::vector<std::string>& headers,
+                    const CPHttpHops& hops, CPHttpResult& result, const CPTransferLimits& limits) {
+    return Transfer(url, body, headers, hops, result, limits);
+}
+
+namespace {
+
+std::string FromPascal(const unsigned char* text) {
+    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+// The answer of a GET or a POST of the download functions into the caller's buffer.
+bool Download(const std::string& url, const std::string* body, Handle* buffer) {
     CPHttpResult result;
-    if (!CPHttpGet(url, result)) {
+    if (!CPHttpTransfer(url, body, {}, {}, result)) {
         if (!HttpScheme(url).empty()) PlatformLog("download " + url + ": " + result.error);
         return false;
     }
+    if (result.status >= 400) {
+        PlatformLog("download " + url + ": the server answered " + std::to_string(result.status));
+        return false;
+    }
+    if (!buffer) return true;
     const size_t n = result.body.size();
     if (*buffer == nullptr) {
         *buffer = PlatformNewHandle(n);
@@ -224,10 +274,46 @@ bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
     return true;
 }
 
+} // namespace
+
+bool CPDownloadURL(const unsigned char* address, Handle* buffer) {
+    if (!address || !buffer) return false;
+    return Download(FromPascal(address), nullptr, buffer);
+}
+
+bool CPDownloadURLUsingPostMethod(const unsigned char* address, const unsigned char* body, Handle* buffer) {
+    if (!address || !body) return false;
+    // Sent in ASCII: what ASCII lacks goes as "?", one byte for one character.
+    std::string ascii(reinterpret_cast<const char*>(body + 1), body[0]);
+    for (char& c : ascii)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    return Download(FromPascal(address), &ascii, buffer);
+}
+
+bool CPDisplayHTMLPage(const FSSpec& file) {
+    return CPOpenFile(file, false);
+}
+
+bool CPMakeNewMail(const unsigned char* address) {
+    if (!address || address[0] == 0) return false;
+    std::string mail = FromPascal(address);
+    for (unsigned char c : mail)
+        if (c <= ' ' || c == 0x7F) return false;
+    // Always a mail address to the desktop, whatever the text begins with.
+    std::string start = mail.substr(0, 7);
+    for (char& c : start)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (start != "mailto:") mail = "mailto:" + mail;
+    return PlatformGetDesktop().RunProgram({"xdg-open", mail});
+}
+
+bool CPURLCallbackProc(void*, long) {
+    return false;
+}
+
 bool CPDisplayWebBrowser(const unsigned char* address) {
     if (!address || address[0] == 0) return false;
-    const std::string url =
-        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(address + 1), address[0]));
+    const std::string url = FromPascal(address);
     for (unsigned char c : url)
         if (c <= ' ' || c == 0x7F) return false;
     std::string start = url.substr(0, 8);
@@ -302,6 +388,5 @@ bool CPIsConnectedToInternet() {
 
 bool CPHostCanBeReached(const unsigned char* host) {
     if (!host || host[0] == 0) return false;
-    return HasRoute(
-        PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(host + 1), host[0])));
+    return HasRoute(FromPascal(host));
 }

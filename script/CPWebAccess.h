@@ -4,10 +4,12 @@
 // anything to that host.
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/MemoryHandle.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,9 @@ struct CPHttpResult {
     long status = 0;
     std::string body;
     std::string error;
-    int curlCode = 0; // the transport's own code when no answer came
+    int curlCode = 0;    // the transport's own code when no answer came
+    std::string url;     // the address that gave the answer, after the redirects
+    std::string headers; // the answer's header lines, each ended by CR LF
 };
 
 // The limits of one transfer: its whole time, the size of the answer, and a flag that
@@ -58,11 +62,40 @@ bool CPHttpGet(const std::string& url, CPHttpResult& result, const CPTransferLim
 bool CPHttpPost(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
                 CPHttpResult& result, const CPTransferLimits& limits = {});
 
+// What a transfer asks and tells its caller at each answer of a redirection chain: the
+// header lines to send to an address (asked before each request, the first included),
+// and the header text of each answer with the address that gave it.
+struct CPHttpHops {
+    std::function<std::vector<std::string>(const std::string& url)> headersFor;
+    std::function<void(const std::string& url, const std::string& headers)> answered;
+    // A POST answered 301, 302 or 303 goes on as a GET without its body, as a browser
+    // does after a form; otherwise a POST follows no redirect.
+    bool postRedirectsAsGet = false;
+};
+
+// A GET (body null) or POST with the checks and limits of CPHttpGet, asking hops at
+// each step.
+bool CPHttpTransfer(const std::string& url, const std::string* body, const std::vector<std::string>& headers,
+                    const CPHttpHops& hops, CPHttpResult& result, const CPTransferLimits& limits = {});
+
 // The address (at most 255 characters, Mac Roman) downloaded into *buffer (made when
 // null, else resized to the answer). false, the buffer untouched, when the address is
-// no http(s) URL or no answer came (one line goes to the system log); the HTTP status
-// is not judged: a server's error page is stored like any answer.
+// no http(s) URL, no answer came (one line goes to the system log) or the server
+// answered an error (a status of 400 or more): an error page is never taken for the
+// document asked for.
 bool CPDownloadURL(const unsigned char* address, Handle* buffer);
+// The body text (Mac Roman, sent as ASCII: other characters become "?") posted to the
+// address, the answer into *buffer as CPDownloadURL does; a null buffer stores nothing.
+bool CPDownloadURLUsingPostMethod(const unsigned char* address, const unsigned char* body, Handle* buffer);
+
+// Opens a local HTML file with the application the desktop gives it.
+bool CPDisplayHTMLPage(const FSSpec& file);
+// A mail address (with or without "mailto:") opened in the user's mail program (as a
+// "mailto:" address, by argument, never through a shell); one with blanks or control
+// characters is refused.
+bool CPMakeNewMail(const unsigned char* address);
+// The hook of a transfer's events: it leaves them all to the transfer.
+bool CPURLCallbackProc(void* context, long event);
 
 // Opens an http or https address in the user's web browser (xdg-open, through the
 // platform desktop); any other address (a file, a program's scheme, text with spaces

@@ -1,31 +1,16 @@
 // The web-access scripts that fetch a security's rate or show its information page.
-// The script interpreter installs the runner; until one is installed both calls fail
-// with an error text and fetch nothing.
+// The rate downloads (script/CPRates) install the runner once the script interpreter
+// has given them its own; until then both calls fail with an error text and fetch
+// nothing. Scripts are kept in a container (a local folder, an archive folder, or a
+// remote folder given by its address, ending with "/").
 #pragma once
 
+#include "core/CPFilesPack.h"
 #include "core/CPStream.h"
 #include "platform/Files.h"
 
-#include <string>
-
 class CPCommandHandler;
 class CPWebView;
-
-// Where scripts are kept: a local folder, or a remote folder given by its address
-// (ending with "/").
-class CPFileContainer {
-public:
-    explicit CPFileContainer(const FSSpec& folder) : mFolder(folder), mRemote(false) {}
-    explicit CPFileContainer(std::string url) : mURL(std::move(url)), mRemote(true) {}
-    bool IsRemote() const { return mRemote; }
-    const FSSpec& GetFolder() const { return mFolder; }
-    const std::string& GetURL() const { return mURL; }
-
-private:
-    FSSpec mFolder;
-    std::string mURL;
-    bool mRemote;
-};
 
 // What a script runner is given and answers; error texts are at most 255 characters.
 struct CPStockScriptRequest {

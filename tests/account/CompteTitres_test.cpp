@@ -44,7 +44,7 @@ struct ScriptContainer : FakeContainer {
 struct FakeRunner : CPStockScriptRunner {
     bool GetRate(const CPStockScriptRequest& r, double* rate, unsigned char* errorText) override {
         firstFlags.push_back(r.firstRequest);
-        folders.push_back(r.scripts->GetURL());
+        folders.push_back(r.scripts->GetPath());
         names.push_back(Text(r.scriptName));
         if (Text(r.codeISIN) == "FR0000120271") {
             *rate = 54.25;

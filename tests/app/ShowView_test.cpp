@@ -34,7 +34,7 @@ protected:
     static void Screen(int16_t width, int16_t height) { PlatformSetScreenBounds({0, 0, height, width}); }
     static std::string Var(CompatiblePage& page, const char* name) {
         Str255 value = {};
-        page.GetScriptRunner().GetVar(Pascal(name), value);
+        page.GetScriptRunner().GetVar(Pascal(name), nullptr, value);
         return Text(value);
     }
     PlatformRect saved;

@@ -1,6 +1,8 @@
 #include "core/CPVariables.h"
 
 #include "core/CPString.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
 #include "records/FactureVariables.h"
 #include "tests/support/TestStrings.h"
 
@@ -79,4 +81,50 @@ TEST(CPVariables, NamesAndDescriptionsComeFromTheStringList) {
     EXPECT_TRUE(CPVarCompare(Pascal("Ab"), Pascal("Ab")));
     EXPECT_FALSE(CPVarCompare(Pascal("Ab"), Pascal("ab")));
     EXPECT_FALSE(CPVarCompare(Pascal("Ab"), Pascal("Abc")));
+}
+
+TEST(CPVariables, StandardVariablesOnAFixedClockAndQuestionsAnsweredByScript) {
+    PlatformSetTestClock(PlatformDateToSeconds({2009, 3, 5, 10, 30, 0, 0}));
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    ui.textAnswers = {std::string("Loyer"), std::nullopt, std::string("Eau")};
+    CPStandardVariables standard;
+    Provider account(&standard, {{"NOM", "Courant"}});
+    Provider alone(nullptr, {});
+    const struct {
+        const char* text;
+        bool ask;
+        CPVariablesProvider* provider;
+        const char* result;
+    } cases[] = {
+        {"\xC7" "DateDuJour\xC8 \xC7MoisEnCours\xC8 \xC7" "Ann\x8E" "eEnCours\xC8 \xC7NOM\xC8", false, &account,
+         "05/03/09 Mars 2009 Courant"},
+        {"\xC7\xC0Quoi ?\xC8", false, &account, "\xC7\xC0Quoi ?\xC8"}, // not asked
+        {"\xC7\xC0Quoi ?\xC8 \xC7\xC0" "Et ?\xC8.", true, &account, "Loyer \xC0."}, // answered, then cancelled
+        {"\xC7\xC0Seul ?\xC8", true, &alone, "\xC7\xC0Seul ?\xC8"},  // no standard variables behind
+        {"\xC7\xC0\xC8", true, &account, "\xC7\xC0\xC8"},          // the mark alone is no question
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Pascal buffer(c.text);
+        CPEvaluateString(buffer, true, c.provider, kCPVariableOpen, kCPVariableClose, c.ask);
+        EXPECT_EQ(buffer.str(), c.result);
+    }
+    const auto asked = ui.Of(PlatformRequestKind::AskText);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].message.text, "Quoi ?");
+
+    // A long text: placeholders evaluated one by one, the input left as it was, an
+    // unfinished one copied as written.
+    const std::string text = std::string(300, '.') + "\xC7NOM\xC8\xC7inconnu\xC8\xC7\xC0" "Boisson ?\xC8 \xC7NO";
+    Handle in = PlatformNewHandle(text.size());
+    std::memcpy(*in, text.data(), text.size());
+    Handle out = CPEvaluateHandle(in, true, &account, kCPVariableOpen, kCPVariableClose);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(std::string(*out, PlatformGetHandleSize(out)),
+              std::string(300, '.') + "Courant\xC7inconnu\xC8" + "Eau \xC7NO");
+    EXPECT_EQ(std::string(*in, PlatformGetHandleSize(in)), text);
+    PlatformDisposeHandle(in);
+    PlatformDisposeHandle(out);
+    PlatformSetTestClock(std::nullopt);
 }

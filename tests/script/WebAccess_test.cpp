@@ -5,8 +5,16 @@
 #include "core/CPString.h"
 #include "platform/System.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TempFolder.h"
+
+#include "platform/Desktop.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -35,11 +43,64 @@ TEST(WebAccess, DownloadsIntoANewOrAnExistingBuffer) {
     Handle existing = PlatformNewHandle(100);
     ASSERT_TRUE(CPDownloadURL(CPString((server.Base() + "/moved").c_str()), &existing));
     EXPECT_EQ(Text(existing), "bonjour\r") << "a redirect on http is followed";
-    // The status is not judged: an error page is an answer like another.
-    ASSERT_TRUE(CPDownloadURL(CPString((server.Base() + "/missing").c_str()), &existing));
-    EXPECT_EQ(Text(existing), "absent");
+    // An error page is no answer: the buffer stays as it was.
+    EXPECT_FALSE(CPDownloadURL(CPString((server.Base() + "/missing").c_str()), &existing));
+    EXPECT_EQ(Text(existing), "bonjour\r");
     PlatformDisposeHandle(made);
     PlatformDisposeHandle(existing);
+}
+
+TEST(WebAccess, APostSendsItsBodyInAscii) {
+    LocalHttpServer server(Pages);
+    Handle answer = nullptr;
+    ASSERT_TRUE(CPDownloadURLUsingPostMethod(CPString((server.Base() + "/hello").c_str()),
+                                             CPString("a=\x8E t\x88"), &answer));
+    EXPECT_EQ(Text(answer), "bonjour\r");
+    const LocalHttpServer::Request request = server.Requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "a=? t?");
+    EXPECT_NE(request.headers.find("Content-Length: 6\r\n"), std::string::npos);
+    // No buffer: nothing stored, the answer still judged.
+    EXPECT_TRUE(CPDownloadURLUsingPostMethod(CPString((server.Base() + "/hello").c_str()), CPString("x"), nullptr));
+    EXPECT_FALSE(CPDownloadURLUsingPostMethod(CPString((server.Base() + "/missing").c_str()), CPString("x"), nullptr));
+    PlatformDisposeHandle(answer);
+}
+
+TEST(WebAccess, MailAndPagesOpenInTheUsersApplications) {
+    PlatformRecordingDesktop desktop;
+    PlatformScopedDesktop scoped(desktop);
+    EXPECT_TRUE(CPMakeNewMail(CPString("marie@exemple.fr")));
+    EXPECT_TRUE(CPMakeNewMail(CPString("MAILTO:paul@exemple.fr")));
+    EXPECT_FALSE(CPMakeNewMail(CPString("a@b.fr --help")));
+    EXPECT_FALSE(CPMakeNewMail(CPString("")));
+    ASSERT_EQ(desktop.programs.size(), 2u);
+    EXPECT_EQ(desktop.programs[0], (std::vector<std::string>{"xdg-open", "mailto:marie@exemple.fr"}));
+    EXPECT_EQ(desktop.programs[1], (std::vector<std::string>{"xdg-open", "MAILTO:paul@exemple.fr"}));
+    TempFolder folder;
+    folder.Write("aide.html", "<html>Aide</html>");
+    EXPECT_TRUE(CPDisplayHTMLPage(folder.Spec("aide.html")));
+    ASSERT_EQ(desktop.sent.size(), 1u) << "an open request for the file";
+    EXPECT_EQ(desktop.programs.size(), 2u);
+    EXPECT_FALSE(CPURLCallbackProc(nullptr, 1));
+}
+
+// A client that connects and says nothing cannot hold a test server for ever.
+TEST(WebAccess, ASilentClientDoesNotHoldTheServer) {
+    int client = -1;
+    {
+        LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Answer{}; },
+                               {false, 200});
+        client = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(server.Port()));
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        // Let the server take the connection before it goes.
+        for (int i = 0; i < 100 && server.Targets().empty(); ++i)
+            usleep(10000);
+    }
+    close(client);
 }
 
 TEST(WebAccess, RefusedAddressesAndFailedTransfersLeaveTheBufferAlone) {

@@ -5,10 +5,16 @@
 #include <unistd.h>
 
 LocalHttpServer::LocalHttpServer(Handler handler)
-    : fHandler(std::move(handler)), fServer([this](int client) { Session(client); }) {}
+    : LocalHttpServer([handler = std::move(handler)](const Request& request) { return handler(request.target); },
+                      Options()) {}
+
+LocalHttpServer::LocalHttpServer(RequestHandler handler, Options options)
+    : fHandler(std::move(handler)), fOptions(options),
+      fTrust(options.tls ? std::make_unique<TestCertificateTrust>() : nullptr),
+      fServer([this](int client) { Session(client); }, options.readTimeoutMs) {}
 
 std::string LocalHttpServer::Base() const {
-    return "http://127.0.0.1:" + std::to_string(Port());
+    return (fOptions.tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(Port());
 }
 
 std::vector<std::string> LocalHttpServer::Targets() {
@@ -42,13 +48,34 @@ std::string HeaderValue(const std::string& headers, const std::string& name) {
     return {};
 }
 
+// The client's socket, spoken through TLS when the server does.
+struct Connection {
+    int fd;
+    SSL* ssl = nullptr;
+    ~Connection() {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+        }
+    }
+    ssize_t Read(char* buffer, size_t size) {
+        return ssl ? ssize_t(SSL_read(ssl, buffer, int(size))) : read(fd, buffer, size);
+    }
+    bool Send(const std::string& text) {
+        if (!ssl) return LocalTcpServer::SendAll(fd, text);
+        return text.empty() || SSL_write(ssl, text.data(), int(text.size())) == int(text.size());
+    }
+};
+
 } // namespace
 
 void LocalHttpServer::Session(int client) {
+    Connection c{client};
+    if (fOptions.tls && !(c.ssl = TestTlsAccept(client))) return;
     std::string request;
     char buffer[2048];
     while (request.find("\r\n\r\n") == std::string::npos) {
-        const ssize_t n = read(client, buffer, sizeof buffer);
+        const ssize_t n = c.Read(buffer, sizeof buffer);
         if (n <= 0) break;
         request.append(buffer, size_t(n));
     }
@@ -68,7 +95,7 @@ void LocalHttpServer::Session(int client) {
         const size_t length =
             size_t(std::strtoul(HeaderValue(whole.headers, "Content-Length").c_str(), nullptr, 10));
         while (whole.body.size() < length) {
-            const ssize_t n = read(client, buffer, sizeof buffer);
+            const ssize_t n = c.Read(buffer, sizeof buffer);
             if (n <= 0) break;
             whole.body.append(buffer, size_t(n));
         }
@@ -78,7 +105,8 @@ void LocalHttpServer::Session(int client) {
         fTargets.push_back(target);
         fRequests.push_back(whole);
     }
-    const Answer answer = fHandler(target);
+    const Answer answer = fHandler(whole);
+    if (answer.drop) return;
     if (answer.never) {
         while (fServer.Wait(client, 1000)) {
         }
@@ -89,10 +117,9 @@ void LocalHttpServer::Session(int client) {
                               " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
                               "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body;
     if (!answer.byteEveryMs) {
-        LocalTcpServer::SendAll(client, reply);
+        c.Send(reply);
         return;
     }
-    for (char c : reply)
-        if (!LocalTcpServer::SendAll(client, std::string(1, c)) || !fServer.Wait(client, answer.byteEveryMs))
-            return;
+    for (char ch : reply)
+        if (!c.Send(std::string(1, ch)) || !fServer.Wait(client, answer.byteEveryMs)) return;
 }

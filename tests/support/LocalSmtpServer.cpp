@@ -1,12 +1,8 @@
 #include "tests/support/LocalSmtpServer.h"
 
-#include "script/CPWebAccess.h"
+#include "tests/support/TestCertificate.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,53 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A key and a self-signed certificate for 127.0.0.1, made once for the test program,
-// its PEM file removed when the program ends.
-struct Identity {
-    EVP_PKEY* key = nullptr;
-    X509* certificate = nullptr;
-    std::string file;
-
-    Identity() {
-        key = EVP_EC_gen("P-256");
-        certificate = X509_new();
-        if (!key || !certificate) throw std::runtime_error("no test certificate");
-        X509_set_version(certificate, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600L * 24 * 365 * 20);
-        X509_set_pubkey(certificate, key);
-        X509_NAME* name = X509_get_subject_name(certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-        X509_set_issuer_name(certificate, name);
-        X509V3_CTX context;
-        X509V3_set_ctx_nodb(&context);
-        X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
-        X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
-        if (!san) throw std::runtime_error("no test certificate");
-        X509_add_ext(certificate, san, -1);
-        X509_EXTENSION_free(san);
-        if (X509_sign(certificate, key, EVP_sha256()) == 0) throw std::runtime_error("no test certificate");
-        file =
-            (std::filesystem::temp_directory_path() / ("kambrio-smtp-" + std::to_string(getpid()) + ".pem"))
-                .string();
-        FILE* out = std::fopen(file.c_str(), "w");
-        if (!out || PEM_write_X509(out, certificate) != 1) throw std::runtime_error("no test certificate");
-        std::fclose(out);
-    }
-    ~Identity() {
-        std::remove(file.c_str());
-        X509_free(certificate);
-        EVP_PKEY_free(key);
-    }
-};
-
-const Identity& TheIdentity() {
-    static const Identity identity;
-    return identity;
-}
 
 // The client's socket, spoken through TLS once STARTTLS has been agreed.
 struct Connection {
@@ -120,29 +69,18 @@ std::string Between(const std::string& line) {
 } // namespace
 
 const std::string& LocalSmtpServer::CertificateFile() {
-    return TheIdentity().file;
+    return TestCertificateFile();
 }
 
-namespace {
-std::mutex sTlsServersMutex;
-int sTlsServers = 0; // alive, speaking TLS
-} // namespace
-
 LocalSmtpServer::LocalSmtpServer(Options options) : fOptions(options) {
-    if (fOptions.startTls == StartTls::Real) {
-        std::lock_guard<std::mutex> lock(sTlsServersMutex);
-        if (sTlsServers++ == 0) CPSetTrustedCertificates(CertificateFile());
-    }
+    if (fOptions.startTls == StartTls::Real) fTrust = std::make_unique<TestCertificateTrust>();
     fServer = std::make_unique<LocalTcpServer>([this](int client) { Session(client); });
     fTcp = fServer.get();
 }
 
 LocalSmtpServer::~LocalSmtpServer() {
     fServer.reset();
-    if (fOptions.startTls == StartTls::Real) {
-        std::lock_guard<std::mutex> lock(sTlsServersMutex);
-        if (--sTlsServers == 0) CPSetTrustedCertificates("");
-    }
+    fTrust.reset();
 }
 
 std::vector<LocalSmtpServer::Message> LocalSmtpServer::Messages() {
@@ -191,17 +129,9 @@ void LocalSmtpServer::Session(int client) {
                 c.Send("this is no TLS record\r\n");
                 continue;
             }
-            const Identity& id = TheIdentity();
-            SSL_CTX* context = SSL_CTX_new(TLS_server_method());
-            if (!context || SSL_CTX_use_certificate(context, id.certificate) != 1 ||
-                SSL_CTX_use_PrivateKey(context, id.key) != 1) {
-                SSL_CTX_free(context);
-                return;
-            }
-            c.ssl = SSL_new(context);
-            SSL_CTX_free(context); // the connection keeps its own reference
             c.pending.clear();
-            if (!c.ssl || SSL_set_fd(c.ssl, client) != 1 || SSL_accept(c.ssl) != 1) return;
+            c.ssl = TestTlsAccept(client);
+            if (!c.ssl) return;
         } else if (StartsWith(line, "HELO")) {
             c.Send("250 localhost\r\n");
         } else if (StartsWith(line, "MAIL FROM:")) {

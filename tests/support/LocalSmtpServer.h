@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tests/support/LocalTcpServer.h"
+#include "tests/support/TestCertificate.h"
 
 #include <memory>
 #include <mutex>
@@ -57,6 +58,7 @@ private:
     std::mutex fMutex;
     std::vector<Message> fMessages;
     std::vector<std::string> fCommands;
+    std::unique_ptr<TestCertificateTrust> fTrust;
     std::unique_ptr<LocalTcpServer> fServer; // its thread stops before the rest goes
     LocalTcpServer* fTcp = nullptr;          // the same, for its sessions while it goes
 };

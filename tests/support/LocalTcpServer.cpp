@@ -7,9 +7,11 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
-LocalTcpServer::LocalTcpServer(Session session) : fSession(std::move(session)) {
+LocalTcpServer::LocalTcpServer(Session session, int readTimeoutMs)
+    : fSession(std::move(session)), fReadTimeoutMs(readTimeoutMs) {
     fListen = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -65,6 +67,8 @@ void LocalTcpServer::Serve() {
         if (poll(&p, 1, 50) <= 0) continue;
         const int client = accept(fListen, nullptr, nullptr);
         if (client < 0) continue;
+        timeval timeout{fReadTimeoutMs / 1000, (fReadTimeoutMs % 1000) * 1000};
+        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         fSession(client);
         close(client);
     }

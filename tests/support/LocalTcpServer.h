@@ -13,7 +13,9 @@ public:
     // Talks with one client; the socket is closed when it returns.
     using Session = std::function<void(int client)>;
 
-    explicit LocalTcpServer(Session session);
+    // A client silent for readTimeoutMs makes a session's read fail (-1), so that a
+    // stuck client cannot hold the server, and the test with it, for ever.
+    explicit LocalTcpServer(Session session, int readTimeoutMs = 5000);
     ~LocalTcpServer();
     LocalTcpServer(const LocalTcpServer&) = delete;
     LocalTcpServer& operator=(const LocalTcpServer&) = delete;
@@ -31,6 +33,7 @@ private:
     void Serve();
 
     Session fSession;
+    int fReadTimeoutMs;
     int fListen = -1;
     int fPort = 0;
     std::atomic<bool> fStop{false};

@@ -1,0 +1,43 @@
+// The script folder's own helpers on the byte texts of scripts: length-prefixed
+// strings to and from byte strings, and the keyword comparisons of the language.
+#pragma once
+
+#include "core/CPString.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+// The characters of a length-prefixed text (none for null).
+inline std::string CPScriptText(const unsigned char* p) {
+    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+// A byte text into a length-prefixed buffer, cut to max characters.
+inline void CPScriptToPascal(const std::string& text, unsigned char* out, size_t max = 255) {
+    out[0] = (unsigned char)std::min(text.size(), max);
+    std::memcpy(out + 1, text.data(), out[0]);
+}
+
+inline CPString CPScriptPascal(const std::string& text) {
+    Str255 p;
+    CPScriptToPascal(text, p);
+    return CPString(p);
+}
+
+// A keyword exactly as written (script words are case-sensitive).
+inline bool CPScriptIs(const unsigned char* word, const char* name) {
+    const size_t n = std::strlen(name);
+    return word && word[0] == n && std::memcmp(word + 1, name, n) == 0;
+}
+
+// The words some options take in any case (ASCII letters).
+inline bool CPScriptEqualIgnoringCase(const std::string& a, const char* b) {
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
