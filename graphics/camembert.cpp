@@ -25,47 +25,17 @@ bool InCube(const GLPoint& p) {
 
 }  // namespace
 
-camembert::camembert(PlatformFRect frame) : PlatformView(frame) {
-    SetFlipped(false);
-    fFontTitle = gGraphicLayout.defaultFontTitle;
-    m_sizeTitle = gGraphicLayout.defaultFontSizeTitle;
-    fShadowTitle = gGraphicLayout.defaultTitleShadow;
-    fFont = gGraphicLayout.defaultFont;
-    m_size = gGraphicLayout.defaultFontSize;
-    prepareAttributes();
-    prepareAttributesTitle();
-}
+camembert::camembert(PlatformFRect frame) : graphicRendererView(frame) {}
 
 camembert::~camembert() = default;
 
-void camembert::prepareAttributes() {
-    fAttributes = PlatformTextStyle{};
-    fAttributes.family = fFont;
-    fAttributes.size = m_size;
-    SetNeedsDisplay();
-}
-
-void camembert::prepareAttributesTitle() {
-    fAttributesTitle = PlatformTextStyle{};
-    fAttributesTitle.family = fFontTitle;
-    fAttributesTitle.size = m_sizeTitle;
-    SetNeedsDisplay();
-}
-
-PlatformAccessibleInfo camembert::AccessibleInfo() const {
-    PlatformAccessibleInfo info;
-    info.name = fTitles[0].text;
-    if (fSelectedElement)
-        info.value = portionLabel(static_cast<const graphicElementsCamemberts&>(*fSelectedElement), fPeriod);
-    return info;
+std::string camembert::selectedText() const {
+    return portionLabel(static_cast<const graphicElementsCamemberts&>(*fSelectedElement), fPeriod);
 }
 
 void camembert::resetGraph() {
     theElements.clear();
-    for (Title& t : fTitles)
-        t = Title{};
-    fSelectedElement = nullptr;
-    fType = 1;
+    resetTitles();
     SetNeedsDisplay();
 }
 
@@ -76,94 +46,12 @@ void camembert::addElement(std::shared_ptr<graphicElementsCamemberts> element) {
     selectElement(nullptr, 0);
 }
 
-void camembert::setTitle(std::string title) {
-    fTitles[0].text = std::move(title);
-    SetNeedsDisplay();
-}
-void camembert::setTitle2(std::string title) {
-    fTitles[1].text = std::move(title);
-    if (fTitles[2].text.empty())
-        fType = 2;
-    SetNeedsDisplay();
-}
-void camembert::setTitle3(std::string title) {
-    fTitles[2].text = std::move(title);
-    fType = 3;
-    SetNeedsDisplay();
-}
-void camembert::setColor(PlatformRGBA c) {
-    fTitles[0].red = c.r, fTitles[0].green = c.g, fTitles[0].blue = c.b;
-    SetNeedsDisplay();
-}
-void camembert::setColor2(PlatformRGBA c) {
-    fTitles[1].red = c.r, fTitles[1].green = c.g, fTitles[1].blue = c.b;
-    SetNeedsDisplay();
-}
-void camembert::setColor3(PlatformRGBA c) {
-    fTitles[2].red = c.r, fTitles[2].green = c.g, fTitles[2].blue = c.b;
-    SetNeedsDisplay();
-}
-void camembert::setFont(std::string font) {
-    fFont = std::move(font);
-    prepareAttributes();
-}
-void camembert::setSize(float size) {
-    m_size = size;
-    prepareAttributes();
-}
-void camembert::setFontTitle(std::string font) {
-    fFontTitle = std::move(font);
-    prepareAttributesTitle();
-}
-void camembert::setSizeTitle(float size) {
-    m_sizeTitle = size;
-    prepareAttributesTitle();
-}
-void camembert::setPourcentages(bool on) {
-    fPourcentages = on;
-    SetNeedsDisplay();
-}
-void camembert::setDisplayValues(bool on) {
-    fDisplayValues = on;
-    SetNeedsDisplay();
-}
 void camembert::setAngle(float angle) {
     sTheta = -angle;
     SetNeedsDisplay();
 }
 void camembert::setBackColorRed(float red, float green, float blue) {
     mBackGround.red = red, mBackGround.green = green, mBackGround.blue = blue;
-    SetNeedsDisplay();
-}
-
-void camembert::selectElement(graphicElementsCharts* element, int32_t period) {
-    if (fSelectedElement)
-        for (int k = 1; k <= 3; ++k)
-            fSelectedElement->setSelect(k, 0);
-    fSelectedElement = nullptr;
-    if (element) {
-        fSelectedElement = element;
-        fPeriod = period;
-        for (int k = 1; k <= 3; ++k)
-            element->setSelect(k, k == period ? 1 : 0);
-    }
-    SetNeedsDisplay();
-}
-
-bool camembert::rechercherName(const std::string& name) {
-    selectElement(nullptr, 0);
-    for (const auto& e : theElements)
-        for (int k = 1; k <= 3; ++k)
-            if (e->name(k) == name) {
-                selectElement(e.get(), k);
-                return true;
-            }
-    return false;
-}
-
-void camembert::matchPoint(graphicElementsCharts* element, int part) {
-    if (element && part >= 1 && part <= 3 && fMatchHandler)
-        fMatchHandler(element->name(part));
     SetNeedsDisplay();
 }
 
@@ -189,7 +77,7 @@ void camembert::drawRect(PlatformCGContext& context, PlatformFRect rect) {
     if (!big_image.IsNull()) {
         context.DrawImage({{x0, y0}, {float(S), float(S)}}, big_image, 1.0f);
         if (!hitTest) {
-            const int d = fType == 1 ? 50 : fType == 2 ? 30 : 0;
+            const int d = fTypeOfGraph == 1 ? 50 : fTypeOfGraph == 2 ? 30 : 0;
             const PlatformImage R = reflectedImage(big_image, 0.85f);
             const double third = S / 3.1;
             const double cut = Bounds().size.width < 1024 ? 2 * third : third;
@@ -406,9 +294,7 @@ void camembert::MouseDown(const PlatformEvent& event) {
     hitTest = true;
     const bool rendered = createImageGL();
     hitTest = false;
-    if (fSelectedElement)
-        for (int k = 1; k <= 3; ++k)
-            fSelectedElement->setSelect(k, 0);
+    clearSelectedFlags();
     if (rendered && !big_image.IsNull()) {
         // The pick image is as large as the view's larger side, centred on the view.
         const float side = float(big_image.Width());
@@ -419,13 +305,7 @@ void camembert::MouseDown(const PlatformEvent& event) {
             const uint32_t pixel = big_image.Pixel(X, big_image.Height() - 1 - Y);
             const uint32_t id = pixel & 0xFFFFFF;
             if (id > 0 && size_t(id - 1) / 3 < theElements.size()) {
-                graphicElementsCamemberts& e = *theElements[size_t(id - 1) / 3];
-                const int k = int((id - 1) % 3) + 1;
-                fSelectedElement = &e;
-                fPeriod = k;
-                e.setSelect(k, 1);
-                e.setNbOfClicks(int8_t(std::clamp<int16_t>(event.clicks, -128, 127)));
-                matchPoint(&e, k);
+                selectHit(*theElements[size_t(id - 1) / 3], int((id - 1) % 3) + 1, event.clicks);
             }
         }
     }

@@ -15,7 +15,7 @@ struct GLCamembertColor {
     float red, green, blue, alpha;
 };
 
-class camembert : public PlatformView {
+class camembert : public graphicRendererView {
 public:
     explicit camembert(PlatformFRect frame);
     ~camembert() override;
@@ -23,37 +23,15 @@ public:
     std::string ClassName() const override { return "camembert"; }
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& event) override;
-    PlatformAccessibleInfo AccessibleInfo() const override;
 
     void resetGraph();
     void addElement(std::shared_ptr<graphicElementsCamemberts> element);
     const std::vector<std::shared_ptr<graphicElementsCamemberts>>& elements() const { return theElements; }
-    void setTitle(std::string title);
-    void setTitle2(std::string title);
-    void setTitle3(std::string title);
-    void setColor(PlatformRGBA color);
-    void setColor2(PlatformRGBA color);
-    void setColor3(PlatformRGBA color);
-    void setFont(std::string font);
-    void setSize(float size);
-    void setFontTitle(std::string font);
-    void setSizeTitle(float size);
-    void setShadowTitle(bool shadow) { fShadowTitle = shadow; }
-    void setPourcentages(bool on);
-    void setDisplayValues(bool on);
+    size_t elementCount() const override { return theElements.size(); }
+    graphicElementsCharts* elementAt(size_t index) const override { return theElements[index].get(); }
+    int32_t type() const { return fTypeOfGraph; }
     void setAngle(float angle);
     void setBackColorRed(float red, float green, float blue);
-    void selectElement(graphicElementsCharts* element, int32_t period);
-    bool rechercherName(const std::string& name);
-    void matchPoint(graphicElementsCharts* element, int part);
-    void setMatchHandler(std::function<void(const std::string&)> handler) { fMatchHandler = std::move(handler); }
-
-    graphicElementsCharts* selectedElement() const { return fSelectedElement; }
-    int32_t period() const { return fPeriod; }
-    int32_t type() const { return fType; }
-    bool pourcentages() const { return fPourcentages; }
-    bool displayValues() const { return fDisplayValues; }
-    const std::string& title() const { return fTitles[0].text; }
     // The last scene rendered (null before the first), its side in pixels.
     const PlatformImage& getImage() const { return big_image; }
 
@@ -67,6 +45,9 @@ public:
     // A mirror image of the picture, fading out from its top, as the reflection draws it.
     static PlatformImage reflectedImage(const PlatformImage& image, float amountReflected);
 
+protected:
+    std::string selectedText() const override;
+
 private:
     void InitGL();
     void drawWithParam(int width, int height);
@@ -76,24 +57,8 @@ private:
     void drawTitle(PlatformCGContext& context, PlatformFRect rect);
     void drawBoxTitle(PlatformCGContext& context, PlatformFPoint at, const std::string& text, bool bold,
                       float red, float green, float blue, float alpha);
-    void prepareAttributes();
-    void prepareAttributesTitle();
 
     std::vector<std::shared_ptr<graphicElementsCamemberts>> theElements;
-    std::string fFont;
-    float m_size = 10;
-    PlatformTextStyle fAttributes;
-    struct Title {
-        std::string text;
-        float red = 0, green = 0, blue = 0;
-    };
-    Title fTitles[3];
-    std::string fFontTitle;
-    float m_sizeTitle = 12;
-    PlatformTextStyle fAttributesTitle;
-    bool fShadowTitle = true;
-    bool fPourcentages = false;
-    bool fDisplayValues = true;
     float sizeImage = 0;
     float sDepth = graphicPieScene::sdepth_3D;
     float sPhi = graphicPieScene::sphi_3D;
@@ -101,9 +66,5 @@ private:
     GLCamembertColor mBackGround{graphicPieScene::BackGround[0], graphicPieScene::BackGround[1],
                                  graphicPieScene::BackGround[2], graphicPieScene::BackGround[3]};
     PlatformImage big_image;
-    graphicElementsCharts* fSelectedElement = nullptr;
-    int32_t fPeriod = 1;
-    int32_t fType = 1;
     bool hitTest = false;
-    std::function<void(const std::string&)> fMatchHandler;
 };

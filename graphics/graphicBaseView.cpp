@@ -162,17 +162,152 @@ void graphicDrawString(PlatformCGContext& context, const PlatformTextStyle& styl
 
 // ---------------------------------------------------------------- view
 
-graphicBaseView::graphicBaseView(PlatformFRect frame) : PlatformView(frame) {
+graphicRendererView::graphicRendererView(PlatformFRect frame) : PlatformView(frame) {
     SetFlipped(false);
     fFontTitle = gGraphicLayout.defaultFontTitle;
     m_sizeTitle = gGraphicLayout.defaultFontSizeTitle;
     fShadowTitle = gGraphicLayout.defaultTitleShadow;
-    fProfondeur = int32_t(gGraphicLayout.defaultDepth);
-    fDecrochage = gGraphicLayout.defaultUnhooking;
     fFont = gGraphicLayout.defaultFont;
     m_size = gGraphicLayout.defaultFontSize;
     prepareAttributes();
     prepareAttributesTitle();
+}
+
+std::string graphicRendererView::selectedText() const {
+    const int part = ValidPart(fPeriod) ? fPeriod : 1;
+    return fSelectedElement->name(part) + " : " +
+           CPChartNumberText(fSelectedElement->value(part), fSelectedElement->precision());
+}
+
+PlatformAccessibleInfo graphicRendererView::AccessibleInfo() const {
+    PlatformAccessibleInfo info;
+    info.role = PlatformAccessibleRole::Group;
+    info.name = fTitles[0].text;
+    if (fSelectedElement)
+        info.value = selectedText();
+    return info;
+}
+
+void graphicRendererView::prepareAttributes() {
+    fAttributes = PlatformTextStyle{};
+    fAttributes.family = fFont;
+    fAttributes.size = m_size;
+    SetNeedsDisplay();
+}
+
+void graphicRendererView::prepareAttributesTitle() {
+    fAttributesTitle = PlatformTextStyle{};
+    fAttributesTitle.family = fFontTitle;
+    fAttributesTitle.size = m_sizeTitle;
+    SetNeedsDisplay();
+}
+
+void graphicRendererView::setFont(std::string font) {
+    fFont = std::move(font);
+    prepareAttributes();
+}
+void graphicRendererView::setSize(float size) {
+    m_size = size;
+    prepareAttributes();
+}
+void graphicRendererView::setFontTitle(std::string font) {
+    fFontTitle = std::move(font);
+    prepareAttributesTitle();
+}
+void graphicRendererView::setSizeTitle(float size) {
+    m_sizeTitle = size;
+    prepareAttributesTitle();
+}
+void graphicRendererView::setDisplayValues(bool on) {
+    fDisplayValues = on;
+    SetNeedsDisplay();
+}
+void graphicRendererView::setPourcentages(bool on) {
+    fPourcentages = on;
+    SetNeedsDisplay();
+}
+
+void graphicRendererView::setTitle(std::string title) {
+    fTitles[0].text = std::move(title);
+    SetNeedsDisplay();
+}
+void graphicRendererView::setTitle2(std::string title) {
+    fTitles[1].text = std::move(title);
+    if (fTitles[2].text.empty())
+        fTypeOfGraph = 2;
+    SetNeedsDisplay();
+}
+void graphicRendererView::setTitle3(std::string title) {
+    fTitles[2].text = std::move(title);
+    fTypeOfGraph = 3;
+    SetNeedsDisplay();
+}
+void graphicRendererView::setColor(PlatformRGBA color) {
+    fTitles[0].red = color.r, fTitles[0].green = color.g, fTitles[0].blue = color.b;
+    SetNeedsDisplay();
+}
+void graphicRendererView::setColor2(PlatformRGBA color) {
+    fTitles[1].red = color.r, fTitles[1].green = color.g, fTitles[1].blue = color.b;
+    SetNeedsDisplay();
+}
+void graphicRendererView::setColor3(PlatformRGBA color) {
+    fTitles[2].red = color.r, fTitles[2].green = color.g, fTitles[2].blue = color.b;
+    SetNeedsDisplay();
+}
+
+void graphicRendererView::resetTitles() {
+    for (Title& t : fTitles)
+        t = Title{};
+    fSelectedElement = nullptr;
+    fTypeOfGraph = 1;
+}
+
+void graphicRendererView::clearSelectedFlags() {
+    if (fSelectedElement)
+        for (int k = 1; k <= 3; ++k)
+            fSelectedElement->setSelect(k, 0);
+}
+
+void graphicRendererView::selectElement(graphicElementsCharts* element, int32_t period) {
+    clearSelectedFlags();
+    fSelectedElement = nullptr;
+    if (element) {
+        fSelectedElement = element;
+        fPeriod = period;
+        for (int k = 1; k <= 3; ++k)
+            element->setSelect(k, k == period ? 1 : 0);
+    }
+    SetNeedsDisplay();
+}
+
+bool graphicRendererView::rechercherName(const std::string& name) {
+    selectElement(nullptr, 0);
+    for (size_t i = 0; i < elementCount(); ++i)
+        for (int k = 1; k <= 3; ++k)
+            if (elementAt(i)->name(k) == name) {
+                selectElement(elementAt(i), k);
+                return true;
+            }
+    return false;
+}
+
+void graphicRendererView::matchPoint(graphicElementsCharts* element, int part) {
+    if (element && ValidPart(part) && fMatchHandler)
+        fMatchHandler(element->name(part));
+    SetNeedsDisplay();
+}
+
+void graphicRendererView::selectHit(graphicElementsCharts& element, int part, int16_t clicks) {
+    fPeriod = part;
+    fSelectedElement = &element;
+    element.setSelect(part, 1);
+    element.setNbOfClicks(int8_t(std::clamp<int16_t>(clicks, -128, 127)));
+    matchPoint(&element, part);
+}
+
+graphicBaseView::graphicBaseView(PlatformFRect frame) : graphicRendererView(frame) {
+    fProfondeur = int32_t(gGraphicLayout.defaultDepth);
+    fDecrochage = gGraphicLayout.defaultUnhooking;
 }
 
 graphicBaseView::~graphicBaseView() {
@@ -183,48 +318,6 @@ void graphicBaseView::Draw(PlatformCGContext& context, PlatformFRect) {
     drawRect(context, Bounds());
 }
 
-PlatformAccessibleInfo graphicBaseView::AccessibleInfo() const {
-    PlatformAccessibleInfo info;
-    info.role = PlatformAccessibleRole::Group;
-    info.name = fTitles[0].text;
-    if (fSelectedElement) {
-        const int part = ValidPart(fPeriod) ? fPeriod : 1;
-        info.value = fSelectedElement->name(part) + " : " +
-                     CPChartNumberText(fSelectedElement->value(part), fSelectedElement->precision());
-    }
-    return info;
-}
-
-void graphicBaseView::prepareAttributes() {
-    fAttributes = PlatformTextStyle{};
-    fAttributes.family = fFont;
-    fAttributes.size = m_size;
-    SetNeedsDisplay();
-}
-
-void graphicBaseView::prepareAttributesTitle() {
-    fAttributesTitle = PlatformTextStyle{};
-    fAttributesTitle.family = fFontTitle;
-    fAttributesTitle.size = m_sizeTitle;
-    SetNeedsDisplay();
-}
-
-void graphicBaseView::setFont(std::string font) {
-    fFont = std::move(font);
-    prepareAttributes();
-}
-void graphicBaseView::setSize(float size) {
-    m_size = size;
-    prepareAttributes();
-}
-void graphicBaseView::setFontTitle(std::string font) {
-    fFontTitle = std::move(font);
-    prepareAttributesTitle();
-}
-void graphicBaseView::setSizeTitle(float size) {
-    m_sizeTitle = size;
-    prepareAttributesTitle();
-}
 void graphicBaseView::setProfondeur(int32_t depth) {
     fProfondeur = depth;
     SetNeedsDisplay();
@@ -233,51 +326,15 @@ void graphicBaseView::setDecrochage(int32_t rise) {
     fDecrochage = float(rise);
     SetNeedsDisplay();
 }
-void graphicBaseView::setDisplayValues(bool on) {
-    fDisplayValues = on;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setPourcentages(bool on) {
-    fPourcentages = on;
-    SetNeedsDisplay();
-}
-
 void graphicBaseView::setTitle(std::string title) {
-    fTitles[0].text = std::move(title);
     if (fTitles[1].text.empty() && fTitles[2].text.empty())
         fTypeOfGraph = 1;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setTitle2(std::string title) {
-    fTitles[1].text = std::move(title);
-    if (fTitles[2].text.empty())
-        fTypeOfGraph = 2;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setTitle3(std::string title) {
-    fTitles[2].text = std::move(title);
-    fTypeOfGraph = 3;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setColor(PlatformRGBA color) {
-    fTitles[0].red = color.r, fTitles[0].green = color.g, fTitles[0].blue = color.b;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setColor2(PlatformRGBA color) {
-    fTitles[1].red = color.r, fTitles[1].green = color.g, fTitles[1].blue = color.b;
-    SetNeedsDisplay();
-}
-void graphicBaseView::setColor3(PlatformRGBA color) {
-    fTitles[2].red = color.r, fTitles[2].green = color.g, fTitles[2].blue = color.b;
-    SetNeedsDisplay();
+    graphicRendererView::setTitle(std::move(title));
 }
 
 void graphicBaseView::resetGraph() {
     theElements.clear();
-    for (Title& t : fTitles)
-        t = Title{};
-    fSelectedElement = nullptr;
-    fTypeOfGraph = 1;
+    resetTitles();
     fPeriod = 1;
     SetNeedsDisplay();
 }
@@ -286,24 +343,8 @@ void graphicBaseView::addElement(graphicElementRef element) {
     if (!element)
         return;
     theElements.push_back(std::move(element));
-    if (fSelectedElement)
-        for (int k = 1; k <= 3; ++k)
-            fSelectedElement->setSelect(k, 0);
+    clearSelectedFlags();
     fSelectedElement = nullptr;
-    SetNeedsDisplay();
-}
-
-void graphicBaseView::selectElement(graphicElementsCharts* element, int32_t period) {
-    if (fSelectedElement)
-        for (int k = 1; k <= 3; ++k)
-            fSelectedElement->setSelect(k, 0);
-    fSelectedElement = nullptr;
-    if (element) {
-        fSelectedElement = element;
-        fPeriod = period;
-        for (int k = 1; k <= 3; ++k)
-            element->setSelect(k, k == period ? 1 : 0);
-    }
     SetNeedsDisplay();
 }
 
@@ -545,32 +586,11 @@ void graphicBaseView::purgeMemory() {
     fSelectedElement = nullptr;
 }
 
-bool graphicBaseView::rechercherName(const std::string& name) {
-    selectElement(nullptr, 0);
-    for (const auto& e : theElements)
-        for (int k = 1; k <= 3; ++k)
-            if (e->name(k) == name) {
-                selectElement(e.get(), k);
-                return true;
-            }
-    return false;
-}
-
-void graphicBaseView::matchPoint(graphicElementsCharts* element, int part) {
-    if (element && ValidPart(part) && fMatchHandler)
-        fMatchHandler(element->name(part));
-    SetNeedsDisplay();
-}
-
 bool graphicBaseView::hitElement(graphicElementsCharts& element, PlatformFPoint point, int16_t clicks) {
     const int parts = element.type() == 2 ? 2 : element.type() == 3 || element.type() == 4 ? 3 : 1;
     for (int k = 1; k <= parts; ++k)
         if (pointIsInRect(point, element.rect(k))) {
-            fPeriod = k;
-            fSelectedElement = &element;
-            element.setSelect(k, 1);
-            element.setNbOfClicks(int8_t(std::clamp<int16_t>(clicks, -128, 127)));
-            matchPoint(&element, k);
+            selectHit(element, k, clicks);
             return true;
         }
     return false;
@@ -578,9 +598,7 @@ bool graphicBaseView::hitElement(graphicElementsCharts& element, PlatformFPoint 
 
 void graphicBaseView::MouseDown(const PlatformEvent& event) {
     const PlatformFPoint point = ConvertFromWindow(event.where);
-    if (fSelectedElement)
-        for (int k = 1; k <= 3; ++k)
-            fSelectedElement->setSelect(k, 0);
+    clearSelectedFlags();
     // Hold the elements while a click handler may reload the chart.
     const std::vector<graphicElementRef> elements = theElements;
     for (const auto& e : elements)

@@ -102,13 +102,13 @@ PlatformFSize graphicStringSize(const PlatformTextStyle& style, const std::strin
 void graphicDrawPlan(PlatformCGContext& context, PlatformFPoint p1, PlatformFPoint p2, PlatformFPoint p3,
                      PlatformFPoint p4, float red, float green, float blue, float alpha);
 
-class graphicBaseView : public PlatformView {
+// What every renderer view keeps alike, the pie included: series titles and colours,
+// the fonts of its labels and legend, its label flags, the selection and the one chart
+// view that hears its clicks.
+class graphicRendererView : public PlatformView {
 public:
-    explicit graphicBaseView(PlatformFRect frame);
-    ~graphicBaseView() override;
+    explicit graphicRendererView(PlatformFRect frame);
 
-    std::string ClassName() const override { return "graphicBaseView"; }
-    void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     PlatformAccessibleInfo AccessibleInfo() const override;
 
     void setFont(std::string font);
@@ -116,34 +116,24 @@ public:
     void setFontTitle(std::string font);
     void setSizeTitle(float size);
     void setShadowTitle(bool shadow) { fShadowTitle = shadow; }
-    void setProfondeur(int32_t depth);
-    void setDecrochage(int32_t rise);
     void setDisplayValues(bool on);
     void setPourcentages(bool on);
-    void setTitle(std::string title);
+    virtual void setTitle(std::string title);
     void setTitle2(std::string title);
     void setTitle3(std::string title);
     void setColor(PlatformRGBA color);
     void setColor2(PlatformRGBA color);
     void setColor3(PlatformRGBA color);
-    void resetGraph();
-    void addElement(graphicElementRef element);
-    const std::vector<graphicElementRef>& elements() const { return theElements; }
     void selectElement(graphicElementsCharts* element, int32_t period);
     graphicElementsCharts* selectedElement() const { return fSelectedElement; }
     int32_t period() const { return fPeriod; }
     int32_t typeOfGraph() const { return fTypeOfGraph; }
-
-    float ymin() const;
-    float ymax() const;
 
     const std::string& font() const { return fFont; }
     float size() const { return m_size; }
     const std::string& fontTitle() const { return fFontTitle; }
     float sizeTitle() const { return m_sizeTitle; }
     bool shadowTitle() const { return fShadowTitle; }
-    int32_t profondeur() const { return fProfondeur; }
-    int32_t decrochage() const { return int32_t(fDecrochage); }
     bool displayValues() const { return fDisplayValues; }
     bool pourcentages() const { return fPourcentages; }
     const std::string& title() const { return fTitles[0].text; }
@@ -151,6 +141,70 @@ public:
     const std::string& title3() const { return fTitles[2].text; }
     const PlatformTextStyle& attributes() const { return fAttributes; }
     const PlatformTextStyle& attributesTitle() const { return fAttributesTitle; }
+
+    // Told of a clicked part with its name; the chart view that made the renderer is the
+    // only one to hear its clicks.
+    void setMatchHandler(std::function<void(const std::string&)> handler) { fMatchHandler = std::move(handler); }
+    // Selects the first part with that name; false when none has it.
+    bool rechercherName(const std::string& name);
+    // Reports the clicked part (1 to 3) and redisplays.
+    void matchPoint(graphicElementsCharts* element, int part);
+
+    virtual size_t elementCount() const = 0;
+    virtual graphicElementsCharts* elementAt(size_t index) const = 0;
+
+protected:
+    // A hit on part k of an element: it becomes the selection and is reported.
+    void selectHit(graphicElementsCharts& element, int part, int16_t clicks);
+    void clearSelectedFlags();
+    void resetTitles();
+    // The text an accessible description gives the selected part.
+    virtual std::string selectedText() const;
+    void prepareAttributes();
+    void prepareAttributesTitle();
+
+    struct Title {
+        std::string text;
+        float red = 0, green = 0, blue = 0;
+    };
+    Title fTitles[3];
+    bool fPourcentages = false;
+    bool fDisplayValues = true;
+    PlatformTextStyle fAttributes;
+    PlatformTextStyle fAttributesTitle;
+    std::string fFont;
+    float m_size = 10;
+    std::string fFontTitle;
+    float m_sizeTitle = 12;
+    bool fShadowTitle = true;
+    graphicElementsCharts* fSelectedElement = nullptr;
+    int32_t fPeriod = 1;
+    // The number of series shown (the pie's number of pies).
+    int32_t fTypeOfGraph = 1;
+    std::function<void(const std::string&)> fMatchHandler;
+};
+
+class graphicBaseView : public graphicRendererView {
+public:
+    explicit graphicBaseView(PlatformFRect frame);
+    ~graphicBaseView() override;
+
+    std::string ClassName() const override { return "graphicBaseView"; }
+    void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
+    void setProfondeur(int32_t depth);
+    void setDecrochage(int32_t rise);
+    void resetGraph();
+    void setTitle(std::string title) override;
+    void addElement(graphicElementRef element);
+    size_t elementCount() const override { return theElements.size(); }
+    graphicElementsCharts* elementAt(size_t index) const override { return theElements[index].get(); }
+    const std::vector<graphicElementRef>& elements() const { return theElements; }
+
+    float ymin() const;
+    float ymax() const;
+
+    int32_t profondeur() const { return fProfondeur; }
+    int32_t decrochage() const { return int32_t(fDecrochage); }
 
     // The whole chart into the rectangle: a renderer draws its chart over the white
     // background, then the legend, bracketed by print scaling.
@@ -172,13 +226,6 @@ public:
     void resetPrinting(PlatformFRect rect);
     void purgeMemory();
 
-    // Told of a clicked part with its name; the chart view that made the renderer is the
-    // only one to hear its clicks.
-    void setMatchHandler(std::function<void(const std::string&)> handler) { fMatchHandler = std::move(handler); }
-    // Selects the first part with that name; false when none has it.
-    virtual bool rechercherName(const std::string& name);
-    // Reports the clicked part (1 to 3) and redisplays.
-    virtual void matchPoint(graphicElementsCharts* element, int part);
 
     void MouseDown(const PlatformEvent& event) override;
 
@@ -200,30 +247,10 @@ protected:
     // The parts a click tests, in order, and what a hit does.
     bool hitElement(graphicElementsCharts& element, PlatformFPoint point, int16_t clicks);
     virtual void drawChart(PlatformCGContext&, PlatformFRect) {}
-    void prepareAttributes();
-    void prepareAttributesTitle();
 
     std::vector<graphicElementRef> theElements;
-    struct Title {
-        std::string text;
-        float red = 0, green = 0, blue = 0;
-    };
-    Title fTitles[3];
     int32_t fProfondeur = 50;
     float fDecrochage = 10;
-    bool fPourcentages = false;
-    bool fDisplayValues = true;
-    PlatformTextStyle fAttributes;
-    PlatformTextStyle fAttributesTitle;
-    std::string fFont;
-    float m_size = 10;
-    std::string fFontTitle;
-    float m_sizeTitle = 12;
-    bool fShadowTitle = true;
-    graphicElementsCharts* fSelectedElement = nullptr;
-    int32_t fPeriod = 1;
-    int32_t fTypeOfGraph = 1;
-    std::function<void(const std::string&)> fMatchHandler;
 
 private:
     struct Saved {
