@@ -1,0 +1,361 @@
+#include "cocoa/CocoaGraphView.h"
+
+#include "cocoa/CocoaStrings.h"
+#include "graphics/camembert.h"
+#include "graphics/graphicChartsView.h"
+#include "graphics/graphicClassicalView.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+PlatformRGBA ChartColor(const RGBColor& c) {
+    return {float(c.red) / 65536.0f, float(c.green) / 65536.0f, float(c.blue) / 65536.0f, 0.8f};
+}
+
+std::string Text(const unsigned char* p) {
+    return stringWithPString(p);
+}
+
+}  // namespace
+
+CPAbstractGraphView::CPAbstractGraphView(CPGraph* graph, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                         long top, long width, long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), fGraph(graph) {}
+
+RGBColor* CPAbstractGraphView::GetGraphicSerieColor(CPGraphicEnv*, short serie, RGBColor* color) {
+    if (!color)
+        return color;
+    if (serie <= 0)
+        *color = kCPBlackColor;
+    else if (fGraph)
+        fGraph->GetSerieColor(serie, color);
+    return color;
+}
+
+RGBColor* CPAbstractGraphView::GetGraphicItemColor(CPGraphicEnv* env, short serie, short entry, RGBColor* color) {
+    if (!color)
+        return color;
+    double value = 0;
+    if (GetColorMode() == 1 && fGraph && fGraph->GetValue(serie, entry, &value, color))
+        return color;
+    CPImpAutomaticColor(env, entry, color);
+    return color;
+}
+
+CocoaGraphView::CocoaGraphView(CPGraph* graph, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                               long width, long height, long resizing)
+    : CPAbstractGraphView(graph, window, parent, id, left, top, width, height, resizing) {
+    if (fGraph)
+        fGraph->AddListener(this, true);
+}
+
+CocoaGraphView::~CocoaGraphView() {
+    DropRenderer();
+}
+
+void CocoaGraphView::DropRenderer() {
+    if (itsChartsView)
+        itsChartsView->RemoveFromSuperview();
+    if (itsPieView)
+        itsPieView->RemoveFromSuperview();
+    if (fInClick) {
+        if (itsChartsView)
+            fRetired.push_back(std::move(itsChartsView));
+        if (itsPieView)
+            fRetired.push_back(std::move(itsPieView));
+    } else {
+        fRetired.clear();
+    }
+    itsChartsView.reset();
+    itsPieView.reset();
+}
+
+void CocoaGraphView::LoadGraph() {
+    PlatformView* host = GetCocoaView();
+    DropRenderer();
+    if (!host || !fGraph)
+        return;
+    const PlatformFRect frame{{0, 0}, host->Frame().size};
+    const short n = fGraph->GetNbOfSeries();
+    const short m = fGraph->GetNbOfEntries();
+    gGraphicLayout.margin_left = gGraphicLayout.margin_right = gGraphicLayout.margin_bottom =
+        gGraphicLayout.margin_top = 100;
+
+    unsigned char name[256];
+    auto serieName = [&](short k) {
+        name[0] = 0;
+        return Text(fGraph->GetSerieName(k, name));
+    };
+    auto serieColor = [&](short k) {
+        RGBColor c{0, 0, 0};
+        return ChartColor(*fGraph->GetSerieColor(k, &c));
+    };
+    double sums[4] = {0, 0, 0, 0};
+    for (short k = 1; k <= 3 && k <= n; ++k)
+        sums[k] = fGraph->GetSerieSum(k, true);
+    auto share = [&](short k, double v) { return sums[k] == 0 ? 0.0f : float(std::fabs(v) * 100 / sums[k]); };
+    // The renderer's own click reaches this view only: charts open elsewhere keep theirs.
+    auto onClick = [this](const std::string&) { HandleUserClick(); };
+
+    if (itsGraphicType <= 4) {
+        std::unique_ptr<graphicBaseView> view;
+        if (itsGraphicType == 4) {
+            view = std::make_unique<graphicChartsView>(frame);
+        } else {
+            auto classical = std::make_unique<graphicClassicalView>(frame);
+            switch (itsGraphicType) {
+            case 0:
+                classical->setGraphic2D(true);
+                classical->setLine(true);
+                break;
+            case 1:
+                classical->setGraphic3D(true);
+                classical->setLine(false);
+                break;
+            case 2:
+                classical->setGraphic2D(true);
+                classical->setGraphic2D_Pointe(true);
+                classical->setLine(true);
+                break;
+            default:
+                classical->setGraphic2D(true);
+                classical->setGraphic2D_Pointe(true);
+                classical->setLine(false);
+                break;
+            }
+            classical->setShadow(true);
+            view = std::move(classical);
+        }
+        host->AddSubview(view.get());
+        view->SetAutoresizingMask(18);
+        view->resetGraph();
+        view->setFont("Lucida Grande");
+        view->setProfondeur(50);
+        view->setDecrochage(20);
+        view->setMatchHandler(onClick);
+        if (n >= 1 && n <= 3) {
+            for (short k = n; k >= 1; --k) {
+                if (k == 3) view->setTitle3(serieName(3)), view->setColor3(serieColor(3));
+                if (k == 2) view->setTitle2(serieName(2)), view->setColor2(serieColor(2));
+                if (k == 1) view->setTitle(serieName(1)), view->setColor(serieColor(1));
+            }
+            for (short e = 1; e <= m; ++e) {
+                unsigned char entry[256];
+                const std::string entryName = Text(fGraph->GetEntryName(e, entry));
+                std::string labels[4];
+                double values[4] = {0, 0, 0, 0};
+                PlatformRGBA colors[4];
+                for (short k = 1; k <= n; ++k) {
+                    RGBColor c{0, 0, 0};
+                    fGraph->GetValue(k, e, &values[k], &c);
+                    colors[k] = ChartColor(c);
+                    labels[k] = entryName;
+                    unsigned char symbol[256] = {0};
+                    fGraph->GetSerieSymbol(k, symbol);
+                    if (n >= 2 && symbol[0] > 0)
+                        labels[k] += " (" + Text(symbol) + ")";
+                }
+                auto element = std::make_shared<graphicElementsCharts>();
+                if (n == 1)
+                    element->createOneBarWithName(labels[1], float(values[1]), colors[1]);
+                else if (n == 2)
+                    element->createTwoBarsWithName(labels[1], labels[2], float(values[1]), colors[1],
+                                                   float(values[2]), colors[2]);
+                else
+                    element->createThreeBarsWithName(labels[1], labels[2], labels[3], float(values[1]), colors[1],
+                                                     float(values[2]), colors[2], float(values[3]), colors[3]);
+                for (short k = 1; k <= n; ++k)
+                    element->setPourcentage(k, share(k, values[k]));
+                element->setPrecision(0);
+                view->addElement(element);
+            }
+        }
+        itsChartsView = std::move(view);
+        return;
+    }
+    if (itsGraphicType != 5)
+        return;
+
+    auto pie = std::make_unique<camembert>(frame);
+    host->AddSubview(pie.get());
+    pie->SetAutoresizingMask(18);
+    pie->resetGraph();
+    pie->setMatchHandler(onClick);
+    if (n >= 1 && n <= 3) {
+        for (short k = n; k >= 1; --k) {
+            if (k == 3) pie->setTitle3(serieName(3)), pie->setColor3(serieColor(3));
+            if (k == 2) pie->setTitle2(serieName(2)), pie->setColor2(serieColor(2));
+            if (k == 1) pie->setTitle(serieName(1)), pie->setColor(serieColor(1));
+        }
+        bool allPositive = true;
+        for (short k = 1; k <= n; ++k)
+            allPositive = allPositive && sums[k] > 0;
+        double C[4] = {0, 0, 0, 0};
+        for (short e = 1; e <= m && allPositive; ++e) {
+            unsigned char entry[256];
+            const std::string entryName = Text(fGraph->GetEntryName(e, entry));
+            RGBColor automatic{0, 0, 0};
+            CPImpGetAutomaticColor(e, &automatic);
+            const PlatformRGBA color = ChartColor(automatic);
+            double v[4] = {0, 0, 0, 0};
+            float t0[4], t1[4];
+            for (short k = 1; k <= n; ++k) {
+                fGraph->GetValue(k, e, &v[k]);
+                v[k] = std::fabs(v[k]);
+                t0[k] = float(C[k] * kTwoPi / sums[k]);
+                t1[k] = float((C[k] + v[k]) * kTwoPi / sums[k]);
+                C[k] += v[k];
+            }
+            auto element = std::make_shared<graphicElementsCamemberts>();
+            if (n == 1)
+                element->createOnePortionOfCamembertWithName(entryName, float(v[1]), color, t0[1], t1[1], 0, 0, 0);
+            else if (n == 2)
+                element->createTwoPortionOfCamembertWithName(entryName, entryName, float(v[1]), float(v[2]), t0[1],
+                                                             t1[1], t0[2], t1[2], color);
+            else
+                element->createThreePortionOfCamembertWithName(entryName, entryName, entryName, float(v[1]),
+                                                               float(v[2]), float(v[3]), t0[1], t1[1], t0[2], t1[2],
+                                                               t0[3], t1[3], color);
+            for (short k = 1; k <= n; ++k)
+                element->setPourcentage(k, share(k, v[k]));
+            element->setPrecision(0);
+            pie->addElement(element);
+        }
+    }
+    itsPieView = std::move(pie);
+}
+
+void CocoaGraphView::SetGraphicType(CPGraphicType type) {
+    itsGraphicType = type;
+    LoadGraph();
+    uint8_t data = type;
+    BroadcastMessage(kCPGraphViewBroadcast, kCPGraphViewTypeChanged, &data);
+}
+
+void CocoaGraphView::ShowItemValue(bool show) {
+    if (itsChartsView)
+        itsChartsView->setDisplayValues(show);
+    else if (itsPieView)
+        itsPieView->setDisplayValues(show);
+}
+
+bool CocoaGraphView::ItemValueVisible() {
+    return itsChartsView ? itsChartsView->displayValues() : itsPieView ? itsPieView->displayValues() : false;
+}
+
+void CocoaGraphView::ShowValueAsPerCent(bool show) {
+    if (itsChartsView)
+        itsChartsView->setPourcentages(show);
+    else if (itsPieView)
+        itsPieView->setPourcentages(show);
+}
+
+bool CocoaGraphView::ValueAsPerCent() {
+    return itsChartsView ? itsChartsView->pourcentages() : itsPieView ? itsPieView->pourcentages() : false;
+}
+
+size_t CocoaGraphView::ElementCount() const {
+    return itsChartsView ? itsChartsView->elements().size() : itsPieView ? itsPieView->elements().size() : 0;
+}
+
+graphicElementsCharts* CocoaGraphView::Element(size_t index) const {
+    if (index >= ElementCount())
+        return nullptr;
+    if (itsChartsView)
+        return itsChartsView->elements()[index].get();
+    return itsPieView->elements()[index].get();
+}
+
+void CocoaGraphView::ShowGraphItem(short serie, short entry) {
+    if (entry < 1 || size_t(entry) > ElementCount())
+        return;
+    if (itsChartsView)
+        itsChartsView->selectElement(Element(size_t(entry - 1)), serie);
+    else
+        itsPieView->selectElement(Element(size_t(entry - 1)), serie);
+    int16_t data[2] = {serie, entry};
+    BroadcastMessage(kCPGraphViewBroadcast, kCPGraphViewItemShown, data);
+}
+
+void CocoaGraphView::UnShowGraphItem() {
+    if (itsChartsView)
+        itsChartsView->selectElement(nullptr, 0);
+    else if (itsPieView)
+        itsPieView->selectElement(nullptr, 0);
+}
+
+void CocoaGraphView::OpenGraphItem(short serie, short entry) {
+    if (fGraph)
+        fGraph->OpenGraphItem(serie, entry);
+}
+
+void CocoaGraphView::HandleUserClick() {
+    for (size_t i = 0; i < ElementCount(); ++i) {
+        graphicElementsCharts* e = Element(i);
+        const short serie = e->select(1) ? 1 : e->select(2) ? 2 : e->select(3) ? 3 : 0;
+        if (!serie)
+            continue;
+        const short entry = short(i + 1);
+        const int32_t clicks = e->nbOfClicks();
+        const bool wasInClick = fInClick;
+        fInClick = true;
+        ShowGraphItem(serie, entry);
+        if (clicks == 2)
+            OpenGraphItem(serie, entry);
+        fInClick = wasInClick;
+        return;
+    }
+}
+
+void CocoaGraphView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (sender == fGraph && broadcastClass == kCPGraphBroadcast && code >= 1 && code <= 6)
+        LoadGraph();
+}
+
+bool CocoaGraphView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    bool on = true, check = false;
+    if (command >= kCPCmdGraphLines && command <= kCPCmdGraphPie)
+        check = itsGraphicType == command - kCPCmdGraphLines;
+    else if (command == kCPCmdGraphGrid)
+        check = GridVisible();
+    else if (command == kCPCmdGraphLegend)
+        check = LegendVisible();
+    else if (command == kCPCmdGraphValuesList)
+        check = ValuesListVisible();
+    else if (command == kCPCmdGraphColorMode)
+        check = GetColorMode() == 0;
+    else if (command == kCPCmdGraphItemValues)
+        check = ItemValueVisible();
+    else if (command == kCPCmdGraphPerCent)
+        on = ItemValueVisible(), check = ValueAsPerCent();
+    else
+        return false;
+    if (enabled)
+        *enabled = on;
+    if (checked)
+        *checked = check;
+    return true;
+}
+
+bool CocoaGraphView::DoCommand(uint32_t command) {
+    if (command >= kCPCmdGraphLines && command <= kCPCmdGraphPie)
+        SetGraphicType(CPGraphicType(command - kCPCmdGraphLines));
+    else if (command == kCPCmdGraphGrid)
+        ShowGrid(!GridVisible());
+    else if (command == kCPCmdGraphLegend)
+        ShowLegend(!LegendVisible());
+    else if (command == kCPCmdGraphValuesList)
+        ShowValuesList(!ValuesListVisible());
+    else if (command == kCPCmdGraphColorMode)
+        SetColorMode(GetColorMode() != 1 ? 1 : 0);
+    else if (command == kCPCmdGraphItemValues)
+        ShowItemValue(!ItemValueVisible());
+    else if (command == kCPCmdGraphPerCent)
+        ShowValueAsPerCent(!ValueAsPerCent());
+    else
+        return false;
+    return true;
+}

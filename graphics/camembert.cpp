@@ -1,0 +1,313 @@
+#include "graphics/camembert.h"
+
+#include "graphics/CPChartNumbers.h"
+#include "platform/gl/PlatformGLContext.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// In pick mode every portion is drawn in a colour of its own, its number counted from 1
+// (element index · 3 + pie), so that categories never share a pick colour; the
+// background is black, number 0.
+void PickColor(size_t element, int pie) {
+    const uint32_t id = uint32_t(element * 3 + size_t(pie - 1) + 1);
+    glColor3ub(GLubyte(id >> 16), GLubyte(id >> 8), GLubyte(id));
+}
+
+bool InCube(const GLPoint& p) {
+    auto in = [](float c) { return c >= graphicPieScene::rmin && c <= graphicPieScene::rmax; };
+    return in(p.x) && in(p.y) && in(p.z);
+}
+
+}  // namespace
+
+camembert::camembert(PlatformFRect frame) : graphicRendererView(frame) {}
+
+camembert::~camembert() = default;
+
+std::string camembert::selectedText() const {
+    return portionLabel(static_cast<const graphicElementsCamemberts&>(*fSelectedElement), fPeriod);
+}
+
+void camembert::resetGraph() {
+    theElements.clear();
+    resetTitles();
+    SetNeedsDisplay();
+}
+
+void camembert::addElement(std::shared_ptr<graphicElementsCamemberts> element) {
+    if (!element)
+        return;
+    theElements.push_back(std::move(element));
+    selectElement(nullptr, 0);
+}
+
+void camembert::setAngle(float angle) {
+    sTheta = -angle;
+    SetNeedsDisplay();
+}
+void camembert::setBackColorRed(float red, float green, float blue) {
+    mBackGround.red = red, mBackGround.green = green, mBackGround.blue = blue;
+    SetNeedsDisplay();
+}
+
+std::string camembert::portionLabel(const graphicElementsCamemberts& e, int pie) const {
+    if (e.value(pie) == 0)
+        return {};
+    const std::string value = fPourcentages ? CPChartNumberText(e.pourcentage(pie), 0) + " %"
+                                            : CPChartNumberText(e.value(pie), e.precision());
+    return value + " : " + e.name(pie);
+}
+
+void camembert::Draw(PlatformCGContext& context, PlatformFRect) {
+    drawRect(context, Bounds());
+}
+
+void camembert::drawRect(PlatformCGContext& context, PlatformFRect rect) {
+    const float w = rect.size.width, h = rect.size.height;
+    const int S = int(std::max(w, h));
+    sizeImage = float(S);
+    createImageGL();
+    context.SaveGState();
+    const float x0 = 0.5f * w - float(S / 2), y0 = 0.5f * h - float(S / 2);
+    if (!big_image.IsNull()) {
+        context.DrawImage({{x0, y0}, {float(S), float(S)}}, big_image, 1.0f);
+        if (!hitTest) {
+            const int d = fTypeOfGraph == 1 ? 50 : fTypeOfGraph == 2 ? 30 : 0;
+            const PlatformImage R = reflectedImage(big_image, 0.85f);
+            const double third = S / 3.1;
+            const double cut = Bounds().size.width < 1024 ? 2 * third : third;
+            const float iw = float(big_image.Width()), ih = float(big_image.Height());
+            // The part of the reflection from `cut - d` up to its top, into the band
+            // under the pie.
+            const PlatformFRect src{{0, float(cut - d)}, {iw, float(ih - cut)}};
+            const PlatformFRect dst{{x0, float(y0 - third - d)}, {float(S), float(S - third)}};
+            if (src.size.width > 0 && src.size.height > 0 && dst.size.height > 0) {
+                const float sx = dst.size.width / src.size.width, sy = dst.size.height / src.size.height;
+                context.SaveGState();
+                context.ClipToRect(dst);
+                context.DrawImage({{dst.origin.x - src.origin.x * sx, dst.origin.y - src.origin.y * sy},
+                                   {iw * sx, ih * sy}},
+                                  R, 1.0f);
+                context.RestoreGState();
+            }
+        }
+    }
+    if (!hitTest)
+        drawTitle(context, rect);
+    context.RestoreGState();
+}
+
+PlatformImage camembert::reflectedImage(const PlatformImage& image, float amountReflected) {
+    const int w = image.Width(), h = image.Height();
+    PlatformImage out(w, h);
+    const float band = float(h) * amountReflected;
+    for (int row = 0; row < h; ++row) {
+        // Half opaque at the top, clear where the band ends.
+        const float a = band > 0 && float(row) < band ? 0.5f * (1 - float(row) / band) : 0;
+        for (int x = 0; x < w; ++x) {
+            if (a <= 0) {
+                out.SetPixel(x, row, 0);
+                continue;
+            }
+            const uint32_t p = image.Pixel(x, h - 1 - row);
+            auto scaled = [a](uint32_t c) { return uint32_t(std::lround(float(c) * a)); };
+            out.SetPixel(x, row,
+                         scaled(p >> 24) << 24 | scaled((p >> 16) & 255) << 16 | scaled((p >> 8) & 255) << 8 |
+                             scaled(p & 255));
+        }
+    }
+    return out;
+}
+
+bool camembert::createImageGL() {
+    const PlatformFRect b = Bounds();
+    int N = std::max(int(b.size.width), int(b.size.height));
+    if (!hitTest && b.size.width < 1024)
+        N *= 2;
+    std::unique_ptr<PlatformGLContext> gl;
+    try {
+        gl = PlatformGLContext::Create(std::max(N, 1), std::max(N, 1));
+    } catch (const PlatformGLError&) {
+        return false;
+    }
+    glViewport(0, 0, N, N);
+    InitGL();
+    drawWithParam(N, N);
+    DrawGL(*gl);
+    try {
+        big_image = gl->ReadPixels();
+    } catch (const PlatformGLError&) {
+        return false;
+    }
+    return true;
+}
+
+void camembert::InitGL() {
+    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 0.5f};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 1.5f);
+    const GLfloat dim[] = {0.2f, 0.2f, 0.2f, 1.0f}, full[] = {1, 1, 1, 1};
+    const GLfloat pos0[] = {2.5f, 0, 0, 0}, pos1[] = {0, 2.5f, 0, 0}, pos2[] = {0, 0, -2.0f, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, pos0);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dim);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, dim);
+    glLightfv(GL_LIGHT1, GL_POSITION, pos1);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, dim);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, dim);
+    glLightfv(GL_LIGHT2, GL_POSITION, pos2);
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, full);
+    glLightfv(GL_LIGHT2, GL_SPECULAR, full);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHT2);
+    glEnable(GL_LIGHTING);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLfloat ambient[] = {0.15f, 0.15f, 0.15f, 1.0f}, diffuse[] = {1.5f, 1.5f, 1.5f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, full);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 64);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_LIGHTING);
+    if (hitTest) {
+        // Pick colours must come back exactly as drawn.
+        glDisable(GL_BLEND);
+        glDisable(GL_DITHER);
+    }
+}
+
+void camembert::drawWithParam(int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double aspect = double(width) / double(height);
+    glFrustum(-aspect, aspect, -1.0, 1.0, 1.75, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -(2.5f * sDepth + 2.5f));
+    glRotatef(sTheta, 1, 0, 0);
+    glRotatef(sPhi, 0, 1, 0);
+    if (hitTest)
+        glClearColor(0, 0, 0, 1);
+    else
+        glClearColor(mBackGround.red, mBackGround.green, mBackGround.blue, mBackGround.alpha);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void camembert::DrawGL(PlatformGLContext& gl) {
+    if (!hitTest)
+        glEnable(GL_LIGHTING);
+    for (size_t i = 0; i < theElements.size(); ++i) {
+        const graphicElementsCamemberts& e = *theElements[i];
+        const int pies = e.type() == 2 ? 2 : e.type() == 3 ? 3 : 1;
+        for (int k = 1; k <= pies; ++k) {
+            const float angle = e.select(k) ? (e.tmin(k) + e.tmax(k)) * 0.5f : 0;
+            if (hitTest)
+                PickColor(i, k);
+            DrawGL_Partie_Camembert(gl, e.point(k), e.v_normal(k), e.color(k), hitTest ? std::string() : portionLabel(e, k),
+                                    angle);
+        }
+    }
+}
+
+void camembert::DrawGL_Partie_Camembert(PlatformGLContext& gl, const GLMesh& P, const GLMesh& N, PlatformRGBA color,
+                                        const std::string& label, float a) {
+    constexpr int T = graphicPieScene::stepT_3D, U = graphicPieScene::stepU_3D;
+    if (P.size() < size_t(U + 1) || N.size() < size_t(U))
+        return;
+    const float dx = a > 0 ? float(std::cos(double(a)) / 10) : 0, dy = a > 0 ? float(std::sin(double(a)) / 10) : 0;
+    glBegin(GL_QUADS);
+    for (int i = 0; i < U; ++i)
+        for (int j = 0; j <= T + 1; ++j) {
+            if (!hitTest)
+                glColor3f(color.r, color.g, color.b);
+            const GLPoint &p00 = P[size_t(i)][size_t(j)], &p10 = P[size_t(i + 1)][size_t(j)],
+                          &p01 = P[size_t(i)][size_t(j + 1)], &p11 = P[size_t(i + 1)][size_t(j + 1)];
+            if (!(InCube(p00) && InCube(p10) && InCube(p01) && InCube(p11)))
+                continue;
+            const GLPoint& n = N[size_t(i)][size_t(j)];
+            glNormal3f(n.x, n.y, n.z);
+            for (const GLPoint* v : {&p00, &p10, &p11, &p01})
+                glVertex3f(v->x + dx, v->y + dy, v->z);
+        }
+    glEnd();
+    if (hitTest || label.empty())
+        return;
+    glDisable(GL_LIGHTING);
+    const GLPoint& at = P[size_t(2 * U / 3)][size_t(T / 2)];
+    const float z = P[size_t(U / 2)][size_t(T / 2)].z + 0.02f;
+    PlatformTextStyle style;
+    style.family = "Helvetica";
+    style.size = Bounds().size.width < 1024 ? 18 : 12;
+    gl.DrawText(style, label, at.x + dx, at.y + dy, z);
+    glEnable(GL_LIGHTING);
+}
+
+void camembert::drawTitle(PlatformCGContext& context, PlatformFRect rect) {
+    const float W = rect.size.width, H = rect.size.height;
+    const float w1 = graphicStringSize(fAttributesTitle, fTitles[0].text).width;
+    if (w1 == 0)
+        return;
+    const int n = 1 + (graphicStringSize(fAttributesTitle, fTitles[1].text).width > 0) +
+                  (graphicStringSize(fAttributesTitle, fTitles[2].text).width > 0);
+    context.SaveGState();
+    context.SetShadow({2, -2}, 3, {0.5f, 0.5f, 0.5f, 1});
+    const float y = H - gGraphicLayout.margin_top;
+    const float xs[3][3] = {{W / 2, 0, 0}, {W / 4, 3 * W / 4, 0}, {W / 6, W / 2, 5 * W / 6}};
+    for (int k = 1; k <= n; ++k) {
+        const Title& t = fTitles[k - 1];
+        drawBoxTitle(context, {xs[n - 1][k - 1], y}, t.text, fPeriod == k, t.red, t.green, t.blue, 0.65f);
+    }
+    context.RestoreGState();
+}
+
+void camembert::drawBoxTitle(PlatformCGContext& context, PlatformFPoint at, const std::string& text, bool bold,
+                             float red, float green, float blue, float alpha) {
+    PlatformTextStyle style = fAttributesTitle;
+    const PlatformFSize size = graphicStringSize(style, text);
+    const float sw = size.width, sh = size.height, x = at.x, y = at.y;
+    context.SetRGBFillColor({1, 1, 1, 0.8f});
+    context.FillRect({{x - sw / 2 - 0.45f * sh - 5, y - 0.95f * sh - 5}, {sw + 0.9f * sh + 22, 1.5f * sh}});
+    style.bold = bold;
+    graphicDrawString(context, style, text, {x - sw / 2 + 0.45f * sh + 10, y - 0.95f * sh});
+    const float x1 = x - sw / 2 - 0.45f * sh + 5, y1 = y - 0.95f * sh;
+    graphicDrawPlan(context, {x1, y1}, {x1, y1 + 0.9f * sh}, {x1 + 0.9f * sh, y1 + 0.9f * sh}, {x1 + 0.9f * sh, y1},
+                    red, green, blue, alpha);
+}
+
+void camembert::MouseDown(const PlatformEvent& event) {
+    const PlatformFPoint p = ConvertFromWindow(event.where);
+    const PlatformFRect b = Bounds();
+    hitTest = true;
+    const bool rendered = createImageGL();
+    hitTest = false;
+    clearSelectedFlags();
+    if (rendered && !big_image.IsNull()) {
+        // The pick image is as large as the view's larger side, centred on the view.
+        const float side = float(big_image.Width());
+        const int X = int(std::max(0.0f, p.x - (0.5f * b.size.width - 0.5f * side)));
+        const int Y = int(std::max(0.0f, p.y - (0.5f * b.size.height - 0.5f * side)));
+        if (X < big_image.Width() && Y < big_image.Height()) {
+            // Counted from the bottom left, as the scene is.
+            const uint32_t pixel = big_image.Pixel(X, big_image.Height() - 1 - Y);
+            const uint32_t id = pixel & 0xFFFFFF;
+            if (id > 0 && size_t(id - 1) / 3 < theElements.size()) {
+                selectHit(*theElements[size_t(id - 1) / 3], int((id - 1) % 3) + 1, event.clicks);
+            }
+        }
+    }
+    SetNeedsDisplay();
+}
