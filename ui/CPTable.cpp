@@ -270,31 +270,27 @@ void CPTable::FormatValue(double value, short column, short row, unsigned char* 
     if (setJustif && justif) *justif = kCPHJustifRight;
 }
 
-void CPTable::GetStringData(short column, short row, short line, unsigned char* text, RGBColor* colour,
-                            unsigned char* style, CPHJustif* justif) {
-    const double value = GetNumData(column, row, line, colour, style, justif);
+// The readers' text: none for exactly 0, else right-justified in the table's format.
+void CPTable::ValueToString(double value, short column, short row, unsigned char* text, CPHJustif* justif) {
     if (value == 0.0)
         text[0] = 0;
     else
         FormatValue(value, column, row, text, justif, true);
 }
 
+void CPTable::GetStringData(short column, short row, short line, unsigned char* text, RGBColor* colour,
+                            unsigned char* style, CPHJustif* justif) {
+    ValueToString(GetNumData(column, row, line, colour, style, justif), column, row, text, justif);
+}
+
 void CPTable::GetStringTotal(short row, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
                              CPHJustif* justif) {
-    const double value = GetNumTotal(row, line, colour, style, justif);
-    if (value == 0.0)
-        text[0] = 0;
-    else
-        FormatValue(value, 0, row, text, justif, true);
+    ValueToString(GetNumTotal(row, line, colour, style, justif), 0, row, text, justif);
 }
 
 void CPTable::GetStringCumul(short row, short line, unsigned char* text, RGBColor* colour, unsigned char* style,
                              CPHJustif* justif) {
-    const double value = GetNumCumul(row, line, colour, style, justif);
-    if (value == 0.0)
-        text[0] = 0;
-    else
-        FormatValue(value, 0, row, text, justif, true);
+    ValueToString(GetNumCumul(row, line, colour, style, justif), 0, row, text, justif);
 }
 
 void CPTable::EvaluateStringTotal(short row, short line, unsigned char* text, RGBColor* colour, unsigned char* style,

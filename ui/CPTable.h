@@ -216,6 +216,7 @@ private:
     void EvaluateCell(short column, short row, short lines);
     void FinishUpdate(const Shape& shape);
     void FormatValue(double value, short column, short row, unsigned char* text, CPHJustif* justif, bool setJustif);
+    void ValueToString(double value, short column, short row, unsigned char* text, CPHJustif* justif);
 
     CPTableHeader* fFirstHeader = nullptr;
     CPTableHeader* fSecondHeader = nullptr;

@@ -140,6 +140,12 @@ TEST_F(TableView, HeaderHeightsBelowTheTextSizeAreRaised) {
     grid->SetDisplayInfos(infos);
     grid->SetNbOfLines(1);
     EXPECT_EQ(grid->GetCellHeight(), 20);
+    // No line at all would divide by zero at the next change: one line is kept.
+    grid->SetNbOfLines(0);
+    EXPECT_EQ(grid->GetNbOfLines(), 1);
+    infos.nbOfLines = 0;
+    grid->SetDisplayInfos(infos);
+    EXPECT_EQ(grid->GetNbOfLines(), 1);
 }
 
 TEST_F(TableView, CommandClicksAddAndRemoveRowsAndTheAnchorFollows) {
@@ -288,6 +294,14 @@ TEST_F(TableView, PagesHoldWholeColumnsAndRows) {
     EXPECT_EQ(pages[9], (CPTableViewPrintInfos{28, 1, 3, 14, 100, 20}));
     EXPECT_EQ(pages[10], (CPTableViewPrintInfos{1, 15, 3, 14, 100, 20}));
     EXPECT_EQ(pages[39], (CPTableViewPrintInfos{28, 43, 3, 8, 100, 20}));
+    // Rows taller than the page's room each take a page of their own: no page is empty.
+    infos.cellHeight = 40, infos.cellHeightMax = 60;
+    grid->SetDisplayInfos(infos);
+    grid->Paginate(Rect{0, 0, 50, 500}, &across, &down, &acrossFirst);
+    EXPECT_EQ(down, 50);
+    for (const CPTableViewPrintInfos& p : grid->GetPrintPages()) ASSERT_EQ(p.nbOfRows, 1);
+    grid->SetDisplayInfos(CPTableDisplayInfos());
+    grid->Paginate(Rect{0, 0, 300, 500}, &across, &down, &acrossFirst);
     // A page beyond the list prints nothing.
     PlatformImage image(10, 10);
     auto context = PlatformCGContext::ForImage(image, true);
