@@ -1,5 +1,6 @@
 #include "cocoa/CocoaTableViewController.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/ui/TableSupport.h"
 #include "ui/CPTableView.h"
 #include "ui/CPWindow.h"
 
@@ -13,9 +14,10 @@ namespace {
 // (position n at n cell widths), the row band likewise; cells note their clicks.
 class Band : public CPTableHeaderView {
 public:
-    Band(CPTableView* t, short kind) : CPTableHeaderView(t, kind) {}
+    Band(CPTableView* t, CPTableHeaderKind kind, CPTableHeader* header)
+        : CPTableHeaderView(t, kind, header, nullptr, nullptr, 1001, 0, 0, 10, 10, 0) {}
     bool ClickInside(CPGraphicEnv* env, Point p, short, short, short) override {
-        const short size = fKind == kCPColumnHeader ? fTable->GetCellWidth() : fTable->GetCellHeight();
+        const short size = fKind == kCPColumnHeader ? fView->GetCellWidth() : fView->GetCellHeight();
         const short at = fKind == kCPColumnHeader ? p.h : p.v;
         const short n = short((at + 3) / size);
         if (std::abs(at - n * size) <= 3) ResizeHeader(env, n, 0, 0);
@@ -25,7 +27,7 @@ public:
 
 class Cells : public CPTableCellsView {
 public:
-    using CPTableCellsView::CPTableCellsView;
+    Cells(CPTable* table, CPTableView* view) : CPTableCellsView(table, view, nullptr, nullptr, 1003, 0, 0, 10, 10, 0) {}
     bool ClickInside(CPGraphicEnv*, Point p, short, short clicks, short) override {
         log += std::to_string(p.h) + "," + std::to_string(p.v) + " n=" + std::to_string(clicks) + "; ";
         return true;
@@ -33,19 +35,27 @@ public:
     std::string log;
 };
 
-class Grid : public CPTableView {
+// A table of 10 columns and 20 rows.
+struct GridTable {
+    MapTable table{nullptr};
+    CPTableTopLeft corner{table};
+    FixedHeader columns{table, true, 10, false, false, "C"};
+    FixedHeader rows{table, false, 20, false, false, "R"};
+};
+
+class Grid : public GridTable, public CPTableView {
 public:
-    explicit Grid(CPWindow* w) : CPTableView(w, nullptr, 1, 0, 0, 300, 200, 0) {}
+    explicit Grid(CPWindow* w) : CPTableView(&table, &corner, &columns, &rows, w, nullptr, 1, 0, 0, 300, 200, 0) {}
     Cells* cells = nullptr;
 
 protected:
-    CPTableHeaderView* MakeColumnHeaderView() override { return new Band(this, kCPColumnHeader); }
-    CPTableHeaderView* MakeRowHeaderView() override { return new Band(this, kCPRowHeader); }
-    CPTableCellsView* MakeCellsView() override { return cells = new Cells(this); }
+    CPTableHeaderView* MakeColumnHeaderView() override { return new Band(this, kCPColumnHeader, &columns); }
+    CPTableHeaderView* MakeRowHeaderView() override { return new Band(this, kCPRowHeader, &rows); }
+    CPTableCellsView* MakeCellsView() override { return cells = new Cells(&table, this); }
 };
 
 // 20 rows of 18 and 10 columns of 50 beside a row band 80 wide, below a column band
-// 20 high, in a 300 x 200 view.
+// 20 high, in a 300 x 200 view; cells 20 to 400 wide.
 class TableGrid : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -57,7 +67,11 @@ protected:
         grid->GetCocoaView()->SetFrame(PlatformMakeRect(0, 0, 300, 200));
         platform->OrderFront();
         grid->ITableView();
-        grid->SetTableDim(20, 10);
+        CPTableDisplayInfos infos;
+        infos.cellWidth = 50, infos.cellHeight = 18, infos.rowHeaderWidth = 80, infos.columnHeaderHeight = 20;
+        infos.cellWidthMax = 400, infos.cellHeightMin = 12, infos.cellHeightMax = 100;
+        infos.columnHeaderHeightMin = 12, infos.columnHeaderHeightMax = 100, infos.rowHeaderWidthMax = 400;
+        grid->SetDisplayInfos(infos);
         controller = grid->GetTableController();
     }
     void TearDown() override {
@@ -96,7 +110,8 @@ TEST_F(TableGrid, ScrollingSnapsToCellsAndKeepsTheBandsPinned) {
     EXPECT_EQ(controller->scrollPosition(), (PlatformFPoint{0, 180}));
 
     // A view wider than the grid: the horizontal range is the correction alone.
-    grid->SetTableDim(20, 3);
+    grid->columns.data = 3;
+    grid->table.NbOfHeadersChanged(&grid->columns);
     EXPECT_EQ(controller->backgroundView()->Frame().size.width, 300);
     controller->clipView()->ScrollToPoint({100, 0});
     EXPECT_EQ(controller->scrollPosition().x, 0);
