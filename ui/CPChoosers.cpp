@@ -277,57 +277,36 @@ bool CPChooseMonthDialog::ChooseMonths(bool months[12], signed char selectionMod
 CPChooseResourceSetDialog::CPChooseResourceSetDialog(const unsigned char* prompt, const unsigned char* buttonTitle,
                                                      CPResourceSet* set, bool withNone, const unsigned char* noneText,
                                                      bool editable)
-    : CPChooseItemDialog(prompt, buttonTitle, editable), mSet(set), mTextList(this, kCPChooseList, 0, 12),
-      mWithNone(withNone), mNoneText(CPDialogPString(noneText)) {
-    SetListItem(&mTextList);
-    Reload(-1);
-}
-
-void CPChooseResourceSetDialog::Reload(short selectId) {
-    mTextList.StartLoading();
-    mTextList.RemoveRows();
-    if (mWithNone) {
-        unsigned char none[256];
-        CPDialogSetPString(mNoneText, none);
-        mTextList.AddStringRow(none, false);
-    }
-    const short count = mSet ? mSet->GetResourcesCount() : 0;
-    for (short n = 1; n <= count && n > 0; ++n) {
-        unsigned char name[256] = {0};
-        mSet->GetResourceName(mSet->GetNthResource(n, true), name);
-        mTextList.AddStringRow(name, false);
-    }
-    mTextList.EndLoading();
-    if (selectId >= 0 && (selectId != 0 || mWithNone)) mTextList.SelectOneRow(ItemToRow(selectId));
+    : CPChooseItemDialog(prompt, buttonTitle, editable), mSet(set),
+      mRecords(this, set, withNone, noneText, kCPChooseList, true) {
+    SetListItem(&mRecords);
 }
 
 std::string CPChooseResourceSetDialog::RowText(short row) {
     unsigned char text[256] = {0};
-    mTextList.GetStringRow(row, text);
+    mRecords.GetStringRow(row, text);
     return CPDialogPString(text);
 }
 
 short CPChooseResourceSetDialog::ItemToRow(short id) {
-    if (!mSet || id == 0 || !mSet->ResourceExists(id)) return 0;
-    const short index = mSet->GetResourceIndex(id);
-    return mWithNone ? index : short(index - 1);
+    // No record, or one the set no longer holds, starts on the first row.
+    const short row = mRecords.RecordRow(id);
+    return row < 0 ? short(0) : row;
 }
 
 short CPChooseResourceSetDialog::RowToItem(short row) {
-    if (!mSet) return 0;
-    if (mWithNone && row == 0) return 0;
-    const short index = mWithNone ? row : short(row + 1);
-    if (index < 1 || index > mSet->GetResourcesCount()) return 0;
-    return mSet->GetNthResource(index, true);
+    if (row < 0 || row >= mRecords.GetNbOfRows()) return 0;
+    return mRecords.RowRecord(row);
 }
 
 bool CPChooseResourceSetDialog::CanAddItem() { return mSet && mSet->CanAddResource(); }
 
+// The set broadcasts each change: the list follows it, a new record selected.
 void CPChooseResourceSetDialog::AddItem() {
     unsigned char name[256] = {0};
     mSet->GetNewResourceName(name);
     short id = 0;
-    if (mSet->AddNewResource(&id, name, nullptr)) Reload(id);
+    mSet->AddNewResource(&id, name, nullptr);
 }
 
 bool CPChooseResourceSetDialog::CanModifyItem(short row) { return RowToItem(row) != 0; }
@@ -337,7 +316,11 @@ void CPChooseResourceSetDialog::ModifyItem(short row) {
     if (id == 0) return;
     unsigned char name[256] = {0};
     mSet->GetResourceName(id, name);
-    if (mSet->ModifyResource(id, name, nullptr)) Reload(id);
+    // A new name may move the record in the set's order: its row stays selected.
+    if (mSet->ModifyResource(id, name, nullptr)) {
+        const short moved = mRecords.RecordRow(id);
+        if (moved >= 0) mRecords.SelectOneRow(moved);
+    }
 }
 
 bool CPChooseResourceSetDialog::CanDuplicateItem(short row) { return RowToItem(row) != 0 && mSet->CanAddResource(); }
@@ -348,7 +331,7 @@ void CPChooseResourceSetDialog::DuplicateItem(short row) {
     unsigned char name[256] = {0};
     mSet->GetResourceName(id, name);
     short created = 0;
-    if (mSet->DuplicateResource(id, name, true, &created, nullptr)) Reload(created);
+    mSet->DuplicateResource(id, name, true, &created, nullptr);
 }
 
 bool CPChooseResourceSetDialog::CanDeleteItem(short row) {
@@ -359,7 +342,8 @@ bool CPChooseResourceSetDialog::CanDeleteItem(short row) {
 void CPChooseResourceSetDialog::DeleteItem(short row) {
     const short id = RowToItem(row);
     if (id == 0) return;
-    mSet->RemoveResource(id, short(mSet->GetResourceIndex(id)));
-    // Nothing is selected after a deletion: the next edit acts on a row the user picks.
-    Reload(-1);
+    // The record's own position: with the none row, the row is one past it.
+    mSet->RemoveResource(id, mSet->GetResourceIndex(id));
+    // Nothing stays selected: the next edit acts on a row the user picks.
+    mRecords.ClearSelection();
 }

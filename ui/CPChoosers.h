@@ -11,6 +11,7 @@
 #include "platform/MemoryHandle.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogListItem.h"
+#include "ui/CPResourceSetDialogItems.h"
 
 #include <memory>
 #include <vector>
@@ -113,7 +114,8 @@ public:
 
 class CPChooseResourceSetDialog : public CPChooseItemDialog {
 public:
-    // With withNone, row 0 stands for no record (id 0) and shows noneText.
+    // With withNone, row 0 stands for no record (id 0) and shows noneText (the set's
+    // own text when null). The list follows the set's changes while the dialog is open.
     CPChooseResourceSetDialog(const unsigned char* prompt, const unsigned char* buttonTitle, CPResourceSet* set,
                               bool withNone, const unsigned char* noneText, bool editable);
 
@@ -128,15 +130,11 @@ public:
     bool CanDeleteItem(short row) override;
     void DeleteItem(short row) override;
 
-    CPDialogTextListItem& GetTextList() { return mTextList; }
+    CPDialogTextListItem& GetTextList() { return mRecords; }
 
 protected:
     std::string RowText(short row) override;
-    // The rows again from the set (after an edit), the record of id selected.
-    void Reload(short selectId);
 
     CPResourceSet* mSet;
-    CPDialogTextListItem mTextList;
-    bool mWithNone;
-    std::string mNoneText;
+    CPResourceSetListItem mRecords;
 };

@@ -175,6 +175,25 @@ TEST_F(ChoosersTest, EditButtonsFollowTheSelectionAndActOnTheSet) {
     EXPECT_TRUE(set.ResourceExists(id));
 }
 
+TEST_F(ChoosersTest, DeletingAfterTheNoneRowRemovesTheSelectedRecordAndItsRow) {
+    MemoryResourceStorage store;
+    AcceptingSet set(store, CPFourCC("MODE"), 2);
+    const short carte = AddRecord(set, 4, "Carte"), cheque = AddRecord(set, 7, "Ch\x8Fque");
+    CPChooseResourceSetDialog dialog(CPString("Modes"), nullptr, &set, true, Pascal("Aucun"), true);
+    // Row 2 is the second record: the first one must stay.
+    short id = cheque;
+    PlatformPoint where;
+    Press(dialog, kCPChooseDelete);
+    input.push_back(Key(0, 27, 0));
+    EXPECT_FALSE(dialog.ChooseOneItem(&id, &where));
+    EXPECT_TRUE(set.ResourceExists(carte));
+    EXPECT_FALSE(set.ResourceExists(cheque));
+    ASSERT_EQ(dialog.GetTextList().GetNbOfRows(), 2);
+    unsigned char text[256];
+    dialog.GetTextList().GetStringRow(1, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Carte");
+}
+
 TEST_F(ChoosersTest, SeveralItemsMonthsAndTheirHandleForm) {
     CPChooseMonthDialog months(CPString("Mois"), nullptr);
     bool all[12];
