@@ -1,6 +1,7 @@
 #include "platform/UserInteraction.h"
 
 #include "platform/MacRoman.h"
+#include "platform/event/PlatformEvent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +101,9 @@ bool PlatformUserInteraction::PageSetupDialog(PlatformPageSetupChoice&) {
 }
 bool PlatformUserInteraction::PrintDialog(int, const std::vector<std::string>&, PlatformPrintChoice&) {
     return false;
+}
+PlatformChoiceAnswer PlatformUserInteraction::ChooseRows(const PlatformChoiceRequest&, std::vector<int16_t>&) {
+    return PlatformChoiceAnswer::InDialog;
 }
 
 void PlatformScriptedInteraction::Alert(const PlatformMessage& m) {
@@ -237,6 +241,20 @@ bool PlatformScriptedInteraction::SaveFile(const PlatformMessage& m, const std::
     PlatformItemInfo info;
     replacing = PlatformGetItemInfo(chosen, &info) == kNoErr;
     return Answered(requests, true, PlatformSpecPath(chosen) + (replacing ? " (remplacé)" : ""));
+}
+PlatformChoiceAnswer PlatformScriptedInteraction::ChooseRows(const PlatformChoiceRequest& request,
+                                                             std::vector<int16_t>& rows) {
+    requests.push_back({PlatformRequestKind::ChooseRows, request.prompt});
+    choiceRequests.push_back(request);
+    if (chooseAnswers.empty())
+        return PlatformGetBackend() ? PlatformChoiceAnswer::InDialog : PlatformChoiceAnswer::Cancelled;
+    std::optional<std::vector<int16_t>> answer = std::move(chooseAnswers.front());
+    chooseAnswers.pop_front();
+    if (!answer || (!request.multiple && answer->size() != 1)) return PlatformChoiceAnswer::Cancelled;
+    for (int16_t row : *answer)
+        if (row < 0 || size_t(row) >= request.rows.size()) return PlatformChoiceAnswer::Cancelled;
+    rows = std::move(*answer);
+    return PlatformChoiceAnswer::Chosen;
 }
 std::vector<PlatformScriptedInteraction::Request> PlatformScriptedInteraction::Of(PlatformRequestKind kind) const {
     std::vector<Request> out;

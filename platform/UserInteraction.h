@@ -22,7 +22,7 @@ struct PlatformMessage {
 
 enum class PlatformRequestKind { Alert, Warning, YesNo, AskText, Password, ProgressBegin, ProgressValue,
                                  ProgressMessage, ProgressEnd, ChooseFile, SaveFile, AskNumber, ChooseFolder,
-                                 PageSetup, Print };
+                                 PageSetup, Print, ChooseRows };
 
 // What a file dialog shows: its title, where it opens, and which items it lists.
 struct PlatformFileRequest {
@@ -36,6 +36,17 @@ struct PlatformFileRequest {
     // Whether the dialog lists an item (folders are always listed).
     bool Shows(const FSSpec& item) const;
 };
+
+// A choice list: the prompt (its window title), the rows (Mac Roman) and whether
+// several rows may be chosen. Rows count from 0, so equal texts stay apart.
+struct PlatformChoiceRequest {
+    PlatformMessage prompt;
+    std::vector<std::string> rows;
+    bool multiple = false;
+};
+// Chosen and Cancelled: the interaction answered; InDialog: the user answers in the
+// program's own choice dialog.
+enum class PlatformChoiceAnswer { Chosen, Cancelled, InDialog };
 
 // The answers of the page-setup and print dialogs.
 struct PlatformPageSetupChoice {
@@ -92,10 +103,14 @@ public:
     // the answer; false when cancelled (by default: cancelled, nothing is printed).
     virtual bool PageSetupDialog(PlatformPageSetupChoice& choice);
     virtual bool PrintDialog(int totalPages, const std::vector<std::string>& printers, PlatformPrintChoice& choice);
+    // A choice list: rows holds the rows selected at first and receives the chosen
+    // ones. By default the choice dialog asks the user.
+    virtual PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest& request, std::vector<int16_t>& rows);
 };
 
 // Headless answers: alerts and warnings are written to standard error (UTF-8);
-// yes/no answers no; text, password and file prompts are cancelled; progress is silent.
+// yes/no answers no; text, password, file prompts and choice lists are cancelled;
+// progress is silent.
 class PlatformHeadlessInteraction : public PlatformUserInteraction {
 public:
     void Alert(const PlatformMessage& message) override;
@@ -111,6 +126,9 @@ public:
                     const std::vector<uint32_t>& types, FSSpec& chosen) override;
     bool SaveFile(const PlatformMessage& prompt, const std::string& defaultName, const FSSpec* defaultLocation,
                   FSSpec& chosen, bool& replacing) override;
+    PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest&, std::vector<int16_t>&) override {
+        return PlatformChoiceAnswer::Cancelled;
+    }
 };
 
 // Records every request; answers yes/no and prompts from queues (an empty queue
@@ -141,6 +159,11 @@ public:
     // The page-setup and print dialogs' answers; nullopt cancels.
     std::deque<std::optional<PlatformPageSetupChoice>> pageSetupAnswers;
     std::deque<std::optional<PlatformPrintChoice>> printAnswers;
+    // Rows chosen in choice lists; nullopt cancels. Rows past the list, or several
+    // where one is chosen, choose nothing. With no answer queued the choice dialog
+    // asks when a window server takes input, else the list is cancelled.
+    std::deque<std::optional<std::vector<int16_t>>> chooseAnswers;
+    std::vector<PlatformChoiceRequest> choiceRequests;
     // The last file dialog's request, and the folder it opened in ("" when none was given).
     std::vector<uint32_t> lastFileTypes;
     std::string lastStartFolder;
@@ -162,6 +185,7 @@ public:
     bool ChooseFolderDialog(const PlatformFileRequest& request, FSSpec& chosen) override;
     bool PageSetupDialog(PlatformPageSetupChoice& choice) override;
     bool PrintDialog(int totalPages, const std::vector<std::string>& printers, PlatformPrintChoice& choice) override;
+    PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest& request, std::vector<int16_t>& rows) override;
 
     // Requests of one kind, in order.
     std::vector<Request> Of(PlatformRequestKind kind) const;

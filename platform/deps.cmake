@@ -37,6 +37,10 @@ if(KAMBRIO_WEBKIT_FOUND)
   add_library(kambrio_platform_webkit STATIC ${CMAKE_SOURCE_DIR}/platform/web/webkit/PlatformWebKitEngine.cpp)
   target_include_directories(kambrio_platform_webkit PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(kambrio_platform_webkit PUBLIC kambrio_platform PkgConfig::KAMBRIO_WEBKIT)
+  # Our copies of the standard library's inline functions stay inside the program:
+  # exported, they would stand in for the engine's own (built without type information),
+  # and a sanitized build would check the engine's objects through them.
+  target_compile_options(kambrio_platform_webkit PUBLIC -fvisibility-inlines-hidden)
 endif()
 # The desktop presenter (platform/backend/gtk3): GTK 3 windows, input methods, the
 # clipboard, the file chooser and the accessibility bridge through ATK.

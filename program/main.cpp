@@ -163,6 +163,16 @@ public:
         Answered("impression", {}, ok ? (choice.pdfPath.empty() ? choice.printer : choice.pdfPath) : "annulée");
         return ok;
     }
+    // A choice made in the program's own dialog is the user's, not written here.
+    PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest& request, std::vector<int16_t>& rows) override {
+        const PlatformChoiceAnswer answer =
+            mAnswers ? mAnswers->ChooseRows(request, rows) : PlatformChoiceAnswer::Cancelled;
+        if (answer == PlatformChoiceAnswer::InDialog) return answer;
+        std::string chosen;
+        for (int16_t row : rows) chosen += (chosen.empty() ? "ligne " : ", ") + std::to_string(row);
+        Answered("choix", request.prompt, answer == PlatformChoiceAnswer::Chosen ? chosen : "annulé");
+        return answer;
+    }
     void ProgressBegin(const PlatformMessage& m) override {
         if (mAnswers) mAnswers->ProgressBegin(m);
     }
@@ -620,6 +630,10 @@ bool OpenFiles(VUVCocoaApplication& app, ProgramInteraction& ui, const std::vect
 // chooser for the file requests.
 class DesktopInteraction : public CPAlertPanelInteraction {
 public:
+    // Choice lists are the program's own choice dialogs.
+    PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest&, std::vector<int16_t>&) override {
+        return PlatformChoiceAnswer::InDialog;
+    }
     bool ChooseFile(const PlatformMessage& m, const FSSpec* where, const std::vector<uint32_t>& types,
                     FSSpec& chosen) override {
         std::string path;

@@ -1,101 +1,349 @@
 #include "ui/CPChoosers.h"
 
+#include "core/CPDates.h"
+#include "core/CPException.h"
 #include "core/CPResourceSet.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPFileDialogs.h"
+#include "platform/toolbox/PlatformDialogs.h"
 
 #include <cstring>
-#include <sstream>
+#include <vector>
 
 namespace {
 
-std::string Chars(const unsigned char* s) {
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
-}
+constexpr unsigned char kTabKey = 9;
 
-void ToPascal(const std::string& text, unsigned char* out) {
-    out[0] = (unsigned char)std::min<size_t>(text.size(), 255);
-    std::memcpy(out + 1, text.data(), out[0]);
-}
+// The line item between the edit buttons and OK and Cancel: drawn by its control.
+class SeparatorItem : public CPDialogItem {
+public:
+    using CPDialogItem::CPDialogItem;
+};
 
-// The record of that name, or 0 for the undefined row; false when none.
-bool FindRecord(CPResourceSet* set, bool undefinedRow, const std::string& undefinedName, const std::string& text,
-                short& id) {
-    if (undefinedRow && text == undefinedName) {
-        id = 0;
-        return true;
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// CPChooseItemDialog
+
+CPChooseItemDialog::CPChooseItemDialog(const unsigned char* prompt, const unsigned char* buttonTitle, bool editable)
+    : CPDialog(editable ? kCPChooseEditDialog : kCPChooseDialog, CPUpdateFilter, prompt, 1, 2, 1, 0, 12),
+      mEditable(editable), mPrompt(CPDialogPString(prompt)) {
+    if (editable) mSeparator = std::make_unique<SeparatorItem>(this, kCPChooseSeparator);
+    if (buttonTitle) {
+        CPDialogControlItem second(this, kCPChooseCancel);
+        second.SetTitle(buttonTitle);
     }
-    unsigned char name[256];
-    ToPascal(text, name);
-    if (text.empty() || !set->ResourceExists(name)) return false;
-    id = set->GetResourceID(name);
-    return true;
 }
 
-std::string RecordName(CPResourceSet* set, short id) {
-    if (id == 0 || !set->ResourceExists(id)) return std::string();
-    unsigned char name[256] = {};
-    set->GetResourceName(id, name);
-    return Chars(name);
-}
+CPChooseItemDialog::~CPChooseItemDialog() = default;
 
-} // namespace
+std::string CPChooseItemDialog::RowText(short) { return std::string(); }
 
-CPChooseItemListDialog::CPChooseItemListDialog(const unsigned char* title, const unsigned char*, bool)
-    : mTitle(Chars(title)) {}
-
-void CPChooseItemListDialog::AddStringRow(const unsigned char* text) {
-    mRows.push_back(Chars(text));
-}
-
-bool CPChooseItemListDialog::ChooseOneItem(short* row, PlatformPoint*) {
-    std::string answer;
-    if (*row >= 0 && *row < short(mRows.size())) answer = mRows[size_t(*row)];
-    if (!PlatformUI().AskText({0, 0, mTitle}, answer)) return false;
-    for (size_t n = 0; n < mRows.size(); ++n) {
-        if (mRows[n] == answer) {
-            *row = short(n);
+bool CPChooseItemDialog::FilterProc(EventRecord* event, short* itemHit) {
+    const bool key = event->what == kPlatformKeyDownEvent || event->what == kPlatformAutoKeyEvent;
+    if (key && (event->message & 0xFF) == kTabKey) {
+        // Tab ends the choice as OK would, so that a choice started from a field goes on
+        // to the next field; without a selected row it does nothing.
+        short row = 0;
+        if (mList && mList->GetFirstSelectedRow(&row)) {
+            mLeftByTab = true;
+            mTabModifiers = short(event->modifiers);
+            *itemHit = kCPChooseOK;
             return true;
         }
     }
-    return false;
+    return CPDialog::FilterProc(event, itemHit);
 }
 
-CPChooseResourceSetDialog::CPChooseResourceSetDialog(const unsigned char* title, const unsigned char*,
-                                                     CPResourceSet* set, bool undefinedRow,
-                                                     const unsigned char* undefinedName, bool)
-    : mTitle(Chars(title)), mSet(set), mUndefinedRow(undefinedRow), mUndefinedName(Chars(undefinedName)) {}
+short CPChooseItemDialog::WaitForAction() {
+    for (;;) {
+        // OK and the edit buttons follow the selection as it is now, after any edit.
+        short row = -1;
+        const bool selected = mList && mList->GetFirstSelectedRow(&row);
+        SetButtonState(kCPChooseOK, selected);
+        if (mEditable) {
+            SetButtonState(kCPChooseAdd, CanAddItem());
+            SetButtonState(kCPChooseModify, selected && CanModifyItem(row));
+            SetButtonState(kCPChooseDuplicate, selected && CanDuplicateItem(row));
+            SetButtonState(kCPChooseDelete, selected && CanDeleteItem(row));
+        }
+        const short item = CPDialog::WaitForAction();
+        if (!mEditable || item < kCPChooseAdd || item > kCPChooseDelete) return item;
+        if (item == kCPChooseAdd) {
+            if (CanAddItem()) AddItem();
+            continue;
+        }
+        // A button disabled a moment ago is not taken at its word.
+        if (!mList || !mList->GetFirstSelectedRow(&row)) continue;
+        if (item == kCPChooseModify && CanModifyItem(row)) ModifyItem(row);
+        else if (item == kCPChooseDuplicate && CanDuplicateItem(row)) DuplicateItem(row);
+        else if (item == kCPChooseDelete && CanDeleteItem(row)) DeleteItem(row);
+    }
+}
 
-bool CPChooseResourceSetDialog::ChooseOneItem(short* id, PlatformPoint*) {
-    if (!mSet) return false;
-    std::string answer = *id == 0 && mUndefinedRow ? mUndefinedName : RecordName(mSet, *id);
-    if (!PlatformUI().AskText({0, 0, mTitle}, answer)) return false;
+bool CPChooseItemDialog::Run(signed char selectionMode, unsigned char* key, short* modifiers, Point* where) {
+    CPDialogListItem* list = GetListItem();
+    if (!list) return false;
+    const short count = list->GetNbOfRows();
+
+    // The user's interaction may answer the choice itself.
+    PlatformChoiceRequest request;
+    request.prompt.text = mPrompt;
+    request.multiple = (uint8_t(selectionMode) & kPlatformListOnlyOne) == 0;
+    std::vector<int16_t> rows;
+    for (short r = 0; r < count; ++r) {
+        request.rows.push_back(RowText(r));
+        if (list->IsSelected(r)) rows.push_back(r);
+    }
+    switch (PlatformUI().ChooseRows(request, rows)) {
+    case PlatformChoiceAnswer::Cancelled: return false;
+    case PlatformChoiceAnswer::Chosen:
+        list->ClearSelection();
+        for (int16_t r : rows) list->SelectRow(r, true);
+        mAnswered = rows;
+        return true;
+    case PlatformChoiceAnswer::InDialog: break;
+    }
+
+    list->QuitOnDoubleClick(true);
+    list->ShowSelection();
+    SetFocusItem(kCPChooseList);
+    if (auto* text = dynamic_cast<CPDialogTextListItem*>(list); text && key && *key)
+        text->SetStartupKeyDown(char(*key), modifiers ? *modifiers : short(0));
+    // A point never set leaves the dialog where its resource places it.
+    if (where && !(where->v == 0 && where->h == 0)) SetPosition(*where);
+    Show();
+    short hit = 0;
+    for (;;) {
+        hit = WaitForAction();
+        if (HandleDefaultAction(hit)) break;
+    }
+    if (where) *where = GetPosition();
+    Hide();
+    if (mLeftByTab) {
+        if (key) *key = kTabKey;
+        if (modifiers) *modifiers = mTabModifiers;
+    }
+    return hit == kCPChooseOK || hit == kCPChooseList;
+}
+
+bool CPChooseItemDialog::ChooseItems(signed char selectionMode, unsigned char* key, short* modifiers, Point* where) {
+    mLeftByTab = false;
+    mTabModifiers = 0;
+    if (!GetListItem()) return false;
+    GetListItem()->SetSelectionMode(selectionMode);
+    return Run(selectionMode, key, modifiers, where);
+}
+
+bool CPChooseItemDialog::ChooseItems(signed char selectionMode, Point* where) {
+    unsigned char key = 0;
+    short modifiers = 0;
+    return ChooseItems(selectionMode, &key, &modifiers, where);
+}
+
+bool CPChooseItemDialog::ChooseOneItem(short* item, unsigned char* key, short* modifiers, Point* where) {
+    CPDialogListItem* list = GetListItem();
+    if (!list || !item) return false;
+    mLeftByTab = false;
+    mTabModifiers = 0;
+    constexpr signed char kOnlyOne = -128;
+    list->SetSelectionMode(kOnlyOne);
+    const short row = ItemToRow(*item);
+    list->SelectOneRow(row >= 0 && row < list->GetNbOfRows() ? row : short(-1));
+    if (auto* text = dynamic_cast<CPDialogTextListItem*>(list)) text->SetDefaultRow(row);
+    mAnswered.clear();
+    if (!Run(kOnlyOne, key, modifiers, where)) return false;
     short chosen = 0;
-    if (!FindRecord(mSet, mUndefinedRow, mUndefinedName, answer, chosen)) return false;
-    *id = chosen;
+    if (!mAnswered.empty()) chosen = mAnswered.front();
+    else if (!list->GetFirstSelectedRow(&chosen)) return false;
+    *item = RowToItem(chosen);
     return true;
 }
 
-bool CPChooseResourceSetDialog::ChooseItems(Handle ids, Handle initial, PlatformPoint*) {
-    if (!mSet || !ids) return false;
-    std::string answer;
-    const size_t count = initial ? PlatformGetHandleSize(initial) / sizeof(short) : 0;
-    for (size_t n = 0; n < count; ++n) {
-        short id;
-        std::memcpy(&id, *initial + n * sizeof id, sizeof id);
-        if (!answer.empty()) answer += ';';
-        answer += RecordName(mSet, id);
+bool CPChooseItemDialog::ChooseOneItem(short* item, Point* where) {
+    unsigned char key = 0;
+    short modifiers = 0;
+    return ChooseOneItem(item, &key, &modifiers, where);
+}
+
+bool CPChooseItemDialog::ChooseItems(CPArray_T<short>& items, signed char selectionMode, bool all,
+                                     unsigned char* key, short* modifiers, Point* where) {
+    CPDialogListItem* list = GetListItem();
+    if (!list) return false;
+    list->ClearSelection();
+    const uint32_t count = items.GetNumItems();
+    if (count > 0) {
+        if (all && count == uint32_t(list->GetNbOfRows())) {
+            list->SelectAll();
+        } else {
+            for (uint32_t n = 1; n <= count; ++n) {
+                short item = 0;
+                items.GetArrayItem(n, item);
+                const short row = ItemToRow(item);
+                if (row >= 0 && row < list->GetNbOfRows()) list->SelectRow(row, true);
+            }
+        }
     }
-    if (!PlatformUI().AskText({0, 0, mTitle}, answer)) return false;
-    std::vector<short> chosen;
-    std::istringstream names(answer);
-    for (std::string name; std::getline(names, name, ';');) {
-        if (name.empty()) continue;
-        short id = 0;
-        if (!FindRecord(mSet, mUndefinedRow, mUndefinedName, name, id)) return false;
-        chosen.push_back(id);
-    }
-    if (!PlatformSetHandleSize(ids, chosen.size() * sizeof(short))) return false;
-    if (!chosen.empty()) std::memcpy(*ids, chosen.data(), chosen.size() * sizeof(short));
+    if (!ChooseItems(selectionMode, key, modifiers, where)) return false;
+    items.Clear();
+    for (short row = 0; row < list->GetNbOfRows(); ++row)
+        if (list->IsSelected(row)) items.AddItem(RowToItem(row));
     return true;
+}
+
+bool CPChooseItemDialog::ChooseItems(CPArray_T<short>& items, signed char selectionMode, bool all, Point* where) {
+    unsigned char key = 0;
+    short modifiers = 0;
+    return ChooseItems(items, selectionMode, all, &key, &modifiers, where);
+}
+
+bool CPChooseItemDialog::ChooseItems(Handle* items, signed char selectionMode, bool all, unsigned char* key,
+                                     short* modifiers, Point* where) {
+    CPDialogListItem* list = GetListItem();
+    if (!list || !items) return false;
+    // A 16-bit count, then the items; a count past what the handle holds is cut to it.
+    CPArray_T<short> chosen;
+    if (*items) {
+        const size_t size = PlatformGetHandleSize(*items);
+        short count = 0;
+        if (size >= sizeof count) std::memcpy(&count, **items, sizeof count);
+        const size_t held = (size - std::min(size, sizeof count)) / sizeof(short);
+        for (size_t n = 0; count > 0 && n < std::min(size_t(count), held); ++n) {
+            short item = 0;
+            std::memcpy(&item, **items + sizeof count + n * sizeof item, sizeof item);
+            chosen.AddItem(item);
+        }
+    }
+    if (!ChooseItems(chosen, selectionMode, all, key, modifiers, where)) return false;
+    const size_t room = sizeof(short) * (size_t(list->GetNbOfRows()) + 1);
+    if (!*items) *items = PlatformNewHandle(room);
+    if (!*items || !PlatformSetHandleSize(*items, room)) throw CPException(kMemFullErr);
+    const short count = short(chosen.GetNumItems());
+    std::memcpy(**items, &count, sizeof count);
+    for (short n = 0; n < count; ++n) {
+        short item = 0;
+        chosen.GetArrayItem(uint32_t(n + 1), item);
+        std::memcpy(**items + sizeof count + size_t(n) * sizeof item, &item, sizeof item);
+    }
+    return true;
+}
+
+bool CPChooseItemDialog::ChooseItems(Handle* items, signed char selectionMode, bool all, Point* where) {
+    unsigned char key = 0;
+    short modifiers = 0;
+    return ChooseItems(items, selectionMode, all, &key, &modifiers, where);
+}
+
+// ---------------------------------------------------------------------------------
+// Text lists and months
+
+CPChooseItemListDialog::CPChooseItemListDialog(const unsigned char* prompt, const unsigned char* buttonTitle,
+                                               bool editable)
+    : CPChooseItemDialog(prompt, buttonTitle, editable), mTextList(this, kCPChooseList, 0, 12) {
+    SetListItem(&mTextList);
+}
+
+std::string CPChooseItemListDialog::RowText(short row) {
+    unsigned char text[256] = {0};
+    mTextList.GetStringRow(row, text);
+    return CPDialogPString(text);
+}
+
+CPChooseMonthDialog::CPChooseMonthDialog(const unsigned char* prompt, const unsigned char* buttonTitle)
+    : CPChooseItemListDialog(prompt, buttonTitle, false) {
+    for (int16_t month = 1; month <= 12; ++month) {
+        unsigned char name[256] = {0};
+        CPGetMonthName(month, name);
+        mTextList.AddStringRow(name, false);
+    }
+}
+
+bool CPChooseMonthDialog::ChooseMonths(bool months[12], signed char selectionMode, bool keepAll, unsigned char* key,
+                                       short* modifiers, Point* where) {
+    bool every = true;
+    for (short m = 0; m < 12; ++m) {
+        mTextList.SelectRow(m, months[m]);
+        every = every && months[m];
+    }
+    // A whole year is offered as no choice.
+    if (every && !keepAll) mTextList.ClearSelection();
+    if (!ChooseItems(selectionMode, key, modifiers, where)) return false;
+    for (short m = 0; m < 12; ++m) months[m] = mTextList.IsSelected(m);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Records of a record set
+
+CPChooseResourceSetDialog::CPChooseResourceSetDialog(const unsigned char* prompt, const unsigned char* buttonTitle,
+                                                     CPResourceSet* set, bool withNone, const unsigned char* noneText,
+                                                     bool editable)
+    : CPChooseItemDialog(prompt, buttonTitle, editable), mSet(set),
+      mRecords(this, set, withNone, noneText, kCPChooseList, true) {
+    SetListItem(&mRecords);
+}
+
+std::string CPChooseResourceSetDialog::RowText(short row) {
+    unsigned char text[256] = {0};
+    mRecords.GetStringRow(row, text);
+    return CPDialogPString(text);
+}
+
+short CPChooseResourceSetDialog::ItemToRow(short id) {
+    // No record, or one the set no longer holds, starts on the first row.
+    const short row = mRecords.RecordRow(id);
+    return row < 0 ? short(0) : row;
+}
+
+short CPChooseResourceSetDialog::RowToItem(short row) {
+    if (row < 0 || row >= mRecords.GetNbOfRows()) return 0;
+    return mRecords.RowRecord(row);
+}
+
+bool CPChooseResourceSetDialog::CanAddItem() { return mSet && mSet->CanAddResource(); }
+
+// The set broadcasts each change: the list follows it, a new record selected.
+void CPChooseResourceSetDialog::AddItem() {
+    unsigned char name[256] = {0};
+    mSet->GetNewResourceName(name);
+    short id = 0;
+    mSet->AddNewResource(&id, name, nullptr);
+}
+
+bool CPChooseResourceSetDialog::CanModifyItem(short row) { return RowToItem(row) != 0; }
+
+void CPChooseResourceSetDialog::ModifyItem(short row) {
+    const short id = RowToItem(row);
+    if (id == 0) return;
+    unsigned char name[256] = {0};
+    mSet->GetResourceName(id, name);
+    // A new name may move the record in the set's order: its row stays selected.
+    if (mSet->ModifyResource(id, name, nullptr)) {
+        const short moved = mRecords.RecordRow(id);
+        if (moved >= 0) mRecords.SelectOneRow(moved);
+    }
+}
+
+bool CPChooseResourceSetDialog::CanDuplicateItem(short row) { return RowToItem(row) != 0 && mSet->CanAddResource(); }
+
+void CPChooseResourceSetDialog::DuplicateItem(short row) {
+    const short id = RowToItem(row);
+    if (id == 0) return;
+    unsigned char name[256] = {0};
+    mSet->GetResourceName(id, name);
+    short created = 0;
+    mSet->DuplicateResource(id, name, true, &created, nullptr);
+}
+
+bool CPChooseResourceSetDialog::CanDeleteItem(short row) {
+    const short id = RowToItem(row);
+    return id != 0 && mSet->CanRemoveResource(id);
+}
+
+void CPChooseResourceSetDialog::DeleteItem(short row) {
+    const short id = RowToItem(row);
+    if (id == 0) return;
+    // The record's own position: with the none row, the row is one past it.
+    mSet->RemoveResource(id, mSet->GetResourceIndex(id));
+    // Nothing stays selected: the next edit acts on a row the user picks.
+    mRecords.ClearSelection();
 }

@@ -256,28 +256,6 @@ bool CPAlertPanelInteraction::Confirm(const PlatformMessage& m) {
     return RunPanel(m, PlatformAlertStyle::Question, kOKIndex, kCancelIndex);
 }
 
-CPDialDialog::CPDialDialog(const unsigned char* title, short, short) {
-    PlatformUI().ProgressBegin(Message(0, 0, title));
-}
-
-CPDialDialog::~CPDialDialog() {
-    PlatformUI().ProgressEnd();
-}
-
-void CPDialDialog::SetValue(short percent) {
-    if (percent < 0) percent = 0;
-    if (percent > 100) percent = 100;
-    mValue = percent;
-    if (mValue - mShownValue >= 2 || mShownValue - mValue >= 2) {
-        mShownValue = mValue;
-        PlatformUI().ProgressValue(mValue);
-    }
-}
-
-void CPDialDialog::SetMessage(const unsigned char* text) {
-    PlatformUI().ProgressMessage(Message(0, 0, text));
-}
-
 void CPRunReportingFailure(short listId, short index, const std::function<void()>& work) {
     try {
         work();

@@ -6,6 +6,7 @@
 
 #include "platform/PlatformTypes.h"
 #include "platform/UserInteraction.h"
+#include "ui/CPDialDialog.h"
 
 // Alert with the text of item index of string list listId.
 void CPAlertDialog(short listId, short index);
@@ -61,21 +62,6 @@ public:
     void Message(const PlatformMessage& message) override;
     bool YesNo(const PlatformMessage& message) override;
     bool Confirm(const PlatformMessage& message) override;
-};
-
-// Progress of a long operation; shown after delay seconds (0: at once).
-class CPDialDialog {
-public:
-    CPDialDialog(const unsigned char* title, short option, short delaySeconds);
-    ~CPDialDialog();
-    void SetValue(short percent); // 0 to 100; redrawn when it moves by 2 or more
-    void SetMessage(const unsigned char* text);
-    CPDialDialog(const CPDialDialog&) = delete;
-    CPDialDialog& operator=(const CPDialDialog&) = delete;
-
-private:
-    short mValue = 0;
-    short mShownValue = -100;
 };
 
 enum { kCPErrorDialogStrings = 261, kCPErrorPrefixIndex = 3, kCPErrorMiddleIndex = 4 };

@@ -1,33 +1,52 @@
 #include "ui/CPResourceChooser.h"
 
 #include "core/CPResourceSet.h"
-#include "platform/UserInteraction.h"
-
-#include <string>
+#include "ui/CPChoosers.h"
 
 PlatformPoint gResourceSetDialogPos;
 
-bool CPChooseResource(const unsigned char* title, CPResourceSet* set, short& id, bool, PlatformPoint&) {
+namespace {
+
+bool ChooseOne(const unsigned char* title, CPResourceSet* set, short& id, bool withNone, PlatformPoint& position,
+               bool editable) {
     if (!set) return false;
-    PlatformMessage prompt;
-    if (title) prompt.text.assign(reinterpret_cast<const char*>(title + 1), title[0]);
-    std::string answer;
-    if (id != 0 && set->ResourceExists(id)) {
-        unsigned char name[256] = {};
-        set->GetResourceName(id, name);
-        answer.assign(reinterpret_cast<const char*>(name + 1), name[0]);
-    }
-    if (!PlatformUI().AskText(prompt, answer)) return false;
-    if (answer.size() > 255) answer.resize(255);
-    unsigned char name[256];
-    name[0] = (unsigned char)answer.size();
-    answer.copy(reinterpret_cast<char*>(name + 1), answer.size());
-    if (!set->ResourceExists(name)) return false;
-    id = set->GetResourceID(name);
+    CPChooseResourceSetDialog dialog(title, nullptr, set, withNone, nullptr, editable);
+    short chosen = id;
+    if (!dialog.ChooseOneItem(&chosen, &position)) return false;
+    id = chosen;
     return true;
 }
 
-bool CPChooseAndEditResource(const unsigned char* title, CPResourceSet* set, short& id, bool flag,
+}  // namespace
+
+bool CPChooseResource(const unsigned char* title, CPResourceSet* set, short& id, bool withNone,
+                      PlatformPoint& position) {
+    return ChooseOne(title, set, id, withNone, position, false);
+}
+
+bool CPChooseAndEditResource(const unsigned char* title, CPResourceSet* set, short& id, bool withNone,
                              PlatformPoint& position) {
-    return CPChooseResource(title, set, id, flag, position);
+    return ChooseOne(title, set, id, withNone, position, true);
+}
+
+bool CPChooseResources(const unsigned char* title, CPResourceSet* set, std::vector<short>& ids, bool withNone,
+                       PlatformPoint& position) {
+    if (!set) return false;
+    CPArray_T<short> working;
+    for (short id : ids) working.AddItem(id);
+    CPChooseResourceSetDialog dialog(title, nullptr, set, withNone, nullptr, false);
+    if (!dialog.ChooseItems(working, 0, true, &position)) return false;
+    ids.clear();
+    for (uint32_t n = 1; n <= working.GetNumItems(); ++n) {
+        short id = 0;
+        working.GetArrayItem(n, id);
+        ids.push_back(id);
+    }
+    return true;
+}
+
+void CPDisplayResources(const unsigned char* title, CPResourceSet* set, PlatformPoint& position) {
+    if (!set) return;
+    CPChooseResourceSetDialog dialog(title, nullptr, set, false, nullptr, false);
+    dialog.ChooseItems(0, &position);
 }

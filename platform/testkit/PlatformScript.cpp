@@ -529,6 +529,27 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             }
             choice.copies = uint16_t(*copies);
             fInteraction.printAnswers.push_back(choice);
+        } else if (what == "choose") {
+            // answer choose rows=0,2 | answer choose cancel
+            if (word(1) == "cancel") {
+                fInteraction.chooseAnswers.push_back(std::nullopt);
+                return true;
+            }
+            std::vector<int16_t> rows;
+            std::stringstream list(option("rows"));
+            for (std::string row; std::getline(list, row, ',');) {
+                const std::optional<int32_t> n = PlatformParseNumber(row, 0, 32766);
+                if (!n) {
+                    Fail(c, "rows are whole numbers from 0, separated by commas");
+                    return false;
+                }
+                rows.push_back(int16_t(*n));
+            }
+            if (rows.empty()) {
+                Fail(c, "a choice answer names rows= or cancel");
+                return false;
+            }
+            fInteraction.chooseAnswers.push_back(std::move(rows));
         } else if (what == "pagesetup") {
             // answer pagesetup paper=A4 orientation=portrait|landscape [scale=N] | answer pagesetup cancel
             if (word(1) == "cancel") {

@@ -37,11 +37,12 @@ TEST_F(ModelsTest, ModelsFoldersByKind) {
     dir.Write("app/Modèles/Groupe standard/A", "a");
     std::filesystem::create_directories(StandardModels() + "/C");
     FSSpec chosen;
-    ui.textAnswers.push_back("C");
+    ui.chooseAnswers.push_back(std::vector<int16_t>{2});
     EXPECT_FALSE(app->ChooseModelFile(9, &chosen));
-    ui.textAnswers.push_back("B");
+    ui.chooseAnswers.push_back(std::vector<int16_t>{1});
     ASSERT_TRUE(app->ChooseModelFile(9, &chosen));
     EXPECT_EQ(PlatformSpecPath(chosen), StandardModels() + "/B");
+    EXPECT_EQ(ui.choiceRequests.back().rows, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(ModelsTest, ANewGroupWithItsFirstAccountsFromTheModels) {

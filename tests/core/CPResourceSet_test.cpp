@@ -416,20 +416,22 @@ TEST(CPHierarchicResourceIndex, TreeWithMarkerChildrenAndSavedForm) {
     EXPECT_EQ(set.GetSubResourcesCount(0), 1); // z again unattached
 }
 
-TEST(CPResourceChooser, AnswersTheNamedRecordOrCancels) {
+TEST(CPResourceChooser, AnswersTheChosenRowOrCancels) {
     MemoryResourceStorage store;
     CPResourceSet set(store, kType, 4);
     const short a = Add(set, "Alpha"), b = Add(set, "Beta");
     PlatformScriptedInteraction ui;
     PlatformScopedUI scope(ui);
-    ui.textAnswers = {std::string("Beta"), std::nullopt, std::string("Gamma")};
+    ui.chooseAnswers = {std::vector<int16_t>{1}, std::nullopt, std::vector<int16_t>{2}};
     short id = a;
     EXPECT_TRUE(set.ChooseResource(CPString("Choisir"), id, false));
     EXPECT_EQ(id, b);
     EXPECT_FALSE(set.ChooseAndEditResource(CPString("Choisir"), id, false));
-    EXPECT_FALSE(set.ChooseResource(CPString("Choisir"), id, false));
+    EXPECT_FALSE(set.ChooseResource(CPString("Choisir"), id, false));  // no third row
     EXPECT_EQ(id, b);
-    ASSERT_EQ(ui.Of(PlatformRequestKind::AskText).size(), 3u);
+    ASSERT_EQ(ui.choiceRequests.size(), 3u);
+    EXPECT_EQ(ui.choiceRequests[0].rows, (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(ui.choiceRequests[0].prompt.text, "Choisir");
 
     // Renaming asks 269/6 with the name as initial text.
     ui.textAnswers = {std::string("Alpha")};

@@ -297,7 +297,8 @@ TEST_F(Pieces, TheStatementsAccountIsChosenAmongTheAccountsAndTheirCards) {
     courant.modes = &modes;
     container.Open(courant);
 
-    ui.textAnswers = {"Courant (Visa)", "Epargne", std::nullopt, "Courant (Visa)"};
+    using Rows = std::vector<int16_t>;
+    ui.chooseAnswers = {Rows{1}, Rows{2}, std::nullopt, Rows{2}};
     FSSpec chosen;
     bool card = false;
     Str255 cardName = {};
@@ -310,7 +311,10 @@ TEST_F(Pieces, TheStatementsAccountIsChosenAmongTheAccountsAndTheirCards) {
     EXPECT_FALSE(card);
     EXPECT_FALSE(group.ChooseRelevePDFCompte(folder.Spec("Courant"), &chosen)) << "cancelled";
     EXPECT_FALSE(group.ChooseRelevePDFCompte(folder.Spec("Courant"), &chosen)) << "no card rows";
-    const auto asked = ui.Of(PlatformRequestKind::AskText);
+    ASSERT_EQ(ui.choiceRequests.size(), 4u);
+    EXPECT_EQ(ui.choiceRequests[0].rows, (std::vector<std::string>{"Courant", "Courant (Visa)", "Epargne"}));
+    EXPECT_EQ(ui.choiceRequests[3].rows, (std::vector<std::string>{"Courant", "Epargne"}));
+    const auto asked = ui.Of(PlatformRequestKind::ChooseRows);
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].message.text, "Indiquez le compte pour ce relev\x8E \x8Electronique");
     EXPECT_EQ(asked[3].message.text, "Indiquez le compte pour ce relev\x8E PDF");

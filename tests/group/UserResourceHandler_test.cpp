@@ -177,12 +177,12 @@ TEST_F(ResourceHandlers, MergingKeepsTheChosenTargetAndMovesTheGroupsUses) {
     CPArray_T<short> ids;
     for (short id : {carte, cb, visa})
         ids.AddItem(id);
-    ui.textAnswers = {std::nullopt};
+    ui.chooseAnswers = {std::nullopt};
     EXPECT_FALSE(modes.GroupResources(ids)); // cancelled
     EXPECT_EQ(group->GetModes()->GetResourcesCount(), 4);
 
     // The target is in the array: it stays, the two others go.
-    ui.textAnswers = {std::string("Carte")};
+    ui.chooseAnswers = {std::vector<int16_t>{int16_t(group->GetModes()->GetResourceIndex(carte) - 1)}};
     EXPECT_TRUE(modes.GroupResources(ids));
     EXPECT_EQ(ui.requests.back().message.text, Text(CPString(kVUVUserModesStrings, kVUVHandlerGroupIndex)));
     EXPECT_TRUE(group->GetModes()->ResourceExists(carte));

@@ -90,10 +90,12 @@ TEST_F(SharedRecords, AccountFilesOpenAccountsAndTheUsersChoice) {
     EXPECT_FALSE(group->GetCompte(short(999), &found, false));
 
     // The missing file shows as an empty row: the rows are "Courant", "", "Joint".
-    ui.textAnswers = {std::string("Joint"), std::nullopt, std::string("Livret")};
+    using Rows = std::vector<int16_t>;
+    ui.chooseAnswers = {Rows{2}, std::nullopt, Rows{3}};
     EXPECT_TRUE(group->ChooseCompte(Pascal("Choisir"), &id));
     EXPECT_EQ(id, third);
     EXPECT_EQ(ui.requests.back().message.text, "Choisir");
+    EXPECT_EQ(ui.choiceRequests.back().rows, (std::vector<std::string>{"Courant", "", "Joint"}));
     EXPECT_FALSE(group->ChooseCompte(Pascal("Choisir"), &id)); // cancelled
     EXPECT_FALSE(group->ChooseCompte(Pascal("Choisir"), &id)); // no such row
 }

@@ -34,7 +34,7 @@ TEST(CPDialogs, ProgressRedrawsOnlyOnVisibleChanges) {
         dial.SetValue(150);
     }
     auto values = ui.Of(PlatformRequestKind::ProgressValue);
-    ASSERT_EQ(values.size(), 7u);  // 0 2 4 6 8 10 100
+    ASSERT_EQ(values.size(), 6u);  // 2 4 6 8 10 100: the bar starts at 0
     EXPECT_EQ(values.back().value, 100);
     EXPECT_EQ(ui.requests.back().kind, PlatformRequestKind::ProgressEnd);
 }

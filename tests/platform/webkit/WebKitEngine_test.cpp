@@ -121,12 +121,11 @@ TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
 }
 
 // Printed through WebKit's print operation, without its dialog: a PDF of A5 sheets
-// without margins holding the page's text, written whole where the settings say.
-// Off until the sanitizer fault seen in its run is understood (a shared pointer reached
-// through a dead object while the print operation turns the main loop).
-TEST_F(WebKitEngineTest, DISABLED_APagePrintsToAPdfWithoutADialog) {
+// without margins holding the page's text, written whole where the settings say. The
+// page names its encoding, or its accented title would be read as Latin-1.
+TEST_F(WebKitEngineTest, APagePrintsToAPdfWithoutADialog) {
     dir.Write("releve.html",
-              "<html><head><title>Relevé de mars</title></head><body><h1>Relevé de mars</h1>"
+              "<html><head><meta charset=\"utf-8\"><title>Relevé de mars</title></head><body><h1>Relevé de mars</h1>"
               "<p>Loyer 650,00</p><p>Épicerie 84,20</p></body></html>");
     PlatformView host(PlatformMakeRect(0, 0, 300, 200));
     PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
