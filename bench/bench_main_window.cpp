@@ -31,14 +31,14 @@ public:
 };
 
 struct Scene {
-    Scene() {
+    explicit Scene(int comptes = 200) {
         setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
         CPPreferences::ReloadStore();
         app = std::make_unique<App>(scratch.path + "/app");
         app->IContainer();
         app->SwitchUserPreferences(scratch.Spec("Famille"), false);
         VUVUserPreferences* group = VUVGetUserPreferences();
-        for (int n = 0; n < 200; ++n) {
+        for (int n = 0; n < comptes; ++n) {
             const std::string name = "Compte " + std::to_string(n);
             VUVUserCompteServices* made = nullptr;
             app->CreateCompte(scratch.Spec(name), &made);
@@ -83,7 +83,7 @@ BENCHMARK(BM_SourceListRedraw)->Unit(benchmark::kMillisecond);
 // A 20,000-operation account opened outside the group, its row selected, switched
 // between two of its displays and drawn each time.
 void BM_DisplaySwitch(benchmark::State& state) {
-    Scene scene;
+    Scene scene(2);
     BenchCompte compte("Courant", "/bench");
     compte.Open();
     for (int n = 0; n < 20000; ++n) {
@@ -105,7 +105,7 @@ BENCHMARK(BM_DisplaySwitch)->Unit(benchmark::kMillisecond);
 
 // Two pages of the home item, each in a web view made anew.
 void BM_HomeDisplaySwitch(benchmark::State& state) {
-    Scene scene;
+    Scene scene(2);
     scene.window->GoHome();
     short display = 1;
     for (auto _ : state) {
