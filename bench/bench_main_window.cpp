@@ -1,7 +1,12 @@
 // The main window's source list over a group of 200 accounts: the documents pane made
 // again for the group (as when an account is added or the group comes to the front)
-// and drawn, and a redraw of the window alone. Goal: the redraw under 5 ms.
+// and drawn, and a redraw of the window alone. Goal: the redraw under 5 ms. And a
+// switch between two displays of a 20,000-operation account, drawn: goal under 100 ms.
 #include "BenchFiles.h"
+#include "bench/BenchCompte.h"
+#include "core/CPDates.h"
+#include "tests/support/MemoryCompte.cpp"
+#include "tests/support/MemoryResourceStorage.cpp"
 
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
@@ -26,14 +31,14 @@ public:
 };
 
 struct Scene {
-    Scene() {
+    explicit Scene(int comptes = 200) {
         setenv("XDG_CONFIG_HOME", (scratch.path + "/config").c_str(), 1);
         CPPreferences::ReloadStore();
         app = std::make_unique<App>(scratch.path + "/app");
         app->IContainer();
         app->SwitchUserPreferences(scratch.Spec("Famille"), false);
         VUVUserPreferences* group = VUVGetUserPreferences();
-        for (int n = 0; n < 200; ++n) {
+        for (int n = 0; n < comptes; ++n) {
             const std::string name = "Compte " + std::to_string(n);
             VUVUserCompteServices* made = nullptr;
             app->CreateCompte(scratch.Spec(name), &made);
@@ -74,5 +79,41 @@ void BM_SourceListRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SourceListRedraw)->Unit(benchmark::kMillisecond);
+
+// A 20,000-operation account opened outside the group, its row selected, switched
+// between two of its displays and drawn each time.
+void BM_DisplaySwitch(benchmark::State& state) {
+    Scene scene(2);
+    BenchCompte compte("Courant", "/bench");
+    compte.Open();
+    for (int n = 0; n < 20000; ++n) {
+        Operation op;
+        op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
+        op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2020 + n % 5));
+        compte.Append(op, {});
+    }
+    scene.window->CompteOpened(compte);
+    short display = 2001;
+    for (auto _ : state) {
+        display = display == 2001 ? 2002 : 2001;
+        scene.window->SelectDisplay(display, false);
+        scene.Platform()->Display();
+    }
+    scene.window->CompteClosed(compte);
+}
+BENCHMARK(BM_DisplaySwitch)->Unit(benchmark::kMillisecond);
+
+// Two pages of the home item, each in a web view made anew.
+void BM_HomeDisplaySwitch(benchmark::State& state) {
+    Scene scene(2);
+    scene.window->GoHome();
+    short display = 1;
+    for (auto _ : state) {
+        display = display == 1 ? 103 : 1;
+        scene.window->SelectDisplay(display, false);
+        scene.Platform()->Display();
+    }
+}
+BENCHMARK(BM_HomeDisplaySwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Files.h"
 #include "platform/wm/PlatformWindow.h"
@@ -18,10 +19,12 @@
 #include "ui/CPPane.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPSplitView.h"
+#include "ui/CPWebView.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -60,36 +63,150 @@ std::vector<CPHierViewIconListItem> MakeIcons() {
 constexpr short kBottomBarHeight = 21;
 constexpr short kMessageHeight = 25;
 constexpr short kToolbarNavigation = 3, kToolbarLeftView = 11, kToolbarSplit = 13;
+constexpr short kCompteListDisplay = 2001;
+constexpr short kDisplayAreaID = 5;
+
+// The outside sites of the home page's rows.
+struct Site {
+    short id;
+    const char* address;
+};
+constexpr Site kSites[] = {
+    {301, "https://www.ferrovane.fr"},
+    {302, "https://www.impots.gouv.fr"},
+    {303, "https://european-union.europa.eu"},
+    {304, "https://www.economie.gouv.fr"},
+    {305, "https://www.euronext.com"},
+    {306, "https://fr.finance.yahoo.com"},
+    {307, "https://www.ecb.europa.eu/stats/policy_and_exchange_rates/euro_reference_exchange_rates/html/index.fr.html"},
+    {311, "https://www.axabanque.fr"},
+    {312, "https://www.allianzbanque.fr"},
+    {313, "https://www.banquepopulaire.fr"},
+    {314, "https://www.bpe.fr"},
+    {315, "https://www.barclays.fr"},
+    {316, "https://www.boursorama.com"},
+    {317, "https://mabanque.bnpparibas"},
+    {318, "https://www.caisse-epargne.fr"},
+    {319, "https://www.cic.fr"},
+    {320, "https://www.credit-agricole.fr"},
+    {321, "https://www.credit-du-nord.fr"},
+    {322, "https://www.creditmutuel.fr"},
+    {323, "https://www.bnpparibasfortis.be"},
+    {324, "https://www.hsbc.fr"},
+    {325, "https://www.labanquepostale.fr"},
+    {326, "https://www.lcl.fr"},
+    {327, "https://particuliers.sg.fr"},
+};
+
+// Help PDFs of the documentation folder.
+struct HelpFile {
+    short id;
+    const char* name;
+    bool beep; // when missing
+};
+constexpr HelpFile kHelpFiles[] = {
+    {102, "Prise en main.pdf", false},
+    {106, "Modèles de documents.pdf", true},
+    {107, "Synchronisation.pdf", true},
+    {108, "Saisie opérations spéciales.pdf", true},
+};
+
+// The program's own pages, from the application's HTML folder.
+struct Page {
+    short id;
+    const char* path;
+    bool toolbar;
+};
+constexpr Page kPages[] = {
+    {1, "accueil.html", false},           {2, "about.html", false},
+    {101, "presentation/index.html", false}, {103, "documentation/index.html", true},
+    {104, "faq/index.html", true},        {105, "recettes/index.html", true},
+    {2000, "accueil.html", false},
+};
 
 } // namespace
 
-// The bar over the display area: the message, and a button that sends its command.
-class VUVMainWindowMessageView : public CPContainerView {
+// The bar over the display area: a message, an optional button that sends its
+// command, and a close box. It keeps its panes between messages.
+class VUVMainWindowMessageView : public CPView, public CPCommandHandler {
 public:
-    VUVMainWindowMessageView(CPWindow* window, CPPane* parent, short width)
-        : CPContainerView(window, parent, 1, 0, 0, width, kMessageHeight, 16),
-          mBackground(Text("message_bkg.png"), window, this, 1, 0, 0, -1, -1, 16 | 32) {}
-    void SetMessage(const unsigned char* text1, const unsigned char* text2, CPCommandHandler* handler,
-                    uint32_t command) {
-        mText.reset();
-        mButton.reset();
-        const short width = GetWidth();
-        mText = std::make_unique<CPStaticText>(nullptr, nullptr, 0, nullptr, this, 2, 8, 4, width - 140, 17, 16,
-                                               text1 ? text1 : Text(""));
-        if (handler && command)
-            mButton = std::make_unique<CPButton>(handler, nullptr, command, nullptr, this, 3, width - 128, 2, 120, 21,
-                                                 1, kCPMomentaryButton, text2 ? text2 : Text("OK"));
-    }
+    VUVMainWindowMessageView(VUVMainWindow& owner, CPWindow* window, CPPane* parent, short width)
+        : CPView(window, parent, 1, 0, 0, width, kMessageHeight, 16), mOwner(owner), mWindow(window) {}
     ~VUVMainWindowMessageView() override {
-        if (mButton) mButton->DetachFromParent();
-        if (mText) mText->DetachFromParent();
-        mBackground.DetachFromParent();
+        for (CPPane* pane : std::initializer_list<CPPane*>{mText.get(), mButton.get(), mClose.get()})
+            if (pane) pane->DetachFromParent();
+    }
+    void SetMessage(const unsigned char* text, const unsigned char* buttonTitle, CPCommandHandler* handler,
+                    uint32_t command) {
+        mHandler = handler;
+        mCommand = command;
+        const short width = GetWidth();
+        if (!mText) {
+            mText = std::make_unique<CPStaticText>(nullptr, nullptr, 0, mWindow, this, 1, 6, 4, 1024, 20, 0,
+                                                   Text(""));
+            mText->SetTextColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+            mText->SetStyle(0, 12, false);
+        }
+        mText->SetText(text ? text : Text(""), false);
+        if (buttonTitle && buttonTitle[0]) {
+            if (!mButton)
+                mButton = std::make_unique<CPButton>(this, nullptr, 1, mWindow, this, 1, width - 150, 4, 120, 16, 0,
+                                                     kCPMomentaryButton, buttonTitle);
+            mButton->SetTitle(buttonTitle);
+        } else if (mButton) {
+            mButton->DetachFromParent();
+            mButton.reset();
+        }
+        if (!mClose)
+            mClose = std::make_unique<CPPictureButton>(Text("message_close_box.png"),
+                                                       Text("Fermer la barre des messages"), this, nullptr, 2, mWindow,
+                                                       this, 1, width - 20, 8, 14, 14, 0, kCPMomentaryButton, Text(""));
+    }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+        if (command == 1 && mHandler) return mHandler->GetCommandState(mCommand, enabled, checked);
+        *enabled = true;
+        return true;
+    }
+    bool DoCommand(uint32_t command) override {
+        if (command == 1) {
+            if (mHandler) mHandler->DoCommand(mCommand);
+            return true;
+        }
+        if (command == 2) {
+            mOwner.HideMessage();
+            return true;
+        }
+        return false;
+    }
+    void DrawContents(CPGraphicEnv* env, Rect, Rect) override {
+        CPDrawApplicationImage(env, "message_bkg.png", Rect{0, 0, GetHeight(), GetWidth()});
+    }
+    void BecomeTheTarget() override {}
+    CPButton* GetButton() const { return mButton.get(); }
+
+private:
+    VUVMainWindow& mOwner;
+    CPWindow* mWindow;
+    std::unique_ptr<CPStaticText> mText;
+    std::unique_ptr<CPButton> mButton;
+    std::unique_ptr<CPPictureButton> mClose;
+    CPCommandHandler* mHandler = nullptr;
+    uint32_t mCommand = 0;
+};
+
+// The displays pane: a row picked shows its display.
+class VUVMainWindowDisplayView : public CPHierarchicView {
+public:
+    VUVMainWindowDisplayView(VUVMainWindow& owner, CPWindow* window, CPPane* parent)
+        : CPHierarchicView(window, parent, 2, 0, 0, -1, -1, 16 | 32), mOwner(owner) {}
+    void ClickInItem(int32_t ref, bool doubleClick, short modifiers) override {
+        CPHierarchicView::ClickInItem(ref, doubleClick, modifiers);
+        CPHierarchicViewItem item;
+        if (GetItem(ref, &item)) mOwner.SelectDisplay(short(item.id), false);
     }
 
 private:
-    CPImageView mBackground;
-    std::unique_ptr<CPStaticText> mText;
-    std::unique_ptr<CPButton> mButton;
+    VUVMainWindow& mOwner;
 };
 
 // The documents pane: a click on a row selects its document item; its help tags come
@@ -112,6 +229,20 @@ private:
     VUVMainWindow& mOwner;
 };
 
+// The window's root pane: runs the deferred selection at its next idle tick.
+class VUVMainWindow::RootView : public CPContainerView {
+public:
+    RootView(VUVMainWindow& owner, CPWindow* window, short width, short height)
+        : CPContainerView(window, nullptr, 1, 0, 0, width, height, 16 | 32), mOwner(owner) {}
+    void SpendIdleTime() override {
+        StopIdleTime();
+        mOwner.RunNextSelection();
+    }
+
+private:
+    VUVMainWindow& mOwner;
+};
+
 // ---------------------------------------------------------------- document items
 
 int32_t VUVMainWindowDocumentItem::AddTopEntry(const CPHierarchicViewItem* header, short spaceBefore) {
@@ -123,8 +254,10 @@ int32_t VUVMainWindowDocumentItem::AddTopEntry(const CPHierarchicViewItem* heade
     return ref;
 }
 
-void VUVMainWindowDocumentItem::Install(bool select, short, short currentDisplay) {
-    if (select && currentDisplay) mWindow.SelectDisplay(currentDisplay, true);
+void VUVMainWindowDocumentItem::Install(bool select, short, short) {
+    // The displays of groups and accounts come with their modules: until then the
+    // area stays empty rather than showing another document's display.
+    if (select) mWindow.SelectDisplay(0, true);
 }
 
 void VUVMainWindowDocumentItem::Uninstall() {
@@ -205,14 +338,14 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
     Rect frame;
     window->GetContainerFrame(&frame);
     const short width = short(frame.right - frame.left), height = short(frame.bottom - frame.top);
-    mRoot = std::make_unique<CPContainerView>(window, nullptr, 1, 0, 0, width, height, 16 | 32);
+    mRoot = std::make_unique<RootView>(*this, window, width, height);
     mLeftSplit = std::make_unique<CPSplitView>(window, mRoot.get(), 1, 0, 0, -1, height - kBottomBarHeight, 16 | 32,
                                                false);
     mLeftView = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 1, 0, 0, leftWidth, -1, 32);
     mRightArea = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 2, 0, 0, -1, -1, 16 | 32);
     mInnerSplit = std::make_unique<CPSplitView>(window, mLeftView.get(), 4, 0, 0, -1, -1, 16 | 32, true);
     mDocuments = std::make_unique<DocumentsPane>(*this, window, mInnerSplit.get(), documentsHeight);
-    mDisplays = std::make_unique<CPHierarchicView>(window, mInnerSplit.get(), 2, 0, 0, -1, -1, 16 | 32);
+    mDisplays = std::make_unique<VUVMainWindowDisplayView>(*this, window, mInnerSplit.get());
     mDocuments->SetHeaderName(Text("Groupes & Comptes"), kCPHJustifCenter);
     mDisplays->SetHeaderName(Text("Affichages"), kCPHJustifCenter);
     mIcons = MakeIcons();
@@ -224,7 +357,7 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
     // The one column spans the pane (the panes were made before their split sized them).
     for (CPHierarchicView* pane : {mDocuments.get(), mDisplays.get()})
         pane->Controller()->outlineView()->SetColumnWidth(0, float(pane->GetWidth()));
-    mDisplayArea = std::make_unique<CPContainerView>(window, mRightArea.get(), 7, 0, 0, -1, -1, 16 | 32);
+    mDisplayArea = std::make_unique<CPContainerView>(window, mRightArea.get(), kDisplayAreaID, 0, 0, -1, -1, 16 | 32);
 
     GoHome();
     if (hasPosition) {
@@ -266,6 +399,10 @@ VUVMainWindow::~VUVMainWindow() {
             gGlobalPrefs->SetMainWindowPosition(VUVWindowPosition{r.top, r.left, r.bottom, r.right});
         }
     }
+    // The display goes before the panes it lives in.
+    if (mDisplay) mDisplay->UninstallMenus();
+    std::unique_ptr<VUVMainWindowDisplay> display = std::move(mDisplay);
+    display.reset();
     SetUserPreferences(nullptr, true);
     mContainer.RemoveMainWindow(this);
     if (mDocumentItem) mDocumentItem->Uninstall();
@@ -385,15 +522,17 @@ bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* check
         *enabled = !(mDocumentItemID == kVUVHomeItem && mDisplayID == 1);
         return true;
     case kVUVGoBackwardCommand:
+        *enabled = mHistoryPosition != 0;
+        return true;
     case kVUVGoForwardCommand:
-        // No history is kept yet.
-        *enabled = false;
+        *enabled = mHistoryPosition < mHistory.size();
         return true;
     case kVUVShowSubViewCommand:
     case kVUVHideSubViewCommand:
-        *enabled = false; // no display with a sub-view exists yet
+        *enabled = mDisplay && mDisplay->HasSubView();
         return true;
     default:
+        if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
         return mContainer.GetCommandState(command, enabled, checked);
     }
 }
@@ -406,8 +545,19 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
     case kVUVGoHomeCommand:
         GoHome();
         return true;
+    case kVUVGoBackwardCommand:
+        GoBackward();
+        return true;
+    case kVUVGoForwardCommand:
+        GoForward();
+        return true;
     case kVUVShowSubViewCommand:
+        if (mDisplay && !mDisplay->IsSubViewVisible()) mDisplay->ShowSubView(true);
+        UpdateDisplayToolbar();
+        return true;
     case kVUVHideSubViewCommand:
+        if (mDisplay && mDisplay->IsSubViewVisible()) mDisplay->ShowSubView(false);
+        UpdateDisplayToolbar();
         return true;
     case kVUVCloseAllComptesCommand:
         CloseAllComptes();
@@ -422,6 +572,7 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
         SetLeftViewVisible(false, true);
         return true;
     default:
+        if (mDisplay && mDisplay->DoCommand(command)) return true;
         return mContainer.DoCommand(command);
     }
 }
@@ -452,8 +603,10 @@ void VUVMainWindow::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
             break;
         case kVUVContainerGroupClosing:
             // Let go of the group while it is still there.
-            if (mGroup && dynamic_cast<VUVUserPreferences*>(static_cast<VUVUserPreferencesServices*>(data)) == mGroup)
+            if (mGroup && dynamic_cast<VUVUserPreferences*>(static_cast<VUVUserPreferencesServices*>(data)) == mGroup) {
+                RemoveDisplayStates(reinterpret_cast<intptr_t>(mGroup));
                 SetUserPreferences(nullptr, true);
+            }
             break;
         case kVUVContainerGroupClosed:
             SetUserPreferences(nullptr, true);
@@ -473,6 +626,21 @@ void VUVMainWindow::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         }
         default:
             break;
+        }
+        return;
+    }
+    if (broadcastClass == kVUVCompteMessage) {
+        auto* compte = dynamic_cast<VUVCompte*>(sender);
+        if (!compte) return;
+        if (code == kVUVCompteOperationAdded || code == kVUVCompteOperationDeleted) {
+            const auto* m = static_cast<const VUVCompteOperationMessage*>(data);
+            if (!m || !m->operation) return;
+            code == kVUVCompteOperationAdded ? OperationAdded(*compte, m->id, *m->operation)
+                                             : OperationDeleted(*compte, m->id, *m->operation);
+        } else if (code == kVUVCompteOperationModified) {
+            const auto* m = static_cast<const VUVCompteModifyOperationMessage*>(data);
+            if (m && m->oldOperation && m->newOperation)
+                OperationModified(*compte, m->id, *m->oldOperation, *m->newOperation);
         }
         return;
     }
@@ -636,8 +804,14 @@ void VUVMainWindow::CompteClosed(VUVCompte& compte) {
     compte.RemoveListener(this);
     for (VUVMainWindowCompteInfos& e : mEntries)
         if (e.compte == &compte) e.compte = nullptr;
+    RemoveDisplayStates(reinterpret_cast<intptr_t>(&compte));
     if (mCompte == &compte) {
         // The account's displays go with it.
+        if (mDisplay) {
+            mDisplay->UninstallMenus();
+            std::unique_ptr<VUVMainWindowDisplay> gone = std::move(mDisplay);
+            gone.reset();
+        }
         if (mDocumentItem) mDocumentItem->Uninstall();
         mDocumentItem.reset();
         mCompte = nullptr;
@@ -804,27 +978,277 @@ void VUVMainWindow::RemoveDocumentItems() {
 
 // ---------------------------------------------------------------- displays
 
+VUVMainWindowDisplay* VUVMainWindow::MakeDisplay(short id, CPContainerView* area) {
+    const auto web = [&](const std::string& address, bool toolbar) {
+        return new VUVMainWindowWebDisplay(this, mDocumentItemID, id, area, GetSupervisor(), address, toolbar);
+    };
+    for (const Page& page : kPages) {
+        if (page.id != id) continue;
+        std::string url;
+        if (!mContainer.GetHTMLURL(Text(page.path), &url)) return nullptr;
+        return web(url, page.toolbar);
+    }
+    for (const HelpFile& help : kHelpFiles) {
+        if (help.id != id) continue;
+        FSSpec folder;
+        std::string path;
+        if (mContainer.GetDocumentationFolder(&folder)) path = PlatformSpecPath(folder) + "/" + help.name;
+        std::error_code error;
+        if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+            if (help.beep) CPBeep();
+            return nullptr;
+        }
+        return web("file://" + path, false);
+    }
+    for (const Site& site : kSites)
+        if (site.id == id) return web(site.address, true);
+    // The group's and the accounts' displays come with their modules.
+    return nullptr;
+}
+
 bool VUVMainWindow::SelectDisplay(short id, bool force) {
+    if (mSelecting) return false;
     if (id == mDisplayID && !force) return true;
-    // No display is built yet: the area stays empty whatever the id.
+    mSelecting = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{mSelecting};
+    CPWindow* window = GetWindow();
+    const short top = mMessageShown ? kMessageHeight : 0;
+    auto area = std::make_unique<CPContainerView>(window, mRightArea.get(), kDisplayAreaID, 0, top,
+                                                  mRightArea->GetWidth(), short(mRightArea->GetHeight() - top),
+                                                  16 | 32);
+    if (id >= 301 && id <= 399) ExpandDisplay(400);
+    std::unique_ptr<VUVMainWindowDisplay> display;
+    try {
+        display.reset(MakeDisplay(id, area.get()));
+    } catch (...) {
+        area->DetachFromParent();
+        throw;
+    }
+    // The display left keeps its state for the next visit.
+    std::unique_ptr<VUVMainWindowDisplay> old = std::move(mDisplay);
+    if (old) LeaveDisplay(*old);
+    if (display) {
+        display->SetDisplayInited();
+        if (VUVDisplayState* state =
+                FindDisplaySate(display->GetDocumentID(), display->GetDisplayID(), display->GetStateRef(), nullptr))
+            display->SetState(state);
+        else
+            display->DefaultState();
+        display->InstallMenus();
+    }
+    if (old && mDisplayArea) mRightArea->Transition(mDisplayArea.get(), area.get());
+    old.reset();
+    if (mDisplayArea) mDisplayArea->DetachFromParent();
+    mDisplayArea = std::move(area);
+    mDisplay = std::move(display);
+    if (mDisplay) UpdateTitle();
     mDisplayID = id;
-    mDisplays->SelectItemByID(id);
-    return false;
+    if (!mDisplays->SelectItemByID(id)) mDisplays->ClearSelection();
+    UpdateDisplayToolbar();
+    if (!mRestoring) AddHistoric();
+    return true;
+}
+
+void VUVMainWindow::LeaveDisplay(VUVMainWindowDisplay& display) {
+    display.UninstallMenus();
+    const short item = display.GetDocumentID(), id = display.GetDisplayID();
+    const intptr_t ref = display.GetStateRef();
+    // The queued operation changes follow the display's new state.
+    VUVDisplayState::Changes added, modified, deleted;
+    unsigned long index = 0;
+    if (FindDisplaySate(item, id, ref, &index)) {
+        VUVDisplayState& kept = *mStates[index - 1];
+        added = std::move(kept.added);
+        modified = std::move(kept.modified);
+        deleted = std::move(kept.deleted);
+        mStates.erase(mStates.begin() + long(index - 1));
+    }
+    std::unique_ptr<VUVDisplayState> state(display.GetState());
+    if (!state) return;
+    state->documentID = item;
+    state->displayID = id;
+    state->stateRef = ref;
+    state->added = std::move(added);
+    state->modified = std::move(modified);
+    state->deleted = std::move(deleted);
+    mStates.push_back(std::move(state));
+}
+
+void VUVMainWindow::UpdateTitle() {
+    std::string title = "Kambrio";
+    if (mIndex > 1) title += " " + std::to_string(mIndex);
+    Str255 name = {};
+    if (mDisplay) mDisplay->GetName(name);
+    if (name[0]) title += " - " + stringWithPString(name);
+    if (CPWindow* window = GetWindow()) window->SetName(Text(title));
+}
+
+void VUVMainWindow::UpdateDisplayToolbar() {
+    CPWindow* window = GetWindow();
+    if (!window) return;
+    window->EnableSegmentedControl(kToolbarLeftView, true);
+    window->SelectSegmentedControlSegment(kToolbarLeftView, LeftViewVisible() ? 1 : 2);
+    const bool sub = mDisplay && mDisplay->HasSubView();
+    window->EnableSegmentedControl(kToolbarSplit, sub);
+    window->EnableSegmentedControlSegment(kToolbarSplit, 1, sub);
+    window->EnableSegmentedControlSegment(kToolbarSplit, 2, sub);
+    window->SelectSegmentedControlSegment(kToolbarSplit, mDisplay && mDisplay->IsSubViewVisible() ? 2 : 1);
+}
+
+void VUVMainWindow::RemoveDisplay() {
+    if (!mDisplay) return;
+    mDisplay->UninstallMenus();
+    // The display is deleting itself: forget it, do not delete it again.
+    (void)mDisplay.release();
+}
+
+void VUVMainWindow::ExpandDisplay(short id) {
+    int32_t ref = 0;
+    if (mDisplays->FindItemByID(id, &ref, nullptr)) mDisplays->ExpandItem(ref, true);
+}
+
+void VUVMainWindow::SetNextDocumentAndDisplay(short documentItem, short display, bool force) {
+    mNextDocumentItem = documentItem;
+    mNextDisplay = display;
+    mNextForce = force;
+    mRoot->StartIdleTime(6);
+}
+
+void VUVMainWindow::RunNextSelection() {
+    const short item = mNextDocumentItem, display = mNextDisplay;
+    const bool force = mNextForce;
+    mNextDocumentItem = mNextDisplay = 0;
+    if (item) SelectDocumentItem(item, force, true);
+    if (display) SelectDisplay(display, force);
+}
+
+// ---------------------------------------------------------------- history
+
+void VUVMainWindow::AddHistoric() {
+    VUVMainWindowHistoric entry;
+    entry.documentItem = mDocumentItemID;
+    entry.display = mDisplayID;
+    entry.group = mGroup;
+    entry.compte = mCompte;
+    // A new step after going back drops the steps ahead.
+    if (mHistoryPosition < mHistory.size()) mHistory.resize(mHistoryPosition);
+    mHistory.push_back(entry);
+    mHistoryPosition = mHistory.size();
+    UpdateNavigationSegments();
+}
+
+void VUVMainWindow::GoBackward() {
+    if (mHistoryPosition != 0) RestoreHistoric(mHistoryPosition - 1);
+    UpdateNavigationSegments();
+}
+
+void VUVMainWindow::GoForward() {
+    if (mHistoryPosition < mHistory.size()) RestoreHistoric(mHistoryPosition + 1);
+    UpdateNavigationSegments();
+}
+
+void VUVMainWindow::RestoreHistoric(unsigned long index) {
+    if (mRestoring) return;
+    if (index == 0) {
+        GoHome();
+    } else if (index <= mHistory.size()) {
+        mRestoring = true;
+        const VUVMainWindowHistoric entry = mHistory[index - 1];
+        try {
+            SetState(entry);
+        } catch (...) {
+            mRestoring = false;
+            throw;
+        }
+        mRestoring = false;
+        mHistoryPosition = index;
+    }
+    UpdateNavigationSegments();
+}
+
+void VUVMainWindow::SetState(const VUVMainWindowHistoric& entry) {
+    if (entry.documentItem == kVUVHomeItem) {
+        GoHome();
+    } else {
+        if (!SelectDocumentItem(entry.documentItem, false, true)) return;
+        mDocuments->SelectItemByID(entry.documentItem);
+    }
+    SelectDisplay(entry.display, false);
+    mDisplays->SelectItemByID(entry.display);
+}
+
+VUVDisplayState* VUVMainWindow::FindDisplaySate(short documentItem, short display, intptr_t stateRef,
+                                                unsigned long* index) {
+    for (size_t n = 0; n < mStates.size(); ++n) {
+        const VUVDisplayState& s = *mStates[n];
+        if (s.documentID != documentItem || s.displayID != display || s.stateRef != stateRef) continue;
+        if (index) *index = n + 1;
+        return mStates[n].get();
+    }
+    return nullptr;
+}
+
+void VUVMainWindow::RemoveDisplayStates(intptr_t stateRef) {
+    std::erase_if(mStates, [&](const std::unique_ptr<VUVDisplayState>& s) { return s->stateRef == stateRef; });
+}
+
+VUVDisplayState* VUVMainWindow::FindChangesState(VUVCompte& compte) {
+    const VUVMainWindowCompteInfos* entry = nullptr;
+    for (const VUVMainWindowCompteInfos& e : mEntries)
+        if (e.compte == &compte) entry = &e;
+    if (!entry || entry->itemID == 0) return nullptr;
+    // The list on screen follows the account itself.
+    if (mDocumentItemID == entry->itemID && mDisplayID == kCompteListDisplay) return nullptr;
+    return FindDisplaySate(entry->itemID, kCompteListDisplay, reinterpret_cast<intptr_t>(&compte), nullptr);
+}
+
+void VUVMainWindow::QueueChange(VUVCompte& compte, int which, VUVMainWindowOpChange change) {
+    VUVDisplayState* state = FindChangesState(compte);
+    if (!state) return;
+    VUVDisplayState::Changes& list = which == 0 ? state->added : which == 1 ? state->modified : state->deleted;
+    if (!list) list = std::make_unique<std::vector<VUVMainWindowOpChange>>();
+    list->push_back(std::move(change));
+}
+
+void VUVMainWindow::OperationAdded(VUVCompte& compte, long id, const Operation&) {
+    VUVMainWindowOpChange change;
+    change.number = uint32_t(id);
+    QueueChange(compte, 0, std::move(change));
+}
+
+void VUVMainWindow::OperationModified(VUVCompte& compte, long id, const Operation& before, const Operation&) {
+    VUVMainWindowOpChange change;
+    change.number = uint32_t(id);
+    change.operation = before;
+    QueueChange(compte, 1, std::move(change));
+}
+
+void VUVMainWindow::OperationDeleted(VUVCompte& compte, long id, const Operation&) {
+    VUVMainWindowOpChange change;
+    change.number = uint32_t(id);
+    QueueChange(compte, 2, std::move(change));
 }
 
 void VUVMainWindow::UpdateNavigationSegments() {
     CPWindow* window = GetWindow();
     if (!window) return;
-    window->EnableSegmentedControlSegment(kToolbarNavigation, 1, false);
-    window->EnableSegmentedControlSegment(kToolbarNavigation, 2, false);
+    window->EnableSegmentedControlSegment(kToolbarNavigation, 1, mHistoryPosition > 1);
+    window->EnableSegmentedControlSegment(kToolbarNavigation, 2, mHistoryPosition < mHistory.size());
 }
 
 // ---------------------------------------------------------------- message bar, left view
 
 void VUVMainWindow::ShowMessage(short id, const unsigned char* text1, const unsigned char* text2,
                                 CPCommandHandler* handler, uint32_t command) {
-    if (!mMessage) {
-        mMessage = std::make_unique<VUVMainWindowMessageView>(GetWindow(), mRightArea.get(), mRightArea->GetWidth());
+    if (!mMessage)
+        mMessage = std::make_unique<VUVMainWindowMessageView>(*this, GetWindow(), mRightArea.get(),
+                                                              mRightArea->GetWidth());
+    if (!mMessageShown) {
+        mMessageShown = true;
+        mMessage->Show();
         mDisplayArea->MoveBy(0, kMessageHeight, true);
         mDisplayArea->ResizeBy(0, short(-kMessageHeight), true);
     }
@@ -832,11 +1256,14 @@ void VUVMainWindow::ShowMessage(short id, const unsigned char* text1, const unsi
     mMessage->SetMessage(text1, text2, handler, command);
 }
 
+CPCommandHandler* VUVMainWindow::GetMessageHandler() const { return mMessage.get(); }
+
+// The bar stays made, hidden: its close box may be what asked.
 void VUVMainWindow::HideMessage() {
     mMessageID = 0;
-    if (!mMessage) return;
-    mMessage->DetachFromParent();
-    mMessage.reset();
+    if (!mMessageShown) return;
+    mMessageShown = false;
+    mMessage->Hide();
     mDisplayArea->MoveBy(0, short(-kMessageHeight), true);
     mDisplayArea->ResizeBy(0, kMessageHeight, true);
 }

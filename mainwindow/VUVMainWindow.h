@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/CPBroadcaster.h"
+#include "mainwindow/VUVMainWindowDisplay.h"
 #include "platform/Files.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPWindowOwner.h"
@@ -126,14 +127,44 @@ public:
     void RemoveRecentUserPrefs(unsigned long index);
     void RemoveDocumentItems();
 
-    // ---- displays: no display is built here yet, so every id leaves the area empty.
+    // ---- displays
+    // Shows display id in the display area; an id that leads to no display leaves the
+    // area empty. False when another selection is running.
     bool SelectDisplay(short id, bool force);
+    VUVMainWindowDisplay* GetDisplay() const { return mDisplay.get(); }
+    // The current display is going: forget it without deleting it.
+    void RemoveDisplay();
+    void ExpandDisplay(short id);
+    // Selects at the next idle tick, so that a display asking for another is not
+    // deleted while it runs; a second request before then replaces the first.
+    void SetNextDocumentAndDisplay(short documentItem, short display, bool force);
+
+    // ---- history and saved display states
+    void AddHistoric();
+    void GoBackward();
+    void GoForward();
+    // Shows entry index (from 1); 0 is the home page.
+    void RestoreHistoric(unsigned long index);
+    void SetState(const VUVMainWindowHistoric& entry);
+    VUVDisplayState* FindDisplaySate(short documentItem, short display, intptr_t stateRef, unsigned long* index);
+    // Deletes every saved state of that document.
+    void RemoveDisplayStates(intptr_t stateRef);
+    // An operation of an account changed while its operations list is not shown:
+    // queued in that list's saved state, if it has one.
+    void OperationAdded(VUVCompte& compte, long id, const Operation& op);
+    void OperationModified(VUVCompte& compte, long id, const Operation& before, const Operation& after);
+    void OperationDeleted(VUVCompte& compte, long id, const Operation& op);
+    const std::vector<VUVMainWindowHistoric>& GetHistory() const { return mHistory; }
+    unsigned long GetHistoryPosition() const { return mHistoryPosition; }
+    size_t GetDisplayStateCount() const { return mStates.size(); }
 
     // ---- message bar over the display area
     void ShowMessage(short id, const unsigned char* text1, const unsigned char* text2, CPCommandHandler* handler,
                      uint32_t command);
     void HideMessage();
-    bool MessageVisible() const { return mMessage != nullptr; }
+    bool MessageVisible() const { return mMessageShown; }
+    // The bar's button and close box send 1 and 2 to the bar; null before a first message.
+    CPCommandHandler* GetMessageHandler() const;
     short GetMessageID() const { return mMessageID; }
 
     void SetLeftViewVisible(bool visible, bool animate);
@@ -152,8 +183,19 @@ public:
     static long GetMainWindowCount() { return sMainWindowCount; }
     static VUVMainWindow* GetFrontMainWindow() { return sFrontMainWindow; }
 
+protected:
+    // The display of id for the window's document, built in area; null for none.
+    virtual VUVMainWindowDisplay* MakeDisplay(short id, CPContainerView* area);
+
 private:
     class DocumentsPane;
+    class RootView;
+    void LeaveDisplay(VUVMainWindowDisplay& display);
+    void UpdateDisplayToolbar();
+    void UpdateTitle();
+    void RunNextSelection();
+    VUVDisplayState* FindChangesState(VUVCompte& compte);
+    void QueueChange(VUVCompte& compte, int which, VUVMainWindowOpChange change);
     void MakeToolbar(CPWindow& window);
     void UpdateNavigationSegments();
     // The id of a new other-account row: a row whose account has closed gives its id
@@ -173,7 +215,7 @@ private:
     VUVUserPreferences* mGroup = nullptr;
     VUVCompte* mCompte = nullptr;
     std::vector<CPHierViewIconListItem> mIcons; // the panes' icons, theirs to read
-    std::unique_ptr<CPContainerView> mRoot;
+    std::unique_ptr<RootView> mRoot;
     std::unique_ptr<CPSplitView> mLeftSplit;
     std::unique_ptr<CPContainerView> mLeftView;
     std::unique_ptr<CPContainerView> mRightArea;
@@ -183,6 +225,7 @@ private:
     std::unique_ptr<CPContainerView> mDisplayArea;
     std::unique_ptr<VUVMainWindowMessageView> mMessage;
     short mMessageID = 0;
+    bool mMessageShown = false;
     std::vector<VUVMainWindowCompteInfos> mEntries;
     std::vector<FSSpec> mRecent;
     std::unique_ptr<VUVMainWindowDocumentItem> mDocumentItem;
@@ -191,6 +234,14 @@ private:
     short mGroupCompteCount = 0;
     bool mAcceptOtherComptes = true;
     int32_t mHeaderSpaceRef = 0, mHeaderRef = 0, mOtherSpaceRef = 0, mOtherRef = 0;
+    std::unique_ptr<VUVMainWindowDisplay> mDisplay;
+    bool mSelecting = false;
+    std::vector<VUVMainWindowHistoric> mHistory;
+    unsigned long mHistoryPosition = 0;
+    bool mRestoring = false;
+    std::vector<std::unique_ptr<VUVDisplayState>> mStates;
+    short mNextDocumentItem = 0, mNextDisplay = 0;
+    bool mNextForce = false;
     PlatformView* mTopStrip = nullptr;
     short mTopStripHeight = 0;
 };

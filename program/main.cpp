@@ -767,7 +767,7 @@ bool DesktopWanted(bool headless, const std::string& script) {
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [FILE...]\n"
+    "usage: kambrio [--headless] [--script FILE] [--files DIR] [--out DIR] [--goldens DIR] [FILE...]\n"
     "  FILE...        documents to open (group and account files, by their type); under a\n"
     "                 display the program opens its window; headless, without a script,\n"
     "                 it prints what it holds and ends\n"
@@ -775,17 +775,18 @@ constexpr const char* kUsage =
     "  --script FILE  run the event script FILE\n"
     "  --files DIR    where the script's relative file names lie (default: beside the script)\n"
     "  --out DIR      where the script's snapshots and dumps go (default: the working folder)\n"
+    "  --goldens DIR  the pictures the script's snapshots must match (default: the out folder)\n"
     "exit status: 0 when every document opened (and the script passed), 1 when a document\n"
     "could not be opened (each is named on standard error with the reason) or the script\n"
     "failed, 2 for a wrong command line or a script that cannot be read\n";
 
 int main(int argc, char** argv) {
-    std::string scriptPath, outDir = ".", filesDir;
+    std::string scriptPath, outDir = ".", filesDir, goldenDir;
     std::vector<std::string> files;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool valued = arg == "--script" || arg == "--out" || arg == "--files";
+        const bool valued = arg == "--script" || arg == "--out" || arg == "--files" || arg == "--goldens";
         if (valued && i + 1 >= argc) {
             std::cerr << "kambrio: " << arg << " needs a value\n" << kUsage;
             return 2;
@@ -796,6 +797,8 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         else if (arg == "--files")
             filesDir = argv[++i];
+        else if (arg == "--goldens")
+            goldenDir = argv[++i];
         else if (arg == "--headless")
             headless = true;
         else if (arg == "--help" || arg == "-h") {
@@ -831,6 +834,7 @@ int main(int argc, char** argv) {
         options.baseDir = filesDir.empty() ? std::filesystem::absolute(scriptPath).parent_path().string()
                                            : std::filesystem::absolute(filesDir).string();
         options.outDir = outDir;
+        options.goldenDir = goldenDir.empty() ? outDir : goldenDir;
         options.open = [&](const std::string& path) {
             std::filesystem::path p(path);
             if (p.is_relative() && !options.baseDir.empty()) p = std::filesystem::path(options.baseDir) / p;

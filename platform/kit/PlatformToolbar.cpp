@@ -231,6 +231,8 @@ void PlatformToolbar::Layout() {
         if (fWindowOwner && fWindowOwner->ToolbarView() == this) fWindowOwner->ToolbarDidChange();
     }
     const PlatformTextStyle style = LabelStyle();
+    // With labels a control sits above its label, as a button's icon does.
+    const bool labelled = fMode != PlatformToolbarDisplayMode::IconOnly && fMode != PlatformToolbarDisplayMode::LabelOnly;
     std::vector<float> widths;
     float used = kEdge * 2;
     int flexible = 0;
@@ -240,6 +242,8 @@ void PlatformToolbar::Layout() {
             ++flexible;
         } else if (item->view) {
             w = std::max(item->minSize.width, item->view->Frame().size.width);
+            // A label wider than its control widens the slot, or it would run into its neighbours'.
+            if (labelled) w = std::max(w, std::ceil(float(PlatformMeasureText(style, item->label).width)) + 12);
         } else {
             w = std::max(48.0f, std::ceil(float(PlatformMeasureText(style, item->label).width)) + 12);
         }
@@ -256,11 +260,12 @@ void PlatformToolbar::Layout() {
         const PlatformFRect slot = PlatformMakeRect(x, 0, w, Frame().size.height);
         fSlots.push_back(slot);
         if (PlatformView* v = fItems[i]->view) {
-            // With labels the control sits above its label, as a button's icon does.
-            const bool labelled = fMode != PlatformToolbarDisplayMode::IconOnly && fMode != PlatformToolbarDisplayMode::LabelOnly;
             const float room = labelled ? slot.size.height - 18 : slot.size.height;
             const float h = std::min(v->Frame().size.height, room);
-            v->SetFrame(PlatformMakeRect(slot.origin.x, labelled ? 0 : std::floor((room - h) / 2), w, h));
+            // The control keeps its own width, centred over a wider label.
+            const float cw = std::min(w, std::max(fItems[i]->minSize.width, v->Frame().size.width));
+            v->SetFrame(PlatformMakeRect(slot.origin.x + std::floor((w - cw) / 2), labelled ? 0 : std::floor((room - h) / 2),
+                                         cw, h));
         }
         x += w + kGap;
     }

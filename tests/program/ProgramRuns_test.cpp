@@ -289,4 +289,19 @@ TEST_F(ProgramRuns, QuestionsArePrintedWithTheirAnswers) {
     EXPECT_NE(run.err.find("\u2192 non\n"), std::string::npos) << run.err;
 }
 
+// The main window over the sample group, walked by an event script: rows picked in both
+// panes, back and forward, the side pane folded; each main state matches its picture.
+TEST_F(ProgramRuns, TheMainWindowIsWalkedOverTheSampleGroup) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    const std::string source = KAMBRIO_SOURCE_DIR;
+    const ProgramRun run = RunProgram({"--script", source + "/tests/program/mainwindow.kscript", "--files",
+                                       dir.Path("g"), "--out", work.path, "--goldens", source + "/tests/goldens/program"},
+                                      work.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Back in its place, the side pane keeps the width it had.
+    const std::string dump = ReadAll(work.path + "/unfolded.json");
+    EXPECT_NE(dump.find("\"vertical wanted=200 0,0,200,"), std::string::npos) << dump.substr(0, 2000);
+}
+
 } // namespace

@@ -1,0 +1,191 @@
+#include "mainwindow/VUVMainWindowControls.h"
+
+#include "cocoa/CocoaStrings.h"
+#include "core/CPPeriod.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "records/UserCompte.h"
+
+namespace {
+
+struct Text {
+    explicit Text(const std::string& utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
+
+constexpr short kControlWidth = 260;
+
+} // namespace
+
+// ---------------------------------------------------------------- period
+
+VUVPeriodSegmentedControl::VUVPeriodSegmentedControl(CPCommandHandler* handler, CPBroadcaster* broadcaster,
+                                                     CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                     long top, long, long height, long resizing,
+                                                     CPSegmentedControlSelectionMode, CPSegmentedControlStyle,
+                                                     CPControlStyle)
+    : CPSegmentedControl(handler, broadcaster, window, parent, id, left, top, kControlWidth, height, resizing,
+                         kCPSegmentSelectOne, kCPSegmentedPlain, 0) {
+    AddImageSegment(Text("vtb_nav_previous.png"), kVUVPeriodPreviousCommand, false);
+    for (const auto& [label, command] : {std::pair{"3", kVUVPeriod3Command}, std::pair{"6", kVUVPeriod6Command},
+                                         std::pair{"9", kVUVPeriod9Command}, std::pair{"12", kVUVPeriod12Command},
+                                         std::pair{"24", kVUVPeriod24Command}, std::pair{"...", kVUVPeriodChooseCommand}})
+        AddTextSegment(Text(label), command, false);
+    AddImageSegment(Text("vtb_nav_next.png"), kVUVPeriodNextCommand, false);
+}
+
+void VUVPeriodSegmentedControl::SelectPeriod(short months) {
+    switch (months) {
+    case 3:
+        return SelectSegment(2);
+    case 6:
+        return SelectSegment(3);
+    case 9:
+        return SelectSegment(4);
+    case 12:
+        return SelectSegment(5);
+    case 24:
+        return SelectSegment(6);
+    default:
+        return SelectSegment(7);
+    }
+}
+
+void VUVPeriodSegmentedControl::SelectSegment(short segment) {
+    if (segment == mSegment) return;
+    CPSegmentedControl::SelectSegment(segment);
+    mSegment = segment;
+}
+
+void VUVPeriodSegmentedControl::HandleSegmentSelection(short segment) {
+    CPSegmentedControl::HandleSegmentSelection(segment);
+    // The period's owner holds the length: the highlight goes back to the length it
+    // last set rather than staying on an arrow or on a length it has not taken yet.
+    if (mSegment) CPSegmentedControl::SelectSegment(mSegment);
+}
+
+// ---------------------------------------------------------------- balance lines
+
+VUVBilanLinesSegmentedControl::VUVBilanLinesSegmentedControl(CPCommandHandler* handler, CPBroadcaster* broadcaster,
+                                                             CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                             long top, long, long height, long resizing,
+                                                             CPSegmentedControlSelectionMode, CPSegmentedControlStyle,
+                                                             CPControlStyle controlStyle)
+    : CPSegmentedControl(handler, broadcaster, window, parent, id, left, top, kControlWidth, height, resizing,
+                         kCPSegmentSelectOne, kCPSegmentedPlain, controlStyle) {
+    // The third label is the three status marks: planned, committed, reconciled.
+    const char* labels[] = {"N", "+/-", "?/•/√", "N/N-1", "N/N-2"};
+    for (uint32_t n = 0; n < 5; ++n) AddTextSegment(Text(labels[n]), kVUVBilanLinesFirstCommand + n, false);
+}
+
+// ---------------------------------------------------------------- segment bar
+
+VUVMainWindowTopOfViewSegmentedControl::VUVMainWindowTopOfViewSegmentedControl(
+    VUVMainWindowSegmentTopView& bar, CPCommandHandler* handler, CPBroadcaster* broadcaster, CPWindow* window,
+    CPPane* parent, uint32_t id, long left, long top, long width, long height, long resizing,
+    CPSegmentedControlSelectionMode mode, CPSegmentedControlStyle style, CPControlStyle controlStyle)
+    : CPSegmentedControl(handler, broadcaster, window, parent, id, left, top, width, height, resizing, mode, style,
+                         controlStyle),
+      mBar(bar) {}
+
+void VUVMainWindowTopOfViewSegmentedControl::HandleSegmentSelection(short segment) {
+    mBar.HandleSegmentSelection(segment);
+}
+
+void VUVMainWindowSegmentTopViewBackGround::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    const int16_t width = GetWidth(), height = GetHeight();
+    CPDrawApplicationImage(env, "topOfViewSegmentedControl_back.png", Rect{0, 0, height, width});
+    CPDrawApplicationImage(env, "topOfViewSegmentedControl_left.png", Rect{0, 0, height, 2});
+    CPDrawApplicationImage(env, "topOfViewSegmentedControl_left.png", Rect{0, int16_t(width - 2), height, width});
+}
+
+VUVMainWindowSegmentTopView::VUVMainWindowSegmentTopView(VUVMainWindow* window, short mainDisplay, short display,
+                                                         CPWindow* platformWindow, CPPane* parent, uint32_t id,
+                                                         long left, long top, long width, long height, long resizing)
+    : CPContainerView(platformWindow, parent, id, left, top, width, height, resizing), mWindow(window),
+      mMainDisplay(mainDisplay), mDisplay(display) {
+    const short w = GetWidth(), h = GetHeight();
+    mBackground = std::make_unique<VUVMainWindowSegmentTopViewBackGround>(platformWindow, this, 1, 0, 0, w, 25, 16);
+    mControl = std::make_unique<VUVMainWindowTopOfViewSegmentedControl>(
+        *this, nullptr, nullptr, platformWindow, mBackground.get(), 1, 0, 0, 500, 25, 0, kCPSegmentSelectOne,
+        kCPSegmentedTopOfView);
+    mContent = std::make_unique<CPContainerView>(platformWindow, this, 2, 0, 25, w, short(h - 25), 16 | 32);
+}
+
+VUVMainWindowSegmentTopView::~VUVMainWindowSegmentTopView() {
+    for (CPPane* pane : std::initializer_list<CPPane*>{mControl.get(), mBackground.get(), mContent.get()})
+        pane->DetachFromParent();
+    mControl.reset();
+    mBackground.reset();
+    mContent.reset();
+}
+
+void VUVMainWindowSegmentTopView::AddDisplay(const unsigned char* name, short display) {
+    Str255 label = {};
+    CPStrCopy(Text(" "), label);
+    CPStrConcat(label, name, 252);
+    CPStrConcat(label, Text("  "), 255);
+    mControl->AddTextSegment(label, 0, true);
+    mDisplays.push_back(display);
+}
+
+void VUVMainWindowSegmentTopView::SelectDisplay(short display) {
+    for (size_t n = 0; n < mDisplays.size(); ++n) {
+        if (mDisplays[n] != display) continue;
+        mControl->SelectSegment(short(n + 1));
+        break;
+    }
+    mControl->MoveTo(short((GetWidth() - mControl->GetWidth()) / 2), 0, true);
+}
+
+void VUVMainWindowSegmentTopView::HandleSegmentSelection(short segment) {
+    if (segment < 1 || size_t(segment) > mDisplays.size()) return;
+    if (mWindow) mWindow->SelectDisplay(mDisplays[size_t(segment - 1)], false);
+}
+
+// ---------------------------------------------------------------- period text, currencies
+
+CPMainWindowPeriodStaticText::CPMainWindowPeriodStaticText(CPPeriod* period, CPCommandHandler* handler,
+                                                           CPBroadcaster* broadcaster, uint32_t command,
+                                                           CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                           long top, long width, long height, long resizing,
+                                                           const unsigned char* text, CPControlStyle style)
+    : CPStaticText(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing, text, style),
+      mPeriod(period) {
+    SetTextColor(RGBColor{0x5555, 0x5555, 0x5555});
+}
+
+void CPMainWindowPeriodStaticText::Update() {
+    if (!mPeriod) return;
+    Str255 text = {}, begin = {}, end = {};
+    CPStrCopy(Text("Période du ^1 au ^2"), text);
+    CPStrInsertVar(text, 1, CPDateToStr(mPeriod->GetBeginDate(), begin));
+    CPStrInsertVar(text, 2, CPDateToStr(mPeriod->GetEndDate(), end));
+    SetText(text, false);
+}
+
+VUVDevisesPopUpButton::VUVDevisesPopUpButton(VUVUserPreferences* group, CPCommandHandler* handler,
+                                             CPBroadcaster* broadcaster, uint32_t command, CPWindow* window,
+                                             CPPane* parent, uint32_t id, long left, long top, long width,
+                                             long height, long resizing, CPControlStyle style)
+    : CPPopUpButton(handler, broadcaster, command, window, parent, id, left, top, width, height, resizing, 0, style),
+      mGroup(group) {
+    LoadDevises();
+}
+
+void VUVDevisesPopUpButton::LoadDevises() {
+    RemoveItems();
+    VUVUserDevisesSet* devises = mGroup ? mGroup->GetDevises() : nullptr;
+    if (!devises) return;
+    for (short n = 1, count = devises->GetResourcesCount(); n <= count; ++n) {
+        Devise devise;
+        const short id = devises->GetNthResource(n, true);
+        if (!devises->ReadResource(id, &devise, sizeof devise)) continue;
+        Str255 name = {};
+        CPGetFieldText(devise.monnaie, sizeof devise.monnaie, name);
+        AddItem(name, true, false, false);
+    }
+}

@@ -1,0 +1,130 @@
+#include "mainwindow/VUVMainWindowDisplay.h"
+
+#include "cocoa/CocoaStrings.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowSplitView.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPPane.h"
+#include "ui/CPWebView.h"
+
+namespace {
+// Resizing flags of a pane that follows its parent's width and height.
+constexpr long kFollowSize = 16 | 32;
+} // namespace
+
+VUVMainWindowDisplay::VUVMainWindowDisplay(VUVMainWindow* window, short documentItem, short display,
+                                           CPContainerView*)
+    : mWindow(window), mDocumentID(documentItem), mDisplayID(display) {}
+
+VUVMainWindowDisplay::~VUVMainWindowDisplay() {
+    if (mWindow && mWindow->GetDisplay() == this) mWindow->RemoveDisplay();
+    mSubDisplay.reset();
+    for (CPPane* pane : std::initializer_list<CPPane*>{mSubContainer.get(), mSubParent.get(), mMainView.get(),
+                                                       mSplit.get()})
+        if (pane) pane->DetachFromParent();
+    mSubContainer.reset();
+    mSubParent.reset();
+    mMainView.reset();
+    mSplit.reset();
+}
+
+void VUVMainWindowDisplay::InstallMenus() {
+    CPMenuBar bar;
+    int32_t menu = 0;
+    if (bar.GetMenuByID(1, &menu)) bar.SetMenuItems(menu, 129);
+    if (bar.GetMenuByID(2, &menu)) bar.SetMenuItems(menu, 130);
+}
+
+CPContainerView* VUVMainWindowDisplay::MakeSplit(CPContainerView* area) {
+    CPWindow* window = mWindow ? mWindow->GetWindow() : nullptr;
+    mSplit = std::make_unique<VUVMainWindowSplitView>(*this, window, area, 1, 0, 0, -1, -1, kFollowSize, true);
+    mMainView = std::make_unique<CPContainerView>(window, mSplit.get(), 2, 0, 0, -1, area->GetHeight() * 2 / 3,
+                                                  kFollowSize);
+    mSubParent = std::make_unique<CPContainerView>(window, mSplit.get(), 4, 0, 0, -1, -1, kFollowSize);
+    SetSubView(0, true);
+    return mMainView.get();
+}
+
+void VUVMainWindowDisplay::ShowSubView(bool show) {
+    if (!mSplit) return;
+    show ? mSplit->UncollapseSubView(2, true) : mSplit->CollapseSubView(2, true);
+}
+
+bool VUVMainWindowDisplay::IsSubViewVisible() { return mSplit && !mSplit->IsSubViewCollapsed(2); }
+
+void VUVMainWindowDisplay::SetSubView(short id, bool transition) {
+    if (!mSubParent) return;
+    CPWindow* window = mWindow ? mWindow->GetWindow() : nullptr;
+    mPendingContainer = std::make_unique<CPContainerView>(window, mSubParent.get(), 1, 0, 0, -1, -1, kFollowSize);
+    mPendingSubDisplay = nullptr;
+    // A derived display may leave its sub-display in the pending field and return it.
+    std::unique_ptr<VUVMainWindowDisplay> made(MakeSubView(id, mPendingContainer.get()));
+    if (transition && mSubContainer && !(mSplit && mSplit->IsSubViewExpanding(2)))
+        mSubParent->Transition(mSubContainer.get(), mPendingContainer.get());
+    mSubDisplay.reset();
+    if (mSubContainer) mSubContainer->DetachFromParent();
+    mSubContainer = std::move(mPendingContainer);
+    mSubDisplay = std::move(made);
+    mPendingSubDisplay = nullptr;
+    mSubViewID = id;
+}
+
+bool VUVMainWindowDisplay::KeptFromSubDisplay(uint32_t command) {
+    switch (command) {
+    case 8:
+    case 9:
+    case 17:
+    case 18:
+    case 500:
+    case 501:
+    case 930:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUVMainWindowDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (KeptFromSubDisplay(command) || !mSubDisplay) return false;
+    return mSubDisplay->GetCommandState(command, enabled, checked);
+}
+
+bool VUVMainWindowDisplay::DoCommand(uint32_t command) {
+    if (KeptFromSubDisplay(command) || !mSubDisplay) return false;
+    return mSubDisplay->DoCommand(command);
+}
+
+// ---------------------------------------------------------------- web display
+
+VUVMainWindowWebDisplay::VUVMainWindowWebDisplay(VUVMainWindow* window, short documentItem, short display,
+                                                 CPContainerView* area, CPPlateformWindowOwnerSupervisor& supervisor,
+                                                 const std::string& address, bool toolbar)
+    : VUVMainWindowDisplay(window, documentItem, display, area), mAddress(address), mToolbar(toolbar) {
+    mWeb = std::make_unique<CPWebView>(supervisor, window ? window->GetWindow() : nullptr, area, 1, 0, 0, -1, -1,
+                                       kFollowSize, window);
+}
+
+VUVMainWindowWebDisplay::~VUVMainWindowWebDisplay() {
+    if (mWeb) mWeb->DetachFromParent();
+}
+
+void VUVMainWindowWebDisplay::DefaultState() {
+    Str255 url = {};
+    stringToPString(mAddress, url);
+    mWeb->SetURL(url);
+}
+
+void VUVMainWindowWebDisplay::SetState(VUVDisplayState* state) {
+    if (!state || state->pageAddress.empty()) return DefaultState();
+    Str255 url = {};
+    stringToPString(state->pageAddress, url);
+    mWeb->SetURL(url);
+}
+
+VUVDisplayState* VUVMainWindowWebDisplay::GetState() {
+    Str255 url = {};
+    mWeb->GetURL(url);
+    auto* state = new VUVDisplayState;
+    state->pageAddress = stringWithPString(url);
+    return state;
+}
