@@ -63,10 +63,10 @@ void VUVWindow::GetWindowsArea(Rect* area) {
     CPWindow::GetWindowsArea(area);
     if (!area || !ShowViewShown()) return;
     // The page's script reserves margins of the screen for itself.
-    const CPSimpleScriptRunner& runner = gShowView->GetScriptRunner();
+    CPSimpleScriptRunner& runner = gShowView->GetScriptRunner();
     const auto margin = [&](const char* name, int16_t* side, int sign) {
         Str255 value = {};
-        if (!runner.GetVar(CPString(name), value)) return;
+        if (!runner.GetVar(CPString(name), nullptr, value)) return;
         const std::string text(reinterpret_cast<const char*>(value + 1), value[0]);
         *side = int16_t(*side + sign * std::atoi(text.c_str()));
     };
