@@ -1,4 +1,5 @@
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "graphics/CPPictReader.h"
 #include "graphics/CPImages.h"
 
 #include "platform/MacRoman.h"
@@ -459,9 +460,10 @@ void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
     if (!fContext) return;
     PlatformFInfo info;
     if (PlatformGetFInfo(file, &info) != kNoErr) return;
-    // JPEG files are read; QuickDraw picture files have no reader here and draw nothing.
-    if (info.fdType != CPFourCC("JPEG")) return;
-    auto image = PlatformImage::ReadFile(PlatformSpecPath(file));
+    // JPEG files and QuickDraw pictures are read; a damaged one draws nothing.
+    std::optional<PlatformImage> image;
+    if (info.fdType == CPFourCC("JPEG")) image = PlatformImage::ReadFile(PlatformSpecPath(file));
+    else if (info.fdType == CPFourCC("PICT")) image = CPReadPictFile(PlatformSpecPath(file));
     if (!image) return;
     DrawImageUpright(QDRectToCGFrame(r), *image);
 }
