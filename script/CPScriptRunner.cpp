@@ -176,16 +176,6 @@ bool CPSimpleScriptRunner::GetVar(const unsigned char* name, int32_t* ownerId, u
     return ReadEntry(full, index, ownerId, value);
 }
 
-bool CPSimpleScriptRunner::GetVar(const unsigned char* name, unsigned char* value) const {
-    value[0] = 0;
-    const auto byName = mVars.find(CPScriptText(name));
-    if (byName == mVars.end()) return false;
-    const auto plain = byName->second.find(0);
-    if (plain == byName->second.end()) return false;
-    CPScriptToPascal(plain->second.value, value);
-    return true;
-}
-
 bool CPSimpleScriptRunner::SetVarAsArray(int32_t id, const unsigned char* name, Handle text, int32_t chunkSize) {
     if (!text) return false;
     const size_t chunk = size_t(std::clamp<int32_t>(chunkSize, 1, 255));

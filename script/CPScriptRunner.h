@@ -58,8 +58,6 @@ public:
     // true with the value when found; an element missing from an array that exists
     // reads as empty. ownerId (may be null) gets the script id of an exact match.
     virtual bool GetVar(const unsigned char* name, int32_t* ownerId, unsigned char* value, int32_t index = 0);
-    // A plain variable as it is stored (no element syntax); false when there is none.
-    bool GetVar(const unsigned char* name, unsigned char* value) const;
     // Quoted parts without their quotes and <name> references replaced (an unknown one
     // stays as written); a backslash ends a part early and drops the character after it.
     virtual unsigned char* EvaluateVar(const unsigned char* text, unsigned char* result);
