@@ -460,10 +460,16 @@ void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
     if (!fContext) return;
     PlatformFInfo info;
     if (PlatformGetFInfo(file, &info) != kNoErr) return;
-    // JPEG files and QuickDraw pictures are read; a damaged one draws nothing.
+    // QuickDraw pictures by their reader, any other picture file by the image library
+    // (an untyped picture may still be a QuickDraw one); a damaged one draws nothing.
+    const std::string path = PlatformSpecPath(file);
     std::optional<PlatformImage> image;
-    if (info.fdType == CPFourCC("JPEG")) image = PlatformImage::ReadFile(PlatformSpecPath(file));
-    else if (info.fdType == CPFourCC("PICT")) image = CPReadPictFile(PlatformSpecPath(file));
+    if (info.fdType == CPFourCC("PICT")) {
+        image = CPReadPictFile(path);
+    } else {
+        image = PlatformImage::ReadFile(path);
+        if (!image && info.fdType == 0) image = CPReadPictFile(path);
+    }
     if (!image) return;
     DrawImageUpright(QDRectToCGFrame(r), *image);
 }
