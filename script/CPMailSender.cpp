@@ -6,6 +6,7 @@
 
 #include "platform/Process.h"
 #include "script/CPCurl.h"
+#include "script/CPWebAccess.h"
 
 #include <cctype>
 #include <cstring>
@@ -218,18 +219,7 @@ std::string FileNameParameter(const char* key, const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') plain = false;
     if (plain) return std::string(key) + "=\"" + name + "\"";
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = std::string(key) + "*=UTF-8''";
-    for (unsigned char c : name) {
-        if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return std::string(key) + "*=UTF-8''" + CPURLEncodeValue(name);
 }
 
 // The local mail program's path when tests set one.
