@@ -279,14 +279,14 @@ bool CPDocVariablesProvider::MakeDoc(const FSSpec& model, FSSpec* document) {
     FSSpec companion;
     if (companionName.size() <= kMaxText &&
         PlatformMakeSpec(model.folder, CPString(companionName.c_str()), &companion) == 0 && CPIsFile(companion)) {
-        // The companion script asks for the values itself once both are open; a copy
-        // that failed makes no document, so it is not reported as made.
+        // The document is a plain copy, opened for the user; companion scripts have no
+        // interpreter here and are never handed to the desktop, which could run one. A
+        // copy that failed makes no document, so it is not reported as made.
         FSSpec folder;
         if (PlatformPathToSpec(document->folder, &folder) != 0) return false;
         if (!CPCopyFile(model, folder, document->name)) return false;
         sLastDocVariablesProvider = this;
         CPOpenFile(*document, false);
-        CPOpenFile(companion, false);
         return true;
     }
     return CPFindAndReplaceDocVariables(model, document, &sCheckDocVariableNameProc, this);

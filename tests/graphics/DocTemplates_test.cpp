@@ -204,7 +204,7 @@ TEST(DocTemplates, BinaryAndOtherFilesAreFilledInPlaceWithTheirMarks) {
     }
 }
 
-TEST(DocTemplates, ACompanionScriptMakesAPlainCopyAndOpensBoth) {
+TEST(DocTemplates, ACompanionScriptMakesAPlainCopyThatIsOpenedAlone) {
     TempFolder dir;
     TableProvider provider;
     provider.values = {{"CLIENT", kSociete}};
@@ -220,14 +220,14 @@ TEST(DocTemplates, ACompanionScriptMakesAPlainCopyAndOpensBoth) {
     }
     EXPECT_EQ(CPDocVariablesProvider::GetLastDocVariablesProvider(), nullptr) << "cleared with its provider";
     EXPECT_EQ(dir.Read("Copie"), "[\xC7" "CLIENT\xC8]");
-    ASSERT_EQ(launcher.runs.size(), 2u);
+    // Only the copy is opened: the script is never handed to the desktop.
+    ASSERT_EQ(launcher.runs.size(), 1u);
     EXPECT_EQ(launcher.runs[0].back(), dir.Path("Copie"));
-    EXPECT_EQ(launcher.runs[1].back(), dir.Path("Lettre (Script)"));
 
     // A copy that fails makes no document and opens nothing.
     FSSpec nowhere = dir.Spec("absent/Copie");
     EXPECT_FALSE(provider.MakeDoc(dir.Spec("Lettre"), &nowhere));
-    EXPECT_EQ(launcher.runs.size(), 2u);
+    EXPECT_EQ(launcher.runs.size(), 1u);
     EXPECT_EQ(CPDocVariablesProvider::GetLastDocVariablesProvider(), nullptr);
 }
 
