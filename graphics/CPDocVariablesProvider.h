@@ -1,8 +1,9 @@
 // What a printable document answers when a template is filled in: the text of each
-// variable the template names. Filling in template files is not built yet, so
-// MakeDoc makes no document and says so.
+// variable the template names, and the filling in of template files and texts whose
+// placeholders stand between two marks.
 #pragma once
 
+#include "platform/MemoryHandle.h"
 #include "platform/PlatformTypes.h"
 
 struct FSSpec;
@@ -27,8 +28,9 @@ public:
     // The value (length-prefixed Mac Roman, at most 255 characters) of the variable of
     // that name; false when the provider does not know it.
     virtual bool EvaluateVariable(const unsigned char* name, unsigned char* value, uint32_t kind) const = 0;
-    // Fills in the template into the document. The template filler does not exist
-    // yet: false, nothing written.
+    // Fills in the template into the document (whose name may get an extension).
+    // With a companion script beside the template, the document is a plain copy that
+    // is opened; no companion script is run here.
     virtual bool MakeDoc(const FSSpec& model, FSSpec* document);
 
     // The provider whose document was last opened with its companion script; null
@@ -42,3 +44,17 @@ public:
 protected:
     static CPDocVariablesProvider* sLastDocVariablesProvider;
 };
+
+// Value callback: the variable's name in, its value (length-prefixed Mac Roman) out;
+// false when the name is unknown.
+using CPDocVariableProc = bool (*)(const unsigned char* name, unsigned char* value, void* context, uint32_t kind);
+
+// Fills in a template (a ".pages" package, a Word or Excel XML file, a binary Word or
+// Excel file, any other file) into document, whose name may get ".pages", ".xls" or
+// ".doc". False when nothing was made; errors are shown to the user.
+bool CPFindAndReplaceDocVariables(const FSSpec& model, FSSpec* document, CPDocVariableProc proc, void* context);
+// Replaces the placeholders of a text in place, keeping its length byte for byte:
+// 8-bit text or two-byte characters low byte first. toWindows converts values from
+// Mac Roman to Windows-1252.
+void CPFindAndReplaceDocVariables(Handle text, bool toWindows, CPDocVariableProc proc, void* context,
+                                  unsigned char openMark, unsigned char closeMark);

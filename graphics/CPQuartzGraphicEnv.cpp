@@ -1,4 +1,5 @@
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "graphics/CPPictReader.h"
 #include "graphics/CPImages.h"
 
 #include "platform/MacRoman.h"
@@ -459,9 +460,16 @@ void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
     if (!fContext) return;
     PlatformFInfo info;
     if (PlatformGetFInfo(file, &info) != kNoErr) return;
-    // JPEG files are read; QuickDraw picture files have no reader here and draw nothing.
-    if (info.fdType != CPFourCC("JPEG")) return;
-    auto image = PlatformImage::ReadFile(PlatformSpecPath(file));
+    // QuickDraw pictures by their reader, any other picture file by the image library
+    // (an untyped picture may still be a QuickDraw one); a damaged one draws nothing.
+    const std::string path = PlatformSpecPath(file);
+    std::optional<PlatformImage> image;
+    if (info.fdType == CPFourCC("PICT")) {
+        image = CPReadPictFile(path);
+    } else {
+        image = PlatformImage::ReadFile(path);
+        if (!image && info.fdType == 0) image = CPReadPictFile(path);
+    }
     if (!image) return;
     DrawImageUpright(QDRectToCGFrame(r), *image);
 }

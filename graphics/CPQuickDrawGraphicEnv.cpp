@@ -1,4 +1,5 @@
 #include "graphics/CPQuickDrawGraphicEnv.h"
+#include "graphics/CPPictReader.h"
 #include "graphics/CPImages.h"
 
 #include "platform/MemoryHandle.h"
@@ -463,6 +464,8 @@ int16_t CPGetPictureFromFile(FSSpec& file, ComponentInstanceRecord** importer) {
     *importer = nullptr;
     const std::string path = PlatformSpecPath(file);
     auto image = PlatformImage::ReadFile(path);
+    // QuickDraw pictures are ours to read: the image library knows them not.
+    if (!image) image = CPReadPictFile(path);
     if (!image) return std::filesystem::exists(path) ? kCPCantFindHandlerErr : int16_t(kFnfErr);
     *importer = new ComponentInstanceRecord{*image};
     return kNoErr;

@@ -1,6 +1,6 @@
 // Running a helper program and waiting for it: an argument vector handed to the
-// program as it stands (posix_spawnp, never a shell), standard input empty, what it
-// writes on its standard output and error collected.
+// program as it stands (posix_spawnp, never a shell), standard input empty or the
+// given text, what it writes on its standard output and error collected.
 #pragma once
 
 #include <string>
@@ -14,3 +14,6 @@ struct PlatformProcessResult {
 };
 
 PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv);
+// The same with input written to the program's standard input, then closed; a program
+// that stops reading early does not stop this one.
+PlatformProcessResult PlatformRunAndWait(const std::vector<std::string>& argv, const std::string& input);

@@ -4,12 +4,18 @@
 #include "platform/MacRoman.h"
 #include "platform/System.h"
 
+#include "platform/Process.h"
 #include "script/CPCurl.h"
+#include "script/CPWebAccess.h"
 
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -189,7 +195,73 @@ std::string FromPascal(const unsigned char* p) {
              : std::string();
 }
 
+// The type of an attached file by its extension; any other is plain bytes.
+std::string MimeType(const std::string& name) {
+    static const struct {
+        const char* extension;
+        const char* type;
+    } kTypes[] = {{".pdf", "application/pdf"}, {".txt", "text/plain"},  {".csv", "text/csv"},
+                  {".png", "image/png"},       {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}};
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+    for (const auto& t : kTypes) {
+        const std::string ext = t.extension;
+        if (lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+            return t.type;
+    }
+    return "application/octet-stream";
+}
+
+// name="x.pdf" for plain ASCII names, else name*=UTF-8''percent-encoded (RFC 2231),
+// so that no file name can break the header.
+std::string FileNameParameter(const char* key, const std::string& name) {
+    bool plain = !name.empty();
+    for (unsigned char c : name)
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') plain = false;
+    if (plain) return std::string(key) + "=\"" + name + "\"";
+    return std::string(key) + "*=UTF-8''" + CPURLEncodeValue(name);
+}
+
+// The local mail program's path when tests set one.
+std::optional<std::string> sSendmailProgram;
+
 } // namespace
+
+void CPSetSendmailProgram(std::optional<std::string> path) {
+    sSendmailProgram = std::move(path);
+}
+
+bool CPSendMailLocally(const CPMailMessage& message, std::string& error) {
+    error.clear();
+    if (const char* problem = CPMailMessageProblem(message)) {
+        error = problem;
+        return false;
+    }
+    const std::string program = sSendmailProgram.value_or("/usr/sbin/sendmail");
+    if (access(program.c_str(), X_OK) != 0) {
+        error = "no local mail program (" + program + ")";
+        return false;
+    }
+    std::string text;
+    CPComposeMail(message, PlatformNow(), text);
+    // The local program takes the system's line ends.
+    std::string local;
+    local.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) local += text[i];
+    // The addresses are checked and go as arguments of their own, after "--": no
+    // address can become an option or reach a shell.
+    const PlatformProcessResult run =
+        PlatformRunAndWait({program, "-i", "-f", message.from, "--", message.to}, local);
+    if (run.started && run.status == 0) return true;
+    error = run.started ? "the local mail program refused the message: " + run.errors
+                        : "the local mail program could not be started";
+    return false;
+}
+
+bool CPGetDefaultSMTPServer(unsigned char*, uint16_t*, bool*, unsigned char*, unsigned char*) {
+    return false;
+}
 
 bool CPIsValidMailAddress(const std::string& address) {
     if (address.empty() || address.size() > 254) return false;
@@ -205,8 +277,10 @@ bool CPIsValidMailAddress(const std::string& address) {
 const char* CPMailMessageProblem(const CPMailMessage& message) {
     if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to))
         return "invalid mail address";
-    // A NUL would end the subject early for some readers and hide what follows.
+    // A NUL would end the subject early for some readers and hide what follows; a line
+    // end taken from a record could have added headers: such a message is refused.
     if (message.subject.find('\0') != std::string::npos) return "invalid subject (it holds a NUL character)";
+    if (message.subject.find_first_of("\r\n") != std::string::npos) return "invalid subject (it holds a line end)";
     return nullptr;
 }
 
@@ -217,10 +291,27 @@ bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& tex
     text += "To: <" + message.to + ">\r\n";
     text += "Subject: " + HeaderText(message.subject, 9) + "\r\n";
     text += "MIME-Version: 1.0\r\n";
-    text += "Content-Type: text/plain; charset=UTF-8\r\n";
-    text += "Content-Transfer-Encoding: quoted-printable\r\n";
-    text += "\r\n";
-    text += QuotedPrintable(message.body);
+    const std::string plain = "Content-Type: text/plain; charset=UTF-8\r\n"
+                              "Content-Transfer-Encoding: quoted-printable\r\n\r\n" +
+                              QuotedPrintable(message.body);
+    if (message.attachments.empty()) {
+        text += plain;
+        return true;
+    }
+    // Neither quoted-printable nor base64 can hold "=_", so the boundary never occurs
+    // inside a part.
+    const std::string boundary = "=_KambrioPart_0";
+    text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    text += "--" + boundary + "\r\n" + plain;
+    for (const CPMailAttachment& file : message.attachments) {
+        text += "--" + boundary + "\r\n";
+        text += "Content-Type: " + MimeType(file.name) + "; " + FileNameParameter("name", file.name) + "\r\n";
+        text += "Content-Transfer-Encoding: base64\r\n";
+        text += "Content-Disposition: attachment; " + FileNameParameter("filename", file.name) + "\r\n\r\n";
+        const std::string encoded = Base64(file.data);
+        for (size_t at = 0; at < encoded.size(); at += 76) text += encoded.substr(at, 76) + "\r\n";
+    }
+    text += "--" + boundary + "--\r\n";
     return true;
 }
 
@@ -306,15 +397,28 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
 bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,
                 const unsigned char* server, bool authentication, const unsigned char* login,
                 const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long) {
-    if (attachments && !attachments->empty()) {
-        PlatformLog("mail: attachments cannot be sent; nothing sent");
-        return false;
-    }
     CPMailMessage message;
     message.to = FromPascal(to);
     message.from = FromPascal(from);
     message.subject = FromPascal(subject);
     if (body && *body) message.body = PlatformMacRomanToUTF8(std::string_view(*body, PlatformGetHandleSize(body)));
+    if (attachments) {
+        for (const FSSpec& file : *attachments) {
+            const std::string path = PlatformSpecPath(file);
+            std::ifstream in(path, std::ios::binary);
+            // A file that is not there is left out; the message goes without it.
+            if (!in) continue;
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            message.attachments.push_back({path.substr(path.rfind('/') + 1), bytes.str()});
+        }
+    }
+    std::string error;
+    if (!server || server[0] == 0) {
+        const bool handed = CPSendMailLocally(message, error);
+        if (!handed) PlatformLog("mail to " + message.to + " by the local mail program: " + error);
+        return handed;
+    }
     CPMailServer where;
     where.host = FromPascal(server);
     where.port = port;
@@ -323,7 +427,6 @@ bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsign
         where.login = FromPascal(login);
         where.password = FromPascal(password);
     }
-    std::string error;
     const bool sent = CPSendMailMessage(where, message, error);
     if (!sent) PlatformLog("mail to " + message.to + " through " + where.host + ": " + error);
     // The password leaves no copy behind.

@@ -1,14 +1,22 @@
 // E-mail sent by SMTP through libcurl: one plain-text message (UTF-8, quoted-printable)
-// to one address, always over TLS (STARTTLS, or TLS from the start on port 465) with
-// the server's certificate and host name checked: a server that refuses or fails TLS
-// is sent nothing. Passwords are never logged.
+// to one address, with files attached (MIME, base64), always over TLS (STARTTLS, or
+// TLS from the start on port 465) with the server's certificate and host name
+// checked: a server that refuses or fails TLS is sent nothing. Passwords are never
+// logged. With no server set, the message goes to the local sendmail program.
 #pragma once
 
 #include "platform/Files.h"
 #include "platform/MemoryHandle.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+// A file sent with a message: its name (UTF-8, without folder) and its bytes.
+struct CPMailAttachment {
+    std::string name;
+    std::string data;
+};
 
 // A message, every text in UTF-8.
 struct CPMailMessage {
@@ -16,6 +24,7 @@ struct CPMailMessage {
     std::string to;
     std::string subject;
     std::string body; // lines may end with CR, LF or CR LF
+    std::vector<CPMailAttachment> attachments = {};
 };
 
 // Where and how it is sent; port 465 speaks TLS from the start.
@@ -30,13 +39,14 @@ struct CPMailServer {
 // A plain address ("name@host"): no blanks, no angle brackets, no line ends.
 bool CPIsValidMailAddress(const std::string& address);
 
-// Why the message cannot be sent (an invalid address, a NUL in the subject), or null.
+// Why the message cannot be sent (an invalid address, a line end or a NUL in the
+// subject), or null.
 const char* CPMailMessageProblem(const CPMailMessage& message);
 
-// The whole message as it goes after DATA: headers (the subject made safe: line ends
-// become blanks, ASCII text folded at its blanks to lines of 78 characters, other text
-// encoded), a blank line and the body in quoted-printable lines ended by CR LF. false
-// when CPMailMessageProblem finds one.
+// The whole message as it goes after DATA: headers (the subject: ASCII text folded at
+// its blanks to lines of 78 characters, other text encoded), a blank line and the body
+// in quoted-printable lines ended by CR LF; with attachments, a multipart message of
+// the body and each file in base64. false when CPMailMessageProblem finds one.
 bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& text);
 
 // Sends the message; false with error (never holding the password) when the message
@@ -45,9 +55,22 @@ bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& tex
 bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message, std::string& error,
                        long timeoutSeconds = 60);
 
+// The local mail program given the message on its standard input; "/usr/sbin/sendmail"
+// unless tests set another (nullopt goes back to it).
+void CPSetSendmailProgram(std::optional<std::string> path);
+// Hands the message to the local mail program (argument vector: -i, -f sender, --,
+// recipient); false when it is missing or refuses, with error.
+bool CPSendMailLocally(const CPMailMessage& message, std::string& error);
+
 // The texts in Mac Roman (length-prefixed; the body a handle of text without its
-// length). Attachments are not sent by this sender: a call with any answers false
-// without sending. The last value is not read.
+// length). With no server (null or empty), the local mail program takes the message;
+// otherwise SMTP. Attached files that do not exist are left out. The last value is
+// not read.
 bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsigned char* subject, Handle body,
                 const unsigned char* server, bool authentication, const unsigned char* login,
                 const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long unused);
+
+// The outgoing server of the system's mail account: there is none to read here, so
+// false with the outputs untouched.
+bool CPGetDefaultSMTPServer(unsigned char* host, uint16_t* port, bool* authentication, unsigned char* login,
+                            unsigned char* password);

@@ -610,9 +610,14 @@ TEST_F(UserFactures, TheInvoiceAnswersItsVariablesThroughTheProviderOfTheOpenGro
     EXPECT_FALSE(provider.EvaluateVariable(Pascal("pas une variable"), value, 0));
     EXPECT_EQ(value[0], 0);
     EXPECT_TRUE(CPDocVariablesProvider::sCheckDocVariableNameProc(name, value, &provider, 0));
-    // Filling in template files does not exist yet.
-    FSSpec out;
-    EXPECT_FALSE(provider.MakeDoc(dir.Spec("modele"), &out));
+    // A model filled in by the invoice: the placeholder keeps its length, the value in place.
+    const std::string placeholder = "\xC7" + Text(name) + "\xC8";
+    dir.Write("modele", "[" + placeholder + "]");
+    FSSpec out = dir.Spec("Facture 1");
+    ASSERT_TRUE(provider.MakeDoc(dir.Spec("modele"), &out));
+    std::string expected = Text(direct).substr(0, placeholder.size());
+    expected.resize(placeholder.size(), ' ');
+    EXPECT_EQ(dir.Read("Facture 1"), "[" + expected + "]");
     gUserPrefs = nullptr;
     EXPECT_FALSE(provider.EvaluateVariable(name, value, 0));
 }

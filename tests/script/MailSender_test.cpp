@@ -6,11 +6,15 @@
 #include "script/CPWebAccess.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LocalSmtpServer.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -103,14 +107,18 @@ TEST(MailSender, AddressesAndServersThatWouldChangeTheDialogueAreRefused) {
     EXPECT_TRUE(server.Commands().empty());
 }
 
-TEST(MailSender, ASubjectCannotAddAHeader) {
+TEST(MailSender, ASubjectWithALineEndIsRefused) {
     LocalSmtpServer server;
-    CPMailMessage message{"moi@example.org", "toi@example.org", "Sujet\r\nBcc: autre@example.org", "Texte"};
-    std::string error;
-    ASSERT_TRUE(CPSendMailMessage(Local(server), message, error)) << error;
-    const Received r = Decode(server.Messages().at(0).data);
-    EXPECT_NE(r.headers.find("Subject: Sujet  Bcc: autre@example.org\r\n"), std::string::npos);
-    EXPECT_EQ(r.headers.find("\r\nBcc:"), std::string::npos);
+    for (const char* subject : {"Sujet\r\nBcc: autre@example.org", "Sujet\nBcc: autre@example.org", "Sujet\r"}) {
+        SCOPED_TRACE(subject);
+        CPMailMessage message{"moi@example.org", "toi@example.org", subject, "Texte"};
+        std::string error;
+        EXPECT_FALSE(CPSendMailMessage(Local(server), message, error));
+        EXPECT_NE(error.find("line end"), std::string::npos) << error;
+        std::string text;
+        EXPECT_FALSE(CPComposeMail(message, 0, text));
+    }
+    EXPECT_TRUE(server.Commands().empty());
 }
 
 TEST(MailSender, ALoginIsNeverSentWithoutTLS) {
@@ -287,7 +295,7 @@ TEST(MailSender, SubjectsAreFoldedAndANulIsRefused) {
     EXPECT_FALSE(CPComposeMail({"moi@example.org", "toi@example.org", std::string("S\0", 2), "T"}, 0, text));
 }
 
-TEST(MailSender, ARefusedRecipientOrAnAttachmentSendsNothing) {
+TEST(MailSender, ARefusedRecipientSendsNothing) {
     LocalSmtpServer::Options options;
     options.rcptCode = 550;
     LocalSmtpServer refusing(options);
@@ -295,13 +303,8 @@ TEST(MailSender, ARefusedRecipientOrAnAttachmentSendsNothing) {
     EXPECT_FALSE(CPSendMailMessage(Local(refusing), {"moi@example.org", "toi@example.org", "S", "T"}, error));
     EXPECT_TRUE(refusing.Messages().empty());
 
-    // The Mac Roman form: attachments cannot be sent, so nothing is.
+    // The Mac Roman form goes, its texts in UTF-8.
     LocalSmtpServer server;
-    const std::vector<FSSpec> attachments(1);
-    EXPECT_FALSE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("S"), nullptr,
-                            Pascal("127.0.0.1"), false, nullptr, nullptr, uint16_t(server.Port()), &attachments, 0));
-    EXPECT_TRUE(server.Commands().empty());
-    // Without one it goes, the Mac Roman texts in UTF-8.
     std::string logged;
     PlatformSetLogSink([&](std::string_view line) { logged += std::string(line) + "\n"; });
     Handle body = PlatformNewHandle(5);
@@ -312,6 +315,131 @@ TEST(MailSender, ARefusedRecipientOrAnAttachmentSendsNothing) {
     PlatformDisposeHandle(body);
     PlatformSetLogSink(nullptr);
     EXPECT_EQ(Decode(server.Messages().at(0).data).body, "Réel\r\n");
+}
+
+// The parts of a multipart message: each part's headers and its content.
+std::vector<std::pair<std::string, std::string>> Parts(const std::string& data, const std::string& boundary) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    const std::string marker = "--" + boundary;
+    size_t at = data.find(marker + "\r\n");
+    while (at != std::string::npos) {
+        const size_t start = at + marker.size() + 2;
+        const size_t next = data.find("\r\n" + marker, start);
+        if (next == std::string::npos) break;
+        const std::string part = data.substr(start, next - start);
+        const size_t split = part.find("\r\n\r\n");
+        parts.emplace_back(part.substr(0, split + 2), part.substr(split + 4));
+        at = data.compare(next + 2 + marker.size(), 2, "--") == 0 ? std::string::npos : next + 2;
+    }
+    return parts;
+}
+
+std::string Unbase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char ch : text) {
+        if (ch == '=') break;
+        if (ch == '\r' || ch == '\n') continue;
+        bits = bits << 6 | uint32_t(alphabet.find(ch));
+        if ((count += 6) >= 8) out += char((bits >> (count -= 8)) & 0xFF);
+    }
+    return out;
+}
+
+TEST(MailSender, AttachedFilesArriveAsPartsAndMissingOnesAreLeftOut) {
+    TempFolder dir;
+    std::string pdf = "%PDF-1.4\n";
+    for (int i = 0; i < 300; ++i) pdf += char(i & 0xFF);
+    dir.Write("Facture 12.pdf", pdf);
+    dir.Write("Relev\xC3\xA9.txt", "solde");
+    const std::vector<FSSpec> attachments = {dir.Spec("Facture 12.pdf"), dir.Spec("absent.pdf"),
+                                             dir.Spec("Relev\xC3\xA9.txt")};
+    LocalSmtpServer server;
+    Handle body = PlatformNewHandle(6);
+    std::memcpy(*body, "Ci-joint", 6);
+    ASSERT_TRUE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("Facture"), body,
+                           Pascal("127.0.0.1"), false, nullptr, nullptr, uint16_t(server.Port()), &attachments, 0));
+    PlatformDisposeHandle(body);
+    const std::string data = server.Messages().at(0).data;
+    const size_t split = data.find("\r\n\r\n");
+    const std::string headers = data.substr(0, split + 2);
+    EXPECT_NE(headers.find("Subject: Facture\r\n"), std::string::npos);
+    EXPECT_NE(headers.find("MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"=_KambrioPart_0\"\r\n"),
+              std::string::npos);
+    const auto parts = Parts(data.substr(split + 4), "=_KambrioPart_0");
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first,
+              "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n");
+    EXPECT_EQ(parts[0].second, "Ci-joi");
+    EXPECT_EQ(parts[1].first, "Content-Type: application/pdf; name=\"Facture 12.pdf\"\r\n"
+                              "Content-Transfer-Encoding: base64\r\n"
+                              "Content-Disposition: attachment; filename=\"Facture 12.pdf\"\r\n");
+    EXPECT_EQ(Unbase64(parts[1].second), pdf);
+    for (size_t at = 0; at < parts[1].second.size();) {
+        const size_t end = std::min(parts[1].second.find("\r\n", at), parts[1].second.size());
+        EXPECT_LE(end - at, 76u);
+        at = end + 2;
+    }
+    EXPECT_NE(parts[2].first.find("filename*=UTF-8''Relev%C3%A9.txt\r\n"), std::string::npos);
+    EXPECT_EQ(Unbase64(parts[2].second), "solde");
+    EXPECT_TRUE(data.size() > 16 && data.compare(data.size() - 21, 21, "--=_KambrioPart_0--\r\n") == 0);
+
+    // Only missing files: the message goes as plain text.
+    const std::vector<FSSpec> missing = {dir.Spec("absent.pdf")};
+    ASSERT_TRUE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("S"), nullptr,
+                           Pascal("127.0.0.1"), false, nullptr, nullptr, uint16_t(server.Port()), &missing, 0));
+    EXPECT_NE(server.Messages().at(1).data.find("Content-Type: text/plain"), std::string::npos);
+}
+
+// With no server the local mail program gets the addresses as arguments of their own
+// and the message on its standard input.
+TEST(MailSender, WithoutAServerTheLocalMailProgramTakesTheMessage) {
+    TempFolder dir;
+    dir.Write("sendmail", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\ncat > \"$0.message\"\n"
+                          "[ -e \"$0.refuse\" ] && { echo refused >&2; exit 75; }\nexit 0\n");
+    chmod(dir.Path("sendmail").c_str(), 0755);
+    CPSetSendmailProgram(dir.Path("sendmail"));
+    dir.Write("a.txt", "pi\xC3\xA8" "ce");
+    const std::vector<FSSpec> attachments = {dir.Spec("a.txt")};
+    Handle body = PlatformNewHandle(8);
+    std::memcpy(*body, "L1\rL2\r.\r", 8);
+    const Pascal empty("");
+    for (const unsigned char* server : {static_cast<const unsigned char*>(nullptr), static_cast<const unsigned char*>(empty)}) {
+        std::remove(dir.Path("sendmail.message").c_str());
+        EXPECT_TRUE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("Soldes"), body, server,
+                               false, nullptr, nullptr, 25, &attachments, 0));
+        EXPECT_EQ(dir.Read("sendmail.args"), "-i\n-f\nmoi@example.org\n--\ntoi@example.org\n");
+        const std::string message = dir.Read("sendmail.message");
+        EXPECT_EQ(message.find('\r'), std::string::npos) << "the system's line ends";
+        EXPECT_NE(message.find("To: <toi@example.org>\nSubject: Soldes\n"), std::string::npos);
+        EXPECT_NE(message.find("L1\nL2\n=2E\n"), std::string::npos);
+        EXPECT_NE(message.find("filename=\"a.txt\""), std::string::npos);
+    }
+    // A recipient that could pass for an option stays an address after "--".
+    EXPECT_TRUE(CPSendMail(Pascal("-oQ/tmp@example.org"), Pascal("moi@example.org"), Pascal("S"), body, nullptr,
+                           false, nullptr, nullptr, 25, nullptr, 0));
+    EXPECT_EQ(dir.Read("sendmail.args"), "-i\n-f\nmoi@example.org\n--\n-oQ/tmp@example.org\n");
+    // A refusal, a subject with a line end and a missing program: false.
+    dir.Write("sendmail.refuse", "");
+    EXPECT_FALSE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("S"), body, nullptr, false,
+                            nullptr, nullptr, 25, nullptr, 0));
+    std::remove(dir.Path("sendmail.refuse").c_str());
+    std::remove(dir.Path("sendmail.args").c_str());
+    EXPECT_FALSE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("S\rBcc: x@y.z"), body,
+                            nullptr, false, nullptr, nullptr, 25, nullptr, 0));
+    EXPECT_FALSE(dir.Has("sendmail.args"));
+    CPSetSendmailProgram(dir.Path("absent"));
+    EXPECT_FALSE(CPSendMail(Pascal("toi@example.org"), Pascal("moi@example.org"), Pascal("S"), body, nullptr, false,
+                            nullptr, nullptr, 25, nullptr, 0));
+    CPSetSendmailProgram(std::nullopt);
+    PlatformDisposeHandle(body);
+    unsigned char host[256] = {3, 'a', 'b', 'c'};
+    uint16_t port = 7;
+    EXPECT_FALSE(CPGetDefaultSMTPServer(host, &port, nullptr, nullptr, nullptr));
+    EXPECT_EQ(host[0], 3);
+    EXPECT_EQ(port, 7);
 }
 
 TEST(WebAccess, APostCarriesItsBodyAndHeaders) {
