@@ -305,6 +305,10 @@ public:
     CPFormViewPopUpButton(CPFormView* form, CPFormViewItemsArranger* arranger, short menuId, long value, uint32_t id,
                           short left, short top, short width, short height, long resizing);
     void HandleMenuChanged() override;
+    // Menu items, not form items.
+    using CPMenu::AddItem;
+    using CPMenu::RemoveItem;
+    using CPMenu::RemoveItems;
 };
 
 class CPFormViewPullDownButton : public CPPullDownButton, public CPFormViewControlItem {
@@ -312,6 +316,9 @@ public:
     CPFormViewPullDownButton(CPFormView* form, CPFormViewItemsArranger* arranger, short menuId, long value,
                              uint32_t id, short left, short top, short width, short height, long resizing);
     void HandleMenuChanged() override { Report(kCPFormValueChanged); }
+    using CPMenu::AddItem;
+    using CPMenu::RemoveItem;
+    using CPMenu::RemoveItems;
 };
 
 class CPFormViewResSetPopUpButton : public CPResourceSetPopUpButton, public CPFormViewControlItem {
@@ -320,6 +327,9 @@ public:
                                 short menuId, short selected, long options, uint32_t id, short left, short top,
                                 short width, short height, long resizing);
     void HandleMenuChanged() override { Report(kCPFormValueChanged); }
+    using CPResourceSetPopUpButton::AddItem;
+    using CPResourceSetPopUpButton::RemoveItem;
+    using CPResourceSetPopUpButton::RemoveItems;
 };
 
 class CPFormViewStaticText : public CPStaticText, public CPFormViewControlItem {
