@@ -89,7 +89,9 @@ void CPFormViewItemsArranger::RemoveItems(bool deleteThem) {
         CPFormViewItem* item = fFormItems.back();
         fFormItems.pop_back();
         if (CPPane* pane = item->GetPane()) pane->DetachFromParent();
-        if (deleteThem) delete item;
+        if (!deleteThem) continue;
+        item->fArranger = nullptr;
+        delete item;
     }
 }
 
@@ -432,6 +434,7 @@ CPFormViewItem::CPFormViewItem(CPFormView* form, CPFormViewItemsArranger* arrang
 }
 
 CPFormViewItem::~CPFormViewItem() {
+    if (fRefocus) fRefocus->Invalidate();
     if (fArranger) fArranger->RemoveItem(this);
     RemoveItems(true);
 }
@@ -494,6 +497,15 @@ void CPFormViewItem::EndEditing(CPTextFieldBase& field) {
     }
     CPAlertDialog(message);
     field.SelectAllText();
+    // The focus was leaving: once the move is done it comes back, the text selected
+    // for retyping.
+    if (fRefocus || !fForm || !fForm->GetWindow()) return;
+    fRefocus = PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
+                                       [this, &field] {
+                                           fRefocus = nullptr;
+                                           PlatformWindow* w = fForm->GetWindow()->GetCocoaWindow();
+                                           if (w && w->MakeFirstResponder(field.GetCocoaView())) field.SelectAllText();
+                                       });
 }
 
 void CPFormViewControlItem::SetInitialState() {

@@ -194,6 +194,8 @@ public:
         return CPScrollingView::HandleKeyDown(character, modifiers);
     }
     void DrawContents(CPGraphicEnv*, Rect, Rect) override {}
+    // The items take the focus, never the form around them.
+    bool AcceptFocus() override { return false; }
 
     CPWindow* GetWindow() const { return fWindow; }
     CPFormView* GetSuperForm() const { return fSuperForm; }
@@ -251,6 +253,11 @@ protected:
     CPPane* fPane = nullptr;
     CPControl* fControl = nullptr;
     short fGroup = 0;
+
+private:
+    // An arranger deleting its items has taken each out of its array already.
+    friend class CPFormViewItemsArranger;
+    PlatformTimer* fRefocus = nullptr;
 };
 
 class CPFormViewControlItem : public CPFormViewItem {

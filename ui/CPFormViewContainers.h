@@ -17,7 +17,6 @@ public:
     virtual short GetNbOfRows() { return GetNbOfLines(); }
     // -128: one row at a time; anything else: several.
     virtual void SetSelectionMode(signed char flags);
-    using CPListView::SetSelectionMode;
     virtual void SelectRow(short line, bool on) { SelectLine(line, on); }
     virtual void SelectOneRow(short line) { SelectOneLine(line); }
     virtual void ClearSelection() { SelectAllLines(false); }

@@ -35,6 +35,11 @@ void ShowText(CPTextFieldBase& field, const std::string& text) {
     field.SetText(s, -1, false);
 }
 
+// A form's field has no command: Return goes on to the form's default button.
+void LeaveReturnToTheForm(PlatformTextField* field) {
+    if (field) field->SetAction(nullptr);
+}
+
 // Digits and signs only: at most this many characters.
 constexpr short kLongLength = 15, kNumLength = 17, kDateLength = 15;
 
@@ -48,6 +53,7 @@ CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArrang
     : CPTextField(form, form, 0, WindowOf(form), PaneOf(arranger), id, 0, 0, 0, 0, resizing, text, false, -1, false),
       CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
+    LeaveReturnToTheForm(GetPlatformTextField());
     fInitialText = CPDialogPString(text ? text : kEmpty);
     if (form && !form->GetFirstTextField()) form->SetFirstTextField(this);
 }
@@ -62,6 +68,7 @@ CPFormViewTextField::CPFormViewTextField(Secure, CPFormView* form, CPFormViewIte
                   -1),
       CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
+    LeaveReturnToTheForm(GetPlatformTextField());
     if (form && !form->GetFirstTextField()) form->SetFirstTextField(this);
 }
 
@@ -107,6 +114,7 @@ CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormVie
                         false),
       CPFormViewControlItem(form, arranger, id, kCPFormTextField) {
     Settle(this, this, kCPFormTextField, left, top, width, height);
+    LeaveReturnToTheForm(GetPlatformTextField());
     fInitialText = CPDialogPString(text ? text : kEmpty);
 }
 
