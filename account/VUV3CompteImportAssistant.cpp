@@ -43,13 +43,13 @@ public:
         mButton = new CPAssistantFormButton(this, 1, 0, 200, 10, 20, 24, Item(kDeviseButton));
         new CPAssistantFormStaticText(this, 3, 0, 380, 10, 16, 40, Item(kDeviseText));
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item == mButton) {
             VUV3Compte& compte = CompteOf(*this);
             compte.SetDefaultPrefsPane(kDevisePrefsPane);
             compte.EditParametres();
         }
-        CPAssistantFormPanel::HandleItemEvent(item);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
 private:
@@ -71,8 +71,8 @@ public:
         new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 6, 20, Item(kAddToBalance), 1, titres);
         mImport = new CPAssistantFormButton(this, 1, 0, 220, 10, 20, 24, Item(kImportTitle));
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
-        CPAssistantFormPanel::HandleItemEvent(item);
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
         if (item == mImport) Import();
     }
 

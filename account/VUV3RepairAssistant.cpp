@@ -73,15 +73,15 @@ public:
         mClearOrigine = radio(kClearOrigine, c.clearOrigine);
         mUpdateNoPiece = radio(kUpdateNoPiece, c.updateNoPiece);
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         VUV3RepairAssistantForm::Choices& c = FormOf(*this).GetChoices();
         // The panel's own handling first, so that the group leaves one button on.
         if (item && item->GetID() >= kCPAssistantNextButton && item->GetID() <= kCPAssistantBackButton) {
             Collect(c);
-            CPAssistantFormPanel::HandleItemEvent(item);
+            CPAssistantFormPanel::HandleItemEvent(form, item, event);
             return;
         }
-        CPAssistantFormPanel::HandleItemEvent(item);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
         Collect(c);
     }
 
@@ -110,13 +110,13 @@ public:
             return VUV3RepairCompteData(file, false, file, damaged, message);
         });
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
-        VUV3RepairAssistantForm& form = FormOf(*this);
-        form.GetChoices().repairResources = mResources->IsChecked();
-        form.GetChoices().repairData = mData->IsChecked();
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
+        VUV3RepairAssistantForm& assistant = FormOf(*this);
+        assistant.GetChoices().repairResources = mResources->IsChecked();
+        assistant.GetChoices().repairData = mData->IsChecked();
         SetButtonState(kCPAssistantNextButton, mResources->IsChecked() || mData->IsChecked());
-        if (item && item->GetID() == kCPAssistantNextButton) form.MakeRepairedFile();
-        CPAssistantFormPanel::HandleItemEvent(item);
+        if (item && item->GetID() == kCPAssistantNextButton) assistant.MakeRepairedFile();
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
 private:
@@ -155,9 +155,9 @@ public:
         mGroup = new CPAssistantFormCheckBox(this, 3, 0, 380, 10, 10, 20, Item(kConvertGroupBox),
                                              form->GetChoices().convertGroup);
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         FormOf(*this).GetChoices().convertGroup = mGroup->IsChecked();
-        CPAssistantFormPanel::HandleItemEvent(item);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
 private:
@@ -185,7 +185,7 @@ public:
         mDevises->SetValue(0);
         FormOf(*this).GetChoices().deviseOrigine = 0;
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         uint32_t code = 0;
         if (mDevises->GetValue() > 0) {
             Str255 name = {};
@@ -194,7 +194,7 @@ public:
         }
         FormOf(*this).GetChoices().deviseOrigine = code;
         SetButtonState(kCPAssistantNextButton, code != 0);
-        CPAssistantFormPanel::HandleItemEvent(item);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
 
 private:

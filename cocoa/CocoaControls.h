@@ -189,6 +189,8 @@ private:
     void textDidBeginEditing(PlatformTextField& sender);
     void textDidChange(PlatformTextField& sender, PlatformFieldEditor& editor);
     void textDidEndEditing(PlatformTextField& sender, PlatformFieldEditor& editor);
+    // The pane's keystroke filter, with the key as the pane knows it.
+    bool filterKey(const PlatformEvent& e);
 
     PlatformTextField* _textField = nullptr;
     CPTextFieldBase* _cp_textField = nullptr;

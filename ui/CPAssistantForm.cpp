@@ -169,8 +169,8 @@ void CPAssistantForm::DisplayPanel(short number) {
     fHasNext = GetNextPanel(&next);
     auto button = [&](uint32_t id, short left, short index) {
         const CPString title(kCPAssistantStrings, index);
-        return new CPAssistantFormButton(panel, id, Rect{kNavTop, left, short(kNavTop + kNavHeight), short(left + kNavWidth)},
-                                         title);
+        const Rect r{kNavTop, left, short(kNavTop + kNavHeight), short(left + kNavWidth)};
+        return new CPAssistantFormButton(panel, CPAssistantFormItem::Placement{id, r}, title);
     };
     fNextButton = button(kCPAssistantNextButton, kNextLeft, fHasNext ? kCPAssistantNextIndex : kCPAssistantFinishIndex);
     fBackButton = button(kCPAssistantBackButton, kBackLeft, kCPAssistantBackIndex);
@@ -233,32 +233,14 @@ Rect CPAssistantFormItem::Place(CPAssistantForm& assistant, short hCode, short h
     assistant.SetArea(A);
     return R;
 }
-
-CPAssistantFormItem::CPAssistantFormItem(CPAssistantFormPanel* panel, uint32_t id, const Rect& r)
-    : fPanel(panel), fAssistant(panel->GetAssistant()), fID(id), fRect(r) {
-    panel->AdoptItem(this);
-}
-
-void CPAssistantFormItem::ItemEvent() { fPanel->HandleItemEvent(this); }
-
 // ---------------------------------------------------------------- panels
 
 CPAssistantFormPanel::CPAssistantFormPanel(CPAssistantForm* assistant, short commentHeight)
-    : CPContainerView(assistant->GetWindow(), assistant->GetPanelParentView(), assistant->GetPanelPaneID(), kPanelLeft,
-                      kPanelTop, kPanelWidth, kPanelHeight, 12),
+    : CPFormView(assistant->GetWindow(), assistant->GetPanelParentView(), assistant->GetPanelPaneID(), kPanelLeft,
+                 kPanelTop, kPanelWidth, kPanelHeight, 12, assistant->GetPanelSuperFormView()),
       fAssistant(assistant) {
     Name(this, "panel");
     fComment = new CPAssistantFormStaticText(this, 2, 0, 0, 10, 10, commentHeight);
-}
-
-CPAssistantFormPanel::~CPAssistantFormPanel() {
-    // The items go first, last made first, while the panel's view still holds them.
-    for (auto it = fItems.rbegin(); it != fItems.rend(); ++it) {
-        CPPane* pane = (*it)->GetItemPane();
-        pane->DetachFromParent();
-        delete *it;
-    }
-    fItems.clear();
 }
 
 void CPAssistantFormPanel::SetTitle(const unsigned char* title) { fAssistant->SetTitle(title); }
@@ -276,15 +258,13 @@ void CPAssistantFormPanel::SetButtonState(uint32_t button, bool allowed) {
         fQuitAllowed = allowed;
 }
 
-void CPAssistantFormPanel::BeginEdition() { HandleItemEvent(nullptr); }
-
-CPAssistantFormItem* CPAssistantFormPanel::GetItemByID(uint32_t id) const {
-    for (CPAssistantFormItem* item : fItems)
-        if (item->GetID() == id) return item;
+CPFormViewItem* CPAssistantFormPanel::GetItemByID(uint32_t id) const {
+    for (long n = 1; n <= CountItems(); ++n)
+        if (CPFormViewItem* item = GetNthItem(n); item->GetID() == id) return item;
     return nullptr;
 }
 
-void CPAssistantFormPanel::HandleItemEvent(CPAssistantFormItem* item) {
+void CPAssistantFormPanel::HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) {
     const uint32_t id = item ? item->GetID() : 0;
     if (id == kCPAssistantNextButton) {
         fAssistant->DoDisplayNextPanel();
@@ -298,11 +278,7 @@ void CPAssistantFormPanel::HandleItemEvent(CPAssistantFormItem* item) {
         fAssistant->DoQuit(false);
         return;
     }
-    // Radio buttons of one group: the one turned on turns the others off.
-    if (auto* radio = dynamic_cast<CPAssistantFormRadioBtn*>(item); radio && radio->IsOn())
-        for (CPAssistantFormItem* other : fItems)
-            if (auto* r = dynamic_cast<CPAssistantFormRadioBtn*>(other); r && r != radio && r->GetGroup() == radio->GetGroup())
-                r->SetOn(false);
+    CPFormView::HandleItemEvent(form, item, event);
     if (CPButton* next = fAssistant->GetNextButtonItem()) next->SetEnabled(fAssistant->HasNext() && fNextAllowed);
     if (CPButton* back = fAssistant->GetBackButtonItem()) back->SetEnabled(fAssistant->HasPrevious() && fBackAllowed);
     if (CPButton* quit = fAssistant->GetQuitButtonItem()) quit->SetEnabled(fQuitAllowed);
@@ -324,6 +300,7 @@ bool CPAssistantFormPanel::GetCommandState(uint32_t command, bool* enabled, bool
 }
 
 bool CPAssistantFormPanel::DoCommand(uint32_t command) {
+    if (GetSuperForm()) return false;
     if (command == kCPAssistantNextButton)
         fAssistant->DoDisplayNextPanel();
     else if (command == kCPAssistantBackButton)
@@ -341,37 +318,45 @@ namespace {
 
 CPAssistantForm& AssistantOf(CPAssistantFormPanel* panel) { return *panel->GetAssistant(); }
 
-long W(const Rect& r) { return r.right - r.left; }
-long H(const Rect& r) { return r.bottom - r.top; }
-
-std::string ItemName(uint32_t id) { return "item-" + std::to_string(id); }
-
 // Controls may size themselves to their text while they are made: the placed
-// rectangle is what holds, and the item is named for scripts.
-void Settle(CPPane* pane, uint32_t id, const Rect& r) {
+// rectangle is what holds.
+void MoveToPlace(CPPane* pane, const Rect& r) {
     pane->MoveTo(r.left, r.top, false);
-    pane->ResizeTo(short(W(r)), short(H(r)), false);
-    Name(pane, ItemName(id));
+    pane->ResizeTo(short(r.right - r.left), short(r.bottom - r.top), false);
 }
 
 const unsigned char kEmpty[1] = {0};
 
+// Every item is first made at the panel's origin with its default size.
+constexpr short kOrigin = 0, kDefault = kCPFormDefault;
+constexpr long kItemResizing = 12;
+
 }  // namespace
 
-CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, uint32_t id, const Rect& r,
+CPAssistantFormItem::Placement CPAssistantFormItem::PlaceNext(CPAssistantFormPanel* panel,
+                                                              int32_t (CPAssistantForm::*next)(), short hCode,
+                                                              short hOffset, short width, short vCode, short vOffset,
+                                                              short height) {
+    CPAssistantForm& assistant = AssistantOf(panel);
+    const uint32_t id = uint32_t((assistant.*next)());
+    return {id, Place(assistant, hCode, hOffset, width, vCode, vOffset, height)};
+}
+
+#define CP_PLACE(next) PlaceNext(panel, &CPAssistantForm::next, hCode, hOffset, width, vCode, vOffset, height)
+
+CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, const Placement& p,
                                                      const unsigned char* text)
-    : CPStaticText(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, text),
-      CPAssistantFormItem(panel, id, r) {
+    : CPFormViewStaticText(panel, panel, text, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
     SetStyle(0, 13, false);
     SetWraps(true);
-    Settle(this, id, r);
+    MoveToPlace(this, p.rect);
 }
 
 CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, short hCode, short hOffset,
                                                      short width, short vCode, short vOffset, short height,
                                                      const unsigned char* text)
-    : CPAssistantFormStaticText(panel, uint32_t(AssistantOf(panel).GetNextStaticText()),
-                                Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height), text) {}
+    : CPAssistantFormStaticText(panel, CP_PLACE(GetNextStaticText), text) {}
 
 CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, short hCode, short hOffset,
                                                      short width, short vCode, short vOffset, short height)
@@ -379,59 +364,125 @@ CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel
 
 void CPAssistantFormStaticText::SetText(const unsigned char* text, bool) { CPStaticText::SetText(text, false); }
 
-CPAssistantFormButton::CPAssistantFormButton(CPAssistantFormPanel* panel, uint32_t id, const Rect& r,
+CPAssistantFormEditText::CPAssistantFormEditText(CPAssistantFormPanel* panel, const Placement& p,
+                                                 const unsigned char* text, bool selectAll)
+    : CPFormViewTextField(panel, panel, text, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(this, p.rect);
+    if (selectAll) SelectAllText();
+}
+
+CPAssistantFormEditText::CPAssistantFormEditText(CPAssistantFormPanel* panel, short hCode, short hOffset,
+                                                 short width, short vCode, short vOffset, short height,
+                                                 const unsigned char* text, bool selectAll)
+    : CPAssistantFormEditText(panel, CP_PLACE(GetNextEditText), text, selectAll) {}
+
+CPAssistantFormEditText::CPAssistantFormEditText(CPAssistantFormPanel* panel, short hCode, short hOffset,
+                                                 short width, short vCode, short vOffset, short height)
+    : CPAssistantFormEditText(panel, hCode, hOffset, width, vCode, vOffset, height, kEmpty, false) {}
+
+CPAssistantFormLongEditText::CPAssistantFormLongEditText(CPAssistantFormPanel* panel, const Placement& p, long value,
+                                                         bool selectAll)
+    : CPFormViewLongField(panel, panel, value, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(this, p.rect);
+    if (selectAll) SelectAllText();
+}
+
+CPAssistantFormLongEditText::CPAssistantFormLongEditText(CPAssistantFormPanel* panel, short hCode, short hOffset,
+                                                         short width, short vCode, short vOffset, short height,
+                                                         long value, bool selectAll)
+    : CPAssistantFormLongEditText(panel, CP_PLACE(GetNextEditText), value, selectAll) {}
+
+CPAssistantFormNumEditText::CPAssistantFormNumEditText(CPAssistantFormPanel* panel, const Placement& p, double value,
+                                                       short decimals, bool thousands, bool selectAll)
+    : CPFormViewNumField(panel, panel, value, decimals, thousands, p.id, kOrigin, kOrigin, kDefault, kDefault,
+                         kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(this, p.rect);
+    if (selectAll) SelectAllText();
+}
+
+CPAssistantFormNumEditText::CPAssistantFormNumEditText(CPAssistantFormPanel* panel, short hCode, short hOffset,
+                                                       short width, short vCode, short vOffset, short height,
+                                                       double value, short decimals, bool thousands, bool selectAll)
+    : CPAssistantFormNumEditText(panel, CP_PLACE(GetNextEditText), value, decimals, thousands, selectAll) {}
+
+CPAssistantFormDateEditText::CPAssistantFormDateEditText(CPAssistantFormPanel* panel, const Placement& p,
+                                                         unsigned long date, bool notEmpty, bool selectAll)
+    : CPFormViewDateField(panel, panel, date, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    SetNotEmpty(notEmpty);
+    MoveToPlace(this, p.rect);
+    if (selectAll) SelectAllText();
+}
+
+CPAssistantFormDateEditText::CPAssistantFormDateEditText(CPAssistantFormPanel* panel, short hCode, short hOffset,
+                                                         short width, short vCode, short vOffset, short height,
+                                                         unsigned long date, bool notEmpty, bool selectAll)
+    : CPAssistantFormDateEditText(panel, CP_PLACE(GetNextEditText), date, notEmpty, selectAll) {}
+
+CPAssistantFormButton::CPAssistantFormButton(CPAssistantFormPanel* panel, const Placement& p,
                                              const unsigned char* title)
-    : CPButton(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 2, kCPMomentaryButton, title),
-      CPAssistantFormItem(panel, id, r) {
-    Settle(this, id, r);
+    : CPFormViewButton(panel, panel, kCPMomentaryButton, title, p.id, kOrigin, kOrigin, kDefault, kDefault, 2),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(this, p.rect);
 }
 
 CPAssistantFormButton::CPAssistantFormButton(CPAssistantFormPanel* panel, short hCode, short hOffset, short width,
                                              short vCode, short vOffset, short height, const unsigned char* title)
-    : CPAssistantFormButton(panel, uint32_t(AssistantOf(panel).GetNextButton()),
-                            Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height), title) {}
+    : CPAssistantFormButton(panel, CP_PLACE(GetNextButton), title) {}
 
-CPAssistantFormRadioBtn::CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, uint32_t id, const Rect& r,
+CPAssistantFormRadioBtn::CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, const Placement& p,
                                                  const unsigned char* title, short group, bool value)
-    : CPRadioButton(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, title, value),
-      CPAssistantFormItem(panel, id, r),
-      fGroup(group) {
+    : CPFormViewRadioButton(panel, panel, group, title, value, p.id, kOrigin, kOrigin, kDefault, kDefault,
+                            kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
     SetStyle(0, 13, false);
-    Settle(this, id, r);
+    MoveToPlace(this, p.rect);
 }
 
 CPAssistantFormRadioBtn::CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, short hCode, short hOffset,
                                                  short width, short vCode, short vOffset, short height,
                                                  const unsigned char* title, short group, bool value)
-    : CPAssistantFormRadioBtn(panel, uint32_t(AssistantOf(panel).GetNextRadioBtn()),
-                              Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height), title, group,
-                              value) {}
+    : CPAssistantFormRadioBtn(panel, CP_PLACE(GetNextRadioBtn), title, group, value) {}
 
-CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, uint32_t id, const Rect& r,
+CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, const Placement& p,
                                                  const unsigned char* title, bool value)
-    : CPCheckBox(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, title, value),
-      CPAssistantFormItem(panel, id, r) {
+    : CPFormViewCheckBox(panel, panel, title, value, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
     SetStyle(0, 13, false);
-    Settle(this, id, r);
+    MoveToPlace(this, p.rect);
 }
 
 CPAssistantFormCheckBox::CPAssistantFormCheckBox(CPAssistantFormPanel* panel, short hCode, short hOffset,
                                                  short width, short vCode, short vOffset, short height,
                                                  const unsigned char* title, bool value)
-    : CPAssistantFormCheckBox(panel, uint32_t(AssistantOf(panel).GetNextCheckBox()),
-                              Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height), title,
-                              value) {}
+    : CPAssistantFormCheckBox(panel, CP_PLACE(GetNextCheckBox), title, value) {}
 
-CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, uint32_t id, const Rect& r)
-    : CPPopUpButton(panel, nullptr, 0, nullptr, panel, id, r.left, r.top, W(r), H(r), 12, 0),
-      CPAssistantFormItem(panel, id, r) {
-    Settle(this, id, r);
+CPAssistantFormList::CPAssistantFormList(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* title)
+    : CPFormViewSimpleTextList(panel, panel, title, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(static_cast<CPListView*>(this), p.rect);
+    // The one column spans the list as placed.
+    ResizeColumn(1, short(p.rect.right - p.rect.left));
+}
+
+CPAssistantFormList::CPAssistantFormList(CPAssistantFormPanel* panel, short hCode, short hOffset, short width,
+                                         short vCode, short vOffset, short height, const unsigned char* title, bool)
+    : CPAssistantFormList(panel, CP_PLACE(GetNextListItem), title) {}
+
+CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, const Placement& p)
+    : CPFormViewPopUpButton(panel, panel, 0, 0, p.id, kOrigin, kOrigin, kDefault, kDefault, kItemResizing),
+      CPAssistantFormItem(panel->GetAssistant(), p.rect) {
+    MoveToPlace(this, p.rect);
 }
 
 CPAssistantFormPopUp::CPAssistantFormPopUp(CPAssistantFormPanel* panel, short hCode, short hOffset, short width,
                                            short vCode, short vOffset, short height)
-    : CPAssistantFormPopUp(panel, uint32_t(AssistantOf(panel).GetNextPopUpItem()),
-                           Place(AssistantOf(panel), hCode, hOffset, width, vCode, vOffset, height)) {}
+    : CPAssistantFormPopUp(panel, CP_PLACE(GetNextPopUpItem)) {}
+
+#undef CP_PLACE
 
 void CPAssistantFormPopUp::SetValue(long value) {
     if (value != 0) {

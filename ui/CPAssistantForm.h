@@ -9,6 +9,9 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "ui/CPControl.h"
+#include "ui/CPFormView.h"
+#include "ui/CPFormViewContainers.h"
+#include "ui/CPFormViewFields.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPWindowOwner.h"
 
@@ -56,6 +59,8 @@ public:
 
     virtual CPPane* GetPanelParentView() { return nullptr; }
     virtual uint32_t GetPanelPaneID() { return 1; }
+    // The form the panels are embedded in; none in the base.
+    virtual CPFormView* GetPanelSuperFormView() { return nullptr; }
     virtual void SetTitle(const unsigned char* title);
     // Shows the first panel, then runs the window modally or shows it.
     virtual void Start(bool modal);
@@ -147,66 +152,58 @@ public:
     static Rect Place(CPAssistantForm& assistant, short hCode, short hOffset, short width, short vCode, short vOffset,
                       short height);
 
-    CPAssistantFormItem(CPAssistantFormPanel* panel, uint32_t id, const Rect& r);
+    // An item's id, taken from the counter of its kind, and its place.
+    struct Placement {
+        uint32_t id;
+        Rect rect;
+    };
+    static Placement PlaceNext(CPAssistantFormPanel* panel, int32_t (CPAssistantForm::*next)(), short hCode,
+                               short hOffset, short width, short vCode, short vOffset, short height);
+
+    CPAssistantFormItem(CPAssistantForm* assistant, const Rect& r) : fAssistant(assistant), fRect(r) {}
     virtual ~CPAssistantFormItem() = default;
     CPAssistantFormItem(const CPAssistantFormItem&) = delete;
     CPAssistantFormItem& operator=(const CPAssistantFormItem&) = delete;
 
     void GetRect(Rect* r) const { *r = fRect; }
-    uint32_t GetID() const { return fID; }
     CPAssistantForm* GetAssistant() const { return fAssistant; }
-    CPAssistantFormPanel* GetPanel() const { return fPanel; }
-    virtual CPPane* GetItemPane() = 0;
-
-protected:
-    // The panel hears of the user's action on the item.
-    void ItemEvent();
 
 private:
-    CPAssistantFormPanel* fPanel;
     CPAssistantForm* fAssistant;
-    uint32_t fID;
     Rect fRect;
 };
 
-// A panel: a pane of the assistant's window that owns its items. Every action on an
-// item reaches HandleItemEvent, which derived panels override to react and collect
-// their data, calling this one.
-class CPAssistantFormPanel : public CPContainerView, public CPCommandHandler {
+// A panel: a form in the assistant's window. Every action on an item reaches
+// HandleItemEvent, which derived panels override to react and collect their data,
+// calling this one.
+class CPAssistantFormPanel : public CPFormView {
 public:
     CPAssistantFormPanel(CPAssistantForm* assistant, short commentHeight);
-    ~CPAssistantFormPanel() override;
 
     CPAssistantForm* GetAssistant() const { return fAssistant; }
     virtual void SetTitle(const unsigned char* title);
     virtual void SetComment(const unsigned char* text);
     // 2 next, 4 back, 3 quit; other numbers are ignored. The button follows at the next event.
     virtual void SetButtonState(uint32_t button, bool allowed);
-    // null for the initial event.
-    virtual void HandleItemEvent(CPAssistantFormItem* item);
-    // Runs once the panel is complete: the initial event.
-    virtual void BeginEdition();
-
-    void BecomeTheTarget() override {}
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
-    // Items register themselves; the panel deletes them with itself.
-    void AdoptItem(CPAssistantFormItem* item) { fItems.push_back(item); }
-    CPAssistantFormItem* GetItemByID(uint32_t id) const;
+    // The item of that id among the panel's own, or null.
+    CPFormViewItem* GetItemByID(uint32_t id) const;
     CPAssistantFormStaticText* GetComment() const { return fComment; }
 
 private:
     CPAssistantForm* fAssistant;
     CPAssistantFormStaticText* fComment = nullptr;
     bool fBackAllowed = true, fNextAllowed = true, fQuitAllowed = true;
-    std::vector<CPAssistantFormItem*> fItems;
 };
 
 // Items. Each constructor takes the panel, then the six placement values (horizontal
-// code, offset, width, vertical code, offset, height), then its own arguments.
+// code, offset, width, vertical code, offset, height), then its own arguments; each
+// takes the next id of its kind.
 
-class CPAssistantFormStaticText : public CPStaticText, public CPAssistantFormItem {
+class CPAssistantFormStaticText : public CPFormViewStaticText, public CPAssistantFormItem {
 public:
     CPAssistantFormStaticText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                               short vOffset, short height, const unsigned char* text);
@@ -214,62 +211,103 @@ public:
                               short vOffset, short height);
     // Never sized to fit.
     void SetText(const unsigned char* text, bool sizeToFit) override;
-    CPPane* GetItemPane() override { return this; }
 
 private:
-    CPAssistantFormStaticText(CPAssistantFormPanel* panel, uint32_t id, const Rect& r, const unsigned char* text);
+    CPAssistantFormStaticText(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* text);
 };
 
-class CPAssistantFormButton : public CPButton, public CPAssistantFormItem {
+class CPAssistantFormEditText : public CPFormViewTextField, public CPAssistantFormItem {
+public:
+    CPAssistantFormEditText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                            short vOffset, short height, const unsigned char* text, bool selectAll);
+    CPAssistantFormEditText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                            short vOffset, short height);
+
+private:
+    CPAssistantFormEditText(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* text,
+                            bool selectAll);
+};
+
+class CPAssistantFormLongEditText : public CPFormViewLongField, public CPAssistantFormItem {
+public:
+    CPAssistantFormLongEditText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                                short vOffset, short height, long value, bool selectAll);
+
+private:
+    CPAssistantFormLongEditText(CPAssistantFormPanel* panel, const Placement& p, long value, bool selectAll);
+};
+
+class CPAssistantFormNumEditText : public CPFormViewNumField, public CPAssistantFormItem {
+public:
+    CPAssistantFormNumEditText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                               short vOffset, short height, double value, short decimals, bool thousands,
+                               bool selectAll);
+
+private:
+    CPAssistantFormNumEditText(CPAssistantFormPanel* panel, const Placement& p, double value, short decimals,
+                               bool thousands, bool selectAll);
+};
+
+class CPAssistantFormDateEditText : public CPFormViewDateField, public CPAssistantFormItem {
+public:
+    CPAssistantFormDateEditText(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                                short vOffset, short height, unsigned long date, bool notEmpty, bool selectAll);
+
+private:
+    CPAssistantFormDateEditText(CPAssistantFormPanel* panel, const Placement& p, unsigned long date,
+                                bool notEmpty, bool selectAll);
+};
+
+class CPAssistantFormButton : public CPFormViewButton, public CPAssistantFormItem {
 public:
     CPAssistantFormButton(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                           short vOffset, short height, const unsigned char* title);
     // A button of a fixed id and place (the navigation buttons).
-    CPAssistantFormButton(CPAssistantFormPanel* panel, uint32_t id, const Rect& r, const unsigned char* title);
-    void HandleClick() override { ItemEvent(); }
-    CPPane* GetItemPane() override { return this; }
+    CPAssistantFormButton(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* title);
 };
 
-class CPAssistantFormRadioBtn : public CPRadioButton, public CPAssistantFormItem {
+class CPAssistantFormRadioBtn : public CPFormViewRadioButton, public CPAssistantFormItem {
 public:
     CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                             short vOffset, short height, const unsigned char* title, short group, bool value);
-    short GetGroup() const { return fGroup; }
     bool IsOn() { return GetValue() != 0; }
     void SetOn(bool on) { SetValue(on ? 1 : 0); }
-    void HandleValueChanged() override { ItemEvent(); }
-    CPPane* GetItemPane() override { return this; }
 
 private:
-    CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, uint32_t id, const Rect& r, const unsigned char* title,
+    CPAssistantFormRadioBtn(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* title,
                             short group, bool value);
-    short fGroup;
 };
 
-class CPAssistantFormCheckBox : public CPCheckBox, public CPAssistantFormItem {
+class CPAssistantFormCheckBox : public CPFormViewCheckBox, public CPAssistantFormItem {
 public:
     CPAssistantFormCheckBox(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                             short vOffset, short height, const unsigned char* title, bool value);
     bool IsChecked() { return GetValue() != 0; }
     void SetChecked(bool on) { SetValue(on ? 1 : 0); }
-    void HandleValueChanged() override { ItemEvent(); }
-    CPPane* GetItemPane() override { return this; }
 
 private:
-    CPAssistantFormCheckBox(CPAssistantFormPanel* panel, uint32_t id, const Rect& r, const unsigned char* title,
+    CPAssistantFormCheckBox(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* title,
                             bool value);
 };
 
+// One column of text rows under the title.
+class CPAssistantFormList : public CPFormViewSimpleTextList, public CPAssistantFormItem {
+public:
+    CPAssistantFormList(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
+                        short vOffset, short height, const unsigned char* title, bool unused);
+
+private:
+    CPAssistantFormList(CPAssistantFormPanel* panel, const Placement& p, const unsigned char* title);
+};
+
 // Empty at first; the panel adds its items. The value is the chosen item from 1, 0 for none.
-class CPAssistantFormPopUp : public CPPopUpButton, public CPAssistantFormItem {
+class CPAssistantFormPopUp : public CPFormViewPopUpButton, public CPAssistantFormItem {
 public:
     CPAssistantFormPopUp(CPAssistantFormPanel* panel, short hCode, short hOffset, short width, short vCode,
                          short vOffset, short height);
-    void HandleMenuChanged() override { ItemEvent(); }
     // 0 leaves no item chosen.
     void SetValue(long value) override;
-    CPPane* GetItemPane() override { return this; }
 
 private:
-    CPAssistantFormPopUp(CPAssistantFormPanel* panel, uint32_t id, const Rect& r);
+    CPAssistantFormPopUp(CPAssistantFormPanel* panel, const Placement& p);
 };

@@ -7,6 +7,7 @@
 #include "platform/ResourceFork.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
+#include "ui/CPValueRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,18 +16,9 @@ namespace {
 
 std::string PStr(const unsigned char* p) { return CPDialogPString(p); }
 void ToPStr(const std::string& s, unsigned char* out) { CPDialogSetPString(s, out); }
-std::string Message(short index) {
-    std::string s;
-    PlatformGetIndString(kCPValidationStrings, index, s);
-    return s;
-}
+std::string Message(short index) { return CPValidationText(index); }
 void SetMessage(unsigned char* out, const std::string& s) {
     if (out) ToPStr(s, out);
-}
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsSideArrowOrErase(unsigned char c) {
-    return c == kPlatformBackspaceChar || c == kPlatformDeleteChar || c == kPlatformLeftArrowChar ||
-           c == kPlatformRightArrowChar;
 }
 
 }  // namespace
@@ -218,8 +210,7 @@ long CPDialogLongTextItem::GetLong() {
 }
 
 bool CPDialogLongTextItem::CharFilter(short, unsigned char* key) {
-    const unsigned char c = *key;
-    if (IsDigit(c) || IsSideArrowOrErase(c) || c == '-') {
+    if (CPLongKeyAllowed(*key)) {
         mDirty = true;
         return true;
     }
@@ -239,7 +230,7 @@ void CPDialogMinMaxLongTextItem::SetLimits(long minimum, long maximum) {
 bool CPDialogMinMaxLongTextItem::IsValid(unsigned char* message) {
     const long v = GetLong();
     if (v < mMin || v > mMax) {
-        SetMessage(message, Message(8) + std::to_string(mMin) + Message(9) + std::to_string(mMax) + Message(10));
+        SetMessage(message, CPMinMaxLongMessage(mMin, mMax));
         return false;
     }
     return CPDialogLongTextItem::IsValid(message);
@@ -294,8 +285,7 @@ double CPDialogNumTextItem::GetNum() {
 }
 
 bool CPDialogNumTextItem::CharFilter(short, unsigned char* key) {
-    const unsigned char c = *key;
-    if (IsDigit(c) || IsSideArrowOrErase(c) || c == '-' || c == '.' || c == ',') {
+    if (CPNumKeyAllowed(*key)) {
         mDirty = true;
         return true;
     }
@@ -336,7 +326,7 @@ CPDialogMinMaxNumTextItem::CPDialogMinMaxNumTextItem(CPDialog* dialog, short ite
 bool CPDialogMinMaxNumTextItem::IsValid(unsigned char* message) {
     const double v = GetNum();
     if (v < mMin || v > mMax) {
-        SetMessage(message, Message(14) + Format(mMin) + Message(15) + Format(mMax) + Message(16));
+        SetMessage(message, CPMinMaxNumMessage(Format(mMin), Format(mMax)));
         return false;
     }
     return CPDialogNumTextItem::IsValid(message);
@@ -392,39 +382,14 @@ unsigned long CPDialogDateTextItem::GetDate(bool previousMonth) {
 }
 
 bool CPDialogDateTextItem::CharFilter(short modifiers, unsigned char* key) {
-    const unsigned char c = *key;
-    if (IsDigit(c) || IsSideArrowOrErase(c) || c == CPGetDateSepChar()) {
+    if (CPDateKeyAllowed(*key)) {
         mDirty = true;
         return true;
     }
-    const bool option = modifiers & kPlatformOptionKey;
-    const uint32_t date = uint32_t(GetDate());
-    const uint16_t day = uint16_t(CPGetDayOfMonth(date)), month = uint16_t(CPGetMonth(date)),
-                   year = uint16_t(CPGetYear(date));
     uint32_t moved = 0;
-    switch (c) {
-    case kPlatformHomeChar: moved = option ? CPGetDate(1, 1, year) : CPGetDate(1, month, year); break;
-    case kPlatformEndChar:
-        moved = option ? CPGetDate(31, 12, year) : CPGetDate(1, uint16_t(month + 1), year) - 86400;
-        break;
-    case kPlatformPageUpChar:
-        moved = option ? CPGetDate(day, month, uint16_t(year + 1)) : CPGetDate(day, uint16_t(month + 1), year);
-        break;
-    case kPlatformPageDownChar:
-        moved = option ? CPGetDate(day, month, uint16_t(year - 1)) : CPGetDate(day, uint16_t(month - 1), year);
-        break;
-    case kPlatformUpArrowChar:
-    case '+': moved = date + (option ? 604800u : 86400u); break;
-    case kPlatformDownArrowChar:
-    case '-': moved = date - (option ? 604800u : 86400u); break;
-    case ' ':
-    case 'J':
-    case 'j': moved = CPGetDate(); break;
-    case 'A':
-    case 'a': moved = CPGetDate(day, month, uint16_t(CPGetCurrentYear())); break;
-    case 'M':
-    case 'm': moved = CPGetDate(day, uint16_t(CPGetCurrentMonth()), uint16_t(CPGetCurrentYear())); break;
-    default: PlatformBeep(); return false;
+    if (!CPDateKeyCommand(uint32_t(GetDate()), *key, modifiers, &moved)) {
+        PlatformBeep();
+        return false;
     }
     SetDate(moved);
     SelectAllText();
@@ -445,17 +410,16 @@ bool CPDialogDateTextItem::IsValid(unsigned char* message) {
         SetMessage(message, Message(3));
         return false;
     }
-    unsigned char bound[256];
     if (mNotEmpty && date == 0) {
         SetMessage(message, Message(4));
         return false;
     }
     if (mMin != 0 && CPCompareDates(date, mMin) < 0) {
-        SetMessage(message, Message(5) + PStr(CPDateToStr(mMin, bound)));
+        SetMessage(message, CPDateBoundMessage(true, mMin));
         return false;
     }
     if (mMax != 0 && CPCompareDates(date, mMax) > 0) {
-        SetMessage(message, Message(6) + PStr(CPDateToStr(mMax, bound)));
+        SetMessage(message, CPDateBoundMessage(false, mMax));
         return false;
     }
     return CPDialogTextItem::IsValid(message);

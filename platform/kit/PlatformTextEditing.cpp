@@ -639,6 +639,12 @@ bool PlatformTextField::KeyDown(const PlatformEvent& e) {
         if (!allowed) return false;
     }
     if (fEditor->IsSecure() && (e.modifiers & kPlatformCmdKey) && (e.ch == U'c' || e.ch == U'x')) return true;
+    if (fKeyFilter && !(e.modifiers & kPlatformCmdKey)) {
+        bool pass = true;
+        auto filter = fKeyFilter;
+        Safely([&] { pass = filter(e); });
+        if (!pass) return true;
+    }
     return fEditor && fEditor->HandleKey(e, false);
 }
 

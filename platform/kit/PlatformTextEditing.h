@@ -140,6 +140,9 @@ public:
     void SetDidEndEditing(Notice fn) { fDidEnd = std::move(fn); }
     // Told when the field takes the focus.
     void SetDidBecomeFirstResponder(std::function<void(PlatformTextField&)> fn) { fDidFocus = std::move(fn); }
+    // Sees each key before the field edits with it (not Tab, Return, Escape or keys
+    // with the command key); false consumes the key.
+    void SetKeyFilter(std::function<bool(const PlatformEvent&)> fn) { fKeyFilter = std::move(fn); }
 
     // The field editor while the field edits, else null.
     PlatformFieldEditor* CurrentEditor() const { return fEditor; }
@@ -200,6 +203,7 @@ private:
     size_t fDragAnchor = 0;  // where the press that selects began
     Notice fDidBegin, fDidChange, fDidEnd;
     std::function<void(PlatformTextField&)> fDidFocus;
+    std::function<bool(const PlatformEvent&)> fKeyFilter;
 };
 
 // Shows bullets; its text cannot be cut or copied.

@@ -39,13 +39,13 @@ public:
         for (const char* name : {"Un", "Deux", "Trois"}) popUp->AddItem(PStr(name), true, false, false);
         button = new CPAssistantFormButton(this, 4, 0, 120, 6, 0, 24, PStr("Action"));
     }
-    void HandleItemEvent(CPAssistantFormItem* item) override {
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
         if (item == button) fLog.events.push_back("action");
         if (item && item->GetID() == kCPAssistantNextButton)
             fLog.events.push_back("next b=" + std::to_string(b->IsOn()) + " a=" + std::to_string(a->IsOn()) +
                                   " check=" + std::to_string(check->IsChecked()) +
                                   " popup=" + std::to_string(popUp->GetValue()));
-        CPAssistantFormPanel::HandleItemEvent(item);
+        CPAssistantFormPanel::HandleItemEvent(form, item, event);
     }
     CPAssistantFormRadioBtn *a, *b;
     CPAssistantFormCheckBox* check;
@@ -245,7 +245,7 @@ TEST_F(AssistantForm, NextFinishesWhenTheLastPageSaysSo) {
         // Turning "Retour" off takes effect at the next item event.
         form->GetCurrentPanel()->SetButtonState(kCPAssistantBackButton, false);
         EXPECT_TRUE(form->GetBackButtonItem()->IsEnabled());
-        form->GetCurrentPanel()->HandleItemEvent(nullptr);
+        form->GetCurrentPanel()->SendInitEvent();
         EXPECT_FALSE(form->GetBackButtonItem()->IsEnabled());
         if (finishes)
             form->GetNextButtonItem()->HandleClick();
