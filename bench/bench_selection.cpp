@@ -84,8 +84,8 @@ struct Account {
         const short affaires[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         mask.SetList(&VUVSelectionMask::affa, NewIdList(affaires, 10));
         for (int m = 0; m < 12; ++m) mask.mois[m] = m % 4 != 3;
-        const char expression[] = "AUJOURDHUI()-3650";
-        mask.datM = kSelKindFrom;
+        const char expression[] = "AUJOURDHUI()+1";
+        mask.datM = kSelKindUpTo;
         mask.datMin[0] = uint8_t(std::strlen(expression));
         std::memcpy(mask.datMin + 1, expression, mask.datMin[0]);
         mask.chqM = kSelKindBetween;
