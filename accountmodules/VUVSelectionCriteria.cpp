@@ -53,6 +53,17 @@ bool AmountSubject(CPSelectionSubject subject) {
     return subject == 1002 || subject == 1008;
 }
 
+int32_t Enc32(int32_t v, const CPDataEncoding& e) {
+    return CPNeedByteSwapping(e) ? CPByteSwap(v) : v;
+}
+
+// A type-8 content: whole cents, laid out as the criteria reader expects them.
+int64_t CompContent(double amount, const CPDataEncoding& e) {
+    const CPComp comp = NumToComp(FrancsToCents(amount));
+    const int64_t cents = int64_t((uint64_t(uint32_t(comp.hi)) << 32) | comp.lo);
+    return CPNeedByteSwapping(e) ? EndianComp_Swap(cents) : cents;
+}
+
 // Calls read(param, offset) for each value of the criterion's parameter: the one
 // value, the two bounds of a range or the elements of a list; the offset ends past
 // the parameter whatever was read.
@@ -130,6 +141,59 @@ void AddStringRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t o
                      uint32_t(low.size()));
 }
 
+void AddDateRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CPSelectionSubject subject,
+                          int16_t kind, uint32_t first, uint32_t second) {
+    const int32_t a = Enc32(int32_t(CPEncodeDate(first, e)), e), b = Enc32(int32_t(CPEncodeDate(second, e)), e);
+    AddRangeCriteria(selection, e, op, subject, kind, kCPSelectionParamDate, &a, &b, sizeof a);
+}
+
+void AddDateRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CPSelectionSubject subject,
+                          int16_t kind, const unsigned char* first, const unsigned char* second) {
+    // An empty second bound only matters for ranges, where it is a missing date.
+    uint32_t a = 0, b = 0;
+    const auto isDate = [](const unsigned char* text, uint32_t& date) {
+        return text[0] > 0 && CPIsValidDateStr(text) && MacStringToDate(text, date, false) && date != 0;
+    };
+    const bool range = kind == kSelKindBetween || kind == kSelKindOutside;
+    if (isDate(first, a) && (!range || isDate(second, b)))
+        AddDateRangeCriteria(selection, e, op, subject, kind, a, b);
+    else
+        AddStringRangeCriteria(selection, e, op, subject, kind, first, second, 32);
+}
+
+void AddLongRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CPSelectionSubject subject,
+                          int16_t kind, int32_t first, int32_t second) {
+    const int32_t a = Enc32(first, e), b = Enc32(second, e);
+    AddRangeCriteria(selection, e, op, subject, kind, kCPSelectionParamDate, &a, &b, sizeof a);
+}
+
+void AddMontantAsCompCriteria(Handle selection, const CPDataEncoding& e, CPSelectionSubject absSubject,
+                              CPSelectionSubject signedSubject, int16_t kind, int16_t direction, double first,
+                              double second) {
+    const int64_t a = CompContent(first, e), b = CompContent(second, e), zero = CompContent(0, e);
+    const auto add = [&](CPSelectionSubject subject, int16_t k, const int64_t& low, const int64_t& high) {
+        AddRangeCriteria(selection, e, kCPSelectionAnd, subject, k, kCPSelectionParamComp, &low, &high,
+                         sizeof low);
+    };
+    const bool range = kind == kSelKindBetween || kind == kSelKindOutside;
+    if (direction == kSelEitherSign) {
+        const bool positive = range ? first >= 0 && second >= 0 : first >= 0;
+        add(positive ? absSubject : signedSubject, kind, a, b);
+    } else if (direction == kSelExpenses && kind == kSelKindNone) {
+        add(signedSubject, kSelKindUpTo, zero, zero);
+    } else if (direction == kSelExpenses && kind == kSelKindFrom) {
+        add(signedSubject, kSelKindUpTo, a, a);
+    } else if (direction == kSelExpenses && kind == kSelKindUpTo) {
+        add(signedSubject, kSelKindBetween, a, zero);
+    } else if (direction == kSelIncome && kind == kSelKindNone) {
+        add(signedSubject, kSelKindFrom, zero, zero);
+    } else if (direction == kSelIncome && kind == kSelKindUpTo) {
+        add(signedSubject, kSelKindBetween, zero, a);
+    } else {
+        add(signedSubject, kind, a, b);
+    }
+}
+
 void AddShortRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CPSelectionSubject subject,
                            int16_t kind, int16_t first, int16_t second) {
     const int16_t a = Enc16(first, e), b = Enc16(second, e);
@@ -201,6 +265,44 @@ void AddResNameListCriteria(Handle selection, const CPDataEncoding& e, CPSelecti
         AddSelectionParamToList(list, e, param);
     }
     Append(selection, e, kCPSelectionAnd, subject, false, kSelCompEqual, list.Release());
+}
+
+void AddResListCriteria(Handle selection, const CPDataEncoding& e, CPSelectionSubject subject, Handle ids) {
+    const int16_t count = GetIdListCount(ids);
+    if (count <= 0) return;
+    const auto param = [&](int16_t n) {
+        const int16_t id = Enc16(GetIdListItem(ids, n), e);
+        return Param(kCPSelectionParamID, &id, sizeof id, e);
+    };
+    if (count == 1) {
+        Append(selection, e, kCPSelectionAnd, subject, false, kSelCompEqual, param(1));
+        return;
+    }
+    CPStackHandle list(NewSelectionList(kCPSelectionListAny, e));
+    for (int16_t n = 1; n <= count; ++n) {
+        CPStackHandle element(param(n));
+        AddSelectionParamToList(list, e, element);
+    }
+    Append(selection, e, kCPSelectionAnd, subject, false, kSelCompEqual, list.Release());
+}
+
+void AddStatusOpCriteria(Handle selection, const CPDataEncoding& e, CPSelectionSubject subject, bool planned,
+                         bool committed, bool reconciled) {
+    const bool flags[3] = {planned, committed, reconciled};
+    const int n = int(planned) + int(committed) + int(reconciled);
+    if (n == 0 || n == 3) return;
+    uint8_t status = 0;
+    for (uint8_t k = 0; k < 3; ++k)
+        if (flags[k] == (n == 1)) status = k;
+    Append(selection, e, kCPSelectionAnd, subject, n == 2, kSelCompEqual,
+           Param(kCPSelectionParamState, &status, 1, e));
+}
+
+void AddSousOpCriteria(Handle selection, const CPDataEncoding& e, bool sousOps) {
+    if (!sousOps) return;
+    CPStackHandle copy(CPNewHandle(selection));
+    Append(selection, e, kCPSelectionOr, kSelSousOpSubject, false, kSelCompNone,
+           NewSelectionParam(kCPSelectionParamCriteria, copy.Get(), e));
 }
 
 void AddMonthCriteria(Handle selection, const CPDataEncoding& e, CPSelectionSubject subject, const bool months[12]) {
@@ -302,6 +404,78 @@ void GetShortRangeCriteria(Handle h, const CPDataEncoding& e, const CPSelectionC
     });
 }
 
+void GetRangeCriteria(Handle h, const CPDataEncoding& e, const CPSelectionCriteria& criteria, uint32_t* offset,
+                      int16_t* kind, uint8_t type, void* first, void* second, uint32_t size) {
+    GetRangeCriteria(h, e, criteria, offset, kind, type, first, second, size, nullptr, nullptr, nullptr, nullptr);
+}
+
+void GetRangeCriteria(Handle h, const CPDataEncoding& e, const CPSelectionCriteria& criteria, uint32_t* offset,
+                      int16_t* kind, uint8_t type, void* first, void* second, uint32_t size,
+                      unsigned char* firstText, unsigned char* secondText, bool* firstIsText, bool* secondIsText) {
+    *kind = CriteriaToKind(criteria, *kind);
+    ForEachValue(h, e, criteria, offset, [&](const CPSelectionParam& p, uint32_t* at, int16_t n) {
+        if (n >= 2) return;
+        unsigned char* text = n == 0 ? firstText : secondText;
+        bool* isText = n == 0 ? firstIsText : secondIsText;
+        if (p.type == kCPSelectionParamString && text) {
+            GetSelectionParamString(h, e, p, text, 255, at);
+            if (isText) *isText = true;
+        } else if (p.type == type) {
+            GetSelectionParamContent(h, e, p, type, n == 0 ? first : second, size, at);
+            if (isText) *isText = false;
+        }
+    });
+}
+
+void GetMontantCriteria(Handle h, const CPDataEncoding& e, const CPSelectionCriteria& criteria, uint32_t* offset,
+                        int16_t* kind, int16_t* direction, double* first, double* second) {
+    GetAbsMontantCriteria(h, e, criteria, offset, kind, first, second);
+    const auto zero = [](double v) { return std::fabs(v) < kEpsilon; };
+    switch (*kind) {
+    case kSelKindBetween:
+    case kSelKindOutside:
+        if (*first > *second) std::swap(*first, *second);
+        // Outside a range never becomes a single bound: that would lose its negation.
+        if (*kind == kSelKindBetween && zero(*first) && zero(*second)) {
+            *kind = kSelKindEqual;
+            *direction = kSelEitherSign;
+        } else if (*kind == kSelKindBetween && *first <= 0 && zero(*second)) {
+            *kind = kSelKindUpTo;
+            *direction = kSelExpenses;
+        } else if (*kind == kSelKindBetween && zero(*first) && *second >= 0) {
+            *kind = kSelKindUpTo;
+            *direction = kSelIncome;
+            *first = *second;
+        } else if (*second < 0) {
+            *direction = kSelExpenses;
+        } else if (*first < 0) {
+            *direction = kSelEitherSign;
+        } else {
+            *direction = kSelIncome;
+        }
+        break;
+    case kSelKindFrom:
+        if (zero(*first)) *kind = kSelKindNone;
+        *direction = kSelIncome;
+        break;
+    case kSelKindUpTo:
+        // "Not above y": no condition on expenses for 0, else expenses of at least -y,
+        // which writes the same criterion back.
+        if (zero(*first)) *kind = kSelKindNone;
+        else *kind = kSelKindFrom;
+        *direction = kSelExpenses;
+        break;
+    case kSelKindEqual:
+    case kSelKindDifferent:
+        // A signed criterion written back on the signed subject: expenses below 0,
+        // income otherwise (the magnitude subject would take a positive value).
+        *direction = *first < 0 ? kSelExpenses : kSelIncome;
+        break;
+    default:
+        break;
+    }
+}
+
 void GetAbsMontantCriteria(Handle h, const CPDataEncoding& e, const CPSelectionCriteria& criteria, uint32_t* offset,
                            int16_t* kind, double* first, double* second) {
     *kind = CriteriaToKind(criteria, *kind);
@@ -340,6 +514,19 @@ Handle GetResNameListCriteria(Handle h, const CPDataEncoding& e, const CPSelecti
             GetSelectionParamContent(h, e, p, kCPSelectionParamID, &id, sizeof id, at);
             ids.push_back(Enc16(id, e));
         }
+    });
+    if (ids.empty()) return nullptr;
+    return NewIdList(ids.data(), int16_t(ids.size()));
+}
+
+Handle GetResListCriteria(Handle h, const CPDataEncoding& e, const CPSelectionCriteria& criteria,
+                          uint32_t* offset) {
+    std::vector<short> ids;
+    ForEachValue(h, e, criteria, offset, [&](const CPSelectionParam& p, uint32_t* at, int16_t) {
+        if (p.type != kCPSelectionParamID) return;
+        int16_t id = 0;
+        GetSelectionParamContent(h, e, p, kCPSelectionParamID, &id, sizeof id, at);
+        ids.push_back(Enc16(id, e));
     });
     if (ids.empty()) return nullptr;
     return NewIdList(ids.data(), int16_t(ids.size()));

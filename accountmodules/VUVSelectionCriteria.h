@@ -34,12 +34,35 @@ void AddShortRangeCriteria(Handle selection, const CPDataEncoding& encoding, uin
                            CPSelectionSubject subject, int16_t kind, int16_t first, int16_t second);
 void AddMontantRangeCriteria(Handle selection, const CPDataEncoding& encoding, uint8_t op,
                              CPSelectionSubject subject, int16_t kind, double first, double second);
+// Type-7 dates in the list's byte order and date base.
+void AddDateRangeCriteria(Handle selection, const CPDataEncoding& encoding, uint8_t op, CPSelectionSubject subject,
+                          int16_t kind, uint32_t first, uint32_t second);
+// Dates when both texts are plain dates, otherwise the texts themselves (capacity 32),
+// evaluated as date expressions when tested.
+void AddDateRangeCriteria(Handle selection, const CPDataEncoding& encoding, uint8_t op, CPSelectionSubject subject,
+                          int16_t kind, const unsigned char* first, const unsigned char* second);
+void AddLongRangeCriteria(Handle selection, const CPDataEncoding& encoding, uint8_t op,
+                          CPSelectionSubject subject, int16_t kind, int32_t first, int32_t second);
+// Amount directions of the records.
+enum : int16_t { kSelEitherSign = 1, kSelExpenses = 2, kSelIncome = 3 };
+// Type-8 cents on the magnitude subject or the signed one, by direction and kind.
+void AddMontantAsCompCriteria(Handle selection, const CPDataEncoding& encoding, CPSelectionSubject absSubject,
+                              CPSelectionSubject signedSubject, int16_t kind, int16_t direction, double first,
+                              double second);
 // "Contains" on one text, or on a list of texts when the pattern holds 0xC2 separators.
 void AddStringCriteria(Handle selection, const CPDataEncoding& encoding, uint8_t op, CPSelectionSubject subject,
                        const unsigned char* pattern, uint8_t listOperator);
 // The record names of the ids of an id list (16-bit count, then 16-bit ids).
 void AddResNameListCriteria(Handle selection, const CPDataEncoding& encoding, CPSelectionSubject subject,
                             CPResourceSet* set, Handle ids);
+// The ids themselves (type 10).
+void AddResListCriteria(Handle selection, const CPDataEncoding& encoding, CPSelectionSubject subject, Handle ids);
+// Statuses 0 planned, 1 committed, 2 reconciled: nothing for none or all three.
+void AddStatusOpCriteria(Handle selection, const CPDataEncoding& encoding, CPSelectionSubject subject,
+                         bool planned, bool committed, bool reconciled);
+// The split-line criterion: an "or" whose parameter is the list built so far.
+enum : CPSelectionSubject { kSelSousOpSubject = 1900 };
+void AddSousOpCriteria(Handle selection, const CPDataEncoding& encoding, bool sousOps);
 void AddMonthCriteria(Handle selection, const CPDataEncoding& encoding, CPSelectionSubject subject,
                       const bool months[12]);
 // A state from 1 to 3: nothing when all three are accepted, "different" for two.
@@ -64,6 +87,17 @@ void GetDateRangeCriteria(Handle selection, const CPDataEncoding& encoding, cons
                           uint32_t* offset, int16_t* kind, unsigned char* first, unsigned char* second);
 void GetShortRangeCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
                            uint32_t* offset, int16_t* kind, int16_t* first, int16_t* second);
+// Kind and two values of the parameter type, each of size bytes as the list stores
+// them (in its encoding); a single criterion fills the first.
+void GetRangeCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
+                      uint32_t* offset, int16_t* kind, uint8_t type, void* first, void* second, uint32_t size);
+// The same, a bound that is a text copied into its text (at most 255) with its flag set.
+void GetRangeCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
+                      uint32_t* offset, int16_t* kind, uint8_t type, void* first, void* second, uint32_t size,
+                      unsigned char* firstText, unsigned char* secondText, bool* firstIsText, bool* secondIsText);
+// Kind, direction and signed amounts as a record holds them (see the writer above).
+void GetMontantCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
+                        uint32_t* offset, int16_t* kind, int16_t* direction, double* first, double* second);
 // Kind and the two amounts as stored.
 void GetAbsMontantCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
                            uint32_t* offset, int16_t* kind, double* first, double* second);
@@ -73,6 +107,9 @@ void GetStringCriteria(Handle selection, const CPDataEncoding& encoding, const C
 // A new id list (the caller's), null when no name is known in the set.
 Handle GetResNameListCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
                               uint32_t* offset, CPResourceSet* set);
+// From type-10 ids only; null when none.
+Handle GetResListCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
+                          uint32_t* offset);
 void GetMonthCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,
                       uint32_t* offset, bool months[12]);
 bool GetBoolCriteria(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criteria,

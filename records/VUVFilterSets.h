@@ -59,6 +59,77 @@ public:
         ConvertSelectionToMask(*mask, selection.Get(), encoding, mCompte);
     }
 
+    // A mask owns its lists, so it never passes as raw bytes: every read makes a new
+    // mask and every byte buffer is copied into one (its lists duplicated). A buffer
+    // read into keeps the lists it is given, as its owner's.
+    using CPResourceSet_T<VUVSelectionMask>::ReadResource;
+    bool ReadResource(short id, VUVSelectionMask* mask) override {
+        return Read([&] {
+            if (id == 0 || !this->ResourceExists(id)) return false;
+            GetResource(id, mask);
+            return true;
+        });
+    }
+    bool ReadResource(const unsigned char* name, short* id, VUVSelectionMask* mask) override {
+        return Read([&] {
+            if (!name || !this->ResourceExists(name)) return false;
+            const short found = this->GetResourceID(name);
+            if (id) *id = found;
+            GetResource(found, mask);
+            return true;
+        });
+    }
+    void GetDefaultResource(short id, void* buffer) override {
+        VUVSelectionMask mask;
+        CPResourceSet_T<VUVSelectionMask>::GetDefaultResource(id, &mask);
+        mask.MoveToBytes(buffer, sizeof mask);
+    }
+    void AddResource(short id, unsigned char* name, const void* data, uint32_t size, short* position) override {
+        AddResource(id, name, VUVSelectionMask::FromBytes(data, size), position);
+    }
+    void DuplicateResource(short sourceId, short newId, unsigned char* name, const void* data, uint32_t size,
+                           short* position) override {
+        VUVSelectionMask mask = VUVSelectionMask::FromBytes(data, size);
+        CPResourceSet_T<VUVSelectionMask>::DuplicateResource(sourceId, newId, name, &mask, position);
+    }
+    using CPResourceSet_T<VUVSelectionMask>::DuplicateResource;
+    void GetResource(short id, void* buffer, uint32_t size) override {
+        VUVSelectionMask mask;
+        GetResource(id, &mask);
+        mask.MoveToBytes(buffer, size);
+    }
+    void SetResource(short id, const void* data, uint32_t size) override {
+        SetResource(id, VUVSelectionMask::FromBytes(data, size));
+    }
+    bool ReadResource(short id, void* buffer, uint32_t size) override {
+        VUVSelectionMask mask;
+        if (!ReadResource(id, &mask)) return false;
+        mask.MoveToBytes(buffer, size);
+        return true;
+    }
+    bool ReadResource(const unsigned char* name, short* id, void* buffer, uint32_t size) override {
+        VUVSelectionMask mask;
+        if (!ReadResource(name, id, &mask)) return false;
+        mask.MoveToBytes(buffer, size);
+        return true;
+    }
+    using CPResourceSet_T<VUVSelectionMask>::WriteResource;
+    bool WriteResource(short id, const unsigned char* name, const void* data, uint32_t size) override {
+        return WriteResource(id, name, VUVSelectionMask::FromBytes(data, size));
+    }
+    using CPResourceSet_T<VUVSelectionMask>::CompareResources;
+    int32_t CompareResources(const unsigned char* name1, const void* data1, uint32_t size1,
+                             const unsigned char* name2, const void* data2, uint32_t size2) override {
+        return CompareResources(name1, VUVSelectionMask::FromBytes(data1, size1), name2,
+                                VUVSelectionMask::FromBytes(data2, size2));
+    }
+    bool EditResource(unsigned char* name, void* data, uint32_t size) override {
+        VUVSelectionMask mask = VUVSelectionMask::FromBytes(data, size);
+        if (!EditResource(name, &mask)) return false;
+        mask.MoveToBytes(data, size);
+        return true;
+    }
+
     using CPResourceSet_T<VUVSelectionMask>::EditResource;
     bool EditResource(unsigned char* name, VUVSelectionMask* mask) override {
         return VUVCompteSelectionDialog(mCompte, name, *mask, mIsSelection, false, true, false);
@@ -71,6 +142,16 @@ public:
     void DecodeResource(short, void*, uint32_t, const CPDataEncoding&) override {}
 
 protected:
+    // A read that fails answers false, as the plain sets' reads do.
+    template <class F> static bool Read(F read) {
+        try {
+            return read();
+        } catch (const CPException&) {
+            return false;
+        } catch (int16_t) {
+            return false;
+        }
+    }
     template <class Store> void Write(const VUVSelectionMask& mask, Store store) {
         CPDataEncoding encoding;
         this->GetStorage().GetEncoding(encoding);

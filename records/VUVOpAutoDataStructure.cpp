@@ -1,5 +1,7 @@
 #include "records/VUVOpAutoDataStructure.h"
 
+#include "accountmodules/VUVSelectionCriteria.h"
+
 #include "core/CPArray.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
@@ -386,17 +388,18 @@ std::vector<short> VUVSelectionDataStructure::GetMaskList(const unsigned char* f
     std::memcpy(&ref, field, sizeof ref);
     Handle h = CPHandleTable::Find(ref);
     std::vector<short> ids;
-    if (!h || !*h) return ids;
-    ids.resize(PlatformGetHandleSize(h) / sizeof(short));
-    if (!ids.empty()) std::memcpy(ids.data(), *h, ids.size() * sizeof(short));
+    const int16_t count = GetIdListCount(h);
+    for (int16_t n = 1; n <= count; ++n) ids.push_back(GetIdListItem(h, n));
     return ids;
 }
 
+// The mask's list handles hold a 16-bit count, then the ids.
 void VUVSelectionDataStructure::SetMaskList(unsigned char* field, const std::vector<short>& ids) {
     uint32_t ref;
     std::memcpy(&ref, field, sizeof ref);
     Handle h = CPHandleTable::Find(ref);
-    const size_t size = ids.size() * sizeof(short);
+    const int16_t count = int16_t(std::min<size_t>(ids.size(), 0x7FFF));
+    const size_t size = sizeof(int16_t) * (size_t(count) + 1);
     if (!h) {
         h = PlatformNewHandle(size);
         if (!h) throw CPException(kMemFullErr);
@@ -405,7 +408,8 @@ void VUVSelectionDataStructure::SetMaskList(unsigned char* field, const std::vec
     } else if (!PlatformSetHandleSize(h, size)) {
         throw CPException(kMemFullErr);
     }
-    if (size) std::memcpy(*h, ids.data(), size);
+    std::memcpy(*h, &count, sizeof count);
+    if (count) std::memcpy(*h + sizeof count, ids.data(), sizeof(short) * size_t(count));
 }
 
 void VUVSelectionDataStructure::GetSpecial(short id, const std::vector<unsigned char>& data, int16_t index,

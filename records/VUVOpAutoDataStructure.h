@@ -82,7 +82,7 @@ public:
 };
 
 // Saved selections (540-byte masks). Each list field holds the 32-bit id
-// (CPHandleTable) of a handle of 16-bit record ids; the twelve month flags are one
+// (CPHandleTable) of a handle of a 16-bit count and the 16-bit record ids; the twelve month flags are one
 // byte each.
 class VUVSelectionDataStructure : public VUVResourceDataStructure {
 public:

@@ -30,12 +30,12 @@ struct RuleSelectionModule : VUVSelectionModule {
     static constexpr size_t kSize = 3;
     bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding&,
                                 VUVCompteServices*) override {
-        selection = CPNewHandle(mask.criteria, kSize);
+        selection = CPNewHandle(mask.libl, kSize);
         return true;
     }
     void ConvertSelectionToMask(VUVSelectionMask& mask, Handle selection, const CPDataEncoding&,
                                 VUVCompteServices*) override {
-        if (CPGetHandleSize(selection) >= kSize) std::memcpy(mask.criteria, *selection, kSize);
+        if (CPGetHandleSize(selection) >= kSize) std::memcpy(mask.libl, *selection, kSize);
     }
     bool SelectionDialog(VUVCompteServices*, unsigned char*, VUVSelectionMask&, bool, bool, bool, bool) override {
         return false;
@@ -76,9 +76,9 @@ struct TotauxFixture : ::testing::Test {
 
     short AddFilter(uint8_t kind, uint8_t categorie, bool sousOps) {
         VUVSelectionMask mask;
-        mask.criteria[0] = kind;
-        mask.criteria[1] = categorie;
-        mask.criteria[2] = sousOps ? 1 : 0;
+        mask.libl[0] = kind;
+        mask.libl[1] = categorie;
+        mask.libl[2] = sousOps ? 1 : 0;
         auto* filters = compte.GetFilters();
         const short id = filters->GetUniqueID();
         Str255 name = "\x06" "filtre";

@@ -144,9 +144,9 @@ struct GroupFixture : ::testing::Test {
     }
     short AddFilter(uint8_t kind, uint8_t categorie, bool sousOps) {
         VUVSelectionMask mask;
-        mask.criteria[0] = kind;
-        mask.criteria[1] = categorie;
-        mask.criteria[2] = sousOps ? 1 : 0;
+        mask.libl[0] = kind;
+        mask.libl[1] = categorie;
+        mask.libl[2] = sousOps ? 1 : 0;
         CPResourceSet* filters = group->GetFilters();
         const short id = filters->GetUniqueID();
         filters->AddResource(id, Pascal("filtre " + std::to_string(id)).b, &mask, sizeof mask, nullptr);

@@ -62,8 +62,8 @@ protected:
         GroupFixture::GroupRecord(group.GetAffaires(), 31, "Chantier", UserAffaire{});
         GroupFixture::GroupRecord(group.GetArticles(), 41, "Article 41", Article{});
         VUVSelectionMask mask;
-        mask.criteria[0] = 1;
-        mask.criteria[1] = 12;
+        mask.libl[0] = 1;
+        mask.libl[1] = 12;
         group.GetFilters()->AddResource(1, Pascal("Ventes").b, &mask, sizeof mask, nullptr);
 
         for (int n = 0; n < 2; ++n) {

@@ -205,14 +205,14 @@ struct ByteSelections : VUVSelectionModule {
     bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding&,
                                 VUVCompteServices* compte) override {
         seenCompte = compte;
-        if (mask.criteria[0] == 0xFF) return false;
-        selection = CPNewHandle(mask.criteria, 3);
+        if (mask.libl[0] == 0xFF) return false;
+        selection = CPNewHandle(mask.libl, 3);
         return true;
     }
     void ConvertSelectionToMask(VUVSelectionMask& mask, Handle selection, const CPDataEncoding&,
                                 VUVCompteServices*) override {
         mask = VUVSelectionMask();
-        std::memcpy(mask.criteria, *selection, CPGetHandleSize(selection));
+        std::memcpy(mask.libl, *selection, CPGetHandleSize(selection));
     }
     bool SelectionDialog(VUVCompteServices*, unsigned char*, VUVSelectionMask&, bool, bool, bool, bool) override {
         return false;
@@ -230,22 +230,22 @@ TEST_F(SharedRecords, SavedFiltersAndSelectionsAreStoredAsSelections) {
                       static_cast<CPResourceSet_T<VUVSelectionMask>*>(
                           static_cast<VUVUserOpSelectionsSet*>(group->GetOpSelections()))}) {
         VUVSelectionMask mask;
-        mask.criteria[0] = 7;
-        mask.criteria[1] = 8;
-        mask.criteria[2] = 9;
+        mask.libl[0] = 7;
+        mask.libl[1] = 8;
+        mask.libl[2] = 9;
         set->AddResource(1, Pascal("Gros montants"), mask, nullptr);
         EXPECT_EQ(module.seenCompte, nullptr); // the group's tables, no account
         EXPECT_EQ(set->GetResourceSize(short(1)), sizeof(VUVSelectionMask));
         VUVSelectionMask read;
         set->GetResource(1, &read);
-        EXPECT_EQ(read.criteria[2], 9);
+        EXPECT_EQ(read.libl[2], 9);
 
         VUVSelectionMask bad;
-        bad.criteria[0] = 0xFF;
+        bad.libl[0] = 0xFF;
         EXPECT_EQ(ThrownCode([&] { set->SetResource(1, bad); }), kParamErr);
         EXPECT_EQ(ThrownCode([&] { set->AddResource(2, Pascal("Autre"), bad, nullptr); }), kParamErr);
         set->GetResource(1, &read);
-        EXPECT_EQ(read.criteria[0], 7); // the stored one stays
+        EXPECT_EQ(read.libl[0], 7); // the stored one stays
         EXPECT_FALSE(set->ResourceExists(short(2)));
     }
     VUVSetSelectionModule(nullptr);

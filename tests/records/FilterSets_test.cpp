@@ -16,7 +16,7 @@
 namespace {
 
 // The selection module as a double: a mask is stored as a 1000-byte selection whose
-// first byte is the integer order of the encoding asked for, then the mask's 540
+// first byte is the integer order of the encoding asked for, then the label pattern's 256
 // bytes, then padding. A mask starting with 0xFF cannot be converted; reading one
 // whose mask starts with 0xEE throws.
 struct FakeSelectionModule : VUVSelectionModule {
@@ -29,22 +29,22 @@ struct FakeSelectionModule : VUVSelectionModule {
 
     bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection,
                                 const CPDataEncoding& encoding, VUVCompteServices*) override {
-        if (mask.criteria[0] == 0xFF) return false;
+        if (mask.libl[0] == 0xFF) return false;
         selection = CPNewHandle(kStoredSize);
         (*selection)[0] = char(encoding.integerEncoding);
-        std::memcpy(*selection + 1, mask.criteria, sizeof mask.criteria);
+        std::memcpy(*selection + 1, mask.libl, sizeof mask.libl);
         return true;
     }
     void ConvertSelectionToMask(VUVSelectionMask& mask, Handle selection, const CPDataEncoding&,
                                 VUVCompteServices*) override {
         if (CPGetHandleSize(selection) != kStoredSize) throw CPException(kParamErr);
         if (uint8_t((*selection)[1]) == 0xEE) throw CPException(kIoErr);
-        std::memcpy(mask.criteria, *selection + 1, sizeof mask.criteria);
+        std::memcpy(mask.libl, *selection + 1, sizeof mask.libl);
     }
     bool SelectionDialog(VUVCompteServices*, unsigned char*, VUVSelectionMask& mask, bool f1, bool f2,
                          bool f3, bool f4) override {
         dialogs.push_back({{f1, f2, f3, f4}});
-        mask.criteria[0] = dialogSets;
+        mask.libl[0] = dialogSets;
         return true;
     }
 };
@@ -65,8 +65,8 @@ struct Filters : ::testing::Test {
 
     static VUVSelectionMask Mask(uint8_t first, uint8_t last) {
         VUVSelectionMask mask;
-        mask.criteria[0] = first;
-        mask.criteria[539] = last;
+        mask.libl[0] = first;
+        mask.libl[255] = last;
         return mask;
     }
     std::vector<std::string> Names(CPResourceSet& set) {
@@ -88,14 +88,14 @@ TEST_F(Filters, MasksAreStoredAsSelectionsAndReadBack) {
     ASSERT_EQ(stored.size(), FakeSelectionModule::kStoredSize);
     EXPECT_EQ(stored[0], 2); // made in the store's (big-endian) encoding
     EXPECT_EQ(stored[1], 7);
-    EXPECT_EQ(stored[540], 9);
+    EXPECT_EQ(stored[256], 9);
     EXPECT_EQ(selections.GetResourceSize(3), 540u);
     EXPECT_EQ(selections.GetResourceSize(), 540u);
 
     VUVSelectionMask read;
     selections.GetResource(3, &read);
-    EXPECT_EQ(read.criteria[0], 7);
-    EXPECT_EQ(read.criteria[539], 9);
+    EXPECT_EQ(read.libl[0], 7);
+    EXPECT_EQ(read.libl[255], 9);
     EXPECT_EQ(selections.GetResourceSize(), 540u);
 
     // The untyped paths land on the same conversions: the editing flow moves a mask.
@@ -212,10 +212,10 @@ TEST(FiltersOverTheAccount, MasksAreStoredAsSelectionsInTheAccountsStore) {
     const std::string stored = compte.Store().Bytes(CPFourCC("SEL "), 3);
     ASSERT_EQ(stored.size(), FakeSelectionModule::kStoredSize);
     EXPECT_EQ(stored[1], 7);
-    EXPECT_EQ(stored[540], 9);
+    EXPECT_EQ(stored[256], 9);
     VUVSelectionMask read;
     compte.GetSelections()->GetResource(3, &read);
-    EXPECT_EQ(read.criteria[539], 9);
+    EXPECT_EQ(read.libl[255], 9);
     VUVCompteFiltersSet& filters = *compte.GetFilters();
     for (const char* name : {"Zoo", "Alpha"})
         filters.AddResource(filters.GetUniqueID(), Pascal(name), Filters::Mask(1, 1), nullptr);
