@@ -68,8 +68,10 @@ void CPCalendarView::GetDayRect(Rect f, short d, short w, Rect* r) {
 void CPCalendarView::GetPointDay(Rect f, Point p, short* d, short* w) {
     const short width = std::max<short>(1, short((f.right - f.left) / 7));
     const short height = std::max<short>(1, short((f.bottom - f.top - kBandHeight) / 6));
-    *d = short((p.h - f.left) / width + 1);
-    *w = short((p.v - kBandHeight - f.top) / height + 1);
+    // Rounded down, so that the band of day names is week 0.
+    const auto down = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    *d = short(down(p.h - f.left, width) + 1);
+    *w = short(down(p.v - kBandHeight - f.top, height) + 1);
 }
 
 void CPCalendarView::GetPointDay(Rect f, Point p, uint32_t* date) {
