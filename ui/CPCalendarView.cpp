@@ -215,7 +215,7 @@ void CPCalendarView::DrawDay(CPGraphicEnv* env, Rect f, Rect cell, uint32_t date
         if (line + lineHeight > cell.bottom - 2) break;
         unsigned char text[256] = {};
         SetText(summary, text);
-        env->TruncString(text, short(right - left), false, false);
+        env->TruncString(text, short(right - left), false, true);
         env->SetForeColor(ink);
         env->DrawLeftString(left, short(line + 9), text);
         line = short(line + lineHeight);
