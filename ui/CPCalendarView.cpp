@@ -272,22 +272,24 @@ bool CPCalendarView::HandleKeyDown(unsigned char c, short modifiers) {
     }
 }
 
+bool CPCalendarView::DayUnder(Point where, uint32_t* date, Rect* cell) {
+    GetPointDay(Frame(), where, date);
+    return GetDayRect(Frame(), *date, cell, nullptr, nullptr);
+}
+
 bool CPCalendarView::GetHelp(Point where, unsigned char* text, Rect* r) {
-    const Rect f = Frame();
     uint32_t date = 0;
-    GetPointDay(f, where, &date);
     Rect cell{};
-    if (!GetDayRect(f, date, &cell, nullptr, nullptr)) return true;
+    // A point with no day leaves the text as it is.
+    if (!DayUnder(where, &date, &cell)) return true;
     if (r) *r = cell;
-    return GetDayHelp(where, date, f, text, r);
+    return GetDayHelp(where, date, Frame(), text, r);
 }
 
 bool CPCalendarView::GetHelpTag(Point where, unsigned char* text, Rect* r, bool flag) {
-    const Rect f = Frame();
     uint32_t date = 0;
-    GetPointDay(f, where, &date);
     Rect cell{};
-    if (!GetDayRect(f, date, &cell, nullptr, nullptr)) return true;
+    if (!DayUnder(where, &date, &cell)) return true;
     if (r) *r = cell;
-    return GetDayHelpTag(where, date, f, text, r, flag);
+    return GetDayHelpTag(where, date, Frame(), text, r, flag);
 }

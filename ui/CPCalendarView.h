@@ -63,6 +63,8 @@ protected:
     // Whole days since 1904 of a date.
     static int32_t DayCount(uint32_t date) { return int32_t(date / 86400); }
     void LoadEvents();
+    // The date under a point and its cell; false when that date has none.
+    bool DayUnder(Point where, uint32_t* date, Rect* cell);
     // The day shown as selected moves; the month follows it.
     void MoveSelection(uint32_t date);
 
