@@ -3,6 +3,8 @@
 #include "core/CPBroadcastArray.h"
 #include "core/CPResourceSet.h"
 
+#include <cstdint>
+
 CPList::CPList(CPResourceSet* set) { DependUpon(set); }
 
 CPList::CPList(CPBroadcastArray* array) { DependUpon(array); }
@@ -75,23 +77,47 @@ void CPList::MoveLine(short from, short to) {
 }
 
 void CPList::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    // Only the current source counts; an index is read as its low 16 bits.
+    // Only the current source counts. The array's index is read whole: a line number
+    // holds no more than 32,767, and a change past it refreshes the whole list rather
+    // than a line its low half would name.
     if (broadcastClass == kCPArrayBroadcast && fArray && sender == static_cast<CPBroadcaster*>(fArray)) {
+        const auto line = [](uint32_t index, short* out) {
+            if (index < 1 || index - 1 > uint32_t(INT16_MAX)) return false;
+            *out = short(index - 1);
+            return true;
+        };
+        short at = 0;
         switch (code) {
             case kCPArrayCleared: Clear(); break;
             case kCPArrayStartLoading: StartLoading(); break;
             case kCPArrayEndLoading: EndLoading(); break;
             case kCPArrayItemSet:
-                if (data) LineChanged(short(int16_t(static_cast<CPArrayItemMessage*>(data)->index) - 1));
+                if (!data) break;
+                if (line(static_cast<CPArrayItemMessage*>(data)->index, &at))
+                    LineChanged(at);
+                else
+                    LinesChanged();
                 break;
             case kCPArrayItemAdded:
-                if (data) AddLines(1, short(int16_t(*static_cast<uint32_t*>(data)) - 1));
+                if (!data) break;
+                if (line(*static_cast<uint32_t*>(data), &at))
+                    AddLines(1, at);
+                else
+                    LinesChanged();
                 break;
             case kCPArrayItemInserted:
-                if (data) AddLines(1, short(int16_t(static_cast<CPArrayItemMessage*>(data)->index) - 1));
+                if (!data) break;
+                if (line(static_cast<CPArrayItemMessage*>(data)->index, &at))
+                    AddLines(1, at);
+                else
+                    LinesChanged();
                 break;
             case kCPArrayItemDeleted:
-                if (data) RemoveLines(1, short(int16_t(*static_cast<uint32_t*>(data)) - 1));
+                if (!data) break;
+                if (line(*static_cast<uint32_t*>(data), &at))
+                    RemoveLines(1, at);
+                else
+                    LinesChanged();
                 break;
             case kCPArrayItemMoved:
             case kCPArrayItemsSwapped: LinesChanged(); break;

@@ -2,6 +2,8 @@
 
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPStream.h"
+#include "core/CPSystemHelpers.h"
+#include "platform/event/PlatformEvent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,23 +108,75 @@ void CPListHeader::CalculateColumns(short totalWidth) {
     }
 }
 
-short CPListHeader::AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
-                              uint16_t style) {
+namespace {
+
+// Titles are kept to 31 characters; the font record alone takes 32.
+void SetTitle(CPListHeaderItem& c, const unsigned char* title, size_t limit = 31) {
+    const size_t n = title ? std::min<size_t>(title[0], limit) : 0;
+    c.title[0] = uint8_t(n);
+    if (n) std::memcpy(c.title + 1, title + 1, n);
+}
+
+CPListHeaderItem MakeColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
+                            uint16_t style) {
     CPListHeaderItem c;
     c.columnId = id;
     c.visible = visible ? 1 : 0;
     c.width = c.wantedWidth = width;
     c.minWidth = minWidth;
     c.maxWidth = maxWidth;
-    const size_t n = title ? std::min<size_t>(title[0], 31) : 0;
-    c.title[0] = uint8_t(n);
-    if (n) std::memcpy(c.title + 1, title + 1, n);
+    SetTitle(c, title);
     c.style = style;
-    fColumns.push_back(c);
+    return c;
+}
+
+}  // namespace
+
+short CPListHeader::AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
+                              uint16_t style) {
+    fColumns.push_back(MakeColumn(id, visible, width, minWidth, maxWidth, title, style));
     uint32_t index = uint32_t(fColumns.size());
     BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnAdded, &index);
     if (visible) ColumnsChanged();
     return short(index);
+}
+
+short CPListHeader::InsertColumn(short index, short id, bool visible, short width, short minWidth, short maxWidth,
+                                 const unsigned char* title, uint16_t style) {
+    if (index < 1) return 0;
+    const size_t at = std::min(size_t(index - 1), fColumns.size());
+    fColumns.insert(fColumns.begin() + long(at), MakeColumn(id, visible, width, minWidth, maxWidth, title, style));
+    uint32_t told = uint32_t(index);
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnAdded, &told);
+    if (visible) ColumnsChanged();
+    return short(at + 1);
+}
+
+void CPListHeader::CheckColumn(short id, bool forceVisible, bool visibleIfNew, short width, short minWidth, short maxWidth,
+                               const unsigned char* title, uint16_t style, short beforeId) {
+    const short index = IdToColumn(id);
+    if (!index) {
+        const short before = beforeId ? IdToColumn(beforeId) : short(0);
+        const bool visible = forceVisible || visibleIfNew;
+        if (before)
+            InsertColumn(before, id, visible, width, minWidth, maxWidth, title, style);
+        else
+            AddColumn(id, visible, width, minWidth, maxWidth, title, style);
+        return;
+    }
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    c.minWidth = minWidth;
+    c.maxWidth = maxWidth;
+    c.style = style;
+    SetTitle(c, title);
+    if (forceVisible) c.visible = 1;
+    // The lower limit first, then the upper one, as a stored layout may hold anything.
+    for (int16_t* w : {&c.width, &c.wantedWidth}) {
+        if (*w < minWidth) *w = minWidth;
+        if (*w > maxWidth) *w = maxWidth;
+    }
+    uint32_t told = uint32_t(index);
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnSet, &told);
 }
 
 void CPListHeader::MoveColumn(short from, short to) {
@@ -153,6 +207,109 @@ bool CPListHeader::GetColumn(short index, short* id, bool* visible, short* width
     return true;
 }
 
+bool CPListHeader::GetColumn(short index, CPListHeaderItem* item) {
+    if (index < 1 || size_t(index) > fColumns.size()) return false;
+    if (item) *item = fColumns[size_t(index - 1)];
+    return true;
+}
+
+bool CPListHeader::GetColumn(short index, short* id, bool* visible, short* width, short* minWidth, short* maxWidth,
+                             unsigned char* title, uint16_t* style) {
+    if (index < 1 || size_t(index) > fColumns.size()) return false;
+    const CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    if (minWidth) *minWidth = c.minWidth;
+    if (maxWidth) *maxWidth = c.maxWidth;
+    if (title) std::memcpy(title, c.title, size_t(std::min<uint8_t>(c.title[0], 32)) + 1);
+    return GetColumn(index, id, visible, width, style);
+}
+
+bool CPListHeader::GetColumn(short index, unsigned char* title) {
+    return GetColumn(index, nullptr, nullptr, nullptr, nullptr, nullptr, title, nullptr);
+}
+
+bool CPListHeader::GetColumn(short index, short* id, bool* visible, unsigned char* title) {
+    uint16_t style = 0;
+    if (!GetColumn(index, id, visible, nullptr, nullptr, nullptr, title, &style)) return false;
+    if (title && (style & kCPColumnImageMask) == kCPColumnImageTitle) {
+        // "Montant [x]": the text before the separator that precedes the bracket.
+        const unsigned char* end = title + 1 + title[0];
+        const unsigned char* bracket = std::find(static_cast<const unsigned char*>(title + 1), end, '[');
+        const long p = bracket == end ? 0 : long(bracket - title);
+        if (p > 0) title[0] = uint8_t(std::max<long>(p - 2, 0));
+    }
+    return true;
+}
+
+bool CPListHeader::SetColumn(short index, const unsigned char* title) {
+    if (index < 1 || size_t(index) > fColumns.size()) return false;
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    SetTitle(c, title);
+    c.style = uint16_t(c.style & ~kCPColumnImageMask);
+    ColumnsChanged();
+    uint32_t told = uint32_t(index);
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnSet, &told);
+    return true;
+}
+
+bool CPListHeader::SetColumnImage(short index, const unsigned char* image) {
+    if (index < 1 || size_t(index) > fColumns.size() || !image) return false;
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    const unsigned char* end = c.title + 1 + std::min<uint8_t>(c.title[0], 31);
+    const unsigned char* bracket = std::find(static_cast<const unsigned char*>(c.title + 1), end, '[');
+    if (bracket == end) {
+        SetTitle(c, image);
+    } else {
+        // Up to and including the bracket, then the name, closed while there is room.
+        std::string t(reinterpret_cast<const char*>(c.title + 1), size_t(bracket - c.title));
+        t.append(reinterpret_cast<const char*>(image + 1), image[0]);
+        if (t.size() > 31) t.resize(31);
+        if (t.size() < 31) t += ']';
+        c.title[0] = uint8_t(t.size());
+        std::memcpy(c.title + 1, t.data(), t.size());
+    }
+    c.style = uint16_t((c.style & ~kCPColumnImageMask) | kCPColumnImageTitle);
+    ColumnsChanged();
+    uint32_t told = uint32_t(index);
+    BroadcastMessage(kCPListHeaderMessage, kCPListHeaderColumnSet, &told);
+    return true;
+}
+
+bool CPListHeader::ShowColumn(short index, bool visible) {
+    if (index < 1 || size_t(index) > fColumns.size()) return false;
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    if ((c.visible != 0) == visible) return false;
+    c.visible = visible ? 1 : 0;
+    uint32_t told = uint32_t(index);
+    BroadcastMessage(kCPListHeaderMessage, visible ? kCPListHeaderColumnShown : kCPListHeaderColumnHidden, &told);
+    ColumnsChanged();
+    return true;
+}
+
+bool CPListHeader::ColumnIsVisible(short index) {
+    return index >= 1 && size_t(index) <= fColumns.size() && fColumns[size_t(index - 1)].visible;
+}
+
+short CPListHeader::GetNbOfVisibleColumns() {
+    return short(std::count_if(fColumns.begin(), fColumns.end(), [](const CPListHeaderItem& c) { return c.visible != 0; }));
+}
+
+short CPListHeader::GetVisibleColumnPosition(short id) {
+    short position = 0;
+    for (const CPListHeaderItem& c : fColumns) {
+        if (!c.visible) continue;
+        ++position;
+        if (c.columnId == id) return position;
+    }
+    return 0;
+}
+
+short CPListHeader::ColumnOffset(short index) {
+    int x = 0;
+    for (size_t i = 0; i + 1 < size_t(std::max<short>(index, 1)) && i < fColumns.size(); ++i)
+        if (fColumns[i].visible) x += fColumns[i].width;
+    return short(x);
+}
+
 bool CPListHeader::GetSortColumn(short*, bool*, short*, bool*) { return false; }
 
 void CPListHeader::SetSortColumn(short primary, bool primaryAscending, short, bool) {
@@ -168,7 +325,27 @@ void CPListHeader::SortChanged(short id, bool ascending) {
         SetSortColumn(id, ascending, 0, ascending);
 }
 
+bool CPListHeader::SetSortColumn(short id) {
+    short p = 0, s = 0;
+    bool pa = true, sa = true;
+    if (!GetSortColumn(&p, &pa, &s, &sa)) {
+        SetSortColumn(id, true, 0, true);
+        return true;
+    }
+    if (CPGetKeyModifiers() & kPlatformOptionKey)
+        SetSortColumn(p, pa, id, id == s ? !sa : sa);
+    else
+        SetSortColumn(id, id == p ? !pa : pa, p, pa);
+    return true;
+}
+
+bool CPListHeader::ShortClick(CPPane*, CPGraphicEnv*, short, Point) { return false; }
+
 bool CPListHeader::LongClick(CPPane*, CPGraphicEnv*, short, Point) { return false; }
+
+short CPListHeader::ColumnToId(short index) {
+    return index >= 1 && size_t(index) <= fColumns.size() ? fColumns[size_t(index - 1)].columnId : short(0);
+}
 
 short CPListHeader::IdToColumn(short id) {
     for (size_t i = 0; i < fColumns.size(); ++i)

@@ -1,8 +1,8 @@
 // The column set of a list: per column an id, visibility, current and wanted widths,
 // limits, a title of at most 31 characters and a style word; the distribution of the
 // list's width among the visible columns, the sort state, and the platform table that
-// shows the columns. Changes are broadcast as class 'LSTH'. The stored form of a
-// header (streams and saved layouts) is not kept here yet.
+// shows the columns. Changes are broadcast as class 'LSTH'. The header is written to
+// streams, and its column array is what a saved column layout holds.
 #pragma once
 
 #include "core/CPArray.h"
@@ -45,6 +45,9 @@ enum : uint32_t {
     kCPListHeaderColumnAdded = 1,
     kCPListHeaderColumnResized = 3,
     kCPListHeaderColumnMoved = 4,
+    kCPListHeaderColumnShown = 5,
+    kCPListHeaderColumnHidden = 6,
+    kCPListHeaderColumnSet = 7,
     kCPListHeaderColumnsChanged = 8,
     kCPListHeaderColumnsChecked = 9,
 };
@@ -86,19 +89,53 @@ public:
     virtual void HandleLackOfSpace(short first, short last);
     virtual short AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
                             uint16_t style);
+    // The new column takes the position given (past the last: appended).
+    virtual short InsertColumn(short index, short id, bool visible, short width, short minWidth, short maxWidth,
+                               const unsigned char* title, uint16_t style);
     virtual void MoveColumn(short from, short to);
     virtual void ResizeColumn(short index, short width);
+    // The declaration of a column by a subclass: an existing one takes the new limits,
+    // title and style, its widths clamped to them; a new one is inserted before the
+    // column of beforeId (0 or unknown: appended).
+    virtual void CheckColumn(short id, bool forceVisible, bool visibleIfNew, short width, short minWidth, short maxWidth,
+                             const unsigned char* title, uint16_t style, short beforeId);
     // false for position 0 or past the last column.
+    virtual bool GetColumn(short index, CPListHeaderItem* item);
+    virtual bool GetColumn(short index, short* id, bool* visible, short* width, short* minWidth, short* maxWidth,
+                           unsigned char* title, uint16_t* style);
+    // The title's text part: an image title "Montant [x]" gives "Montant".
+    virtual bool GetColumn(short index, short* id, bool* visible, unsigned char* title);
     virtual bool GetColumn(short index, short* id, bool* visible, short* width, uint16_t* style);
+    virtual bool GetColumn(short index, unsigned char* title);
+    // A plain text title (image bits cleared).
+    virtual bool SetColumn(short index, const unsigned char* title);
+    // The image inside the title's brackets, or the whole title when it has none.
+    virtual bool SetColumnImage(short index, const unsigned char* image);
+    // false when the column is already as asked.
+    virtual bool ShowColumn(short index, bool visible);
+    virtual bool ColumnIsVisible(short index);
+    virtual bool GetColumnHelp(short, short, unsigned char*) { return false; }
+    virtual short GetNbOfVisibleColumns();
+    // Among the visible columns, from 1; 0 when absent or hidden.
+    virtual short GetVisibleColumnPosition(short id);
+    // The widths of the visible columns before this one.
+    virtual short ColumnOffset(short index);
     // The sort state: the base keeps none and answers false.
     virtual bool GetSortColumn(short* primary, bool* primaryAscending, short* secondary, bool* secondaryAscending);
     virtual void SetSortColumn(short primary, bool primaryAscending, short secondary, bool secondaryAscending);
+    // A click on a title: the column becomes the primary key (reversed when it was),
+    // or with the option key the secondary one.
+    virtual bool SetSortColumn(short id);
     // A click on a sortable column's title in the table.
     virtual void SortChanged(short id, bool ascending);
-    // A context click in the header; the base does nothing.
+    // Clicks in a header view's titles; the base does nothing with them.
+    virtual bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where);
     virtual bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where);
     virtual short IdToColumn(short id);
+    virtual short ColumnToId(short index);
     virtual const std::vector<CPListHeaderItem>& GetColumns() { return fColumns; }
+    // Puts back columns kept aside (a page's distribution undone), telling no one.
+    void SetColumns(const std::vector<CPListHeaderItem>& columns) { fColumns = columns; }
 
     void SetCocoaController(CocoaListViewController* controller) { fController = controller; }
     CocoaListViewController* GetCocoaController() const { return fController; }

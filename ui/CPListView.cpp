@@ -1,5 +1,7 @@
 #include "ui/CPListView.h"
 
+#include "ui/CPListHeaderView.h"
+
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPFieldStream.h"
 #include "graphics/CPPrintable.h"
@@ -470,6 +472,27 @@ void CPListWithHeaderView::LongClickInLine(short line, Point where) {
 void CPListWithHeaderView::Paginate(Rect r, short* first, short* count, bool* flag) {
     r.top = short(r.top + GetHeaderHeight());
     CPListView::Paginate(r, first, count, flag);
+}
+
+void CPListWithHeaderView::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    CPListHeader* header = GetHeader();
+    if (!header || !env) return CPListView::PrintContents(doc, page, env, r);
+    // The titles spread the columns over the page's width; the screen keeps its own
+    // widths (and the columns a narrow page would hide) once the page is done.
+    const std::vector<CPListHeaderItem> onScreen = header->GetColumns();
+    const short h = GetHeaderHeight();
+    const Rect band{r.top, r.left, short(r.top + h), r.right};
+    {
+        CPListHeaderPrintView titles(this, header, nullptr, nullptr, 0, band, 0);
+        titles.PrintContents(doc, page, env, band);
+    }
+    Rect lines = r;
+    lines.top = short(r.top + h - 1);
+    CPListView::PrintContents(doc, page, env, lines);
+    env->ClearGraphicMode();
+    env->SetForeColor(kCPBlackColor);
+    env->FrameRect(lines);
+    header->SetColumns(onScreen);
 }
 
 void CPListWithHeaderView::DrawContents(CPGraphicEnv* env, Rect r) {

@@ -175,6 +175,8 @@ public:
     virtual void DrawGrid(CPGraphicEnv*, Rect) {}
     void Paginate(Rect r, short* first, short* count, bool* flag) override;
     void DrawContents(CPGraphicEnv* env, Rect r) override;
+    // The titles on top of each page, then the page's lines, framed.
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     // Tab-separated text of a drawn line's visible columns, the line ended.
     virtual void LineToTabCrStream(short line, CPTabCrStream& stream);
     virtual void SelectionToTabCrStream(const std::vector<short>& lines, CPTabCrStream& stream);

@@ -437,17 +437,17 @@ TEST_F(ListView, PagesPrintTheirLinesInTurn) {
     auto context = PlatformCGContext::ForImage(image, true);
     CPQuartzGraphicEnv env(context.get(), page, true);
     CPPrintDoc doc(1, 3, 1, 3);
-    const Rect lines{20, 0, 200, 300};
     std::string pages;
+    // Each page: the titles in its top 20 pixels, the lines from the titles' last one.
     for (short p : {1, 2, 3, 1}) {
-        CPPrintPage printPage(doc, p, 1, p, lines, &env);
+        CPPrintPage printPage(doc, p, 1, p, page, &env);
         list->printed.clear();
-        list->Print(doc, printPage, &env, lines);
+        list->Print(doc, printPage, &env, page);
         pages += list->printed.substr(0, list->printed.find(' ')) + ".." +
                  list->printed.substr(list->printed.rfind(' ', list->printed.size() - 2) + 1);
         pages += "| ";
     }
-    EXPECT_EQ(pages, "1@20..10@182 | 11@20..20@182 | 21@20..25@92 | 1@20..10@182 | ");
+    EXPECT_EQ(pages, "1@19..10@181 | 11@19..20@181 | 21@19..25@91 | 1@19..10@181 | ");
 }
 
 TEST_F(ListView, LinesExportAsTabSeparatedText) {

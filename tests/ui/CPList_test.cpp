@@ -88,3 +88,25 @@ TEST(CPList, IgnoresAnEarlierSourceAndMovesNothingWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A set larger than a line number holds: a change to item 35,000 names no other line.
+TEST(CPList, AChangePastTheLastLineNumberRefreshesTheWholeList) {
+    CPBroadcastArray array(4);
+    Fill(array, 40000);
+    Noting list;
+    list.DependUpon(&array);
+    const int32_t v = -1;
+    for (uint32_t item : {35000u, 32768u, 32769u}) {
+        SCOPED_TRACE(item);
+        list.log.clear();
+        array.SetArrayItem(item, &v);
+        EXPECT_EQ(list.log, item == 32768u ? "changed 32767; " : "all; ");
+    }
+    list.log.clear();
+    array.DeleteItem(36000);
+    EXPECT_EQ(list.log, "all; ");
+}
+
+}  // namespace
