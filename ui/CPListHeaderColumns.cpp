@@ -135,7 +135,7 @@ CPEditListHeaderColumnsDialog::CPEditListHeaderColumnsDialog(CPListHeader& heade
       fSet(set),
       fDefaultName(defaultName) {}
 
-bool CPEditListHeaderColumnsDialog::AddItem(short) {
+bool CPEditListHeaderColumnsDialog::AddLayout() {
     Str255 name = {};
     if (fDefaultName)
         std::memcpy(name, fDefaultName, size_t(fDefaultName[0]) + 1);
@@ -151,14 +151,14 @@ bool CPEditListHeaderColumnsDialog::AddItem(short) {
     return true;
 }
 
-bool CPEditListHeaderColumnsDialog::ModifyItem(short id) {
+bool CPEditListHeaderColumnsDialog::ModifyLayout(short id) {
     if (!fSet.ResourceExists(id)) return false;
     if (!CPConfirmDialog(Prompt(kCPReplaceLayoutIndex, fSet, id))) return false;
     SaveColumns(fHeader, fSet, id);
     return true;
 }
 
-bool CPEditListHeaderColumnsDialog::DuplicateItem(short id) {
+bool CPEditListHeaderColumnsDialog::DuplicateLayout(short id) {
     Str255 name = {};
     fSet.GetResourceName(id, name);
     short copy = 0;
@@ -167,7 +167,7 @@ bool CPEditListHeaderColumnsDialog::DuplicateItem(short id) {
     return true;
 }
 
-bool CPEditListHeaderColumnsDialog::DeleteItem(short id) {
+bool CPEditListHeaderColumnsDialog::DeleteLayout(short id) {
     if (!fSet.ResourceExists(id)) return false;
     if (!CPConfirmDialog(Prompt(kCPDeleteLayoutIndex, fSet, id))) return false;
     fSet.RemoveResource(id);

@@ -31,15 +31,21 @@ class CPEditListHeaderColumnsDialog : public CPChooseResourceSetDialog {
 public:
     CPEditListHeaderColumnsDialog(CPListHeader& header, CPResourceSet& set, const unsigned char* defaultName);
 
-    // The editor's buttons, given the chosen record's id.
+    // The editor's buttons, on the row the user chose.
+    void AddItem() override { AddLayout(); }
+    void ModifyItem(short row) override { ModifyLayout(RowToItem(row)); }
+    void DuplicateItem(short row) override { DuplicateLayout(RowToItem(row)); }
+    void DeleteItem(short row) override { DeleteLayout(RowToItem(row)); }
+
+    // The same given the layout's id; true when the set changed.
     // Asks a name: a new layout of the current columns, or that layout replaced.
-    virtual bool AddItem(short id);
+    bool AddLayout();
     // Once confirmed, the layout takes the current columns.
-    virtual bool ModifyItem(short id);
+    bool ModifyLayout(short id);
     // A copy of the layout under a new name, holding the current columns.
-    virtual bool DuplicateItem(short id);
+    bool DuplicateLayout(short id);
     // Once confirmed, the layout goes.
-    virtual bool DeleteItem(short id);
+    bool DeleteLayout(short id);
 
 private:
     CPListHeader& fHeader;

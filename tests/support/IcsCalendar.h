@@ -1,13 +1,16 @@
-// A calendar in memory for the month view's tests, loaded from the events of a small
-// iCalendar file (UID, SUMMARY, DESCRIPTION, DTSTART and DTEND as a day or a local
-// time; folded lines joined). Events can be deleted, and a deletion can be made to fail.
+// A calendar in memory for the month view's tests, loaded by libical from the events of
+// a small iCalendar file (uid, summary, description, start and end as a day or a local
+// time). Events can be deleted, and a deletion can be made to fail.
 #pragma once
 
 #include "core/CPDates.h"
 #include "platform/MacRoman.h"
 #include "ui/CPCalendar.h"
 
+#include <libical/ical.h>
+
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,47 +23,27 @@ struct IcsEvent {
 
 class IcsCalendar : public CPCalendar {
 public:
-    // false when the file cannot be read.
+    // false when the file cannot be read or is not an iCalendar file.
     bool Load(const std::string& path) {
-        std::ifstream in(path);
+        std::ifstream in(path, std::ios::binary);
         if (!in) return false;
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
-                lines.back() += line.substr(1);
-            else
-                lines.push_back(line);
-        }
-        IcsEvent* event = nullptr;
-        for (const std::string& line : lines) {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            const std::string key = line.substr(0, line.find_first_of(";:"));
-            const std::string value = line.substr(colon + 1);
-            if (line == "BEGIN:VEVENT") {
-                events.emplace_back();
-                event = &events.back();
-            } else if (line == "END:VEVENT") {
-                if (event && event->end <= event->begin) event->end = event->begin + (event->entireDay ? 86400 : 0);
-                event = nullptr;
-            } else if (event && key == "UID") {
-                event->uid = MacRoman(value);
-            } else if (event && key == "SUMMARY") {
-                event->summary = MacRoman(value);
-            } else if (event && key == "DESCRIPTION") {
-                event->comment = MacRoman(value);
-            } else if (event && (key == "DTSTART" || key == "DTEND")) {
-                if (value.size() < 8) continue;
-                const uint16_t y = uint16_t(std::stoi(value.substr(0, 4))), m = uint16_t(std::stoi(value.substr(4, 2))),
-                               d = uint16_t(std::stoi(value.substr(6, 2)));
-                uint32_t date = CPGetDate(d, m, y);
-                if (value.size() >= 15 && value[8] == 'T') {
-                    date += uint32_t(std::stoi(value.substr(9, 2)) * 3600 + std::stoi(value.substr(11, 2)) * 60);
-                    event->entireDay = false;
-                }
-                (key == "DTSTART" ? event->begin : event->end) = date;
-            }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> root(icalparser_parse_string(text.c_str()),
+                                                                     icalcomponent_free);
+        if (!root) return false;
+        for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+            IcsEvent& event = events.emplace_back();
+            const auto field = [](const char* t) { return MacRoman(t ? t : ""); };
+            event.uid = field(icalcomponent_get_uid(c));
+            event.summary = field(icalcomponent_get_summary(c));
+            event.comment = field(icalcomponent_get_description(c));
+            const icaltimetype start = icalcomponent_get_dtstart(c);
+            event.entireDay = start.is_date != 0;
+            event.begin = Date(start);
+            const icaltimetype end = icalcomponent_get_dtend(c);
+            event.end = icaltime_is_null_time(end) ? 0 : Date(end);
+            if (event.end <= event.begin) event.end = event.begin + (event.entireDay ? 86400 : 0);
         }
         return true;
     }
@@ -81,6 +64,11 @@ public:
     bool failDeletes = false;
 
 private:
+    static uint32_t Date(const icaltimetype& t) {
+        uint32_t date = CPGetDate(uint16_t(t.day), uint16_t(t.month), uint16_t(t.year));
+        if (!t.is_date) date += uint32_t(t.hour * 3600 + t.minute * 60 + t.second);
+        return date;
+    }
     static std::string MacRoman(const std::string& utf8) {
         std::string out;
         return PlatformUTF8ToMacRoman(utf8, out) ? out : utf8;

@@ -284,20 +284,20 @@ TEST(ListHeaderColumns, TheEditorAddsReplacesDuplicatesAndDeletes) {
     CPEditListHeaderColumnsDialog editor(t.header, t.account, nullptr);
     t.header.ShowColumn(3, false);
     ui.textAnswers = {std::string("Sans montant"), std::string("Courte"), std::nullopt};
-    EXPECT_TRUE(editor.AddItem(0));
+    EXPECT_TRUE(editor.AddLayout());
     const short made = t.account.GetResourceID(PStr("Sans montant"));
     ASSERT_NE(made, 0);
     EXPECT_EQ(t.account.GetResourcesCount(), 4);
-    EXPECT_TRUE(editor.AddItem(0));  // an existing name: that layout replaced
+    EXPECT_TRUE(editor.AddLayout());  // an existing name: that layout replaced
     EXPECT_EQ(t.account.GetResourcesCount(), 4);
-    EXPECT_FALSE(editor.AddItem(0));  // cancelled
-    EXPECT_TRUE(editor.DuplicateItem(made));
+    EXPECT_FALSE(editor.AddLayout());  // cancelled
+    EXPECT_TRUE(editor.DuplicateLayout(made));
     EXPECT_EQ(t.account.GetResourcesCount(), 5);
     ui.yesNoAnswers = {false, true};
-    EXPECT_FALSE(editor.DeleteItem(made));
-    EXPECT_TRUE(editor.DeleteItem(made));
+    EXPECT_FALSE(editor.DeleteLayout(made));
+    EXPECT_TRUE(editor.DeleteLayout(made));
     EXPECT_EQ(t.account.GetResourcesCount(), 4);
-    EXPECT_FALSE(editor.ModifyItem(made));  // gone
+    EXPECT_FALSE(editor.ModifyLayout(made));  // gone
     t.header.ShowColumn(3, true);
     const short courte = t.account.GetResourceID(PStr("Courte"));
     ASSERT_TRUE(LoadListHeaderLayout(t.header, t.account, courte));

@@ -192,7 +192,7 @@ public:
             last = "column " + std::to_string(header.ColumnToId(index));
         } else if (item == saveAt) {
             CPEditListHeaderColumnsDialog editor(header, set, nullptr);
-            last = editor.AddItem(0) ? "saved" : "not saved";
+            last = editor.AddLayout() ? "saved" : "not saved";
         } else if (item == renameAt) {
             const short id = set.GetNthResource(set.GetResourcesCount(), false);
             Str255 name = {};
