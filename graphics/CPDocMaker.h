@@ -41,7 +41,7 @@ public:
                const CPPrintFormat& format, CPDocVariablesProvider* provider);
 
     // Writes the page to a one-page PDF file (type 'PDF '): the file's name gets ".pdf"
-    // and the caller finds it in its specification. False when nothing was written.
+    // and the name in `file` is changed to match. False when nothing was written.
     bool MakeDoc(FSSpec& file);
 
     void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
