@@ -250,7 +250,7 @@ void CPDataViewerResourceProvider::ExportToStream(CPArray_T<unsigned long>& inde
     for (uint32_t k = 1; k <= count; ++k) {
         unsigned long index = 0;
         indexes.GetArrayItem(k, index);
-        if (const short id = DataIndexToDataRef(index); id != 0 && mResourceSet->ResourceExists(id))
+        if (const short id = IdOf(index); id != 0 && mResourceSet->ResourceExists(id))
             ids.AddItem(id);
     }
     CPTabCrStream fields(stream, true);

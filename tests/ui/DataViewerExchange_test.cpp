@@ -240,6 +240,7 @@ TEST_F(Posts, EachLineIsTakenOrRefusedWhole) {
         // The first line decides the shape: another count goes to the column choice,
         // which checks that every line but the last has the same count.
         {"a field more on every line", "Alpha\t1\t0\rBeta\t2\t0\r", {}, {}},
+        {"a field less on the last line only", "Alpha\t1\t0\rBeta\t2\r", {}, {}},
         {"a field more on the first line", "Alpha\t1\t0\rBeta\t2\rGamma\t3\r", {}, {"258/16"}},
         {"one field only", "Alpha\rBeta\r", {}, {}},
         {"nothing", "", {}, {"258/17"}},
