@@ -322,12 +322,17 @@ uint32_t CPDataViewer::ColumnType(unsigned short column) {
     return type;
 }
 
-CPDataViewer::SortKey CPDataViewer::MakeKey(unsigned long index, unsigned short column, uint32_t type) {
+CPDataViewer::SortKey CPDataViewer::MakeKey(unsigned long index, unsigned short column, uint32_t type,
+                                             bool collated) {
     SortKey key;
     unsigned char text[256] = {0};
     provider->BeforeGettingLine(index);
     provider->GetNthLine(index, short(column), text);
     key.text.assign(reinterpret_cast<const char*>(text), size_t(text[0]) + 1);
+    if (collated) {
+        key.collation = PlatformCollationKey(text);
+        key.collated = true;
+    }
     switch (type) {
         case kShrtType:
         case kRsidType: key.typed = true; key.value = int16_t(PlatformStringToNum(text)); break;
@@ -351,6 +356,11 @@ CPDataViewer::SortKey CPDataViewer::MakeKey(unsigned long index, unsigned short 
 }
 
 int32_t CPDataViewer::CompareTexts(const SortKey& a, const SortKey& b, bool ascending) {
+    if (a.collated && b.collated) {
+        const int r = a.collation.compare(b.collation);
+        const int32_t s = r < 0 ? -1 : r > 0 ? 1 : 0;
+        return ascending ? s : -s;
+    }
     const int r = PlatformCompareText(reinterpret_cast<const unsigned char*>(a.text.data()),
                                       reinterpret_cast<const unsigned char*>(b.text.data()));
     const int32_t s = r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -413,8 +423,8 @@ void CPDataViewer::SortIndexes(std::vector<unsigned long>& indexes) {
     std::vector<Entry> entries;
     entries.reserve(indexes.size());
     for (unsigned long index : indexes)
-        entries.push_back({index, MakeKey(index, sortColumn, type),
-                           secondSortColumn ? MakeKey(index, secondSortColumn, 0) : SortKey{}});
+        entries.push_back({index, MakeKey(index, sortColumn, type, true),
+                           secondSortColumn ? MakeKey(index, secondSortColumn, 0, true) : SortKey{}});
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.index == b.index) return false;
         int32_t r = CompareKeys(a.first, b.first, type, sortAscending);

@@ -262,9 +262,11 @@ private:
         std::string text;  // length-prefixed, as the provider gives it
         bool typed = false;
         double value = 0;
+        bool collated = false;  // collation holds the text's collation key
+        std::string collation;
     };
     uint32_t ColumnType(unsigned short column);
-    SortKey MakeKey(unsigned long index, unsigned short column, uint32_t type);
+    SortKey MakeKey(unsigned long index, unsigned short column, uint32_t type, bool collated = false);
     int32_t CompareKeys(const SortKey& a, const SortKey& b, uint32_t type, bool ascending);
     int32_t CompareTexts(const SortKey& a, const SortKey& b, bool ascending);
     // Runs one edit inside a loading phase of the shown set (unless one runs already).
