@@ -1,8 +1,11 @@
 // The record-list controller over a small provider of people: order by one and two
 // columns with typed values, quick search, edits by reference and the selection they
 // leave, refused edits, keys, the status strip, the display menu, printing.
+#include "cocoa/CocoaListViewController.h"
 #include "core/CPDataStructure.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "platform/testkit/PlatformScript.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PrintingFixtures.h"
@@ -111,7 +114,7 @@ public:
     bool CanRenameData() override { return true; }
     bool RenameData(unsigned long index, const unsigned char*) override {
         if (index < 1 || index > fRows.size() || refused.count(fRows[index - 1].ref)) return false;
-        fRows[index - 1].name += " (renommé)";
+        fRows[index - 1].name += " (renomm\x8E)";
         Tell(kCPDataLineChanged, index);
         return true;
     }
@@ -155,6 +158,28 @@ std::vector<Person> Town() {
             {"Durand", "Marseille", "0,7"}, {"Petit", "Paris", "12"},  {"Mallet", "Mantes", "40"}};
 }
 
+// The rows as the viewer shows them, for dumps and checks: name/town, in order.
+class RowsView : public PlatformView {
+public:
+    explicit RowsView(CPDataViewer& viewer) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fViewer(viewer) {
+        SetIdentifier("rows");
+    }
+    std::string ClassName() const override { return "Rows"; }
+    std::string DumpValue() const override {
+        std::string s;
+        for (unsigned long p = 1; p <= fViewer.GetNbOfShownLines(); ++p) {
+            unsigned char name[256] = {0}, town[256] = {0};
+            fViewer.GetLineString(p, 1, name);
+            fViewer.GetLineString(p, 2, town);
+            s += (s.empty() ? "" : ",") + Text(name) + "/" + Text(town);
+        }
+        return PlatformMacRomanToUTF8(s);
+    }
+
+private:
+    CPDataViewer& fViewer;
+};
+
 class DataViewer : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -162,6 +187,7 @@ protected:
         PlatformSetUI(&ui);
     }
     void TearDown() override {
+        rows.reset();
         bottom.reset();
         display.reset();
         list.reset();
@@ -171,9 +197,11 @@ protected:
         PlatformSetUI(nullptr);
         HeadlessFixture::TearDown();
     }
-    void Open(std::vector<Person> rows, bool customOrder = false) {
+    void Open(std::vector<Person> rows, bool customOrder = false, bool shown = false) {
         people = std::make_unique<People>(std::move(rows), customOrder);
-        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+        CPWindowPos pos{Rect{80, 60, 400, 476}};
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, PStr("Personnes").data, kCPWindowClosable,
+                                            shown ? &pos : nullptr);
         viewer = std::make_unique<CPDataViewer>(supervisor);
         list = std::make_unique<CPDataViewerListView>(viewer.get(), window.get(), nullptr, 1, 0, 0, 400, 300, 0,
                                                       viewer->GetListHeader());
@@ -182,6 +210,10 @@ protected:
         viewer->SetDataStructure(&description, false);
         viewer->SetDataProvider(people.get(), false);
         viewer->IDataViewer(window.get());
+        if (!shown) return;
+        list->GetListController()->tableView()->SetIdentifier("people");
+        window->Show();
+        window->GetCocoaWindow()->MakeFirstResponder(list->GetListController()->tableView());
     }
     // The names shown, in order.
     std::string Shown() {
@@ -220,6 +252,7 @@ protected:
     std::unique_ptr<CPDataViewerListView> list;
     std::unique_ptr<CPDataViewerDisplayView> display;
     std::unique_ptr<CPDataViewerBottomView> bottom;
+    std::unique_ptr<RowsView> rows;
 };
 
 TEST_F(DataViewer, SortsByOneAndTwoColumnsWithTypedAmounts) {
@@ -355,7 +388,7 @@ TEST_F(DataViewer, ARefusedRenameBeepsAndLeavesTheLine) {
     people->refused.clear();
     EXPECT_TRUE(viewer->RenameLines());
     EXPECT_EQ(PlatformBeepCount(), beeps + 1);
-    EXPECT_EQ(Shown(), "Bernard,Dupont,Durand,Mallet,Martin (renommé),Petit");
+    EXPECT_EQ(Shown(), "Bernard,Dupont,Durand,Mallet,Martin (renomm\x8E),Petit");
 }
 
 TEST_F(DataViewer, KeysAndDoubleClicks) {
@@ -416,6 +449,71 @@ TEST_F(DataViewer, StatusStripAndDisplayMenu) {
     EXPECT_TRUE(viewer->GetListHeader()->ColumnIsVisible(2));
     viewer->SetTextSize(14);
     EXPECT_EQ(list->GetLineHeight(), 19);
+}
+
+// The window driven by an event script: two sort columns, a search, a rename and a
+// delete in place, and a record added elsewhere; a picture and a dump of its rows.
+TEST_F(DataViewer, ScriptedWindow) {
+    Open(Town(), false, true);
+    bottom->MoveTo(0, 300, false);
+    rows = std::make_unique<RowsView>(*viewer);
+    list->GetCocoaView()->AddSubview(rows.get());
+    PlatformScriptOptions options;
+    options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui";
+    options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/dataviewer";
+    options.command = [&](const PlatformScriptCommand& c, std::string& why) {
+        const auto word = [&](size_t i) { return i < c.words.size() ? c.words[i] : std::string(); };
+        if (c.verb == "quit") return true;
+        if (word(0) == "search") {
+            std::string text;
+            PlatformUTF8ToMacRoman(word(1), text);
+            viewer->SetQuickSearch(Pascal(text));
+            return true;
+        }
+        if (word(0) == "elsewhere") {
+            people->InsertElsewhere(1, {word(1), word(2), "1"});
+            return true;
+        }
+        if (c.verb == "menu" && c.options.count("cmd")) {
+            viewer->ExecuteCommand(uint32_t(std::stoul(c.options.at("cmd"))));
+            return true;
+        }
+        why = "unknown action " + word(0);
+        return false;
+    };
+    PlatformScriptRunner runner(*backend, options);
+    std::string error;
+    // Titles: "Nom" 0-140, "Ville" 140-240, "Montant" beyond; rows of 17 under them.
+    ASSERT_TRUE(runner.Load(R"(
+screen 1440x900
+window "Personnes"
+assert view "rows" value="Dupont/Lyon,Martin/Paris,Bernard/Lyon,Durand/Marseille,Petit/Paris,Mallet/Mantes"
+# A click on "Nom", then on "Ville": by town, then by name.
+click 60,8
+click 180,8
+assert view "rows" value="Bernard/Lyon,Dupont/Lyon,Mallet/Mantes,Durand/Marseille,Martin/Paris,Petit/Paris"
+do search "ma"
+assert view "rows" value="Mallet/Mantes,Durand/Marseille,Martin/Paris"
+do search ""
+# Bernard renamed in place, Mallet deleted from the keyboard after the question.
+click 60,27
+menu cmd=954
+assert view "rows" value="Bernard (renommé)/Lyon,Dupont/Lyon,Mallet/Mantes,Durand/Marseille,Martin/Paris,Petit/Paris"
+click 60,78
+answer alert button=1
+key Delete
+assert view "rows" value="Bernard (renommé)/Lyon,Dupont/Lyon,Durand/Marseille,Martin/Paris,Petit/Paris"
+# Added elsewhere: the list follows, in its sorted place.
+do elsewhere "Arnaud" "Lille"
+assert view "rows" value="Arnaud/Lille,Bernard (renommé)/Lyon,Dupont/Lyon,Durand/Marseille,Martin/Paris,Petit/Paris"
+snapshot "dataviewer-window"
+dump "dataviewer-window.json"
+quit
+)",
+                            error))
+        << error;
+    EXPECT_TRUE(runner.Run([] { PlatformEventPump::Shared().RunMain(); }))
+        << (runner.Failures().empty() ? "" : runner.Failures().front());
 }
 
 // Pages of lines: bands from the list's measures, printed lines a tenth taller.
