@@ -1,0 +1,287 @@
+// Records of a data viewer as tab-separated text: the clipboard, text files, and the
+// reading and writing of a record set's records in a column format.
+#include "accounting/CPImExStructure.h"
+#include "core/CPClipboard.h"
+#include "core/CPDataStructure.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPFileStream.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "platform/FileReplace.h"
+#include "platform/MacRoman.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPDataViewerProviders.h"
+#include "ui/CPFileDialogs.h"
+
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kOptionKey = 0x0800;
+constexpr char kTab = '\t', kCR = '\r', kLF = '\n';
+constexpr int32_t kMaxFieldLength = 255;
+
+// Every property of the description, in property order, all used.
+CPImExStructure PlainFormat(const CPDataStructure& description, bool names) {
+    std::vector<int16_t> columns(size_t(std::max<int16_t>(description.GetNbOfProperties(), 0)));
+    std::iota(columns.begin(), columns.end(), int16_t(1));
+    return CPImExStructure(&description, std::move(columns), names);
+}
+
+// The whole stream, from its start.
+std::string ReadAll(CPStream& stream) {
+    stream.SetMarker(0, kCPFromStart);
+    std::string bytes(size_t(std::max<int32_t>(stream.GetLength(), 0)), '\0');
+    int32_t count = int32_t(bytes.size());
+    if (count) stream.ReadData(bytes.data(), &count);
+    bytes.resize(size_t(std::max<int32_t>(count, 0)));
+    return bytes;
+}
+
+// What a memory stream holds.
+std::string Contents(CPHandleStream& stream) {
+    const Handle h = stream;
+    return h ? std::string(*h, PlatformGetHandleSize(h)) : std::string();
+}
+
+// The column-mapping dialogs of imports and exports are not built yet: until they
+// are, they answer as the user cancelling them, and nothing is read or written.
+bool ColumnDialogConfirmed() {
+    return false;
+}
+
+} // namespace
+
+void CPDataViewerAlert(short index, const unsigned char* value) {
+    CPString text{kCPErrorStrings, index};
+    if (value) CPStrInsertVar(text, 1, value);
+    PlatformMessage message;
+    message.listId = kCPErrorStrings;
+    message.index = index;
+    message.text.assign(text.Chars(), size_t(text.GetLength()));
+    PlatformUI().Alert(message);
+}
+
+// ---- the text read
+
+std::string CPDataViewerImportText(std::string bytes, int32_t columns, int32_t keyColumn, int32_t* refused) {
+    if (refused) *refused = 0;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        std::string roman;
+        PlatformUTF8ToMacRoman(std::string_view(bytes).substr(3), roman);
+        bytes = std::move(roman);
+    }
+    std::string text;
+    text.reserve(bytes.size() + 1);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view line(bytes.data() + start, end - start);
+        start = end + (end + 1 < bytes.size() && bytes[end] == kCR && bytes[end + 1] == kLF ? 2 : 1);
+        if (line.empty()) continue;
+        if (columns > 0) {
+            int32_t fields = 1, length = 0;
+            bool good = line.find('\0') == std::string_view::npos;
+            for (char c : line) {
+                if (c == kTab) {
+                    if (fields == keyColumn && length == 0) good = false;
+                    ++fields;
+                    length = 0;
+                } else if (++length > kMaxFieldLength) {
+                    good = false;
+                }
+            }
+            if (fields == keyColumn && length == 0) good = false;
+            if (!good || fields != columns) {
+                if (refused) ++*refused;
+                continue;
+            }
+        }
+        text.append(line);
+        text += kCR;
+    }
+    return text;
+}
+
+// ---- structure provider
+
+void CPDataViewerStructureProvider::ExportToStream(CPArray_T<unsigned long>& indexes, uint32_t dataType,
+                                                   CPStream& stream, bool columnNames) {
+    if (!mDataStructure) return;
+    ExportToStream(indexes, dataType, PlainFormat(*mDataStructure, columnNames), stream);
+}
+
+void CPDataViewerStructureProvider::CopyData(CPArray_T<unsigned long>& indexes) {
+    if (!mDataStructure) return;
+    CPHandleStream stream;
+    if (CPGetKeyModifiers() & kOptionKey) {
+        // The user chooses the columns first; a cancelled choice leaves the clipboard alone.
+        if (!ColumnDialogConfirmed()) return;
+    } else {
+        ExportToStream(indexes, kCPTextDataType, stream, false);
+    }
+    if (const int16_t err = CPPutToScrap(stream)) throw CPException(err);
+}
+
+void CPDataViewerStructureProvider::PasteData() {
+    Handle h = nullptr;
+    if (!CPGetScrapData(kCPTextDataType, &h)) return;
+    CPHandleStream stream(h, true);
+    ImportFromStream(stream, kCPTextDataType);
+}
+
+void CPDataViewerStructureProvider::ImportData() {
+    Str255 name = {};
+    GetName(name);
+    CPString title{kCPResourceSetPromptStrings, kCPImportTitleIndex};
+    CPStrInsertVar(title, 1, name);
+    const uint32_t types[] = {kCPTextDataType};
+    FSSpec file;
+    if (!CPStandardOpenFile(title, nullptr, types, -1, true, nullptr, &file)) return;
+    ImportData(file);
+}
+
+void CPDataViewerStructureProvider::ImportData(FSSpec& file) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    stream.SetMarker(0, kCPFromStart);
+    const uint32_t type = stream.GetFileType(true);
+    ImportFromStream(stream, type);
+    stream.Close();
+}
+
+void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& /*indexes*/) {
+    // The user chooses the columns and the names line, then the file.
+    if (!ColumnDialogConfirmed()) return;
+}
+
+void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& indexes, FSSpec& file) {
+    if (!mDataStructure) return;
+    CPHandleStream stream;
+    ExportToStream(indexes, kCPTextDataType, stream, true);
+    const std::string bytes = Contents(stream);
+    // A new file in full, then renamed over the old one: a failure leaves the old file.
+    if (const int16_t err = PlatformReplaceFile(PlatformSpecPath(file), bytes, 0644)) throw CPException(err);
+    PlatformFInfo info;
+    PlatformGetFInfo(file, &info);
+    info.fdType = kCPTextDataType;
+    info.fdCreator = kCPTextCreator;
+    if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
+}
+
+void CPDataViewerStructureProvider::ImportFromStream(CPStream& stream, uint32_t /*dataType*/) {
+    if (!mDataStructure) return;
+    // Line ends and a byte-order mark are settled first, so that the first line is
+    // read as the user sees it.
+    CPHandleStream text;
+    const std::string bytes = CPDataViewerImportText(ReadAll(stream), 0, 0, nullptr);
+    int32_t count = int32_t(bytes.size());
+    text.WriteData(bytes.data(), &count);
+    CPTabCrStream fields(text, true);
+    fields.SetMarker(0, kCPFromStart);
+
+    const int32_t columns = mDataStructure->GetNbOfProperties();
+    bool endOfData = false;
+    const int32_t firstFields = bytes.empty() ? 0 : fields.GetNbOfFields(true, &endOfData);
+    if (firstFields != columns || (CPGetKeyModifiers() & kOptionKey)) {
+        ImportFromStreamWithDialog(text, kCPTextDataType);
+        return;
+    }
+    // A names line only when every field of the first line names a property.
+    bool names = true;
+    for (int32_t f = 1; f <= firstFields && names; ++f) {
+        Str255 field = {};
+        bool endOfRecord = false;
+        fields.ReadField(field, &endOfRecord);
+        int16_t index = 0;
+        names = mDataStructure->FindPropertyIndex(field, index);
+    }
+    ImportFromStream(text, kCPTextDataType, PlainFormat(*mDataStructure, names));
+}
+
+void CPDataViewerStructureProvider::ImportFromStreamWithDialog(CPStream& stream, uint32_t dataType) {
+    if (dataType != kCPTextDataType || !mDataStructure) return;
+    const std::string text = CPDataViewerImportText(ReadAll(stream), 0, 0, nullptr);
+    if (text.empty()) {
+        CPDataViewerAlert(kCPNoRecordIndex, nullptr);
+        return;
+    }
+    // Every line but the last has the first line's field count.
+    int32_t first = -1, fields = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kTab) {
+            ++fields;
+        } else if (text[i] == kCR) {
+            const bool last = i + 1 == text.size();
+            if (first < 0) first = fields;
+            else if (fields != first && !last) {
+                CPDataViewerAlert(kCPFieldCountsDifferIndex, nullptr);
+                return;
+            }
+            fields = 1;
+        }
+    }
+    if (!ColumnDialogConfirmed()) return;
+}
+
+void CPDataViewerStructureProvider::ExportToStreamWithDialog(CPArray_T<unsigned long>& /*indexes*/,
+                                                             uint32_t /*dataType*/, CPStream& /*stream*/) {
+    if (!ColumnDialogConfirmed()) return;
+}
+
+void CPDataViewerStructureProvider::ImportFromStream(CPStream&, uint32_t, const CPImExStructure&) {}
+
+void CPDataViewerStructureProvider::ExportToStream(CPArray_T<unsigned long>&, uint32_t, const CPImExStructure&,
+                                                   CPStream&) {}
+
+// ---- resource provider
+
+void CPDataViewerResourceProvider::ExportToStream(CPArray_T<unsigned long>& indexes, uint32_t dataType,
+                                                  const CPImExStructure& format, CPStream& stream) {
+    if (dataType != kCPTextDataType || !mDataStructure) return;
+    CPArray_T<short> ids;
+    const uint32_t count = indexes.GetNumItems();
+    for (uint32_t k = 1; k <= count; ++k) {
+        unsigned long index = 0;
+        indexes.GetArrayItem(k, index);
+        if (const short id = DataIndexToDataRef(index); id != 0 && mResourceSet->ResourceExists(id))
+            ids.AddItem(id);
+    }
+    CPTabCrStream fields(stream, true);
+    fields.SetMarker(0, kCPFromStart);
+    mResourceSet->ExportResources(fields, ids, *mDataStructure, format);
+}
+
+void CPDataViewerResourceProvider::ImportFromStream(CPStream& stream, uint32_t dataType,
+                                                    const CPImExStructure& format) {
+    if (dataType != kCPTextDataType || !mDataStructure) return;
+    // A line is taken whole or not at all: those the columns do not fit, and those
+    // without the name that finds their record, stay out.
+    int32_t keyColumn = 0;
+    if (mResourceSet->GetResourceImportMode() == 0) {
+        Str255 keyName = {};
+        mDataStructure->GetPropertyName(1, keyName);
+        keyColumn = format.GetRubrique(keyName);
+    }
+    int32_t refused = 0;
+    const std::string bytes =
+        CPDataViewerImportText(ReadAll(stream), format.GetNbOfRubriques(), keyColumn, &refused);
+    CPHandleStream text;
+    int32_t count = int32_t(bytes.size());
+    text.WriteData(bytes.data(), &count);
+    CPTabCrStream fields(text, true);
+    fields.SetMarker(0, kCPFromStart);
+    if (!bytes.empty()) mResourceSet->ImportResources(fields, *mDataStructure, format, true, true);
+    if (refused > 0) {
+        Str255 number = {};
+        CPString value{std::to_string(refused).c_str()};
+        CPStrCopy(value, number);
+        CPDataViewerAlert(kCPLinesRefusedIndex, number);
+    }
+}
