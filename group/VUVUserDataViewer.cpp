@@ -118,8 +118,8 @@ bool VUVUserDataViewer::ModifyLines(const CPArray_T<short>& refs) {
     return true;
 }
 
-short VUVUserDataViewer::AddLine() {
-    const short index = VUVDataViewer::AddLine();
+unsigned long VUVUserDataViewer::AddLine() {
+    const short index = short(VUVDataViewer::AddLine());
     if (index > 0 && IsShared() && mGroup.GetNbOfComptes() > 0 &&
         CPYesOrNotDialog(kVUVUserDevisesStrings, kVUVCopyToComptesQuestionIndex)) {
         const short ref = DataIndexToDataRef(index);
@@ -127,6 +127,5 @@ short VUVUserDataViewer::AddLine() {
         refs.AddItem(ref);
         DoCopyToComptes(refs, GetLineNames(refs), true, true);
     }
-    RefreshList();
-    return index;
+    return (unsigned long)index;
 }

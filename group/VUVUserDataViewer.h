@@ -47,9 +47,12 @@ public:
     virtual void DoDeleteFromComptes(const std::vector<CPString>& names);
     virtual void DeleteFromCompte(const unsigned char* name, VUVCompte& compte);
 
+    using VUVDataViewer::DeleteLines;
+    using VUVDataViewer::ModifyLines;
     bool DeleteLines(const CPArray_T<short>& refs) override;
     bool ModifyLines(const CPArray_T<short>& refs) override;
-    short AddLine() override;
+    // The new line's index, 0 when cancelled.
+    unsigned long AddLine() override;
 
 protected:
     // Runs work on the account of each file: the open one, or one opened silently for

@@ -19,6 +19,7 @@ namespace {
 struct Collator {
     UCollator* collator = nullptr;
     decltype(&::ucol_strcoll) strcoll = nullptr;
+    decltype(&::ucol_getSortKey) sortKey = nullptr;
 };
 
 Collator OpenFrench() {
@@ -33,7 +34,8 @@ Collator OpenFrench() {
     }
     auto open = reinterpret_cast<decltype(&::ucol_open)>(dlsym(library, KAMBRIO_ICU_NAME(ucol_open)));
     auto strcoll = reinterpret_cast<decltype(&::ucol_strcoll)>(dlsym(library, KAMBRIO_ICU_NAME(ucol_strcoll)));
-    if (!open || !strcoll) {
+    auto sortKey = reinterpret_cast<decltype(&::ucol_getSortKey)>(dlsym(library, KAMBRIO_ICU_NAME(ucol_getSortKey)));
+    if (!open || !strcoll || !sortKey) {
         PlatformLog("collation: " KAMBRIO_ICU_I18N_LIBRARY " is incomplete");
         return result;
     }
@@ -43,12 +45,17 @@ Collator OpenFrench() {
     // Kept, with its library, for the life of the process.
     result.collator = collator;
     result.strcoll = strcoll;
+    result.sortKey = sortKey;
     return result;
 }
 
 const Collator& FrenchCollator() {
     static const Collator collator = OpenFrench();
     return collator;
+}
+
+void ToUnicode(const unsigned char* s, UChar* out) {
+    for (int i = 0; i < s[0]; ++i) out[i] = UChar(PlatformMacRomanToUnicode(s[i + 1]));
 }
 
 int CompareBytes(const unsigned char* a, const unsigned char* b) {
@@ -63,12 +70,31 @@ int PlatformCompareText(const unsigned char* a, const unsigned char* b) {
     const Collator& french = FrenchCollator();
     if (french.collator) {
         UChar ua[255], ub[255];
-        for (int i = 0; i < a[0]; ++i)
-            ua[i] = UChar(PlatformMacRomanToUnicode(a[i + 1]));
-        for (int i = 0; i < b[0]; ++i)
-            ub[i] = UChar(PlatformMacRomanToUnicode(b[i + 1]));
+        ToUnicode(a, ua);
+        ToUnicode(b, ub);
         const UCollationResult r = french.strcoll(french.collator, ua, a[0], ub, b[0]);
         if (r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
     }
     return CompareBytes(a, b);
+}
+
+std::string PlatformCollationKey(const unsigned char* text) {
+    std::string key;
+    const Collator& french = FrenchCollator();
+    if (french.collator) {
+        UChar u[255];
+        ToUnicode(text, u);
+        std::string buffer(1024, '\0');
+        int32_t size = french.sortKey(french.collator, u, text[0], reinterpret_cast<uint8_t*>(buffer.data()),
+                                      int32_t(buffer.size()));
+        if (size > int32_t(buffer.size())) {
+            buffer.resize(size_t(size));
+            size = french.sortKey(french.collator, u, text[0], reinterpret_cast<uint8_t*>(buffer.data()), size);
+        }
+        // The key ends with its only zero byte: the bytes follow it, for names that
+        // collate equal.
+        if (size > 0 && size <= int32_t(buffer.size())) key.assign(buffer.data(), size_t(size));
+    }
+    key.append(reinterpret_cast<const char*>(text + 1), text[0]);
+    return key;
 }

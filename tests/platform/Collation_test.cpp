@@ -36,6 +36,11 @@ TEST(Collation, FrenchOrderNotBytes) {
     for (const Case& c : cases) {
         EXPECT_EQ(Compare(c.a, c.b), c.expected) << c.a << " / " << c.b;
         EXPECT_EQ(Compare(c.b, c.a), -c.expected) << c.b << " / " << c.a;
+        // The keys a sort computes once per name order the same way.
+        const std::string ka = PlatformCollationKey(reinterpret_cast<const unsigned char*>(Name(c.a).data()));
+        const std::string kb = PlatformCollationKey(reinterpret_cast<const unsigned char*>(Name(c.b).data()));
+        const int r = ka.compare(kb);
+        EXPECT_EQ((r > 0) - (r < 0), c.expected) << "keys of " << c.a << " / " << c.b;
     }
 }
 
