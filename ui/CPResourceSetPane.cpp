@@ -138,6 +138,15 @@ void CPResourceSetPaneList::Reload() {
 
 short CPResourceSetPaneList::RowRecord(short row, bool* sub) { return RecordOfRow(mSet, row, sub); }
 
+short CPResourceSetPaneList::NextSelectedRecord(short& row) {
+    if (row < 0) row = 0;
+    for (bool more = IsSelected(row) || GetNextSelectedRow(&row); more; more = GetNextSelectedRow(&row)) {
+        bool sub = false;
+        if (const short id = RowRecord(row, &sub); id != 0 && !sub) return id;
+    }
+    return 0;
+}
+
 void CPResourceSetPaneList::GetStringRow(short row, unsigned char* text) {
     text[0] = 0;
     bool sub = false;
@@ -271,7 +280,6 @@ bool CPResourceSetPane::GetButtonState(short action) const {
 
 short CPResourceSetPane::Process(short firstItem, void* request) {
     if (!mDialog || !mSet) return kCPPrefsCancel;
-    mBase = firstItem;
     CPResourceSetPaneList list(mDialog, this, mSet, short(firstItem + kCPRSPaneList), mSet->CanMoveResource());
     CPDialogItem separator(mDialog, short(firstItem + kCPRSPaneSeparator));
     mDialog->SetFocusItem(short(firstItem + kCPRSPaneList));
@@ -511,13 +519,8 @@ void CPResourceSetPane::ExportResources(CPResourceSetPaneList& list, short row) 
         return;
     // The selected records from the row on, those the set still holds.
     std::vector<short> ids;
-    short r = row;
-    bool more = r >= 0 && (list.IsSelected(r) || list.GetNextSelectedRow(&r));
-    for (; more; more = list.GetNextSelectedRow(&r)) {
-        bool sub = false;
-        const short id = list.RowRecord(r, &sub);
-        if (id != 0 && !sub && mSet->ResourceExists(id)) ids.push_back(id);
-    }
+    for (short r = row, id = 0; (id = list.NextSelectedRecord(r)) != 0; ++r)
+        if (mSet->ResourceExists(id)) ids.push_back(id);
     WriteExport(file, ids);
 }
 
@@ -552,13 +555,8 @@ void CPResourceSetPane::Paginate(Rect page, short* across, short* down, bool* ac
     if (acrossFirst) *acrossFirst = false;
     const short top = short(page.top + kPrintMargin), bottom = short(page.bottom - kPrintMargin);
     short pages = 1, y = top;
-    short r = -1;
-    bool more = mPrintList && mPrintList->GetFirstSelectedRow(&r);
     bool warned = false;
-    for (; more; more = mPrintList->GetNextSelectedRow(&r)) {
-        bool sub = false;
-        const short id = mPrintList->RowRecord(r, &sub);
-        if (id == 0 || sub) continue;
+    for (short r = 0, id = 0; mPrintList && (id = mPrintList->NextSelectedRecord(r)) != 0; ++r) {
         const short height = RecordHeight(id);
         if (y + height > bottom && y > top) {
             ++pages;
@@ -598,12 +596,7 @@ void CPResourceSetPane::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicE
 
     const short top = short(r.top + kPrintMargin), bottom = short(r.bottom - kPrintMargin);
     short y = top;
-    short row = mPrintRow;
-    bool more = mPrintList->IsSelected(row) || mPrintList->GetNextSelectedRow(&row);
-    for (; more; more = mPrintList->GetNextSelectedRow(&row)) {
-        bool sub = false;
-        const short id = mPrintList->RowRecord(row, &sub);
-        if (id == 0 || sub) continue;
+    for (short row = mPrintRow, id = 0; (id = mPrintList->NextSelectedRecord(row)) != 0; ++row) {
         const short height = RecordHeight(id);
         // The record waits for the next page, unless it is alone on this one.
         if (y + height > bottom && y > top) {

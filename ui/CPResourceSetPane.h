@@ -59,6 +59,9 @@ public:
 
     // The record of a row and whether it is a sub-record (0: no such row).
     short RowRecord(short row, bool* sub = nullptr);
+    // The record of the first selected row from row on (row included) that holds a
+    // record, not a sub-record; row becomes that row. 0 when there is none.
+    short NextSelectedRecord(short& row);
     // As many rows as the set has lines.
     void Reload();
 
@@ -112,7 +115,6 @@ protected:
     CPResourceSet* mSet;
     CPDataStructure* mStructure;
     bool mButtonStates[8] = {};
-    short mBase = 0;
     // While printing: the columns printed, the list and the next selected row.
     std::vector<int16_t> mPrintColumns;
     CPResourceSetPaneList* mPrintList = nullptr;

@@ -331,6 +331,64 @@ TEST_F(ResourceSetPaneTest, PrintingFiveRecordsPrintsEachOnceInOrder) {
     EXPECT_NE(PdfText(pdf, 1).find("Champ 20 : 10"), std::string::npos) << PdfText(pdf, 1);
 }
 
+// A record taller than a page is said once and printed alone on its page, cut at its
+// foot; the records after it start the next page.
+TEST_F(ResourceSetPaneTest, TallRecordIsPrintedAloneAfterAWarning) {
+    ModesStructure tall(&set, 60);
+    CPPrefsDialog d2(kCPPrefsDialogId, nullptr, 1, false);
+    CPResourceSetPane printing(&d2, &tall, 1, Pascal("Modes"), 951, Pascal(""), &set);
+    Select({0, 1});
+    TempFolder t;
+    PlatformPrintChoice choice;
+    choice.pdfPath = t.Path("modes.pdf");
+    ui.printAnswers = {choice};
+    printing.PrintResources(*list, 0);
+    const std::string pdf = t.Path("modes.pdf");
+    ASSERT_EQ(PdfPageCount(pdf), 2) << PdfInfo(pdf);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Banque"), std::string::npos) << alerts[0];
+    EXPECT_NE(PdfText(pdf, 1).find("Banque\n"), std::string::npos);
+    EXPECT_EQ(PdfText(pdf, 1).find("Carte\n"), std::string::npos);
+    EXPECT_NE(PdfText(pdf, 2).find("Carte\n"), std::string::npos);
+}
+
+// The list follows changes made to the set elsewhere, and Sort orders a set whose
+// index can sort (the rows then read in the new order).
+TEST(ResourceSetPaneSortable, ListFollowsTheSetAndSortOrdersIt) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    MemoryResourceStorage store;
+    CPResourceSet indexSet(store, CPFourCC("INDX"), kCPVariableResourceSize);
+    CPSortableResourceSet set(store, CPFourCC("TIER"), indexSet, 300, 4);
+    for (const char* name : {"Mutuelle", "Boulangerie", "Garage"}) Add(set, name);
+    ModesStructure structure(&set);
+    CPPrefsDialog dialog(kCPPrefsDialogId, nullptr, 1, false);
+    CPResourceSetPane pane(&dialog, &structure, 1, Pascal("Tiers"), 951, Pascal(""), &set);
+    ASSERT_TRUE(dialog.InstallPane(&pane));
+    CPResourceSetPaneList list(&dialog, &pane, &set, 8, false);
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (short r = 0; r < list.GetNbOfRows(); ++r) {
+            unsigned char text[256];
+            list.GetStringRow(r, text);
+            out.push_back(Text(text));
+        }
+        return out;
+    };
+    const short edf = Add(set, "EDF");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Mutuelle", "Boulangerie", "Garage", "EDF"}));
+    short row = -1;
+    ASSERT_TRUE(list.GetFirstSelectedRow(&row));
+    EXPECT_EQ(row, 3);
+    set.RemoveResource(edf);
+    EXPECT_EQ(list.GetNbOfRows(), 3);
+    pane.UpdateButtons(list, false, -1, false);
+    ASSERT_TRUE(pane.GetButtonState(kCPRSPaneSort));
+    pane.DoAction(kCPRSPaneSort, list, false, -1, false);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Boulangerie", "Garage", "Mutuelle"}));
+}
+
 // In a two-level set a sub-record row can be modified but not duplicated, deleted,
 // exported or printed; its row shows the sub-record's name.
 TEST(ResourceSetPaneTwoLevels, SubRecordRowsAreOnlyModified) {
