@@ -31,7 +31,7 @@ from resource_fork_check import CheckError, decode_text, read_fork  # noqa: E402
 # Ids the program loads by number: every one must be in the file (951 and 1027 are item
 # lists laid over other dialogs).
 DIALOGS = [901, 905, 908, 910, 960, 961, 962, 999, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1010, 1011,
-           1013, 1014, 1016, 1017, 1018, 1020, 1021, 1024, 1025, 1026, 1028, 1030, 1031, 1033, 1034, 1035, 1045]
+           1013, 1014, 1016, 1017, 1018, 1020, 1021, 1024, 1025, 1026, 1028, 1030, 1031, 1033, 1034, 1035, 1045, 950]
 REQUIRED = {
     b"DLOG": DIALOGS,
     b"DITL": DIALOGS + [951, 1027],
@@ -443,7 +443,7 @@ def main():
             raise CheckError(f"icns {rid}: elements {sizes}")
         if len(small) != 32 or not any(small):
             raise CheckError(f"SICN {rid}: not 16 rows of 16 bits with something drawn")
-    REQUIRED[b"icns"] = [128, 10010, 10014, 10016, 10018]
+    REQUIRED[b"icns"] = [128, 10010, 10014, 10016, 10018, 951]
 
     for code, ids in REQUIRED.items():
         missing = [i for i in ids if (code, i) not in every]
