@@ -216,13 +216,13 @@ void AddStringCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CP
                Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
         return;
     }
-    CPStackHandle list(NewSelectionList(listOperator, e));
+    // Alternatives left empty (separators in a row, returns) are dropped; one left is
+    // written as a single text, so that reading the criterion back writes it again.
+    std::vector<std::vector<unsigned char>> pieces;
     unsigned char piece[256] = {0};
     const auto emit = [&] {
         if (piece[0] == 0) return;
-        const auto content = TextContent(piece, 0, e);
-        CPStackHandle param(Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
-        AddSelectionParamToList(list, e, param);
+        pieces.push_back(TextContent(piece, 0, e));
         piece[0] = 0;
     };
     for (int i = 0; i < pattern[0]; ++i) {
@@ -234,6 +234,17 @@ void AddStringCriteria(Handle selection, const CPDataEncoding& e, uint8_t op, CP
         }
     }
     emit();
+    if (pieces.empty()) return;
+    if (pieces.size() == 1) {
+        Append(selection, e, op, subject, false, kSelCompContains,
+               Param(kCPSelectionParamString, pieces[0].data(), uint32_t(pieces[0].size()), e));
+        return;
+    }
+    CPStackHandle list(NewSelectionList(listOperator, e));
+    for (const auto& content : pieces) {
+        CPStackHandle param(Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
+        AddSelectionParamToList(list, e, param);
+    }
     Append(selection, e, op, subject, false, kSelCompContains, list.Release());
 }
 

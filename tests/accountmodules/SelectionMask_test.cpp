@@ -86,6 +86,8 @@ TEST_F(Selections, RoundTripsKeepEveryFieldKindAndDirection) {
         {"label any", [](VUVSelectionMask& m) { SetText(m.libl, "loyer\xC2" "edf"); }},
         {"label all", [](VUVSelectionMask& m) { SetText(m.libl, "loyer\xC2" "edf"), m.libO = 0; }},
         {"label spaces", [](VUVSelectionMask& m) { SetText(m.libl, "   "); }},
+        {"label one alternative left", [](VUVSelectionMask& m) { SetText(m.libl, "loyer\xC2\xC2\r"), m.libO = 0; }},
+        {"label separators only", [](VUVSelectionMask& m) { SetText(m.libl, "\xC2\xC2"); }},
         {"dates", [](VUVSelectionMask& m) { m.datM = 4, SetText(m.datMin, "01/03/07"), SetText(m.datMax, "31/03/07"); }},
         {"date expression", [](VUVSelectionMask& m) { m.datM = 6, SetText(m.datMin, "AUJOURDHUI()-30"); }},
         {"date pointe", [](VUVSelectionMask& m) { m.daPM = 7, SetText(m.daPMin, "15/02/2026"); }},
