@@ -161,7 +161,11 @@ void camembert::InitGL() {
     glLightfv(GL_LIGHT1, GL_SPECULAR, dim);
     glLightfv(GL_LIGHT2, GL_POSITION, pos2);
     glLightfv(GL_LIGHT2, GL_DIFFUSE, full);
-    glLightfv(GL_LIGHT2, GL_SPECULAR, full);
+    // Light 2 shines from straight behind the scene towards the viewer: its half-vector
+    // with the viewer is undefined, and software GL makes a saturated white band of it
+    // along the front rims. It lights without a highlight.
+    const GLfloat none[] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT2, GL_SPECULAR, none);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
     glEnable(GL_LIGHT2);
@@ -210,6 +214,10 @@ void camembert::drawWithParam(int width, int height) {
 void camembert::DrawGL(PlatformGLContext& gl) {
     if (!hitTest)
         glEnable(GL_LIGHTING);
+    if (!hitTest && !HasPortions()) {
+        DrawEmptyDiscs(gl);
+        return;
+    }
     for (size_t i = 0; i < theElements.size(); ++i) {
         const graphicElementsCamemberts& e = *theElements[i];
         const int pies = e.type() == 2 ? 2 : e.type() == 3 ? 3 : 1;
@@ -221,6 +229,34 @@ void camembert::DrawGL(PlatformGLContext& gl) {
                                     angle);
         }
     }
+}
+
+bool camembert::HasPortions() const {
+    for (const auto& e : theElements)
+        for (int k = 1; k <= 3; ++k)
+            if (e->value(k) != 0 && e->tmax(k) > e->tmin(k))
+                return true;
+    return false;
+}
+
+// Pies whose values are all zero keep their place as plain grey discs, one per series
+// titled, so that the chart does not look as if it had failed to draw.
+void camembert::DrawEmptyDiscs(PlatformGLContext& gl) {
+    constexpr float kFull = 6.2831853f;
+    const PlatformRGBA grey{0.8f, 0.8f, 0.8f, 1};
+    int pies = 0;
+    for (const Title& t : fTitles)
+        if (graphicStringSize(fAttributesTitle, t.text).width > 0)
+            ++pies;
+    graphicElementsCamemberts disc;
+    if (pies >= 3)
+        disc.createThreePortionOfCamembertWithName("", "", "", 0, 0, 0, 0, kFull, 0, kFull, 0, kFull, grey);
+    else if (pies == 2)
+        disc.createTwoPortionOfCamembertWithName("", "", 0, 0, 0, kFull, 0, kFull, grey);
+    else
+        disc.createOnePortionOfCamembertWithName("", 0, grey, 0, kFull, 0, 0, 0);
+    for (int k = 1; k <= std::max(pies, 1) && k <= 3; ++k)
+        DrawGL_Partie_Camembert(gl, disc.point(k), disc.v_normal(k), grey, std::string(), 0);
 }
 
 void camembert::DrawGL_Partie_Camembert(PlatformGLContext& gl, const GLMesh& P, const GLMesh& N, PlatformRGBA color,

@@ -52,6 +52,8 @@ private:
     void InitGL();
     void drawWithParam(int width, int height);
     void DrawGL(class PlatformGLContext& gl);
+    bool HasPortions() const;
+    void DrawEmptyDiscs(class PlatformGLContext& gl);
     void DrawGL_Partie_Camembert(class PlatformGLContext& gl, const GLMesh& P, const GLMesh& N,
                                  PlatformRGBA color, const std::string& label, float angle);
     void drawTitle(PlatformCGContext& context, PlatformFRect rect);

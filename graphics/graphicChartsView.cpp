@@ -56,6 +56,9 @@ void graphicChartsView::drawChart(PlatformCGContext& context, PlatformFRect rect
         case 4:
             for (int k = 3; k >= 1; --k)
                 e.setRect(k, drawOneBarSteps(context, f, PartOf(e, k), k, {x, yF}, {x2, y2}, ret));
+            // Labels go over all three slabs, or a front slab would hide the others'.
+            for (int k = 3; k >= 1; --k)
+                drawStepsLabel(context, f, PartOf(e, k), k, {x, yF}, {x2, y2}, ret);
             break;
         default:
             break;
@@ -105,13 +108,21 @@ PlatformFRect graphicChartsView::drawOneBarSteps(PlatformCGContext& context, con
     const float O = part.value > 0 ? V - e : V + e;
     const float lo = std::min(O, V), hi = std::max(O, V);
     drawFaces(context, {x0, y0}, {x1, y1}, F, K, O, V, Shown(part));
-    // Slabs always carry their value.
-    const std::string text = CPChartNumberText(part.value);
-    const float th = graphicStringSize(fAttributes, text).height;
-    const float lx = (left.x + right.x) / 2 + retrait + F + th / 2;
-    const float ly = part.value > 0 ? y0 + V + e + F - retrait : y0 + V + e + F + retrait;
-    drawTextAngle(context, text, {lx, ly}, 1.5f * th >= right.x - left.x ? 90 : 65);
     if (part.value > 0)
         return {{x0 + F, y1 + lo + F}, {right.x - left.x, f.P + (y0 + hi) - (y1 + lo)}};
     return {{x0 + F, y0 + lo + F}, {right.x - left.x, f.P + (y1 + hi) - (y0 + lo)}};
+}
+
+void graphicChartsView::drawStepsLabel(PlatformCGContext& context, const ChartFrame& f, const Part& part, int place,
+                                       PlatformFPoint left, PlatformFPoint right, float retrait) {
+    const int32_t third = fProfondeur / 3;
+    const float F = place == -1 ? 0 : float((place - 1) * third);
+    const float V = f.Level(part.value), e = 10 * f.lw;
+    // Slabs always carry their value. Upright, the three labels of a slot stand a third
+    // of the depth apart side by side; slanted, they would cross one another.
+    const std::string text = CPChartNumberText(part.value);
+    const float th = graphicStringSize(fAttributes, text).height;
+    const float lx = (left.x + right.x) / 2 + retrait + F + th / 2;
+    const float ly = part.value > 0 ? left.y + V + e + F - retrait : left.y + V + e + F + retrait;
+    drawTextAngle(context, text, {lx, ly}, 90);
 }

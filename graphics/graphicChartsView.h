@@ -20,6 +20,9 @@ public:
     // One slab (place 1 front to 3 back, -1 the whole depth) of a steps element.
     PlatformFRect drawOneBarSteps(PlatformCGContext& context, const ChartFrame& f, const Part& part, int place,
                                   PlatformFPoint left, PlatformFPoint right, float retrait);
+    // The value label of that slab, drawn once every slab of the slot is down.
+    void drawStepsLabel(PlatformCGContext& context, const ChartFrame& f, const Part& part, int place,
+                        PlatformFPoint left, PlatformFPoint right, float retrait);
 
 protected:
     void drawChart(PlatformCGContext& context, PlatformFRect rect) override;

@@ -140,8 +140,17 @@ void graphicElementsCamemberts::InitGLShape_Disque(GLMesh& P, GLMesh& N, float t
             const GLPoint& pa = P[size_t(i)][size_t(j + 1)];
             const GLPoint& pb = P[size_t(i + 1)][size_t(j)];
             const GLPoint a{pa.x - o.x, pa.y - o.y, pa.z - o.z}, b{pb.x - o.x, pb.y - o.y, pb.z - o.z};
-            const GLPoint n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-            const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            GLPoint n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+            float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            // At the centre two corners of a cell meet and its sides give no normal: the
+            // cell's diagonals, taken in the same turn, give the one its neighbours have.
+            if (length == 0) {
+                const GLPoint& p11 = P[size_t(i + 1)][size_t(j + 1)];
+                const GLPoint d1{p11.x - o.x, p11.y - o.y, p11.z - o.z};
+                const GLPoint d2{pa.x - pb.x, pa.y - pb.y, pa.z - pb.z};
+                n = {d2.y * d1.z - d2.z * d1.y, d2.z * d1.x - d2.x * d1.z, d2.x * d1.y - d2.y * d1.x};
+                length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            }
             // Without a horizontal part (or without any length) the normal points up.
             if ((n.x == 0 && n.y == 0) || length == 0)
                 N[size_t(i)][size_t(j)] = {0, 0, 1};

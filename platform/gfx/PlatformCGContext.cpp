@@ -19,9 +19,34 @@ struct ExtraState {
     PlatformRGBA stroke{0, 0, 0, 1};
     float alpha = 1;
     PlatformFSize shadowOffset;
+    float shadowBlur = 0;
     PlatformRGBA shadowColor{0, 0, 0, 0};
     PlatformBlendMode blend = PlatformBlendMode::Normal;
 };
+
+// One pass of a box of 2r+1 over n values a step apart; outside is transparent.
+void BoxPass(uint8_t* data, int n, int step, int r, std::vector<uint8_t>& line) {
+    line.resize(size_t(n));
+    for (int i = 0; i < n; ++i) line[size_t(i)] = data[i * step];
+    const int width = 2 * r + 1;
+    int sum = 0;
+    for (int i = 0; i < r && i < n; ++i) sum += line[size_t(i)];
+    for (int i = 0; i < n; ++i) {
+        if (i + r < n) sum += line[size_t(i + r)];
+        if (i - r - 1 >= 0) sum -= line[size_t(i - r - 1)];
+        data[i * step] = uint8_t((sum + width / 2) / width);
+    }
+}
+
+// Three box passes each way come within a few percent of a Gaussian of deviation sigma.
+void PlatformBlurAlpha(uint8_t* data, int width, int height, int stride, double sigma) {
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    std::vector<uint8_t> line;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y) BoxPass(data + size_t(y) * size_t(stride), width, 1, r, line);
+        for (int x = 0; x < width; ++x) BoxPass(data + x, height, stride, r, line);
+    }
+}
 
 cairo_status_t WriteToVector(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
@@ -49,24 +74,127 @@ public:
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * state.alpha);
     }
 
-    // Shadows are drawn as an offset copy in the shadow colour, without blur.
-    template <typename F>
-    void WithShadow(F&& draw) {
+    // The shadow lands offset in device space (y up, as in Quartz), whatever the
+    // transformation; with a blur its coverage is softened before it is painted.
+    void DrawShadowed(bool stroke, const PlatformRGBA& color) {
         if (state.shadowColor.a > 0 && state.blend == PlatformBlendMode::Normal) {
-            cairo_path_t* path = cairo_copy_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, state.shadowOffset.width, state.shadowOffset.height * (flippedBase ? -1 : 1));
-            cairo_new_path(cr);
-            cairo_append_path(cr, path);
-            cairo_set_source_rgba(cr, state.shadowColor.r, state.shadowColor.g, state.shadowColor.b,
-                                  state.shadowColor.a * state.alpha);
-            draw(true);
-            cairo_restore(cr);
-            cairo_new_path(cr);
-            cairo_append_path(cr, path);
-            cairo_path_destroy(path);
+            if (state.shadowBlur > 0)
+                BlurredShadow(stroke);
+            else
+                SharpShadow(stroke);
         }
-        draw(false);
+        SetSource(color);
+        if (stroke)
+            cairo_stroke_preserve(cr);
+        else
+            cairo_fill_preserve(cr);
+    }
+
+    void SetShadowSource() const {
+        cairo_set_source_rgba(cr, state.shadowColor.r, state.shadowColor.g, state.shadowColor.b,
+                              state.shadowColor.a * state.alpha);
+    }
+
+    void SharpShadow(bool stroke) {
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, state.shadowOffset.width, -state.shadowOffset.height);
+        cairo_transform(cr, &m);
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        SetShadowSource();
+        if (stroke)
+            cairo_stroke(cr);
+        else
+            cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+    }
+
+    // The shape's coverage is drawn into an alpha mask just large enough for it and its
+    // blur, blurred there, and painted through in the shadow colour.
+    void BlurredShadow(bool stroke) {
+        // Quartz's blur reads as about twice the deviation of a Gaussian.
+        const double sigma = state.shadowBlur / 2;
+        const int radius = int(std::ceil(3 * sigma));
+        double ux1, uy1, ux2, uy2;
+        if (stroke)
+            cairo_stroke_extents(cr, &ux1, &uy1, &ux2, &uy2);
+        else
+            cairo_fill_extents(cr, &ux1, &uy1, &ux2, &uy2);
+        if (ux1 >= ux2 || uy1 >= uy2) return;
+        const double dx = state.shadowOffset.width, dy = -state.shadowOffset.height;
+        double bx1, by1, bx2, by2;
+        DeviceBox(ux1, uy1, ux2, uy2, bx1, by1, bx2, by2);
+        // Only what can reach the clip matters: the clip, moved back by the offset and
+        // widened by the blur, bounds the mask.
+        double cx1, cy1, cx2, cy2;
+        cairo_clip_extents(cr, &ux1, &uy1, &ux2, &uy2);
+        DeviceBox(ux1, uy1, ux2, uy2, cx1, cy1, cx2, cy2);
+        const int x1 = int(std::floor(std::max(bx1, cx1 - dx - radius))) - radius;
+        const int y1 = int(std::floor(std::max(by1, cy1 - dy - radius))) - radius;
+        const int x2 = int(std::ceil(std::min(bx2, cx2 - dx + radius))) + radius;
+        const int y2 = int(std::ceil(std::min(by2, cy2 - dy + radius))) + radius;
+        if (x2 <= x1 || y2 <= y1) return;
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x2 - x1, y2 - y1);
+        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(mask);
+            return;
+        }
+        cairo_t* m = cairo_create(mask);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        cairo_translate(m, -x1, -y1);
+        cairo_transform(m, &ctm);
+        cairo_set_antialias(m, cairo_get_antialias(cr));
+        cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
+        cairo_set_line_width(m, cairo_get_line_width(cr));
+        cairo_set_line_cap(m, cairo_get_line_cap(cr));
+        cairo_set_line_join(m, cairo_get_line_join(cr));
+        cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
+        const int dashes = cairo_get_dash_count(cr);
+        if (dashes > 0) {
+            std::vector<double> dash(size_t(dashes), 0.0);
+            double offset = 0;
+            cairo_get_dash(cr, dash.data(), &offset);
+            cairo_set_dash(m, dash.data(), dashes, offset);
+        }
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_append_path(m, path);
+        cairo_path_destroy(path);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        if (stroke)
+            cairo_stroke(m);
+        else
+            cairo_fill(m);
+        cairo_destroy(m);
+        cairo_surface_flush(mask);
+        PlatformBlurAlpha(cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
+                          cairo_image_surface_get_height(mask), cairo_image_surface_get_stride(mask), sigma);
+        cairo_surface_mark_dirty(mask);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        SetShadowSource();
+        cairo_mask_surface(cr, mask, x1 + dx, y1 + dy);
+        cairo_restore(cr);
+        cairo_surface_destroy(mask);
+    }
+
+    void DeviceBox(double ux1, double uy1, double ux2, double uy2, double& x1, double& y1, double& x2,
+                   double& y2) const {
+        x1 = y1 = HUGE_VAL;
+        x2 = y2 = -HUGE_VAL;
+        for (double ux : {ux1, ux2})
+            for (double uy : {uy1, uy2}) {
+                double x = ux, y = uy;
+                cairo_user_to_device(cr, &x, &y);
+                x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+            }
     }
 
     cairo_t* cr = nullptr;
@@ -231,8 +359,9 @@ void PlatformCGContext::SetLineDash(float phase, const std::vector<float>& lengt
     cairo_set_dash(fImpl->cr, dashes.empty() ? nullptr : dashes.data(), int(dashes.size()), phase);
 }
 
-void PlatformCGContext::SetShadow(PlatformFSize offset, float, PlatformRGBA color) {
+void PlatformCGContext::SetShadow(PlatformFSize offset, float blur, PlatformRGBA color) {
     fImpl->state.shadowOffset = offset;
+    fImpl->state.shadowBlur = std::isfinite(blur) ? std::clamp(blur, 0.0f, 200.0f) : 0;
     fImpl->state.shadowColor = color;
 }
 
@@ -319,28 +448,19 @@ bool PlatformCGContext::IsPathEmpty() const { return !cairo_has_current_point(fI
 
 void PlatformCGContext::FillPath() {
     cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_WINDING);
-    fImpl->WithShadow([&](bool shadow) {
-        if (!shadow) fImpl->SetSource(fImpl->state.fill);
-        cairo_fill_preserve(fImpl->cr);
-    });
+    fImpl->DrawShadowed(false, fImpl->state.fill);
     cairo_new_path(fImpl->cr);
 }
 
 void PlatformCGContext::EOFillPath() {
     cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_EVEN_ODD);
-    fImpl->WithShadow([&](bool shadow) {
-        if (!shadow) fImpl->SetSource(fImpl->state.fill);
-        cairo_fill_preserve(fImpl->cr);
-    });
+    fImpl->DrawShadowed(false, fImpl->state.fill);
     cairo_new_path(fImpl->cr);
     cairo_set_fill_rule(fImpl->cr, CAIRO_FILL_RULE_WINDING);
 }
 
 void PlatformCGContext::StrokePath() {
-    fImpl->WithShadow([&](bool shadow) {
-        if (!shadow) fImpl->SetSource(fImpl->state.stroke);
-        cairo_stroke_preserve(fImpl->cr);
-    });
+    fImpl->DrawShadowed(true, fImpl->state.stroke);
     cairo_new_path(fImpl->cr);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ TEST(PieGeometry, OnePortionMesh) {
     // down, towards the light the scene sets for it.
     const GLPoint top = e.v_normal(1)[5][20];
     EXPECT_LT(top.z, -0.9f);
+    // At the centre, where two corners of each cell meet, the top still faces that way.
+    const GLPoint centre = e.v_normal(1)[0][20];
+    EXPECT_LT(centre.z, -0.9f);
     const GLPoint rim = e.v_normal(1)[24][20];
     EXPECT_NEAR(std::hypot(rim.x, rim.y, rim.z), 1, 1e-5);
     EXPECT_TRUE(e.point(2).empty());
@@ -173,15 +177,27 @@ TEST_F(ChartPie, GoldenWithAPortionPulledOut) {
     camembert view({{0, 0}, {600, 400}});
     FillPie(view, {1200, 800, 450, 300});
     view.selectElement(view.elements()[1].get(), 1);
-    EXPECT_TRUE(MatchesGolden(Render(view), "chart-pie"));
+    const PlatformImage image = Render(view);
+    EXPECT_TRUE(MatchesGolden(image, "chart-pie"));
+    // Below the title box the lit pie has no saturated white band along its rims.
+    int white = 0;
+    for (int y = 100; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if ((image.Pixel(x, y) & 0xF0F0F0) == 0xF0F0F0) ++white;
+    EXPECT_EQ(white, 0);
 }
 
-TEST_F(ChartPie, AllZerosDrawsTheEmptyScene) {
+TEST_F(ChartPie, AllZerosDrawsTheEmptyDisc) {
     camembert view({{0, 0}, {300, 200}});
     FillPie(view, {0, 0, 0});
     const PlatformImage image = Render(view);
     EXPECT_FALSE(view.getImage().IsNull());
     EXPECT_EQ(image.Width(), 300);
+    // The disc stands where the pie would, in grey over the background of the corner.
+    const uint32_t background = image.Pixel(5, 5), centre = image.Pixel(150, 100);
+    EXPECT_NE(centre, background);
+    const int r = int(centre >> 16 & 255), g = int(centre >> 8 & 255), b = int(centre & 255);
+    EXPECT_LT(std::abs(r - g) + std::abs(g - b), 30) << std::hex << centre;
 }
 
 }  // namespace

@@ -122,6 +122,64 @@ TEST(PlatformCGContext, DifferenceDrawnTwiceLeavesNoTrail) {
     EXPECT_TRUE(PlatformCompareImages(image, before, {0, 0, 0}).matches);
 }
 
+// A shadow lands offset up and right (y up, in device space whatever the context), and
+// its blur softens its edge over about the blur's width instead of a hard step.
+TEST(PlatformCGContext, ShadowsAreOffsetAndBlurred) {
+    struct Case {
+        const char* name;
+        bool flipped;
+        float blur;
+        bool soft;
+    } cases[] = {{"sharp, unflipped", false, 0, false},
+                 {"blurred, unflipped", false, 6, true},
+                 {"blurred, flipped", true, 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformImage image = White(80, 80);
+        auto context = PlatformCGContext::ForImage(image, c.flipped);
+        context->SetShouldAntialias(false);
+        context->SetShadow({10, 10}, c.blur, {0, 0, 0, 1});
+        context->SetRGBFillColor({1, 1, 1, 1});
+        // In pixel rows from the top: 30 to 50 either way round.
+        context->FillRect(PlatformMakeRect(20, 30, 20, 20));
+        // White on white leaves only the shadow: up 10 and right 10, so its body covers
+        // pixel columns 30 to 50 and rows 20 to 40 (from the top).
+        auto grey = [&](int x, int y) { return int(image.Pixel(x, y) & 0xFF); };
+        EXPECT_LT(grey(45, 25), 40);    // inside the shadow, away from the shape
+        EXPECT_EQ(grey(45, 55), 255);   // the shadow is not below the shape
+        EXPECT_EQ(grey(15, 25), 255);   // nor left of it
+        // Along row 25, across the shadow's right edge at column 50.
+        const int inside = grey(47, 25), edge = grey(50, 25), outside = grey(53, 25);
+        if (c.soft) {
+            EXPECT_GT(inside, 0);
+            EXPECT_LT(inside, edge);
+            EXPECT_GT(edge, 60);
+            EXPECT_LT(edge, 200);
+            EXPECT_LT(outside, 255);
+            EXPECT_EQ(grey(70, 25), 255);  // the blur stays within a few deviations
+        } else {
+            EXPECT_EQ(inside, 0);
+            EXPECT_EQ(grey(49, 25), 0);
+            EXPECT_EQ(edge, 255);
+        }
+    }
+    // A stroked line's shadow is blurred too, and the pixels the line covers stay its own.
+    PlatformImage image = White(60, 60);
+    auto context = PlatformCGContext::ForImage(image, true);
+    context->SetShadow({0, -6}, 4, {0, 0, 0, 1});
+    context->SetLineWidth(2);
+    context->BeginPath();
+    context->MoveToPoint(10, 20);
+    context->AddLineToPoint(50, 20);
+    context->SetRGBStrokeColor({1, 0, 0, 1});
+    context->StrokePath();
+    EXPECT_EQ(image.Pixel(30, 20), 0xFFFF0000u);
+    const int below = int(image.Pixel(30, 26) & 0xFF), further = int(image.Pixel(30, 29) & 0xFF);
+    EXPECT_LT(below, 200);
+    EXPECT_GT(further, below);
+    EXPECT_LT(further, 255);
+}
+
 TEST(PlatformCGContext, TwoPagePdfReadsBack) {
     TempFolder folder;
     const std::string path = folder.path + "/two.pdf";
