@@ -189,8 +189,24 @@ long CPDataViewerResourceProvider::DataIndexToDataRef(unsigned long index) {
 
 unsigned long CPDataViewerResourceProvider::DataRefToDataIndex(long ref) {
     if (ref == 0 || ref < INT16_MIN || ref > INT16_MAX) return 0;
-    const short index = Guarded<short>(0, [&] { return mResourceSet->GetResourceIndex(short(ref)); });
-    return index > 0 ? (unsigned long)index : 0;
+    // A record just added is most often the last one: a set without an index would
+    // otherwise look through all its records for each of a long paste's lines.
+    const short id = short(ref);
+    const unsigned long last = GetNbOfLines();
+    if (last > 0 && IdOf(last) == id) return last;
+    if (mResourceSet->GetIndex()) {
+        const short index = Guarded<short>(0, [&] { return mResourceSet->GetResourceIndex(id); });
+        return index > 0 ? (unsigned long)index : 0;
+    }
+    // Without an index the set finds a record's place by reading its records in turn:
+    // the places are kept here, checked at each use and read again once they are stale.
+    if (auto found = mPositions.find(id); found != mPositions.end() && IdOf(found->second) == id)
+        return found->second;
+    mPositions.clear();
+    for (unsigned long n = 1; n <= last; ++n)
+        mPositions.emplace(IdOf(n), n);
+    const auto found = mPositions.find(id);
+    return found != mPositions.end() ? found->second : 0;
 }
 
 void CPDataViewerResourceProvider::GetNthLine(unsigned long index, short headerID, unsigned char* text) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class CPDataStructure;
 class CPImExStructure;
@@ -142,6 +143,8 @@ private:
 
     CPResourceSet* mResourceSet;
     bool mCustomOrder;
+    // Data indexes of record ids, for a set without an index; checked before use.
+    std::unordered_map<short, unsigned long> mPositions;
 };
 
 // The alert of list 258 at that index, its ^1 replaced by value when one is given.

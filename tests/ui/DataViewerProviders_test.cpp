@@ -253,6 +253,28 @@ TEST(ResourceProvider, OnlyASetThatSortsAndMovesHasTheSortColumn) {
     EXPECT_EQ(Cell(bare, 1, 1), "");
 }
 
+TEST(ResourceProvider, ReferencesFollowASetWithoutIndexAsItChanges) {
+    MemoryResourceStorage store;
+    CPResourceSet set(store, CPFourCC("PLAI"), 2);
+    VUVPosteDataStructure description(&set);
+    CPDataViewerResourceProvider provider(set, description);
+    const short value = 0;
+    for (short id : {10, 20, 30, 40})
+        set.AddResource(id, Pascal("R" + std::to_string(id)), &value, 2, nullptr);
+    auto places = [&] {
+        std::vector<unsigned long> got;
+        for (short id : {10, 20, 30, 40, 50})
+            got.push_back(provider.DataRefToDataIndex(id));
+        return got;
+    };
+    EXPECT_EQ(places(), (std::vector<unsigned long>{1, 2, 3, 4, 0}));
+    set.RemoveResource(20, 2);
+    EXPECT_EQ(places(), (std::vector<unsigned long>{1, 0, 2, 3, 0}));
+    set.AddResource(50, Pascal("R50"), &value, 2, nullptr);
+    set.RemoveResource(10, 1);
+    EXPECT_EQ(places(), (std::vector<unsigned long>{0, 0, 1, 2, 3}));
+}
+
 TEST(ResourceProvider, PermissionsAreTheSets) {
     MemoryResourceStorage store;
     ControlledSet set(store);
