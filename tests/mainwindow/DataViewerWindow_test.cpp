@@ -5,11 +5,11 @@
 
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPResourceSet.h"
-#include "platform/MacRoman.h"
 #include "platform/testkit/PlatformScript.h"
 #include "records/Categorie.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "records/VUVSharedDataStructures.h"
+#include "tests/support/DataViewerRows.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
@@ -27,30 +27,6 @@ struct Supervisor : CPPlateformWindowOwnerSupervisor {};
 
 constexpr short kPrefsID = 1046;
 constexpr short kColumnsID = 1047;
-
-// The rows as the viewer shows them: each line's name, then its type (1 expense,
-// 2 income, 3 savings), in order.
-class RowsView : public PlatformView {
-public:
-    explicit RowsView(CPDataViewer& viewer) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fViewer(viewer) {
-        SetIdentifier("rows");
-    }
-    std::string ClassName() const override { return "Rows"; }
-    std::string DumpValue() const override {
-        std::string s;
-        for (unsigned long p = 1; p <= fViewer.GetNbOfShownLines(); ++p) {
-            unsigned char name[256] = {0}, type[256] = {0};
-            fViewer.BeforeGettingLine(p);
-            fViewer.GetLineString(p, 1, name);
-            fViewer.GetLineString(p, 2, type);
-            s += (s.empty() ? "" : ",") + Text(name) + "/" + Text(type);
-        }
-        return PlatformMacRomanToUTF8(s);
-    }
-
-private:
-    CPDataViewer& fViewer;
-};
 
 class DataViewerWindow : public HeadlessFixture {
 protected:
@@ -88,7 +64,7 @@ protected:
                                                       viewer->GetListHeader());
         list->GetListController()->tableView()->SetIdentifier("categories");
         bottom = std::make_unique<CPDataViewerBottomView>(viewer.get(), window.get(), nullptr, 2, 0, 230, -1, 20, 2 | 4);
-        rows = std::make_unique<RowsView>(*viewer);
+        rows = std::make_unique<DataViewerRowsView>(*viewer, 1, 2);
         list->GetCocoaView()->AddSubview(rows.get());
         viewer->IDataViewer(window.get());
         window->Show();
@@ -110,7 +86,7 @@ protected:
     std::unique_ptr<VUVDataViewer> viewer;
     std::unique_ptr<CPDataViewerListView> list;
     std::unique_ptr<CPDataViewerBottomView> bottom;
-    std::unique_ptr<RowsView> rows;
+    std::unique_ptr<DataViewerRowsView> rows;
 };
 
 TEST_F(DataViewerWindow, SortedSearchedRenamedAndDeletedByScript) {

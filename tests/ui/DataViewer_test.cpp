@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/UserInteraction.h"
+#include "tests/support/DataViewerRows.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -158,28 +159,6 @@ std::vector<Person> Town() {
             {"Durand", "Marseille", "0,7"}, {"Petit", "Paris", "12"},  {"Mallet", "Mantes", "40"}};
 }
 
-// The rows as the viewer shows them, for dumps and checks: name/town, in order.
-class RowsView : public PlatformView {
-public:
-    explicit RowsView(CPDataViewer& viewer) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fViewer(viewer) {
-        SetIdentifier("rows");
-    }
-    std::string ClassName() const override { return "Rows"; }
-    std::string DumpValue() const override {
-        std::string s;
-        for (unsigned long p = 1; p <= fViewer.GetNbOfShownLines(); ++p) {
-            unsigned char name[256] = {0}, town[256] = {0};
-            fViewer.GetLineString(p, 1, name);
-            fViewer.GetLineString(p, 2, town);
-            s += (s.empty() ? "" : ",") + Text(name) + "/" + Text(town);
-        }
-        return PlatformMacRomanToUTF8(s);
-    }
-
-private:
-    CPDataViewer& fViewer;
-};
-
 class DataViewer : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -252,7 +231,7 @@ protected:
     std::unique_ptr<CPDataViewerListView> list;
     std::unique_ptr<CPDataViewerDisplayView> display;
     std::unique_ptr<CPDataViewerBottomView> bottom;
-    std::unique_ptr<RowsView> rows;
+    std::unique_ptr<DataViewerRowsView> rows;
 };
 
 TEST_F(DataViewer, SortsByOneAndTwoColumnsWithTypedAmounts) {
@@ -456,7 +435,7 @@ TEST_F(DataViewer, StatusStripAndDisplayMenu) {
 TEST_F(DataViewer, ScriptedWindow) {
     Open(Town(), false, true);
     bottom->MoveTo(0, 300, false);
-    rows = std::make_unique<RowsView>(*viewer);
+    rows = std::make_unique<DataViewerRowsView>(*viewer, 1, 2);
     list->GetCocoaView()->AddSubview(rows.get());
     PlatformScriptOptions options;
     options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui";
