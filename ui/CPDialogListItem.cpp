@@ -3,10 +3,12 @@
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/Collation.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/gfx/PlatformQuickDraw.h"
+#include "platform/wm/PlatformWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -497,6 +499,17 @@ bool CPDialogTextListItem::FindStringRow(const unsigned char* text, short* row, 
         }
     }
     return false;
+}
+
+void CPDialogTextListItem::Describe(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Table;
+    info.focusable = true;
+    info.enabled = IsEnabled();
+    short row = -1;
+    if (!GetFirstSelectedRow(&row)) return;
+    unsigned char text[256] = {0};
+    GetStringRow(row, text);
+    info.value = PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
 void CPDialogTextListItem::HandleKeyDown(unsigned char key, short modifiers) {

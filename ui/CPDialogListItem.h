@@ -112,6 +112,8 @@ public:
 
     void HandleKeyDown(unsigned char key, short modifiers) override;
     void DrawLine(short row, Rect* r, bool selected) override;
+    // A table whose value is the text of its first selected row.
+    void Describe(PlatformAccessibleInfo& info) override;
     // What type-ahead holds now.
     std::string TypeAhead() const { return std::string(reinterpret_cast<const char*>(mBuffer + 1), mBuffer[0]); }
 

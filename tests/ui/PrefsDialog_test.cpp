@@ -4,6 +4,8 @@
 #include "core/CPString.h"
 #include "platform/System.h"
 #include "platform/UserInteraction.h"
+#include "platform/toolbox/PlatformDialogs.h"
+#include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPResourceSetPane.h"
@@ -157,6 +159,11 @@ TEST_F(PrefsDialogTest, ClickInTheEmptyListKeepsThePaneAndBeeps) {
     EXPECT_EQ(row, 0);
     EXPECT_FALSE(dialog->GetButtonState(kCPPrefsDefaults));
     EXPECT_FALSE(dialog->GetButtonState(kCPPrefsRevert));
+    // A screen reader hears the pane list as a table whose value is the pane shown.
+    const PlatformAccessibleInfo info = PlatformGetDialogItemView(dialog->GetDialog(), kCPPrefsPaneList)->AccessibleInfo();
+    EXPECT_EQ(info.role, PlatformAccessibleRole::Table);
+    EXPECT_EQ(info.value, "Cat\xC3\xA9gories");
+    EXPECT_TRUE(info.focusable);
 }
 
 // From the keyboard: with the pane list focused, the down arrow shows the next pane.
