@@ -119,6 +119,8 @@ TEST_F(Selections, RoundTripsKeepEveryFieldKindAndDirection) {
         amounts.push_back({kSelIncome, kind, 10, 50});
     }
     amounts.push_back({1, 2, 10.004, 0});
+    amounts.push_back({kSelEitherSign, kSelKindOutside, -10, -839508.73}); // bounds given the wrong way
+    amounts.push_back({kSelEitherSign, kSelKindBetween, 50, 10});
     for (const CPDataEncoding e : {CPDataEncoding(CPMacPowerPCEncoding()), CPDataEncoding(CPMacIntelEncoding())}) {
         std::vector<std::pair<std::string, VUVSelectionMask>> masks;
         for (const Row& row : rows) {
