@@ -170,12 +170,14 @@ void AddLongRangeCriteria(Handle selection, const CPDataEncoding& e, uint8_t op,
 void AddMontantAsCompCriteria(Handle selection, const CPDataEncoding& e, CPSelectionSubject absSubject,
                               CPSelectionSubject signedSubject, int16_t kind, int16_t direction, double first,
                               double second) {
+    const bool range = kind == kSelKindBetween || kind == kSelKindOutside;
+    // A range is written low bound first, as it reads back.
+    if (range && first > second) std::swap(first, second);
     const int64_t a = CompContent(first, e), b = CompContent(second, e), zero = CompContent(0, e);
     const auto add = [&](CPSelectionSubject subject, int16_t k, const int64_t& low, const int64_t& high) {
         AddRangeCriteria(selection, e, kCPSelectionAnd, subject, k, kCPSelectionParamComp, &low, &high,
                          sizeof low);
     };
-    const bool range = kind == kSelKindBetween || kind == kSelKindOutside;
     if (direction == kSelEitherSign) {
         const bool positive = range ? first >= 0 && second >= 0 : first >= 0;
         add(positive ? absSubject : signedSubject, kind, a, b);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -299,9 +300,31 @@ bool VUVSelectionMask::ConvertSelectionToMask(Handle h, const CPDataEncoding& e,
 
 namespace {
 
+// The ids of the set whose names the comparator admits against the reference (the
+// list's name parameter at offset), looked up once for the pass: later tests only
+// compare the name's bytes. Null for an unreadable parameter.
+const std::vector<short>* NamedIds(VUVSelectionPass& pass, CPResourceSet& set, Handle h, const CPDataEncoding& e,
+                                   CPSelectionComparator comparator, const CPSelectionParam& param,
+                                   uint32_t offset) {
+    if (uint64_t(offset) + param.size > CPGetHandleSize(h)) return nullptr;
+    const std::string_view raw(*h + offset, param.size);
+    auto& slot = pass.names[offset];
+    for (const auto& names : slot)
+        if (names.set == &set && names.comparator == comparator && names.raw == raw) return &names.ids;
+    unsigned char reference[256] = {0}, name[256];
+    if (!GetSelectionParamString(h, e, param, reference, 255, &offset)) return nullptr;
+    VUVSelectionPass::Names& names = slot.emplace_back(VUVSelectionPass::Names{&set, comparator, std::string(raw), {}});
+    for (short n = 1, count = set.GetResourcesCount(); n <= count; ++n) {
+        const short id = set.GetNthResource(n, false);
+        if (id != 0 && SelectionTest(set.GetResourceName(id, name), reference, comparator)) names.ids.push_back(id);
+    }
+    std::sort(names.ids.begin(), names.ids.end());
+    return &names.ids;
+}
+
 // A record-id attribute against an id or a record name of the set.
 bool TestId(short id, CPResourceSet* set, Handle h, const CPDataEncoding& e, CPSelectionComparator comparator,
-            const CPSelectionParam& param, uint32_t* offset) {
+            const CPSelectionParam& param, uint32_t* offset, VUVSelectionPass* pass) {
     if (param.type == kCPSelectionParamID) {
         int16_t value = 0;
         GetSelectionParamContent(h, e, param, kCPSelectionParamID, &value, sizeof value, offset);
@@ -309,6 +332,11 @@ bool TestId(short id, CPResourceSet* set, Handle h, const CPDataEncoding& e, CPS
         return id == value;
     }
     if (param.type != kCPSelectionParamString) return false;
+    // No name (an empty one) stands for no record; records are named by the set.
+    if (pass && set && id != 0 && param.size > 1 && *offset < CPGetHandleSize(h) && (*h)[*offset] != 0) {
+        const std::vector<short>* ids = NamedIds(*pass, *set, h, e, comparator, param, *offset);
+        if (ids) return std::binary_search(ids->begin(), ids->end(), id);
+    }
     unsigned char reference[256] = {0}, name[256] = {0};
     GetSelectionParamString(h, e, param, reference, 255, offset);
     if (reference[0] == 0) return id == 0;
@@ -350,9 +378,19 @@ bool TestPadded(unsigned char* text, uint8_t width, Handle h, const CPDataEncodi
 }
 
 bool TestAmount(double value, Handle h, const CPDataEncoding& e, CPSelectionComparator comparator,
-                const CPSelectionParam& param, uint32_t* offset) {
+                const CPSelectionParam& param, uint32_t* offset, VUVSelectionPass* pass) {
     double reference = 0;
-    GetSelectionParamMontant(h, e, param, &reference, offset);
+    if (!pass || uint64_t(*offset) + param.size > CPGetHandleSize(h)) {
+        GetSelectionParamMontant(h, e, param, &reference, offset);
+        return SelectionTest(value, reference, comparator);
+    }
+    const std::string_view raw(*h + *offset, param.size);
+    auto& slot = pass->amounts[*offset];
+    for (const auto& amount : slot)
+        if (amount.raw == raw) return SelectionTest(value, amount.value, comparator);
+    uint32_t at = *offset;
+    GetSelectionParamMontant(h, e, param, &reference, &at);
+    slot.push_back({std::string(raw), reference});
     return SelectionTest(value, reference, comparator);
 }
 
@@ -456,21 +494,25 @@ bool TestOperation(VUVCompte* compte, Operation* op, Handle h, const CPDataEncod
         FieldText(op->releve, text);
         result = TestPadded(text, 5, h, e, comparator, param, offset);
         break;
-    case kSelMontant: result = TestAmount(op->montant, h, e, comparator, param, offset); break;
-    case kSelAbsMontant: result = TestAmount(std::fabs(op->montant), h, e, comparator, param, offset); break;
-    case kSelMontantTva: result = TestAmount(op->montantTva, h, e, comparator, param, offset); break;
+    case kSelMontant: result = TestAmount(op->montant, h, e, comparator, param, offset, pass); break;
+    case kSelAbsMontant: result = TestAmount(std::fabs(op->montant), h, e, comparator, param, offset, pass); break;
+    case kSelMontantTva: result = TestAmount(op->montantTva, h, e, comparator, param, offset, pass); break;
     case kSelAbsMontantTva:
-        result = TestAmount(std::fabs(op->montantTva), h, e, comparator, param, offset);
+        result = TestAmount(std::fabs(op->montantTva), h, e, comparator, param, offset, pass);
         break;
-    case kSelMode: result = TestId(op->mode, IdSet(compte, subject), h, e, comparator, param, offset); break;
-    case kSelTva: result = TestId(op->tva, IdSet(compte, subject), h, e, comparator, param, offset); break;
+    case kSelMode: result = TestId(op->mode, IdSet(compte, subject), h, e, comparator, param, offset, pass); break;
+    case kSelTva: result = TestId(op->tva, IdSet(compte, subject), h, e, comparator, param, offset, pass); break;
     case kSelCategorie:
-        result = TestId(op->categorie, IdSet(compte, subject), h, e, comparator, param, offset);
+        result = TestId(op->categorie, IdSet(compte, subject), h, e, comparator, param, offset, pass);
         break;
-    case kSelTiers: result = TestId(op->tiers, IdSet(compte, subject), h, e, comparator, param, offset); break;
-    case kSelAffaire: result = TestId(op->affaire, IdSet(compte, subject), h, e, comparator, param, offset); break;
+    case kSelTiers:
+        result = TestId(op->tiers, IdSet(compte, subject), h, e, comparator, param, offset, pass);
+        break;
+    case kSelAffaire:
+        result = TestId(op->affaire, IdSet(compte, subject), h, e, comparator, param, offset, pass);
+        break;
     case kSelAffectation:
-        result = TestId(op->affectation, IdSet(compte, subject), h, e, comparator, param, offset);
+        result = TestId(op->affectation, IdSet(compte, subject), h, e, comparator, param, offset, pass);
         break;
     case kSelStatus: {
         uint8_t value = 0xFF;
@@ -522,18 +564,26 @@ bool IsValidSousOperationCriteria(SousOpSelectionOwner* owner, SousOperation* s,
         FieldText(s->libelle, text);
         result = TestText(text, h, e, comparator, param, offset);
         break;
-    case kSelMontant: result = TestAmount(s->montant, h, e, comparator, param, offset); break;
-    case kSelAbsMontant: result = TestAmount(std::fabs(s->montant), h, e, comparator, param, offset); break;
-    case kSelMontantTva: result = TestAmount(s->montantTva, h, e, comparator, param, offset); break;
-    case kSelAbsMontantTva: result = TestAmount(std::fabs(s->montantTva), h, e, comparator, param, offset); break;
-    case kSelTva: result = TestId(s->tva, IdSet(compte, subject), h, e, comparator, param, offset); break;
-    case kSelCategorie:
-        result = TestId(s->categorie, IdSet(compte, subject), h, e, comparator, param, offset);
+    case kSelMontant: result = TestAmount(s->montant, h, e, comparator, param, offset, owner->pass); break;
+    case kSelAbsMontant:
+        result = TestAmount(std::fabs(s->montant), h, e, comparator, param, offset, owner->pass);
         break;
-    case kSelTiers: result = TestId(s->tiers, IdSet(compte, subject), h, e, comparator, param, offset); break;
-    case kSelAffaire: result = TestId(s->affaire, IdSet(compte, subject), h, e, comparator, param, offset); break;
+    case kSelMontantTva: result = TestAmount(s->montantTva, h, e, comparator, param, offset, owner->pass); break;
+    case kSelAbsMontantTva:
+        result = TestAmount(std::fabs(s->montantTva), h, e, comparator, param, offset, owner->pass);
+        break;
+    case kSelTva: result = TestId(s->tva, IdSet(compte, subject), h, e, comparator, param, offset, owner->pass); break;
+    case kSelCategorie:
+        result = TestId(s->categorie, IdSet(compte, subject), h, e, comparator, param, offset, owner->pass);
+        break;
+    case kSelTiers:
+        result = TestId(s->tiers, IdSet(compte, subject), h, e, comparator, param, offset, owner->pass);
+        break;
+    case kSelAffaire:
+        result = TestId(s->affaire, IdSet(compte, subject), h, e, comparator, param, offset, owner->pass);
+        break;
     case kSelAffectation:
-        result = TestId(s->affectation, IdSet(compte, subject), h, e, comparator, param, offset);
+        result = TestId(s->affectation, IdSet(compte, subject), h, e, comparator, param, offset, owner->pass);
         break;
     case kSelMois: result = Read16(h, e, param, offset) == int16_t(s->mois); break;
     default:

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -211,9 +212,27 @@ bool SousOperationIsSelected(VUVCompte* compte, Operation& op, SousOperation& so
 bool RemoveSousOperationCriteria(Handle criteria, const CPDataEncoding& encoding);
 
 // One pass of tests over many operations: a date expression of the criteria is
-// evaluated once for the pass instead of once per operation.
+// evaluated once for the pass instead of once per operation, a record name of the
+// criteria is looked up in its set once, as the ids whose names it admits, and an
+// amount is read once.
 struct VUVSelectionPass {
     std::vector<std::pair<std::string, uint32_t>> dates; // expression text, its date
+    // A record name of the criteria, as it stands in its list, and the ids it admits
+    // (sorted); kept by the name's place in its list (a split-line list embedded in
+    // another may put a different name at the same place).
+    struct Names {
+        const CPResourceSet* set;
+        CPSelectionComparator comparator;
+        std::string raw;
+        std::vector<short> ids;
+    };
+    std::unordered_map<uint32_t, std::vector<Names>> names;
+    // An amount of the criteria, kept the same way: its stored bytes and its value.
+    struct Amount {
+        std::string raw;
+        double value;
+    };
+    std::unordered_map<uint32_t, std::vector<Amount>> amounts;
 };
 bool OperationIsSelected(VUVCompte* compte, Operation& op, Handle criteria, const CPDataEncoding& encoding,
                          VUVSelectionPass& pass);

@@ -3,6 +3,8 @@
 // totals it feeds.
 #include "accountmodules/VUVSelectionCriteria.h"
 #include "accountmodules/VUVSelectionMask.h"
+#include "accountmodules/detail/VUVSelectionHandlers.h"
+#include "core/CPVariables.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/TestStrings.h"
 
@@ -61,14 +63,18 @@ struct Selections : TotauxFixture {
         EXPECT_TRUE(mask.ConvertMaskToSelection(&h, e, compte));
         return h;
     }
-    // Which of the given operations the mask admits.
+    // Which of the given operations the mask admits; a pass, which looks names and
+    // date expressions up once, admits the same.
     std::vector<int32_t> Selected(const VUVSelectionMask& mask, const std::vector<int32_t>& ids) {
         CPStackHandle h(ToList(mask, CPMacIntelEncoding()));
-        std::vector<int32_t> out;
+        std::vector<int32_t> out, passed;
+        VUVSelectionPass pass;
         for (int32_t id : ids) {
             Operation op = Get(id);
             if (OperationIsSelected(&compte, op, h, CPMacIntelEncoding())) out.push_back(id);
+            if (OperationIsSelected(&compte, op, h, CPMacIntelEncoding(), pass)) passed.push_back(id);
         }
+        EXPECT_EQ(passed, out);
         return out;
     }
 };
@@ -113,6 +119,8 @@ TEST_F(Selections, RoundTripsKeepEveryFieldKindAndDirection) {
         amounts.push_back({kSelIncome, kind, 10, 50});
     }
     amounts.push_back({1, 2, 10.004, 0});
+    amounts.push_back({kSelEitherSign, kSelKindOutside, -10, -839508.73}); // bounds given the wrong way
+    amounts.push_back({kSelEitherSign, kSelKindBetween, 50, 10});
     for (const CPDataEncoding e : {CPDataEncoding(CPMacPowerPCEncoding()), CPDataEncoding(CPMacIntelEncoding())}) {
         std::vector<std::pair<std::string, VUVSelectionMask>> masks;
         for (const Row& row : rows) {
@@ -344,6 +352,38 @@ TEST_F(Selections, SavedFilterTotalsEqualAWalk) {
         Totaux().GetFiltreMonthTotaux(filter, 3, 2026, &march);
         EXPECT_NEAR(double(march), -45, 1e-9); // no longer zero
     }
+}
+
+} // namespace
+
+namespace {
+
+// The editor's handlers answer with the document's current sets; the account's
+// variables list its dictionary names before its own.
+TEST_F(Selections, HandlersAnswerWithTheDocumentsSets) {
+    VUVCompteSelectionHandler handler(compte);
+    VUVSelectionHandler_T<VUVSelectionMask>& typed = handler;
+    EXPECT_EQ(typed.GetCategories(), compte.GetCategories());
+    EXPECT_EQ(typed.GetModes(), compte.GetModes());
+    EXPECT_EQ(typed.GetAffectations(), compte.GetAffectations());
+    EXPECT_EQ(typed.GetTiers(), compte.GetTiers());
+    EXPECT_EQ(typed.GetAffaires(), compte.GetAffaires());
+    EXPECT_EQ(typed.GetTauxTva(), compte.GetTVAs());
+    EXPECT_EQ(typed.GetDico(), compte.GetDico());
+    EXPECT_EQ(typed.GetSelections(), compte.GetSelections());
+
+    AddNamed(*compte.GetDico(), "Loyer mensuel");
+    CPVariablesProvider* variables = handler.GetVariables();
+    ASSERT_NE(variables, nullptr);
+    EXPECT_EQ(variables->GetNbOfVariables(), compte.GetNbOfVariables() + 1);
+    VariablesInfos first{};
+    variables->GetVariablesInfos(1, first);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(first.name + 1), first.name[0]), "Loyer mensuel");
+
+    VUVUserSelectionHandler none(nullptr);
+    EXPECT_EQ(none.GetCategories(), nullptr);
+    EXPECT_EQ(none.GetSelections(), nullptr);
+    EXPECT_EQ(none.GetVariables(), nullptr);
 }
 
 } // namespace
