@@ -1,10 +1,12 @@
 #include "cocoa/CocoaGraphView.h"
 
 #include "cocoa/CocoaStrings.h"
+#include "graphics/CPQuartzGraphicEnv.h"
 #include "graphics/camembert.h"
 #include "graphics/graphicChartsView.h"
 #include "graphics/graphicClassicalView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,30 +22,6 @@ std::string Text(const unsigned char* p) {
 }
 
 }  // namespace
-
-CPAbstractGraphView::CPAbstractGraphView(CPGraph* graph, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                                         long top, long width, long height, long resizing)
-    : CPView(window, parent, id, left, top, width, height, resizing), fGraph(graph) {}
-
-RGBColor* CPAbstractGraphView::GetGraphicSerieColor(CPGraphicEnv*, short serie, RGBColor* color) {
-    if (!color)
-        return color;
-    if (serie <= 0)
-        *color = kCPBlackColor;
-    else if (fGraph)
-        fGraph->GetSerieColor(serie, color);
-    return color;
-}
-
-RGBColor* CPAbstractGraphView::GetGraphicItemColor(CPGraphicEnv* env, short serie, short entry, RGBColor* color) {
-    if (!color)
-        return color;
-    double value = 0;
-    if (GetColorMode() == 1 && fGraph && fGraph->GetValue(serie, entry, &value, color))
-        return color;
-    CPImpAutomaticColor(env, entry, color);
-    return color;
-}
 
 CocoaGraphView::CocoaGraphView(CPGraph* graph, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                                long width, long height, long resizing)
@@ -358,4 +336,32 @@ bool CocoaGraphView::DoCommand(uint32_t command) {
     else
         return false;
     return true;
+}
+
+void CocoaGraphView::PrintContents(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, Rect r) {
+    auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
+    PlatformView* renderer = itsChartsView ? static_cast<PlatformView*>(itsChartsView.get()) : itsPieView.get();
+    if (!quartz || !renderer || !quartz->GetContext())
+        return;
+    PlatformCGContext& context = *static_cast<PlatformCGContext*>(quartz->GetContext());
+    const PlatformFRect bounds = renderer->Bounds();
+    const float w = float(r.right - r.left), h = float(r.bottom - r.top);
+    if (bounds.IsEmpty() || w <= 0 || h <= 0)
+        return;
+    const float top = quartz->QDVPosToCGYPos(r.top), bottom = quartz->QDVPosToCGYPos(r.bottom);
+    const float scale = std::min(w / bounds.size.width, h / bounds.size.height);
+    const float height = bounds.size.height * scale;
+    context.SaveGState();
+    // The renderers draw y up from the bottom left of their bounds; the chart goes at
+    // the top of the page.
+    if (top < bottom) {
+        context.TranslateCTM(float(r.left), top + height);
+        context.ScaleCTM(1, -1);
+    } else {
+        context.TranslateCTM(float(r.left), top - height);
+    }
+    context.ClipToRect({{0, 0}, {bounds.size.width * scale, height}});
+    context.ScaleCTM(scale, scale);
+    renderer->Draw(context, bounds);
+    context.RestoreGState();
 }
