@@ -4,6 +4,8 @@
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
+#include "app/VUVShowView.h"
+#include "core/CPFiles.h"
 #include "core/CPException.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
@@ -138,6 +140,10 @@ VUV3Container::VUV3Container(const std::string& applicationFolder)
 
 VUV3Container::~VUV3Container() {
     mQuitting = true;
+    if (gShowView) {
+        delete gShowView;
+        gShowView = nullptr;
+    }
     CancelApplicationVersionCheck();
     // The group keeps its totals while the accounts they count are still open.
     if (auto* group = dynamic_cast<VUV3UserPreferences*>(gUserPrefs)) group->KeepTotaux();
@@ -159,6 +165,17 @@ void VUV3Container::IContainer() {
     // No welcome sound exists in this build.
     DoUserDisplayShowView();
     CheckApplicationVersion(false);
+}
+
+void VUV3Container::DoUserDisplayShowView() {
+    // The application's page lives in its folder "Accueil", started by "Script.SVS".
+    CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
+    FSSpec folder;
+    if (gShowView || !supervisor || mApplicationFolder.empty() ||
+        PlatformPathToSpec(mApplicationFolder + "/Accueil", &folder) != kNoErr || !CPIsFolder(folder))
+        return;
+    auto page = std::make_unique<VUVShowView>(*supervisor, folder, nullptr);
+    if (page->Install()) gShowView = page.release();
 }
 
 void VUV3Container::Quitting() {
@@ -219,10 +236,14 @@ bool VUV3Container::GetCommandState(uint32_t command, bool* enabled, bool* check
     case 1033:
     case 1034:
     case 1115:
+        *enabled = false;
+        return true;
     case 9500:
     case 9501:
     case 9502:
-        *enabled = false;
+        // Only a page that the screen can show is offered.
+        *enabled = gShowView && gShowView->CanBeEnabled();
+        if (checked) *checked = *enabled && gShowView->IsVisible();
         return true;
     default:
         return false;
@@ -233,6 +254,11 @@ bool VUV3Container::DoCommand(uint32_t command) {
     bool enabled = false, checked = false;
     if (!GetCommandState(command, &enabled, &checked) || !enabled) return false;
     switch (command) {
+    case 9500:
+    case 9501:
+    case 9502:
+        gShowView->ShowHide(command == 9500 || (command == 9502 && !gShowView->IsVisible()));
+        return true;
     case 1:
         return DoAbout();
     case 2:

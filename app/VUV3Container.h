@@ -68,9 +68,10 @@ public:
     virtual void Startup() {}
     void Quitting();
     bool IsQuitting() const { return mQuitting; }
-    // Where the scripted page would be made at start-up; none is, so the page stays
-    // null and its commands (9500 to 9502) disabled.
-    virtual void DoUserDisplayShowView() {}
+    // Makes the scripted page at start-up when the application folder holds a page
+    // folder "Accueil" with its start script; otherwise the page stays null and its
+    // commands (9500 to 9502) disabled.
+    virtual void DoUserDisplayShowView();
 
     // ---- commands
     // The about screen (VUVAboutBox.h), until the user dismisses it; false when its

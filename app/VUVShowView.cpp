@@ -3,6 +3,7 @@
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
 #include "core/CPString.h"
+#include "platform/System.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ VUVShowView* gShowView = nullptr;
 namespace {
 
 enum : short { kAlertList = 351, kScreenTooSmallIndex = 29, kNotCompatibleIndex = 30 };
+enum : short { kShowViewStrings = 351, kShowViewTitleIndex = 39 };
 
 // The frames and lists of the page, for screens from 1024 and from 800 pixels wide.
 struct Layout {
@@ -38,13 +40,19 @@ void Set(CPSimpleScriptRunner& runner, const char* name, int value) {
 
 } // namespace
 
-VUVShowView::VUVShowView(CPPane* supervisor, const FSSpec& folder, const FSSpec* file)
-    : CPShowView(supervisor, gContainer, folder, false, file, false) {}
+VUVShowView::VUVShowView(CPPlateformWindowOwnerSupervisor& supervisor, const FSSpec& folder, const FSSpec* file)
+    : CPShowView(supervisor, gContainer, CPFileContainer(folder), file, false) {}
 
-VUVShowView::VUVShowView(CPPane* supervisor, CPFilesPack* files, const FSSpec* file)
-    : CPShowView(supervisor, gContainer, files, false, file, false) {}
+VUVShowView::VUVShowView(CPPlateformWindowOwnerSupervisor& supervisor, CPFilesPack* files, const FSSpec* file)
+    : CPShowView(supervisor, gContainer, CPFileContainer(files, 0), file, false) {}
+
+bool VUVShowView::HasPageItem(const unsigned char* name) const {
+    return name && name[0] != 0 && GetFileContainer().SubItemExists(name);
+}
 
 VUVShowView::~VUVShowView() {
+    mOwnView.reset();
+    mOwnWindow.reset();
     if (!gGlobalPrefs) return;
     gGlobalPrefs->SetShowViewEnabled(IsVisible());
     Str255 theme = {};
@@ -92,8 +100,17 @@ bool VUVShowView::Install() {
         CPStrCopy(CPString("Indigo"), theme);
     script.SetVar(0, CPString("STYLE"), theme);
 
-    // A page whose script did not run shows nothing worth showing.
-    if (!ExecutePageScript(CPString("Script.SVS"))) return false;
+    // A page without its start script shows nothing worth showing.
+    const CPString start("Script.SVS");
+    if (!HasPageItem(start)) return false;
+    if (!GetShowViewWindow()) {
+        // The page's window covers the screen; its script may move and size it.
+        CPWindowPos position{rect};
+        mOwnWindow = std::make_unique<CPShowViewWindow>(this, CPString(kShowViewStrings, kShowViewTitleIndex), &position);
+        mOwnView = std::make_unique<CPShowViewView>(mOwnWindow.get(), nullptr, 1, 0, 0, -1, -1, 0);
+        mOwnView->SetShowView(this);
+    }
+    ExecuteScript(start);
     ShowHide(enabled);
     return true;
 }
@@ -112,7 +129,7 @@ void VUVShowView::Show() {
     CPShowView::OnEvent(mLastEvent);
 }
 
-bool VUVShowView::DoCmd(const unsigned char* argument, uint32_t command) {
+bool VUVShowView::DoCmd(int32_t id, uint32_t command) {
     if (command >= 2900 && command <= 2902) return gContainer && gContainer->ExecuteCommand(command);
-    return CPShowView::DoCmd(argument, command);
+    return CPShowView::DoCmd(id, command);
 }

@@ -264,11 +264,19 @@ bool CPDocMaker::GetColumn(const std::string& name, int32_t* id, CPDocMakerColum
     return false;
 }
 
-bool CPDocMaker::GetColor(const std::string& text, RGBColor* color) {
-    static const struct {
+unsigned char CPScriptFace(const std::string& letters) {
+    unsigned char face = 0;
+    if (letters.find('B') != std::string::npos) face |= 1;
+    if (letters.find('I') != std::string::npos) face |= 2;
+    if (letters.find('U') != std::string::npos) face |= 4;
+    return face;
+}
+
+bool CPScriptColor(const std::string& text, RGBColor* color, uint16_t gray) {
+    const struct {
         const char* name;
         RGBColor color;
-    } kNames[] = {{"BLACK", {0x0000, 0x0000, 0x0000}},  {"GRAY", {0x8888, 0x8888, 0x8888}},
+    } kNames[] = {{"BLACK", {0x0000, 0x0000, 0x0000}},  {"GRAY", {gray, gray, gray}},
                   {"WHITE", {0xEEEE, 0xEEEE, 0xEEEE}},  {"YELLOW", {0xFC00, 0xF37D, 0x052F}},
                   {"MAGENTA", {0xF2D7, 0x0856, 0x84EC}}, {"RED", {0xDD6B, 0x08C2, 0x06A2}},
                   {"CYAN", {0x0241, 0xAB54, 0xEAFF}},    {"GREEN", {0x0000, 0x8000, 0x11B0}},
@@ -278,11 +286,20 @@ bool CPDocMaker::GetColor(const std::string& text, RGBColor* color) {
             *color = n.color;
             return true;
         }
-    const size_t first = text.find(','), second = first == std::string::npos ? first : text.find(',', first + 1);
-    if (second == std::string::npos) return false;
+    const size_t first = text.find(',');
+    if (first == std::string::npos) return false;
     color->red = uint16_t(Number(text.substr(0, first)) * 255);
+    const size_t second = text.find(',', first + 1);
+    if (second == std::string::npos) return false;
     color->green = uint16_t(Number(text.substr(first + 1, second - first - 1)) * 255);
     color->blue = uint16_t(Number(text.substr(second + 1)) * 255);
+    return true;
+}
+
+bool CPDocMaker::GetColor(const std::string& text, RGBColor* color) {
+    RGBColor read = *color;
+    if (!CPScriptColor(text, &read, 0x8888)) return false;
+    *color = read;
     return true;
 }
 
@@ -308,9 +325,7 @@ void CPDocMaker::GetTextStyle(const std::string& definition, short* font, short*
         } else if (Same(key, "SIZE")) {
             *size = short(Number(value));
         } else if (key == "FACE") {
-            *face = uint8_t((value.find('B') != std::string::npos ? 1 : 0) |
-                            (value.find('I') != std::string::npos ? 2 : 0) |
-                            (value.find('U') != std::string::npos ? 4 : 0));
+            *face = CPScriptFace(value);
         } else if (key == "COLOR") {
             RGBColor c;
             if (GetColor(value, &c)) *color = c;
@@ -362,9 +377,7 @@ void CPDocMakerTextItem::Draw(CPGraphicEnv& env, Rect&) {
     }
     if (!fSize.empty()) size = short(Number(fOwner->Evaluate(fSize)));
     if (!fColor.empty() && !CPDocMaker::GetColor(fOwner->Evaluate(fColor), &color)) color = kCPBlackColor;
-    if (fFace.find('B') != std::string::npos) face |= 1;
-    if (fFace.find('I') != std::string::npos) face |= 2;
-    if (fFace.find('U') != std::string::npos) face |= 4;
+    face |= CPScriptFace(fFace);
     env.SetTextStyle(font, size, face, 1);
     env.SetForeColor(color);
     DrawText(env, fHJustif, fLeft, fRight, fVJustif, fTop, fBottom, fText);

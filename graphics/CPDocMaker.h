@@ -34,6 +34,13 @@ struct CPDocMakerColumn {
     uint8_t contentHJustif = 2, contentVJustif = 3;
 };
 
+// The face letters of layout and page scripts: B bold, I italic, U underline, anywhere.
+unsigned char CPScriptFace(const std::string& letters);
+// A colour of layout and page scripts: one of the named colours (grey as given) or
+// "r,g,b", each number times 255. false when neither reads; the red is then already
+// set when one comma stood.
+bool CPScriptColor(const std::string& text, RGBColor* color, uint16_t gray);
+
 class CPDocMaker : public CPSimpleScriptRunner, public CPPrintable {
 public:
     // Pictures and documents the script names are looked for in the container.

@@ -388,3 +388,85 @@ std::optional<PlatformImage> CPReadPictFile(const std::string& path) {
     all << in.rdbuf();
     return CPReadPict(all.str());
 }
+
+namespace {
+
+void Put16(std::string& out, int value) {
+    out += char((value >> 8) & 0xFF);
+    out += char(value & 0xFF);
+}
+void Put32(std::string& out, uint32_t value) {
+    Put16(out, int(value >> 16));
+    Put16(out, int(value & 0xFFFF));
+}
+void PutBox(std::string& out, int top, int left, int bottom, int right) {
+    Put16(out, top);
+    Put16(out, left);
+    Put16(out, bottom);
+    Put16(out, right);
+}
+
+// Over white, as a picture has no transparency: premultiplied pixels need only the
+// white that the missing coverage lets through.
+uint8_t OverWhite(uint32_t argb, int shift) {
+    const uint32_t alpha = argb >> 24, c = (argb >> shift) & 0xFF;
+    return uint8_t(std::min<uint32_t>(255, c + (255 - alpha)));
+}
+
+} // namespace
+
+std::string CPWritePict(const PlatformImage& image) {
+    if (image.IsNull()) return {};
+    const int width = image.Width(), height = image.Height();
+    if (width <= 0 || height <= 0 || width > kCPMaxPictSide || height > kCPMaxPictSide) return {};
+    std::string out;
+    Put16(out, 0); // the size, set at the end
+    PutBox(out, 0, 0, height, width);
+    Put16(out, 0x0011);
+    Put16(out, 0x02FF);
+    Put16(out, 0x0C00); // extended header: 72 dpi, the frame
+    Put16(out, -2);
+    Put16(out, 0);
+    Put32(out, 0x00480000);
+    Put32(out, 0x00480000);
+    PutBox(out, 0, 0, height, width);
+    Put32(out, 0);
+    // A row's bytes must fit 14 bits: wide images go in bands of columns.
+    constexpr int kBand = 2048;
+    for (int left = 0; left < width; left += kBand) {
+        const int right = std::min(width, left + kBand), w = right - left;
+        Put16(out, 0x009A);
+        Put32(out, 0x000000FF); // base address of direct pixels
+        Put16(out, 0x8000 | (w * 4));
+        PutBox(out, 0, left, height, right);
+        Put16(out, 0);      // pmVersion
+        Put16(out, 1);      // packType: plain
+        Put32(out, 0);      // packSize
+        Put32(out, 0x00480000);
+        Put32(out, 0x00480000);
+        Put16(out, 16);     // pixelType: direct
+        Put16(out, 32);     // pixelSize
+        Put16(out, 3);      // cmpCount
+        Put16(out, 8);      // cmpSize
+        Put32(out, 0);      // planeBytes
+        Put32(out, 0);      // pmTable
+        Put32(out, 0);      // pmReserved
+        PutBox(out, 0, left, height, right);
+        PutBox(out, 0, left, height, right);
+        Put16(out, 0); // srcCopy
+        for (int y = 0; y < height; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = image.Pixel(x, y);
+                out += char(0);
+                out += char(OverWhite(p, 16));
+                out += char(OverWhite(p, 8));
+                out += char(OverWhite(p, 0));
+            }
+        if (out.size() % 2) out += char(0);
+    }
+    Put16(out, 0x00FF);
+    // The size field keeps its low 16 bits, as pictures larger than that do.
+    out[0] = char((out.size() >> 8) & 0xFF);
+    out[1] = char(out.size() & 0xFF);
+    return out;
+}

@@ -1,6 +1,7 @@
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "graphics/CPPictReader.h"
 #include "graphics/CPImages.h"
+#include "graphics/CPQuickDrawGraphicEnv.h"
 
 #include "platform/MacRoman.h"
 #include "platform/gfx/PlatformPdf.h"
@@ -472,6 +473,11 @@ void CPQuartzGraphicEnv::DrawPicture(FSSpec& file, Rect& r) {
     }
     if (!image) return;
     DrawImageUpright(QDRectToCGFrame(r), *image);
+}
+
+void CPQuartzGraphicEnv::DrawPicture(Picture** picture, Rect& r) {
+    if (!fContext) return;
+    if (const auto image = CPPictureImage(picture)) DrawImageUpright(QDRectToCGFrame(r), *image);
 }
 
 void CPQuartzGraphicEnv::DrawDocument(FSSpec& file, Rect& r) {

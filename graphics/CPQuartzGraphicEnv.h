@@ -105,7 +105,7 @@ public:
     void DrawPicture(unsigned char* name, Rect& r) override;
     void DrawPicture(FSSpec& file, Rect& r) override;
     void DrawPicture(ComponentInstanceRecord*, Rect&) override {}
-    void DrawPicture(Picture**, Rect&) override {}
+    void DrawPicture(Picture** picture, Rect& r) override;
     void DrawDocument(FSSpec& file, Rect& r) override;
     void DrawDocument(CGPDFDocument* doc, Rect& r, short page) override;
 

@@ -8,6 +8,7 @@
 #include "platform/gfx/PlatformQuickDraw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -339,6 +340,11 @@ void CPQuickDrawGraphicEnv::DrawPicture(ComponentInstanceRecord* importer, Rect&
     if (importer) DrawImageInPort(importer->image, r);
 }
 
+void CPQuickDrawGraphicEnv::DrawPicture(Picture** picture, Rect& r) {
+    // A damaged picture draws nothing.
+    if (const auto image = CPPictureImage(picture)) DrawImageInPort(*image, r);
+}
+
 // Free theme parts.
 
 void CPImplDraw3DRect(CPGraphicEnv* env, const Rect& r, bool color, bool pressed) {
@@ -473,9 +479,27 @@ int16_t CPGetPictureFromFile(FSSpec& file, ComponentInstanceRecord** importer) {
 
 void CPClosePictureImporter(ComponentInstanceRecord* importer) { delete importer; }
 
-int16_t CPGetPictureHandle(ComponentInstanceRecord*, Picture*** picture) {
-    if (picture) *picture = nullptr;
-    return kParamErr;
+int16_t CPGetPictureHandle(ComponentInstanceRecord* importer, Picture*** picture) {
+    if (!picture) return kParamErr;
+    *picture = nullptr;
+    if (!importer) return kParamErr;
+    const std::string data = CPWritePict(importer->image);
+    if (data.empty()) return kParamErr;
+    Handle h = PlatformNewHandle(data.size());
+    if (!h) return PlatformMemError();
+    std::memcpy(*h, data.data(), data.size());
+    *picture = reinterpret_cast<Picture**>(h);
+    return kNoErr;
+}
+
+void CPKillPicture(Picture** picture) {
+    PlatformDisposeHandle(reinterpret_cast<Handle>(picture));
+}
+
+std::optional<PlatformImage> CPPictureImage(Picture** picture) {
+    const Handle h = reinterpret_cast<Handle>(picture);
+    if (!h || !*h) return std::nullopt;
+    return CPReadPict(std::string_view(*h, PlatformGetHandleSize(h)));
 }
 
 CPQuickTimeClient::CPQuickTimeClient() {

@@ -6,6 +6,8 @@
 #include "graphics/CPGraphicEnv.h"
 #include "platform/gfx/PlatformImage.h"
 
+#include <optional>
+
 class CPQuickDrawGraphicEnv : public CPGraphicEnv {
 public:
     CPQuickDrawGraphicEnv(PlatformGrafPort* port, Rect frame);
@@ -86,7 +88,7 @@ public:
     void DrawPicture(unsigned char* name, Rect& r) override;
     void DrawPicture(FSSpec& file, Rect& r) override;
     void DrawPicture(ComponentInstanceRecord* importer, Rect& r) override;
-    void DrawPicture(Picture**, Rect&) override {}
+    void DrawPicture(Picture** picture, Rect& r) override;
 
 private:
     void TextInBox(unsigned char* text, short left, short right, short v, int justification);
@@ -125,8 +127,13 @@ constexpr int16_t kCPCantFindHandlerErr = -2003;
 // 0 and an importer (closed with CPClosePictureImporter) or the platform status.
 int16_t CPGetPictureFromFile(FSSpec& file, ComponentInstanceRecord** importer);
 void CPClosePictureImporter(ComponentInstanceRecord* importer);
-// QuickDraw pictures are not made here: always a failure status and no picture.
+// The importer's image as a QuickDraw picture: a handle of version 2 picture data
+// (frame from (0, 0), direct pixels), the caller's to free with CPKillPicture. 0, or
+// kParamErr (and null) without an image or for one too large for a picture.
 int16_t CPGetPictureHandle(ComponentInstanceRecord* importer, Picture*** picture);
+void CPKillPicture(Picture** picture);
+// The pixels of a picture handle; nullopt for a null or damaged picture.
+std::optional<PlatformImage> CPPictureImage(Picture** picture);
 
 // A scoped marker of the picture services being ready.
 class CPQuickTimeClient {

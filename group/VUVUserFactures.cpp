@@ -11,11 +11,17 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "graphics/CPDocMaker.h"
+#include "graphics/CPPrintable.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteDisplaySets.h"
 
+#include <cstring>
+#include <fstream>
 #include <string>
 
 // ---- storage: the file layer fills these in
@@ -241,9 +247,27 @@ bool VUVUserPreferences::HasDevis(const unsigned char* name, FSSpec* file) {
     return HasFactureDocument(&VUVUserPreferences::GetDevisFolder, name, file);
 }
 
+namespace {
+
+// A model that is text: typed so, or untyped with no NUL among its first bytes (Word
+// and Excel XML models are text too; only a page format makes them layout scripts).
+bool IsLayoutScript(const FSSpec& model) {
+    PlatformFInfo info;
+    if (PlatformGetFInfo(model, &info) != kNoErr) return false;
+    if (info.fdType == CPFourCC("TEXT")) return true;
+    if (info.fdType != 0) return false;
+    std::ifstream in(PlatformSpecPath(model), std::ios::binary);
+    char head[4096];
+    in.read(head, sizeof head);
+    const std::streamsize n = in.gcount();
+    return n > 0 && std::memchr(head, 0, size_t(n)) == nullptr;
+}
+
+} // namespace
+
 bool VUVUserPreferences::OpenFactureDocument(FolderGetter getFolder, short modelKind, short questionIndex,
                                              const unsigned char* name, bool toFront, bool create,
-                                             const void* format, const Facture* facture) {
+                                             CPPrintFormat* format, const Facture* facture) {
     FSSpec folder;
     if (!name || name[0] == 0 || !(this->*getFolder)(&folder)) return false;
     FSSpec existing;
@@ -273,9 +297,23 @@ bool VUVUserPreferences::OpenFactureDocument(FolderGetter getFolder, short model
     if (!package && !CPIsFile(model)) return false;
     FSSpec document;
     CPGetSubDirectory(folder, name, &document);
-    // A layout script needs the document maker, which is not built yet: nothing is made.
-    if (format && !package) return false;
     Facture filler = *facture;
+    if (format && !package && IsLayoutScript(model)) {
+        // The script's pictures and documents are looked for beside it.
+        FSSpec modelFolder;
+        if (!format->PageSetup() || PlatformGetParent(model, &modelFolder) != kNoErr) return false;
+        try {
+            CPSimpleScriptRef script(model);
+            CPDocMaker maker(this, CPFileContainer(modelFolder), &script, *format, &filler);
+            if (!maker.MakeDoc(document)) return false;
+        } catch (const CPException& e) {
+            const unsigned char* why = e.GetErrorStr();
+            PlatformLog("layout script refused: " + PlatformMacRomanToUTF8(std::string_view(
+                                                        reinterpret_cast<const char*>(why + 1), why[0])));
+            return false;
+        }
+        return CPOpenFile(document, false);
+    }
     if (!filler.MakeDoc(model, &document)) return false;
     if (!package) {
         PlatformFInfo modelInfo, info;
@@ -287,17 +325,17 @@ bool VUVUserPreferences::OpenFactureDocument(FolderGetter getFolder, short model
     return CPOpenFile(document, false);
 }
 
-bool VUVUserPreferences::OpenFacture(const unsigned char* name, bool toFront, bool create, const void* format,
+bool VUVUserPreferences::OpenFacture(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                                      const Facture* facture) {
     return OpenFactureDocument(&VUVUserPreferences::GetFacturesFolder, kModelFacture, kReplaceFactureIndex, name,
                                toFront, create, format, facture);
 }
 bool VUVUserPreferences::OpenBonDeLivraison(const unsigned char* name, bool toFront, bool create,
-                                            const void* format, const Facture* facture) {
+                                            CPPrintFormat* format, const Facture* facture) {
     return OpenFactureDocument(&VUVUserPreferences::GetBLFolder, kModelBL, kReplaceBLIndex, name, toFront, create,
                                format, facture);
 }
-bool VUVUserPreferences::OpenDevis(const unsigned char* name, bool toFront, bool create, const void* format,
+bool VUVUserPreferences::OpenDevis(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                                    const Facture* facture) {
     return OpenFactureDocument(&VUVUserPreferences::GetDevisFolder, kModelDevis, kReplaceDevisIndex, name, toFront,
                                create, format, facture);

@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class CPPrintFormat;
 class CPResourceStorage;
 class CPText;
 class CPStream;
@@ -752,12 +753,14 @@ public:
     virtual bool HasBonDeLivraison(const unsigned char* name, FSSpec* file);
     virtual bool HasDevis(const unsigned char* name, FSSpec* file);
     // Opens that document; with create, makes it first from a model the user chooses
-    // (the invoice fills its variables). false when it is missing and cannot be made.
-    virtual bool OpenFacture(const unsigned char* name, bool toFront, bool create, const void* format,
+    // (the invoice fills its variables). With a page format, a text model is a layout
+    // script made into a PDF page of that format after the user's page set-up. false
+    // when it is missing and cannot be made.
+    virtual bool OpenFacture(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                              const Facture* facture);
-    virtual bool OpenBonDeLivraison(const unsigned char* name, bool toFront, bool create, const void* format,
+    virtual bool OpenBonDeLivraison(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                                     const Facture* facture);
-    virtual bool OpenDevis(const unsigned char* name, bool toFront, bool create, const void* format,
+    virtual bool OpenDevis(const unsigned char* name, bool toFront, bool create, CPPrintFormat* format,
                            const Facture* facture);
 
     // ---- invoices become operations and address-book events (VUVUserFactureOps.cpp)
@@ -864,7 +867,7 @@ protected:
     using FolderGetter = bool (VUVUserPreferences::*)(FSSpec*);
     bool HasFactureDocument(FolderGetter folder, const unsigned char* name, FSSpec* file);
     bool OpenFactureDocument(FolderGetter folder, short modelKind, short questionIndex, const unsigned char* name,
-                             bool toFront, bool create, const void* format, const Facture* facture);
+                             bool toFront, bool create, CPPrintFormat* format, const Facture* facture);
     // Tells the listeners of a change the file layer has made.
     void FactureAdded(int32_t key, const Facture& facture);
     void FactureModified(int32_t key, const Facture& old, const Facture& facture);

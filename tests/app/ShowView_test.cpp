@@ -1,7 +1,9 @@
 // The application's scripted page: the values its script is given by screen size, the
-// theme it is given, what it remembers, and the container that never makes one.
+// theme it is given, what it remembers, its start script, and the container's commands
+// that show and hide it.
 #include "app/VUVShowView.h"
 #include "platform/System.h"
+#include "platform/event/PlatformEvent.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/support/TestStrings.h"
 
@@ -11,10 +13,12 @@
 
 namespace {
 
-// A system that could show pages (this build's cannot).
+class Supervisor : public CPPlateformWindowOwnerSupervisor {};
+
+// A system that can show pages, or not.
 class CompatiblePage : public VUVShowView {
 public:
-    using VUVShowView::VUVShowView;
+    CompatiblePage(Supervisor& supervisor, const FSSpec& folder) : VUVShowView(supervisor, folder, nullptr) {}
     bool SystemIsCompatible() override { return compatible; }
     bool compatible = true;
 };
@@ -39,6 +43,7 @@ protected:
     }
     PlatformRect saved;
     FSSpec folder;
+    Supervisor supervisor;
 };
 
 TEST_F(ShowView, TheScriptIsGivenTheLayoutOfTheScreen) {
@@ -60,8 +65,8 @@ TEST_F(ShowView, TheScriptIsGivenTheLayoutOfTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         Screen(c.width, c.height);
-        CompatiblePage page(nullptr, folder, nullptr);
-        // No page script can run in this build: the page is prepared but not started.
+        CompatiblePage page(supervisor, folder);
+        // Without its start script the page is prepared but not started.
         EXPECT_FALSE(page.Install());
         EXPECT_TRUE(page.CanBeEnabled());
         EXPECT_FALSE(page.IsVisible());
@@ -90,7 +95,7 @@ TEST_F(ShowView, APageThatCannotBeShownIsRememberedAsDisabled) {
         gGlobalPrefs->SetShowViewEnabled(c.enabled);
         Screen(c.width, 600);
         {
-            CompatiblePage page(nullptr, folder, nullptr);
+            CompatiblePage page(supervisor, folder);
             page.compatible = c.compatible;
             EXPECT_FALSE(page.Install());
             EXPECT_FALSE(page.CanBeEnabled());
@@ -110,7 +115,7 @@ TEST_F(ShowView, TheThemeMustBeOneOfThePageFolder) {
              {"Bleu", "Bleu"}, {"Vert", "Indigo"}, {"", "Indigo"}}) {
         gGlobalPrefs->SetShowViewTheme(Pascal(stored));
         {
-            CompatiblePage page(nullptr, folder, nullptr);
+            CompatiblePage page(supervisor, folder);
             page.Install();
             EXPECT_EQ(Var(page, "STYLE"), style) << stored;
             page.OnEvent(998, true);
@@ -136,9 +141,43 @@ TEST_F(ShowView, TheContainerMakesNoPageAndKeepsItsCommandsDisabled) {
         EXPECT_FALSE(app->DoCommand(command));
     }
     // The page's commands go to the container, which runs only what it enables.
-    CompatiblePage page(nullptr, folder, nullptr);
+    CompatiblePage page(supervisor, folder);
     EXPECT_EQ(page.GetCommandHandler(), app.get());
-    EXPECT_FALSE(page.DoCmd(nullptr, 9500));
+    EXPECT_FALSE(page.DoCmd(0, 9500));
+}
+
+TEST_F(ShowView, AStartedPageRunsItsScriptAndTheContainersCommandsShowAndHideIt) {
+    Screen(1280, 800);
+    // '|' the TAB after a command word.
+    std::string script = "TEXT|NAME=titre,HPOS=<CONTENT_LEFT>,VPOS=40,TEXT=Bienvenue <PLATEFORME>\r"
+                         "ACTION|NAME=montrer,EVENT=998,TYPE=SET,VARNAME=VU,VALUE=oui\r";
+    for (char& c : script) c = c == '|' ? '\t' : c;
+    dir.Write("page/Script.SVS", script);
+    auto* page = new CompatiblePage(supervisor, folder);
+    ASSERT_TRUE(page->Install());
+    ASSERT_EQ(page->GetNbOfItems(), 1);
+    ASSERT_NE(page->GetShowViewWindow(), nullptr);
+    EXPECT_TRUE(page->IsVisible());
+    // A window coming to front hands its event over for later; showing runs the last one.
+    page->OnEvent(998, true);
+    EXPECT_EQ(Var(*page, "VU"), "");
+    gShowView = page;
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(app->GetCommandState(9500, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(app->DoCommand(9501));
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_TRUE(app->DoCommand(9502));
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_EQ(Var(*page, "VU"), "oui");
+    // Loading the sample group goes to the container, which answers as its command does.
+    EXPECT_FALSE(page->DoCmd(1, 2902));
+    gShowView = nullptr;
+    delete page;
+    EXPECT_TRUE(gGlobalPrefs->GetShowViewEnabled());
+    // The page's idle timer is let go by the pump.
+    PlatformEventPump::Shared().Reset();
 }
 
 } // namespace

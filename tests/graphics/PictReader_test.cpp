@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/System.h"
 #include "platform/gfx/PlatformCGContext.h"
+#include "platform/gfx/PlatformImage.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,59 @@ TEST(PictReader, BothEnvironmentsDrawAPictureFileStretchedIntoTheRectangle) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(blank.Pixel(x, y), kWhite) << x << "," << y;
     EXPECT_NE(CPGetPictureFromFile(file, &importer), 0);
+}
+
+TEST(PictReader, APictureHandleCarriesTheFileAsAPictureThatBothEnvironmentsDraw) {
+    TempFolder dir;
+    dir.Write("bandes", Bytes(Fixture("direct32-v2.pict")));
+    PlatformImage png(300, 6);
+    png.Fill(0xFF00FF00);
+    png.FillRect(0, 0, 150, 6, 0x80800000); // red at half coverage: pink over white
+    ASSERT_TRUE(png.WritePng(dir.Path("vert.png")));
+    struct Case {
+        const char* file;
+        int width, height;
+        int x, y;
+        uint32_t pixel;
+    };
+    for (const Case& c : {Case{"bandes", 16, 8, 13, 4, kBlue}, Case{"vert.png", 300, 6, 297, 3, 0xFF00FF00},
+                          Case{"vert.png", 300, 6, 2, 3, 0xFFFF7F7F}}) {
+        SCOPED_TRACE(c.file);
+        FSSpec file = dir.Spec(c.file);
+        ComponentInstanceRecord* importer = nullptr;
+        ASSERT_EQ(CPGetPictureFromFile(file, &importer), 0);
+        Picture** picture = nullptr;
+        ASSERT_EQ(CPGetPictureHandle(importer, &picture), 0);
+        CPClosePictureImporter(importer);
+        ASSERT_NE(picture, nullptr);
+        // The frame stands big-endian after the 16-bit size, as in a picture.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*reinterpret_cast<char**>(picture));
+        EXPECT_EQ(bytes[6] << 8 | bytes[7], c.height);
+        EXPECT_EQ(bytes[8] << 8 | bytes[9], c.width);
+        const auto image = CPPictureImage(picture);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), c.width);
+        EXPECT_EQ(image->Pixel(c.x, c.y), c.pixel);
+
+        PlatformImage drawn(c.width, c.height);
+        drawn.Fill(kWhite);
+        auto context = PlatformCGContext::ForImage(drawn, true);
+        CPQuartzGraphicEnv env(context.get(), Rect{0, 0, short(c.height), short(c.width)}, true);
+        Rect r{0, 0, short(c.height), short(c.width)};
+        env.DrawPicture(picture, r);
+        EXPECT_EQ(drawn.Pixel(c.x, c.y), c.pixel);
+        CPKillPicture(picture);
+    }
+    // No importer, or a damaged file, gives no picture.
+    Picture** none = reinterpret_cast<Picture**>(1);
+    EXPECT_NE(CPGetPictureHandle(nullptr, &none), 0);
+    EXPECT_EQ(none, nullptr);
+    dir.Write("casse", Bytes(Fixture("damaged.pict")));
+    FSSpec damaged = dir.Spec("casse");
+    ComponentInstanceRecord* importer = nullptr;
+    EXPECT_NE(CPGetPictureFromFile(damaged, &importer), 0);
+    EXPECT_EQ(importer, nullptr);
+    EXPECT_FALSE(CPPictureImage(nullptr));
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // references to its shared tables, budget extras, and address-book events.
 #include "app/VUV3UserPreferences.h"
 #include "core/CPString.h"
+#include "graphics/CPPrintable.h"
+#include "platform/Desktop.h"
+#include "platform/Process.h"
+#include "platform/gfx/PlatformImage.h"
 #include "group/VUVUserExternIDs.h"
 #include "group/VUVUserFactures.h"
 #include "platform/Clock.h"
@@ -16,6 +20,7 @@
 #include "tests/support/FakeAddressBook.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -24,8 +29,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -733,6 +740,69 @@ TEST_F(UserFactures, DocumentsAreFoundByNameAndNotMadeWithoutCreate) {
     Facture f = MakeFacture({{kArtConseil, kTVA20, 10}}, 2);
     EXPECT_FALSE(group->OpenDevis(Pascal("D-3"), true, false, nullptr, &f));
     EXPECT_TRUE(ui.requests.empty());
+}
+
+// A container whose model chooser hands over one model file.
+struct ModelContainer : FakeContainer {
+    FSSpec model;
+    short kind = 0;
+    bool ChooseModelFile(short k, FSSpec* file) override {
+        kind = k;
+        *file = model;
+        return true;
+    }
+};
+
+std::string Poppler(const std::vector<std::string>& argv) {
+    const PlatformProcessResult r = PlatformRunAndWait(argv);
+    EXPECT_TRUE(r.started && r.status == 0) << argv[0] << ": " << r.errors;
+    return r.output;
+}
+
+TEST_F(UserFactures, ALayoutScriptModelMakesTheInvoiceAOnePagePdfOfTheChosenFormat) {
+    ModelContainer models;
+    std::filesystem::create_directories(dir.Path("Modeles"));
+    PlatformImage logo(30, 10);
+    logo.Fill(0xFF2040A0);
+    ASSERT_TRUE(logo.WritePng(dir.Path("Modeles/logo.png")));
+    // '|' the TAB after a command word, '/' a line's end.
+    std::string script = "STYLE|NAME=titre,FONT=Helvetica,SIZE=18,FACE=B/"
+                         "PICT|FILE=logo.png,HPOS=20,VPOS=20/"
+                         "TEXT|LEFT=20,RIGHT=500,TOP=60,BOTTOM=90,STYLE=titre,TEXT=Facture <NUMERO>/"
+                         "TEXT|LEFT=20,RIGHT=500,TOP=100,BOTTOM=120,TEXT=Total HT : <TOTAL_HT>/";
+    for (char& c : script) c = c == '|' ? '\t' : c == '/' ? '\r' : c;
+    dir.Write("Modeles/facture.txt", script);
+    models.model = dir.Spec("Modeles/facture.txt");
+    RecordingLauncher desktop;
+    PlatformScopedDesktop scoped(desktop);
+    Facture f = MakeFacture({{kArtConseil, kTVA20, 100}}, 20, "F2026-0042");
+    CPPrintFormat format;
+
+    // The page set-up cancelled makes nothing.
+    ui.pageSetupAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(group->OpenFacture(Pascal("F-42"), true, true, &format, &f));
+    FSSpec made;
+    EXPECT_FALSE(group->HasFacture(Pascal("F-42"), &made));
+
+    ui.pageSetupAnswers.push_back(PlatformPageSetupChoice{"A4", 1, 100});
+    ASSERT_TRUE(group->OpenFacture(Pascal("F-42"), true, true, &format, &f));
+    EXPECT_EQ(models.kind, 18);
+    ASSERT_TRUE(group->HasFacture(Pascal("F-42"), &made));
+    EXPECT_EQ(Text(made.name), "F-42.pdf");
+    const std::string path = PlatformSpecPath(made);
+    const std::string info = Poppler({"pdfinfo", path});
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = Poppler({"pdftotext", "-layout", path, "-"});
+    EXPECT_NE(text.find("Facture F2026-0042"), std::string::npos) << text;
+    EXPECT_NE(text.find("Total HT : 100"), std::string::npos) << text;
+    ASSERT_EQ(desktop.runs.size(), 1u);
+    EXPECT_EQ(desktop.runs[0].back(), path);
+
+    // Without a format the same text model is filled in as a template.
+    EXPECT_TRUE(group->OpenFacture(Pascal("F-43"), true, true, nullptr, &f));
+    ASSERT_TRUE(group->HasFacture(Pascal("F-43"), &made));
+    EXPECT_EQ(Text(made.name), "F-43");
 }
 
 } // namespace
