@@ -240,23 +240,6 @@ void VUV3Compte::LoadCompteFile() {
     }
 }
 
-bool VUV3Compte::TestPassword() {
-    Str255 password = {};
-    if (!GetPassword(password)) return true;
-    unsigned char name[256];
-    GetName(name);
-    for (short index = 1; index <= 2; ++index) {
-        CPString prompt{kVUV3PasswordStrings, index};
-        CPStrInsertVar(prompt, 1, name);
-        std::string answer;
-        if (!PlatformUI().AskPassword(Message(kVUV3PasswordStrings, index, prompt), answer)) return false;
-        if (answer.size() == password[0] && std::memcmp(answer.data(), password + 1, password[0]) == 0)
-            return true;
-    }
-    PlatformUI().Alert(Message(kVUV3PasswordStrings, 3));
-    return false;
-}
-
 void VUV3Compte::ScanCompteFile(bool useStream) {
     PlatformUI().ProgressBegin(Message(kVUV3ComptePromptStrings, kVUV3CheckProgressIndex));
     const size_t size = mArea.size();

@@ -149,7 +149,6 @@ public:
     CPDate GetLockDate() override { return mInfos.lockDate; }
     void SetLockDate(uint32_t date) override;
     CPDate GetHistoriqueDate() override { return mInfos.historiqueDate; }
-    virtual void DoUserUpdateHistorique() {}
     virtual short GetCurrentPane() { return GetDefaultPrefsPane(); }
 
     // ---- sums
@@ -221,8 +220,6 @@ protected:
     virtual void CheckCompteData();
     virtual bool LoadCompteStream();
     virtual void SaveCompteStream();
-    // Asks for the account's password when it has one; false when refused or cancelled.
-    virtual bool TestPassword();
 
 private:
     friend class VUV3CompteCopyMaker;

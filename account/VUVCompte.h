@@ -465,10 +465,51 @@ public:
     virtual void GetPrefs(VUVCompteEcheancierPrefs& prefs) const { prefs = mEcheancierPrefs; }
     virtual void SetPrefs(const VUVCompteEcheancierPrefs& prefs);
 
-    // ---- commands: the account's command table comes with its windows
+    // ---- commands (VUVCompteCommands.cpp)
     void BecomeTheTarget() override {}
-    bool GetCommandState(uint32_t, bool*, bool*) override { return false; }
-    bool DoCommand(uint32_t) override { return false; }
+    // Knows the account's menu commands; sets the enabled flag, never the checked one.
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    // On opening: true without a password or when it is the group's last one;
+    // otherwise asked at most twice, case and diacritics ignored.
+    virtual bool TestPassword();
+    // The bank contact a letter is for; false when cancelled.
+    virtual bool ChooseCurrentContact();
+    // The bank details as text: the RIB's four parts separated by spaces, the IBAN in
+    // groups of four.
+    void GetCompteRIB(unsigned char* text);
+    void GetCompteIBAN(unsigned char* text);
+    // A letter to the bank (model kind 11) or the bank details (kind 13) filled in from
+    // a model into a file the user chooses, then opened; false when nothing was made.
+    virtual bool DoUserCourrier();
+    virtual bool DoUserRIB();
+    virtual void DoUserAddToConfig();
+    // The history assistant comes with the assistant forms: until then it declines.
+    virtual bool DoUserSetHistoriqueDate();
+    // Rewrites the account's file keeping its operations from date on, then reopens
+    // it. This object is deleted on the way: the caller must not touch it afterwards,
+    // unless it throws (the file is then as it was and the account still open).
+    virtual void DoUserSetHistoriqueDate(uint32_t date);
+    // The setup assistant and the parameters dialog come with the settings forms:
+    // both decline until then.
+    virtual bool DoUserAssistant() { return false; }
+    virtual bool DoUserPreferences() { return EditParametres(); }
+    // The register's panels come with the register: nothing to show yet.
+    virtual void DoUserShowListe(short) {}
+    // The storage class brings the history up to date.
+    virtual void DoUserUpdateHistorique() {}
+    // The selection dialog and detail windows come with the detail windows: declines.
+    virtual bool DoUserShowDetail() { return false; }
+    // Displays of the main window, which answers these commands before the account.
+    virtual void DoUserHistorique() {}
+    virtual void DoUserShowTresorerie() {}
+    virtual void DoUserShowWeb() {}
+    virtual void DoUserShowInternet() {}
+    virtual void DoUserShowBilan(TypeOfBilan) {}
+    virtual void DoUserShowAffectations() {}
+    virtual void DoUserShowFiltres() {}
+    virtual void DoUserShowReleves() {}
+    virtual void DoUserPalmOSAssistant() {}
 
     // ---- scripting model
     CPNullObject* GetPlatformModelObject() override { return &mPlatformObject; }

@@ -387,8 +387,8 @@ bool VUVCompte::sCompteDocVariables(const unsigned char* name, unsigned char* va
     switch (index) {
     case 1: CPStrCopy(banque.banque, value); break;
     case 2: CPStrCopy(banque.bic, value); break;
-    case 3: // the RIB and the IBAN are built by the account's bank commands
-    case 8: return false;
+    case 3: compte->GetCompteRIB(value); break;
+    case 8: compte->GetCompteIBAN(value); break;
     case 4: CPStrCopy(banque.etablissement, value); break;
     case 5: CPStrCopy(banque.guichet, value); break;
     case 6: CPStrCopy(banque.numeroCompte, value); break;

@@ -55,7 +55,8 @@ void VUV3Container::SmallNoteClosed(int32_t reference, CPText& text, const VUVSm
                            [&](const SmallNoteItem& i) { return i.reference == reference; });
     if (it == mSmallNotes.end()) return;
     const SmallNoteItem item = *it;
-    mSmallNotes.erase(it);
+    // A note saved while it stays open (its save command) keeps its entry.
+    if (!VUVGetSmallNoteWindow(reference)) mSmallNotes.erase(it);
     VUVSmallNoteInfos placement = infos;
     try {
         item.handler->SetNote(item.kind, item.id, item.subId, text, placement);

@@ -17,6 +17,11 @@ namespace {
 constexpr short kCommandKey = 0x100;
 constexpr unsigned char kBackspace = 8;
 constexpr short kMinWidth = 120, kMinHeight = 80;
+// A note never placed opens at this size, whatever size it has stored.
+constexpr short kUnplacedWidth = 400, kUnplacedHeight = 250;
+constexpr uint32_t kSaveCommand = 5;
+// The paper of a note.
+constexpr RGBColor kCPYellowColor{0xFFFF, 0xF5F5, 0x9D9D};
 
 class SmallNote;
 
@@ -35,16 +40,19 @@ public:
               Handle text, const VUVSmallNoteInfos& infos)
         : CPWindowOwner(supervisor), mReference(reference), mInfos(infos) {
         const unsigned char empty[1] = {0};
-        auto* window = new CPWindow(this, kCPDocumentWindow, title ? title : empty,
+        // A floating utility window: it stays above the documents it annotates.
+        auto* window = new CPWindow(this, kCPUtilityWindow, title ? title : empty,
                                     kCPWindowResizable | kCPWindowClosable, nullptr);
         SetWindow(window);
         KillWindowOnDelete(true);
         Rect r{infos.position.top, infos.position.left, infos.position.bottom, infos.position.right};
+        const bool unplaced = infos.position.top == 0 && infos.position.left == 0;
+        if (unplaced) r = Rect{0, 0, kUnplacedHeight, kUnplacedWidth};
         if (r.right - r.left < kMinWidth) r.right = int16_t(r.left + kMinWidth);
         if (r.bottom - r.top < kMinHeight) r.bottom = int16_t(r.top + kMinHeight);
         window->SetPosition(r);
         // A note never placed yet opens in the middle of the screen; a placed one stays reachable.
-        if (infos.position.top == 0 && infos.position.left == 0) {
+        if (unplaced) {
             window->Center();
         } else {
             window->CheckPosition(&r);
@@ -53,6 +61,7 @@ public:
         window->SetMinimumSize(kMinWidth, kMinHeight);
         mText = std::make_unique<CPTextView>(nullptr, window, nullptr, 1, 0, 0, r.right - r.left,
                                              r.bottom - r.top, 2 | 16);
+        mText->SetBackgroundColor(kCPYellowColor);
         const size_t size = PlatformGetHandleSize(text);
         if (size) mText->SetText(*text, long(size));
         Notes()[reference] = this;
@@ -66,10 +75,19 @@ public:
         mText.reset(); // out of the window before the window goes
     }
 
-    // The text and placement as they are now, told once.
+    // The text and placement as they are now, told once as the note goes. The note
+    // is out of the list of open notes by then, so the container lets it go.
     void ReportClosed() {
         if (mReported || !gContainer || !mText) return;
         mReported = true;
+        Notes().erase(mReference);
+        SaveContent();
+    }
+
+    // Hands the text and placement to the container to be stored; while the note is
+    // still listed as open (command 5) the container keeps it.
+    void SaveContent() {
+        if (!gContainer || !mText) return;
         CPText text;
         mText->GetText(text);
         VUVSmallNoteInfos infos = mInfos;
@@ -101,7 +119,18 @@ public:
         CPWindowOwner::WindowClosed();
     }
 
-    // Command-W closes, command-delete deletes the note; the rest is the text's.
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
+        if (command != kSaveCommand) return CPWindowOwner::GetCommandState(command, enabled, checked);
+        if (enabled) *enabled = true;
+        return true;
+    }
+    bool DoCommand(uint32_t command) override {
+        if (command != kSaveCommand) return CPWindowOwner::DoCommand(command);
+        SaveContent();
+        return true;
+    }
+
+    // Command-W closes, command-S saves, command-delete deletes the note; the rest is the text's.
     bool HandleKeyDown(unsigned char c, short modifiers) override {
         if (!(modifiers & kCommandKey)) return false;
         if (c == 'w' || c == 'W') {
@@ -109,6 +138,7 @@ public:
             if (platform) platform->PerformClose();
             return true;
         }
+        if (c == 's' || c == 'S') return DoCommand(kSaveCommand);
         if (c == kBackspace) {
             ReportDeleted();
             delete this;
@@ -161,6 +191,8 @@ void VUVCloseSmallNote(int32_t reference) {
 void VUVKillSmallNote(int32_t reference) {
     VUVCloseSmallNote(reference);
 }
+
+bool VUVSmallNotesAvailable() { return true; }
 
 CPWindow* VUVGetSmallNoteWindow(int32_t reference) {
     SmallNote* note = Find(reference);

@@ -1,4 +1,4 @@
-// Small-note windows: a window holding one text, made for a document object through
+// Small-note windows: a floating yellow window holding one text, made for a document object through
 // the container. Each is known by a reference; as it goes it reports to the container
 // under that reference either its text and placement (to be stored) or that the user
 // deleted the note (command-delete).
@@ -22,5 +22,7 @@ bool VUVSelectSmallNote(int32_t reference);
 // unknown reference.
 void VUVCloseSmallNote(int32_t reference);
 void VUVKillSmallNote(int32_t reference);
+// Notes can be shown here.
+bool VUVSmallNotesAvailable();
 // The window of a reference; null when none is open.
 CPWindow* VUVGetSmallNoteWindow(int32_t reference);

@@ -5,6 +5,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUVCompteActions.h"
 #include "mainwindow/VUVSmallNote.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "platform/MacRoman.h"
 #include "records/Operation.h"
 #include "tests/support/RunCommand.h"
@@ -281,6 +282,88 @@ TEST_F(SmallNotes, InvoiceNoteIsStoredWhenTheGroupCloses) {
     Str255 read;
     text.GetAsString(read);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(read + 1), read[0]), "Relancer");
+}
+
+// A note never placed opens as a floating yellow window of 400 by 250 in the middle
+// of the screen; its save command stores the text and leaves it open.
+TEST_F(SmallNotes, UnplacedNoteFloatsCentredAndSavesOnCommand) {
+    EXPECT_TRUE(VUVSmallNotesAvailable());
+    VUVSmallNoteInfos stored;
+    stored.position = {0, 0, 600, 900}; // a size of its own, but never placed
+    CPText text{CPString("Avant")};
+    compte->SetNote(kVUVOperationNote, loyer, 0, text, stored);
+    compte->EditNote(loyer);
+    const int32_t reference = Reference(compte, kVUVOperationNote, loyer);
+    PlatformWindow* w = Window(reference);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Kind(), PlatformWindowKind::UtilityPanel);
+    EXPECT_EQ(w->Frame().size, (PlatformFSize{400, 250}));
+    const PlatformFRect screen = PlatformWindowServer::Shared().VisibleScreenFrame();
+    EXPECT_NEAR(w->Frame().origin.x + 200, screen.origin.x + screen.size.width / 2, 1);
+    auto* view = dynamic_cast<PlatformTextView*>(w->FirstResponder());
+    ASSERT_NE(view, nullptr);
+    const PlatformRGBA paper = view->BackgroundColor();
+    EXPECT_GT(paper.r, 0.9f);
+    EXPECT_GT(paper.g, 0.9f);
+    EXPECT_LT(paper.b, 0.7f) << "yellow";
+
+    Type(w, U" et après");
+    Key(w, U's', kCmd);
+    EXPECT_EQ(Note(*compte, loyer), "Avant et après");
+    EXPECT_EQ(Window(reference), w) << "still open";
+    ASSERT_EQ(app->SmallNotes().size(), 1u);
+    Type(w, U" !");
+    Key(w, U'w', kCmd);
+    EXPECT_EQ(Note(*compte, loyer), "Avant et après !");
+    EXPECT_TRUE(app->SmallNotes().empty());
+}
+
+// Far beyond the 32,000 characters of a classic text field: nothing is cut.
+TEST_F(SmallNotes, LongNoteIsKeptWhole) {
+    std::string longText;
+    for (int line = 0; longText.size() < 40000; ++line)
+        longText += "Ligne " + std::to_string(line) + " de la note\r";
+    SetNote(*compte, loyer, "");
+    CPText text;
+    text.text = PlatformNewHandle(longText.size());
+    std::memcpy(*text.text, longText.data(), longText.size());
+    VUVSmallNoteInfos infos;
+    compte->SetNote(kVUVOperationNote, loyer, 0, text, infos);
+    compte->EditNote(loyer);
+    PlatformWindow* w = Window(Reference(compte, kVUVOperationNote, loyer));
+    ASSERT_NE(w, nullptr);
+    Key(w, U'w', kCmd);
+    const std::string read = Note(*compte, loyer);
+    EXPECT_EQ(read.size(), longText.size());
+    EXPECT_EQ(read, longText);
+}
+
+// Written, closed, and after the program starts again the note opens where it was
+// left with what was written.
+TEST_F(SmallNotes, NoteReopensInPlaceAfterARestart) {
+    compte->EditNote(loyer);
+    PlatformWindow* w = Window(Reference(compte, kVUVOperationNote, loyer));
+    ASSERT_NE(w, nullptr);
+    Type(w, U"Préavis envoyé");
+    const PlatformFRect placed = PlatformMakeRect(140, 160, 320, 180);
+    w->SetFrame(placed);
+    Key(w, U'w', kCmd);
+    delete compte;
+
+    app.reset();
+    ASSERT_EQ(PlatformWindowServer::Shared().FindByTitle("Loyer"), nullptr);
+    app = std::make_unique<TestContainer>(dir.Path("app"));
+    app->IContainer();
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    compte = Reopen("Courant");
+    ASSERT_NE(compte, nullptr);
+    compte->EditNote(loyer);
+    w = Window(Reference(compte, kVUVOperationNote, loyer));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Frame(), placed);
+    auto* view = dynamic_cast<PlatformTextView*>(w->FirstResponder());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Note(*compte, loyer), "Préavis envoyé");
 }
 
 } // namespace

@@ -1,0 +1,406 @@
+// The account's menu commands and the work behind them: documents from models, the
+// bank contact, the bank identifiers as text, the history date and the password on
+// opening.
+#include "account/VUVCompte.h"
+
+#include "app/VUVContainer.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPFiles.h"
+#include "core/CPString.h"
+#include "graphics/CPDocVariablesProvider.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Files.h"
+#include "platform/UserInteraction.h"
+#include "ui/CPChoosers.h"
+#include "ui/CPDialDialog.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum : uint32_t {
+    kCmdClose = 5,
+    kCmdSave = 6,
+    kCmdSaveCopyAs = 18,
+    kCmdConvertToDevise = 1027,
+    kCmdConvertToEuro = 1033,
+    kCmdSetHistoriqueDate = 1034,
+    kCmdShowListe = 1100,
+    kCmdShowTresorerie = 1101,
+    kCmdShowInternet = 1102,
+    kCmdShowReleves = 1103,
+    kCmdShowBilan = 1104,
+    kCmdShowFiltres = 1105,
+    kCmdShowDetail = 1106,
+    kCmdShowPortefeuille = 1107,
+    kCmdShowNotes = 1108,
+    kCmdCourrier = 1109,
+    kCmdRIB = 1110,
+    kCmdAddToConfig = 1111,
+    kCmdAssistant = 1112,
+    kCmdPreferences = 1113,
+    kCmdUpdateHistorique = 1115,
+    kCmdShowBilan1 = 1116,
+    kCmdShowBilan2 = 1117,
+    kCmdShowBilan3 = 1118,
+    kCmdShowAffectations = 1119,
+    kCmdKnownDisabled = 1120,
+    kCmdShowWeb = 1121,
+    kCmdNothing = 1130,
+};
+
+enum : short {
+    kPromptStrings = 353,
+    kContactTitleIndex = 60,
+    kHistoriqueDoneIndex = 64,
+    kHistoriqueClearedIndex = 65,
+    kSaveDocumentIndex = 66,
+    kContactLineStrings = 375,
+    kContactLineIndex = 74,
+    kNamesStrings = 431,
+    kWorkFileSuffixIndex = 41,
+    kFirstContactIndex = 42,
+    kPasswordStrings = 378,
+    kProgressStrings = 269,
+    kHistoriqueProgressIndex = 11,
+    kCompteActionsStrings = 408,
+    kConvertToDeviseNameIndex = 13,
+    kModelCourrier = 11,
+    kModelRIB = 13,
+};
+
+constexpr uint32_t kEuro = CPFourCC('E', 'U', 'R', ' ');
+
+PlatformMessage MessageOf(short listId, short index, const unsigned char* text) {
+    PlatformMessage message;
+    message.listId = listId;
+    message.index = index;
+    message.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    return message;
+}
+
+std::string Name(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
+
+// What lies at a place: 0 nothing, 1 a file, 2 a folder or package.
+int ItemAt(const FSSpec& spec) {
+    PlatformItemInfo info;
+    if (PlatformGetItemInfo(spec, &info) != 0) return 0;
+    return info.isFolder ? 2 : 1;
+}
+
+void DeleteItem(const FSSpec& spec) {
+    const int kind = ItemAt(spec);
+    if (kind == 1) CPDeleteFile(spec);
+    else if (kind == 2) CPDeleteFolder(spec);
+}
+
+// The filled-in document is first written whole under a name of its own in the
+// chosen folder; only then does it take the chosen name, in place of any file there.
+// A failure leaves the file that was there as it was.
+bool MakeDocReplacing(const FSSpec& model, FSSpec* chosen, VUVCompte& compte) {
+    const std::string base = Name(chosen->name);
+    FSSpec work;
+    std::string workName;
+    for (int n = 1;; ++n) {
+        workName = base + " (" + std::to_string(n) + ")~";
+        if (workName.size() > 255) workName = "~" + std::to_string(n);
+        if (PlatformMakeSpec(chosen->folder, CPString(workName.c_str()), &work) != 0) return false;
+        if (ItemAt(work) == 0) break;
+    }
+    if (!CPFindAndReplaceDocVariables(model, &work, &VUVCompte::sCompteDocVariables, &compte)) {
+        DeleteItem(work);
+        return false;
+    }
+    // The filler may have given the work file an ending (".doc", ".pages"): the
+    // document gets it too, unless its chosen name already ends so.
+    const std::string made = Name(work.name);
+    const std::string ending = made.substr(std::min(workName.size(), made.size()));
+    std::string finalName = base;
+    if (!ending.empty() &&
+        (base.size() < ending.size() || base.compare(base.size() - ending.size(), ending.size(), ending) != 0))
+        finalName += ending;
+    FSSpec target;
+    if (finalName.size() > 255 || PlatformMakeSpec(chosen->folder, CPString(finalName.c_str()), &target) != 0) {
+        DeleteItem(work);
+        return false;
+    }
+    int16_t err = 0;
+    const int existing = ItemAt(target);
+    if (existing == 1 && ItemAt(work) == 1) {
+        err = PlatformExchangeFiles(work, target);
+        if (err == 0) CPDeleteFile(work); // now the old document
+    } else {
+        // A package replaced: the old one goes only now that the new one is whole.
+        if (existing == 2 && !CPDeleteFolder(target)) err = kFBsyErr;
+        else if (existing == 1 && !CPDeleteFile(target)) err = kFBsyErr;
+        if (err == 0) err = PlatformRename(work, target.name);
+    }
+    if (err != 0) {
+        DeleteItem(work);
+        throw CPException(err);
+    }
+    *chosen = target;
+    return true;
+}
+
+} // namespace
+
+bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
+    bool on = true;
+    switch (command) {
+    case kCmdClose:
+    case kCmdSave:
+    case kCmdKnownDisabled:
+    case kCmdNothing:
+    case kCmdShowBilan:
+    case kCmdUpdateHistorique:
+    case kCmdShowAffectations:
+    case kCmdShowBilan1:
+    case kCmdShowBilan2:
+    case kCmdShowBilan3:
+        on = false;
+        break;
+    case kCmdConvertToDevise:
+        SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
+        break;
+    case kCmdConvertToEuro: on = GetCompteDevise() != kEuro; break;
+    case kCmdSetHistoriqueDate: on = !HasTitres(); break;
+    case kCmdShowPortefeuille: on = HasTitres(); break;
+    case kCmdAddToConfig: {
+        short position = 0;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        on = group && !group->GetCompteIndex(*this, &position);
+        break;
+    }
+    case kCmdSaveCopyAs:
+    case kCmdShowListe:
+    case kCmdShowTresorerie:
+    case kCmdShowInternet:
+    case kCmdShowReleves:
+    case kCmdShowFiltres:
+    case kCmdShowDetail:
+    case kCmdShowNotes:
+    case kCmdCourrier:
+    case kCmdRIB:
+    case kCmdAssistant:
+    case kCmdPreferences:
+    case kCmdShowWeb:
+        break;
+    default: return false;
+    }
+    if (enabled) *enabled = on;
+    return true;
+}
+
+bool VUVCompte::DoCommand(uint32_t command) {
+    switch (command) {
+    case kCmdSaveCopyAs: DoUserSaveCopyAs(); return true;
+    case kCmdConvertToDevise: return DoUserConvertToDevise(); // the assistant declines until it exists
+    case kCmdConvertToEuro: DoUserConvertToEuro(); return true;
+    // What is not built yet answers unhandled, so that the group has its turn.
+    case kCmdSetHistoriqueDate: return DoUserSetHistoriqueDate();
+    case kCmdShowListe: DoUserShowListe(0); return true;
+    case kCmdShowTresorerie: DoUserShowTresorerie(); return true;
+    case kCmdShowInternet: DoUserShowInternet(); return true;
+    case kCmdShowReleves: DoUserShowReleves(); return true;
+    case kCmdShowBilan: DoUserShowBilan(0); return true;
+    case kCmdShowFiltres: DoUserShowFiltres(); return true;
+    case kCmdShowDetail: return DoUserShowDetail();
+    case kCmdShowPortefeuille: DoUserShowPortefeuille(); return true;
+    case kCmdShowNotes: DoUserShowNotes(); return true;
+    case kCmdCourrier: DoUserCourrier(); return true;
+    case kCmdRIB: DoUserRIB(); return true;
+    case kCmdAddToConfig: DoUserAddToConfig(); return true;
+    case kCmdAssistant: return DoUserAssistant();
+    case kCmdPreferences: return DoUserPreferences();
+    case kCmdUpdateHistorique: DoUserUpdateHistorique(); return true;
+    case kCmdShowBilan1:
+    case kCmdShowBilan2:
+    case kCmdShowBilan3: DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1)); return true;
+    case kCmdShowAffectations: DoUserShowAffectations(); return true;
+    case kCmdShowWeb: DoUserShowWeb(); return true;
+    case kCmdNothing: return true;
+    default: return false;
+    }
+}
+
+// ---- bank details
+
+void VUVCompte::GetCompteRIB(unsigned char* text) {
+    static const unsigned char kSpace[] = {1, ' '};
+    text[0] = 0;
+    CPStrConcat(text, mBanqueInfos.etablissement);
+    CPStrConcat(text, kSpace);
+    CPStrConcat(text, mBanqueInfos.guichet);
+    CPStrConcat(text, kSpace);
+    CPStrConcat(text, mBanqueInfos.numeroCompte);
+    CPStrConcat(text, kSpace);
+    CPStrConcat(text, mBanqueInfos.cleRIB);
+}
+
+void VUVCompte::GetCompteIBAN(unsigned char* text) {
+    text[0] = 0;
+    CPStrConcat(text, mBanqueInfos.prefixIBAN);
+    CPStrConcat(text, mBanqueInfos.etablissement);
+    CPStrConcat(text, mBanqueInfos.guichet);
+    CPStrConcat(text, mBanqueInfos.numeroCompte);
+    CPStrConcat(text, mBanqueInfos.cleRIB);
+    // A space before the 5th, 10th, … character, only where the text goes on.
+    for (int at = 5; at <= 35 && text[0] >= at && text[0] < 255; at += 5) {
+        std::memmove(text + at + 1, text + at, size_t(text[0] - at + 1));
+        text[at] = ' ';
+        ++text[0];
+    }
+}
+
+bool VUVCompte::ChooseCurrentContact() {
+    CPChooseItemListDialog dialog(CPString(kPromptStrings, kContactTitleIndex), nullptr, false);
+    for (short k = 0; k < VUVCompteBanqueInfos::kContactsCount; ++k) {
+        Str255 line = {};
+        CPStrCopy(CPString(kContactLineStrings, kContactLineIndex), line);
+        CPStrInsertVar(line, 1, CPString(kNamesStrings, short(kFirstContactIndex + k)));
+        CPStrConcat(line, mBanqueInfos.contacts[k].Name);
+        dialog.AddStringRow(line);
+    }
+    short chosen = -1;
+    PlatformPoint* position = nullptr;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) position = group->GetEnumerationPos();
+    if (!dialog.ChooseOneItem(&chosen, position) || chosen < 0 || chosen >= VUVCompteBanqueInfos::kContactsCount)
+        return false;
+    mCurrentContact = chosen;
+    return true;
+}
+
+// ---- documents from models
+
+namespace {
+
+bool MakeCompteDocument(VUVCompte& compte, short modelKind) {
+    FSSpec model;
+    if (!gContainer || !gContainer->ChooseModelFile(modelKind, &model)) return false;
+    FSSpec mine, chosen;
+    compte.GetCompteIdentifier(mine);
+    bool replacing = false;
+    PlatformFInfo info;
+    const uint32_t creator = PlatformGetFInfo(model, &info) == 0 ? info.fdCreator : 0;
+    if (!CPStandardSaveFile(CPString(kPromptStrings, kSaveDocumentIndex), CPString(""), &mine, creator, &chosen,
+                            &replacing))
+        return false;
+    // The account's own file is never a document's place.
+    if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
+    if (!MakeDocReplacing(model, &chosen, compte)) return false;
+    CPOpenFile(chosen, false);
+    return true;
+}
+
+} // namespace
+
+bool VUVCompte::DoUserCourrier() {
+    if (!ChooseCurrentContact()) return false;
+    return MakeCompteDocument(*this, kModelCourrier);
+}
+
+bool VUVCompte::DoUserRIB() { return MakeCompteDocument(*this, kModelRIB); }
+
+void VUVCompte::DoUserAddToConfig() {
+    FSSpec mine;
+    GetCompteIdentifier(mine);
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddCompte(mine);
+}
+
+// ---- history date
+
+bool VUVCompte::DoUserSetHistoriqueDate() {
+    // The history assistant comes with the assistant forms.
+    return false;
+}
+
+void VUVCompte::DoUserSetHistoriqueDate(uint32_t date) {
+    if (date == GetHistoriqueDate()) return;
+    if (!gContainer) throw CPException(kParamErr);
+    FSSpec file;
+    GetCompteIdentifier(file);
+    Str255 workName = {};
+    CPStrCopy(file.name, workName);
+    if (workName[0] > 24) workName[0] = 24;
+    CPStrConcat(workName, CPString(kNamesStrings, kWorkFileSuffixIndex));
+    FSSpec work;
+    if (const int16_t err = PlatformMakeSpec(file.folder, workName, &work); err != 0) throw CPException(err);
+    if (CPIsFile(work)) gContainer->DeleteCompteFile(work);
+
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    VUVCompte* self = this;
+    auto rewrite = [&] {
+        BroadcastMessage(kVUVCompteMessage, kVUVCompteHistoriqueStart, this);
+        try {
+            CPDialDialog dialog(CPString(kProgressStrings, kHistoriqueProgressIndex), 0, 0);
+            CopyToFile(work, &dialog, 0, date);
+        } catch (...) {
+            gContainer->DeleteCompteFile(work);
+            throw;
+        }
+        delete self; // from here on, no member of this object
+    };
+    if (group) group->RunLongWork(rewrite);
+    else rewrite();
+
+    // The old file becomes the work file and goes; a failed swap leaves the account's
+    // file as it was, which is opened again all the same.
+    const bool swapped = gContainer->SwapCompteFiles(file, work);
+    gContainer->DeleteCompteFile(work);
+    VUVUserCompteServices* reopened = nullptr;
+    if (group) reopened = group->OpenCompte(file, true, false);
+    else gContainer->OpenCompte(file, &reopened, true, false);
+    if (!swapped) throw CPException(kIoErr);
+    // The new account says the change is over, to whoever listens to it by now.
+    if (auto* compte = dynamic_cast<VUVCompte*>(reopened))
+        compte->BroadcastMessage(kVUVCompteMessage, kVUVCompteHistoriqueEnd, compte);
+    if (date == 0) {
+        CPMessageDialog(kPromptStrings, kHistoriqueClearedIndex);
+    } else {
+        Str255 text = {}, shown = {};
+        CPStrCopy(CPString(kPromptStrings, kHistoriqueDoneIndex), text);
+        CPDateToShortString(date, shown);
+        CPStrInsertVar(text, 1, shown);
+        CPMessageDialog(text);
+    }
+}
+
+// ---- password on opening
+
+bool VUVCompte::TestPassword() {
+    Str255 password = {};
+    if (!GetPassword(password)) return true;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Str255 typed = {};
+    bool ok = false;
+    if (group) {
+        group->GetLastPassword(typed);
+        ok = typed[0] != 0 && CPEqualString(password, typed, false);
+    }
+    Str255 name = {};
+    GetName(name);
+    for (short index = 1; !ok && index <= 2; ++index) {
+        Str255 prompt = {};
+        CPStrCopy(CPString(kPasswordStrings, index), prompt);
+        CPStrInsertVar(prompt, 1, name);
+        std::string answer;
+        if (!PlatformUI().AskPassword(MessageOf(kPasswordStrings, index, prompt), answer)) break;
+        CPStrCopy(CPString(answer.c_str()), typed);
+        std::fill(answer.begin(), answer.end(), '\0');
+        if (CPEqualString(password, typed, false)) {
+            if (group) group->SetLastPassword(typed);
+            ok = true;
+        } else if (index == 2) {
+            CPAlertDialog(kPasswordStrings, 3);
+        }
+    }
+    std::memset(password, 0, sizeof password);
+    std::memset(typed, 0, sizeof typed);
+    return ok;
+}
