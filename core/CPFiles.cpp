@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "core/CPOutsideApps.h"
 #include "core/CPString.h"
+#include "platform/FileReplace.h"
 #include "platform/MacRoman.h"
 
 #include <algorithm>
@@ -341,4 +342,13 @@ bool CPShowFile(const FSSpec& spec) {
 
 bool CPShowFolderContent(const FSSpec& spec) {
     return RevealFinderItem(spec, false);
+}
+
+void CPWriteTextFile(const FSSpec& file, std::string_view bytes) {
+    if (const int16_t err = PlatformReplaceFile(PlatformSpecPath(file), bytes, 0644)) throw CPException(err);
+    PlatformFInfo info;
+    PlatformGetFInfo(file, &info);
+    info.fdType = CPFourCC("TEXT");
+    info.fdCreator = CPFourCC("ttxt");
+    if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
 }

@@ -6,6 +6,8 @@
 
 #include "platform/Files.h"
 
+#include <string_view>
+
 // Standard folders, made when missing (the applications folder never is).
 bool CPGetPreferencesFolder(FSSpec* folder);
 bool CPGetApplicationsDataFolder(FSSpec* folder);
@@ -57,6 +59,9 @@ bool CPCopyFile(const FSSpec& source, const FSSpec& destFolder, const unsigned c
 bool CPCopyFolder(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName);
 bool CPCopyPackage(const FSSpec& source, const FSSpec& destFolder, const unsigned char* newName);
 bool CPSwapFiles(const FSSpec& a, const FSSpec& b);
+// Writes exported text as a new file in full, renamed over any old one (a failure
+// leaves the old file), typed 'TEXT' with creator 'ttxt'; throws the platform's code.
+void CPWriteTextFile(const FSSpec& file, std::string_view bytes);
 bool CPMoveFile(const FSSpec& spec, const FSSpec& destFolder);
 bool CPGetNthDirectoryItem(const FSSpec& folder, short n, FSSpec* item, bool* isFolder);
 bool CPGetDirectory(const FSSpec& spec, FSSpec* folder);

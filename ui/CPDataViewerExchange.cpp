@@ -1,6 +1,7 @@
 // Records of a data viewer as tab-separated text: the clipboard, text files, and the
 // reading and writing of a record set's records in a column format.
 #include "accounting/CPImExStructure.h"
+#include "core/CPFiles.h"
 #include "core/CPClipboard.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
@@ -10,7 +11,6 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
-#include "platform/FileReplace.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "ui/CPDataViewerProviders.h"
@@ -167,12 +167,7 @@ void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& indexes
     ExportToStream(indexes, kCPTextDataType, stream, true);
     const std::string bytes = Contents(stream);
     // A new file in full, then renamed over the old one: a failure leaves the old file.
-    if (const int16_t err = PlatformReplaceFile(PlatformSpecPath(file), bytes, 0644)) throw CPException(err);
-    PlatformFInfo info;
-    PlatformGetFInfo(file, &info);
-    info.fdType = kCPTextDataType;
-    info.fdCreator = kCPTextCreator;
-    if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
+    CPWriteTextFile(file, bytes);
 }
 
 void CPDataViewerStructureProvider::ImportFromStream(CPStream& stream, uint32_t /*dataType*/) {

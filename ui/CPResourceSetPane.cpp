@@ -1,6 +1,7 @@
 #include "ui/CPResourceSetPane.h"
 
 #include "accounting/CPImExStructure.h"
+#include "core/CPFiles.h"
 #include "core/CPDataStructure.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -9,7 +10,6 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
-#include "platform/FileReplace.h"
 #include "platform/Files.h"
 #include "platform/MemoryHandle.h"
 #include "platform/System.h"
@@ -500,12 +500,7 @@ void CPResourceSetPane::WriteExport(const FSSpec& file, const std::vector<short>
     const int32_t length = bytes.GetLength();
     Handle h = bytes;
     const std::string_view text(h && length > 0 ? *h : "", size_t(std::max<int32_t>(length, 0)));
-    if (const int16_t err = PlatformReplaceFile(PlatformSpecPath(file), text, 0644)) throw CPException(err);
-    PlatformFInfo info;
-    PlatformGetFInfo(file, &info);
-    info.fdType = kTextType;
-    info.fdCreator = kTextCreator;
-    if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
+    CPWriteTextFile(file, text);
 }
 
 void CPResourceSetPane::ExportResources(CPResourceSetPaneList& list, short row) {

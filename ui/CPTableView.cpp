@@ -2,13 +2,13 @@
 
 #include "cocoa/CocoaTableViewController.h"
 #include "cocoa/CocoaViewController.h"
+#include "core/CPFiles.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/Clock.h"
-#include "platform/FileReplace.h"
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
 #include "ui/CPFileDialogs.h"
@@ -1180,13 +1180,7 @@ bool CPTableView::DoExport(short line) {
     const unsigned char empty[1] = {0};
     if (!CPStandardSaveFile(empty, empty, nullptr, CPFourCC("TEXT"), &file, &replacing)) return false;
     const std::string text = SelectionToText(line, true);
-    const std::string path = PlatformSpecPath(file);
-    if (const int16_t err = PlatformReplaceFile(path, text, 0644)) throw CPException(err);
-    PlatformFInfo info;
-    PlatformGetFInfo(file, &info);
-    info.fdType = CPFourCC("TEXT");
-    info.fdCreator = CPFourCC("ttxt");
-    if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
+    CPWriteTextFile(file, text);
     return true;
 }
 
