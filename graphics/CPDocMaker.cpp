@@ -24,28 +24,14 @@ constexpr uint32_t Code(const char (&c)[5]) {
            uint32_t(uint8_t(c[3]));
 }
 
-// Names and keywords compared ignoring case and diacritics.
-bool Same(const std::string& a, const char* b) {
-    return PlatformEqualText(reinterpret_cast<const unsigned char*>(a.data()), a.size(),
-                             reinterpret_cast<const unsigned char*>(b), std::strlen(b), false, false);
-}
-bool Same(const std::string& a, const std::string& b) { return Same(a, b.c_str()); }
-
-int32_t Number(const std::string& text) { return PlatformStringToNum(CPScriptPascal(text)); }
-
-std::string Cut(std::string text, size_t max) {
-    if (text.size() > max) text.resize(max);
-    return text;
-}
-
 // "LEFT" 1, "RIGHT" 2, "CENTER" 3, "FULL" 4 (or TOP, BOTTOM…); 0 for any other.
 int32_t Justif(const std::string& value, bool vertical) {
     const char* first = vertical ? "TOP" : "LEFT";
     const char* second = vertical ? "BOTTOM" : "RIGHT";
-    if (Same(value, first)) return 1;
-    if (Same(value, second)) return 2;
-    if (Same(value, "CENTER")) return 3;
-    if (Same(value, "FULL")) return 4;
+    if (CPScriptSame(value, first)) return 1;
+    if (CPScriptSame(value, second)) return 2;
+    if (CPScriptSame(value, "CENTER")) return 3;
+    if (CPScriptSame(value, "FULL")) return 4;
     return 0;
 }
 
@@ -191,9 +177,9 @@ bool CPDocMaker::DoSetStyle(int32_t id, CPSimpleScriptReader& reader, bool hasOp
         else if (key == "VAR") var = CPScriptText(o.value);
         else if (!key.empty()) definition += key + "=" + CPScriptText(o.raw) + "\t";
     }
-    name = Cut(name, 32);
+    name = CPScriptCut(name, 32);
     if (!var.empty()) SetVar(id, CPScriptPascal(var), CPScriptPascal(name));
-    if (!name.empty()) SetStyle(id, name, Cut(definition, 255));
+    if (!name.empty()) SetStyle(id, name, CPScriptCut(definition, 255));
     return end;
 }
 
@@ -205,17 +191,17 @@ bool CPDocMaker::DoSetColumn(int32_t id, CPSimpleScriptReader& reader, bool hasO
     for (const Option& o : options) {
         const std::string key = CPScriptText(o.name), raw = CPScriptText(o.raw), value = CPScriptText(o.value);
         int32_t code = 0;
-        if (key == "NAME") column.name = Cut(value, 32);
+        if (key == "NAME") column.name = CPScriptCut(value, 32);
         else if (key == "VAR") var = value;
-        else if (key == "WIDTH") column.width = raw == "REMAINING" ? -1 : Number(value);
+        else if (key == "WIDTH") column.width = raw == "REMAINING" ? -1 : CPScriptNumber(value);
         else if (key == "TITLE") column.title = raw;
         else if (key == "TITLE_STYLE") column.titleStyle = value;
         else if (key == "CONTENT") column.content = raw;
         else if (key == "CONTENT_STYLE") column.contentStyle = value;
-        else if (Same(key, "TITLE_HJUSTIF") && (code = Justif(value, false))) column.titleHJustif = uint8_t(code);
-        else if (Same(key, "TITLE_VJUSTIF") && (code = Justif(value, true))) column.titleVJustif = uint8_t(code);
-        else if (Same(key, "CONTENT_HJUSTIF") && (code = Justif(value, false))) column.contentHJustif = uint8_t(code);
-        else if (Same(key, "CONTENT_VJUSTIF") && (code = Justif(value, true))) column.contentVJustif = uint8_t(code);
+        else if (CPScriptSame(key, "TITLE_HJUSTIF") && (code = Justif(value, false))) column.titleHJustif = uint8_t(code);
+        else if (CPScriptSame(key, "TITLE_VJUSTIF") && (code = Justif(value, true))) column.titleVJustif = uint8_t(code);
+        else if (CPScriptSame(key, "CONTENT_HJUSTIF") && (code = Justif(value, false))) column.contentHJustif = uint8_t(code);
+        else if (CPScriptSame(key, "CONTENT_VJUSTIF") && (code = Justif(value, true))) column.contentVJustif = uint8_t(code);
     }
     if (!var.empty()) SetVar(id, CPScriptPascal(var), CPScriptPascal(column.name));
     if (!column.name.empty()) SetColumn(id, column.name, column);
@@ -224,7 +210,7 @@ bool CPDocMaker::DoSetColumn(int32_t id, CPSimpleScriptReader& reader, bool hasO
 
 bool CPDocMaker::SetStyle(int32_t id, const std::string& name, const std::string& definition) {
     for (auto it = fStyles.rbegin(); it != fStyles.rend(); ++it)
-        if (it->scriptID == id && Same(it->name, name)) {
+        if (it->scriptID == id && CPScriptSame(it->name, name)) {
             it->definition = definition;
             return true;
         }
@@ -234,7 +220,7 @@ bool CPDocMaker::SetStyle(int32_t id, const std::string& name, const std::string
 
 bool CPDocMaker::GetStyle(const std::string& name, int32_t* id, std::string* definition) const {
     for (auto it = fStyles.rbegin(); it != fStyles.rend(); ++it)
-        if (Same(it->name, name)) {
+        if (CPScriptSame(it->name, name)) {
             if (id) *id = it->scriptID;
             if (definition) *definition = it->definition;
             return true;
@@ -246,7 +232,7 @@ bool CPDocMaker::SetColumn(int32_t id, const std::string& name, const CPDocMaker
     CPDocMakerColumn record = column;
     record.scriptID = id;
     for (auto it = fColumns.rbegin(); it != fColumns.rend(); ++it)
-        if (it->scriptID == id && Same(it->name, name)) {
+        if (it->scriptID == id && CPScriptSame(it->name, name)) {
             *it = record;
             return true;
         }
@@ -256,7 +242,7 @@ bool CPDocMaker::SetColumn(int32_t id, const std::string& name, const CPDocMaker
 
 bool CPDocMaker::GetColumn(const std::string& name, int32_t* id, CPDocMakerColumn* column) const {
     for (auto it = fColumns.rbegin(); it != fColumns.rend(); ++it)
-        if (Same(it->name, name)) {
+        if (CPScriptSame(it->name, name)) {
             if (id) *id = it->scriptID;
             if (column) *column = *it;
             return true;
@@ -282,17 +268,17 @@ bool CPScriptColor(const std::string& text, RGBColor* color, uint16_t gray) {
                   {"CYAN", {0x0241, 0xAB54, 0xEAFF}},    {"GREEN", {0x0000, 0x8000, 0x11B0}},
                   {"BLUE", {0x0000, 0x0000, 0xD400}}};
     for (const auto& n : kNames)
-        if (Same(text, n.name)) {
+        if (CPScriptSame(text, n.name)) {
             *color = n.color;
             return true;
         }
     const size_t first = text.find(',');
     if (first == std::string::npos) return false;
-    color->red = uint16_t(Number(text.substr(0, first)) * 255);
+    color->red = uint16_t(CPScriptNumber(text.substr(0, first)) * 255);
     const size_t second = text.find(',', first + 1);
     if (second == std::string::npos) return false;
-    color->green = uint16_t(Number(text.substr(first + 1, second - first - 1)) * 255);
-    color->blue = uint16_t(Number(text.substr(second + 1)) * 255);
+    color->green = uint16_t(CPScriptNumber(text.substr(first + 1, second - first - 1)) * 255);
+    color->blue = uint16_t(CPScriptNumber(text.substr(second + 1)) * 255);
     return true;
 }
 
@@ -318,12 +304,12 @@ void CPDocMaker::GetTextStyle(const std::string& definition, short* font, short*
         const size_t equal = part.find('=');
         if (equal == std::string::npos) continue;
         const std::string key = part.substr(0, equal), value = Evaluate(part.substr(equal + 1));
-        if (Same(key, "FONT")) {
+        if (CPScriptSame(key, "FONT")) {
             Str255 p;
             CPScriptToPascal(value, p);
             *font = CPImpGetTextFont(p);
-        } else if (Same(key, "SIZE")) {
-            *size = short(Number(value));
+        } else if (CPScriptSame(key, "SIZE")) {
+            *size = short(CPScriptNumber(value));
         } else if (key == "FACE") {
             *face = CPScriptFace(value);
         } else if (key == "COLOR") {
@@ -340,26 +326,26 @@ void CPDocMakerItem::SetProperty(const std::string& name, const std::string&, co
 }
 
 void CPDocMakerTextItem::SetProperty(const std::string& name, const std::string& raw, const std::string& value) {
-    const int32_t p = Number(value);
+    const int32_t p = CPScriptNumber(value);
     int32_t code = 0;
-    if (Same(name, "HPOS")) fLeft = fRight = p;
-    else if (Same(name, "VPOS")) fTop = fBottom = p;
-    else if (Same(name, "LEFT")) fLeft = p;
-    else if (Same(name, "LEFT_R")) fLeft = fPage.right - p;
-    else if (Same(name, "RIGHT")) fRight = p;
-    else if (Same(name, "RIGHT_R")) fRight = fPage.right - p;
-    else if (Same(name, "TOP")) fTop = p;
-    else if (Same(name, "TOP_B")) fTop = fPage.bottom - p;
-    else if (Same(name, "BOTTOM")) fBottom = p;
-    else if (Same(name, "BOTTOM_B")) fBottom = fPage.bottom - p;
-    else if (Same(name, "TEXT")) fText = value;
-    else if (Same(name, "FONT")) fFont = value;
-    else if (Same(name, "SIZE")) fSize = value;
-    else if (Same(name, "FACE")) fFace = value;
-    else if (Same(name, "STYLE")) fStyle = value;
-    else if (Same(name, "HJUSTIF")) { if ((code = Justif(value, false))) fHJustif = code; }
-    else if (Same(name, "VJUSTIF")) { if ((code = Justif(value, true))) fVJustif = code; }
-    else if (Same(name, "COLOR")) fColor = raw;
+    if (CPScriptSame(name, "HPOS")) fLeft = fRight = p;
+    else if (CPScriptSame(name, "VPOS")) fTop = fBottom = p;
+    else if (CPScriptSame(name, "LEFT")) fLeft = p;
+    else if (CPScriptSame(name, "LEFT_R")) fLeft = fPage.right - p;
+    else if (CPScriptSame(name, "RIGHT")) fRight = p;
+    else if (CPScriptSame(name, "RIGHT_R")) fRight = fPage.right - p;
+    else if (CPScriptSame(name, "TOP")) fTop = p;
+    else if (CPScriptSame(name, "TOP_B")) fTop = fPage.bottom - p;
+    else if (CPScriptSame(name, "BOTTOM")) fBottom = p;
+    else if (CPScriptSame(name, "BOTTOM_B")) fBottom = fPage.bottom - p;
+    else if (CPScriptSame(name, "TEXT")) fText = value;
+    else if (CPScriptSame(name, "FONT")) fFont = value;
+    else if (CPScriptSame(name, "SIZE")) fSize = value;
+    else if (CPScriptSame(name, "FACE")) fFace = value;
+    else if (CPScriptSame(name, "STYLE")) fStyle = value;
+    else if (CPScriptSame(name, "HJUSTIF")) { if ((code = Justif(value, false))) fHJustif = code; }
+    else if (CPScriptSame(name, "VJUSTIF")) { if ((code = Justif(value, true))) fVJustif = code; }
+    else if (CPScriptSame(name, "COLOR")) fColor = raw;
     else CPDocMakerItem::SetProperty(name, raw, value);
 }
 
@@ -375,7 +361,7 @@ void CPDocMakerTextItem::Draw(CPGraphicEnv& env, Rect&) {
         CPScriptToPascal(fOwner->Evaluate(fFont), p);
         font = CPImpGetTextFont(p);
     }
-    if (!fSize.empty()) size = short(Number(fOwner->Evaluate(fSize)));
+    if (!fSize.empty()) size = short(CPScriptNumber(fOwner->Evaluate(fSize)));
     if (!fColor.empty() && !CPDocMaker::GetColor(fOwner->Evaluate(fColor), &color)) color = kCPBlackColor;
     face |= CPScriptFace(fFace);
     env.SetTextStyle(font, size, face, 1);
@@ -384,25 +370,25 @@ void CPDocMakerTextItem::Draw(CPGraphicEnv& env, Rect&) {
 }
 
 void CPDocMakerFileItem::SetProperty(const std::string& name, const std::string& raw, const std::string& value) {
-    const int32_t p = Number(value);
+    const int32_t p = CPScriptNumber(value);
     int32_t code = 0;
-    if (Same(name, "HREF")) fHRef = p;
-    else if (Same(name, "HPOS")) fHPos = p;
-    else if (Same(name, "VREF")) fVRef = p;
-    else if (Same(name, "VPOS")) fVPos = p;
-    else if (Same(name, "HALIGN")) { if ((code = Justif(value, false)) && code < 4) fHAlign = code; }
-    else if (Same(name, "VALIGN")) { if ((code = Justif(value, true)) && code < 4) fVAlign = code; }
-    else if (Same(name, "WIDTH")) fWidth = Same(value, "DEFAULT") ? -1 : p;
-    else if (Same(name, "HEIGHT")) fHeight = Same(value, "DEFAULT") ? -1 : p;
-    else if (Same(name, "MODE")) {
-        if (Same(value, "NORMAL")) fMode = 0;
-        else if (Same(value, "TRANSPARENT")) fMode = 36;
-    } else if (Same(name, "HNBR")) fHCount = Same(value, "INF") ? 65535 : uint16_t(p);
-    else if (Same(name, "VNBR")) fVCount = Same(value, "INF") ? 65535 : uint16_t(p);
-    else if (Same(name, "FOLDER")) {
+    if (CPScriptSame(name, "HREF")) fHRef = p;
+    else if (CPScriptSame(name, "HPOS")) fHPos = p;
+    else if (CPScriptSame(name, "VREF")) fVRef = p;
+    else if (CPScriptSame(name, "VPOS")) fVPos = p;
+    else if (CPScriptSame(name, "HALIGN")) { if ((code = Justif(value, false)) && code < 4) fHAlign = code; }
+    else if (CPScriptSame(name, "VALIGN")) { if ((code = Justif(value, true)) && code < 4) fVAlign = code; }
+    else if (CPScriptSame(name, "WIDTH")) fWidth = CPScriptSame(value, "DEFAULT") ? -1 : p;
+    else if (CPScriptSame(name, "HEIGHT")) fHeight = CPScriptSame(value, "DEFAULT") ? -1 : p;
+    else if (CPScriptSame(name, "MODE")) {
+        if (CPScriptSame(value, "NORMAL")) fMode = 0;
+        else if (CPScriptSame(value, "TRANSPARENT")) fMode = 36;
+    } else if (CPScriptSame(name, "HNBR")) fHCount = CPScriptSame(value, "INF") ? 65535 : uint16_t(p);
+    else if (CPScriptSame(name, "VNBR")) fVCount = CPScriptSame(value, "INF") ? 65535 : uint16_t(p);
+    else if (CPScriptSame(name, "FOLDER")) {
         if (!fFolder.empty() && fFolder.size() < 255) fFolder += ':';
-        fFolder = Cut(fFolder + raw, 255);
-    } else if (Same(name, "FILE")) fFile = raw;
+        fFolder = CPScriptCut(fFolder + raw, 255);
+    } else if (CPScriptSame(name, "FILE")) fFile = raw;
     else CPDocMakerItem::SetProperty(name, raw, value);
 }
 
@@ -486,22 +472,22 @@ void CPDocMakerFileItem::Draw(CPGraphicEnv& env, Rect& R) {
 }
 
 void CPDocMakerTableItem::SetProperty(const std::string& name, const std::string& raw, const std::string& value) {
-    const int32_t p = Number(value);
+    const int32_t p = CPScriptNumber(value);
     int32_t code = 0;
     CPDocMakerColumn column;
-    if (Same(name, "LEFT")) fLeft = p;
-    else if (Same(name, "LEFT_R")) fLeft = fPage.right - p;
-    else if (Same(name, "RIGHT")) fRight = p;
-    else if (Same(name, "RIGHT_R")) fRight = fPage.right - p;
-    else if (Same(name, "TOP")) fTop = p;
-    else if (Same(name, "TOP_B")) fTop = fPage.bottom - p;
-    else if (Same(name, "COLOR")) fColor = raw;
-    else if (Same(name, "HHEIGHT")) fHeaderHeight = p;
-    else if (Same(name, "LHEIGHT")) fLineHeight = p;
-    else if (Same(name, "LCOLOR")) fLineColor = raw;
-    else if (Same(name, "HJUSTIF")) { if ((code = Justif(value, false))) fHJustif = uint8_t(code); }
-    else if (Same(name, "COLUMN")) { if (fOwner->GetColumn(value, nullptr, &column)) fColumns.push_back(column); }
-    else if (Same(name, "LINES")) fLines = p;
+    if (CPScriptSame(name, "LEFT")) fLeft = p;
+    else if (CPScriptSame(name, "LEFT_R")) fLeft = fPage.right - p;
+    else if (CPScriptSame(name, "RIGHT")) fRight = p;
+    else if (CPScriptSame(name, "RIGHT_R")) fRight = fPage.right - p;
+    else if (CPScriptSame(name, "TOP")) fTop = p;
+    else if (CPScriptSame(name, "TOP_B")) fTop = fPage.bottom - p;
+    else if (CPScriptSame(name, "COLOR")) fColor = raw;
+    else if (CPScriptSame(name, "HHEIGHT")) fHeaderHeight = p;
+    else if (CPScriptSame(name, "LHEIGHT")) fLineHeight = p;
+    else if (CPScriptSame(name, "LCOLOR")) fLineColor = raw;
+    else if (CPScriptSame(name, "HJUSTIF")) { if ((code = Justif(value, false))) fHJustif = uint8_t(code); }
+    else if (CPScriptSame(name, "COLUMN")) { if (fOwner->GetColumn(value, nullptr, &column)) fColumns.push_back(column); }
+    else if (CPScriptSame(name, "LINES")) fLines = p;
     else CPDocMakerItem::SetProperty(name, raw, value);
 }
 

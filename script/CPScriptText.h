@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/CPString.h"
+#include "platform/TextUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,4 +41,19 @@ inline bool CPScriptEqualIgnoringCase(const std::string& a, const char* b) {
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// Option names and keywords of layout scripts and pages, compared ignoring case and
+// diacritics.
+inline bool CPScriptSame(const std::string& a, const char* b) {
+    return PlatformEqualText(reinterpret_cast<const unsigned char*>(a.data()), a.size(),
+                             reinterpret_cast<const unsigned char*>(b), std::strlen(b), false, false);
+}
+inline bool CPScriptSame(const std::string& a, const std::string& b) { return CPScriptSame(a, b.c_str()); }
+
+inline int32_t CPScriptNumber(const std::string& text) { return PlatformStringToNum(CPScriptPascal(text)); }
+
+inline std::string CPScriptCut(std::string text, size_t max) {
+    if (text.size() > max) text.resize(max);
+    return text;
 }

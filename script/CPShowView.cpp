@@ -22,19 +22,6 @@
 
 namespace {
 
-bool Same(const std::string& a, const char* b) {
-    return PlatformEqualText(reinterpret_cast<const unsigned char*>(a.data()), a.size(),
-                             reinterpret_cast<const unsigned char*>(b), std::strlen(b), false, false);
-}
-bool Same(const std::string& a, const std::string& b) { return Same(a, b.c_str()); }
-
-int32_t Number(const std::string& text) { return PlatformStringToNum(CPScriptPascal(text)); }
-
-std::string Cut(std::string text, size_t max) {
-    if (text.size() > max) text.resize(max);
-    return text;
-}
-
 // NAME=value pairs of an option list (TAB-separated), pieces without '=' skipped.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -98,7 +85,7 @@ bool CPShowView::EvaluateFunction(const unsigned char* name, const ParamStack& p
         const int32_t index = params.count == 0 ? 0 : int32_t(std::trunc(params.params[0]));
         Str255 value;
         if (GetVar(name, nullptr, value, index)) {
-            result = Number(CPScriptText(value));
+            result = CPScriptNumber(CPScriptText(value));
             ok = true;
             return true;
         }
@@ -202,7 +189,7 @@ bool CPShowView::DoSetWindow(CPSimpleScriptReader& reader, bool hasOptions) {
     int32_t top = r.top, left = r.left, width = r.right - r.left, height = r.bottom - r.top;
     bool moved = false, zoom = false;
     for (const ReadOption& o : options) {
-        const int32_t n = Number(o.value);
+        const int32_t n = CPScriptNumber(o.value);
         if (o.name == "HPOS") left = n;
         else if (o.name == "HMOVE") left += n;
         else if (o.name == "VPOS") top = n;
@@ -230,8 +217,8 @@ bool CPShowView::DoSetView(CPSimpleScriptReader& reader, bool hasOptions) {
     }
     bool given = false;
     for (const ReadOption& o : options) {
-        if (o.name == "WIDTH") width = short(Number(o.value)), given = true;
-        if (o.name == "HEIGHT") height = short(Number(o.value)), given = true;
+        if (o.name == "WIDTH") width = short(CPScriptNumber(o.value)), given = true;
+        if (o.name == "HEIGHT") height = short(CPScriptNumber(o.value)), given = true;
     }
     if (given) SetViewSize(width, height);
     return end;
@@ -259,7 +246,7 @@ bool CPShowView::DoSetStyle(int32_t id, CPSimpleScriptReader& reader, bool hasOp
         else if (!o.name.empty()) text += o.name + "=" + o.raw + "\t";
     }
     if (hasVar) SetVarText(id, var, name);
-    if (named) SetStyle(id, name, Cut(text, 255));
+    if (named) SetStyle(id, name, CPScriptCut(text, 255));
     return end;
 }
 
@@ -273,9 +260,9 @@ bool CPShowView::DoSetAction(int32_t id, CPSimpleScriptReader& reader, bool hasO
     for (const ReadOption& o : options) {
         if (o.name == "NAME") name = o.value, named = true;
         else if (o.name == "VAR") var = o.value, hasVar = true;
-        else if (o.name == "EVENT") event = uint32_t(Number(o.value));
+        else if (o.name == "EVENT") event = uint32_t(CPScriptNumber(o.value));
         else if (o.name == "AUTO") wait = wait || o.raw == "WAIT", repeat = repeat || o.raw == "REPEAT";
-        else if (o.name == "TIME") time = Number(o.value);
+        else if (o.name == "TIME") time = CPScriptNumber(o.value);
         else if (o.name == "TYPE" || o.name == "VARNAME" || o.name == "DRAW") text += o.name + "=" + o.value + "\t";
         else if (!o.name.empty()) text += o.name + "=" + o.raw + "\t";
     }
@@ -288,7 +275,7 @@ bool CPShowView::DoSetAction(int32_t id, CPSimpleScriptReader& reader, bool hasO
     } else if (repeat && time > 0) {
         next = now;
     }
-    if (named) SetAction(id, name, Cut(text, 255), event, next, interval);
+    if (named) SetAction(id, name, CPScriptCut(text, 255), event, next, interval);
     return end;
 }
 
@@ -383,7 +370,7 @@ void CPShowView::RemoveItem(long index) {
 
 bool CPShowView::GetAction(const std::string& name, int32_t* id, std::string* text) const {
     for (auto it = mActions.rbegin(); it != mActions.rend(); ++it)
-        if (Same(it->name, name)) {
+        if (CPScriptSame(it->name, name)) {
             *id = it->scriptID;
             *text = it->text;
             return true;
@@ -395,20 +382,20 @@ bool CPShowView::SetAction(int32_t id, const std::string& name, const std::strin
                            uint32_t nextTime, uint32_t interval) {
     if (nextTime != 0 && (mNextTime == 0 || mNextTime > nextTime)) mNextTime = nextTime;
     for (auto it = mActions.rbegin(); it != mActions.rend(); ++it)
-        if (it->scriptID == id && Same(it->name, name)) {
+        if (it->scriptID == id && CPScriptSame(it->name, name)) {
             it->text = text;
             it->event = event;
             it->nextTime = nextTime;
             it->interval = interval;
             return true;
         }
-    mActions.push_back({id, Cut(name, 32), text, event, nextTime, interval});
+    mActions.push_back({id, CPScriptCut(name, 32), text, event, nextTime, interval});
     return false;
 }
 
 bool CPShowView::GetStyle(const std::string& name, int32_t* id, std::string* text) const {
     for (auto it = mStyles.rbegin(); it != mStyles.rend(); ++it)
-        if (Same(it->name, name)) {
+        if (CPScriptSame(it->name, name)) {
             *id = it->scriptID;
             *text = it->text;
             return true;
@@ -418,11 +405,11 @@ bool CPShowView::GetStyle(const std::string& name, int32_t* id, std::string* tex
 
 bool CPShowView::SetStyle(int32_t id, const std::string& name, const std::string& text) {
     for (auto it = mStyles.rbegin(); it != mStyles.rend(); ++it)
-        if (it->scriptID == id && Same(it->name, name)) {
+        if (it->scriptID == id && CPScriptSame(it->name, name)) {
             it->text = text;
             return true;
         }
-    mStyles.push_back({id, Cut(name, 32), text});
+    mStyles.push_back({id, CPScriptCut(name, 32), text});
     return false;
 }
 
@@ -436,13 +423,13 @@ void CPShowView::GetTextStyle(const std::string& style, short mode, short* font,
         const std::string value = Evaluate(raw);
         Str255 name;
         CPScriptToPascal(value, name);
-        if (Same(key, "FONT")) *font = CPImpGetTextFont(name);
-        else if (Same(key, "SIZE")) *size = short(Number(value));
+        if (CPScriptSame(key, "FONT")) *font = CPImpGetTextFont(name);
+        else if (CPScriptSame(key, "SIZE")) *size = short(CPScriptNumber(value));
         else if (key == "FACE") *face = CPScriptFace(value);
         else if (key == "COLOR" && mode == kCPShowViewNormal) GetColor(value, color);
-        else if (Same(key, "HILITED") && mode == kCPShowViewHilited) GetColor(value, color);
-        else if (Same(key, "PUSHED") && mode == kCPShowViewPushed) GetColor(value, color);
-        else if (Same(key, "SHADOW")) *shadow = short(Number(value));
+        else if (CPScriptSame(key, "HILITED") && mode == kCPShowViewHilited) GetColor(value, color);
+        else if (CPScriptSame(key, "PUSHED") && mode == kCPShowViewPushed) GetColor(value, color);
+        else if (CPScriptSame(key, "SHADOW")) *shadow = short(CPScriptNumber(value));
     }
 }
 
@@ -451,15 +438,15 @@ void CPShowView::GetListStyle(const std::string& style, short, ListStyle* out) {
         const std::string value = Evaluate(raw);
         Str255 name;
         CPScriptToPascal(value, name);
-        const short n = short(Number(value));
-        if (Same(key, "HPICT")) out->pictH = n;
-        else if (Same(key, "VPICT")) out->pictV = n;
-        else if (Same(key, "HTEXT")) out->textH = n;
-        else if (Same(key, "SPACE")) out->space = n;
-        else if (Same(key, "XSPACE")) out->extraSpace = n;
-        else if (Same(key, "FONT")) out->font = CPImpGetTextFont(name);
-        else if (Same(key, "SIZE")) out->size = n;
-        else if (Same(key, "MODE")) out->drawMode = Same(value, "TRANSPARENT") ? 36 : 0;
+        const short n = short(CPScriptNumber(value));
+        if (CPScriptSame(key, "HPICT")) out->pictH = n;
+        else if (CPScriptSame(key, "VPICT")) out->pictV = n;
+        else if (CPScriptSame(key, "HTEXT")) out->textH = n;
+        else if (CPScriptSame(key, "SPACE")) out->space = n;
+        else if (CPScriptSame(key, "XSPACE")) out->extraSpace = n;
+        else if (CPScriptSame(key, "FONT")) out->font = CPImpGetTextFont(name);
+        else if (CPScriptSame(key, "SIZE")) out->size = n;
+        else if (CPScriptSame(key, "MODE")) out->drawMode = CPScriptSame(value, "TRANSPARENT") ? 36 : 0;
         else if (key == "FACE") out->face = CPScriptFace(value);
         else if (key == "COLOR") GetColor(value, &out->color);
         else if (key == "HCOLOR") GetColor(value, &out->hilite);
@@ -509,11 +496,11 @@ bool CPShowView::DoAction(int32_t id, const std::string& text) {
         else if (name == "SCRIPT") script = evaluated;
         else if (name == "OPEN") open = evaluated;
         else if (name == "ACTION") action = evaluated;
-        else if (name == "CMD") cmd = Number(evaluated);
+        else if (name == "CMD") cmd = CPScriptNumber(evaluated);
         else if (name == "DRAW") hasDraw = true, draw = v == "TRUE";
         else if (name == "FOLDER") hasFolder = true, folderRaw = v, folderValue = evaluated;
-        else if (name == "HELP") help = Number(evaluated);
-        else if (name == "HELP_ID") helpID = Number(evaluated);
+        else if (name == "HELP") help = CPScriptNumber(evaluated);
+        else if (name == "HELP_ID") helpID = CPScriptNumber(evaluated);
         else if (name == "HELP_KEYWORD") keyword = evaluated;
     }
     CPFileContainer folder = GetFileContainer();

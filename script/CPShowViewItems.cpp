@@ -16,14 +16,6 @@
 
 namespace {
 
-// Option names and keywords compared ignoring case (and diacritics).
-bool Same(const std::string& a, const char* b) {
-    return PlatformEqualText(reinterpret_cast<const unsigned char*>(a.data()), a.size(),
-                             reinterpret_cast<const unsigned char*>(b), std::strlen(b), false, false);
-}
-
-int32_t Number(const std::string& text) { return PlatformStringToNum(CPScriptPascal(text)); }
-
 // One name inside a page's folder: never a path, nor a way up.
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -115,7 +107,7 @@ void CPShowViewItem::SetProperty(const std::string& name, const std::string& raw
         mVisible = raw;
     else if (name == "ACTION")
         mAction = raw;
-    else if (Same(name, "HELP"))
+    else if (CPScriptSame(name, "HELP"))
         mHelp += value;
 }
 
@@ -125,7 +117,7 @@ bool CPShowViewItem::IsVisible() {
     const bool number = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '-' || c == ' ';
     });
-    return number && Number(v) > 0;
+    return number && CPScriptNumber(v) > 0;
 }
 
 bool CPShowViewItem::MouseInside(CPGraphicEnv*, Rect, short h, short v) { return Holds(mRect, h, v); }
@@ -173,30 +165,30 @@ void CPShowViewPictureItem::SetProperty(const std::string& name, const std::stri
     std::string upper = name;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (name == "TYPE")
-        mButton = Same(value, "BTN");
+        mButton = CPScriptSame(value, "BTN");
     else if (upper.rfind("RPOS", 0) == 0)
         Reference(upper, value);
     else if (upper == "HREF")
-        mHRef = Number(value);
+        mHRef = CPScriptNumber(value);
     else if (upper == "HPOS")
-        mHPos = Number(value);
+        mHPos = CPScriptNumber(value);
     else if (upper == "VREF")
-        mVRef = Number(value);
+        mVRef = CPScriptNumber(value);
     else if (upper == "VPOS")
-        mVPos = Number(value);
+        mVPos = CPScriptNumber(value);
     else if (upper == "HALIGN" || upper == "VALIGN") {
         const bool v = upper == "VALIGN";
         short& align = v ? mVAlign : mHAlign;
-        if (Same(value, v ? "TOP" : "LEFT")) align = 1;
-        if (Same(value, v ? "BOTTOM" : "RIGHT")) align = 2;
-        if (Same(value, "CENTER")) align = 3;
+        if (CPScriptSame(value, v ? "TOP" : "LEFT")) align = 1;
+        if (CPScriptSame(value, v ? "BOTTOM" : "RIGHT")) align = 2;
+        if (CPScriptSame(value, "CENTER")) align = 3;
     } else if (upper == "WIDTH" || upper == "HEIGHT") {
-        (upper == "WIDTH" ? mWidth : mHeight) = Same(value, "DEFAULT") ? -1 : Number(value);
+        (upper == "WIDTH" ? mWidth : mHeight) = CPScriptSame(value, "DEFAULT") ? -1 : CPScriptNumber(value);
     } else if (upper == "HNBR" || upper == "VNBR") {
-        (upper == "HNBR" ? mHCount : mVCount) = Same(value, "INF") ? uint16_t(65535) : uint16_t(Number(value));
+        (upper == "HNBR" ? mHCount : mVCount) = CPScriptSame(value, "INF") ? uint16_t(65535) : uint16_t(CPScriptNumber(value));
     } else if (upper == "MODE") {
-        if (Same(value, "NORMAL")) mMode = 0;
-        if (Same(value, "TRANSPARENT")) mMode = 36;
+        if (CPScriptSame(value, "NORMAL")) mMode = 0;
+        if (CPScriptSame(value, "TRANSPARENT")) mMode = 36;
     } else if (upper == "FOLDER")
         AppendPath(mFolder, raw);
     else if (upper == "FILE")
@@ -307,26 +299,26 @@ void CPShowViewTextItem::SetProperty(const std::string& name, const std::string&
     std::string upper = name;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     const auto justif = [&](bool vertical) -> uint8_t {
-        if (Same(value, vertical ? "TOP" : "LEFT")) return 1;
-        if (Same(value, vertical ? "BOTTOM" : "RIGHT")) return 2;
-        if (Same(value, "CENTER")) return 3;
-        if (Same(value, "FULL")) return 4;
+        if (CPScriptSame(value, vertical ? "TOP" : "LEFT")) return 1;
+        if (CPScriptSame(value, vertical ? "BOTTOM" : "RIGHT")) return 2;
+        if (CPScriptSame(value, "CENTER")) return 3;
+        if (CPScriptSame(value, "FULL")) return 4;
         return vertical ? mVJustif : mHJustif;
     };
     if (name == "TYPE")
-        mButton = Same(value, "BTN");
+        mButton = CPScriptSame(value, "BTN");
     else if (upper == "HPOS")
-        mLeft = mRight = Number(value);
+        mLeft = mRight = CPScriptNumber(value);
     else if (upper == "VPOS")
-        mTop = mBottom = Number(value);
+        mTop = mBottom = CPScriptNumber(value);
     else if (upper == "LEFT")
-        mLeft = Number(value);
+        mLeft = CPScriptNumber(value);
     else if (upper == "RIGHT")
-        mRight = Number(value);
+        mRight = CPScriptNumber(value);
     else if (upper == "TOP")
-        mTop = Number(value);
+        mTop = CPScriptNumber(value);
     else if (upper == "BOTTOM")
-        mBottom = Number(value);
+        mBottom = CPScriptNumber(value);
     else if (upper == "VAR")
         mVar = raw;
     else if (upper == "TEXT")
@@ -340,7 +332,7 @@ void CPShowViewTextItem::SetProperty(const std::string& name, const std::string&
     else if (upper == "STYLE")
         mStyle = value;
     else if (upper == "SHADOW")
-        mShadow = short(Number(value));
+        mShadow = short(CPScriptNumber(value));
     else if (upper == "HJUSTIF")
         mHJustif = justif(false);
     else if (upper == "VJUSTIF")
@@ -369,7 +361,7 @@ void CPShowViewTextItem::SetStyle(CPGraphicEnv* env, short mode, RGBColor* color
         Title(mPage->Evaluate(mFont), name);
         font = CPImpGetTextFont(name);
     }
-    if (!mSize.empty()) size = short(Number(mPage->Evaluate(mSize)));
+    if (!mSize.empty()) size = short(CPScriptNumber(mPage->Evaluate(mSize)));
     if (mShadow > 0) *shadow = mShadow;
     const std::string& text = mode == kCPShowViewHilited ? mHilited : mode == kCPShowViewPushed ? mPushed : mColor;
     if (!text.empty() && !CPShowView::GetColor(mPage->Evaluate(text), color)) *color = kCPBlackColor;
@@ -448,9 +440,9 @@ void CPShowViewListItem::SetProperty(const std::string& name, const std::string&
             AppendPath(mFolder, raw);
         }
     } else if (upper == "HPOS") {
-        mH = Number(value);
+        mH = CPScriptNumber(value);
     } else if (upper == "VPOS") {
-        mV = Number(value);
+        mV = CPScriptNumber(value);
     } else if (upper.size() == 5 && upper.rfind("FILE", 0) == 0 && upper[4] >= '1' && upper[4] <= '3') {
         mLevels[upper[4] - '1'].file = raw;
     } else if (upper.size() == 7 && upper.rfind("FOLDER", 0) == 0 && upper[6] >= '1' && upper[6] <= '3') {
@@ -513,7 +505,7 @@ void CPShowViewListItem::DrawList(Walk& walk, const CPFileContainer& container, 
         }
         const auto find = [&](const char* key) -> const Option* {
             for (auto it = options.rbegin(); it != options.rend(); ++it)
-                if (Same(it->name, key)) return &*it;
+                if (CPScriptSame(it->name, key)) return &*it;
             return nullptr;
         };
         const auto text = [&](const char* key) {
@@ -522,7 +514,7 @@ void CPShowViewListItem::DrawList(Walk& walk, const CPFileContainer& container, 
         };
         if (CPScriptIs(command, "LISTITEM")) {
             ShowViewListItem entry;
-            entry.level = short(Number(text("LEVEL")));
+            entry.level = short(CPScriptNumber(text("LEVEL")));
             entry.title = text("TITLE");
             entry.action = text("ACTION");
             const Level* level = entry.level >= 1 && entry.level <= 3 ? &mLevels[entry.level - 1] : last;
@@ -531,17 +523,17 @@ void CPShowViewListItem::DrawList(Walk& walk, const CPFileContainer& container, 
         } else if (CPScriptIs(command, "LISTFILE")) {
             CPFileContainer sub = container;
             for (const Option& o : options)
-                if (Same(o.name, "FOLDER")) sub = ResolveFolders(sub, o.value);
+                if (CPScriptSame(o.name, "FOLDER")) sub = ResolveFolders(sub, o.value);
             DrawList(walk, sub, text("FILE"));
         } else if (CPScriptIs(command, "LISTFILES")) {
             CPFileContainer folder = mContainer;
             for (const Option& o : options) {
-                if (!Same(o.name, "FOLDER")) continue;
+                if (!CPScriptSame(o.name, "FOLDER")) continue;
                 FSSpec special;
                 folder = mPage->GetSpecialFolder(CPScriptPascal(o.value), &special) ? CPFileContainer(special)
                                                                                     : ResolveFolders(folder, o.value);
             }
-            const short levelNumber = short(Number(text("LEVEL")));
+            const short levelNumber = short(CPScriptNumber(text("LEVEL")));
             const Level* level = levelNumber >= 1 && levelNumber <= 3 ? &mLevels[levelNumber - 1] : last;
             for (short n = 1;; ++n) {
                 Str255 fileName;
