@@ -668,6 +668,10 @@ void VUVSetSelectionModule(VUVSelectionModule* module) {
     gSelectionModule = module;
 }
 
+VUVSelectionModule* VUVGetSelectionModule() {
+    return gSelectionModule;
+}
+
 bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
                             VUVCompteServices* compte) {
     return gSelectionModule && gSelectionModule->ConvertMaskToSelection(mask, selection, encoding, compte);

@@ -188,6 +188,7 @@ public:
 
 // Installs the module (not owned); null removes it.
 void VUVSetSelectionModule(VUVSelectionModule* module);
+VUVSelectionModule* VUVGetSelectionModule();
 // The program's own module, made once and kept for the run.
 VUVOpSelectionModule& VUVGetOpSelectionModule();
 

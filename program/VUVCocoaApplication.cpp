@@ -1,5 +1,6 @@
 #include "VUVCocoaApplication.h"
 
+#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
@@ -20,6 +21,8 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     CPInstallStockScripts(true);
+    // Saved selections and filtered totals read their criteria through the program's module.
+    VUVSetSelectionModule(&VUVGetOpSelectionModule());
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
@@ -29,6 +32,7 @@ VUVCocoaApplication::~VUVCocoaApplication() {
         window->KillWindowOnDelete(true);
         delete window; // leaves the list
     }
+    VUVSetSelectionModule(nullptr);
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
     CPWebView::SetCommandPageFolders({});

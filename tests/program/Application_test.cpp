@@ -1,5 +1,6 @@
 // The application object as the program makes it.
 #include "VUVCocoaApplication.h"
+#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPClipboard.h"
 #include "core/CPString.h"
 #include "platform/wm/PlatformPasteboard.h"
@@ -57,4 +58,15 @@ TEST(Application, HelpBooksAreFoundBesideTheApplicationOnly) {
             EXPECT_EQ(file.folder, dir.Path(c.folder));
         }
     }
+}
+
+// Saved-filter totals and selections evaluate their criteria only through an installed
+// module: the program installs its own for its lifetime.
+TEST(Application, TheSelectionModuleIsInstalledWhileTheApplicationLives) {
+    ASSERT_EQ(VUVGetSelectionModule(), nullptr);
+    {
+        VUVCocoaApplication app;
+        EXPECT_EQ(VUVGetSelectionModule(), &VUVGetOpSelectionModule());
+    }
+    EXPECT_EQ(VUVGetSelectionModule(), nullptr);
 }
