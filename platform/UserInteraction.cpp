@@ -280,6 +280,7 @@ const char* PlatformRequestKindName(PlatformRequestKind kind) {
     case PlatformRequestKind::ChooseFolder: return "folder";
     case PlatformRequestKind::PageSetup: return "pagesetup";
     case PlatformRequestKind::Print: return "print";
+    case PlatformRequestKind::ChooseRows: return "choose";
     }
     return "?";
 }

@@ -556,7 +556,7 @@ bool CPSimpleScriptRunner::DoSetVar(int32_t id, CPSimpleScriptReader& reader, bo
         if (n >= int32_t(value.size()))
             value.clear();
         else if (n > 0)
-            value.resize(value.size() - size_t(n));
+            value.erase(value.size() - size_t(n));
     }
     // 6: a number or a date kept from a text around it.
     if (const std::string as = given("AS"); !as.empty()) {

@@ -24,27 +24,49 @@ struct ExtraState {
     PlatformBlendMode blend = PlatformBlendMode::Normal;
 };
 
-// One pass of a box of 2r+1 over n values a step apart; outside is transparent.
-void BoxPass(uint8_t* data, int n, int step, int r, std::vector<uint8_t>& line) {
-    line.resize(size_t(n));
-    for (int i = 0; i < n; ++i) line[size_t(i)] = data[i * step];
+// One pass of a box of 2r+1 along a row; outside is transparent.
+void BoxPass(uint8_t* data, int n, int r, std::vector<uint8_t>& line) {
+    line.assign(data, data + n);
     const int width = 2 * r + 1;
     int sum = 0;
     for (int i = 0; i < r && i < n; ++i) sum += line[size_t(i)];
     for (int i = 0; i < n; ++i) {
         if (i + r < n) sum += line[size_t(i + r)];
         if (i - r - 1 >= 0) sum -= line[size_t(i - r - 1)];
-        data[i * step] = uint8_t((sum + width / 2) / width);
+        data[i] = uint8_t((sum + width / 2) / width);
+    }
+}
+
+// The same pass down every column at once, walking rows so that memory is read in
+// order: one running sum per column.
+void ColumnsBoxPass(uint8_t* data, int width, int height, int stride, int r, std::vector<uint8_t>& copy,
+                    std::vector<int>& sums) {
+    copy.assign(data, data + size_t(height - 1) * size_t(stride) + size_t(width));
+    sums.assign(size_t(width), 0);
+    const auto row = [&](int y) { return copy.data() + size_t(y) * size_t(stride); };
+    const auto add = [&](int y, int sign) {
+        const uint8_t* p = row(y);
+        for (int x = 0; x < width; ++x) sums[size_t(x)] += sign * p[x];
+    };
+    const int box = 2 * r + 1;
+    for (int y = 0; y < r && y < height; ++y) add(y, 1);
+    for (int y = 0; y < height; ++y) {
+        if (y + r < height) add(y + r, 1);
+        if (y - r - 1 >= 0) add(y - r - 1, -1);
+        uint8_t* out = data + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x) out[x] = uint8_t((sums[size_t(x)] + box / 2) / box);
     }
 }
 
 // Three box passes each way come within a few percent of a Gaussian of deviation sigma.
 void PlatformBlurAlpha(uint8_t* data, int width, int height, int stride, double sigma) {
+    if (width <= 0 || height <= 0) return;
     const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     std::vector<uint8_t> line;
+    std::vector<int> sums;
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y) BoxPass(data + size_t(y) * size_t(stride), width, 1, r, line);
-        for (int x = 0; x < width; ++x) BoxPass(data + x, height, stride, r, line);
+        for (int y = 0; y < height; ++y) BoxPass(data + size_t(y) * size_t(stride), width, r, line);
+        ColumnsBoxPass(data, width, height, stride, r, line, sums);
     }
 }
 
