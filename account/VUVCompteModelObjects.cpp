@@ -1,4 +1,5 @@
 #include "account/VUVCompte.h"
+#include "accountmodules/VUVCompteModule.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "mainwindow/VUVModule.h"
 #include "records/VUVBusinessDataStructures.h"
@@ -210,7 +211,10 @@ bool VUVCompte::MakeNewObject(uint32_t classCode, CPModelObject*& node) {
         node = new VUVOperationModelObject(this, this, added.header.dataID);
         return true;
     }
-    // The module creator comes with the module framework: refused by the base.
+    if (classCode == kVUVModuleClass) {
+        node = new VUVCompteModuleCreatorObject(*this);
+        return true;
+    }
     return CPDefinedModelObject::MakeNewObject(classCode, node);
 }
 

@@ -6,6 +6,7 @@
 
 #include "mainwindow/VUVModule.h"
 #include "records/MontantSet.h"
+#include "records/VUVModelObjects.h"
 
 class VUVCompte;
 struct Operation;
@@ -26,7 +27,6 @@ enum : uint32_t {
     kVUVCompteModuleSousOperationDeleted = 10,
 };
 
-constexpr uint32_t kVUVOperationClass = CPFourCC("Oper");
 
 class VUVCompteModule : public VUVModule, public CPLifeDependant {
 public:
@@ -73,14 +73,24 @@ private:
     ExtMontantSet mTotaux;
 };
 
-// The scripting object through which a script opens one of the account's modules.
-// The account's commands that open modules come with its windows: until then no
-// code opens anything and the object answers no module.
+// The property through which a script names the module a new 'Modu' opens: a
+// four-char code given as four characters of text or as an unsigned number.
+constexpr uint32_t kVUVModuleCodeProperty = CPFourCC("mCod");
+
+// Reads a module code from a script value: four characters of text or an unsigned
+// number; false for anything else.
+bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code);
+
+// The scripting object through which a script opens one of the account's modules:
+// the script names the module by its code ('eLis', 'eBil'…), then asks for the
+// object, which runs the account's show command and answers the module shown.
+// A module that is not shown (unknown code, or a module the program lacks) answers
+// none.
 class VUVCompteModuleCreatorObject : public CPCustomModelObject {
 public:
     explicit VUVCompteModuleCreatorObject(VUVCompte& compte);
-    CPNullObject* GetPlatformModelObject() override { return nullptr; }
-    bool SetObjectProperty(uint32_t, const CPModelValue&) override { return false; }
+    CPNullObject* GetPlatformModelObject() override;
+    bool SetObjectProperty(uint32_t property, const CPModelValue& value) override;
     uint32_t GetModuleCode() const { return mCode; }
 
 private:

@@ -92,8 +92,6 @@ TEST_F(CompteModelObjects, RecordElementsByPositionAndByName) {
     EXPECT_EQ(node, nullptr);
     // Operations and modules are not found by name.
     EXPECT_FALSE(compte.GetSubModelByName(kVUVOperationClass, Pascal("Carnet bleu"), node));
-    EXPECT_FALSE(compte.MakeNewObject(kVUVModuleClass, node));
-    EXPECT_EQ(node, nullptr);
 }
 
 TEST_F(CompteModelObjects, VatRatesAndAllocationsAreElements) {

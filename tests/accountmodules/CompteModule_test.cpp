@@ -4,6 +4,7 @@
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
 
+#include <memory>
 #include <vector>
 
 using namespace totals_test;
@@ -135,9 +136,61 @@ TEST_F(CompteModule, TheAccountDeletesItsModulesWhenItCloses) {
     delete second;
     ASSERT_TRUE(module->GetObjectIndex(index));
     EXPECT_EQ(index, 1u);
-    VUVCompteModuleCreatorObject creator(compte);
-    EXPECT_EQ(creator.GetPlatformModelObject(), nullptr);
-    EXPECT_FALSE(creator.SetObjectProperty(CPFourCC("code"), CPModelValue()));
+}
+
+// An account whose notes command shows a module, as the notes window will.
+struct ShowingCompte : MemoryCompte {
+    int shown = 0;
+    void DoUserShowNotes() override {
+        ++shown;
+        if (!GetCompteNotes()) SetModuleWindow(kVUVNotesModule, new TestModule(*this, 9));
+    }
+};
+
+TEST(CompteModuleCreator, AScriptNamesTheModuleANewModuOpens) {
+    ShowingCompte compte;
+    compte.Open();
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(compte.MakeNewObject(kVUVModuleClass, node));
+    std::unique_ptr<CPModelObject> made(node);
+    ASSERT_NE(dynamic_cast<VUVCompteModuleCreatorObject*>(made.get()), nullptr);
+    // Made without a code, it opens nothing.
+    EXPECT_EQ(made->GetPlatformModelObject(), nullptr);
+    EXPECT_EQ(compte.shown, 0);
+
+    struct Case {
+        const char* what;
+        uint32_t property;
+        CPModelValue value;
+        bool accepted;
+    };
+    const unsigned char eNot[] = "\004eNot";
+    const unsigned char tooLong[] = "\005eNot ";
+    const Case cases[] = {
+        {"code as text", kVUVModuleCodeProperty, CPModelValue::Text(eNot), true},
+        {"code as number", kVUVModuleCodeProperty, CPModelValue::Unsigned(CPFourCC("eNot")), true},
+        {"five characters", kVUVModuleCodeProperty, CPModelValue::Text(tooLong), false},
+        {"a long", kVUVModuleCodeProperty, CPModelValue::Long(3), false},
+        {"another property", kCPObjectNameProperty, CPModelValue::Text(eNot), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VUVCompteModuleCreatorObject creator(compte);
+        EXPECT_EQ(creator.SetObjectProperty(c.property, c.value), c.accepted);
+        EXPECT_EQ(creator.GetModuleCode(), c.accepted ? CPFourCC("eNot") : 0u);
+    }
+
+    ASSERT_TRUE(made->SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Text(eNot)));
+    CPNullObject* module = made->GetPlatformModelObject();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module, compte.GetCompteNotes()->GetPlatformModelObject());
+    EXPECT_EQ(compte.shown, 1);
+    // A module the account does not show answers none; so does an unknown code.
+    for (uint32_t code : {CPFourCC("eLis"), CPFourCC("eTre"), CPFourCC("xxxx")}) {
+        VUVCompteModuleCreatorObject creator(compte);
+        ASSERT_TRUE(creator.SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Unsigned(code)));
+        EXPECT_EQ(creator.GetPlatformModelObject(), nullptr);
+    }
 }
 
 } // namespace
