@@ -12,9 +12,11 @@
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Files.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPControl.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPMenu.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
 #include "ui/CPSimplePanes.h"
@@ -46,16 +48,39 @@ CPHierarchicViewItem Row(short id, const unsigned char* name, short icon, bool s
 
 // Icons of the panes, by index from 1.
 enum : short { kIconWeb = 3, kIconGroupe = 4, kIconCompte = 5, kIconHelp = 26 };
-const char* const kIconNames[] = {"docView_groupe.png", "displayView_folder.png", "displayView_web.png",
-                                  "docView_groupe.png", "docView_compte.png"};
+const char* const kIconNames[] = {
+    "displayView_folder.png",        "file_document.tiff",           "displayView_web.png",
+    "docView_groupe.png",            "docView_compte.png",           "displayView_liste_op.png",
+    "displayView_tresorerie.png",    "displayView_releveInternet.png", "displayView_releves.png",
+    "displayView_bilan_cat.png",     "displayView_bilan_dep.png",    "displayView_bilan_rec.png",
+    "displayView_bilan_epa.png",     "displayView_bilan_aff.png",    "displayView_bilan_croise.png",
+    "displayView_filtres.png",       "displayView_budget.png",       "displayView_notes.png",
+    "displayView_detail.png",        "displayView_portefeuille.png", "displayView_echeancier.png",
+    "displayView_impression.png",    "displayView_graphic.png",      "displayView_preferences.png",
+    "displayView_resources.png",     "displayView_documentation.png", "displayView_detail.png",
+    "displayView_pimbrel.png"};
+
+// Both panes' look: a blue-grey ground, 16-pixel icons on 18-pixel lines. The text
+// keeps the kit's source-list size: 8 points read far smaller than the toolbar's labels.
+void SetSourceListLook(CPHierarchicView& pane) {
+    pane.SetBackGroundColor(PlatformRGBColor{0xD600, 0xDD00, 0xE500});
+    pane.SetLineHeight(18);
+    pane.SetIconHeight(16);
+}
+
+// The documents pane's contextual menu: texts of string list 270 and their commands.
+constexpr short kMenuStrings = 270;
+enum : short { kMenuReveal = 19, kMenuClearRecent = 21, kMenuRemove = 23 };
+enum : uint32_t { kCmdRemoveRecent = 15, kCmdReveal = 2003, kCmdRemoveCompte = 2007 };
+constexpr short kCompteInvites = 353, kRemoveCompteIndex = 10;
+constexpr short kGroupFileStrings = 603, kRemoveInvoicedCompteIndex = 8;
 
 // The panes keep the list they are given: it lives as long as the window.
 std::vector<CPHierViewIconListItem> MakeIcons() {
-    std::vector<CPHierViewIconListItem> icons(kIconHelp);
+    std::vector<CPHierViewIconListItem> icons(std::size(kIconNames));
     for (size_t i = 0; i < icons.size(); ++i) {
-        const char* name = i < std::size(kIconNames) ? kIconNames[i] : "displayView_documentation.png";
         icons[i].number = short(i + 1);
-        std::strncpy(icons[i].imageName, name, sizeof icons[i].imageName - 1);
+        std::strncpy(icons[i].imageName, kIconNames[i], sizeof icons[i].imageName - 1);
     }
     return icons;
 }
@@ -218,11 +243,48 @@ public:
     void ClickInItem(int32_t ref, bool doubleClick, short modifiers) override {
         CPHierarchicView::ClickInItem(ref, doubleClick, modifiers);
         CPHierarchicViewItem item;
-        if (GetItem(ref, &item)) mOwner.SelectDocumentItem(short(item.id), false, true);
+        if (!GetItem(ref, &item)) return;
+        // Option-double-click: a second window on the same context.
+        if (doubleClick && ((modifiers | CPGetKeyModifiers()) & kPlatformOptionKey)) {
+            mOwner.OpenWindowOnSameContext();
+            return;
+        }
+        mOwner.SelectDocumentItem(short(item.id), false, true);
     }
     bool GetHelp(int32_t ref, unsigned char* text) override {
         CPHierarchicViewItem item;
         return GetItem(ref, &item) && mOwner.GetDocumentItemHelp(short(item.id), text);
+    }
+    void LongClickInItem(int32_t ref, Point where, short) override {
+        CPHierarchicViewItem item;
+        if (!IsActive() || !GetItem(ref, &item)) return;
+        const short id = short(item.id);
+        struct Entry {
+            short text;
+            uint32_t command;
+        };
+        std::vector<Entry> entries;
+        bool enabled = true;
+        if (id == kVUVRecentHeaderItem) {
+            entries = {{kMenuClearRecent, kCmdRemoveRecent}};
+        } else if (id >= kVUVFirstRecentItem - 1 && id <= kVUVLastRecentItem) {
+            entries = {{kMenuReveal, kCmdReveal}, {kMenuRemove, kCmdRemoveRecent}};
+        } else if (id == kVUVGroupItem || (id >= kVUVFirstOtherCompteItem - 1 && id <= kVUVLastOtherCompteItem)) {
+            entries = {{kMenuReveal, kCmdReveal}};
+        } else if (id >= kVUVFirstGroupCompteItem - 1 && id <= kVUVLastGroupCompteItem) {
+            entries = {{kMenuReveal, kCmdReveal}, {kMenuRemove, kCmdRemoveCompte}};
+        } else {
+            entries = {{kMenuRemove, kCmdRemoveRecent}};
+            enabled = false;
+        }
+        CPMenu menu(false);
+        for (const Entry& e : entries) {
+            menu.AddItem(CPString(kMenuStrings, e.text), enabled, false, false);
+        }
+        short menuId = 0, chosen = 0;
+        if (menu.ChooseItem(1, *this, where, &menuId, &chosen) <= 0 || chosen > short(entries.size()) || !enabled)
+            return;
+        mOwner.DoDocumentItemCommand(id, entries[size_t(chosen - 1)].command);
     }
 
 private:
@@ -348,6 +410,8 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
     mDisplays = std::make_unique<VUVMainWindowDisplayView>(*this, window, mInnerSplit.get());
     mDocuments->SetHeaderName(Text("Groupes & Comptes"), kCPHJustifCenter);
     mDisplays->SetHeaderName(Text("Affichages"), kCPHJustifCenter);
+    SetSourceListLook(*mDocuments);
+    SetSourceListLook(*mDisplays);
     mIcons = MakeIcons();
     mDocuments->SetIconesList(mIcons.data(), short(mIcons.size()));
     mDisplays->SetIconesList(mIcons.data(), short(mIcons.size()));
@@ -931,22 +995,71 @@ bool VUVMainWindow::GetDocumentItemHelp(short id, unsigned char* text) {
     default:
         break;
     }
+    FSSpec file;
+    return GetDocumentItemFile(id, &file) && set(PlatformSpecPath(file));
+}
+
+bool VUVMainWindow::GetDocumentItemFile(short id, FSSpec* file) {
     if (id >= kVUVFirstRecentItem && id <= kVUVLastRecentItem) {
         const size_t n = size_t(id - kVUVFirstRecentItem);
-        return n < mRecent.size() && set(PlatformSpecPath(mRecent[n]));
+        if (n >= mRecent.size()) return false;
+        *file = mRecent[n];
+        return true;
+    }
+    if (id == kVUVGroupItem) {
+        if (!mGroup) return false;
+        mGroup->GetFileSpec(file);
+        return true;
     }
     const VUVMainWindowCompteInfos* e = FindEntry(id);
     if (!e) return false;
-    FSSpec file;
     if (e->compte) {
-        e->compte->GetCompteIdentifier(file);
-        return set(PlatformSpecPath(file));
+        e->compte->GetCompteIdentifier(*file);
+        return true;
     }
     short position = 0;
-    if (id <= kVUVLastGroupCompteItem && mGroup && mGroup->GetCompteIndex(e->compteID, &position) &&
-        mGroup->GetNthCompte(position, &file, false))
-        return set(PlatformSpecPath(file));
-    return false;
+    return id <= kVUVLastGroupCompteItem && mGroup && mGroup->GetCompteIndex(e->compteID, &position) &&
+           mGroup->GetNthCompte(position, file, false);
+}
+
+void VUVMainWindow::DoDocumentItemCommand(short id, uint32_t command) {
+    const bool recent = id >= kVUVFirstRecentItem && id <= kVUVLastRecentItem;
+    switch (command) {
+    case kCmdRemoveRecent:
+        if (recent)
+            RemoveRecentUserPrefs(unsigned(id - kVUVFirstRecentItem + 1));
+        else
+            ClearRecentUserPrefs();
+        return;
+    case kCmdReveal: {
+        FSSpec file;
+        if (recent)
+            ShowRecentUserPrefs(unsigned(id - kVUVFirstRecentItem + 1));
+        else if (GetDocumentItemFile(id, &file))
+            CPShowFile(file);
+        return;
+    }
+    case kCmdRemoveCompte: {
+        if (id < kVUVFirstGroupCompteItem || id > kVUVLastGroupCompteItem || !mGroup) return;
+        if (!CPYesOrNotDialog(kCompteInvites, kRemoveCompteIndex)) return;
+        const VUVMainWindowCompteInfos* e = FindEntry(id);
+        short position = 0;
+        if (!e || !e->compteID || !mGroup->GetCompteIndex(e->compteID, &position)) return;
+        // Invoices paid into the account lose it only after a second yes.
+        const bool invoiced = !mGroup->CanDeleteCompte(e->compteID);
+        if (invoiced && !CPYesOrNotDialog(kGroupFileStrings, kRemoveInvoicedCompteIndex)) return;
+        mGroup->RemoveCompte(position, invoiced);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+VUVMainWindow* VUVMainWindow::OpenWindowOnSameContext() {
+    auto* window = new VUVMainWindow(mContainer, GetSupervisor()); // owned through the container's list
+    window->SetContext(*this);
+    return window;
 }
 
 void VUVMainWindow::ShowRecentUserPrefs(unsigned long index) {

@@ -122,6 +122,15 @@ public:
     bool GetCompteInfos(short itemID, VUVMainWindowCompteInfos* infos);
     bool FindCompteDocumentID(short compteID, short* itemID);
     bool GetDocumentItemHelp(short id, unsigned char* text);
+    // The file behind a document item: a recent group, the open group, an account
+    // (through the group's alias when it is closed); false when none is found.
+    bool GetDocumentItemFile(short id, FSSpec* file);
+    // The commands of a document item's contextual menu: 15 removes a recent group
+    // (clears the list on the heading), 2003 reveals the item's file, 2007 takes an
+    // account out of the group after asking.
+    void DoDocumentItemCommand(short id, uint32_t command);
+    // A new main window over the same container and supervisor, in this one's context.
+    VUVMainWindow* OpenWindowOnSameContext();
     void ShowRecentUserPrefs(unsigned long index);
     void ClearRecentUserPrefs();
     void RemoveRecentUserPrefs(unsigned long index);

@@ -8,7 +8,9 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/Facture.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPPane.h"
 #include "ui/CPWindow.h"
@@ -227,4 +229,124 @@ TEST_F(MainWindow, HomeGroupAndAccountLookAsTheirPictures) {
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     w.GetDocumentsView()->SelectItemByID(1001);
     check(w, "account");
+}
+
+// The documents pane's contextual menu, item by item: reveal a file (the group's
+// through its alias when the account is closed), forget a recent group or all of
+// them, take an account out of the group after asking (twice when invoices are paid
+// into it); an item of another kind offers one disabled entry that does nothing.
+TEST_F(MainWindow, TheDocumentsMenuRevealsForgetsAndTakesAnAccountOutOfTheGroup) {
+    std::deque<PlatformEvent> input;
+    backend->SetInputSource([&](uint32_t) {
+        if (input.empty()) return false;
+        PlatformEventPump::Shared().Post(input.front());
+        input.pop_front();
+        return true;
+    });
+    const auto key = [](char32_t ch) {
+        PlatformEvent e;
+        e.kind = PlatformEventKind::KeyDown;
+        e.ch = ch;
+        return e;
+    };
+    const PlatformEvent down = key(0xF701), enter = key(U'\r'), escape = key(0x1B);
+    RecordingLauncher launcher;
+    PlatformScopedDesktop scoped(launcher);
+
+    std::filesystem::create_directories(dir.Path("anciens"));
+    for (const char* name : {"anciens/Un", "anciens/Deux", "Famille"})
+        ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec(name), true));
+    VUVCompte* courant = Create("Courant");
+    VUVCompte* livret = Create("Livret");
+    ASSERT_TRUE(courant && livret);
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    ASSERT_EQ(group->AddCompte(dir.Spec("Courant")), 1);
+    ASSERT_EQ(group->AddCompte(dir.Spec("Livret")), 2);
+    delete livret; // closed: its file is found through the group
+    VUVMainWindow& w = Open();
+    MemoryCompte dehors("Dehors", "/autres");
+    w.CompteOpened(dehors);
+    CPHierarchicView& pane = *w.GetDocumentsView();
+    const auto menu = [&](short id, std::deque<PlatformEvent> keys) {
+        int32_t ref = 0;
+        long line = 0;
+        ASSERT_TRUE(pane.FindItemByID(id, &ref, &line)) << id;
+        input = std::move(keys);
+        pane.LongClickInItem(ref, Point{5, 5}, 0);
+        EXPECT_TRUE(input.empty());
+    };
+    const auto recent = [&] {
+        std::vector<FSSpec> files;
+        app->GetRecentUserPrefs(files);
+        std::string names;
+        for (const FSSpec& f : files) names += std::string(reinterpret_cast<const char*>(f.name + 1), f.name[0]) + ";";
+        return names;
+    };
+    ASSERT_EQ(Rows(pane), "6 Famille\n  1001 Courant\n  1002 Livret\n7 Autres comptes\n  2001 Dehors\n");
+    menu(kVUVGroupItem, {enter});
+    menu(kVUVFirstGroupCompteItem + 1, {enter});
+    menu(kVUVFirstOtherCompteItem, {enter});
+    // One of another kind: a single disabled entry, nothing done.
+    menu(kVUVOtherComptesHeaderItem, {enter, escape}); // Return chooses nothing
+    menu(kVUVGroupItem, {escape});
+    // The account outside the group lives in memory: there is no file to show.
+    const std::vector<std::vector<std::string>> revealed = {{"xdg-open", dir.path}, {"xdg-open", dir.path}};
+    EXPECT_EQ(launcher.runs, revealed);
+
+    // The home page's recent groups.
+    ASSERT_EQ(recent(), "Famille;Deux;Un;");
+    w.GoHome();
+    menu(kVUVFirstRecentItem + 1, {enter});
+    EXPECT_EQ(launcher.runs.back(), (std::vector<std::string>{"xdg-open", dir.Path("anciens")}));
+    menu(kVUVFirstRecentItem + 1, {down, enter});
+    EXPECT_EQ(recent(), "Famille;Un;");
+    menu(kVUVRecentHeaderItem, {enter});
+    EXPECT_EQ(recent(), "");
+    w.SetContext(group, kVUVGroupItem, 0);
+    w.CompteClosed(dehors);
+
+    // An invoice paid into the account: a second question; no keeps the group.
+    short id = 0;
+    ASSERT_TRUE(group->GetCompteID(*courant, &id));
+    Facture paid;
+    paid.header.compte = id;
+    paid.header.operation = 3;
+    int32_t invoice = 0;
+    group->AddFacture(paid, &invoice, false);
+    ui.yesNoAnswers = {false};
+    menu(kVUVFirstGroupCompteItem, {down, enter});
+    ui.yesNoAnswers = {true, false};
+    menu(kVUVFirstGroupCompteItem, {down, enter});
+    EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 3u);
+    EXPECT_EQ(group->GetNbOfComptes(), 2);
+    ui.yesNoAnswers = {true, true};
+    menu(kVUVFirstGroupCompteItem, {down, enter});
+    EXPECT_EQ(group->GetNbOfComptes(), 1);
+    EXPECT_TRUE(group->CanDeleteCompte(id)); // the invoice lost its account
+    EXPECT_TRUE(ui.yesNoAnswers.empty());
+}
+
+TEST_F(MainWindow, AnOptionDoubleClickOpensASecondWindowOnTheSameContext) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    VUVCompte* courant = Create("Courant");
+    ASSERT_TRUE(courant);
+    ASSERT_EQ(VUVGetUserPreferences()->AddCompte(dir.Spec("Courant")), 1);
+    VUVMainWindow& w = Open();
+    CPHierarchicView& pane = *w.GetDocumentsView();
+    int32_t ref = 0;
+    long line = 0;
+    ASSERT_TRUE(pane.FindItemByID(kVUVFirstGroupCompteItem, &ref, &line));
+    pane.ClickInItem(ref, false, 0);
+    ASSERT_EQ(w.GetSelectedDocumentItem(), kVUVFirstGroupCompteItem);
+    const size_t before = app->GetMainWindows().size();
+    pane.ClickInItem(ref, true, kPlatformOptionKey);
+    ASSERT_EQ(app->GetMainWindows().size(), before + 1);
+    auto* second = dynamic_cast<VUVMainWindow*>(app->GetMainWindows().back());
+    ASSERT_NE(second, nullptr);
+    windows.push_back(second);
+    EXPECT_EQ(second->GetUserPreferences(), w.GetUserPreferences());
+    EXPECT_EQ(second->GetSelectedDocumentItem(), kVUVFirstGroupCompteItem);
+    // A plain double-click only selects.
+    pane.ClickInItem(ref, true, 0);
+    EXPECT_EQ(app->GetMainWindows().size(), before + 1);
 }
