@@ -129,10 +129,25 @@ bool camembert::createImageGL() {
     int N = std::max(int(b.size.width), int(b.size.height));
     if (!hitTest && b.size.width < 1024)
         N *= 2;
-    std::unique_ptr<PlatformGLContext> gl;
+    N = std::max(N, 1);
+    // Picking renders are rare and of another size: they get a context of their own.
+    std::unique_ptr<PlatformGLContext> pickGL;
+    PlatformGLContext* gl = nullptr;
     try {
-        gl = PlatformGLContext::Create(std::max(N, 1), std::max(N, 1));
+        if (hitTest) {
+            pickGL = PlatformGLContext::Create(N, N);
+            gl = pickGL.get();
+        } else {
+            if (!mSceneGL || mSceneGL->Width() != N || mSceneGL->Height() != N) {
+                mSceneGL.reset();
+                mSceneGL = PlatformGLContext::Create(N, N);
+            }
+            gl = mSceneGL.get();
+            gl->MakeCurrent();
+            gl->ClearText();
+        }
     } catch (const PlatformGLError&) {
+        mSceneGL.reset();
         return false;
     }
     glViewport(0, 0, N, N);
@@ -191,6 +206,8 @@ void camembert::InitGL() {
         // Pick colours must come back exactly as drawn.
         glDisable(GL_BLEND);
         glDisable(GL_DITHER);
+    } else {
+        glEnable(GL_DITHER);
     }
 }
 

@@ -15,6 +15,8 @@ struct GLCamembertColor {
     float red, green, blue, alpha;
 };
 
+class PlatformGLContext;
+
 class camembert : public graphicRendererView {
 public:
     explicit camembert(PlatformFRect frame);
@@ -69,4 +71,7 @@ private:
                                  graphicPieScene::BackGround[2], graphicPieScene::BackGround[3]};
     PlatformImage big_image;
     bool hitTest = false;
+    // The scene's context, kept from one drawing to the next while the size stays: making
+    // one allocates and clears every buffer, most of the cost of a redraw.
+    std::unique_ptr<PlatformGLContext> mSceneGL;
 };

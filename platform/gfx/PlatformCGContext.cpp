@@ -24,37 +24,71 @@ struct ExtraState {
     PlatformBlendMode blend = PlatformBlendMode::Normal;
 };
 
-// One pass of a box of 2r+1 along a row; outside is transparent.
-void BoxPass(uint8_t* data, int n, int r, std::vector<uint8_t>& line) {
-    line.assign(data, data + n);
-    const int width = 2 * r + 1;
-    int sum = 0;
-    for (int i = 0; i < r && i < n; ++i) sum += line[size_t(i)];
+// The rounded mean of a box of 2r+1 values of 0..255: (sum + box/2) / box, exactly,
+// as a multiplication and a shift, so that a row of them vectorises. The shift is
+// wide enough for every sum the box can hold, and the product stays in 32 bits for
+// every radius a shadow uses; a wider box takes the division.
+struct BoxMean {
+    explicit BoxMean(int r) : box(uint32_t(2 * r + 1)) {
+        const uint64_t most = 255u * uint64_t(box) + box / 2;
+        while ((uint64_t(1) << shift) <= most * box) ++shift;
+        ++shift;
+        multiplier = uint32_t(((uint64_t(1) << shift) + box - 1) / box);
+        exact = most * multiplier < (uint64_t(1) << 32);
+    }
+    uint8_t operator()(uint32_t sum) const {
+        return exact ? uint8_t(((sum + box / 2) * multiplier) >> shift) : uint8_t((sum + box / 2) / box);
+    }
+    uint32_t box;
+    uint32_t multiplier = 0;
+    int shift = 0;
+    bool exact = false;
+};
+
+// One pass of a box of 2r+1 along a row; outside is transparent. The row is copied
+// between r + 1 zeros before and r after, so that the running sum needs no test.
+void BoxPass(uint8_t* data, int n, int r, const BoxMean& mean, std::vector<uint8_t>& padded) {
+    padded.assign(size_t(n + 2 * r + 1), 0);
+    std::copy(data, data + n, padded.begin() + r + 1);
+    const uint8_t* p = padded.data();
+    uint32_t sum = 0;
+    for (int k = r + 1; k <= 2 * r; ++k) sum += p[k];
     for (int i = 0; i < n; ++i) {
-        if (i + r < n) sum += line[size_t(i + r)];
-        if (i - r - 1 >= 0) sum -= line[size_t(i - r - 1)];
-        data[i] = uint8_t((sum + width / 2) / width);
+        sum += p[i + 2 * r + 1];
+        sum -= p[i];
+        data[i] = mean(sum);
     }
 }
 
 // The same pass down every column at once, walking rows so that memory is read in
 // order: one running sum per column.
-void ColumnsBoxPass(uint8_t* data, int width, int height, int stride, int r, std::vector<uint8_t>& copy,
-                    std::vector<int>& sums) {
+void ColumnsBoxPass(uint8_t* data, int width, int height, int stride, int r, const BoxMean& mean,
+                    std::vector<uint8_t>& copy, std::vector<uint32_t>& sums) {
     copy.assign(data, data + size_t(height - 1) * size_t(stride) + size_t(width));
     sums.assign(size_t(width), 0);
     const auto row = [&](int y) { return copy.data() + size_t(y) * size_t(stride); };
-    const auto add = [&](int y, int sign) {
+    uint32_t* s = sums.data();
+    for (int y = 0; y < r && y < height; ++y) {
         const uint8_t* p = row(y);
-        for (int x = 0; x < width; ++x) sums[size_t(x)] += sign * p[x];
-    };
-    const int box = 2 * r + 1;
-    for (int y = 0; y < r && y < height; ++y) add(y, 1);
+        for (int x = 0; x < width; ++x) s[x] += p[x];
+    }
     for (int y = 0; y < height; ++y) {
-        if (y + r < height) add(y + r, 1);
-        if (y - r - 1 >= 0) add(y - r - 1, -1);
+        if (y + r < height) {
+            const uint8_t* p = row(y + r);
+            for (int x = 0; x < width; ++x) s[x] += p[x];
+        }
+        if (y - r - 1 >= 0) {
+            const uint8_t* p = row(y - r - 1);
+            for (int x = 0; x < width; ++x) s[x] -= p[x];
+        }
         uint8_t* out = data + size_t(y) * size_t(stride);
-        for (int x = 0; x < width; ++x) out[x] = uint8_t((sums[size_t(x)] + box / 2) / box);
+        if (mean.exact) {
+            const uint32_t half = mean.box / 2, m = mean.multiplier;
+            const int sh = mean.shift;
+            for (int x = 0; x < width; ++x) out[x] = uint8_t(((s[x] + half) * m) >> sh);
+        } else {
+            for (int x = 0; x < width; ++x) out[x] = mean(s[x]);
+        }
     }
 }
 
@@ -62,11 +96,12 @@ void ColumnsBoxPass(uint8_t* data, int width, int height, int stride, int r, std
 void PlatformBlurAlpha(uint8_t* data, int width, int height, int stride, double sigma) {
     if (width <= 0 || height <= 0) return;
     const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const BoxMean mean(r);
     std::vector<uint8_t> line;
-    std::vector<int> sums;
+    std::vector<uint32_t> sums;
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y) BoxPass(data + size_t(y) * size_t(stride), width, r, line);
-        ColumnsBoxPass(data, width, height, stride, r, line, sums);
+        for (int y = 0; y < height; ++y) BoxPass(data + size_t(y) * size_t(stride), width, r, mean, line);
+        ColumnsBoxPass(data, width, height, stride, r, mean, line, sums);
     }
 }
 

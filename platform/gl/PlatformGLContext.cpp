@@ -93,7 +93,12 @@ std::vector<uint8_t> PlatformGLContext::ReadPixelsRGBA() {
 }
 
 PlatformImage PlatformGLContext::ReadPixels() {
-    const std::vector<uint8_t> rgba = ReadPixelsRGBA();
+    if (!IsCurrent()) MakeCurrent();
+    glFinish();
+    if (glGetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
+    // The renderer draws into our own buffer, RGBA with the bottom row first: read it
+    // there rather than through a copy.
+    const std::vector<uint8_t>& rgba = fBuffer;
     PlatformImage image(fWidth, fHeight);
     cairo_surface_t* surface = PlatformCairoSurface(image);
     cairo_surface_flush(surface);
