@@ -3,6 +3,7 @@
 // new order, the keyboard, copy, print and what a screen reader reads.
 #include "mainwindow/VUVStandardList.h"
 
+#include "app/VUVContainer.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPClipboard.h"
 #include "core/CPDates.h"
@@ -14,6 +15,7 @@
 #include "platform/testkit/PlatformScript.h"
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
+#include "tests/support/FakeGroupCompte.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -528,6 +530,48 @@ TEST_F(StandardList, Printed) {
     const std::string text = PdfText(t.Path("liste.pdf"), 1);
     for (const char* s : {"Libellé", "Boulangerie", "Salaire mars", "Alimentation", "05/03/26", "-850,00"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
+
+// The group's list options reach the list; a closed group stops its drawing until one opens.
+TEST_F(StandardList, FollowsTheGroup) {
+    FakeContainer container;
+    Open();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        group->SetColumnsSep(on);
+        EXPECT_EQ(list->GetColumnsSep(), on);
+        group->SetLinesSep(on);
+        EXPECT_EQ(list->GetLinesSep(), on);
+        group->SetLinesListing(on);
+        EXPECT_EQ(list->GetLinesListing(), on);
+    }
+    container.BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupClosed, nullptr);
+    EXPECT_FALSE(list->GetListController()->drawingEnabled());
+    container.BroadcastMessage(kVUVContainerMessage, kVUVContainerGroupOpened, group.get());
+    EXPECT_TRUE(list->GetListController()->drawingEnabled());
+}
+
+// The separate title band: icons over the note and enclosure columns, the amount's
+// sort mark on debit and credit, the second key underlined.
+TEST_F(StandardList, TitleBand) {
+    Open(1200, 180);
+    header->ToggleColumn(kVUVStdColMontant);
+    header->ToggleColumn(kVUVStdColPieceJointe);
+    header->SetSortColumn(kVUVStdColDebit, false, kVUVStdColCategorie, true);
+    CPWindowPos pos{Rect{300, 40, 330, 1240}};
+    CPWindow band(nullptr, kCPDocumentWindow, PStr("Titres").data, 0, &pos);
+    VUVStdListHeaderView titles(owner, &band, nullptr, 1, 0, 0, 1200, 20, 0);
+    EXPECT_EQ(owner.GetHeaderView(), &titles);
+    EXPECT_EQ(titles.GetListView(), list.get());
+    band.Show();
+    PlatformWindow* w = band.GetCocoaWindow();
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/mainwindow/standard-list-titles.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/mainwindow/standard-list-titles-",
+                                    {}, message))
+        << message;
 }
 
 // From the keyboard: arrows move and extend the selection, the list drawn as it shows.
