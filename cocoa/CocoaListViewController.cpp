@@ -568,7 +568,7 @@ std::string CocoaListViewController::AccessibleCellText(PlatformTableView& table
     const short line = short(row + 1);
     unsigned char text[256] = {0};
     pane->BeforeDrawingLine(line);
-    pane->GetLineString(line, id, text);
+    pane->GetAccessibleLineString(line, id, text);
     // The pane's line cache now holds this line: the next drawing reads its own again.
     _currentDrawingLine = -1;
     return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));

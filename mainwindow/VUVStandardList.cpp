@@ -16,6 +16,7 @@
 #include "group/VUVUserServices.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
+#include "records/VUVOpDataStructure.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "ui/CPDataViewer.h"
 #include "ui/CPListHeaderColumns.h"
@@ -820,6 +821,19 @@ void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
             if (isOp) CopyPascal(text, op.noPiece, sizeof op.noPiece);
             break;
         default: break;
+    }
+}
+
+void VUVStdListView::GetAccessibleLineString(short line, short columnId, unsigned char* text) {
+    GetLineString(line, columnId, text);
+    if (text[0] == 0 || !mCompte) return;
+    if (columnId == kVUVStdColStatus) {
+        const short names[] = {kVUVOpStatusPrevue, kVUVOpStatusEngagee, kVUVOpStatusPointee};
+        CopyPascal(text, CPString(kVUVOpStatusNames, names[std::min<int>(mOperation.status, kOpPointe)]), 256);
+    } else if ((columnId == kVUVStdColNote || columnId == kVUVStdColPieceJointe) && GetHeader()) {
+        short id = 0;
+        bool visible = false;
+        GetHeader()->GetColumn(GetHeader()->IdToColumn(columnId), &id, &visible, text);
     }
 }
 

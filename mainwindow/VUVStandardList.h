@@ -243,6 +243,9 @@ public:
     CPListHeader* GetHeader() override;
     void SetLineStyle(CPGraphicEnv* env, short line) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
+    // Marks read as words: the status by its name, the note and enclosure marks by
+    // their column's title.
+    void GetAccessibleLineString(short line, short columnId, unsigned char* text) override;
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
     VUVStdListHeaderView* GetHeaderView() { return mOwner.GetHeaderView(); }
     void LineToTabCrStream(short line, CPTabCrStream& stream) override;

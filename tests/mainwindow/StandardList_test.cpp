@@ -511,6 +511,10 @@ TEST_F(StandardList, CopyAndScreenReader) {
     EXPECT_NE(row.name.find("05/03/26"), std::string::npos) << row.name;
     EXPECT_NE(row.name.find("Loyer"), std::string::npos) << row.name;
     EXPECT_NE(row.name.find("-850,00"), std::string::npos) << row.name;
+    // Its marks read as words.
+    EXPECT_NE(row.name.find("Note Loyer"), std::string::npos) << row.name;
+    EXPECT_NE(row.name.find("Pr\xC3\xA9vue"), std::string::npos) << row.name;
+    EXPECT_EQ(row.name.find('?'), std::string::npos) << row.name;
 }
 
 // Printed: each line of the account on the page, with the titles.
