@@ -559,3 +559,17 @@ void CocoaListViewController::DidClickTableColumn(PlatformTableView& table, int 
     const bool ascending = sort.empty() ? true : sort.front().ascending;
     _cp_listHeader->SortChanged(short(std::atoi(table.TableColumns()[size_t(column)].identifier.c_str())), ascending);
 }
+
+std::string CocoaListViewController::AccessibleCellText(PlatformTableView& table, int column, int row) {
+    CPListWithHeaderView* pane = _cp_listWithHeaderView;
+    const auto& columns = table.TableColumns();
+    if (!pane || column < 0 || size_t(column) >= columns.size() || row < 0 || row >= _numberOfLines) return {};
+    const short id = short(std::atoi(columns[size_t(column)].identifier.c_str()));
+    const short line = short(row + 1);
+    unsigned char text[256] = {0};
+    pane->BeforeDrawingLine(line);
+    pane->GetAccessibleLineString(line, id, text);
+    // The pane's line cache now holds this line: the next drawing reads its own again.
+    _currentDrawingLine = -1;
+    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}

@@ -166,6 +166,11 @@ public:
     virtual void SetDefaultColumns();
     virtual void SetLineStyle(CPGraphicEnv* env, short line);
     virtual void GetLineString(short line, short columnId, unsigned char* text);
+    // The cell as a screen reader reads it: the text shown, unless a list says more
+    // than its marks show.
+    virtual void GetAccessibleLineString(short line, short columnId, unsigned char* text) {
+        GetLineString(line, columnId, text);
+    }
     void DrawLine(CPGraphicEnv* env, short line, Rect r, bool selected) override;
     virtual void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected);
     bool ClickInLine(short line, Point where, bool doubleClick, short modifiers) override;

@@ -1,0 +1,979 @@
+#include "mainwindow/VUVStandardList.h"
+
+#include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
+#include "business/VUVCompteTiersSets.h"
+#include "cocoa/CocoaListViewController.h"
+#include "core/CPClipboard.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPNumbers.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserServices.h"
+#include "platform/System.h"
+#include "records/SortComparators.h"
+#include "records/VUVOpDataStructure.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "ui/CPDataViewer.h"
+#include "ui/CPListHeaderColumns.h"
+#include "ui/CPMenu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+namespace {
+
+enum : short { kFontsMenuId = 250, kSizesMenuId = 251, kFontColumnId = -1 };
+enum : unsigned char { kItalicFace = 2, kUnderlineFace = 4 };
+// Status marks, Mac Roman.
+constexpr unsigned char kPlannedMark = '?', kCommittedMark = 0xA5, kReconciledMark = 0xC3;
+// The group's colour table: text, negative, positive, then the three statuses.
+enum : short { kTextColor = 0, kNegativeColor = 1, kPositiveColor = 2, kPlannedColor = 3 };
+// Wider main screens show more columns.
+constexpr int kWideScreen = 1024;
+constexpr Classement kNoKey = 0xFF;
+constexpr Classement kCreationKey = 15;
+
+enum Shown : uint8_t { kHidden, kShown, kShownIfWide };
+
+struct ColumnRow {
+    short id;
+    short title;  // item of the titles list; 0 for none
+    bool forced;
+    Shown shown;
+    short width, minWidth, maxWidth;
+    uint16_t style;
+    short before;
+    Classement key;  // kNoKey: not sortable
+};
+
+// The register's columns, in the order a fresh layout takes them.
+constexpr ColumnRow kColumns[] = {
+    {kVUVStdColDisclosure, 0, true, kShown, 15, 15, 15, 0x1002, 0, kNoKey},
+    {kVUVStdColDatePointe, 3, false, kHidden, 70, 45, 100, 0, 0, kClassementDatePointe},
+    {kVUVStdColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
+    {kVUVStdColNote, 5, false, kShown, 18, 18, 18, 2, 7, kClassementNote},
+    {kVUVStdColPieceJointe, 6, false, kHidden, 18, 18, 18, 2, 7, kClassementPieceJointe},
+    {kVUVStdColNoPiece, 29, false, kHidden, 50, 20, 200, 0, 7, kClassementNoPiece},
+    {kVUVStdColLibelle, 7, false, kShown, 50, 20, 2000, 0x100, 0, kClassementLibelle},
+    {kVUVStdColCategorie, 8, false, kShown, 100, 10, 200, 0, 0, kClassementCategorie},
+    {kVUVStdColAffectation, 9, false, kShownIfWide, 100, 10, 200, 0, 9, kClassementAffectation},
+    {kVUVStdColTiers, 11, false, kShown, 100, 10, 200, 0, 9, kClassementTiers},
+    {kVUVStdColAffaire, 12, false, kShownIfWide, 100, 10, 200, 0, 9, kClassementAffaire},
+    {kVUVStdColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
+    {kVUVStdColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 9, kClassementNoCheque},
+    {kVUVStdColMois, 10, false, kShown, 60, 20, 200, 0, 0, kClassementMois},
+    {kVUVStdColTauxTva, 17, false, kShownIfWide, 50, 20, 200, 0, 0, kClassementTauxTVA},
+    {kVUVStdColMontantTva, 21, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantTva},
+    {kVUVStdColMontantHT, 22, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantHT},
+    {kVUVStdColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1, 23, kClassementPourcentageTVA},
+    {kVUVStdColReleve, 15, false, kHidden, 50, 20, 200, 5, 0, kClassementReleve},
+    {kVUVStdColVirement, 16, false, kHidden, 50, 20, 200, 0, 0, kClassementVirement},
+    {kVUVStdColCreation, 1, false, kHidden, 70, 45, 100, 0, 0, kClassementCreation},
+    {kVUVStdColModification, 2, false, kHidden, 70, 45, 100, 0, 0, kClassementModification},
+    {kVUVStdColTitre, 18, false, kHidden, 100, 10, 200, 0, 23, kClassementTitre},
+    {kVUVStdColQuantite, 19, false, kHidden, 70, 20, 200, 1, 23, kClassementQuantite},
+    {kVUVStdColMontantDevise, 20, false, kHidden, 90, 20, 400, 1, 23, kClassementMontantOperation},
+    {kVUVStdColMontant, 23, false, kShown, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColDebit, 24, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColCredit, 25, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 0, 0, kClassementStatus},
+};
+
+const ColumnRow* FindColumn(short id) {
+    for (const ColumnRow& row : kColumns)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool IsAmountPair(short id) { return id == kVUVStdColDebit || id == kVUVStdColCredit; }
+
+void SetPascal(unsigned char* out, const std::string& s) {
+    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
+    std::memcpy(out + 1, s.data(), out[0]);
+}
+
+void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
+    // A stored text never runs past its field.
+    const size_t n = std::min<size_t>(in[0], capacity - 1);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, in + 1, n);
+}
+
+void RecordName(CPResourceSet* set, CPResID id, unsigned char* text) {
+    text[0] = 0;
+    if (id == 0 || !set || !set->ResourceExists(id)) return;
+    set->GetResourceName(id, text);
+}
+
+void Amount(double value, short decimals, bool thousands, unsigned char* text) {
+    MacNumToStr(value, text, decimals, thousands);
+}
+
+// A quantity with its decimals, less the zeros that end them (and a lone separator).
+void Quantity(double value, short decimals, unsigned char* text) {
+    MacNumToStr(value, text, decimals, false);
+    std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
+    const size_t separator = s.find_first_of(",.");
+    if (separator == std::string::npos) return;
+    while (s.size() > separator + 1 && s.back() == '0') s.pop_back();
+    if (s.size() == separator + 1) s.pop_back();
+    SetPascal(text, s);
+}
+
+// v x 100 / (a - v) with 2 decimals; empty when v or a - v is about 0.
+void VatPercentage(double amount, double vat, unsigned char* text) {
+    text[0] = 0;
+    const double net = amount - vat;
+    if ((vat > -0.0001 && vat < 0.0001) || (net > -0.0001 && net < 0.0001)) return;
+    MacNumToStr(vat * 100 / net, text, 2, false);
+}
+
+int32_t Sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// Reads an operation; false when the account cannot give it.
+bool ReadOperation(VUVCompte* compte, int32_t number, Operation* op) {
+    if (!compte) return false;
+    try {
+        compte->GetOperation(number, op);
+        return true;
+    } catch (const CPException&) {
+        return false;
+    } catch (short) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// The owner
+
+void VUVStdListOwner::SetClassement(Classement, bool, Classement, bool) {
+    BroadcastMessage(kVUVStdListMessage, kVUVStdListSortChanged, nullptr);
+}
+
+VUVStdListSortKeys VUVStdListOwner::GetSortKeys() {
+    VUVStdListSortKeys keys;
+    GetClassement(&keys.first, &keys.firstAscending, &keys.second, &keys.secondAscending);
+    return keys;
+}
+
+void VUVStdListOwner::SetTextFont(short font) {
+    mTextFont = font;
+    if (mHeader) {
+        Str255 name = {};
+        PlatformGetFontName(font, name);
+        mHeader->SetTextFontAndSize(name, mHeader->GetTextSize(mTextSize));
+    }
+    BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
+}
+
+void VUVStdListOwner::SetTextFont(const unsigned char* name) { SetTextFont(short(PlatformGetFNum(name))); }
+
+void VUVStdListOwner::SetTextSize(short size) {
+    mTextSize = size;
+    if (mHeader) {
+        Str255 name = {};
+        PlatformGetFontName(mHeader->GetTextFont(mTextFont), name);
+        mHeader->SetTextFontAndSize(name, size);
+    }
+    if (mListView) mListView->SetLineHeight(short(size + 5));
+    BroadcastMessage(kVUVStdListMessage, kVUVStdListTextChanged, nullptr);
+}
+
+bool VUVStdListOwner::sEqualItems(const VUVStdListData& a, const VUVStdListData& b) {
+    if (a.kind != b.kind || a.compte != b.compte) return false;
+    switch (a.kind) {
+        case kVUVStdListOperation:
+        case kVUVStdListRemainder: return a.operation == b.operation;
+        case kVUVStdListSousOperation: return a.sousOperation == b.sousOperation;
+        default: return false;
+    }
+}
+
+int32_t VUVStdListOwner::sCompareItems(const VUVStdListData& a, const Operation& opA, const VUVStdListData& b,
+                                       const Operation& opB, const VUVStdListSortKeys& keys) {
+    const auto known = [](uint8_t kind) { return kind >= kVUVStdListOperation && kind <= kVUVStdListRemainder; };
+    if (!known(a.kind) || !known(b.kind)) return int32_t(a.kind) - int32_t(b.kind);
+    if (a.compte == b.compte && a.operation == b.operation) {
+        // The lines of one operation: the operation, its split lines, its remainder.
+        if (a.kind != b.kind) return int32_t(a.kind) - int32_t(b.kind);
+        return a.kind == kVUVStdListSousOperation ? Sign(int64_t(a.sousOperation) - b.sousOperation) : 0;
+    }
+    for (auto [key, ascending] : {std::pair{keys.first, keys.firstAscending}, {keys.second, keys.secondAscending}}) {
+        const int32_t r = OperationSort::sCompare(a.compte, opA, b.compte, opB, key);
+        if (r != 0) return ascending ? r : -r;
+    }
+    if (const int32_t r = OperationSort::sCompare(a.compte, opA, b.compte, opB, kClassementDate); r != 0) return r;
+    return Sign(int64_t(opA.header.dataID) - int64_t(opB.header.dataID));
+}
+
+int32_t VUVStdListOwner::sCompareItems(const VUVStdListData& a, const VUVStdListData& b,
+                                       const VUVStdListSortKeys& keys) {
+    Operation opA, opB;
+    const bool readA = ReadOperation(a.compte, a.operation, &opA);
+    const bool readB = ReadOperation(b.compte, b.operation, &opB);
+    // An operation that cannot be read goes last.
+    if (!readA || !readB) return int32_t(!readA) - int32_t(!readB);
+    return sCompareItems(a, opA, b, opB, keys);
+}
+
+void VUVStdListOwner::sSortItems(CPArray& items, const VUVStdListSortKeys& keys) {
+    if (items.GetItemSize() != sizeof(VUVStdListData)) throw CPException(kParamErr);
+    const uint32_t n = items.GetNumItems();
+    if (n < 2) return;
+    // Each operation read once: comparisons then cost no reading.
+    struct Entry {
+        VUVStdListData item;
+        Operation op;
+        bool read;
+    };
+    std::vector<Entry> entries(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry& e = entries[i];
+        items.GetArrayItem(i + 1, &e.item);
+        e.read = ReadOperation(e.item.compte, e.item.operation, &e.op);
+    }
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        const Entry& a = entries[x];
+        const Entry& b = entries[y];
+        if (!a.read || !b.read) return !a.read < !b.read;
+        return sCompareItems(a.item, a.op, b.item, b.op, keys) < 0;
+    });
+    // Written in place without a broadcast per item.
+    for (uint32_t i = 0; i < n; ++i) items.CPArray::SetArrayItem(i + 1, &entries[order[i]].item);
+}
+
+uint32_t VUVStdListOwner::sInsertItem(CPArray& items, const VUVStdListData& item, const VUVStdListSortKeys& keys) {
+    if (items.GetItemSize() != sizeof(VUVStdListData)) throw CPException(kParamErr);
+    // After the items that do not go after it: equal items keep their arrival order.
+    uint32_t low = 1, high = items.GetNumItems() + 1;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        VUVStdListData other;
+        items.GetArrayItem(middle, &other);
+        if (sCompareItems(item, other, keys) < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    items.InsertItem(low, &item);
+    return low;
+}
+
+// The header
+
+VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : mOwner(owner) { mOwner.SetHeader(this); }
+
+VUVStdListHeader::~VUVStdListHeader() {
+    if (mOwner.GetHeader() == this) mOwner.SetHeader(nullptr);
+}
+
+void VUVStdListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
+    try {
+        CPListHeader::GetFrom(stream, encoding);
+    } catch (...) {
+        // A damaged layout keeps the columns it had; they are checked all the same.
+        CheckColumns();
+        throw;
+    }
+    CheckColumns();
+}
+
+void VUVStdListHeader::DropUnknownColumns() {
+    std::vector<CPListHeaderItem> kept;
+    bool fontSeen = false;
+    std::vector<bool> seen(64, false);
+    for (const CPListHeaderItem& c : fColumns) {
+        if (c.columnId == kFontColumnId) {
+            if (!fontSeen) kept.push_back(c);
+            fontSeen = true;
+            continue;
+        }
+        if (!FindColumn(c.columnId) || seen[size_t(c.columnId)]) continue;
+        seen[size_t(c.columnId)] = true;
+        kept.push_back(c);
+        // A stored visibility is 0 or 1.
+        kept.back().visible = c.visible ? 1 : 0;
+    }
+    fColumns = std::move(kept);
+}
+
+void VUVStdListHeader::ClearColumns() {
+    CPListHeader::ClearColumns();
+    CheckColumns();
+}
+
+void VUVStdListHeader::ShowColumnId(short id, bool visible) {
+    if (const short index = IdToColumn(id)) ShowColumn(index, visible);
+}
+
+void VUVStdListHeader::CheckColumns() {
+    DropUnknownColumns();
+    const PlatformRect screen = PlatformScreenBounds();
+    const bool wide = screen.right - screen.left > kWideScreen;
+    for (const ColumnRow& row : kColumns) {
+        Str255 title = {};
+        if (row.title) {
+            CPString text(kVUVStdListTitleTexts, row.title);
+            CopyPascal(title, text, sizeof title);
+        }
+        const bool visible = row.shown == kShown || (row.shown == kShownIfWide && wide);
+        CheckColumn(row.id, row.forced, visible, row.width, row.minWidth, row.maxWidth, title, row.style,
+                    row.before);
+    }
+    // The amount shows either as one signed column or as debit and credit.
+    const bool single = ColumnIsVisible(IdToColumn(kVUVStdColMontant));
+    ShowColumnId(kVUVStdColDebit, !single);
+    ShowColumnId(kVUVStdColCredit, !single);
+    if (const short index = IdToColumn(kVUVStdColMontantDevise)) {
+        Str255 title = {}, devise = {};
+        GetColumn(index, title);
+        mOwner.GetDeviseName(devise);
+        std::string t(reinterpret_cast<const char*>(title + 1), title[0]);
+        if (const size_t at = t.find("^1"); at != std::string::npos) {
+            t.replace(at, 2, reinterpret_cast<const char*>(devise + 1), devise[0]);
+            SetPascal(title, t.substr(0, 31));
+            SetColumn(index, title);
+        }
+    }
+    unsigned char note[] = "\x10header_note.tiff";
+    unsigned char pj[] = "\x0Eheader_pj.tiff";
+    if (const short index = IdToColumn(kVUVStdColNote)) SetColumnImage(index, note);
+    if (const short index = IdToColumn(kVUVStdColPieceJointe)) SetColumnImage(index, pj);
+    // Both read before either is given: giving the font stores the size as well.
+    const short font = GetTextFont(0), size = GetTextSize(11);
+    mOwner.SetTextFont(font);
+    mOwner.SetTextSize(size);
+    CPListHeader::CheckColumns();
+}
+
+void VUVStdListHeader::ResizeColumn(short index, short width) {
+    CPListHeader::ResizeColumn(index, width);
+    const short id = ColumnToId(index);
+    if (!IsAmountPair(id)) return;
+    const short other = IdToColumn(id == kVUVStdColDebit ? kVUVStdColCredit : kVUVStdColDebit);
+    if (other) CPListHeader::ResizeColumn(other, width);
+}
+
+bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
+    CPString help(kVUVStdListHelpTexts, short(id + 5));
+    CopyPascal(text, help, 256);
+    return true;
+}
+
+bool VUVStdListHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {
+    const VUVStdListSortKeys keys = mOwner.GetSortKeys();
+    if (first) *first = ClassementToColumnId(keys.first);
+    if (firstAscending) *firstAscending = keys.firstAscending;
+    if (second) *second = ClassementToColumnId(keys.second);
+    if (secondAscending) *secondAscending = keys.secondAscending;
+    return true;
+}
+
+void VUVStdListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
+    Classement firstKey = 0, secondKey = 0;
+    if (!ColumnIdToClassement(first, &firstKey)) return;
+    if (!ColumnIdToClassement(second, &secondKey)) secondKey = kCreationKey;
+    VUVStdListView* list = mOwner.GetListView();
+    CPArray_T<VUVStdListData> selection;
+    if (list) list->GetUserSelection(selection);
+    mOwner.SetClassement(firstKey, firstAscending, secondKey, secondAscending);
+    if (list) list->SetUserSelection(selection);
+    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+}
+
+bool VUVStdListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
+    short id = ColumnToId(position);
+    if (IsAmountPair(id)) id = kVUVStdColMontant;
+    if (id == 0) return false;
+    CPListHeader::SetSortColumn(id);
+    return true;
+}
+
+void VUVStdListHeader::SetupColumnMenu(CPMenu& menu, short id) {
+    Classement key = 0;
+    ColumnIdToClassement(id, &key);
+    const VUVStdListSortKeys keys = mOwner.GetSortKeys();
+    // The current direction is checked and cannot be chosen again.
+    const auto mark = [&](short ascendingItem, bool ascending) {
+        const short current = ascending ? ascendingItem : short(ascendingItem + 1);
+        menu.CheckItem(current);
+        menu.EnableItem(current, false);
+    };
+    if (key == keys.first) mark(1, keys.firstAscending);
+    if (key == keys.second) mark(3, keys.secondAscending);
+    if (id == kVUVStdColDisclosure || id == kVUVStdColStatus) menu.EnableItem(6, false);
+}
+
+bool VUVStdListHeader::LongClick(CPPane* pane, CPGraphicEnv*, short position, Point) {
+    const short id = ColumnToId(position);
+    Classement key = 0;
+    if (!pane || !ColumnIdToClassement(id, &key)) return false;
+    CPMenu menu(kVUVStdListColumnMenu, false, false);
+    SetupColumnMenu(menu, id);
+    short menuId = 0, item = 0;
+    const Point at{pane->GetHeight(), short(ColumnOffset(position) + 1)};
+    const short choice = menu.ChooseItem(0, *pane, at, &menuId, &item);
+    return HandleColumnMenuChoice(id, choice);
+}
+
+bool VUVStdListHeader::HandleColumnMenuChoice(short id, short choice) {
+    short first = 0, second = 0;
+    bool firstAscending = true, secondAscending = true;
+    GetSortColumn(&first, &firstAscending, &second, &secondAscending);
+    switch (choice) {
+        case 1:
+        case 2: SetSortColumn(id, choice == 1, first, firstAscending); return true;
+        case 3:
+        case 4: SetSortColumn(first, firstAscending, id, choice == 3); return true;
+        case 6:
+            if (id == kVUVStdColDisclosure || id == kVUVStdColStatus) return false;
+            if (id == kVUVStdColMontant || IsAmountPair(id)) {
+                ToggleColumn(id);
+            } else {
+                ShowColumnId(id, false);
+            }
+            return true;
+        default: return false;
+    }
+}
+
+void VUVStdListHeader::ToggleColumn(short id) {
+    const short index = IdToColumn(id);
+    if (!index) return;
+    const bool visible = !ColumnIsVisible(index);
+    if (id == kVUVStdColMontant) {
+        ShowColumnId(kVUVStdColMontant, visible);
+        ShowColumnId(kVUVStdColDebit, !visible);
+        ShowColumnId(kVUVStdColCredit, !visible);
+    } else if (IsAmountPair(id)) {
+        ShowColumnId(kVUVStdColDebit, visible);
+        ShowColumnId(kVUVStdColCredit, visible);
+        ShowColumnId(kVUVStdColMontant, !visible);
+    } else {
+        ShowColumn(index, visible);
+    }
+}
+
+bool VUVStdListHeader::ColumnIdToClassement(short id, Classement* key) {
+    if (id == kVUVStdColMontantBis) {
+        *key = kClassementMontant;
+        return true;
+    }
+    const ColumnRow* row = FindColumn(id);
+    if (!row || row->key == kNoKey) return false;
+    *key = row->key;
+    return true;
+}
+
+short VUVStdListHeader::ClassementToColumnId(Classement key) {
+    for (const ColumnRow& row : kColumns)
+        if (row.key == key) return row.id;
+    return 0;
+}
+
+short VUVStdListHeader::GetTextFont(short defaultFont) {
+    const short index = IdToColumn(kFontColumnId);
+    if (!index || fColumns[size_t(index - 1)].title[0] == 0) return defaultFont;
+    Str255 name = {};
+    CopyPascal(name, fColumns[size_t(index - 1)].title, sizeof fColumns[0].title);
+    return short(PlatformGetFNum(name));
+}
+
+short VUVStdListHeader::GetTextSize(short defaultSize) {
+    const short index = IdToColumn(kFontColumnId);
+    // A stored size outside what a list can show is not one.
+    if (!index || fColumns[size_t(index - 1)].width < 6 || fColumns[size_t(index - 1)].width > 64) return defaultSize;
+    return fColumns[size_t(index - 1)].width;
+}
+
+void VUVStdListHeader::SetTextFontAndSize(const unsigned char* fontName, short size) {
+    short index = IdToColumn(kFontColumnId);
+    if (!index) {
+        CPListHeaderItem c;
+        c.columnId = kFontColumnId;
+        fColumns.push_back(c);
+        index = short(fColumns.size());
+    }
+    CPListHeaderItem& c = fColumns[size_t(index - 1)];
+    c.visible = 0;
+    c.width = c.wantedWidth = c.minWidth = c.maxWidth = size;
+    CopyPascal(c.title, fontName, 32);
+}
+
+// The header view
+
+VUVStdListHeaderView::VUVStdListHeaderView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id,
+                                           long left, long top, long width, long height, long resizing)
+    : CPListHeaderView(owner.GetHeader(), window, parent, id, left, top, width, height, resizing), mOwner(owner) {
+    mOwner.SetHeaderView(this);
+    mOwner.AddListener(this, true);
+}
+
+VUVStdListHeaderView::~VUVStdListHeaderView() {
+    if (mOwner.GetHeaderView() == this) mOwner.SetHeaderView(nullptr);
+}
+
+void VUVStdListHeaderView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (sender == static_cast<CPBroadcaster*>(&mOwner)) {
+        if (broadcastClass == kVUVStdListMessage && (code == kVUVStdListSortChanged || code == kVUVStdListTextChanged))
+            Refresh();
+        return;
+    }
+    CPListHeaderView::ListenTo(sender, broadcastClass, code, data);
+}
+
+CPListView* VUVStdListHeaderView::GetListView() { return mOwner.GetListView(); }
+
+void VUVStdListHeaderView::DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title,
+                                      uint16_t style, short sortLevel, bool ascending, Rect r) {
+    if (id == kVUVStdColNote || id == kVUVStdColPieceJointe) {
+        env->Draw3DListHeaderBackground(r, IsColorPane(env), IsActive(), false, ascending, IsPrinting());
+        const bool note = id == kVUVStdColNote;
+        env->DrawIcon(short(note ? 10016 : 10018), short(r.left + (note ? 4 : 5)), short(r.bottom - 13), 16);
+        return;
+    }
+    if (IsAmountPair(id)) {
+        // Debit and credit are one amount: they carry its sort mark.
+        short first = 0, second = 0;
+        bool firstAscending = true, secondAscending = true;
+        if (fHeader) fHeader->GetSortColumn(&first, &firstAscending, &second, &secondAscending);
+        sortLevel = first == kVUVStdColMontant ? 1 : second == kVUVStdColMontant ? 2 : 0;
+        ascending = sortLevel == 1 ? firstAscending : secondAscending;
+    }
+    CPListHeaderView::DrawColumn(env, index, id, title, style, sortLevel, ascending, r);
+}
+
+void VUVStdListHeaderView::SetColumnStyle(CPGraphicEnv* env, short, short, const unsigned char*, uint16_t,
+                                          short sortLevel, bool) {
+    env->SetForeColor(kCPBlackColor);
+    env->SetTextStyle(mOwner.GetTextFont(), std::min<short>(mOwner.GetTextSize(), 12),
+                      sortLevel == 2 ? kUnderlineFace : 0, 1);
+}
+
+// The list
+
+VUVStdListView::VUVStdListView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                               long top, long width, long height, long resizing, CPListHeader* header)
+    : CPListWithHeaderView(window, parent, id, left, top, width, height, resizing, header), mOwner(owner) {
+    mOwner.SetListView(this);
+    if (gContainer) gContainer->AddListener(this, true);
+    mOwner.AddListener(this, true);
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        group->AddListener(this, true);
+        SetColumnsSep(group->GetColumnsSep());
+        SetLinesSep(group->GetLinesSep());
+        SetLinesListing(group->GetLinesListing());
+    }
+    SetSelectionMode(false, false);
+    SetDrawFocusRing(false);
+    SetLineHeight(short(mOwner.GetTextSize() + 5));
+}
+
+VUVStdListView::~VUVStdListView() {
+    if (mOwner.GetListView() == this) mOwner.SetListView(nullptr);
+}
+
+void VUVStdListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (sender == static_cast<CPBroadcaster*>(&mOwner)) {
+        if (broadcastClass == kVUVStdListMessage && (code == kVUVStdListSortChanged || code == kVUVStdListTextChanged)) {
+            if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
+            Refresh();
+        }
+        return;
+    }
+    if (broadcastClass == kVUVUserMessage && data) {
+        const bool on = *static_cast<const Boolean*>(data) != 0;
+        switch (code) {
+            case kVUVUserColumnsSepChanged: SetColumnsSep(on); return;
+            case kVUVUserLinesSepChanged: SetLinesSep(on); return;
+            case kVUVUserLinesListingChanged: SetLinesListing(on); break;
+            default: break;
+        }
+    }
+    if (broadcastClass == kVUVContainerMessage) {
+        if (code == kVUVContainerGroupOpened) {
+            if (VUVUserPreferences* group = VUVGetUserPreferences()) group->AddListener(this, true);
+            if (GetListController()) GetListController()->setDrawingEnabled(true);
+            Refresh();
+            return;
+        }
+        if (code == kVUVContainerGroupClosed) {
+            if (GetListController()) GetListController()->setDrawingEnabled(false);
+            return;
+        }
+    }
+    CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVStdListView::GetLineData(short line, uint8_t* kind, VUVCompte** compte, Operation* op, int32_t* opNumber,
+                                 SousOperation* sousOp, int32_t* sousOpNumber, bool* extended) {
+    VUVStdListData data;
+    if (!GetLineData(line, &data) || !data.compte) return false;
+    if (data.kind < kVUVStdListOperation || data.kind > kVUVStdListRemainder) return false;
+    if (!ReadOperation(data.compte, data.operation, op)) return false;
+    if (data.kind == kVUVStdListSousOperation) {
+        try {
+            data.compte->GetSousOperation(data.sousOperation, sousOp);
+        } catch (const CPException&) {
+            return false;
+        } catch (short) {
+            return false;
+        }
+    }
+    *kind = data.kind;
+    *compte = data.compte;
+    *opNumber = data.operation;
+    *sousOpNumber = data.sousOperation;
+    *extended = data.kind == kVUVStdListOperation && data.extended;
+    return true;
+}
+
+void VUVStdListView::GetUserSelection(CPArray_T<VUVStdListData>& items) {
+    items.Clear();
+    std::vector<short> rows;
+    GetSelection(rows);
+    for (short row : rows) {
+        VUVStdListData data;
+        if (GetLineData(short(row + 1), &data)) items.AddItem(data);
+    }
+}
+
+void VUVStdListView::SetUserSelection(CPArray_T<VUVStdListData>& items) {
+    std::vector<short> rows;
+    for (uint32_t i = 1, n = items.GetNumItems(); i <= n; ++i) {
+        VUVStdListData data;
+        items.GetArrayItem(i, data);
+        short line = 0;
+        if (SearchDataLine(data, &line) && line >= 1) rows.push_back(short(line - 1));
+    }
+    std::sort(rows.begin(), rows.end());
+    SetSelection(rows);
+}
+
+RGBColor VUVStdListView::GroupColor(short index) {
+    RGBColor colour = kCPBlackColor;
+    if (VUVUserServices* group = VUVGetUserServices()) group->GetColor(index, colour, nullptr);
+    return colour;
+}
+
+void VUVStdListView::BeforeDrawingLine(short line) {
+    if (VUVUserServices* group = VUVGetUserServices()) {
+        mDecimals = group->GetDecimals();
+        mThousands = group->GetThousands();
+    }
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) mTitresDecimals = group->GetTitresQtyDecimals();
+    mFont = mOwner.GetTextFont();
+    mSize = mOwner.GetTextSize();
+    if (!GetLineData(line, &mKind, &mCompte, &mOperation, &mOperationNumber, &mSousOperation, &mSousOperationNumber,
+                     &mExtended))
+        mCompte = nullptr;
+}
+
+void VUVStdListView::DrawLine(CPGraphicEnv* env, short line, Rect r, bool selected) {
+    if (IsPrinting()) {
+        r.top = short(r.top + 2);
+        r.bottom = short(r.bottom + 2);
+    }
+    CPListWithHeaderView::DrawLine(env, line, r, selected);
+}
+
+CPListHeader* VUVStdListView::GetHeader() { return mOwner.GetHeader(); }
+
+void VUVStdListView::SetLineStyle(CPGraphicEnv* env, short line) {
+    CPListWithHeaderView::SetLineStyle(env, line);
+    if (line < 1 || !mCompte || !IsColorPane(env)) {
+        env->SetTextStyle(mFont, mSize, 0, 1);
+        return;
+    }
+    // A split line: its own amount and category with its operation's status and mode;
+    // a remainder: what is left, with its operation's fields.
+    const Operation& op = mOperation;
+    double amount = op.montant;
+    CPResID categorie = op.categorie;
+    if (mKind == kVUVStdListSousOperation) {
+        amount = mSousOperation.montant;
+        categorie = mSousOperation.categorie;
+    } else if (mKind == kVUVStdListRemainder) {
+        amount = op.montant - op.montantSousOp;
+    }
+    const VUVStdListSortKeys keys = mOwner.GetSortKeys();
+    RGBColor colour = kCPBlackColor;
+    switch (mOwner.GetColorMode()) {
+        case 0: colour = GroupColor(kTextColor); break;
+        case 1: colour = GroupColor(amount < 0 ? kNegativeColor : kPositiveColor); break;
+        case 2: colour = GroupColor(short(kPlannedColor + std::min<int>(op.status, kOpPointe))); break;
+        case 3:
+            if (!mCompte->GetCategories() || !mCompte->GetCategories()->GetResourceColor(categorie, colour))
+                colour = GroupColor(kTextColor);
+            break;
+        case 4:
+            if (!mCompte->GetModes() || !mCompte->GetModes()->GetResourceColor(op.mode, colour))
+                colour = GroupColor(kTextColor);
+            break;
+        default: break;
+    }
+    const bool italic = mKind == kVUVStdListOperation && keys.first == kClassementDatePointe && op.datePointe == 0;
+    env->SetTextStyle(mFont, mSize, italic ? kItalicFace : 0, 1);
+    env->SetForeColor(colour);
+}
+
+void VUVStdListView::GetLineString(short, short columnId, unsigned char* text) {
+    text[0] = 0;
+    if (!mCompte) return;
+    const Operation& op = mOperation;
+    const SousOperation& sousOp = mSousOperation;
+    const bool isOp = mKind == kVUVStdListOperation;
+    const bool isSplit = mKind == kVUVStdListSousOperation;
+    const bool isRest = mKind == kVUVStdListRemainder;
+    const double remainder = op.montant - op.montantSousOp;
+    const double amount = isSplit ? sousOp.montant : isRest ? remainder : op.montant;
+    switch (columnId) {
+        case kVUVStdColDisclosure:
+            if (isOp && op.sousOpsNbr > 0) SetPascal(text, mExtended ? "-" : "+");
+            break;
+        case kVUVStdColDate:
+            if (isOp) CPDateToStr(op.date, text);
+            break;
+        case kVUVStdColDatePointe:
+            if (isOp) CPDateToStr(op.GetDatePointe(), text);
+            break;
+        case kVUVStdColNote:
+            if (isOp && mCompte->HasNote(op)) SetPascal(text, "N");
+            break;
+        case kVUVStdColPieceJointe:
+            if (isOp && mCompte->HasEnclosure(op)) SetPascal(text, "P");
+            break;
+        case kVUVStdColNoCheque:
+            if (isOp) CopyPascal(text, op.noCheque, sizeof op.noCheque);
+            break;
+        case kVUVStdColLibelle:
+            if (isOp) CopyPascal(text, op.libelle, sizeof op.libelle);
+            if (isSplit) CopyPascal(text, sousOp.libelle, sizeof sousOp.libelle);
+            if (isRest) CopyPascal(text, CPString(kVUVStdListLineTexts, kVUVStdListRemainderLabel), 256);
+            break;
+        case kVUVStdColCategorie:
+            RecordName(mCompte->GetCategories(), isSplit ? sousOp.categorie : op.categorie, text);
+            break;
+        case kVUVStdColMode:
+            if (isOp) RecordName(mCompte->GetModes(), op.mode, text);
+            break;
+        case kVUVStdColMois:
+            CPGetMonthName(isSplit ? sousOp.mois : op.mois, text);
+            break;
+        case kVUVStdColTauxTva:
+            if (!isRest) RecordName(mCompte->GetTVAs(), isSplit ? sousOp.tva : op.tva, text);
+            break;
+        case kVUVStdColMontantTva:
+            if (!isRest) Amount(isSplit ? sousOp.montantTva : op.montantTva, mDecimals, mThousands, text);
+            break;
+        case kVUVStdColMontantHT:
+            if (isOp) Amount(op.montant - op.montantTva, mDecimals, mThousands, text);
+            if (isSplit) Amount(sousOp.montant - sousOp.montantTva, mDecimals, mThousands, text);
+            break;
+        case kVUVStdColReleve:
+            if (isOp) CopyPascal(text, op.releve, sizeof op.releve);
+            break;
+        case kVUVStdColVirement:
+            if (isOp) RecordName(mCompte->GetTargets(), op.virementId, text);
+            break;
+        case kVUVStdColCreation:
+            if (isOp) CPDateToStr(op.header.creation, text);
+            break;
+        case kVUVStdColModification:
+            if (isOp) CPDateToStr(op.header.modification, text);
+            break;
+        case kVUVStdColQuantite:
+            if (isOp) Quantity(op.isATitre ? op.quantity : 0, mTitresDecimals, text);
+            break;
+        case kVUVStdColMontant: Amount(amount, mDecimals, mThousands, text); break;
+        case kVUVStdColDebit:
+            if (amount < 0) Amount(-amount, mDecimals, mThousands, text);
+            break;
+        case kVUVStdColCredit:
+            if (amount >= 0) Amount(amount, mDecimals, mThousands, text);
+            break;
+        case kVUVStdColStatus:
+            if (isOp) {
+                text[0] = 1;
+                text[1] = op.status == kOpPrevu ? kPlannedMark : op.status == kOpPointe ? kReconciledMark : kCommittedMark;
+            }
+            break;
+        case kVUVStdColTiers: RecordName(mCompte->GetTiers(), isSplit ? sousOp.tiers : op.tiers, text); break;
+        case kVUVStdColAffaire: RecordName(mCompte->GetAffaires(), isSplit ? sousOp.affaire : op.affaire, text); break;
+        case kVUVStdColPourcentageTva:
+            if (isOp) VatPercentage(op.montant, op.montantTva, text);
+            if (isSplit) VatPercentage(sousOp.montant, sousOp.montantTva, text);
+            break;
+        case kVUVStdColAffectation:
+            RecordName(mCompte->GetAffectations(), isSplit ? sousOp.affectation : op.affectation, text);
+            break;
+        case kVUVStdColNoPiece:
+            if (isOp) CopyPascal(text, op.noPiece, sizeof op.noPiece);
+            break;
+        default: break;
+    }
+}
+
+void VUVStdListView::GetAccessibleLineString(short line, short columnId, unsigned char* text) {
+    GetLineString(line, columnId, text);
+    if (text[0] == 0 || !mCompte) return;
+    if (columnId == kVUVStdColStatus) {
+        const short names[] = {kVUVOpStatusPrevue, kVUVOpStatusEngagee, kVUVOpStatusPointee};
+        CopyPascal(text, CPString(kVUVOpStatusNames, names[std::min<int>(mOperation.status, kOpPointe)]), 256);
+    } else if ((columnId == kVUVStdColNote || columnId == kVUVStdColPieceJointe) && GetHeader()) {
+        short id = 0;
+        bool visible = false;
+        GetHeader()->GetColumn(GetHeader()->IdToColumn(columnId), &id, &visible, text);
+    }
+}
+
+void VUVStdListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
+                                  bool selected) {
+    const bool marks = mCompte && mKind == kVUVStdListOperation &&
+                       (columnId == kVUVStdColNote || columnId == kVUVStdColPieceJointe ||
+                        (columnId == kVUVStdColStatus && !IsPrinting()));
+    if (!marks) return CPListWithHeaderView::DrawLineItem(env, line, columnId, r, style, selected);
+    // The pictures are squares of the line's height less a point each side, their
+    // left edge half a line left of the cell's centre.
+    const short h = short(r.bottom - r.top);
+    const short left = short((r.left + r.right) / 2 - h / 2);
+    Rect picture{short(r.top + 1), short(left + 1), short(r.bottom - 1), short(left + h - 1)};
+    unsigned char name[32] = {};
+    if (columnId == kVUVStdColNote) {
+        if (!mCompte->HasNote(mOperation)) return;
+        SetPascal(name, "smallpicture_note.tiff");
+    } else if (columnId == kVUVStdColPieceJointe) {
+        if (!mCompte->HasEnclosure(mOperation)) return;
+        SetPascal(name, "smallpicture_pj.tiff");
+    } else {
+        const OpStatus status = std::min<OpStatus>(mOperation.status, kOpPointe);
+        env->SetForeColor(GroupColor(short(kPlannedColor + status)));
+        env->PaintOval(Rect{short(r.top + 1), short(r.left + 1), short(r.bottom - 1), short(r.right - 1)});
+        SetPascal(name, status == kOpPrevu   ? "smallpicture_prevu.tiff"
+                        : status == kOpPointe ? "smallpicture_pointe.tiff"
+                                              : "smallpicture_engage.tiff");
+    }
+    env->DrawPicture(name, picture);
+}
+
+void VUVStdListView::LineToTabCrStream(short line, CPTabCrStream& stream) {
+    BeforeDrawingLine(line);
+    CPListWithHeaderView::LineToTabCrStream(line, stream);
+    if (GetListController()) GetListController()->setCurrentDrawingLine(-1);
+}
+
+bool VUVStdListView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command == kCPCopyCommand) {
+        *enabled = HasSelectedLines();
+        return true;
+    }
+    return CPListWithHeaderView::GetCommandState(command, enabled, checked);
+}
+
+bool VUVStdListView::DoCommand(uint32_t command) {
+    if (command != kCPCopyCommand) return CPListWithHeaderView::DoCommand(command);
+    if (!HasSelectedLines()) return true;
+    CPHandleStream stream;
+    CPTabCrStream tabs(stream);
+    UserSelectionToTabCrStream(tabs);
+    CPPutToScrap(stream);
+    return true;
+}
+
+// The corner button
+
+VUVStdListDisplayView::VUVStdListDisplayView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id,
+                                             Rect frame, long resizing)
+    : CPListWithHeaderDisplayView(owner.GetListView(), window, parent, id, frame, resizing), mOwner(owner) {
+    mOwner.SetDisplayView(this);
+}
+
+VUVStdListDisplayView::~VUVStdListDisplayView() {
+    if (mOwner.GetDisplayView() == this) mOwner.SetDisplayView(nullptr);
+}
+
+bool VUVStdListDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
+    CopyPascal(text, CPString(kVUVStdListHelpTexts, kVUVStdListDisplayHelp), 256);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    return true;
+}
+
+void VUVStdListDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
+    columns.clear();
+    VUVStdListHeader* header = mOwner.GetHeader();
+    if (!header) return;
+    for (short c = 1, n = header->GetNbOfColumns(); c <= n; ++c) {
+        short id = 0;
+        bool visible = false;
+        Str255 title = {};
+        header->GetColumn(c, &id, &visible, title);
+        if (id < 1 || title[0] == 0) continue;
+        menu.AddItem(title, true, visible, false);
+        columns.push_back(id);
+    }
+    menu.AddSeparator(false);
+    const CPString fonts(kVUVStdListMenuTexts, kVUVStdListFontsItem);
+    const CPString sizes(kVUVStdListMenuTexts, kVUVStdListSizesItem);
+    try {
+        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
+        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
+        mFontsMenu->SetTextFont(mOwner.GetTextFont());
+        mSizesMenu->SetTextSize(mOwner.GetTextSize());
+        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
+        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
+    } catch (const CPException&) {
+        // Without their resources the two items stay, disabled.
+        menu.AddItem(fonts, false, false, false);
+        menu.AddItem(sizes, false, false, false);
+    }
+    SetupHeaderMenuManager(menu, mOwner.GetGlobalColumns(), mOwner.GetLocalColumns());
+}
+
+bool VUVStdListDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
+    if (!mOwner.GetHeader()) return false;
+    CPMenu menu(false);
+    std::vector<short> columns;
+    BuildMenu(menu, columns);
+    short menuId = 0, item = 0;
+    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
+    HandleChoice(chosen, menuId, item, columns);
+    return true;
+}
+
+void VUVStdListDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
+    VUVStdListHeader* header = mOwner.GetHeader();
+    if (!header || k <= 0) return;
+    const short n = short(columns.size());
+    if (k <= n) {
+        header->ToggleColumn(columns[size_t(k - 1)]);
+        return;
+    }
+    if (k <= n + 3) {
+        if (menuId == kFontsMenuId && mFontsMenu) {
+            Str255 name = {};
+            mFontsMenu->GetTextFont(item, name);
+            mOwner.SetTextFont(name);
+        } else if (menuId == kSizesMenuId && mSizesMenu) {
+            mOwner.SetTextSize(mSizesMenu->GetTextSize(item));
+        }
+        return;
+    }
+    bool reset = false;
+    if (HandleHeaderMenuChoice(*header, mOwner.GetGlobalColumns(), mOwner.GetLocalColumns(), short(k - n - 3), nullptr,
+                               &reset, nullptr)) {
+        if (reset)
+            header->ClearColumns();
+        else
+            header->CheckColumns();
+    }
+}
