@@ -13,9 +13,9 @@ public:
     explicit VUV3CompteList(VUV3Compte& compte);
     ~VUV3CompteList() override;
 
-    // The kept lines with their totals, VAT totals and count, then 'CMOD' 2; the
-    // generic load when none (or an empty list) are kept, or when they name an
-    // operation the account no longer has.
+    // The kept lines laid out again on the account as it is now, with their totals,
+    // VAT totals and count, then 'CMOD' 2; the generic load when none (or an empty
+    // list) are kept.
     void Preload() override;
     uint32_t GetModuleType() override { return CPFourCC("eLis"); }
     // The import goes through the register's windows; this list imports nothing.

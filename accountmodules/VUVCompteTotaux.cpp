@@ -78,6 +78,14 @@ void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, u
         case kVUVCompteOperationAdded: {
             auto* m = static_cast<VUVCompteOperationMessage*>(data);
             AddOperation(mCompte, *m->operation, true, true, true, true, true, true, true, true, false, false);
+            // An operation added while no register shows the kept lines (a transfer
+            // event applied at opening) joins them; the register puts it in its place.
+            if (mPreloadListPresent) {
+                ListDataItem item;
+                item.type = kListDataOperation;
+                item.data.op.op = m->operation->header.dataID;
+                mPreloadList.AddItem(item);
+            }
             return;
         }
         case kVUVCompteOperationModified: {

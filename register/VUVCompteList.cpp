@@ -1,14 +1,195 @@
 #include "register/VUVCompteList.h"
 
 #include "account/VUVCompte.h"
-#include "records/Operation.h"
+#include "accountmodules/VUVCompteTotaux.h"
+#include "records/Schedules.h"
+#include "records/SortComparators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+template <class T> int32_t Order(T a, T b) {
+    return (a > b) - (a < b);
+}
+
+bool IsLineType(ListDataType type) {
+    return type >= kVUVListOperationItem && type <= kVUVListGroupItem;
+}
+
+// The field of the keys that compare one record id by the record's name.
+template <class Op> auto* NameField(Op& op, Classement key) {
+    using Field = decltype(&op.categorie);
+    switch (key) {
+    case kClassementCategorie:
+        return Field(&op.categorie);
+    case kClassementMode:
+        return &op.mode;
+    case kClassementTauxTVA:
+        return &op.tva;
+    case kClassementVirement:
+        return &op.virementId;
+    case kClassementTiers:
+        return &op.tiers;
+    case kClassementAffaire:
+        return &op.affaire;
+    case kClassementAffectation:
+        return &op.affectation;
+    case kClassementTitre:
+        return &op.titre;
+    default:
+        return Field(nullptr);
+    }
+}
+
+// One key of one operation as numbers that order as the key's comparison of two
+// operations does, so that a whole sort compares small values in one block of
+// memory instead of records scattered over it. Keys compared as texts (and a few
+// flags) have none: those compare the records.
+struct KeyValue {
+    int64_t major = 0;
+    double minor = 0;
+};
+
+int32_t CompareValues(const KeyValue& a, const KeyValue& b) {
+    if (a.major != b.major) return a.major < b.major ? -1 : 1;
+    return Order(a.minor, b.minor);
+}
+
+// Expenses first by magnitude, then income, as amounts compare.
+KeyValue AmountValue(double montant) {
+    return montant < 0 ? KeyValue{0, -montant} : KeyValue{1, montant};
+}
+
+bool HasKeyValues(Classement key) {
+    switch (key) {
+    case kClassementNoCheque:
+    case kClassementLibelle:
+    case kClassementReleve:
+    case kClassementNote:
+    case kClassementPieceJointe:
+    case kClassementNoPiece:
+    case kClassementPourcentageTVA:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::vector<KeyValue> KeyValues(VUVCompte& compte, const std::vector<const Operation*>& ops, Classement key) {
+    std::vector<KeyValue> values(ops.size());
+    if (Operation probe; NameField(probe, key)) {
+        // The distinct ids ranked by the key's own comparison of two operations that
+        // differ only by the id; equal names share a rank.
+        std::map<CPResID, int64_t> rankOf;
+        for (const Operation* op : ops)
+            rankOf.emplace(*NameField(*op, key), 0);
+        std::vector<CPResID> ids;
+        ids.reserve(rankOf.size());
+        for (const auto& entry : rankOf)
+            ids.push_back(entry.first);
+        Operation a, b;
+        auto compare = [&](CPResID x, CPResID y) {
+            *NameField(a, key) = x;
+            *NameField(b, key) = y;
+            return OperationSort::sCompare(&compte, a, &compte, b, key);
+        };
+        std::stable_sort(ids.begin(), ids.end(), [&](CPResID x, CPResID y) { return compare(x, y) < 0; });
+        int64_t rank = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i > 0 && compare(ids[i - 1], ids[i]) != 0) ++rank;
+            rankOf[ids[i]] = rank;
+        }
+        for (size_t i = 0; i < ops.size(); ++i)
+            values[i].major = rankOf[*NameField(*ops[i], key)];
+        return values;
+    }
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Operation& op = *ops[i];
+        KeyValue& v = values[i];
+        switch (key) {
+        case kClassementDate:
+            v.major = op.date;
+            break;
+        case kClassementDatePointe:
+            v.major = op.GetDatePointe();
+            break;
+        case kClassementCreation:
+            v.major = op.header.creation;
+            break;
+        case kClassementModification:
+            v.major = op.header.modification;
+            break;
+        case kClassementMois: // year first, then month
+            v.major = int64_t(MonthDateToYear(uint16_t(op.mois), op.date)) * 65536 + int64_t(op.mois) + 32768;
+            break;
+        case kClassementMontant:
+        case kClassementMontantOperation:
+            v = AmountValue(op.montant);
+            break;
+        case kClassementMontantTva:
+            v = AmountValue(op.montantTva);
+            break;
+        case kClassementMontantHT:
+            v = AmountValue(op.montant - op.montantTva);
+            break;
+        case kClassementQuantite:
+            v = AmountValue(op.isATitre ? op.quantity : 0);
+            break;
+        case kClassementStatus: // reconciled first
+            v.major = -int64_t(op.status);
+            break;
+        default: // one account's name, or a key that leaves the order alone
+            break;
+        }
+    }
+    return values;
+}
+
+// Two operations by the register's keys, then by date, then by number.
+int32_t CompareRecords(VUVCompte& compte, const Operation& a, const Operation& b,
+                       const OperationCompareData& context) {
+    int32_t r = OperationSort::sCompare(&compte, a, &compte, b, context.classement1);
+    if (r != 0) return context.ascendant1 ? r : -r;
+    r = OperationSort::sCompare(&compte, a, &compte, b, context.classement2);
+    if (r != 0) return context.ascendant2 ? r : -r;
+    r = VUVSortCompareDates(a.date, b.date);
+    if (r != 0) return r;
+    return Order(a.header.dataID, b.header.dataID);
+}
+
+ListDataItem OperationLine(OpRefnum number, bool extended = false) {
+    ListDataItem item;
+    item.type = kVUVListOperationItem;
+    item.data.op.op = number;
+    item.data.op.extended = extended ? 1 : 0;
+    return item;
+}
+
+} // namespace
 
 VUVCompteList::VUVCompteList(VUVCompte& compte) : VUVCompteModule(compte, kVUVCompteListModuleID) {
     if (!compte.GetCompteList()) compte.SetModuleWindow(kVUVListeModule, this);
+    compte.GetPrefs(mPrefs);
+    compte.GetPrefs(mGroupPrefs);
 }
 
 VUVCompteList::~VUVCompteList() {
+    SavePrefs();
     if (GetCompte().GetCompteList() == this) GetCompte().SetModuleWindow(kVUVListeModule, nullptr);
+}
+
+void VUVCompteList::SetPrefs(const VUVCompteListPrefs& prefs) {
+    mPrefs = prefs;
+    GetCompte().SetPrefs(mPrefs);
+}
+
+void VUVCompteList::SavePrefs() {
+    GetCompte().SetPrefs(mPrefs);
+    GetCompte().SetPrefs(mGroupPrefs);
 }
 
 OpRefnum VUVCompteList::LineOperation(const ListDataItem& item) {
@@ -16,36 +197,318 @@ OpRefnum VUVCompteList::LineOperation(const ListDataItem& item) {
                                                                                         : item.data.op.op;
 }
 
-void VUVCompteList::Preload() {
-    ExtMontantSet totaux;
-    TvaMontant tva;
-    uint32_t count = 0;
-    {
-        CPStackArrayLoad hold(mLines);
-        mLines.Clear();
-        Operation op;
-        int32_t id = 0;
-        for (bool more = GetCompte().GetFirstOperation(op, id); more;
-             more = GetCompte().GetNextOperation(op, id)) {
+// ---- reading operations
+
+// ---- the records
+
+void VUVCompteListRecords::Clear() {
+    mSlots.clear();
+    mLive.clear();
+    mFree.clear();
+    mSlotOf.clear();
+    mLarge.clear();
+}
+
+void VUVCompteListRecords::Reserve(size_t count) {
+    mSlots.reserve(count);
+    mLive.reserve(count);
+}
+
+bool VUVCompteListRecords::SlotOf(OpRefnum number, uint32_t* slot) const {
+    if (number < kDenseLimit) {
+        if (number >= mSlotOf.size() || mSlotOf[number] == 0) return false;
+        *slot = mSlotOf[number] - 1;
+        return true;
+    }
+    auto found = mLarge.find(number);
+    if (found == mLarge.end()) return false;
+    *slot = found->second;
+    return true;
+}
+
+const Operation* VUVCompteListRecords::Find(OpRefnum number) const {
+    uint32_t slot = 0;
+    return SlotOf(number, &slot) ? &mSlots[slot] : nullptr;
+}
+
+const Operation* VUVCompteListRecords::Put(OpRefnum number, const Operation& op) {
+    uint32_t slot = 0;
+    if (!SlotOf(number, &slot)) {
+        if (!mFree.empty()) {
+            slot = mFree.back();
+            mFree.pop_back();
+            mLive[slot] = 1;
+        } else {
+            slot = uint32_t(mSlots.size());
+            mSlots.emplace_back();
+            mLive.push_back(1);
+        }
+        if (number < kDenseLimit) {
+            if (number >= mSlotOf.size()) mSlotOf.resize(std::max<size_t>(number + 1, mSlotOf.size() * 2), 0);
+            mSlotOf[number] = slot + 1;
+        } else {
+            mLarge[number] = slot;
+        }
+    }
+    mSlots[slot] = op;
+    return &mSlots[slot];
+}
+
+void VUVCompteListRecords::Erase(OpRefnum number) {
+    uint32_t slot = 0;
+    if (!SlotOf(number, &slot)) return;
+    mLive[slot] = 0;
+    mFree.push_back(slot);
+    if (number < kDenseLimit)
+        mSlotOf[number] = 0;
+    else
+        mLarge.erase(number);
+}
+
+const Operation* VUVCompteList::FindRecord(OpRefnum number) {
+    if (const Operation* record = mRecords.Find(number)) return record;
+    Operation op;
+    int32_t id = 0;
+    if (!GetCompte().FindOperation(number, &op, &id)) return nullptr;
+    return mRecords.Put(number, op);
+}
+
+bool VUVCompteList::GetLineOperation(OpRefnum number, Operation* op) {
+    const Operation* record = FindRecord(number);
+    if (record) *op = *record;
+    return record != nullptr;
+}
+
+void VUVCompteList::LoadRecords() {
+    mRecords.Clear();
+    mRecords.Reserve(size_t(std::max(GetCompte().GetNbOfOperations(), int32_t(0))));
+    Operation op;
+    int32_t id = 0;
+    for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id))
+        mRecords.Put(op.header.dataID, op);
+}
+
+OperationCompareData VUVCompteList::CompareData() {
+    return OperationCompareData{this, mPrefs.classement1, mPrefs.ascendant1 != 0, mPrefs.classement2,
+                                mPrefs.ascendant2 != 0};
+}
+
+int32_t VUVCompteList::sCompareItems(const void* key, const void* item, uint32_t, void* data) {
+    ListDataItem a, b;
+    std::memcpy(&a, key, sizeof a);
+    std::memcpy(&b, item, sizeof b);
+    auto& context = *static_cast<OperationCompareData*>(data);
+    if (!IsLineType(a.type) || !IsLineType(b.type)) return Order(a.type, b.type);
+    const OpRefnum numberA = LineOperation(a), numberB = LineOperation(b);
+    if (numberA != numberB) {
+        // Copies: reading the second may add to the records.
+        Operation opA, opB;
+        const bool hasA = context.list->GetLineOperation(numberA, &opA);
+        const bool hasB = context.list->GetLineOperation(numberB, &opB);
+        // A line whose operation is gone keeps a place by its number.
+        if (!hasA || !hasB) return hasA != hasB ? (hasA ? -1 : 1) : Order(numberA, numberB);
+        return CompareRecords(context.list->GetCompte(), opA, opB, context);
+    }
+    const bool headerA = a.type == kVUVListGroupItem, headerB = b.type == kVUVListGroupItem;
+    if (headerA || headerB) return headerA == headerB ? 0 : (headerA ? -1 : 1);
+    if (a.type != b.type) return Order(a.type, b.type);
+    return a.type == kVUVListOperationItem ? 0 : Order(a.data.sousOp.sousOp, b.data.sousOp.sousOp);
+}
+
+VUVCompteList::Items VUVCompteList::SortedLines(const std::vector<const Operation*>& ops,
+                                                std::vector<uint32_t>* order) {
+    // The order sCompareItems gives, with each key read once per operation.
+    OperationCompareData context = CompareData();
+    VUVCompte& compte = GetCompte();
+    const bool values1 = HasKeyValues(context.classement1), values2 = HasKeyValues(context.classement2);
+    std::vector<KeyValue> keys1, keys2;
+    if (values1) keys1 = KeyValues(compte, ops, context.classement1);
+    if (values2) keys2 = KeyValues(compte, ops, context.classement2);
+    struct Row {
+        CPDate date;
+        OpRefnum number;
+        uint32_t index;
+    };
+    std::vector<Row> rows(ops.size());
+    for (uint32_t i = 0; i < rows.size(); ++i)
+        rows[i] = Row{ops[i]->date, ops[i]->header.dataID, i};
+    auto before = [&](const Row& x, const Row& y) {
+        const uint32_t i = x.index, j = y.index;
+        int32_t r = values1 ? CompareValues(keys1[i], keys1[j])
+                            : OperationSort::sCompare(&compte, *ops[i], &compte, *ops[j], context.classement1);
+        if (r != 0) return (context.ascendant1 ? r : -r) < 0;
+        r = values2 ? CompareValues(keys2[i], keys2[j])
+                    : OperationSort::sCompare(&compte, *ops[i], &compte, *ops[j], context.classement2);
+        if (r != 0) return (context.ascendant2 ? r : -r) < 0;
+        if (x.date != y.date) return x.date < y.date;
+        return x.number < y.number;
+    };
+    std::stable_sort(rows.begin(), rows.end(), before);
+    Items lines;
+    lines.reserve(rows.size());
+    if (order) order->clear();
+    for (const Row& row : rows) {
+        lines.push_back(OperationLine(row.number));
+        if (order) order->push_back(row.index);
+    }
+    return lines;
+}
+
+// ---- the line array
+
+VUVCompteList::Items VUVCompteList::Snapshot() const {
+    Items items(mLines.GetNumItems());
+    if (!items.empty()) mLines.SaveItems(items.data());
+    return items;
+}
+
+void VUVCompteList::ReplaceLines(const Items& items) {
+    CPStackArrayLoad hold(mLines);
+    mLines.Clear();
+    if (!items.empty()) mLines.LoadItems(uint32_t(items.size()), items.data());
+}
+
+void VUVCompteList::SpliceLines(uint32_t first, uint32_t count, const Items& with) {
+    // Item by item each change moves the tail once: beyond a few lines, one rebuild.
+    constexpr uint32_t kFewLines = 16;
+    CPStackArrayLoad hold(mLines);
+    if (count + with.size() <= kFewLines) {
+        for (uint32_t n = 0; n < count; ++n)
+            mLines.DeleteItem(first);
+        for (size_t n = 0; n < with.size(); ++n)
+            mLines.InsertItem(first + uint32_t(n), &with[n]);
+        return;
+    }
+    Items items = Snapshot();
+    const auto at = items.begin() + (first - 1);
+    items.erase(at, at + count);
+    items.insert(items.begin() + (first - 1), with.begin(), with.end());
+    ReplaceLines(items);
+}
+
+bool VUVCompteList::GetListItem(uint32_t line, ListDataItem* item) const {
+    if (line < 1 || line > mLines.GetNumItems()) return false;
+    mLines.GetArrayItem(line, item);
+    return true;
+}
+
+void VUVCompteList::SetListItem(uint32_t line, const ListDataItem& item) {
+    mLines.SetArrayItem(line, &item);
+}
+
+ListDataType VUVCompteList::GetListItemType(uint32_t line) const {
+    ListDataItem item;
+    return GetListItem(line, &item) ? item.type : 0;
+}
+
+bool VUVCompteList::FindOperation(uint32_t from, ListDataItem* item, uint32_t* line) const {
+    for (uint32_t n = std::min(from, mLines.GetNumItems()); n >= 1; --n) {
+        ListDataItem found;
+        mLines.GetArrayItem(n, &found);
+        if (found.type != kVUVListOperationItem) continue;
+        if (item) *item = found;
+        if (line) *line = n;
+        return true;
+    }
+    return false;
+}
+
+bool VUVCompteList::FindLine(const ListDataItem& item, uint32_t* line) {
+    OperationCompareData context = CompareData();
+    uint32_t at = 0;
+    bool exact = false;
+    if (mLines.FindSortedItem(&item, &context, &VUVCompteList::sCompareItems, &at, &exact) && exact) {
+        if (line) *line = at;
+        return true;
+    }
+    // Lines out of the sort order (kept from elsewhere) are searched one by one.
+    for (uint32_t n = 1; n <= mLines.GetNumItems(); ++n) {
+        ListDataItem other;
+        mLines.GetArrayItem(n, &other);
+        if (VUVGroupEquality::sEqualItems(&item, &other)) {
+            if (line) *line = n;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVCompteList::FindOperation(OpRefnum number, uint32_t* line) {
+    return FindLine(OperationLine(number), line);
+}
+
+bool VUVCompteList::FindGroup(OpRefnum number, uint32_t* line) {
+    ListDataItem header;
+    header.type = kVUVListGroupItem;
+    header.data.group.op = number;
+    return FindLine(header, line);
+}
+
+// ---- loading
+
+void VUVCompteList::TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count) {
+    count = 0;
+    auto add = [&](const CPArray& lines) {
+        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
             ListDataItem item;
-            item.type = kVUVListOperationItem;
-            item.data.op.op = op.header.dataID;
-            mLines.AddItem(&item);
+            lines.GetArrayItem(n, &item);
+            Operation op;
+            if (item.type != kVUVListOperationItem || !GetLineOperation(item.data.op.op, &op)) continue;
             totaux.Add(op.status, op.montant, op.montant > 0);
             tva.Add(op.montant - op.montantTva, op.montantTva);
             ++count;
         }
-    }
+    };
+    add(mLines);
+    add(mHiddenLines);
+}
+
+void VUVCompteList::FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count) {
     SetTotaux(totaux);
     SetTvaTotaux(tva);
     SetOperationsNbr(count);
     BroadcastMessage(kVUVCompteModuleMessage, kVUVCompteModulePreloaded, nullptr);
 }
 
+void VUVCompteList::Preload() {
+    // Selections and quick searches choose the operations shown; until they come
+    // every operation is.
+    mShowAll = true;
+    LoadRecords();
+    std::vector<const Operation*> ops;
+    ops.reserve(mRecords.Size());
+    ExtMontantSet totaux;
+    TvaMontant tva;
+    mRecords.ForEach([&](const Operation& op) {
+        ops.push_back(&op);
+        totaux.Add(op.status, op.montant, op.montant > 0);
+        tva.Add(op.montant - op.montantTva, op.montantTva);
+    });
+    {
+        CPStackArrayLoad hold(mLines);
+        mHiddenLines.Clear();
+        Items lines = SortedLines(ops);
+        ReplaceLines(GroupsShown() ? GroupLines(lines) : lines);
+    }
+    FinishLoad(totaux, tva, uint32_t(ops.size()));
+}
+
 void VUVCompteList::Reset() {
     mLines.Clear();
+    mHiddenLines.Clear();
+    mRecords.Clear();
     mTvaTotaux = TvaMontant();
     VUVCompteModule::Reset();
+}
+
+void VUVCompteList::SetOperationsNbr(uint32_t count) {
+    mShowAll = int64_t(count) == int64_t(GetCompte().GetNbOfOperations());
+    VUVCompteModule::SetOperationsNbr(count);
+}
+
+void VUVCompteList::ShowAll() {
+    mShowAll = true;
+    Preload();
 }
 
 void VUVCompteList::SetTvaTotaux(const TvaMontant& totaux) {
@@ -54,27 +517,202 @@ void VUVCompteList::SetTvaTotaux(const TvaMontant& totaux) {
     BroadcastMessage(kVUVCompteListMessage, kVUVCompteListTvaTotauxChanged, &copy);
 }
 
-void VUVCompteList::AddOperation(int32_t id, Operation& op) {
-    ListDataItem item;
-    item.type = kVUVListOperationItem;
-    item.data.op.op = op.header.dataID;
-    mLines.AddItem(&item);
-    mTvaTotaux.Add(op.montant - op.montantTva, op.montantTva);
-    VUVCompteModule::AddOperation(id, op);
-}
+// ---- sorting
 
-void VUVCompteList::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
-    mTvaTotaux.Add(-(oldOp.montant - oldOp.montantTva), -oldOp.montantTva);
-    mTvaTotaux.Add(newOp.montant - newOp.montantTva, newOp.montantTva);
-    VUVCompteModule::ModifyOperation(id, oldOp, newOp);
-}
-
-void VUVCompteList::DeleteOperation(int32_t id, Operation& op) {
-    for (uint32_t n = mLines.GetNumItems(); n >= 1; --n) {
-        ListDataItem item;
-        mLines.GetArrayItem(n, &item);
-        if (LineOperation(item) == op.header.dataID && item.type != kVUVListGroupItem) mLines.DeleteItem(n);
+void VUVCompteList::SetClassement(Classement classement1, bool ascendant1, Classement classement2,
+                                  bool ascendant2) {
+    mPrefs.classement1 = classement1;
+    mPrefs.ascendant1 = ascendant1;
+    mPrefs.classement2 = classement2;
+    mPrefs.ascendant2 = ascendant2;
+    {
+        CPStackArrayLoad hold(mLines);
+        VUVStackShowGroups noGroups(*this);
+        // Operations move with their split lines, which keep their order below them:
+        // each operation line keeps where its own lines start in the old order.
+        Items lines = Snapshot();
+        std::vector<const Operation*> ops;
+        std::vector<uint32_t> at;
+        ops.reserve(lines.size());
+        at.reserve(lines.size());
+        // Records read from the account first: reading one moves the others.
+        for (const ListDataItem& item : lines)
+            if (item.type == kVUVListOperationItem) FindRecord(item.data.op.op);
+        for (uint32_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].type != kVUVListOperationItem) continue;
+            const Operation* record = mRecords.Find(lines[n].data.op.op);
+            if (!record) continue;
+            ops.push_back(record);
+            at.push_back(n);
+        }
+        std::vector<uint32_t> order;
+        SortedLines(ops, &order);
+        Items sorted;
+        sorted.reserve(lines.size());
+        for (uint32_t i : order) {
+            uint32_t n = at[i];
+            sorted.push_back(lines[n]);
+            while (++n < lines.size() && (lines[n].type == kVUVListSousOperationItem ||
+                                          lines[n].type == kVUVListRemainderItem))
+                sorted.push_back(lines[n]);
+        }
+        ReplaceLines(sorted);
     }
-    mTvaTotaux.Add(-(op.montant - op.montantTva), -op.montantTva);
-    VUVCompteModule::DeleteOperation(id, op);
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListClassementChanged, &mPrefs);
+}
+
+void VUVCompteList::GetClassement(Classement* classement1, bool* ascendant1, Classement* classement2,
+                                  bool* ascendant2) const {
+    *classement1 = mPrefs.classement1;
+    *ascendant1 = mPrefs.ascendant1 != 0;
+    *classement2 = mPrefs.classement2;
+    *ascendant2 = mPrefs.ascendant2 != 0;
+}
+
+// ---- split lines
+
+VUVCompteList::Items VUVCompteList::SplitLines(const Operation& op) {
+    Items lines;
+    if (op.sousOpsNbr < 1) return lines;
+    double montant = 0, montantTva = 0;
+    SousOperation sousOp;
+    int32_t id = 0;
+    for (bool more = GetCompte().GetFirstSousOperation(op, &sousOp, &id); more;
+         more = GetCompte().GetNextSousOperation(op, &sousOp, &id)) {
+        if (mChangingSplit && mChangingSplit->header.dataID == sousOp.header.dataID) sousOp = *mChangingSplit;
+        ListDataItem item;
+        item.type = kVUVListSousOperationItem;
+        item.data.sousOp.sousOp = sousOp.header.dataID;
+        item.data.sousOp.op = op.header.dataID;
+        lines.push_back(item);
+        montant += sousOp.montant;
+        montantTva += sousOp.montantTva;
+    }
+    // The part of the operation its splits leave uncovered.
+    constexpr double kCovered = 0.0001;
+    if (!lines.empty() && (std::abs(montant - op.montant) >= kCovered || std::abs(montantTva - op.montantTva) >= kCovered)) {
+        ListDataItem item;
+        item.type = kVUVListRemainderItem;
+        item.data.sousOp.sousOp = 0;
+        item.data.sousOp.op = op.header.dataID;
+        lines.push_back(item);
+    }
+    return lines;
+}
+
+bool VUVCompteList::ExtendOperation(uint32_t line, bool extend) {
+    ListDataItem item;
+    uint32_t at = 0;
+    if (!FindOperation(line, &item, &at)) return false;
+    CPStackArrayLoad hold(mLines);
+    bool changed = false;
+    if (item.data.op.extended) {
+        uint32_t count = 0;
+        while (at + count + 1 <= mLines.GetNumItems()) {
+            const ListDataType type = GetListItemType(at + count + 1);
+            if (type != kVUVListSousOperationItem && type != kVUVListRemainderItem) break;
+            ++count;
+        }
+        SpliceLines(at + 1, count, {});
+        item.data.op.extended = 0;
+        mLines.SetArrayItem(at, &item);
+        changed = true;
+    }
+    if (extend) {
+        item.data.op.extended = 1;
+        mLines.SetArrayItem(at, &item);
+        Operation op;
+        if (GetLineOperation(item.data.op.op, &op)) {
+            Items splits = SplitLines(op);
+            if (!splits.empty()) {
+                SpliceLines(at + 1, 0, splits);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void VUVCompteList::ExtendOperations(bool extend) {
+    CPStackArrayLoad hold(mLines);
+    Items lines;
+    lines.reserve(mLines.GetNumItems());
+    for (ListDataItem item : Snapshot()) {
+        if (item.type == kVUVListSousOperationItem || item.type == kVUVListRemainderItem) continue;
+        if (item.type != kVUVListOperationItem) {
+            lines.push_back(item);
+            continue;
+        }
+        item.data.op.extended = extend ? 1 : 0;
+        lines.push_back(item);
+        Operation op;
+        if (extend && GetLineOperation(item.data.op.op, &op)) {
+            Items splits = SplitLines(op);
+            lines.insert(lines.end(), splits.begin(), splits.end());
+        }
+    }
+    ReplaceLines(lines);
+}
+
+// ---- kept lines
+
+void VUVCompteList::SaveListContent() {
+    VUVCompteTotaux* engine = GetCompte().GetTotaux();
+    if (!engine) return;
+    if (GroupsShown()) ExpandGroupsBeforeSave();
+    engine->SetPreloadListArray(mLines);
+}
+
+bool VUVCompteList::RestoreListContent() {
+    VUVCompteTotaux* engine = GetCompte().GetTotaux();
+    CPArray_T<ListDataItem>* kept = nullptr;
+    // The saved totals carry a list even when none was ever shown: an empty one is
+    // no list, or an account with operations would show none.
+    if (!engine || !engine->GetPreloadListArray(&kept) || kept->GetNumItems() == 0) return false;
+    LoadRecords();
+    // What the kept lines say: which operations were shown and opened, and the state
+    // of each group (remembered by its first operation). Lines of operations that
+    // are gone, and items of no known type, are dropped.
+    std::vector<const Operation*> ops;
+    std::unordered_map<OpRefnum, bool> extended;
+    ListDataItem header;
+    bool afterHeader = false;
+    for (uint32_t n = 1; n <= kept->GetNumItems(); ++n) {
+        ListDataItem item;
+        kept->GetArrayItem(n, item);
+        if (item.type == kVUVListGroupItem) {
+            header = item;
+            afterHeader = true;
+            continue;
+        }
+        const bool groupStart = afterHeader;
+        afterHeader = false;
+        if (item.type != kVUVListOperationItem) continue;
+        const Operation* record = mRecords.Find(item.data.op.op);
+        if (!record || extended.count(OpRefnum(item.data.op.op))) continue;
+        if (groupStart) RememberGroup(*record, header.data.group.extended != 0);
+        extended[OpRefnum(item.data.op.op)] = item.data.op.extended != 0;
+        ops.push_back(record);
+    }
+    kept->Clear();
+    {
+        CPStackArrayLoad hold(mLines);
+        mHiddenLines.Clear();
+        Items lines;
+        for (ListDataItem item : SortedLines(ops)) {
+            item.data.op.extended = extended[OpRefnum(item.data.op.op)] ? 1 : 0;
+            lines.push_back(item);
+            if (item.data.op.extended) {
+                Items splits = SplitLines(*mRecords.Find(item.data.op.op));
+                lines.insert(lines.end(), splits.begin(), splits.end());
+            }
+        }
+        ReplaceLines(GroupsShown() ? GroupLines(lines) : lines);
+    }
+    ExtMontantSet totaux;
+    TvaMontant tva;
+    uint32_t count = 0;
+    TotalLines(totaux, tva, count);
+    FinishLoad(totaux, tva, count);
+    return true;
 }

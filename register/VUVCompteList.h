@@ -1,18 +1,29 @@
 // The operations register of an account, as the documents see it: the account's
 // module that holds the register's lines (one item per operation, split, remainder
 // or group header), their totals, VAT totals and count, and that imports
-// bank-exchange files into the account. The register's windows, sorting and
-// grouping fill it in.
+// bank-exchange files into the account. It sorts its lines by two keys, opens
+// operations into their split lines, groups lines under titled headers that
+// collapse and expand, and follows every change of the account without reloading.
+//
+// Lines are numbered from 1 with 32-bit indexes: a register passes 32,767 lines
+// long before it passes the account's number of operations (split lines and group
+// headers count too). The stored 10-byte items are unchanged.
 #pragma once
 
 #include "accountmodules/VUVCompteModule.h"
 #include "core/CPBroadcastArray.h"
 #include "platform/Files.h"
 #include "records/MontantSet.h"
+#include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
+#include "records/VUVCompteListPrefs.h"
+
+#include <unordered_map>
+#include <vector>
 
 constexpr uint32_t kVUVCompteListMessage = CPFourCC("LIST");
-constexpr uint32_t kVUVCompteListTvaTotauxChanged = 9; // TvaMontant*
+constexpr uint32_t kVUVCompteListClassementChanged = 1; // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListTvaTotauxChanged = 9;  // TvaMontant*
 constexpr short kVUVCompteListModuleID = 1000;
 enum : ListDataType {
     kVUVListOperationItem = 1,
@@ -21,27 +32,152 @@ enum : ListDataType {
     kVUVListGroupItem = 4,
 };
 
+class VUVCompteList;
+
+// The register's copies of its account's operations: in one block, found by number
+// through a table indexed by number (a map for numbers too large for one), so that
+// sorting and grouping 100,000 lines read no record from the account.
+class VUVCompteListRecords {
+public:
+    void Clear();
+    void Reserve(size_t count);
+    // null when none; valid until the next Put.
+    const Operation* Find(OpRefnum number) const;
+    const Operation* Put(OpRefnum number, const Operation& op);
+    void Erase(OpRefnum number);
+    size_t Size() const { return mSlots.size() - mFree.size(); }
+    template <class F> void ForEach(F f) const {
+        for (size_t i = 0; i < mSlots.size(); ++i)
+            if (mLive[i]) f(mSlots[i]);
+    }
+
+private:
+    static constexpr OpRefnum kDenseLimit = 1u << 22;
+    bool SlotOf(OpRefnum number, uint32_t* slot) const;
+
+    std::vector<Operation> mSlots;
+    std::vector<uint8_t> mLive;
+    std::vector<uint32_t> mFree;
+    std::vector<uint32_t> mSlotOf; // by number: the slot + 1, 0 for none
+    std::unordered_map<OpRefnum, uint32_t> mLarge;
+};
+
+// The order of the lines: the register that reads the operations, and its two keys.
+struct OperationCompareData {
+    VUVCompteList* list;
+    Classement classement1;
+    bool ascendant1;
+    Classement classement2;
+    bool ascendant2;
+};
+
 class VUVCompteList : public VUVCompteModule {
 public:
-    // Becomes the account's register when it has none.
+    // Becomes the account's register when it has none; reads the register settings
+    // and the remembered group states from the account.
     explicit VUVCompteList(VUVCompte& compte);
+    // Hands the settings and the group states back to the account.
     ~VUVCompteList() override;
 
-    // Every live operation of the account as a line, in the account's order (the
-    // register sorts and groups them), with their totals, VAT totals and count,
-    // then 'CMOD' 2.
-    void Preload() override;
-    // The lines emptied, then the module's count and totals.
-    void Reset() override;
-    void GetTvaTotaux(TvaMontant* totaux) const { *totaux = mTvaTotaux; }
-    void SetTvaTotaux(const TvaMontant& totaux);
-    CPBroadcastArray& GetLines() { return mLines; }
+    // ---- settings
+    VUVCompteListPrefs* GetPrefs() { return &mPrefs; }
+    // Copied in and handed to the account at once; nothing is broadcast.
+    void SetPrefs(const VUVCompteListPrefs& prefs);
+    const CPEncodableArray_T<VUVCompteListGroupPref>& GetGroupPrefs() const { return mGroupPrefs; }
+    // The settings and the group states handed to the account, as closing does.
+    void SavePrefs();
 
-    // A line follows each operation the account adds or deletes, so the lines
-    // handed on stay true to the account.
+    // ---- loading and sorting
+    // Every live operation of the account as a closed line at its sorted place, group
+    // headers when they are shown, the totals, VAT totals and count, then 'CMOD' 2.
+    void Preload() override;
+    // The lines, the hidden lines and the kept records emptied, then the module's count and totals.
+    void Reset() override;
+    // Answers whether every operation of the account is shown, and keeps the count.
+    void SetOperationsNbr(uint32_t count) override;
+    bool IsShowAll() const { return mShowAll; }
+    void ShowAll();
+
+    // The order of two lines (context: OperationCompareData): by the two keys, then
+    // by date, then by operation number; a header above its group's first operation,
+    // the split lines of an operation below it in split order, then its remainder.
+    static int32_t sCompareItems(const void* key, const void* item, uint32_t index, void* data);
+    // Stores the keys, sorts the lines again (headers taken out and put back) and
+    // broadcasts 'LIST' 1.
+    void SetClassement(Classement classement1, bool ascendant1, Classement classement2, bool ascendant2);
+    void GetClassement(Classement* classement1, bool* ascendant1, Classement* classement2,
+                       bool* ascendant2) const;
+
+    // Opens (true) or closes (false) every operation line.
+    void ExtendOperations(bool extend);
+    // Closes the operation at or above the line, then opens it when asked; true when
+    // split lines were added or the operation was open before.
+    bool ExtendOperation(uint32_t line, bool extend);
+
+    uint32_t GetNumLines() const { return mLines.GetNumItems(); }
+    // false (item untouched) for a line out of range.
+    bool GetListItem(uint32_t line, ListDataItem* item) const;
+    void SetListItem(uint32_t line, const ListDataItem& item);
+    // 0 for a line out of range.
+    ListDataType GetListItemType(uint32_t line) const;
+    // From the line (clamped to the last) upwards, the first operation line.
+    bool FindOperation(uint32_t from, ListDataItem* item, uint32_t* line) const;
+    // The line of the operation, or of the group header whose first operation it is.
+    bool FindOperation(OpRefnum number, uint32_t* line = nullptr);
+    bool FindGroup(OpRefnum number, uint32_t* line = nullptr);
+
+    // The register's copy of an operation of its lines (the account's record when
+    // the register holds none). false when the account has no such operation.
+    bool GetLineOperation(OpRefnum number, Operation* op);
+
+    // ---- groups
+    // Answers the previous state; puts the headers in or takes them out.
+    bool ShowGroups(bool show);
+    bool GroupsShown() const { return mPrefs.displayGroups != 0; }
+    void DoUserSwitchGroups() { ShowGroups(!GroupsShown()); }
+    void InsertGroups();
+    void RemoveGroups();
+    // Headers restored with the lines: their states are remembered and collapsed
+    // groups collapse again.
+    void RestoreGroups();
+    // The line is a group header's; with remember, the new state is kept in the
+    // header and in the group states.
+    void CollapseGroup(uint32_t line, bool remember);
+    void ExpandGroup(uint32_t line, bool remember);
+    void ExpandGroupsBeforeSave();
+    const CPArray_T<ListDataItem>& GetHiddenLines() const { return mHiddenLines; }
+    // The lines handed to the account's totals engine, groups expanded.
+    void SaveListContent();
+    // The lines the totals engine kept, laid out again on the account as it is now:
+    // lines of operations that are gone dropped, operations added since (transfer
+    // events applied at opening) put at their sorted place, opened operations opened
+    // again and collapsed groups collapsed again. false when none were kept.
+    bool RestoreListContent();
+    // The title of a group header; empty for another line.
+    unsigned char* GetGroupTitle(const ListDataItem& item, unsigned char* title);
+    static unsigned char* GetDateGroupTitle(int16_t group, CPDate date, unsigned char* title);
+    // Expenses (magnitude) and income of the operations of a group.
+    void GetGroupTotaux(uint32_t line, double* depenses, double* recettes);
+
+    // ---- following the account
+    // The account's bulk changes start and end ('CPTE' 19 and 20).
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void AddOperation(int32_t id, Operation& op) override;
     void ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) override;
     void DeleteOperation(int32_t id, Operation& op) override;
+    void AddSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp) override;
+    void ModifySousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& oldSousOp,
+                             SousOperation& newSousOp) override;
+    void DeleteSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp) override;
+    // The operation's line goes as if it were deleted, and not every operation is shown.
+    void Hide(OpRefnum number);
+    // The operation gets its line back, opened when asked.
+    void Show(OpRefnum number, bool extend);
+    bool IsBulkLoading() const { return mBulkLoading; }
+
+    void GetTvaTotaux(TvaMontant* totaux) const { *totaux = mTvaTotaux; }
+    void SetTvaTotaux(const TvaMontant& totaux);
+    CPBroadcastArray& GetLines() { return mLines; }
 
     // Imports a bank-exchange file (QIF or text) into the register's account; main
     // is true for the main file of a QIF pair, false for its cash companion and for
@@ -62,4 +198,79 @@ protected:
 
     CPBroadcastArray mLines{sizeof(ListDataItem)};
     TvaMontant mTvaTotaux;
+
+private:
+    friend class VUVStackShowGroups;
+    using Items = std::vector<ListDataItem>;
+
+    OperationCompareData CompareData();
+    // The register's copy of an operation, read from the account when it has none;
+    // null when the account has none either. Valid until the next change.
+    const Operation* FindRecord(OpRefnum number);
+    // One walk of the account: every live operation kept by number.
+    void LoadRecords();
+    // The operations sorted by the register's keys, as closed lines; order gets the
+    // place in ops of each line's operation.
+    Items SortedLines(const std::vector<const Operation*>& ops, std::vector<uint32_t>* order = nullptr);
+    // The lines as a vector, and back (one change broadcast).
+    Items Snapshot() const;
+    void ReplaceLines(const Items& items);
+    // count lines from first replaced by others, the whole array rebuilt when many move.
+    void SpliceLines(uint32_t first, uint32_t count, const Items& with);
+    // The split and remainder lines of an operation, as opening it shows them.
+    Items SplitLines(const Operation& op);
+    // Whether the first key makes groups, and whether two operations fall in one.
+    bool KeyHasGroups() const;
+    bool SameGroup(const Operation& a, const Operation& b) const;
+    // The remembered state of the group of an operation: true when expanded.
+    bool GroupExtended(const Operation& op) const;
+    void RememberGroup(const Operation& op, bool extended);
+    // Headers put in over a vector of plain lines (collapsed groups to hidden).
+    Items GroupLines(const Items& plain);
+    // Binary search of a line on the sort order; a linear search when the lines
+    // are out of order.
+    bool FindLine(const ListDataItem& item, uint32_t* line);
+    // Plain changes of the lines (no header is touched); removing answers whether
+    // the operation was open.
+    bool RemoveOperationLines(uint32_t line);
+    void InsertOperationLine(OpRefnum number, bool extended);
+    // Whether a collapsed group holds the operation's line.
+    bool HiddenHas(OpRefnum number) const;
+    // Changes that keep the headers right around them; false (nothing done) when
+    // only taking the headers out and putting them back can.
+    bool RemoveGroupedOperation(OpRefnum number, bool* found, bool* extended);
+    bool InsertGroupedOperation(OpRefnum number, bool extended);
+    // One operation's line moved from where the old record put it to where the new
+    // one does: no old record adds it, no new one removes it. With always false an
+    // operation without a line gets none. open opens it.
+    void PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always, bool open);
+    // The totals of every operation line.
+    void TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count);
+    void FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count);
+
+    VUVCompteListPrefs mPrefs;
+    CPEncodableArray_T<VUVCompteListGroupPref> mGroupPrefs;
+    CPArray_T<ListDataItem> mHiddenLines;
+    bool mShowAll = true;
+    bool mBulkLoading = false;
+    int32_t mBulkDepth = 0;
+    bool mSavedShowGroups = false;
+    // The operations of the lines by number, kept true by the account's broadcasts,
+    // so that sorting and grouping read no record from the account.
+    VUVCompteListRecords mRecords;
+    // The split the account is about to change: it tells before it writes.
+    const SousOperation* mChangingSplit = nullptr;
+};
+
+// Takes the group headers out for its life and puts them back as they were.
+class VUVStackShowGroups {
+public:
+    explicit VUVStackShowGroups(VUVCompteList& list) : mList(list), mShown(list.ShowGroups(false)) {}
+    ~VUVStackShowGroups() { mList.ShowGroups(mShown); }
+    VUVStackShowGroups(const VUVStackShowGroups&) = delete;
+    VUVStackShowGroups& operator=(const VUVStackShowGroups&) = delete;
+
+private:
+    VUVCompteList& mList;
+    bool mShown;
 };

@@ -110,10 +110,11 @@ struct V3CompteListTest : ::testing::Test {
 };
 
 TEST_F(V3CompteListTest, KeptLinesComeBackFromTheSavedTotalsWithTheirSums) {
-    const Lines laidOut = {{1, 1, 0}, {1, 3, 0}, {1, 5, 0}};
-    // The lines the list had when the account closed, a group header and a split
-    // line among them: those are kept as they are but never counted.
-    const Lines shown = {{4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {2, 1, 3}, {1, 5, 0}};
+    // All three dated yesterday: one group, under its header.
+    const Lines laidOut = {{4, 1, 1}, {1, 1, 0}, {1, 3, 0}, {1, 5, 0}};
+    // The lines the list had when the account closed, the second operation opened:
+    // it comes back opened.
+    const Lines shown = {{4, 1, 1}, {1, 1, 0}, {1, 3, 1}, {1, 5, 0}};
     {
         auto compte = Open();
         auto* list = new VUV3CompteList(*compte);
@@ -123,9 +124,7 @@ TEST_F(V3CompteListTest, KeptLinesComeBackFromTheSavedTotalsWithTheirSums) {
         list->Preload();
         EXPECT_EQ(Of(list->GetLines()), laidOut) << "nothing kept yet: laid out from the account";
         ExpectTotals(*list, recorder);
-        const ListDataItem header = Line(4, 1), split = Line(2, 1, 3);
-        list->GetLines().InsertItem(1, &header);
-        list->GetLines().InsertItem(4, &split);
+        list->ExtendOperation(3, true);
         delete list; // hands its lines to the totals engine, saved when the account closes
         EXPECT_EQ(compte->GetCompteList(), nullptr);
     }
@@ -140,7 +139,34 @@ TEST_F(V3CompteListTest, KeptLinesComeBackFromTheSavedTotalsWithTheirSums) {
     EXPECT_FALSE(compte->GetTotaux()->GetPreloadListArray(&again)) << "the kept lines are taken once";
 }
 
-TEST_F(V3CompteListTest, LinesFollowTheAccountAndStaleKeptLinesAreLaidOutAgain) {
+TEST_F(V3CompteListTest, OperationsAddedOrMovedWhileTheListIsClosedTakeTheirPlaceInTheKeptLines) {
+    {
+        auto compte = Open();
+        VUV3CompteList list(*compte);
+        list.Preload();
+    } // the lines are kept with the totals when the account closes
+    auto compte = Open();
+    // Transfer events applied at opening, before any register shows the lines: one
+    // operation added, dated before the others, and one moved to another period.
+    int32_t id = 0;
+    Operation added = MakeOp("Virement", 300.0, 0, kOpEngage);
+    added.date = kNow - 3 * 86400;
+    compte->AddOperation(added, &id, false);
+    Operation moved;
+    ASSERT_TRUE(compte->FindOperation(5, &moved, &id));
+    moved.date = kNow - 400 * 86400;
+    compte->ModifyOperation(id, moved);
+    VUV3CompteList list(*compte);
+    list.Preload();
+    VUV3CompteList fresh(*compte); // nothing kept any more: laid out from the account
+    fresh.Preload();
+    EXPECT_EQ(Of(list.GetLines()), Of(fresh.GetLines()));
+    EXPECT_EQ(Of(list.GetLines()).size(), 6u) << "two groups, four operations";
+    EXPECT_EQ(list.GetOperationsNbr(), 4u);
+    EXPECT_TRUE(list.IsShowAll());
+}
+
+TEST_F(V3CompteListTest, LinesFollowTheAccountAndKeptLinesOfGoneOperationsAreDropped) {
     auto compte = Open();
     {
         VUV3CompteList list(*compte);
@@ -151,7 +177,7 @@ TEST_F(V3CompteListTest, LinesFollowTheAccountAndStaleKeptLinesAreLaidOutAgain) 
         compte->AddOperation(op, &id, false);
         EXPECT_EQ(Of(list.GetLines()).back(), std::make_tuple(1, 7u, 0u));
         compte->DeleteOperation(id);
-        EXPECT_EQ(Of(list.GetLines()).size(), 3u);
+        EXPECT_EQ(Of(list.GetLines()).size(), 4u);
         TvaMontant tva;
         list.GetTvaTotaux(&tva);
         EXPECT_EQ(tva.tva, -20.0);
@@ -165,8 +191,13 @@ TEST_F(V3CompteListTest, LinesFollowTheAccountAndStaleKeptLinesAreLaidOutAgain) 
     Recorder recorder;
     list.AddListener(&recorder, true);
     list.Preload();
-    EXPECT_EQ(Of(list.GetLines()), (Lines{{1, 1, 0}, {1, 3, 0}, {1, 5, 0}}));
-    ExpectTotals(list, recorder);
+    EXPECT_EQ(Of(list.GetLines()), (Lines{{4, 5, 1}, {1, 5, 0}})) << "what can be kept is kept";
+    ExtMontantSet totaux;
+    list.GetTotaux(&totaux);
+    EXPECT_EQ(totaux.Prevu(), -700.0);
+    EXPECT_EQ(totaux.Pointe(), 0.0);
+    EXPECT_EQ(list.GetOperationsNbr(), 1u);
+    EXPECT_FALSE(list.IsShowAll());
 }
 
 } // namespace

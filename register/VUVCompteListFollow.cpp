@@ -1,0 +1,260 @@
+// The register follows its account: every added, changed or deleted operation or
+// split moves, adds or removes its lines in place, keeping the group headers right
+// around the change, so that the lines stay those a fresh load would lay out.
+#include "register/VUVCompteList.h"
+
+#include "account/VUVCompte.h"
+
+namespace {
+
+bool IsSplitLine(ListDataType type) {
+    return type == kVUVListSousOperationItem || type == kVUVListRemainderItem;
+}
+
+} // namespace
+
+void VUVCompteList::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // Any account's bulk change: the register listens to no other.
+    if (broadcastClass == kVUVCompteMessage && code == kVUVCompteLoadStart) {
+        if (mBulkDepth++ == 0) {
+            mLines.StartLoading();
+            mBulkLoading = true;
+            mSavedShowGroups = ShowGroups(false);
+        }
+        return;
+    }
+    if (broadcastClass == kVUVCompteMessage && code == kVUVCompteLoadEnd) {
+        if (mBulkDepth > 0 && --mBulkDepth == 0) {
+            mBulkLoading = false;
+            ShowGroups(mSavedShowGroups);
+            mLines.EndLoading();
+        }
+        return;
+    }
+    VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVCompteList::HiddenHas(OpRefnum number) const {
+    for (uint32_t n = 1; n <= mHiddenLines.GetNumItems(); ++n) {
+        ListDataItem item;
+        mHiddenLines.GetArrayItem(n, item);
+        if (item.type == kVUVListOperationItem && item.data.op.op == number) return true;
+    }
+    return false;
+}
+
+bool VUVCompteList::RemoveOperationLines(uint32_t line) {
+    ListDataItem item;
+    GetListItem(line, &item);
+    uint32_t last = line;
+    while (last + 1 <= mLines.GetNumItems() && IsSplitLine(GetListItemType(last + 1)))
+        ++last;
+    SpliceLines(line, last - line + 1, {});
+    return item.data.op.extended != 0;
+}
+
+void VUVCompteList::InsertOperationLine(OpRefnum number, bool extended) {
+    ListDataItem item;
+    item.type = kVUVListOperationItem;
+    item.data.op.op = number;
+    OperationCompareData context = CompareData();
+    uint32_t at = 0;
+    mLines.InsertSortedItem(&item, &context, &VUVCompteList::sCompareItems, &at);
+    if (extended) ExtendOperation(at, true);
+}
+
+bool VUVCompteList::RemoveGroupedOperation(OpRefnum number, bool* found, bool* extended) {
+    uint32_t line = 0;
+    *found = false;
+    if (!FindOperation(number, &line)) return !HiddenHas(number);
+    uint32_t last = line;
+    while (last + 1 <= mLines.GetNumItems() && IsSplitLine(GetListItemType(last + 1)))
+        ++last;
+    ListDataItem item, above, next;
+    GetListItem(line, &item);
+    const bool first = GetListItem(line - 1, &above) && above.type == kVUVListGroupItem;
+    const bool hasNext = GetListItem(last + 1, &next);
+    if (first && hasNext && next.type == kVUVListOperationItem) {
+        // The next operation of the group becomes its first: the header names it,
+        // unless its state would then differ.
+        Operation op;
+        if (!GetLineOperation(next.data.op.op, &op) || GroupExtended(op) != (above.data.group.extended != 0))
+            return false;
+        above.data.group.op = next.data.op.op;
+        mLines.SetArrayItem(line - 1, &above);
+    } else if (first) {
+        // The group empties: its header goes, and the groups either side must stay apart.
+        ListDataItem before;
+        if (hasNext && GetListItem(line - 2, &before)) {
+            Operation previous, following;
+            if (before.type == kVUVListGroupItem || !GetLineOperation(LineOperation(before), &previous) ||
+                !GetLineOperation(next.data.group.op, &following) || SameGroup(previous, following))
+                return false;
+        }
+        --line;
+    }
+    *found = true;
+    *extended = item.data.op.extended != 0;
+    SpliceLines(line, last - line + 1, {});
+    return true;
+}
+
+bool VUVCompteList::InsertGroupedOperation(OpRefnum number, bool extended) {
+    ListDataItem item;
+    item.type = kVUVListOperationItem;
+    item.data.op.op = number;
+    Operation op;
+    if (!GetLineOperation(number, &op)) return true;
+    OperationCompareData context = CompareData();
+    uint32_t at = 0;
+    bool exact = false;
+    if (!mLines.FindSortedItem(&item, &context, &VUVCompteList::sCompareItems, &at, &exact))
+        at = mLines.GetNumItems() + 1;
+    ListDataItem before, after;
+    Operation previous, following;
+    bool hasPrevious = false, hasFollowing = false, atHeader = false;
+    if (GetListItem(at - 1, &before)) {
+        // Just below a header: inside a collapsed group, whose lines are hidden.
+        if (before.type == kVUVListGroupItem || !GetLineOperation(LineOperation(before), &previous)) return false;
+        hasPrevious = true;
+    }
+    if (GetListItem(at, &after)) {
+        if (IsSplitLine(after.type)) return false;
+        atHeader = after.type == kVUVListGroupItem;
+        if (!GetLineOperation(LineOperation(after), &following)) return false;
+        hasFollowing = true;
+    }
+    Items with;
+    uint32_t line = at;
+    if (hasPrevious && SameGroup(previous, op)) {
+        with.push_back(item);
+    } else if (hasFollowing && SameGroup(op, following)) {
+        // The operation becomes the first of the group below.
+        if (!atHeader || !after.data.group.extended || !GroupExtended(op)) return false;
+        after.data.group.op = number;
+        mLines.SetArrayItem(at, &after);
+        with.push_back(item);
+        line = ++at;
+    } else {
+        // A group of its own, which cuts the group above in two when it lands inside it.
+        if (!GroupExtended(op)) return false;
+        ListDataItem header;
+        header.type = kVUVListGroupItem;
+        header.data.group.op = number;
+        header.data.group.extended = 1;
+        with = {header, item};
+        line = at + 1;
+        if (hasFollowing && !atHeader) {
+            if (!GroupExtended(following)) return false;
+            header.data.group.op = following.header.dataID;
+            with.push_back(header);
+        }
+    }
+    SpliceLines(at, 0, with);
+    if (extended) ExtendOperation(line, true);
+    return true;
+}
+
+void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always,
+                                   bool open) {
+    CPStackArrayLoad hold(mLines);
+    const bool grouped = GroupsShown() && KeyHasGroups();
+    bool found = false, extended = false;
+    bool removed = oldOp == nullptr, inserted = newOp == nullptr;
+    if (oldOp) mRecords.Put(number, *oldOp);
+    if (!removed && grouped) removed = RemoveGroupedOperation(number, &found, &extended);
+    if (removed && !inserted) {
+        if (newOp) mRecords.Put(number, *newOp);
+        if (!found && !always) return;
+        if (grouped) inserted = InsertGroupedOperation(number, extended || open);
+    }
+    if (removed && inserted) {
+        if (!newOp) mRecords.Erase(number);
+        return;
+    }
+    // Only a walk over every line keeps the headers right: out and back in.
+    VUVStackShowGroups noGroups(*this);
+    if (!removed) {
+        uint32_t line = 0;
+        if (FindOperation(number, &line)) {
+            found = true;
+            extended = RemoveOperationLines(line);
+        }
+    }
+    if (newOp) {
+        mRecords.Put(number, *newOp);
+        if (found || always) InsertOperationLine(number, extended || open);
+    } else {
+        mRecords.Erase(number);
+    }
+}
+
+void VUVCompteList::AddOperation(int32_t id, Operation& op) {
+    PlaceOperation(op.header.dataID, nullptr, &op, true, false);
+    mTvaTotaux.Add(op.montant - op.montantTva, op.montantTva);
+    VUVCompteModule::AddOperation(id, op);
+}
+
+void VUVCompteList::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
+    PlaceOperation(newOp.header.dataID, &oldOp, &newOp, true, false);
+    mTvaTotaux.Add(-(oldOp.montant - oldOp.montantTva), -oldOp.montantTva);
+    mTvaTotaux.Add(newOp.montant - newOp.montantTva, newOp.montantTva);
+    VUVCompteModule::ModifyOperation(id, oldOp, newOp);
+}
+
+void VUVCompteList::DeleteOperation(int32_t id, Operation& op) {
+    Operation kept;
+    // The line sits where the register's copy put it.
+    if (!GetLineOperation(op.header.dataID, &kept)) kept = op;
+    PlaceOperation(op.header.dataID, &kept, nullptr, false, false);
+    mTvaTotaux.Add(-(op.montant - op.montantTva), -op.montantTva);
+    VUVCompteModule::DeleteOperation(id, op);
+}
+
+// A split changes its operation's record (count, sums, modification date): the
+// operation's line moves as the record says and its split lines are laid out
+// again, so that they and the remainder line are exactly what opening it shows.
+// An added split opens it. A changed split is told before the account writes it:
+// its new values stand in for the stored ones.
+void VUVCompteList::AddSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp) {
+    Operation kept;
+    if (GetLineOperation(op.header.dataID, &kept)) PlaceOperation(op.header.dataID, &kept, &op, false, true);
+    VUVCompteModule::AddSousOperation(opId, op, sousOpId, sousOp);
+}
+
+void VUVCompteList::ModifySousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& oldSousOp,
+                                        SousOperation& newSousOp) {
+    Operation kept;
+    SousOperation changed = newSousOp;
+    changed.header.dataID = oldSousOp.header.dataID;
+    mChangingSplit = &changed;
+    if (GetLineOperation(op.header.dataID, &kept)) PlaceOperation(op.header.dataID, &kept, &op, false, false);
+    mChangingSplit = nullptr;
+    VUVCompteModule::ModifySousOperation(opId, op, sousOpId, oldSousOp, newSousOp);
+}
+
+void VUVCompteList::DeleteSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp) {
+    Operation kept;
+    if (GetLineOperation(op.header.dataID, &kept)) PlaceOperation(op.header.dataID, &kept, &op, false, false);
+    VUVCompteModule::DeleteSousOperation(opId, op, sousOpId, sousOp);
+}
+
+void VUVCompteList::Hide(OpRefnum number) {
+    uint32_t line = 0;
+    Operation op;
+    int32_t id = 0;
+    if (!FindOperation(number, &line) || !GetCompte().FindOperation(number, &op, &id)) return;
+    DeleteOperation(id, op);
+    mShowAll = false;
+}
+
+void VUVCompteList::Show(OpRefnum number, bool extend) {
+    uint32_t line = 0;
+    if (!FindOperation(number, &line)) {
+        Operation op;
+        int32_t id = 0;
+        if (!GetCompte().FindOperation(number, &op, &id)) return;
+        AddOperation(id, op);
+    }
+    if (extend && FindOperation(number, &line)) ExtendOperation(line, true);
+}
