@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 VUVUserDataViewer::VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
                                      bool copyToComptes, short windowID, short prefsID, short columnsID)
@@ -118,6 +119,77 @@ void VUVUserDataViewer::DoOpenDetail(unsigned long index) {
 
 bool VUVOpenUserRecordDetail(VUVUserPreferences&, CPResourceSet&, short) {
     return false;
+}
+
+// The list of a shared table
+
+namespace {
+// The record of that name in an account's table, 0 when it has none.
+short IdOfName(CPResourceSet& set, const unsigned char* name) {
+    return set.ResourceExists(name) ? set.GetResourceID(name) : short(0);
+}
+}  // namespace
+
+VUVUserTableDataViewer::VUVUserTableDataViewer(CPPlateformWindowOwnerSupervisor& supervisor,
+                                               VUVUserPreferences& group,
+                                               std::unique_ptr<VUVUserResourceHandler> handler,
+                                               std::unique_ptr<CPDataStructure> description, bool shared,
+                                               short windowID, short prefsID, short columnsID)
+    : VUVUserDataViewer(supervisor, group, shared, windowID, prefsID, columnsID), mHandler(std::move(handler)),
+      mDescription(std::move(description)) {
+    SetDataStructure(mDescription.get(), false);
+    SetDataProvider(new VUVUserDataViewerResourceHandlerProvider(*mHandler, *mDescription), true);
+}
+
+VUVUserTableDataViewer::~VUVUserTableDataViewer() {
+    // The provider reads the handler's set: it goes first.
+    SetDataProvider(nullptr, false);
+}
+
+VUVUserPostesDataViewer::VUVUserPostesDataViewer(CPPlateformWindowOwnerSupervisor& supervisor,
+                                                 VUVUserPreferences& group)
+    : VUVUserDataViewer(supervisor, group, *group.GetPostes(), false) {
+    SetOfferSelectCategories(true);
+}
+
+void VUVUserTableDataViewer::CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool add,
+                                          bool replace) {
+    CPResourceSet& group = *mHandler->GetUserResourceSet();
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    const short id = index >= 1 ? group.GetNthResource(index, true) : short(0);
+    if (!own || id == 0) return;
+    const uint32_t size = group.GetResourceSize(id);
+    std::vector<unsigned char> data(size);
+    if (size) group.GetResource(id, data.data(), size);
+    Str255 current = {};
+    group.GetResourceName(id, current);
+    if (const short existing = IdOfName(*own, name)) {
+        if (!replace) return;
+        // Renamed first: the account's change then names a record the group holds.
+        Str255 stored = {};
+        own->GetResourceName(existing, stored);
+        if (!CPEqualString(stored, current, true)) own->SetResourceName(existing, current);
+        own->SetResource(existing, data.data(), size);
+    } else if (add) {
+        own->AddResource(own->GetUniqueID(), current, data.data(), size, nullptr);
+    }
+}
+
+void VUVUserTableDataViewer::RenameInCompte(short, const unsigned char* oldName, const unsigned char* newName,
+                                            VUVCompte& compte) {
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    if (const short existing = own ? IdOfName(*own, oldName) : short(0)) own->SetResourceName(existing, newName);
+}
+
+void VUVUserTableDataViewer::DeleteFromCompte(const unsigned char* name, VUVCompte& compte) {
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    if (const short existing = own ? IdOfName(*own, name) : short(0))
+        if (own->CanRemoveResource(existing)) own->RemoveResource(existing);
+}
+
+void VUVUserTableDataViewer::GetDataRefAsString(short ref, unsigned char* name) {
+    name[0] = 0;
+    if (ref) mHandler->GetUserResourceSet()->GetResourceName(ref, name);
 }
 
 // The provider over a table's handler

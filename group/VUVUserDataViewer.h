@@ -9,12 +9,14 @@
 #pragma once
 
 #include "core/CPCommandHandler.h"
+#include "core/CPDataStructure.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVDataViewer.h"
 #include "platform/Files.h"
 #include "ui/CPDataViewerProviders.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class VUVCompte;
@@ -88,6 +90,35 @@ protected:
 
 private:
     VUVUserPreferences& mGroup;
+};
+
+// The list of one of the group's shared tables, fed by its handler: a record goes into
+// an account's table of the same kind, matched by name (added when missing and asked
+// to, its data and name replaced when present and asked to); renames and deletions
+// follow the name. The budget-post list also offers its categories command.
+class VUVUserTableDataViewer : public VUVUserDataViewer {
+public:
+    VUVUserTableDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
+                           std::unique_ptr<VUVUserResourceHandler> handler,
+                           std::unique_ptr<CPDataStructure> description, bool shared, short windowID, short prefsID,
+                           short columnsID);
+    ~VUVUserTableDataViewer() override;
+
+    void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool add, bool replace) override;
+    void RenameInCompte(short ref, const unsigned char* oldName, const unsigned char* newName,
+                        VUVCompte& compte) override;
+    void DeleteFromCompte(const unsigned char* name, VUVCompte& compte) override;
+    void GetDataRefAsString(short ref, unsigned char* name) override;
+
+private:
+    std::unique_ptr<VUVUserResourceHandler> mHandler;
+    std::unique_ptr<CPDataStructure> mDescription;
+};
+
+// The group's budget posts, whose categories the user chooses (command 9052).
+class VUVUserPostesDataViewer : public VUVUserDataViewer {
+public:
+    VUVUserPostesDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group);
 };
 
 // The lines of one of the group's tables, its edits done by the table's handler (which

@@ -11,18 +11,29 @@
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPDataViewerPanes.h"
+#include "ui/CPDialogs.h"
 #include "ui/CPDataViewerProviders.h"
 #include "ui/CPFileDialogs.h"
 #include "ui/CPMenu.h"
 #include "ui/CPWindow.h"
+#include "cocoa/CocoaListViewController.h"
+#include "platform/wm/PlatformWindow.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The line menu's texts of the commands that no menu of the window carries.
+constexpr std::pair<uint32_t, short> kLineMenuTexts[] = {
+    {kCPCopyCommand, 29},           {kCPModifyLinesCommand, 30},       {kCPRenameLinesCommand, 31},
+    {kCPDuplicateLinesCommand, 32}, {kCPDeleteLinesCommand, 33},       {kVUVOpenDetailCommand, 26},
+    {kVUVCopyToComptesCommand, 27}, {kVUVSelectCategoriesCommand, 28},
+};
 
 // The hidden column that keeps the list's text font (its title) and size (its width).
 constexpr short kFontColumnID = -1;
@@ -64,6 +75,7 @@ VUVDataViewer::VUVDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, CPRes
 }
 
 VUVDataViewer::~VUVDataViewer() {
+    // The settings are read from the panes, which then go before the window.
     // A window that goes keeps its previous settings rather than stop the closing.
     try {
         SaveColumns();
@@ -74,6 +86,27 @@ VUVDataViewer::~VUVDataViewer() {
     } catch (const std::exception&) {
     }
     SavePrintFormat();
+    mOwnBottom.reset();
+    mOwnList.reset();
+}
+
+void VUVDataViewer::MakeWindow(const unsigned char* title) {
+    CPWindowPos position{Rect{80, 60, 400, 520}};
+    auto* window = new CPWindow(this, kCPDocumentWindow, title, kCPWindowClosable | kCPWindowResizable, &position);
+    SetWindow(window);
+    const short height = short(position.rect.bottom - position.rect.top);
+    mOwnList = std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height - 20, 2 | 16,
+                                                      GetListHeader());
+    mOwnBottom = std::make_unique<CPDataViewerBottomView>(this, window, nullptr, 2, 0, height - 20, -1, 20, 2 | 4);
+    IDataViewer(nullptr);
+    window->GetCocoaWindow()->MakeFirstResponder(mOwnList->GetListController()->tableView());
+}
+
+void VUVDataViewer::WindowKilled() {
+    // The panes are the window's views: they go first.
+    mOwnBottom.reset();
+    mOwnList.reset();
+    CPDataViewer::WindowKilled();
 }
 
 void VUVDataViewer::IDataViewer(CPWindow* host) {
@@ -271,6 +304,12 @@ bool VUVDataViewer::LongClickInLine(unsigned long, Point where) {
             std::memcpy(name, title, size_t(title[0]) + 1);
         else
             GetCommandName(command, name);
+        // A command no menu carries takes the line menu's own text.
+        for (const auto& [known, index] : kLineMenuTexts)
+            if (!name[0] && known == command) {
+                const CPString text(kVUVDataViewerMenuStrings, index);
+                std::memcpy(name, static_cast<const unsigned char*>(text), size_t(text[0]) + 1);
+            }
         menu.AddItem(name, enabled, checked, false);
         commands.push_back(command);
     };
@@ -291,8 +330,15 @@ bool VUVDataViewer::LongClickInLine(unsigned long, Point where) {
     add(kCPDeselectAllLinesCommand, CPString(kVUVDataViewerMenuStrings, kVUVDeselectLinesIndex));
     const short chosen = menu.ChooseItem(0, *list, where, nullptr, nullptr);
     if (chosen <= 0 || size_t(chosen) > commands.size()) return true;
-    // Run only when still known and enabled now.
-    if (const uint32_t command = commands[size_t(chosen - 1)]) ExecuteCommand(command);
+    // Run only when still known and enabled now. The menu is where the user acted: a
+    // failure is told here.
+    try {
+        if (const uint32_t command = commands[size_t(chosen - 1)]) ExecuteCommand(command);
+    } catch (const CPException& e) {
+        CPErrorDialog(e.GetError(), e.GetErrorStr());
+    } catch (short code) {
+        CPErrorDialog(code, kCPErrorStrings, kCPGenericErrorIndex);
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 class CPResourceSet;
 class CPDataStructure;
+class CPDataViewerBottomView;
 class CPListWithHeaderView;
 class VUVPageSetupSet;
 
@@ -115,6 +116,10 @@ public:
     virtual void RefreshList() { BuildSelection(); }
     // The columns as the user left them, with the text font and size.
     void SaveColumns();
+    // A window of the viewer's own with its list and status panes, shown; the panes go
+    // with the window.
+    void MakeWindow(const unsigned char* title);
+    void WindowKilled() override;
 
 protected:
     void SetOfferSelectCategories(bool offer) { mOfferSelectCategories = offer; }
@@ -134,6 +139,8 @@ private:
     bool mOfferSelectCategories = false;
     CPResourceSet* mSet = nullptr;
     CPWindow* mHost = nullptr;  // the window the viewer was shown in, when lent one
+    std::unique_ptr<CPDataViewerBottomView> mOwnBottom;
+    std::unique_ptr<CPDataViewerListView> mOwnList;
     std::unique_ptr<CPDataStructure> mOwnDescription;
     bool mLoadingPrefs = false;
 };

@@ -8,6 +8,7 @@
 #include "group/VUVUserResourceHandler.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
+#include "records/Mode.h"
 #include "records/UserCompte.h"
 #include "records/VUVSharedDataStructures.h"
 #include "tests/group/OpeningContainer.h"
@@ -193,6 +194,43 @@ TEST_F(UserDataViewerCommands, ABudgetPostsCategoriesAreChosen) {
         EXPECT_TRUE(viewer->ExecuteCommand(kVUVSelectCategoriesCommand));
         EXPECT_EQ(Names(*categories, Attached()), c.attached);
     }
+}
+
+// The list of a shared table over its handler: records go into the accounts by name,
+// added or replaced as asked, renamed and removed by name.
+TEST_F(UserDataViewerCommands, ATablesRecordsGoIntoTheAccountsByName) {
+    CPResourceSet& modes = *group->GetModes();
+    const short carte = Add(modes, "Carte", sizeof(Mode));
+    VUVUserTableDataViewer viewer(supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
+                                  std::make_unique<VUVUserModeDataStructure>(&modes), true, 0, 0, 0);
+    const std::vector<FSSpec> both{folder.Spec("Courant"), folder.Spec("Epargne")};
+    CPArray_T<short> refs;
+    refs.AddItem(carte);
+    // Only replacing: an account without the record gets nothing.
+    viewer.DoCopyToComptes(refs, {CPString("Carte")}, both, false, true);
+    const auto has = [&](const char* account, const char* name) {
+        VUVUserCompteServices* open = nullptr;
+        EXPECT_TRUE(container.OpenCompte(folder.Spec(account), &open, false, false) || open);
+        auto* compte = dynamic_cast<VUVCompte*>(open);
+        return compte && compte->GetModes()->ResourceExists(Pascal(name));
+    };
+    // Both accounts held open: accounts in memory keep nothing once closed (the closed
+    // account's turn is shown on files by the program's script).
+    EXPECT_FALSE(has("Courant", "Carte"));
+    EXPECT_FALSE(has("Epargne", "Carte"));
+    viewer.DoCopyToComptes(refs, {CPString("Carte")}, both, true, true);
+    EXPECT_TRUE(has("Courant", "Carte"));
+    EXPECT_TRUE(has("Epargne", "Carte"));
+    // Renamed in the group: the accounts' record of the old name follows.
+    modes.SetResourceName(carte, Pascal("Carte bleue"));
+    viewer.DoCopyToComptes(refs, {CPString("Carte")}, both, false, true);
+    EXPECT_TRUE(has("Epargne", "Carte bleue"));
+    EXPECT_FALSE(has("Epargne", "Carte"));
+    viewer.DoRenameInComptes(carte, Pascal("Carte bleue"), Pascal("CB"), both);
+    EXPECT_TRUE(has("Courant", "CB"));
+    viewer.DoDeleteFromComptes({CPString("CB")});
+    EXPECT_FALSE(has("Courant", "CB"));
+    EXPECT_FALSE(has("Epargne", "CB"));
 }
 
 // A handler that writes down what it is asked.

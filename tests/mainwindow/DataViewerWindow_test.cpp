@@ -14,6 +14,7 @@
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
 #include "core/CPClipboard.h"
+#include "core/CPException.h"
 #include "mainwindow/VUVPrint.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -193,11 +194,13 @@ public:
     void DoOpenDetail(unsigned long index) override {
         unsigned char name[256] = {0};
         GetDataProvider()->GetNthLine(index, 1, name);
+        if (throwOnOpen) throw CPException(kParamErr);
         opened.push_back(Text(name));
         if (removeOnOpen) GetResourceSet().RemoveResource(short(GetDataProvider()->DataIndexToDataRef(index)));
     }
     std::vector<std::string> opened;
     bool removeOnOpen = false;
+    bool throwOnOpen = false;
 };
 
 // The fixture's window over a DetailViewer.
@@ -339,6 +342,17 @@ TEST_F(DetailViewerWindow, ContextMenuRunsTheChosenLineCommand) {
         viewer->GetUserSelection(selected);
         EXPECT_EQ(selected.GetNumItems(), c.selected);
     }
+    // A failure of the chosen command is told, not thrown out of the menu.
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    detail->throwOnOpen = true;
+    viewer->SetUserSelection(Indexes({3}));
+    input.clear();
+    for (int n = 0; n < 6; ++n) input.push_back(key(kDownKey));
+    input.push_back(key(U'\r'));
+    EXPECT_TRUE(viewer->LongClickInLine(3, Point{60, 30}));
+    EXPECT_EQ(ui.requests.size(), 1u);
+    detail->throwOnOpen = false;
     // Dismissed: nothing runs.
     input = {key(0x1B)};
     detail->opened.clear();
