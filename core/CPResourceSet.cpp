@@ -341,24 +341,38 @@ bool CPResourceSet::ReadResource(short id, Handle& handle) {
     return ok;
 }
 
-bool CPResourceSet::WriteResource(short id, const unsigned char* name, const void* data, uint32_t size) {
+namespace {
+// Adds or replaces the record and gives it the name; bytes in memory form are encoded
+// by the set, bytes already in the storage's form (encoding given) are stored as they are.
+bool WriteNamed(CPResourceSet& set, short id, const unsigned char* name, const void* data, uint32_t size,
+                const CPDataEncoding* stored) {
     // Id 0 never names a record.
     if (id == 0) return false;
     Str255 wanted;
     CopyName(name, wanted);
     try {
-        if (ResourceExists(id)) {
-            SetResource(id, data, size);
-            Str255 stored = {};
-            GetResourceName(id, stored);
-            if (!CPEqualString(stored, wanted, false)) SetResourceName(id, wanted);
+        if (set.ResourceExists(id)) {
+            if (stored)
+                set.SetResource(id, *stored, data, size);
+            else
+                set.SetResource(id, data, size);
+            Str255 current = {};
+            set.GetResourceName(id, current);
+            if (!CPEqualString(current, wanted, false)) set.SetResourceName(id, wanted);
+        } else if (stored) {
+            set.AddResource(id, *stored, wanted, data, size, nullptr);
         } else {
-            AddResource(id, wanted, data, size, nullptr);
+            set.AddResource(id, wanted, data, size, nullptr);
         }
         return true;
     } catch (...) {
         return false;
     }
+}
+}  // namespace
+
+bool CPResourceSet::WriteResource(short id, const unsigned char* name, const void* data, uint32_t size) {
+    return WriteNamed(*this, id, name, data, size, nullptr);
 }
 
 bool CPResourceSet::WriteResource(short id, const unsigned char* name, Handle handle) {
@@ -381,10 +395,12 @@ bool CPResourceSet::LoadArray(short id, CPArray& array) {
 bool CPResourceSet::SaveArray(short id, const unsigned char* name, const CPArray& array) {
     const uint32_t size = array.GetSaveSize(kCPArrayShortCount);
     Scratch bytes(size);
+    // Written in the storage's form and stored as it is, as LoadArray reads it: the
+    // set's own record conversion is not for arrays.
     CPDataEncoding encoding;
-    GetDefaultEncoding(encoding);
+    mStorage.GetEncoding(encoding);
     array.SaveToPtr(bytes.get(), size, encoding);
-    return WriteResource(id, name, bytes.get(), size);
+    return WriteNamed(*this, id, name, bytes.get(), size, &encoding);
 }
 
 uint64_t CPResourceSet::GetContentHash(uint64_t seed) {

@@ -3,15 +3,228 @@
 #include "account/VUVCompte.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
+#include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserResourceHandler.h"
+#include "records/VUVCompteDisplaySets.h"
 #include "register/VUVChooseComptesDialog.h"
+#include "ui/CPDataViewerPanes.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPResourceChooser.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
+
+VUVUserDataViewer::VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
+                                     bool copyToComptes, short windowID, short prefsID, short columnsID)
+    : VUVDataViewer(supervisor, copyToComptes, dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), windowID,
+                    group.GetPreferences(), prefsID, columnsID),
+      CPLifeDependant(group), mGroup(group) {}
 
 VUVUserDataViewer::VUVUserDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group,
                                      CPResourceSet& set, bool shared)
     : VUVDataViewer(supervisor, set, shared), CPLifeDependant(group), mGroup(group) {}
+
+// Commands
+
+bool VUVUserDataViewer::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetDataProvider() && (command == kVUVCopyToComptesCommand || command == kVUVSelectCategoriesCommand)) {
+        CPArray_T<unsigned long> selected;
+        GetUserSelection(selected);
+        const uint32_t count = selected.GetNumItems();
+        if (enabled)
+            *enabled = command == kVUVCopyToComptesCommand ? IsShared() && count >= 1
+                                                           : OffersSelectCategories() && count == 1;
+        if (checked) *checked = false;
+        return true;
+    }
+    return VUVDataViewer::GetCommandState(command, enabled, checked) ||
+           mGroup.GetCommandState(command, enabled, checked);
+}
+
+bool VUVUserDataViewer::DoCommand(uint32_t command) {
+    if (GetDataProvider() && command == kVUVCopyToComptesCommand) {
+        DoCopyToComptes();
+        return true;
+    }
+    if (GetDataProvider() && command == kVUVSelectCategoriesCommand) {
+        DoSelectCategories();
+        return true;
+    }
+    return VUVDataViewer::DoCommand(command) || mGroup.DoCommand(command);
+}
+
+void VUVUserDataViewer::DoCopyToComptes() {
+    CPArray_T<unsigned long> selected;
+    GetUserSelection(selected);
+    CPArray_T<short> refs;
+    for (uint32_t n = 1; n <= selected.GetNumItems(); ++n) {
+        unsigned long index = 0;
+        selected.GetArrayItem(n, index);
+        refs.AddItem(short(CPDataViewer::DataIndexToDataRef(index)));
+    }
+    std::vector<CPString> names;
+    GetDataRefArrayAsStringArray(refs, names);
+    DoCopyToComptes(refs, names, true, true);
+}
+
+void VUVUserDataViewer::DoSelectCategories() {
+    CPResourceSet* postes = mGroup.GetPostes();
+    CPResourceSet* categories = mGroup.GetCategories();
+    if (!postes || !categories) return;
+    CPArray_T<unsigned long> selected;
+    GetUserSelection(selected);
+    for (uint32_t n = 1; n <= selected.GetNumItems(); ++n) {
+        unsigned long index = 0;
+        selected.GetArrayItem(n, index);
+        const short poste = postes->GetNthResource(short(index), true);
+        if (poste == 0) continue;
+        std::vector<short> before;
+        for (short k = 1, count = postes->GetSubResourcesCount(poste); k <= count; ++k)
+            before.push_back(postes->GetNthSubResource(poste, k));
+        std::vector<short> chosen = before;
+        Str255 title = {};
+        postes->GetResourceName(poste, title);
+        PlatformPoint fallback{};
+        PlatformPoint* position = mGroup.GetEnumerationPos();
+        if (!CPChooseResources(title, categories, chosen, false, position ? *position : fallback)) continue;
+        // Detached first, so a category kept in the choice ends attached.
+        for (short id : before) postes->SetSupResourceID(id, 0);
+        for (short id : chosen) postes->SetSupResourceID(id, poste);
+    }
+}
+
+void VUVUserDataViewer::GetDataRefAsString(short ref, unsigned char* name) {
+    name[0] = 0;
+    if (IsSetViewer() && ref) GetResourceSet().GetResourceName(ref, name);
+}
+
+void VUVUserDataViewer::GetDataRefArrayAsStringArray(const CPArray_T<short>& refs, std::vector<CPString>& names) {
+    names.clear();
+    for (uint32_t n = 1, count = refs.GetNumItems(); n <= count; ++n) {
+        short ref = 0;
+        refs.GetArrayItem(n, ref);
+        Str255 name = {};
+        GetDataRefAsString(ref, name);
+        names.emplace_back(name);
+    }
+}
+
+void VUVUserDataViewer::DoOpenDetail(unsigned long index) {
+    if (!IsSetViewer()) return;
+    const short id = DataIndexToDataRef(short(index));
+    if (!VUVOpenUserRecordDetail(mGroup, GetResourceSet(), id)) CPBeep();
+}
+
+bool VUVOpenUserRecordDetail(VUVUserPreferences&, CPResourceSet&, short) {
+    return false;
+}
+
+// The list of a shared table
+
+namespace {
+// The record of that name in an account's table, 0 when it has none.
+short IdOfName(CPResourceSet& set, const unsigned char* name) {
+    return set.ResourceExists(name) ? set.GetResourceID(name) : short(0);
+}
+}  // namespace
+
+VUVUserTableDataViewer::VUVUserTableDataViewer(CPPlateformWindowOwnerSupervisor& supervisor,
+                                               VUVUserPreferences& group,
+                                               std::unique_ptr<VUVUserResourceHandler> handler,
+                                               std::unique_ptr<CPDataStructure> description, bool shared,
+                                               short windowID, short prefsID, short columnsID)
+    : VUVUserDataViewer(supervisor, group, shared, windowID, prefsID, columnsID), mHandler(std::move(handler)),
+      mDescription(std::move(description)) {
+    SetDataStructure(mDescription.get(), false);
+    SetDataProvider(new VUVUserDataViewerResourceHandlerProvider(*mHandler, *mDescription), true);
+}
+
+VUVUserTableDataViewer::~VUVUserTableDataViewer() {
+    // The provider reads the handler's set: it goes first.
+    SetDataProvider(nullptr, false);
+}
+
+VUVUserPostesDataViewer::VUVUserPostesDataViewer(CPPlateformWindowOwnerSupervisor& supervisor,
+                                                 VUVUserPreferences& group)
+    : VUVUserDataViewer(supervisor, group, *group.GetPostes(), false) {
+    SetOfferSelectCategories(true);
+}
+
+void VUVUserTableDataViewer::CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool add,
+                                          bool replace) {
+    CPResourceSet& group = *mHandler->GetUserResourceSet();
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    const short id = index >= 1 ? group.GetNthResource(index, true) : short(0);
+    if (!own || id == 0) return;
+    const uint32_t size = group.GetResourceSize(id);
+    std::vector<unsigned char> data(size);
+    if (size) group.GetResource(id, data.data(), size);
+    Str255 current = {};
+    group.GetResourceName(id, current);
+    if (const short existing = IdOfName(*own, name)) {
+        if (!replace) return;
+        // Renamed first: the account's change then names a record the group holds.
+        Str255 stored = {};
+        own->GetResourceName(existing, stored);
+        if (!CPEqualString(stored, current, true)) own->SetResourceName(existing, current);
+        own->SetResource(existing, data.data(), size);
+    } else if (add) {
+        own->AddResource(own->GetUniqueID(), current, data.data(), size, nullptr);
+    }
+}
+
+void VUVUserTableDataViewer::RenameInCompte(short, const unsigned char* oldName, const unsigned char* newName,
+                                            VUVCompte& compte) {
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    if (const short existing = own ? IdOfName(*own, oldName) : short(0)) own->SetResourceName(existing, newName);
+}
+
+void VUVUserTableDataViewer::DeleteFromCompte(const unsigned char* name, VUVCompte& compte) {
+    CPResourceSet* own = mHandler->GetCompteResourceSet(compte);
+    if (const short existing = own ? IdOfName(*own, name) : short(0))
+        if (own->CanRemoveResource(existing)) own->RemoveResource(existing);
+}
+
+void VUVUserTableDataViewer::GetDataRefAsString(short ref, unsigned char* name) {
+    name[0] = 0;
+    if (ref) mHandler->GetUserResourceSet()->GetResourceName(ref, name);
+}
+
+// The provider over a table's handler
+
+VUVUserDataViewerResourceHandlerProvider::VUVUserDataViewerResourceHandlerProvider(VUVUserResourceHandler& handler,
+                                                                                   CPDataStructure& description)
+    : CPDataViewerResourceProvider(*handler.GetUserResourceSet(), description), mHandler(handler) {}
+
+short VUVUserDataViewerResourceHandlerProvider::IdAt(unsigned long index) {
+    return index >= 1 && index <= 32767 ? GetResourceSet().GetNthResource(short(index), true) : short(0);
+}
+
+bool VUVUserDataViewerResourceHandlerProvider::ModifyData(unsigned long index) {
+    return mHandler.EditResource(IdAt(index));
+}
+
+bool VUVUserDataViewerResourceHandlerProvider::RenameData(unsigned long index, const unsigned char* newName) {
+    Str255 name = {};
+    if (newName) std::memcpy(name, newName, size_t(newName[0]) + 1);
+    return mHandler.RenameResource(IdAt(index), newName ? name : nullptr);
+}
+
+bool VUVUserDataViewerResourceHandlerProvider::DeleteData(unsigned long index) {
+    return mHandler.DeleteResource(IdAt(index));
+}
+
+bool VUVUserDataViewerResourceHandlerProvider::GroupData(CPArray_T<unsigned long>& indexes) {
+    CPArray_T<short> ids;
+    for (uint32_t n = 1; n <= indexes.GetNumItems(); ++n) {
+        unsigned long index = 0;
+        indexes.GetArrayItem(n, index);
+        ids.AddItem(IdAt(index));
+    }
+    return mHandler.GroupResources(ids);
+}
 
 void VUVUserDataViewer::ForEachCompte(const std::vector<FSSpec>& files,
                                       const std::function<void(VUVCompte&)>& work) {
@@ -35,13 +248,7 @@ std::vector<FSSpec> VUVUserDataViewer::GetCompteFiles() {
 
 std::vector<CPString> VUVUserDataViewer::GetLineNames(const CPArray_T<short>& refs) {
     std::vector<CPString> names;
-    for (uint32_t n = 1, count = refs.GetNumItems(); n <= count; ++n) {
-        short id = 0;
-        refs.GetArrayItem(n, id);
-        CPString name("");
-        GetResourceSet().GetResourceName(id, name);
-        names.push_back(name);
-    }
+    GetDataRefArrayAsStringArray(refs, names);
     return names;
 }
 

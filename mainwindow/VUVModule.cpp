@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/MemoryHandle.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -75,22 +76,11 @@ void VUVModule::UserPrefsChanged() {
 void VUVModule::LoadPrintFormat(VUVPageSetupSet* pageSetups, short number) {
     mNumber = number;
     mPageSetups = pageSetups;
-    Handle stored = nullptr;
-    if (!pageSetups || !pageSetups->ResourceExists(number) || !pageSetups->ReadResource(number, stored) || !stored)
-        return;
-    SetFormatHandle(stored);
-    PlatformDisposeHandle(stored);
+    VUVLoadPageSetup(*this, pageSetups, number);
 }
 
 void VUVModule::SavePrintFormat(bool detach) {
-    if (mPageSetups) {
-        Handle flat = GetFormatHandle();
-        if (flat && PlatformGetHandleSize(flat) > 0) {
-            const unsigned char empty[1] = {0};
-            mPageSetups->WriteResource(mNumber, empty, flat);
-        }
-        if (flat) PlatformDisposeHandle(flat);
-    }
+    VUVSavePageSetup(*this, mPageSetups, mNumber);
     if (detach) mPageSetups = nullptr;
 }
 

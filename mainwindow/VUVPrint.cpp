@@ -6,6 +6,8 @@
 #include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Clock.h"
+#include "platform/MemoryHandle.h"
+#include "records/VUVCompteDisplaySets.h"
 
 #include <string>
 
@@ -161,4 +163,21 @@ bool VUVPrintPreview::DoCommand(uint32_t command) {
         return true;
     }
     return CPPrintPreview::DoCommand(command);
+}
+
+void VUVLoadPageSetup(CPPrintFormat& format, VUVPageSetupSet* pageSetups, short id) {
+    Handle stored = nullptr;
+    if (!pageSetups || !pageSetups->ResourceExists(id) || !pageSetups->ReadResource(id, stored) || !stored) return;
+    format.SetFormatHandle(stored);
+    PlatformDisposeHandle(stored);
+}
+
+void VUVSavePageSetup(CPPrintFormat& format, VUVPageSetupSet* pageSetups, short id) {
+    if (!pageSetups) return;
+    Handle flat = format.GetFormatHandle();
+    if (flat && PlatformGetHandleSize(flat) > 0) {
+        const unsigned char empty[1] = {0};
+        pageSetups->WriteResource(id, empty, flat);
+    }
+    if (flat) PlatformDisposeHandle(flat);
 }

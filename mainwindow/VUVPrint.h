@@ -10,6 +10,7 @@
 
 class CPGraphicEnv;
 class CPPane;
+class VUVPageSetupSet;
 class VUVWindowPosSet;
 
 enum : short { kVUVHeaderHeight = 21, kVUVFooterHeight = 20, kVUVPrintPreviewWindowID = 1015 };
@@ -25,6 +26,11 @@ void VUVPrintDefaultHeader(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env
 void VUVPrintDefaultFooter(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, const Rect& footer);
 // What is left of the page between the two bands.
 Rect VUVGetDefaultContentRect(const Rect& page);
+// The page setup a module or list keeps under an id of the document's set: read into
+// the format (a missing record leaves it), written from it (a format without a page
+// setup writes nothing). Nothing happens without a set.
+void VUVLoadPageSetup(CPPrintFormat& format, VUVPageSetupSet* pageSetups, short id);
+void VUVSavePageSetup(CPPrintFormat& format, VUVPageSetupSet* pageSetups, short id);
 
 // The preview of a printable in a window of its own (or in a pane it is given), which
 // goes with the object that made it: the lifetime controller.

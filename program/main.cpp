@@ -13,7 +13,9 @@
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/Clock.h"
@@ -37,6 +39,7 @@
 #include "records/Operation.h"
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVModuleDisplayPrefs.h"
+#include "records/VUVSharedDataStructures.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPMenuBar.h"
 
@@ -379,11 +382,19 @@ public:
         if (what == "expect-note") return ExpectNote(word(1), option("label"), option("text"), why);
         if (what == "expect-elements")
             return ExpectElements(word(1), option("count"), option("position"), option("name"), why);
+        if (what == "list") return OpenList(word(1), why);
+        if (what == "list-command") return ListCommand(word(1), why);
+        if (what == "record") return AddRecord(word(1), word(2), why);
+        if (what == "expect-record")
+            return ExpectRecord(word(1), word(2), word(3), option("closed") == "yes", why);
+        if (what == "expect-post") return ExpectPost(word(1), option("categories"), why);
         why = "unknown action '" + what + "'";
         return false;
     }
 
 private:
+    VUVDataViewer* mList = nullptr;  // the list window opened last; the group deletes it
+
     VUVCompte* Compte(const std::string& name, std::string& why) {
         if (VUVCompte* open = FindCompte(*mApp, name)) return open;
         auto* group = VUVGetUserPreferences();
@@ -567,6 +578,125 @@ private:
             PlatformMacRomanToUTF8(std::string_view(size ? *text.text : "", size));
         if (stored != expected) {
             why = "the note reads '" + stored + "'";
+            return false;
+        }
+        return true;
+    }
+
+    // The group's list windows: its categories and payment modes (carried into the
+    // accounts) and its budget posts (whose categories are chosen).
+    bool OpenList(const std::string& table, std::string& why) {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (!group) {
+            why = "no group is open";
+            return false;
+        }
+        std::string title;
+        VUVDataViewer* viewer = nullptr;
+        if (table == "categories") {
+            title = "Catégories";
+            viewer = new VUVUserTableDataViewer(*mApp, *group, std::make_unique<VUVUserCategorieHandler>(*group),
+                                                std::make_unique<VUVCategorieDataStructure>(group->GetCategories()),
+                                                true, 0, 0, 0);
+        } else if (table == "modes") {
+            title = "Modes de paiement";
+            viewer = new VUVUserTableDataViewer(*mApp, *group, std::make_unique<VUVUserModeHandler>(*group),
+                                                std::make_unique<VUVUserModeDataStructure>(group->GetModes()),
+                                                true, 0, 0, 0);
+        } else if (table == "postes") {
+            title = "Postes budgétaires";
+            viewer = new VUVUserPostesDataViewer(*mApp, *group);
+        } else {
+            why = "no list '" + table + "': categories, modes or postes";
+            return false;
+        }
+        std::string mac;
+        PlatformUTF8ToMacRoman(title, mac);
+        viewer->MakeWindow(CPString(mac.c_str()));
+        mList = viewer;
+        return true;
+    }
+
+    // A command of the list window opened last, as its window's menus would give it.
+    bool ListCommand(const std::string& number, std::string& why) {
+        const std::optional<int32_t> command = PlatformParseNumber(number, 1, 32767);
+        if (!mList || !command) {
+            why = mList ? "a command number is expected" : "no list window is open";
+            return false;
+        }
+        if (!mList->ExecuteCommand(uint32_t(*command))) {
+            why = "the list's command " + number + " is disabled";
+            return false;
+        }
+        return true;
+    }
+
+    // A record of the group's categories or budget posts, made as their editors would
+    // with nothing set.
+    bool AddRecord(const std::string& table, const std::string& name, std::string& why) {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        CPResourceSet* set = !group                  ? nullptr
+                             : table == "categories" ? group->GetCategories()
+                             : table == "postes"     ? group->GetPostes()
+                                                     : nullptr;
+        std::string mac;
+        if (!set || !PlatformUTF8ToMacRoman(name, mac) || mac.empty() || mac.size() > 255) {
+            why = !group ? "no group is open"
+                  : set  ? "a name of 1 to 255 characters is expected"
+                         : "records are made in categories or postes";
+            return false;
+        }
+        std::vector<unsigned char> record(set->GetDefaultBufferSize());
+        if (!record.empty()) set->GetDefaultResource(0, record.data());
+        CPString pascal(mac.c_str());
+        set->AddResource(set->GetUniqueID(), pascal, record.data(), uint32_t(record.size()), nullptr);
+        return true;
+    }
+
+    // Whether the account's table (categories or modes) holds the name; with closed, the
+    // account must not be open and is opened for the check, then closed again.
+    bool ExpectRecord(const std::string& table, const std::string& account, const std::string& name, bool closed,
+                      std::string& why) {
+        if (table != "categories" && table != "modes") {
+            why = "an account's categories or modes are checked";
+            return false;
+        }
+        VUVCompte* open = FindCompte(*mApp, account);
+        if (closed && open) {
+            why = "the account '" + account + "' is open";
+            return false;
+        }
+        VUVCompte* compte = open ? open : Compte(account, why);
+        if (!compte) return false;
+        std::string mac;
+        PlatformUTF8ToMacRoman(name, mac);
+        CPResourceSet* set = table == "modes" ? static_cast<CPResourceSet*>(compte->GetModes())
+                                              : static_cast<CPResourceSet*>(compte->GetCategories());
+        const bool found = set->ResourceExists(CPString(mac.c_str()));
+        if (!open) delete compte;
+        if (!found) why = "no " + table + " record '" + name + "' in '" + account + "'";
+        return found;
+    }
+
+    // The group's budget post and its categories, in the set's order.
+    bool ExpectPost(const std::string& post, const std::string& expected, std::string& why) {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        std::string mac;
+        PlatformUTF8ToMacRoman(post, mac);
+        CPResourceSet* postes = group ? group->GetPostes() : nullptr;
+        const short id = postes ? postes->GetResourceID(CPString(mac.c_str())) : short(0);
+        if (!id) {
+            why = "no budget post '" + post + "'";
+            return false;
+        }
+        std::string names;
+        for (short n = 1, count = postes->GetSubResourcesCount(id); n <= count; ++n) {
+            Str255 name = {};
+            group->GetCategories()->GetResourceName(postes->GetNthSubResource(id, n), name);
+            names += (n > 1 ? "," : "") + UTF8(name);
+        }
+        if (names != expected) {
+            why = "the post's categories are '" + names + "'";
             return false;
         }
         return true;

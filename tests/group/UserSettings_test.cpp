@@ -5,12 +5,15 @@
 #include "records/Categorie.h"
 #include "records/Mode.h"
 #include "group/VUVUserRecordSets.h"
+#include "group/VUVUserSets.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
+#include "ui/CPListHeader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <vector>
@@ -475,4 +478,39 @@ TEST(UserLife, OpeningDropsSharedEntriesWithoutAName) {
     EXPECT_FALSE(group.GetCategories()->ResourceExists(short(3)));
     EXPECT_TRUE(group.GetCategories()->ResourceExists(short(4)));
     EXPECT_EQ(group.GetDevises()->GetResourcesCount(), 0); // not a new group
+}
+
+// Saved list columns are written in the file's byte order and read back the same,
+// whatever layout the settings set gives their id (1047 is one of the viewers').
+TEST(UserSettings, SavedColumnsReadBack) {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    MemoryUserPreferences group(FSSpec(), &store);
+    CPResourceSet& prefs = *group.GetPreferences();
+    for (short id : {short(1047), short(1046), short(12000)}) {
+        SCOPED_TRACE(id);
+        CPEncodableArray_T<CPListHeaderItem> columns;
+        for (short column : {short(2), short(-1)}) {
+            CPListHeaderItem item;
+            item.columnId = column;
+            item.visible = 1;
+            item.width = 140;
+            std::memcpy(item.title, "\x04Nom\x8E", 5);
+            columns.AddItem(item);
+        }
+        ASSERT_TRUE(prefs.SaveArray(id, Pascal("Cat\x8Egories"), columns));
+        EXPECT_EQ(store.Bytes(kVUVUserPreferencesType, id).substr(0, 4),
+                  std::string("\x00\x02\x00\x02", 4)); // count, then the first id
+        CPEncodableArray_T<CPListHeaderItem> back;
+        ASSERT_TRUE(prefs.LoadArray(id, back));
+        ASSERT_EQ(back.GetNumItems(), 2u);
+        CPListHeaderItem second;
+        back.GetArrayItem(2, second);
+        EXPECT_EQ(second.columnId, -1);
+        EXPECT_EQ(second.width, 140);
+        EXPECT_EQ(Text(second.title), "Nom\x8E");
+        // Saved again over the record: the same bytes.
+        const std::string first = store.Bytes(kVUVUserPreferencesType, id);
+        ASSERT_TRUE(prefs.SaveArray(id, Pascal("Cat\x8Egories"), back));
+        EXPECT_EQ(store.Bytes(kVUVUserPreferencesType, id), first);
+    }
 }

@@ -13,11 +13,20 @@
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TestStrings.h"
+#include "core/CPClipboard.h"
+#include "core/CPException.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/UserInteraction.h"
+#include "records/VUVCompteDisplaySets.h"
+#include "tests/support/PrintingFixtures.h"
+#include "tests/support/TempFolder.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +36,8 @@ struct Supervisor : CPPlateformWindowOwnerSupervisor {};
 
 constexpr short kPrefsID = 1046;
 constexpr short kColumnsID = 1047;
+constexpr short kWindowID = 1200;
+constexpr char32_t kDownKey = 0xF701;
 
 class DataViewerWindow : public HeadlessFixture {
 protected:
@@ -57,9 +68,8 @@ protected:
         CPWindowPos pos{Rect{80, 60, 330, 460}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, PStr("Cat\x8Egories").data, kCPWindowClosable,
                                             &pos);
-        viewer = std::make_unique<VUVDataViewer>(supervisor, *categories, false,
-                                                 VUVDataViewerSettings{group->GetPreferences(), kPrefsID, kColumnsID},
-                                                 description.get());
+        viewer = make ? make() : std::make_unique<VUVDataViewer>(supervisor, *categories, false, Settings(),
+                                                                 description.get());
         list = std::make_unique<CPDataViewerListView>(viewer.get(), window.get(), nullptr, 1, 0, 0, -1, 230, 2 | 16,
                                                       viewer->GetListHeader());
         list->GetListController()->tableView()->SetIdentifier("categories");
@@ -78,7 +88,15 @@ protected:
         window.reset();
     }
 
+    VUVDataViewerSettings Settings() {
+        return {group->GetPreferences(), kPrefsID, kColumnsID, dynamic_cast<VUVPageSetupSet*>(group->GetPageSetup()),
+                kWindowID};
+    }
+    // The shown lines' first column, in order.
+    std::string Rows() { return rows->DumpValue(); }
+
     Supervisor supervisor;
+    std::function<std::unique_ptr<VUVDataViewer>()> make;
     std::unique_ptr<MemoryUserPreferences> group;
     CPResourceSet* categories = nullptr;
     std::unique_ptr<VUVCategorieDataStructure> description;
@@ -165,6 +183,250 @@ quit
     EXPECT_EQ(column, 2);
     EXPECT_TRUE(ascending);
     EXPECT_EQ(second, 0);  // the second key is not kept
+}
+
+// Opens each record's detail by writing down its name; told to, the opening takes the
+// record out of the set, as a detail window may change the list.
+class DetailViewer : public VUVDataViewer {
+public:
+    using VUVDataViewer::VUVDataViewer;
+    using VUVDataViewer::DoOpenDetail;
+    void DoOpenDetail(unsigned long index) override {
+        unsigned char name[256] = {0};
+        GetDataProvider()->GetNthLine(index, 1, name);
+        if (throwOnOpen) throw CPException(kParamErr);
+        opened.push_back(Text(name));
+        if (removeOnOpen) GetResourceSet().RemoveResource(short(GetDataProvider()->DataIndexToDataRef(index)));
+    }
+    std::vector<std::string> opened;
+    bool removeOnOpen = false;
+    bool throwOnOpen = false;
+};
+
+// The fixture's window over a DetailViewer.
+class DetailViewerWindow : public DataViewerWindow {
+protected:
+    DetailViewer* OpenDetailViewer() {
+        DetailViewer* detail = nullptr;
+        make = [&] {
+            auto made = std::make_unique<DetailViewer>(supervisor, *categories, false, Settings(), description.get());
+            detail = made.get();
+            return made;
+        };
+        Open();
+        return detail;
+    }
+};
+
+CPArray_T<unsigned long> Indexes(std::initializer_list<unsigned long> indexes) {
+    CPArray_T<unsigned long> array;
+    for (unsigned long index : indexes) array.AddItem(index);
+    return array;
+}
+
+TEST_F(DataViewerWindow, ColumnsFontSortAndPageSetupComeBackWithTheGroup) {
+    auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group->GetPageSetup());
+    ASSERT_NE(pageSetups, nullptr);
+    // A landscape page setup kept for the window.
+    const auto stored = [&](CPPrintFormat& format) {
+        Handle h = format.GetFormatHandle();
+        std::string bytes(*h, size_t(PlatformGetHandleSize(h)));
+        PlatformDisposeHandle(h);
+        return bytes;
+    };
+    CPPrintFormat landscape, portrait;
+    ASSERT_TRUE(landscape.PageSetup([](PlatformPageSetupChoice& c) {
+        c.orientation = 2;
+        return true;
+    }));
+    Handle h = landscape.GetFormatHandle();
+    ASSERT_TRUE(pageSetups->WriteResource(kWindowID, Pascal(""), h));
+    PlatformDisposeHandle(h);
+
+    Open();
+    EXPECT_TRUE(viewer->Paysage());
+    const short courier = CPImpGetTextFont(Pascal("Courier"));
+    viewer->SetTextFont(courier);
+    viewer->SetTextSize(14);
+    viewer->GetListHeader()->MoveColumn(viewer->GetListHeader()->IdToColumn(2), 1);
+    viewer->GetListHeader()->ShowColumn(1, false);
+    viewer->SetSortColumn(2, false, 1, true);
+    h = portrait.GetFormatHandle();
+    viewer->SetFormatHandle(h);
+    PlatformDisposeHandle(h);
+    Close();
+
+    Open();
+    EXPECT_EQ(viewer->GetTextFont(), courier);
+    EXPECT_EQ(viewer->GetTextSize(), 14);
+    std::vector<short> ids;
+    for (const CPListHeaderItem& column : viewer->GetListHeader()->GetColumns()) ids.push_back(column.columnId);
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(ids[0], 2);  // moved first, and hidden
+    EXPECT_EQ(ids[1], kCPCustomOrderHeaderID);
+    EXPECT_FALSE(viewer->GetListHeader()->ColumnIsVisible(1));
+    unsigned short column = 0, second = 9;
+    bool ascending = true;
+    viewer->GetSortColumn(&column, &ascending, &second, nullptr);
+    EXPECT_EQ(column, 2);
+    EXPECT_FALSE(ascending);
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(viewer->Paysage());
+    // The settings record bears the list's name.
+    unsigned char name[256];
+    EXPECT_EQ(Text(group->GetPreferences()->GetResourceName(kPrefsID, name)), Text(viewer->GetName()));
+    Close();
+    Handle kept = nullptr;
+    ASSERT_TRUE(pageSetups->ReadResource(kWindowID, kept));
+    EXPECT_EQ(std::string(*kept, size_t(PlatformGetHandleSize(kept))), stored(portrait));
+    PlatformDisposeHandle(kept);
+}
+
+TEST_F(DetailViewerWindow, QuickSearchAndOpenDetailCommands) {
+    // Without a provider the viewer leaves its commands to the base.
+    {
+        VUVDataViewer bare(supervisor, false, nullptr, 0, nullptr, 0, 0);
+        for (uint32_t command : {kVUVOpenDetailCommand, kVUVQuickSearchCommand, kVUVQuickSearchReturnCommand}) {
+            SCOPED_TRACE(command);
+            bool enabled = true;
+            EXPECT_FALSE(bare.GetCommandState(command, &enabled, nullptr));
+        }
+    }
+    DetailViewer* detail = OpenDetailViewer();
+    window->EnableToolbar(nullptr);
+    window->AddToolbarSearch(1, Pascal("Rechercher"), Pascal(""), kVUVQuickSearchCommand, true);
+    window->SetToolbar();
+    for (auto [text, shown] : {std::pair{"li", "Livret/3"}, {"", "Loyer/1,Salaire/2,Courses/1,Essence/1,Prime/2,Livret/3"}}) {
+        SCOPED_TRACE(text);
+        window->SetToolbarSearchString(Pascal(text));
+        EXPECT_TRUE(viewer->ExecuteCommand(kVUVQuickSearchReturnCommand));
+        EXPECT_EQ(Rows(), shown);
+    }
+
+    bool enabled = true;
+    ASSERT_TRUE(viewer->GetCommandState(kVUVOpenDetailCommand, &enabled, nullptr));
+    EXPECT_FALSE(enabled);  // nothing selected
+    viewer->SetUserSelection(Indexes({2, 4}));
+    ASSERT_TRUE(viewer->GetCommandState(kVUVOpenDetailCommand, &enabled, nullptr));
+    EXPECT_TRUE(enabled);
+    // The command opens the first selected line only; DoOpenDetail all of them, each
+    // found again after the one before left the list.
+    EXPECT_TRUE(viewer->ExecuteCommand(kVUVOpenDetailCommand));
+    EXPECT_EQ(detail->opened, std::vector<std::string>{"Salaire"});
+    detail->opened.clear();
+    detail->removeOnOpen = true;
+    detail->DoOpenDetail();
+    EXPECT_EQ(detail->opened, (std::vector<std::string>{"Salaire", "Essence"}));
+    EXPECT_EQ(Rows(), "Loyer/1,Courses/1,Prime/2,Livret/3");
+}
+
+TEST_F(DetailViewerWindow, ContextMenuRunsTheChosenLineCommand) {
+    DetailViewer* detail = OpenDetailViewer();
+    const auto key = [&](char32_t ch) { return Key(0, ch, 0); };
+    // Copy; modify, rename, duplicate, delete; open detail; deselect: separators skipped.
+    struct Case {
+        int downs;
+        std::string opened;
+        uint32_t selected;
+    };
+    for (const Case& c : {Case{6, "Courses", 1u}, Case{7, "", 0u}}) {
+        SCOPED_TRACE(c.downs);
+        detail->opened.clear();
+        viewer->SetUserSelection(Indexes({3}));
+        input.clear();
+        for (int n = 0; n < c.downs; ++n) input.push_back(key(kDownKey));
+        input.push_back(key(U'\r'));
+        EXPECT_TRUE(viewer->LongClickInLine(3, Point{60, 30}));
+        EXPECT_EQ(detail->opened.empty() ? "" : detail->opened.front(), c.opened);
+        CPArray_T<unsigned long> selected;
+        viewer->GetUserSelection(selected);
+        EXPECT_EQ(selected.GetNumItems(), c.selected);
+    }
+    // A failure of the chosen command is told, not thrown out of the menu.
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    detail->throwOnOpen = true;
+    viewer->SetUserSelection(Indexes({3}));
+    input.clear();
+    for (int n = 0; n < 6; ++n) input.push_back(key(kDownKey));
+    input.push_back(key(U'\r'));
+    EXPECT_TRUE(viewer->LongClickInLine(3, Point{60, 30}));
+    EXPECT_EQ(ui.requests.size(), 1u);
+    detail->throwOnOpen = false;
+    // Dismissed: nothing runs.
+    input = {key(0x1B)};
+    detail->opened.clear();
+    viewer->SetUserSelection(Indexes({3}));
+    EXPECT_TRUE(viewer->LongClickInLine(3, Point{60, 30}));
+    EXPECT_TRUE(detail->opened.empty());
+}
+
+TEST_F(DataViewerWindow, SelectedLinesCopiedAndExported) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    TempFolder folder;
+    Open();
+    viewer->SetUserSelection(Indexes({1, 3}));
+    VUVListWithHeaderCopyAction copy(*list);
+    EXPECT_FALSE(copy.DoAction());  // nothing to undo
+    Handle h = nullptr;
+    ASSERT_TRUE(CPGetScrapData(CPFourCC("TEXT"), &h));
+    const std::string copied(*h, size_t(PlatformGetHandleSize(h)));
+    PlatformDisposeHandle(h);
+    // The visible columns: custom order, name, type, ...
+    EXPECT_EQ(copied.substr(0, 10), "001\tLoyer\t");
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\r'), 2);
+    EXPECT_NE(copied.find("\r003\tCourses\t"), std::string::npos) << copied;
+
+    // Nothing selected: every line goes, and the list is left with nothing selected.
+    viewer->SetUserSelection(Indexes({}));
+    folder.Write("Cat\xC3\xA9gories.txt", "ancien");
+    ui.saveFileAnswers = {std::nullopt, folder.Spec("Cat\xC3\xA9gories.txt")};
+    VUVListWithHeaderExportAction exportAction(*list, CPString("Cat\x8Egories.txt"));
+    EXPECT_FALSE(exportAction.DoAction());  // cancelled
+    EXPECT_EQ(folder.Read("Cat\xC3\xA9gories.txt"), "ancien");
+    EXPECT_FALSE(exportAction.DoAction());
+    const std::string written = folder.Read("Cat\xC3\xA9gories.txt");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 6) << written;
+    EXPECT_EQ(written.substr(0, 10), "001\tLoyer\t");
+    CPArray_T<unsigned long> selected;
+    viewer->GetUserSelection(selected);
+    EXPECT_EQ(selected.GetNumItems(), 0u);
+    const auto asked = ui.Of(PlatformRequestKind::SaveFile);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].message.text, "Exporter les lignes sous");
+}
+
+TEST_F(DataViewerWindow, PrintedPagesCarryTheStandardBands) {
+    for (int n = 0; n < 60; ++n) Add(("Poste " + std::to_string(n)).c_str(), 1);
+    Open();
+    Rect page{0, 0, 800, 560};
+    CPDataViewerPrintInfos infos(page, 0, 0, 0);
+    viewer->UpdatePrintInfos(page, infos);
+    Rect header, footer;
+    VUVGetDefaultHeaderRect(page, &header);
+    VUVGetDefaultFooterRect(page, &footer);
+    EXPECT_EQ(infos.headerRect, header);
+    EXPECT_EQ(infos.footerRect, footer);
+
+    struct Module : CPLifeControler {} module;
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(group->GetWindowPos());
+    ASSERT_NE(positions, nullptr);
+    CPPrintFormat format;
+    auto* preview = new VUVPrintPreview(supervisor, module, viewer.get(), format, CPString("Cat\x8Egories"), *positions);
+    preview->IPrintPreview(nullptr, nullptr, true);
+    const short pages = preview->GetNbOfPages();
+    ASSERT_GE(pages, 2);
+    TempFolder folder;
+    folder.Write("liste.pdf", std::string(preview->PdfData().begin(), preview->PdfData().end()));
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        const std::string text = PdfText(folder.Path("liste.pdf"), p);
+        EXPECT_NE(text.find("Catégories — imprimé le"), std::string::npos) << text;
+        EXPECT_NE(text.find("Page " + std::to_string(p) + " sur " + std::to_string(pages)), std::string::npos)
+            << text;
+    }
+    module.DeleteAllDependants();
 }
 
 }  // namespace

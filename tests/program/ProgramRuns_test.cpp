@@ -92,6 +92,15 @@ protected:
         const ProgramRun made = RunProgram({"--script", kSample, "--files", to}, work.path);
         ASSERT_EQ(made.status, 0) << made.err;
     }
+    // One of this folder's scripts run on a copy of the sample group in dir, its pictures
+    // compared with the program's goldens.
+    static ProgramRun RunOnSample(const std::string& script, TempFolder& dir, TempFolder& work) {
+        CopyGroup(dir.Path("g"));
+        const std::string source = KAMBRIO_SOURCE_DIR;
+        return RunProgram({"--script", source + "/tests/program/" + script, "--files", dir.Path("g"), "--out",
+                           work.path, "--goldens", source + "/tests/goldens/program"},
+                          work.path);
+    }
 };
 
 void Overwrite(const std::string& path, size_t at, const std::string& bytes) {
@@ -293,15 +302,23 @@ TEST_F(ProgramRuns, QuestionsArePrintedWithTheirAnswers) {
 // panes, back and forward, the side pane folded; each main state matches its picture.
 TEST_F(ProgramRuns, TheMainWindowIsWalkedOverTheSampleGroup) {
     TempFolder dir, work;
-    CopyGroup(dir.Path("g"));
-    const std::string source = KAMBRIO_SOURCE_DIR;
-    const ProgramRun run = RunProgram({"--script", source + "/tests/program/mainwindow.kscript", "--files",
-                                       dir.Path("g"), "--out", work.path, "--goldens", source + "/tests/goldens/program"},
-                                      work.path);
+    const ProgramRun run = RunOnSample("mainwindow.kscript", dir, work);
     ASSERT_EQ(run.status, 0) << run.err;
     // Back in its place, the side pane keeps the width it had.
     const std::string dump = ReadAll(work.path + "/unfolded.json");
     EXPECT_NE(dump.find("\"vertical wanted=200 0,0,200,"), std::string::npos) << dump.substr(0, 2000);
+}
+
+// The group's lists over the sample group, by event script: payment modes copied into
+// both accounts and a change carried into both, the closed one checked by opening it;
+// a budget post's categories chosen. The script's own checks fail the run.
+TEST_F(ProgramRuns, GroupListsCarryTheirRecordsIntoTheAccounts) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("grouplists.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Every question was answered by the script, none by default.
+    EXPECT_NE(run.err.find("Reporter aussi ce changement dans les comptes du groupe ? → oui"), std::string::npos)
+        << run.err;
 }
 
 } // namespace
