@@ -493,7 +493,12 @@ void GetAbsMontantCriteria(Handle h, const CPDataEncoding& e, const CPSelectionC
                            int16_t* kind, double* first, double* second) {
     *kind = CriteriaToKind(criteria, *kind);
     ForEachValue(h, e, criteria, offset, [&](const CPSelectionParam& p, uint32_t* at, int16_t n) {
-        if (n < 2) GetSelectionParamMontant(h, e, p, n == 0 ? first : second, at);
+        if (n >= 2) return;
+        double* bound = n == 0 ? first : second;
+        GetSelectionParamMontant(h, e, p, bound, at);
+        // A damaged double bound that is not a number reads as the 0 it would be written
+        // as: left NaN, it would defeat the low-bound-first ordering of the range.
+        if (std::isnan(*bound)) *bound = 0;
     });
 }
 
