@@ -262,18 +262,20 @@ void AddResNameListCriteria(Handle selection, const CPDataEncoding& e, CPSelecti
         set->GetResourceName(id, out);
         return true;
     };
+    // Ids the set lacks are dropped before the form is chosen, so that the list read
+    // back, which holds only the rest, writes the same criterion.
+    std::vector<std::vector<unsigned char>> contents;
     unsigned char text[256];
-    if (count == 1) {
-        if (!name(GetIdListItem(ids, 1), text)) return;
-        const auto content = TextContent(text, 0, e);
+    for (int16_t n = 1; n <= count; ++n)
+        if (name(GetIdListItem(ids, n), text)) contents.push_back(TextContent(text, 0, e));
+    if (contents.empty()) return;
+    if (contents.size() == 1) {
         Append(selection, e, kCPSelectionAnd, subject, false, kSelCompEqual,
-               Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
+               Param(kCPSelectionParamString, contents[0].data(), uint32_t(contents[0].size()), e));
         return;
     }
     CPStackHandle list(NewSelectionList(kCPSelectionListAny, e));
-    for (int16_t n = 1; n <= count; ++n) {
-        if (!name(GetIdListItem(ids, n), text)) continue;
-        const auto content = TextContent(text, 0, e);
+    for (const auto& content : contents) {
         CPStackHandle param(Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
         AddSelectionParamToList(list, e, param);
     }

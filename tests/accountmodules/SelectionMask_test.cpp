@@ -228,6 +228,13 @@ TEST_F(Selections, ReadingBackGivesTheRecordsFields) {
     };
     EXPECT_EQ(count({77}), std::make_pair(int16_t(0), std::vector<short>{}));
     EXPECT_EQ(count({77, dupont}), std::make_pair(int16_t(2), std::vector<short>{dupont})); // and the split one
+    EXPECT_EQ(count({77, 78}), std::make_pair(int16_t(0), std::vector<short>{}));
+    // The missing id beside an existing one writes what that one alone writes, as it reads back.
+    VUVSelectionMask withMissing, alone;
+    withMissing.SetList(&VUVSelectionMask::tier, Ids({77, dupont}));
+    alone.SetList(&VUVSelectionMask::tier, Ids({dupont}));
+    CPStackHandle withMissingList(ToList(withMissing, e)), aloneList(ToList(alone, e));
+    EXPECT_EQ(Bytes(withMissingList), Bytes(aloneList));
 
     // Copies never share a list; assigning to itself keeps them.
     VUVSelectionMask copy = back;
