@@ -88,6 +88,7 @@ struct SelectionScene : ScriptScene {
         out += " libellé=" + label + (mask.libO ? " (ou)" : " (et)");
         out += " montant=" + std::to_string(mask.mntT) + "/" + std::to_string(mask.mntM) + " " +
                Amount(mask.mntMin) + ".." + Amount(mask.mntMax);
+        out += " date=" + std::to_string(mask.datM) + " " + UTF8(mask.datMin);
         out += " catégories=" + Names(*compte.GetCategories(), mask.GetList(mask.cate));
         out += " sélections=";
         CPResourceSet& saved = *compte.GetSelections();
