@@ -208,6 +208,25 @@ TEST_F(SelectionDialog, SummariesOfStatesListsAndLabels) {
     EXPECT_EQ(op, kCPSelectionListAll);
 }
 
+// The record chooser lists none first, then the records: choosing them all is no condition.
+TEST_F(SelectionDialog, ChoosingEveryRecordAndNoneLeavesNoCondition) {
+    auto editor = Open();
+    auto* categories = editor->RowOf<VUVSelMaskResItem>(6);
+    ASSERT_NE(categories, nullptr);
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    ui.chooseAnswers = {std::vector<int16_t>{2}, std::vector<int16_t>{0, 1, 2}, std::nullopt};
+    ASSERT_TRUE(categories->ChooseItems(0, 0));
+    EXPECT_EQ(categories->GetIds(), std::vector<short>{loyer});
+    ASSERT_TRUE(categories->ChooseItems(0, 0));
+    EXPECT_TRUE(categories->GetIds().empty());
+    // Cancelled: the row keeps what it had.
+    CPStackHandle ids(Ids({alimentation}));
+    categories->SetSelection(ids);
+    EXPECT_FALSE(categories->ChooseItems(0, 0));
+    EXPECT_EQ(categories->GetIds(), std::vector<short>{alimentation});
+}
+
 TEST_F(SelectionDialog, SavingUnderATakenNameReplacesOrAddsAnother) {
     auto editor = Open();
     VUVSelectionMask mask = Rich();
