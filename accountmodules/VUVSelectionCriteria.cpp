@@ -262,18 +262,20 @@ void AddResNameListCriteria(Handle selection, const CPDataEncoding& e, CPSelecti
         set->GetResourceName(id, out);
         return true;
     };
+    // Ids the set lacks are dropped before the form is chosen, so that the list read
+    // back, which holds only the rest, writes the same criterion.
+    std::vector<std::vector<unsigned char>> contents;
     unsigned char text[256];
-    if (count == 1) {
-        if (!name(GetIdListItem(ids, 1), text)) return;
-        const auto content = TextContent(text, 0, e);
+    for (int16_t n = 1; n <= count; ++n)
+        if (name(GetIdListItem(ids, n), text)) contents.push_back(TextContent(text, 0, e));
+    if (contents.empty()) return;
+    if (contents.size() == 1) {
         Append(selection, e, kCPSelectionAnd, subject, false, kSelCompEqual,
-               Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
+               Param(kCPSelectionParamString, contents[0].data(), uint32_t(contents[0].size()), e));
         return;
     }
     CPStackHandle list(NewSelectionList(kCPSelectionListAny, e));
-    for (int16_t n = 1; n <= count; ++n) {
-        if (!name(GetIdListItem(ids, n), text)) continue;
-        const auto content = TextContent(text, 0, e);
+    for (const auto& content : contents) {
         CPStackHandle param(Param(kCPSelectionParamString, content.data(), uint32_t(content.size()), e));
         AddSelectionParamToList(list, e, param);
     }
@@ -493,7 +495,12 @@ void GetAbsMontantCriteria(Handle h, const CPDataEncoding& e, const CPSelectionC
                            int16_t* kind, double* first, double* second) {
     *kind = CriteriaToKind(criteria, *kind);
     ForEachValue(h, e, criteria, offset, [&](const CPSelectionParam& p, uint32_t* at, int16_t n) {
-        if (n < 2) GetSelectionParamMontant(h, e, p, n == 0 ? first : second, at);
+        if (n >= 2) return;
+        double* bound = n == 0 ? first : second;
+        GetSelectionParamMontant(h, e, p, bound, at);
+        // A damaged double bound that is not a number reads as the 0 it would be written
+        // as: left NaN, it would defeat the low-bound-first ordering of the range.
+        if (std::isnan(*bound)) *bound = 0;
     });
 }
 

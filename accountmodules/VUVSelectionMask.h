@@ -169,8 +169,9 @@ public:
 };
 
 // The program's module: conversions against the account's tables (the group's when
-// no account is given) and the evaluator below. Its dialog edits nothing until an
-// editor is installed (VUVSetSelectionEditor), and then answers false.
+// no account is given) and the evaluator below. Its dialog is the installed editor
+// (VUVSetSelectionEditor: the program installs the criteria editor); without one it
+// edits nothing and answers false.
 class VUVOpSelectionModule : public VUVSelectionModule {
 public:
     bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,

@@ -1,6 +1,7 @@
 #include "VUVCocoaApplication.h"
 
 #include "accountmodules/VUVSelectionMask.h"
+#include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
@@ -23,6 +24,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     CPInstallStockScripts(true);
     // Saved selections and filtered totals read their criteria through the program's module.
     VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    VUVSetSelectionEditor(&VUVEditSelection);
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
@@ -32,6 +34,7 @@ VUVCocoaApplication::~VUVCocoaApplication() {
         window->KillWindowOnDelete(true);
         delete window; // leaves the list
     }
+    VUVSetSelectionEditor(nullptr);
     VUVSetSelectionModule(nullptr);
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);

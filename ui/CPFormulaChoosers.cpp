@@ -96,20 +96,26 @@ CPFunctionButtonItem::CPFunctionButtonItem(CPDialog* dialog, short item, short t
                                            Point* where)
     : CPDialogControlItem(dialog, item), mTextItem(textItem), mProvider(provider), mWhere(where) {}
 
-bool CPFunctionButtonItem::HandleMouseDown() {
+bool CPChooseFunctionIntoField(CPDialog* dialog, short textItem, CPFunctionsProvider* provider, Point* where,
+                               unsigned char key, short modifiers) {
     short function = 0;
     unsigned char call[256] = {0};
-    if (!CPChooseFunctionDialog(CPString(kCPChooserPrompts, kCPChooseFunctionPromptIndex), mProvider, &function, call,
-                                mWhere, 0, 0))
+    if (!CPChooseFunctionDialog(CPString(kCPChooserPrompts, kCPChooseFunctionPromptIndex), provider, &function, call,
+                                where, key, modifiers))
         return false;
     // Characters counted from 1: the arguments lie between the parentheses.
     const std::string text = CPDialogPString(call);
     const size_t open = text.find('('), close = text.find(')');
     const short from = open == std::string::npos ? 0 : short(open + 1);
     const short to = close == std::string::npos ? 255 : short(close + 1);
-    const short base = PutIntoField(mDialog, mTextItem, call);
-    CPDialogTextItem field(mDialog, mTextItem);
+    const short base = PutIntoField(dialog, textItem, call);
+    CPDialogTextItem field(dialog, textItem);
     field.SelectText(short(base + from), short(base + to - 1));
+    return true;
+}
+
+bool CPFunctionButtonItem::HandleMouseDown() {
+    CPChooseFunctionIntoField(mDialog, mTextItem, mProvider, mWhere, 0, 0);
     return false;
 }
 

@@ -35,6 +35,11 @@ bool CPChooseFunctionDialog(const unsigned char* prompt, CPFunctionsProvider* pr
 bool CPChooseVariableDialog(const unsigned char* prompt, CPVariablesProvider* provider, short* variable,
                             unsigned char* result, Point* where, unsigned char key, short modifiers);
 
+// The chosen call put into a text field, at its selection when it has the focus and in
+// place of its text otherwise, its arguments selected to be typed over; key (0: none)
+// and modifiers start the list as if typed. false when cancelled.
+bool CPChooseFunctionIntoField(CPDialog* dialog, short textItem, CPFunctionsProvider* provider, Point* where,
+                               unsigned char key, short modifiers);
 // The button beside a formula field: the chosen call goes into the field, its
 // arguments selected to be typed over. A click never ends the host dialog.
 class CPFunctionButtonItem : public CPDialogControlItem {

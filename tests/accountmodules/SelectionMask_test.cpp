@@ -152,6 +152,39 @@ TEST_F(Selections, RoundTripsKeepEveryFieldKindAndDirection) {
     }
 }
 
+// A list from a file may hold its amount bounds as doubles, damaged ones included: the
+// record read from it writes a list that reads back to the same record.
+TEST_F(Selections, DoubleAmountBoundsRoundTrip) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        const char* name;
+        int16_t kind;
+        double first, second;
+    } rows[] = {
+        {"two negative", kSelKindBetween, -50, -10},
+        {"reversed negative", kSelKindBetween, -10, -50},
+        {"low not a number", kSelKindBetween, nan, -10},
+        {"high not a number", kSelKindOutside, -50, nan},
+        {"both not a number", kSelKindBetween, nan, nan},
+        {"infinite", kSelKindBetween, -inf, inf},
+        {"single not a number", kSelKindFrom, nan, 0},
+    };
+    for (const CPDataEncoding e : {CPDataEncoding(CPMacPowerPCEncoding()), CPDataEncoding(CPMacIntelEncoding())}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (CPNeedByteSwapping(e) ? " swapped" : " native"));
+            CPStackHandle file(NewSelection(e));
+            AddMontantRangeCriteria(file, e, kCPSelectionAnd, kSelMontant, row.kind, row.first, row.second);
+            VUVSelectionMask read;
+            ASSERT_TRUE(read.ConvertSelectionToMask(file, e, compte));
+            CPStackHandle first(ToList(read, e));
+            VUVSelectionMask back;
+            ASSERT_TRUE(back.ConvertSelectionToMask(first, e, compte));
+            CPStackHandle second(ToList(back, e));
+            EXPECT_EQ(Bytes(first), Bytes(second));
+        }
+    }
+}
+
 TEST_F(Selections, ReadingBackGivesTheRecordsFields) {
     const CPDataEncoding e = CPMacPowerPCEncoding();
     VUVSelectionMask mask;
@@ -195,6 +228,13 @@ TEST_F(Selections, ReadingBackGivesTheRecordsFields) {
     };
     EXPECT_EQ(count({77}), std::make_pair(int16_t(0), std::vector<short>{}));
     EXPECT_EQ(count({77, dupont}), std::make_pair(int16_t(2), std::vector<short>{dupont})); // and the split one
+    EXPECT_EQ(count({77, 78}), std::make_pair(int16_t(0), std::vector<short>{}));
+    // The missing id beside an existing one writes what that one alone writes, as it reads back.
+    VUVSelectionMask withMissing, alone;
+    withMissing.SetList(&VUVSelectionMask::tier, Ids({77, dupont}));
+    alone.SetList(&VUVSelectionMask::tier, Ids({dupont}));
+    CPStackHandle withMissingList(ToList(withMissing, e)), aloneList(ToList(alone, e));
+    EXPECT_EQ(Bytes(withMissingList), Bytes(aloneList));
 
     // Copies never share a list; assigning to itself keeps them.
     VUVSelectionMask copy = back;
