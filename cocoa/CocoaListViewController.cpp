@@ -559,3 +559,11 @@ void CocoaListViewController::DidClickTableColumn(PlatformTableView& table, int 
     const bool ascending = sort.empty() ? true : sort.front().ascending;
     _cp_listHeader->SortChanged(short(std::atoi(table.TableColumns()[size_t(column)].identifier.c_str())), ascending);
 }
+
+std::string CocoaListViewController::AccessibleCellText(PlatformTableView& table, int column, int row) {
+    if (!_cp_listWithHeaderView || column < 0 || size_t(column) >= table.TableColumns().size()) return {};
+    const short id = short(std::atoi(table.TableColumns()[size_t(column)].identifier.c_str()));
+    unsigned char text[256] = {0};
+    _cp_listWithHeaderView->GetLineString(short(row + 1), id, text);
+    return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+}

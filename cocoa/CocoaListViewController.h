@@ -145,6 +145,8 @@ public:
     void ColumnDidMove(PlatformTableView&, int oldIndex, int newIndex) override;
     void ColumnDidResize(PlatformTableView&, int column, float oldWidth) override;
     void DidClickTableColumn(PlatformTableView&, int column) override;
+    // A list with a header reads each cell's text to screen readers.
+    std::string AccessibleCellText(PlatformTableView& table, int column, int row) override;
 
 private:
     void updateScrollerHiding(long lines, long height);
