@@ -7,6 +7,8 @@
 
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
+#include "platform/kit/PlatformTableView.h"
+#include "platform/testkit/PlatformDump.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "accountmodules/VUVSelectionCriteria.h"
@@ -102,6 +104,11 @@ TEST_F(Detail, AnAccountWindowListsItsLinesSortedAndFollowsTheAccount) {
     EXPECT_DOUBLE_EQ(totals.Prevu(), -100);
     EXPECT_DOUBLE_EQ(double(totals), 700);
     EXPECT_NE(Title(*detail).find("Euros"), std::string::npos);
+    // A screen reader reads each line's cells.
+    auto* table = dynamic_cast<PlatformTableView*>(
+        PlatformFindView(PlatformWindowServer::Shared().Windows().front()->ContentView(), "detail"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(table->AccessibleItem(0).name.find("-700,00"), std::string::npos) << table->AccessibleItem(0).name;
 
     // Added, changed and removed in the account: the window follows, sorted.
     const int32_t added = Add(*euros, MakeOp(-5, kOpEngage, Day(1, 1), 0));
