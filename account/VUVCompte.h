@@ -47,6 +47,7 @@ class CPImExStructure;
 class CPXMLWriterNode;
 class CPWebView;
 struct CPComptaEcriture;
+struct VUVSelectionMask;
 struct CPComptaDepenseRecette;
 struct KMBTVAMultipleItem;
 
@@ -498,8 +499,9 @@ public:
     virtual void DoUserShowListe(short) {}
     // The storage class brings the history up to date.
     virtual void DoUserUpdateHistorique() {}
-    // The selection dialog and detail windows come with the detail windows: declines.
-    virtual bool DoUserShowDetail() { return false; }
+    // A detail window of the operations a search admits: DoUserShowDetail(mask) with
+    // an empty search; false when nothing was opened.
+    virtual bool DoUserShowDetail();
     // Displays of the main window, which answers these commands before the account.
     virtual void DoUserHistorique() {}
     virtual void DoUserShowTresorerie() {}
@@ -873,6 +875,13 @@ private:
         DataID operation = 0, number = 0;
         int32_t id = 0;
     } mSousOpCursor;
+
+public:
+    // The search edited in the selection dialog (Option: a saved selection chosen),
+    // then opened in a detail window; false when cancelled or nothing was opened.
+    virtual bool DoUserShowDetail(VUVSelectionMask& mask);
+    virtual bool OpenDetail(VUVSelectionMask& mask, const unsigned char* title);
+    virtual bool OpenDetail(short selection);
 };
 
 // A model of the account's tables: a new folder holding its categories, cheque books,

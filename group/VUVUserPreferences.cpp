@@ -144,12 +144,6 @@ void VUVUserPreferences::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass
     }
 }
 
-bool VUVUserPreferences::GetCommandState(uint32_t, bool*, bool*) {
-    return false;
-}
-bool VUVUserPreferences::DoCommand(uint32_t) {
-    return false;
-}
 
 // A budget cell's note lives in the small-note sets under the id its post's extra
 // records for that month (key: year * 128 + month).

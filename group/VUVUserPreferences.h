@@ -53,6 +53,8 @@ class CPDialDialog;
 class VUVUserTitresSet;
 class VUVUserTotaux;
 class VUVModule;
+class VUVDetailFilter;
+struct VUVSelectionMask;
 class VUVCompte;
 class VUVGlobalPreferences;
 
@@ -937,6 +939,40 @@ protected:
         VUVUserPreferences& mGroup;
     };
     NoteHandler mNoteHandler{*this};
+
+public:
+    // ---- group commands and detail windows (VUVUserCommands.cpp)
+    // Before a group module shows: when not all accounts ticked for it are open, asks
+    // the question (list, index) and on yes opens them.
+    virtual void PrepareModule(ModuleGlobal module, short list, short index);
+    virtual void DoUserShowBilanGlobal(TypeOfBilan type);
+    // Answers whether every account of module 13 is open afterwards.
+    virtual bool DoUserShowTVA();
+    // Detail windows of a chosen category (all, expense, income): false when cancelled.
+    virtual bool DoUserShowDetailCategorie();
+    virtual bool DoUserShowDetailDepense();
+    virtual bool DoUserShowDetailRecettes();
+    // Detail windows of the outstanding amounts, checking and offering the accounts of
+    // the module their filter reads.
+    virtual bool DoUserShowEncoursDepenses();
+    virtual bool DoUserShowEncoursRecettes();
+    virtual bool DoUserShowEncoursEpargne();
+    // The clients' and suppliers' outstanding amounts, the partners' accounts, deals and
+    // allocations need the third-party filters, not built yet: nothing opens (false).
+    virtual bool DoUserShowEncoursClients() { return false; }
+    virtual bool DoUserShowEncoursFournisseurs() { return false; }
+    // A detail (Option: a saved selection) or a search over every account.
+    virtual bool DoUserDetail(VUVSelectionMask& mask);
+    virtual bool DoUserFind();
+    virtual bool OpenDetail(short selection, bool detail);
+    virtual bool OpenDetail(VUVSelectionMask& mask, const unsigned char* name, bool detail);
+    // The selection dialog titled with list 407 (the index) on the mask, or with
+    // Option a saved selection chosen (its id in saved); false when cancelled.
+    bool EditDetailSelection(VUVSelectionMask& mask, short titleIndex, short* saved);
+
+private:
+    bool OpenCategorieDetail(CPResourceSet* categories, short list, short index);
+    bool OpenEncoursDetail(VUVDetailFilter* filter);
 };
 
 // Two file specifications by their names in the localized order.

@@ -9,6 +9,7 @@
 
 #include "app/VUVDocumentCheck.h"
 #include "account/VUVCompte.h"
+#include "account/VUVCompteDetail.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
@@ -388,6 +389,8 @@ public:
         if (what == "expect-record")
             return ExpectRecord(word(1), word(2), word(3), option("closed") == "yes", why);
         if (what == "expect-post") return ExpectPost(word(1), option("categories"), why);
+        if (what == "detail") return OpenDetail(word(1), option("status"), why);
+        if (what == "close") return CloseCompte(word(1), why);
         why = "unknown action '" + what + "'";
         return false;
     }
@@ -542,6 +545,35 @@ private:
     }
 
     // Opens the small note of an operation, as its register's note command does.
+    // The operations behind the account's total of the statuses given (bits: 1 planned,
+    // 2 committed, 4 reconciled; 7 by default), as a click on that total opens them.
+    bool OpenDetail(const std::string& name, const std::string& status, std::string& why) {
+        VUVCompte* compte = Compte(name, why);
+        if (!compte) return false;
+        const long mask = status.empty() ? 7 : std::strtol(status.c_str(), nullptr, 10);
+        if (mask < 0 || mask > 7) {
+            why = "bad status '" + status + "': 0 to 7";
+            return false;
+        }
+        auto* filter = new VUVCompteDetailFilter(*compte, false, true, short(mask), 2, 2);
+        if (!VUVDetail::sCreateDetail(*compte, filter, 0, compte->GetWindowPos(), compte->GetPageSetup(), true)) {
+            why = "no detail window could be opened";
+            return false;
+        }
+        return true;
+    }
+
+    // Closes an open account, as its last window closing would.
+    bool CloseCompte(const std::string& name, std::string& why) {
+        VUVCompte* compte = FindCompte(*mApp, name);
+        if (!compte) {
+            why = "no open account '" + name + "'";
+            return false;
+        }
+        delete compte;
+        return true;
+    }
+
     bool OpenNote(const std::string& name, const std::string& label, std::string& why) {
         VUVCompte* compte = Compte(name, why);
         if (!compte) return false;

@@ -321,4 +321,17 @@ TEST_F(ProgramRuns, GroupListsCarryTheirRecordsIntoTheAccounts) {
         << run.err;
 }
 
+// A total of the sample's current account opened into its detail window: the five
+// operations listed by date, the window's picture, and the window gone with its account.
+TEST_F(ProgramRuns, ADetailWindowListsTheOperationsOfATotalAndClosesWithItsAccount) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    const std::string source = KAMBRIO_SOURCE_DIR;
+    const ProgramRun run = RunProgram({"--script", source + "/tests/program/detail.kscript", "--files",
+                                       dir.Path("g"), "--out", work.path, "--goldens", source + "/tests/goldens/program"},
+                                      work.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadAll(work.path + "/closed.json").find("Compte courant :"), std::string::npos);
+}
+
 } // namespace

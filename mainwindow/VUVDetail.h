@@ -1,0 +1,174 @@
+// Detail windows: the operations and split lines behind a total, a table cell or a
+// search, as a sorted list with its totals. The window's filter (VUVDetailFilter)
+// decides which lines belong to it and keeps them up to date; the window keeps them
+// sorted, sums them by status and by net and VAT, shows them in a list of its own
+// and broadcasts 'DETL' on every change.
+#pragma once
+
+#include "accountmodules/VUVSelectionMask.h"
+#include "mainwindow/VUVDetailFilter.h"
+#include "mainwindow/VUVModule.h"
+#include "records/MontantSet.h"
+#include "records/SortComparators.h"
+#include "records/VUVCompteListPrefs.h"
+
+#include <vector>
+
+class CPPane;
+class CPResourceSet;
+class VUVCompteModule;
+class VUVDetailListView;
+class VUVModule;
+
+constexpr uint32_t kVUVDetailModuleType = CPFourCC("eDet");
+constexpr uint32_t kVUVDetailMessage = CPFourCC("DETL");
+// 'DETL' codes: loaded; a line added or removed (data: VUVDetailItemMessage); the
+// display mode changed (data: the mode); the font changed; sorted again (data: the key).
+enum : uint32_t {
+    kVUVDetailLoaded = 1, kVUVDetailItemAdded, kVUVDetailItemRemoved, kVUVDetailModeChanged,
+    kVUVDetailFontChanged, kVUVDetailSorted,
+};
+// A narrower detail from a search; a new window for the current search.
+enum : uint32_t { kVUVNewDetailCommand = 4400, kVUVNewDetailWindowCommand = 4401 };
+// Texts of the detail windows: the name of a search window, the sub-names (kind + 21).
+enum : short { kVUVDetailStrings = 376, kVUVDetailSearchNameIndex = 15, kVUVDetailSubNameBase = 21 };
+
+// One of the saved selections of the set, in the standard chooser titled with the
+// set's name at the group's chooser position; false when cancelled.
+bool VUVChooseSelection(CPResourceSet* selections, short& id);
+
+struct VUVDetailItemMessage {
+    DetailItem item;
+    OpStatus status;
+    double amount;
+};
+
+class VUVDetail : public VUVModule {
+public:
+    // mainDevise: the currency the filter hands amounts in. The filter starts
+    // listening to the window; nothing is loaded yet.
+    VUVDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent, VUVDetailFilter& filter,
+              uint32_t mainDevise, uint32_t devise, ListTotauxViewMode mode, VUVWindowPosSet* positions,
+              VUVPageSetupSet* pageSetups, bool ownsFilter);
+    ~VUVDetail() override;
+
+    // The factories create the window, call IDetail(0, 0, 0) and return it. The
+    // account forms live with VUVCompteDetail, the group forms with VUVUserDetail.
+    static VUVDetail* sCreateDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
+                                    VUVDetailFilter* filter, uint32_t local, uint32_t devise,
+                                    ListTotauxViewMode mode, VUVWindowPosSet* positions,
+                                    VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVCompte& compte, VUVModule& module, VUVDetailFilter* filter,
+                                    ListTotauxViewMode mode, VUVWindowPosSet* positions,
+                                    VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVCompte& compte, CPModelObject* parent, VUVDetailFilter* filter,
+                                    uint32_t local, uint32_t devise, ListTotauxViewMode mode,
+                                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVUserPreferences& group, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVUserPreferences& group, VUVDetailFilter* filter, uint32_t local,
+                                    uint32_t devise, ListTotauxViewMode mode, VUVWindowPosSet* positions,
+                                    VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVUserPreferences& group, VUVModule& module, VUVDetailFilter* filter,
+                                    uint32_t local, uint32_t devise, ListTotauxViewMode mode,
+                                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter);
+    static VUVDetail* sCreateDetail(VUVUserPreferences& group, VUVModule& module, VUVDetailFilter* filter,
+                                    ListTotauxViewMode mode, VUVWindowPosSet* positions,
+                                    VUVPageSetupSet* pageSetups, bool ownsFilter);
+
+    // With no window, the detail opens its own, titled with its name, and loads its
+    // lines; otherwise its list goes into the given window and pane.
+    virtual void IDetail(CPWindow* window, CPPane* parent, CPPane* unused);
+
+    unsigned char* GetOwnerName(unsigned char* name);
+    unsigned char* GetSubName(unsigned char* name);
+    unsigned char* GetFilterName(unsigned char* name);
+    unsigned char* GetName(unsigned char* name);
+    void GetObjectName(unsigned char* name) override { GetName(name); }
+
+    void SetDisplayMode(ListTotauxViewMode mode);
+    ListTotauxViewMode GetDisplayMode() const { return mDisplayMode; }
+    // Empties the lines and both totals; Preload loads them through the filter.
+    virtual void Reset();
+    virtual void Preload();
+    uint32_t GetCompteDeviseCode(VUVCompte& compte);
+    void GetTotaux(ExtMontantSet* totals) const { *totals = mTotaux; }
+    void GetTvaTotaux(TvaMontant* totals) const { *totals = mTvaTotaux; }
+    void GetClassement(Classement* key, bool* ascending) const;
+    void SetClassement(Classement key, bool ascending);
+
+    virtual void DoNewDetail() {}
+    virtual void DoNewDetail(VUVSelectionMask&) {}
+    virtual void DoNewWindow() {}
+    // The filter's account or group goes: the window closes (and the filter with it
+    // when the window owns it).
+    virtual void FilterMustDie();
+
+    // A bulk load: lines added inside it are sorted once when the outermost ends.
+    void BeginLoad() { ++mLoading; }
+    void EndLoad();
+    class LoadBracket {
+    public:
+        explicit LoadBracket(VUVDetail& detail) : mDetail(detail) { detail.BeginLoad(); }
+        ~LoadBracket() { mDetail.EndLoad(); }
+        LoadBracket(const LoadBracket&) = delete;
+        LoadBracket& operator=(const LoadBracket&) = delete;
+
+    private:
+        VUVDetail& mDetail;
+    };
+
+    // Lines, fed by the filter.
+    void AddItemToDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
+                         uint32_t date, double amount, OpStatus status, bool tva, bool quiet);
+    void RemoveItemFromDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
+                              uint32_t date, double amount, OpStatus status, bool tva);
+    // Lines count from 1.
+    int32_t GetNbOfItems() const { return int32_t(mItems.size()); }
+    bool GetDetailItem(int32_t index, DetailItem* item) const;
+    DetailItemType GetDetailItemType(int32_t index) const;
+    // The line's amount in its account's currency, read from the records.
+    void GetDetailItemInfos(const DetailItem& item, double* amount, bool* recette, bool* tva);
+    // The same in the window's display currency.
+    double GetDisplayMontant(const DetailItem& item);
+
+    VUVDetailFilter* GetFilter() const { return mFilter; }
+    bool OwnsFilter() const { return mOwnsFilter; }
+    bool CriteriaDefined() const { return mCriteriaDefined; }
+    const VUVSelectionMask& GetCriteria() const { return mCriteria; }
+    VUVDetailListView* GetListView() const { return mListView; }
+
+    uint32_t GetMainDeviseCode() override { return mMainDevise; }
+    uint32_t GetModuleType() override { return kVUVDetailModuleType; }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+protected:
+    // Installs a filter in place of the current one (deleted when owned) and reloads.
+    void ReplaceFilter(VUVDetailFilter* filter, bool owns);
+    // Sets the criteria of a window narrowed by a search.
+    void SetCriteria(const VUVSelectionMask& mask);
+    void UpdateTitle();
+
+private:
+    int32_t Compare(const DetailItem& a, const DetailItem& b);
+    void Sort();
+    void ItemMessage(uint32_t code, const DetailItem& item, double amount);
+
+    uint32_t mMainDevise;
+    std::vector<DetailItem> mItems;
+    ExtMontantSet mTotaux;
+    TvaMontant mTvaTotaux;
+    VUVDetailFilter* mFilter;
+    bool mOwnsFilter;
+    VUVDetailListView* mListView = nullptr;
+    ListTotauxViewMode mDisplayMode;
+    Classement mClassement = kClassementDate;
+    bool mAscending = true;
+    // Lines added while loading are sorted once at the end.
+    int mLoading = 0;
+    bool mCriteriaDefined = false;
+    VUVSelectionMask mCriteria;
+};

@@ -1,0 +1,243 @@
+// Detail filters: what decides which operations and split lines a detail window
+// lists. A filter loads the window once, then follows the documents' broadcasts and
+// adds, changes or removes the window's lines; it also names the window. When the
+// account or group it watches goes, it asks the window to close.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "core/CPDataEncoding.h"
+#include "platform/MemoryHandle.h"
+#include "records/RecordConventions.h"
+
+#include <cstdint>
+
+class VUVCompte;
+class VUVDetail;
+class VUVDetailFilterAddOn;
+class VUVSelectionFilterAddOn;
+class VUVUserPreferences;
+struct Operation;
+struct SousOperation;
+
+using ModuleGlobal = uint8_t;
+// Which lines of the VAT split pass: 0 net lines, 1 VAT lines, 2 both.
+using TvaFilter = uint8_t;
+
+// Kinds of a detail window's lines.
+using DetailItemType = uint8_t;
+enum : DetailItemType {
+    kDetailReportPointe = 0, kDetailReportEngage, kDetailReportPrevu,
+    kDetailOperation = 3, kDetailOperationTva, kDetailSousOperation, kDetailSousOperationTva,
+    kDetailPlusValuesPointe = 7, kDetailPlusValuesEngage, kDetailPlusValuesPrevu,
+};
+
+// One line of a detail window. Its amount is kept nowhere: it is read again from the
+// records whenever it is needed.
+struct DetailItem {
+    DetailItemType type = kDetailOperation;
+    VUVCompte* compte = nullptr;
+    int32_t operation = 0;
+    int32_t sousOperation = 0;
+    uint32_t date = 0;
+    OpStatus status = 0;
+    bool operator==(const DetailItem&) const = default;
+};
+
+// Family codes of the filters (the window's sub-name is string 376, code + 21).
+enum : short {
+    kDetailFilterCompte = 1, kDetailFilterCompteSelection = 12, kDetailFilterUser = 17,
+    kDetailFilterUserSelection = 23, kDetailFilterEncours = 32, kDetailFilterUserCategorie = 38,
+};
+
+class VUVDetailFilter : public CPListener {
+public:
+    VUVDetailFilter(bool tvaSplit, bool sousOps, short statusMask, MontantType montantType, TvaFilter tvaFilter);
+    ~VUVDetailFilter() override;
+    VUVDetailFilter(const VUVDetailFilter&) = delete;
+    VUVDetailFilter& operator=(const VUVDetailFilter&) = delete;
+
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+    virtual void SetDetail(VUVDetail& detail);
+    VUVDetail* GetDetail() const { return mDetail; }
+    // A window that did not own the filter went: the filter feeds nothing any more.
+    virtual void DetailGone(VUVDetail& detail);
+    // Closes the window; the window deletes the filter when it owns it, so nothing may
+    // touch the filter afterwards.
+    virtual void MustDie();
+    virtual void SetFilterAddOn(VUVDetailFilterAddOn& addOn) { mAddOn = &addOn; }
+
+    // Titles: length-prefixed, at most 255 characters.
+    virtual unsigned char* GetOwnerName(unsigned char* name);
+    virtual unsigned char* GetSubName(unsigned char* name);
+    virtual unsigned char* GetFilterName(unsigned char* name);
+    virtual unsigned char* GetName(unsigned char* name);
+
+    // Adds every line the filter admits to its window, quietly.
+    virtual void Preload() {}
+    virtual void PreloadCompte(VUVCompte& compte);
+    // The currency of an account's lines; 0: the window's main currency.
+    virtual uint32_t GetDevise(VUVCompte&) { return 0; }
+
+    virtual bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op);
+    virtual bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op);
+    virtual bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                          SousOperation& sousOp);
+    virtual bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                             SousOperation& sousOp);
+
+    virtual void AddOperation(VUVCompte& compte, int32_t id, Operation& op, bool quiet);
+    virtual void ModifyOperation(VUVCompte& compte, int32_t id, Operation& before, Operation& after);
+    virtual void DeleteOperation(VUVCompte& compte, int32_t id, Operation& op);
+    virtual void AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp, bool quiet);
+    virtual void ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                     SousOperation& before, SousOperation& after);
+    virtual void DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                     SousOperation& sousOp);
+
+    bool IsGoodStatus(OpStatus status) const;
+    bool IsGoodType(double amount) const;
+    static bool IsGoodMontant(double amount);
+
+    void SetShowSolde(bool show) { mShowSolde = show; }
+    void SetShowComptes(bool show) { mShowComptes = show; }
+    void SetShowColumn(short column) { mShowColumn = column; }
+    void SetHideColumn(short column) { mHideColumn = column; }
+    void SetSortColumn(short column) { mSortColumn = column; }
+    bool GetShowSolde() const { return mShowSolde; }
+    bool GetShowComptes() const { return mShowComptes; }
+    short GetShowColumn() const { return mShowColumn; }
+    short GetSortColumn() const { return mSortColumn; }
+    bool GetTvaSplit() const { return mTvaSplit; }
+    bool GetSousOpsMode() const { return mSousOps; }
+    short GetStatusMask() const { return mStatusMask; }
+    short GetKind() const { return mKind; }
+
+protected:
+    // An operation's lines out of (or into) the window.
+    void RemoveOperationLines(VUVCompte& compte, int32_t id, Operation& op);
+    void RemoveSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp);
+    void AddOperationLines(VUVCompte& compte, int32_t id, Operation& op, bool quiet);
+    // 'CPTE' 5 to 10 of an account, handed to the add, modify and delete operations.
+    void FollowCompte(VUVCompte& compte, uint32_t code, void* data);
+
+    VUVDetail* mDetail = nullptr;
+    short mKind = 0;
+    VUVDetailFilterAddOn* mAddOn = nullptr;
+    bool mTvaSplit;
+    bool mSousOps;
+    bool mShowComptes = false;
+    bool mShowSolde = false;
+    short mShowColumn = 0;
+    short mHideColumn = 0;
+    short mSortColumn = 0;
+    short mStatusMask;
+    MontantType mMontantType;
+    TvaFilter mTvaFilter;
+};
+
+// The operations of one account; closes the window when the account closes.
+class VUVCompteDetailFilter : public VUVDetailFilter {
+public:
+    VUVCompteDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                          MontantType montantType, TvaFilter tvaFilter);
+    ~VUVCompteDetailFilter() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Preload() override;
+    unsigned char* GetOwnerName(unsigned char* name) override;
+    VUVCompte& GetCompte() const { return *mCompte; }
+
+protected:
+    VUVCompte* mCompte;
+};
+
+// The whole group: names itself after the group and shows the account column.
+class VUVUserDetailFilter : public VUVDetailFilter {
+public:
+    VUVUserDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool sousOps, short statusMask,
+                        MontantType montantType, TvaFilter tvaFilter);
+    ~VUVUserDetailFilter() override;
+    unsigned char* GetOwnerName(unsigned char* name) override;
+    VUVUserPreferences& GetGroup() const { return *mGroup; }
+
+protected:
+    VUVUserPreferences* mGroup;
+};
+
+// The open accounts ticked for one group module, amounts in the group's currency; an
+// account opened is loaded, one closed takes its lines with it. Opens no account.
+class VUVUserModuleDetailFilter : public VUVUserDetailFilter {
+public:
+    VUVUserModuleDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
+                              short statusMask, MontantType montantType, TvaFilter tvaFilter);
+    ~VUVUserModuleDetailFilter() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Preload() override;
+    void PreloadCompte(VUVCompte& compte) override;
+    uint32_t GetDevise(VUVCompte& compte) override;
+    virtual void UnLoadCompte(VUVCompte& compte);
+    virtual bool CompteIsConcerned(VUVCompte& compte);
+    ModuleGlobal GetModule() const { return mModule; }
+
+    void AddOperation(VUVCompte& compte, int32_t id, Operation& op, bool quiet) override;
+    void ModifyOperation(VUVCompte& compte, int32_t id, Operation& before, Operation& after) override;
+    void DeleteOperation(VUVCompte& compte, int32_t id, Operation& op) override;
+    void AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId, SousOperation& sousOp,
+                          bool quiet) override;
+    void ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                             SousOperation& before, SousOperation& after) override;
+    void DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                             SousOperation& sousOp) override;
+
+protected:
+    void SetCurrentCompte(VUVCompte& compte);
+    Operation ToGroupDevise(const Operation& op) const;
+    SousOperation ToGroupDevise(const SousOperation& sousOp) const;
+    bool MustConvert() const;
+
+    ModuleGlobal mModule;
+    uint32_t mCompteDevise = 0;
+    short mCompteDeviseID = 0;
+};
+
+// Saved criteria over one account: the lines they admit, split lines when they ask for them.
+class VUVCompteSelectionDetailFilter : public VUVCompteDetailFilter {
+public:
+    // Takes the criteria over (the caller's handle is set to null).
+    VUVCompteSelectionDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                   Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name);
+    ~VUVCompteSelectionDetailFilter() override;
+
+private:
+    VUVSelectionFilterAddOn* mSelection;
+};
+
+// Saved criteria over the accounts of a group module.
+class VUVUserSelectionDetailFilter : public VUVUserModuleDetailFilter {
+public:
+    VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask,
+                                 MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
+                                 const unsigned char* name);
+    ~VUVUserSelectionDetailFilter() override;
+
+protected:
+    // The two forms of the group's open-detail operation fix the split-line mode.
+    VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool sousOps, Handle* criteria,
+                                 const CPDataEncoding& encoding, const unsigned char* name);
+    VUVSelectionFilterAddOn* mSelection;
+};
+
+// A search over the group: whole operations only.
+class VUVUserFindDetailFilter : public VUVUserSelectionDetailFilter {
+public:
+    VUVUserFindDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
+                            const CPDataEncoding& encoding, const unsigned char* name);
+};
+
+// A detail of the group: split lines listed on their own.
+class VUVUserDetailDetailFilter : public VUVUserSelectionDetailFilter {
+public:
+    VUVUserDetailDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
+                              const CPDataEncoding& encoding, const unsigned char* name);
+};
