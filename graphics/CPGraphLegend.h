@@ -69,14 +69,31 @@ private:
     CPGraphLegendListView& fList;
 };
 
+class CPGraphTableView;
+
+// Who opens the chart window of a grid's selection: the application installs one; with
+// none, a grid makes no chart.
+class CPGraphWindowMaker {
+public:
+    virtual ~CPGraphWindowMaker() = default;
+    // true when a chart was opened.
+    virtual bool MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPGraphTableView& view,
+                           CPTableHeaderKind kind, CPGraphicType type, const unsigned char* name, bool flag) = 0;
+};
+// Not owned; null removes it.
+void CPSetGraphWindowMaker(CPGraphWindowMaker* maker);
+CPGraphWindowMaker* CPGetGraphWindowMaker();
+
 class CPGraphTableView : public CPTableView {
 public:
     CPGraphTableView(CPPlateformWindowOwnerSupervisor& supervisor, CPTable* table, CPTableTopLeft* corner,
                      CPTableHeader* columnHeader, CPTableHeader* rowHeader, CPWindow* window, CPPane* parent,
                      uint32_t id, long left, long top, long width, long height, long resizing);
 
+    // "Graphique de <entry> (<window's title>)": the entry at that index of the header
+    // of that kind.
     virtual unsigned char* GetGraphName(CPTableHeaderKind kind, short index, unsigned char* name);
-    // Derived tables make the chart window; the grid alone has none to make.
+    // Opens the chart window through the installed maker.
     virtual void MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind, CPGraphicType type,
                            unsigned char* name, bool flag);
 

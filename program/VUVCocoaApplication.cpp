@@ -20,6 +20,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
+    CPSetGraphWindowMaker(&mGraphMaker);
     CPInstallStockScripts(true);
     // Saved selections and filtered totals read their criteria through the program's module.
     VUVSetSelectionModule(&VUVGetOpSelectionModule());
@@ -35,6 +36,7 @@ VUVCocoaApplication::~VUVCocoaApplication() {
     VUVSetSelectionModule(nullptr);
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
+    CPSetGraphWindowMaker(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);
 }
