@@ -97,8 +97,25 @@ short CPGraphLegendListView::GetCurrentEntry() {
 }
 
 void CPGraphLegendListView::ShowGraphItem(short serie, short entry) {
+    const bool was = fFollowing;
+    fFollowing = true;
+    fShownSerie = serie;
+    fShownEntry = entry;
     SetCurrentSerie(serie);
     SelectOneLine(short(entry - 1));
+    fFollowing = was;
+}
+
+void CPGraphLegendListView::SelectionChanged() {
+    CPListWithHeaderView::SelectionChanged();
+    const short entry = GetCurrentEntry();
+    if (fFollowing || entry < 1 || fCurrentSerie < 1 || (entry == fShownEntry && fCurrentSerie == fShownSerie))
+        return;
+    fShownSerie = fCurrentSerie;
+    fShownEntry = entry;
+    fFollowing = true;
+    fView.ShowGraphItem(fCurrentSerie, entry);
+    fFollowing = false;
 }
 
 void CPGraphLegendListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {

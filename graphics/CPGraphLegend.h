@@ -38,6 +38,8 @@ public:
 
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool ClickInLine(short line, Point where, bool doubleClick, short modifiers) override;
+    // A line chosen from the keyboard shows its item in the chart too.
+    void SelectionChanged() override;
     CPListHeader* GetHeader() override { return &fHeader; }
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
 
@@ -50,6 +52,11 @@ private:
     CPAbstractGraphView& fView;
     CPGraphLegendHeader& fHeader;
     short fCurrentSerie = 0;
+    // Set while the legend follows the chart, which it then does not tell back.
+    bool fFollowing = false;
+    // The item the chart shows as far as the legend knows: a selection told twice
+    // is shown once.
+    short fShownSerie = 0, fShownEntry = 0;
 };
 
 // The titles above the legend; the right end opens the menu of series.

@@ -1,11 +1,13 @@
 #include "mainwindow/VUVGraph.h"
 
 #include "app/VUV3Container.h"
+#include "cocoa/CocoaListViewController.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "ui/CPMenuBar.h"
@@ -152,6 +154,9 @@ void VUVGraph::IGraph(CPWindow* window, CPPane* parent) {
     shown->SetName(fTitle);
     shown->LoadPosition();
     shown->Show();
+    // The arrow keys walk the legend's lines, and the chart shows each.
+    if (PlatformWindow* platform = shown->GetCocoaWindow())
+        platform->MakeFirstResponder(fLegendList->GetListController()->tableView());
 }
 
 void VUVGraph::AddToolbar(CPWindow& window) {

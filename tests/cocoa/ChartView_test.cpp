@@ -258,6 +258,16 @@ TEST_F(ChartView, LegendBesideTheLiveChartWritesInTheItemsColours) {
         SCOPED_TRACE(line);
         EXPECT_GT(inkOfLine(line, colours[line]), 20);
     }
+    // A line chosen as the arrow keys choose it shows its item in the chart, once.
+    ShownItems heard;
+    view.AddListener(&heard, true);
+    legend.SelectOneLine(2);
+    EXPECT_EQ(heard.shown, (std::vector<std::pair<int16_t, int16_t>>{{1, 3}}));
+    view.ShowGraphItem(1, 1);
+    EXPECT_EQ(legend.GetCurrentEntry(), 1);
+    EXPECT_EQ(heard.shown.size(), 2u);
+    view.RemoveListener(&heard);
+
     view.SetGraphicType(5);
     RGBColor automatic{};
     CPImpGetAutomaticColor(2, &automatic);

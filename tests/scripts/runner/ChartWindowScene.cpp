@@ -210,6 +210,7 @@ std::string Status::DumpValue() const {
            " type=" + std::to_string(g->GetGraphView() ? g->GetGraphView()->GetGraphicType() : -1) +
            " series=" + series + " legend=" + Text(legend) +
            " lines=" + std::to_string(g->GetLegendList() ? g->GetLegendList()->GetNbOfLines() : -1) +
+           " entry=" + std::to_string(g->GetLegendList() ? g->GetLegendList()->GetCurrentEntry() : -1) +
            " menu=" + std::to_string(bar.GetMenuByID(kVUVGraphMenuID, &menu));
 }
 
