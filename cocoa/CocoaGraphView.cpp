@@ -265,6 +265,20 @@ void CocoaGraphView::UnShowGraphItem() {
         itsPieView->selectElement(nullptr, 0);
 }
 
+void CocoaGraphView::SetGraphicSerieColor(CPGraphicEnv* env, short serie) {
+    if (!env || serie < 1)
+        return;
+    RGBColor c = kCPBlackColor;
+    env->SetForeColor(*GetGraphicSerieColor(env, serie, &c));
+}
+
+void CocoaGraphView::SetGraphicItemColor(CPGraphicEnv* env, short serie, short entry) {
+    if (!env)
+        return;
+    RGBColor c = kCPBlackColor;
+    env->SetForeColor(*GetGraphicItemColor(env, serie, entry, &c));
+}
+
 void CocoaGraphView::OpenGraphItem(short serie, short entry) {
     if (fGraph)
         fGraph->OpenGraphItem(serie, entry);

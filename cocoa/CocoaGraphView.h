@@ -40,8 +40,11 @@ public:
     void ShowGraphItem(short serie, short entry) override;
     void UnShowGraphItem() override;
     void OpenGraphItem(short serie, short entry) override;
-    void SetGraphicSerieColor(CPGraphicEnv*, short) override {}
-    void SetGraphicItemColor(CPGraphicEnv*, short, short) override {}
+    // The environment's foreground becomes the series' colour, or the item's as the
+    // renderer paints it (its entry's automatic colour in a pie): a legend beside the
+    // chart writes each line in the colour of its bar, point or portion.
+    void SetGraphicSerieColor(CPGraphicEnv* env, short serie) override;
+    void SetGraphicItemColor(CPGraphicEnv* env, short serie, short entry) override;
 
     // A click in this view's own renderer: show the flagged item, open it on a double click.
     virtual void HandleUserClick();

@@ -2,10 +2,14 @@
 
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "platform/MacRoman.h"
 #include "platform/ResourceFork.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPMenu.h"
+#include "ui/CPTable.h"
 #include "ui/CPTableHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,8 +18,15 @@ namespace {
 
 constexpr uint16_t kLegendColumnStyle = 256;
 constexpr short kChartMenuItem = 13;
+constexpr short kChartNameStrings = 360, kChartNameIndex = 73;
+
+CPGraphWindowMaker* sGraphWindowMaker = nullptr;
 
 }  // namespace
+
+void CPSetGraphWindowMaker(CPGraphWindowMaker* maker) { sGraphWindowMaker = maker; }
+
+CPGraphWindowMaker* CPGetGraphWindowMaker() { return sGraphWindowMaker; }
 
 CPGraphLegendHeader::CPGraphLegendHeader(CPGraph& graph) : fGraph(graph) {
     unsigned char title[16];
@@ -86,8 +97,25 @@ short CPGraphLegendListView::GetCurrentEntry() {
 }
 
 void CPGraphLegendListView::ShowGraphItem(short serie, short entry) {
+    const bool was = fFollowing;
+    fFollowing = true;
+    fShownSerie = serie;
+    fShownEntry = entry;
     SetCurrentSerie(serie);
     SelectOneLine(short(entry - 1));
+    fFollowing = was;
+}
+
+void CPGraphLegendListView::SelectionChanged() {
+    CPListWithHeaderView::SelectionChanged();
+    const short entry = GetCurrentEntry();
+    if (fFollowing || entry < 1 || fCurrentSerie < 1 || (entry == fShownEntry && fCurrentSerie == fShownSerie))
+        return;
+    fShownSerie = fCurrentSerie;
+    fShownEntry = entry;
+    fFollowing = true;
+    fView.ShowGraphItem(fCurrentSerie, entry);
+    fFollowing = false;
 }
 
 void CPGraphLegendListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
@@ -195,14 +223,38 @@ CPGraphTableView::CPGraphTableView(CPPlateformWindowOwnerSupervisor& supervisor,
     : CPTableView(table, corner, columnHeader, rowHeader, window, parent, id, left, top, width, height, resizing),
       fSupervisor(supervisor) {}
 
-unsigned char* CPGraphTableView::GetGraphName(CPTableHeaderKind, short, unsigned char* name) {
-    if (name)
-        name[0] = 0;
+unsigned char* CPGraphTableView::GetGraphName(CPTableHeaderKind kind, short index, unsigned char* name) {
+    if (!name)
+        return name;
+    name[0] = 0;
+    Str255 title = {}, entry = {};
+    // The title of the window that shows the grid.
+    PlatformView* view = GetCocoaView();
+    if (PlatformWindow* window = view ? view->Window() : nullptr) {
+        std::string text;
+        PlatformUTF8ToMacRoman(window->Title(), text);
+        title[0] = uint8_t(std::min<size_t>(text.size(), 255));
+        std::copy_n(text.begin(), title[0], title + 1);
+    }
+    CPTable* table = GetTable();
+    CPTableHeader* header =
+        !table ? nullptr : kind == GetMainHeaderKind() ? table->GetFirstHeader() : table->GetSecondHeader();
+    if (header && index >= 1) {
+        unsigned char style = 0;
+        RGBColor colour = kCPBlackColor;
+        header->GetHeaderName(index, entry, &style, &colour);
+    }
+    CPStrCopy(CPString(kChartNameStrings, kChartNameIndex), name);
+    CPStrInsertVar(name, 1, title);
+    CPStrInsertVar(name, 2, entry);
     return name;
 }
 
-void CPGraphTableView::MakeGraph(CPPlateformWindowOwnerSupervisor&, CPTableHeaderKind, CPGraphicType, unsigned char*,
-                                 bool) {}
+void CPGraphTableView::MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind,
+                                 CPGraphicType type, unsigned char* name, bool flag) {
+    if (sGraphWindowMaker)
+        sGraphWindowMaker->MakeGraph(supervisor, *this, kind, type, name, flag);
+}
 
 short CPGraphTableView::AddMenuItems(CPTableHeaderView* header, short position, CPMenu& menu) {
     fTableMenuItems = CPTableView::AddMenuItems(header, position, menu);

@@ -38,6 +38,8 @@ public:
 
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool ClickInLine(short line, Point where, bool doubleClick, short modifiers) override;
+    // A line chosen from the keyboard shows its item in the chart too.
+    void SelectionChanged() override;
     CPListHeader* GetHeader() override { return &fHeader; }
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
 
@@ -50,6 +52,11 @@ private:
     CPAbstractGraphView& fView;
     CPGraphLegendHeader& fHeader;
     short fCurrentSerie = 0;
+    // Set while the legend follows the chart, which it then does not tell back.
+    bool fFollowing = false;
+    // The item the chart shows as far as the legend knows: a selection told twice
+    // is shown once.
+    short fShownSerie = 0, fShownEntry = 0;
 };
 
 // The titles above the legend; the right end opens the menu of series.
@@ -69,14 +76,31 @@ private:
     CPGraphLegendListView& fList;
 };
 
+class CPGraphTableView;
+
+// Who opens the chart window of a grid's selection: the application installs one; with
+// none, a grid makes no chart.
+class CPGraphWindowMaker {
+public:
+    virtual ~CPGraphWindowMaker() = default;
+    // true when a chart was opened.
+    virtual bool MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPGraphTableView& view,
+                           CPTableHeaderKind kind, CPGraphicType type, const unsigned char* name, bool flag) = 0;
+};
+// Not owned; null removes it.
+void CPSetGraphWindowMaker(CPGraphWindowMaker* maker);
+CPGraphWindowMaker* CPGetGraphWindowMaker();
+
 class CPGraphTableView : public CPTableView {
 public:
     CPGraphTableView(CPPlateformWindowOwnerSupervisor& supervisor, CPTable* table, CPTableTopLeft* corner,
                      CPTableHeader* columnHeader, CPTableHeader* rowHeader, CPWindow* window, CPPane* parent,
                      uint32_t id, long left, long top, long width, long height, long resizing);
 
+    // "Graphique de <entry> (<window's title>)": the entry at that index of the header
+    // of that kind.
     virtual unsigned char* GetGraphName(CPTableHeaderKind kind, short index, unsigned char* name);
-    // Derived tables make the chart window; the grid alone has none to make.
+    // Opens the chart window through the installed maker.
     virtual void MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind, CPGraphicType type,
                            unsigned char* name, bool flag);
 

@@ -21,6 +21,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
+    CPSetGraphWindowMaker(&mGraphMaker);
     CPInstallStockScripts(true);
     // Saved selections and filtered totals read their criteria through the program's module.
     VUVSetSelectionModule(&VUVGetOpSelectionModule());
@@ -38,6 +39,7 @@ VUVCocoaApplication::~VUVCocoaApplication() {
     VUVSetSelectionModule(nullptr);
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
+    CPSetGraphWindowMaker(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "app/VUV3Container.h"
 #include "core/CPDesktopClipboard.h"
+#include "mainwindow/VUVGraph.h"
 #include "ui/CPHelpBookViewer.h"
 #include "ui/CPWindowOwner.h"
 
@@ -37,4 +38,6 @@ public:
 private:
     CPDesktopClipboard mClipboard;
     CPHelpBookViewer mHelpViewer;
+    // Tables' charts open in windows of their own, at the group's window positions.
+    VUVGraphMaker mGraphMaker;
 };

@@ -654,6 +654,33 @@ void PlatformSegmentedControl::Choose(int segment) {
     }
 }
 
+PlatformAccessibleInfo PlatformSegmentedControl::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
+    info.role = PlatformAccessibleRole::Group;
+    info.value = Valid(fSelectedSegment) ? fSegments[size_t(fSelectedSegment)].label : std::string();
+    return info;
+}
+
+PlatformAccessibleInfo PlatformSegmentedControl::AccessibleItem(int segment) const {
+    PlatformAccessibleInfo info;
+    if (!Valid(segment)) return info;
+    const auto& s = fSegments[size_t(segment)];
+    info.role = fMode == PlatformSegmentTracking::Momentary ? PlatformAccessibleRole::PushButton
+                                                             : PlatformAccessibleRole::RadioButton;
+    info.name = s.label;
+    info.enabled = s.enabled && PlatformControl::IsEnabled();
+    info.checkable = fMode != PlatformSegmentTracking::Momentary;
+    info.checked = info.checkable && IsSelected(segment);
+    info.actions = {"press"};
+    return info;
+}
+
+bool PlatformSegmentedControl::AccessibleItemAction(int segment, const std::string& action) {
+    if (action != "press" || !Valid(segment)) return false;
+    Choose(segment);
+    return true;
+}
+
 void PlatformSegmentedControl::MouseDown(const PlatformEvent& e) {
     if (!PlatformControl::IsEnabled()) return;
     const int s = SegmentAt(ConvertFromWindow(e.where));

@@ -253,6 +253,12 @@ public:
 
     void SetIntValue(int32_t value) override { SetSelectedSegment(value); }
     int32_t IntValue() const override { return fSelectedSegment; }
+    // Screen readers see one radio button per segment, named by its label, which they
+    // can press.
+    PlatformAccessibleInfo AccessibleInfo() const override;
+    int AccessibleItemCount() const override { return SegmentCount(); }
+    PlatformAccessibleInfo AccessibleItem(int segment) const override;
+    bool AccessibleItemAction(int segment, const std::string& action) override;
 
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     // One segment: the bezel and its label or image. Subclasses draw their own look.

@@ -1,4 +1,5 @@
 #include "cocoa/CocoaGraphView.h"
+#include "graphics/CPGraphLegend.h"
 #include "graphics/camembert.h"
 #include "graphics/graphicChartsView.h"
 #include "graphics/graphicClassicalView.h"
@@ -217,6 +218,61 @@ TEST_F(ChartView, ClickReachesOnlyTheChartThatHoldsIt) {
     EXPECT_EQ(heardA.shown.size(), 1u);
     a.RemoveListener(&heardA);
     b.RemoveListener(&heardB);
+}
+
+// A legend beside the live chart writes each line in its item's colour: the bar's own,
+// or in a pie the portion's, its entry's automatic colour.
+TEST_F(ChartView, LegendBesideTheLiveChartWritesInTheItemsColours) {
+    CPWindowPos pos{Rect{0, 0, 300, 600}};
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, &pos);
+    CPGraph graph(1);
+    const RGBColor colours[] = {{0x2000, 0x6000, 0xE000}, {0xE000, 0x6000, 0x2000}, {0x2000, 0xA000, 0x4000}};
+    for (short e = 1; e <= 3; ++e) {
+        const auto name = Pascal("Poste " + std::to_string(e));
+        graph.SetEntryName(e, name.data());
+        graph.SetValue(1, e, 100.0 * e, colours[e - 1]);
+    }
+    CocoaGraphView view(&graph, &window, nullptr, 1, 0, 0, 400, 300, 0);
+    view.LoadGraph();
+    CPGraphLegendHeader header(graph);
+    CPGraphLegendListView legend(graph, view, header, &window, nullptr, 2, 400, 0, 200, 300, 0);
+    window.Show();
+    // How many pixels of a legend line are near the colour.
+    auto inkOfLine = [&](short line, const RGBColor& c) {
+        PlatformWindow& w = *window.GetCocoaWindow();
+        w.Display();
+        const PlatformImage& picture = w.Backing();
+        const PlatformFPoint origin = legend.GetCocoaView()->ConvertToWindow(PlatformFPoint{0, 0});
+        const int top = int(origin.y) + 24 + line * 20;
+        int count = 0;
+        for (int y = top; y < top + 20 && y < picture.Height(); ++y)
+            for (int x = int(origin.x); x < int(origin.x) + 200 && x < picture.Width(); ++x) {
+                const uint32_t p = picture.Pixel(x, y);
+                const int dr = int((p >> 16) & 0xFF) - (c.red >> 8), dg = int((p >> 8) & 0xFF) - (c.green >> 8),
+                          db = int(p & 0xFF) - (c.blue >> 8);
+                count += dr * dr + dg * dg + db * db < 40 * 40;
+            }
+        return count;
+    };
+    for (short line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_GT(inkOfLine(line, colours[line]), 20);
+    }
+    // A line chosen as the arrow keys choose it shows its item in the chart, once.
+    ShownItems heard;
+    view.AddListener(&heard, true);
+    legend.SelectOneLine(2);
+    EXPECT_EQ(heard.shown, (std::vector<std::pair<int16_t, int16_t>>{{1, 3}}));
+    view.ShowGraphItem(1, 1);
+    EXPECT_EQ(legend.GetCurrentEntry(), 1);
+    EXPECT_EQ(heard.shown.size(), 2u);
+    view.RemoveListener(&heard);
+
+    view.SetGraphicType(5);
+    RGBColor automatic{};
+    CPImpGetAutomaticColor(2, &automatic);
+    EXPECT_GT(inkOfLine(1, automatic), 20);
+    EXPECT_EQ(inkOfLine(1, colours[1]), 0);
 }
 
 }  // namespace
