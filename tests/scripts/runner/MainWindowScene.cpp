@@ -17,6 +17,7 @@
 #include "script/CPWebAccess.h"
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
+#include "ui/CPWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,8 @@ struct MainWindowScene : ScriptScene {
         container = std::make_unique<Container>(folder.path + "/app");
         container->IContainer();
         window = std::make_unique<SceneWindow>(*container, statement, module, positions);
+        // Small enough for the desktop tests' screen as well.
+        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
         window->SetContext();
         window->SelectDisplay(display, true);
     }
