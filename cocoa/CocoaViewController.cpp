@@ -23,6 +23,12 @@ constexpr FunctionKey kFunctionKeys[] = {{0xF702, 28}, {0xF703, 29}, {0xF700, 30
 
 }  // namespace
 
+unsigned char CocoaClassicKeyCode(char32_t platformKey) {
+    for (const FunctionKey& k : kFunctionKeys)
+        if (k.platform == platformKey) return k.code;
+    return 0;
+}
+
 short CocoaTranslateModifiers(uint16_t m) {
     return short(m & (kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey | kPlatformControlKey));
 }
@@ -159,8 +165,8 @@ void CocoaCustomView::RightMouseDown(const PlatformEvent& e) { Click(e, 2); }
 bool CocoaCustomView::KeyDown(const PlatformEvent& e) {
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     if (e.numericPad && _cp_view) {
-        for (const FunctionKey& k : kFunctionKeys)
-            if (k.platform == e.ch && _cp_view->HandleKeyDown(k.code, modifiers)) return true;
+        if (const unsigned char code = CocoaClassicKeyCode(e.ch); code && _cp_view->HandleKeyDown(code, modifiers))
+            return true;
     }
     // The character in Mac Roman; function keys and characters Mac Roman lacks have none.
     std::string utf8;

@@ -112,3 +112,6 @@ public:
 
 // Modifier bits the panes know: command 0x100, shift 0x200, option 0x800, control 0x1000.
 short CocoaTranslateModifiers(uint16_t platformModifiers);
+// The classic code of an arrow, Home, End or page key (28 to 31, 1, 4, 11, 12); 0 for
+// any other key.
+unsigned char CocoaClassicKeyCode(char32_t platformKey);

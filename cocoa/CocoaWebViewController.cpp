@@ -108,6 +108,7 @@ CocoaWebView::CocoaWebView(CocoaWebViewController* controller, PlatformFRect fra
 void CocoaWebView::Draw(PlatformCGContext& context, PlatformFRect dirty) {
     context.SetRGBFillColor(PlatformRGBA{1, 1, 1, 1});
     context.FillRect(dirty);
+    if (_controller) _controller->webView().DrawPage(context, Bounds());
 }
 
 void CocoaWebView::FrameDidChange() {

@@ -135,7 +135,12 @@ bool CocoaWindowController_::KeyDown(PlatformWindow&, const PlatformEvent& e) {
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     // The platform's delete character reaches owners as the classic backspace.
     if (e.ch == 0x7F) return owner->HandleKeyDown(8, modifiers);
-    if (e.ch >= 0xF700) return false;
+    // Arrows, Home, End and the page keys reach owners by their classic codes (a print
+    // preview turns its pages with them); other function keys do not.
+    if (e.ch >= 0xF700) {
+        const unsigned char code = CocoaClassicKeyCode(e.ch);
+        return code && owner->HandleKeyDown(code, modifiers);
+    }
     unsigned char text[256];
     std::string utf8;
     const char32_t c = e.ch;

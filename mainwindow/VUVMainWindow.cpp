@@ -9,10 +9,13 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindowAbout.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
+#include "mainwindow/VUVMainWindowWeb.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Files.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/web/PlatformWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPControl.h"
 #include "ui/CPDialogs.h"
@@ -143,7 +146,7 @@ struct Page {
     bool toolbar;
 };
 constexpr Page kPages[] = {
-    {1, "accueil.html", false},           {2, "about.html", false},
+    {1, "accueil.html", false},           {kVUVAboutDisplay, "about.html", false},
     {101, "presentation/index.html", false}, {103, "documentation/index.html", true},
     {104, "faq/index.html", true},        {105, "recettes/index.html", true},
     {2000, "accueil.html", false},
@@ -403,6 +406,9 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
     mRoot = std::make_unique<RootView>(*this, window, width, height);
     mLeftSplit = std::make_unique<CPSplitView>(window, mRoot.get(), 1, 0, 0, -1, height - kBottomBarHeight, 16 | 32,
                                                false);
+    // Kept at the window's foot, as wide as the window.
+    mBottomView = std::make_unique<CPContainerView>(window, mRoot.get(), 2, 0, short(height - kBottomBarHeight), -1,
+                                                    kBottomBarHeight, 1 | 16);
     mLeftView = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 1, 0, 0, leftWidth, -1, 32);
     mRightArea = std::make_unique<CPContainerView>(window, mLeftSplit.get(), 2, 0, 0, -1, -1, 16 | 32);
     mInnerSplit = std::make_unique<CPSplitView>(window, mLeftView.get(), 4, 0, 0, -1, -1, 16 | 32, true);
@@ -474,7 +480,8 @@ VUVMainWindow::~VUVMainWindow() {
     // Panes leave their parents before they go, innermost first.
     for (CPPane* pane : std::initializer_list<CPPane*>{mMessage.get(), mDisplayArea.get(), mDisplays.get(),
                                                        mDocuments.get(), mInnerSplit.get(), mLeftView.get(),
-                                                       mRightArea.get(), mLeftSplit.get(), mRoot.get()})
+                                                       mRightArea.get(), mLeftSplit.get(), mBottomView.get(),
+                                                       mRoot.get()})
         if (pane) pane->DetachFromParent();
     mMessage.reset();
     mDisplayArea.reset();
@@ -484,6 +491,7 @@ VUVMainWindow::~VUVMainWindow() {
     mLeftView.reset();
     mRightArea.reset();
     mLeftSplit.reset();
+    mBottomView.reset();
     mRoot.reset();
 }
 
@@ -639,6 +647,11 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
         if (mDisplay && mDisplay->DoCommand(command)) return true;
         return mContainer.DoCommand(command);
     }
+}
+
+bool VUVMainWindow::HandleKeyDown(unsigned char character, short modifiers) {
+    if (mDisplay && mDisplay->HandleKeyDown(char(character), modifiers)) return true;
+    return CPWindowOwner::HandleKeyDown(character, modifiers);
 }
 
 void VUVMainWindow::MovedToFront() {
@@ -1092,13 +1105,19 @@ void VUVMainWindow::RemoveDocumentItems() {
 // ---------------------------------------------------------------- displays
 
 VUVMainWindowDisplay* VUVMainWindow::MakeDisplay(short id, CPContainerView* area) {
-    const auto web = [&](const std::string& address, bool toolbar) {
+    const auto web = [&](const std::string& address, bool toolbar) -> VUVMainWindowDisplay* {
         return new VUVMainWindowWebDisplay(this, mDocumentItemID, id, area, GetSupervisor(), address, toolbar);
     };
     for (const Page& page : kPages) {
         if (page.id != id) continue;
         std::string url;
         if (!mContainer.GetHTMLURL(Text(page.path), &url)) return nullptr;
+        // A page not installed beside the program leaves the area empty rather than
+        // showing the engine's error.
+        std::error_code missing;
+        if (!std::filesystem::exists(PlatformFilePathOfURL(url), missing)) return nullptr;
+        if (id == kVUVAboutDisplay)
+            return new VUVMainWindowAboutDisplay(this, mDocumentItemID, id, area, GetSupervisor(), url, page.toolbar);
         return web(url, page.toolbar);
     }
     for (const HelpFile& help : kHelpFiles) {

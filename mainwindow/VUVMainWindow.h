@@ -110,6 +110,8 @@ public:
     void MovedToBack() override;
     void InstallMenus() override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // A key no pane took goes to the display shown.
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
 
     // ---- source list
     virtual void SetUserPreferences(VUVUserPreferences* group, bool flag);
@@ -189,6 +191,9 @@ public:
     long GetWindowIndex() const { return mIndex; }
     const std::vector<VUVMainWindowCompteInfos>& GetCompteEntries() const { return mEntries; }
 
+    // The bar under the panes, where a display may show its status (the web pages' loading).
+    CPContainerView* GetBottomView() { return mBottomView.get(); }
+
     static long GetMainWindowCount() { return sMainWindowCount; }
     static VUVMainWindow* GetFrontMainWindow() { return sFrontMainWindow; }
 
@@ -253,4 +258,5 @@ private:
     bool mNextForce = false;
     PlatformView* mTopStrip = nullptr;
     short mTopStripHeight = 0;
+    std::unique_ptr<CPContainerView> mBottomView;
 };

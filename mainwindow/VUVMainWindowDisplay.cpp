@@ -1,11 +1,9 @@
 #include "mainwindow/VUVMainWindowDisplay.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
-#include "ui/CPWebView.h"
 
 namespace {
 // Resizing flags of a pane that follows its parent's width and height.
@@ -92,39 +90,4 @@ bool VUVMainWindowDisplay::GetCommandState(uint32_t command, bool* enabled, bool
 bool VUVMainWindowDisplay::DoCommand(uint32_t command) {
     if (KeptFromSubDisplay(command) || !mSubDisplay) return false;
     return mSubDisplay->DoCommand(command);
-}
-
-// ---------------------------------------------------------------- web display
-
-VUVMainWindowWebDisplay::VUVMainWindowWebDisplay(VUVMainWindow* window, short documentItem, short display,
-                                                 CPContainerView* area, CPPlateformWindowOwnerSupervisor& supervisor,
-                                                 const std::string& address, bool toolbar)
-    : VUVMainWindowDisplay(window, documentItem, display, area), mAddress(address), mToolbar(toolbar) {
-    mWeb = std::make_unique<CPWebView>(supervisor, window ? window->GetWindow() : nullptr, area, 1, 0, 0, -1, -1,
-                                       kFollowSize, window);
-}
-
-VUVMainWindowWebDisplay::~VUVMainWindowWebDisplay() {
-    if (mWeb) mWeb->DetachFromParent();
-}
-
-void VUVMainWindowWebDisplay::DefaultState() {
-    Str255 url = {};
-    stringToPString(mAddress, url);
-    mWeb->SetURL(url);
-}
-
-void VUVMainWindowWebDisplay::SetState(VUVDisplayState* state) {
-    if (!state || state->pageAddress.empty()) return DefaultState();
-    Str255 url = {};
-    stringToPString(state->pageAddress, url);
-    mWeb->SetURL(url);
-}
-
-VUVDisplayState* VUVMainWindowWebDisplay::GetState() {
-    Str255 url = {};
-    mWeb->GetURL(url);
-    auto* state = new VUVDisplayState;
-    state->pageAddress = stringWithPString(url);
-    return state;
 }

@@ -1,7 +1,7 @@
 // What the main window's display area shows: the base of every display (identity,
 // menus, saved state, an optional sub-view under a horizontal split, command routing),
 // the state a display leaves behind, one step of the back/forward history, an
-// operation change queued for a register not on screen, and the web display.
+// operation change queued for a register not on screen.
 #pragma once
 
 #include "core/CPCommandHandler.h"
@@ -16,7 +16,6 @@
 class CPContainerView;
 class CPPane;
 class CPViewToolbarView;
-class CPWebView;
 class VUVCompte;
 class VUVMainWindow;
 class VUVMainWindowSplitView;
@@ -157,23 +156,4 @@ protected:
 
 private:
     V* mModule;
-};
-
-// A page in a web view filling the display; it keeps the address shown.
-class VUVMainWindowWebDisplay : public VUVMainWindowDisplay {
-public:
-    VUVMainWindowWebDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,
-                            CPPlateformWindowOwnerSupervisor& supervisor, const std::string& address, bool toolbar);
-    ~VUVMainWindowWebDisplay() override;
-    void DefaultState() override;
-    void SetState(VUVDisplayState* state) override;
-    VUVDisplayState* GetState() override;
-    CPWebView* GetWebView() const { return mWeb.get(); }
-    const std::string& GetAddress() const { return mAddress; }
-    bool HasBrowserToolbar() const { return mToolbar; }
-
-private:
-    std::string mAddress;
-    bool mToolbar;
-    std::unique_ptr<CPWebView> mWeb;
 };

@@ -137,8 +137,10 @@ void VUVPrintPreview::IPrintPreview(CPWindow* window, CPPane* hostPane, bool mak
     }
     auto* scroller = new CPPrintPreviewScrollerView(shown, hostPane, kPreviewScrollerID, 0, 0, kFillParent,
                                                     kFillParent, kFollowParent, *this);
-    new CPPrintPreviewView(shown, scroller, kPreviewViewID, 0, 0, kFillParent, kFillParent, kFollowParent,
-                           *this); // registers itself with the preview and the scroller
+    auto* view = new CPPrintPreviewView(shown, scroller, kPreviewViewID, 0, 0, kFillParent, kFillParent,
+                                        kFollowParent, *this); // registers itself with the preview
+    // The scroller reads the pages' size from its view: without it nothing scrolls.
+    scroller->SetScrollingView(view);
     // A window made here gets the preview's toolbar, title and place from the base.
     CPPrintPreview::IPrintPreview(window, hostPane, makePages);
 }

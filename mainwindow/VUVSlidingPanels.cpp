@@ -202,3 +202,13 @@ bool VUVSlidingPanels::GetHelp(Point where, unsigned char* text, Rect* r) {
                   short(where.h - (mHorizontalInset + GetPanelStep() * (current - 1)))};
     return GetPanelHelp(point, current, frame, inPanel, text, r);
 }
+
+void VUVSlidingPanels::FillDragData(CPDragRef drag, short item) {
+    const unsigned char* text = mDragText;
+    if (text && text[0] > 0) AddDragData(drag, item, CPFourCC("TEXT"), text[0], text + 1, false);
+}
+
+void VUVSlidingPanels::DrawDragItem(CPDragRef, Rect rect, short, CPDragRegion& region, CPGraphicEnv* env) {
+    region.push_back(rect);
+    if (env) env->FrameRect(rect);
+}

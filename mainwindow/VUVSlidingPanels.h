@@ -2,7 +2,8 @@
 // strips of the register and of the detail windows): moved by the wheel, by dragging
 // the thin gap strip at the left of the visible panel, or by a panel asking for
 // another, with an accelerating and slowing scroll. The subclass says how many panels
-// there are and which is current, draws them and handles clicks, cursors and help.
+// there are and which is current, draws them and handles clicks, cursors and help; a
+// panel it drags out of the view carries the drag text as plain text.
 #pragma once
 
 #include "core/CPString.h"
@@ -40,6 +41,11 @@ public:
     void MouseWheel(CPGraphicEnv* env, Point where, bool vertical, long delta, short modifiers) override;
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect update) override;
+    // The drag text, when there is one, as a 'TEXT' flavour of the dragged item.
+    using CPDraggable::FillDragData;
+    void FillDragData(CPDragRef drag, short item) override;
+    // The dragged rectangle's frame.
+    void DrawDragItem(CPDragRef drag, Rect rect, short item, CPDragRegion& region, CPGraphicEnv* env) override;
 
     // Cell k of n of a panel's rectangle, cells 10 pixels apart over its full height.
     static void GetNthRect(const Rect& rect, short k, short n, Rect* cell);

@@ -1057,12 +1057,14 @@ PlatformAccessibleInfo PlatformControl::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
     info.enabled = fEnabled;
     info.value = StringValue();
+    // A control with no text of its own (a field, a picture) is named by its tool tip.
+    info.name = fToolTip;
     return info;
 }
 
 PlatformAccessibleInfo PlatformButton::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformControl::AccessibleInfo();
-    info.name = fTitle;
+    if (!fTitle.empty()) info.name = fTitle;
     info.value.clear();
     switch (fType) {
         case PlatformButtonType::Switch: info.role = PlatformAccessibleRole::CheckBox; break;
@@ -1093,4 +1095,27 @@ PlatformAccessibleInfo PlatformStaticText::AccessibleInfo() const {
     info.name = StringValue();
     info.value.clear();
     return info;
+}
+
+// Each segment is a button of its own for screen readers, named by its label (an
+// image segment keeps a label for this alone).
+int PlatformSegmentedControl::AccessibleItemCount() const { return SegmentCount(); }
+
+PlatformAccessibleInfo PlatformSegmentedControl::AccessibleItem(int segment) const {
+    PlatformAccessibleInfo info;
+    if (!Valid(segment)) return info;
+    const Segment& seg = fSegments[size_t(segment)];
+    info.role = PlatformAccessibleRole::PushButton;
+    info.name = seg.label;
+    info.enabled = PlatformControl::IsEnabled() && seg.enabled;
+    info.checkable = fMode != PlatformSegmentTracking::Momentary;
+    info.checked = info.checkable && seg.selected;
+    if (info.enabled) info.actions = {"press", "click"};
+    return info;
+}
+
+bool PlatformSegmentedControl::AccessibleItemAction(int segment, const std::string& action) {
+    if ((action != "press" && action != "click") || !AccessibleItem(segment).enabled) return false;
+    Choose(segment);
+    return true;
 }

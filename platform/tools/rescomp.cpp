@@ -1,5 +1,7 @@
-// kambrio_rescomp -o OUT FILE...: compiles the application's resource sources (UTF-8 text)
-// into one resource file (Mac Roman inside).
+// kambrio_rescomp -o OUT [--extract NAME FILE]... FILE...: compiles the application's
+// resource sources (UTF-8 text) into one resource file (Mac Roman inside); each
+// --extract also writes the picture of that name as a PNG file (for pages shipped
+// beside the program, which show the same pictures).
 //
 // The kind of a source is the name of its folder; each kind has one compiler below.
 //   strings/NNN-name.txt: one 'STR#' list, id NNN. Lines: '#' comments, blank lines,
@@ -1186,7 +1188,7 @@ const std::map<std::string, Compiler> kCompilers = {
 };
 
 int Usage() {
-    std::cerr << "usage: kambrio_rescomp -o OUTPUT SOURCE...\n";
+    std::cerr << "usage: kambrio_rescomp -o OUTPUT [--extract NAME FILE]... SOURCE...\n";
     return 2;
 }
 
@@ -1195,11 +1197,18 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string output;
     std::vector<Source> sources;
+    std::vector<std::pair<std::string, std::string>> extracts; // picture name, PNG file
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-o") {
             if (++i >= argc) return Usage();
             output = argv[i];
+            continue;
+        }
+        if (arg == "--extract") {
+            if (i + 2 >= argc) return Usage();
+            extracts.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
             continue;
         }
         Source source;
@@ -1242,6 +1251,20 @@ int main(int argc, char** argv) {
                      [](const PlatformResource& a, const PlatformResource& b) {
                          return a.type != b.type ? a.type < b.type : a.id < b.id;
                      });
+    if (diag.Count() > 0) return 1;
+
+    for (const auto& [name, file] : extracts) {
+        const auto picture = std::find_if(resources.begin(), resources.end(), [&](const PlatformResource& r) {
+            return r.type == CPFourCC("PNGf") && r.name == name;
+        });
+        if (picture == resources.end()) {
+            diag.Error(name, 0, "no picture of that name to extract");
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(picture->data.data()), std::streamsize(picture->data.size()));
+        if (!out) diag.Error(file, 0, "cannot write the picture");
+    }
     if (diag.Count() > 0) return 1;
 
     PlatformResourceFork fork;

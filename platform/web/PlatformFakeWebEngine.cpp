@@ -1,6 +1,7 @@
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/gfx/PlatformImage.h"
 #include "platform/gfx/PlatformText.h"
+#include "platform/kit/PlatformTheme.h"
 
 #include "platform/wm/PlatformPasteboard.h"
 #include "platform/wm/PlatformWindow.h"
@@ -660,12 +661,31 @@ void PlatformFakeWebEngine::ReadPage(const std::string& html) {
 
 namespace {
 
-// What prints of a page: paragraphs (headings larger) and pictures, in order.
-struct PrintBlock {
-    std::string text;
-    bool heading = false;
-    std::optional<PlatformImage> picture;
-};
+// A paragraph's words in lines up to the width; a word longer than a line stands alone.
+std::vector<std::string> WrapLines(const PlatformTextStyle& style, const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && PlatformMeasureText(style, longer).width > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The style of a paragraph, headings larger and bold.
+PlatformTextStyle BlockStyle(bool heading, double textSize) {
+    PlatformTextStyle style;
+    style.size = (heading ? 18 : 12) * textSize;
+    style.bold = heading;
+    return style;
+}
 
 bool IsBlockTag(const std::string& name) {
     static constexpr const char* kBlocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "li",
@@ -686,18 +706,31 @@ std::string TagName(const std::string& lowerTag) {
 
 } // namespace
 
-bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::string& title) {
-    if (fURL.empty()) return false;
-    // The body cut into paragraphs at block tags; pictures read from where the page has them.
-    std::vector<PrintBlock> blocks;
+// What shows of a page: paragraphs (headings larger) and pictures, in order.
+struct PlatformFakeWebEngine::PageBlock {
+    std::string text;
+    bool heading = false;
+    std::optional<PlatformImage> picture;
+};
+
+// The body cut into paragraphs at block tags; pictures read from where the page has
+// them. On screen only what follows the body's start tag shows (no title, no style).
+std::vector<PlatformFakeWebEngine::PageBlock> PlatformFakeWebEngine::Blocks(bool bodyOnly) const {
+    std::vector<PageBlock> blocks;
     const std::string lower = Lower(fBody);
     size_t segment = 0;
+    if (bodyOnly) {
+        // Styles are not text; what precedes the body is left out.
+        const size_t body = lower.find("<body");
+        if (body != std::string::npos) segment = lower.find('>', body) == std::string::npos ? lower.size()
+                                                                                               : lower.find('>', body) + 1;
+    }
     bool heading = false;
     auto flush = [&](size_t end) {
         std::string text = PlainText(fBody.substr(segment, end - segment));
         if (!text.empty()) blocks.push_back({std::move(text), heading, std::nullopt});
     };
-    for (size_t at = lower.find('<'); at != std::string::npos; at = lower.find('<', at + 1)) {
+    for (size_t at = lower.find('<', segment); at != std::string::npos; at = lower.find('<', at + 1)) {
         const size_t close = lower.find('>', at);
         if (close == std::string::npos) break;
         const std::string lowerTag = lower.substr(at, close - at + 1);
@@ -717,6 +750,12 @@ bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::stri
         }
     }
     flush(fBody.size());
+    return blocks;
+}
+
+bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::string& title) {
+    if (fURL.empty()) return false;
+    const std::vector<PageBlock> blocks = Blocks(false);
 
     // Laid out at a fixed width; a line or picture that would cross a sheet's foot goes
     // to the next sheet. Fitted, a page wider than the sheet is scaled down to it.
@@ -748,7 +787,7 @@ bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::stri
         placed.push_back(std::move(p));
         y += height;
     };
-    for (const PrintBlock& b : blocks) {
+    for (const PageBlock& b : blocks) {
         if (b.picture) {
             float w = float(b.picture->Width()), h = float(b.picture->Height());
             const float fit = std::min({1.0f, textWidth / std::max(w, 1.0f), (sheetHeight - 2 * inset) / std::max(h, 1.0f)});
@@ -758,28 +797,11 @@ bool PlatformFakeWebEngine::Print(const PlatformPrintInfo& info, const std::stri
             y += 8;
             continue;
         }
-        PlatformTextStyle style;
-        style.size = (b.heading ? 18 : 12) * fTextSize;
-        style.bold = b.heading;
+        const PlatformTextStyle style = BlockStyle(b.heading, fTextSize);
         const PlatformTextMetrics m = PlatformMeasureText(style, "Hg");
         const float lineHeight = float(m.ascent + m.descent) * 1.25f;
-        // Words fill a line up to the width; a word longer than a line stands alone.
-        std::istringstream words(b.text);
-        std::string word, line;
-        auto emit = [&] {
-            if (!line.empty()) place(lineHeight, {0, 0, 0, line, style, nullptr, 0});
-            line.clear();
-        };
-        while (words >> word) {
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && PlatformMeasureText(style, longer).width > textWidth) {
-                emit();
-                line = word;
-            } else {
-                line = longer;
-            }
-        }
-        emit();
+        for (std::string& line : WrapLines(style, b.text, textWidth))
+            place(lineHeight, {0, 0, 0, std::move(line), style, nullptr, 0});
         y += lineHeight / 2;
     }
     const int sheets = sheet + 1;
@@ -894,4 +916,30 @@ void PlatformFakeWebEngine::Download(const std::string& url, const std::string* 
         return;
     }
     fClient->DownloadFinished(*this, download, url);
+}
+
+void PlatformFakeWebEngine::DrawPage(PlatformCGContext& c, PlatformFRect frame) {
+    if (fURL.empty()) return;
+    // The page at the view's width from its top, as printing lays it out on a sheet.
+    const float inset = 20, left = frame.origin.x + inset;
+    const float width = std::max(frame.size.width - 2 * inset, 40.0f), bottom = frame.origin.y + frame.size.height;
+    float y = frame.origin.y + inset;
+    for (const PageBlock& b : Blocks(true)) {
+        if (y > bottom) break;
+        if (b.picture) {
+            float w = float(b.picture->Width()), h = float(b.picture->Height());
+            const float fit = std::min(1.0f, width / std::max(w, 1.0f));
+            PlatformTheme::DrawImage(c, PlatformMakeRect(left, y, w * fit, h * fit), *b.picture);
+            y += h * fit + 8;
+            continue;
+        }
+        const PlatformTextStyle style = BlockStyle(b.heading, fTextSize);
+        const PlatformTextMetrics m = PlatformMeasureText(style, "Hg");
+        const float lineHeight = float(m.ascent + m.descent) * 1.25f;
+        for (const std::string& line : WrapLines(style, b.text, width)) {
+            PlatformTheme::DrawText(c, left, y + float(m.ascent), style, PlatformRGBA{0, 0, 0, 1}, line);
+            y += lineHeight;
+        }
+        y += lineHeight / 2;
+    }
 }

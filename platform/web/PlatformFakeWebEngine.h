@@ -78,6 +78,8 @@ public:
     bool Print(const PlatformPrintInfo& info, const std::string& title) override;
     // The width the page is laid out at, in points.
     static constexpr float kPageWidth = 612;
+    // The page's paragraphs and pictures from the view's top, wrapped at its width.
+    void DrawPage(PlatformCGContext& context, PlatformFRect frame) override;
 
     // For scripts and tests.
     const std::vector<Link>& Links() const { return fLinks; }
@@ -94,6 +96,8 @@ public:
 
 private:
     struct ScriptFunction;  // parameters and body, kept as read
+    struct PageBlock;       // a paragraph or a picture of the page
+    std::vector<PageBlock> Blocks(bool bodyOnly) const;
     class Interpreter;
     friend class Interpreter;
 

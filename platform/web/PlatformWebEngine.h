@@ -169,6 +169,9 @@ public:
 
     // The host view's frame changed: the engine's own view follows.
     virtual void HostFrameChanged() {}
+    // Draws the page into the host view, for an engine without a view of its own; an
+    // engine showing its own view draws nothing here.
+    virtual void DrawPage(PlatformCGContext&, PlatformFRect /*frame*/) {}
 
 protected:
     // Puts a selection on the general pasteboard; false (pasteboard untouched) when empty.

@@ -134,8 +134,9 @@ TEST_F(CocoaViews, WindowStylesAndOwnerKeys) {
     CocoaWindowController_* controller = window.GetCocoaController();
     PlatformWindow& platform = *window.GetCocoaWindow();
     EXPECT_TRUE(controller->KeyDown(platform, KeyEvent(0x7F)));  // delete reaches the owner as 8
-    EXPECT_FALSE(controller->KeyDown(platform, KeyEvent(0xF702)));
-    EXPECT_EQ(owner.keys, std::vector<int>{8});
+    EXPECT_TRUE(controller->KeyDown(platform, KeyEvent(0xF702)));  // the left arrow as 28
+    EXPECT_FALSE(controller->KeyDown(platform, KeyEvent(0xF704)));  // F1 has no classic code
+    EXPECT_EQ(owner.keys, (std::vector<int>{8, 28}));
     bool checked = true;
     EXPECT_EQ(controller->validateMenuItem(kCPCloseCommand, &checked), std::optional<bool>(true));
     EXPECT_FALSE(checked);

@@ -7,6 +7,7 @@
 #include "account/VUVCompte.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
+#include "mainwindow/VUVMainWindowWeb.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "tests/support/MemoryCompte.h"

@@ -162,4 +162,23 @@ TEST_F(SlidingPanels, TotalCellsShareThePanel) {
         << message;
 }
 
+TEST_F(SlidingPanels, ADraggedPanelCarriesItsTextAndItsFrame) {
+    // No text, no flavour: the drag offers nothing it was not given.
+    PlatformDrag empty;
+    panels->FillDragData(&empty, 1);
+    EXPECT_EQ(empty.FindFlavor(1, CPFourCC("TEXT")), nullptr);
+
+    panels->SetDragText(Pascal("Solde r\x8E" "el : 1 250,00").b);
+    PlatformDrag drag;
+    panels->FillDragData(&drag, 1);
+    const PlatformDrag::Flavor* text = drag.FindFlavor(1, CPFourCC("TEXT"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->data, "Solde r\x8E" "el : 1 250,00");
+    EXPECT_FALSE(text->senderOnly);
+
+    CPDragRegion region;
+    panels->DrawDragItem(&drag, Rect{6, 8, 54, 500}, 1, region, nullptr);
+    EXPECT_EQ(region, (CPDragRegion{Rect{6, 8, 54, 500}}));
+}
+
 } // namespace
