@@ -671,12 +671,12 @@ PlatformAccessibleInfo PlatformSegmentedControl::AccessibleItem(int segment) con
     info.enabled = s.enabled && PlatformControl::IsEnabled();
     info.checkable = fMode != PlatformSegmentTracking::Momentary;
     info.checked = info.checkable && IsSelected(segment);
-    info.actions = {"press"};
+    if (info.enabled) info.actions = {"press", "click"};
     return info;
 }
 
 bool PlatformSegmentedControl::AccessibleItemAction(int segment, const std::string& action) {
-    if (action != "press" || !Valid(segment)) return false;
+    if ((action != "press" && action != "click") || !AccessibleItem(segment).enabled) return false;
     Choose(segment);
     return true;
 }
@@ -1097,25 +1097,3 @@ PlatformAccessibleInfo PlatformStaticText::AccessibleInfo() const {
     return info;
 }
 
-// Each segment is a button of its own for screen readers, named by its label (an
-// image segment keeps a label for this alone).
-int PlatformSegmentedControl::AccessibleItemCount() const { return SegmentCount(); }
-
-PlatformAccessibleInfo PlatformSegmentedControl::AccessibleItem(int segment) const {
-    PlatformAccessibleInfo info;
-    if (!Valid(segment)) return info;
-    const Segment& seg = fSegments[size_t(segment)];
-    info.role = PlatformAccessibleRole::PushButton;
-    info.name = seg.label;
-    info.enabled = PlatformControl::IsEnabled() && seg.enabled;
-    info.checkable = fMode != PlatformSegmentTracking::Momentary;
-    info.checked = info.checkable && seg.selected;
-    if (info.enabled) info.actions = {"press", "click"};
-    return info;
-}
-
-bool PlatformSegmentedControl::AccessibleItemAction(int segment, const std::string& action) {
-    if ((action != "press" && action != "click") || !AccessibleItem(segment).enabled) return false;
-    Choose(segment);
-    return true;
-}

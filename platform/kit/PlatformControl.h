@@ -268,9 +268,6 @@ public:
     void MouseUp(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     std::string DumpValue() const override;
-    int AccessibleItemCount() const override;
-    PlatformAccessibleInfo AccessibleItem(int segment) const override;
-    bool AccessibleItemAction(int segment, const std::string& action) override;
 
 protected:
     int PressedSegment() const { return fPressedSegment; }
