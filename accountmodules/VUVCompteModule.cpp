@@ -173,19 +173,6 @@ bool VUVCompteModule::GetObjectIndex(uint32_t& index) {
 VUVCompteModuleCreatorObject::VUVCompteModuleCreatorObject(VUVCompte& compte)
     : CPCustomModelObject(&compte, kVUVModuleClass), mCompte(compte) {}
 
-bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code) {
-    if (value.GetType() == kCPUnsignedValue) {
-        code = value.GetUnsigned();
-        return true;
-    }
-    if (value.GetType() == kCPTextValue && value.GetText()[0] == 4) {
-        const unsigned char* t = value.GetText() + 1;
-        code = CPFourCC(char(t[0]), char(t[1]), char(t[2]), char(t[3]));
-        return true;
-    }
-    return false;
-}
-
 bool VUVCompteModuleCreatorObject::SetObjectProperty(uint32_t property, const CPModelValue& value) {
     if (property != kVUVModuleCodeProperty) return false;
     return VUVModuleCodeFromValue(value, mCode);

@@ -73,14 +73,6 @@ private:
     ExtMontantSet mTotaux;
 };
 
-// The property through which a script names the module a new 'Modu' opens: a
-// four-char code given as four characters of text or as an unsigned number.
-constexpr uint32_t kVUVModuleCodeProperty = CPFourCC("mCod");
-
-// Reads a module code from a script value: four characters of text or an unsigned
-// number; false for anything else.
-bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code);
-
 // The scripting object through which a script opens one of the account's modules:
 // the script names the module by its code ('eLis', 'eBil'…), then asks for the
 // object, which runs the account's show command and answers the module shown.

@@ -9,6 +9,7 @@
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "platform/System.h"
+#include "script/CPCurl.h"
 #include "script/CPWebAccess.h"
 #include "ui/CPDialogs.h"
 
@@ -107,6 +108,9 @@ bool VUVContainer::CheckApplicationVersion(bool userAsked) {
     const std::string address = VUVWebSiteAddress(Template("checkUpdates"), nullptr, nullptr);
     if (address.empty()) return false;
     mVersionCheckAsked = userAsked;
+    // The transfer library is loaded here, on the main thread: its start-up reads the
+    // environment, which the main thread may be changing while the job runs.
+    CPCurl();
     return mVersionCheck.Start([this, address](const std::atomic<bool>& cancel) -> std::function<void()> {
         CPHttpResult answer;
         const bool answered = VUVFetchWebSite(address, answer, &cancel);

@@ -151,6 +151,12 @@ bool camembert::createImageGL() {
         return false;
     }
     glViewport(0, 0, N, N);
+    // A kept context still holds the last scene's matrices: the lights are placed
+    // through the model-view matrix, so it starts from identity as a new one would.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     InitGL();
     drawWithParam(N, N);
     DrawGL(*gl);

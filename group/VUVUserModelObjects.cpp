@@ -1,3 +1,4 @@
+#include "group/VUVUserModule.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVModule.h"
@@ -85,9 +86,12 @@ bool VUVUserPreferences::GetSubModelByName(uint32_t classCode, const unsigned ch
 }
 
 bool VUVUserPreferences::MakeNewObject(uint32_t classCode, CPModelObject*& node) {
-    // The accounts list grows only through AddCompte; the module creator object is
-    // not built yet, so 'Modu' is refused by the base as well.
+    // The accounts list grows only through AddCompte.
     if (IsRecordClass(classCode) && classCode != kVUVCompteRefClass)
         return MakeElement(*this, classCode, CPResourceModelObject::New{}, node);
+    if (classCode == kVUVModuleClass) {
+        node = new VUVUserModuleCreatorObject(*this, this);
+        return true;
+    }
     return CPDefinedModelObject::MakeNewObject(classCode, node);
 }

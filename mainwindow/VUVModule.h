@@ -17,6 +17,13 @@ class VUVWindowPosSet;
 
 constexpr uint32_t kVUVModuleMessage = CPFourCC("MODU");
 constexpr uint32_t kVUVModuleClass = CPFourCC("Modu");
+// The property through which a script names the module a new 'Modu' opens: a
+// four-char code given as four characters of text or as an unsigned number.
+constexpr uint32_t kVUVModuleCodeProperty = CPFourCC("mCod");
+
+// Reads a module code from a script value: four characters of text or an unsigned
+// number; false for anything else.
+bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code);
 // 'MODU' codes: the display currency was set (data: the new uint32_t code, valid
 // during the call); the statuses shown changed (no data).
 enum : uint32_t { kVUVModuleDeviseChanged = 1, kVUVModuleStatusChanged = 2 };

@@ -1253,7 +1253,9 @@ int main(int argc, char** argv) {
                      });
     if (diag.Count() > 0) return 1;
 
-    for (const auto& [name, file] : extracts) {
+    for (const auto& extract : extracts) {
+        const auto& name = extract.first;
+        const auto& file = extract.second;
         const auto picture = std::find_if(resources.begin(), resources.end(), [&](const PlatformResource& r) {
             return r.type == CPFourCC("PNGf") && r.name == name;
         });

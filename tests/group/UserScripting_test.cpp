@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -278,9 +279,47 @@ TEST_F(Scripting, NewObjects) {
         group.GetSubModelCount(classCode, after);
         EXPECT_EQ(after, before + 1) << classCode;
     }
-    // Accounts join the list through their files; the module creator is not there.
+    // Accounts join the list through their files.
     EXPECT_FALSE(group.MakeNewObject(kVUVCompteRefClass, node));
-    EXPECT_FALSE(group.MakeNewObject(kVUVModuleClass, node));
     EXPECT_EQ(group.GetPlatformModelObject(), group.GetPlatformModelObject());
     EXPECT_NE(group.GetPlatformModelObject(), nullptr);
+}
+
+// A group that keeps the commands it is given.
+struct CommandGroup : MemoryUserPreferences {
+    std::vector<uint32_t> commands;
+    bool DoCommand(uint32_t command) override {
+        commands.push_back(command);
+        return MemoryUserPreferences::DoCommand(command);
+    }
+};
+
+// A new 'Modu' runs the group's show command of the module its script names and
+// answers the module shown: none yet in this program, so none, and none for a code
+// the group does not know or for no code at all.
+TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
+    CommandGroup group;
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(group.MakeNewObject(kVUVModuleClass, node));
+    std::unique_ptr<CPModelObject> made(node);
+    auto* creator = dynamic_cast<VUVUserModuleCreatorObject*>(made.get());
+    ASSERT_NE(creator, nullptr);
+    EXPECT_EQ(creator->GetPlatformModelObject(), nullptr);
+    EXPECT_TRUE(group.commands.empty());
+    EXPECT_FALSE(creator->SetObjectProperty(kCPObjectNameProperty, CPModelValue::Unsigned(CPFourCC("eBud"))));
+    const struct {
+        const char* code;
+        uint32_t command;
+    } cases[] = {{"eSol", 2010}, {"eBiD", 2017}, {"eFil", 2013}, {"ePor", 2015}, {"eBud", 2016}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        group.commands.clear();
+        ASSERT_TRUE(creator->SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Text(Pascal(c.code))));
+        EXPECT_EQ(creator->GetPlatformModelObject(), nullptr);
+        EXPECT_EQ(group.commands, std::vector<uint32_t>{c.command});
+    }
+    group.commands.clear();
+    ASSERT_TRUE(creator->SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Unsigned(CPFourCC("eLis"))));
+    EXPECT_EQ(creator->GetPlatformModelObject(), nullptr);
+    EXPECT_TRUE(group.commands.empty());
 }
