@@ -19,6 +19,10 @@
 
 namespace {
 
+// Expressions nested in one another, over every script running on this thread.
+thread_local int tExpressionNesting = 0;
+constexpr int kMaxExpressionNesting = 200;
+
 PlatformFakeWebSite* sSite = nullptr;
 // Live engines, oldest first, for scripts to find by window.
 std::vector<PlatformFakeWebEngine*> sEngines;
@@ -332,6 +336,16 @@ private:
     }
 
     PlatformJSValue Expression() {
+        // Nested parentheses and calls recurse here: a page cannot take the stack.
+        struct Nesting {
+            Nesting() {
+                if (++tExpressionNesting > kMaxExpressionNesting) {
+                    --tExpressionNesting;
+                    throw std::runtime_error("expression nested too deeply");
+                }
+            }
+            ~Nesting() { --tExpressionNesting; }
+        } nesting;
         PlatformJSValue left = Term();
         while (IsPunct("+")) {
             ++fPos;

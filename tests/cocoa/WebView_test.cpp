@@ -595,3 +595,13 @@ TEST_F(WebViewTest, APagePrintsItsTextAndPicturesToPdf) {
     EXPECT_TRUE(shared.horizontallyCentered);
     PlatformResetSharedPrintInfo();
 }
+
+// A page's script whose parentheses nest thousands deep is refused as an error, not
+// run down the stack.
+TEST(FakeWebEngine, DeeplyNestedExpressionsStopWithAnError) {
+    PlatformFakeWebEngine engine;
+    const std::string deep = std::string(50000, '(') + "1" + std::string(50000, ')');
+    EXPECT_NE(engine.RunScript(deep).text, "1");
+    // The engine is still fine afterwards.
+    EXPECT_EQ(engine.RunScript("((1 + 2))").text, "3");
+}
