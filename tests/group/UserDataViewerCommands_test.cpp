@@ -84,6 +84,12 @@ protected:
         return id;
     }
     short Id(const char* category) { return categories->GetResourceID(Pascal(category)); }
+    // The list of the group's payment modes, whose records go into the accounts.
+    std::unique_ptr<VUVUserTableDataViewer> ModesList() {
+        return std::make_unique<VUVUserTableDataViewer>(
+            supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
+            std::make_unique<VUVUserModeDataStructure>(group->GetModes()), true, 0, 0, 0);
+    }
     void Open(CPResourceSet& set, bool shared, bool postesList) {
         CPWindowPos pos{Rect{80, 60, 330, 460}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Liste"), kCPWindowClosable, &pos);
@@ -202,8 +208,8 @@ TEST_F(UserDataViewerCommands, ABudgetPostsCategoriesAreChosen) {
 TEST_F(UserDataViewerCommands, ATablesRecordsGoIntoTheAccountsByName) {
     CPResourceSet& modes = *group->GetModes();
     const short carte = Add(modes, "Carte", sizeof(Mode));
-    VUVUserTableDataViewer viewer(supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
-                                  std::make_unique<VUVUserModeDataStructure>(&modes), true, 0, 0, 0);
+    const auto list = ModesList();
+    VUVUserTableDataViewer& viewer = *list;
     const std::vector<FSSpec> both{folder.Spec("Courant"), folder.Spec("Epargne")};
     CPArray_T<short> refs;
     refs.AddItem(carte);
@@ -245,8 +251,8 @@ TEST_F(UserDataViewerCommands, AChangeCarriedIntoAClosedAccountLeavesTheRenamedR
     CPResourceSet& modes = *group->GetModes();
     const short titre = Add(modes, "Titre restaurant", sizeof(Mode));
     const short carte = Add(modes, "Carte cadeau", sizeof(Mode));
-    VUVUserTableDataViewer viewer(supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
-                                  std::make_unique<VUVUserModeDataStructure>(&modes), true, 0, 0, 0);
+    const auto list = ModesList();
+    VUVUserTableDataViewer& viewer = *list;
     const std::vector<FSSpec> both{folder.Spec("Courant"), folder.Spec("Epargne")};
     CPArray_T<short> refs;
     refs.AddItem(titre);
