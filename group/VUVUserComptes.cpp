@@ -405,7 +405,7 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
             unnamed.push_back(id);
             continue;
         }
-        if (to->ResourceExists(name)) continue;
+        if (to->ResourceExists(name) || IsHeldBack(to, name)) continue;
         Handle data = nullptr;
         if (!from->ReadResource(id, data)) continue;
         const size_t size = PlatformGetHandleSize(data);
@@ -419,6 +419,39 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
     }
     for (short id : unnamed)
         from->RemoveResource(id);
+}
+
+namespace {
+std::string NameKey(const unsigned char* name) {
+    return std::string(reinterpret_cast<const char*>(name) + 1, name[0]);
+}
+}  // namespace
+
+// Names compare byte for byte, as the record store finds them.
+bool VUVUserPreferences::IsHeldBack(CPResourceSet* set, const unsigned char* name) const {
+    for (const auto& [heldSet, names] : mHeldBack)
+        if (heldSet == set && names.count(NameKey(name))) return true;
+    return false;
+}
+
+void VUVUserPreferences::HoldBackEntries(CPResourceSet* set, const std::vector<CPString>& names) {
+    std::set<std::string> keys;
+    for (const CPString& name : names) keys.insert(NameKey(name));
+    mHeldBack.emplace_back(set, std::move(keys));
+}
+
+void VUVUserPreferences::ReleaseEntries() {
+    if (!mHeldBack.empty()) mHeldBack.pop_back();
+}
+
+VUVStackHeldBackEntries::VUVStackHeldBackEntries(VUVUserPreferences& group, CPResourceSet* set,
+                                                 const std::vector<CPString>& names)
+    : mGroup(group) {
+    mGroup.HoldBackEntries(set, names);
+}
+
+VUVStackHeldBackEntries::~VUVStackHeldBackEntries() {
+    mGroup.ReleaseEntries();
 }
 
 void VUVUserPreferences::CheckCompte(VUVUserCompteServices& account) {

@@ -226,8 +226,19 @@ bool VUVUserDataViewerResourceHandlerProvider::GroupData(CPArray_T<unsigned long
     return mHandler.GroupResources(ids);
 }
 
-void VUVUserDataViewer::ForEachCompte(const std::vector<FSSpec>& files,
+CPResourceSet* VUVUserDataViewer::GetGroupSet() {
+    return IsSetViewer() ? &GetResourceSet() : nullptr;
+}
+
+CPResourceSet* VUVUserTableDataViewer::GetGroupSet() {
+    return mHandler->GetUserResourceSet();
+}
+
+void VUVUserDataViewer::ForEachCompte(const std::vector<FSSpec>& files, const std::vector<CPString>& replaced,
                                       const std::function<void(VUVCompte&)>& work) {
+    // An account opened for its turn is checked by the group as it opens, while it still
+    // holds the records under the names the turn replaces.
+    VUVStackHeldBackEntries heldBack(mGroup, GetGroupSet(), replaced);
     for (const FSSpec& file : files) {
         VUVUserCompteServices* account = nullptr;
         std::unique_ptr<VUVUserCompteServices> openedHere;
@@ -262,7 +273,7 @@ bool VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std:
 
 void VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std::vector<CPString>& names,
                                         const std::vector<FSSpec>& files, bool flag1, bool flag2) {
-    ForEachCompte(files, [&](VUVCompte& compte) {
+    ForEachCompte(files, names, [&](VUVCompte& compte) {
         for (size_t n = 0; n < names.size(); ++n) {
             short ref = 0;
             if (n < refs.GetNumItems()) refs.GetArrayItem(uint32_t(n + 1), ref);
@@ -273,17 +284,18 @@ void VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std:
 
 void VUVUserDataViewer::DoCopyToComptes(short ref, const unsigned char* name,
                                         const std::vector<FSSpec>& files, bool flag1, bool flag2) {
-    ForEachCompte(
-        files, [&](VUVCompte& compte) { CopyToCompte(DataRefToDataIndex(ref), name, compte, flag1, flag2); });
+    ForEachCompte(files, {CPString(name)},
+                  [&](VUVCompte& compte) { CopyToCompte(DataRefToDataIndex(ref), name, compte, flag1, flag2); });
 }
 
 void VUVUserDataViewer::DoRenameInComptes(short ref, const unsigned char* oldName,
                                           const unsigned char* newName, const std::vector<FSSpec>& files) {
-    ForEachCompte(files, [&](VUVCompte& compte) { RenameInCompte(ref, oldName, newName, compte); });
+    ForEachCompte(files, {CPString(oldName)},
+                  [&](VUVCompte& compte) { RenameInCompte(ref, oldName, newName, compte); });
 }
 
 void VUVUserDataViewer::DoDeleteFromComptes(const std::vector<CPString>& names) {
-    ForEachCompte(GetCompteFiles(), [&](VUVCompte& compte) {
+    ForEachCompte(GetCompteFiles(), names, [&](VUVCompte& compte) {
         for (const CPString& name : names)
             DeleteFromCompte(name, compte);
     });

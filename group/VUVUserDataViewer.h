@@ -82,8 +82,12 @@ public:
 
 protected:
     // Runs work on the account of each file: the open one, or one opened silently for
-    // the turn and closed at its end, also when the work throws.
-    void ForEachCompte(const std::vector<FSSpec>& files, const std::function<void(VUVCompte&)>& work);
+    // the turn and closed at its end, also when the work throws. The names the work
+    // replaces in the accounts are held back from the group's table meanwhile.
+    void ForEachCompte(const std::vector<FSSpec>& files, const std::vector<CPString>& replaced,
+                       const std::function<void(VUVCompte&)>& work);
+    // The group's table the lines show; null when the list shows none.
+    virtual CPResourceSet* GetGroupSet();
     // The group's account files, asking the user to locate missing ones.
     std::vector<FSSpec> GetCompteFiles();
     std::vector<CPString> GetLineNames(const CPArray_T<short>& refs);
@@ -109,6 +113,9 @@ public:
                         VUVCompte& compte) override;
     void DeleteFromCompte(const unsigned char* name, VUVCompte& compte) override;
     void GetDataRefAsString(short ref, unsigned char* name) override;
+
+protected:
+    CPResourceSet* GetGroupSet() override;
 
 private:
     std::unique_ptr<VUVUserResourceHandler> mHandler;

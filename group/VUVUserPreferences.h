@@ -34,9 +34,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CPPrintFormat;
+class CPString;
 class CPResourceStorage;
 class CPText;
 class CPStream;
@@ -444,6 +448,10 @@ public:
     virtual void CheckComptes();
     virtual void CheckCompte(VUVUserCompteServices& account);
     virtual void SaveCompteInfos(VUVUserCompteServices& account, short position);
+    // Names of one of the group's shared tables that checks of accounts leave out
+    // until released (last held, first released): see VUVStackHeldBackEntries.
+    void HoldBackEntries(CPResourceSet* set, const std::vector<CPString>& names);
+    void ReleaseEntries();
 
     // ---- currencies
     static uint32_t DeviseNameToCode(const unsigned char* name);
@@ -900,8 +908,11 @@ protected:
     unsigned char* GetNextNo(EtatFacture kind, long* number, unsigned long date, unsigned char* reference,
                              bool consume);
     bool ResolveSharedFilePiecesNo(short aliasID, FSSpec* file);
-    // Copies the account's shared tables into the group's, by name.
+    // Copies the account's shared tables into the group's, by name, but for names held
+    // back for that table.
     void CopyNewEntries(CPResourceSet* from, CPResourceSet* to);
+    bool IsHeldBack(CPResourceSet* set, const unsigned char* name) const;
+    std::vector<std::pair<CPResourceSet*, std::set<std::string>>> mHeldBack;
 
     VUVProUserPrefs mProUserPrefs;
     Str255 mLastPassword = {};
@@ -984,6 +995,23 @@ int32_t CompareRelevesFilesProc(const void* key, const FSSpec& item, uint32_t, v
 inline VUVUserPreferences* VUVGetUserPreferences() {
     return dynamic_cast<VUVUserPreferences*>(gUserPrefs);
 }
+
+// For the time of a change carried from one of the group's shared tables into the
+// accounts: an account opened for the change still holds its records under the names
+// the change replaces (an old name, a name being deleted). Those records are being
+// renamed or removed there, not new to the group, so the account's check must not
+// bring them back into the group's table. They stay in the account: a record the
+// change leaves there reaches the group at the account's next check.
+class VUVStackHeldBackEntries {
+public:
+    VUVStackHeldBackEntries(VUVUserPreferences& group, CPResourceSet* set, const std::vector<CPString>& names);
+    ~VUVStackHeldBackEntries();
+    VUVStackHeldBackEntries(const VUVStackHeldBackEntries&) = delete;
+    VUVStackHeldBackEntries& operator=(const VUVStackHeldBackEntries&) = delete;
+
+private:
+    VUVUserPreferences& mGroup;
+};
 
 // Brackets a bulk change of the group with 'USER' 3 and 4.
 class VUVStackUserPrefsLoad {

@@ -389,6 +389,7 @@ public:
         if (what == "expect-record")
             return ExpectRecord(word(1), word(2), word(3), option("closed") == "yes", why);
         if (what == "expect-post") return ExpectPost(word(1), option("categories"), why);
+        if (what == "expect-list") return ExpectList(word(1), why);
         if (what == "detail") return OpenDetail(word(1), option("status"), why);
         if (what == "close") return CloseCompte(word(1), why);
         why = "unknown action '" + what + "'";
@@ -708,6 +709,30 @@ private:
         if (!open) delete compte;
         if (!found) why = "no " + table + " record '" + name + "' in '" + account + "'";
         return found;
+    }
+
+    // The names of the lines the list window opened last shows, in order.
+    bool ExpectList(const std::string& expected, std::string& why) {
+        auto* list = dynamic_cast<VUVUserDataViewer*>(mList);
+        if (!list) {
+            why = "no list window of the group is open";
+            return false;
+        }
+        CPArray_T<unsigned long> shown;
+        list->GetSelection(shown);
+        std::string names;
+        for (uint32_t n = 1, count = shown.GetNumItems(); n <= count; ++n) {
+            unsigned long index = 0;
+            shown.GetArrayItem(n, index);
+            Str255 name = {};
+            list->GetDataRefAsString(short(list->CPDataViewer::DataIndexToDataRef(index)), name);
+            names += (n > 1 ? "," : "") + UTF8(name);
+        }
+        if (names != expected) {
+            why = "the list shows '" + names + "'";
+            return false;
+        }
+        return true;
     }
 
     // The group's budget post and its categories, in the set's order.

@@ -1,6 +1,8 @@
 // A container that opens an account file it is asked for as an account in memory,
 // as the real container opens one from its file, and records what was opened and
-// closed. Accounts it opened and nobody closed are closed when it goes.
+// closed. Accounts it opened and nobody closed are closed when it goes. Told to keep
+// them, it gives an account opened again the records it held when it closed, as its
+// file would.
 #pragma once
 
 #include "platform/Files.h"
@@ -9,6 +11,7 @@
 #include "tests/support/TestStrings.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ public:
         const std::string name = Text(file.name);
         auto* compte = new MemoryCompte(name.c_str(), file.folder.c_str());
         mOwned.insert(compte);
+        if (auto kept = mKept.find(name); keepsClosedComptes && kept != mKept.end()) compte->Store() = kept->second;
         compte->Open(); // tells the container it is open
         *account = compte;
         return true;
@@ -36,7 +40,11 @@ public:
         unsigned char name[256];
         account.GetName(name);
         closed.push_back(Text(name));
-        mOwned.erase(dynamic_cast<MemoryCompte*>(&account));
+        auto* compte = dynamic_cast<MemoryCompte*>(&account);
+        // Its records as they stand when it starts closing (its settings are written
+        // after, and are not kept).
+        if (keepsClosedComptes && compte) mKept[Text(name)] = compte->Store();
+        mOwned.erase(compte);
         FakeContainer::CompteBeingClosed(account);
     }
     // The names of the accounts open now, in opening order.
@@ -50,7 +58,9 @@ public:
     }
 
     std::vector<std::string> closed;
+    bool keepsClosedComptes = false;
 
 private:
     std::set<MemoryCompte*> mOwned;
+    std::map<std::string, MemoryResourceStorage> mKept;
 };

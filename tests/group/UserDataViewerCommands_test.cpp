@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +84,12 @@ protected:
         return id;
     }
     short Id(const char* category) { return categories->GetResourceID(Pascal(category)); }
+    // The list of the group's payment modes, whose records go into the accounts.
+    std::unique_ptr<VUVUserTableDataViewer> ModesList() {
+        return std::make_unique<VUVUserTableDataViewer>(
+            supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
+            std::make_unique<VUVUserModeDataStructure>(group->GetModes()), true, 0, 0, 0);
+    }
     void Open(CPResourceSet& set, bool shared, bool postesList) {
         CPWindowPos pos{Rect{80, 60, 330, 460}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Liste"), kCPWindowClosable, &pos);
@@ -201,8 +208,8 @@ TEST_F(UserDataViewerCommands, ABudgetPostsCategoriesAreChosen) {
 TEST_F(UserDataViewerCommands, ATablesRecordsGoIntoTheAccountsByName) {
     CPResourceSet& modes = *group->GetModes();
     const short carte = Add(modes, "Carte", sizeof(Mode));
-    VUVUserTableDataViewer viewer(supervisor, *group, std::make_unique<VUVUserModeHandler>(*group),
-                                  std::make_unique<VUVUserModeDataStructure>(&modes), true, 0, 0, 0);
+    const auto list = ModesList();
+    VUVUserTableDataViewer& viewer = *list;
     const std::vector<FSSpec> both{folder.Spec("Courant"), folder.Spec("Epargne")};
     CPArray_T<short> refs;
     refs.AddItem(carte);
@@ -231,6 +238,66 @@ TEST_F(UserDataViewerCommands, ATablesRecordsGoIntoTheAccountsByName) {
     viewer.DoDeleteFromComptes({CPString("CB")});
     EXPECT_FALSE(has("Courant", "CB"));
     EXPECT_FALSE(has("Epargne", "CB"));
+}
+
+// A change carried into the accounts reaches a closed account by opening it for its
+// turn. That account still holds the record under its old name when it opens: it is
+// the record being renamed, not one the group lacks, so the group ends with the
+// renamed record alone, as does each account (the closed one checked by opening it).
+TEST_F(UserDataViewerCommands, AChangeCarriedIntoAClosedAccountLeavesTheRenamedRecordAlone) {
+    container.keepsClosedComptes = true;
+    VUVUserCompteServices* courant = nullptr;
+    ASSERT_TRUE(container.OpenCompte(folder.Spec("Courant"), &courant, false, false));
+    CPResourceSet& modes = *group->GetModes();
+    const short titre = Add(modes, "Titre restaurant", sizeof(Mode));
+    const short carte = Add(modes, "Carte cadeau", sizeof(Mode));
+    const auto list = ModesList();
+    VUVUserTableDataViewer& viewer = *list;
+    const std::vector<FSSpec> both{folder.Spec("Courant"), folder.Spec("Epargne")};
+    CPArray_T<short> refs;
+    refs.AddItem(titre);
+    refs.AddItem(carte);
+    viewer.DoCopyToComptes(refs, {CPString("Titre restaurant"), CPString("Carte cadeau")}, both, true, true);
+    ASSERT_EQ(container.OpenNames(), std::vector<std::string>{"Courant"});
+
+    using Strings = std::vector<std::string>;
+    const auto names = [](CPResourceSet& set) {
+        Strings all;
+        unsigned char name[256];
+        for (short n = 1, count = set.GetResourcesCount(); n <= count; ++n)
+            all.push_back(Text(set.GetResourceName(set.GetNthResource(n, true), name)));
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    // Whatever the accounts hold beside the two records is in the group too.
+    Strings expected = names(modes);
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), "Titre restaurant"), 1);
+    *std::find(expected.begin(), expected.end(), "Titre restaurant") = "Ticket restaurant";
+    std::sort(expected.begin(), expected.end());
+
+    // The first line modified in the list, the change carried into both accounts.
+    ui.textAnswers = {std::string("Ticket restaurant")};
+    ui.yesNoAnswers = {true};
+    CPArray_T<short> first;
+    first.AddItem(titre);
+    ASSERT_TRUE(viewer.ModifyLines(first));
+    EXPECT_EQ(names(modes), expected);
+    EXPECT_EQ(names(*dynamic_cast<VUVCompte&>(*courant).GetModes()), expected);
+    EXPECT_EQ(container.OpenNames(), Strings{"Courant"});
+    VUVUserCompteServices* epargne = nullptr;
+    ASSERT_TRUE(container.OpenCompte(folder.Spec("Epargne"), &epargne, false, false));
+    EXPECT_EQ(names(*dynamic_cast<VUVCompte&>(*epargne).GetModes()), expected);
+    EXPECT_EQ(names(modes), expected);
+
+    // The same for a rename carried into the closed account alone.
+    delete dynamic_cast<VUVCompte*>(epargne);
+    modes.SetResourceName(titre, Pascal("TR"));
+    *std::find(expected.begin(), expected.end(), "Ticket restaurant") = "TR";
+    std::sort(expected.begin(), expected.end());
+    viewer.DoRenameInComptes(titre, Pascal("Ticket restaurant"), Pascal("TR"), {folder.Spec("Epargne")});
+    EXPECT_EQ(names(modes), expected);
+    ASSERT_TRUE(container.OpenCompte(folder.Spec("Epargne"), &epargne, false, false));
+    EXPECT_EQ(names(*dynamic_cast<VUVCompte&>(*epargne).GetModes()), expected);
 }
 
 // A handler that writes down what it is asked.

@@ -310,8 +310,9 @@ TEST_F(ProgramRuns, TheMainWindowIsWalkedOverTheSampleGroup) {
 }
 
 // The group's lists over the sample group, by event script: payment modes copied into
-// both accounts and a change carried into both, the closed one checked by opening it;
-// a budget post's categories chosen. The script's own checks fail the run.
+// both accounts and a change carried into both, the closed one checked by opening it,
+// the group's list keeping the changed record alone; a budget post's categories
+// chosen. The script's own checks fail the run.
 TEST_F(ProgramRuns, GroupListsCarryTheirRecordsIntoTheAccounts) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("grouplists.kscript", dir, work);
