@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,19 @@ int ClickCount(const std::string& text) {
     return n >= 1 && n <= kPlatformScriptMaxClicks ? n : 0;
 }
 
+// The ticks of a wait: a whole or decimal number of ticks, or of seconds with an "s", up to an
+// hour; -1 for anything else.
+int64_t WaitTicks(const std::string& amount) {
+    const bool seconds = !amount.empty() && amount.back() == 's';
+    const std::string number = seconds ? amount.substr(0, amount.size() - 1) : amount;
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return -1;
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    const double ticks = seconds ? value * 60 : value;
+    if (*end != '\0' || !(ticks >= 0 && ticks <= 60.0 * 60 * 60)) return -1;
+    return int64_t(ticks + 0.5);
+}
+
 const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "press", "drag", "release", "move",
                               "hover", "scroll", "key", "type", "menu", "toolbar", "answer", "expect", "wait",
                               "snapshot", "dump", "assert", "quit", "do", "web", "drop"};
@@ -142,6 +156,11 @@ bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
         if (c.verb == "click" && c.options.count("count") && ClickCount(c.options["count"]) == 0) {
             error = "line " + std::to_string(number) + ": click count must be a whole number from 1 to " +
                     std::to_string(kPlatformScriptMaxClicks) + ", not '" + c.options["count"] + "'";
+            return false;
+        }
+        if (c.verb == "wait" && (c.words.empty() || (c.words[0] != "idle" && WaitTicks(c.words[0]) < 0))) {
+            error = "line " + std::to_string(number) + ": wait takes 'idle', ticks or seconds ('2s') up to an hour, not '" +
+                    (c.words.empty() ? std::string() : c.words[0]) + "'";
             return false;
         }
         fCommands.push_back(std::move(c));
@@ -615,10 +634,8 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         const std::string amount = word(0);
         if (amount == "idle") {
             fWaitIdle = true;
-        } else if (!amount.empty() && amount.back() == 's') {
-            fWaitUntil = fBackend.Ticks() + uint32_t(std::atof(amount.c_str()) * 60 + 0.5);
         } else {
-            fWaitUntil = fBackend.Ticks() + uint32_t(std::atoi(amount.c_str()));
+            fWaitUntil = fBackend.Ticks() + uint32_t(WaitTicks(amount));
         }
         return true;
     }

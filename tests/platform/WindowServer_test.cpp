@@ -104,6 +104,23 @@ TEST_F(WindowServer, ScriptClickCountsAreBounded) {
     }
 }
 
+TEST_F(WindowServer, ScriptWaitsAreTicksOrSecondsUpToAnHour) {
+    // A negative, non-numeric or endless wait is a script error, not a wrapped tick count.
+    for (const char* amount : {"idle", "0", "2", "12", "2s", "1.5s", "216000", "3600s"}) {
+        SCOPED_TRACE(amount);
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_TRUE(runner.Load(std::string("wait ") + amount + "\n", error)) << error;
+    }
+    for (const char* amount : {"-2", "-2s", "x", "s", "2x", "216001", "3601s", "1e9", "nan", ""}) {
+        SCOPED_TRACE(amount);
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_FALSE(runner.Load(std::string("wait ") + amount + "\n", error));
+        EXPECT_NE(error.find("line 1: wait takes"), std::string::npos) << error;
+    }
+}
+
 namespace {
 
 // A square of one colour that counts its drawings and the parts it was asked for.
