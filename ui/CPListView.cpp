@@ -296,7 +296,8 @@ bool CPListView::HandleKeyDown(unsigned char character, short modifiers) {
                 if (last >= 0 && last + 1 < count) SelectLine(short(last + 1), true);
                 return true;
             }
-            SelectOneLine(hasFirst && first < count - 1 ? short(first + 1) : short(count - 1));
+            // With nothing selected, the first line; past the last, the last stays.
+            SelectOneLine(!hasFirst ? short(0) : short(std::min(first + 1, count - 1)));
             ShowSelection();
             return true;
         default: return CPFocusHandler::HandleKeyDown(character, modifiers);
