@@ -101,6 +101,13 @@ void DragBox(VUVSlidingPanels& view, const Rect& frame, short box, short count, 
     view.Drag(where, cell, where, 1, &out);
 }
 
+// A detail window over the account, owning the filter, with the register's currency.
+bool OpenPanelDetail(VUVCompte& compte, VUVCompteList& list, VUVDetailFilter* filter, ListTotauxViewMode mode) {
+    if (!filter) return false;
+    return VUVDetail::sCreateDetail(compte, &list, filter, compte.GetCompteDevise(), list.GetDeviseCode(), mode,
+                                    compte.GetWindowPos(), compte.GetPageSetup(), true) != nullptr;
+}
+
 } // namespace
 
 VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte&, VUVCompteList&, const VUVPanelDetailRequest&) {
@@ -246,9 +253,7 @@ bool VUVCompteListTotauxView::OpenDetail(short box) {
 }
 
 bool VUVCompteListTotauxView::OpenDetail(VUVDetailFilter* filter, ListTotauxViewMode mode) {
-    if (!filter) return false;
-    return VUVDetail::sCreateDetail(mCompte, mList, filter, mCompte.GetCompteDevise(), mList->GetDeviseCode(), mode,
-                                    mCompte.GetWindowPos(), mCompte.GetPageSetup(), true) != nullptr;
+    return OpenPanelDetail(mCompte, *mList, filter, mode);
 }
 
 void VUVCompteListTotauxView::DoPanelMenu(short item) {
@@ -451,9 +456,7 @@ bool VUVCompteListSoldesView::OpenDetail(short box) {
 }
 
 bool VUVCompteListSoldesView::OpenDetail(VUVDetailFilter* filter, ListTotauxViewMode mode) {
-    if (!filter) return false;
-    return VUVDetail::sCreateDetail(mCompte, mList, filter, mCompte.GetCompteDevise(), mList->GetDeviseCode(), mode,
-                                    mCompte.GetWindowPos(), mCompte.GetPageSetup(), true) != nullptr;
+    return OpenPanelDetail(mCompte, *mList, filter, mode);
 }
 
 void VUVCompteListSoldesView::DoPanelMenu(short item) {

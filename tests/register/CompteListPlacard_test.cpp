@@ -19,15 +19,6 @@
 
 namespace {
 
-struct Selection : VUVCompteList::LineSelection {
-    std::vector<uint32_t> lines;
-    int cursorChanges = 0;
-    std::vector<uint32_t> GetSelectedLines() override { return lines; }
-    void SelectOneLine(uint32_t line) override { lines = {line}; }
-    void SelectNone() override { lines.clear(); }
-    void CursorChanged() override { ++cursorChanges; }
-};
-
 struct Placard : VUVCompteListBottomView {
     using VUVCompteListBottomView::VUVCompteListBottomView;
     void Refresh() override { ++redraws; }
@@ -76,7 +67,7 @@ struct CompteListPlacard : HeadlessFixture {
 
     std::unique_ptr<MemoryCompte> compte;
     std::unique_ptr<TestCompteList> list;
-    Selection selection;
+    TestLineSelection selection;
     CPWindow* window = nullptr;
     Placard* placard = nullptr;
 };

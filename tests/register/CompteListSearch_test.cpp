@@ -20,16 +20,6 @@
 
 namespace {
 
-// The line view's selection, as a list of lines.
-struct Selection : VUVCompteList::LineSelection {
-    std::vector<uint32_t> lines;
-    int cursorChanges = 0;
-    std::vector<uint32_t> GetSelectedLines() override { return lines; }
-    void SelectOneLine(uint32_t line) override { lines = {line}; }
-    void SelectNone() override { lines.clear(); }
-    void CursorChanged() override { ++cursorChanges; }
-};
-
 struct SearchCompteList : TestCompteList {
     using TestCompteList::TestCompteList;
     CPMenu* GetSelectionsMenu() override { return menu.get(); }
@@ -121,7 +111,7 @@ struct CompteListSearch : ::testing::Test {
     }
 
     MemoryCompte compte;
-    Selection selection;
+    TestLineSelection selection;
     std::unique_ptr<SearchCompteList> list;
 };
 
