@@ -12,6 +12,7 @@
 #include "ui/CPMenu.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -88,6 +89,19 @@ short ChoosePanelMenuItem(CPPane& pane, short menuId, short checked, Point where
     } catch (const CPException&) {
         return 0;
     }
+}
+
+// A single press that moves a few points before its release is a drag.
+bool PressMoves(CPPane& pane, Point where, short button, short clicks, short modifiers) {
+    constexpr short kSlop = 3;
+    constexpr short kControlKey = 0x1000;
+    if (button != 1 || clicks != 1 || (modifiers & kControlKey)) return false;
+    while (CPButtonStillDown()) {
+        Point now{};
+        pane.GetMousePos(&now);
+        if (std::abs(now.h - where.h) + std::abs(now.v - where.v) >= kSlop) return true;
+    }
+    return false;
 }
 
 // A drag of the box's amount as text.
@@ -261,10 +275,14 @@ void VUVCompteListTotauxView::DoPanelMenu(short item) {
     else if (item > 3) mList->SetTotauxDisplay(false, mList->GetPrefs()->showMode);
 }
 
-void VUVCompteListTotauxView::ClickInPanel(Point&, short panel, Rect& frame, Point where, short button,
+void VUVCompteListTotauxView::ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button,
                                            short clicks, short modifiers) {
     const short count = GetNbOfValues(panel);
     const short box = BoxAt(frame, where, count);
+    if (PressMoves(*this, click, button, clicks, modifiers)) {
+        if (box) DragBox(*this, frame, box, count, GetPanelValues(panel, box).montant, where);
+        return;
+    }
     switch (GetClickAction(where, button, clicks, modifiers)) {
     case kCPClickMultiple:
         OpenDetail(box);
@@ -272,9 +290,6 @@ void VUVCompteListTotauxView::ClickInPanel(Point&, short panel, Rect& frame, Poi
     case kCPClickContext:
         CPSetCursor(0);
         DoPanelMenu(ChoosePanelMenuItem(*this, kTotauxMenu, panel, where));
-        break;
-    case kCPClickLong:
-        if (box) DragBox(*this, frame, box, count, GetPanelValues(panel, box).montant, where);
         break;
     default:
         break;
@@ -469,9 +484,13 @@ void VUVCompteListSoldesView::DoPanelMenu(short item) {
     }
 }
 
-void VUVCompteListSoldesView::ClickInPanel(Point&, short panel, Rect& frame, Point where, short button,
+void VUVCompteListSoldesView::ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button,
                                            short clicks, short modifiers) {
     const short box = BoxAt(frame, where, 3);
+    if (PressMoves(*this, click, button, clicks, modifiers)) {
+        if (box) DragBox(*this, frame, box, 3, GetPanelValues(panel, box).montant, where);
+        return;
+    }
     switch (GetClickAction(where, button, clicks, modifiers)) {
     case kCPClickMultiple:
         OpenDetail(box);
@@ -479,9 +498,6 @@ void VUVCompteListSoldesView::ClickInPanel(Point&, short panel, Rect& frame, Poi
     case kCPClickContext:
         CPSetCursor(0);
         DoPanelMenu(ChoosePanelMenuItem(*this, kSoldesMenu, PanelToMenuItem(panel), where));
-        break;
-    case kCPClickLong:
-        if (box) DragBox(*this, frame, box, 3, GetPanelValues(panel, box).montant, where);
         break;
     default:
         break;

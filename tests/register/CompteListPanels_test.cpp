@@ -31,6 +31,7 @@ template <class View> struct Strip : View {
     }
     VUVCompte& compte() { return *account; }
     void Printing(bool on) { this->fPrinting = on; }
+    Rect Inset() { return this->GetInsetFrame(); }
     std::vector<VUVPanelDetailRequest> asked;
     VUVDetailFilter* made = nullptr;
     VUVCompte* account = nullptr;
@@ -237,6 +238,32 @@ TEST_F(CompteListPanels, ABoxOpensTheDetailOfItsOperations) {
 TEST_F(CompteListPanels, UntilTheAccountsFiltersComeNoWindowOpens) {
     EXPECT_EQ(VUVMakeCompteListPanelFilter(*compte, *list, VUVCompteListSoldesView::DetailRequest(5, 1)), nullptr);
     EXPECT_FALSE(soldes->VUVCompteListSoldesView::OpenDetail(nullptr, 0));
+}
+
+TEST_F(CompteListPanels, APressThatMovesDragsTheBoxsAmount) {
+    soldes->SetCurrentPanel(5);
+    Rect frame = soldes->Inset();
+    Rect cell;
+    VUVSlidingPanels::GetNthRect(frame, 2, 3, &cell);
+    const uint32_t w = window->GetCocoaWindow()->Id();
+    // Window points: the strip stands 60 points below the window's top.
+    const float x = float((cell.left + cell.right) / 2), y = float(60 + (cell.top + cell.bottom) / 2);
+    for (bool moves : {false, true}) {
+        SCOPED_TRACE(moves);
+        soldes->SetDragText(Pascal(""));
+        PlatformEventPump::Shared().Post(Mouse(PlatformEventKind::MouseDown, w, x, y));
+        PlatformEventPump::Shared().Next(PlatformEventBit(PlatformEventKind::MouseDown), 0,
+                                         PlatformRunLoopMode::Default);
+        if (moves) input.push_back(Mouse(PlatformEventKind::MouseDragged, w, x + 12, y));
+        input.push_back(Mouse(PlatformEventKind::MouseUp, w, x + 12, y));
+        Point click{};
+        soldes->GetMousePos(&click);
+        // The click in the strip's image; the point in the panel, as the strip hands it over.
+        Point where = click;
+        where.h = short(where.h - 4 * (620 - soldes->GetGap()));
+        soldes->ClickInPanel(click, 5, frame, where, 1, 1, 0);
+        EXPECT_EQ(Text(soldes->GetDragText()), moves ? "1150,00" : "");
+    }
 }
 
 TEST_F(CompteListPanels, TheBalancesStripAsDrawn) {
