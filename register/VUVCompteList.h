@@ -394,3 +394,15 @@ private:
     VUVCompteList& mList;
     bool mShown;
 };
+
+// A pane's hold on its register, which may go first: Get answers null once the
+// register is destroyed (its broadcaster unlinks every listener as it goes).
+class VUVCompteListLink : public CPListener {
+public:
+    explicit VUVCompteListLink(VUVCompteList& list) : mList(&list) { list.AddListener(this, true); }
+    VUVCompteList* Get() const { return mBroadcasters.empty() ? nullptr : mList; }
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+
+private:
+    VUVCompteList* mList;
+};

@@ -133,7 +133,8 @@ VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte&, VUVCompteList&, const 
 VUVCompteListTotauxView::VUVCompteListTotauxView(VUVCompte& compte, VUVCompteList& list, CPWindow* window,
                                                  CPPane* parent, uint32_t id, long left, long top, long width,
                                                  long height, long resizing)
-    : VUVSlidingPanels(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list) {
+    : VUVSlidingPanels(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list),
+      mLink(list) {
     SetVerticalInset(5);
     list.SetTotauxView(this);
     list.AddListener(this, true);
@@ -141,7 +142,7 @@ VUVCompteListTotauxView::VUVCompteListTotauxView(VUVCompte& compte, VUVCompteLis
 }
 
 VUVCompteListTotauxView::~VUVCompteListTotauxView() {
-    if (mList && mList->GetTotauxView() == this) mList->SetTotauxView(nullptr);
+    if (VUVCompteList* list = mLink.Get(); list && list->GetTotauxView() == this) list->SetTotauxView(nullptr);
 }
 
 short VUVCompteListTotauxView::GetCurrentPanel() {
@@ -322,7 +323,8 @@ void VUVCompteListTotauxView::ListenTo(CPBroadcaster* sender, uint32_t broadcast
 VUVCompteListSoldesView::VUVCompteListSoldesView(VUVCompte& compte, VUVCompteList& list, CPWindow* window,
                                                  CPPane* parent, uint32_t id, long left, long top, long width,
                                                  long height, long resizing)
-    : VUVSlidingPanels(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list) {
+    : VUVSlidingPanels(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list),
+      mLink(list) {
     list.SetSoldesView(this);
     list.AddListener(this, true);
     compte.AddListener(this, true);
@@ -331,7 +333,7 @@ VUVCompteListSoldesView::VUVCompteListSoldesView(VUVCompte& compte, VUVCompteLis
 }
 
 VUVCompteListSoldesView::~VUVCompteListSoldesView() {
-    if (mList && mList->GetSoldesView() == this) mList->SetSoldesView(nullptr);
+    if (VUVCompteList* list = mLink.Get(); list && list->GetSoldesView() == this) list->SetSoldesView(nullptr);
 }
 
 short VUVCompteListSoldesView::GetCurrentPanel() {

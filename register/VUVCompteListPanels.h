@@ -10,9 +10,9 @@
 #include "mainwindow/VUVSlidingPanels.h"
 #include "records/MontantSet.h"
 #include "records/VUVCompteListPrefs.h"
+#include "register/VUVCompteList.h"
 
 class VUVCompte;
-class VUVCompteList;
 class VUVDetail;
 
 // The detail filters the boxes open, by their family code: 2 sums, 3 totals and 4
@@ -79,6 +79,7 @@ public:
 private:
     VUVCompte& mCompte;
     VUVCompteList* mList;
+    VUVCompteListLink mLink;
     bool mHasSubTotaux = false;
     ExtMontantSet mSubTotaux;
     TvaMontant mSubTva;
@@ -122,4 +123,5 @@ public:
 private:
     VUVCompte& mCompte;
     VUVCompteList* mList;
+    VUVCompteListLink mLink;
 };

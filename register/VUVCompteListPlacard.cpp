@@ -57,13 +57,14 @@ VUVCompteListBottomView::VUVCompteListBottomView(VUVCompte& compte, VUVCompteLis
     : CPPlacardView(window, parent, id, left, top, width, height, resizing),
       mCompte(compte),
       mList(&list),
+      mLink(list),
       mDrawBackground(drawBackground) {
     list.SetBottomView(this);
     list.AddListener(this, true);
 }
 
 VUVCompteListBottomView::~VUVCompteListBottomView() {
-    if (mList && mList->GetBottomView() == this) mList->SetBottomView(nullptr);
+    if (VUVCompteList* list = mLink.Get(); list && list->GetBottomView() == this) list->SetBottomView(nullptr);
 }
 
 short VUVCompteListBottomView::GetAskedSelectionId() {
@@ -197,12 +198,13 @@ void VUVCompteListBottomView::ListenTo(CPBroadcaster* sender, uint32_t broadcast
 VUVCompteListTopView::VUVCompteListTopView(VUVCompte& compte, VUVCompteList& list, CPWindow* window,
                                            CPPane* parent, uint32_t id, long left, long top, long width,
                                            long height, long resizing)
-    : CPWindowHeaderView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list) {
+    : CPWindowHeaderView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mList(&list),
+      mLink(list) {
     list.SetTopView(this);
 }
 
 VUVCompteListTopView::~VUVCompteListTopView() {
-    if (mList && mList->GetTopView() == this) mList->SetTopView(nullptr);
+    if (VUVCompteList* list = mLink.Get(); list && list->GetTopView() == this) list->SetTopView(nullptr);
 }
 
 // ---------------------------------------------------------------- modes with a cheque book

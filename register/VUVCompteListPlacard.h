@@ -7,10 +7,10 @@
 #include "core/CPResourceSet_T.h"
 #include "records/Mode.h"
 #include "records/VUVCompteListPrefs.h"
+#include "register/VUVCompteList.h"
 #include "ui/CPSimplePanes.h"
 
 class VUVCompte;
-class VUVCompteList;
 class VUVCompteModesSet;
 
 class VUVCompteListBottomView : public CPPlacardView, public CPListener {
@@ -42,6 +42,7 @@ public:
 private:
     VUVCompte& mCompte;
     VUVCompteList* mList;
+    VUVCompteListLink mLink;
     short mSelectionIndex = 0;
     bool mDrawBackground;
 };
@@ -57,6 +58,7 @@ public:
 private:
     VUVCompte& mCompte;
     VUVCompteList* mList;
+    VUVCompteListLink mLink;
 };
 
 // The account's payment modes that ask for a cheque book or have one chosen.

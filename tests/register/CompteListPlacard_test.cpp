@@ -182,6 +182,19 @@ TEST_F(CompteListPlacard, TheTopViewRecordsItselfWithTheRegister) {
     placard = new Placard(*compte, *list, window, nullptr, 1, 0, 0, 400, 22, 0, true);
 }
 
+TEST_F(CompteListPlacard, PanesOutliveTheirRegisterSafely) {
+    // The account's register goes when the account closes; its window's panes may go after it.
+    list.reset();
+    auto* top = new VUVCompteListTopView(*compte, *(list = std::make_unique<TestCompteList>(*compte)), window, nullptr,
+                                         2, 0, 0, 400, 20, 0);
+    auto* bottom = new VUVCompteListBottomView(*compte, *list, window, nullptr, 3, 0, 0, 400, 20, 0, false);
+    list.reset();
+    for (CPPane* pane : {static_cast<CPPane*>(top), static_cast<CPPane*>(bottom)}) {
+        pane->DetachFromParent();
+        delete pane;
+    }
+}
+
 TEST_F(CompteListPlacard, ModesWithAChequeBookAskForOneOrHaveOne) {
     VUVCompteModesSet& modes = *compte->GetModes();
     struct Case {
