@@ -279,4 +279,25 @@ TEST_F(CompteListPanels, TheBalancesStripAsDrawn) {
         << message;
 }
 
+TEST_F(CompteListPanels, ANarrowBoxInAnotherCurrencyShowsTheConvertedAmountAlone) {
+    // In another currency than the account's, boxes too narrow for both amounts and
+    // the label show the converted amount alone, centred.
+    auto* narrow = new CPWindow(nullptr, kCPDocumentWindow, Pascal("Totaux").b, 0, nullptr);
+    narrow->SetPosition(Rect{100, 100, 136, 330});
+    auto* strip = new Totaux(*compte, *list, narrow, nullptr, 1, 0, 0, 230, 36, 0);
+    list->SetDeviseCode(CPFourCC("USD "));
+    strip->SetCurrentPanel(2);
+    PlatformWindow* w = narrow->GetCocoaWindow();
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register/narrow-totals.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/register/narrow-totals-", {},
+                                    message))
+        << message;
+    strip->DetachFromParent();
+    delete strip;
+    narrow->Kill();
+}
+
 } // namespace
