@@ -115,6 +115,32 @@ void DragBox(VUVSlidingPanels& view, const Rect& frame, short box, short count, 
     view.Drag(where, cell, where, 1, &out);
 }
 
+// A click on a panel of a strip: a press that moves drags the box's amount, a double
+// click opens the box's detail, a contextual click shows the strip's menu.
+struct StripClick {
+    short panel, boxes, menu, checked;
+};
+template <class View>
+void ClickStrip(View& view, const StripClick& c, const Rect& frame, Point click, Point where, short button,
+                short clicks, short modifiers) {
+    const short box = BoxAt(frame, where, c.boxes);
+    if (PressMoves(view, click, button, clicks, modifiers)) {
+        if (box) DragBox(view, frame, box, c.boxes, view.GetPanelValues(c.panel, box).montant, where);
+        return;
+    }
+    switch (view.GetClickAction(where, button, clicks, modifiers)) {
+    case kCPClickMultiple:
+        view.OpenDetail(box);
+        break;
+    case kCPClickContext:
+        CPSetCursor(0);
+        view.DoPanelMenu(ChoosePanelMenuItem(view, c.menu, c.checked, where));
+        break;
+    default:
+        break;
+    }
+}
+
 // A detail window over the account, owning the filter, with the register's currency.
 bool OpenPanelDetail(VUVCompte& compte, VUVCompteList& list, VUVDetailFilter* filter, ListTotauxViewMode mode) {
     if (!filter) return false;
@@ -278,23 +304,8 @@ void VUVCompteListTotauxView::DoPanelMenu(short item) {
 
 void VUVCompteListTotauxView::ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button,
                                            short clicks, short modifiers) {
-    const short count = GetNbOfValues(panel);
-    const short box = BoxAt(frame, where, count);
-    if (PressMoves(*this, click, button, clicks, modifiers)) {
-        if (box) DragBox(*this, frame, box, count, GetPanelValues(panel, box).montant, where);
-        return;
-    }
-    switch (GetClickAction(where, button, clicks, modifiers)) {
-    case kCPClickMultiple:
-        OpenDetail(box);
-        break;
-    case kCPClickContext:
-        CPSetCursor(0);
-        DoPanelMenu(ChoosePanelMenuItem(*this, kTotauxMenu, panel, where));
-        break;
-    default:
-        break;
-    }
+    ClickStrip(*this, StripClick{panel, GetNbOfValues(panel), kTotauxMenu, panel}, frame, click, where, button, clicks,
+               modifiers);
 }
 
 bool VUVCompteListTotauxView::GetPanelHelp(Point&, short, Rect& frame, Point&, unsigned char* text, Rect* area) {
@@ -488,22 +499,8 @@ void VUVCompteListSoldesView::DoPanelMenu(short item) {
 
 void VUVCompteListSoldesView::ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button,
                                            short clicks, short modifiers) {
-    const short box = BoxAt(frame, where, 3);
-    if (PressMoves(*this, click, button, clicks, modifiers)) {
-        if (box) DragBox(*this, frame, box, 3, GetPanelValues(panel, box).montant, where);
-        return;
-    }
-    switch (GetClickAction(where, button, clicks, modifiers)) {
-    case kCPClickMultiple:
-        OpenDetail(box);
-        break;
-    case kCPClickContext:
-        CPSetCursor(0);
-        DoPanelMenu(ChoosePanelMenuItem(*this, kSoldesMenu, PanelToMenuItem(panel), where));
-        break;
-    default:
-        break;
-    }
+    ClickStrip(*this, StripClick{panel, 3, kSoldesMenu, PanelToMenuItem(panel)}, frame, click, where, button, clicks,
+               modifiers);
 }
 
 bool VUVCompteListSoldesView::GetPanelHelp(Point&, short panel, Rect& frame, Point&, unsigned char* text,

@@ -226,6 +226,15 @@ TEST_F(CompteListPanels, ABoxOpensTheDetailOfItsOperations) {
     delete detail;
     EXPECT_FALSE(totaux->OpenDetail(short(5))) << "no fifth box";
 
+    // A double click on the second box of the first page: the committed operations.
+    Rect frame = totaux->Inset(), cell;
+    VUVSlidingPanels::GetNthRect(frame, 2, 4, &cell);
+    Point where{short(cell.top + 10), short(cell.left + 10)};
+    totaux->ClickInPanel(where, 1, frame, where, 1, 2, 0);
+    ASSERT_NE(totaux->made->GetDetail(), nullptr);
+    EXPECT_EQ(totaux->made->GetStatusMask(), 2);
+    delete totaux->made->GetDetail();
+
     // The carried-forward values open the account's settings, never a detail window.
     soldes->made = nullptr;
     soldes->SetCurrentPanel(1);
