@@ -1,7 +1,8 @@
 // The operations register over an in-memory account of 100,000 operations spread
 // over six years, 60 categories: laid out and sorted (goal 300 ms), grouped again by
 // month (goal 100 ms), and one operation moved to another month while the register
-// is grouped, followed from the account's broadcast (goal 2 ms).
+// is grouped, followed from the account's broadcast (goal 2 ms); a quick search
+// (goal 50 ms).
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
@@ -113,5 +114,23 @@ void BM_RegisterOperationChangedWhileGrouped(benchmark::State& state) {
     benchmark::DoNotOptimize(list.GetNumLines());
 }
 BENCHMARK(BM_RegisterOperationChangedWhileGrouped)->Unit(benchmark::kMicrosecond);
+
+// A quick search over the 100,000 operations (goal 50 ms): a text that names no record
+// and no amount, so that every operation, and every split line of the operations that
+// have some, goes through every test.
+void BM_RegisterQuickSearch(benchmark::State& state) {
+    Account& account = Shared();
+    BenchCompteList list(account.compte);
+    list.ICompteModule();
+    list.Preload();
+    const char* texts[] = {"\x05loyer", "\x06" "loyers"};
+    size_t n = 0;
+    for (auto _ : state) {
+        // Two texts in turn, so that each search is a new one.
+        list.SetQuickSearch(reinterpret_cast<const unsigned char*>(texts[n++ % 2]));
+        benchmark::DoNotOptimize(list.GetNumLines());
+    }
+}
+BENCHMARK(BM_RegisterQuickSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace

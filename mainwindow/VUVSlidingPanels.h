@@ -66,6 +66,8 @@ protected:
     Rect GetInsetFrame();
     // Whether a horizontal image position falls in a gap strip.
     bool InGap(long h);
+    // A strip whose panels sit closer to its edges than the default 6.
+    void SetVerticalInset(short inset) { mVerticalInset = inset; }
 
 private:
     short mVerticalInset = 6;

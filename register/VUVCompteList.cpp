@@ -471,15 +471,15 @@ void VUVCompteList::FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tv
 }
 
 void VUVCompteList::Preload() {
-    // Selections and quick searches choose the operations shown; until they come
-    // every operation is.
-    mShowAll = true;
     LoadRecords();
+    // A quick search or a selection chooses the operations shown (VUVCompteListSearch.cpp).
+    const std::function<bool(const Operation&)> shown = ShownOperations();
     std::vector<const Operation*> ops;
     ops.reserve(mRecords.Size());
     ExtMontantSet totaux;
     TvaMontant tva;
     mRecords.ForEach([&](const Operation& op) {
+        if (shown && !shown(op)) return;
         ops.push_back(&op);
         totaux.Add(op.status, op.montant, op.montant > 0);
         tva.Add(op.montant - op.montantTva, op.montantTva);
@@ -508,6 +508,7 @@ void VUVCompteList::SetOperationsNbr(uint32_t count) {
 
 void VUVCompteList::ShowAll() {
     mShowAll = true;
+    mShown = Shown::kAll;
     Preload();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "accountmodules/VUVCompteModule.h"
+#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPBroadcastArray.h"
 #include "platform/Files.h"
 #include "records/MontantSet.h"
@@ -18,6 +19,7 @@
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVCompteListPrefs.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +34,26 @@ enum : ListDataType {
     kVUVListGroupItem = 4,
 };
 
+class CPMenu;
 class VUVCompteList;
+class VUVCompteListBottomView;
+class VUVCompteListSoldesView;
+class VUVCompteListTopView;
+class VUVCompteListTotauxView;
+
+// Click modes: what the placard totals while the user clicks lines.
+enum : ListClickMode {
+    kListClickEdition = 0,
+    kListClickPointage = 1,
+    kListClickSelection = 2,
+    kListClickCount = 3,
+    kListClickReglement = 4,
+};
+// 'LIST' codes of the panels, the click modes and the line selection.
+constexpr uint32_t kVUVCompteListSoldesChanged = 2;   // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListTotauxChanged = 4;   // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListClickModeChanged = 6; // ListClickMode*
+constexpr uint32_t kVUVCompteListSelectionChanged = 7; // none
 
 // The register's copies of its account's operations: in one block, found by number
 // through a table indexed by number (a map for numbers too large for one), so that
@@ -260,6 +281,105 @@ private:
     VUVCompteListRecords mRecords;
     // The split the account is about to change: it tells before it writes.
     const SousOperation* mChangingSplit = nullptr;
+
+    // ---- quick search, selections, find and click totals (VUVCompteListSearch.cpp)
+public:
+    // The line view's part in them: the lines the user selected and the moves of that
+    // selection. Until a line view is stored nothing is selected.
+    class LineSelection {
+    public:
+        virtual ~LineSelection() = default;
+        virtual std::vector<uint32_t> GetSelectedLines() = 0;
+        // The line alone selected, and scrolled into view.
+        virtual void SelectOneLine(uint32_t line) = 0;
+        virtual void SelectNone() = 0;
+        virtual void CursorChanged() {}
+        virtual void BecomeTarget() {}
+    };
+    void SetLineSelection(LineSelection* view) { mLineSelection = view; }
+
+    // An empty text shows every operation again; otherwise its first 32 characters
+    // choose the operations shown, at this reload and the next ones, until another
+    // search, a selection or show all.
+    void SetQuickSearch(const unsigned char* text);
+    const unsigned char* GetQuickSearchText() const { return mQuickSearchText; }
+    bool QuickSearchShown() const { return mShown == Shown::kQuickSearch; }
+    // Whether the quick search text admits the operation (its splits read from the account).
+    static bool QuickSearchAdmits(VUVCompte& compte, const unsigned char* text, const Operation& op);
+
+    void ShowSelection(const VUVSelectionMask& mask);
+    // The selection dialog on the mask shown; false when cancelled.
+    bool ShowSelection();
+    // A saved selection of the account; false when it has none of that id.
+    bool ShowSelection(short id);
+    // The mask shown; true when a selection is shown.
+    bool GetSelection(VUVSelectionMask* mask) const;
+    void DoUserShowAll();
+    bool DoUserShow() { return ShowSelection(); }
+    // The display's selections pop-up; the register fills its variable items.
+    virtual CPMenu* GetSelectionsMenu() { return nullptr; }
+    void SelectionsChanged();
+    void DoUserSelectionsPopUp(short value);
+
+    void Find(const VUVSelectionMask& mask);
+    bool DoUserFind();
+    // The first operation line after line (from the first when 0) that the find
+    // criteria admit becomes the only selected line; false (and a beep) when none.
+    bool FindNext(uint32_t line);
+    void DoUserFindNext();
+    bool FindDefined() const { return mFindDefined; }
+
+    void UserSelectionChanged();
+    uint32_t GetUserSelectionNbr();
+    ExtMontant GetUserSelectionTotal();
+    // The amount a line shows: an operation's, a split's, the remainder, or a group's
+    // income less its expenses. false for a line of no known type or out of range.
+    bool GetLineMontant(uint32_t line, double* montant);
+
+    void SetListClickMode(ListClickMode mode);
+    ListClickMode GetListClickMode() const { return mPrefs.clickMode; }
+    ExtMontant GetListClickTotal();
+    void ClearListClickTotal();
+    // The total (a count in mode 3) on the clipboard as text.
+    void CopyListClickTotal();
+    virtual void GetReglementTotal(ExtMontant* total) const { *total = mReglementTotal; }
+    virtual void ClearReglementTotal() { mReglementTotal.Clear(); }
+    virtual void AddReglement(double& montant) { mReglementTotal += montant; }
+    // Reconciliation and settlement modes on, or back to the mode before them.
+    void DoUserPointage();
+    void DoUserReglement();
+
+    // ---- the panels and the placard record themselves here (null when gone)
+    void SetTotauxView(VUVCompteListTotauxView* view) { mTotauxView = view; }
+    VUVCompteListTotauxView* GetTotauxView() const { return mTotauxView; }
+    void SetSoldesView(VUVCompteListSoldesView* view) { mSoldesView = view; }
+    VUVCompteListSoldesView* GetSoldesView() const { return mSoldesView; }
+    void SetBottomView(VUVCompteListBottomView* view) { mBottomView = view; }
+    VUVCompteListBottomView* GetBottomView() const { return mBottomView; }
+    void SetTopView(VUVCompteListTopView* view) { mTopView = view; }
+    VUVCompteListTopView* GetTopView() const { return mTopView; }
+    // The panels' pages: stored, then 'LIST' 2 and 4.
+    void SetSoldesDisplay(short mode);
+    void SetTotauxDisplay(bool show, ListTotauxViewMode mode);
+
+private:
+    enum class Shown : uint8_t { kAll, kSelection, kQuickSearch };
+    // Which operations a reload lays out; empty when all.
+    std::function<bool(const Operation&)> ShownOperations();
+    void ToggleClickMode(ListClickMode mode);
+
+    Shown mShown = Shown::kAll;
+    VUVSelectionMask mShowMask;
+    Str255 mQuickSearchText = {};
+    VUVSelectionMask mFindMask;
+    bool mFindDefined = false;
+    ListClickMode mPreviousClickMode = 0;
+    ExtMontant mReglementTotal;
+    LineSelection* mLineSelection = nullptr;
+    VUVCompteListTotauxView* mTotauxView = nullptr;
+    VUVCompteListSoldesView* mSoldesView = nullptr;
+    VUVCompteListBottomView* mBottomView = nullptr;
+    VUVCompteListTopView* mTopView = nullptr;
 };
 
 // Takes the group headers out for its life and puts them back as they were.
@@ -273,4 +393,16 @@ public:
 private:
     VUVCompteList& mList;
     bool mShown;
+};
+
+// A pane's hold on its register, which may go first: Get answers null once the
+// register is destroyed (its broadcaster unlinks every listener as it goes).
+class VUVCompteListLink : public CPListener {
+public:
+    explicit VUVCompteListLink(VUVCompteList& list) : mList(&list) { list.AddListener(this, true); }
+    VUVCompteList* Get() const { return mBroadcasters.empty() ? nullptr : mList; }
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+
+private:
+    VUVCompteList* mList;
 };

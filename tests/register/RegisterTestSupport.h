@@ -18,6 +18,16 @@ public:
     bool DoUserImport(const FSSpec&, bool) override { return false; }
 };
 
+// The line view's selection, as a list of lines.
+struct TestLineSelection : VUVCompteList::LineSelection {
+    std::vector<uint32_t> lines;
+    int cursorChanges = 0;
+    std::vector<uint32_t> GetSelectedLines() override { return lines; }
+    void SelectOneLine(uint32_t line) override { lines = {line}; }
+    void SelectNone() override { lines.clear(); }
+    void CursorChanged() override { ++cursorChanges; }
+};
+
 inline CPDate D(int y, int m, int d) {
     return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y));
 }
