@@ -51,7 +51,6 @@ OperationAmounts LineAmounts(const Operation& op, bool tvaSplit, bool sousOps) {
 // The operation with a split line's share added (sign 1) or taken away (-1).
 Operation WithSousOperation(const Operation& op, const SousOperation& sousOp, int sign) {
     Operation copy = op;
-    if (sousOp.header.deleted) return copy;
     copy.montantSousOp += sign * sousOp.montant;
     copy.montantTvaSousOp += sign * sousOp.montantTva;
     copy.sousOpsNbr = int16_t(copy.sousOpsNbr + sign);
@@ -354,15 +353,18 @@ void VUVDetailFilter::FollowCompte(VUVCompte& compte, uint32_t code, void* data)
         auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
         ModifySousOperation(compte, m->operationId, *m->operation, m->sousOperationId, *m->oldSousOperation,
                             *m->newSousOperation);
+        // A deleted record holds no share.
         const Operation before = *m->operation;
-        const Operation after = WithSousOperation(WithSousOperation(before, *m->oldSousOperation, -1),
-                                                  *m->newSousOperation, 1);
+        Operation after = before;
+        if (!m->oldSousOperation->header.deleted) after = WithSousOperation(after, *m->oldSousOperation, -1);
+        if (!m->newSousOperation->header.deleted) after = WithSousOperation(after, *m->newSousOperation, 1);
         FollowOperationRest(compte, m->operationId, before, after);
         break;
     }
     case kVUVCompteSousOperationDeleted: {
         auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
         DeleteSousOperation(compte, m->operationId, *m->operation, m->sousOperationId, *m->sousOperation);
+        // The record may already be marked deleted: its share was the operation's all the same.
         const Operation after = *m->operation;
         FollowOperationRest(compte, m->operationId, WithSousOperation(after, *m->sousOperation, 1), after);
         break;

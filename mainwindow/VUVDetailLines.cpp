@@ -44,11 +44,12 @@ size_t VUVDetailLines::BlockFor(const DetailItem& item) const {
 }
 
 int32_t VUVDetailLines::Insert(const DetailItem& item, double amount, bool tva) {
-    if (mBlocks.empty()) {
+    const bool first = mBlocks.empty();
+    if (first) {
         mBlocks.push_back(std::make_unique<Block>());
         Renumber(0);
     }
-    size_t b = mLoading ? mBlocks.size() - 1 : BlockFor(item);
+    size_t b = mLoading || first ? mBlocks.size() - 1 : BlockFor(item);
     if (mLoading && mBlocks[b]->entries.size() >= kFillBlock) {
         mBlocks.push_back(std::make_unique<Block>());
         b = mBlocks.size() - 1;
