@@ -7,6 +7,7 @@
 #include "mainwindow/VUVSubDetailFilter.h"
 
 #include "accountmodules/VUVCompteModule.h"
+#include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
@@ -15,6 +16,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "records/SortComparators.h"
+#include "register/VUVCompteList.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -459,6 +461,23 @@ TEST_F(DetailLines, EachSortKeyGivesEveryLineOnePlaceAndDescendingIsItsReverse) 
         euros->DeleteOperation(added);
     }
     delete detail;
+}
+
+TEST_F(DetailLines, LoadingFromARegisterSaysItCannotYetAndEndsItsLoad) {
+    // The register's walk of its shown operations is not there yet: a window must not
+    // look complete and empty.
+    struct Register : VUVCompteList {
+        using VUVCompteList::VUVCompteList;
+        uint32_t GetModuleType() override { return CPFourCC("test"); }
+        bool DoUserImport(const FSSpec&, bool) override { return false; }
+    };
+    auto* list = new Register(*euros);
+    VUVDetail* detail = Open(*euros, new VUVDetailFilter(false, true, 7, 2, 2));
+    EXPECT_THROW(detail->GetFilter()->PreloadCompteList(*list), CPException);
+    EXPECT_FALSE(detail->GetDetailArray().IsLoading());
+    EXPECT_EQ(detail->GetNbOfItems(), 0);
+    delete detail;
+    delete list;
 }
 
 // ---------------------------------------------------------------- names
