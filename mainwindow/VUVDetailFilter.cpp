@@ -201,6 +201,11 @@ void VUVDetailFilter::DeleteOperation(VUVCompte& compte, int32_t id, Operation& 
 
 void VUVDetailFilter::AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                        SousOperation& sousOp, bool quiet) {
+    AddSousOperationLines(compte, id, op, sousOpId, sousOp, quiet);
+}
+
+void VUVDetailFilter::AddSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                            SousOperation& sousOp, bool quiet) {
     if (!mDetail || !mSousOps || !IsGoodStatus(op.status)) return;
     const double net = mTvaSplit ? sousOp.montant - sousOp.montantTva : double(sousOp.montant);
     if (net != 0 && IsGoodType(net) && SousOperationIsConcerned(compte, id, op, sousOpId, sousOp) && mTvaFilter != 1)
@@ -223,8 +228,10 @@ void VUVDetailFilter::RemoveSousOperationLines(VUVCompte& compte, int32_t id, Op
 
 void VUVDetailFilter::ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                           SousOperation& before, SousOperation& after) {
+    // Not the overridable add: a derived filter has already turned the records into
+    // what it lists (the group's currency), and must not do it twice.
     RemoveSousOperationLines(compte, id, op, sousOpId, before);
-    AddSousOperation(compte, id, op, sousOpId, after, false);
+    AddSousOperationLines(compte, id, op, sousOpId, after, false);
 }
 
 void VUVDetailFilter::DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,

@@ -141,6 +141,8 @@ protected:
     void RemoveSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                   SousOperation& sousOp);
     void AddOperationLines(VUVCompte& compte, int32_t id, Operation& op, bool quiet);
+    void AddSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                               SousOperation& sousOp, bool quiet);
     // 'CPTE' 5 to 10 of an account, handed to the add, modify and delete operations.
     void FollowCompte(VUVCompte& compte, uint32_t code, void* data);
     // One operation of a load, quietly, then its split lines.

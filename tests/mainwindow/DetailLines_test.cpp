@@ -269,6 +269,51 @@ TEST_F(DetailLines, AfterEveryChangeAWindowListsWhatAFreshOneDoes) {
     for (VUVDetail* detail : live) delete detail;
 }
 
+TEST_F(DetailLines, AGroupWindowFollowsSplitLinesInTheGroupCurrency) {
+    for (MemoryCompte* compte : {euros.get(), dollars.get()}) group->CheckModule(Position(*compte), kModulePro, true);
+    auto open = [&] {
+        return VUVDetail::sCreateDetail(*group, new VUVUserModuleDetailFilter(*group, kModulePro, true, true, 7, 2, 2),
+                                        1, nullptr, nullptr, true);
+    };
+    VUVDetail* live = open();
+    int32_t op = 0, line = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"an operation in dollars", [&] { op = Add(*dollars, WithTva(MakeOp(-100, kOpEngage, Day(8, 3)), -10)); }},
+        {"a split line", [&] { line = AddLine(*dollars, op, MakeLine(-60, -6, 1, 3)); }},
+        {"another covering the rest", [&] { AddLine(*dollars, op, MakeLine(-40, -4, 1, 3)); }},
+        {"a split line changed",
+         [&] {
+             SousOperation s;
+             dollars->GetSousOperation(line, &s);
+             s.montant = -50;
+             dollars->ModifySousOperation(op, s, line);
+         }},
+        {"the operation planned",
+         [&] {
+             Operation o = Get(*dollars, op);
+             o.status = kOpPrevu;
+             dollars->ModifyOperation(op, o);
+         }},
+        {"a split line deleted", [&] { dollars->DeleteSousOperation(op, line); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        VUVDetail* fresh = open();
+        EXPECT_EQ(Lines(*live), Lines(*fresh));
+        ExpectSameTotals(*live, *fresh);
+        EXPECT_TRUE(live->Valid());
+        delete fresh;
+    }
+    // 0.8 to the dollar: the operation's own VAT line, -10 less the -4 of the split line left.
+    uint32_t index = 0;
+    ASSERT_TRUE(live->FindItemInDetail(kDetailOperationTva, *dollars, op, 0, &index));
+    double amount = 0;
+    live->GetDetailItemMontant(int32_t(index), &amount, nullptr);
+    EXPECT_NEAR(amount, -4.8, 1e-9);
+    delete live;
+}
+
 TEST_F(DetailLines, AWindowFollowsItsAccountOnlyAndClosesWithIt) {
     VUVDetail* detail = Open(*euros, Filter{false, true, 7, 2, 2});
     DetailMessages messages;
@@ -566,8 +611,12 @@ TEST_F(DetailLines, AModuleWindowListsWhatTheModuleWasShown) {
     module->Reset();
     EXPECT_EQ(detail->GetNbOfItems(), 0);
     // Loading again reads the account; what the module passed on meanwhile is not listed twice.
+    DetailMessages messages;
+    detail->AddListener(&messages, true);
     module->Preload();
     EXPECT_EQ(detail->GetNbOfItems(), 3);
+    ASSERT_FALSE(messages.codes.empty());
+    EXPECT_EQ(messages.codes.back(), kVUVDetailLoaded);
     EXPECT_TRUE(detail->Valid());
     euros->BroadcastIsBeingClosed();
     EXPECT_EQ(Windows(), 0u);
