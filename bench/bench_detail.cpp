@@ -1,6 +1,9 @@
-// Opening a detail window over an account of 20,000 operations (one in ten split in
-// two) with a category filter: the window made, every operation tested, the lines
-// sorted by date and the list sized. Goal: 150 ms.
+// Detail windows over large accounts, one operation in ten split in two.
+// - A category window over 20,000 operations: the window made, every operation
+//   tested, the lines sorted by date and the list sized. Goal: 150 ms.
+// - A window of every line of 100,000 operations (110,000 lines). Goal: 300 ms.
+// - One change of that account followed by the window: the operation's lines found
+//   by identity, taken out and put back at their new place. Goal: 50 us.
 #include "account/VUVCompteDetail.h"
 #include "accountmodules/detail/VUVDetailFilterAddOn.h"
 #include "bench/BenchCompte.h"
@@ -22,7 +25,7 @@ namespace {
 struct Account {
     BenchCompte compte;
 
-    Account() {
+    explicit Account(int operations = 20000) {
         compte.Open();
         for (short n = 1; n <= 40; ++n) {
             const std::string name = "Cat\x8Egorie " + std::to_string(n);
@@ -32,7 +35,7 @@ struct Account {
         }
         std::mt19937 rng(11);
         auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-        for (int n = 0; n < 20000; ++n) {
+        for (int n = 0; n < operations; ++n) {
             Operation op;
             op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
             op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2020 + pick(6)));
@@ -78,5 +81,86 @@ void BM_OpenCategoryDetail(benchmark::State& state) {
     PlatformWindowServer::Shared().Reset();
 }
 BENCHMARK(BM_OpenCategoryDetail)->Unit(benchmark::kMillisecond);
+
+struct Headless {
+    Headless() {
+        PlatformEventPump::Shared().Reset();
+        PlatformWindowServer::Shared().Reset();
+    }
+    ~Headless() { PlatformWindowServer::Shared().Reset(); }
+    PlatformHeadlessBackend backend;
+};
+
+VUVDetail* OpenEveryLine(BenchCompte& compte) {
+    return VUVDetail::sCreateDetail(compte, new VUVCompteDetailFilter(compte, false, true, 7, 2, 2), 0,
+                                    compte.GetWindowPos(), compte.GetPageSetup(), true);
+}
+
+void BM_OpenEveryLine(benchmark::State& state) {
+    Headless headless;
+    Account account(100000);
+    int64_t lines = 0;
+    for (auto _ : state) {
+        VUVDetail* detail = OpenEveryLine(account.compte);
+        lines = detail->GetNbOfItems();
+        state.PauseTiming();
+        delete detail;
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_OpenEveryLine)->Unit(benchmark::kMillisecond);
+
+// Each change moves an operation to another date and amount; every tenth is split,
+// so its split lines follow it too.
+void BM_FollowOneChange(benchmark::State& state) {
+    Headless headless;
+    Account account(100000);
+    VUVDetail* detail = OpenEveryLine(account.compte);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(1, 100000);
+    int64_t changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int32_t id = pick(rng);
+        Operation op;
+        account.compte.GetOperation(id, &op);
+        op.date = CPGetDate(uint16_t(1 + pick(rng) % 28), uint16_t(1 + pick(rng) % 12), uint16_t(2020 + pick(rng) % 6));
+        op.montant = -op.montant;
+        state.ResumeTiming();
+        account.compte.ModifyOperation(id, op);
+        ++changes;
+    }
+    state.counters["lines"] = double(detail->GetNbOfItems());
+    if (!detail->Valid()) state.SkipWithError("the window no longer matches its lines");
+    delete detail;
+    (void)changes;
+}
+BENCHMARK(BM_FollowOneChange)->Unit(benchmark::kMicrosecond);
+
+// The same change made straight on the window: one line out, one line in.
+void BM_RemoveAndAddOneLine(benchmark::State& state) {
+    Headless headless;
+    Account account(100000);
+    VUVDetail* detail = OpenEveryLine(account.compte);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> pick(1, detail->GetNbOfItems());
+    for (auto _ : state) {
+        state.PauseTiming();
+        DetailItem item;
+        double amount = 0;
+        bool tva = false;
+        const int32_t at = pick(rng);
+        detail->GetDetailItem(at, &item);
+        detail->GetDetailItemMontant(at, &amount, &tva);
+        state.ResumeTiming();
+        detail->RemoveItemFromDetail(item.type, *item.compte, item.operation, item.sousOperation, item.date, amount,
+                                     item.status, tva);
+        detail->AddItemToDetail(item.type, *item.compte, item.operation, item.sousOperation, item.date + 86400,
+                                amount, item.status, tva, false);
+    }
+    delete detail;
+}
+BENCHMARK(BM_RemoveAndAddOneLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace

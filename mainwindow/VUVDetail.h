@@ -7,11 +7,13 @@
 
 #include "accountmodules/VUVSelectionMask.h"
 #include "mainwindow/VUVDetailFilter.h"
+#include "mainwindow/VUVDetailLines.h"
 #include "mainwindow/VUVModule.h"
 #include "records/MontantSet.h"
 #include "records/SortComparators.h"
 #include "records/VUVCompteListPrefs.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CPPane;
@@ -107,7 +109,7 @@ public:
     virtual void FilterMustDie();
 
     // A bulk load: lines added inside it are sorted once when the outermost ends.
-    void BeginLoad() { ++mLoading; }
+    void BeginLoad();
     void EndLoad();
     class LoadBracket {
     public:
@@ -126,9 +128,23 @@ public:
     void RemoveItemFromDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
                               uint32_t date, double amount, OpStatus status, bool tva);
     // Lines count from 1.
-    int32_t GetNbOfItems() const { return int32_t(mItems.size()); }
+    int32_t GetNbOfItems() const { return mLines.Count(); }
     bool GetDetailItem(int32_t index, DetailItem* item) const;
     DetailItemType GetDetailItemType(int32_t index) const;
+    // What the line brought to the totals: its amount in the window's main currency
+    // and whether on the VAT side.
+    bool GetDetailItemMontant(int32_t index, double* amount, bool* tva) const;
+    // The position of a line by what identifies it; false when it is not listed.
+    bool FindItemInDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
+                          uint32_t* index) const;
+    // Puts another line in place of the one at the position, at its sorted place, with
+    // the amount the replaced line brought; false out of range.
+    bool SetDetailItem(int32_t index, const DetailItem& item);
+    // Both totals summed again from the lines' amounts.
+    void UpdateTotaux();
+    VUVDetailLines& GetDetailArray() { return mLines; }
+    // The lines are sorted and indexed, and the totals are the sums of their amounts.
+    bool Valid() const;
     // The line's amount in its account's currency, read from the records.
     void GetDetailItemInfos(const DetailItem& item, double* amount, bool* recette, bool* tva);
     // The same in the window's display currency.
@@ -153,12 +169,36 @@ protected:
     void UpdateTitle();
 
 private:
-    int32_t Compare(const DetailItem& a, const DetailItem& b);
+    // The lines' order: the sort key for two operation or split lines, then the
+    // kinds, then operation, split line and account, so that every line has one place
+    // and a window after any change lists what a fresh load does. Descending is the
+    // exact reverse.
+    class LinesOrder : public VUVDetailLines::Order {
+    public:
+        explicit LinesOrder(VUVDetail& detail) : mDetail(detail) {}
+        int32_t CompareLines(const DetailItem& a, const DetailItem& b) override;
+        bool HasNumericKey() const override;
+        double NumericKey(const DetailItem& item) override;
+        int32_t CompareTies(const DetailItem& a, const DetailItem& b) override;
+
+    private:
+        VUVDetail& mDetail;
+    };
+    // Ascending comparisons of the sort key and of the ties.
+    int32_t CompareKeys(const DetailItem& a, const DetailItem& b);
+    double KeyOf(const DetailItem& item);
+    int32_t CompareTies(const DetailItem& a, const DetailItem& b) const;
     void Sort();
     void ItemMessage(uint32_t code, const DetailItem& item, double amount);
+    void AddToTotaux(OpStatus status, double amount, bool tva, double sign);
+    // Takes a listed line out with what it brought to the totals.
+    bool TakeOut(const VUVDetailLines::Key& key, bool quiet);
 
     uint32_t mMainDevise;
-    std::vector<DetailItem> mItems;
+    LinesOrder mOrder{*this};
+    VUVDetailLines mLines{mOrder};
+    // Accounts in the order their first lines came, for lines equal on every other key.
+    std::unordered_map<const VUVCompte*, uint32_t> mCompteRanks;
     ExtMontantSet mTotaux;
     TvaMontant mTvaTotaux;
     VUVDetailFilter* mFilter;
@@ -167,7 +207,7 @@ private:
     ListTotauxViewMode mDisplayMode;
     Classement mClassement = kClassementDate;
     bool mAscending = true;
-    // Lines added while loading are sorted once at the end.
+    // Depth of nested loads; the outermost sorts the lines once at its end.
     int mLoading = 0;
     bool mCriteriaDefined = false;
     VUVSelectionMask mCriteria;

@@ -9,6 +9,12 @@
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVDetail.h"
 #include "records/Operation.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "register/VUVCompteList.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +46,15 @@ OperationAmounts LineAmounts(const Operation& op, bool tvaSplit, bool sousOps) {
     if (tvaSplit) return {op.montant - op.montantTva, op.montantTva};
     if (sousOps) return {op.montant - op.montantSousOp, 0};
     return {op.montant, 0};
+}
+
+// The operation with a split line's share added (sign 1) or taken away (-1).
+Operation WithSousOperation(const Operation& op, const SousOperation& sousOp, int sign) {
+    Operation copy = op;
+    copy.montantSousOp += sign * sousOp.montant;
+    copy.montantTvaSousOp += sign * sousOp.montantTva;
+    copy.sousOpsNbr = int16_t(copy.sousOpsNbr + sign);
+    return copy;
 }
 
 } // namespace
@@ -76,32 +91,43 @@ unsigned char* VUVDetailFilter::GetSubName(unsigned char* name) {
     return name;
 }
 
+void VUVDetailFilter::AppendStatusNames(unsigned char* name, short mask) {
+    if (mask & 1) AppendComma(name), AppendText(name, kPrevuIndex);
+    if (mask & 2) AppendComma(name), AppendText(name, kEngageIndex);
+    if (mask & 4) AppendComma(name), AppendText(name, kPointeIndex);
+}
+
+void VUVDetailFilter::AppendMontantTypeName(unsigned char* name, MontantType type) {
+    if (type == 0) AppendComma(name), AppendText(name, kNegativeIndex);
+    else if (type == 1) AppendComma(name), AppendText(name, kPositiveIndex);
+}
+
+void VUVDetailFilter::AppendTvaFilterName(unsigned char* name, TvaFilter filter) {
+    if (filter <= 2) AppendComma(name), AppendText(name, short(kNetIndex + filter));
+}
+
+unsigned char* VUVDetailFilter::CriteriaText(const unsigned char* criteria, unsigned char* text) {
+    text[0] = 0;
+    if (!criteria[0]) return text;
+    CPString(kTitleStrings, kTitleCriteriaIndex).GetString(text);
+    CPStrInsertVar(text, 1, criteria);
+    return text;
+}
+
 unsigned char* VUVDetailFilter::GetFilterName(unsigned char* name) {
     name[0] = 0;
-    if (mStatusMask != 7) {
-        if (mStatusMask & 1) AppendText(name, kPrevuIndex);
-        if (mStatusMask & 2) AppendComma(name), AppendText(name, kEngageIndex);
-        if (mStatusMask & 4) AppendComma(name), AppendText(name, kPointeIndex);
-    }
-    if (mMontantType == 0) AppendComma(name), AppendText(name, kNegativeIndex);
-    else if (mMontantType == 1) AppendComma(name), AppendText(name, kPositiveIndex);
-    if (mTvaFilter <= 2) {
-        AppendComma(name);
-        AppendText(name, short(kNetIndex + mTvaFilter));
-    }
+    if (mStatusMask != 7) AppendStatusNames(name, mStatusMask);
+    AppendMontantTypeName(name, mMontantType);
+    AppendTvaFilterName(name, mTvaFilter);
     if (mAddOn) mAddOn->AddToFilterName(name);
     return name;
 }
 
 unsigned char* VUVDetailFilter::GetName(unsigned char* name) {
-    Str255 owner, sub, criteria, part = {0};
+    Str255 owner, sub, criteria, part;
     GetOwnerName(owner);
     GetSubName(sub);
-    GetFilterName(criteria);
-    if (criteria[0]) {
-        CPString(kTitleStrings, kTitleCriteriaIndex).GetString(part);
-        CPStrInsertVar(part, 1, criteria);
-    }
+    CriteriaText(GetFilterName(criteria), part);
     CPString(kTitleStrings, kTitleIndex).GetString(name);
     CPStrInsertVar(name, 1, owner);
     CPStrInsertVar(name, 2, sub);
@@ -149,13 +175,14 @@ void VUVDetailFilter::AddOperationLines(VUVCompte& compte, int32_t id, Operation
         mDetail->AddItemToDetail(kDetailOperationTva, compte, id, 0, op.date, amounts.tva, op.status, true, quiet);
 }
 
+// The lines an operation has in the window go whatever the record says now: the
+// window finds them by identity and takes back what they brought, so a record that
+// changed without the window hearing of it leaves no line behind.
 void VUVDetailFilter::RemoveOperationLines(VUVCompte& compte, int32_t id, Operation& op) {
-    if (!mDetail || !IsGoodStatus(op.status)) return;
+    if (!mDetail) return;
     const OperationAmounts amounts = LineAmounts(op, mTvaSplit, mSousOps);
-    // A line that is not listed is not found: removing is harmless.
-    if (amounts.net != 0 && mTvaFilter != 1 && IsGoodType(amounts.net))
-        mDetail->RemoveItemFromDetail(kDetailOperation, compte, id, 0, op.date, amounts.net, op.status, false);
-    if (mTvaSplit && amounts.tva != 0 && mTvaFilter != 0 && IsGoodType(amounts.tva))
+    mDetail->RemoveItemFromDetail(kDetailOperation, compte, id, 0, op.date, amounts.net, op.status, false);
+    if (mTvaSplit)
         mDetail->RemoveItemFromDetail(kDetailOperationTva, compte, id, 0, op.date, amounts.tva, op.status, true);
 }
 
@@ -174,6 +201,11 @@ void VUVDetailFilter::DeleteOperation(VUVCompte& compte, int32_t id, Operation& 
 
 void VUVDetailFilter::AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                        SousOperation& sousOp, bool quiet) {
+    AddSousOperationLines(compte, id, op, sousOpId, sousOp, quiet);
+}
+
+void VUVDetailFilter::AddSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                            SousOperation& sousOp, bool quiet) {
     if (!mDetail || !mSousOps || !IsGoodStatus(op.status)) return;
     const double net = mTvaSplit ? sousOp.montant - sousOp.montantTva : double(sousOp.montant);
     if (net != 0 && IsGoodType(net) && SousOperationIsConcerned(compte, id, op, sousOpId, sousOp) && mTvaFilter != 1)
@@ -186,19 +218,20 @@ void VUVDetailFilter::AddSousOperation(VUVCompte& compte, int32_t id, Operation&
 
 void VUVDetailFilter::RemoveSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                                SousOperation& sousOp) {
-    if (!mDetail || !mSousOps || !IsGoodStatus(op.status)) return;
+    if (!mDetail || !mSousOps) return;
     const double net = mTvaSplit ? sousOp.montant - sousOp.montantTva : double(sousOp.montant);
-    if (net != 0 && IsGoodType(net) && mTvaFilter != 1)
-        mDetail->RemoveItemFromDetail(kDetailSousOperation, compte, id, sousOpId, op.date, net, op.status, false);
-    const double tva = sousOp.montantTva;
-    if (mTvaSplit && tva != 0 && IsGoodType(tva) && mTvaFilter != 0)
-        mDetail->RemoveItemFromDetail(kDetailSousOperationTva, compte, id, sousOpId, op.date, tva, op.status, true);
+    mDetail->RemoveItemFromDetail(kDetailSousOperation, compte, id, sousOpId, op.date, net, op.status, false);
+    if (mTvaSplit)
+        mDetail->RemoveItemFromDetail(kDetailSousOperationTva, compte, id, sousOpId, op.date,
+                                      double(sousOp.montantTva), op.status, true);
 }
 
 void VUVDetailFilter::ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                           SousOperation& before, SousOperation& after) {
+    // Not the overridable add: a derived filter has already turned the records into
+    // what it lists (the group's currency), and must not do it twice.
     RemoveSousOperationLines(compte, id, op, sousOpId, before);
-    AddSousOperation(compte, id, op, sousOpId, after, false);
+    AddSousOperationLines(compte, id, op, sousOpId, after, false);
 }
 
 void VUVDetailFilter::DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
@@ -211,15 +244,85 @@ void VUVDetailFilter::PreloadCompte(VUVCompte& compte) {
     VUVDetail::LoadBracket load(*mDetail);
     Operation op;
     int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
-        AddOperation(compte, id, op, true);
-        if (op.sousOpsNbr <= 0 || !mSousOps) continue;
-        SousOperation line;
-        int32_t lineId = 0;
-        for (bool next = compte.GetFirstSousOperation(op, &line, &lineId); next;
-             next = compte.GetNextSousOperation(op, &line, &lineId))
-            AddSousOperation(compte, id, op, lineId, line, true);
-    }
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        PreloadOperation(compte, id, op);
+}
+
+void VUVDetailFilter::PreloadOperation(VUVCompte& compte, int32_t id, Operation& op) {
+    AddOperation(compte, id, op, true);
+    if (op.sousOpsNbr <= 0 || !mSousOps) return;
+    SousOperation line;
+    int32_t lineId = 0;
+    for (bool next = compte.GetFirstSousOperation(op, &line, &lineId); next;
+         next = compte.GetNextSousOperation(op, &line, &lineId))
+        AddSousOperation(compte, id, op, lineId, line, true);
+}
+
+// The register's walk of the operations it shows, in its order, comes with the
+// register's display; until then a window cannot be loaded from a register, and
+// saying so beats an empty window that looks complete.
+static bool RegisterFirstOperation(VUVCompteList&, Operation&, int32_t&) { throw CPException(short(kUnimpErr)); }
+static bool RegisterNextOperation(VUVCompteList&, Operation&, int32_t&) { throw CPException(short(kUnimpErr)); }
+
+void VUVDetailFilter::PreloadCompteList(VUVCompteList& list) {
+    if (!mDetail) return;
+    VUVDetail::LoadBracket load(*mDetail);
+    VUVCompte& compte = list.GetCompte();
+    Operation op;
+    int32_t id = 0;
+    for (bool more = RegisterFirstOperation(list, op, id); more; more = RegisterNextOperation(list, op, id))
+        PreloadOperation(compte, id, op);
+}
+
+VUVDetailLines* VUVDetailFilter::GetDetailArray() const { return mDetail ? &mDetail->GetDetailArray() : nullptr; }
+
+void VUVDetailFilter::AddMonthToFilterName(unsigned char* name, unsigned short month, unsigned short year) {
+    Str255 text;
+    if (name[0]) CPStrConcat(name, reinterpret_cast<const unsigned char*>("\x02, "), 255);
+    CPStrConcat(name, CPGetMonthName(int16_t(month), text), 255);
+    if (name[0] >= 1 && name[0] <= 254) name[++name[0]] = ' ';
+    CPStrConcat(name, CPGetShortYear(int16_t(year), text), 255);
+}
+
+void VUVDetailFilter::AddMonthsToFilterName(unsigned char* name, unsigned short firstMonth,
+                                            unsigned short firstYear, unsigned short lastMonth,
+                                            unsigned short lastYear) {
+    Str255 text;
+    auto monthAndYear = [&](unsigned short month, unsigned short year) {
+        CPStrConcat(name, CPGetMonthName(int16_t(month), text), 255);
+        if (name[0] < 255) name[++name[0]] = ' ';
+        CPStrConcat(name, CPGetShortYear(int16_t(year), text), 255);
+    };
+    if (name[0]) CPStrConcat(name, reinterpret_cast<const unsigned char*>("\x02, "), 255);
+    monthAndYear(firstMonth, firstYear);
+    if (firstMonth == lastMonth && firstYear == lastYear) return;
+    CPStrConcat(name, reinterpret_cast<const unsigned char*>("\x02.."), 255);
+    monthAndYear(lastMonth, lastYear);
+}
+
+void VUVDetailFilter::AddMonthToFilterName(unsigned char* name, unsigned short month) {
+    Str255 text;
+    if (name[0]) CPStrConcat(name, reinterpret_cast<const unsigned char*>("\x02, "), 255);
+    CPStrConcat(name, CPGetMonthName(int16_t(month), text), 255);
+}
+
+void VUVDetailFilter::FollowSousOperations(VUVCompte& compte, int32_t id, Operation& op) {
+    std::vector<std::pair<int32_t, SousOperation>> lines;
+    SousOperation line;
+    int32_t lineId = 0;
+    for (bool more = compte.GetFirstSousOperation(op, &line, &lineId); more;
+         more = compte.GetNextSousOperation(op, &line, &lineId))
+        lines.emplace_back(lineId, line);
+    for (auto& [sousOpId, sousOp] : lines) ModifySousOperation(compte, id, op, sousOpId, sousOp, sousOp);
+}
+
+void VUVDetailFilter::FollowOperationRest(VUVCompte& compte, int32_t id, const Operation& before,
+                                          const Operation& after) {
+    if (!mSousOps) return;
+    const OperationAmounts was = LineAmounts(before, mTvaSplit, true), is = LineAmounts(after, mTvaSplit, true);
+    if (was.net == is.net && was.tva == is.tva) return;
+    Operation b = before, a = after;
+    ModifyOperation(compte, id, b, a);
 }
 
 void VUVDetailFilter::FollowCompte(VUVCompte& compte, uint32_t code, void* data) {
@@ -232,6 +335,10 @@ void VUVDetailFilter::FollowCompte(VUVCompte& compte, uint32_t code, void* data)
     case kVUVCompteOperationModified: {
         auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
         ModifyOperation(compte, m->id, *m->oldOperation, *m->newOperation);
+        // Split lines are listed under their operation's date and status and pass the
+        // filter with it: they follow it.
+        if (mSousOps && (m->oldOperation->sousOpsNbr > 0 || m->newOperation->sousOpsNbr > 0))
+            FollowSousOperations(compte, m->id, *m->newOperation);
         break;
     }
     case kVUVCompteOperationDeleted: {
@@ -239,20 +346,34 @@ void VUVDetailFilter::FollowCompte(VUVCompte& compte, uint32_t code, void* data)
         DeleteOperation(compte, m->id, *m->operation);
         break;
     }
+    // An operation's own line carries what its split lines leave, so it follows
+    // each change of a split line. The account sends an added or deleted split line
+    // with its operation as it is afterwards, a changed one with it as it was.
     case kVUVCompteSousOperationAdded: {
         auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
         AddSousOperation(compte, m->operationId, *m->operation, m->sousOperationId, *m->sousOperation, false);
+        const Operation after = *m->operation;
+        FollowOperationRest(compte, m->operationId, WithSousOperation(after, *m->sousOperation, -1), after);
         break;
     }
     case kVUVCompteSousOperationModified: {
         auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
         ModifySousOperation(compte, m->operationId, *m->operation, m->sousOperationId, *m->oldSousOperation,
                             *m->newSousOperation);
+        // A deleted record holds no share.
+        const Operation before = *m->operation;
+        Operation after = before;
+        if (!m->oldSousOperation->header.deleted) after = WithSousOperation(after, *m->oldSousOperation, -1);
+        if (!m->newSousOperation->header.deleted) after = WithSousOperation(after, *m->newSousOperation, 1);
+        FollowOperationRest(compte, m->operationId, before, after);
         break;
     }
     case kVUVCompteSousOperationDeleted: {
         auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
         DeleteSousOperation(compte, m->operationId, *m->operation, m->sousOperationId, *m->sousOperation);
+        // The record may already be marked deleted: its share was the operation's all the same.
+        const Operation after = *m->operation;
+        FollowOperationRest(compte, m->operationId, WithSousOperation(after, *m->sousOperation, 1), after);
         break;
     }
     default: break;

@@ -12,7 +12,9 @@
 #include <cstdint>
 
 class VUVCompte;
+class VUVCompteList;
 class VUVDetail;
+class VUVDetailLines;
 class VUVDetailFilterAddOn;
 class VUVSelectionFilterAddOn;
 class VUVUserPreferences;
@@ -72,9 +74,14 @@ public:
     virtual unsigned char* GetFilterName(unsigned char* name);
     virtual unsigned char* GetName(unsigned char* name);
 
+    // The window's lines; null before SetDetail.
+    VUVDetailLines* GetDetailArray() const;
+
     // Adds every line the filter admits to its window, quietly.
     virtual void Preload() {}
     virtual void PreloadCompte(VUVCompte& compte);
+    // The operations a register shows, in its order, with their split lines.
+    virtual void PreloadCompteList(VUVCompteList& list);
     // The currency of an account's lines; 0: the window's main currency.
     virtual uint32_t GetDevise(VUVCompte&) { return 0; }
 
@@ -107,20 +114,43 @@ public:
     bool GetShowSolde() const { return mShowSolde; }
     bool GetShowComptes() const { return mShowComptes; }
     short GetShowColumn() const { return mShowColumn; }
+    short GetHideColumn() const { return mHideColumn; }
     short GetSortColumn() const { return mSortColumn; }
+    MontantType GetTypeFilter() const { return mMontantType; }
+    TvaFilter GetTvaFilter() const { return mTvaFilter; }
     bool GetTvaSplit() const { return mTvaSplit; }
     bool GetSousOpsMode() const { return mSousOps; }
     short GetStatusMask() const { return mStatusMask; }
     short GetKind() const { return mKind; }
 
+    // Month texts after the criteria of a title: ", " first when the title has some.
+    static void AddMonthToFilterName(unsigned char* name, unsigned short month, unsigned short year);
+    static void AddMonthsToFilterName(unsigned char* name, unsigned short firstMonth, unsigned short firstYear,
+                                      unsigned short lastMonth, unsigned short lastYear);
+    static void AddMonthToFilterName(unsigned char* name, unsigned short month);
+
 protected:
+    // Criteria texts, each after a comma when the title has some text.
+    static void AppendStatusNames(unsigned char* name, short mask);
+    static void AppendMontantTypeName(unsigned char* name, MontantType type);
+    static void AppendTvaFilterName(unsigned char* name, TvaFilter filter);
+    // The criteria as the title shows them after the names; empty for no criteria.
+    static unsigned char* CriteriaText(const unsigned char* criteria, unsigned char* text);
     // An operation's lines out of (or into) the window.
     void RemoveOperationLines(VUVCompte& compte, int32_t id, Operation& op);
     void RemoveSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                   SousOperation& sousOp);
     void AddOperationLines(VUVCompte& compte, int32_t id, Operation& op, bool quiet);
+    void AddSousOperationLines(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                               SousOperation& sousOp, bool quiet);
     // 'CPTE' 5 to 10 of an account, handed to the add, modify and delete operations.
     void FollowCompte(VUVCompte& compte, uint32_t code, void* data);
+    // One operation of a load, quietly, then its split lines.
+    void PreloadOperation(VUVCompte& compte, int32_t id, Operation& op);
+    // The split lines of a changed operation, listed again under it as it is now.
+    void FollowSousOperations(VUVCompte& compte, int32_t id, Operation& op);
+    // The operation's own lines again when what its split lines leave changed.
+    void FollowOperationRest(VUVCompte& compte, int32_t id, const Operation& before, const Operation& after);
 
     VUVDetail* mDetail = nullptr;
     short mKind = 0;
