@@ -162,7 +162,9 @@ void VUVMainWindowGraphSubDisplay::AddToolbarItems(CPViewToolbarView* strip) {
 void VUVMainWindowGraphSubDisplay::SelectKindSegment() {
     if (!mKinds) return;
     const short kind = GetGraphView() ? short(GetGraphView()->GetGraphicType()) : short(-1);
-    mKinds->SelectSegment(kind >= 0 && kind < kGraphKinds ? short(kind + 1) : short(0));
+    if (kind >= 0 && kind < kGraphKinds) mKinds->SelectSegment(short(kind + 1));
+    else if (PlatformSegmentedControl* segments = mKinds->GetPlatformSegmentedControl())
+        segments->SetSelectedSegment(-1);
 }
 
 void VUVMainWindowGraphSubDisplay::InstallMenus() {
