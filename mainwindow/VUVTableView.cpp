@@ -17,6 +17,7 @@
 namespace {
 // Details opened from a table show the totals by status.
 constexpr ListTotauxViewMode kTableDetailMode = 1;
+enum : unsigned char { kEnterKey = 3, kReturnKey = 13 };
 } // namespace
 
 CPModelObject* VUVContainerModelObject() { return dynamic_cast<CPModelObject*>(gContainer); }
@@ -113,6 +114,17 @@ void VUVTableView::ViewCell(CPCellViewer* cell, bool) {
     owned.release();
     VUVDetail::sCreateDetail(fSupervisor, VUVContainerModelObject(), filter, mModule.GetMainDeviseCode(),
                              mModule.GetDeviseCode(), kTableDetailMode, &mPositions, &mPageSetups, true);
+}
+
+bool VUVTableView::HandleKeyDown(unsigned char character, short modifiers) {
+    if (character != kReturnKey && character != kEnterKey)
+        return CPGraphTableView::HandleKeyDown(character, modifiers);
+    switch (GetSelection() ? GetSelection()->GetSelectionKind() : kCPNoSelection) {
+    case kCPCellsSelection: return DoCommand(kCPTableViewCellCommand);
+    case kCPColumnsSelection: return DoCommand(kCPTableViewColumnCommand);
+    case kCPRowsSelection: return DoCommand(kCPTableViewRowCommand);
+    default: return false;
+    }
 }
 
 CPTableCellsView* VUVTableView::MakeCellsView() {

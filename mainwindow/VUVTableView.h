@@ -58,6 +58,9 @@ public:
     // owns it. Anything else the table hands is dropped.
     void ViewCell(CPCellViewer* cell, bool flag) override;
     using CPGraphTableView::ViewCell;
+    // Return or Enter opens what a double click opens: the chosen cell's detail, or the
+    // chart of the chosen row or column.
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
     using CPGraphTableView::AddMenuItems;
     using CPGraphTableView::HandleMenuItem;
 

@@ -188,6 +188,17 @@ TEST_F(TableView, AChartOfTheSelectionOpensInItsOwnWindowAndClosesWithTheTable) 
     EXPECT_EQ(PlatformWindowServer::Shared().FindById(id), nullptr);
 }
 
+TEST_F(TableView, ReturnOpensWhatADoubleClickOpens) {
+    VUVTableView& grid = Open(table);
+    EXPECT_FALSE(grid.HandleKeyDown(13, 0));
+    grid.GetSelection()->SelectCell(1, 1, 0);
+    EXPECT_TRUE(grid.HandleKeyDown(13, 0));
+    EXPECT_EQ(table.opened, 1);
+    grid.GetSelection()->SelectColumn(2, 0);
+    EXPECT_TRUE(grid.HandleKeyDown(3, 0));
+    EXPECT_NE(PlatformWindowServer::Shared().FindByTitle("Graphique de Dépenses (Tableau)"), nullptr);
+}
+
 TEST_F(TableView, TheCellsShowTheCellsCursor) {
     VUVTableView& grid = Open(table);
     Rect valid{0, 0, 0, 0}, frame{0, 0, 0, 0};
