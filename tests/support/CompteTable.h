@@ -30,7 +30,9 @@ inline void SetPascal(unsigned char* out, const std::string& text) {
 class CompteCellFilter : public VUVDetailFilter, public CPCellViewer {
 public:
     CompteCellFilter(VUVCompte& compte, MontantType side, short line)
-        : VUVDetailFilter(false, false, 7, side, 2), compte(compte), line(line) {}
+        : VUVDetailFilter(false, false, 7, side, 2), compte(compte), line(line) {
+        mKind = kDetailFilterCompte;
+    }
     void Preload() override { PreloadCompte(compte); }
     unsigned char* GetOwnerName(unsigned char* name) override { return compte.GetName(name); }
     VUVCompte& compte;
