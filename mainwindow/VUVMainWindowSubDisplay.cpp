@@ -53,9 +53,7 @@ int32_t InstallSubViewMenus(short mainItems, short menuID, int32_t installed) {
     CPMenuBar bar;
     int32_t menu = 0;
     if (bar.GetMenuByID(2, &menu)) bar.SetMenuItems(menu, mainItems);
-    if (installed > 0) return installed;
-    const int32_t made = bar.InsertMenu(menuID, int32_t(menuID), kSubViewMenuPosition);
-    return made > 0 ? made : 0;
+    return installed > 0 ? installed : VUVInsertSubViewMenu(menuID);
 }
 
 void RemoveMenu(int32_t& menu) {
@@ -65,6 +63,11 @@ void RemoveMenu(int32_t& menu) {
 }
 
 } // namespace
+
+int32_t VUVInsertSubViewMenu(short menuID) {
+    const int32_t made = CPMenuBar().InsertMenu(menuID, int32_t(menuID), kSubViewMenuPosition);
+    return made > 0 ? made : 0;
+}
 
 // ---- the detail of a cell
 

@@ -25,6 +25,9 @@ enum : short {
 // The source-list display of an account's register.
 enum : short { kVUVRegisterDisplayID = 2001 };
 
+// Inserts the menu of that resource where a sub-view's menu goes; its reference, 0 when none.
+int32_t VUVInsertSubViewMenu(short menuID);
+
 class VUVMainWindowDetailSubDisplay : public VUVDetail, public VUVMainWindowDisplay_T<VUVDetail> {
 public:
     // The arguments after the container are the detail's. Its list fills the container,

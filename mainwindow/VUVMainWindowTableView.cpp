@@ -1,20 +1,12 @@
 #include "mainwindow/VUVMainWindowTableView.h"
 
 #include "mainwindow/VUVModule.h"
-#include "ui/CPMenuBar.h"
 
 #include <memory>
 
 namespace {
-// Details opened from a table show the totals by status.
-constexpr ListTotauxViewMode kTableDetailMode = 1;
-// Where a sub-view's menu goes in the bar.
-constexpr int32_t kSubViewMenuPosition = 3;
-
 void InstallSubViewMenu(VUVMainWindowDisplay& display, int32_t& subViewMenu, short menuID) {
-    if (!display.IsSubViewVisible() || subViewMenu > 0) return;
-    const int32_t made = CPMenuBar().InsertMenu(menuID, int32_t(menuID), kSubViewMenuPosition);
-    subViewMenu = made > 0 ? made : 0;
+    if (display.IsSubViewVisible() && subViewMenu <= 0) subViewMenu = VUVInsertSubViewMenu(menuID);
 }
 
 // A sub-display built while another waits in pending replaces it.
@@ -81,10 +73,10 @@ void VUVMainWindowTableView::ViewCell(CPCellViewer* cell, bool inWindow) {
     VUVModule& module = GetModule();
     if (inWindow)
         mViewer->OpenCell(fSupervisor, VUVContainerModelObject(), filter, module.GetMainDeviseCode(),
-                          module.GetDeviseCode(), kTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
+                          module.GetDeviseCode(), kVUVTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
     else
         mViewer->ViewCell(fSupervisor, VUVContainerModelObject(), filter, module.GetMainDeviseCode(),
-                          module.GetDeviseCode(), kTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
+                          module.GetDeviseCode(), kVUVTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
 }
 
 void VUVMainWindowTableView::MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind,

@@ -15,8 +15,6 @@
 #include <memory>
 
 namespace {
-// Details opened from a table show the totals by status.
-constexpr ListTotauxViewMode kTableDetailMode = 1;
 enum : unsigned char { kEnterKey = 3, kReturnKey = 13 };
 } // namespace
 
@@ -113,7 +111,7 @@ void VUVTableView::ViewCell(CPCellViewer* cell, bool) {
     if (!filter) return;
     owned.release();
     VUVDetail::sCreateDetail(fSupervisor, VUVContainerModelObject(), filter, mModule.GetMainDeviseCode(),
-                             mModule.GetDeviseCode(), kTableDetailMode, &mPositions, &mPageSetups, true);
+                             mModule.GetDeviseCode(), kVUVTableDetailMode, &mPositions, &mPageSetups, true);
 }
 
 bool VUVTableView::HandleKeyDown(unsigned char character, short modifiers) {

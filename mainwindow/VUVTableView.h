@@ -18,6 +18,8 @@ class VUVWindowPosSet;
 
 // Texts and pictures of the module tables.
 enum : short { kVUVTableLineItemStrings = 376, kVUVTableLineItemIndex = 16, kVUVTableCellsCursor = 1015 };
+// Details opened from a table show the totals by status.
+constexpr uint8_t kVUVTableDetailMode = 1;
 
 // The application's scripting object, parent of the windows opened from a table;
 // null without an application container.

@@ -63,12 +63,7 @@ class SubDisplays : public HeadlessContainerFixture {
 protected:
     void SetUp() override {
         HeadlessContainerFixture::SetUp();
-        Operation op;
-        int32_t id = 0;
-        for (double amount : {2150.0, -780.0, -64.35}) {
-            op.montant = amount;
-            courant.AddOperation(op, &id, false);
-        }
+        AddAmounts(courant, {2150.0, -780.0, -64.35});
         module = std::make_unique<TableModule>(*app, nullptr, nullptr);
     }
     void TearDown() override {

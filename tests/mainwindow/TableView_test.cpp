@@ -48,12 +48,7 @@ class TableView : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
-        Operation op;
-        int32_t id = 0;
-        for (double amount : {2150.0, -780.0, -64.35}) {
-            op.montant = amount;
-            courant.AddOperation(op, &id, false);
-        }
+        AddAmounts(courant, {2150.0, -780.0, -64.35});
         CPWindowPos pos{Rect{40, 40, 340, 540}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, PStr("Tableau").data, 0, &pos);
         window->Show();

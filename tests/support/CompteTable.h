@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ namespace compte_table {
 inline void SetPascal(unsigned char* out, const std::string& text) {
     out[0] = uint8_t(std::min<size_t>(text.size(), 255));
     std::memcpy(out + 1, text.data(), out[0]);
+}
+
+// Operations of these amounts added to the account.
+inline void AddAmounts(VUVCompte& compte, std::initializer_list<double> amounts) {
+    Operation op;
+    int32_t id = 0;
+    for (double amount : amounts) {
+        op.montant = amount;
+        compte.AddOperation(op, &id, false);
+    }
 }
 
 // The operations of one account on one side: the detail filter behind a cell.
