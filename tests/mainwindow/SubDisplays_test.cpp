@@ -8,6 +8,7 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "mainwindow/VUVMainWindowTableView.h"
+#include "platform/System.h"
 #include "platform/kit/PlatformControl.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "tests/support/CompteTable.h"
@@ -207,6 +208,28 @@ TEST_F(SubDisplays, ALineOfAnAccountOutsideTheGroupChangesNothing) {
     PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
     EXPECT_EQ(window->GetDisplay(), &display);
     EXPECT_EQ(window->GetSelectedDocumentItem(), item);
+}
+
+TEST_F(SubDisplays, ALineOfAGroupAccountWithoutItsRegisterShowsTheAccountsRegisterDisplayAndBeeps) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    VUVUserCompteServices* made = nullptr;
+    ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant"), &made));
+    auto* compte = dynamic_cast<VUVCompte*>(made);
+    ASSERT_NE(compte, nullptr);
+    ASSERT_EQ(VUVGetUserPreferences()->AddCompte(dir.Spec("Courant")), 1);
+    CompteTableDisplay& display = Open(document.get());
+    display.GetTableView()->GetSelection()->SelectCell(2, 1, 0);
+    display.DoCommand(kVUVViewCellCommand);
+    auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display.GetSubDisplay());
+    ASSERT_NE(detail, nullptr);
+    const uint32_t beeps = PlatformBeepCount();
+    detail->DoUserShowLine(*compte, 1);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    // The switch waits for the next idle tick: the list clicked is not deleted under its click.
+    EXPECT_EQ(window->GetDisplay(), &display);
+    PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
+    EXPECT_EQ(window->GetSelectedDocumentItem(), 1001);
+    EXPECT_EQ(window->GetSelectedDisplayItem(), kVUVRegisterDisplayID);
 }
 
 TEST_F(SubDisplays, MessagesShrinkWithTheViewButNotBelow14AndTheButtonSitsInTheMiddle) {
