@@ -3,6 +3,8 @@
 // their table, the cells cursor, and the three values of the application's buffer.
 #include "mainwindow/VUVTableView.h"
 
+#include "mainwindow/VUVMainWindowTableView.h"
+
 #include "graphics/CPGraphicEnv.h"
 #include "platform/MacRoman.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -192,6 +194,15 @@ TEST_F(TableView, ReturnOpensWhatADoubleClickOpens) {
     grid.GetSelection()->SelectColumn(2, 0);
     EXPECT_TRUE(grid.HandleKeyDown(3, 0));
     EXPECT_NE(PlatformWindowServer::Shared().FindByTitle("Graphique de Dépenses (Tableau)"), nullptr);
+}
+
+TEST_F(TableView, AMainWindowTableWithoutCellViewerOpensWindowsAsAModuleTableDoes) {
+    VUVMainWindowTableView& grid = Open<VUVMainWindowTableView>(table);
+    grid.GetSelection()->SelectCell(2, 1, 0);
+    ASSERT_TRUE(grid.DoCommand(kVUVViewCellCommand));
+    EXPECT_EQ(table.opened, 1);
+    EXPECT_NE(PlatformWindowServer::Shared().FindByTitle("Compte courant : Opérations (dépenses,TVA comprise)"),
+              nullptr);
 }
 
 TEST_F(TableView, TheCellsShowTheCellsCursor) {
