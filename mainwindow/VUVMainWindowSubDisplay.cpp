@@ -107,10 +107,14 @@ void VUVMainWindowDetailSubDisplay::CleanUpMenus() { UninstallMenus(); }
 void VUVMainWindowDetailSubDisplay::FilterMustDie() { Reset(); }
 
 bool VUVMainWindowDetailSubDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    return VUVDetail::GetCommandState(command, enabled, checked);
+    return command != kCPCloseCommand && VUVDetail::GetCommandState(command, enabled, checked);
 }
 
-bool VUVMainWindowDetailSubDisplay::DoCommand(uint32_t command) { return VUVDetail::DoCommand(command); }
+// Closing is the main window's: a window owner closing deletes itself, and this one
+// belongs to its display.
+bool VUVMainWindowDetailSubDisplay::DoCommand(uint32_t command) {
+    return command != kCPCloseCommand && VUVDetail::DoCommand(command);
+}
 
 // ---- the chart of a row or column
 
@@ -188,10 +192,12 @@ void VUVMainWindowGraphSubDisplay::ListenTo(CPBroadcaster* sender, uint32_t broa
 }
 
 bool VUVMainWindowGraphSubDisplay::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    return VUVGraph::GetCommandState(command, enabled, checked);
+    return command != kCPCloseCommand && VUVGraph::GetCommandState(command, enabled, checked);
 }
 
-bool VUVMainWindowGraphSubDisplay::DoCommand(uint32_t command) { return VUVGraph::DoCommand(command); }
+bool VUVMainWindowGraphSubDisplay::DoCommand(uint32_t command) {
+    return command != kCPCloseCommand && VUVGraph::DoCommand(command);
+}
 
 // ---- messages
 

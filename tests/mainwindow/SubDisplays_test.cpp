@@ -126,10 +126,12 @@ TEST_F(SubDisplays, TheSubViewFollowsTheCellOrTitleChosenAndOpensNoWindow) {
     EXPECT_EQ(detail->GetNbOfItems(), 2);
     EXPECT_EQ(detail->GetWindow(), window->GetWindow());
     EXPECT_TRUE(InMenuBar(kVUVDetailSubViewMenuID));
-    // Commands reach the detail first.
+    // Commands reach the detail first, but closing is not the detail's to do.
     bool enabled = true, checked = false;
     EXPECT_TRUE(display.GetCommandState(kVUVNewDetailCommand, &enabled, &checked));
     EXPECT_FALSE(enabled);
+    EXPECT_FALSE(detail->DoCommand(kCPCloseCommand));
+    EXPECT_EQ(display.GetSubDisplay(), detail);
 
     // The chart of the account's row, with its kinds.
     grid->GetSelection()->SelectRow(1, 0);
@@ -150,6 +152,8 @@ TEST_F(SubDisplays, TheSubViewFollowsTheCellOrTitleChosenAndOpensNoWindow) {
     chart->GetGraphView()->SetGraphicType(9);
     EXPECT_EQ(chart->GetKindControl()->GetSelectedSegment(), 0);
     chart->GetGraphView()->SetGraphicType(4);
+    EXPECT_FALSE(chart->GetCommandState(kCPCloseCommand, &enabled, &checked));
+    EXPECT_FALSE(chart->DoCommand(kCPCloseCommand));
 
     // A row chosen does not fit the column command: the sub-view is left empty.
     ASSERT_TRUE(display.DoCommand(kVUVViewColumnCommand));
