@@ -105,6 +105,11 @@ VUVGraph::~VUVGraph() {
     CleanUpMenus();
     // Previews of the chart go first: they print from it.
     DeleteAllDependants();
+    DeletePanes();
+    // A window of its own is killed by the window owner's destructor.
+}
+
+void VUVGraph::DeletePanes() {
     if (fGraphView) fGraphView->RemoveListener(this);
     // Children before the panes that hold them; each view clears its pointer as it goes.
     auto drop = [](CPPane* pane) {
@@ -119,7 +124,6 @@ VUVGraph::~VUVGraph() {
     drop(fGraphView);
     drop(fSplitView);
     fSplitView = nullptr;
-    // A window of its own is killed by the window owner's destructor.
 }
 
 void VUVGraph::IGraph(CPWindow* window, CPPane* parent) {

@@ -125,6 +125,11 @@ public:
     void SetLegendList(VUVGraphLegendListView* list) { fLegendList = list; }
     void SetLegendDisplay(VUVGraphLegendDisplayView* display) { fLegendDisplay = display; }
 
+protected:
+    // The chart's panes leave their parents and go; a chart shown in a pane it was
+    // given calls it before that pane goes.
+    void DeletePanes();
+
 private:
     void ApplyPreferences(const VUVGraphViewPrefs& prefs);
     void AddToolbar(CPWindow& window);

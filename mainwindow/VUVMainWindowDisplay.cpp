@@ -16,6 +16,7 @@ VUVMainWindowDisplay::VUVMainWindowDisplay(VUVMainWindow* window, short document
 
 VUVMainWindowDisplay::~VUVMainWindowDisplay() {
     if (mWindow && mWindow->GetDisplay() == this) mWindow->RemoveDisplay();
+    RemoveSubViewMenu();
     mSubDisplay.reset();
     for (CPPane* pane : std::initializer_list<CPPane*>{mSubContainer.get(), mSubParent.get(), mMainView.get(),
                                                        mSplit.get()})
@@ -50,8 +51,15 @@ void VUVMainWindowDisplay::ShowSubView(bool show) {
 
 bool VUVMainWindowDisplay::IsSubViewVisible() { return mSplit && !mSplit->IsSubViewCollapsed(2); }
 
+void VUVMainWindowDisplay::RemoveSubViewMenu() {
+    if (!mSubViewMenu) return;
+    CPMenuBar().RemoveMenu(mSubViewMenu);
+    mSubViewMenu = 0;
+}
+
 void VUVMainWindowDisplay::SetSubView(short id, bool transition) {
     if (!mSubParent) return;
+    RemoveSubViewMenu();
     CPWindow* window = mWindow ? mWindow->GetWindow() : nullptr;
     mPendingContainer = std::make_unique<CPContainerView>(window, mSubParent.get(), 1, 0, 0, -1, -1, kFollowSize);
     mPendingSubDisplay = nullptr;

@@ -118,8 +118,17 @@ protected:
     // the sub-view's parent, then shows sub-view 0.
     CPContainerView* MakeSplit(CPContainerView* area);
     VUVMainWindowDisplay* mPendingSubDisplay = nullptr; // a MakeSubView may leave its display here
+    // While SetSubView runs, the container the new sub-view is built in; null otherwise.
+    CPContainerView* GetPendingContainer() const { return mPendingContainer.get(); }
+    // A menu installed for the current sub-view (0: none); it leaves the bar with it.
+    int32_t GetSubViewMenu() const { return mSubViewMenu; }
+    // A display whose sub-display reads its panes deletes it before them.
+    void DeleteSubDisplay() { mSubDisplay.reset(); }
+    void SetSubViewMenu(int32_t menu) { mSubViewMenu = menu; }
 
 private:
+    void RemoveSubViewMenu();
+
     VUVMainWindow* mWindow;
     bool mInited = false;
     std::unique_ptr<VUVMainWindowSplitView> mSplit;
@@ -129,6 +138,7 @@ private:
     std::unique_ptr<CPContainerView> mSubContainer;
     std::unique_ptr<VUVMainWindowDisplay> mSubDisplay;
     std::unique_ptr<CPContainerView> mPendingContainer;
+    int32_t mSubViewMenu = 0;
     short mDocumentID;
     short mDisplayID;
 };

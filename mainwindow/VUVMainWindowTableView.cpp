@@ -1,0 +1,130 @@
+#include "mainwindow/VUVMainWindowTableView.h"
+
+#include "mainwindow/VUVModule.h"
+
+#include <memory>
+
+namespace {
+void InstallSubViewMenu(VUVMainWindowDisplay& display, int32_t& subViewMenu, short menuID) {
+    if (display.IsSubViewVisible() && subViewMenu <= 0) subViewMenu = VUVInsertSubViewMenu(menuID);
+}
+
+// A sub-display built while another waits in pending replaces it.
+void SetPending(VUVMainWindowDisplay*& pending, VUVMainWindowDisplay* made) {
+    delete pending;
+    pending = made;
+}
+} // namespace
+
+// ---- the cell viewer's windows
+
+VUVDetail* VUVMainWindowCellViewer::OpenCell(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
+                                             VUVDetailFilter* filter, uint32_t mainDevise, uint32_t devise,
+                                             ListTotauxViewMode mode, VUVWindowPosSet* positions,
+                                             VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    if (!filter) return nullptr;
+    VUVDetail* detail = mControler ? new VUVLifeDependantDetail(*mControler, supervisor, parent, *filter, mainDevise,
+                                                                devise, mode, positions, pageSetups, ownsFilter)
+                                   : new VUVDetail(supervisor, parent, *filter, mainDevise, devise, mode, positions,
+                                                   pageSetups, ownsFilter);
+    detail->IDetail(nullptr, nullptr, nullptr);
+    return detail;
+}
+
+VUVGraph* VUVMainWindowCellViewer::OpenHeader(CPPlateformWindowOwnerSupervisor& supervisor, CPTableView& view,
+                                              CPTableHeaderKind kind, CPGraphicType type, const unsigned char* title,
+                                              VUVWindowPosSet& positions) {
+    // A chart reads its table: without a controller of its own it closes with the table.
+    CPLifeControler* controler = mControler ? mControler : dynamic_cast<CPLifeControler*>(&view);
+    VUVGraph* graph = controler ? new VUVLifeDependantGraph(*controler, supervisor, view, kind, type, title, positions)
+                                : new VUVGraph(supervisor, view, kind, type, title, positions);
+    graph->IGraph(nullptr, nullptr);
+    return graph;
+}
+
+// ---- the table view
+
+VUVMainWindowTableView::VUVMainWindowTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet,
+                                               short infosID, VUVWindowPosSet& positions,
+                                               VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,
+                                               CPTableHeader& columnHeader, CPTableHeader& rowHeader,
+                                               CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                                               long width, long height, long resizing)
+    : VUVTableView(module, table, infosSet, infosID, positions, pageSetups, corner, columnHeader, rowHeader, window,
+                   parent, id, left, top, width, height, resizing) {}
+
+VUVMainWindowTableView::VUVMainWindowTableView(VUVMainWindowCellViewer& viewer, VUVModule& module, CPTable& table,
+                                               DisplayInfosSet& infosSet, short infosID,
+                                               VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups,
+                                               CPTableTopLeft& corner, CPTableHeader& columnHeader,
+                                               CPTableHeader& rowHeader, CPWindow* window, CPPane* parent,
+                                               uint32_t id, long left, long top, long width, long height,
+                                               long resizing)
+    : VUVTableView(module, table, infosSet, infosID, positions, pageSetups, corner, columnHeader, rowHeader, window,
+                   parent, id, left, top, width, height, resizing),
+      mViewer(&viewer) {}
+
+void VUVMainWindowTableView::ViewCell(CPCellViewer* cell, bool inWindow) {
+    if (!mViewer) return VUVTableView::ViewCell(cell, inWindow);
+    std::unique_ptr<CPCellViewer> owned(cell);
+    auto* filter = dynamic_cast<VUVDetailFilter*>(cell);
+    if (!filter) return;
+    owned.release();
+    VUVModule& module = GetModule();
+    if (inWindow)
+        mViewer->OpenCell(fSupervisor, VUVContainerModelObject(), filter, module.GetMainDeviseCode(),
+                          module.GetDeviseCode(), kVUVTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
+    else
+        mViewer->ViewCell(fSupervisor, VUVContainerModelObject(), filter, module.GetMainDeviseCode(),
+                          module.GetDeviseCode(), kVUVTableDetailMode, &GetWindowPositions(), &GetPageSetups(), true);
+}
+
+void VUVMainWindowTableView::MakeGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableHeaderKind kind,
+                                       CPGraphicType type, unsigned char* name, bool inWindow) {
+    if (!mViewer) return VUVTableView::MakeGraph(supervisor, kind, type, name, inWindow);
+    if (inWindow) mViewer->OpenHeader(supervisor, *this, kind, type, name, GetWindowPositions());
+    else mViewer->ViewHeader(supervisor, *this, kind, type, name, GetWindowPositions());
+}
+
+// ---- what the table displays do with their sub-view
+
+namespace VUVTableSubView {
+
+void ViewCell(VUVMainWindowDisplay& display, CPContainerView* container, VUVMainWindowDisplay*& pending,
+              int32_t& subViewMenu, CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
+              VUVDetailFilter* filter, uint32_t mainDevise, uint32_t devise, ListTotauxViewMode mode,
+              VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    if (!filter) return;
+    if (!container) {
+        // Asked for outside the building of a sub-view: nowhere to show it.
+        if (ownsFilter) delete filter;
+        return;
+    }
+    SetPending(pending, new VUVMainWindowDetailSubDisplay(display.GetMainWindow(), display.GetDocumentID(), 0,
+                                                          container, supervisor, parent, *filter, mainDevise, devise,
+                                                          mode, positions, pageSetups, ownsFilter));
+    InstallSubViewMenu(display, subViewMenu, kVUVDetailSubViewMenuID);
+}
+
+void ViewHeader(VUVMainWindowDisplay& display, CPContainerView* container, VUVMainWindowDisplay*& pending,
+                int32_t& subViewMenu, CPPlateformWindowOwnerSupervisor& supervisor, CPTableView& view,
+                CPTableHeaderKind kind, CPGraphicType type, const unsigned char* title, VUVWindowPosSet& positions) {
+    if (!container) return;
+    SetPending(pending, new VUVMainWindowGraphSubDisplay(display.GetMainWindow(), display.GetDocumentID(), 0,
+                                                         container, supervisor, view, kind, type, title, positions));
+    InstallSubViewMenu(display, subViewMenu, short(kVUVGraphMenuID));
+}
+
+VUVMainWindowDisplay* Make(VUVMainWindowDisplay& display, VUVMainWindowDisplay*& pending, CPTableView* table,
+                           short id, CPContainerView* container, const unsigned char* prompt) {
+    if (id >= 1 && id <= 3) {
+        if (table) table->DoCommand(kVUVViewCellCommand + uint32_t(id - 1));
+        VUVMainWindowDisplay* made = pending;
+        pending = nullptr;
+        return made;
+    }
+    return new VUVMainWindowMessageSubDisplay(display.GetMainWindow(), display.GetDocumentID(), 0, container, prompt,
+                                              kVUVSubViewMessageTextSize, kVUVSubViewMessageReferenceWidth);
+}
+
+} // namespace VUVTableSubView

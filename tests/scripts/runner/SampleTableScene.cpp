@@ -1,0 +1,180 @@
+// The main window over a copy of the sample group, showing a small table of its
+// accounts (income and expenses of each) as a table display: a cell's operations or a
+// title's chart fill the sub-view under the table, through the table's menu; windows
+// opened from it close with the group.
+#include "Scenes.h"
+
+#include "app/CPPreferences.h"
+#include "app/VUV3Container.h"
+#include "cocoa/CocoaTableViewController.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowTableView.h"
+#include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "platform/kit/PlatformMenu.h"
+#include "records/VUVCompteDisplaySets.h"
+#include "script/CPWebAccess.h"
+#include "tests/support/CompteTable.h"
+#include "tests/support/MemoryResourceStorage.h"
+#include "tests/support/TestStrings.h"
+#include "ui/CPControl.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPSimplePanes.h"
+#include "ui/CPTableSelection.h"
+#include "ui/CPWindow.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifdef KAMBRIO_SAMPLE_DIR
+namespace {
+
+using namespace compte_table;
+
+constexpr short kTableDisplay = 9700;
+
+class Container : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
+public:
+    using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
+};
+
+struct Sets {
+    MemoryResourceStorage store{CPMacPowerPCEncoding()};
+    VUVTableView::DisplayInfosSet infos{store, CPFourCC("tdsp")};
+    VUVWindowPosSet positions{store};
+    VUVPageSetupSet pageSetups{store};
+};
+
+class SceneWindow : public VUVMainWindow {
+public:
+    SceneWindow(Container& container, std::unique_ptr<CompteTable>& table, TableModule& module, Sets& sets)
+        : VUVMainWindow(container, container), mTable(table), mModule(module), mSets(sets) {}
+
+protected:
+    VUVMainWindowDisplay* MakeDisplay(short id, CPContainerView* area) override {
+        if (id != kTableDisplay || !mTable) return VUVMainWindow::MakeDisplay(id, area);
+        // The windows opened from the table close with the group.
+        return new CompteTableDisplay(this, GetSelectedDocumentItem(), id, area, mModule, GetUserPreferences(),
+                                      *mTable, mSets.infos, mSets.positions, mSets.pageSetups);
+    }
+
+private:
+    std::unique_ptr<CompteTable>& mTable;
+    TableModule& mModule;
+    Sets& mSets;
+};
+
+struct SampleTableScene;
+
+// What the sub-view shows, for the script's checks.
+class Status : public PlatformView {
+public:
+    explicit Status(SampleTableScene& scene) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fScene(scene) {
+        SetIdentifier("status");
+        SetHidden(true);
+    }
+    std::string DumpValue() const override;
+
+private:
+    SampleTableScene& fScene;
+};
+
+struct SampleTableScene : ScriptScene {
+    SampleTableScene() {
+        char pattern[] = "/tmp/kambrio-tableau-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        CPPreferences::ReloadStore();
+        CPSetInternetProbeHost("");
+        container = std::make_unique<Container>(folder + "/app");
+        container->IContainer();
+        FSSpec group;
+        PlatformPathToSpec(folder + "/Exemples/Exemple", &group);
+        if (!container->SwitchUserPreferences(group, false)) throw std::runtime_error("the sample group did not open");
+        // The group's accounts, open as a report opens them.
+        std::vector<VUVCompte*> comptes;
+        VUVUserPreferences* prefs = VUVGetUserPreferences();
+        for (short n = 1; prefs && n <= prefs->GetNbOfComptes(); ++n) {
+            FSSpec file;
+            VUVUserCompteServices* services = nullptr;
+            if (prefs->GetNthCompte(n, &file, false) && container->OpenCompte(file, &services, false, false))
+                if (auto* compte = dynamic_cast<VUVCompte*>(services)) comptes.push_back(compte);
+        }
+        table = std::make_unique<CompteTable>(comptes);
+        module = std::make_unique<TableModule>(*container, &sets.positions, &sets.pageSetups);
+        window = std::make_unique<SceneWindow>(*container, table, *module, sets);
+        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
+        window->SetContext();
+        window->SelectDisplay(kTableDisplay, true);
+        // The table's menu, as an analysis module puts its own in the bar.
+        CPMenuBar bar;
+        const int32_t menu = bar.AddMenu(PStr("Tableau").data, 1200);
+        bar.AddMenuItem(menu, PStr("D\x8Etail de la cellule").data, kVUVViewCellCommand, 'D');
+        bar.AddMenuItem(menu, PStr("Graphique de la colonne").data, kVUVViewColumnCommand, 'K');
+        bar.AddMenuItem(menu, PStr("Graphique de la ligne").data, kVUVViewRowCommand, 'G');
+        PlatformMenuBar::Shared().Install();
+        if (VUVMainWindowTableView* grid = Grid()) {
+            grid->GetTableController()->tableView()->SetIdentifier("tableau");
+            status = std::make_unique<Status>(*this);
+            grid->GetCocoaView()->AddSubview(status.get());
+            window->GetWindow()->GetCocoaWindow()->MakeFirstResponder(grid->GetTableController()->tableView());
+        }
+    }
+    ~SampleTableScene() override {
+        status.reset();
+        window.reset();
+        module.reset();
+        table.reset();
+        container.reset();
+        CPPreferences::ReloadStore();
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    CompteTableDisplay* Display() const {
+        return window ? dynamic_cast<CompteTableDisplay*>(window->GetDisplay()) : nullptr;
+    }
+    VUVMainWindowTableView* Grid() const { return Display() ? Display()->GetTableView() : nullptr; }
+
+    std::string folder;
+    Sets sets;
+    std::unique_ptr<Container> container;
+    std::unique_ptr<CompteTable> table;
+    std::unique_ptr<TableModule> module;
+    std::unique_ptr<SceneWindow> window;
+    std::unique_ptr<Status> status;
+};
+
+std::string Status::DumpValue() const {
+    CompteTableDisplay* display = fScene.Display();
+    if (!display) return "no display";
+    VUVMainWindowDisplay* sub = display->GetSubDisplay();
+    std::string text = "sub=" + std::to_string(display->GetSubViewID());
+    if (auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(sub)) {
+        text += " detail lines=" + std::to_string(detail->GetNbOfItems());
+    } else if (auto* chart = dynamic_cast<VUVMainWindowGraphSubDisplay*>(sub)) {
+        text += " chart kind=" +
+                std::to_string(chart->GetKindControl() ? chart->GetKindControl()->GetSelectedSegment() : -1) +
+                " title=" + PlatformMacRomanToUTF8(Text(chart->GetTitle()));
+    } else if (dynamic_cast<VUVMainWindowMessageSubDisplay*>(sub)) {
+        text += " prompt";
+    } else {
+        text += " empty";
+    }
+    if (VUVMainWindowTableView* grid = fScene.Grid(); grid && grid->GetSelection())
+        text += " selection=" + std::to_string(int(grid->GetSelection()->GetSelectionKind()));
+    return text;
+}
+
+SceneRegistration sSampleTable("tableau-exemple", [] { return std::make_unique<SampleTableScene>(); });
+
+}  // namespace
+#endif
