@@ -693,12 +693,18 @@ bool CPImExChoiceDialog::RunChoice(Point& remembered, bool keepResourceTitle,
     SetFocusItem(kChoiceUnused);
     if (mUnused->GetNbOfRows() > 0) mUnused->SelectOneRow(0);
     bool confirmed = false;
+    short moved = 0;
     for (;;) {
         short row = 0;
         SetButtonState(kChoiceAdd, mUnused->GetFirstSelectedRow(&row));
         SetButtonState(kChoiceRemove, mUsed->GetFirstSelectedRow(&row));
         SetButtonState(kChoiceAddAll, mUnused->GetNbOfRows() >= (mPlaceholder ? 2 : 1));
         SetButtonState(kChoiceRemoveAll, mUsed->GetNbOfRows() >= 1);
+        // A button pressed from the keyboard that has nothing more to move hands the
+        // keyboard to the list that received the fields.
+        if (moved && !GetButtonState(moved))
+            SetFocusItem(moved == kChoiceAdd || moved == kChoiceAddAll ? kChoiceUsed : kChoiceUnused);
+        moved = 0;
         if (mFirstLineItem) {
             CPDialogCheckBox box(this, mFirstLineItem);
             box.SetValue(mFirstLine);
@@ -709,6 +715,7 @@ bool CPImExChoiceDialog::RunChoice(Point& remembered, bool keepResourceTitle,
             confirmed = true;
             break;
         }
+        if (item >= kChoiceRemove && item <= kChoiceAddAll) moved = item;
         switch (item) {
         case kChoiceAdd:
             if (mUnused->GetFirstSelectedRow(&row)) AddRubrique(short(row + 1));
