@@ -51,15 +51,6 @@ std::string Contents(CPHandleStream& stream) {
     return h ? std::string(*h, PlatformGetHandleSize(h)) : std::string();
 }
 
-// Every property of the description in the export dialog's used columns, in order.
-void OfferEveryProperty(CPExportDialog& dialog, const CPDataStructure& description) {
-    for (int16_t p = 1; p <= description.GetNbOfProperties(); ++p) {
-        Str255 name = {};
-        description.GetPropertyName(p, name);
-        dialog.GetUsedList()->AddStringRow(name, false);
-    }
-}
-
 // The number of fields of the text's first line (0 for no line).
 int32_t FirstLineFields(const std::string& text) {
     if (text.empty()) return 0;
@@ -179,7 +170,7 @@ void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& indexes
     if (!mDataStructure) return;
     // The user chooses the columns and the names line, then the file.
     CPExportDialog dialog(CPString(kCPExportDialogStrings, kCPExportDialogTitleIndex));
-    OfferEveryProperty(dialog, *mDataStructure);
+    CPOfferEveryProperty(dialog, *mDataStructure);
     if (!dialog.Process()) return;
     Str255 name = {};
     GetName(name);
@@ -259,17 +250,7 @@ void CPDataViewerStructureProvider::ImportFromStreamWithDialog(CPStream& stream,
     CPTabCrStream fieldsStream(lines, true);
     const int32_t records = fieldsStream.GetNbOfRecords(false);
     CPImportDialog dialog;
-    dialog.DefaultImportProc(1, fieldsStream);
-    const int16_t properties = mDataStructure->GetNbOfProperties();
-    dialog.ClearRubriques(properties);
-    for (const bool link : {true, false}) {
-        for (int16_t p = 1; p <= properties; ++p) {
-            Str255 name = {};
-            mDataStructure->GetPropertyName(p, name);
-            dialog.SetRubrique(name, link);
-        }
-    }
-    dialog.Calibrate();
+    CPPrepareImportDialog(dialog, fieldsStream, *mDataStructure);
     if (!dialog.Process(short(std::min<int32_t>(records, INT16_MAX)), fieldsStream)) return;
     ImportFromStream(lines, kCPTextDataType, CPImExDlgStructure(&dialog));
 }
@@ -277,7 +258,7 @@ void CPDataViewerStructureProvider::ImportFromStreamWithDialog(CPStream& stream,
 bool CPDataViewerStructureProvider::ExportWithCopyDialog(CPArray_T<unsigned long>& indexes, CPStream& stream) {
     if (!mDataStructure) return false;
     CPExportDialog dialog(CPString(kCPExportDialogStrings, kCPCopyDialogTitleIndex));
-    OfferEveryProperty(dialog, *mDataStructure);
+    CPOfferEveryProperty(dialog, *mDataStructure);
     dialog.ForceFirstLineState(false);
     dialog.SetValidButtonTitle(CPString(kCPExportDialogStrings, kCPCopyDialogButtonIndex));
     if (!dialog.Process()) return false;

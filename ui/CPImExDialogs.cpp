@@ -1,5 +1,6 @@
 #include "ui/CPImExDialogs.h"
 
+#include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
@@ -100,6 +101,28 @@ template <class Work> void ReportingFailure(short index, short alertIndex, Work 
 }
 
 }  // namespace
+
+void CPPrepareImportDialog(CPImportDialog& dialog, CPFormattedStream& stream, const CPDataStructure& description) {
+    dialog.DefaultImportProc(1, stream);
+    const int16_t properties = description.GetNbOfProperties();
+    dialog.ClearRubriques(properties);
+    for (const bool link : {true, false}) {
+        for (int16_t p = 1; p <= properties; ++p) {
+            Str255 name = {};
+            description.GetPropertyName(p, name);
+            dialog.SetRubrique(name, link);
+        }
+    }
+    dialog.Calibrate();
+}
+
+void CPOfferEveryProperty(CPImExChoiceDialog& dialog, const CPDataStructure& description) {
+    for (int16_t p = 1; p <= description.GetNbOfProperties(); ++p) {
+        Str255 name = {};
+        description.GetPropertyName(p, name);
+        dialog.GetUsedList()->AddStringRow(name, false);
+    }
+}
 
 bool CPImExDialogsCanAsk() {
     return PlatformGetBackend() != nullptr;

@@ -231,6 +231,14 @@ private:
     CPImExDialog* mDialog;
 };
 
+class CPDataStructure;
+
+// The standard preparation of an import over a record type: line 1 of the stream
+// shown, one field per property, the properties named by the file's columns linked.
+void CPPrepareImportDialog(CPImportDialog& dialog, CPFormattedStream& stream, const CPDataStructure& description);
+// Every property of the record type in the used list, in property order.
+void CPOfferEveryProperty(CPImExChoiceDialog& dialog, const CPDataStructure& description);
+
 // Whether the dialogs can ask the user: without a window server taking input they
 // answer as cancelled.
 bool CPImExDialogsCanAsk();
