@@ -265,6 +265,25 @@ void CPImExDialog::SaveFormat() {
     });
 }
 
+void CPImExDialog::ForceFirstLine(bool state) {
+    mFirstLine = state;
+    mFirstLineForced = true;
+    ShowFirstLineBox();
+    if (mFirstLineItem) SetItemEnable(mFirstLineItem, false);
+}
+
+void CPImExDialog::ShowFirstLineBox() {
+    if (!mFirstLineItem) return;
+    CPDialogCheckBox box(this, mFirstLineItem);
+    box.SetValue(mFirstLine);
+}
+
+void CPImExDialog::ReadFirstLineBox() {
+    if (!mFirstLineItem || mFirstLineForced) return;
+    CPDialogCheckBox box(this, mFirstLineItem);
+    mFirstLine = box.GetValue();
+}
+
 void CPImExDialog::ShowAt(const Point& remembered, bool keepResourceTitle) {
     if (!keepResourceTitle) SetTitle(mTitle);
     if (remembered.h != -1 || remembered.v != -1) SetPosition(remembered);
@@ -468,12 +487,7 @@ void CPImportDialog::Calibrate() {
     }
 }
 
-void CPImportDialog::ForceFirstLineState(bool state) {
-    mFirstLine = state;
-    mFirstLineForced = true;
-    CPDialogCheckBox box(this, kImportFirstLine, state);
-    SetItemEnable(kImportFirstLine, false);
-}
+void CPImportDialog::ForceFirstLineState(bool state) { ForceFirstLine(state); }
 
 short CPImportDialog::GetNbOfRubriques() { return mLinks->GetNbOfRows(); }
 
@@ -578,10 +592,7 @@ bool CPImportDialog::Process(short lines, void* data, void (*proc)(short, void*)
         SetButtonState(kImportPrevious, mLine >= 2);
         SetButtonState(kImportNext, mLine < lines);
         SetButtonState(kImportLast, mLine < lines);
-        {
-            CPDialogCheckBox box(this, kImportFirstLine);
-            box.SetValue(mFirstLine);
-        }
+        ShowFirstLineBox();
         const short item = WaitForAction();
         if (item == 1) {
             if (!IsValidDialog()) continue;
@@ -609,10 +620,7 @@ bool CPImportDialog::Process(short lines, void* data, void (*proc)(short, void*)
             continue;
         }
         const bool done = HandleDefaultAction(item);
-        if (!mFirstLineForced) {
-            CPDialogCheckBox box(this, kImportFirstLine);
-            mFirstLine = box.GetValue();
-        }
+        ReadFirstLineBox();
         if (done) break;
     }
     HideInto(sDialogPosition);
@@ -728,10 +736,7 @@ bool CPImExChoiceDialog::RunChoice(Point& remembered, bool keepResourceTitle,
         if (moved && !GetButtonState(moved))
             SetFocusItem(moved == kChoiceAdd || moved == kChoiceAddAll ? kChoiceUsed : kChoiceUnused);
         moved = 0;
-        if (mFirstLineItem) {
-            CPDialogCheckBox box(this, mFirstLineItem);
-            box.SetValue(mFirstLine);
-        }
+        ShowFirstLineBox();
         const short item = WaitForAction();
         if (item == 1) {
             if (!IsValidDialog()) continue;
@@ -759,10 +764,7 @@ bool CPImExChoiceDialog::RunChoice(Point& remembered, bool keepResourceTitle,
         default: break;
         }
         const bool done = HandleDefaultAction(item);
-        if (mFirstLineItem && !mFirstLineForced) {
-            CPDialogCheckBox box(this, mFirstLineItem);
-            mFirstLine = box.GetValue();
-        }
+        ReadFirstLineBox();
         if (done) break;
     }
     HideInto(remembered);
@@ -776,12 +778,7 @@ CPExportDialog::CPExportDialog(const unsigned char* title)
     mFirstLineItem = kChoiceExtra;
 }
 
-void CPExportDialog::ForceFirstLineState(bool state) {
-    mFirstLine = state;
-    mFirstLineForced = true;
-    CPDialogCheckBox box(this, kChoiceExtra, state);
-    SetItemEnable(kChoiceExtra, false);
-}
+void CPExportDialog::ForceFirstLineState(bool state) { ForceFirstLine(state); }
 
 bool CPExportDialog::Process() { return RunChoice(sDialogPosition, false, nullptr); }
 

@@ -80,6 +80,11 @@ protected:
     void ShowAt(const Point& remembered, bool keepResourceTitle);
     // Reads back where it stands now, hides it.
     void HideInto(Point& remembered);
+    // The first-line check box: set from the flag, read back unless forced, or
+    // forced to a state the user cannot change.
+    void ShowFirstLineBox();
+    void ReadFirstLineBox();
+    void ForceFirstLine(bool state);
     // The first-line check box's item, 0 when the dialog has none.
     short mFirstLineItem = 0;
     bool mFirstLine = true;

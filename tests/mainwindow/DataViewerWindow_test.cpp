@@ -432,6 +432,30 @@ TEST_F(DataViewerWindow, PrintedPagesCarryTheStandardBands) {
     module.DeleteAllDependants();
 }
 
+// More columns than the window holds keep their widths, and the list scrolls sideways:
+// the names are not squeezed to a few letters.
+TEST_F(DataViewerWindow, ColumnsKeepTheirWidthsInANarrowWindow) {
+    Open();
+    CPListHeader* header = viewer->GetListHeader();
+    int total = 0;
+    for (const CPListHeaderItem& c : header->GetColumns()) {
+        if (!c.visible) continue;
+        total += c.width;
+        if (c.columnId == 1) {
+            EXPECT_EQ(c.width, 150);
+        }
+    }
+    EXPECT_GT(total, 400);
+    bool found = false;
+    PlatformTableView* table = list->GetListController()->tableView();
+    for (const PlatformTableColumn& c : table->TableColumns()) {
+        if (c.identifier != "1") continue;
+        found = true;
+        EXPECT_EQ(c.width + table->IntercellSpacing().width, 150.f);
+    }
+    EXPECT_TRUE(found);
+}
+
 // Lines dragged out carry the selected records as text without a names line; the list
 // they came from refuses them back, another viewer's list imports them as pasted text,
 // and text files dropped from the desktop are imported while other files are refused.
