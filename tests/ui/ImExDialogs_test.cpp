@@ -368,10 +368,6 @@ TEST_F(Viewer, ChosenColumnsGoOutAndComeBackThroughTheMapping) {
 TEST_F(Viewer, AFileWithFewerColumnsIsLinkedByHand) {
     // One column for two fields: nothing is linked until the user links the first row
     // (Space in the links list, reached by Tab); the first line is then a record.
-    {
-        CPImportDialog layout;
-        (void)layout;
-    }
     // Tab from the file's columns: the fields, the format buttons, the first-line box
     // (Space unticks it), then the links (Space links the selected first row).
     Keys({'\t', '\t', '\t', '\t', ' ', '\t', ' ', '\r'});
