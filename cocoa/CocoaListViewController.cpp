@@ -162,7 +162,7 @@ void CocoaNSTableView::HandleMouseMoved(PlatformFPoint viewPoint) {
 }
 
 bool CocoaNSTableView::CanDragRows(const PlatformIndexSet&, PlatformFPoint) {
-    return _cp_listView && _cp_listView->CanMoveSelection();
+    return _cp_listView && (_cp_listView->CanMoveSelection() || _cp_listView->CanDragLinesOut());
 }
 
 bool CocoaNSTableView::MenuAction(PlatformMenuItem& item) { return handleMenuAction(uint32_t(item.Tag())); }
@@ -504,7 +504,12 @@ bool CocoaListViewController::setDrawingEnabled(bool on) {
 // Data source and delegate.
 
 bool CocoaListViewController::WriteRows(PlatformTableView&, const PlatformIndexSet& rows, PlatformDragSession& session) {
-    if (!_cp_listView || !_cp_listView->CanMoveSelection()) return false;
+    if (!_cp_listView) return false;
+    std::vector<short> lines;
+    for (int r = rows.First(); r >= 0; r = rows.After(r)) lines.push_back(short(r));
+    // What the lines carry to other lists and programs.
+    const bool content = _cp_listView->CanDragLinesOut() && _cp_listView->WriteDraggedLines(lines, session.Pasteboard());
+    if (!_cp_listView->CanMoveSelection()) return content;
     // The rows as 32-bit values, in ascending order.
     std::string data;
     for (int r = rows.First(); r >= 0; r = rows.After(r))
@@ -514,14 +519,19 @@ bool CocoaListViewController::WriteRows(PlatformTableView&, const PlatformIndexS
 }
 
 uint32_t CocoaListViewController::ValidateDrop(PlatformTableView& table, PlatformDragSession& session, int) {
+    // A drag from elsewhere is the list's to take or refuse as a whole.
+    if (session.Source() != &table)
+        return _cp_listView && _cp_listView->AcceptsForeignDrag(session) ? kPlatformDragOperationCopy
+                                                                         : kPlatformDragOperationNone;
     // Only rows this list started dragging come back to it: another list's row
     // numbers mean nothing here.
-    if (session.Source() != &table || !session.HasType(kCocoaDragDropOneLine)) return kPlatformDragOperationNone;
+    if (!session.HasType(kCocoaDragDropOneLine)) return kPlatformDragOperationNone;
     return kPlatformDragOperationEvery;
 }
 
 bool CocoaListViewController::AcceptDrop(PlatformTableView& table, PlatformDragSession& session, int row) {
     if (ValidateDrop(table, session, row) == kPlatformDragOperationNone || !_cp_listView) return false;
+    if (session.Source() != &table) return _cp_listView->ForeignDrop(session);
     const std::string data = session.Data(kCocoaDragDropOneLine).value_or(std::string());
     const auto byte = [&](size_t i) { return uint32_t(uint8_t(data[i])); };
     std::vector<short> rows;

@@ -96,6 +96,9 @@ public:
     using CPListHeader::SetSortColumn;
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
     bool LongClick(CPPane*, CPGraphicEnv*, short, Point) override { return false; }
+    // The columns keep their wanted widths when they do not all fit: the list then
+    // scrolls sideways rather than squeezing every column to unreadable widths.
+    void CalculateColumns(short totalWidth) override;
 
 private:
     CPDataViewer& fViewer;

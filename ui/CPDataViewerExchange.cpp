@@ -15,7 +15,9 @@
 #include "platform/UserInteraction.h"
 #include "ui/CPDataViewerProviders.h"
 #include "ui/CPFileDialogs.h"
+#include "ui/CPImExDialogs.h"
 
+#include <algorithm>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -49,10 +51,18 @@ std::string Contents(CPHandleStream& stream) {
     return h ? std::string(*h, PlatformGetHandleSize(h)) : std::string();
 }
 
-// The column-mapping dialogs of imports and exports are not built yet: until they
-// are, they answer as the user cancelling them, and nothing is read or written.
-bool ColumnDialogConfirmed() {
-    return false;
+// The number of fields of the text's first line (0 for no line).
+int32_t FirstLineFields(const std::string& text) {
+    if (text.empty()) return 0;
+    const size_t end = text.find(kCR);
+    return int32_t(std::count(text.begin(), end == std::string::npos ? text.end() : text.begin() + long(end), kTab)) + 1;
+}
+
+CPHandleStream& Fill(CPHandleStream& stream, const std::string& bytes) {
+    int32_t count = int32_t(bytes.size());
+    if (count) stream.WriteData(bytes.data(), &count);
+    stream.SetMarker(0, kCPFromStart);
+    return stream;
 }
 
 } // namespace
@@ -122,7 +132,7 @@ void CPDataViewerStructureProvider::CopyData(CPArray_T<unsigned long>& indexes) 
     CPHandleStream stream;
     if (CPGetKeyModifiers() & kOptionKey) {
         // The user chooses the columns first; a cancelled choice leaves the clipboard alone.
-        if (!ColumnDialogConfirmed()) return;
+        if (!ExportWithCopyDialog(indexes, stream)) return;
     } else {
         ExportToStream(indexes, kCPTextDataType, stream, false);
     }
@@ -156,18 +166,30 @@ void CPDataViewerStructureProvider::ImportData(FSSpec& file) {
     stream.Close();
 }
 
-void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& /*indexes*/) {
+void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& indexes) {
+    if (!mDataStructure) return;
     // The user chooses the columns and the names line, then the file.
-    if (!ColumnDialogConfirmed()) return;
+    CPExportDialog dialog(CPString(kCPExportDialogStrings, kCPExportDialogTitleIndex));
+    CPOfferEveryProperty(dialog, *mDataStructure);
+    if (!dialog.Process()) return;
+    Str255 name = {};
+    GetName(name);
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(kCPResourceSetPromptStrings, kCPExportSaveTitleIndex), name, nullptr,
+                            kCPTextCreator, &file, &replacing))
+        return;
+    CPHandleStream stream;
+    ExportToStream(indexes, kCPTextDataType, CPImExDlgStructure(&dialog), stream);
+    // A new file in full, then renamed over the old one: a failure leaves the old file.
+    CPWriteTextFile(file, Contents(stream));
 }
 
 void CPDataViewerStructureProvider::ExportData(CPArray_T<unsigned long>& indexes, FSSpec& file) {
     if (!mDataStructure) return;
     CPHandleStream stream;
     ExportToStream(indexes, kCPTextDataType, stream, true);
-    const std::string bytes = Contents(stream);
-    // A new file in full, then renamed over the old one: a failure leaves the old file.
-    CPWriteTextFile(file, bytes);
+    CPWriteTextFile(file, Contents(stream));
 }
 
 void CPDataViewerStructureProvider::ImportFromStream(CPStream& stream, uint32_t /*dataType*/) {
@@ -222,12 +244,31 @@ void CPDataViewerStructureProvider::ImportFromStreamWithDialog(CPStream& stream,
             fields = 1;
         }
     }
-    if (!ColumnDialogConfirmed()) return;
+    // The file's columns beside the fields, those of the same name linked at once.
+    CPHandleStream lines;
+    Fill(lines, text);
+    CPTabCrStream fieldsStream(lines, true);
+    const int32_t records = fieldsStream.GetNbOfRecords(false);
+    CPImportDialog dialog;
+    CPPrepareImportDialog(dialog, fieldsStream, *mDataStructure);
+    if (!dialog.Process(short(std::min<int32_t>(records, INT16_MAX)), fieldsStream)) return;
+    ImportFromStream(lines, kCPTextDataType, CPImExDlgStructure(&dialog));
 }
 
-void CPDataViewerStructureProvider::ExportToStreamWithDialog(CPArray_T<unsigned long>& /*indexes*/,
-                                                             uint32_t /*dataType*/, CPStream& /*stream*/) {
-    if (!ColumnDialogConfirmed()) return;
+bool CPDataViewerStructureProvider::ExportWithCopyDialog(CPArray_T<unsigned long>& indexes, CPStream& stream) {
+    if (!mDataStructure) return false;
+    CPExportDialog dialog(CPString(kCPExportDialogStrings, kCPCopyDialogTitleIndex));
+    CPOfferEveryProperty(dialog, *mDataStructure);
+    dialog.ForceFirstLineState(false);
+    dialog.SetValidButtonTitle(CPString(kCPExportDialogStrings, kCPCopyDialogButtonIndex));
+    if (!dialog.Process()) return false;
+    ExportToStream(indexes, kCPTextDataType, CPImExDlgStructure(&dialog), stream);
+    return true;
+}
+
+void CPDataViewerStructureProvider::ExportToStreamWithDialog(CPArray_T<unsigned long>& indexes, uint32_t,
+                                                             CPStream& stream) {
+    ExportWithCopyDialog(indexes, stream);
 }
 
 void CPDataViewerStructureProvider::ImportFromStream(CPStream&, uint32_t, const CPImExStructure&) {}
@@ -263,10 +304,16 @@ void CPDataViewerResourceProvider::ImportFromStream(CPStream& stream, uint32_t d
         Str255 keyName = {};
         mDataStructure->GetPropertyName(1, keyName);
         keyColumn = format.GetRubrique(keyName);
+        Str255 ignored = {};
+        bool used = false;
+        if (keyColumn != 0) format.GetRubrique(int16_t(keyColumn), ignored, used);
+        if (!used) keyColumn = 0;
     }
+    // Lines are held to the first line's field count: a chosen mapping may hold more
+    // or fewer columns than the file has.
+    const std::string plain = CPDataViewerImportText(ReadAll(stream), 0, 0, nullptr);
     int32_t refused = 0;
-    const std::string bytes =
-        CPDataViewerImportText(ReadAll(stream), format.GetNbOfRubriques(), keyColumn, &refused);
+    const std::string bytes = CPDataViewerImportText(plain, FirstLineFields(plain), keyColumn, &refused);
     CPHandleStream text;
     int32_t count = int32_t(bytes.size());
     text.WriteData(bytes.data(), &count);

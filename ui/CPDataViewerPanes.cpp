@@ -1,11 +1,15 @@
 #include "ui/CPDataViewerPanes.h"
 
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPDesktopClipboard.h"
 #include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/ResourceFork.h"
 #include "platform/TextUtils.h"
+#include "platform/kit/PlatformDragSession.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenu.h"
 
@@ -42,6 +46,16 @@ void CPDataViewerHeader::CheckColumns() {
         }
     }
     CPListHeader::CheckColumns();
+}
+
+void CPDataViewerHeader::CalculateColumns(short totalWidth) {
+    if (totalWidth <= 0) return CPListHeader::CalculateColumns(totalWidth);
+    int32_t wanted = 1;
+    for (const CPListHeaderItem& c : GetColumns())
+        if (c.visible) wanted += (c.style & kCPColumnResizeMask) == 0 || (c.style & kCPColumnResizeMask) == kCPColumnFilling
+                                     ? std::max(c.wantedWidth, c.minWidth)
+                                     : c.width;
+    CPListHeader::CalculateColumns(short(std::min<int32_t>(std::max<int32_t>(totalWidth, wanted), INT16_MAX)));
 }
 
 bool CPDataViewerHeader::GetSortColumn(short* primary, bool* primaryAscending, short* secondary,
@@ -167,6 +181,79 @@ void CPDataViewerListView::LongClickInLineItem(short line, short columnId, Point
 
 void CPDataViewerListView::SelectionDraggedToTrash() {
     if (fViewer) fViewer->ExecuteCommand(kCPDeleteLinesCommand);
+}
+
+// Drags with other lists and programs.
+
+namespace {
+
+constexpr uint32_t kDragText = CPFourCC("TEXT");
+constexpr uint32_t kDragFile = CPFourCC("hfs ");
+
+// The first dragged file that holds text ('TEXT', or an untyped .txt file).
+bool DraggedTextFile(PlatformDragSession& session, FSSpec* file) {
+    PlatformDrag& items = session.Items();
+    for (int item = 1; item <= items.CountItems(); ++item) {
+        const PlatformDrag::Flavor* flavor = items.FindFlavor(item, kDragFile);
+        const FSSpec* spec = flavor ? items.FileOf(flavor->data) : nullptr;
+        if (!spec) continue;
+        try {
+            CPFileStream stream(*spec);
+            if (stream.GetFileType(true) != kDragText) continue;
+        } catch (const CPException&) {
+            continue;
+        } catch (short) {
+            continue;
+        }
+        *file = *spec;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CPDataViewerListView::CanDragLinesOut() { return fViewer && fViewer->GetDataProvider(); }
+
+bool CPDataViewerListView::WriteDraggedLines(const std::vector<short>&, PlatformPasteboard& pasteboard) {
+    CPDataViewerDataProvider* provider = fViewer ? fViewer->GetDataProvider() : nullptr;
+    if (!provider) return false;
+    // The user's selection, without a names line, as the desktop reads text.
+    CPArray_T<unsigned long> selected;
+    fViewer->GetUserSelection(selected);
+    CPHandleStream stream;
+    provider->ExportToStream(selected, kDragText, stream, false);
+    const int32_t length = stream.GetLength();
+    if (length <= 0) return false;
+    const Handle h = stream;
+    CPDesktopClipboard board(pasteboard);
+    return board.Put(kDragText, *h, uint32_t(length)) == 0;
+}
+
+bool CPDataViewerListView::AcceptsForeignDrag(PlatformDragSession& session) {
+    CPDataViewerDataProvider* provider = fViewer ? fViewer->GetDataProvider() : nullptr;
+    if (!provider || !provider->CanPasteData()) return false;
+    CPDesktopClipboard board(session.Pasteboard());
+    FSSpec file;
+    return board.Has(kDragText) || DraggedTextFile(session, &file);
+}
+
+bool CPDataViewerListView::ForeignDrop(PlatformDragSession& session) {
+    if (!AcceptsForeignDrag(session)) return false;
+    CPDataViewerDataProvider* provider = fViewer->GetDataProvider();
+    CPDesktopClipboard board(session.Pasteboard());
+    std::string text;
+    if (board.Get(kDragText, text)) {
+        CPHandleStream stream;
+        int32_t count = int32_t(text.size());
+        if (count) stream.WriteData(text.data(), &count);
+        provider->ImportFromStream(stream, kDragText);
+        return true;
+    }
+    FSSpec file;
+    if (!DraggedTextFile(session, &file)) return false;
+    provider->ImportData(file);
+    return true;
 }
 
 void CPDataViewerListView::SetPageInfos(const CPDataViewerPageInfos& page) {

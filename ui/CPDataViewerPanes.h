@@ -52,6 +52,12 @@ public:
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
     void LongClickInLineItem(short line, short columnId, Point where) override;
     void LineToTabCrStream(short line, CPTabCrStream& stream) override;
+    // The selected records leave as tab-separated text; text, or a text file, dragged
+    // from elsewhere is imported as pasted text is.
+    bool CanDragLinesOut() override;
+    bool WriteDraggedLines(const std::vector<short>& lines, PlatformPasteboard& pasteboard) override;
+    bool AcceptsForeignDrag(PlatformDragSession& session) override;
+    bool ForeignDrop(PlatformDragSession& session) override;
 
 private:
     CPDataViewer* fViewer;

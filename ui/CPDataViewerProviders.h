@@ -78,6 +78,10 @@ public:
                                 CPStream& stream);
 
 protected:
+    // The copy's column choice (names line off) and the records written in it; false
+    // when the user cancelled.
+    bool ExportWithCopyDialog(CPArray_T<unsigned long>& indexes, CPStream& stream);
+
     CPDataStructure* mDataStructure;
     bool mOwnsDataStructure;
 };

@@ -16,6 +16,8 @@
 class CPWindow;
 class CPTabCrStream;
 class CocoaListViewController;
+class PlatformDragSession;
+class PlatformPasteboard;
 
 constexpr uint32_t kCPCommandNotification = CPFourCC("CMDN");
 enum : uint32_t { kCPSelectAllCommand = 16, kCPDefaultColumnsCommand = 600 };
@@ -137,6 +139,14 @@ public:
     bool Drop(CPDragRef, short, bool, bool, bool) override { return false; }
     // The 'Self' flavour's four bytes: a number given to each list for its life.
     uint32_t GetDragIdentity() const { return fDragIdentity; }
+    // Lines dragged out to other lists and programs, and drags from elsewhere: whether
+    // the lines leave with a content of their own (none here), that content written on
+    // the drag's pasteboard (true when written), whether a drag that did not start in
+    // this list is taken, and taking it.
+    virtual bool CanDragLinesOut() { return false; }
+    virtual bool WriteDraggedLines(const std::vector<short>&, PlatformPasteboard&) { return false; }
+    virtual bool AcceptsForeignDrag(PlatformDragSession&) { return false; }
+    virtual bool ForeignDrop(PlatformDragSession&) { return false; }
 
 protected:
     bool fDragIfSelected = true;

@@ -15,11 +15,11 @@
 #include "platform/System.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
+#include "ui/CPImExDialogs.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <numeric>
 #include <string_view>
 
 namespace {
@@ -47,16 +47,10 @@ constexpr short kTitleBaseline = 25, kTitleHeight = 30, kLineBaseline = 14, kLin
 constexpr short kSubRecordPrintIndent = 30, kPrintFont = 3, kPrintSize = 12;
 constexpr unsigned char kBold = 1, kUnderline = 4;
 
+// The export dialog's title (list 286).
+enum : short { kExchangeStrings = 286, kExportTitleIndex = 1 };
 constexpr uint32_t kTextType = CPFourCC("TEXT");
 constexpr uint32_t kTextCreator = CPFourCC("ttxt");
-
-// Every property of the description, in order: the columns of a file or a printed
-// record when nobody chose others.
-std::vector<int16_t> AllProperties(const CPDataStructure& structure) {
-    std::vector<int16_t> columns(size_t(std::max<int16_t>(structure.GetNbOfProperties(), 0)));
-    std::iota(columns.begin(), columns.end(), int16_t(1));
-    return columns;
-}
 
 bool SameLineCount(CPFormattedStream& stream, int32_t records, int32_t fields) {
     stream.SetMarker(0, kCPFromStart);
@@ -66,26 +60,6 @@ bool SameLineCount(CPFormattedStream& stream, int32_t records, int32_t fields) {
         if (!stream.GoToNextRecord()) break;
     }
     return true;
-}
-
-// The columns of a file: named by its first line when every field there names a
-// property, else the properties in their order with the first line read as a record.
-CPImExStructure FileColumns(const CPDataStructure& structure, CPFormattedStream& stream, int32_t fields) {
-    stream.SetMarker(0, kCPFromStart);
-    std::vector<int16_t> named;
-    for (int32_t f = 1; f <= fields; ++f) {
-        Str255 name = {};
-        bool endOfRecord = false;
-        stream.ReadField(name, &endOfRecord);
-        int16_t index = 0;
-        if (!name[0] || !structure.FindPropertyIndex(name, index)) break;
-        named.push_back(index);
-    }
-    stream.SetMarker(0, kCPFromStart);
-    if (named.size() == size_t(fields)) return CPImExStructure(&structure, std::move(named), true);
-    std::vector<int16_t> columns = AllProperties(structure);
-    columns.resize(size_t(fields), 0);
-    return CPImExStructure(&structure, std::move(columns), false);
 }
 
 // The record of line row + 1 of the set (sub-records counted in a two-level set), and
@@ -485,13 +459,14 @@ void CPResourceSetPane::ImportResources() {
     // A file whose lines are not all alike is refused before anything is read.
     if (count < 1 || empty || !SameLineCount(fields, records, count))
         return CPAlertDialog(kErrorStrings, kUnevenFieldsIndex);
-    const CPImExStructure columns = FileColumns(*mStructure, fields, count);
-    mSet->ImportResources(fields, *mStructure, columns, true, true);
+    // The user links the file's columns to the fields.
+    CPImportDialog dialog;
+    CPPrepareImportDialog(dialog, fields, *mStructure);
+    if (!dialog.Process(short(std::min<int32_t>(records, INT16_MAX)), fields)) return;
+    mSet->ImportResources(fields, *mStructure, CPImExDlgStructure(&dialog), true, true);
 }
 
-void CPResourceSetPane::WriteExport(const FSSpec& file, const std::vector<short>& ids) {
-    const std::vector<int16_t> columns = AllProperties(*mStructure);
-    const CPImExStructure layout(mStructure, columns, true);
+void CPResourceSetPane::WriteExport(const FSSpec& file, const std::vector<short>& ids, const CPImExStructure& layout) {
     CPHandleStream bytes;
     CPTabCrStream fields(bytes, true);
     CPArray_T<short> chosen;
@@ -505,6 +480,9 @@ void CPResourceSetPane::WriteExport(const FSSpec& file, const std::vector<short>
 
 void CPResourceSetPane::ExportResources(CPResourceSetPaneList& list, short row) {
     if (!mStructure) return;
+    CPExportDialog dialog(CPString(kExchangeStrings, kExportTitleIndex));
+    CPOfferEveryProperty(dialog, *mStructure);
+    if (!dialog.Process()) return;
     Str255 setName = {};
     mSet->GetResourceSetName(setName);
     FSSpec file;
@@ -516,12 +494,24 @@ void CPResourceSetPane::ExportResources(CPResourceSetPaneList& list, short row) 
     std::vector<short> ids;
     for (short r = row, id = 0; (id = list.NextSelectedRecord(r)) != 0; ++r)
         if (mSet->ResourceExists(id)) ids.push_back(id);
-    WriteExport(file, ids);
+    WriteExport(file, ids, CPImExDlgStructure(&dialog));
 }
 
 void CPResourceSetPane::PrintResources(CPResourceSetPaneList& list, short row) {
     if (!mStructure) return;
-    mPrintColumns = AllProperties(*mStructure);
+    CPPrintFormat format;
+    CPImExPrintDialog dialog(format);
+    CPOfferEveryProperty(dialog, *mStructure);
+    if (!dialog.Process()) return;
+    // The chosen columns, as properties of the record type.
+    mPrintColumns.clear();
+    for (short c = 1; c <= dialog.GetNbOfRubriques(); ++c) {
+        Str255 name = {};
+        bool used = false;
+        dialog.GetRubrique(c, name, &used);
+        int16_t index = 0;
+        if (name[0] && mStructure->FindPropertyIndex(name, index)) mPrintColumns.push_back(index);
+    }
     mPrintList = &list;
     mPrintRow = row;
     struct Done {
@@ -531,7 +521,6 @@ void CPResourceSetPane::PrintResources(CPResourceSetPaneList& list, short row) {
             pane.mPrintRow = -1;
         }
     } done{*this};
-    CPPrintFormat format;
     CPPrintHandler handler(*this, format);
     handler.PrintDocument(true);
 }

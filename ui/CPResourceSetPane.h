@@ -15,6 +15,7 @@
 
 class CPResourceSet;
 class CPDataStructure;
+class CPImExStructure;
 class CPResourceSetPane;
 
 // The pane's item list; its items follow those of the preference dialog.
@@ -110,7 +111,7 @@ protected:
     short RecordHeight(short id);
     // Writes the ids, one record a line, into a file that replaces any other only once
     // it is complete.
-    void WriteExport(const FSSpec& file, const std::vector<short>& ids);
+    void WriteExport(const FSSpec& file, const std::vector<short>& ids, const CPImExStructure& layout);
 
     CPResourceSet* mSet;
     CPDataStructure* mStructure;

@@ -22,6 +22,9 @@
 #include "tests/support/TempFolder.h"
 #include "ui/CPDataViewerPanes.h"
 #include "ui/CPWindow.h"
+#include "core/CPFileStream.h"
+#include "platform/kit/PlatformDragSession.h"
+#include "platform/kit/PlatformTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +430,166 @@ TEST_F(DataViewerWindow, PrintedPagesCarryTheStandardBands) {
             << text;
     }
     module.DeleteAllDependants();
+}
+
+// More columns than the window holds keep their widths, and the list scrolls sideways:
+// the names are not squeezed to a few letters.
+TEST_F(DataViewerWindow, ColumnsKeepTheirWidthsInANarrowWindow) {
+    Open();
+    CPListHeader* header = viewer->GetListHeader();
+    int total = 0;
+    for (const CPListHeaderItem& c : header->GetColumns()) {
+        if (!c.visible) continue;
+        total += c.width;
+        if (c.columnId == 1) {
+            EXPECT_EQ(c.width, 150);
+        }
+    }
+    EXPECT_GT(total, 400);
+    bool found = false;
+    PlatformTableView* table = list->GetListController()->tableView();
+    for (const PlatformTableColumn& c : table->TableColumns()) {
+        if (c.identifier != "1") continue;
+        found = true;
+        EXPECT_EQ(c.width + table->IntercellSpacing().width, 150.f);
+    }
+    EXPECT_TRUE(found);
+}
+
+// Lines dragged out carry the selected records as text without a names line; the list
+// they came from refuses them back, another viewer's list imports them as pasted text,
+// and text files dropped from the desktop are imported while other files are refused.
+TEST_F(DataViewerWindow, TextDragsInAndOut) {
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped(ui);
+    Open();
+    PlatformTableView* table = list->GetListController()->tableView();
+    // The other group's list of categories, empty.
+    MemoryUserPreferences other;
+    CPResourceSet* otherCategories = other.GetCategories();
+    while (otherCategories->GetResourcesCount() > 0)
+        otherCategories->RemoveResource(otherCategories->GetNthResource(1, true), 1);
+    VUVCategorieDataStructure otherDescription(otherCategories);
+    CPWindowPos pos{Rect{80, 500, 330, 900}};
+    CPWindow otherWindow(nullptr, kCPDocumentWindow, PStr("Autres").data, kCPWindowClosable, &pos);
+    VUVDataViewer otherViewer(supervisor, *otherCategories, false,
+                              {other.GetPreferences(), kPrefsID, kColumnsID,
+                               dynamic_cast<VUVPageSetupSet*>(other.GetPageSetup()), kWindowID},
+                              &otherDescription);
+    CPDataViewerListView otherList(&otherViewer, &otherWindow, nullptr, 1, 0, 0, -1, 230, 2 | 16,
+                                   otherViewer.GetListHeader());
+    otherViewer.IDataViewer(&otherWindow);
+    otherWindow.Show();
+    PlatformTableView* otherTable = otherList.GetListController()->tableView();
+    const auto names = [](CPResourceSet* set) {
+        std::string out;
+        for (short n = 1; n <= set->GetResourcesCount(); ++n) {
+            Str255 name = {};
+            set->GetResourceName(set->GetNthResource(n, true), name);
+            out += (n > 1 ? "," : "") + Text(name);
+        }
+        return out;
+    };
+
+    // Out: Loyer and Courses (shown lines 1 and 3), UTF-8 with LF, no names line.
+    viewer->SetUserSelection(Indexes({1, 3}));
+    PlatformDragSession out(table);
+    ASSERT_TRUE(list->CanDragLinesOut());
+    ASSERT_TRUE(list->WriteDraggedLines({0, 2}, out.Pasteboard()));
+    const std::string text = out.Pasteboard().String().value_or("");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("Loyer\t", 0), 0u) << text;
+    EXPECT_NE(text.find("\nCourses\t"), std::string::npos) << text;
+    // Back onto the list it came from: refused.
+    EXPECT_EQ(list->GetListController()->ValidateDrop(*table, out, 0), kPlatformDragOperationNone);
+    EXPECT_FALSE(list->GetListController()->AcceptDrop(*table, out, 0));
+    // Onto the other list: imported as pasted text.
+    EXPECT_EQ(otherList.GetListController()->ValidateDrop(*otherTable, out, 0), kPlatformDragOperationCopy);
+    EXPECT_TRUE(otherList.GetListController()->AcceptDrop(*otherTable, out, 0));
+    EXPECT_EQ(names(otherCategories), "Loyer,Courses");
+    // Again, the existing records replaced only once the user agrees, asked once.
+    ui.yesNoAnswers.push_back(false);
+    EXPECT_TRUE(otherList.GetListController()->AcceptDrop(*otherTable, out, 0));
+    EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
+    EXPECT_EQ(names(otherCategories), "Loyer,Courses");
+
+    // Files dropped from the desktop onto the other list.
+    TempFolder folder;
+    const std::string line = text.substr(0, text.find('\n'));
+    const std::string gaz = "Gaz" + line.substr(line.find('\t')) + "\n";
+    folder.Write("typee", gaz);
+    {
+        CPFileStream typed(folder.Spec("typee"));
+        typed.SetFileType(CPFourCC("TEXT"));
+    }
+    folder.Write("eau.txt", "Eau" + line.substr(line.find('\t')) + "\r\n");
+    folder.Write("image.png", "\x89PNG\r\n");
+    struct Case {
+        const char* file;
+        bool taken;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"typee", true, "Loyer,Courses,Gaz"},
+        {"eau.txt", true, "Loyer,Courses,Gaz,Eau"},
+        {"image.png", false, "Loyer,Courses,Gaz,Eau"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(PlatformDropFiles(otherWindow.GetCocoaWindow()->Id(), {100, 60}, {folder.Path(c.file)}), c.taken);
+        EXPECT_EQ(names(otherCategories), c.names);
+    }
+    // Nothing dropped on the first list changed it.
+    EXPECT_EQ(Rows(), "Loyer/1,Salaire/2,Courses/1,Essence/1,Prime/2,Livret/3");
+}
+
+// A text file whose columns are not the categories' opens the import dialog, where the
+// user ticks off the names line and links the first column to the name, from the
+// keyboard; the snapshot shows the link.
+TEST_F(DataViewerWindow, ImportDialogMapsTheFileColumnsByScript) {
+    Open();
+    TempFolder folder;
+    folder.Write("achats.txt", "Gaz\t12\rBonus\t30\r");
+    PlatformScriptOptions options;
+    options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/mainwindow";
+    options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/dataviewer-import";
+    options.command = [&](const PlatformScriptCommand& c, std::string& why) {
+        if (c.verb == "quit") return true;
+        if (!c.words.empty() && c.words[0] == "import") {
+            viewer->ExecuteCommand(kCPImportCommand);
+            return true;
+        }
+        why = "unknown action";
+        return false;
+    };
+    PlatformScriptRunner runner(*backend, options);
+    std::string error;
+    ASSERT_TRUE(runner.Load(R"(
+screen 1440x900
+window "Catégories"
+answer open ")" + folder.Path("achats.txt") + R"("
+do import
+window "Importer"
+# From the file's columns: the fields, the two format buttons, the names line (Space
+# unticks it), the links (Space links the first row to "Nom").
+key Tab
+key Tab
+key Tab
+key Tab
+type " "
+key Tab
+type " "
+snapshot "dataviewer-import-mapping"
+key Return
+window "Catégories"
+assert view "rows" value="Loyer/1,Salaire/2,Courses/1,Essence/1,Prime/2,Livret/3,Gaz/0,Bonus/0"
+quit
+)",
+                            error))
+        << error;
+    EXPECT_TRUE(runner.Run([] { PlatformEventPump::Shared().RunMain(); }))
+        << (runner.Failures().empty() ? "" : runner.Failures().front());
 }
 
 }  // namespace

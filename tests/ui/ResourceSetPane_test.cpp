@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr char32_t kDownKey = 0xF701;
+
 constexpr uint32_t kType = CPFourCC("MODE");
 
 // Records of 4 bytes: a 32-bit code. New records are named "Nouveau"; "Banque" is in
@@ -245,6 +247,8 @@ TEST_F(ResourceSetPaneTest, ExportThenImportGivesTheSameRecords) {
     t.Write("modes.txt", std::string(5000, 'x'));
     ui.saveFileAnswers = {t.Spec("modes.txt")};
     Select({0, 2, 4});
+    // Return takes every column the export dialog offers.
+    input.push_back(Key(0, '\r', 0));
     Act(kCPRSPaneExport);
     EXPECT_EQ(t.Read("modes.txt"), "Nom\tCode\rBanque\t10\rCh\x8Fque\t30\rVirement\t50\r");
     PlatformFInfo info;
@@ -258,6 +262,7 @@ TEST_F(ResourceSetPaneTest, ExportThenImportGivesTheSameRecords) {
     CPPrefsDialog d2(kCPPrefsDialogId, nullptr, 1, false);
     CPResourceSetPane p2(&d2, &copyStructure, 1, Pascal("Modes"), 951, Pascal(""), &copy);
     ui.chooseFileAnswers = {t.Spec("modes.txt")};
+    input.push_back(Key(0, '\r', 0));
     p2.ImportResources();
     EXPECT_EQ(Names(copy), (std::vector<std::string>{"Banque", "Ch\x8Fque", "Virement"}));
     int32_t code = 0;
@@ -292,10 +297,14 @@ TEST_F(ResourceSetPaneTest, ImportRefusesUnevenOrEmptyFiles) {
         EXPECT_EQ(alerts[0].message.index, c.index);
         EXPECT_EQ(set.GetResourcesCount(), 5);
     }
-    // Without a names line the columns are the properties in order; CR LF ends lines too.
+    // Without a names line nothing is linked: the user links both columns (Space in
+    // the links list) and unticks the names line; CR LF ends lines too.
     t.Write("import.txt", "Alpha\t1\r\nBeta\t2\r\n");
     ui.chooseFileAnswers = {t.Spec("import.txt")};
+    for (char32_t k : {U'\t', U'\t', U'\t', U'\t', U' ', U'\t', U' ', kDownKey, U' ', U'\r'})
+        input.push_back(Key(0, k, 0));
     Act(kCPRSPaneImport);
+    EXPECT_TRUE(input.empty());
     EXPECT_EQ(set.GetResourcesCount(), 7);
     int32_t code = 0;
     set.GetResource(set.GetResourceID(Pascal("Beta")), &code, 4);
@@ -313,6 +322,7 @@ TEST_F(ResourceSetPaneTest, PrintingFiveRecordsPrintsEachOnceInOrder) {
     PlatformPrintChoice choice;
     choice.pdfPath = t.Path("modes.pdf");
     ui.printAnswers = {choice};
+    input.push_back(Key(0, '\r', 0));
     printing.PrintResources(*list, 0);
     const std::string pdf = t.Path("modes.pdf");
     // Blocks of 20 x 18 + 12 points: two a page.
@@ -342,6 +352,7 @@ TEST_F(ResourceSetPaneTest, TallRecordIsPrintedAloneAfterAWarning) {
     PlatformPrintChoice choice;
     choice.pdfPath = t.Path("modes.pdf");
     ui.printAnswers = {choice};
+    input.push_back(Key(0, '\r', 0));
     printing.PrintResources(*list, 0);
     const std::string pdf = t.Path("modes.pdf");
     ASSERT_EQ(PdfPageCount(pdf), 2) << PdfInfo(pdf);
