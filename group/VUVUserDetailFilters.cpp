@@ -55,10 +55,16 @@ void VUVUserModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadca
         mGroup = static_cast<VUVUserPreferences*>(data);
         mGroup->AddListener(this, true);
     } else if (broadcastClass == kVUVUserMessage) {
+        if (code == kVUVUserClosing) {
+            MustDie();
+            return;
+        }
+        // Only these two codes carry an account: the group's other messages carry other data.
+        if ((code != kVUVUserCompteOpened && code != kVUVUserCompteClosing) || !data) return;
         auto* compte = dynamic_cast<VUVCompte*>(static_cast<VUVUserCompteServices*>(data));
-        if (code == kVUVUserClosing) MustDie();
-        else if (code == kVUVUserCompteOpened && compte && CompteIsConcerned(*compte)) PreloadCompte(*compte);
-        else if (code == kVUVUserCompteClosing && compte && CompteIsConcerned(*compte)) UnLoadCompte(*compte);
+        if (!compte || !CompteIsConcerned(*compte)) return;
+        if (code == kVUVUserCompteOpened) PreloadCompte(*compte);
+        else UnLoadCompte(*compte);
     } else if (broadcastClass == kCPResourceSetMessage && sender == static_cast<CPBroadcaster*>(mGroup->GetDevises()) &&
                (code == kCPResourceChanged || code == kCPResourceRenamed || code == kCPResourceRemoved)) {
         if (mDetail) mDetail->Reset(), mDetail->Preload();
@@ -99,6 +105,13 @@ Operation VUVUserModuleDetailFilter::ToGroupDevise(const Operation& op) const {
     copy.montantSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantSousOp);
     copy.montantTvaSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantTvaSousOp);
     return copy;
+}
+
+MontantSet VUVUserModuleDetailFilter::ToGroupDevise(const MontantSet& values) const {
+    if (!MustConvert()) return values;
+    return MontantSet(mGroup->DeviseToMontant(mCompteDevise, values.prevu),
+                      mGroup->DeviseToMontant(mCompteDevise, values.engage),
+                      mGroup->DeviseToMontant(mCompteDevise, values.pointe));
 }
 
 SousOperation VUVUserModuleDetailFilter::ToGroupDevise(const SousOperation& sousOp) const {
@@ -173,3 +186,350 @@ VUVUserDetailDetailFilter::VUVUserDetailDetailFilter(VUVUserPreferences& group, 
                                                      Handle* criteria, const CPDataEncoding& encoding,
                                                      const unsigned char* name)
     : VUVUserSelectionDetailFilter(group, module, true, criteria, encoding, name) {}
+
+// ---------------------------------------------------------------- totals and balances
+
+VUVUserSumDetailFilter::VUVUserSumDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                               MontantType montantType)
+    : VUVUserModuleDetailFilter(group, kModuleSoldes, tvaSplit, false, statusMask, montantType, 2) {
+    mKind = kDetailKindUserSum;
+}
+
+void VUVUserSumDetailFilter::AddReportLines(VUVCompte& compte, DetailItemType firstKind, const MontantSet& values) {
+    if (mDetail) VUVAddReportLines(*mDetail, compte, mStatusMask, firstKind, ToGroupDevise(values));
+}
+
+bool VUVUserSumDetailFilter::FollowReport(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                          void* data, bool plusValues) {
+    if (broadcastClass != kVUVCompteMessage || !data ||
+        !(code == kVUVCompteReportChanged || (plusValues && code == kVUVComptePlusValuesChanged)))
+        return false;
+    auto* compte = dynamic_cast<VUVCompte*>(sender);
+    if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte) || !mDetail) return true;
+    SetCurrentCompte(*compte);
+    auto* m = static_cast<VUVCompteMontantSetMessage*>(data);
+    const DetailItemType kind = code == kVUVCompteReportChanged ? kDetailReportPointe : kDetailPlusValuesPointe;
+    VUVRemoveReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(m->oldValues));
+    VUVAddReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(*m->newValues));
+    return true;
+}
+
+VUVUserTotalDetailFilter::VUVUserTotalDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType)
+    : VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindUserTotal;
+}
+
+void VUVUserTotalDetailFilter::PreloadCompte(VUVCompte& compte) {
+    if (!mDetail) return;
+    VUVDetail::LoadBracket load(*mDetail);
+    VUVUserSumDetailFilter::PreloadCompte(compte);
+    MontantSet values;
+    compte.GetReportValues(&values);
+    AddReportLines(compte, kDetailReportPointe, values);
+    compte.GetPlusValues(&values);
+    AddReportLines(compte, kDetailPlusValuesPointe, values);
+}
+
+void VUVUserTotalDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (!FollowReport(sender, broadcastClass, code, data, true))
+        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserSoldeDetailFilter::VUVUserSoldeDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType)
+    : VUVUserTotalDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindUserSolde;
+}
+
+unsigned char* VUVUserSoldeDetailFilter::GetFilterName(unsigned char* name) {
+    return VUVSoldeFilterName(name, mStatusMask);
+}
+
+VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool, short statusMask,
+                                                     MontantType montantType, uint32_t first, uint32_t last)
+    : VUVDatesFilterAddOn(first, last), VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindTresor;
+    SetFilterAddOn(*this);
+}
+
+VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused,
+                                                     short statusMask, MontantType montantType, uint32_t date,
+                                                     bool oneDay)
+    : VUVUserTresorDetailFilter(group, tvaSplit, unused, statusMask, montantType, oneDay ? date : 0, date) {}
+
+void VUVUserTresorDetailFilter::PreloadCompte(VUVCompte& compte) {
+    if (!mDetail) return;
+    VUVDetail::LoadBracket load(*mDetail);
+    VUVUserSumDetailFilter::PreloadCompte(compte);
+    if (mFirst != 0) return;
+    MontantSet values;
+    compte.GetReportValues(&values);
+    AddReportLines(compte, kDetailReportPointe, values);
+}
+
+void VUVUserTresorDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // A bounded range has no carried-forward lines to follow.
+    if (broadcastClass == kVUVCompteMessage && code == kVUVCompteReportChanged && mFirst != 0) return;
+    if (!FollowReport(sender, broadcastClass, code, data, false))
+        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+unsigned char* VUVUserTresorDetailFilter::GetFilterName(unsigned char* name) {
+    VUVSoldeFilterName(name, mStatusMask);
+    return AddToFilterName(name);
+}
+
+// ---------------------------------------------------------------- months
+
+VUVUserMonthDetailFilter::VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                                   bool sousOps, short statusMask, MontantType montantType,
+                                                   uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVUserModuleDetailFilter(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
+      mYear(year) {
+    mKind = kDetailKindUserMonth;
+}
+
+bool VUVUserMonthDetailFilter::InMonth(VUVCompte& compte, CPMonth mois, uint32_t date) {
+    return VUVMonthIsConcerned(mois, date, mMonth, mYear) && CompteIsConcerned(compte);
+}
+
+unsigned char* VUVUserMonthDetailFilter::GetFilterName(unsigned char* name) {
+    VUVUserModuleDetailFilter::GetFilterName(name);
+    return VUVAddMonthToFilterName(name, mMonth, mYear);
+}
+
+bool VUVUserMonthDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return InMonth(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationIsConcerned(compte, id, op);
+}
+
+bool VUVUserMonthDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return InMonth(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationTvaIsConcerned(compte, id, op);
+}
+
+bool VUVUserMonthDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                        int32_t sousOpId, SousOperation& sousOp) {
+    return InMonth(compte, sousOp.mois, op.date) &&
+           VUVUserModuleDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
+}
+
+bool VUVUserMonthDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                           int32_t sousOpId, SousOperation& sousOp) {
+    return InMonth(compte, sousOp.mois, op.date) &&
+           VUVUserModuleDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
+}
+
+VUVUserMonthsDetailFilter::VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                                     bool sousOps, short statusMask, MontantType montantType,
+                                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                                     uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserModuleDetailFilter(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter),
+      mFirstMonth(firstMonth), mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
+    mKind = kDetailKindUserMonths;
+}
+
+bool VUVUserMonthsDetailFilter::InMonths(VUVCompte& compte, CPMonth mois, uint32_t date) {
+    return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
+           CompteIsConcerned(compte);
+}
+
+unsigned char* VUVUserMonthsDetailFilter::GetFilterName(unsigned char* name) {
+    VUVUserModuleDetailFilter::GetFilterName(name);
+    return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
+}
+
+bool VUVUserMonthsDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return InMonths(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationIsConcerned(compte, id, op);
+}
+
+bool VUVUserMonthsDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return InMonths(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationTvaIsConcerned(compte, id, op);
+}
+
+bool VUVUserMonthsDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                         int32_t sousOpId, SousOperation& sousOp) {
+    return InMonths(compte, sousOp.mois, op.date) &&
+           VUVUserModuleDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
+}
+
+bool VUVUserMonthsDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                            int32_t sousOpId, SousOperation& sousOp) {
+    return InMonths(compte, sousOp.mois, op.date) &&
+           VUVUserModuleDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
+}
+
+VUVUserBilanMonthDetailFilter::VUVUserBilanMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                             short statusMask, MontantType montantType,
+                                                             uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleBilan, tvaSplit, true, statusMask, montantType, month, year, tvaFilter) {}
+
+VUVUserBilanMonthsDetailFilter::VUVUserBilanMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                               short statusMask, MontantType montantType,
+                                                               uint16_t firstMonth, uint16_t firstYear,
+                                                               uint16_t lastMonth, uint16_t lastYear,
+                                                               TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleBilan, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserMonth;
+}
+
+VUVUserBilanCatMonthDetailFilter::VUVUserBilanCatMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   short statusMask, MontantType montantType,
+                                                                   short categorie, uint16_t month, uint16_t year,
+                                                                   TvaFilter tvaFilter)
+    : VUVUserCategorieFilterAddOn(group, categorie),
+      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+void VUVUserBilanCatMonthDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                                void* data) {
+    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+    VUVUserBilanMonthDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserBilanCatMonthsDetailFilter::VUVUserBilanCatMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                     short statusMask, MontantType montantType,
+                                                                     short categorie, uint16_t firstMonth,
+                                                                     uint16_t firstYear, uint16_t lastMonth,
+                                                                     uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserCategorieFilterAddOn(group, categorie),
+      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                     lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+void VUVUserBilanCatMonthsDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                                 void* data) {
+    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+    VUVUserBilanMonthsDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserBilanCatsMonthDetailFilter::VUVUserBilanCatsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                     short statusMask, MontantType montantType,
+                                                                     TypeOfCategorie type, uint16_t month,
+                                                                     uint16_t year, TvaFilter tvaFilter)
+    : VUVUserTypeOfCategorieFilterAddOn(group, type),
+      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBilanCatsMonthsDetailFilter::VUVUserBilanCatsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       uint16_t firstMonth, uint16_t firstYear,
+                                                                       uint16_t lastMonth, uint16_t lastYear,
+                                                                       TypeOfCategorie type, TvaFilter tvaFilter)
+    : VUVUserTypeOfCategorieFilterAddOn(group, type),
+      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                     lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBudgetMonthDetailFilter::VUVUserBudgetMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                               short statusMask, MontantType montantType,
+                                                               uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleBudget, tvaSplit, true, statusMask, montantType, month, year,
+                               tvaFilter) {
+    mKind = kDetailKindUserBudget;
+}
+
+VUVUserBudgetMonthsDetailFilter::VUVUserBudgetMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                 short statusMask, MontantType montantType,
+                                                                 uint16_t firstMonth, uint16_t firstYear,
+                                                                 uint16_t lastMonth, uint16_t lastYear,
+                                                                 TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleBudget, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserBudget;
+}
+
+VUVUserBudgetPosteMonthDetailFilter::VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                         short statusMask, MontantType montantType,
+                                                                         short poste, uint16_t month, uint16_t year,
+                                                                         TvaFilter tvaFilter)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserBudgetMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBudgetPosteMonthsDetailFilter::VUVUserBudgetPosteMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short poste,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserBudgetMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                      lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserFiltresMonthDetailFilter::VUVUserFiltresMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                 bool sousOps, short statusMask,
+                                                                 MontantType montantType, uint16_t month,
+                                                                 uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleFiltres, tvaSplit, sousOps, statusMask, montantType, month, year,
+                               tvaFilter) {
+    mKind = kDetailKindUserFiltres;
+}
+
+VUVUserFiltresMonthsDetailFilter::VUVUserFiltresMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   bool sousOps, short statusMask,
+                                                                   MontantType montantType, uint16_t firstMonth,
+                                                                   uint16_t firstYear, uint16_t lastMonth,
+                                                                   uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleFiltres, tvaSplit, sousOps, statusMask, montantType, firstMonth,
+                                firstYear, lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserFiltres;
+}
+
+VUVUserFiltresFiltreMonthDetailFilter::VUVUserFiltresFiltreMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                             short statusMask,
+                                                                             MontantType montantType, short filtre,
+                                                                             uint16_t month, uint16_t year,
+                                                                             TvaFilter tvaFilter)
+    : VUVUserFiltresFilterAddOn(group, filtre),
+      VUVUserFiltresMonthDetailFilter(group, tvaSplit, false, statusMask, montantType, month, year, tvaFilter) {
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserFiltresFiltreMonthsDetailFilter::VUVUserFiltresFiltreMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short filtre,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserFiltresFilterAddOn(group, filtre),
+      VUVUserFiltresMonthsDetailFilter(group, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
+                                       lastMonth, lastYear, tvaFilter) {
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserPosteDetailFilter::VUVUserPosteDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType, TvaFilter tvaFilter, short poste)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserModuleDetailFilter(group, kModuleComptes, tvaSplit, true, statusMask, montantType, tvaFilter) {
+    mKind = kDetailKindUserBudget;
+    SetFilterAddOn(*this);
+}
+
+VUVUserSelectionMonthDetailFilter::VUVUserSelectionMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                                     bool tvaSplit, short statusMask,
+                                                                     MontantType montantType, Handle* criteria,
+                                                                     const CPDataEncoding& encoding,
+                                                                     const unsigned char* name, uint16_t month,
+                                                                     uint16_t year)
+    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
+      VUVUserMonthDetailFilter(group, module, tvaSplit, false, statusMask, montantType, month, year, 2) {
+    mKind = kDetailFilterUserSelection;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserSelectionMonthsDetailFilter::VUVUserSelectionMonthsDetailFilter(
+    VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask, MontantType montantType,
+    Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
+      VUVUserMonthsDetailFilter(group, module, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, 2) {
+    mKind = kDetailFilterUserSelection;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
