@@ -51,6 +51,7 @@ void VUVUserModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadca
         if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte)) return;
         SetCurrentCompte(*compte);
         FollowCompte(*compte, code, data);
+        VUVFollowSousOperationOwner(*this, *compte, code, data);
     } else if (broadcastClass == kVUVContainerMessage && code == kVUVContainerGroupOpened && data) {
         mGroup = static_cast<VUVUserPreferences*>(data);
         mGroup->AddListener(this, true);

@@ -23,9 +23,50 @@ VUVCompteDetailFilter::VUVCompteDetailFilter(VUVCompte& compte, bool tvaSplit, b
 
 VUVCompteDetailFilter::~VUVCompteDetailFilter() = default;
 
+void VUVFollowSousOperationOwner(VUVDetailFilter& filter, VUVCompte& compte, uint32_t code, void* data) {
+    if (!filter.GetSousOpsMode() || !data) return;
+    // 'CPTE' 8 and 10 carry the operation as it is after the change, 9 as it was before.
+    Operation before, after;
+    int32_t id = 0;
+    auto shift = [](Operation& op, const SousOperation& line, double sign) {
+        op.montantSousOp += sign * line.montant;
+        op.montantTvaSousOp += sign * line.montantTva;
+    };
+    if (code == kVUVCompteSousOperationAdded || code == kVUVCompteSousOperationDeleted) {
+        auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+        id = m->operationId;
+        before = after = *m->operation;
+        if (code == kVUVCompteSousOperationAdded) shift(before, *m->sousOperation, -1);
+        else shift(before, *m->sousOperation, +1);
+    } else if (code == kVUVCompteSousOperationModified) {
+        auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
+        id = m->operationId;
+        before = after = *m->operation;
+        shift(after, *m->oldSousOperation, -1);
+        shift(after, *m->newSousOperation, +1);
+    } else if (code == kVUVCompteOperationModified) {
+        // The split lines carry their operation's status and date, and its tests.
+        auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+        if (m->newOperation->sousOpsNbr <= 0 && m->oldOperation->sousOpsNbr <= 0) return;
+        SousOperation line;
+        int32_t lineId = 0;
+        for (bool more = compte.GetFirstSousOperation(*m->newOperation, &line, &lineId); more;
+             more = compte.GetNextSousOperation(*m->newOperation, &line, &lineId)) {
+            filter.DeleteSousOperation(compte, m->id, *m->oldOperation, lineId, line);
+            filter.AddSousOperation(compte, m->id, *m->newOperation, lineId, line, false);
+        }
+        return;
+    } else {
+        return;
+    }
+    filter.ModifyOperation(compte, id, before, after);
+}
+
 void VUVCompteDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(mCompte) && data)
+    if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(mCompte) && data) {
         FollowCompte(*mCompte, code, data);
+        VUVFollowSousOperationOwner(*this, *mCompte, code, data);
+    }
     else if (broadcastClass == kVUVContainerMessage && code == kVUVContainerCompteClosing &&
              data == static_cast<VUVUserCompteServices*>(mCompte))
         MustDie();

@@ -16,6 +16,11 @@ VUVSelectionFilterAddOn* VUVMakeSelectionAddOn(Handle* criteria, const CPDataEnc
 Handle VUVTakeCriteria(Handle* criteria);
 const unsigned char* VUVNameOrEmpty(const unsigned char* name);
 
+// In split-line mode a split line added, changed or removed ('CPTE' 8 to 10) also changes
+// what its operation's own line carries, and an operation changed ('CPTE' 6) changes the
+// status, date and tests of its split lines: those lines are placed again.
+void VUVFollowSousOperationOwner(VUVDetailFilter& filter, VUVCompte& compte, uint32_t code, void* data);
+
 // The operations of one account; closes the window when the account closes.
 class VUVCompteDetailFilter : public VUVDetailFilter {
 public:
