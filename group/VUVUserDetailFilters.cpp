@@ -286,77 +286,37 @@ unsigned char* VUVUserTresorDetailFilter::GetFilterName(unsigned char* name) {
 VUVUserMonthDetailFilter::VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
                                                    bool sousOps, short statusMask, MontantType montantType,
                                                    uint16_t month, uint16_t year, TvaFilter tvaFilter)
-    : VUVUserModuleDetailFilter(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
+    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
       mYear(year) {
     mKind = kDetailKindUserMonth;
 }
 
-bool VUVUserMonthDetailFilter::InMonth(VUVCompte& compte, CPMonth mois, uint32_t date) {
+bool VUVUserMonthDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
     return VUVMonthIsConcerned(mois, date, mMonth, mYear) && CompteIsConcerned(compte);
 }
 
 unsigned char* VUVUserMonthDetailFilter::GetFilterName(unsigned char* name) {
-    VUVUserModuleDetailFilter::GetFilterName(name);
+    VUVDetailFilter::GetFilterName(name);
     return VUVAddMonthToFilterName(name, mMonth, mYear);
-}
-
-bool VUVUserMonthDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonth(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationIsConcerned(compte, id, op);
-}
-
-bool VUVUserMonthDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonth(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationTvaIsConcerned(compte, id, op);
-}
-
-bool VUVUserMonthDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                        int32_t sousOpId, SousOperation& sousOp) {
-    return InMonth(compte, sousOp.mois, op.date) &&
-           VUVUserModuleDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
-}
-
-bool VUVUserMonthDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                           int32_t sousOpId, SousOperation& sousOp) {
-    return InMonth(compte, sousOp.mois, op.date) &&
-           VUVUserModuleDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
 }
 
 VUVUserMonthsDetailFilter::VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
                                                      bool sousOps, short statusMask, MontantType montantType,
                                                      uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
                                                      uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVUserModuleDetailFilter(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter),
+    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter),
       mFirstMonth(firstMonth), mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
     mKind = kDetailKindUserMonths;
 }
 
-bool VUVUserMonthsDetailFilter::InMonths(VUVCompte& compte, CPMonth mois, uint32_t date) {
+bool VUVUserMonthsDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
     return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
            CompteIsConcerned(compte);
 }
 
 unsigned char* VUVUserMonthsDetailFilter::GetFilterName(unsigned char* name) {
-    VUVUserModuleDetailFilter::GetFilterName(name);
+    VUVDetailFilter::GetFilterName(name);
     return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
-}
-
-bool VUVUserMonthsDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonths(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationIsConcerned(compte, id, op);
-}
-
-bool VUVUserMonthsDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonths(compte, op.mois, op.date) && VUVUserModuleDetailFilter::OperationTvaIsConcerned(compte, id, op);
-}
-
-bool VUVUserMonthsDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                         int32_t sousOpId, SousOperation& sousOp) {
-    return InMonths(compte, sousOp.mois, op.date) &&
-           VUVUserModuleDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
-}
-
-bool VUVUserMonthsDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                            int32_t sousOpId, SousOperation& sousOp) {
-    return InMonths(compte, sousOp.mois, op.date) &&
-           VUVUserModuleDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
 }
 
 VUVUserBilanMonthDetailFilter::VUVUserBilanMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,

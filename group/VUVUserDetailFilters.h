@@ -130,40 +130,28 @@ public:
 // ---------------------------------------------------------------- months
 
 // The lines of one accounting month of one year over a module's accounts.
-class VUVUserMonthDetailFilter : public VUVUserModuleDetailFilter {
+class VUVUserMonthDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
                              short statusMask, MontantType montantType, uint16_t month, uint16_t year,
                              TvaFilter tvaFilter);
     unsigned char* GetFilterName(unsigned char* name) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                     SousOperation& sousOp) override;
 
 protected:
-    bool InMonth(VUVCompte& compte, CPMonth mois, uint32_t date);
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
     uint16_t mMonth, mYear;
 };
 
 // The lines of a range of accounting months, both ends included.
-class VUVUserMonthsDetailFilter : public VUVUserModuleDetailFilter {
+class VUVUserMonthsDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
                               short statusMask, MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
                               uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
     unsigned char* GetFilterName(unsigned char* name) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                     SousOperation& sousOp) override;
 
 protected:
-    bool InMonths(VUVCompte& compte, CPMonth mois, uint32_t date);
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
     uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
 };
 

@@ -294,12 +294,12 @@ unsigned char* VUVCompteTresorDetailFilter::GetFilterName(unsigned char* name) {
 VUVCompteMonthDetailFilter::VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                        short statusMask, MontantType montantType,
                                                        TvaFilter tvaFilter, uint16_t month, uint16_t year)
-    : VUVCompteDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
+    : VUVMonthConcern_T(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
       mYear(year) {
     mKind = kDetailKindCompteMonth;
 }
 
-bool VUVCompteMonthDetailFilter::InMonth(VUVCompte& compte, CPMonth mois, uint32_t date) const {
+bool VUVCompteMonthDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
     return &compte == mCompte && VUVMonthIsConcerned(mois, date, mMonth, mYear);
 }
 
@@ -308,62 +308,22 @@ unsigned char* VUVCompteMonthDetailFilter::GetFilterName(unsigned char* name) {
     return VUVAddMonthToFilterName(name, mMonth, mYear);
 }
 
-bool VUVCompteMonthDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonth(compte, op.mois, op.date) && VUVCompteDetailFilter::OperationIsConcerned(compte, id, op);
-}
-
-bool VUVCompteMonthDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonth(compte, op.mois, op.date) && VUVCompteDetailFilter::OperationTvaIsConcerned(compte, id, op);
-}
-
-bool VUVCompteMonthDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                          int32_t sousOpId, SousOperation& sousOp) {
-    return InMonth(compte, sousOp.mois, op.date) &&
-           VUVCompteDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
-}
-
-bool VUVCompteMonthDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                             int32_t sousOpId, SousOperation& sousOp) {
-    return InMonth(compte, sousOp.mois, op.date) &&
-           VUVCompteDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
-}
-
 VUVCompteMonthsDetailFilter::VUVCompteMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType,
                                                          TvaFilter tvaFilter, uint16_t firstMonth, uint16_t firstYear,
                                                          uint16_t lastMonth, uint16_t lastYear)
-    : VUVCompteDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mFirstMonth(firstMonth),
+    : VUVMonthConcern_T(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mFirstMonth(firstMonth),
       mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
     mKind = kDetailKindCompteMonths;
 }
 
-bool VUVCompteMonthsDetailFilter::InMonths(VUVCompte& compte, CPMonth mois, uint32_t date) const {
+bool VUVCompteMonthsDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
     return &compte == mCompte && VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
 }
 
 unsigned char* VUVCompteMonthsDetailFilter::GetFilterName(unsigned char* name) {
     VUVCompteDetailFilter::GetFilterName(name);
     return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
-}
-
-bool VUVCompteMonthsDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonths(compte, op.mois, op.date) && VUVCompteDetailFilter::OperationIsConcerned(compte, id, op);
-}
-
-bool VUVCompteMonthsDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
-    return InMonths(compte, op.mois, op.date) && VUVCompteDetailFilter::OperationTvaIsConcerned(compte, id, op);
-}
-
-bool VUVCompteMonthsDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                           int32_t sousOpId, SousOperation& sousOp) {
-    return InMonths(compte, sousOp.mois, op.date) &&
-           VUVCompteDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
-}
-
-bool VUVCompteMonthsDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
-                                                              int32_t sousOpId, SousOperation& sousOp) {
-    return InMonths(compte, sousOp.mois, op.date) &&
-           VUVCompteDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
 }
 
 VUVCompteSelectionMonthDetailFilter::VUVCompteSelectionMonthDetailFilter(

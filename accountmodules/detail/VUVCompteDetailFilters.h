@@ -5,6 +5,7 @@
 #include "mainwindow/VUVDetailFilter.h"
 #include "records/Mode.h"
 #include "records/MontantSet.h"
+#include "records/Operation.h"
 
 struct MontantSet;
 
@@ -120,40 +121,53 @@ public:
 
 // ---------------------------------------------------------------- months
 
+// The four concern tests of a month filter: the line's accounting month (a split line's
+// own, with its operation's date) must lie in the filter's period, then the base's tests.
+template <class Base> class VUVMonthConcern_T : public Base {
+public:
+    using Base::Base;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
+        return InPeriod(compte, op.mois, op.date) && Base::OperationIsConcerned(compte, id, op);
+    }
+    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
+        return InPeriod(compte, op.mois, op.date) && Base::OperationTvaIsConcerned(compte, id, op);
+    }
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override {
+        return InPeriod(compte, sousOp.mois, op.date) && Base::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
+    }
+    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                     SousOperation& sousOp) override {
+        return InPeriod(compte, sousOp.mois, op.date) &&
+               Base::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
+    }
+
+protected:
+    virtual bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) = 0;
+};
+
 // The lines of one accounting month of one year.
-class VUVCompteMonthDetailFilter : public VUVCompteDetailFilter {
+class VUVCompteMonthDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
 public:
     VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                MontantType montantType, TvaFilter tvaFilter, uint16_t month, uint16_t year);
     unsigned char* GetFilterName(unsigned char* name) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                     SousOperation& sousOp) override;
 
 protected:
-    bool InMonth(VUVCompte& compte, CPMonth mois, uint32_t date) const;
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
     uint16_t mMonth, mYear;
 };
 
 // The lines of a range of accounting months, both ends included.
-class VUVCompteMonthsDetailFilter : public VUVCompteDetailFilter {
+class VUVCompteMonthsDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
 public:
     VUVCompteMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                 MontantType montantType, TvaFilter tvaFilter, uint16_t firstMonth,
                                 uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
     unsigned char* GetFilterName(unsigned char* name) override;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override;
-    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                     SousOperation& sousOp) override;
 
 protected:
-    bool InMonths(VUVCompte& compte, CPMonth mois, uint32_t date) const;
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
     uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
 };
 
