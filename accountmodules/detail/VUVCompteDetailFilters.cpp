@@ -11,6 +11,8 @@
 #include "records/Operation.h"
 #include "records/Schedules.h"
 
+#include <cmath>
+
 // ---------------------------------------------------------------- one account
 
 VUVCompteDetailFilter::VUVCompteDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
@@ -346,6 +348,42 @@ VUVCompteSelectionMonthsDetailFilter::VUVCompteSelectionMonthsDetailFilter(
     mKind = kDetailFilterCompteSelection;
     mSousOps = HasSousOperations();
     SetFilterAddOn(*this);
+}
+
+// ---------------------------------------------------------------- securities
+
+VUVCompteTitresDetailFilter::VUVCompteTitresDetailFilter(VUVCompte& compte, bool tvaSplit, bool, short statusMask,
+                                                         MontantType montantType, short titre)
+    : VUVCompteDetailFilter(compte, tvaSplit, true, statusMask, montantType, 2), mTitre(titre) {
+    mKind = kDetailKindCompteTitres;
+}
+
+unsigned char* VUVCompteTitresDetailFilter::GetFilterName(unsigned char* name) {
+    VUVCompteDetailFilter::GetFilterName(name);
+    CPResourceSet* titres = mCompte->GetTitres();
+    if (!titres || !titres->ResourceExists(mTitre)) return name;
+    if (name[0] >= 1 && name[0] <= 254) CPStrConcat(name, reinterpret_cast<const unsigned char*>("\x01,"), 255);
+    Str255 titre;
+    return CPStrConcat(name, titres->GetResourceName(mTitre, titre), 255);
+}
+
+bool VUVCompteTitresDetailFilter::IsGoodQuantity(const Operation& op) const {
+    if (mMontantType == 0) return op.montant < 0;
+    if (mMontantType == 1) return op.montant >= 0 || std::fabs(op.quantity) >= 0.0001;
+    return true;
+}
+
+bool VUVCompteTitresDetailFilter::IsOfTitre(const Operation& op) const {
+    return op.isATitre && (mTitre == 0 || op.titre == mTitre) && IsGoodQuantity(op);
+}
+
+bool VUVCompteTitresDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return IsOfTitre(op) && VUVCompteDetailFilter::OperationIsConcerned(compte, id, op);
+}
+
+bool VUVCompteTitresDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                           int32_t sousOpId, SousOperation& sousOp) {
+    return IsOfTitre(op) && VUVCompteDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
 }
 
 // ---------------------------------------------------------------- one record of the account

@@ -187,6 +187,25 @@ public:
                                          uint16_t lastMonth, uint16_t lastYear);
 };
 
+// ---------------------------------------------------------------- securities
+
+// The securities operations of one security (0: every security), split lines listed.
+class VUVCompteTitresDetailFilter : public VUVCompteDetailFilter {
+public:
+    VUVCompteTitresDetailFilter(VUVCompte& compte, bool tvaSplit, bool unused, short statusMask,
+                                MontantType montantType, short titre);
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    // The operation's sign, or a quantity bought or sold for nothing, suits the amount type.
+    bool IsGoodQuantity(const Operation& op) const;
+
+private:
+    bool IsOfTitre(const Operation& op) const;
+    short mTitre;
+};
+
 // ---------------------------------------------------------------- one record of the account
 
 // Every operation that carries one record (a payment mode, a scheduled operation, a

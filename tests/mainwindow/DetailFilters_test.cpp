@@ -225,6 +225,45 @@ TEST_F(DetailFilters, TotalsShowTheCarriedForwardLinesOfTheStatusesShownAndFollo
     EXPECT_EQ(FilterName(other), "");
 }
 
+TEST_F(DetailFilters, ASecuritiesWindowListsTheOperationsOfItsSecurity) {
+    auto titre = [&](double montant, short id, double quantity) {
+        Operation o = Op(montant, kOpEngage, Day(1, 2), 2);
+        o.isATitre = 1;
+        o.titre = id;
+        o.quantity = quantity;
+        return Add(*euros, o);
+    };
+    const int32_t bought = titre(-100, 3, 5);
+    const int32_t sold = titre(40, 3, -2);
+    const int32_t other = titre(-10, 4, 1);
+    Add(*euros, Op(25, kOpEngage, Day(1, 2), 2));
+    struct Case {
+        const char* name;
+        short titre;
+        MontantType type;
+        std::vector<int32_t> ids;
+    };
+    const std::vector<Case> cases = {
+        {"one security, all amounts", 3, 2, {bought, sold}},
+        {"one security, income", 3, 1, {sold}},
+        {"one security, expenses", 3, 0, {bought}},
+        {"every security", 0, 2, {bought, sold, other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* filter = new VUVCompteTitresDetailFilter(*euros, false, false, 7, c.type, c.titre);
+        EXPECT_TRUE(filter->GetSousOpsMode());
+        VUVDetail* detail = OpenCompte(filter);
+        std::vector<int32_t> ids;
+        for (const Line& l : Lines(*detail)) ids.push_back(l.operation);
+        std::sort(ids.begin(), ids.end());
+        std::vector<int32_t> expected = c.ids;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ids, expected);
+        delete detail;
+    }
+}
+
 TEST_F(DetailFilters, TheKindOfEachFilterNamesItsWindow) {
     struct Case {
         VUVDetailFilter* filter;
@@ -238,6 +277,7 @@ TEST_F(DetailFilters, TheKindOfEachFilterNamesItsWindow) {
         {new VUVCompteMonthDetailFilter(*euros, false, false, 7, 2, 2, 1, 2026), 5},
         {new VUVCompteMonthsDetailFilter(*euros, false, false, 7, 2, 2, 1, 2026, 2, 2026), 6},
         {new VUVCompteTresorDetailFilter(*euros, false, false, 7, 2, uint32_t(0), uint32_t(1)), 7},
+        {new VUVCompteTitresDetailFilter(*euros, false, false, 7, 2, 0), 8},
         {new VUVCompteModeDetailFilter(*euros, 1), 1},
         {new VUVCompteAutomatiqueDetailFilter(*euros, 1), 1},
         {new VUVCompteDestinationDetailFilter(*euros, 1), 1},
