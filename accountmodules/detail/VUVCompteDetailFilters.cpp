@@ -350,6 +350,92 @@ VUVCompteSelectionMonthsDetailFilter::VUVCompteSelectionMonthsDetailFilter(
     SetFilterAddOn(*this);
 }
 
+// ---------------------------------------------------------------- category balance and filter sets
+
+VUVCompteBilanMonthDetailFilter::VUVCompteBilanMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                                                 MontantType montantType, uint16_t month,
+                                                                 uint16_t year, TvaFilter tvaFilter)
+    : VUVCompteMonthDetailFilter(compte, tvaSplit, true, statusMask, montantType, tvaFilter, month, year) {
+    mKind = kDetailKindCompteBilan;
+}
+
+VUVCompteBilanMonthsDetailFilter::VUVCompteBilanMonthsDetailFilter(VUVCompte& compte, bool tvaSplit,
+                                                                   short statusMask, MontantType montantType,
+                                                                   uint16_t firstMonth, uint16_t firstYear,
+                                                                   uint16_t lastMonth, uint16_t lastYear,
+                                                                   TvaFilter tvaFilter)
+    : VUVCompteMonthsDetailFilter(compte, tvaSplit, true, statusMask, montantType, tvaFilter, firstMonth, firstYear,
+                                  lastMonth, lastYear) {
+    mKind = kDetailKindCompteBilan;
+}
+
+VUVCompteBilanCatMonthDetailFilter::VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       short categorie, uint16_t month,
+                                                                       uint16_t year, TvaFilter tvaFilter)
+    : VUVCompteCategorieFilterAddOn(compte, categorie),
+      VUVCompteBilanMonthDetailFilter(compte, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVCompteBilanCatMonthsDetailFilter::VUVCompteBilanCatMonthsDetailFilter(
+    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, short categorie, TvaFilter tvaFilter)
+    : VUVCompteCategorieFilterAddOn(compte, categorie),
+      VUVCompteBilanMonthsDetailFilter(compte, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                       lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVCompteBilanCatsMonthDetailFilter::VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit,
+                                                                         short statusMask, MontantType montantType,
+                                                                         TypeOfCategorie type, uint16_t month,
+                                                                         uint16_t year, TvaFilter tvaFilter)
+    : VUVCompteTypeOfCategorieFilterAddOn(compte, type),
+      VUVCompteBilanMonthDetailFilter(compte, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVCompteBilanCatsMonthsDetailFilter::VUVCompteBilanCatsMonthsDetailFilter(
+    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type, TvaFilter tvaFilter)
+    : VUVCompteTypeOfCategorieFilterAddOn(compte, type),
+      VUVCompteBilanMonthsDetailFilter(compte, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                       lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVCompteFiltresFiltreDetailFilter::VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       short filtre, TvaFilter tvaFilter)
+    : VUVCompteFiltreFilterAddOn(compte, filtre),
+      VUVCompteDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter) {
+    mKind = kDetailKindCompteFiltres;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVCompteFiltresFiltreMonthDetailFilter::VUVCompteFiltresFiltreMonthDetailFilter(
+    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, short filtre, uint16_t month,
+    uint16_t year, TvaFilter tvaFilter)
+    : VUVCompteFiltreFilterAddOn(compte, filtre),
+      VUVCompteMonthDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter, month, year) {
+    mKind = kDetailKindCompteFiltres;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVCompteFiltresFiltreMonthsDetailFilter::VUVCompteFiltresFiltreMonthsDetailFilter(
+    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, short filtre, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVCompteFiltreFilterAddOn(compte, filtre),
+      VUVCompteMonthsDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter, firstMonth, firstYear,
+                                  lastMonth, lastYear) {
+    mKind = kDetailKindCompteFiltres;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
 // ---------------------------------------------------------------- securities
 
 VUVCompteTitresDetailFilter::VUVCompteTitresDetailFilter(VUVCompte& compte, bool tvaSplit, bool, short statusMask,

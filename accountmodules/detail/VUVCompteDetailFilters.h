@@ -187,6 +187,80 @@ public:
                                          uint16_t lastMonth, uint16_t lastYear);
 };
 
+// ---------------------------------------------------------------- category balance and filter sets
+// The modules that open these windows (the category balance, the filter sets) are not
+// kept by the filters: until those modules exist the filters take their account.
+
+// A category balance's cells: split lines always listed.
+class VUVCompteBilanMonthDetailFilter : public VUVCompteMonthDetailFilter {
+public:
+    VUVCompteBilanMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                    uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanMonthsDetailFilter : public VUVCompteMonthsDetailFilter {
+public:
+    VUVCompteBilanMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                     TvaFilter tvaFilter);
+};
+
+// One category of the account.
+class VUVCompteBilanCatMonthDetailFilter : public VUVCompteCategorieFilterAddOn,
+                                           public VUVCompteBilanMonthDetailFilter {
+public:
+    VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short categorie, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanCatMonthsDetailFilter : public VUVCompteCategorieFilterAddOn,
+                                            public VUVCompteBilanMonthsDetailFilter {
+public:
+    VUVCompteBilanCatMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                        uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                        uint16_t lastYear, short categorie, TvaFilter tvaFilter);
+};
+
+// One category type of the account.
+class VUVCompteBilanCatsMonthDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
+                                            public VUVCompteBilanMonthDetailFilter {
+public:
+    VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                        TypeOfCategorie type, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanCatsMonthsDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
+                                             public VUVCompteBilanMonthsDetailFilter {
+public:
+    VUVCompteBilanCatsMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                         MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                         uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type,
+                                         TvaFilter tvaFilter);
+};
+
+// One saved filter of the account; split lines when its criteria speak of them.
+class VUVCompteFiltresFiltreDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteDetailFilter {
+public:
+    VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short filtre, TvaFilter tvaFilter);
+};
+
+class VUVCompteFiltresFiltreMonthDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteMonthDetailFilter {
+public:
+    VUVCompteFiltresFiltreMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                            MontantType montantType, short filtre, uint16_t month, uint16_t year,
+                                            TvaFilter tvaFilter);
+};
+
+class VUVCompteFiltresFiltreMonthsDetailFilter : public VUVCompteFiltreFilterAddOn,
+                                                 public VUVCompteMonthsDetailFilter {
+public:
+    VUVCompteFiltresFiltreMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                             MontantType montantType, short filtre, uint16_t firstMonth,
+                                             uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                             TvaFilter tvaFilter);
+};
+
 // ---------------------------------------------------------------- securities
 
 // The securities operations of one security (0: every security), split lines listed.

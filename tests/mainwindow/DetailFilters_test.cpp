@@ -225,6 +225,27 @@ TEST_F(DetailFilters, TotalsShowTheCarriedForwardLinesOfTheStatusesShownAndFollo
     EXPECT_EQ(FilterName(other), "");
 }
 
+TEST_F(DetailFilters, ACategoryBalanceCellListsTheSplitLinesOfItsCategoryAndMonth) {
+    const int32_t loyer = Add(*euros, Op(-700, kOpPointe, Day(5, 3, 2008), 3));
+    Add(*euros, Op(-50, kOpPointe, Day(5, 4, 2008), 4));
+    Add(*euros, Op(1500, kOpEngage, Day(10, 3, 2008), 3));
+    const int32_t split = Add(*euros, Op(-100, kOpPrevu, Day(2, 3, 2008), 3));
+    const int32_t line = AddLine(*euros, split, MakeLine(-60, 0, 1, 3));
+    AddLine(*euros, split, MakeLine(-40, 0, 2, 3));
+    Operation op;
+    euros->GetOperation(loyer, &op);
+    op.categorie = 1;
+    euros->ModifyOperation(loyer, op);
+    VUVDetail* detail =
+        OpenCompte(new VUVCompteBilanCatMonthDetailFilter(*euros, false, 7, 2, 1, 3, 2008, 0));
+    std::vector<Line> lines = Lines(*detail);
+    // By date: the split operation of 2 March first.
+    EXPECT_EQ(lines, (std::vector<Line>{{kDetailSousOperation, euros.get(), split, line, -60},
+                                        {kDetailOperation, euros.get(), loyer, 0, -700}}));
+    EXPECT_NE(Title(*detail).find("Loyer"), std::string::npos) << Title(*detail);
+    delete detail;
+}
+
 TEST_F(DetailFilters, ASecuritiesWindowListsTheOperationsOfItsSecurity) {
     auto titre = [&](double montant, short id, double quantity) {
         Operation o = Op(montant, kOpEngage, Day(1, 2), 2);
@@ -278,6 +299,8 @@ TEST_F(DetailFilters, TheKindOfEachFilterNamesItsWindow) {
         {new VUVCompteMonthsDetailFilter(*euros, false, false, 7, 2, 2, 1, 2026, 2, 2026), 6},
         {new VUVCompteTresorDetailFilter(*euros, false, false, 7, 2, uint32_t(0), uint32_t(1)), 7},
         {new VUVCompteTitresDetailFilter(*euros, false, false, 7, 2, 0), 8},
+        {new VUVCompteBilanCatsMonthsDetailFilter(*euros, false, 7, 2, 1, 2026, 2, 2026, 1, 0), 10},
+        {new VUVCompteFiltresFiltreDetailFilter(*euros, false, 7, 2, 1, 2), 11},
         {new VUVCompteModeDetailFilter(*euros, 1), 1},
         {new VUVCompteAutomatiqueDetailFilter(*euros, 1), 1},
         {new VUVCompteDestinationDetailFilter(*euros, 1), 1},
