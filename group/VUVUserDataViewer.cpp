@@ -117,10 +117,6 @@ void VUVUserDataViewer::DoOpenDetail(unsigned long index) {
     if (!VUVOpenUserRecordDetail(mGroup, GetResourceSet(), id)) CPBeep();
 }
 
-bool VUVOpenUserRecordDetail(VUVUserPreferences&, CPResourceSet&, short) {
-    return false;
-}
-
 // The list of a shared table
 
 namespace {

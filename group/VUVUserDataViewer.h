@@ -147,6 +147,6 @@ private:
 };
 
 // Opens the detail window of the group's operations that carry one record of a shared
-// table. Detail windows are not part of this program yet: it opens nothing and
-// answers false.
+// table: a budget post or a category (group/VUVUserDetail.cpp). The other tables have
+// no such window: it opens nothing and answers false.
 bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id);

@@ -3,9 +3,12 @@
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteDisplaySets.h"
+
+#include <memory>
 
 namespace {
 
@@ -130,4 +133,19 @@ unsigned char* VUVUserEncoursDetailFilter::GetName(unsigned char* name) {
     CPString(kEncoursStrings, index).GetString(name);
     CPStrInsertVar(name, 1, GetOwnerName(owner));
     return name;
+}
+
+// ---------------------------------------------------------------- a shared table's line
+
+bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id) {
+    if (id == 0 || !set.ResourceExists(id)) return false;
+    std::unique_ptr<VUVDetailFilter> filter;
+    if (&set == group.GetPostes())
+        filter = std::make_unique<VUVUserPosteDetailFilter>(group, false, 7, 2, 2, id);
+    else if (&set == group.GetCategories())
+        filter = std::make_unique<VUVUserCategorieDetailFilter>(group, id);
+    if (!filter) return false;
+    filter->SetShowSolde(true);
+    return VUVDetail::sCreateDetail(group, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
+                                    dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true) != nullptr;
 }

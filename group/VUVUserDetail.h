@@ -3,6 +3,7 @@
 #pragma once
 
 #include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "group/VUVUserDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 
 class VUVUserDetail : public VUVDetail, public CPLifeDependant {

@@ -1,0 +1,366 @@
+// The detail filters over one account: what a detail window of an account lists.
+#pragma once
+
+#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "mainwindow/VUVDetailFilter.h"
+#include "records/Mode.h"
+#include "records/MontantSet.h"
+#include "records/Operation.h"
+
+struct MontantSet;
+
+// Builds a selection add-on from saved criteria, taking them over (the caller's handle
+// is set to null).
+VUVSelectionFilterAddOn* VUVMakeSelectionAddOn(Handle* criteria, const CPDataEncoding& encoding,
+                                               const unsigned char* name);
+// The same two steps for a filter that is its own selection add-on.
+Handle VUVTakeCriteria(Handle* criteria);
+const unsigned char* VUVNameOrEmpty(const unsigned char* name);
+
+// In split-line mode a split line added, changed or removed ('CPTE' 8 to 10) also changes
+// what its operation's own line carries, and an operation changed ('CPTE' 6) changes the
+// status, date and tests of its split lines: those lines are placed again.
+void VUVFollowSousOperationOwner(VUVDetailFilter& filter, VUVCompte& compte, uint32_t code, void* data);
+
+// The operations of one account; closes the window when the account closes.
+class VUVCompteDetailFilter : public VUVDetailFilter {
+public:
+    VUVCompteDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                          MontantType montantType, TvaFilter tvaFilter);
+    ~VUVCompteDetailFilter() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Preload() override;
+    unsigned char* GetOwnerName(unsigned char* name) override;
+    VUVCompte& GetCompte() const { return *mCompte; }
+
+protected:
+    VUVCompte* mCompte;
+};
+
+// Saved criteria over one account: the lines they admit, split lines when they ask for them.
+class VUVCompteSelectionDetailFilter : public VUVCompteDetailFilter {
+public:
+    // Takes the criteria over (the caller's handle is set to null).
+    VUVCompteSelectionDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                   Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name);
+    ~VUVCompteSelectionDetailFilter() override;
+
+private:
+    VUVSelectionFilterAddOn* mSelection;
+};
+
+// ---------------------------------------------------------------- shared pieces
+
+// Family codes of the account and group filters (the window's sub-name is string 376,
+// code + 21), beside those of the filter base.
+enum : short {
+    kDetailKindCompteSum = 2, kDetailKindCompteTotal = 3, kDetailKindCompteSolde = 4, kDetailKindCompteMonth = 5,
+    kDetailKindCompteMonths = 6, kDetailKindTresor = 7, kDetailKindCompteTitres = 8, kDetailKindCompteBilan = 10,
+    kDetailKindCompteFiltres = 11, kDetailKindUserSum = 18, kDetailKindUserTotal = 19, kDetailKindUserSolde = 20,
+    kDetailKindUserMonths = 22, kDetailKindUserMonth = 26, kDetailKindUserFiltres = 27, kDetailKindUserBudget = 28,
+};
+
+// Whether an accounting month, placed in a year by the operation's date, is that month
+// of that year, or lies in the range of months (both ends included).
+bool VUVMonthIsConcerned(CPMonth mois, uint32_t date, uint16_t month, uint16_t year);
+bool VUVMonthsAreConcerned(CPMonth mois, uint32_t date, uint16_t firstMonth, uint16_t firstYear,
+                           uint16_t lastMonth, uint16_t lastYear);
+// Month texts after a title's criteria: ", March 08"; ", November 07..February 08".
+unsigned char* VUVAddMonthToFilterName(unsigned char* title, uint16_t month, uint16_t year);
+unsigned char* VUVAddMonthsToFilterName(unsigned char* title, uint16_t firstMonth, uint16_t firstYear,
+                                        uint16_t lastMonth, uint16_t lastYear);
+// The balance titles: list 350 item 31, 34 or 37 for status mask 7, 6 or 4, else empty.
+unsigned char* VUVSoldeFilterName(unsigned char* title, short statusMask);
+
+// The carried-forward lines (first kind kDetailReportPointe) or capital-gains lines
+// (kDetailPlusValuesPointe) of the statuses in the mask, reconciled first; added or
+// taken out whatever their amounts.
+void VUVAddReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
+                       const MontantSet& values);
+void VUVRemoveReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
+                          const MontantSet& values);
+
+// ---------------------------------------------------------------- totals and balances
+
+// The operations and split lines of the account.
+class VUVCompteSumDetailFilter : public VUVCompteDetailFilter {
+public:
+    VUVCompteSumDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                             MontantType montantType);
+};
+
+// The same with the carried-forward amounts and capital gains of the statuses shown.
+class VUVCompteTotalDetailFilter : public VUVCompteSumDetailFilter {
+public:
+    VUVCompteTotalDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                               MontantType montantType);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void PreloadCompte(VUVCompte& compte) override;
+};
+
+class VUVCompteSoldeDetailFilter : public VUVCompteTotalDetailFilter {
+public:
+    VUVCompteSoldeDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                               MontantType montantType);
+    unsigned char* GetFilterName(unsigned char* name) override;
+};
+
+// The lines whose value date lies in a range; a range from 0 also shows the
+// carried-forward amounts.
+class VUVCompteTresorDetailFilter : public VUVDatesFilterAddOn, public VUVCompteDetailFilter {
+public:
+    VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                                MontantType montantType, uint32_t first, uint32_t last);
+    // One day, or everything up to the date.
+    VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                                MontantType montantType, uint32_t date, bool oneDay);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void PreloadCompte(VUVCompte& compte) override;
+    unsigned char* GetFilterName(unsigned char* name) override;
+};
+
+// ---------------------------------------------------------------- months
+
+// The four concern tests of a month filter: the line's accounting month (a split line's
+// own, with its operation's date) must lie in the filter's period, then the base's tests.
+template <class Base> class VUVMonthConcern_T : public Base {
+public:
+    using Base::Base;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
+        return InPeriod(compte, op.mois, op.date) && Base::OperationIsConcerned(compte, id, op);
+    }
+    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
+        return InPeriod(compte, op.mois, op.date) && Base::OperationTvaIsConcerned(compte, id, op);
+    }
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override {
+        return InPeriod(compte, sousOp.mois, op.date) && Base::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
+    }
+    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                     SousOperation& sousOp) override {
+        return InPeriod(compte, sousOp.mois, op.date) &&
+               Base::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
+    }
+
+protected:
+    virtual bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) = 0;
+};
+
+// The lines of one accounting month of one year.
+class VUVCompteMonthDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
+public:
+    VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                               MontantType montantType, TvaFilter tvaFilter, uint16_t month, uint16_t year);
+    unsigned char* GetFilterName(unsigned char* name) override;
+
+protected:
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
+    uint16_t mMonth, mYear;
+};
+
+// The lines of a range of accounting months, both ends included.
+class VUVCompteMonthsDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
+public:
+    VUVCompteMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                                MontantType montantType, TvaFilter tvaFilter, uint16_t firstMonth,
+                                uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
+    unsigned char* GetFilterName(unsigned char* name) override;
+
+protected:
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
+    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
+};
+
+// Saved criteria over one month or a range of months of the account.
+class VUVCompteSelectionMonthDetailFilter : public VUVSelectionFilterAddOn, public VUVCompteMonthDetailFilter {
+public:
+    VUVCompteSelectionMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                        Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name,
+                                        uint16_t month, uint16_t year);
+};
+
+class VUVCompteSelectionMonthsDetailFilter : public VUVSelectionFilterAddOn, public VUVCompteMonthsDetailFilter {
+public:
+    VUVCompteSelectionMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                         MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
+                                         const unsigned char* name, uint16_t firstMonth, uint16_t firstYear,
+                                         uint16_t lastMonth, uint16_t lastYear);
+};
+
+// ---------------------------------------------------------------- category balance and filter sets
+// The modules that open these windows (the category balance, the filter sets) are not
+// kept by the filters: until those modules exist the filters take their account.
+
+// A category balance's cells: split lines always listed.
+class VUVCompteBilanMonthDetailFilter : public VUVCompteMonthDetailFilter {
+public:
+    VUVCompteBilanMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                    uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanMonthsDetailFilter : public VUVCompteMonthsDetailFilter {
+public:
+    VUVCompteBilanMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                     TvaFilter tvaFilter);
+};
+
+// One category of the account.
+class VUVCompteBilanCatMonthDetailFilter : public VUVCompteCategorieFilterAddOn,
+                                           public VUVCompteBilanMonthDetailFilter {
+public:
+    VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short categorie, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanCatMonthsDetailFilter : public VUVCompteCategorieFilterAddOn,
+                                            public VUVCompteBilanMonthsDetailFilter {
+public:
+    VUVCompteBilanCatMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                        uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                        uint16_t lastYear, short categorie, TvaFilter tvaFilter);
+};
+
+// One category type of the account.
+class VUVCompteBilanCatsMonthDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
+                                            public VUVCompteBilanMonthDetailFilter {
+public:
+    VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                        TypeOfCategorie type, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVCompteBilanCatsMonthsDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
+                                             public VUVCompteBilanMonthsDetailFilter {
+public:
+    VUVCompteBilanCatsMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                         MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                         uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type,
+                                         TvaFilter tvaFilter);
+};
+
+// One saved filter of the account; split lines when its criteria speak of them.
+class VUVCompteFiltresFiltreDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteDetailFilter {
+public:
+    VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
+                                       short filtre, TvaFilter tvaFilter);
+};
+
+class VUVCompteFiltresFiltreMonthDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteMonthDetailFilter {
+public:
+    VUVCompteFiltresFiltreMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                            MontantType montantType, short filtre, uint16_t month, uint16_t year,
+                                            TvaFilter tvaFilter);
+};
+
+class VUVCompteFiltresFiltreMonthsDetailFilter : public VUVCompteFiltreFilterAddOn,
+                                                 public VUVCompteMonthsDetailFilter {
+public:
+    VUVCompteFiltresFiltreMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
+                                             MontantType montantType, short filtre, uint16_t firstMonth,
+                                             uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                             TvaFilter tvaFilter);
+};
+
+// ---------------------------------------------------------------- securities
+
+// The securities operations of one security (0: every security), split lines listed.
+class VUVCompteTitresDetailFilter : public VUVCompteDetailFilter {
+public:
+    VUVCompteTitresDetailFilter(VUVCompte& compte, bool tvaSplit, bool unused, short statusMask,
+                                MontantType montantType, short titre);
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    // The operation's sign, or a quantity bought or sold for nothing, suits the amount type.
+    bool IsGoodQuantity(const Operation& op) const;
+
+private:
+    bool IsOfTitre(const Operation& op) const;
+    short mTitre;
+};
+
+// ---------------------------------------------------------------- one record of the account
+
+// Every operation that carries one record (a payment mode, a scheduled operation, a
+// transfer target), whatever its status or sign, on one line; titled with the record.
+class VUVCompteRecordDetailFilter : public VUVCompteDetailFilter {
+public:
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+
+protected:
+    VUVCompteRecordDetailFilter(VUVCompte& compte, short id);
+    // The operation's field that names the record, and the account's set of those records.
+    virtual CPResID RecordOf(const Operation& op) const = 0;
+    virtual CPResourceSet* RecordSet() const = 0;
+    short mID;
+};
+
+class VUVCompteModeDetailFilter : public VUVCompteRecordDetailFilter {
+public:
+    VUVCompteModeDetailFilter(VUVCompte& compte, short mode) : VUVCompteRecordDetailFilter(compte, mode) {}
+
+protected:
+    CPResID RecordOf(const Operation& op) const override;
+    CPResourceSet* RecordSet() const override;
+};
+
+class VUVCompteAutomatiqueDetailFilter : public VUVCompteRecordDetailFilter {
+public:
+    VUVCompteAutomatiqueDetailFilter(VUVCompte& compte, short automatique)
+        : VUVCompteRecordDetailFilter(compte, automatique) {}
+
+protected:
+    CPResID RecordOf(const Operation& op) const override;
+    CPResourceSet* RecordSet() const override;
+};
+
+class VUVCompteDestinationDetailFilter : public VUVCompteRecordDetailFilter {
+public:
+    VUVCompteDestinationDetailFilter(VUVCompte& compte, short target) : VUVCompteRecordDetailFilter(compte, target) {}
+
+protected:
+    CPResID RecordOf(const Operation& op) const override;
+    CPResourceSet* RecordSet() const override;
+};
+
+// The operations whose cheque number falls in a cheque book, as the book was when the
+// window opened.
+class VUVCompteChequierDetailFilter : public VUVCompteDetailFilter {
+public:
+    VUVCompteChequierDetailFilter(VUVCompte& compte, short chequier);
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    // Whether a cheque number belongs to the book.
+    static bool InChequier(const Chequier& chequier, const unsigned char* noCheque);
+
+private:
+    short mID;
+    Chequier mChequier;
+};
+
+// The reconciled, real operations of one statement (label compared exactly).
+class VUVCompteReleveDetailFilter : public VUVCompteDetailFilter {
+public:
+    VUVCompteReleveDetailFilter(VUVCompte& compte, MontantType montantType, const unsigned char* releve);
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+
+protected:
+    bool IsOfReleve(VUVCompte& compte, int32_t id, Operation& op);
+    Releve mReleve = {};
+};
+
+// The same, reconciled between two dates and, with a mode id, of that payment mode.
+class VUVCompteReleveDateDetailFilter : public VUVCompteReleveDetailFilter {
+public:
+    VUVCompteReleveDateDetailFilter(VUVCompte& compte, MontantType montantType, const unsigned char* releve,
+                                    uint32_t first, uint32_t last, short mode);
+    unsigned char* GetFilterName(unsigned char* name) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+
+private:
+    uint32_t mFirst, mLast;
+    short mMode;
+};

@@ -1,0 +1,496 @@
+#include "group/VUVUserDetailFilters.h"
+
+#include "account/VUVCompte.h"
+#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "app/VUVContainer.h"
+#include "core/CPResourceSet.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "mainwindow/VUVDetail.h"
+#include "records/Operation.h"
+
+// ---------------------------------------------------------------- the group
+
+VUVUserDetailFilter::VUVUserDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool sousOps, short statusMask,
+                                         MontantType montantType, TvaFilter tvaFilter)
+    : VUVDetailFilter(tvaSplit, sousOps, statusMask, montantType, tvaFilter), mGroup(&group) {
+    mKind = kDetailFilterUser;
+    mShowComptes = true;
+    if (gContainer) gContainer->AddListener(this, true);
+    group.AddListener(this, true);
+    if (CPResourceSet* devises = group.GetDevises()) devises->AddListener(this, true);
+}
+
+VUVUserDetailFilter::~VUVUserDetailFilter() = default;
+
+unsigned char* VUVUserDetailFilter::GetOwnerName(unsigned char* name) { return mGroup->GetName(name); }
+
+VUVUserModuleDetailFilter::VUVUserModuleDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                                     bool sousOps, short statusMask, MontantType montantType,
+                                                     TvaFilter tvaFilter)
+    : VUVUserDetailFilter(group, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mModule(module) {}
+
+VUVUserModuleDetailFilter::~VUVUserModuleDetailFilter() = default;
+
+bool VUVUserModuleDetailFilter::CompteIsConcerned(VUVCompte& compte) {
+    return mGroup->ModuleIsChecked(compte, mModule);
+}
+
+void VUVUserModuleDetailFilter::SetCurrentCompte(VUVCompte& compte) {
+    mCompteDevise = compte.GetCompteDevise();
+    mCompteDeviseID = mCompteDevise ? mGroup->DeviseCodeToId(mCompteDevise) : 0;
+}
+
+uint32_t VUVUserModuleDetailFilter::GetDevise(VUVCompte& compte) { return compte.GetCompteDevise(); }
+
+void VUVUserModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                         void* data) {
+    if (broadcastClass == kVUVCompteMessage && code >= kVUVCompteOperationAdded &&
+        code <= kVUVCompteSousOperationDeleted && data) {
+        auto* compte = dynamic_cast<VUVCompte*>(sender);
+        if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte)) return;
+        SetCurrentCompte(*compte);
+        FollowCompte(*compte, code, data);
+        VUVFollowSousOperationOwner(*this, *compte, code, data);
+    } else if (broadcastClass == kVUVContainerMessage && code == kVUVContainerGroupOpened && data) {
+        mGroup = static_cast<VUVUserPreferences*>(data);
+        mGroup->AddListener(this, true);
+    } else if (broadcastClass == kVUVUserMessage) {
+        if (code == kVUVUserClosing) {
+            MustDie();
+            return;
+        }
+        // Only these two codes carry an account: the group's other messages carry other data.
+        if ((code != kVUVUserCompteOpened && code != kVUVUserCompteClosing) || !data) return;
+        auto* compte = dynamic_cast<VUVCompte*>(static_cast<VUVUserCompteServices*>(data));
+        if (!compte || !CompteIsConcerned(*compte)) return;
+        if (code == kVUVUserCompteOpened) PreloadCompte(*compte);
+        else UnLoadCompte(*compte);
+    } else if (broadcastClass == kCPResourceSetMessage && sender == static_cast<CPBroadcaster*>(mGroup->GetDevises()) &&
+               (code == kCPResourceChanged || code == kCPResourceRenamed || code == kCPResourceRemoved)) {
+        if (mDetail) mDetail->Reset(), mDetail->Preload();
+    }
+}
+
+void VUVUserModuleDetailFilter::Preload() {
+    for (short i = 1, count = mGroup->GetNbOfComptes(mModule); i <= count; ++i) {
+        short position = 0;
+        if (!mGroup->GetNthCompte(i, mModule, &position)) continue;
+        VUVUserCompteServices* open = nullptr;
+        if (!mGroup->GetNthCompte(position, &open, false) || !open) continue;
+        auto* compte = dynamic_cast<VUVCompte*>(open);
+        if (compte && !compte->IsBeingClosed()) PreloadCompte(*compte);
+    }
+}
+
+void VUVUserModuleDetailFilter::PreloadCompte(VUVCompte& compte) {
+    SetCurrentCompte(compte);
+    VUVDetailFilter::PreloadCompte(compte);
+    compte.AddListener(this, true);
+}
+
+void VUVUserModuleDetailFilter::UnLoadCompte(VUVCompte& compte) {
+    compte.RemoveListener(this);
+    if (!mDetail) return;
+    mDetail->Reset();
+    mDetail->Preload();
+}
+
+bool VUVUserModuleDetailFilter::MustConvert() const { return mCompteDevise != 0 && mCompteDeviseID != 1; }
+
+Operation VUVUserModuleDetailFilter::ToGroupDevise(const Operation& op) const {
+    Operation copy = op;
+    if (!MustConvert()) return copy;
+    copy.montant = mGroup->DeviseToMontant(mCompteDevise, op.montant);
+    copy.montantTva = mGroup->DeviseToMontant(mCompteDevise, op.montantTva);
+    copy.montantSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantSousOp);
+    copy.montantTvaSousOp = mGroup->DeviseToMontant(mCompteDevise, op.montantTvaSousOp);
+    return copy;
+}
+
+MontantSet VUVUserModuleDetailFilter::ToGroupDevise(const MontantSet& values) const {
+    if (!MustConvert()) return values;
+    return MontantSet(mGroup->DeviseToMontant(mCompteDevise, values.prevu),
+                      mGroup->DeviseToMontant(mCompteDevise, values.engage),
+                      mGroup->DeviseToMontant(mCompteDevise, values.pointe));
+}
+
+SousOperation VUVUserModuleDetailFilter::ToGroupDevise(const SousOperation& sousOp) const {
+    SousOperation copy = sousOp;
+    if (!MustConvert()) return copy;
+    copy.montant = mGroup->DeviseToMontant(mCompteDevise, sousOp.montant);
+    copy.montantTva = mGroup->DeviseToMontant(mCompteDevise, sousOp.montantTva);
+    return copy;
+}
+
+void VUVUserModuleDetailFilter::AddOperation(VUVCompte& compte, int32_t id, Operation& op, bool quiet) {
+    Operation copy = ToGroupDevise(op);
+    VUVUserDetailFilter::AddOperation(compte, id, copy, quiet);
+}
+void VUVUserModuleDetailFilter::ModifyOperation(VUVCompte& compte, int32_t id, Operation& before,
+                                                Operation& after) {
+    Operation b = ToGroupDevise(before), a = ToGroupDevise(after);
+    VUVUserDetailFilter::ModifyOperation(compte, id, b, a);
+}
+void VUVUserModuleDetailFilter::DeleteOperation(VUVCompte& compte, int32_t id, Operation& op) {
+    Operation copy = ToGroupDevise(op);
+    VUVUserDetailFilter::DeleteOperation(compte, id, copy);
+}
+void VUVUserModuleDetailFilter::AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                                 SousOperation& sousOp, bool quiet) {
+    Operation o = ToGroupDevise(op);
+    SousOperation s = ToGroupDevise(sousOp);
+    VUVUserDetailFilter::AddSousOperation(compte, id, o, sousOpId, s, quiet);
+}
+void VUVUserModuleDetailFilter::ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                                    SousOperation& before, SousOperation& after) {
+    Operation o = ToGroupDevise(op);
+    SousOperation b = ToGroupDevise(before), a = ToGroupDevise(after);
+    VUVUserDetailFilter::ModifySousOperation(compte, id, o, sousOpId, b, a);
+}
+void VUVUserModuleDetailFilter::DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                                    SousOperation& sousOp) {
+    Operation o = ToGroupDevise(op);
+    SousOperation s = ToGroupDevise(sousOp);
+    VUVUserDetailFilter::DeleteSousOperation(compte, id, o, sousOpId, s);
+}
+
+// ---------------------------------------------------------------- saved criteria
+
+VUVUserSelectionDetailFilter::VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                           bool tvaSplit, short statusMask, MontantType montantType,
+                                                           Handle* criteria, const CPDataEncoding& encoding,
+                                                           const unsigned char* name)
+    : VUVUserModuleDetailFilter(group, module, tvaSplit, false, statusMask, montantType, 2),
+      mSelection(VUVMakeSelectionAddOn(criteria, encoding, name)) {
+    mKind = kDetailFilterUserSelection;
+    mSousOps = mSelection->HasSousOperations();
+    SetFilterAddOn(*mSelection);
+}
+
+VUVUserSelectionDetailFilter::VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                           bool sousOps, Handle* criteria,
+                                                           const CPDataEncoding& encoding, const unsigned char* name)
+    : VUVUserModuleDetailFilter(group, module, false, sousOps, 7, 2, 2),
+      mSelection(VUVMakeSelectionAddOn(criteria, encoding, name)) {
+    mKind = kDetailFilterUserSelection;
+    SetFilterAddOn(*mSelection);
+}
+
+VUVUserSelectionDetailFilter::~VUVUserSelectionDetailFilter() { delete mSelection; }
+
+VUVUserFindDetailFilter::VUVUserFindDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
+                                                 const CPDataEncoding& encoding, const unsigned char* name)
+    : VUVUserSelectionDetailFilter(group, module, false, criteria, encoding, name) {}
+
+VUVUserDetailDetailFilter::VUVUserDetailDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                     Handle* criteria, const CPDataEncoding& encoding,
+                                                     const unsigned char* name)
+    : VUVUserSelectionDetailFilter(group, module, true, criteria, encoding, name) {}
+
+// ---------------------------------------------------------------- totals and balances
+
+VUVUserSumDetailFilter::VUVUserSumDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                               MontantType montantType)
+    : VUVUserModuleDetailFilter(group, kModuleSoldes, tvaSplit, false, statusMask, montantType, 2) {
+    mKind = kDetailKindUserSum;
+}
+
+void VUVUserSumDetailFilter::AddReportLines(VUVCompte& compte, DetailItemType firstKind, const MontantSet& values) {
+    if (mDetail) VUVAddReportLines(*mDetail, compte, mStatusMask, firstKind, ToGroupDevise(values));
+}
+
+bool VUVUserSumDetailFilter::FollowReport(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                          void* data, bool plusValues) {
+    if (broadcastClass != kVUVCompteMessage || !data ||
+        !(code == kVUVCompteReportChanged || (plusValues && code == kVUVComptePlusValuesChanged)))
+        return false;
+    auto* compte = dynamic_cast<VUVCompte*>(sender);
+    if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte) || !mDetail) return true;
+    SetCurrentCompte(*compte);
+    auto* m = static_cast<VUVCompteMontantSetMessage*>(data);
+    const DetailItemType kind = code == kVUVCompteReportChanged ? kDetailReportPointe : kDetailPlusValuesPointe;
+    VUVRemoveReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(m->oldValues));
+    VUVAddReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(*m->newValues));
+    return true;
+}
+
+VUVUserTotalDetailFilter::VUVUserTotalDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType)
+    : VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindUserTotal;
+}
+
+void VUVUserTotalDetailFilter::PreloadCompte(VUVCompte& compte) {
+    if (!mDetail) return;
+    VUVDetail::LoadBracket load(*mDetail);
+    VUVUserSumDetailFilter::PreloadCompte(compte);
+    MontantSet values;
+    compte.GetReportValues(&values);
+    AddReportLines(compte, kDetailReportPointe, values);
+    compte.GetPlusValues(&values);
+    AddReportLines(compte, kDetailPlusValuesPointe, values);
+}
+
+void VUVUserTotalDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (!FollowReport(sender, broadcastClass, code, data, true))
+        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserSoldeDetailFilter::VUVUserSoldeDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType)
+    : VUVUserTotalDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindUserSolde;
+}
+
+unsigned char* VUVUserSoldeDetailFilter::GetFilterName(unsigned char* name) {
+    return VUVSoldeFilterName(name, mStatusMask);
+}
+
+VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool, short statusMask,
+                                                     MontantType montantType, uint32_t first, uint32_t last)
+    : VUVDatesFilterAddOn(first, last), VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
+    mKind = kDetailKindTresor;
+    SetFilterAddOn(*this);
+}
+
+VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused,
+                                                     short statusMask, MontantType montantType, uint32_t date,
+                                                     bool oneDay)
+    : VUVUserTresorDetailFilter(group, tvaSplit, unused, statusMask, montantType, oneDay ? date : 0, date) {}
+
+void VUVUserTresorDetailFilter::PreloadCompte(VUVCompte& compte) {
+    if (!mDetail) return;
+    VUVDetail::LoadBracket load(*mDetail);
+    VUVUserSumDetailFilter::PreloadCompte(compte);
+    if (mFirst != 0) return;
+    MontantSet values;
+    compte.GetReportValues(&values);
+    AddReportLines(compte, kDetailReportPointe, values);
+}
+
+void VUVUserTresorDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // A bounded range has no carried-forward lines to follow.
+    if (broadcastClass == kVUVCompteMessage && code == kVUVCompteReportChanged && mFirst != 0) return;
+    if (!FollowReport(sender, broadcastClass, code, data, false))
+        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+unsigned char* VUVUserTresorDetailFilter::GetFilterName(unsigned char* name) {
+    VUVSoldeFilterName(name, mStatusMask);
+    return AddToFilterName(name);
+}
+
+// ---------------------------------------------------------------- months
+
+VUVUserMonthDetailFilter::VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                                   bool sousOps, short statusMask, MontantType montantType,
+                                                   uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
+      mYear(year) {
+    mKind = kDetailKindUserMonth;
+}
+
+bool VUVUserMonthDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
+    return VUVMonthIsConcerned(mois, date, mMonth, mYear) && CompteIsConcerned(compte);
+}
+
+unsigned char* VUVUserMonthDetailFilter::GetFilterName(unsigned char* name) {
+    VUVDetailFilter::GetFilterName(name);
+    return VUVAddMonthToFilterName(name, mMonth, mYear);
+}
+
+VUVUserMonthsDetailFilter::VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                                     bool sousOps, short statusMask, MontantType montantType,
+                                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                                     uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter),
+      mFirstMonth(firstMonth), mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
+    mKind = kDetailKindUserMonths;
+}
+
+bool VUVUserMonthsDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
+    return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
+           CompteIsConcerned(compte);
+}
+
+unsigned char* VUVUserMonthsDetailFilter::GetFilterName(unsigned char* name) {
+    VUVDetailFilter::GetFilterName(name);
+    return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
+}
+
+VUVUserBilanMonthDetailFilter::VUVUserBilanMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                             short statusMask, MontantType montantType,
+                                                             uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleBilan, tvaSplit, true, statusMask, montantType, month, year, tvaFilter) {}
+
+VUVUserBilanMonthsDetailFilter::VUVUserBilanMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                               short statusMask, MontantType montantType,
+                                                               uint16_t firstMonth, uint16_t firstYear,
+                                                               uint16_t lastMonth, uint16_t lastYear,
+                                                               TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleBilan, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserMonth;
+}
+
+VUVUserBilanCatMonthDetailFilter::VUVUserBilanCatMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   short statusMask, MontantType montantType,
+                                                                   short categorie, uint16_t month, uint16_t year,
+                                                                   TvaFilter tvaFilter)
+    : VUVUserCategorieFilterAddOn(group, categorie),
+      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+void VUVUserBilanCatMonthDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                                void* data) {
+    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+    VUVUserBilanMonthDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserBilanCatMonthsDetailFilter::VUVUserBilanCatMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                     short statusMask, MontantType montantType,
+                                                                     short categorie, uint16_t firstMonth,
+                                                                     uint16_t firstYear, uint16_t lastMonth,
+                                                                     uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserCategorieFilterAddOn(group, categorie),
+      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                     lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+void VUVUserBilanCatMonthsDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                                 void* data) {
+    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+    VUVUserBilanMonthsDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserBilanCatsMonthDetailFilter::VUVUserBilanCatsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                     short statusMask, MontantType montantType,
+                                                                     TypeOfCategorie type, uint16_t month,
+                                                                     uint16_t year, TvaFilter tvaFilter)
+    : VUVUserTypeOfCategorieFilterAddOn(group, type),
+      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBilanCatsMonthsDetailFilter::VUVUserBilanCatsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                       short statusMask, MontantType montantType,
+                                                                       uint16_t firstMonth, uint16_t firstYear,
+                                                                       uint16_t lastMonth, uint16_t lastYear,
+                                                                       TypeOfCategorie type, TvaFilter tvaFilter)
+    : VUVUserTypeOfCategorieFilterAddOn(group, type),
+      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                     lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBudgetMonthDetailFilter::VUVUserBudgetMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                               short statusMask, MontantType montantType,
+                                                               uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleBudget, tvaSplit, true, statusMask, montantType, month, year,
+                               tvaFilter) {
+    mKind = kDetailKindUserBudget;
+}
+
+VUVUserBudgetMonthsDetailFilter::VUVUserBudgetMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                 short statusMask, MontantType montantType,
+                                                                 uint16_t firstMonth, uint16_t firstYear,
+                                                                 uint16_t lastMonth, uint16_t lastYear,
+                                                                 TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleBudget, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserBudget;
+}
+
+VUVUserBudgetPosteMonthDetailFilter::VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                         short statusMask, MontantType montantType,
+                                                                         short poste, uint16_t month, uint16_t year,
+                                                                         TvaFilter tvaFilter)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserBudgetMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserBudgetPosteMonthsDetailFilter::VUVUserBudgetPosteMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short poste,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserBudgetMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                                      lastYear, tvaFilter) {
+    SetFilterAddOn(*this);
+}
+
+VUVUserFiltresMonthDetailFilter::VUVUserFiltresMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                 bool sousOps, short statusMask,
+                                                                 MontantType montantType, uint16_t month,
+                                                                 uint16_t year, TvaFilter tvaFilter)
+    : VUVUserMonthDetailFilter(group, kModuleFiltres, tvaSplit, sousOps, statusMask, montantType, month, year,
+                               tvaFilter) {
+    mKind = kDetailKindUserFiltres;
+}
+
+VUVUserFiltresMonthsDetailFilter::VUVUserFiltresMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   bool sousOps, short statusMask,
+                                                                   MontantType montantType, uint16_t firstMonth,
+                                                                   uint16_t firstYear, uint16_t lastMonth,
+                                                                   uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserMonthsDetailFilter(group, kModuleFiltres, tvaSplit, sousOps, statusMask, montantType, firstMonth,
+                                firstYear, lastMonth, lastYear, tvaFilter) {
+    mKind = kDetailKindUserFiltres;
+}
+
+VUVUserFiltresFiltreMonthDetailFilter::VUVUserFiltresFiltreMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                             short statusMask,
+                                                                             MontantType montantType, short filtre,
+                                                                             uint16_t month, uint16_t year,
+                                                                             TvaFilter tvaFilter)
+    : VUVUserFiltresFilterAddOn(group, filtre),
+      VUVUserFiltresMonthDetailFilter(group, tvaSplit, false, statusMask, montantType, month, year, tvaFilter) {
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserFiltresFiltreMonthsDetailFilter::VUVUserFiltresFiltreMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short filtre,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVUserFiltresFilterAddOn(group, filtre),
+      VUVUserFiltresMonthsDetailFilter(group, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
+                                       lastMonth, lastYear, tvaFilter) {
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserPosteDetailFilter::VUVUserPosteDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                   MontantType montantType, TvaFilter tvaFilter, short poste)
+    : VUVUserPosteAddOn(group, poste),
+      VUVUserModuleDetailFilter(group, kModuleComptes, tvaSplit, true, statusMask, montantType, tvaFilter) {
+    mKind = kDetailKindUserBudget;
+    SetFilterAddOn(*this);
+}
+
+VUVUserSelectionMonthDetailFilter::VUVUserSelectionMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                                     bool tvaSplit, short statusMask,
+                                                                     MontantType montantType, Handle* criteria,
+                                                                     const CPDataEncoding& encoding,
+                                                                     const unsigned char* name, uint16_t month,
+                                                                     uint16_t year)
+    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
+      VUVUserMonthDetailFilter(group, module, tvaSplit, false, statusMask, montantType, month, year, 2) {
+    mKind = kDetailFilterUserSelection;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}
+
+VUVUserSelectionMonthsDetailFilter::VUVUserSelectionMonthsDetailFilter(
+    VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask, MontantType montantType,
+    Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
+      VUVUserMonthsDetailFilter(group, module, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
+                                lastMonth, lastYear, 2) {
+    mKind = kDetailFilterUserSelection;
+    mSousOps = HasSousOperations();
+    SetFilterAddOn(*this);
+}

@@ -1,0 +1,306 @@
+// The detail filters over the group: what a detail window of the group lists.
+#pragma once
+
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
+
+class CPResourceSet;
+
+// The whole group: names itself after the group and shows the account column.
+class VUVUserDetailFilter : public VUVDetailFilter {
+public:
+    VUVUserDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool sousOps, short statusMask,
+                        MontantType montantType, TvaFilter tvaFilter);
+    ~VUVUserDetailFilter() override;
+    unsigned char* GetOwnerName(unsigned char* name) override;
+    VUVUserPreferences& GetGroup() const { return *mGroup; }
+
+protected:
+    VUVUserPreferences* mGroup;
+};
+
+// The open accounts ticked for one group module, amounts in the group's currency; an
+// account opened is loaded, one closed takes its lines with it. Opens no account.
+class VUVUserModuleDetailFilter : public VUVUserDetailFilter {
+public:
+    VUVUserModuleDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
+                              short statusMask, MontantType montantType, TvaFilter tvaFilter);
+    ~VUVUserModuleDetailFilter() override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Preload() override;
+    void PreloadCompte(VUVCompte& compte) override;
+    uint32_t GetDevise(VUVCompte& compte) override;
+    virtual void UnLoadCompte(VUVCompte& compte);
+    virtual bool CompteIsConcerned(VUVCompte& compte);
+    ModuleGlobal GetModule() const { return mModule; }
+
+    void AddOperation(VUVCompte& compte, int32_t id, Operation& op, bool quiet) override;
+    void ModifyOperation(VUVCompte& compte, int32_t id, Operation& before, Operation& after) override;
+    void DeleteOperation(VUVCompte& compte, int32_t id, Operation& op) override;
+    void AddSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId, SousOperation& sousOp,
+                          bool quiet) override;
+    void ModifySousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                             SousOperation& before, SousOperation& after) override;
+    void DeleteSousOperation(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                             SousOperation& sousOp) override;
+
+protected:
+    void SetCurrentCompte(VUVCompte& compte);
+    Operation ToGroupDevise(const Operation& op) const;
+    SousOperation ToGroupDevise(const SousOperation& sousOp) const;
+    MontantSet ToGroupDevise(const MontantSet& values) const;
+    bool MustConvert() const;
+
+    ModuleGlobal mModule;
+    uint32_t mCompteDevise = 0;
+    short mCompteDeviseID = 0;
+};
+
+// Saved criteria over the accounts of a group module.
+class VUVUserSelectionDetailFilter : public VUVUserModuleDetailFilter {
+public:
+    VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask,
+                                 MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
+                                 const unsigned char* name);
+    ~VUVUserSelectionDetailFilter() override;
+
+protected:
+    // The two forms of the group's open-detail operation fix the split-line mode.
+    VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool sousOps, Handle* criteria,
+                                 const CPDataEncoding& encoding, const unsigned char* name);
+    VUVSelectionFilterAddOn* mSelection;
+};
+
+// A search over the group: whole operations only.
+class VUVUserFindDetailFilter : public VUVUserSelectionDetailFilter {
+public:
+    VUVUserFindDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
+                            const CPDataEncoding& encoding, const unsigned char* name);
+};
+
+// A detail of the group: split lines listed on their own.
+class VUVUserDetailDetailFilter : public VUVUserSelectionDetailFilter {
+public:
+    VUVUserDetailDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
+                              const CPDataEncoding& encoding, const unsigned char* name);
+};
+
+// ---------------------------------------------------------------- totals and balances
+
+// The operations and split lines of the accounts checked for the balances module.
+class VUVUserSumDetailFilter : public VUVUserModuleDetailFilter {
+public:
+    VUVUserSumDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
+
+protected:
+    // Each account's carried-forward lines (kDetailReportPointe) or capital-gains lines,
+    // in the group's currency; the current account is set.
+    void AddReportLines(VUVCompte& compte, DetailItemType firstKind, const MontantSet& values);
+    // A change of those amounts of a listed account: its lines replaced. True when the
+    // message was one.
+    bool FollowReport(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data, bool plusValues);
+};
+
+// The same with each account's carried-forward amounts and capital gains.
+class VUVUserTotalDetailFilter : public VUVUserSumDetailFilter {
+public:
+    VUVUserTotalDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void PreloadCompte(VUVCompte& compte) override;
+};
+
+class VUVUserSoldeDetailFilter : public VUVUserTotalDetailFilter {
+public:
+    VUVUserSoldeDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
+    unsigned char* GetFilterName(unsigned char* name) override;
+};
+
+// The lines of the balances module's accounts whose value date lies in a range; a
+// range from 0 also shows each account's carried-forward amounts.
+class VUVUserTresorDetailFilter : public VUVDatesFilterAddOn, public VUVUserSumDetailFilter {
+public:
+    VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused, short statusMask,
+                              MontantType montantType, uint32_t first, uint32_t last);
+    VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused, short statusMask,
+                              MontantType montantType, uint32_t date, bool oneDay);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void PreloadCompte(VUVCompte& compte) override;
+    unsigned char* GetFilterName(unsigned char* name) override;
+};
+
+// ---------------------------------------------------------------- months
+
+// The lines of one accounting month of one year over a module's accounts.
+class VUVUserMonthDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
+public:
+    VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
+                             short statusMask, MontantType montantType, uint16_t month, uint16_t year,
+                             TvaFilter tvaFilter);
+    unsigned char* GetFilterName(unsigned char* name) override;
+
+protected:
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
+    uint16_t mMonth, mYear;
+};
+
+// The lines of a range of accounting months, both ends included.
+class VUVUserMonthsDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
+public:
+    VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
+                              short statusMask, MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                              uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
+    unsigned char* GetFilterName(unsigned char* name) override;
+
+protected:
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
+    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
+};
+
+// The category balance's cells: split lines always listed.
+class VUVUserBilanMonthDetailFilter : public VUVUserMonthDetailFilter {
+public:
+    VUVUserBilanMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                                  uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVUserBilanMonthsDetailFilter : public VUVUserMonthsDetailFilter {
+public:
+    VUVUserBilanMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                   MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                   uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
+};
+
+// One category; the add-on follows the category's name.
+class VUVUserBilanCatMonthDetailFilter : public VUVUserCategorieFilterAddOn, public VUVUserBilanMonthDetailFilter {
+public:
+    VUVUserBilanCatMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                     MontantType montantType, short categorie, uint16_t month, uint16_t year,
+                                     TvaFilter tvaFilter);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+};
+
+class VUVUserBilanCatMonthsDetailFilter : public VUVUserCategorieFilterAddOn, public VUVUserBilanMonthsDetailFilter {
+public:
+    VUVUserBilanCatMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                      MontantType montantType, short categorie, uint16_t firstMonth,
+                                      uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+};
+
+// One category type.
+class VUVUserBilanCatsMonthDetailFilter : public VUVUserTypeOfCategorieFilterAddOn,
+                                          public VUVUserBilanMonthDetailFilter {
+public:
+    VUVUserBilanCatsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                      MontantType montantType, TypeOfCategorie type, uint16_t month, uint16_t year,
+                                      TvaFilter tvaFilter);
+};
+
+class VUVUserBilanCatsMonthsDetailFilter : public VUVUserTypeOfCategorieFilterAddOn,
+                                           public VUVUserBilanMonthsDetailFilter {
+public:
+    VUVUserBilanCatsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                       MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                       uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type,
+                                       TvaFilter tvaFilter);
+};
+
+// The budget's cells over its accounts. The modules that open these windows keep no
+// part in them: the filters take the modules' group.
+class VUVUserBudgetMonthDetailFilter : public VUVUserMonthDetailFilter {
+public:
+    VUVUserBudgetMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                                   uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVUserBudgetMonthsDetailFilter : public VUVUserMonthsDetailFilter {
+public:
+    VUVUserBudgetMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                                    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                    TvaFilter tvaFilter);
+};
+
+// One budget post, or every post (id 0).
+class VUVUserBudgetPosteMonthDetailFilter : public VUVUserPosteAddOn, public VUVUserBudgetMonthDetailFilter {
+public:
+    VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                        MontantType montantType, short poste, uint16_t month, uint16_t year,
+                                        TvaFilter tvaFilter);
+};
+
+class VUVUserBudgetPosteMonthsDetailFilter : public VUVUserPosteAddOn, public VUVUserBudgetMonthsDetailFilter {
+public:
+    VUVUserBudgetPosteMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                         MontantType montantType, short poste, uint16_t firstMonth,
+                                         uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                         TvaFilter tvaFilter);
+};
+
+class VUVUserBudgetPostesMonthDetailFilter : public VUVUserBudgetPosteMonthDetailFilter {
+public:
+    VUVUserBudgetPostesMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                         MontantType montantType, uint16_t month, uint16_t year, TvaFilter tvaFilter)
+        : VUVUserBudgetPosteMonthDetailFilter(group, tvaSplit, statusMask, montantType, 0, month, year, tvaFilter) {}
+};
+
+class VUVUserBudgetPostesMonthsDetailFilter : public VUVUserBudgetPosteMonthsDetailFilter {
+public:
+    VUVUserBudgetPostesMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                          MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                          uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+        : VUVUserBudgetPosteMonthsDetailFilter(group, tvaSplit, statusMask, montantType, 0, firstMonth, firstYear,
+                                               lastMonth, lastYear, tvaFilter) {}
+};
+
+// The filter sets' cells.
+class VUVUserFiltresMonthDetailFilter : public VUVUserMonthDetailFilter {
+public:
+    VUVUserFiltresMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool sousOps, short statusMask,
+                                    MontantType montantType, uint16_t month, uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVUserFiltresMonthsDetailFilter : public VUVUserMonthsDetailFilter {
+public:
+    VUVUserFiltresMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool sousOps, short statusMask,
+                                     MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
+                                     uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
+};
+
+// One saved filter of the group; split lines when its criteria speak of them.
+class VUVUserFiltresFiltreMonthDetailFilter : public VUVUserFiltresFilterAddOn, public VUVUserFiltresMonthDetailFilter {
+public:
+    VUVUserFiltresFiltreMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                          short statusMask, MontantType montantType, short filtre, uint16_t month,
+                                          uint16_t year, TvaFilter tvaFilter);
+};
+
+class VUVUserFiltresFiltreMonthsDetailFilter : public VUVUserFiltresFilterAddOn,
+                                               public VUVUserFiltresMonthsDetailFilter {
+public:
+    VUVUserFiltresFiltreMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                           short statusMask, MontantType montantType, short filtre,
+                                           uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                           uint16_t lastYear, TvaFilter tvaFilter);
+};
+
+// Every line of the group's open accounts under one budget post, split lines listed.
+class VUVUserPosteDetailFilter : public VUVUserPosteAddOn, public VUVUserModuleDetailFilter {
+public:
+    VUVUserPosteDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                             TvaFilter tvaFilter, short poste);
+};
+
+// Saved criteria over one month or a range of months of a module's accounts.
+class VUVUserSelectionMonthDetailFilter : public VUVSelectionFilterAddOn, public VUVUserMonthDetailFilter {
+public:
+    VUVUserSelectionMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask,
+                                      MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
+                                      const unsigned char* name, uint16_t month, uint16_t year);
+};
+
+class VUVUserSelectionMonthsDetailFilter : public VUVSelectionFilterAddOn, public VUVUserMonthsDetailFilter {
+public:
+    VUVUserSelectionMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
+                                       short statusMask, MontantType montantType, Handle* criteria,
+                                       const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth,
+                                       uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
+};
