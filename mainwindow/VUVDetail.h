@@ -156,6 +156,8 @@ private:
     int32_t Compare(const DetailItem& a, const DetailItem& b);
     void Sort();
     void ItemMessage(uint32_t code, const DetailItem& item, double amount);
+    // The views read the lines and the filter: they go first.
+    void DisposeViews();
 
     uint32_t mMainDevise;
     std::vector<DetailItem> mItems;
