@@ -1,7 +1,8 @@
 // One screen of a detail window's list (40 lines: the amount and the running balance)
 // over an account of 100,000 operations (one in ten split in two), all listed, at the
 // top, the middle and the bottom of the list, once the balances are kept; and the first
-// screen at the bottom after a change at the top. Goal: a screen in under 5 ms.
+// screen at the bottom after a line is added at the top and after it goes again.
+// Goal: a screen in under 5 ms.
 #include "account/VUVCompteDetail.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -22,9 +23,38 @@ namespace {
 
 constexpr int32_t kScreen = 40;
 
+// The bench account with its split lines readable by id, as the window reads them:
+// ids count the lines of the whole account from 1.
+class SplitCompte : public BenchCompte {
+public:
+    void Add(Operation op, const std::vector<SousOperation>& lines) {
+        op.header.dataID = DataID(Count() + 1);
+        mFirst.push_back(int32_t(mLines.size()));
+        for (const SousOperation& line : lines) mLines.push_back(line);
+        Append(op, lines);
+    }
+    using BenchCompte::GetFirstSousOperation;
+    using BenchCompte::GetNextSousOperation;
+    bool GetNextSousOperation(const Operation& op, SousOperation* line, int32_t* id) override {
+        // Local positions in, account-wide ids out.
+        const size_t n = size_t(op.header.dataID) - 1;
+        const int32_t first = n < mFirst.size() ? mFirst[n] : 0;
+        int32_t local = *id > first ? *id - first : 0;
+        if (!BenchCompte::GetNextSousOperation(op, line, &local)) return false;
+        *id = first + local;
+        return true;
+    }
+    using BenchCompte::GetSousOperation;
+    void GetSousOperation(int32_t id, SousOperation* line) override { *line = mLines.at(size_t(id - 1)); }
+
+private:
+    std::vector<int32_t> mFirst;
+    std::vector<SousOperation> mLines;
+};
+
 struct Window {
     PlatformHeadlessBackend backend;
-    BenchCompte compte;
+    SplitCompte compte;
     VUVDetail* detail = nullptr;
 
     Window() {
@@ -45,7 +75,7 @@ struct Window {
                     line.montant = op.montant / 2;
                     lines.push_back(line);
                 }
-            compte.Append(op, lines);
+            compte.Add(op, lines);
         }
         auto* filter = new VUVCompteDetailFilter(compte, false, true, 7, 2, 2);
         filter->SetShowSolde(true);
@@ -85,14 +115,20 @@ void BM_ScreenWithBalance(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenWithBalance)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A line added at the top moves every balance: the first screen at the bottom after it.
+// A line added at the top and taken away again moves every balance twice: the first
+// screen at the bottom after each.
 void BM_BottomScreenAfterAChange(benchmark::State& state) {
     Window& w = Shared();
     const int32_t count = w.detail->GetNbOfItems();
+    w.DrawScreen(count - kScreen + 1);
+    DetailItem top;
+    w.detail->GetDetailItem(1, &top);
     for (auto _ : state) {
-        state.PauseTiming();
-        w.detail->GetListView()->Reload(1);
-        state.ResumeTiming();
+        w.detail->AddItemToDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, 1.0, top.status,
+                                  false, false);
+        w.DrawScreen(count - kScreen + 2);
+        w.detail->RemoveItemFromDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, 1.0,
+                                       top.status, false);
         w.DrawScreen(count - kScreen + 1);
     }
 }

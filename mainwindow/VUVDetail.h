@@ -214,6 +214,13 @@ public:
     void Paginate(Rect page, short* first, short* last, bool* flag) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
     CPPrintPreview* MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) override;
+    // Lines (from 1) of the items sorting equal to the item, first and past the last;
+    // false when the sort key reads the records (amounts), which a removed line may
+    // no longer have.
+    bool GetEqualLines(const DetailItem& item, int32_t* first, int32_t* last);
+    // While in front: the window's menu in the bar and its own edit items.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
 
 protected:
     // Installs a filter in place of the current one (deleted when owned) and reloads.
@@ -253,6 +260,8 @@ private:
     short mTextSize = 12;
     bool mFindDefined = false;
     VUVSelectionMask mFindCriteria;
+    // The window's menu in the bar while it is in front; 0 when none.
+    int32_t mMenu = 0;
     // Lines of the list that the printed pages start with, from page 1.
     std::vector<short> mPrintedPages;
 };

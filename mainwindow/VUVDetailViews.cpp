@@ -93,12 +93,21 @@ void RecordName(CPResourceSet* set, short id, unsigned char* text) {
 }
 
 // Replaces ^n by its text, each once.
-std::string Fill(std::string text, const std::vector<std::string>& values) {
-    for (size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "^" + std::to_string(i + 1);
-        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), values[i]);
+std::string Fill(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::vector<bool> used(values.size(), false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? size_t(text[i + 1] - '1') : values.size();
+        if (text[i] == '^' && n < values.size() && !used[n]) {
+            out += values[n];
+            used[n] = true;
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
-    return text;
+    return out;
 }
 
 std::string AmountText(double amount, short decimals, bool thousands) {
@@ -133,33 +142,65 @@ double VUVDetailSoldes::Amount(int32_t line) {
 }
 
 void VUVDetailSoldes::Invalidate(int32_t line) {
-    bool ascending = true;
-    mDetail.GetClassement(nullptr, &ascending);
-    const int32_t count = mDetail.GetNbOfItems();
-    // Descending sums run from the last line: a change anywhere moves the first ones.
-    if (ascending != mAscending || !ascending || count != mCount) {
-        if (!ascending || ascending != mAscending) line = 1;
-    }
-    mAscending = ascending;
-    mCount = count;
+    mCount = mDetail.GetNbOfItems();
     if (line <= 1) mSums.clear();
     else if (size_t(line - 1) < mSums.size()) mSums.resize(size_t(line - 1));
 }
 
-double VUVDetailSoldes::GetLineSolde(int32_t line) {
-    const int32_t count = mDetail.GetNbOfItems();
-    bool ascending = true;
-    mDetail.GetClassement(nullptr, &ascending);
-    if (ascending != mAscending || count != mCount) Invalidate(1);
-    if (line < 1 || line > count) return 0;
-    // Descending: the balance of line i sums lines i..n, kept from the last line up.
-    const size_t wanted = ascending ? size_t(line) : size_t(count - line + 1);
+double VUVDetailSoldes::Sum(int32_t line) {
+    if (line < 1) return 0;
     double sum = mSums.empty() ? 0 : mSums.back();
-    for (size_t k = mSums.size() + 1; k <= wanted; ++k) {
-        sum += Amount(ascending ? int32_t(k) : int32_t(count - int32_t(k) + 1));
+    for (size_t k = mSums.size() + 1; k <= size_t(line); ++k) {
+        sum += Amount(int32_t(k));
         mSums.push_back(sum);
     }
-    return mSums[wanted - 1];
+    return mSums[size_t(line - 1)];
+}
+
+double VUVDetailSoldes::GetLineSolde(int32_t line) {
+    const int32_t count = mDetail.GetNbOfItems();
+    // A change this object was not told of: everything again.
+    if (count != mCount) Invalidate(1);
+    if (line < 1 || line > count) return 0;
+    bool ascending = true;
+    mDetail.GetClassement(nullptr, &ascending);
+    return ascending ? Sum(line) : Sum(count) - Sum(line - 1);
+}
+
+void VUVDetailSoldes::ItemAdded(const DetailItem& item) {
+    int32_t first = 0, last = 0;
+    const int32_t count = mDetail.GetNbOfItems();
+    if (count != mCount + 1 || !mDetail.GetEqualLines(item, &first, &last)) return Invalidate(1);
+    int32_t line = 0;
+    for (int32_t k = first; k < last && !line; ++k) {
+        DetailItem at;
+        if (mDetail.GetDetailItem(k, &at) && at == item) line = k;
+    }
+    mCount = count;
+    if (!line) return Invalidate(1);
+    if (size_t(line - 1) > mSums.size()) return; // not summed that far yet
+    const double amount = Amount(line);
+    const double before = line > 1 ? mSums[size_t(line - 2)] : 0;
+    mSums.insert(mSums.begin() + (line - 1), before + amount);
+    for (size_t k = size_t(line); k < mSums.size(); ++k) mSums[k] += amount;
+}
+
+void VUVDetailSoldes::ItemRemoved(const DetailItem& item) {
+    int32_t first = 0, last = 0;
+    const int32_t count = mDetail.GetNbOfItems();
+    if (count != mCount - 1 || !mDetail.GetEqualLines(item, &first, &last)) return Invalidate(1);
+    mCount = count;
+    // The line was among the old lines first to last (one more than now): the sums
+    // from last on lose its amount; those of the equal lines are summed again.
+    if (size_t(last) > mSums.size()) return Invalidate(first);
+    const double before = first > 1 ? mSums[size_t(first - 2)] : 0;
+    double kept = 0;
+    for (int32_t k = first; k < last; ++k) kept += Amount(k);
+    const double amount = (mSums[size_t(last - 1)] - before) - kept;
+    mSums.erase(mSums.begin() + (last - 1));
+    double sum = before;
+    for (int32_t k = first; k < last; ++k) mSums[size_t(k - 1)] = sum += Amount(k);
+    for (size_t k = size_t(last - 1); k < mSums.size(); ++k) mSums[k] -= amount;
 }
 
 // ---------------------------------------------------------------- header
@@ -327,8 +368,7 @@ VUVDetailListView::~VUVDetailListView() = default;
 
 CPListHeader* VUVDetailListView::GetHeader() { return mDetail.GetListHeader(); }
 
-void VUVDetailListView::Reload(int32_t from) {
-    mSoldes.Invalidate(from);
+void VUVDetailListView::Reload() {
     // The platform list counts its lines in 16 bits.
     SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), INT16_MAX)));
     Refresh();
@@ -336,10 +376,21 @@ void VUVDetailListView::Reload(int32_t from) {
 
 void VUVDetailListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (sender == static_cast<CPBroadcaster*>(&mDetail)) {
-        if (broadcastClass == kVUVDetailMessage && code >= kVUVDetailLoaded && code <= kVUVDetailSorted) {
+        if (broadcastClass == kVUVDetailMessage && (code == kVUVDetailItemAdded || code == kVUVDetailItemRemoved) &&
+            data) {
+            // The balances move by the line's amount; the list shows the new count.
+            const auto* message = static_cast<VUVDetailItemMessage*>(data);
+            if (code == kVUVDetailItemAdded) mSoldes.ItemAdded(message->item);
+            else mSoldes.ItemRemoved(message->item);
+            SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), INT16_MAX)));
+            Refresh();
+            if (mDetail.GetBottomView()) mDetail.GetBottomView()->Refresh();
+        } else if (broadcastClass == kVUVDetailMessage && code >= kVUVDetailLoaded && code <= kVUVDetailSorted) {
+            mSoldes.Invalidate(1);
             Reload();
             if (mDetail.GetBottomView()) mDetail.GetBottomView()->Refresh();
         } else if (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged) {
+            mSoldes.Invalidate(1);
             Reload();
         }
         return;

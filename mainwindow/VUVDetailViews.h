@@ -35,24 +35,29 @@ enum : short {
     kVUVDetColMontantBis,
 };
 
-// Running balances of the lines, kept between drawings: a line's balance costs the
-// lines not yet summed above it (below it when descending), once; a change of the
-// lines drops the sums from the changed line on.
+// Running balances of the lines, kept between drawings as sums of the lines from the
+// first: a line's balance costs the lines not yet summed above it, once; a line added
+// or removed moves the sums after it by its amount, without reading them again. A
+// descending window's balance of line i is the total less the sum above i.
 class VUVDetailSoldes {
 public:
     explicit VUVDetailSoldes(VUVDetail& detail) : mDetail(detail) {}
     // The balance of line `line` (from 1): the lines from the first to it when
     // ascending, from it to the last when descending.
     double GetLineSolde(int32_t line);
-    // Lines from `line` on (from 1) changed; 1 drops everything.
+    // Lines from `line` on (from 1) to be summed again; 1 drops everything.
     void Invalidate(int32_t line = 1);
+    // The window added or removed an item (its message's item).
+    void ItemAdded(const DetailItem& item);
+    void ItemRemoved(const DetailItem& item);
 
 private:
     double Amount(int32_t line);
+    // The sum of lines 1 to line, summing what is missing.
+    double Sum(int32_t line);
 
     VUVDetail& mDetail;
-    bool mAscending = true;
-    // Ascending: mSums[i] is the sum of lines 1..i+1. Descending: of lines n-i..n.
+    // mSums[i]: the sum of lines 1 to i + 1.
     std::vector<double> mSums;
     int32_t mCount = 0;
 };
@@ -95,8 +100,10 @@ public:
     ~VUVDetailListView() override;
 
     CPListHeader* GetHeader() override;
-    // Follows the detail: the line count, then a redraw; the balances from `from` on.
-    void Reload(int32_t from = 1);
+    // Follows the detail: the line count, then a redraw. The balances follow the
+    // window's messages; InvalidateSoldes drops them from a line on.
+    void Reload();
+    void InvalidateSoldes(int32_t from) { mSoldes.Invalidate(from); }
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void SelectionChanged() override;
     void BeforeDrawingLine(short line) override;

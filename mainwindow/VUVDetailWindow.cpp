@@ -8,6 +8,7 @@
 #include "platform/MemoryHandle.h"
 #include "platform/System.h"
 #include "ui/CPListHeaderColumns.h"
+#include "ui/CPMenuBar.h"
 #include "accountmodules/VUVSelectionMask.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPException.h"
@@ -36,6 +37,8 @@ enum : short { kFindTitleIndex = 8 };
 // Keys: delete, return and enter.
 enum : unsigned char { kDeleteCharCode = 8, kReturnCharCode = 13, kEnterCharCode = 3 };
 enum : uint32_t { kClearCommand = 15 };
+// The window's menu, inserted before the bar's third.
+enum : short { kDetailMenu = 9000, kDetailMenuPosition = 3 };
 
 // The sub-window filters the filter base makes; none until it is installed.
 VUVSubDetailFilterMaker gSubDetailFilterMaker = nullptr;
@@ -437,6 +440,35 @@ bool VUVDetail::HandleKeyDown(unsigned char character, short modifiers) {
         return true;
     default: return false;
     }
+}
+
+bool VUVDetail::GetEqualLines(const DetailItem& item, int32_t* first, int32_t* last) {
+    if (mClassement != kClassementDate && mClassement != kClassementStatus) return false;
+    const auto less = [this](const DetailItem& a, const DetailItem& b) { return Compare(a, b) < 0; };
+    const auto range = std::equal_range(mItems.begin(), mItems.end(), item, less);
+    *first = int32_t(range.first - mItems.begin()) + 1;
+    *last = int32_t(range.second - mItems.begin()) + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------- menus
+
+void VUVDetail::InstallMenus() {
+    VUVModule::InstallMenus();
+    if (mMenu > 0) return;
+    // The bar's second menu here is the help menu, not an edit menu: it keeps its items.
+    CPMenuBar bar;
+    int32_t third = 0;
+    const int32_t before = bar.GetNthMenu(kDetailMenuPosition, &third) ? bar.GetMenuID(third) : 0;
+    const int32_t menu = before ? bar.InsertMenu(kDetailMenu, int32_t(kDetailMenu), before) : 0;
+    mMenu = menu > 0 ? menu : 0;
+}
+
+void VUVDetail::CleanUpMenus() {
+    CPMenuBar bar;
+    if (mMenu > 0) bar.RemoveMenu(mMenu);
+    mMenu = 0;
+    VUVModule::CleanUpMenus();
 }
 
 // ---------------------------------------------------------------- printing

@@ -195,6 +195,11 @@ TEST_F(DetailWindow, RunningBalancesFollowChangesAndTheDirection) {
     // A line comes in the middle, another goes: the balances after them move.
     Add(*euros, MakeOp(-25, kOpEngage, Day(1, 4), 1));
     ExpectBalances();
+    // Among lines of the same date, in and out again.
+    const int32_t twin = Add(*euros, MakeOp(-33, kOpPrevu, Day(2, 4), 1));
+    ExpectBalances();
+    euros->DeleteOperation(twin);
+    ExpectBalances();
     euros->DeleteOperation(courses);
     ExpectBalances();
     Operation op;
