@@ -3,7 +3,7 @@
 // exactly what the module was shown.
 #pragma once
 
-#include "mainwindow/VUVDetailFilter.h"
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
 
 class VUVCompteModule;
 

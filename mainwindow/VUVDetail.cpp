@@ -5,89 +5,11 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "ui/CPResourceChooser.h"
+#include "mainwindow/VUVDetailViews.h"
 #include "records/Operation.h"
-#include "cocoa/CocoaListViewController.h"
-#include "ui/CPListView.h"
-#include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cmath>
-
-// The window's list: date, account (group windows), label, amount and, when the
-// filter asks for it, the running balance. Its lines are the detail's, in order.
-class VUVDetailListView : public CPListHeader, public CPListWithHeaderView {
-public:
-    enum : short { kDateColumn = 1, kCompteColumn, kLibelleColumn, kMontantColumn, kSoldeColumn };
-
-    VUVDetailListView(VUVDetail& detail, CPWindow* window, CPPane* parent)
-        : CPListHeader(), CPListWithHeaderView(window, parent, 1, 0, 0, -1, -1, 2 | 16, this), mDetail(detail) {
-        VUVDetailFilter* filter = detail.GetFilter();
-        const bool comptes = filter && filter->GetShowComptes();
-        const bool solde = filter && filter->GetShowSolde();
-        AddColumn(kDateColumn, true, 80, 40, 200, CPString(kVUVDetailStrings, 1), 0);
-        if (comptes) AddColumn(kCompteColumn, true, 120, 40, 400, CPString(kVUVDetailStrings, 2), 0);
-        AddColumn(kLibelleColumn, true, 240, 60, 16000, CPString(kVUVDetailStrings, 3), 0);
-        AddColumn(kMontantColumn, true, 100, 40, 300, CPString(kVUVDetailStrings, 4), 0);
-        if (solde) AddColumn(kSoldeColumn, true, 100, 40, 300, CPString(kVUVDetailStrings, 5), 0);
-        SetLinesListing(true);
-    }
-
-    CPListHeader* GetHeader() override { return this; }
-
-    // Follows the detail: the line count, then a redraw.
-    void Reload() {
-        mSoldes.clear();
-        SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), 32767)));
-        Refresh();
-    }
-
-    void GetLineString(short line, short columnId, unsigned char* text) override {
-        text[0] = 0;
-        DetailItem item;
-        if (!mDetail.GetDetailItem(line, &item)) return;
-        switch (columnId) {
-        case kDateColumn:
-            if (item.date) CPDateToStr(item.date, text);
-            break;
-        case kCompteColumn:
-            if (item.compte) item.compte->GetName(text);
-            break;
-        case kLibelleColumn: Libelle(item, text); break;
-        case kMontantColumn: MacNumToStr(mDetail.GetDisplayMontant(item), text, 2, true); break;
-        case kSoldeColumn: MacNumToStr(Solde(line), text, 2, true); break;
-        default: break;
-        }
-    }
-
-private:
-    static void Libelle(const DetailItem& item, unsigned char* text) {
-        if (!item.compte || !item.operation) return;
-        Operation op;
-        item.compte->GetOperation(item.operation, &op);
-        if (item.type == kDetailSousOperation || item.type == kDetailSousOperationTva) {
-            SousOperation line;
-            item.compte->GetSousOperation(item.sousOperation, &line);
-            CPStrCopy(line.libelle, text);
-        } else {
-            CPStrCopy(op.libelle, text);
-        }
-    }
-    // Running sums kept until the lines change, so a screen costs its lines only.
-    double Solde(short line) {
-        const auto wanted = size_t(line);
-        double sum = mSoldes.empty() ? 0 : mSoldes.back();
-        for (size_t i = mSoldes.size() + 1; i <= wanted; ++i) {
-            DetailItem item;
-            mDetail.GetDetailItem(int32_t(i), &item);
-            sum += mDetail.GetDisplayMontant(item);
-            mSoldes.push_back(sum);
-        }
-        return wanted >= 1 && wanted <= mSoldes.size() ? mSoldes[wanted - 1] : 0;
-    }
-
-    VUVDetail& mDetail;
-    std::vector<double> mSoldes;
-};
 
 VUVDetail::VUVDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent, VUVDetailFilter& filter,
                      uint32_t mainDevise, uint32_t devise, ListTotauxViewMode mode, VUVWindowPosSet* positions,
@@ -102,49 +24,10 @@ VUVDetail::VUVDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject
 }
 
 VUVDetail::~VUVDetail() {
-    // The views read the lines and the filter: they go first.
-    if (mListView) {
-        mListView->DetachFromParent();
-        delete mListView;
-        mListView = nullptr;
-    }
+    DisposeViews();
     if (mOwnsFilter) delete mFilter;
     else if (mFilter) mFilter->DetailGone(*this);
 }
-
-VUVDetail* VUVDetail::sCreateDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject* parent,
-                                    VUVDetailFilter* filter, uint32_t local, uint32_t devise, ListTotauxViewMode mode,
-                                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
-    if (!filter) return nullptr;
-    auto* detail = new VUVDetail(supervisor, parent, *filter, local, devise, mode, positions, pageSetups, ownsFilter);
-    detail->IDetail(nullptr, nullptr, nullptr);
-    return detail;
-}
-
-void VUVDetail::IDetail(CPWindow* window, CPPane* parent, CPPane*) {
-    IModule(window);
-    CPWindow* shown = GetWindow();
-    if (shown) {
-        mListView = new VUVDetailListView(*this, shown, parent);
-        mListView->GetListController()->tableView()->SetIdentifier("detail");
-    }
-    Reset();
-    Preload();
-    if (shown && !window) {
-        UpdateTitle();
-        shown->Show();
-    }
-}
-
-void VUVDetail::UpdateTitle() {
-    Str255 title;
-    if (CPWindow* window = GetWindow(); window && OwnsWindow()) window->SetName(GetName(title));
-}
-
-unsigned char* VUVDetail::GetOwnerName(unsigned char* name) { return mFilter->GetOwnerName(name); }
-unsigned char* VUVDetail::GetSubName(unsigned char* name) { return mFilter->GetSubName(name); }
-unsigned char* VUVDetail::GetFilterName(unsigned char* name) { return mFilter->GetFilterName(name); }
-unsigned char* VUVDetail::GetName(unsigned char* name) { return mFilter->GetName(name); }
 
 void VUVDetail::SetDisplayMode(ListTotauxViewMode mode) {
     mDisplayMode = mode;
@@ -423,27 +306,6 @@ double VUVDetail::GetDisplayMontant(const DetailItem& item) {
     GetDetailItemInfos(item, &amount, nullptr, nullptr);
     const uint32_t code = item.compte ? GetCompteDeviseCode(*item.compte) : 0;
     return LocalDeviseToDevise(code ? code : mMainDevise, amount, 0, 0.0);
-}
-
-bool VUVDetail::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
-    // Both commands start from the window's search: a window opened on a total has none.
-    if (command == kVUVNewDetailCommand || command == kVUVNewDetailWindowCommand) {
-        *enabled = mCriteriaDefined;
-        return true;
-    }
-    return VUVModule::GetCommandState(command, enabled, checked);
-}
-
-bool VUVDetail::DoCommand(uint32_t command) {
-    if (command == kVUVNewDetailCommand) {
-        DoNewDetail();
-        return true;
-    }
-    if (command == kVUVNewDetailWindowCommand) {
-        DoNewWindow();
-        return true;
-    }
-    return VUVModule::DoCommand(command);
 }
 
 void VUVDetail::ReplaceFilter(VUVDetailFilter* filter, bool owns) {

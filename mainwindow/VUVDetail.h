@@ -19,7 +19,10 @@
 class CPPane;
 class CPResourceSet;
 class VUVCompteModule;
+class VUVDetailBottomView;
+class VUVDetailListHeader;
 class VUVDetailListView;
+class VUVDetailTotauxView;
 class VUVModule;
 
 constexpr uint32_t kVUVDetailModuleType = CPFourCC("eDet");
@@ -32,12 +35,26 @@ enum : uint32_t {
 };
 // A narrower detail from a search; a new window for the current search.
 enum : uint32_t { kVUVNewDetailCommand = 4400, kVUVNewDetailWindowCommand = 4401 };
+// The window's commands on its lines, its search and its totals bar.
+enum : uint32_t {
+    kVUVDetailEditLineCommand = 9000, kVUVDetailShowLineCommand = 9001, kVUVDetailFindCommand = 9002,
+    kVUVDetailFindNextCommand = 9003, kVUVDetailTotauxCommand = 9004, kVUVDetailShowEnclosureCommand = 9005,
+    kVUVDetailOpenEnclosureCommand = 9006, kVUVDetailShowNoteCommand = 9007, kVUVDetailRemoveNoteCommand = 9008,
+    kVUVDetailSetEnclosureCommand = 9009, kVUVDetailRemoveEnclosureCommand = 9010,
+};
 // Texts of the detail windows: the name of a search window, the sub-names (kind + 21).
 enum : short { kVUVDetailStrings = 376, kVUVDetailSearchNameIndex = 15, kVUVDetailSubNameBase = 21 };
 
 // One of the saved selections of the set, in the standard chooser titled with the
 // set's name at the group's chooser position; false when cancelled.
 bool VUVChooseSelection(CPResourceSet* selections, short& id);
+
+class VUVDetail;
+// Makes the filter of a sub-window over a parent window (status mask, amount type,
+// VAT filter); null gives back the filter base's own.
+using VUVSubDetailFilterMaker = VUVDetailFilter* (*)(VUVDetail& parent, short statusMask, MontantType type,
+                                                    TvaFilter tva);
+void VUVSetSubDetailFilterMaker(VUVSubDetailFilterMaker maker);
 
 struct VUVDetailItemMessage {
     DetailItem item;
@@ -161,6 +178,66 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // ---- the window's own side (VUVDetailWindow.cpp)
+    // The totals bar's views, visible or not; hiding it gives its height to the list.
+    void SetShowTotaux(bool show);
+    bool GetShowTotaux() const { return mShowTotaux; }
+    // Opens the sub-window of a value of the totals bar (from 1) and answers it;
+    // beeps and answers null for a total.
+    VUVDetail* OpenSubDetail(short value);
+    // The search in the list: Find stores the criteria and searches from the top;
+    // FindNext selects the first line after `line` (from 0; -1: from the top) they
+    // admit, or beeps.
+    void Find(const VUVSelectionMask& criteria);
+    bool FindDefined() const { return mFindDefined; }
+    void FindNext(int32_t line);
+    // Commands on the list and its selected lines.
+    void DoUserCopy();
+    void DoUserExport();
+    void DoUserSwitchTotaux() { SetShowTotaux(!mShowTotaux); }
+    void DoUserShowLine(VUVCompte& compte, int32_t operation);
+    void DoUserShowLine();
+    void DoUserEditLine();
+    void DoUserFind();
+    void DoUserFindNext();
+    void DoUserShowNote();
+    void DoUserRemoveNote();
+    void DoUserSetEnclosure();
+    void DoUserShowEnclosure();
+    void DoUserOpenEnclosure();
+    void DoUserRemoveEnclosure();
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    // The items of the selected lines, in list order; selecting the lines of items.
+    void GetUserSelection(std::vector<DetailItem>& items);
+    void SetUserSelection(const std::vector<DetailItem>& items);
+    // Income and expense of the selected lines; their count.
+    ExtMontant GetUserSelectionTotal();
+    int32_t GetUserSelectionNbr();
+    void UserSelectionChanged();
+    // The list's font (by id or name) and size; 'DETL' 5 follows.
+    void SetTextFont(short font);
+    void SetTextFont(const unsigned char* name);
+    void SetTextSize(short size);
+    short GetTextFont(bool = false) const { return mTextFont; }
+    short GetTextSize(bool = false) const { return mTextSize; }
+    // The column layout, shared by the group's detail windows in its list-columns set.
+    void LoadPreferences();
+    void SavePreferences();
+    VUVDetailListHeader* GetListHeader() const { return mListHeader; }
+    VUVDetailTotauxView* GetTotauxView() const { return mTotauxView; }
+    VUVDetailBottomView* GetBottomView() const { return mBottomView; }
+    // Printing: the standard bands, the totals bar on the first page, then the list.
+    void Paginate(Rect page, short* first, short* last, bool* flag) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
+    CPPrintPreview* MakePrintPreview(CPPrintable& printable, CPPrintFormat& format) override;
+    // Lines (from 1) of the items sorting equal to the item, first and past the last;
+    // false when the sort key reads the records (amounts), which a removed line may
+    // no longer have.
+    bool GetEqualLines(const DetailItem& item, int32_t* first, int32_t* last);
+    // While in front: the window's menu in the bar and its own edit items.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+
 protected:
     // Installs a filter in place of the current one (deleted when owned) and reloads.
     void ReplaceFilter(VUVDetailFilter* filter, bool owns);
@@ -193,6 +270,8 @@ private:
     void AddToTotaux(OpStatus status, double amount, bool tva, double sign);
     // Takes a listed line out with what it brought to the totals.
     bool TakeOut(const VUVDetailLines::Key& key, bool quiet);
+    // The views read the lines and the filter: they go first.
+    void DisposeViews();
 
     uint32_t mMainDevise;
     LinesOrder mOrder{*this};
@@ -211,4 +290,18 @@ private:
     int mLoading = 0;
     bool mCriteriaDefined = false;
     VUVSelectionMask mCriteria;
+
+    // The window's own side.
+    VUVDetailListHeader* mListHeader = nullptr;
+    VUVDetailTotauxView* mTotauxView = nullptr;
+    VUVDetailBottomView* mBottomView = nullptr;
+    bool mShowTotaux = true;
+    short mTextFont = 0;
+    short mTextSize = 12;
+    bool mFindDefined = false;
+    VUVSelectionMask mFindCriteria;
+    // The window's menu in the bar while it is in front; 0 when none.
+    int32_t mMenu = 0;
+    // Lines of the list that the printed pages start with, from page 1.
+    std::vector<short> mPrintedPages;
 };

@@ -92,6 +92,9 @@ public:
 
     virtual void DisplayMessage(const unsigned char* text);
     virtual uint32_t GetModuleType() = 0;
+    // The document's sets the module was given (may be null).
+    VUVWindowPosSet* GetWindowPositions() const { return mPositions; }
+    VUVPageSetupSet* GetPageSetups() const { return mPageSetups; }
 
     // Scripting: 'Type' is the module type; one 'cwin', its window, when it has one.
     void GetObjectName(unsigned char* name) override;

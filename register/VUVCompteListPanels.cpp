@@ -1,5 +1,7 @@
 #include "register/VUVCompteListPanels.h"
 
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
+
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "accountmodules/VUVTotaux.h"
@@ -150,8 +152,19 @@ bool OpenPanelDetail(VUVCompte& compte, VUVCompteList& list, VUVDetailFilter* fi
 
 } // namespace
 
-VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte&, VUVCompteList&, const VUVPanelDetailRequest&) {
-    return nullptr;
+VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte& compte, VUVCompteList&, const VUVPanelDetailRequest& r) {
+    switch (r.kind) {
+    case kPanelDetailSum:
+        return new VUVCompteSumDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
+    case kPanelDetailTotal:
+        return new VUVCompteTotalDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
+    case kPanelDetailSolde:
+        return new VUVCompteSoldeDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
+    default:
+        // The register's own lines need the filter over the lines it shows, which is
+        // not there yet: no window opens.
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- totals

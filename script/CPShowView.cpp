@@ -4,6 +4,7 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPProgramFiles.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "graphics/CPDocMaker.h"
@@ -460,14 +461,8 @@ bool CPShowView::OpenPageFile(const FSSpec& file) {
     const std::string path = PlatformSpecPath(file);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // A page opens documents, never a program: an executable file, a desktop
-    // launcher or an application's file type is refused.
-    PlatformFInfo info;
-    const bool application = PlatformGetFInfo(file, &info) == kNoErr && info.fdType == CPFourCC("APPL");
-    std::string lower = path;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    const bool launcher = lower.size() >= 8 && lower.compare(lower.size() - 8, 8, ".desktop") == 0;
-    if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 || launcher || application) {
+    // A page opens documents, never a program.
+    if (CPIsProgramFile(file)) {
         PlatformLog("page: " + path + " is a program, not opened");
         return false;
     }

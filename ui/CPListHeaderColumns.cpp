@@ -33,15 +33,6 @@ CPString Prompt(short index, CPResourceSet& set, short id) {
     return CPString(out);
 }
 
-void SaveColumns(CPListHeader& header, CPResourceSet& set, short id) {
-    Str255 name = {};
-    set.GetResourceName(id, name);
-    CPEncodableArray_T<CPListHeaderItem> items;
-    const auto& columns = header.GetColumns();
-    if (!columns.empty()) items.LoadItems(uint32_t(columns.size()), columns.data());
-    set.SaveArray(id, name, items);
-}
-
 // set's part of the menu: its title item at title, its layouts after it.
 bool ChooseInSet(CPListHeader& header, CPResourceSet& set, short relative, const unsigned char* defaultName,
                  PlatformPoint* position) {
@@ -50,7 +41,7 @@ bool ChooseInSet(CPListHeader& header, CPResourceSet& set, short relative, const
     const short id = set.GetNthResource(n, false);
     if (!id) return false;
     if (CPGetKeyModifiers() & kPlatformOptionKey) {
-        if (CPConfirmDialog(Prompt(kCPReplaceLayoutIndex, set, id))) SaveColumns(header, set, id);
+        if (CPConfirmDialog(Prompt(kCPReplaceLayoutIndex, set, id))) SaveListHeaderLayout(header, set, id);
     } else {
         LoadListHeaderLayout(header, set, id);
     }
@@ -102,6 +93,15 @@ bool EditListHeaderColumns(CPListHeader& header, CPResourceSet& set, const unsig
     return true;
 }
 
+void SaveListHeaderLayout(CPListHeader& header, CPResourceSet& set, short id) {
+    Str255 name = {};
+    set.GetResourceName(id, name);
+    CPEncodableArray_T<CPListHeaderItem> items;
+    const auto& columns = header.GetColumns();
+    if (!columns.empty()) items.LoadItems(uint32_t(columns.size()), columns.data());
+    set.SaveArray(id, name, items);
+}
+
 bool LoadListHeaderLayout(CPListHeader& header, CPResourceSet& set, short id) {
     CPEncodableArray_T<CPListHeaderItem> items;
     if (!set.LoadArray(id, items)) return false;
@@ -147,14 +147,14 @@ bool CPEditListHeaderColumnsDialog::AddLayout() {
         id = fSet.GetUniqueID();
         fSet.AddResource(id, name, nullptr, 0, nullptr);
     }
-    SaveColumns(fHeader, fSet, id);
+    SaveListHeaderLayout(fHeader, fSet, id);
     return true;
 }
 
 bool CPEditListHeaderColumnsDialog::ModifyLayout(short id) {
     if (!fSet.ResourceExists(id)) return false;
     if (!CPConfirmDialog(Prompt(kCPReplaceLayoutIndex, fSet, id))) return false;
-    SaveColumns(fHeader, fSet, id);
+    SaveListHeaderLayout(fHeader, fSet, id);
     return true;
 }
 
@@ -163,7 +163,7 @@ bool CPEditListHeaderColumnsDialog::DuplicateLayout(short id) {
     fSet.GetResourceName(id, name);
     short copy = 0;
     if (!fSet.DuplicateResource(id, name, false, &copy, nullptr)) return false;
-    SaveColumns(fHeader, fSet, copy);
+    SaveListHeaderLayout(fHeader, fSet, copy);
     return true;
 }
 

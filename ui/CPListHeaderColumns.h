@@ -24,6 +24,8 @@ bool HandleHeaderMenuChoice(CPListHeader& header, CPResourceSet* set1, CPResourc
 // The editor of one set; true with index (from 1) of the layout chosen.
 bool EditListHeaderColumns(CPListHeader& header, CPResourceSet& set, const unsigned char* defaultName, short* index,
                            PlatformPoint* position);
+// Stores the header's columns as the layout of that id, under its name.
+void SaveListHeaderLayout(CPListHeader& header, CPResourceSet& set, short id);
 // Loads a saved layout into the header; false when the layout cannot be read.
 bool LoadListHeaderLayout(CPListHeader& header, CPResourceSet& set, short id);
 

@@ -2,6 +2,7 @@
 // and the register change, the pages the register turns, the detail windows the boxes
 // open, and the balances strip as drawn.
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVDetailFilter.h"
 #include "platform/Clock.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "register/VUVCompteListPanels.h"
@@ -244,8 +245,22 @@ TEST_F(CompteListPanels, ABoxOpensTheDetailOfItsOperations) {
     EXPECT_EQ(soldes->made, nullptr);
 }
 
-TEST_F(CompteListPanels, UntilTheAccountsFiltersComeNoWindowOpens) {
-    EXPECT_EQ(VUVMakeCompteListPanelFilter(*compte, *list, VUVCompteListSoldesView::DetailRequest(5, 1)), nullptr);
+TEST_F(CompteListPanels, TheBalancesBoxesOpenTheAccountsSumTotalAndBalanceFilters) {
+    struct Case {
+        short panel, box, kind, statusMask;
+    };
+    for (const Case& c : {Case{2, 1, kPanelDetailSum, 4}, Case{2, 3, kPanelDetailSum, 1},
+                          Case{4, 2, kPanelDetailTotal, 2}, Case{5, 1, kPanelDetailSolde, 4},
+                          Case{5, 2, kPanelDetailSolde, 6}, Case{5, 3, kPanelDetailSolde, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.panel << "/" << c.box);
+        const VUVPanelDetailRequest request = VUVCompteListSoldesView::DetailRequest(c.panel, c.box);
+        EXPECT_EQ(request.kind, c.kind);
+        std::unique_ptr<VUVDetailFilter> filter(VUVMakeCompteListPanelFilter(*compte, *list, request));
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->GetStatusMask(), c.statusMask);
+    }
+    // The register's own lines have no filter yet: that box opens nothing.
+    EXPECT_EQ(VUVMakeCompteListPanelFilter(*compte, *list, VUVCompteListTotauxView::DetailRequest(1, 1)), nullptr);
     EXPECT_FALSE(soldes->VUVCompteListSoldesView::OpenDetail(nullptr, 0));
 }
 

@@ -1,0 +1,767 @@
+#include "mainwindow/VUVDetailViews.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPNumbers.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/System.h"
+#include "platform/event/PlatformEvent.h"
+#include "graphics/CPGraphicEnv.h"
+#include "records/Operation.h"
+#include "ui/CPMenu.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr Classement kNoKey = 255;
+// A main screen wider than this shows the wide columns from the start.
+constexpr short kWideScreen = 1024;
+
+enum Shown : uint8_t { kHidden, kShown, kShownIfWide };
+
+struct ColumnRow {
+    short id;
+    short title; // item of list 362; 0 for none
+    short width, minWidth, maxWidth;
+    Shown shown;
+    uint16_t style;
+    short before;
+    Classement key;
+};
+
+// In the order a fresh layout declares them.
+constexpr ColumnRow kColumns[] = {
+    {kVUVDetColDisclosure, 0, 15, 15, 15, kShown, 0x1002, 0, kNoKey},
+    {kVUVDetColDatePointe, 3, 70, 45, 100, kHidden, 0, 0, kClassementDatePointe},
+    {kVUVDetColDate, 4, 70, 45, 100, kShown, 0, 0, kClassementDate},
+    {kVUVDetColNote, 5, 18, 18, 18, kShown, 2, 7, kClassementNote},
+    {kVUVDetColPieceJointe, 6, 18, 18, 18, kHidden, 2, 7, kClassementPieceJointe},
+    {kVUVDetColNoPiece, 29, 50, 20, 200, kHidden, 0, 7, kClassementNoPiece},
+    {kVUVDetColLibelle, 7, 150, 20, 2000, kShown, 0x100, 0, kClassementLibelle},
+    {kVUVDetColCompte, 27, 100, 10, 200, kShown, 0, 23, kClassementCompte},
+    {kVUVDetColCategorie, 8, 100, 10, 200, kShown, 0, 0, kClassementCategorie},
+    {kVUVDetColAffectation, 9, 100, 10, 200, kShownIfWide, 0, 9, kClassementAffectation},
+    {kVUVDetColTiers, 11, 100, 10, 200, kShown, 0, 9, kClassementTiers},
+    {kVUVDetColAffaire, 12, 100, 10, 200, kShownIfWide, 0, 9, kClassementAffaire},
+    {kVUVDetColMode, 13, 90, 20, 200, kShown, 0, 0, kClassementMode},
+    {kVUVDetColNoCheque, 14, 50, 20, 200, kHidden, 5, 9, kClassementNoCheque},
+    {kVUVDetColMois, 10, 60, 20, 200, kShown, 0, 0, kClassementMois},
+    {kVUVDetColTauxTva, 17, 50, 20, 200, kShownIfWide, 0, 20, kClassementTauxTVA},
+    {kVUVDetColMontantTva, 21, 90, 20, 400, kShownIfWide, 1, 20, kClassementMontantTva},
+    {kVUVDetColMontantHT, 22, 90, 20, 400, kShownIfWide, 1, 20, kClassementMontantHT},
+    {kVUVDetColMontantBis, 30, 90, 20, 400, kHidden, 1, 20, kClassementMontant},
+    {kVUVDetColPourcentageTva, 28, 70, 20, 200, kHidden, 1, 20, kClassementPourcentageTVA},
+    {kVUVDetColReleve, 15, 50, 20, 200, kHidden, 5, 0, kClassementReleve},
+    {kVUVDetColVirement, 16, 50, 20, 200, kHidden, 0, 0, kClassementVirement},
+    {kVUVDetColCreation, 1, 70, 45, 100, kHidden, 0, 0, kClassementCreation},
+    {kVUVDetColModification, 2, 70, 45, 100, kHidden, 0, 0, kClassementModification},
+    {kVUVDetColTitre, 18, 100, 10, 200, kHidden, 0, 23, kClassementTitre},
+    {kVUVDetColQuantite, 19, 70, 20, 200, kHidden, 1, 23, kClassementQuantite},
+    {kVUVDetColMontantDevise, 20, 90, 20, 400, kHidden, 1, 23, kClassementMontantOperation},
+    {kVUVDetColMontant, 23, 90, 20, 400, kShown, 1, 0, kClassementMontant},
+    {kVUVDetColDebit, 24, 90, 20, 400, kHidden, 1, 0, kClassementMontant},
+    {kVUVDetColCredit, 25, 90, 20, 400, kHidden, 1, 0, kClassementMontant},
+    {kVUVDetColSolde, 26, 90, 20, 400, kHidden, 1, 23, kNoKey},
+    {kVUVDetColStatus, 0, 18, 18, 18, kShown, 0, 0, kClassementStatus},
+};
+
+const ColumnRow* FindColumn(short id) {
+    for (const ColumnRow& row : kColumns)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool IsAmountPair(short id) { return id == kVUVDetColDebit || id == kVUVDetColCredit; }
+
+void SetPascal(unsigned char* out, const std::string& s) {
+    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
+    std::memcpy(out + 1, s.data(), out[0]);
+}
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void RecordName(CPResourceSet* set, short id, unsigned char* text) {
+    text[0] = 0;
+    if (id == 0 || !set || !set->ResourceExists(id)) return;
+    set->GetResourceName(id, text);
+}
+
+// Replaces ^n by its text, each once.
+std::string Fill(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::vector<bool> used(values.size(), false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? size_t(text[i + 1] - '1') : values.size();
+        if (text[i] == '^' && n < values.size() && !used[n]) {
+            out += values[n];
+            used[n] = true;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string AmountText(double amount, short decimals, bool thousands) {
+    Str255 text;
+    MacNumToStr(amount, text, decimals, thousands);
+    return Text(text);
+}
+
+void GroupNumbers(short* decimals, bool* thousands) {
+    *decimals = 2;
+    *thousands = true;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        *decimals = group->GetDecimals();
+        *thousands = group->GetThousands();
+    }
+}
+
+RGBColor GroupColor(short index) {
+    PlatformRGBColor colour{0, 0, 0};
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetColor(index, &colour, nullptr);
+    return RGBColor{colour.red, colour.green, colour.blue};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- running balances
+
+double VUVDetailSoldes::Amount(int32_t line) {
+    DetailItem item;
+    if (!mDetail.GetDetailItem(line, &item)) return 0;
+    return mDetail.GetDisplayMontant(item);
+}
+
+void VUVDetailSoldes::Invalidate(int32_t line) {
+    mCount = mDetail.GetNbOfItems();
+    if (line <= 1) mSums.clear();
+    else if (size_t(line - 1) < mSums.size()) mSums.resize(size_t(line - 1));
+}
+
+double VUVDetailSoldes::Sum(int32_t line) {
+    if (line < 1) return 0;
+    double sum = mSums.empty() ? 0 : mSums.back();
+    for (size_t k = mSums.size() + 1; k <= size_t(line); ++k) {
+        sum += Amount(int32_t(k));
+        mSums.push_back(sum);
+    }
+    return mSums[size_t(line - 1)];
+}
+
+double VUVDetailSoldes::GetLineSolde(int32_t line) {
+    const int32_t count = mDetail.GetNbOfItems();
+    // A change this object was not told of: everything again.
+    if (count != mCount) Invalidate(1);
+    if (line < 1 || line > count) return 0;
+    bool ascending = true;
+    mDetail.GetClassement(nullptr, &ascending);
+    return ascending ? Sum(line) : Sum(count) - Sum(line - 1);
+}
+
+void VUVDetailSoldes::ItemAdded(const DetailItem& item) {
+    int32_t first = 0, last = 0;
+    const int32_t count = mDetail.GetNbOfItems();
+    if (count != mCount + 1 || !mDetail.GetEqualLines(item, &first, &last)) return Invalidate(1);
+    int32_t line = 0;
+    for (int32_t k = first; k < last && !line; ++k) {
+        DetailItem at;
+        if (mDetail.GetDetailItem(k, &at) && at == item) line = k;
+    }
+    mCount = count;
+    if (!line) return Invalidate(1);
+    if (size_t(line - 1) > mSums.size()) return; // not summed that far yet
+    const double amount = Amount(line);
+    const double before = line > 1 ? mSums[size_t(line - 2)] : 0;
+    mSums.insert(mSums.begin() + (line - 1), before + amount);
+    for (size_t k = size_t(line); k < mSums.size(); ++k) mSums[k] += amount;
+}
+
+void VUVDetailSoldes::ItemRemoved(const DetailItem& item) {
+    int32_t first = 0, last = 0;
+    const int32_t count = mDetail.GetNbOfItems();
+    if (count != mCount - 1 || !mDetail.GetEqualLines(item, &first, &last)) return Invalidate(1);
+    mCount = count;
+    // The line was among the old lines first to last (one more than now): the sums
+    // from last on lose its amount; those of the equal lines are summed again.
+    if (size_t(last) > mSums.size()) return Invalidate(first);
+    const double before = first > 1 ? mSums[size_t(first - 2)] : 0;
+    double kept = 0;
+    for (int32_t k = first; k < last; ++k) kept += Amount(k);
+    const double amount = (mSums[size_t(last - 1)] - before) - kept;
+    mSums.erase(mSums.begin() + (last - 1));
+    double sum = before;
+    for (int32_t k = first; k < last; ++k) mSums[size_t(k - 1)] = sum += Amount(k);
+    for (size_t k = size_t(last - 1); k < mSums.size(); ++k) mSums[k] -= amount;
+}
+
+// ---------------------------------------------------------------- header
+
+VUVDetailListHeader::VUVDetailListHeader(VUVDetail& detail) : mDetail(detail) {
+    detail.AddListener(this, true);
+}
+
+VUVDetailListHeader::~VUVDetailListHeader() = default;
+
+void VUVDetailListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
+    try {
+        CPListHeader::GetFrom(stream, encoding);
+    } catch (...) {
+        // A damaged layout keeps the columns it had; they are checked all the same.
+        CheckColumns();
+        throw;
+    }
+    CheckColumns();
+}
+
+void VUVDetailListHeader::ShowColumnId(short id, bool visible) {
+    if (const short index = IdToColumn(id)) ShowColumn(index, visible);
+}
+
+bool VUVDetailListHeader::ColumnIdIsVisible(short id) {
+    const short index = IdToColumn(id);
+    return index && ColumnIsVisible(index);
+}
+
+void VUVDetailListHeader::NameDeviseColumn() {
+    const short index = IdToColumn(kVUVDetColMontantDevise);
+    if (!index) return;
+    Str255 devise = {};
+    mDetail.GetDeviseName(devise);
+    SetPascal(devise, Fill(Text(CPString(kVUVDetailTitleTexts, 20)), {Text(devise)}).substr(0, 63));
+    SetColumn(index, devise);
+    const uint32_t code = mDetail.GetDeviseCode();
+    ShowColumn(index, code != 0 && code != mDetail.GetMainDeviseCode());
+}
+
+void VUVDetailListHeader::CheckColumns() {
+    const PlatformRect screen = PlatformScreenBounds();
+    const bool wide = screen.right - screen.left > kWideScreen;
+    for (const ColumnRow& row : kColumns) {
+        Str255 title = {};
+        if (row.title) CPStrCopy(CPString(kVUVDetailTitleTexts, row.title), title);
+        const bool forced = row.id == kVUVDetColDisclosure || row.id == kVUVDetColStatus;
+        const bool visible = row.shown == kShown || (row.shown == kShownIfWide && wide);
+        CheckColumn(row.id, forced, visible, row.width, row.minWidth, row.maxWidth, title, row.style, row.before);
+    }
+    ShowColumnId(kVUVDetColDisclosure, false);
+    const bool single = ColumnIdIsVisible(kVUVDetColMontant);
+    ShowColumnId(kVUVDetColDebit, !single);
+    ShowColumnId(kVUVDetColCredit, !single);
+    NameDeviseColumn();
+    if (VUVDetailFilter* filter = mDetail.GetFilter()) {
+        if (filter->GetShowSolde()) ShowColumnId(kVUVDetColSolde, true);
+        if (filter->GetShowComptes()) ShowColumnId(kVUVDetColCompte, true);
+        if (filter->GetShowColumn()) ShowColumnId(filter->GetShowColumn(), true);
+        Classement key = 0;
+        if (filter->GetSortColumn() && ColumnIdToClassement(filter->GetSortColumn(), &key))
+            mDetail.SetClassement(key, true);
+    }
+    unsigned char note[] = "\x10header_note.tiff";
+    unsigned char pj[] = "\x0Eheader_pj.tiff";
+    if (const short index = IdToColumn(kVUVDetColNote)) SetColumnImage(index, note);
+    if (const short index = IdToColumn(kVUVDetColPieceJointe)) SetColumnImage(index, pj);
+    CPListHeader::CheckColumns();
+}
+
+void VUVDetailListHeader::ResizeColumn(short index, short width) {
+    CPListHeader::ResizeColumn(index, width);
+    const short id = ColumnToId(index);
+    if (!IsAmountPair(id)) return;
+    if (const short other = IdToColumn(id == kVUVDetColDebit ? kVUVDetColCredit : kVUVDetColDebit))
+        CPListHeader::ResizeColumn(other, width);
+}
+
+bool VUVDetailListHeader::GetColumnHelp(short, short id, unsigned char* text) {
+    CPStrCopy(CPString(kVUVDetailHelpTexts, short(id + 5)), text);
+    return true;
+}
+
+bool VUVDetailListHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {
+    Classement key = 0;
+    bool ascending = true;
+    mDetail.GetClassement(&key, &ascending);
+    if (first) *first = ClassementToColumnId(key);
+    if (firstAscending) *firstAscending = ascending;
+    if (second) *second = 0;
+    if (secondAscending) *secondAscending = true;
+    return true;
+}
+
+void VUVDetailListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
+    Classement key = 0;
+    if (!ColumnIdToClassement(first, &key)) return;
+    std::vector<DetailItem> selection;
+    mDetail.GetUserSelection(selection);
+    mDetail.SetClassement(key, firstAscending);
+    mDetail.SetUserSelection(selection);
+    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+}
+
+bool VUVDetailListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {
+    short id = ColumnToId(position);
+    if (IsAmountPair(id)) id = kVUVDetColMontant;
+    Classement key = 0;
+    if (!ColumnIdToClassement(id, &key)) return false;
+    Classement current = 0;
+    bool ascending = true;
+    mDetail.GetClassement(&current, &ascending);
+    // The same column again turns the order round.
+    SetSortColumn(id, current == key ? !ascending : true, 0, true);
+    return true;
+}
+
+void VUVDetailListHeader::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (sender != static_cast<CPBroadcaster*>(&mDetail)) return;
+    if (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged) {
+        NameDeviseColumn();
+        ColumnsChanged();
+    } else if (broadcastClass == kVUVDetailMessage && (code == kVUVDetailFontChanged || code == kVUVDetailSorted)) {
+        ColumnsChanged();
+    }
+}
+
+bool VUVDetailListHeader::ColumnIdToClassement(short id, Classement* key) {
+    if (IsAmountPair(id)) id = kVUVDetColMontant;
+    const ColumnRow* row = FindColumn(id);
+    if (!row || row->key == kNoKey) return false;
+    if (key) *key = row->key;
+    return true;
+}
+
+short VUVDetailListHeader::ClassementToColumnId(Classement key) {
+    if (key == kClassementMontant) return kVUVDetColMontant;
+    if (key == kClassementMontantOperation) return kVUVDetColMontantDevise;
+    for (const ColumnRow& row : kColumns)
+        if (row.key == key) return row.id;
+    return 0;
+}
+
+// ---------------------------------------------------------------- list
+
+VUVDetailListView::VUVDetailListView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                     long top, long width, long height, long resizing, CPListHeader* header)
+    : CPListWithHeaderView(window, parent, id, left, top, width, height, resizing, header),
+      mDetail(detail),
+      mSoldes(detail) {
+    detail.AddListener(this, true);
+    SetSelectionMode(false);
+    SetDrawFocusRing(false);
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        SetColumnsSep(group->GetColumnsSep());
+        SetLinesSep(group->GetLinesSep());
+        SetLinesListing(group->GetLinesListing());
+    } else {
+        SetLinesListing(true);
+    }
+}
+
+VUVDetailListView::~VUVDetailListView() = default;
+
+CPListHeader* VUVDetailListView::GetHeader() { return mDetail.GetListHeader(); }
+
+void VUVDetailListView::Reload() {
+    // The platform list counts its lines in 16 bits.
+    SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), INT16_MAX)));
+    Refresh();
+}
+
+void VUVDetailListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (sender == static_cast<CPBroadcaster*>(&mDetail)) {
+        if (broadcastClass == kVUVDetailMessage && (code == kVUVDetailItemAdded || code == kVUVDetailItemRemoved) &&
+            data) {
+            // The balances move by the line's amount; the list shows the new count.
+            const auto* message = static_cast<VUVDetailItemMessage*>(data);
+            if (code == kVUVDetailItemAdded) mSoldes.ItemAdded(message->item);
+            else mSoldes.ItemRemoved(message->item);
+            SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), INT16_MAX)));
+            Refresh();
+            if (mDetail.GetBottomView()) mDetail.GetBottomView()->Refresh();
+        } else if (broadcastClass == kVUVDetailMessage && code >= kVUVDetailLoaded && code <= kVUVDetailSorted) {
+            mSoldes.Invalidate(1);
+            Reload();
+            if (mDetail.GetBottomView()) mDetail.GetBottomView()->Refresh();
+        } else if (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged) {
+            mSoldes.Invalidate(1);
+            Reload();
+        }
+        return;
+    }
+    CPListWithHeaderView::ListenTo(sender, broadcastClass, code, data);
+}
+
+void VUVDetailListView::SelectionChanged() {
+    CPListWithHeaderView::SelectionChanged();
+    mDetail.UserSelectionChanged();
+}
+
+void VUVDetailListView::BeforeDrawingLine(short line) {
+    mLine = line;
+    GroupNumbers(&mDecimals, &mThousands);
+    mHasItem = mDetail.GetDetailItem(line, &mItem);
+    mAmount = mTva = mNet = 0;
+    mRecette = false;
+    if (!mHasItem) return;
+    mAmount = mDetail.GetDisplayMontant(mItem);
+    double raw = 0;
+    bool tva = false;
+    mDetail.GetDetailItemInfos(mItem, &raw, &mRecette, &tva);
+    if (mItem.compte && mItem.type >= kDetailOperation && mItem.type <= kDetailSousOperationTva) {
+        Operation op;
+        mItem.compte->GetOperation(mItem.operation, &op);
+        if (mItem.type == kDetailSousOperation || mItem.type == kDetailSousOperationTva) {
+            SousOperation line;
+            mItem.compte->GetSousOperation(mItem.sousOperation, &line);
+            mTva = line.montantTva;
+            mNet = line.montant - line.montantTva;
+        } else {
+            mTva = op.montantTva;
+            mNet = op.montant - op.montantTva;
+        }
+    }
+}
+
+void VUVDetailListView::Amount(double amount, unsigned char* text) { MacNumToStr(amount, text, mDecimals, mThousands); }
+
+void VUVDetailListView::Libelle(unsigned char* text) {
+    if (!mItem.compte) return;
+    if (mItem.type < kDetailOperation || mItem.type > kDetailSousOperationTva) {
+        static constexpr short kLabels[] = {2, 3, 4, 0, 0, 0, 0, 5, 6, 7};
+        Str255 name = {};
+        mItem.compte->GetName(name);
+        SetPascal(text, Fill(Text(CPString(kVUVDetailStrings, kLabels[mItem.type])), {Text(name)}));
+        return;
+    }
+    if (mItem.type == kDetailSousOperation || mItem.type == kDetailSousOperationTva) {
+        SousOperation line;
+        mItem.compte->GetSousOperation(mItem.sousOperation, &line);
+        CPStrCopy(line.libelle, text);
+    } else {
+        Operation op;
+        mItem.compte->GetOperation(mItem.operation, &op);
+        CPStrCopy(op.libelle, text);
+    }
+}
+
+void VUVDetailListView::GetLineString(short line, short columnId, unsigned char* text) {
+    text[0] = 0;
+    if (line != mLine || !mHasItem) BeforeDrawingLine(line);
+    if (!mHasItem) return;
+    const bool record = mItem.compte && mItem.type >= kDetailOperation && mItem.type <= kDetailSousOperationTva;
+    const bool split = mItem.type == kDetailSousOperation || mItem.type == kDetailSousOperationTva;
+    Operation op;
+    SousOperation sousOp;
+    if (record) {
+        mItem.compte->GetOperation(mItem.operation, &op);
+        if (split) mItem.compte->GetSousOperation(mItem.sousOperation, &sousOp);
+    }
+    switch (columnId) {
+    case kVUVDetColDate:
+        if (mItem.date) CPDateToStr(mItem.date, text);
+        break;
+    case kVUVDetColNote:
+        if (record && (split ? mItem.compte->HasNote(sousOp) : mItem.compte->HasNote(op))) SetPascal(text, "N");
+        break;
+    case kVUVDetColPieceJointe:
+        if (record && (split ? mItem.compte->HasEnclosure(sousOp) : mItem.compte->HasEnclosure(op)))
+            SetPascal(text, "P");
+        break;
+    case kVUVDetColLibelle: Libelle(text); break;
+    case kVUVDetColCompte:
+        if (mItem.compte) mItem.compte->GetName(text);
+        break;
+    case kVUVDetColCategorie:
+        if (record) RecordName(mItem.compte->GetCategories(), split ? sousOp.categorie : op.categorie, text);
+        break;
+    case kVUVDetColMode:
+        if (record && !split) RecordName(mItem.compte->GetModes(), op.mode, text);
+        break;
+    case kVUVDetColTiers:
+        if (record) RecordName(mItem.compte->GetTiers(), split ? sousOp.tiers : op.tiers, text);
+        break;
+    case kVUVDetColNoCheque:
+        if (record && !split) CPStrCopy(op.noCheque, text);
+        break;
+    case kVUVDetColReleve:
+        if (record && !split) CPStrCopy(op.releve, text);
+        break;
+    case kVUVDetColMontantTva:
+        if (record) Amount(mTva, text);
+        break;
+    case kVUVDetColMontantHT:
+        if (record) Amount(mNet, text);
+        break;
+    case kVUVDetColMontantBis:
+        if (record) Amount(split ? sousOp.montant : op.montant, text);
+        break;
+    case kVUVDetColMontantDevise:
+    case kVUVDetColMontant: Amount(mAmount, text); break;
+    case kVUVDetColDebit:
+        if (!mRecette) Amount(-mAmount, text);
+        break;
+    case kVUVDetColCredit:
+        if (mRecette) Amount(mAmount, text);
+        break;
+    case kVUVDetColStatus:
+        // Reconciled, committed, planned: the marks of the printed register.
+        if (mItem.status == kOpPointe) SetPascal(text, "\xC3");
+        else if (mItem.status == kOpEngage) SetPascal(text, "\xA5");
+        else if (mItem.status == kOpPrevu) SetPascal(text, "?");
+        break;
+    case kVUVDetColSolde: Amount(mSoldes.GetLineSolde(line), text); break;
+    default: break;
+    }
+}
+
+void VUVDetailListView::SetLineStyle(CPGraphicEnv* env, short line) {
+    CPListWithHeaderView::SetLineStyle(env, line);
+    if (!env) return;
+    if (line != mLine) BeforeDrawingLine(line);
+    env->SetTextFont(mDetail.GetTextFont());
+    env->SetTextSize(mDetail.GetTextSize());
+    if (!mHasItem || !IsColorPane(env)) return;
+    short colour = 0;
+    if (mDetail.GetDisplayMode() == 0)
+        colour = mItem.status == kOpPointe ? 5 : mItem.status == kOpEngage ? 4 : mItem.status == kOpPrevu ? 3 : 0;
+    else
+        colour = mRecette ? 2 : 1;
+    if (colour) env->SetForeColor(GroupColor(colour));
+}
+
+bool VUVDetailListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
+    if (!doubleClick || line < 1) return true;
+    SelectOneLine(short(line - 1));
+    if (columnId == kVUVDetColNote) mDetail.ExecuteCommand(9007);
+    else if (columnId == kVUVDetColPieceJointe) mDetail.ExecuteCommand((modifiers & kPlatformOptionKey) ? 9005 : 9006);
+    else mDetail.DoUserEditLine();
+    return true;
+}
+
+bool VUVDetailListView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    // The window answers for its lines (copy, export, select all).
+    if (mDetail.GetCommandState(command, enabled, checked)) return true;
+    return CPListWithHeaderView::GetCommandState(command, enabled, checked);
+}
+
+bool VUVDetailListView::DoCommand(uint32_t command) {
+    bool enabled = false, checked = false;
+    if (mDetail.GetCommandState(command, &enabled, &checked)) return enabled && mDetail.DoCommand(command);
+    return CPListWithHeaderView::DoCommand(command);
+}
+
+bool VUVDetailListView::HandleKeyDown(unsigned char character, short modifiers) {
+    if (mDetail.HandleKeyDown(character, modifiers)) return true;
+    return CPListWithHeaderView::HandleKeyDown(character, modifiers);
+}
+
+// ---------------------------------------------------------------- totals bar
+
+VUVDetailTotauxView::VUVDetailTotauxView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                         long top, long width, long height, long resizing)
+    : VUVSlidingPanels(window, parent, id, left, top, width, height, resizing), mDetail(detail) {
+    detail.AddListener(this, true);
+    AdjustPanel();
+}
+
+VUVDetailTotauxView::~VUVDetailTotauxView() = default;
+
+short VUVDetailTotauxView::GetCurrentPanel() { return TotauxModeToPanel(mDetail.GetDisplayMode()); }
+
+void VUVDetailTotauxView::SetCurrentPanel(short panel) {
+    if (panel < 1 || panel > GetNbOfPanels()) return;
+    mDetail.SetDisplayMode(PanelToTotauxMode(panel));
+}
+
+void VUVDetailTotauxView::GetPanelValues(short panel, short value, double* amount, short* label, short* color) {
+    ExtMontantSet totals;
+    TvaMontant tva;
+    mDetail.GetTotaux(&totals);
+    mDetail.GetTvaTotaux(&tva);
+    double a = 0;
+    short l = 0, c = 0;
+    const auto sign = [](double v) -> short { return v > 0 ? 2 : 1; };
+    if (panel == 1) {
+        switch (value) {
+        case 1: a = totals.Pointe(), l = 31, c = 5; break;
+        case 2: a = totals.Engage(), l = 30, c = 4; break;
+        case 3: a = totals.Prevu(), l = 29, c = 3; break;
+        default: a = double(totals), l = 32, c = sign(a); break;
+        }
+    } else if (panel == 2) {
+        switch (value) {
+        case 1: a = totals.depense.Total(), l = 8, c = 1; break;
+        case 2: a = totals.recette.Total(), l = 9, c = 2; break;
+        default: a = double(totals), l = 32, c = sign(a); break;
+        }
+    } else {
+        switch (value) {
+        case 1: a = tva.ht, l = 48; break;
+        case 2: a = tva.tva, l = 49; break;
+        default: a = tva.TTC(), l = 50; break;
+        }
+        c = sign(a);
+    }
+    if (amount) *amount = a;
+    if (label) *label = l;
+    if (color) *color = c;
+}
+
+void VUVDetailTotauxView::DrawTotalText(CPGraphicEnv* env, Rect& cell, short label, double amount, short color) {
+    short decimals = 2;
+    bool thousands = true;
+    GroupNumbers(&decimals, &thousands);
+    env->SetForeColor(IsColorPane(env) ? GroupColor(color) : kCPBlackColor);
+    Str255 name = {}, number = {};
+    CPStrCopy(CPString(kVUVDetailTotauxTexts, label), name);
+    std::string amountText = AmountText(amount, decimals, thousands);
+    const uint32_t devise = mDetail.GetDeviseCode();
+    const uint32_t main = mDetail.GetMainDeviseCode();
+    Str255 deviseName = {};
+    if (devise && main && devise != main) {
+        // The amount in both currencies; only the converted one when both do not fit.
+        const double converted = mDetail.LocalDeviseToDevise(main, amount, 0, 0.0);
+        mDetail.GetDeviseName(deviseName);
+        const std::string convertedText = AmountText(converted, decimals, thousands) + " " + Text(deviseName);
+        const std::string both = amountText + Text(CPString(kVUVDetailStrings, kVUVDetailOpenDeviseIndex)) +
+                                 convertedText + Text(CPString(kVUVDetailStrings, kVUVDetailCloseDeviseIndex));
+        SetPascal(number, both);
+        Str255 spare = {};
+        CPStrCopy(CPString(kVUVDetailStrings, kVUVDetailTwoDevisesIndex), spare);
+        if (env->GetStringWidth(number) + env->GetStringWidth(name) + env->GetStringWidth(spare) + 8 >
+            cell.right - cell.left) {
+            SetPascal(number, convertedText);
+            const short width = env->GetStringWidth(number);
+            env->MoveTo(short((cell.left + cell.right - width) / 2), short(cell.top + (IsPrinting() ? 20 : 17)));
+            env->DrawString(number);
+            return;
+        }
+    } else {
+        SetPascal(number, amountText);
+    }
+    const short baseline = short(cell.top + (IsPrinting() ? 20 : 17));
+    const short amountWidth = env->GetStringWidth(number);
+    const short room = short(cell.right - cell.left - 16 - amountWidth - 8);
+    if (env->GetStringWidth(name) > room) env->TruncString(name, std::max<short>(room, 0), false, true);
+    env->MoveTo(short(cell.left + 8), baseline);
+    env->DrawString(name);
+    env->MoveTo(short(cell.right - 8 - amountWidth), baseline);
+    env->DrawString(number);
+}
+
+void VUVDetailTotauxView::DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) {
+    if (!env) return;
+    const short n = GetNbOfValues(panel);
+    for (short k = 1; k <= n; ++k) {
+        env->SetTextFont(0);
+        env->SetTextSize(12);
+        DrawTotalRectangle(env, frame, k, n);
+        Rect cell;
+        GetNthRect(frame, k, n, &cell);
+        double amount = 0;
+        short label = 0, color = 0;
+        GetPanelValues(panel, k, &amount, &label, &color);
+        DrawTotalText(env, cell, label, amount, color);
+    }
+    env->SetForeColor(kCPBlackColor);
+}
+
+short VUVDetailTotauxView::ValueAt(short panel, const Rect& frame, Point where) {
+    const short n = GetNbOfValues(panel);
+    for (short k = 1; k <= n; ++k) {
+        Rect cell;
+        GetNthRect(frame, k, n, &cell);
+        if (where.h >= cell.left && where.h < cell.right && where.v >= cell.top && where.v < cell.bottom) return k;
+    }
+    return 0;
+}
+
+void VUVDetailTotauxView::UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) {
+    if (const short k = ValueAt(panel, frame, where)) {
+        if (area) GetNthRect(frame, k, GetNbOfValues(panel), area);
+        CPSetCursor(kVUVDetailTotauxCursor);
+    } else {
+        CPSetCursor(0); // the arrow
+    }
+}
+
+void VUVDetailTotauxView::HandleMenuChoice(short item) {
+    if (item >= 1 && item <= 3) GoToPanel(item, 30), SetCurrentPanel(item);
+    else if (item > 4) mDetail.DoUserSwitchTotaux();
+}
+
+void VUVDetailTotauxView::ClickInPanel(Point&, short panel, Rect& frame, Point where, short button, short clicks,
+                                       short modifiers) {
+    const short action = GetClickAction(where, button, clicks, modifiers);
+    if (action == kCPClickContext) {
+        CPMenu menu(kVUVDetailTotauxMenu, false, false);
+        menu.CheckItem(GetCurrentPanel());
+        short menuId = 0, item = 0;
+        HandleMenuChoice(menu.ChooseItem(0, *this, where, &menuId, &item));
+    } else if (action == kCPClickMultiple) {
+        if (const short k = ValueAt(panel, frame, where)) mDetail.OpenSubDetail(k);
+    }
+}
+
+bool VUVDetailTotauxView::GetPanelHelp(Point&, short, Rect&, Point&, unsigned char* text, Rect*) {
+    CPStrCopy(CPString(kVUVDetailStrings, kVUVDetailTotauxHelpIndex), text);
+    return true;
+}
+
+void VUVDetailTotauxView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (sender != static_cast<CPBroadcaster*>(&mDetail)) return;
+    if (broadcastClass == kVUVDetailMessage) {
+        if (code == kVUVDetailModeChanged && data)
+            GoToPanel(TotauxModeToPanel(*static_cast<ListTotauxViewMode*>(data)), 30);
+        else if (code == kVUVDetailLoaded || code == kVUVDetailItemAdded || code == kVUVDetailItemRemoved ||
+                 code == kVUVDetailFontChanged)
+            Refresh();
+    } else if (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged) {
+        Refresh();
+    }
+}
+
+// ---------------------------------------------------------------- bottom bar
+
+VUVDetailBottomView::VUVDetailBottomView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                         long top, long width, long height, long resizing)
+    : CPPlacardView(window, parent, id, left, top, width, height, resizing), mDetail(detail) {}
+
+VUVDetailBottomView::~VUVDetailBottomView() = default;
+
+std::string VUVDetailBottomView::GetText() {
+    short decimals = 2;
+    bool thousands = true;
+    GroupNumbers(&decimals, &thousands);
+    const int32_t lines = mDetail.GetNbOfItems();
+    const ExtMontant total = mDetail.GetUserSelectionTotal();
+    const short index = lines < 2 ? kVUVDetailBottomOneIndex : kVUVDetailBottomManyIndex;
+    return Fill(Text(CPString(kVUVDetailStrings, index)),
+                {std::to_string(lines), std::to_string(mDetail.GetUserSelectionNbr()),
+                 AmountText(double(total), decimals, thousands), AmountText(total.depense, decimals, thousands),
+                 AmountText(total.recette, decimals, thousands)});
+}
+
+void VUVDetailBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect update) {
+    if (!env) return;
+    (void)update;
+    env->SetTextFont(0);
+    env->SetTextSize(10);
+    env->SetForeColor(kCPBlackColor);
+    Str255 text = {};
+    SetPascal(text, GetText());
+    env->MoveTo(short(frame.left + 6), short(frame.top + 14));
+    env->DrawString(text);
+}
+
+bool VUVDetailBottomView::GetHelp(Point, unsigned char* text, Rect*) {
+    CPStrCopy(CPString(kVUVDetailStrings, kVUVDetailBottomHelpIndex), text);
+    return true;
+}

@@ -1,0 +1,185 @@
+// The detail window's views, top to bottom: the totals bar (one panel per display
+// mode), the list with its column header and running balance, and the bottom bar
+// with the total of the selected lines. Each follows the window's 'DETL' messages.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVSlidingPanels.h"
+#include "ui/CPListHeader.h"
+#include "ui/CPListView.h"
+#include "ui/CPSimplePanes.h"
+
+#include <vector>
+
+// Texts: column titles (362), column help (403), totals labels (375); the window's
+// own texts are list 376.
+enum : short { kVUVDetailTitleTexts = 362, kVUVDetailHelpTexts = 403, kVUVDetailTotauxTexts = 375 };
+// Items of list 376: help of the bottom bar and of the totals, the bottom bar's
+// texts for fewer than two lines and for more, the amounts in two currencies.
+enum : short {
+    kVUVDetailTotauxHelpIndex = 11, kVUVDetailBottomHelpIndex = 12, kVUVDetailBottomOneIndex = 13,
+    kVUVDetailBottomManyIndex = 14, kVUVDetailTwoDevisesIndex = 17, kVUVDetailOpenDeviseIndex = 18,
+    kVUVDetailCloseDeviseIndex = 19,
+};
+enum : short { kVUVDetailTotauxMenu = 47, kVUVDetailTotauxCursor = 1015, kVUVDetailWatchCursor = 980 };
+
+// Column ids of the list.
+enum : short {
+    kVUVDetColDisclosure = 1, kVUVDetColDate, kVUVDetColDatePointe, kVUVDetColNote, kVUVDetColPieceJointe,
+    kVUVDetColNoCheque, kVUVDetColLibelle, kVUVDetColCategorie, kVUVDetColMode, kVUVDetColMois,
+    kVUVDetColTauxTva, kVUVDetColMontantTva, kVUVDetColMontantHT, kVUVDetColReleve, kVUVDetColVirement,
+    kVUVDetColCreation, kVUVDetColModification, kVUVDetColQuantite, kVUVDetColMontantDevise, kVUVDetColMontant,
+    kVUVDetColDebit, kVUVDetColCredit, kVUVDetColStatus, kVUVDetColTiers, kVUVDetColAffaire, kVUVDetColTitre,
+    kVUVDetColSolde, kVUVDetColCompte, kVUVDetColPourcentageTva, kVUVDetColAffectation, kVUVDetColNoPiece,
+    kVUVDetColMontantBis,
+};
+
+// Running balances of the lines, kept between drawings as sums of the lines from the
+// first: a line's balance costs the lines not yet summed above it, once; a line added
+// or removed moves the sums after it by its amount, without reading them again. A
+// descending window's balance of line i is the total less the sum above i.
+class VUVDetailSoldes {
+public:
+    explicit VUVDetailSoldes(VUVDetail& detail) : mDetail(detail) {}
+    // The balance of line `line` (from 1): the lines from the first to it when
+    // ascending, from it to the last when descending.
+    double GetLineSolde(int32_t line);
+    // Lines from `line` on (from 1) to be summed again; 1 drops everything.
+    void Invalidate(int32_t line = 1);
+    // The window added or removed an item (its message's item).
+    void ItemAdded(const DetailItem& item);
+    void ItemRemoved(const DetailItem& item);
+
+private:
+    double Amount(int32_t line);
+    // The sum of lines 1 to line, summing what is missing.
+    double Sum(int32_t line);
+
+    VUVDetail& mDetail;
+    // mSums[i]: the sum of lines 1 to i + 1.
+    std::vector<double> mSums;
+    int32_t mCount = 0;
+};
+
+class VUVDetailListHeader : public CPListHeader, public CPListener {
+public:
+    explicit VUVDetailListHeader(VUVDetail& detail);
+    ~VUVDetailListHeader() override;
+
+    // Reads the stored columns, then checks them; ids it does not know stay as stored.
+    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+    // Declares the detail columns (missing ones inserted before their neighbour), then
+    // the amount pairs, the currency title and the filter's flags.
+    void CheckColumns() override;
+    void ResizeColumn(short index, short width) override;
+    bool GetColumnHelp(short index, short id, unsigned char* text) override;
+    bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;
+    void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
+    using CPListHeader::SetSortColumn;
+    bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    static bool ColumnIdToClassement(short id, Classement* key);
+    static short ClassementToColumnId(Classement key);
+    // Shows or hides a column by id; the amount and the debit and credit pair go
+    // opposite ways.
+    void ShowColumnId(short id, bool visible);
+    bool ColumnIdIsVisible(short id);
+
+private:
+    void NameDeviseColumn();
+
+    VUVDetail& mDetail;
+};
+
+class VUVDetailListView : public CPListWithHeaderView {
+public:
+    VUVDetailListView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                      long width, long height, long resizing, CPListHeader* header);
+    ~VUVDetailListView() override;
+
+    CPListHeader* GetHeader() override;
+    // Follows the detail: the line count, then a redraw. The balances follow the
+    // window's messages; InvalidateSoldes drops them from a line on.
+    void Reload();
+    void InvalidateSoldes(int32_t from) { mSoldes.Invalidate(from); }
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void SelectionChanged() override;
+    void BeforeDrawingLine(short line) override;
+    void SetLineStyle(CPGraphicEnv* env, short line) override;
+    void GetLineString(short line, short columnId, unsigned char* text) override;
+    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+
+    double GetLineSolde(int32_t line) { return mSoldes.GetLineSolde(line); }
+    // The cached line's amounts (after BeforeDrawingLine).
+    double GetCachedAmount() const { return mAmount; }
+
+private:
+    void Libelle(unsigned char* text);
+    void Amount(double amount, unsigned char* text);
+
+    VUVDetail& mDetail;
+    VUVDetailSoldes mSoldes;
+    // The line being drawn or copied.
+    short mLine = 0;
+    DetailItem mItem;
+    bool mHasItem = false;
+    double mAmount = 0, mTva = 0, mNet = 0;
+    bool mRecette = false;
+    short mDecimals = 2;
+    bool mThousands = true;
+};
+
+class VUVDetailTotauxView : public VUVSlidingPanels, public CPListener {
+public:
+    VUVDetailTotauxView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                        long width, long height, long resizing);
+    ~VUVDetailTotauxView() override;
+
+    short GetNbOfPanels() override { return 3; }
+    short GetCurrentPanel() override;
+    void SetCurrentPanel(short panel) override;
+    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
+    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
+    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
+                      short modifiers) override;
+    bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
+                      Rect* area) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    static short TotauxModeToPanel(ListTotauxViewMode mode) { return short(mode + 1); }
+    static ListTotauxViewMode PanelToTotauxMode(short panel) { return ListTotauxViewMode(panel - 1); }
+    static short GetNbOfValues(short panel) { return panel == 1 ? 4 : 3; }
+    // A value of a panel: its amount, its label (item of list 375) and colour index.
+    void GetPanelValues(short panel, short value, double* amount, short* label, short* color);
+    // The value of the panel under a point of the frame; 0 for none.
+    short ValueAt(short panel, const Rect& frame, Point where);
+    // The chosen item of the totals menu: a panel, or hiding the bar.
+    void HandleMenuChoice(short item);
+
+private:
+    void DrawTotalText(CPGraphicEnv* env, Rect& cell, short label, double amount, short color);
+
+    VUVDetail& mDetail;
+};
+
+// The bar under the list: the number of lines, of selected lines and their totals.
+class VUVDetailBottomView : public CPPlacardView, public CPListener {
+public:
+    VUVDetailBottomView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                        long width, long height, long resizing);
+    ~VUVDetailBottomView() override;
+
+    void DrawContents(CPGraphicEnv* env, Rect frame, Rect update) override;
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+    // The bar's text with its numbers in place.
+    std::string GetText();
+
+private:
+    VUVDetail& mDetail;
+};

@@ -1,0 +1,503 @@
+// The detail window's own side: its commands, the running balance as lines come and
+// go, the totals bar by display mode, the stored column layout, the note and enclosure
+// actions with their undo, exported lines and a printed window.
+#include "account/VUVCompteDetail.h"
+#include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVDetailActions.h"
+#include "mainwindow/VUVDetailViews.h"
+#include "mainwindow/VUVPrint.h"
+#include "mainwindow/VUVSmallNote.h"
+#include "mainwindow/VUVWindow.h"
+
+#include "core/CPFiles.h"
+#include "core/CPProgramFiles.h"
+#include "core/CPResourceSet.h"
+#include "platform/Desktop.h"
+#include "platform/System.h"
+#include "platform/UserInteraction.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/event/PlatformEvent.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Operation.h"
+#include "ui/CPListHeaderColumns.h"
+#include "ui/CPWindow.h"
+#include "tests/accountmodules/UserTotauxTestSupport.h"
+#include "tests/support/PrintingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using namespace totals_test;
+using namespace user_totals_test;
+
+// A sub-window's filter for the tests: the parent's lines of some statuses, signs
+// or VAT parts, read once (the filter base follows the parent later).
+class TestSubFilter : public VUVDetailFilter {
+public:
+    TestSubFilter(VUVDetail& parent, short statusMask, MontantType type, TvaFilter tva)
+        : VUVDetailFilter(false, true, statusMask, type, tva), mParent(parent) {}
+    void Preload() override {
+        for (int32_t i = 1; i <= mParent.GetNbOfItems(); ++i) {
+            DetailItem item;
+            mParent.GetDetailItem(i, &item);
+            const double amount = mParent.GetDisplayMontant(item);
+            if (!IsGoodStatus(item.status) || !IsGoodType(amount)) continue;
+            mDetail->AddItemToDetail(item.type, *item.compte, item.operation, item.sousOperation, item.date, amount,
+                                     item.status, false, true);
+        }
+    }
+    unsigned char* GetName(unsigned char* name) override {
+        name[0] = 0;
+        return name;
+    }
+    static VUVDetailFilter* Make(VUVDetail& parent, short mask, MontantType type, TvaFilter tva) {
+        ++made;
+        lastMask = mask;
+        return new TestSubFilter(parent, mask, type, tva);
+    }
+    static inline int made = 0;
+    static inline short lastMask = 0;
+
+private:
+    VUVDetail& mParent;
+};
+
+struct DetailWindow : GroupFixture {
+    std::unique_ptr<PlatformHeadlessBackend> backend;
+    PlatformScriptedInteraction ui;
+    PlatformRecordingDesktop desktop;
+    std::unique_ptr<PlatformScopedDesktop> scopedDesktop;
+    int32_t loyer = 0, ventes = 0, split = 0, line1 = 0, line2 = 0, courses = 0;
+    VUVDetail* detail = nullptr;
+
+    DetailWindow() {
+        PlatformEventPump::Shared().Reset();
+        PlatformWindowServer::Shared().Reset();
+        backend = std::make_unique<PlatformHeadlessBackend>();
+        PlatformSetUI(&ui);
+        scopedDesktop = std::make_unique<PlatformScopedDesktop>(desktop);
+        loyer = Add(*euros, MakeOp(-700, kOpPointe, Day(5, 3), 1));
+        ventes = Add(*euros, MakeOp(1500, kOpEngage, Day(10, 4), 2));
+        split = Add(*euros, MakeOp(-100, kOpPrevu, Day(2, 4), 0));
+        line1 = AddLine(*euros, split, MakeLine(-60, 0, 1, 4));
+        line2 = AddLine(*euros, split, MakeLine(-40, 0, 3, 4));
+        courses = Add(*euros, MakeOp(-50, kOpPointe, Day(20, 4), 1));
+        TestSubFilter::made = 0;
+        VUVSetSubDetailFilterMaker(nullptr);
+    }
+    ~DetailWindow() override {
+        VUVSetSubDetailFilterMaker(nullptr);
+        if (detail && ModuleOpen(detail)) delete detail;
+        scopedDesktop.reset();
+        PlatformSetUI(nullptr);
+        backend.reset();
+        PlatformWindowServer::Shared().Reset();
+        PlatformEventPump::Shared().Reset();
+    }
+
+    VUVDetail* Open(bool solde = true) {
+        auto* filter = new VUVCompteDetailFilter(*euros, false, true, 7, 2, 2);
+        filter->SetShowSolde(solde);
+        detail = VUVDetail::sCreateDetail(*euros, filter, 0, euros->GetWindowPos(), euros->GetPageSetup(), true);
+        return detail;
+    }
+    bool ModuleOpen(VUVDetail* d) {
+        short index = 0;
+        return euros->GetModuleIndex(d, &index);
+    }
+    static size_t Windows() { return PlatformWindowServer::Shared().Windows().size(); }
+    VUVDetailListView& List() { return *detail->GetListView(); }
+    std::string Cell(short line, short column) {
+        Str255 text = {};
+        List().BeforeDrawingLine(line);
+        List().GetLineString(line, column, text);
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+    bool Enabled(uint32_t command, bool* checked = nullptr) {
+        bool enabled = false, c = false;
+        EXPECT_TRUE(detail->GetCommandState(command, &enabled, &c)) << command;
+        if (checked) *checked = c;
+        return enabled;
+    }
+    // Each line's running balance against the sum of the lines it covers.
+    void ExpectBalances() {
+        bool ascending = true;
+        detail->GetClassement(nullptr, &ascending);
+        const int32_t n = detail->GetNbOfItems();
+        for (int32_t i = 1; i <= n; ++i) {
+            double sum = 0;
+            for (int32_t k = ascending ? 1 : i; k <= (ascending ? i : n); ++k) {
+                DetailItem item;
+                detail->GetDetailItem(k, &item);
+                sum += detail->GetDisplayMontant(item);
+            }
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(List().GetLineSolde(i), sum);
+        }
+    }
+    void Select(std::vector<short> rows) { List().SetSelection(rows); }
+    static std::string Slurp(const FSSpec& spec) {
+        std::ifstream in(PlatformSpecPath(spec), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(DetailWindow, CommandsFollowTheSelectionAndTheTotalsBarGivesItsRoomToTheList) {
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_NE(detail->GetTotauxView(), nullptr);
+    ASSERT_NE(detail->GetBottomView(), nullptr);
+    // Nothing selected: the line commands wait, the window's own are there.
+    for (uint32_t command : {13u, 501u, 9000u, 9001u, 9003u, 9005u, 9006u, 9009u, 9010u}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(Enabled(command));
+    }
+    for (uint32_t command : {16u, 9002u, 9004u}) EXPECT_TRUE(Enabled(command)) << command;
+    for (uint32_t command : {5u, 6u, 12u, 14u, 18u, 500u}) EXPECT_FALSE(Enabled(command)) << command;
+
+    EXPECT_TRUE(detail->ExecuteCommand(16));
+    EXPECT_EQ(detail->GetUserSelectionNbr(), detail->GetNbOfItems());
+    for (uint32_t command : {13u, 501u, 9000u, 9001u, 9005u}) EXPECT_TRUE(Enabled(command)) << command;
+    // No search yet: find-next waits for one.
+    EXPECT_FALSE(Enabled(9003));
+
+    // The bar hides and the list moves up into its room, then back.
+    short width = 0, before = 0, after = 0;
+    List().GetSize(&width, &before);
+    bool checked = false;
+    EXPECT_TRUE(Enabled(9004, &checked));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(detail->ExecuteCommand(9004));
+    EXPECT_FALSE(detail->GetShowTotaux());
+    List().GetSize(&width, &after);
+    EXPECT_EQ(after, before + 34);
+    Enabled(9004, &checked);
+    EXPECT_FALSE(checked);
+    detail->ExecuteCommand(9004);
+    List().GetSize(&width, &after);
+    EXPECT_EQ(after, before);
+
+    // Return edits, option-return shows in the register; both are the window's keys.
+    EXPECT_TRUE(detail->HandleKeyDown(13, 0));
+    EXPECT_TRUE(detail->HandleKeyDown(3, kPlatformOptionKey));
+    EXPECT_FALSE(detail->HandleKeyDown('a', 0));
+}
+
+TEST_F(DetailWindow, RunningBalancesFollowChangesAndTheDirection) {
+    ASSERT_NE(Open(), nullptr);
+    ExpectBalances();
+    EXPECT_EQ(Cell(1, kVUVDetColSolde), "-700,00");
+    // A line comes in the middle, another goes: the balances after them move.
+    Add(*euros, MakeOp(-25, kOpEngage, Day(1, 4), 1));
+    ExpectBalances();
+    // Among lines of the same date, in and out again.
+    const int32_t twin = Add(*euros, MakeOp(-33, kOpPrevu, Day(2, 4), 1));
+    ExpectBalances();
+    euros->DeleteOperation(twin);
+    ExpectBalances();
+    euros->DeleteOperation(courses);
+    ExpectBalances();
+    Operation op;
+    euros->GetOperation(loyer, &op);
+    op.montant = -650;
+    euros->ModifyOperation(loyer, op);
+    ExpectBalances();
+    // Descending, the first line carries the sum of all lines.
+    detail->SetClassement(kClassementDate, false);
+    ExpectBalances();
+    ExtMontantSet totals;
+    detail->GetTotaux(&totals);
+    EXPECT_DOUBLE_EQ(List().GetLineSolde(1), double(totals));
+}
+
+TEST_F(DetailWindow, TheTotalsBarShowsTheValuesOfEachModeAndOpensSubWindows) {
+    ASSERT_NE(Open(), nullptr);
+    VUVDetailTotauxView& bar = *detail->GetTotauxView();
+    struct Case {
+        ListTotauxViewMode mode;
+        short value;
+        double amount;
+        short label;
+        short colour;
+    };
+    // Reconciled -750, committed 1500, planned -100; expenses -850, income 1500.
+    const Case cases[] = {
+        {0, 1, -750, 31, 5}, {0, 2, 1500, 30, 4}, {0, 3, -100, 29, 3}, {0, 4, 650, 32, 2},
+        {1, 1, -850, 8, 1},  {1, 2, 1500, 9, 2},  {1, 3, 650, 32, 2},  {2, 3, 650, 50, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " value " << c.value);
+        detail->SetDisplayMode(c.mode);
+        EXPECT_EQ(bar.GetCurrentPanel(), c.mode + 1);
+        double amount = 0;
+        short label = 0, colour = 0;
+        bar.GetPanelValues(bar.GetCurrentPanel(), c.value, &amount, &label, &colour);
+        EXPECT_DOUBLE_EQ(amount, c.amount);
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(colour, c.colour);
+    }
+    // A panel chosen in the bar's menu is the window's mode; the last item hides it.
+    bar.HandleMenuChoice(2);
+    EXPECT_EQ(detail->GetDisplayMode(), 1);
+    bar.HandleMenuChoice(5);
+    EXPECT_FALSE(detail->GetShowTotaux());
+
+    // The totals never open; a status opens the parent's lines of that status.
+    const uint32_t beeps = PlatformBeepCount();
+    detail->SetDisplayMode(0);
+    const size_t windows = Windows();
+    EXPECT_EQ(detail->OpenSubDetail(4), nullptr);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    VUVDetail* reconciled = detail->OpenSubDetail(1);
+    ASSERT_NE(reconciled, nullptr);
+    EXPECT_EQ(reconciled->GetNbOfItems(), 2);
+    EXPECT_EQ(Windows(), windows + 1);
+    delete reconciled;
+    // A maker installed in place of the filter base's gets the status mask.
+    VUVSetSubDetailFilterMaker(&TestSubFilter::Make);
+    detail->OpenSubDetail(4);
+    EXPECT_EQ(TestSubFilter::made, 0);
+    VUVDetail* sub = detail->OpenSubDetail(1);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(TestSubFilter::made, 1);
+    EXPECT_EQ(TestSubFilter::lastMask, 4);
+    EXPECT_EQ(Windows(), windows + 1);
+    // The reconciled lines only: the rent and the shopping.
+    EXPECT_EQ(sub->GetNbOfItems(), 2);
+    delete sub;
+    detail->SetDisplayMode(1);
+    detail->OpenSubDetail(3);
+    EXPECT_EQ(TestSubFilter::made, 1);
+}
+
+TEST_F(DetailWindow, TheBottomBarCountsLinesAndTotalsTheSelection) {
+    ASSERT_NE(Open(), nullptr);
+    Select({0, 4});
+    EXPECT_EQ(detail->GetUserSelectionNbr(), 2);
+    const ExtMontant total = detail->GetUserSelectionTotal();
+    // The rent and the shopping.
+    EXPECT_DOUBLE_EQ(double(total), -750);
+    EXPECT_DOUBLE_EQ(total.depense, 750);
+    EXPECT_DOUBLE_EQ(total.recette, 0);
+    const std::string text = detail->GetBottomView()->GetText();
+    EXPECT_EQ(text.rfind("5 lignes, 2 s", 0), 0u) << text;
+    // Sorting keeps the same lines selected.
+    std::vector<DetailItem> before, after;
+    detail->GetUserSelection(before);
+    detail->GetListHeader()->SetSortColumn(kVUVDetColMontant, false, 0, true);
+    detail->GetUserSelection(after);
+    std::sort(before.begin(), before.end(), [](auto& a, auto& b) { return a.operation < b.operation; });
+    std::sort(after.begin(), after.end(), [](auto& a, auto& b) { return a.operation < b.operation; });
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(DetailWindow, FindSelectsTheNextLineTheCriteriaAdmit) {
+    ASSERT_NE(Open(), nullptr);
+    VUVSelectionMask mask;
+    mask.libl[0] = 1; // category 1: the rent, its split line and the shopping
+    mask.libl[1] = 1;
+    detail->Find(mask);
+    EXPECT_TRUE(detail->FindDefined());
+    short line = -1;
+    ASSERT_TRUE(List().GetFirstSelectedLine(&line));
+    EXPECT_EQ(line, 0);
+    EXPECT_TRUE(Enabled(9003));
+    detail->ExecuteCommand(9003);
+    List().GetFirstSelectedLine(&line);
+    DetailItem item;
+    detail->GetDetailItem(line + 1, &item);
+    EXPECT_EQ(item.sousOperation, line1);
+    detail->ExecuteCommand(9003);
+    List().GetFirstSelectedLine(&line);
+    detail->GetDetailItem(line + 1, &item);
+    EXPECT_EQ(item.operation, courses);
+    // Nothing after the last match: a beep, the selection stays.
+    const uint32_t beeps = PlatformBeepCount();
+    detail->ExecuteCommand(9003);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    List().GetFirstSelectedLine(&line);
+    detail->GetDetailItem(line + 1, &item);
+    EXPECT_EQ(item.operation, courses);
+}
+
+TEST_F(DetailWindow, AStoredLayoutKeepsColumnsItDoesNotKnowAndGainsTheMissingOnes) {
+    CPResourceSet* set = group->GetListColumns();
+    ASSERT_NE(set, nullptr);
+    // A layout from another version: an unknown column 99, no column 31, the
+    // amount hidden.
+    std::vector<CPListHeaderItem> stored;
+    const auto column = [](short id, bool visible) {
+        CPListHeaderItem c{};
+        c.columnId = id;
+        c.visible = visible;
+        c.width = 80;
+        c.minWidth = 10;
+        c.maxWidth = 400;
+        return c;
+    };
+    stored.push_back(column(2, true));
+    stored.push_back(column(99, true));
+    stored.push_back(column(7, true));
+    stored.push_back(column(20, false));
+    CPEncodableArray_T<CPListHeaderItem> items;
+    items.LoadItems(uint32_t(stored.size()), stored.data());
+    Str255 name;
+    CPStrCopy(CPString(363, 2), name);
+    ASSERT_GT(name[0], 0);
+    set->AddResource(set->GetUniqueID(), name, nullptr, 0, nullptr);
+    ASSERT_TRUE(set->SaveArray(set->GetResourceID(name), name, items));
+
+    ASSERT_NE(Open(), nullptr);
+    VUVDetailListHeader& header = *detail->GetListHeader();
+    EXPECT_NE(header.IdToColumn(99), 0);
+    EXPECT_EQ(header.IdToColumn(31) + 1, header.IdToColumn(7));
+    // The amount hidden shows debit and credit.
+    EXPECT_FALSE(header.ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColDebit));
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColCredit));
+    EXPECT_EQ(Cell(1, kVUVDetColDebit), "700,00");
+    EXPECT_EQ(Cell(2, kVUVDetColCredit), "");
+    // The balance the filter asks for shows.
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColSolde));
+
+    // A layout that is not one (damaged bytes) leaves the default columns.
+    delete detail;
+    detail = nullptr;
+    const short id = set->GetResourceID(name);
+    const char junk[] = "\x00\x07xx";
+    set->SetResource(id, junk, sizeof junk);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(detail->GetListHeader()->ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_NE(detail->GetListHeader()->IdToColumn(kVUVDetColLibelle), 0);
+}
+
+TEST_F(DetailWindow, NoteAndEnclosureActionsWorkOnTheSelectedLinesAndUndoPutsThingsBack) {
+    folder.Write("facture.pdf", "%PDF-1.4\n");
+    folder.Write("lanceur.desktop", "[Desktop Entry]\nExec=true\n");
+    CPText note{CPString("Quittance de mars")};
+    VUVSmallNoteInfos infos;
+    euros->SetNote(kVUVOperationNote, loyer, 0, note, infos);
+    ASSERT_TRUE(euros->HasNote(loyer));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Cell(1, kVUVDetColNote), "N");
+
+    // Remove note, then undo: the note is back and the line selected again.
+    Select({0});
+    detail->ExecuteCommand(kVUVDetailRemoveNoteCommand);
+    if (!VUVSmallNotesAvailable()) detail->DoUserRemoveNote();
+    EXPECT_FALSE(euros->HasNote(loyer));
+    List().SelectAllLines(false);
+    EXPECT_TRUE(detail->GetActionHandler().UndoLastAction());
+    EXPECT_TRUE(euros->HasNote(loyer));
+    CPText read;
+    ASSERT_TRUE(euros->GetNote(kVUVOperationNote, loyer, 0, read, infos));
+    EXPECT_EQ(detail->GetUserSelectionNbr(), 1);
+
+    // One file for the rent, a split line and the sales after a single dialog.
+    Select({0, 1, 3});
+    ui.chooseFileAnswers.push_back(folder.Spec("facture.pdf"));
+    detail->ExecuteCommand(kVUVDetailSetEnclosureCommand);
+    EXPECT_EQ(ui.Of(PlatformRequestKind::ChooseFile).size(), 1u);
+    EXPECT_TRUE(euros->HasEnclosure(loyer));
+    EXPECT_TRUE(euros->HasEnclosure(split, line1));
+    EXPECT_TRUE(euros->HasEnclosure(ventes));
+    EXPECT_EQ(Cell(1, kVUVDetColPieceJointe), "P");
+    // Undo takes the new enclosures away again.
+    EXPECT_TRUE(detail->GetActionHandler().UndoLastAction());
+    EXPECT_FALSE(euros->HasEnclosure(loyer));
+    EXPECT_FALSE(euros->HasEnclosure(split, line1));
+    EXPECT_FALSE(euros->HasEnclosure(ventes));
+    // Set again, then opened with the desktop's opener: one request a file.
+    ui.chooseFileAnswers.push_back(folder.Spec("facture.pdf"));
+    detail->ExecuteCommand(kVUVDetailSetEnclosureCommand);
+    desktop.sent.clear();
+    detail->ExecuteCommand(kVUVDetailOpenEnclosureCommand);
+    EXPECT_EQ(desktop.sent.size(), 3u);
+    for (const auto& sent : desktop.sent) EXPECT_EQ(sent.event.eventID, CPFourCC("odoc"));
+
+    // A cancelled dialog changes nothing; a launcher enclosed is shown, never opened.
+    Select({4});
+    ui.chooseFileAnswers.push_back(std::nullopt);
+    detail->ExecuteCommand(kVUVDetailSetEnclosureCommand);
+    EXPECT_FALSE(euros->HasEnclosure(courses));
+    ui.chooseFileAnswers.push_back(folder.Spec("lanceur.desktop"));
+    detail->ExecuteCommand(kVUVDetailSetEnclosureCommand);
+    ASSERT_TRUE(euros->HasEnclosure(courses));
+    desktop.sent.clear();
+    detail->ExecuteCommand(kVUVDetailOpenEnclosureCommand);
+    ASSERT_EQ(desktop.sent.size(), 1u);
+    EXPECT_EQ(desktop.sent[0].event.eventID, CPFourCC("mvis"));
+
+    // Removing enclosures from lines that have none changes nothing and says nothing.
+    Select({2});
+    const size_t asked = ui.requests.size();
+    detail->ExecuteCommand(kVUVDetailRemoveEnclosureCommand);
+    EXPECT_EQ(ui.requests.size(), asked);
+    Select({4});
+    detail->ExecuteCommand(kVUVDetailRemoveEnclosureCommand);
+    EXPECT_FALSE(euros->HasEnclosure(courses));
+    detail->GetActionHandler().UndoLastAction();
+    EXPECT_TRUE(euros->HasEnclosure(courses));
+}
+
+TEST_F(DetailWindow, ProgramFilesAreKnownAsSuch) {
+    folder.Write("script.sh", "#!/bin/sh\n");
+    chmod(folder.Path("script.sh").c_str(), 0755);
+    folder.Write("lanceur.DESKTOP", "[Desktop Entry]\n");
+    folder.Write("releve.pdf", "%PDF-1.4\n");
+    EXPECT_TRUE(CPIsProgramFile(folder.Spec("script.sh")));
+    EXPECT_TRUE(CPIsProgramFile(folder.Spec("lanceur.DESKTOP")));
+    EXPECT_FALSE(CPIsProgramFile(folder.Spec("releve.pdf")));
+    EXPECT_FALSE(CPOpenDocumentFile(folder.Spec("absent.pdf")));
+}
+
+TEST_F(DetailWindow, ExportedLinesReadBackAsTheListShowsThem) {
+    ASSERT_NE(Open(), nullptr);
+    folder.Write("ancien.txt", "ancien contenu");
+    Select({0, 3});
+    ui.saveFileAnswers.push_back(folder.Spec("ancien.txt"));
+    EXPECT_TRUE(detail->ExecuteCommand(501));
+    const std::string text = Slurp(folder.Spec("ancien.txt"));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find('\r', start)) != std::string::npos; start = at + 1)
+        lines.push_back(text.substr(start, at - start));
+    ASSERT_EQ(lines.size(), 2u) << text;
+    EXPECT_NE(lines[0].find("/03/"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\t-700,00"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("500,00"), std::string::npos) << lines[1];
+    EXPECT_EQ(text.find("ancien"), std::string::npos);
+}
+
+TEST_F(DetailWindow, APrintedWindowCarriesItsTitleTotalsAndLines) {
+    for (int n = 0; n < 80; ++n) Add(*euros, MakeOp(-1, kOpPointe, Day(1 + n % 28, 5), 1));
+    ASSERT_NE(Open(), nullptr);
+    auto* positions = dynamic_cast<VUVWindowPosSet*>(euros->GetWindowPos());
+    ASSERT_NE(positions, nullptr);
+    CPPrintFormat format;
+    auto* preview = detail->MakePrintPreview(*detail, format);
+    ASSERT_NE(preview, nullptr);
+    preview->IPrintPreview(nullptr, nullptr, true);
+    const short pages = preview->GetNbOfPages();
+    ASSERT_GE(pages, 2);
+    TempFolder out;
+    out.Write("detail.pdf", std::string(preview->PdfData().begin(), preview->PdfData().end()));
+    const std::string first = PdfText(out.Path("detail.pdf"), 1);
+    Str255 title;
+    detail->GetName(title);
+    EXPECT_NE(first.find(std::string(reinterpret_cast<char*>(title + 1), 5)), std::string::npos) << first;
+    // The totals on the first page only: reconciled -830, committed 1 500.
+    EXPECT_NE(first.find("-830,00"), std::string::npos) << first;
+    EXPECT_NE(first.find("500,00"), std::string::npos) << first;
+    EXPECT_NE(first.find("Page 1 sur"), std::string::npos) << first;
+    const std::string second = PdfText(out.Path("detail.pdf"), 2);
+    EXPECT_EQ(second.find("-830,00"), std::string::npos) << second;
+    EXPECT_NE(second.find("-1,0"), std::string::npos) << second;
+}
+
+} // namespace
