@@ -182,8 +182,8 @@ void VUVDetail::FindNext(int32_t line) {
     int32_t found = -1;
     const int32_t count = GetNbOfItems();
     for (int32_t at = std::max<int32_t>(line + 1, 0); at < count && found < 0; ++at) {
-        const DetailItem& item = mItems[size_t(at)];
-        if (!item.compte) continue;
+        DetailItem item;
+        if (!mLines.Get(at + 1, &item) || !item.compte) continue;
         Operation op;
         if (item.type == kDetailOperation || item.type == kDetailOperationTva) {
             item.compte->GetOperation(item.operation, &op);
@@ -240,16 +240,13 @@ void VUVDetail::GetUserSelection(std::vector<DetailItem>& items) {
 void VUVDetail::SetUserSelection(const std::vector<DetailItem>& items) {
     if (!mListView) return;
     std::vector<short> lines;
-    const int32_t count = std::min<int32_t>(GetNbOfItems(), INT16_MAX);
-    // One pass over the lines; the wanted items looked up in a sorted copy.
-    std::vector<DetailItem> wanted(items);
-    const auto less = [](const DetailItem& a, const DetailItem& b) {
-        return std::tie(a.compte, a.operation, a.sousOperation, a.type, a.date, a.status) <
-               std::tie(b.compte, b.operation, b.sousOperation, b.type, b.date, b.status);
-    };
-    std::sort(wanted.begin(), wanted.end(), less);
-    for (int32_t i = 0; i < count && !wanted.empty(); ++i)
-        if (std::binary_search(wanted.begin(), wanted.end(), mItems[size_t(i)], less)) lines.push_back(short(i));
+    // Each wanted line found by what identifies it; the list view reaches 32,767 lines.
+    for (const DetailItem& item : items) {
+        const int32_t at = mLines.Find(VUVDetailLines::KeyOf(item));
+        if (at > 0 && at <= INT16_MAX) lines.push_back(short(at - 1));
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     mListView->SetSelection(lines);
     UserSelectionChanged();
 }
@@ -451,10 +448,23 @@ bool VUVDetail::HandleKeyDown(unsigned char character, short modifiers) {
 
 bool VUVDetail::GetEqualLines(const DetailItem& item, int32_t* first, int32_t* last) {
     if (mClassement != kClassementDate && mClassement != kClassementStatus) return false;
-    const auto less = [this](const DetailItem& a, const DetailItem& b) { return Compare(a, b) < 0; };
-    const auto range = std::equal_range(mItems.begin(), mItems.end(), item, less);
-    *first = int32_t(range.first - mItems.begin()) + 1;
-    *last = int32_t(range.second - mItems.begin()) + 1;
+    // Positions from 1: the first line not before the item, then the first after it.
+    const auto bound = [this, &item](bool after) {
+        int32_t low = 1, high = mLines.Count() + 1;
+        while (low < high) {
+            const int32_t mid = low + (high - low) / 2;
+            DetailItem at;
+            mLines.Get(mid, &at);
+            const int32_t c = mOrder.CompareLines(at, item);
+            if (c < 0 || (after && c == 0))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low;
+    };
+    *first = bound(false);
+    *last = bound(true);
     return true;
 }
 

@@ -7,8 +7,10 @@
 #include "mainwindow/VUVSubDetailFilter.h"
 
 #include "accountmodules/VUVCompteModule.h"
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserDetailFilters.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"

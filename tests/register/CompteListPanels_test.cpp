@@ -3,6 +3,7 @@
 // open, and the balances strip as drawn.
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVDetailFilter.h"
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
 #include "platform/Clock.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "register/VUVCompteListPanels.h"
