@@ -143,6 +143,8 @@ public:
     // The register's copy of an operation of its lines (the account's record when
     // the register holds none). false when the account has no such operation.
     bool GetLineOperation(OpRefnum number, Operation* op);
+    // The same without a copy; null when none. Valid until the next change.
+    const Operation* PeekLineOperation(OpRefnum number) { return FindRecord(number); }
 
     // ---- groups
     // Answers the previous state; puts the headers in or takes them out.

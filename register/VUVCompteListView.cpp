@@ -201,9 +201,16 @@ uint32_t VUVCompteListView::GetLastVisibleLine32() {
 
 void VUVCompteListView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (sender == static_cast<CPBroadcaster*>(&mList.GetLines())) {
-        // The lines changed: the table's count follows, unless a load is under way.
-        if (broadcastClass == kCPArrayBroadcast && code != kCPArrayStartLoading && code != kCPArrayWillClear)
+        // The lines changed: the table's count follows, unless a load is under way. A
+        // line changed in place leaves the count: the table is only drawn again.
+        if (broadcastClass != kCPArrayBroadcast || code == kCPArrayStartLoading || code == kCPArrayWillClear) return;
+        const CocoaListViewController* c = GetListController();
+        if (code == kCPArrayItemSet && c && c->numberOfLines() == int32_t(mList.GetNumLines())) {
+            InvalidateSoldes();
+            Refresh();
+        } else {
             SyncLineCount();
+        }
         return;
     }
     if (sender == static_cast<CPBroadcaster*>(&mList)) {
@@ -335,17 +342,19 @@ void VUVCompteListView::ComputeSoldes() {
     for (uint32_t h = 1; h <= hidden.GetNumItems(); ++h) {
         ListDataItem item;
         hidden.GetArrayItem(h, item);
-        Operation op;
-        if (item.type == kVUVListGroupItem)
+        if (item.type == kVUVListGroupItem) {
             group = item.data.group.op;
-        else if (item.type == kVUVListOperationItem && group && mList.GetLineOperation(item.data.op.op, &op))
-            collapsed[group] += op.montant;
+        } else if (item.type == kVUVListOperationItem && group) {
+            if (const Operation* op = mList.PeekLineOperation(item.data.op.op)) collapsed[group] += op->montant;
+        }
     }
     const auto contribution = [&](uint32_t line) -> double {
         ListDataItem item;
         if (!mList.GetListItem(line, &item)) return 0;
-        Operation op;
-        if (item.type == kVUVListOperationItem && mList.GetLineOperation(item.data.op.op, &op)) return op.montant;
+        if (item.type == kVUVListOperationItem) {
+            const Operation* op = mList.PeekLineOperation(item.data.op.op);
+            return op ? double(op->montant) : 0.0;
+        }
         if (item.type == kVUVListGroupItem && !item.data.group.extended) {
             const OpRefnum first = item.data.group.op; // packed: copied before it is bound
             const auto it = collapsed.find(first);
