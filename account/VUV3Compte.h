@@ -87,6 +87,10 @@ public:
     void ICompte(bool create, bool useStream, bool third) override;
     // The repairs and conversions it was opened with.
     const VUV3CompteOptions& GetOptions() const { return mOptions; }
+    // The register shown, opened in a window of its own when the account has none
+    // (its lines taken back from the totals), turned to its balances panel n when
+    // n > 0.
+    void DoUserShowListe(short panel) override;
 
     // ---- identity
 

@@ -11,3 +11,19 @@ VUV3CompteList::~VUV3CompteList() {
 void VUV3CompteList::Preload() {
     if (!RestoreListContent()) VUVCompteList::Preload();
 }
+
+void VUV3Compte::DoUserShowListe(short panel) {
+    auto* list = dynamic_cast<VUVCompteList*>(GetCompteList());
+    if (!list) {
+        list = new VUV3CompteList(*this);
+        try {
+            list->ICompteList(nullptr);
+        } catch (...) {
+            delete list;
+            throw;
+        }
+    } else {
+        list->MoveToFront();
+    }
+    if (panel > 0) list->ShowPanel(panel);
+}

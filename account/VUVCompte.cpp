@@ -1,4 +1,5 @@
 #include "account/VUVCompte.h"
+#include "register/VUVCompteList.h"
 
 #include "accountmodules/VUVCompteTotaux.h"
 #include "app/VUVContainer.h"
@@ -536,9 +537,19 @@ bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>&
     return added;
 }
 
-bool VUVCompte::ShowOperation(int32_t, bool) {
-    // Showing needs the operations list, which comes with the register.
-    return false;
+bool VUVCompte::ShowOperation(int32_t id, bool select) {
+    // The register knows operations by their number, the account by their place.
+    Operation op;
+    try {
+        GetOperation(id, &op);
+    } catch (const CPException&) {
+        return false;
+    } catch (short) {
+        return false;
+    }
+    DoUserShowListe(0);
+    auto* list = dynamic_cast<VUVCompteList*>(GetCompteList());
+    return list && list->ShowOperation(OpRefnum(op.header.dataID), select);
 }
 
 // ---- reconciliation dates

@@ -3,11 +3,19 @@
 // month (goal 100 ms), and one operation moved to another month while the register
 // is grouped, followed from the account's broadcast (goal 2 ms); a quick search
 // (goal 50 ms).
+// is grouped, followed from the account's broadcast (goal 2 ms); one screen of the
+// register's window drawn, with its running balance, at places spread over the
+// lines (goal 8 ms), and the balances made again after an amount changed.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
 #include "records/SortComparators.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/wm/PlatformWindow.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteListHeader.h"
+#include "register/VUVCompteListView.h"
+#include "ui/CPWindow.h"
 
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"
@@ -132,5 +140,51 @@ void BM_RegisterQuickSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RegisterQuickSearch)->Unit(benchmark::kMillisecond);
+
+// The register in its own window, the running balance shown: each screen is drawn
+// at another place of the 100,000 lines.
+void BM_RegisterOneScreenDrawn(benchmark::State& state) {
+    Account& account = Shared();
+    PlatformHeadlessBackend backend;
+    auto* list = new BenchCompteList(account.compte);
+    list->ICompteList(nullptr);
+    list->GetHeader()->ToggleColumn(kVUVCompteColSolde);
+    list->GetHeader()->ColumnsChanged();
+    list->GetWindow()->SetPosition(Rect{0, 0, 700, 1200});
+    VUVCompteListView* view = list->GetListView();
+    PlatformWindow* window = list->GetWindow()->GetCocoaWindow();
+    std::mt19937 rng(3);
+    for (auto _ : state) {
+        view->ScrollToLine(1 + std::uniform_int_distribution<uint32_t>(0, list->GetNumLines() - 1)(rng));
+        view->Refresh();
+        window->Display();
+    }
+    delete list;
+}
+BENCHMARK(BM_RegisterOneScreenDrawn)->Unit(benchmark::kMillisecond);
+
+// One amount changed, then a balance read: the running sums are made again once for
+// the whole register, not once per line drawn.
+void BM_RegisterBalancesAfterAChange(benchmark::State& state) {
+    Account& account = Shared();
+    PlatformHeadlessBackend backend;
+    auto* list = new BenchCompteList(account.compte);
+    list->ICompteList(nullptr);
+    VUVCompteListView* view = list->GetListView();
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const int32_t id = 1 + std::uniform_int_distribution<int32_t>(0, kOperations - 1)(rng);
+        Operation op;
+        account.compte.GetOperation(id, &op);
+        op.montant = -op.montant;
+        account.compte.ModifyOperation(id, op);
+        double balance = 0;
+        for (uint32_t line = 1; !view->GetLineSolde(line, &balance) && line < list->GetNumLines(); ++line) {
+        }
+        benchmark::DoNotOptimize(balance);
+    }
+    delete list;
+}
+BENCHMARK(BM_RegisterBalancesAfterAChange)->Unit(benchmark::kMillisecond);
 
 } // namespace

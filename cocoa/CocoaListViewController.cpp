@@ -63,6 +63,24 @@ private:
 
 // The table view.
 
+namespace {
+
+// The row a pane's call is about, for the pane's 32-bit lines.
+struct PaneRowScope {
+    CocoaListViewController* controller;
+    int32_t saved;
+    PaneRowScope(CocoaListViewController* c, int32_t row) : controller(c), saved(c ? c->paneRow() : -1) {
+        if (controller) controller->setPaneRow(row);
+    }
+    ~PaneRowScope() {
+        if (controller) controller->setPaneRow(saved);
+    }
+    PaneRowScope(const PaneRowScope&) = delete;
+    PaneRowScope& operator=(const PaneRowScope&) = delete;
+};
+
+} // namespace
+
 CocoaNSTableView::CocoaNSTableView(CocoaListViewController* controller, CPListView* pane)
     : _controller(controller), _cp_listView(pane) {}
 
@@ -79,6 +97,7 @@ void CocoaNSTableView::MouseDown(const PlatformEvent& e) {
     _deferred = row >= 0 && IsRowSelected(row) && !cmd;
     if (!_deferred) TrackMouseDown(e);
     if (row < 0 || column < 0 || !_cp_listView) return;
+    PaneRowScope scope(_controller, row);
     if (e.modifiers & kPlatformControlKey) {
         _cp_listView->LongClickInLine(short(row), ClickPoint(e));
         return;
@@ -97,6 +116,7 @@ void CocoaNSTableView::MouseUp(const PlatformEvent& e) {
     _deferred = false;
     const PlatformFPoint p = ConvertFromWindow(e.where);
     const int row = RowAtPoint(p), column = ColumnAtPoint(p);
+    PaneRowScope scope(_controller, row);
     if (row >= 0 && column >= 0 && e.clicks == 2 && _cp_listView)
         _cp_listView->ClickInLine(short(row), ClickPoint(e), true, CocoaTranslateModifiers(e.modifiers));
 }
@@ -104,6 +124,7 @@ void CocoaNSTableView::MouseUp(const PlatformEvent& e) {
 void CocoaNSTableView::RightMouseDown(const PlatformEvent& e) {
     const int row = RowAtPoint(ConvertFromWindow(e.where));
     if (row >= 0 && !IsRowSelected(row)) PlatformTableView::RightMouseDown(e);
+    PaneRowScope scope(_controller, row);
     if (row >= 0 && _cp_listView) _cp_listView->LongClickInLine(short(row), ClickPoint(e));
 }
 
@@ -212,6 +233,7 @@ void CocoaNSTableView::DrawCell(PlatformCGContext& context, int column, int row,
     CPQuartzGraphicEnv env(&context, CPLongRect{0, 0, h, int32_t(W)}, false);
     const Rect R{0, short(cell.origin.x), h, short(cell.origin.x + cell.size.width)};
     const short line = short(row + 1);
+    PaneRowScope scope(_controller, row);
     CPListWithHeaderView* withHeader = _controller->listWithHeaderView();
     if (_controller->hasHeader() && withHeader) {
         CPListHeader* header = withHeader->GetHeader();
@@ -576,6 +598,7 @@ std::string CocoaListViewController::AccessibleCellText(PlatformTableView& table
     if (!pane || column < 0 || size_t(column) >= columns.size() || row < 0 || row >= _numberOfLines) return {};
     const short id = short(std::atoi(columns[size_t(column)].identifier.c_str()));
     const short line = short(row + 1);
+    PaneRowScope scope(this, row);
     unsigned char text[256] = {0};
     pane->BeforeDrawingLine(line);
     pane->GetAccessibleLineString(line, id, text);

@@ -132,6 +132,11 @@ public:
     bool drawingEnabled() const { return _drawingEnabled; }
     void setCurrentDrawingLine(int32_t line) { _currentDrawingLine = line; }
     int32_t currentDrawingLine() const { return _currentDrawingLine; }
+    // The row whose line the pane is being handed (drawn, clicked, read), -1 between
+    // calls: panes count lines in 16 bits, and a pane of more lines widens its line
+    // from this row.
+    int32_t paneRow() const { return _paneRow; }
+    void setPaneRow(int32_t row) { _paneRow = row; }
 
     // The displayed form of a stored title (auto-truncation rules), UTF-8.
     static std::string DisplayedTitle(const unsigned char* title, bool autoTruncate);
@@ -161,6 +166,7 @@ private:
     int32_t _numberOfLines = 0;
     bool _drawingEnabled = true;
     int32_t _currentDrawingLine = -1;
+    int32_t _paneRow = -1;
     bool _dontResize = false;
     bool _observingSelection = true;
     PlatformFPoint _savedScrollPoint;

@@ -4,6 +4,8 @@
 #include "accountmodules/VUVCompteTotaux.h"
 #include "records/Schedules.h"
 #include "records/SortComparators.h"
+#include "register/VUVCompteListHeader.h"
+#include "ui/CPPane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,11 +177,16 @@ VUVCompteList::VUVCompteList(VUVCompte& compte) : VUVCompteModule(compte, kVUVCo
     if (!compte.GetCompteList()) compte.SetModuleWindow(kVUVListeModule, this);
     compte.GetPrefs(mPrefs);
     compte.GetPrefs(mGroupPrefs);
+    mHeader = std::make_unique<VUVCompteListHeader>(compte, *this);
 }
 
 VUVCompteList::~VUVCompteList() {
+    WarnOfBalances();
     SavePrefs();
     if (GetCompte().GetCompteList() == this) GetCompte().SetModuleWindow(kVUVListeModule, nullptr);
+    // The panes first: the line view reads the header and the lines.
+    while (!mOwnPanes.empty()) mOwnPanes.pop_back();
+    mHeader.reset();
 }
 
 void VUVCompteList::SetPrefs(const VUVCompteListPrefs& prefs) {

@@ -20,11 +20,18 @@
 #include "records/VUVCompteListPrefs.h"
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 constexpr uint32_t kVUVCompteListMessage = CPFourCC("LIST");
 constexpr uint32_t kVUVCompteListClassementChanged = 1; // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListSoldesChanged = 2;     // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListDisplayChanged = 3;    // VUVCompteListPrefs*: colours, font, size
+constexpr uint32_t kVUVCompteListTotauxChanged = 4;     // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListPrintChanged = 5;      // VUVCompteListPrefs*
+constexpr uint32_t kVUVCompteListSelectionChanged = 7;  // no data
+constexpr uint32_t kVUVCompteListPointageChanged = 8;   // VUVCompteListPrefs*
 constexpr uint32_t kVUVCompteListTvaTotauxChanged = 9;  // TvaMontant*
 constexpr short kVUVCompteListModuleID = 1000;
 enum : ListDataType {
@@ -34,12 +41,19 @@ enum : ListDataType {
     kVUVListGroupItem = 4,
 };
 
+class CPControl;
 class CPMenu;
+class CPPane;
+class CPWindow;
 class VUVCompteList;
 class VUVCompteListBottomView;
+class VUVCompteListDisplayView;
+class VUVCompteListHeader;
+class VUVCompteListHeaderView;
 class VUVCompteListSoldesView;
 class VUVCompteListTopView;
 class VUVCompteListTotauxView;
+class VUVCompteListView;
 
 // Click modes: what the placard totals while the user clicks lines.
 enum : ListClickMode {
@@ -150,6 +164,8 @@ public:
     // The register's copy of an operation of its lines (the account's record when
     // the register holds none). false when the account has no such operation.
     bool GetLineOperation(OpRefnum number, Operation* op);
+    // The same without a copy; null when none. Valid until the next change.
+    const Operation* PeekLineOperation(OpRefnum number) { return FindRecord(number); }
 
     // ---- groups
     // Answers the previous state; puts the headers in or takes them out.
@@ -212,6 +228,59 @@ public:
         return false;
     }
 
+    // ---- the module and its panes
+    // Second phase, once the display has made and stored its panes: with no window
+    // the register opens one of its own, titled with the account's name, and makes
+    // its line view, corner button and the panels its hooks give. Then the columns
+    // are checked and the lines loaded.
+    virtual void ICompteList(CPWindow* window);
+    // The window asks to close: the account closes, which deletes the register.
+    bool CloseAsked() override;
+    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
+    // The operation's line selected alone and shown; an operation hidden by a
+    // selection asks first whether to show every operation. false without a line.
+    bool ShowOperation(OpRefnum number, bool select);
+    // The balances panel turns to that page; nothing without the panel.
+    virtual void ShowPanel(short panel);
+    // The panels the register's own window places above and below its lines; the
+    // base makes none.
+    virtual CPPane* MakeTopView(CPWindow* window, CPPane* parent);
+    virtual CPPane* MakeBottomView(CPWindow* window, CPPane* parent);
+
+    short GetTextFont(bool = false) const { return mTextFont; }
+    short GetTextSize(bool = false) const { return mTextSize; }
+    // Each stores the value, gives it to the header and broadcasts 'LIST' 3; a new
+    // size makes the lines size + 5 high.
+    void SetTextFont(short font);
+    void SetTextFont(const unsigned char* name);
+    void SetTextSize(short size);
+    void SetListDisplay(ColorMode mode);
+    void SetSoldesDisplay(short mode);
+    void SetTotauxDisplay(bool show, ListTotauxViewMode mode);
+    void SetPrintParams(bool rupture1, bool rupture2, short font, short size, bool totaux);
+    void SetPointageInfos(bool removeOp, bool keepDate, uint32_t date, const unsigned char* releve);
+    void SetReglementInfos(bool keepDate, uint32_t date);
+    void SetDeviseCode(uint32_t code) override;
+    uint32_t GetDeviseCode() override { return mPrefs.devise; }
+    // The currency pop-up's title and value; the currency at its value.
+    void SetMenuDevise(uint32_t code);
+    uint32_t GetMenuDevise();
+    // The display's currency pop-up; none here.
+    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+    VUVCompteListHeader* GetHeader() const { return mHeader.get(); }
+    VUVCompteListView* GetListView() const { return mListView; }
+    VUVCompteListHeaderView* GetHeaderView() const { return mHeaderView; }
+    VUVCompteListDisplayView* GetDisplayView() const { return mDisplayView; }
+    CPPane* GetTopView() const { return mTopView; }
+    CPPane* GetBottomView() const { return mBottomView; }
+    // Each pane records itself at construction and clears its slot when destroyed.
+    void SetListView(VUVCompteListView* view) { mListView = view; }
+    void SetHeaderView(VUVCompteListHeaderView* view) { mHeaderView = view; }
+    void SetDisplayView(VUVCompteListDisplayView* view) { mDisplayView = view; }
+
 protected:
     // The line of an operation (the number of an operation line, else of the
     // operation a split or remainder line belongs to).
@@ -225,6 +294,9 @@ private:
     using Items = std::vector<ListDataItem>;
 
     OperationCompareData CompareData();
+    // Closing: a loan account whose reconciled balance is negative, or a closed-out
+    // account whose balances are not all zero, is named in an alert.
+    void WarnOfBalances();
     // The register's copy of an operation, read from the account when it has none;
     // null when the account has none either. Valid until the next change.
     const Operation* FindRecord(OpRefnum number);
@@ -281,6 +353,17 @@ private:
     VUVCompteListRecords mRecords;
     // The split the account is about to change: it tells before it writes.
     const SousOperation* mChangingSplit = nullptr;
+
+    short mTextFont = 0;
+    short mTextSize = 12;
+    std::unique_ptr<VUVCompteListHeader> mHeader;
+    VUVCompteListView* mListView = nullptr;
+    VUVCompteListHeaderView* mHeaderView = nullptr;
+    VUVCompteListDisplayView* mDisplayView = nullptr;
+    CPPane* mTopPane = nullptr;
+    CPPane* mBottomPane = nullptr;
+    // The panes of the register's own window: a window never deletes its panes.
+    std::vector<std::unique_ptr<CPPane>> mOwnPanes;
 
     // ---- quick search, selections, find and click totals (VUVCompteListSearch.cpp)
 public:
@@ -358,9 +441,6 @@ public:
     VUVCompteListBottomView* GetBottomView() const { return mBottomView; }
     void SetTopView(VUVCompteListTopView* view) { mTopView = view; }
     VUVCompteListTopView* GetTopView() const { return mTopView; }
-    // The panels' pages: stored, then 'LIST' 2 and 4.
-    void SetSoldesDisplay(short mode);
-    void SetTotauxDisplay(bool show, ListTotauxViewMode mode);
 
 private:
     enum class Shown : uint8_t { kAll, kSelection, kQuickSearch };

@@ -428,13 +428,3 @@ void VUVCompteList::DoUserReglement() { ToggleClickMode(kListClickReglement); }
 
 // ---- the panels' pages
 
-void VUVCompteList::SetSoldesDisplay(short mode) {
-    mPrefs.soldesMode = mode;
-    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListSoldesChanged, &mPrefs);
-}
-
-void VUVCompteList::SetTotauxDisplay(bool show, ListTotauxViewMode mode) {
-    mPrefs.showTotaux = show;
-    mPrefs.showMode = mode;
-    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListTotauxChanged, &mPrefs);
-}

@@ -1,0 +1,316 @@
+// The register as a module: its window and panes, its display settings and their
+// 'LIST' broadcasts, the display currency, closing, showing an operation, and the
+// commands the line view sends to open and close operations and groups.
+#include "register/VUVCompteList.h"
+#include "register/VUVCompteListPanels.h"
+#include "register/VUVCompteListPlacard.h"
+
+#include "account/VUVCompte.h"
+#include "cocoa/CocoaListViewController.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/System.h"
+#include "register/VUVCompteListHeader.h"
+#include "register/VUVCompteListView.h"
+#include "ui/CPControl.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum : short { kWindowTitles = 360, kWindowTitleIndex = 3 };
+enum : short { kClosingAlerts = 438, kLoanAlertIndex = 34, kClosedAlertIndex = 35 };
+enum : VUVTypeOfCompte { kLoanCompte = 5, kClosedCompte = 7 };
+// The line view's pane id, and the corner button's.
+enum : uint32_t { kListPaneID = 1, kDisplayPaneID = 2, kSoldesPaneID = 3, kBottomPaneID = 4 };
+enum : short { kSoldesHeight = 44, kBottomHeight = 20 };
+constexpr short kCornerWidth = 16;
+// Pane resizing: the lines take the window's width and height; the corner button
+// keeps to the right edge.
+enum : long { kFollowBottomEdge = 1, kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32 };
+
+std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// A list text with "^1" replaced, cut to 255 characters.
+void Param(short list, short index, const unsigned char* value, unsigned char* out) {
+    std::string text = Chars(CPString(list, index));
+    if (const size_t at = text.find("^1"); at != std::string::npos) text.replace(at, 2, Chars(value));
+    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(out + 1, text.data(), out[0]);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- life
+
+void VUVCompteList::ICompteList(CPWindow* window) {
+    ICompteModule();
+    const bool own = window == nullptr;
+    IModule(window);
+    CPWindow* w = GetWindow();
+    if (own && w) {
+        Str255 name = {}, title = {};
+        GetCompte().GetName(name);
+        Param(kWindowTitles, kWindowTitleIndex, name, title);
+        w->SetName(title);
+        // The register's own window gets its own panes; a display stores its own.
+        Rect frame{};
+        w->GetContainerFrame(&frame);
+        const short width = short(frame.right - frame.left), height = short(frame.bottom - frame.top);
+        mTopPane = MakeTopView(w, nullptr);
+        mBottomPane = MakeBottomView(w, nullptr);
+        if (mTopPane) mOwnPanes.emplace_back(mTopPane);
+        if (mBottomPane) mOwnPanes.emplace_back(mBottomPane);
+        const short top = mTopPane ? mTopPane->GetHeight() : 0;
+        const short bottom = mBottomPane ? mBottomPane->GetHeight() : 0;
+        mOwnPanes.emplace_back(new VUVCompteListView(GetCompte(), *this, w, nullptr, kListPaneID, 0, top, -1,
+                                                     std::max<short>(short(height - top - bottom), 40), kFollowSize,
+                                                     mHeader.get()));
+        const short headerHeight = mListView ? mListView->GetHeaderHeight() : 17;
+        mOwnPanes.emplace_back(new VUVCompteListDisplayView(
+            GetCompte(), *this, mListView, w, nullptr, kDisplayPaneID,
+            Rect{top, short(width - kCornerWidth), short(top + headerHeight), width}, kFollowRightEdge));
+    }
+    if (mHeader) mHeader->CheckColumns();
+    if (VUVCompteSelectionsSet* set = GetCompte().GetSelections()) set->AddListener(this, true);
+    SelectionsChanged();
+    if (VUVCompteOpPredsSet* set = GetCompte().GetOpPredefinies()) set->AddListener(this, true);
+    if (VUVCompteSsOpPredsSet* set = GetCompte().GetSousOpPredefinies()) set->AddListener(this, true);
+    SetMenuDevise(GetDeviseCode());
+    Preload();
+    if (own && w) {
+        w->Show();
+        if (mListView && mListView->GetListController())
+            w->GetCocoaWindow()->MakeFirstResponder(mListView->GetListController()->tableView());
+    }
+}
+
+bool VUVCompteList::CloseAsked() {
+    // Closing the account deletes its modules, this register among them.
+    delete &GetCompte();
+    return false;
+}
+
+void VUVCompteList::WarnOfBalances() {
+    VUVCompte& compte = GetCompte();
+    const VUVTypeOfCompte type = compte.GetType();
+    if (type != kLoanCompte && type != kClosedCompte) return;
+    MontantSet soldes;
+    compte.GetSoldesValues(&soldes);
+    Str255 name = {}, text = {};
+    compte.GetName(name);
+    if (type == kLoanCompte && soldes.pointe < -0.0001) {
+        Param(kClosingAlerts, kLoanAlertIndex, name, text);
+        CPAlertDialog(text);
+    } else if (type == kClosedCompte && !soldes.IsNull()) {
+        Param(kClosingAlerts, kClosedAlertIndex, name, text);
+        CPAlertDialog(text);
+    }
+}
+
+// The register's own window: the balances strip above the lines, the placard of the
+// click modes below them, both as wide as the window.
+CPPane* VUVCompteList::MakeTopView(CPWindow* window, CPPane* parent) {
+    Rect frame{};
+    window->GetContainerFrame(&frame);
+    return new VUVCompteListSoldesView(GetCompte(), *this, window, parent, kSoldesPaneID, 0, 0,
+                                       frame.right - frame.left, kSoldesHeight, kFollowWidth);
+}
+
+CPPane* VUVCompteList::MakeBottomView(CPWindow* window, CPPane* parent) {
+    Rect frame{};
+    window->GetContainerFrame(&frame);
+    return new VUVCompteListBottomView(GetCompte(), *this, window, parent, kBottomPaneID, 0,
+                                       frame.bottom - frame.top - kBottomHeight, frame.right - frame.left,
+                                       kBottomHeight, kFollowBottomEdge | kFollowWidth, true);
+}
+
+void VUVCompteList::ShowPanel(short panel) {
+    if (mSoldesView) mSoldesView->SetCurrentPanel(panel);
+}
+
+// ---------------------------------------------------------------- showing an operation
+
+bool VUVCompteList::ShowOperation(OpRefnum number, bool) {
+    uint32_t line = 0;
+    if (!FindOperation(number, &line)) {
+        const unsigned char* question = reinterpret_cast<const unsigned char*>(
+            "\x47L'op\x8Eration est masqu\x8E" "e, souhaitez-vous afficher toutes les op\x8Erations ?");
+        if (mShowAll || !CPYesOrNotDialog(question)) return false;
+        ShowAll();
+        line = 0;
+        if (!FindOperation(number, &line)) return false;
+    }
+    // The first operation of a group may answer with its header: the group opens
+    // and the operation is found below it.
+    ListDataItem item;
+    GetListItem(line, &item);
+    if (item.type == kVUVListGroupItem) {
+        if (!item.data.group.extended) ExpandGroup(line, true);
+        const uint32_t header = line;
+        line = 0;
+        for (uint32_t n = header + 1; n <= GetNumLines() && GetListItemType(n) != kVUVListGroupItem; ++n) {
+            GetListItem(n, &item);
+            if (item.type == kVUVListOperationItem && item.data.op.op == number) {
+                line = n;
+                break;
+            }
+        }
+        if (line == 0) return false;
+    }
+    if (mListView) {
+        mListView->SelectOneLine32(line);
+        mListView->ScrollToLine(line);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- settings
+
+void VUVCompteList::SetTextFont(short font) {
+    mTextFont = font;
+    if (mHeader) {
+        Str255 name = {};
+        PlatformGetFontName(font, name);
+        mHeader->SetTextFontAndSize(name, mHeader->GetTextSize(mTextSize));
+    }
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
+}
+
+void VUVCompteList::SetTextFont(const unsigned char* name) { SetTextFont(short(PlatformGetFNum(name))); }
+
+void VUVCompteList::SetTextSize(short size) {
+    mTextSize = size;
+    if (mHeader) {
+        Str255 name = {};
+        PlatformGetFontName(mHeader->GetTextFont(mTextFont), name);
+        mHeader->SetTextFontAndSize(name, size);
+    }
+    if (mListView) mListView->SetLineHeight(short(size + 5));
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
+}
+
+void VUVCompteList::SetListDisplay(ColorMode mode) {
+    mPrefs.colorMode = mode;
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
+}
+
+void VUVCompteList::SetSoldesDisplay(short mode) {
+    mPrefs.soldesMode = mode;
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListSoldesChanged, &mPrefs);
+}
+
+void VUVCompteList::SetTotauxDisplay(bool show, ListTotauxViewMode mode) {
+    mPrefs.showTotaux = show ? 1 : 0;
+    mPrefs.showMode = mode;
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListTotauxChanged, &mPrefs);
+}
+
+void VUVCompteList::SetPrintParams(bool rupture1, bool rupture2, short font, short size, bool totaux) {
+    mPrefs.rupture1 = rupture1 ? 1 : 0;
+    mPrefs.rupture2 = rupture2 ? 1 : 0;
+    mPrefs.printFont = font;
+    mPrefs.printSize = size;
+    mPrefs.printTotaux = totaux ? 1 : 0;
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListPrintChanged, &mPrefs);
+}
+
+void VUVCompteList::SetPointageInfos(bool removeOp, bool keepDate, uint32_t date, const unsigned char* releve) {
+    mPrefs.pointageRemoveOp = removeOp ? 1 : 0;
+    mPrefs.pointageKeepDate = keepDate ? 1 : 0;
+    mPrefs.pointageDate = date;
+    const size_t n = std::min<size_t>(releve ? releve[0] : 0, sizeof mPrefs.pointageReleve - 1);
+    mPrefs.pointageReleve[0] = uint8_t(n);
+    if (n) std::memcpy(mPrefs.pointageReleve + 1, releve + 1, n);
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListPointageChanged, &mPrefs);
+}
+
+void VUVCompteList::SetReglementInfos(bool keepDate, uint32_t date) {
+    mPrefs.pointageKeepDate = keepDate ? 1 : 0;
+    mPrefs.pointageDate = date;
+    BroadcastMessage(kVUVCompteListMessage, kVUVCompteListPointageChanged, &mPrefs);
+}
+
+// ---------------------------------------------------------------- currency
+
+void VUVCompteList::SetDeviseCode(uint32_t code) {
+    mPrefs.devise = code;
+    VUVCompteModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+void VUVCompteList::SetMenuDevise(uint32_t code) {
+    CPControl* control = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!control || !group) return;
+    Str255 name = {};
+    group->GetDeviseName(code, name);
+    control->SetTitle(name);
+    control->SetValue(group->GetDeviseIndex(code));
+}
+
+uint32_t VUVCompteList::GetMenuDevise() {
+    CPControl* control = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!control || !group) return GetDeviseCode();
+    return group->GetNthDevise(short(control->GetValue()));
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+
+enum : uint32_t {
+    kCmdExtendOperation = 3009,
+    kCmdCollapseOperation = 3010,
+    kCmdExpandGroup = 3019,
+    kCmdCollapseGroup = 3020,
+};
+
+} // namespace
+
+bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kCmdExtendOperation:
+    case kCmdCollapseOperation:
+    case kCmdExpandGroup:
+    case kCmdCollapseGroup: {
+        *checked = false;
+        const std::vector<uint32_t> lines = mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
+        const ListDataType want =
+            command == kCmdExpandGroup || command == kCmdCollapseGroup ? kVUVListGroupItem : kVUVListOperationItem;
+        *enabled = std::any_of(lines.begin(), lines.end(), [&](uint32_t l) { return GetListItemType(l) == want; });
+        return true;
+    }
+    default: return VUVCompteModule::GetCommandState(command, enabled, checked);
+    }
+}
+
+bool VUVCompteList::DoCommand(uint32_t command) {
+    const bool group = command == kCmdExpandGroup || command == kCmdCollapseGroup;
+    if (!group && command != kCmdExtendOperation && command != kCmdCollapseOperation)
+        return VUVCompteModule::DoCommand(command);
+    if (!mListView) return true;
+    // From the bottom up, so that lines added below do not move the ones to come.
+    std::vector<uint32_t> lines = mListView->GetSelectedLines();
+    CPArray_T<ListDataItem> selection;
+    mListView->GetUserSelection(selection);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const ListDataType type = GetListItemType(*it);
+        if (group && type == kVUVListGroupItem) {
+            if (command == kCmdExpandGroup)
+                ExpandGroup(*it, true);
+            else
+                CollapseGroup(*it, true);
+        } else if (!group && type == kVUVListOperationItem) {
+            ExtendOperation(*it, command == kCmdExtendOperation);
+        }
+    }
+    mListView->SetUserSelection(selection);
+    return true;
+}

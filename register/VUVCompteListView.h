@@ -1,0 +1,109 @@
+// The register's lines on screen: each column's text of an operation, a split line,
+// a remainder or a group header, their colours and styles, the note, enclosure and
+// status pictures, the running balance, the clicks and arrow keys that open and close
+// operations and groups, the help tag of a note, and the selection kept as line
+// items across a new order.
+//
+// The kit's list panes count lines in 16 bits; the register counts them in 32 (a
+// register passes 32,767 lines long before its account passes that many operations).
+// The line count, the selection and the scroll position go to the platform table
+// directly, and a line the kit hands over is widened from the row the table is at.
+#pragma once
+
+#include "records/Operation.h"
+#include "records/VUVCompteListGroupPref.h"
+#include "ui/CPListView.h"
+
+#include <vector>
+
+class VUVCompte;
+class VUVCompteList;
+class VUVCompteListHeader;
+class VUVCompteListHeaderView;
+
+// Group header lines draw in this grey-blue whatever the colour mode.
+constexpr RGBColor kGroupTextColor{0x5000, 0x5D00, 0x6D00};
+
+class VUVCompteListView : public CPListWithHeaderView {
+public:
+    VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPWindow* window, CPPane* parent, uint32_t id,
+                      long left, long top, long width, long height, long resizing, VUVCompteListHeader* header);
+    ~VUVCompteListView() override;
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    CPListHeader* GetHeader() override;
+    VUVCompteListHeaderView* GetHeaderView();
+
+    // ---- lines in 32 bits
+    uint32_t GetLineCount();
+    // The table's rows follow the register's lines (the kit's count is 16-bit).
+    void SyncLineCount();
+    void SelectOneLine32(uint32_t line);
+    // The selected lines, from 1, top to bottom.
+    std::vector<uint32_t> GetSelectedLines();
+    void ScrollToLine(uint32_t line);
+    uint32_t GetFirstVisibleLine32();
+    uint32_t GetLastVisibleLine32();
+
+    // ---- reading a line (from 1)
+    bool GetLineType(uint32_t line, ListDataType* type);
+    // The line's item and the records behind it; a group's totals when both are given.
+    bool GetLineData(uint32_t line, ListDataItem* item, Operation* op, int32_t* opRef, SousOperation* sousOp,
+                     int32_t* sousOpRef, bool* extended, double* debits, double* credits);
+    // Operation: its amount; split: its own; remainder: what the splits leave; group:
+    // credits less debits.
+    bool GetLineMontant(uint32_t line, double* amount);
+    // The balance after the line, walking in the first key's direction from the
+    // carried-forward balance (0 when only part of the account is shown); true only
+    // for operation lines. Running sums are kept until the lines or amounts change.
+    bool GetLineSolde(uint32_t line, double* balance);
+    // The cache of the line to draw, then its cell texts.
+    void ReadLine(uint32_t line);
+    void LineString(uint32_t line, short columnId, unsigned char* text);
+
+    // ---- the kit's hooks (16-bit lines widened)
+    void BeforeDrawingLine(short line) override;
+    void DrawLine(CPGraphicEnv* env, short line, Rect r, bool selected) override;
+    void SetLineStyle(CPGraphicEnv* env, short line) override;
+    void GetLineString(short line, short columnId, unsigned char* text) override;
+    void GetAccessibleLineString(short line, short columnId, unsigned char* text) override;
+    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
+    bool ClickInLine(short line, Point where, bool doubleClick, short modifiers) override;
+    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
+    bool UpdateCursor(Point where, Rect* valid) override;
+    void SelectionChanged() override;
+
+    // A click in a cell of a 32-bit line: groups select their lines or open and close,
+    // operations open and close their splits, double clicks edit, reconcile or settle.
+    bool ClickInLineItem32(uint32_t line, short columnId, bool doubleClick, short modifiers);
+    // The items of the selected lines, top to bottom; the lines of the items still
+    // shown, selected alone.
+    void GetUserSelection(CPArray_T<ListDataItem>& items);
+    void SetUserSelection(const CPArray_T<ListDataItem>& items);
+
+private:
+    // The 32-bit line the kit means by a 16-bit one: the table's current row when it
+    // agrees, else the line as given.
+    uint32_t Wide(short line) const;
+    void InvalidateSoldes();
+    void ComputeSoldes();
+    RGBColor LineColour();
+
+    VUVCompte& mCompte;
+    VUVCompteList& mList;
+    // The line being drawn.
+    uint32_t mLine = 0;
+    ListDataItem mItem;
+    Operation mOperation;
+    SousOperation mSousOperation;
+    bool mExtended = false;
+    double mDebits = 0, mCredits = 0;
+    short mDecimals = 2;
+    short mTitresDecimals = 4;
+    bool mThousands = true;
+    // Running balance after each line (index line - 1), empty when stale.
+    std::vector<double> mSoldes;
+    bool mSoldesValid = false;
+};
