@@ -296,8 +296,7 @@ bool CPListView::HandleKeyDown(unsigned char character, short modifiers) {
                 if (last >= 0 && last + 1 < count) SelectLine(short(last + 1), true);
                 return true;
             }
-            // With nothing selected, the first line; past the last, the last stays.
-            SelectOneLine(!hasFirst ? short(0) : short(std::min(first + 1, count - 1)));
+            SelectOneLine(hasFirst && first < count - 1 ? short(first + 1) : short(count - 1));
             ShowSelection();
             return true;
         default: return CPFocusHandler::HandleKeyDown(character, modifiers);

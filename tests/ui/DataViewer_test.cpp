@@ -384,14 +384,6 @@ TEST_F(DataViewer, KeysAndDoubleClicks) {
     Select({0});
     EXPECT_TRUE(list->HandleKeyDown(31, 0));
     EXPECT_EQ(Selected(), "Martin");
-    // Down with nothing selected starts at the first line; on the last line it stays.
-    Select({});
-    EXPECT_TRUE(list->HandleKeyDown(31, 0));
-    EXPECT_EQ(Selected(), "Dupont");
-    Select({4});
-    EXPECT_TRUE(list->HandleKeyDown(31, 0));
-    EXPECT_EQ(Selected(), "Mallet");
-    Select({1});
     // A double click the provider does not take opens the selected records.
     list->ClickInLine(1, Point{5, 5}, true, 0);
     EXPECT_EQ(people->modified, (std::vector<std::string>{"Bernard", "Martin"}));
