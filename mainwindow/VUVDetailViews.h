@@ -72,8 +72,6 @@ public:
     // Declares the detail columns (missing ones inserted before their neighbour), then
     // the amount pairs, the currency title and the filter's flags.
     void CheckColumns() override;
-    // The columns keep their widths; a narrow window scrolls sideways.
-    void CalculateColumns(short totalWidth) override { CalculateColumnsAtWantedWidths(totalWidth); }
     void ResizeColumn(short index, short width) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
     bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;

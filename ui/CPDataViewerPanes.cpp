@@ -48,7 +48,15 @@ void CPDataViewerHeader::CheckColumns() {
     CPListHeader::CheckColumns();
 }
 
-void CPDataViewerHeader::CalculateColumns(short totalWidth) { CalculateColumnsAtWantedWidths(totalWidth); }
+void CPDataViewerHeader::CalculateColumns(short totalWidth) {
+    if (totalWidth <= 0) return CPListHeader::CalculateColumns(totalWidth);
+    int32_t wanted = 1;
+    for (const CPListHeaderItem& c : GetColumns())
+        if (c.visible) wanted += (c.style & kCPColumnResizeMask) == 0 || (c.style & kCPColumnResizeMask) == kCPColumnFilling
+                                     ? std::max(c.wantedWidth, c.minWidth)
+                                     : c.width;
+    CPListHeader::CalculateColumns(short(std::min<int32_t>(std::max<int32_t>(totalWidth, wanted), INT16_MAX)));
+}
 
 bool CPDataViewerHeader::GetSortColumn(short* primary, bool* primaryAscending, short* secondary,
                                        bool* secondaryAscending) {

@@ -38,16 +38,6 @@ void CPListHeader::HandleLackOfSpace(short, short last) {
     if (last >= 1 && size_t(last) <= fColumns.size()) fColumns[size_t(last - 1)].visible = 0;
 }
 
-void CPListHeader::CalculateColumnsAtWantedWidths(short totalWidth) {
-    if (totalWidth <= 0) return CPListHeader::CalculateColumns(totalWidth);
-    int32_t wanted = 1;
-    for (const CPListHeaderItem& c : GetColumns())
-        if (c.visible) wanted += (c.style & kCPColumnResizeMask) == 0 || (c.style & kCPColumnResizeMask) == kCPColumnFilling
-                                     ? std::max(c.wantedWidth, c.minWidth)
-                                     : c.width;
-    CPListHeader::CalculateColumns(short(std::min<int32_t>(std::max<int32_t>(totalWidth, wanted), INT16_MAX)));
-}
-
 void CPListHeader::CalculateColumns(short totalWidth) {
     for (;;) {
         if (totalWidth <= 0) return;

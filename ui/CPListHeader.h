@@ -86,9 +86,6 @@ public:
     // the column count + 1 beyond the last.
     virtual short OffsetColumn(short x);
     virtual void CalculateColumns(short totalWidth);
-    // The same over at least the width the visible columns want: a list of many
-    // columns keeps their widths and scrolls sideways instead of squeezing them.
-    void CalculateColumnsAtWantedWidths(short totalWidth);
     virtual void HandleLackOfSpace(short first, short last);
     virtual short AddColumn(short id, bool visible, short width, short minWidth, short maxWidth, const unsigned char* title,
                             uint16_t style);
