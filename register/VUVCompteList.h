@@ -63,11 +63,8 @@ enum : ListClickMode {
     kListClickCount = 3,
     kListClickReglement = 4,
 };
-// 'LIST' codes of the panels, the click modes and the line selection.
-constexpr uint32_t kVUVCompteListSoldesChanged = 2;   // VUVCompteListPrefs*
-constexpr uint32_t kVUVCompteListTotauxChanged = 4;   // VUVCompteListPrefs*
+// 'LIST' code of the click modes (the others are above).
 constexpr uint32_t kVUVCompteListClickModeChanged = 6; // ListClickMode*
-constexpr uint32_t kVUVCompteListSelectionChanged = 7; // none
 
 // The register's copies of its account's operations: in one block, found by number
 // through a table indexed by number (a map for numbers too large for one), so that
@@ -274,8 +271,9 @@ public:
     VUVCompteListView* GetListView() const { return mListView; }
     VUVCompteListHeaderView* GetHeaderView() const { return mHeaderView; }
     VUVCompteListDisplayView* GetDisplayView() const { return mDisplayView; }
-    CPPane* GetTopView() const { return mTopView; }
-    CPPane* GetBottomView() const { return mBottomView; }
+    // The panes the register's own window made above and below its lines.
+    CPPane* GetTopPane() const { return mTopPane; }
+    CPPane* GetBottomPane() const { return mBottomPane; }
     // Each pane records itself at construction and clears its slot when destroyed.
     void SetListView(VUVCompteListView* view) { mListView = view; }
     void SetHeaderView(VUVCompteListHeaderView* view) { mHeaderView = view; }
