@@ -16,10 +16,13 @@
 #include <unordered_map>
 #include <vector>
 
+class CPControl;
 class CPPane;
 class CPResourceSet;
+class VUVComptesDataAction;
 class VUVCompteModule;
 class VUVDetailBottomView;
+class VUVDetailDisplayView;
 class VUVDetailListHeader;
 class VUVDetailListView;
 class VUVDetailTotauxView;
@@ -41,7 +44,15 @@ enum : uint32_t {
     kVUVDetailFindNextCommand = 9003, kVUVDetailTotauxCommand = 9004, kVUVDetailShowEnclosureCommand = 9005,
     kVUVDetailOpenEnclosureCommand = 9006, kVUVDetailShowNoteCommand = 9007, kVUVDetailRemoveNoteCommand = 9008,
     kVUVDetailSetEnclosureCommand = 9009, kVUVDetailRemoveEnclosureCommand = 9010,
+    kVUVDetailEnclosurePopUpCommand = 9011, kVUVDetailNotePopUpCommand = 9012, kVUVDetailDeviseMenuCommand = 9200,
 };
+// The window's menu: its items are the commands from 9000 on, in order.
+enum : short { kVUVDetailMenuID = 9000 };
+// Items of the pop-ups that act as lists of commands.
+enum : long {
+    kVUVEnclosurePopUpSet = 1, kVUVEnclosurePopUpShow, kVUVEnclosurePopUpOpen, kVUVEnclosurePopUpRemove,
+};
+enum : long { kVUVNotePopUpShow = 1, kVUVNotePopUpRemove };
 // Texts of the detail windows: the name of a search window, the sub-names (kind + 21).
 enum : short { kVUVDetailStrings = 376, kVUVDetailSearchNameIndex = 15, kVUVDetailSubNameBase = 21 };
 
@@ -207,6 +218,28 @@ public:
     void DoUserOpenEnclosure();
     void DoUserRemoveEnclosure();
     bool HandleKeyDown(unsigned char character, short modifiers) override;
+    // The display currency also shows in the currency menu, when there is one.
+    void SetDeviseCode(uint32_t code) override;
+    // The currency menu and the notes and enclosures pop-ups: none in a window of its
+    // own; a display that shows the window supplies them.
+    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    virtual CPControl* GetNotesPopUpMenuControl() { return nullptr; }
+    virtual CPControl* GetEnclosuresPopUpMenuControl() { return nullptr; }
+    // The group's currency the menu shows; the display currency without a menu.
+    uint32_t GetMenuDevise();
+    void SetMenuDevise(uint32_t code);
+    // The pop-up's chosen item, the pop-up set back to none so that it acts as a list
+    // of commands; 0 without a pop-up.
+    long GetNotesPopUpAction();
+    long GetEnclosuresPopUpAction();
+    void DoUserNoteAction();
+    void DoUserEnclosureAction();
+    // A carried-forward line opens the account's carried-forward amounts, a capital-gains
+    // line its portfolio; other lines nothing.
+    virtual void DoubleClickOnItem(DetailItem& item);
+    // The selected operations, and their split lines unless operationsOnly, in list
+    // order, handed to an action over several accounts.
+    void SelectionToComptesAction(VUVComptesDataAction& action, bool operationsOnly);
     // The items of the selected lines, in list order; selecting the lines of items.
     void GetUserSelection(std::vector<DetailItem>& items);
     void SetUserSelection(const std::vector<DetailItem>& items);
@@ -226,6 +259,7 @@ public:
     VUVDetailListHeader* GetListHeader() const { return mListHeader; }
     VUVDetailTotauxView* GetTotauxView() const { return mTotauxView; }
     VUVDetailBottomView* GetBottomView() const { return mBottomView; }
+    VUVDetailDisplayView* GetDisplayView() const { return mDisplayView; }
     // Printing: the standard bands, the totals bar on the first page, then the list.
     void Paginate(Rect page, short* first, short* last, bool* flag) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
@@ -295,6 +329,7 @@ private:
     VUVDetailListHeader* mListHeader = nullptr;
     VUVDetailTotauxView* mTotauxView = nullptr;
     VUVDetailBottomView* mBottomView = nullptr;
+    VUVDetailDisplayView* mDisplayView = nullptr;
     bool mShowTotaux = true;
     short mTextFont = 0;
     short mTextSize = 12;

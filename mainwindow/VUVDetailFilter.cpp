@@ -160,7 +160,7 @@ bool VUVDetailFilter::IsGoodType(double amount) const {
     return true;
 }
 
-bool VUVDetailFilter::IsGoodMontant(double amount) { return amount <= -0.0001 || amount >= 0.0001; }
+bool VUVDetailFilter::IsGoodMontant(double amount) const { return amount <= -0.0001 || amount >= 0.0001; }
 
 // Every path tests the operation's amount the same way (no line below 0.0001), so a
 // window after any change lists what a fresh load would.

@@ -103,8 +103,10 @@ public:
                                      SousOperation& sousOp);
 
     bool IsGoodStatus(OpStatus status) const;
-    bool IsGoodType(double amount) const;
-    static bool IsGoodMontant(double amount);
+    // The amount-type test, and whether an operation's amount is worth a line; a
+    // securities filter lists what a trade for nothing moves.
+    virtual bool IsGoodType(double amount) const;
+    virtual bool IsGoodMontant(double amount) const;
 
     void SetShowSolde(bool show) { mShowSolde = show; }
     void SetShowComptes(bool show) { mShowComptes = show; }

@@ -1,6 +1,7 @@
 #include "mainwindow/VUVDetailViews.h"
 
 #include "account/VUVCompte.h"
+#include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
@@ -10,6 +11,7 @@
 #include "platform/event/PlatformEvent.h"
 #include "graphics/CPGraphicEnv.h"
 #include "records/Operation.h"
+#include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenu.h"
 #include "ui/CPWindow.h"
 
@@ -78,6 +80,18 @@ const ColumnRow* FindColumn(short id) {
 }
 
 bool IsAmountPair(short id) { return id == kVUVDetColDebit || id == kVUVDetColCredit; }
+
+// Dates, amounts and the fixed small columns read only whole: a narrow list squeezes
+// the texts instead.
+bool KeepsItsWidth(const CPListHeaderItem& c) {
+    switch (c.columnId) {
+    case kVUVDetColDate: case kVUVDetColDatePointe: case kVUVDetColCreation: case kVUVDetColModification:
+    case kVUVDetColMontantTva: case kVUVDetColMontantHT: case kVUVDetColQuantite: case kVUVDetColMontantDevise:
+    case kVUVDetColMontant: case kVUVDetColDebit: case kVUVDetColCredit: case kVUVDetColSolde:
+    case kVUVDetColPourcentageTva: case kVUVDetColMontantBis: return true;
+    default: return c.minWidth == c.maxWidth;
+    }
+}
 
 void SetPascal(unsigned char* out, const std::string& s) {
     out[0] = uint8_t(std::min<size_t>(s.size(), 255));
@@ -242,15 +256,20 @@ void VUVDetailListHeader::NameDeviseColumn() {
     ShowColumn(index, code != 0 && code != mDetail.GetMainDeviseCode());
 }
 
-void VUVDetailListHeader::CheckColumns() {
+bool VUVDetailListHeader::IsShownByDefault(short id) {
+    const ColumnRow* row = FindColumn(id);
+    if (!row) return false;
     const PlatformRect screen = PlatformScreenBounds();
-    const bool wide = screen.right - screen.left > kWideScreen;
+    return row->shown == kShown || (row->shown == kShownIfWide && screen.right - screen.left > kWideScreen);
+}
+
+void VUVDetailListHeader::CheckColumns() {
     for (const ColumnRow& row : kColumns) {
         Str255 title = {};
         if (row.title) CPStrCopy(CPString(kVUVDetailTitleTexts, row.title), title);
         const bool forced = row.id == kVUVDetColDisclosure || row.id == kVUVDetColStatus;
-        const bool visible = row.shown == kShown || (row.shown == kShownIfWide && wide);
-        CheckColumn(row.id, forced, visible, row.width, row.minWidth, row.maxWidth, title, row.style, row.before);
+        CheckColumn(row.id, forced, IsShownByDefault(row.id), row.width, row.minWidth, row.maxWidth, title, row.style,
+                    row.before);
     }
     ShowColumnId(kVUVDetColDisclosure, false);
     const bool single = ColumnIdIsVisible(kVUVDetColMontant);
@@ -258,9 +277,16 @@ void VUVDetailListHeader::CheckColumns() {
     ShowColumnId(kVUVDetColCredit, !single);
     NameDeviseColumn();
     if (VUVDetailFilter* filter = mDetail.GetFilter()) {
+        // Only one sign listed: one amount column says it all.
+        if (filter->GetTypeFilter() != 2) {
+            ShowColumnId(kVUVDetColMontant, true);
+            ShowColumnId(kVUVDetColDebit, false);
+            ShowColumnId(kVUVDetColCredit, false);
+        }
         if (filter->GetShowSolde()) ShowColumnId(kVUVDetColSolde, true);
         if (filter->GetShowComptes()) ShowColumnId(kVUVDetColCompte, true);
         if (filter->GetShowColumn()) ShowColumnId(filter->GetShowColumn(), true);
+        if (filter->GetHideColumn()) ShowColumnId(filter->GetHideColumn(), false);
         Classement key = 0;
         if (filter->GetSortColumn() && ColumnIdToClassement(filter->GetSortColumn(), &key))
             mDetail.SetClassement(key, true);
@@ -272,12 +298,69 @@ void VUVDetailListHeader::CheckColumns() {
     CPListHeader::CheckColumns();
 }
 
+void VUVDetailListHeader::CalculateColumns(short totalWidth) {
+    CPListHeader::CalculateColumns(totalWidth);
+    // The base shrinks every column by the same ratio and leaves the label, which
+    // fills, at its least: a list narrower than its columns read as a few letters of
+    // label beside clipped amounts. Here dates, amounts and the small columns keep
+    // their widths, the label a fifth of the list (at most what it wants) and the other
+    // texts share the rest in proportion. When not even that fits, the base's stands.
+    const int32_t available = totalWidth - 1;
+    if (available <= 0) return;
+    int32_t wanted = 0, kept = 0, othersLeast = 0, othersWanted = 0;
+    CPListHeaderItem* label = nullptr;
+    std::vector<CPListHeaderItem*> others;
+    for (CPListHeaderItem& c : fColumns) {
+        if (!c.visible) continue;
+        wanted += c.wantedWidth;
+        if (KeepsItsWidth(c)) {
+            kept += c.wantedWidth;
+        } else if (c.columnId == kVUVDetColLibelle) {
+            label = &c;
+        } else {
+            others.push_back(&c);
+            othersLeast += c.minWidth;
+            othersWanted += c.wantedWidth;
+        }
+    }
+    if (wanted <= available || !label || kept + othersLeast + label->minWidth > available) return;
+    for (CPListHeaderItem& c : fColumns)
+        if (c.visible && KeepsItsWidth(c)) c.width = c.wantedWidth;
+    int32_t room = available - kept;
+    const int32_t labelWidth = std::clamp<int32_t>(std::min<int32_t>(label->wantedWidth, available / 5),
+                                                   label->minWidth, room - othersLeast);
+    room -= labelWidth;
+    int32_t given = 0;
+    for (CPListHeaderItem* c : others) {
+        const int32_t share = othersWanted > 0 ? c->wantedWidth * room / othersWanted : c->minWidth;
+        c->width = int16_t(std::clamp<int32_t>(share, c->minWidth, c->wantedWidth));
+        given += c->width;
+    }
+    // Shares raised to a column's least overshoot: the widest give it back.
+    while (given > room) {
+        CPListHeaderItem* widest = nullptr;
+        for (CPListHeaderItem* c : others)
+            if (c->width > c->minWidth && (!widest || c->width > widest->width)) widest = c;
+        if (!widest) break;
+        --widest->width;
+        --given;
+    }
+    label->width = int16_t(labelWidth + (room - given));
+}
+
 void VUVDetailListHeader::ResizeColumn(short index, short width) {
     CPListHeader::ResizeColumn(index, width);
     const short id = ColumnToId(index);
-    if (!IsAmountPair(id)) return;
-    if (const short other = IdToColumn(id == kVUVDetColDebit ? kVUVDetColCredit : kVUVDetColDebit))
-        CPListHeader::ResizeColumn(other, width);
+    if (IsAmountPair(id))
+        if (const short other = IdToColumn(id == kVUVDetColDebit ? kVUVDetColCredit : kVUVDetColDebit))
+            CPListHeader::ResizeColumn(other, width);
+    // The user's widths are every detail window's.
+    mDetail.SavePreferences();
+}
+
+void VUVDetailListHeader::MoveColumn(short from, short to) {
+    CPListHeader::MoveColumn(from, to);
+    mDetail.SavePreferences();
 }
 
 bool VUVDetailListHeader::GetColumnHelp(short, short id, unsigned char* text) {
@@ -316,6 +399,73 @@ bool VUVDetailListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Poi
     mDetail.GetClassement(&current, &ascending);
     // The same column again turns the order round.
     SetSortColumn(id, current == key ? !ascending : true, 0, true);
+    return true;
+}
+
+void VUVDetailListHeader::SetColumnIdShown(short id, bool visible) {
+    if (id == kVUVDetColMontant) {
+        ShowColumnId(kVUVDetColMontant, visible);
+        ShowColumnId(kVUVDetColDebit, !visible);
+        ShowColumnId(kVUVDetColCredit, !visible);
+    } else if (IsAmountPair(id)) {
+        ShowColumnId(kVUVDetColDebit, visible);
+        ShowColumnId(kVUVDetColCredit, visible);
+        ShowColumnId(kVUVDetColMontant, !visible);
+    } else {
+        ShowColumnId(id, visible);
+    }
+    ColumnsChanged();
+    mDetail.SavePreferences();
+}
+
+void VUVDetailListHeader::BuildColumnMenu(short id, CPMenu& menu) {
+    Classement key = 0, current = 0;
+    bool ascending = true;
+    ColumnIdToClassement(id, &key);
+    mDetail.GetClassement(&current, &ascending);
+    if (current == key) {
+        const short on = ascending ? kVUVColumnMenuAscending : kVUVColumnMenuDescending;
+        menu.CheckItem(on);
+        menu.EnableItem(on, false);
+    }
+    if (id == kVUVDetColStatus || id == kVUVDetColDisclosure) menu.EnableItem(kVUVColumnMenuHide, false);
+    if (id != kVUVDetColMontantDevise) return;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group || !group->GetDevises()) return;
+    menu.AddSeparator(false);
+    const uint32_t shown = mDetail.GetDeviseCode();
+    for (short n = 1; const uint32_t code = group->GetNthDevise(n); ++n) {
+        Str255 name = {};
+        group->GetNthDeviseName(n, name);
+        menu.AddItem(name, true, code == shown, false);
+    }
+}
+
+void VUVDetailListHeader::HandleColumnMenuChoice(short id, short item) {
+    Classement key = 0;
+    if (item <= 0 || !ColumnIdToClassement(id, &key)) return;
+    if (item == kVUVColumnMenuAscending || item == kVUVColumnMenuDescending) {
+        // The column the list was sorted by becomes the second.
+        short previous = 0;
+        bool previousAscending = true;
+        GetSortColumn(&previous, &previousAscending, nullptr, nullptr);
+        SetSortColumn(ClassementToColumnId(key), item == kVUVColumnMenuAscending, previous, previousAscending);
+    } else if (item == kVUVColumnMenuHide) {
+        if (id != kVUVDetColStatus && id != kVUVDetColDisclosure) SetColumnIdShown(id, false);
+    } else if (id == kVUVDetColMontantDevise && item > kVUVColumnMenuHide + 1) {
+        // After the hide item, a separator, then the currencies in the group's order.
+        if (VUVUserPreferences* group = VUVGetUserPreferences())
+            if (const uint32_t code = group->GetNthDevise(short(item - kVUVColumnMenuHide - 1)))
+                mDetail.SetDeviseCode(code);
+    }
+}
+
+bool VUVDetailListHeader::LongClick(CPPane* pane, CPGraphicEnv*, short position, Point where) {
+    const short id = ColumnToId(position);
+    if (!pane || !ColumnIdToClassement(id, nullptr)) return false;
+    CPMenu menu(kVUVDetailColumnMenu, false, false);
+    BuildColumnMenu(id, menu);
+    HandleColumnMenuChoice(id, menu.ChooseItem(0, *pane, where, nullptr, nullptr));
     return true;
 }
 
@@ -539,10 +689,56 @@ void VUVDetailListView::SetLineStyle(CPGraphicEnv* env, short line) {
 bool VUVDetailListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
     if (!doubleClick || line < 1) return true;
     SelectOneLine(short(line - 1));
-    if (columnId == kVUVDetColNote) mDetail.ExecuteCommand(9007);
-    else if (columnId == kVUVDetColPieceJointe) mDetail.ExecuteCommand((modifiers & kPlatformOptionKey) ? 9005 : 9006);
-    else mDetail.DoUserEditLine();
+    DetailItem item;
+    const bool record = mDetail.GetDetailItem(line, &item) && item.type >= kDetailOperation &&
+                        item.type <= kDetailSousOperationTva;
+    if (columnId == kVUVDetColNote) {
+        mDetail.ExecuteCommand(kVUVDetailShowNoteCommand);
+    } else if (columnId == kVUVDetColPieceJointe) {
+        mDetail.ExecuteCommand((modifiers & kPlatformOptionKey) ? kVUVDetailShowEnclosureCommand
+                                                                : kVUVDetailOpenEnclosureCommand);
+    } else if (record || !item.compte) {
+        mDetail.DoUserEditLine();
+    } else {
+        // A carried-forward or capital-gains line has no record to edit: what it sums.
+        mDetail.DoubleClickOnItem(item);
+    }
     return true;
+}
+
+std::vector<uint32_t> VUVDetailListView::LineMenuCommands() {
+    std::vector<uint32_t> commands;
+    for (uint32_t command : {13u, 501u, 0u, uint32_t(kVUVDetailEditLineCommand), uint32_t(kVUVDetailShowLineCommand)}) {
+        bool enabled = false, checked = false;
+        if (!command || mDetail.GetCommandState(command, &enabled, &checked)) commands.push_back(command);
+    }
+    return commands;
+}
+
+void VUVDetailListView::LongClickInLine(short, Point where) {
+    if (!IsActive()) return;
+    CPMenu menu(true);
+    const std::vector<uint32_t> commands = LineMenuCommands();
+    for (uint32_t command : commands) {
+        if (!command) {
+            menu.AddSeparator(false);
+            continue;
+        }
+        bool enabled = false, checked = false;
+        mDetail.GetCommandState(command, &enabled, &checked);
+        Str255 name = {};
+        mDetail.GetCommandName(command, name);
+        if (!name[0] && command >= kVUVDetailEditLineCommand) {
+            // Not in the bar (the window is not in front): the window's own menu names it.
+            CPMenu own(kVUVDetailMenuID, false, false);
+            own.GetItem(short(command - kVUVDetailEditLineCommand + 1), name);
+        }
+        menu.AddItem(name, enabled, false, false);
+    }
+    const short chosen = menu.ChooseItem(0, *this, where, nullptr, nullptr);
+    if (chosen <= 0 || size_t(chosen) > commands.size()) return;
+    // Run only when still enabled now.
+    if (const uint32_t command = commands[size_t(chosen - 1)]) mDetail.ExecuteCommand(command);
 }
 
 bool VUVDetailListView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
@@ -763,5 +959,102 @@ void VUVDetailBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect updat
 
 bool VUVDetailBottomView::GetHelp(Point, unsigned char* text, Rect*) {
     CPStrCopy(CPString(kVUVDetailStrings, kVUVDetailBottomHelpIndex), text);
+    return true;
+}
+
+// ---------------------------------------------------------------- corner button
+
+namespace {
+
+// The sub-menus' ids, as the menu reports a choice in them.
+enum : short { kDetailFontsMenuId = 250, kDetailSizesMenuId = 251 };
+// Texts: the fonts and sizes items (list 275), the button's help (list 403), the
+// layout record's name (list 363).
+enum : short { kDetailMenuTexts = 275, kDetailFontsItem = 4, kDetailSizesItem = 5, kDetailDisplayHelp = 41 };
+enum : short { kDetailLayoutNames = 363, kDetailLayoutNameIndex = 2 };
+
+} // namespace
+
+VUVDetailDisplayView::VUVDetailDisplayView(VUVDetail& detail, VUVDetailListView& list, CPWindow* window,
+                                           CPPane* parent, uint32_t id, Rect frame, long resizing)
+    : CPListWithHeaderDisplayView(&list, window, parent, id, frame, resizing), mDetail(detail) {}
+
+VUVDetailDisplayView::~VUVDetailDisplayView() = default;
+
+bool VUVDetailDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
+    CPStrCopy(CPString(kVUVDetailHelpTexts, kDetailDisplayHelp), text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    return true;
+}
+
+void VUVDetailDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
+    columns.clear();
+    VUVDetailListHeader* header = mDetail.GetListHeader();
+    if (!header) return;
+    for (short c = 1, n = header->GetNbOfColumns(); c <= n; ++c) {
+        short id = 0;
+        bool visible = false;
+        Str255 title = {};
+        header->GetColumn(c, &id, &visible, title);
+        if (title[0] == 0) continue;
+        menu.AddItem(title, true, visible, false);
+        columns.push_back(id);
+    }
+    menu.AddSeparator(false);
+    const CPString fonts(kDetailMenuTexts, kDetailFontsItem);
+    const CPString sizes(kDetailMenuTexts, kDetailSizesItem);
+    try {
+        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
+        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
+        mFontsMenu->SetTextFont(mDetail.GetTextFont());
+        mSizesMenu->SetTextSize(mDetail.GetTextSize());
+        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
+        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
+    } catch (const CPException&) {
+        // Without their resources the two items stay, disabled.
+        menu.AddItem(fonts, false, false, false);
+        menu.AddItem(sizes, false, false, false);
+    }
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    SetupHeaderMenuManager(menu, group ? group->GetListColumns() : nullptr, nullptr);
+}
+
+void VUVDetailDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
+    VUVDetailListHeader* header = mDetail.GetListHeader();
+    if (!header || k <= 0) return;
+    const short n = short(columns.size());
+    if (k <= n) {
+        const short id = columns[size_t(k - 1)];
+        header->SetColumnIdShown(id, !header->ColumnIdIsVisible(id));
+        return;
+    }
+    if (k <= n + 3) {
+        if (menuId == kDetailFontsMenuId && mFontsMenu) {
+            Str255 name = {};
+            mFontsMenu->GetTextFont(item, name);
+            mDetail.SetTextFont(name);
+        } else if (menuId == kDetailSizesMenuId && mSizesMenu) {
+            mDetail.SetTextSize(mSizesMenu->GetTextSize(item));
+        }
+        return;
+    }
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    bool reset = false;
+    if (HandleHeaderMenuChoice(*header, group ? group->GetListColumns() : nullptr, nullptr, short(k - n - 3),
+                               CPString(kDetailLayoutNames, kDetailLayoutNameIndex), &reset, nullptr)) {
+        if (reset) header->ClearColumns();
+        else header->CheckColumns();
+        mDetail.SavePreferences();
+    }
+}
+
+bool VUVDetailDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
+    if (!mDetail.GetListHeader()) return false;
+    CPMenu menu(false);
+    std::vector<short> columns;
+    BuildMenu(menu, columns);
+    short menuId = 0, item = 0;
+    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
+    HandleChoice(chosen, menuId, item, columns);
     return true;
 }

@@ -7,10 +7,16 @@
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVSlidingPanels.h"
 #include "ui/CPListHeader.h"
+#include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 #include "ui/CPSimplePanes.h"
 
+#include <memory>
 #include <vector>
+
+class CPMenu;
+class CPTextFontsMenu;
+class CPTextSizesMenu;
 
 // Texts: column titles (362), column help (403), totals labels (375); the window's
 // own texts are list 376.
@@ -23,6 +29,10 @@ enum : short {
     kVUVDetailCloseDeviseIndex = 19,
 };
 enum : short { kVUVDetailTotauxMenu = 47, kVUVDetailTotauxCursor = 1015, kVUVDetailWatchCursor = 980 };
+// A column title's menu: the two sort orders (then two unused), hiding the column.
+enum : short {
+    kVUVDetailColumnMenu = 45, kVUVColumnMenuAscending = 1, kVUVColumnMenuDescending = 2, kVUVColumnMenuHide = 6,
+};
 
 // Column ids of the list.
 enum : short {
@@ -72,14 +82,32 @@ public:
     // Declares the detail columns (missing ones inserted before their neighbour), then
     // the amount pairs, the currency title and the filter's flags.
     void CheckColumns() override;
+    // A narrow list keeps its dates and amounts whole and a share for the label; the
+    // other texts shrink.
+    void CalculateColumns(short totalWidth) override;
+    // The user's widths and order, written back to the group's layout.
     void ResizeColumn(short index, short width) override;
+    void MoveColumn(short from, short to) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
     bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;
     void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
     using CPListHeader::SetSortColumn;
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
+    // The column menu (45) of a sortable column.
+    bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
+    // The column menu of a column: its sort orders, hiding it, and for the amount in
+    // the display currency one item per currency of the group after a separator.
+    void BuildColumnMenu(short id, CPMenu& menu);
+    // Runs item `item` of that menu.
+    void HandleColumnMenuChoice(short id, short item);
+    // Shows or hides a column as the user asks: the amount goes against the debit and
+    // credit pair, which go together.
+    void SetColumnIdShown(short id, bool visible);
+
+    // Whether a fresh layout shows the column (the wide ones on a wide screen only).
+    static bool IsShownByDefault(short id);
     static bool ColumnIdToClassement(short id, Classement* key);
     static short ClassementToColumnId(Classement key);
     // Shows or hides a column by id; the amount and the debit and credit pair go
@@ -110,6 +138,10 @@ public:
     void SetLineStyle(CPGraphicEnv* env, short line) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    // The context menu of the lines: copy, export, edit and show the line.
+    void LongClickInLine(short line, Point where) override;
+    // That menu's commands, 0 for its separator, each with the window's state.
+    std::vector<uint32_t> LineMenuCommands();
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     bool HandleKeyDown(unsigned char character, short modifiers) override;
@@ -182,4 +214,25 @@ public:
 
 private:
     VUVDetail& mDetail;
+};
+
+// The corner button over the list's scroller: the columns to show, the list's font and
+// size, and the group's saved column layouts.
+class VUVDetailDisplayView : public CPListWithHeaderDisplayView {
+public:
+    VUVDetailDisplayView(VUVDetail& detail, VUVDetailListView& list, CPWindow* window, CPPane* parent, uint32_t id,
+                         Rect frame, long resizing);
+    ~VUVDetailDisplayView() override;
+
+    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
+    // Builds the menu; columns gets the column id of each column item.
+    void BuildMenu(CPMenu& menu, std::vector<short>& columns);
+    // Runs item k of the menu (menuId and item: the sub-menu's choice).
+    void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);
+
+private:
+    VUVDetail& mDetail;
+    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
+    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };

@@ -7,6 +7,7 @@
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/MemoryHandle.h"
 #include "platform/System.h"
+#include "ui/CPControl.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenuBar.h"
 #include "accountmodules/VUVSelectionMask.h"
@@ -30,7 +31,8 @@
 
 namespace {
 
-enum : short { kTotauxHeight = 35, kBottomHeight = 16 };
+enum : short { kTotauxHeight = 35, kBottomHeight = 16, kCornerWidth = 16 };
+enum : long { kFollowRightEdge = 2 };
 // The record of the group's list-columns set that holds the layout: its name.
 enum : short { kLayoutNameStrings = 363, kLayoutNameIndex = 2 };
 // The find dialog's title: the group's prompt texts, item 8, as its own searches.
@@ -39,7 +41,7 @@ enum : short { kFindTitleIndex = 8 };
 enum : unsigned char { kDeleteCharCode = 8, kReturnCharCode = 13, kEnterCharCode = 3 };
 enum : uint32_t { kClearCommand = 15 };
 // The window's menu, inserted before the bar's third.
-enum : short { kDetailMenu = 9000, kDetailMenuPosition = 3 };
+enum : short { kDetailMenu = kVUVDetailMenuID, kDetailMenuPosition = 3 };
 
 VUVDetailFilter* MakeSubDetailFilter(VUVDetail& parent, short statusMask, MontantType type, TvaFilter tva) {
     return new VUVSubDetailFilter(parent, statusMask, type, tva);
@@ -71,6 +73,13 @@ void VUVDetail::IDetail(CPWindow* window, CPPane* parent, CPPane* bottom) {
         mTotauxView = new VUVDetailTotauxView(*this, shown, parent, 1, 0, 0, -1, kTotauxHeight, 20);
         mListView = new VUVDetailListView(*this, shown, parent, 2, 0, kTotauxHeight, -1, -1, 48, mListHeader);
         mListView->GetListController()->tableView()->SetIdentifier("detail");
+        // The corner button over the scroller, beside the column titles.
+        short listWidth = 0, listHeight = 0;
+        mListView->GetSize(&listWidth, &listHeight);
+        mDisplayView = new VUVDetailDisplayView(*this, *mListView, shown, parent, 3,
+                                                Rect{kTotauxHeight, short(listWidth - kCornerWidth),
+                                                     short(kTotauxHeight + mListView->GetHeaderHeight()), listWidth},
+                                                kFollowRightEdge);
         if (bottom) {
             mBottomView = new VUVDetailBottomView(*this, shown, bottom, 4, 0, 0, -1, kBottomHeight, 48);
         } else {
@@ -103,6 +112,7 @@ void VUVDetail::DisposeViews() {
         view = nullptr;
     };
     dispose(mBottomView);
+    dispose(mDisplayView);
     dispose(mListView);
     dispose(mTotauxView);
     delete mListHeader;
@@ -129,6 +139,7 @@ void VUVDetail::SetShowTotaux(bool show) {
     mTotauxView->GetSize(&width, &height);
     mListView->GetSize(&listWidth, &listHeight);
     const short delta = short(height - 1);
+    if (mDisplayView) mDisplayView->MoveBy(0, show ? delta : short(-delta), false);
     if (show) {
         mTotauxView->Show();
         mListView->MoveBy(0, delta, false);
@@ -282,6 +293,92 @@ void VUVDetail::DoUserShowLine() {
     DoUserShowLine(*items[0].compte, items[0].operation);
 }
 
+namespace {
+
+// The account's carried-forward amounts, in its settings.
+void ShowReportValues(VUVCompte& compte) {
+    compte.SetDefaultPrefsPane(2);
+    compte.EditParametres();
+}
+
+// A pop-up's chosen item, set back to none.
+long TakePopUpValue(CPControl* control) {
+    if (!control) return 0;
+    const long value = control->GetValue();
+    control->SetValue(-1);
+    return value;
+}
+
+} // namespace
+
+void VUVDetail::DoubleClickOnItem(DetailItem& item) {
+    if (!item.compte) return;
+    if (item.type <= kDetailReportPrevu) ShowReportValues(*item.compte);
+    else if (item.type >= kDetailPlusValuesPointe) item.compte->ShowPlusValues();
+}
+
+void VUVDetail::SelectionToComptesAction(VUVComptesDataAction& action, bool operationsOnly) {
+    std::vector<DetailItem> items;
+    GetUserSelection(items);
+    for (const DetailItem& item : items) {
+        VUVComptesActionData data;
+        data.compte = item.compte;
+        data.operationId = item.operation;
+        if (item.type == kDetailOperation) {
+            data.type = kCompteDataOperation;
+        } else if (item.type == kDetailSousOperation && !operationsOnly) {
+            data.type = kCompteDataSousOperation;
+            data.sousOpId = item.sousOperation;
+        } else {
+            continue;
+        }
+        action.AddData(data);
+    }
+}
+
+void VUVDetail::SetDeviseCode(uint32_t code) {
+    VUVModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+void VUVDetail::SetMenuDevise(uint32_t code) {
+    CPControl* control = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!control || !group) return;
+    Str255 name = {};
+    group->GetDeviseName(code, name);
+    control->SetTitle(name);
+    control->SetValue(group->GetDeviseIndex(code));
+}
+
+uint32_t VUVDetail::GetMenuDevise() {
+    CPControl* control = GetDeviseMenuControl();
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!control || !group) return GetDeviseCode();
+    return group->GetNthDevise(short(control->GetValue()));
+}
+
+long VUVDetail::GetNotesPopUpAction() { return TakePopUpValue(GetNotesPopUpMenuControl()); }
+long VUVDetail::GetEnclosuresPopUpAction() { return TakePopUpValue(GetEnclosuresPopUpMenuControl()); }
+
+void VUVDetail::DoUserNoteAction() {
+    switch (GetNotesPopUpAction()) {
+    case kVUVNotePopUpShow: DoUserShowNote(); break;
+    case kVUVNotePopUpRemove: DoUserRemoveNote(); break;
+    default: break;
+    }
+}
+
+void VUVDetail::DoUserEnclosureAction() {
+    switch (GetEnclosuresPopUpAction()) {
+    case kVUVEnclosurePopUpSet: DoUserSetEnclosure(); break;
+    case kVUVEnclosurePopUpShow: DoUserShowEnclosure(); break;
+    case kVUVEnclosurePopUpOpen: DoUserOpenEnclosure(); break;
+    case kVUVEnclosurePopUpRemove: DoUserRemoveEnclosure(); break;
+    default: break;
+    }
+}
+
 void VUVDetail::DoUserEditLine() {
     if (CPGetKeyModifiers() & kPlatformOptionKey) return DoUserShowLine();
     std::vector<DetailItem> items;
@@ -294,8 +391,7 @@ void VUVDetail::DoUserEditLine() {
     } else if (item.type == kDetailOperation || item.type == kDetailOperationTva) {
         GetActionHandler().PostToDoAction(new VUVCompteEditOperationAction(compte, item.operation, nullptr));
     } else if (item.type <= kDetailReportPrevu) {
-        compte.SetDefaultPrefsPane(2);
-        compte.EditParametres();
+        ShowReportValues(compte);
     } else {
         CPBeep();
     }
@@ -370,12 +466,55 @@ void VUVDetail::LoadPreferences() {
     mListHeader->CheckColumns();
     // The first window of the group stores the layout the others share.
     if (!set || id || !set->CanAddResource()) return;
-    const short added = set->GetUniqueID();
-    set->AddResource(added, name, nullptr, 0, nullptr);
-    SaveListHeaderLayout(*mListHeader, *set, added);
+    set->AddResource(set->GetUniqueID(), name, nullptr, 0, nullptr);
+    SavePreferences();
 }
 
-void VUVDetail::SavePreferences() {}
+void VUVDetail::SavePreferences() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    CPResourceSet* set = group ? group->GetListColumns() : nullptr;
+    Str255 name;
+    CPStrCopy(CPString(kLayoutNameStrings, kLayoutNameIndex), name);
+    if (!mListHeader || !set || !set->ResourceExists(name)) return;
+    const short id = set->GetResourceID(name);
+    const std::vector<CPListHeaderItem> shown = mListHeader->GetColumns();
+    // What this window alone shows or hides (its filter's columns, its currency's) is
+    // not the user's choice: those columns keep the visibility stored for every window.
+    std::vector<short> own = {kVUVDetColMontantDevise};
+    if (mFilter) {
+        if (mFilter->GetShowSolde()) own.push_back(kVUVDetColSolde);
+        if (mFilter->GetShowComptes()) own.push_back(kVUVDetColCompte);
+        if (mFilter->GetShowColumn()) own.push_back(mFilter->GetShowColumn());
+        if (mFilter->GetHideColumn()) own.push_back(mFilter->GetHideColumn());
+        if (mFilter->GetTypeFilter() != 2) own.insert(own.end(), {kVUVDetColMontant, kVUVDetColDebit, kVUVDetColCredit});
+    }
+    std::vector<CPListHeaderItem> saved = shown, before;
+    CPEncodableArray_T<CPListHeaderItem> items;
+    try {
+        if (set->LoadArray(id, items)) {
+            std::vector<CPListHeaderItem> stored(items.GetNumItems());
+            if (!stored.empty()) items.SaveItems(stored.data());
+            stored.swap(before);
+        }
+    } catch (const CPException&) {
+        // A damaged layout is replaced by the columns as shown.
+    } catch (short) {
+    }
+    for (CPListHeaderItem& c : saved) {
+        if (std::find(own.begin(), own.end(), c.columnId) == own.end()) continue;
+        const auto kept = std::find_if(before.begin(), before.end(),
+                                       [&](const CPListHeaderItem& b) { return b.columnId == c.columnId; });
+        c.visible = kept != before.end() ? kept->visible : VUVDetailListHeader::IsShownByDefault(c.columnId);
+    }
+    mListHeader->SetColumns(saved);
+    try {
+        SaveListHeaderLayout(*mListHeader, *set, id);
+    } catch (...) {
+        mListHeader->SetColumns(shown);
+        throw;
+    }
+    mListHeader->SetColumns(shown);
+}
 
 // ---------------------------------------------------------------- commands
 
@@ -402,7 +541,10 @@ bool VUVDetail::GetCommandState(uint32_t command, bool* enabled, bool* checked) 
         *checked = mShowTotaux;
         return true;
     case kVUVDetailShowNoteCommand:
-    case kVUVDetailRemoveNoteCommand: *enabled = selected && notes; return true;
+    case kVUVDetailRemoveNoteCommand:
+    case kVUVDetailNotePopUpCommand: *enabled = selected && notes; return true;
+    case kVUVDetailEnclosurePopUpCommand: *enabled = selected; return true;
+    case kVUVDetailDeviseMenuCommand: *enabled = true; return true;
     case kVUVDetailShowEnclosureCommand:
     case kVUVDetailOpenEnclosureCommand:
     case kVUVDetailSetEnclosureCommand:
@@ -431,6 +573,12 @@ bool VUVDetail::DoCommand(uint32_t command) {
     case kVUVDetailRemoveNoteCommand: DoUserRemoveNote(); return true;
     case kVUVDetailSetEnclosureCommand: DoUserSetEnclosure(); return true;
     case kVUVDetailRemoveEnclosureCommand: DoUserRemoveEnclosure(); return true;
+    case kVUVDetailEnclosurePopUpCommand: DoUserEnclosureAction(); return true;
+    case kVUVDetailNotePopUpCommand: DoUserNoteAction(); return true;
+    case kVUVDetailDeviseMenuCommand:
+        // Without a menu there is no currency chosen: nothing changes.
+        if (GetDeviseMenuControl()) SetDeviseCode(GetMenuDevise());
+        return true;
     default: return VUVModule::DoCommand(command);
     }
 }

@@ -459,6 +459,12 @@ bool VUVCompteTitresDetailFilter::IsGoodQuantity(const Operation& op) const {
     return true;
 }
 
+bool VUVCompteTitresDetailFilter::IsGoodType(double amount) const {
+    if (mMontantType == 0) return amount < 0;
+    if (mMontantType == 1) return amount >= 0;
+    return true;
+}
+
 bool VUVCompteTitresDetailFilter::IsOfTitre(const Operation& op) const {
     return op.isATitre && (mTitre == 0 || op.titre == mTitre) && IsGoodQuantity(op);
 }

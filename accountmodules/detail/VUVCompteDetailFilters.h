@@ -274,6 +274,9 @@ public:
                                   SousOperation& sousOp) override;
     // The operation's sign, or a quantity bought or sold for nothing, suits the amount type.
     bool IsGoodQuantity(const Operation& op) const;
+    // Income takes a zero amount, and a zero amount is listed: shares received for nothing.
+    bool IsGoodType(double amount) const override;
+    bool IsGoodMontant(double) const override { return true; }
 
 private:
     bool IsOfTitre(const Operation& op) const;

@@ -257,6 +257,8 @@ TEST_F(DetailFilters, ASecuritiesWindowListsTheOperationsOfItsSecurity) {
     const int32_t bought = titre(-100, 3, 5);
     const int32_t sold = titre(40, 3, -2);
     const int32_t other = titre(-10, 4, 1);
+    // Shares received for nothing: listed, on the income side.
+    const int32_t free = titre(0, 3, 2);
     Add(*euros, Op(25, kOpEngage, Day(1, 2), 2));
     struct Case {
         const char* name;
@@ -265,10 +267,10 @@ TEST_F(DetailFilters, ASecuritiesWindowListsTheOperationsOfItsSecurity) {
         std::vector<int32_t> ids;
     };
     const std::vector<Case> cases = {
-        {"one security, all amounts", 3, 2, {bought, sold}},
-        {"one security, income", 3, 1, {sold}},
+        {"one security, all amounts", 3, 2, {bought, sold, free}},
+        {"one security, income", 3, 1, {sold, free}},
         {"one security, expenses", 3, 0, {bought}},
-        {"every security", 0, 2, {bought, sold, other}},
+        {"every security", 0, 2, {bought, sold, other, free}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,13 +19,16 @@
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
+#include "account/VUVCompteActions.h"
 #include "ui/CPListHeaderColumns.h"
+#include "ui/CPMenu.h"
 #include "ui/CPWindow.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 #include "tests/support/PrintingFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -365,6 +368,18 @@ TEST_F(DetailWindow, AStoredLayoutKeepsColumnsItDoesNotKnowAndGainsTheMissingOne
     // The balance the filter asks for shows.
     EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColSolde));
 
+    // A window of income only shows one amount column, and the column its filter
+    // hides stays hidden.
+    delete detail;
+    auto* income = new VUVCompteDetailFilter(*euros, false, true, 7, 1, 2);
+    income->SetHideColumn(kVUVDetColCategorie);
+    detail = VUVDetail::sCreateDetail(*euros, income, 0, euros->GetWindowPos(), euros->GetPageSetup(), true);
+    VUVDetailListHeader& incomeHeader = *detail->GetListHeader();
+    EXPECT_TRUE(incomeHeader.ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_FALSE(incomeHeader.ColumnIdIsVisible(kVUVDetColDebit));
+    EXPECT_FALSE(incomeHeader.ColumnIdIsVisible(kVUVDetColCredit));
+    EXPECT_FALSE(incomeHeader.ColumnIdIsVisible(kVUVDetColCategorie));
+
     // A layout that is not one (damaged bytes) leaves the default columns.
     delete detail;
     detail = nullptr;
@@ -374,6 +389,127 @@ TEST_F(DetailWindow, AStoredLayoutKeepsColumnsItDoesNotKnowAndGainsTheMissingOne
     ASSERT_NE(Open(), nullptr);
     EXPECT_TRUE(detail->GetListHeader()->ColumnIdIsVisible(kVUVDetColMontant));
     EXPECT_NE(detail->GetListHeader()->IdToColumn(kVUVDetColLibelle), 0);
+}
+
+TEST_F(DetailWindow, ANarrowListKeepsItsLabelAndAmountsReadableAndEveryColumn) {
+    ASSERT_NE(Open(false), nullptr);
+    VUVDetailListHeader& header = *detail->GetListHeader();
+    const short visible = header.GetNbOfVisibleColumns();
+    for (short width : {1400, 1000, 800}) {
+        SCOPED_TRACE(width);
+        header.CalculateColumns(width);
+        EXPECT_EQ(header.GetNbOfVisibleColumns(), visible);
+        int32_t total = 0;
+        for (const CPListHeaderItem& c : header.GetColumns()) {
+            if (!c.visible) continue;
+            total += c.width;
+            EXPECT_GE(c.width, c.minWidth) << c.columnId;
+        }
+        EXPECT_EQ(total, width - 1);
+        const CPListHeaderItem& label = header.GetColumns()[size_t(header.IdToColumn(kVUVDetColLibelle) - 1)];
+        EXPECT_GE(label.width, std::min<int32_t>(label.wantedWidth, (width - 1) / 5));
+        const CPListHeaderItem& amount = header.GetColumns()[size_t(header.IdToColumn(kVUVDetColMontant) - 1)];
+        EXPECT_EQ(amount.width, amount.wantedWidth);
+    }
+}
+
+TEST_F(DetailWindow, TheColumnMenusSortHideAndChooseTheCurrencyAndTheUsersLayoutIsKept) {
+    ASSERT_NE(Open(), nullptr);
+    VUVDetailListHeader& header = *detail->GetListHeader();
+    // Sorted by amount, descending: the date the window was sorted by comes second.
+    header.HandleColumnMenuChoice(kVUVDetColCredit, kVUVColumnMenuDescending);
+    Classement key = 0;
+    bool ascending = true;
+    detail->GetClassement(&key, &ascending);
+    EXPECT_EQ(key, kClassementMontant);
+    EXPECT_FALSE(ascending);
+    EXPECT_EQ(Cell(1, kVUVDetColMontant), "1500,00");
+    // The amount column's menu: its order checked and disabled; a column of no sort
+    // key has none.
+    {
+        CPMenu menu(kVUVDetailColumnMenu, false, false);
+        header.BuildColumnMenu(kVUVDetColMontant, menu);
+        EXPECT_EQ(menu.GetNbOfItems(), 6);
+        CPMenu currencies(kVUVDetailColumnMenu, false, false);
+        header.BuildColumnMenu(kVUVDetColMontantDevise, currencies);
+        EXPECT_EQ(currencies.GetNbOfItems(), 6 + 1 + 2);
+    }
+    EXPECT_FALSE(header.LongClick(nullptr, nullptr, header.IdToColumn(kVUVDetColSolde), Point{}));
+
+    // Hiding the amount shows debit and credit; hiding one of those brings it back.
+    header.HandleColumnMenuChoice(kVUVDetColMontant, kVUVColumnMenuHide);
+    EXPECT_FALSE(header.ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColDebit) && header.ColumnIdIsVisible(kVUVDetColCredit));
+    header.HandleColumnMenuChoice(kVUVDetColDebit, kVUVColumnMenuHide);
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_FALSE(header.ColumnIdIsVisible(kVUVDetColDebit) || header.ColumnIdIsVisible(kVUVDetColCredit));
+    // The status column stays.
+    header.HandleColumnMenuChoice(kVUVDetColStatus, kVUVColumnMenuHide);
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColStatus));
+
+    // The second currency of the group, after the hide item and a separator.
+    header.HandleColumnMenuChoice(kVUVDetColMontantDevise, kVUVColumnMenuHide + 3);
+    EXPECT_EQ(detail->GetDeviseCode(), group->GetNthDevise(2));
+    // Without a currency menu the currency command changes nothing.
+    EXPECT_TRUE(Enabled(kVUVDetailDeviseMenuCommand));
+    EXPECT_TRUE(detail->ExecuteCommand(kVUVDetailDeviseMenuCommand));
+    EXPECT_EQ(detail->GetDeviseCode(), group->GetNthDevise(2));
+
+    // The corner button's menu: a column item toggles it, with the amount pairing.
+    std::vector<short> columns;
+    CPMenu corner(false);
+    ASSERT_NE(detail->GetDisplayView(), nullptr);
+    detail->GetDisplayView()->BuildMenu(corner, columns);
+    const auto at = std::find(columns.begin(), columns.end(), kVUVDetColMontant);
+    ASSERT_NE(at, columns.end());
+    detail->GetDisplayView()->HandleChoice(short(at - columns.begin() + 1), 0, 0, columns);
+    EXPECT_FALSE(header.ColumnIdIsVisible(kVUVDetColMontant));
+    EXPECT_TRUE(header.ColumnIdIsVisible(kVUVDetColCredit));
+
+    // A width the user sets is every window's; the balance this window's filter shows
+    // is not.
+    const short label = header.IdToColumn(kVUVDetColLibelle);
+    header.ResizeColumn(label, 222);
+    delete detail;
+    detail = nullptr;
+    ASSERT_NE(Open(false), nullptr);
+    VUVDetailListHeader& next = *detail->GetListHeader();
+    EXPECT_EQ(next.GetColumns()[size_t(next.IdToColumn(kVUVDetColLibelle) - 1)].wantedWidth, 222);
+    EXPECT_FALSE(next.ColumnIdIsVisible(kVUVDetColSolde));
+    EXPECT_TRUE(next.ColumnIdIsVisible(kVUVDetColCredit));
+}
+
+TEST_F(DetailWindow, TheLineMenuAndAccountActionsTakeTheSelectedLines) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(List().LineMenuCommands(), (std::vector<uint32_t>{13, 501, 0, 9000, 9001}));
+    // Every line: the operations, and the split lines unless operations only.
+    detail->ExecuteCommand(16);
+    struct Collect : VUVComptesDataAction {
+        Collect() : VUVComptesDataAction(0, 0, 0, 0) {}
+        std::vector<std::pair<int32_t, int32_t>> Items() const {
+            std::vector<std::pair<int32_t, int32_t>> out;
+            for (short n = 1; n <= GetDataNbr(); ++n) {
+                VUVComptesActionData data;
+                GetNthData(n, data);
+                out.emplace_back(data.operationId, data.sousOpId);
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        }
+    };
+    Collect all, operations;
+    detail->SelectionToComptesAction(all, false);
+    detail->SelectionToComptesAction(operations, true);
+    std::vector<std::pair<int32_t, int32_t>> expected = {{loyer, 0}, {ventes, 0}, {courses, 0}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(operations.Items(), expected);
+    expected.insert(expected.end(), {{split, line1}, {split, line2}});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all.Items(), expected);
+    // No pop-ups in a window of its own: their commands follow the selection and do nothing.
+    EXPECT_TRUE(Enabled(kVUVDetailEnclosurePopUpCommand));
+    EXPECT_TRUE(detail->ExecuteCommand(kVUVDetailEnclosurePopUpCommand));
+    EXPECT_EQ(detail->GetEnclosuresPopUpAction(), 0);
 }
 
 TEST_F(DetailWindow, NoteAndEnclosureActionsWorkOnTheSelectedLinesAndUndoPutsThingsBack) {
