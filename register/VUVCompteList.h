@@ -157,6 +157,13 @@ public:
     // The line of the operation, or of the group header whose first operation it is.
     bool FindOperation(OpRefnum number, uint32_t* line = nullptr);
     bool FindGroup(OpRefnum number, uint32_t* line = nullptr);
+    // The operations the register shows, top to bottom: the first operation line after
+    // *line (after none for GetFirstOperation), with the account's record and record
+    // number (not the number the line holds), as the account's own walk gives; *line
+    // becomes its line. Split lines, remainders and headers are stepped over, and
+    // collapsed groups hide theirs. false at the end.
+    bool GetFirstOperation(Operation* op, int32_t* number, uint32_t* line);
+    bool GetNextOperation(Operation* op, int32_t* number, uint32_t* line);
 
     // The register's copy of an operation of its lines (the account's record when
     // the register holds none). false when the account has no such operation.

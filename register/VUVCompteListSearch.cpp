@@ -268,11 +268,10 @@ bool VUVCompteList::DoUserFind() {
 bool VUVCompteList::FindNext(uint32_t line) {
     SelectionTest admits(GetCompte(), mFindMask);
     if (admits.Valid()) {
-        for (uint32_t n = line + 1; n <= GetNumLines(); ++n) {
-            ListDataItem item;
-            GetListItem(n, &item);
-            Operation op;
-            if (item.type != kVUVListOperationItem || !GetLineOperation(item.data.op.op, &op) || !admits(op)) continue;
+        Operation op;
+        int32_t number = 0;
+        for (uint32_t n = line; GetNextOperation(&op, &number, &n);) {
+            if (!admits(op)) continue;
             if (mLineSelection) mLineSelection->SelectOneLine(n);
             return true;
         }
