@@ -258,19 +258,15 @@ void VUVDetailFilter::PreloadOperation(VUVCompte& compte, int32_t id, Operation&
         AddSousOperation(compte, id, op, lineId, line, true);
 }
 
-// The register's walk of the operations it shows, in its order, comes with the
-// register's display; until then a window cannot be loaded from a register, and
-// saying so beats an empty window that looks complete.
-static bool RegisterFirstOperation(VUVCompteList&, Operation&, int32_t&) { throw CPException(short(kUnimpErr)); }
-static bool RegisterNextOperation(VUVCompteList&, Operation&, int32_t&) { throw CPException(short(kUnimpErr)); }
-
 void VUVDetailFilter::PreloadCompteList(VUVCompteList& list) {
     if (!mDetail) return;
     VUVDetail::LoadBracket load(*mDetail);
     VUVCompte& compte = list.GetCompte();
     Operation op;
     int32_t id = 0;
-    for (bool more = RegisterFirstOperation(list, op, id); more; more = RegisterNextOperation(list, op, id))
+    uint32_t line = 0;
+    // The operations the register shows, in its order.
+    for (bool more = list.GetFirstOperation(&op, &id, &line); more; more = list.GetNextOperation(&op, &id, &line))
         PreloadOperation(compte, id, op);
 }
 

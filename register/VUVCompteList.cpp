@@ -451,6 +451,30 @@ bool VUVCompteList::FindGroup(OpRefnum number, uint32_t* line) {
     return FindLine(header, line);
 }
 
+bool VUVCompteList::GetFirstOperation(Operation* op, int32_t* number, uint32_t* line) {
+    *line = 0;
+    return GetNextOperation(op, number, line);
+}
+
+bool VUVCompteList::GetNextOperation(Operation* op, int32_t* number, uint32_t* line) {
+    for (uint32_t n = *line + 1; n <= mLines.GetNumItems(); ++n) {
+        ListDataItem item;
+        mLines.GetArrayItem(n, &item);
+        if (item.type != kVUVListOperationItem) continue;
+        // The account's own record and its record number, as the account's walk hands
+        // them out; a line whose operation is gone from the account is stepped over.
+        Operation record;
+        int32_t id = 0;
+        if (!GetCompte().FindOperation(item.data.op.op, &record, &id)) continue;
+        if (op) *op = record;
+        if (number) *number = id;
+        *line = n;
+        return true;
+    }
+    *line = mLines.GetNumItems();
+    return false;
+}
+
 // ---- loading
 
 void VUVCompteList::TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count) {

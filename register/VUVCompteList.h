@@ -157,12 +157,22 @@ public:
     // The line of the operation, or of the group header whose first operation it is.
     bool FindOperation(OpRefnum number, uint32_t* line = nullptr);
     bool FindGroup(OpRefnum number, uint32_t* line = nullptr);
+    // The operations the register shows, top to bottom: the first operation line after
+    // *line (after none for GetFirstOperation), with the account's record and record
+    // number (not the number the line holds), as the account's own walk gives; *line
+    // becomes its line. Split lines, remainders and headers are stepped over, and
+    // collapsed groups hide theirs. false at the end.
+    bool GetFirstOperation(Operation* op, int32_t* number, uint32_t* line);
+    bool GetNextOperation(Operation* op, int32_t* number, uint32_t* line);
 
     // The register's copy of an operation of its lines (the account's record when
     // the register holds none). false when the account has no such operation.
     bool GetLineOperation(OpRefnum number, Operation* op);
     // The same without a copy; null when none. Valid until the next change.
     const Operation* PeekLineOperation(OpRefnum number) { return FindRecord(number); }
+    // The split of a split line (the line holds the split's number within its
+    // operation), with its record number; false for another line or a split gone.
+    bool GetLineSousOperation(const ListDataItem& item, SousOperation* sousOp, int32_t* id);
 
     // ---- groups
     // Answers the previous state; puts the headers in or takes them out.
@@ -239,10 +249,16 @@ public:
     bool ShowOperation(OpRefnum number, bool select);
     // The balances panel turns to that page; nothing without the panel.
     virtual void ShowPanel(short panel);
+    // The balances or totals strip shown or hidden, the panes beside it moved and the
+    // line view resized to fill the room; the setting follows. Nothing without the strip.
+    void DoUserSwitchSoldes();
+    void DoUserSwitchTotaux();
     // The panels the register's own window places above and below its lines; the
     // base makes none.
     virtual CPPane* MakeTopView(CPWindow* window, CPPane* parent);
     virtual CPPane* MakeBottomView(CPWindow* window, CPPane* parent);
+    // The totals strip of the register's own window, just above the bottom panel.
+    virtual CPPane* MakeTotauxView(CPWindow* window, CPPane* parent, short bottom);
 
     short GetTextFont(bool = false) const { return mTextFont; }
     short GetTextSize(bool = false) const { return mTextSize; }
@@ -262,7 +278,8 @@ public:
     // The currency pop-up's title and value; the currency at its value.
     void SetMenuDevise(uint32_t code);
     uint32_t GetMenuDevise();
-    // The display's currency pop-up; none here.
+    // The display's currency pop-up: none until the displays that carry one exist, so
+    // the currency is only changed through SetDeviseCode.
     virtual CPControl* GetDeviseMenuControl() { return nullptr; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
@@ -397,8 +414,10 @@ public:
     bool GetSelection(VUVSelectionMask* mask) const;
     void DoUserShowAll();
     bool DoUserShow() { return ShowSelection(); }
-    // The display's selections pop-up; the register fills its variable items.
+    // The display's selections pop-up; the register fills its variable items and
+    // command 3124 reads the value of its button. None in the register's own window.
     virtual CPMenu* GetSelectionsMenu() { return nullptr; }
+    virtual CPControl* GetSelectionsMenuControl() { return nullptr; }
     void SelectionsChanged();
     void DoUserSelectionsPopUp(short value);
 

@@ -27,9 +27,12 @@ enum : short { kWindowTitles = 360, kWindowTitleIndex = 3 };
 enum : short { kClosingAlerts = 438, kLoanAlertIndex = 34, kClosedAlertIndex = 35 };
 enum : VUVTypeOfCompte { kLoanCompte = 5, kClosedCompte = 7 };
 // The line view's pane id, and the corner button's.
-enum : uint32_t { kListPaneID = 1, kDisplayPaneID = 2, kSoldesPaneID = 3, kBottomPaneID = 4 };
+enum : uint32_t { kListPaneID = 1, kDisplayPaneID = 2, kSoldesPaneID = 3, kBottomPaneID = 4, kTotauxPaneID = 5 };
 enum : short { kSoldesHeight = 44, kBottomHeight = 20 };
 constexpr short kCornerWidth = 16;
+// The own window's toolbar search field and the command it sends.
+enum : short { kSearchItem = 1001 };
+constexpr uint32_t kCmdQuickSearchField = 9201;
 // Pane resizing: the lines take the window's width and height; the corner button
 // keeps to the right edge.
 enum : long { kFollowBottomEdge = 1, kFollowRightEdge = 2, kFollowWidth = 16, kFollowSize = 16 | 32 };
@@ -58,6 +61,11 @@ void VUVCompteList::ICompteList(CPWindow* window) {
         GetCompte().GetName(name);
         Param(kWindowTitles, kWindowTitleIndex, name, title);
         w->SetName(title);
+        // The quick search field; it sends command 9201 here.
+        w->EnableToolbar(reinterpret_cast<const unsigned char*>("\x08Registre"));
+        w->AddToolbarSearch(kSearchItem, reinterpret_cast<const unsigned char*>("\x09Recherche"),
+                            reinterpret_cast<const unsigned char*>("\x10Recherche rapide"), kCmdQuickSearchField, true);
+        w->SetToolbar();
         // The register's own window gets its own panes; a display stores its own.
         Rect frame{};
         w->GetContainerFrame(&frame);
@@ -67,7 +75,13 @@ void VUVCompteList::ICompteList(CPWindow* window) {
         if (mTopPane) mOwnPanes.emplace_back(mTopPane);
         if (mBottomPane) mOwnPanes.emplace_back(mBottomPane);
         const short top = mTopPane ? mTopPane->GetHeight() : 0;
-        const short bottom = mBottomPane ? mBottomPane->GetHeight() : 0;
+        short bottom = mBottomPane ? mBottomPane->GetHeight() : 0;
+        // The totals strip sits on the bottom panel; it starts shown and is hidden
+        // below when the settings say so, giving its room back to the lines.
+        if (CPPane* totaux = MakeTotauxView(w, nullptr, short(height - bottom))) {
+            mOwnPanes.emplace_back(totaux);
+            bottom = short(bottom + totaux->GetHeight());
+        }
         mOwnPanes.emplace_back(new VUVCompteListView(GetCompte(), *this, w, nullptr, kListPaneID, 0, top, -1,
                                                      std::max<short>(short(height - top - bottom), 40), kFollowSize,
                                                      mHeader.get()));
@@ -77,6 +91,15 @@ void VUVCompteList::ICompteList(CPWindow* window) {
             Rect{top, short(width - kCornerWidth), short(top + headerHeight), width}, kFollowRightEdge));
     }
     if (mHeader) mHeader->CheckColumns();
+    // Both strips start shown; the settings hide them.
+    if (!mPrefs.showSoldes && mSoldesView && mSoldesView->IsVisible()) {
+        DoUserSwitchSoldes();
+        mPrefs.showSoldes = 0;
+    }
+    if (!mPrefs.showTotaux && mTotauxView && mTotauxView->IsVisible()) {
+        DoUserSwitchTotaux();
+        mPrefs.showTotaux = 0;
+    }
     if (VUVCompteSelectionsSet* set = GetCompte().GetSelections()) set->AddListener(this, true);
     SelectionsChanged();
     if (VUVCompteOpPredsSet* set = GetCompte().GetOpPredefinies()) set->AddListener(this, true);
@@ -128,6 +151,35 @@ CPPane* VUVCompteList::MakeBottomView(CPWindow* window, CPPane* parent) {
     return new VUVCompteListBottomView(GetCompte(), *this, window, parent, kBottomPaneID, 0,
                                        frame.bottom - frame.top - kBottomHeight, frame.right - frame.left,
                                        kBottomHeight, kFollowBottomEdge | kFollowWidth, true);
+}
+
+CPPane* VUVCompteList::MakeTotauxView(CPWindow* window, CPPane* parent, short bottom) {
+    Rect frame{};
+    window->GetContainerFrame(&frame);
+    return new VUVCompteListTotauxView(GetCompte(), *this, window, parent, kTotauxPaneID, 0, bottom - kSoldesHeight,
+                                       frame.right - frame.left, kSoldesHeight, kFollowBottomEdge | kFollowWidth);
+}
+
+void VUVCompteList::DoUserSwitchSoldes() {
+    if (!mSoldesView) return;
+    const bool show = !mSoldesView->IsVisible();
+    const short height = mSoldesView->GetHeight();
+    const short dv = show ? height : short(-height);
+    mSoldesView->Show(show);
+    // The panes below the strip move with it and the lines take the room.
+    for (CPPane* pane : {static_cast<CPPane*>(mDisplayView), static_cast<CPPane*>(mListView)})
+        if (pane) pane->MoveBy(0, dv, true);
+    if (mListView) mListView->ResizeBy(0, short(-dv), true);
+    mPrefs.showSoldes = show ? 1 : 0;
+}
+
+void VUVCompteList::DoUserSwitchTotaux() {
+    if (!mTotauxView) return;
+    const bool show = !mTotauxView->IsVisible();
+    const short height = mTotauxView->GetHeight();
+    mTotauxView->Show(show);
+    if (mListView) mListView->ResizeBy(0, show ? short(-height) : height, true);
+    mPrefs.showTotaux = show ? 1 : 0;
 }
 
 void VUVCompteList::ShowPanel(short panel) {
@@ -268,14 +320,47 @@ namespace {
 enum : uint32_t {
     kCmdExtendOperation = 3009,
     kCmdCollapseOperation = 3010,
+    kCmdFind = 3011,
+    kCmdFindNext = 3012,
     kCmdExpandGroup = 3019,
     kCmdCollapseGroup = 3020,
+    kCmdShowAll = 3103,
+    kCmdShow = 3104,
+    kCmdSwitchSoldes = 3105,
+    kCmdSwitchTotaux = 3106,
+    kCmdSelectionsPopUp = 3124,
+    kCmdQuickSearch = 9201,
+    kCmdQuickSearchAgain = 9203,
 };
 
 } // namespace
 
 bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     switch (command) {
+    case kCmdFind:
+    case kCmdShow:
+    case kCmdSelectionsPopUp:
+    case kCmdQuickSearch:
+    case kCmdQuickSearchAgain:
+        *enabled = true;
+        *checked = false;
+        return true;
+    case kCmdFindNext:
+        *enabled = mFindDefined;
+        *checked = false;
+        return true;
+    case kCmdShowAll:
+        *enabled = !mShowAll;
+        *checked = false;
+        return true;
+    case kCmdSwitchSoldes:
+        *enabled = true;
+        *checked = mSoldesView && mSoldesView->IsVisible();
+        return true;
+    case kCmdSwitchTotaux:
+        *enabled = true;
+        *checked = mTotauxView && mTotauxView->IsVisible();
+        return true;
     case kCmdExtendOperation:
     case kCmdCollapseOperation:
     case kCmdExpandGroup:
@@ -292,6 +377,26 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
 }
 
 bool VUVCompteList::DoCommand(uint32_t command) {
+    switch (command) {
+    case kCmdFind: DoUserFind(); return true;
+    case kCmdFindNext: DoUserFindNext(); return true;
+    case kCmdShowAll: DoUserShowAll(); return true;
+    case kCmdShow: DoUserShow(); return true;
+    case kCmdSwitchSoldes: DoUserSwitchSoldes(); return true;
+    case kCmdSwitchTotaux: DoUserSwitchTotaux(); return true;
+    case kCmdSelectionsPopUp:
+        // The value of the pop-up's button; the register's own window has none.
+        if (CPControl* control = GetSelectionsMenuControl()) DoUserSelectionsPopUp(short(control->GetValue()));
+        return true;
+    case kCmdQuickSearch:
+    case kCmdQuickSearchAgain: {
+        Str255 text = {};
+        if (CPWindow* window = GetWindow()) window->GetToolbarSearchString(text);
+        SetQuickSearch(text);
+        return true;
+    }
+    default: break;
+    }
     const bool group = command == kCmdExpandGroup || command == kCmdCollapseGroup;
     if (!group && command != kCmdExtendOperation && command != kCmdCollapseOperation)
         return VUVCompteModule::DoCommand(command);

@@ -312,7 +312,11 @@ bool VUVCompteListTotauxView::OpenDetail(VUVDetailFilter* filter, ListTotauxView
 
 void VUVCompteListTotauxView::DoPanelMenu(short item) {
     if (item >= 1 && item <= 3) SetCurrentPanel(item);
-    else if (item > 3) mList->SetTotauxDisplay(false, mList->GetPrefs()->showMode);
+    else if (item > 3) {
+        // The strip goes out of the window, and the setting tells the others.
+        if (mList->GetTotauxView() == this && IsVisible()) mList->DoUserSwitchTotaux();
+        mList->SetTotauxDisplay(false, mList->GetPrefs()->showMode);
+    }
 }
 
 void VUVCompteListTotauxView::ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button,
@@ -504,7 +508,8 @@ void VUVCompteListSoldesView::DoPanelMenu(short item) {
     if (item >= 1 && item <= 3) SetCurrentPanel(item);
     else if (item == 5 || item == 6) SetCurrentPanel(short(item - 1));
     else if (item == 8) {
-        // The display hides the strip when the settings say so.
+        // The strip goes out of the window, and the setting tells the others.
+        if (mList->GetSoldesView() == this && IsVisible()) mList->DoUserSwitchSoldes();
         mList->GetPrefs()->showSoldes = 0;
         mList->SetSoldesDisplay(mList->GetPrefs()->soldesMode);
     }

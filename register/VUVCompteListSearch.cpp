@@ -268,11 +268,10 @@ bool VUVCompteList::DoUserFind() {
 bool VUVCompteList::FindNext(uint32_t line) {
     SelectionTest admits(GetCompte(), mFindMask);
     if (admits.Valid()) {
-        for (uint32_t n = line + 1; n <= GetNumLines(); ++n) {
-            ListDataItem item;
-            GetListItem(n, &item);
-            Operation op;
-            if (item.type != kVUVListOperationItem || !GetLineOperation(item.data.op.op, &op) || !admits(op)) continue;
+        Operation op;
+        int32_t number = 0;
+        for (uint32_t n = line; GetNextOperation(&op, &number, &n);) {
+            if (!admits(op)) continue;
             if (mLineSelection) mLineSelection->SelectOneLine(n);
             return true;
         }
@@ -311,16 +310,10 @@ bool VUVCompteList::GetLineMontant(uint32_t line, double* montant) {
         *montant = op.montant;
         return true;
     case kVUVListSousOperationItem: {
-        if (!GetLineOperation(item.data.sousOp.op, &op)) return false;
         SousOperation s;
-        int32_t id = 0;
-        for (bool more = GetCompte().GetFirstSousOperation(op, &s, &id); more;
-             more = GetCompte().GetNextSousOperation(op, &s, &id)) {
-            if (s.header.dataID != item.data.sousOp.sousOp) continue;
-            *montant = s.montant;
-            return true;
-        }
-        return false;
+        if (!GetLineSousOperation(item, &s, nullptr)) return false;
+        *montant = s.montant;
+        return true;
     }
     case kVUVListRemainderItem:
         if (!GetLineOperation(item.data.sousOp.op, &op)) return false;
@@ -335,6 +328,22 @@ bool VUVCompteList::GetLineMontant(uint32_t line, double* montant) {
     default:
         return false;
     }
+}
+
+bool VUVCompteList::GetLineSousOperation(const ListDataItem& item, SousOperation* sousOp, int32_t* id) {
+    Operation op;
+    if (item.type != kVUVListSousOperationItem || !GetLineOperation(item.data.sousOp.op, &op)) return false;
+    const DataID number = item.data.sousOp.sousOp;
+    SousOperation s;
+    int32_t at = 0;
+    for (bool more = GetCompte().GetFirstSousOperation(op, &s, &at); more;
+         more = GetCompte().GetNextSousOperation(op, &s, &at)) {
+        if (s.header.dataID != number) continue;
+        if (sousOp) *sousOp = s;
+        if (id) *id = at;
+        return true;
+    }
+    return false;
 }
 
 ExtMontant VUVCompteList::GetUserSelectionTotal() {

@@ -17,6 +17,7 @@
 #include "records/VUVOpDataStructure.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListHeader.h"
+#include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,7 @@ VUVCompteListView::VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPW
       mCompte(compte),
       mList(list) {
     mList.SetListView(this);
+    mList.SetLineSelection(this);
     if (gContainer) gContainer->AddListener(this, true);
     mList.AddListener(this, true);
     mList.GetLines().AddListener(this, true);
@@ -135,7 +137,10 @@ VUVCompteListView::VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPW
 }
 
 VUVCompteListView::~VUVCompteListView() {
-    if (mList.GetListView() == this) mList.SetListView(nullptr);
+    if (mList.GetListView() == this) {
+        mList.SetListView(nullptr);
+        mList.SetLineSelection(nullptr);
+    }
 }
 
 CPListHeader* VUVCompteListView::GetHeader() { return mList.GetHeader(); }
@@ -285,15 +290,10 @@ bool VUVCompteListView::GetLineData(uint32_t line, ListDataItem* item, Operation
     default: return false;
     }
     if (op && !mList.GetLineOperation(opNumber, op)) return false;
-    if (it.type == kVUVListSousOperationItem && sousOp) {
-        try {
-            mCompte.GetSousOperation(splitNumber, sousOp);
-        } catch (const CPException&) {
-            return false;
-        } catch (short) {
-            return false;
-        }
-    }
+    // A split line holds the split's number within its operation, not its record.
+    if (it.type == kVUVListSousOperationItem && (sousOp || sousOpRef) &&
+        !mList.GetLineSousOperation(it, sousOp, &splitNumber))
+        return false;
     if (item) *item = it;
     if (opRef) *opRef = int32_t(opNumber);
     if (sousOpRef) *sousOpRef = splitNumber;
@@ -302,20 +302,7 @@ bool VUVCompteListView::GetLineData(uint32_t line, ListDataItem* item, Operation
     return true;
 }
 
-bool VUVCompteListView::GetLineMontant(uint32_t line, double* amount) {
-    ListDataItem item;
-    Operation op;
-    SousOperation sousOp;
-    double debits = 0, credits = 0;
-    if (!GetLineData(line, &item, &op, nullptr, &sousOp, nullptr, nullptr, &debits, &credits)) return false;
-    switch (item.type) {
-    case kVUVListOperationItem: *amount = op.montant; return true;
-    case kVUVListSousOperationItem: *amount = sousOp.montant; return true;
-    case kVUVListRemainderItem: *amount = op.montant - op.montantSousOp; return true;
-    case kVUVListGroupItem: *amount = credits - debits; return true;
-    default: return false;
-    }
-}
+bool VUVCompteListView::GetLineMontant(uint32_t line, double* amount) { return mList.GetLineMontant(line, amount); }
 
 void VUVCompteListView::InvalidateSoldes() {
     // The line read last may have moved or changed as well.
@@ -812,7 +799,27 @@ bool VUVCompteListView::UpdateCursor(Point where, Rect* valid) {
 
 void VUVCompteListView::SelectionChanged() {
     CPListWithHeaderView::SelectionChanged();
-    mList.BroadcastMessage(kVUVCompteListMessage, kVUVCompteListSelectionChanged, nullptr);
+    mList.UserSelectionChanged();
+}
+
+void VUVCompteListView::SelectOneLine(uint32_t line) {
+    SelectOneLine32(line);
+    ScrollToLine(line);
+}
+
+void VUVCompteListView::SelectNone() {
+    CocoaListViewController* c = GetListController();
+    if (!c) return;
+    c->selectAllLines(false);
+    SelectionChanged();
+}
+
+void VUVCompteListView::CursorChanged() { CPListWithHeaderView::CursorChanged(); }
+
+void VUVCompteListView::BecomeTarget() {
+    CocoaListViewController* c = GetListController();
+    CPWindow* window = mList.GetWindow();
+    if (c && window && window->GetCocoaWindow()) window->GetCocoaWindow()->MakeFirstResponder(c->tableView());
 }
 
 void VUVCompteListView::GetUserSelection(CPArray_T<ListDataItem>& items) {

@@ -12,6 +12,7 @@
 
 #include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
+#include "register/VUVCompteList.h"
 #include "ui/CPListView.h"
 
 #include <vector>
@@ -24,7 +25,7 @@ class VUVCompteListHeaderView;
 // Group header lines draw in this grey-blue whatever the colour mode.
 constexpr RGBColor kGroupTextColor{0x5000, 0x5D00, 0x6D00};
 
-class VUVCompteListView : public CPListWithHeaderView {
+class VUVCompteListView : public CPListWithHeaderView, public VUVCompteList::LineSelection {
 public:
     VUVCompteListView(VUVCompte& compte, VUVCompteList& list, CPWindow* window, CPPane* parent, uint32_t id,
                       long left, long top, long width, long height, long resizing, VUVCompteListHeader* header);
@@ -40,7 +41,12 @@ public:
     void SyncLineCount();
     void SelectOneLine32(uint32_t line);
     // The selected lines, from 1, top to bottom.
-    std::vector<uint32_t> GetSelectedLines();
+    std::vector<uint32_t> GetSelectedLines() override;
+    // The register's view of the selection (it registers itself at construction).
+    void SelectOneLine(uint32_t line) override;
+    void SelectNone() override;
+    void CursorChanged() override;
+    void BecomeTarget() override;
     void ScrollToLine(uint32_t line);
     uint32_t GetFirstVisibleLine32();
     uint32_t GetLastVisibleLine32();

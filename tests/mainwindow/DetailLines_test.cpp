@@ -510,19 +510,29 @@ TEST_F(DetailLines, EachSortKeyGivesEveryLineOnePlaceAndDescendingIsItsReverse) 
     delete detail;
 }
 
-TEST_F(DetailLines, LoadingFromARegisterSaysItCannotYetAndEndsItsLoad) {
-    // The register's walk of its shown operations is not there yet: a window must not
-    // look complete and empty.
+TEST_F(DetailLines, LoadingFromARegisterListsTheOperationsItShows) {
     struct Register : VUVCompteList {
         using VUVCompteList::VUVCompteList;
         uint32_t GetModuleType() override { return CPFourCC("test"); }
         bool DoUserImport(const FSSpec&, bool) override { return false; }
     };
+    const int32_t a = Add(*euros, MakeOp(-100, kOpPointe, Day(1, 3)));
+    const int32_t b = Add(*euros, MakeOp(50, kOpEngage, Day(2, 3)));
+    const int32_t c = Add(*euros, MakeOp(-30, kOpPrevu, Day(3, 3)));
+    const int32_t c1 = AddLine(*euros, c, MakeLine(-10, 0, 1, 3));
+    const int32_t c2 = AddLine(*euros, c, MakeLine(-20, 0, 1, 3));
     auto* list = new Register(*euros);
+    list->ICompteModule();
+    list->GetPrefs()->displayGroups = 0;
+    list->Preload();
+    list->ExtendOperations(true); // split lines of the register are not operations of its walk
+    list->Hide(Get(*euros, b).header.dataID); // lines hold operation numbers, not record numbers
     VUVDetail* detail = Open(*euros, new VUVDetailFilter(false, true, 7, 2, 2));
-    EXPECT_THROW(detail->GetFilter()->PreloadCompteList(*list), CPException);
+    detail->GetFilter()->PreloadCompteList(*list);
     EXPECT_FALSE(detail->GetDetailArray().IsLoading());
-    EXPECT_EQ(detail->GetNbOfItems(), 0);
+    constexpr DetailItemType O = kDetailOperation, S = kDetailSousOperation;
+    EXPECT_EQ(Sorted(Lines(*detail)), Sorted({{O, a, 0, -100}, {S, c, c1, -10}, {S, c, c2, -20}}));
+    EXPECT_TRUE(detail->Valid());
     delete detail;
     delete list;
 }

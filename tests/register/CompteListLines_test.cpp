@@ -192,6 +192,56 @@ TEST_F(CompteListLines, LoadTotalsAndTheClassementMessage) {
     EXPECT_EQ(list->GetListItemType(list->GetNumLines() + 1), 0);
 }
 
+TEST_F(CompteListLines, TheWalkOfShownOperationsStepsOverSplitsHeadersAndHiddenLines) {
+    const auto walk = [&] {
+        std::string text;
+        Operation op;
+        int32_t number = 0;
+        uint32_t line = 99; // the first walk starts at the top whatever it is given
+        for (bool more = list->GetFirstOperation(&op, &number, &line); more;
+             more = list->GetNextOperation(&op, &number, &line)) {
+            ListDataItem item;
+            EXPECT_TRUE(list->GetListItem(line, &item));
+            const uint32_t shown = item.data.op.op, read = op.header.dataID;
+            EXPECT_EQ(item.type, kVUVListOperationItem) << "line " << line;
+            EXPECT_EQ(read, shown) << "line " << line;
+            // The account's record number, which reads the same operation back.
+            Operation again;
+            compte.GetOperation(number, &again);
+            const uint32_t back = again.header.dataID;
+            EXPECT_EQ(back, shown);
+            text += (text.empty() ? "O" : " O") + std::to_string(shown);
+        }
+        EXPECT_EQ(line, list->GetNumLines()) << "an ended walk stays at the end";
+        return text;
+    };
+    Split(0, -30);
+    Split(0, -15);
+    list->GetPrefs()->displayGroups = 0;
+    list->Preload();
+    list->ExtendOperations(true);
+    ASSERT_EQ(Words(list->GetLines()), "O9+ O7+ O1+ S1.1 S1.2 R1 O5+ O3+");
+    EXPECT_EQ(walk(), "O9 O7 O1 O5 O3");
+    // A hidden operation is not shown, so not walked.
+    list->Hide(5);
+    EXPECT_EQ(walk(), "O9 O7 O1 O3");
+    // Group headers are stepped over; a collapsed group's operations are not shown.
+    list->SetClassement(kClassementDate, true, 0, true);
+    list->ShowGroups(true);
+    uint32_t header = 0;
+    ASSERT_TRUE(list->FindGroup(OpRefnum(9), &header)) << Words(list->GetLines());
+    list->CollapseGroup(header, false);
+    const std::string collapsed = walk();
+    EXPECT_EQ(collapsed.find("O9"), std::string::npos) << collapsed;
+    EXPECT_NE(collapsed.find("O1"), std::string::npos) << collapsed;
+    // An empty register: nothing at all.
+    list->Reset();
+    Operation op;
+    int32_t number = 0;
+    uint32_t line = 0;
+    EXPECT_FALSE(list->GetFirstOperation(&op, &number, &line));
+}
+
 // A register of 40,000 lines and more: every line is read and found where it is.
 TEST(CompteListLongRegister, LinesPast32767AreFoundAndReadWhereTheyAre) {
     PlatformSetTestClock(D(2010, 6, 15));

@@ -5,6 +5,7 @@
 // register's picture grouped by month.
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteList.h"
+#include "accountmodules/VUVSelectionCriteria.h"
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPResourceSet.h"
@@ -15,6 +16,7 @@
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
 #include "register/VUVCompteListHeader.h"
+#include "register/VUVCompteListPanels.h"
 #include "register/VUVCompteListView.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
@@ -393,6 +395,101 @@ TEST_F(RegisterView, ClicksAndKeysOpenAndCloseGroupsAndOperations) {
 }
 
 // More lines than 16 bits count: the kit hands the table's rows over as they are.
+TEST_F(RegisterView, SplitLinesReadTheirOwnSplitAndClickTotalsSeeTheViewsSelection) {
+    Sample();
+    for (auto [label, amount] : {std::pair{"Pain", -1.20}, {"Croissants", -3.00}}) {
+        SousOperation line;
+        std::memcpy(line.libelle, Pascal(label).b, size_t(Pascal(label).b[0]) + 1);
+        line.montant = amount;
+        int32_t id = 0;
+        compte->AddSousOperation(ids[2], line, &id);
+    }
+    TestCompteList* list = Open();
+    VUVCompteListView& view = *list->GetListView();
+    list->ShowGroups(false);
+    list->ExtendOperations(true);
+    ASSERT_EQ(Words(list->GetLines()), "O9+ O1+ O5+ S5.1 S5.2 O3+ O7+");
+    // A split line shows the split it holds the number of, not another record.
+    EXPECT_EQ(Cell(view, 5, kVUVStdColLibelle), "Croissants");
+    EXPECT_EQ(Cell(view, 5, kVUVStdColMontant), "-3,00");
+    EXPECT_EQ(Cell(view, 4, kVUVStdColLibelle), "Pain");
+    double amount = 0;
+    ASSERT_TRUE(view.GetLineMontant(5, &amount));
+    EXPECT_DOUBLE_EQ(amount, -3.00);
+    // The register reads the view's selection: click totals and the count of operations.
+    list->SetListClickMode(kListClickSelection);
+    for (int row : {1, 4, 5}) view.GetListController()->selectLine(row, true);
+    EXPECT_EQ(list->GetUserSelectionNbr(), 2u) << "the split line is no operation";
+    EXPECT_NEAR(double(list->GetListClickTotal()), 2500 - 3.00 - 850, 1e-9);
+    list->ClearListClickTotal();
+    EXPECT_TRUE(view.GetSelectedLines().empty());
+    // The register moves the view's selection.
+    static_cast<VUVCompteList::LineSelection&>(view).SelectOneLine(6);
+    EXPECT_EQ(view.GetSelectedLines(), std::vector<uint32_t>{6});
+}
+
+TEST_F(RegisterView, CommandsSearchShowAndSwitchTheStrips) {
+    Sample();
+    TestCompteList* list = Open();
+    list->ShowGroups(false);
+    CPWindow* window = list->GetWindow();
+    const auto state = [&](uint32_t command) {
+        bool enabled = false, checked = false;
+        EXPECT_TRUE(list->GetCommandState(command, &enabled, &checked)) << command;
+        return std::pair{enabled, checked};
+    };
+    EXPECT_EQ(state(3011), std::pair(true, false));
+    EXPECT_EQ(state(3012), std::pair(false, false)) << "no find done yet";
+    EXPECT_EQ(state(3103), std::pair(false, false)) << "every operation is shown";
+    EXPECT_EQ(state(3104), std::pair(true, false));
+    EXPECT_EQ(state(3124), std::pair(true, false));
+    EXPECT_EQ(state(9201), std::pair(true, false));
+    // The toolbar's search text narrows the lines; show all brings them back.
+    window->SetToolbarSearchString(Pascal("loyer").b);
+    EXPECT_TRUE(list->DoCommand(9201));
+    EXPECT_EQ(Words(list->GetLines()), "O9 O3");
+    EXPECT_EQ(state(3103), std::pair(true, false));
+    EXPECT_TRUE(list->DoCommand(3103));
+    EXPECT_EQ(Words(list->GetLines()), "O9 O1 O5 O3 O7");
+    // Find next once a find is done.
+    VUVSelectionMask mask;
+    std::vector<short> loyer{kLoyer};
+    mask.SetList(&VUVSelectionMask::cate, NewIdList(loyer.data(), 1));
+    list->Find(mask);
+    EXPECT_EQ(state(3012).first, true);
+    EXPECT_TRUE(list->DoCommand(3012));
+    // The totals strip: hidden at first (a new account's setting), shown above the
+    // placard by 3106 taking its room from the lines, and hidden again.
+    VUVCompteListView& view = *list->GetListView();
+    ASSERT_NE(list->GetTotauxView(), nullptr);
+    ASSERT_NE(list->GetSoldesView(), nullptr);
+    auto* totaux = static_cast<CPPane*>(list->GetTotauxView());
+    auto* soldes = static_cast<CPPane*>(list->GetSoldesView());
+    EXPECT_FALSE(totaux->IsVisible());
+    EXPECT_EQ(state(3106), std::pair(true, false));
+    const short lines = view.GetHeight();
+    EXPECT_TRUE(list->DoCommand(3106));
+    EXPECT_TRUE(totaux->IsVisible());
+    EXPECT_EQ(state(3106), std::pair(true, true));
+    EXPECT_EQ(list->GetPrefs()->showTotaux, 1);
+    EXPECT_EQ(view.GetHeight(), lines - totaux->GetHeight());
+    short h = 0, v = 0, lh = 0, lv = 0;
+    totaux->GetPosition(&h, &v);
+    view.GetPosition(&lh, &lv);
+    EXPECT_EQ(v, lv + view.GetHeight()) << "the strip sits right under the lines";
+    EXPECT_TRUE(list->DoCommand(3106));
+    EXPECT_FALSE(totaux->IsVisible());
+    EXPECT_EQ(view.GetHeight(), lines);
+    // The balances strip goes the same way, the lines moving up into its room.
+    EXPECT_EQ(state(3105), std::pair(true, true));
+    EXPECT_TRUE(list->DoCommand(3105));
+    EXPECT_FALSE(soldes->IsVisible());
+    EXPECT_EQ(list->GetPrefs()->showSoldes, 0);
+    EXPECT_EQ(view.GetHeight(), lines + soldes->GetHeight());
+    EXPECT_TRUE(list->DoCommand(3105));
+    EXPECT_EQ(view.GetHeight(), lines);
+}
+
 TEST_F(RegisterView, FortyThousandLinesScrolledToTheEndTheLastSelectedAndOpened) {
     delete compte;
     auto* big = new BenchCompte("Gros compte");
