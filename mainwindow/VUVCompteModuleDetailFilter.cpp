@@ -4,6 +4,8 @@
 #include "accountmodules/VUVCompteModule.h"
 #include "app/VUVContainer.h"
 #include "mainwindow/VUVDetail.h"
+#include "records/Operation.h"
+#include "register/VUVCompteList.h"
 
 VUVCompteModuleDetailFilter::VUVCompteModuleDetailFilter(VUVCompteModule& module, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType,
@@ -30,4 +32,45 @@ void VUVCompteModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broad
                data == static_cast<VUVUserCompteServices*>(mCompte)) {
         MustDie();
     }
+}
+
+// ---------------------------------------------------------------- register
+
+VUVCompteListDetailFilter::VUVCompteListDetailFilter(VUVCompteList& list, bool tvaSplit, bool, short statusMask,
+                                                     MontantType montantType, TvaFilter tvaFilter)
+    : VUVCompteModuleDetailFilter(list, tvaSplit, true, statusMask, montantType, tvaFilter),
+      mList(std::make_unique<VUVCompteListLink>(list)) {
+    mKind = kDetailKindCompteList;
+}
+
+VUVCompteListDetailFilter::~VUVCompteListDetailFilter() = default;
+
+void VUVCompteListDetailFilter::Preload() {
+    if (VUVCompteList* list = mList->Get()) PreloadCompteList(*list);
+}
+
+bool VUVCompteListDetailFilter::IsGoodSign(const Operation& op) const {
+    if (mMontantType == 0) return op.montant < 0;
+    if (mMontantType == 1) return op.montant > 0;
+    return op.montant != 0;
+}
+
+bool VUVCompteListDetailFilter::OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return VUVCompteDetailFilter::OperationIsConcerned(compte, id, op) && IsGoodSign(op) && mTvaFilter != 1;
+}
+
+bool VUVCompteListDetailFilter::OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) {
+    return VUVCompteDetailFilter::OperationTvaIsConcerned(compte, id, op) && IsGoodSign(op) && mTvaFilter != 0;
+}
+
+bool VUVCompteListDetailFilter::SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                         int32_t sousOpId, SousOperation& sousOp) {
+    return VUVCompteDetailFilter::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp) && IsGoodSign(op) &&
+           mTvaFilter != 1;
+}
+
+bool VUVCompteListDetailFilter::SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op,
+                                                            int32_t sousOpId, SousOperation& sousOp) {
+    return VUVCompteDetailFilter::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp) && IsGoodSign(op) &&
+           mTvaFilter != 0;
 }

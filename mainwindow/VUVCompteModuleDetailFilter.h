@@ -5,6 +5,10 @@
 
 #include "accountmodules/detail/VUVCompteDetailFilters.h"
 
+#include <memory>
+
+class VUVCompteList;
+class VUVCompteListLink;
 class VUVCompteModule;
 
 class VUVCompteModuleDetailFilter : public VUVCompteDetailFilter {
@@ -20,4 +24,30 @@ public:
 
 protected:
     VUVCompteModule* mModule;
+};
+
+// What a register shows, in its order and selection: the register's walk loads the
+// window, and the register's own messages keep it. An operation and its split lines
+// go by the sign of the whole operation's amount.
+class VUVCompteListDetailFilter : public VUVCompteModuleDetailFilter {
+public:
+    VUVCompteListDetailFilter(VUVCompteList& list, bool tvaSplit, bool unused, short statusMask,
+                              MontantType montantType, TvaFilter tvaFilter);
+    ~VUVCompteListDetailFilter() override;
+
+    // Nothing once the register is gone.
+    void Preload() override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                     SousOperation& sousOp) override;
+
+private:
+    // The whole operation's sign suits the amount type (other types: not exactly 0).
+    bool IsGoodSign(const Operation& op) const;
+
+    // The register may close before the window.
+    std::unique_ptr<VUVCompteListLink> mList;
 };

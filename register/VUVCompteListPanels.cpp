@@ -9,6 +9,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserServices.h"
+#include "mainwindow/VUVCompteModuleDetailFilter.h"
 #include "mainwindow/VUVDetail.h"
 #include "register/VUVCompteList.h"
 #include "ui/CPMenu.h"
@@ -152,7 +153,7 @@ bool OpenPanelDetail(VUVCompte& compte, VUVCompteList& list, VUVDetailFilter* fi
 
 } // namespace
 
-VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte& compte, VUVCompteList&, const VUVPanelDetailRequest& r) {
+VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte& compte, VUVCompteList& list, const VUVPanelDetailRequest& r) {
     switch (r.kind) {
     case kPanelDetailSum:
         return new VUVCompteSumDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
@@ -160,9 +161,9 @@ VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte& compte, VUVCompteList&,
         return new VUVCompteTotalDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
     case kPanelDetailSolde:
         return new VUVCompteSoldeDetailFilter(compte, r.tvaSplit, r.sousOps, r.statusMask, r.montantType);
+    case kPanelDetailList:
+        return new VUVCompteListDetailFilter(list, r.tvaSplit, r.sousOps, r.statusMask, r.montantType, r.tvaFilter);
     default:
-        // The register's own lines need the filter over the lines it shows, which is
-        // not there yet: no window opens.
         return nullptr;
     }
 }

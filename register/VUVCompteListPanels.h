@@ -28,8 +28,8 @@ struct VUVPanelDetailRequest {
 };
 enum : short { kPanelDetailSum = 2, kPanelDetailTotal = 3, kPanelDetailSolde = 4, kPanelDetailList = 9 };
 
-// The filter of a box's detail window: the account's sum, total or balance filters;
-// none yet for the register's own lines (kind 9), so that box opens no window.
+// The filter of a box's detail window: the account's sum, total or balance filters,
+// or for the register's own lines (kind 9) the filter over what the register shows.
 VUVDetailFilter* VUVMakeCompteListPanelFilter(VUVCompte& compte, VUVCompteList& list,
                                               const VUVPanelDetailRequest& request);
 

@@ -55,7 +55,8 @@ private:
 // code + 21), beside those of the filter base.
 enum : short {
     kDetailKindCompteSum = 2, kDetailKindCompteTotal = 3, kDetailKindCompteSolde = 4, kDetailKindCompteMonth = 5,
-    kDetailKindCompteMonths = 6, kDetailKindTresor = 7, kDetailKindCompteTitres = 8, kDetailKindCompteBilan = 10,
+    kDetailKindCompteMonths = 6, kDetailKindTresor = 7, kDetailKindCompteTitres = 8, kDetailKindCompteList = 9,
+    kDetailKindCompteBilan = 10,
     kDetailKindCompteFiltres = 11, kDetailKindUserSum = 18, kDetailKindUserTotal = 19, kDetailKindUserSolde = 20,
     kDetailKindUserMonths = 22, kDetailKindUserMonth = 26, kDetailKindUserFiltres = 27, kDetailKindUserBudget = 28,
 };

@@ -1,6 +1,8 @@
 // The account and group detail filters: which lines each one admits, the lines it
 // adds of its own (carried-forward amounts) and its title.
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "mainwindow/VUVCompteModuleDetailFilter.h"
+#include "tests/register/RegisterTestSupport.h"
 
 #include "core/CPString.h"
 
@@ -285,6 +287,59 @@ TEST_F(DetailFilters, ASecuritiesWindowListsTheOperationsOfItsSecurity) {
         EXPECT_EQ(ids, expected);
         delete detail;
     }
+}
+
+TEST_F(DetailFilters, ARegisterWindowListsWhatTheRegisterShowsByTheSignOfWholeOperations) {
+    const int32_t loyer = Add(*euros, Op(-700, kOpPointe, Day(1, 3, 2008), 3));
+    const int32_t ventes = Add(*euros, Op(500, kOpEngage, Day(2, 3, 2008), 3));
+    const int32_t hidden = Add(*euros, Op(-20, kOpEngage, Day(3, 3, 2008), 3));
+    // A refund inside an expense goes with the expense.
+    const int32_t split = Add(*euros, Op(-30, kOpPrevu, Day(4, 3, 2008), 3));
+    const int32_t cost = AddLine(*euros, split, MakeLine(-40, 0, 1, 3));
+    const int32_t refund = AddLine(*euros, split, MakeLine(10, 0, 1, 3));
+    auto list = std::make_unique<TestCompteList>(*euros);
+    list->ICompteModule();
+    list->GetPrefs()->displayGroups = 0;
+    list->Preload();
+    Operation hiddenOp;
+    euros->GetOperation(hidden, &hiddenOp);
+    list->Hide(hiddenOp.header.dataID);
+    const auto sorted = [](std::vector<Line> lines) {
+        std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            return std::pair(a.operation, a.sousOperation) < std::pair(b.operation, b.sousOperation);
+        });
+        return lines;
+    };
+    constexpr DetailItemType O = kDetailOperation, S = kDetailSousOperation;
+    const VUVCompte* e = euros.get();
+    struct Case {
+        const char* name;
+        MontantType type;
+        std::vector<Line> lines;
+    };
+    const std::vector<Case> cases = {
+        {"every sign", 2, {{O, e, loyer, 0, -700}, {O, e, ventes, 0, 500}, {S, e, split, cost, -40},
+                           {S, e, split, refund, 10}}},
+        {"expenses", 0, {{O, e, loyer, 0, -700}, {S, e, split, cost, -40}}},
+        {"income", 1, {{O, e, ventes, 0, 500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* filter = new VUVCompteListDetailFilter(*list, false, false, 7, c.type, 2);
+        EXPECT_EQ(filter->GetKind(), kDetailKindCompteList);
+        VUVDetail* detail = OpenCompte(filter);
+        EXPECT_EQ(sorted(Lines(*detail)), sorted(c.lines));
+        delete detail;
+    }
+    // The register going first leaves the window with what it has; loading again lists nothing.
+    auto* filter = new VUVCompteListDetailFilter(*list, false, false, 7, 2, 2);
+    VUVDetail* detail = OpenCompte(filter);
+    EXPECT_EQ(detail->GetNbOfItems(), 4);
+    list.reset();
+    detail->Reset();
+    detail->Preload();
+    EXPECT_EQ(detail->GetNbOfItems(), 0);
+    delete detail;
 }
 
 TEST_F(DetailFilters, TheKindOfEachFilterNamesItsWindow) {

@@ -260,8 +260,12 @@ TEST_F(CompteListPanels, TheBalancesBoxesOpenTheAccountsSumTotalAndBalanceFilter
         ASSERT_NE(filter, nullptr);
         EXPECT_EQ(filter->GetStatusMask(), c.statusMask);
     }
-    // The register's own lines have no filter yet: that box opens nothing.
-    EXPECT_EQ(VUVMakeCompteListPanelFilter(*compte, *list, VUVCompteListTotauxView::DetailRequest(1, 1)), nullptr);
+    // The register's own lines: the filter over what the register shows.
+    std::unique_ptr<VUVDetailFilter> own(
+        VUVMakeCompteListPanelFilter(*compte, *list, VUVCompteListTotauxView::DetailRequest(1, 1)));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetKind(), kDetailKindCompteList);
+    EXPECT_EQ(own->GetStatusMask(), 4);
     EXPECT_FALSE(soldes->VUVCompteListSoldesView::OpenDetail(nullptr, 0));
 }
 
