@@ -31,10 +31,36 @@ bool VUVSubDetailFilter::ParentAlive() const {
            mBroadcasters.end();
 }
 
-void VUVSubDetailFilter::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void* data) {
+void VUVSubDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (sender == static_cast<CPBroadcaster*>(mParent) && broadcastClass == kVUVDetailMessage) {
+        FollowParent(code, data);
+        return;
+    }
     if (broadcastClass != kVUVContainerMessage || code != kVUVContainerCompteClosing || !data) return;
     auto* compte = dynamic_cast<VUVCompte*>(static_cast<VUVUserCompteServices*>(data));
     if (compte && mDevises.count(compte)) MustDie();
+}
+
+void VUVSubDetailFilter::FollowParent(uint32_t code, void* data) {
+    if (!mDetail || !ParentAlive()) return;
+    if (code == kVUVDetailLoaded) {
+        mDetail->Reset();
+        mDetail->Preload();
+        return;
+    }
+    if ((code != kVUVDetailItemAdded && code != kVUVDetailItemRemoved) || !data) return;
+    const auto& message = *static_cast<VUVDetailItemMessage*>(data);
+    const DetailItem& item = message.item;
+    if (!item.compte) return;
+    const bool tva = item.type == kDetailOperationTva || item.type == kDetailSousOperationTva;
+    if (code == kVUVDetailItemRemoved) {
+        mDetail->RemoveItemFromDetail(item.type, *item.compte, item.operation, item.sousOperation, item.date,
+                                      message.amount, message.status, tva);
+    } else if (ItemIsConcerned(item.type, message.status, message.amount)) {
+        mDevises.try_emplace(item.compte, mParent->GetCompteDeviseCode(*item.compte));
+        mDetail->AddItemToDetail(item.type, *item.compte, item.operation, item.sousOperation, item.date,
+                                 message.amount, message.status, tva, false);
+    }
 }
 
 void VUVSubDetailFilter::Preload() {

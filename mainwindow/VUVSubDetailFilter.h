@@ -1,5 +1,5 @@
 // The filter of a sub-window opened from a detail window on one of its totals: the
-// parent window's lines that pass narrower criteria, as they were when it opened.
+// parent window's lines that pass narrower criteria.
 #pragma once
 
 #include "mainwindow/VUVDetailFilter.h"
@@ -14,8 +14,9 @@ public:
     VUVSubDetailFilter(VUVDetail& parent, short statusMask, MontantType montantType, TvaFilter tvaFilter);
     ~VUVSubDetailFilter() override;
 
-    // A snapshot follows no change; it closes only when an account it lists closes,
-    // so that no line outlives its account.
+    // Follows the parent's lines as they come, go and load again, so that it always
+    // lists what opening it now would, and never a line whose operation is gone; it
+    // closes when an account it lists closes.
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     // The parent's lines that pass, with the amounts they brought to the parent.
     void Preload() override;
@@ -33,6 +34,8 @@ public:
 
 private:
     bool ParentAlive() const;
+    // A 'DETL' message of the parent window.
+    void FollowParent(uint32_t code, void* data);
 
     VUVDetail* mParent;
     short mParentMask;

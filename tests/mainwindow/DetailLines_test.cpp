@@ -567,7 +567,7 @@ TEST_F(DetailLines, MonthTextsFollowTheTitle) {
 
 // ---------------------------------------------------------------- sub-windows
 
-TEST_F(DetailLines, ASubWindowKeepsTheParentLinesThatPassAndClosesWithTheirAccount) {
+TEST_F(DetailLines, ASubWindowListsTheParentLinesThatPassAsTheyChangeAndClosesWithTheirAccount) {
     Add(*euros, MakeOp(-100, kOpPointe, Day(1, 3)));
     const int32_t income = Add(*euros, MakeOp(40, kOpPointe, Day(2, 3)));
     Add(*euros, MakeOp(-7, kOpEngage, Day(3, 3)));
@@ -590,9 +590,13 @@ TEST_F(DetailLines, ASubWindowKeepsTheParentLinesThatPassAndClosesWithTheirAccou
     EXPECT_EQ(Text(sub->GetFilterName(name)), Text(CPString(375, 9)));
     EXPECT_EQ(Title(*sub).rfind(Title(*all), 0), 0u);
     EXPECT_GT(Title(*sub).size(), Title(*all).size());
-    // A snapshot: the account's changes do not reach it, its title outlives the parent.
-    Add(*euros, MakeOp(60, kOpPointe, Day(5, 3)));
-    EXPECT_EQ(sub->GetNbOfItems(), 1);
+    // It follows its parent: a line that passes comes, one that goes goes; its title
+    // outlives the parent.
+    const int32_t more = Add(*euros, MakeOp(60, kOpPointe, Day(5, 3)));
+    Add(*euros, MakeOp(-60, kOpPointe, Day(5, 3)));
+    EXPECT_EQ(Lines(*sub), (std::vector<Line>{{kDetailOperation, income, 0, 40}, {kDetailOperation, more, 0, 60}}));
+    euros->DeleteOperation(income);
+    EXPECT_EQ(Lines(*sub), (std::vector<Line>{{kDetailOperation, more, 0, 60}}));
     const std::string title = Title(*sub);
     delete all;
     EXPECT_EQ(Title(*sub), title);

@@ -5,6 +5,7 @@
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 
 #include "core/CPHandle.h"
+#include "mainwindow/VUVSubDetailFilter.h"
 #include "records/UserCompte.h"
 
 #include <functional>
@@ -218,6 +219,11 @@ TEST_F(DetailProperty, EveryOpenWindowEqualsAFreshOneAfterEachChange) {
          [&] { return new VUVUserMonthDetailFilter(*group, 10, false, true, 3, 2, 6, 2026, 2); }, true},
     };
     for (Window& w : windows) w.detail = Open(w);
+    // A sub-window of the account total's reconciled lines follows its parent.
+    VUVDetail* const total = windows[2].detail;
+    windows.push_back({"sub-window of the account total, reconciled",
+                       [total] { return new VUVSubDetailFilter(*total, 4, 2, 2); }, false});
+    windows.back().detail = Open(windows.back());
 
     std::map<std::string, int> steps;
     std::vector<int32_t> mostLines(windows.size(), 0);
@@ -237,7 +243,8 @@ TEST_F(DetailProperty, EveryOpenWindowEqualsAFreshOneAfterEachChange) {
     // The run reached every kind of step, and every window had lines to follow.
     EXPECT_EQ(steps.size() - steps.count("nothing"), 10u);
     for (size_t i = 0; i < windows.size(); ++i) EXPECT_GT(mostLines[i], 1) << windows[i].name;
-    for (Window& w : windows) delete w.detail;
+    // The sub-window first: it reads its parent.
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) delete w->detail;
 }
 
 } // namespace
