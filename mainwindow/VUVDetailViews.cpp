@@ -686,6 +686,38 @@ void VUVDetailListView::SetLineStyle(CPGraphicEnv* env, short line) {
     if (colour) env->SetForeColor(GroupColor(colour));
 }
 
+void VUVDetailListView::DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style,
+                                     bool selected) {
+    if (line != mLine || !mHasItem) BeforeDrawingLine(line);
+    const bool record = mHasItem && mItem.compte && mItem.type >= kDetailOperation &&
+                        mItem.type <= kDetailSousOperationTva;
+    const bool marks = env && record && !IsPrinting() &&
+                       (columnId == kVUVDetColStatus ||
+                        ((columnId == kVUVDetColNote || columnId == kVUVDetColPieceJointe) &&
+                         mItem.type == kDetailOperation));
+    if (!marks) return CPListWithHeaderView::DrawLineItem(env, line, columnId, r, style, selected);
+    // The picture is a square of the line's height less a point each side, centred.
+    const short h = short(r.bottom - r.top);
+    const short left = short((r.left + r.right) / 2 - h / 2);
+    Rect picture{short(r.top + 1), short(left + 1), short(r.bottom - 1), short(left + h - 1)};
+    unsigned char name[32] = {};
+    if (columnId == kVUVDetColStatus) {
+        const short colour = mItem.status == kOpPointe ? 5 : mItem.status == kOpEngage ? 4 : 3;
+        env->SetForeColor(GroupColor(colour));
+        env->PaintRect(Rect{short(r.top + 1), short(r.left + 1), short(r.bottom - 1), short(r.right - 1)});
+        SetPascal(name, mItem.status == kOpPointe  ? "smallpicture_pointe.tiff"
+                        : mItem.status == kOpEngage ? "smallpicture_engage.tiff"
+                                                    : "smallpicture_prevu.tiff");
+    } else {
+        Operation op;
+        mItem.compte->GetOperation(mItem.operation, &op);
+        const bool note = columnId == kVUVDetColNote;
+        if (note ? !mItem.compte->HasNote(op) : !mItem.compte->HasEnclosure(op)) return;
+        SetPascal(name, note ? "smallpicture_note.tiff" : "smallpicture_pj.tiff");
+    }
+    env->DrawPicture(name, picture);
+}
+
 bool VUVDetailListView::ClickInLineItem(short line, short columnId, Point, bool doubleClick, short modifiers) {
     if (!doubleClick || line < 1) return true;
     SelectOneLine(short(line - 1));

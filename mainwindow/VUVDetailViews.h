@@ -136,6 +136,9 @@ public:
     void SelectionChanged() override;
     void BeforeDrawingLine(short line) override;
     void SetLineStyle(CPGraphicEnv* env, short line) override;
+    // On screen the note, enclosure and status cells of operation and split lines show
+    // pictures; printed, and for other lines, their texts.
+    void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
     // The context menu of the lines: copy, export, edit and show the line.
