@@ -45,10 +45,17 @@ struct DetailItem {
     bool operator==(const DetailItem&) const = default;
 };
 
-// Family codes of the filters (the window's sub-name is string 376, code + 21).
+// Family codes of the filters, every family's here (the window's sub-name is string
+// 376, code + 21): the filter base's families, then the account and group filters'.
 enum : short {
     kDetailFilterCompte = 1, kDetailFilterCompteSelection = 12, kDetailFilterUser = 17,
     kDetailFilterUserSelection = 23, kDetailFilterEncours = 32, kDetailFilterUserCategorie = 38,
+    kDetailFilterSub = 39,
+    kDetailKindCompteSum = 2, kDetailKindCompteTotal = 3, kDetailKindCompteSolde = 4, kDetailKindCompteMonth = 5,
+    kDetailKindCompteMonths = 6, kDetailKindTresor = 7, kDetailKindCompteTitres = 8, kDetailKindCompteList = 9,
+    kDetailKindCompteBilan = 10, kDetailKindCompteFiltres = 11, kDetailKindUserSum = 18, kDetailKindUserTotal = 19,
+    kDetailKindUserSolde = 20, kDetailKindUserMonths = 22, kDetailKindUserMonth = 26, kDetailKindUserFiltres = 27,
+    kDetailKindUserBudget = 28,
 };
 
 class VUVDetailFilter : public CPListener {

@@ -8,7 +8,7 @@
 
 class VUVSubDetailFilter : public VUVDetailFilter {
 public:
-    enum : short { kKind = 39 };
+    enum : short { kKind = kDetailFilterSub };
 
     // Split modes from the parent's filter; the status mask within the parent's.
     VUVSubDetailFilter(VUVDetail& parent, short statusMask, MontantType montantType, TvaFilter tvaFilter);

@@ -51,16 +51,6 @@ private:
 
 // ---------------------------------------------------------------- shared pieces
 
-// Family codes of the account and group filters (the window's sub-name is string 376,
-// code + 21), beside those of the filter base.
-enum : short {
-    kDetailKindCompteSum = 2, kDetailKindCompteTotal = 3, kDetailKindCompteSolde = 4, kDetailKindCompteMonth = 5,
-    kDetailKindCompteMonths = 6, kDetailKindTresor = 7, kDetailKindCompteTitres = 8, kDetailKindCompteList = 9,
-    kDetailKindCompteBilan = 10,
-    kDetailKindCompteFiltres = 11, kDetailKindUserSum = 18, kDetailKindUserTotal = 19, kDetailKindUserSolde = 20,
-    kDetailKindUserMonths = 22, kDetailKindUserMonth = 26, kDetailKindUserFiltres = 27, kDetailKindUserBudget = 28,
-};
-
 // Whether an accounting month, placed in a year by the operation's date, is that month
 // of that year, or lies in the range of months (both ends included).
 bool VUVMonthIsConcerned(CPMonth mois, uint32_t date, uint16_t month, uint16_t year);
