@@ -42,8 +42,7 @@ enum : short { kSideMenu = 17, kStatusMenu = 18, kTVAMenu = 13, kModeMenu = 15, 
 // cheque warnings (444).
 enum : short { kEntryTexts = 375, kAlerts = 351, kPrompts = 353, kOpTexts = 444 };
 enum : short {
-    kCreditTitreIndex = 6, kDebitTitreIndex = 7, kDebitIndex = 8, kCreditIndex = 9,
-    kNoAmountIndex = 37, kNoAmountTitreIndex = 38,
+    kCreditTitreIndex = 6, kDebitTitreIndex = 7,     kNoAmountIndex = 37, kNoAmountTitreIndex = 38,
     kFormulaErrorIndex = 22,
     kPredAmountPromptIndex = 4, kPredSplitsPromptIndex = 6, kQuantityPromptIndex = 7, kNotANumberIndex = 9,
     kMoveChequierIndex = 92, kAfterReconciliationIndex = 93,
@@ -121,6 +120,9 @@ VUVCompteOperationDialog::VUVCompteOperationDialog(VUVCompte* compte, Point* pos
       mDatePointe(this, kDatePointe, 0, false, false),
       mReleve(this, kReleve, CPString(""), false, 5),
       mPredefinies(this, kPredefinies, compte->GetOpPredefinies(), kPredMenu, 0, false, false, false, false, true) {
+    // The side menu's own entries, put back after a securities operation.
+    mSideCombo.GetItem(1, mSideTexts[0]);
+    mSideCombo.GetItem(2, mSideTexts[1]);
     mDate.SetNotEmpty(true);
     // Dates the 32-bit clock of the files can hold.
     mDate.SetDateMini(CPGetDate(1, 1, 1905));
@@ -178,8 +180,13 @@ void VUVCompteOperationDialog::SetOperation(const Operation& op, bool keepIdenti
         mTitreId = op.titre;
         SetTitreQuantity(op.quantity);
     }
-    mSideCombo.SetItem(1, CPString(kEntryTexts, titre ? kDebitTitreIndex : kDebitIndex));
-    mSideCombo.SetItem(2, CPString(kEntryTexts, titre ? kCreditTitreIndex : kCreditIndex));
+    if (titre) {
+        mSideCombo.SetItem(1, CPString(kEntryTexts, kDebitTitreIndex));
+        mSideCombo.SetItem(2, CPString(kEntryTexts, kCreditTitreIndex));
+    } else {
+        mSideCombo.SetItem(1, mSideTexts[0]);
+        mSideCombo.SetItem(2, mSideTexts[1]);
+    }
     CPDialogCheckBox noAmount(this, kNoAmount);
     noAmount.SetTitle(CPString(kEntryTexts, titre ? kNoAmountTitreIndex : kNoAmountIndex));
     ShowHideItem(kQuantity, titre);
@@ -531,6 +538,8 @@ void VUVCompteOperationDialog::UpdateItems() {
     CPDialogCheckBox(this, kVirement).SetValue(mVirement != 0);
     SetButtonState(kOK, valid);
     SetButtonState(kSplits, mSplitsWanted && valid && !mTVACombo.IsTVAMultiples());
+    SetButtonState(kPrevious, mNavigation);
+    SetButtonState(kNext, mNavigation);
     mDatePointe.SetNotEmpty(reconciled);
 }
 
@@ -778,8 +787,7 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
         op.tva = 0;
         op.montantTva = 0;
     }
-    SetItemEnable(kPrevious, withNavigation);
-    SetItemEnable(kNext, withNavigation);
+    mNavigation = withNavigation;
     if (mAdd && mCompte->GetType() == 5) {
         op.status = kOpPointe;
         if (op.datePointe == 0) op.datePointe = op.date;

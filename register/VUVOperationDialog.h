@@ -109,6 +109,8 @@ private:
     VUVOperationDialogResult* mResult = nullptr;
     bool mSeveralRatesGiven = false;
     double mStartMontant = 0;
+    bool mNavigation = false;
+    unsigned char mSideTexts[2][256] = {};
 
     CPDialogTextItem mPiece;
     VUVOpLibelleTextItem mLabel;
