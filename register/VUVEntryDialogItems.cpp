@@ -53,6 +53,16 @@ bool LabelBefore(const Item& a, const Item& b) {
     return PlatformCompareText(a.label, b.label) < 0;
 }
 
+// The label of candidate n (from 1), as its record carries it; empty past the ends.
+template <class Item>
+void NthLabel(const std::vector<Item>& items, short n, unsigned char* text) {
+    if (n < 1 || size_t(n) > items.size()) {
+        text[0] = 0;
+        return;
+    }
+    CopyLabel(items[size_t(n - 1)].label, text);
+}
+
 void ClearTransferAndStatement(Operation& op) {
     op.status = kOpEngage;
     op.datePointe = 0;
@@ -101,15 +111,7 @@ bool VUVOpLibelleTextItem::SetFilter(const unsigned char* prefix) {
     return !mItems.empty();
 }
 
-void VUVOpLibelleTextItem::GetNthItem(short n, unsigned char* text) {
-    if (n < 1 || size_t(n) > mItems.size()) {
-        text[0] = 0;
-        return;
-    }
-    Operation op;
-    mCompte->GetOperation(mItems[size_t(n - 1)].operation, &op);
-    CopyLabel(op.libelle, text);
-}
+void VUVOpLibelleTextItem::GetNthItem(short n, unsigned char* text) { NthLabel(mItems, n, text); }
 
 void VUVOpLibelleTextItem::DisplayNthItem(short n) {
     if (n < 1 || size_t(n) > mItems.size()) return;
@@ -170,15 +172,7 @@ bool VUVSsOpLibelleTextItem::SetFilter(const unsigned char* prefix) {
     return !mItems.empty();
 }
 
-void VUVSsOpLibelleTextItem::GetNthItem(short n, unsigned char* text) {
-    if (n < 1 || size_t(n) > mItems.size()) {
-        text[0] = 0;
-        return;
-    }
-    SousOperation sousOp;
-    mCompte->GetSousOperation(mItems[size_t(n - 1)].sousOperation, &sousOp);
-    CopyLabel(sousOp.libelle, text);
-}
+void VUVSsOpLibelleTextItem::GetNthItem(short n, unsigned char* text) { NthLabel(mItems, n, text); }
 
 void VUVSsOpLibelleTextItem::DisplayNthItem(short n) {
     if (n < 1 || size_t(n) > mItems.size()) return;

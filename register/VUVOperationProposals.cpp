@@ -2,12 +2,17 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPNumbers.h"
+#include "core/CPString.h"
 #include "records/MonthCode.h"
 #include "records/Titre.h"
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVCompteReferenceSets.h"
 
+#include <unordered_set>
+
 namespace {
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 // A book whose numbers other operations took one by one would otherwise be walked
 // to its end on every proposal.
@@ -25,8 +30,18 @@ bool VUVProposeNoCheque(VUVCompte& compte, OpStatus status, MontantType side, sh
         return true;
     }
     if (!compte.GetNextNoCheque(*chequier, noCheque)) return false;
-    for (int skipped = 0; skipped < kMaxSkippedNumbers && compte.NoChequeIsUsed(noCheque, nullptr, skipId);
-         ++skipped) {
+    if (!compte.NoChequeIsUsed(noCheque, nullptr, skipId)) return true;
+    // Taken: the numbers in use are read once, not once for each number passed over.
+    std::unordered_set<std::string> used;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        if (id != skipId && op.noCheque[0] > 0) {
+            unsigned char number[256];
+            CPGetFieldText(op.noCheque, sizeof op.noCheque, number);
+            used.insert(Text(number));
+        }
+    for (int skipped = 0; skipped < kMaxSkippedNumbers && used.count(Text(noCheque)) > 0; ++skipped) {
         if (!compte.MarkNoCheque(*chequier, noCheque) || !compte.GetNextNoCheque(*chequier, noCheque)) break;
     }
     return true;

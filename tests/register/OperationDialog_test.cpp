@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -99,6 +100,24 @@ protected:
         input.clear();
         if (out) *out = result;
         return ok;
+    }
+    // Runs the dialog on a new operation with the keys queued; before the last key is
+    // given, whileOpen looks at the dialog as it stands.
+    bool Run(VUVCompteOperationDialog& dialog, const std::string& keys, const std::function<void()>& whileOpen,
+             Operation& op) {
+        Keys(dialog.GetWindow()->Id(), keys);
+        backend->SetInputSource([&](uint32_t) {
+            if (input.empty()) return false;
+            if (input.size() == 1) whileOpen();
+            PlatformEventPump::Shared().Post(input.front());
+            input.pop_front();
+            return true;
+        });
+        op = Operation(&compte, false);
+        VUVOperationDialogMode mode;
+        mode.add = true;
+        VUVOperationDialogResult result;
+        return dialog.EditOperation(mode, 0, 0, op, result);
     }
     size_t Alerts() const {
         return ui.Of(PlatformRequestKind::Alert).size() + ui.Of(PlatformRequestKind::Warning).size();
@@ -256,23 +275,9 @@ TEST_F(OperationDialogTest, ATransferModeProposesItsTargetAndNamesItInTheTitle) 
     UseDefaultMode(kVirementMode);
     Point place{-1, -1};
     VUVCompteOperationDialog dialog(&compte, &place);
-    const uint32_t w = dialog.GetWindow()->Id();
-    Keys(w, "Epargne\t\t\t\t100");
     std::string title;
-    // The title is read while the dialog is still open.
-    backend->SetInputSource([&](uint32_t) {
-        if (input.empty()) return false;
-        if (input.size() == 1) title = dialog.GetWindow()->Title();
-        PlatformEventPump::Shared().Post(input.front());
-        input.pop_front();
-        return true;
-    });
-    Keys(w, "\r");
-    Operation op(&compte, false);
-    VUVOperationDialogMode mode;
-    mode.add = true;
-    VUVOperationDialogResult result;
-    ASSERT_TRUE(dialog.EditOperation(mode, 0, 0, op, result));
+    Operation op;
+    ASSERT_TRUE(Run(dialog, "Epargne\t\t\t\t100\r", [&] { title = dialog.GetWindow()->Title(); }, op));
     EXPECT_EQ(op.virementId, kEpargne);
     EXPECT_EQ(op.mode, kVirementMode);
     EXPECT_NE(title.find("Livret"), std::string::npos) << title;
@@ -354,32 +359,19 @@ TEST_F(OperationDialogTest, DialogPicture) {
     Add(D(2010, 5, 10), -700, "Loyer", kLoyer, kCheque);
     Point place{-1, -1};
     VUVCompteOperationDialog dialog(&compte, &place);
-    const uint32_t w = dialog.GetWindow()->Id();
-    Keys(w, "Loy");
     bool checked = false;
-    std::string message;
-    backend->SetInputSource([&](uint32_t) {
-        if (input.empty()) return false;
-        if (input.size() == 1 && !checked) {
-            checked = true;
-            PlatformWindow* window = dialog.GetWindow();
-            window->Display();
-            EXPECT_TRUE(PlatformCheckGolden(window->Backing(),
-                                            std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register/operation-dialog.png",
-                                            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/register/operation-dialog-",
-                                            {}, message))
-                << message;
-        }
-        PlatformEventPump::Shared().Post(input.front());
-        input.pop_front();
-        return true;
-    });
-    Keys(w, "\r");
-    Operation op(&compte, false);
-    VUVOperationDialogMode mode;
-    mode.add = true;
-    VUVOperationDialogResult result;
-    ASSERT_TRUE(dialog.EditOperation(mode, 0, 0, op, result));
+    Operation op;
+    ASSERT_TRUE(Run(dialog, "Loy\r", [&] {
+        checked = true;
+        PlatformWindow* window = dialog.GetWindow();
+        window->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(window->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register/operation-dialog.png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/register/operation-dialog-",
+                                        {}, message))
+            << message;
+    }, op));
     EXPECT_TRUE(checked);
 }
 
