@@ -419,4 +419,28 @@ TEST_F(ChooserTest, DictionaryRowsFollowTheSetAndTheRestIsOnlyChosen) {
               "Zone");
 }
 
+TEST_F(ChooserTest, TheButtonPutsTheChosenVariableIntoTheLabel) {
+    AddEntry(1, "Ville");
+    VUVDicoVariables variables(&compte, &compte);
+    CPDialog d(1001);
+    CPDialogTextItem label(&d, 9, CPString("Loyer "), false, 99);
+    d.Show();
+    ASSERT_TRUE(d.SetFocusItem(9));
+    label.SelectText(6, 6);
+    unsigned char buffer[256] = {0};
+    PlatformPoint where{-1, -1};
+    VUVVariablesButtonItem button(&d, 10, 9, &variables, compte.GetDico(), buffer, &where);
+    // The first row is the dictionary's entry, written between guillemets.
+    ui.chooseAnswers = {std::vector<int16_t>{0}};
+    EXPECT_FALSE(button.HandleMouseDown());
+    unsigned char text[256];
+    label.GetText(text);
+    EXPECT_EQ(PText(text), "Loyer \xC7Ville\xC8");
+    // Cancelled: the label stays.
+    ui.chooseAnswers = {std::nullopt};
+    button.HandleMouseDown();
+    label.GetText(text);
+    EXPECT_EQ(PText(text), "Loyer \xC7Ville\xC8");
+}
+
 }  // namespace
