@@ -115,6 +115,7 @@ VUVOpPredefinieDialog::VUVOpPredefinieDialog(VUVCompte& compte, Point* position)
     mSousOps = std::make_unique<CPResourceSetListItem>(this, mCompte.GetSousOpPredefinies(), false, nullptr,
                                                        kOpPredSousOps, false);
     mSousOps->SetSelectionMode(0);
+    mSousOps->EnableMarks(true);
     mTabs.SetTabItems(1, 6, 38);
     mTabs.SetTabItems(2, 39, 48);
     mTabs.SetTabItems(3, 49, 50);

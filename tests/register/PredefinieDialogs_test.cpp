@@ -24,7 +24,7 @@ protected:
         affectation = Add(*compte.GetAffectations(), "Foyer");
     }
     std::vector<short> List(short id) {
-        CPArray_T<short> list;
+        VUVSsOpsIDArray list;
         compte.GetOpPredSousOpsArray(id, list);
         std::vector<short> out;
         for (uint32_t n = 1; n <= list.GetNumItems(); ++n) {
@@ -73,7 +73,7 @@ TEST_F(PredefinieDialogs, APredefinedOperationIsStoredAndReopenedUnchanged) {
     const short id = 7;
     record.sousOpsID = id;
     set.AddResource(id, Pascal("Loyer"), record, nullptr);
-    CPArray_T<short> splits;
+    VUVSsOpsIDArray splits;
     splits.AddItem(pain);
     splits.AddItem(lait);
     compte.SetOpPredSousOpsArray(id, Pascal("Loyer"), splits);
