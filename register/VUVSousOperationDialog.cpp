@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,6 +40,47 @@ bool Thousands() {
 
 void Format(double value, unsigned char* text) {
     MacNumToStr(value, text, Decimals(), Thousands());
+}
+
+// Amounts beyond this are refused: cents stay exact in a double well past it.
+constexpr double kMontantMax = 999999999999.99;
+constexpr short kMontantMaxAlert = 70; // string list 351
+
+// A plain number typed rounds on its decimal text, half away from zero: "0,015" at
+// 2 decimals is 0.02, where the double nearest 0.015 lies just under it. false when
+// the text is no plain number (a formula), value then untouched.
+bool RoundTypedNumber(const unsigned char* text, uint16_t decimals, double& value) {
+    const unsigned char sep = CPGetThousandSep(), point = CPGetDecimalChar();
+    bool negative = false, seenPoint = false;
+    std::string whole, fraction;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        if (c == ' ' || c == 0xCA || (sep && c == sep) || (c == '+' && whole.empty() && !seenPoint)) continue;
+        if (c == '-' && whole.empty() && !seenPoint && !negative) {
+            negative = true;
+        } else if (c == point && !seenPoint) {
+            seenPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            (seenPoint ? fraction : whole) += char(c);
+        } else {
+            return false;
+        }
+    }
+    if (whole.empty() && fraction.empty()) return false;
+    if (whole.empty()) whole = "0";
+    std::string digits = whole + fraction.substr(0, std::min<size_t>(fraction.size(), decimals));
+    digits.append(decimals - (digits.size() - whole.size()), '0');
+    if (fraction.size() > decimals && fraction[decimals] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) digits.insert(digits.begin(), '1');
+        else ++digits[i - 1];
+    }
+    std::string number = digits;
+    if (decimals > 0) number.insert(number.size() - decimals, ".");
+    value = std::strtod(number.c_str(), nullptr);
+    if (negative) value = -value;
+    return true;
 }
 
 // The month a relative code gives for an operation's month.
@@ -196,7 +239,13 @@ bool VUVCompteSsOperationDialog::Evaluate(CPDialogTextItem& item, double& value,
     unsigned char text[256];
     item.GetText(text);
     int16_t error = 0, position = 0, length = 0;
-    if (CPEvaluateFormule(text, mFunctions.get(), value, error, position, length)) return true;
+    if (CPEvaluateFormule(text, mFunctions.get(), value, error, position, length)) {
+        RoundTypedNumber(text, uint16_t(Decimals()), value);
+        if (std::isfinite(value) && std::fabs(value) <= kMontantMax) return true;
+        item.SelectAllText();
+        CPAlertDialog(kCompteAlertsList, kMontantMaxAlert);
+        return false;
+    }
     item.SelectText(short(position - 1), short(position - 1 + length));
     const CPString message{errorList, errorIndex};
     CPErrorDialog(error, message);

@@ -169,12 +169,43 @@ TEST_F(SplitDialog, FormulasThatDoNotEvaluateKeepTheDialogOpen) {
         EXPECT_EQ(Alerts(), alerts + 1);
         EXPECT_EQ(dialog->GetSousOperation().montant, before.montant);
     }
+    // Amounts past the largest allowed, or that are no number, are refused the same way.
+    for (const char* amount : {"1000000000000", "-2000000000000", "1/0"}) {
+        SCOPED_TRACE(amount);
+        SetText(dialog->GetMontantItem(), amount);
+        SetText(dialog->GetMontantTVAItem(), "0");
+        const size_t alerts = Alerts();
+        EXPECT_FALSE(dialog->Validate());
+        EXPECT_EQ(Alerts(), alerts + 1);
+        EXPECT_EQ(dialog->GetSousOperation().montant, before.montant);
+    }
     // An empty label is refused by the item itself.
     SetText(dialog->GetMontantItem(), "3");
     SetText(dialog->GetLibelleItem(), "");
     const size_t alerts = Alerts();
     EXPECT_FALSE(dialog->Validate());
     EXPECT_EQ(Alerts(), alerts + 1);
+}
+
+TEST_F(SplitDialog, TypedAmountsRoundOnTheirDecimalText) {
+    auto dialog = Open();
+    Operation op = Op(100, 0);
+    SousOperation split(op);
+    dialog->BeginEdit(true, false, op, split);
+    SetText(dialog->GetLibelleItem(), "Part");
+    const struct {
+        const char* typed;
+        double montant;
+    } cases[] = {
+        {"0,015", 0.02}, {"2,675", 2.68}, {"1 234,565", 1234.57}, {"9,995", 10.0}, {"0,014", 0.01},
+        {"0,1+0,005", 0.11}, // a formula rounds its result
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetText(dialog->GetMontantItem(), c.typed);
+        ASSERT_TRUE(dialog->Validate());
+        EXPECT_DOUBLE_EQ(dialog->GetSousOperation().montant, c.montant);
+    }
 }
 
 TEST_F(SplitDialog, WithoutVATTheBlockIsRemovedOnce) {
