@@ -10,6 +10,7 @@
 #include "register/VUVEntryDialogs.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -44,6 +45,17 @@ std::unique_ptr<CPResourceSetComboItem> Combo(CPDialog* dialog, short text, shor
                                               CPResourceSet* set) {
     return std::make_unique<CPResourceSetComboItem>(dialog, text, popUp, menu, set, 0, true, true, true, false,
                                                     EnumerationPos(), true);
+}
+
+// Shows the dialog and hands it each item hit until one ends it; true when confirmed.
+bool RunEditor(CPDialog& dialog, const std::function<bool(short, bool*)>& handle) {
+    dialog.Show();
+    for (;;) {
+        bool confirmed = false;
+        if (!handle(dialog.WaitForAction(), &confirmed)) continue;
+        dialog.Hide();
+        return confirmed;
+    }
 }
 
 // A fixed or own box shows its field when checked and its placeholder otherwise.
@@ -249,22 +261,17 @@ bool VUVOpPredefinieDialog::Run(unsigned char* name, OpPredefinie& record, CPArr
     mValidated = record;
     mValidatedIds.Clear();
     SetOpPredefinie(name, record, splitIds);
-    Show();
-    for (;;) {
-        bool confirmed = false;
-        if (!HandleItem(WaitForAction(), &confirmed)) continue;
-        Hide();
-        if (!confirmed) return false;
-        CopyText(mValidatedName, name);
-        record = mValidated;
-        splitIds.Clear();
-        for (uint32_t n = 1; n <= mValidatedIds.GetNumItems(); ++n) {
-            short id = 0;
-            mValidatedIds.GetArrayItem(n, id);
-            splitIds.AddItem(&id);
-        }
-        return true;
+    if (!RunEditor(*this, [this](short item, bool* confirmed) { return HandleItem(item, confirmed); }))
+        return false;
+    CopyText(mValidatedName, name);
+    record = mValidated;
+    splitIds.Clear();
+    for (uint32_t n = 1; n <= mValidatedIds.GetNumItems(); ++n) {
+        short id = 0;
+        mValidatedIds.GetArrayItem(n, id);
+        splitIds.AddItem(&id);
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
@@ -441,16 +448,11 @@ bool VUVSsOpPredefinieDialog::Run(unsigned char* name, SousOpPredefinie& record)
     CPStackDialogPos place(this, mPosition);
     mValidated = record;
     SetSousOpPredefinie(name, record);
-    Show();
-    for (;;) {
-        bool confirmed = false;
-        if (!HandleItem(WaitForAction(), &confirmed)) continue;
-        Hide();
-        if (!confirmed) return false;
-        CopyText(mValidatedName, name);
-        record = mValidated;
-        return true;
-    }
+    if (!RunEditor(*this, [this](short item, bool* confirmed) { return HandleItem(item, confirmed); }))
+        return false;
+    CopyText(mValidatedName, name);
+    record = mValidated;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------
