@@ -450,9 +450,8 @@ void VUVCompteAction::AskSousOpsTVA(int32_t opId) {
     if (std::fabs(op.montant - op.montantSousOp) >= kNull) return;
     if (std::fabs(op.montantTva - op.montantTvaSousOp) < kNull) return;
     if (!PlatformUI().YesNo(Message(kSaisieQuestionsList, kSousOpsTVAAskIndex, op.libelle))) return;
-    Operation changed = op;
-    changed.montantTva = op.montantTvaSousOp;
-    mCompte.ModifyOperation(opId, op, changed);
+    op.montantTva = op.montantTvaSousOp;
+    mCompte.ModifyOperation(opId, op);
 }
 
 namespace {

@@ -323,6 +323,29 @@ TEST_F(SplitDialog, TheAddActionEntersSplitsUntilCancelledAndUndoTakesThemBack) 
     }
 }
 
+TEST_F(SplitDialog, SplitsCoveringTheAmountMayGiveTheOperationTheirVAT) {
+    compte.SetHasTVA(true);
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "taken" : "refused");
+        const int32_t opId = AddOp(-100);
+        VUVCompteAddSsOperationAction action(compte, opId);
+        // The whole amount in one split, its VAT typed: amount, remainder button, rate, VAT.
+        Type("Matériel");
+        ToAmount();
+        for (int n = 0; n < 3; ++n) Tab();
+        Type("16,39");
+        Return();
+        Escape();
+        ui.yesNoAnswers = {yes};
+        ASSERT_TRUE(action.DoAction());
+        Operation op;
+        compte.GetOperation(opId, &op);
+        EXPECT_DOUBLE_EQ(op.montantTvaSousOp, -16.39);
+        EXPECT_DOUBLE_EQ(op.montantTva, yes ? -16.39 : 0.0);
+        EXPECT_TRUE(ui.yesNoAnswers.empty());
+    }
+}
+
 TEST_F(SplitDialog, TheEditActionModifiesTheSplitThroughTheJournal) {
     const int32_t opId = AddOp(-100);
     Operation op;
