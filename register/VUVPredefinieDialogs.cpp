@@ -17,10 +17,6 @@ namespace {
 constexpr short kSideMenu = 17, kStatusMenu = 21, kModesMenu = 15, kVirementsMenu = 55, kCategoriesMenu = 16,
                 kMonthsMenu = 14, kAffectationsMenu = 70, kTVAMenu = 13, kTiersMenu = 58, kAffairesMenu = 59;
 constexpr short kTextMax = 255;
-// String list 375: the relative entries of the month-code combos.
-constexpr short kMonthEntriesList = 375, kMonthBefore = 1, kMonthOfDate = 2, kMonthOfOperation = 3,
-                kMonthAfter = 4;
-constexpr short kRelativeEntries = 3;
 
 Point* EnumerationPos() {
     VUVUserPreferences* group = VUVGetUserPreferences();
@@ -67,30 +63,6 @@ void ShowEither(CPDialog& dialog, bool checked, std::initializer_list<short> fie
 } // namespace
 
 // ---------------------------------------------------------------------------------
-// Month codes
-
-VUVPredMonthCombo::VUVPredMonthCombo(CPDialog* dialog, short textItem, short popUpItem, short sameMonthIndex,
-                                     short code)
-    : CPDialogComboItem(dialog, textItem, popUpItem, kMonthsMenu, 1, nullptr, true) {
-    const short entries[kRelativeEntries] = {kMonthBefore, sameMonthIndex, kMonthAfter};
-    for (short n = 0; n < kRelativeEntries; ++n) {
-        const CPString text{kMonthEntriesList, entries[n]};
-        InsertItem(short(n + 1), text);
-    }
-    SetValue(code);
-    SetDirty(false);
-}
-
-void VUVPredMonthCombo::SetValue(short code) {
-    CPDialogComboItem::SetValue(short(code < 0 ? code + 4 : code + kRelativeEntries));
-}
-
-short VUVPredMonthCombo::GetValue() {
-    const short entry = CPDialogComboItem::GetValue();
-    return short(entry <= kRelativeEntries ? entry - 4 : entry - kRelativeEntries);
-}
-
-// ---------------------------------------------------------------------------------
 // The predefined operation editor
 
 VUVOpPredefinieDialog::VUVOpPredefinieDialog(VUVCompte& compte, Point* position)
@@ -108,12 +80,13 @@ VUVOpPredefinieDialog::VUVOpPredefinieDialog(VUVCompte& compte, Point* position)
       mFixedMontant(this, kOpPredFixedMontant, false),
       mMontant(this, kOpPredMontant, nullptr, true, kTextMax),
       mFictive(this, kOpPredFictive, false),
-      mMois(this, kOpPredMois, kOpPredMoisPopUp, kMonthOfDate, kMonthCurrent) {
+      mMois(this, kOpPredMois, kOpPredMoisPopUp, kMonthsMenu, kMonthCurrent, nullptr, true) {
     mFunctions = std::make_unique<VUVOperationFunctions>(&mCompte, &mOperation);
     mOpVariables = std::make_unique<VUVOperationVariables>(&mCompte, &mOperation);
     mVariables = std::make_unique<VUVDicoVariables>(&mCompte, mOpVariables.get());
-    mVariablesButton = std::make_unique<CPVariablesButtonItem>(this, kOpPredVariables, kOpPredLibelle,
-                                                               mVariables.get(), mPosition);
+    mVariablesButton = std::make_unique<VUVVariablesButtonItem>(this, kOpPredVariables, kOpPredLibelle,
+                                                                mVariables.get(), mCompte.GetDico(), mNameBuffer,
+                                                                mPosition);
     mFunctionsButton = std::make_unique<CPFunctionButtonItem>(this, kOpPredFunctions, kOpPredMontant,
                                                               mFunctions.get(), mPosition);
     mMode = Combo(this, kOpPredMode, kOpPredModePopUp, kModesMenu, mCompte.GetModes());
@@ -236,6 +209,11 @@ bool VUVOpPredefinieDialog::HandleItem(short item, bool* confirmed) {
         }
         UpdateItems();
         return false;
+    case kOpPredVariables:
+        // A new dictionary entry made in the chooser is named after the selected text.
+        mLibelle.GetSelectedText(mNameBuffer);
+        HandleDefaultAction(item);
+        return false;
     case kOpPredNewSousOp: {
         CPResourceSet* set = mCompte.GetSousOpPredefinies();
         unsigned char name[256];
@@ -287,7 +265,7 @@ VUVSsOpPredefinieDialog::VUVSsOpPredefinieDialog(VUVCompte& compte, Point* posit
       mLibelle(this, kSsOpPredLibelle, nullptr, true, kTextMax),
       mFixedSide(this, kSsOpPredFixedSide, false),
       mSide(this, kSsOpPredSide, kSsOpPredSidePopUp, kSideMenu, 1, nullptr, true),
-      mMois(this, kSsOpPredMois, kSsOpPredMoisPopUp, kMonthOfOperation, kMonthCurrent),
+      mMois(this, kSsOpPredMois, kSsOpPredMoisPopUp, kMonthsMenu, kMonthCurrent, nullptr, true),
       mFixedMontant(this, kSsOpPredFixedMontant, false),
       mMontant(this, kSsOpPredMontant, nullptr, true, kTextMax),
       mOwnCategorie(this, kSsOpPredOwnCategorie, false),
@@ -301,8 +279,9 @@ VUVSsOpPredefinieDialog::VUVSsOpPredefinieDialog(VUVCompte& compte, Point* posit
     mOpVariables = std::make_unique<VUVOperationVariables>(&mCompte, &mOperation);
     mSsOpVariables = std::make_unique<VUVSsOperationVariables>(mOpVariables.get(), &mOperation, &mSousOp);
     mVariables = std::make_unique<VUVDicoVariables>(&mCompte, mSsOpVariables.get());
-    mVariablesButton = std::make_unique<CPVariablesButtonItem>(this, kSsOpPredVariables, kSsOpPredLibelle,
-                                                               mVariables.get(), mPosition);
+    mVariablesButton = std::make_unique<VUVVariablesButtonItem>(this, kSsOpPredVariables, kSsOpPredLibelle,
+                                                                mVariables.get(), mCompte.GetDico(), mNameBuffer,
+                                                                mPosition);
     mFunctionsButton = std::make_unique<CPFunctionButtonItem>(this, kSsOpPredFunctions, kSsOpPredMontant,
                                                               mFunctions.get(), mPosition);
     mCategorie =
@@ -420,6 +399,10 @@ bool VUVSsOpPredefinieDialog::HandleItem(short item, bool* confirmed) {
             SetFocusItem(short(item + 2));
         return false;
     }
+    case kSsOpPredVariables:
+        mLibelle.GetSelectedText(mNameBuffer);
+        HandleDefaultAction(item);
+        return false;
     case kSsOpPredTabs:
         HandleDefaultAction(item);
         UpdateItems();

@@ -8,6 +8,7 @@
 #include "core/CPArray.h"
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
+#include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
@@ -98,17 +99,6 @@ enum : short {
     kSsOpPredAffairePopUp = 40,
 };
 
-// A month code of a template (-3 the month before, -2 the same month, -1 the month
-// after, 1 to 12 a fixed month) chosen in a combo that lists the three relative
-// entries before the twelve months.
-class VUVPredMonthCombo : public CPDialogComboItem {
-public:
-    // sameMonthIndex: the text of the second entry in string list 375.
-    VUVPredMonthCombo(CPDialog* dialog, short textItem, short popUpItem, short sameMonthIndex, short code);
-    void SetValue(short code) override;
-    short GetValue() override;
-};
-
 class VUVOpPredefinieDialog : public CPDialog {
 public:
     VUVOpPredefinieDialog(VUVCompte& compte, Point* position);
@@ -133,9 +123,9 @@ public:
     CPDialogCheckBox& GetFixedDateItem() { return mFixedDate; }
     CPDialogCheckBox& GetFixedMontantItem() { return mFixedMontant; }
     CPDialogCheckBox& GetFictiveItem() { return mFictive; }
-    CPDialogComboItem& GetSideItem() { return mSide; }
-    CPDialogComboItem& GetStatusItem() { return mStatus; }
-    VUVPredMonthCombo& GetMoisItem() { return mMois; }
+    VUVDepRecComboItem& GetSideItem() { return mSide; }
+    VUVOpStatusComboItem& GetStatusItem() { return mStatus; }
+    VUVOpPredMonthComboItem& GetMoisItem() { return mMois; }
     CPResourceSetComboItem& GetCategorieItem() { return *mCategorie; }
     CPResourceSetComboItem& GetTVAItem() { return *mTVA; }
     CPResourceSetComboItem& GetTiersItem() { return *mTiers; }
@@ -153,11 +143,12 @@ private:
     CPDialogTextItem mName;
     CPDialogTabItem mTabs;
     CPDialogTextItem mLibelle;
-    std::unique_ptr<CPVariablesButtonItem> mVariablesButton;
+    std::unique_ptr<VUVVariablesButtonItem> mVariablesButton;
+    unsigned char mNameBuffer[256] = {0};
     CPDialogCheckBox mFixedDate;
     CPDialogDateTextItem mDate;
-    CPDialogComboItem mSide;
-    CPDialogComboItem mStatus;
+    VUVDepRecComboItem mSide;
+    VUVOpStatusComboItem mStatus;
     CPDialogCheckBox mFixedMontant;
     CPDialogTextItem mMontant;
     std::unique_ptr<CPFunctionButtonItem> mFunctionsButton;
@@ -165,7 +156,7 @@ private:
     std::unique_ptr<CPResourceSetComboItem> mMode;
     std::unique_ptr<CPResourceSetComboItem> mVirement;
     std::unique_ptr<CPResourceSetComboItem> mCategorie;
-    VUVPredMonthCombo mMois;
+    VUVOpPredMonthComboItem mMois;
     std::unique_ptr<CPResourceSetComboItem> mAffectation;
     std::unique_ptr<CPResourceSetComboItem> mTVA;
     std::unique_ptr<CPResourceSetComboItem> mTiers;
@@ -196,8 +187,8 @@ public:
     CPDialogCheckBox& GetFixedSideItem() { return mFixedSide; }
     CPDialogCheckBox& GetFixedMontantItem() { return mFixedMontant; }
     CPDialogCheckBox& GetOwnItem(short box);
-    CPDialogComboItem& GetSideItem() { return mSide; }
-    VUVPredMonthCombo& GetMoisItem() { return mMois; }
+    VUVDepRecComboItem& GetSideItem() { return mSide; }
+    VUVSsOpPredMonthComboItem& GetMoisItem() { return mMois; }
     CPResourceSetComboItem& GetCategorieItem() { return *mCategorie; }
     CPResourceSetComboItem& GetTiersItem() { return *mTiers; }
 
@@ -216,10 +207,11 @@ private:
     CPDialogTextItem mName;
     CPDialogTabItem mTabs;
     CPDialogTextItem mLibelle;
-    std::unique_ptr<CPVariablesButtonItem> mVariablesButton;
+    std::unique_ptr<VUVVariablesButtonItem> mVariablesButton;
+    unsigned char mNameBuffer[256] = {0};
     CPDialogCheckBox mFixedSide;
-    CPDialogComboItem mSide;
-    VUVPredMonthCombo mMois;
+    VUVDepRecComboItem mSide;
+    VUVSsOpPredMonthComboItem mMois;
     CPDialogCheckBox mFixedMontant;
     CPDialogTextItem mMontant;
     std::unique_ptr<CPFunctionButtonItem> mFunctionsButton;

@@ -6,6 +6,7 @@
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "records/TVA.h"
+#include "records/VUVCompteListPrefs.h"
 #include "records/VUVOperationAutoSets.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "register/VUVRecordChoosers.h"
@@ -46,41 +47,19 @@ void Format(double value, unsigned char* text) {
 constexpr double kMontantMax = 999999999999.99;
 constexpr short kMontantMaxAlert = 70; // string list 351
 
-// A plain number typed rounds on its decimal text, half away from zero: "0,015" at
-// 2 decimals is 0.02, where the double nearest 0.015 lies just under it. false when
-// the text is no plain number (a formula), value then untouched.
-bool RoundTypedNumber(const unsigned char* text, uint16_t decimals, double& value) {
+// A plain number typed rounds on its own digits ("0,015" at 2 decimals is 0.02); a
+// formula's result is rounded later like any amount. Signs, separators and spaces
+// are all a plain number may hold besides digits.
+void RoundTypedNumber(const unsigned char* text, uint16_t decimals, double& value) {
     const unsigned char sep = CPGetThousandSep(), point = CPGetDecimalChar();
-    bool negative = false, seenPoint = false;
-    std::string whole, fraction;
     for (int i = 1; i <= text[0]; ++i) {
         const unsigned char c = text[i];
-        if (c == ' ' || c == 0xCA || (sep && c == sep) || (c == '+' && whole.empty() && !seenPoint)) continue;
-        if (c == '-' && whole.empty() && !seenPoint && !negative) {
-            negative = true;
-        } else if (c == point && !seenPoint) {
-            seenPoint = true;
-        } else if (c >= '0' && c <= '9') {
-            (seenPoint ? fraction : whole) += char(c);
-        } else {
-            return false;
-        }
+        const bool sign = (c == '-' || c == '+') && i == 1;
+        if (!(sign || (c >= '0' && c <= '9') || c == point || c == ' ' || c == 0xCA || (sep && c == sep)))
+            return;
     }
-    if (whole.empty() && fraction.empty()) return false;
-    if (whole.empty()) whole = "0";
-    std::string digits = whole + fraction.substr(0, std::min<size_t>(fraction.size(), decimals));
-    digits.append(decimals - (digits.size() - whole.size()), '0');
-    if (fraction.size() > decimals && fraction[decimals] >= '5') {
-        size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) digits.insert(digits.begin(), '1');
-        else ++digits[i - 1];
-    }
-    std::string number = digits;
-    if (decimals > 0) number.insert(number.size() - decimals, ".");
-    value = std::strtod(number.c_str(), nullptr);
-    if (negative) value = -value;
-    return true;
+    double rounded = 0;
+    if (MacStrToRoundedNum(text, decimals, rounded)) value = rounded;
 }
 
 // The month a relative code gives for an operation's month.
@@ -100,7 +79,7 @@ VUVCompteSsOperationDialog::VUVCompteSsOperationDialog(VUVCompte& compte, Point*
       mCompte(compte),
       mPosition(position ? position : &mOwnPosition),
       mPredButton(this, kSsOpPredefinie),
-      mLibelle(this, kSsOpLibelle, nullptr, true, true, kLibelleMax),
+      mLibelle(this, this, kSsOpLibelle, nullptr, true, kLibelleMax, &compte),
       mSide(this, kSsOpSide, kSsOpSidePopUp, kSideMenu, kSideDebit, nullptr, true),
       mMontant(this, kSsOpMontant, nullptr, true, kFormulaMax),
       mResteButton(this, kSsOpReste),
@@ -155,8 +134,9 @@ void VUVCompteSsOperationDialog::BeginEdit(bool add, bool duplicate, const Opera
     mOpVariables = std::make_unique<VUVOperationVariables>(&mCompte, &mOperation);
     mVariables = std::make_unique<VUVSsOperationVariables>(mOpVariables.get(), &mOperation, &mSousOp);
     mDicoVariables = std::make_unique<VUVDicoVariables>(&mCompte, mVariables.get());
-    mVariablesButton =
-        std::make_unique<CPVariablesButtonItem>(this, kSsOpVariables, kSsOpLibelle, mDicoVariables.get(), mPosition);
+    mVariablesButton = std::make_unique<VUVVariablesButtonItem>(this, kSsOpVariables, kSsOpLibelle,
+                                                                mDicoVariables.get(), mCompte.GetDico(),
+                                                                mNameBuffer, mPosition);
 
     // What the operation's other splits leave, the edited split's own part included.
     mReste = op.montant - op.montantSousOp + (add ? 0.0 : sousOp.montant);
@@ -170,6 +150,10 @@ void VUVCompteSsOperationDialog::BeginEdit(bool add, bool duplicate, const Opera
         }
     }
     SetSousOperation(mOperation, mSousOp, false);
+    // Completion from the account's earlier splits, for a new split not named yet.
+    VUVCompteListPrefs prefs;
+    mCompte.GetPrefs(prefs);
+    mLibelle.SetModeAuto(prefs.saisieRapide && add && mSousOp.libelle[0] == 0, mOperation, mSousOp);
 }
 
 void VUVCompteSsOperationDialog::SetSousOperation(const Operation& op, const SousOperation& sousOp, bool keepMonth) {
@@ -286,6 +270,13 @@ void VUVCompteSsOperationDialog::UpdateTVAItems() {
     ShowHideItem(kSsOpMontantTVA, rateHasTVA);
 }
 
+void VUVCompteSsOperationDialog::EndCompletion() {
+    // What the items show now is what a later completion would put back.
+    SousOperation shown = mSousOp;
+    mLibelle.GetText(shown.libelle);
+    mLibelle.SetModeAuto(false, mOperation, shown);
+}
+
 short VUVCompteSsOperationDialog::ApplyPredefinie(short predId) {
     SousOpPredefinie pred;
     if (!mCompte.GetSousOpPredefinies()->ReadResource(predId, &pred)) return 0;
@@ -297,6 +288,8 @@ bool VUVCompteSsOperationDialog::HandleItem(short item, bool* confirmed) {
     *confirmed = false;
     switch (item) {
     case kSsOpVariables:
+        // A new dictionary entry made in the chooser is named after the selected text.
+        mLibelle.GetSelectedText(mNameBuffer);
         HandleDefaultAction(item);
         return false;
     case kSsOpReste: {
@@ -329,6 +322,7 @@ bool VUVCompteSsOperationDialog::HandleItem(short item, bool* confirmed) {
             if (!VUVCompteChooseSsOpPredefinieDialog(mCompte, &id, &where) || id == 0) return false;
         }
         ApplyPredefinie(id);
+        EndCompletion();
         return false;
     }
     case kSsOpPredefiniesPopUp: {
@@ -338,6 +332,7 @@ bool VUVCompteSsOperationDialog::HandleItem(short item, bool* confirmed) {
         const short id = mPredefinies->GetValue();
         if (id != 0) ApplyPredefinie(id);
         mPredefinies->CPDialogPopUpItem::SetValue(0);
+        EndCompletion();
         return false;
     }
     case kSsOpOK:
@@ -406,6 +401,7 @@ bool VUVCompteSsOperationDialog::EditSousOperation(bool add, bool duplicate, con
         const short item = mPendingPred ? short(kSsOpPredefinie) : WaitForAction();
         if (item != previous && item != kSsOpCancel) {
             if (previous == kSsOpMontant) CalculateTVA(mFunctions.get(), false);
+            if (previous == kSsOpLibelle) mLibelle.CPDialogAutoTextItem::SetModeAuto(false, false);
         }
         if (item > 0 && IsEditText(item)) previous = item;
         bool confirmed = false;

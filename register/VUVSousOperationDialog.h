@@ -7,6 +7,7 @@
 #include "account/VUVCompteVariables.h"
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
+#include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
@@ -61,7 +62,7 @@ enum : short {
 // The sides of the side combo (menu 17).
 enum : short { kSideDebit = 1, kSideCredit = 2 };
 
-class VUVCompteSsOperationDialog : public CPDialog {
+class VUVCompteSsOperationDialog : public CPDialog, public VUVSousOperationEntry {
 public:
     // position: where the dialog opens and where it is remembered (may be null).
     VUVCompteSsOperationDialog(VUVCompte& compte, Point* position);
@@ -78,7 +79,8 @@ public:
     // Item 1: the split from the items; false (an alert shown) leaves the dialog open.
     bool Validate();
 
-    void SetSousOperation(const Operation& op, const SousOperation& sousOp, bool keepMonth);
+    // Also what a completed label fills the dialog with, keeping the month.
+    void SetSousOperation(const Operation& op, const SousOperation& sousOp, bool keepMonth) override;
     // false (a beep) when the amount asked for was refused.
     bool SetSousOpPredefinie(const Operation& op, const SousOpPredefinie& pred, VUVSsOperationFunctions* functions);
     // false when the amount does not evaluate (an alert shown).
@@ -91,10 +93,10 @@ public:
     const SousOperation& GetSousOperation() const { return mSousOp; }
     double GetReste() const { return mReste; }
     bool TVARemoved() const { return mTVARemoved; }
-    CPDialogTextItem& GetLibelleItem() { return mLibelle; }
+    VUVSsOpLibelleTextItem& GetLibelleItem() { return mLibelle; }
     CPDialogTextItem& GetMontantItem() { return mMontant; }
     CPDialogTextItem& GetMontantTVAItem() { return mMontantTVA; }
-    CPDialogComboItem& GetSideItem() { return mSide; }
+    VUVDepRecComboItem& GetSideItem() { return mSide; }
     CPDialogCheckBox& GetHorsTaxesItem() { return mHorsTaxes; }
     CPResourceSetComboItem& GetTVAItem() { return *mTVA; }
     CPResourceSetComboItem& GetCategorieItem() { return *mCategorie; }
@@ -105,7 +107,8 @@ private:
     void RemoveTVABlock();
     bool Evaluate(CPDialogTextItem& item, double& value, short errorList, short errorIndex);
     short ApplyPredefinie(short predId);
-    double ReadAmount(CPDialogTextItem& item, double fallback);
+    // Completion ends on the records the items show now.
+    void EndCompletion();
 
     VUVCompte& mCompte;
     Point* mPosition;
@@ -125,9 +128,10 @@ private:
     std::unique_ptr<VUVDicoVariables> mDicoVariables;
 
     CPDialogButton mPredButton;
-    CPDialogTextItem mLibelle;
-    std::unique_ptr<CPVariablesButtonItem> mVariablesButton;
-    CPDialogComboItem mSide;
+    VUVSsOpLibelleTextItem mLibelle;
+    std::unique_ptr<VUVVariablesButtonItem> mVariablesButton;
+    unsigned char mNameBuffer[256] = {0};
+    VUVDepRecComboItem mSide;
     CPDialogTextItem mMontant;
     CPDialogButton mResteButton;
     std::unique_ptr<CPResourceSetComboItem> mTVA;

@@ -273,7 +273,8 @@ bool CPDialogNumTextItem::Parses(double* value) {
     unsigned char s[256];
     ToPStr(RawText(), s);
     double v = 0;
-    const bool ok = MacStrToNum(s, v);
+    // Read at the decimals shown, rounded on the digits typed.
+    const bool ok = mDecimals >= 0 ? MacStrToRoundedNum(s, uint16_t(mDecimals), v) : MacStrToNum(s, v);
     if (value) *value = ok ? v : 0;
     return ok;
 }
@@ -625,8 +626,10 @@ bool CPDialogAutoTextItem::CharFilter(short modifiers, unsigned char* key) {
     mDirty = true;
     const std::string text = RawText();
     short start = 0, end = 0;
+    // A candidate may show the typed prefix in its own case.
     if (!GetSelectionPos(&start, &end) || size_t(start) != mPrefix.size() || size_t(end) != text.size() ||
-        text.compare(0, mPrefix.size(), mPrefix) != 0) {
+        !PlatformEqualText(reinterpret_cast<const unsigned char*>(text.data()), mPrefix.size(),
+                           reinterpret_cast<const unsigned char*>(mPrefix.data()), mPrefix.size(), false, true)) {
         // The caret went elsewhere: completion stops until the owner starts it again.
         mAuto = false;
         return true;

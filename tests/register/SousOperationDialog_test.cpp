@@ -120,6 +120,36 @@ TEST_F(SplitDialog, AZeroSplitOpensOnTheOperationsSide) {
     }
 }
 
+TEST_F(SplitDialog, ACompletedLabelTakesThatSplitButKeepsTheMonth) {
+    const short categorie = Add(*compte.GetCategories(), "Alimentation");
+    const int32_t earlier = AddOp(-100);
+    Operation op;
+    compte.GetOperation(earlier, &op);
+    SousOperation bread(op);
+    SetField(bread.libelle, "Boulangerie");
+    bread.montant = -12.5;
+    bread.categorie = categorie;
+    bread.mois = 3;
+    int32_t breadId = 0;
+    compte.AddSousOperation(earlier, bread, &breadId);
+
+    auto dialog = Open();
+    Operation other = Op(80, 0);
+    SousOperation split(other);
+    dialog->BeginEdit(true, false, other, split);
+    dialog->GetMoisItem().SetValue(5);
+    VUVSsOpLibelleTextItem& label = dialog->GetLibelleItem();
+    ASSERT_TRUE(label.GetModeAuto());
+    ASSERT_TRUE(label.SetFilter(Pascal("Bou")));
+    label.DisplayNthItem(1);
+    ASSERT_TRUE(dialog->Validate());
+    const SousOperation& s = dialog->GetSousOperation();
+    EXPECT_EQ(Text(s.libelle), "Boulangerie");
+    EXPECT_DOUBLE_EQ(s.montant, -12.5);
+    EXPECT_EQ(s.categorie, categorie);
+    EXPECT_EQ(s.mois, 5);
+}
+
 TEST_F(SplitDialog, AnAmountTypedExcludingVATTakesItsVAT) {
     compte.SetHasTVA(true);
     const short rate = Add(*compte.GetTVAs(), "Normal", TauxTVA());
