@@ -1,7 +1,8 @@
 // The split dialog and the predefined operation and split editors over the first
 // account of a copy of the sample group. A small window's buttons split the account's
-// first unsplit operation, edit its first split, and add a predefined split and a
-// predefined operation; its status line shows what the account then holds.
+// first unsplit operation, edit its first split, add a predefined split and a
+// predefined operation and edit that operation; its status line shows what the
+// account then holds.
 #include "Scenes.h"
 
 #include "account/VUVCompteActions.h"
@@ -100,6 +101,15 @@ struct SplitsScene : ScriptScene {
             compte->GetOpPredefinies()->GetNewResourceName(name);
             compte->GetOpPredefinies()->AddNewResource(&id, name, &position);
         });
+        AddButton(editOp, 610, "Modifier la prédéfinie…", "modifier-operation", [this] {
+            CPResourceSet& preds = *compte->GetOpPredefinies();
+            if (preds.GetResourcesCount() == 0) return;
+            const short id = preds.GetNthResource(1, true);
+            unsigned char name[256] = {0};
+            short position = 0;
+            preds.GetResourceName(id, name);
+            preds.ModifyResource(id, name, &position);
+        });
         status.SetFrame(PlatformMakeRect(10, 46, 880, 100));
         status.SetIdentifier("etat");
         status.SetWraps(true);
@@ -166,7 +176,7 @@ struct SplitsScene : ScriptScene {
     int32_t opId = 0;
     PlatformWindow window;
     PlatformView content;
-    PlatformButton split, edit, newSplit, newOp;
+    PlatformButton split, edit, newSplit, newOp, editOp;
     PlatformStaticText status;
 };
 
