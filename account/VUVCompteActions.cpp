@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "register/VUVOperationDialog.h"
+#include "register/VUVSousOperationDialog.h"
 
 #include <cmath>
 #include <string>
@@ -24,6 +25,7 @@ enum : short { kAlertList = 351, kLockedAdd = 35, kLockedModify = 36, kLockedDel
 enum : short { kInvitesList = 353, kScheduledAmountIndex = 94, kScheduledOpsIndex = 95 };
 enum : short { kActionsList = 408, kAdjustDatesAskIndex = 9, kAdjustPrevuesAskIndex = 14 };
 enum : short { kFacturesList = 606, kFacturePaidAskIndex = 48 };
+enum : short { kSaisieQuestionsList = 629, kSousOpsTVAAskIndex = 22 };
 enum : uint16_t { kOptionKey = 0x0800 };
 constexpr double kNull = 0.0001;
 constexpr uint32_t kOneDay = 86400;
@@ -440,6 +442,56 @@ void VUVCompteAction::SetTVAMultiples(int32_t opId, CPArray_T<KMBTVAMultipleItem
         int32_t newId = 0;
         AddSousOperation(opId, split, &newId, false);
     }
+}
+
+void VUVCompteAction::AskSousOpsTVA(int32_t opId) {
+    Operation op;
+    mCompte.GetOperation(opId, &op);
+    if (op.tva != 0 || op.sousOpsNbr == 0) return;
+    if (std::fabs(op.montant - op.montantSousOp) >= kNull) return;
+    if (std::fabs(op.montantTva - op.montantTvaSousOp) < kNull) return;
+    if (!PlatformUI().YesNo(Message(kSaisieQuestionsList, kSousOpsTVAAskIndex, op.libelle))) return;
+    op.montantTva = op.montantTvaSousOp;
+    mCompte.ModifyOperation(opId, op);
+}
+
+namespace {
+
+PlatformPoint* SousOperationPos() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetSousOperationPos() : nullptr;
+}
+
+} // namespace
+
+bool VUVCompteAddSsOperationAction::DoAction() {
+    bool added = false;
+    VUVCompteSsOperationDialog dialog(mCompte, SousOperationPos());
+    for (;;) {
+        Operation op;
+        mCompte.GetOperation(mOpId, &op);
+        // Proposed with the amount and VAT the operation's splits do not cover yet.
+        SousOperation sousOp(op);
+        sousOp.montant = op.montant - op.montantSousOp;
+        sousOp.montantTva = op.montantTva - op.montantTvaSousOp;
+        if (!dialog.EditSousOperation(true, false, op, 0, sousOp)) break;
+        int32_t id = 0;
+        AddSousOperation(mOpId, sousOp, &id, false);
+        added = true;
+    }
+    if (added) AskSousOpsTVA(mOpId);
+    return added;
+}
+
+bool VUVCompteEditSsOperationAction::DoAction() {
+    Operation op;
+    mCompte.GetOperation(mOpId, &op);
+    SousOperation sousOp;
+    mCompte.GetSousOperation(mSousOpId, &sousOp);
+    VUVCompteSsOperationDialog dialog(mCompte, SousOperationPos());
+    if (!dialog.EditSousOperation(false, false, op, 0, sousOp)) return false;
+    ModifySousOperation(mOpId, sousOp, mSousOpId, false);
+    return true;
 }
 
 // ---- editing actions without a dialog

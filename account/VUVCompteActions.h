@@ -126,6 +126,10 @@ protected:
     // Undoes (walking back) or redoes (walking forward) every item.
     bool Replay(bool undo);
     void AskScheduled(int32_t id, Operation& op, const Operation& oldOp);
+    // After splits were entered: an operation without a VAT rate whose splits cover its
+    // amount but not its VAT may take the splits' VAT, when the user agrees. The change
+    // goes straight to the account, outside the journal.
+    void AskSousOpsTVA(int32_t opId);
 
     // The note and enclosure of item n's line, kept as the line goes and put back with it.
     void KeepAttachments(uint32_t n, int32_t opId, int32_t sousOpId);
@@ -148,13 +152,15 @@ private:
     bool mIsATitre;
 };
 
+// Splits entered one after another in the split dialog, each proposed with what the
+// operation's splits leave; a cancel ends. true when at least one was added.
 class VUVCompteAddSsOperationAction : public VUVCompteAction {
 public:
     VUVCompteAddSsOperationAction(VUVCompte& compte, int32_t opId);
-    bool DoAction() override { return false; }
+    bool DoAction() override;
 
 private:
-    [[maybe_unused]] int32_t mOpId;
+    int32_t mOpId;
 };
 
 class VUVCompteEditOperationAction : public VUVCompteAction {
@@ -167,13 +173,14 @@ private:
     [[maybe_unused]] const void* mFirstItem; // the dialog item to select first, not owned
 };
 
+// One split edited in the split dialog; true when confirmed.
 class VUVCompteEditSsOperationAction : public VUVCompteAction {
 public:
     VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId, int32_t sousOpId);
-    bool DoAction() override { return false; }
+    bool DoAction() override;
 
 private:
-    [[maybe_unused]] int32_t mOpId, mSousOpId;
+    int32_t mOpId, mSousOpId;
 };
 
 // Pushes overdue planned operations to tomorrow.

@@ -30,17 +30,11 @@ bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool)
 bool VUVCompteTelLibelleDialog(VUVCompteServices*, unsigned char* name, LibelleTelematique&) {
     return AskName(name);
 }
-bool VUVCompteSousOpPredefinieDialog(VUVCompteServices*, unsigned char* name, SousOpPredefinie&) {
-    return AskName(name);
-}
 bool VUVCompteSimulationDialog(VUVCompteServices*, unsigned char* name, Simulation&) {
     return AskName(name);
 }
 bool VUVCompteOpAutomatiqueDialog(VUVCompteServices*, unsigned char* name, OperationAuto&, CPArray&, bool&,
                                   PlacementEmprunt&) {
-    return AskName(name);
-}
-bool VUVCompteOpPredefinieDialog(VUVCompteServices*, unsigned char* name, OpPredefinie&, CPArray&) {
     return AskName(name);
 }
 bool VUVTauxTVADialog(unsigned char* name, TauxTVA&, bool, short, bool, PlatformPoint) {

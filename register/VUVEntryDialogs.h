@@ -32,6 +32,7 @@ bool VUVCompteModeDialog(VUVCompteServices* compte, unsigned char* name, Mode& r
 bool VUVCompteChequierDialog(unsigned char* name, Chequier& record);
 bool VUVCompteTitreDialog(VUVCompteServices* compte, unsigned char* name, Titre& record, bool flag);
 bool VUVCompteTelLibelleDialog(VUVCompteServices* compte, unsigned char* name, LibelleTelematique& record);
+// Defined with their dialogs in VUVPredefinieDialogs.cpp.
 bool VUVCompteSousOpPredefinieDialog(VUVCompteServices* compte, unsigned char* name,
                                      SousOpPredefinie& record);
 bool VUVCompteSimulationDialog(VUVCompteServices* compte, unsigned char* name, Simulation& record);
