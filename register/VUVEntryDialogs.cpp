@@ -27,9 +27,6 @@ bool VUVCompteChequierDialog(unsigned char* name, Chequier&) {
 bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
     return AskName(name);
 }
-bool VUVCompteTelLibelleDialog(VUVCompteServices*, unsigned char* name, LibelleTelematique&) {
-    return AskName(name);
-}
 bool VUVCompteSousOpPredefinieDialog(VUVCompteServices*, unsigned char* name, SousOpPredefinie&) {
     return AskName(name);
 }
