@@ -7,14 +7,18 @@
 #include "ui/CPDialog.h"
 
 // accept(): OK was hit; true closes the dialog with true. action(item): any other
-// item, after which the loop goes on (the default handling is action's to call).
-// With no window server to answer, nothing can come: the dialog is cancelled.
-template <class Accept, class Action> bool VUVRunDialog(CPDialog& dialog, Accept accept, Action action) {
+// item; true ends the dialog as cancelled (the default handling is action's to
+// call). left(item): the focus has left that item. With no window server to
+// answer, nothing can come: the dialog is cancelled.
+template <class Accept, class Action, class Left>
+bool VUVRunDialog(CPDialog& dialog, Accept accept, Action action, Left left) {
     if (!dialog.GetDialog()) return false;
     dialog.Show();
     for (;;) {
+        const short before = dialog.GetFocusItem();
         const short item = dialog.WaitForAction();
         if (item == -1 && !PlatformGetBackend()) return false;
+        if (before > 0 && dialog.GetFocusItem() != before) left(before);
         if (item == dialog.GetDefaultItem() && item > 0) {
             if (accept()) return true;
             continue;
@@ -22,6 +26,9 @@ template <class Accept, class Action> bool VUVRunDialog(CPDialog& dialog, Accept
         if (item > 0 && item == dialog.GetCancelItem()) return false;
         if (action(item)) return false;
     }
+}
+template <class Accept, class Action> bool VUVRunDialog(CPDialog& dialog, Accept accept, Action action) {
+    return VUVRunDialog(dialog, accept, action, [](short) {});
 }
 
 // The action of items the dialog leaves to the default handling: true when that

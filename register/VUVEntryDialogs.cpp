@@ -18,12 +18,6 @@ bool VUVCategorieDialog(unsigned char* name, Categorie&, bool, CPResourceSet*, s
 bool VUVAffectationDialog(unsigned char* name, Affectation&, short, bool, PlatformPoint) {
     return AskName(name);
 }
-bool VUVCompteModeDialog(VUVCompteServices*, unsigned char* name, Mode&, short, bool, PlatformPoint) {
-    return AskName(name);
-}
-bool VUVCompteChequierDialog(unsigned char* name, Chequier&) {
-    return AskName(name);
-}
 bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
     return AskName(name);
 }
