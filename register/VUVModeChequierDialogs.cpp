@@ -7,6 +7,7 @@
 #include "records/Mode.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "register/VUVDialogLoop.h"
+#include "register/VUVEntryDialogItems.h"
 #include "ui/CPChoosers.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
@@ -14,7 +15,6 @@
 #include "ui/CPResourceSetDialogItems.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -54,26 +54,9 @@ void SetText(const std::string& text, unsigned char* out, size_t max = kMaxText)
     std::memcpy(out + 1, text.data(), length);
 }
 
-// A cheque number as the books show it: seven digits, zeros in front.
-void ChequeText(long value, unsigned char* out) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%07ld", std::clamp(value, 0L, kMaxChequeNumber));
-    SetText(digits, out);
-}
-
-// Cheque-number items: until the entry items' own cheque-number item is there, a
-// bounded number rewritten in seven digits by the dialog.
-std::unique_ptr<CPDialogMinMaxLongTextItem> ChequeItem(CPDialog* dialog, short item, long value) {
-    auto made = std::make_unique<CPDialogMinMaxLongTextItem>(dialog, item, value, 0, kMaxChequeNumber, false);
-    unsigned char text[256];
-    ChequeText(value, text);
-    made->SetText(text);
-    return made;
-}
+// Leaving a cheque number rewrites it in the books' seven digits.
 void RewriteCheque(CPDialogMinMaxLongTextItem& item) {
-    unsigned char text[256];
-    ChequeText(item.GetLong(), text);
-    item.SetText(text);
+    item.SetLong(item.GetLong());
 }
 
 // The chooser of the group's colours comes with the colour table's dialogs; until
@@ -364,9 +347,10 @@ VUVChequierDialog::VUVChequierDialog(const unsigned char* name, const Chequier& 
     : CPDialog(kVUVChequierDialogId, CPUpdateFilter) {
     if (!GetDialog()) return;
     mName = std::make_unique<CPDialogTextItem>(this, kChequierName, name, true, true, kMaxText);
-    mFirst = ChequeItem(this, kChequierFirst, book.first);
+    mFirst = std::make_unique<VUVCompteNoChequieTextItem>(this, kChequierFirst, book.first, 0, kMaxChequeNumber, false);
     mNumber = std::make_unique<CPDialogMinMaxLongTextItem>(this, kChequierNumber, book.number, 1, 32000, false);
-    mCurrent = ChequeItem(this, kChequierCurrent, long(book.first) - 1 + book.next);
+    mCurrent = std::make_unique<VUVCompteNoChequieTextItem>(this, kChequierCurrent, long(book.first) - 1 + book.next,
+                                                            0, kMaxChequeNumber, false);
     mPrefix = std::make_unique<CPDialogTextItem>(this, kChequierPrefix, book.prefix, false, short(6));
     mName->SelectAllText();
 }
@@ -379,7 +363,6 @@ void VUVChequierDialog::FirstLeft() {
     const long last = first + mNumber->GetLong() - 1;
     if (first != 0 && (current == 0 || current < first || current > last)) {
         mCurrent->SetLong(first);
-        RewriteCheque(*mCurrent);
     }
 }
 
