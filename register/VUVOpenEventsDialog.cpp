@@ -179,22 +179,22 @@ void VUVOpenEventsDialog::Postpone() {
     });
 }
 
-void VUVOpenEventsDialog::Skip() {
+// Skipped or carried out, a row no longer holds back the earlier ones of its series.
+void VUVOpenEventsDialog::Decide(bool skip) {
     EachSelected([&](uint32_t n) {
         VUVOpenEvent event = Get(n);
-        event.drop = 1, event.keep = 0;
+        event.drop = skip, event.keep = 0;
         Set(n, event);
         ScanBack(n);
     });
 }
 
+void VUVOpenEventsDialog::Skip() {
+    Decide(true);
+}
+
 void VUVOpenEventsDialog::CarryOut() {
-    EachSelected([&](uint32_t n) {
-        VUVOpenEvent event = Get(n);
-        event.drop = 0, event.keep = 0;
-        Set(n, event);
-        ScanBack(n);
-    });
+    Decide(false);
 }
 
 bool VUVOpenEventsDialog::Edit() {

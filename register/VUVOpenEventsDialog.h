@@ -60,6 +60,7 @@ private:
     }
     // Earlier occurrences of the series of row n that are not skipped are carried out.
     void ScanBack(uint32_t n);
+    void Decide(bool skip);
     template <class Each> void EachSelected(Each each);
 
     CPArray_T<VUVOpenEvent>& mEvents;
