@@ -57,6 +57,30 @@ TEST_F(ModeChequierDialogs, AKindChosenSetsItsSectionsAndPresets) {
     EXPECT_EQ(EntryText(name), "Carte bleue");
 }
 
+// The account's modes open the dialog: Escape leaves the mode as it was, Return
+// keeps what the dialog shows.
+TEST_F(ModeChequierDialogs, TheModesTableEditsThroughTheDialog) {
+    const short id = AddRecord<Mode>(*compte.GetModes(), "Virement", [](Mode& m) {
+        m.type = 4;
+        m.releveSepare = 1;
+        CPDialogSetPString("M DUPONT", m.titulaireCarte);
+    });
+    auto* modes = compte.GetModes();
+    unsigned char name[256];
+    modes->GetResourceName(id, name);
+    Mode mode;
+    modes->GetResource(id, &mode);
+    PressEscape();
+    EXPECT_FALSE(modes->EditResource(name, &mode));
+    PressReturn();
+    ASSERT_TRUE(modes->EditResource(name, &mode));
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(EntryText(name), "Virement");
+    EXPECT_EQ(mode.type, 4);
+    EXPECT_TRUE(mode.releveSepare);
+    EXPECT_EQ(EntryText(mode.titulaireCarte), "M DUPONT");
+}
+
 TEST_F(ModeChequierDialogs, TheChequeBookBoxAndPopUpGiveTheModesBook) {
     const short book = AddBook("Carnet BNP", 1000, 50);
     struct Case {
