@@ -10,6 +10,7 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
+#include "register/VUVOpenEventsDialog.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/Schedules.h"
@@ -361,8 +362,8 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
     }
 }
 
-bool VUVCompte::EditOpenEventsArray(CPArray_T<VUVOpenEvent>&) {
-    return false;
+bool VUVCompte::EditOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
+    return VUVCompteEventsDialog(this, events);
 }
 
 void VUVCompte::HandleOpenEvents(bool checkSetting, uint32_t date) {

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVOpDataStructure.h"
+#include "register/VUVModeChequierDialogs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,11 +104,14 @@ bool VUVCompte::GetNextNoCheque(short modeId, short* chequierId, unsigned char* 
     VUVCompteModesSet* modes = GetModes();
     Mode mode;
     if (modeId == 0 || !modes || !modes->ReadResource(modeId, &mode)) return false;
-    // A mode without a fixed book would have the user choose one: the chooser comes
-    // with the editing dialogs, until then the choice is cancelled.
-    if (mode.chequierID == 0) return false;
-    *chequierId = mode.chequierID;
-    return GetNextNoCheque(short(mode.chequierID), noCheque);
+    // A mode without a fixed book has the user choose one, when it asks for one.
+    short book = mode.chequierID;
+    if (book == 0) {
+        if (!mode.askForChequier) return false;
+        if (!VUVCompteChooseChequierDialog(this, true, &book, nullptr, nullptr, nullptr)) return false;
+    }
+    *chequierId = book;
+    return GetNextNoCheque(book, noCheque);
 }
 
 bool VUVCompte::GetNoChequeIndex(short chequierId, const unsigned char* noCheque, short* index) {

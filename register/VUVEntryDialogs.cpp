@@ -18,16 +18,7 @@ bool VUVCategorieDialog(unsigned char* name, Categorie&, bool, CPResourceSet*, s
 bool VUVAffectationDialog(unsigned char* name, Affectation&, short, bool, PlatformPoint) {
     return AskName(name);
 }
-bool VUVCompteModeDialog(VUVCompteServices*, unsigned char* name, Mode&, short, bool, PlatformPoint) {
-    return AskName(name);
-}
-bool VUVCompteChequierDialog(unsigned char* name, Chequier&) {
-    return AskName(name);
-}
 bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
-    return AskName(name);
-}
-bool VUVCompteTelLibelleDialog(VUVCompteServices*, unsigned char* name, LibelleTelematique&) {
     return AskName(name);
 }
 bool VUVCompteSimulationDialog(VUVCompteServices*, unsigned char* name, Simulation&) {
