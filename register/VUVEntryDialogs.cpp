@@ -33,13 +33,6 @@ bool VUVCompteTelLibelleDialog(VUVCompteServices*, unsigned char* name, LibelleT
 bool VUVCompteSousOpPredefinieDialog(VUVCompteServices*, unsigned char* name, SousOpPredefinie&) {
     return AskName(name);
 }
-bool VUVCompteSimulationDialog(VUVCompteServices*, unsigned char* name, Simulation&) {
-    return AskName(name);
-}
-bool VUVCompteOpAutomatiqueDialog(VUVCompteServices*, unsigned char* name, OperationAuto&, CPArray&, bool&,
-                                  PlacementEmprunt&) {
-    return AskName(name);
-}
 bool VUVCompteOpPredefinieDialog(VUVCompteServices*, unsigned char* name, OpPredefinie&, CPArray&) {
     return AskName(name);
 }
