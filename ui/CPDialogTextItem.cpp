@@ -625,8 +625,10 @@ bool CPDialogAutoTextItem::CharFilter(short modifiers, unsigned char* key) {
     mDirty = true;
     const std::string text = RawText();
     short start = 0, end = 0;
+    // A candidate may show the typed prefix in its own case.
     if (!GetSelectionPos(&start, &end) || size_t(start) != mPrefix.size() || size_t(end) != text.size() ||
-        text.compare(0, mPrefix.size(), mPrefix) != 0) {
+        !PlatformEqualText(reinterpret_cast<const unsigned char*>(text.data()), mPrefix.size(),
+                           reinterpret_cast<const unsigned char*>(mPrefix.data()), mPrefix.size(), false, true)) {
         // The caret went elsewhere: completion stops until the owner starts it again.
         mAuto = false;
         return true;
