@@ -7,6 +7,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserServices.h"
 #include "register/VUVEmpruntDialog.h"
+#include "register/VUVEntryDialogItems.h"
 #include "ui/CPFormulaChoosers.h"
 #include "ui/CPResourceSetDialogItems.h"
 
@@ -175,7 +176,9 @@ private:
     std::unique_ptr<CPDialogCheckBox> mCreateBefore, mConvert, mFictive;
     std::unique_ptr<CPDialogMinMaxLongTextItem> mBefore, mNumber;
     std::unique_ptr<CPDialogPopUpItem> mBeforeUnit;
-    std::unique_ptr<CPVariablesButtonItem> mVariablesButton;
+    std::unique_ptr<VUVVariablesButtonItem> mVariablesButton;
+    // The label's selected text, the name of a dictionary entry made from the chooser.
+    unsigned char mVariableName[256] = {0};
     std::unique_ptr<CPFunctionButtonItem> mFunctionsButton;
     std::unique_ptr<CPDialogComboItem> mDepRec;
     std::unique_ptr<CPResourceSetComboItem> mMode, mTarget, mCategorie, mAffectation, mTVA, mTiers, mAffaire;
@@ -208,9 +211,9 @@ OpAutomatique::OpAutomatique(VUVCompte* compte, unsigned char* name, OperationAu
     mNumber = std::make_unique<CPDialogMinMaxLongTextItem>(this, kNumber, long(record.number), 0, 32000, false);
 
     mLibelle = std::make_unique<CPDialogTextItem>(this, kLibelle, record.libelle, false, short(255));
-    mVariablesButton =
-        std::make_unique<CPVariablesButtonItem>(this, kVariables, kLibelle, &mDicoVariables, &mWhere);
-    mDepRec = std::make_unique<CPDialogComboItem>(this, kDepRecText, kDepRecPopUp, kDepRecMenu,
+    mVariablesButton = std::make_unique<VUVVariablesButtonItem>(
+        this, kVariables, kLibelle, &mDicoVariables, compte ? compte->GetDico() : nullptr, mVariableName, &mWhere);
+    mDepRec = std::make_unique<VUVDepRecComboItem>(this, kDepRecText, kDepRecPopUp, kDepRecMenu,
                                                   short(record.debCred + 1), &mWhere, false);
     mFunctionsButton = std::make_unique<CPFunctionButtonItem>(this, kFunctions, kAmount, &mAutoFunctions, &mWhere);
     mMode = Combo(kModeText, compte ? compte->GetModes() : nullptr, 15, record.mode);
@@ -334,6 +337,10 @@ bool OpAutomatique::Run() {
         case kTabs:
             HandleDefaultAction(item);
             TabChanged();
+            break;
+        case kVariables:
+            mLibelle->GetSelectedText(mVariableName);
+            HandleDefaultAction(item);
             break;
         case kCreateBefore:
             HandleDefaultAction(item);

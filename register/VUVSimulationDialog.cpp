@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteVariables.h"
+#include "register/VUVEntryDialogItems.h"
 #include "register/VUVOpAutomatiqueDialog.h"
 #include "ui/CPFormulaChoosers.h"
 
@@ -59,7 +60,7 @@ SimulationDialog::SimulationDialog(VUVCompteServices* compte, unsigned char* nam
         VUVScheduleItemNumbers{kNext, kPeriode, kUnit, kFirstMonth, kHasDateLimit, kDateLimit, kHasNbrLimit,
                                kNumberLimit, kAmount},
         record);
-    mDepRec = std::make_unique<CPDialogComboItem>(this, kDepRecText, kDepRecPopUp, kDepRecMenu,
+    mDepRec = std::make_unique<VUVDepRecComboItem>(this, kDepRecText, kDepRecPopUp, kDepRecMenu,
                                                   short(record.debCred + 1), &mWhere, false);
     mFunctionsButton = std::make_unique<CPFunctionButtonItem>(this, kFunctions, kAmount, &mFunctions, &mWhere);
 }
