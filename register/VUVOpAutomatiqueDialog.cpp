@@ -272,10 +272,17 @@ void OpAutomatique::NewSplit() {
 bool OpAutomatique::Validate() {
     for (short tab = 1; tab <= 3; ++tab) {
         if (IsValidDialog(kTabRanges[tab - 1].first, kTabRanges[tab - 1].last)) continue;
-        // The wrong value is brought to the front.
+        // The wrong value is brought to the front, selected to be typed over.
         mTabs->SetValue(tab);
         mTabs->TabChanged(tab);
         mTab = tab;
+        for (short i = kTabRanges[tab - 1].first; i <= kTabRanges[tab - 1].last; ++i) {
+            CPDialogItem* o = GetDialogItem(i);
+            unsigned char message[256] = {0};
+            if (!o || o->IsValid(message)) continue;
+            if (IsEditText(i)) CPDialogTextItem(this, i).SelectAllText();
+            break;
+        }
         return false;
     }
     return true;

@@ -228,4 +228,45 @@ click 472,334
     EXPECT_EQ(int(record.duree), 12);
     EXPECT_EQ(double(record.resultat), 0);
 }
+// Monthly deposits of 100 at 1 % a month for a year: a rate over 100 % is refused
+// first; the final capital is shown and stored with what the known amount was.
+TEST_F(EmpruntDialog, DepositsComputedAndStored) {
+    PlacementEmprunt record;
+    record.type = 1, record.montantType = 2, record.montant = 100;
+    record.taux = 1, record.tauxUnit = kTimeMonths, record.duree = 12, record.dureeUnit = kTimeMonths;
+    PlatformScriptRunner runner(*backend, Options("placement"));
+    std::string error;
+    // The investment's rate field at (226, 128), its end at (260, 128).
+    ASSERT_TRUE(runner.Load(R"S(
+screen 1440x900
+window "Emprunts et placements"
+assert view "item8" value="Versement mensuel"
+assert view "item9" value="Capital final"
+assert view "item6" value="state=1"
+click 260,128
+key Delete
+key Delete
+key Delete
+key Delete
+type "150"
+answer alert button=1
+click 576,334
+expect alert contains "Le nombre doit être compris entre 0,00 et 100,00"
+type "1"
+click 66,334
+assert view "item20" value="Résultat : 1280,93"
+click 576,334
+)S",
+                            error))
+        << error;
+    bool confirmed = false;
+    EXPECT_TRUE(runner.Run([&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }))
+        << (runner.Failures().empty() ? "" : runner.Failures().front());
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(record.type, 1);
+    EXPECT_EQ(record.montantType, 2);
+    EXPECT_NEAR(double(record.resultat), 1280.9328043328946, 1e-6);
+    EXPECT_EQ(double(record.taux), 1);
+    EXPECT_EQ(int(record.tauxUnit), int(kTimeMonths));
+}
 }  // namespace

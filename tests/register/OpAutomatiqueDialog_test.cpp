@@ -178,6 +178,50 @@ click 576,382
     }
 }
 
+// The conversion box follows the lead time's; a lead time out of bounds, typed with
+// the filing tab in front, brings the schedule's tab back on OK and is kept from the
+// record until it is mended.
+TEST_F(ScheduleDialogs, LeadTimeOutOfBoundsBringsItsTabBack) {
+    OperationAuto record;
+    record.next = Day(5, 1);
+    record.doNotConvert = 1;
+    Str255 name;
+    SetText(name, "Loyer");
+    CPArray_T<short> splits;
+    bool hasPlacement = false;
+    PlacementEmprunt placement;
+    // Tabs: "Échéances" at (56, 60), "Classement" at (257, 60); the lead time's box at
+    // (40, 208) and its field at (236, 208); OK at (576, 382).
+    bool confirmed = false;
+    EXPECT_TRUE(Run(R"S(
+screen 1440x900
+window "Opération automatique"
+assert view "item28" value="Convertir en opération state=0 disabled"
+click 40,208
+assert view "item28" value="Convertir en opération state=0"
+click 236,208
+key Delete
+type "0"
+click 60,240
+click 257,60
+answer alert button=1
+click 576,382
+expect alert contains "Le nombre doit être compris entre 1 et 32000"
+assert view "item25" value="0 [sel=0,1]"
+type "3"
+click 576,382
+)S",
+                    "opauto-bounds", [&] {
+                        confirmed =
+                            VUVCompteOpAutomatiqueDialog(&compte, name, record, splits, hasPlacement, placement);
+                    }));
+    ASSERT_TRUE(confirmed);
+    EXPECT_TRUE(record.createBefore);
+    EXPECT_EQ(int(record.before), 3);
+    EXPECT_EQ(int(record.doNotConvert), 0);
+    EXPECT_FALSE(hasPlacement);
+}
+
 // A simulation line without a calculation gets one on OK, written under a new id with
 // the line's name; a period of 0 is refused first and the dialog stays.
 TEST_F(ScheduleDialogs, SimulationCalculationWrittenOnOK) {
