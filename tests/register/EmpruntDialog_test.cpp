@@ -7,11 +7,13 @@
 #include "core/CPHandle.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformScript.h"
+#include "tests/register/DialogScriptSupport.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -99,11 +101,8 @@ TEST(EmpruntFigures, Loans) {
 }
 
 struct EmpruntDialog : HeadlessFixture {
-    PlatformScriptOptions Options(const char* out) {
-        PlatformScriptOptions options;
-        options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register";
-        options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/" + out;
-        return options;
+    bool Run(const char* script, const char* out, const std::function<void()>& program) {
+        return RunDialogScript(*backend, script, out, program);
     }
 };
 
@@ -160,9 +159,8 @@ TEST_F(EmpruntDialog, TableRows) {
 TEST_F(EmpruntDialog, LoanComputedShownAsTableAndStored) {
     PlacementEmprunt record;
     record.montant = 100000, record.taux = 12, record.duree = 1, record.assurance = 20, record.assuranceType = 1;
-    PlatformScriptRunner runner(*backend, Options("emprunt"));
-    std::string error;
-    ASSERT_TRUE(runner.Load(R"S(
+    bool confirmed = false;
+    EXPECT_TRUE(Run(R"S(
 screen 1440x900
 window "Emprunts et placements"
 assert view "item38" value=""
@@ -177,11 +175,7 @@ click 282,334
 click 174,334
 click 576,334
 )S",
-                            error))
-        << error;
-    bool confirmed = false;
-    EXPECT_TRUE(runner.Run([&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }))
-        << (runner.Failures().empty() ? "" : runner.Failures().front());
+                    "emprunt", [&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }));
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(record.type, 3);
     EXPECT_NEAR(record.resultat, 8884.878867834166 + 20, 1e-6);
@@ -204,9 +198,8 @@ click 576,334
 // stays; cancelled, the record is as it came.
 TEST_F(EmpruntDialog, DurationOutOfBoundsIsRefused) {
     PlacementEmprunt record;
-    PlatformScriptRunner runner(*backend, Options("emprunt-bounds"));
-    std::string error;
-    ASSERT_TRUE(runner.Load(R"S(
+    bool confirmed = true;
+    EXPECT_TRUE(Run(R"S(
 screen 1440x900
 window "Emprunts et placements"
 click 240,132
@@ -219,11 +212,7 @@ expect alert contains "Le nombre doit être compris entre 1 et 999"
 assert view "item29" value="1000 [sel=0,4]"
 click 472,334
 )S",
-                            error))
-        << error;
-    bool confirmed = true;
-    EXPECT_TRUE(runner.Run([&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }))
-        << (runner.Failures().empty() ? "" : runner.Failures().front());
+                    "emprunt-bounds", [&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }));
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(int(record.duree), 12);
     EXPECT_EQ(double(record.resultat), 0);
@@ -234,10 +223,9 @@ TEST_F(EmpruntDialog, DepositsComputedAndStored) {
     PlacementEmprunt record;
     record.type = 1, record.montantType = 2, record.montant = 100;
     record.taux = 1, record.tauxUnit = kTimeMonths, record.duree = 12, record.dureeUnit = kTimeMonths;
-    PlatformScriptRunner runner(*backend, Options("placement"));
-    std::string error;
     // The investment's rate field at (226, 128), its end at (260, 128).
-    ASSERT_TRUE(runner.Load(R"S(
+    bool confirmed = false;
+    EXPECT_TRUE(Run(R"S(
 screen 1440x900
 window "Emprunts et placements"
 assert view "item8" value="Versement mensuel"
@@ -257,11 +245,7 @@ click 66,334
 assert view "item20" value="Résultat : 1280,93"
 click 576,334
 )S",
-                            error))
-        << error;
-    bool confirmed = false;
-    EXPECT_TRUE(runner.Run([&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }))
-        << (runner.Failures().empty() ? "" : runner.Failures().front());
+                    "placement", [&] { confirmed = VUVEmpruntPlacementDialog(&record, true); }));
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(record.type, 1);
     EXPECT_EQ(record.montantType, 2);

@@ -9,6 +9,7 @@
 #include "records/VUVOperationAutoSets.h"
 #include "register/VUVOpAutomatiqueDialog.h"
 #include "register/VUVSimulationDialog.h"
+#include "tests/register/DialogScriptSupport.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
@@ -47,22 +48,8 @@ struct ScheduleDialogs : HeadlessFixture {
         compte.Open();
         compte.SetGenerateOpAuto(true);
     }
-    PlatformScriptOptions Options(const char* out) {
-        PlatformScriptOptions options;
-        options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register";
-        options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/" + out;
-        return options;
-    }
     bool Run(const char* script, const char* out, const std::function<void()>& program) {
-        PlatformScriptRunner runner(*backend, Options(out));
-        std::string error;
-        if (!runner.Load(script, error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        const bool ok = runner.Run(program);
-        for (const std::string& failure : runner.Failures()) ADD_FAILURE() << failure;
-        return ok;
+        return RunDialogScript(*backend, script, out, program);
     }
     short AddLoan(const char* name, double montant, double taux, int32_t months) {
         PlacementEmprunt loan;
