@@ -12,6 +12,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "register/VUVOperationDialog.h"
 
 #include <cmath>
 #include <string>
@@ -452,6 +453,55 @@ VUVCompteAddSsOperationAction::VUVCompteAddSsOperationAction(VUVCompte& compte, 
 VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId,
                                                            const void* firstItem)
     : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem) {}
+
+namespace {
+
+// The group's operation-dialog place, or one of the action's own without a group.
+Point* OperationDialogPlace(Point& own) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    PlatformPoint* place = group ? group->GetOperationPos() : nullptr;
+    return place ? place : &own;
+}
+
+} // namespace
+
+bool VUVCompteAddOperationsAction::DoAction() {
+    Point own{-1, -1};
+    VUVCompteOperationDialog dialog(&mCompte, OperationDialogPlace(own));
+    bool entered = false;
+    for (;;) {
+        Operation op(&mCompte, mIsATitre);
+        VUVOperationDialogResult result;
+        VUVOperationDialogMode mode;
+        mode.add = true;
+        // A refused operation (locked period) opens the dialog again on what was typed.
+        bool accepted = false;
+        while (!accepted) {
+            if (!dialog.EditOperation(mode, 0, 0, op, result)) return entered;
+            accepted = CanAddOperation(op, true);
+        }
+        int32_t id = 0;
+        AddOperation(op, &id);
+        entered = true;
+        if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
+    }
+}
+
+bool VUVCompteEditOperationAction::DoAction() {
+    Operation first;
+    mCompte.GetOperation(mOpId, &first);
+    Operation op = first;
+    Point own{-1, -1};
+    VUVCompteOperationDialog dialog(&mCompte, OperationDialogPlace(own));
+    VUVOperationDialogResult result;
+    for (;;) {
+        if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result)) return false;
+        if (CanModifyOperation(first, op, true)) break;
+    }
+    ModifyOperation(mOpId, op, true);
+    if (mCompte.HandleOperationVirement(mOpId, op, true, false, true, true)) ModifyOperation(mOpId, op, false);
+    return true;
+}
 
 VUVCompteEditSsOperationAction::VUVCompteEditSsOperationAction(VUVCompte& compte, int32_t opId,
                                                                int32_t sousOpId)

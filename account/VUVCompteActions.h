@@ -136,15 +136,16 @@ protected:
     std::map<uint32_t, std::unique_ptr<VUVCompteAttachments>> mAttachments;
 };
 
-// The actions that go through the operation and split dialogs. Those dialogs come
-// with the register: until then DoAction changes nothing and answers false.
+// The actions that go through the operation and split dialogs. The split dialog comes
+// with its own work: until then the split actions change nothing and answer false.
+// Operations are entered one after another until the dialog is cancelled.
 class VUVCompteAddOperationsAction : public VUVCompteAction {
 public:
     VUVCompteAddOperationsAction(VUVCompte& compte, bool isATitre);
-    bool DoAction() override { return false; }
+    bool DoAction() override;
 
 private:
-    [[maybe_unused]] bool mIsATitre;
+    bool mIsATitre;
 };
 
 class VUVCompteAddSsOperationAction : public VUVCompteAction {
@@ -159,10 +160,10 @@ private:
 class VUVCompteEditOperationAction : public VUVCompteAction {
 public:
     VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem);
-    bool DoAction() override { return false; }
+    bool DoAction() override;
 
 private:
-    [[maybe_unused]] int32_t mOpId;
+    int32_t mOpId;
     [[maybe_unused]] const void* mFirstItem; // the dialog item to select first, not owned
 };
 

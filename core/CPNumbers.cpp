@@ -106,11 +106,13 @@ bool IsKnownCountry(CPCountry country) {
 
 } // namespace
 
-bool MacStrToNum(const unsigned char* text, double& value) {
-    if (text[0] == 0) {
-        value = 0.0;
-        return true;
-    }
+namespace {
+
+// The number a text holds as plain decimal digits ("-12.345"), "" for a text that
+// passes as zero without digits; false when the text is no number.
+bool ReadDecimalText(const unsigned char* text, std::string& number) {
+    number.clear();
+    if (text[0] == 0) return true;
     const unsigned char sep = CPGetThousandSep();
     std::string s;
     for (char c : FromPascal(text))
@@ -133,7 +135,7 @@ bool MacStrToNum(const unsigned char* text, double& value) {
     const size_t intStart = i;
     while (i < s.size() && IsDigit(s[i]))
         ++i;
-    std::string number = negative ? "-" : "";
+    number = negative ? "-" : "";
     number += intStart == i ? std::string("0") : s.substr(intStart, i - intStart);
     bool anyDigit = intStart != i;
     if (i < s.size() && s[i] == '.') {
@@ -147,7 +149,34 @@ bool MacStrToNum(const unsigned char* text, double& value) {
         }
     }
     // A text that passes the character test without a number ('-.', '--5') reads as 0.
-    value = anyDigit ? ParseDecimal(number) : 0.0;
+    if (!anyDigit) number.clear();
+    return true;
+}
+
+} // namespace
+
+bool MacStrToNum(const unsigned char* text, double& value) {
+    std::string number;
+    if (!ReadDecimalText(text, number)) return false;
+    value = number.empty() ? 0.0 : ParseDecimal(number);
+    return true;
+}
+
+bool MacStrToRoundedNum(const unsigned char* text, uint16_t decimals, double& value) {
+    std::string number;
+    if (!ReadDecimalText(text, number)) return false;
+    const bool negative = !number.empty() && number[0] == '-';
+    if (negative) number.erase(0, 1);
+    const size_t point = number.find('.');
+    if (point == std::string::npos || number.size() - point - 1 <= decimals) {
+        value = number.empty() ? 0.0 : ParseDecimal(number);
+    } else {
+        // Half away from zero on the typed digits, never on the double they read as.
+        std::string kept = number.substr(0, point) + number.substr(point + 1, decimals);
+        if (number[point + 1 + decimals] >= '5') IncrementDigits(kept);
+        value = ParseDecimal(kept + "e-" + std::to_string(decimals));
+    }
+    value = Unsigned0(negative ? -value : value);
     return true;
 }
 

@@ -13,6 +13,9 @@ struct CPComp {
 
 // true and the value, or false when the text is not a number; an empty text is 0.
 bool MacStrToNum(const unsigned char* text, double& value);
+// The same, rounded half away from zero to decimals places on the text's own digits:
+// "0,015" gives 0.02 where rounding the double it reads as would give 0.01.
+bool MacStrToRoundedNum(const unsigned char* text, uint16_t decimals, double& value);
 // The value in the system's number format. decimals < 0 asks for the fewest decimals
 // (0 to 5) that read back as the value; thousands inserts the system's separator.
 unsigned char* MacNumToStr(double value, unsigned char* out, int32_t decimals, bool thousands);

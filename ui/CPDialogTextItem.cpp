@@ -273,7 +273,8 @@ bool CPDialogNumTextItem::Parses(double* value) {
     unsigned char s[256];
     ToPStr(RawText(), s);
     double v = 0;
-    const bool ok = MacStrToNum(s, v);
+    // Read at the decimals shown, rounded on the digits typed.
+    const bool ok = mDecimals >= 0 ? MacStrToRoundedNum(s, uint16_t(mDecimals), v) : MacStrToNum(s, v);
     if (value) *value = ok ? v : 0;
     return ok;
 }

@@ -209,6 +209,41 @@ TEST_F(CPNumbersTest, RoundsHalfAwayFromZeroOnTheStoredDecimalExpansion) {
     EXPECT_FALSE(std::signbit(CPArrondi(-0.004, 2))); // no negative zero
 }
 
+// Typed amounts round on the digits typed, not on the double they read as.
+TEST_F(CPNumbersTest, TypedAmountsRoundOnTheirDigits) {
+    const struct {
+        const char* text;
+        uint16_t decimals;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0,015", 2, true, 0.02},     // the double is just under 0.015
+        {"-0,015", 2, true, -0.02},   // away from zero
+        {"1,005", 2, true, 1.01},
+        {"0,0149", 2, true, 0.01},
+        {"2,675", 2, true, 2.68},
+        {"0,00015", 4, true, 0.0002},
+        {"999,995", 2, true, 1000.0}, // the carry runs through every nine
+        {"12,5", 0, true, 13.0},
+        {"-12,5", 0, true, -13.0},
+        {"1 234,565", 2, true, 1234.57},
+        {"12,3", 2, true, 12.3},
+        {"7", 2, true, 7.0},
+        {"", 2, true, 0.0},
+        {"-0,004", 2, true, 0.0},
+        {"1,2,3", 2, false, 0.0},
+        {"abc", 2, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -777.0;
+        EXPECT_EQ(MacStrToRoundedNum(Pascal(c.text).b, c.decimals, value), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(value, c.value);
+        EXPECT_FALSE(std::signbit(value) && value == 0);
+    }
+}
+
 // Away from exact halves, rounding agrees with the C library's correctly rounded
 // decimal form of the stored double.
 TEST_F(CPNumbersTest, RoundingAgreesWithTheLibraryAwayFromHalves) {

@@ -487,6 +487,12 @@ TEST_F(TextItemTest, NumbersAndTheirRules) {
         CPDialogNumTextItem num(&d, 3, 0, 2, true, false);
         num.SetText(CPString("1 234,5"));
         EXPECT_DOUBLE_EQ(num.GetNum(), 1234.5);
+        // Read at the decimals shown, rounded on the digits typed.
+        for (const auto& [text, value] : {std::pair{"0,015", 0.02}, {"-1,005", -1.01}, {"0,0149", 0.01}}) {
+            SCOPED_TRACE(text);
+            num.SetText(CPString(text));
+            EXPECT_EQ(num.GetNum(), value);
+        }
         num.SetText(CPString("1a2"));
         unsigned char message[256] = {3, 'x', 'y', 'z'};
         EXPECT_FALSE(num.IsValid(message));

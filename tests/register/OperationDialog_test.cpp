@@ -1,0 +1,386 @@
+// The operation dialog driven by keys as a user types: completion from an earlier
+// operation, the proposed cheque number, amounts read from their digits or evaluated
+// as formulas, VAT typed excluding tax, refusals that keep the dialog open, and the
+// account's add and edit actions that run it and journal the change.
+#include "account/VUVCompteActions.h"
+#include "core/CPString.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+#include "records/Categorie.h"
+#include "records/Mode.h"
+#include "records/VUVCompteDefaultValues.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "register/VUVOperationDialog.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryCompte.h"
+#include "platform/System.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/OperationAuto.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr char32_t kTab = '\t', kReturn = '\r', kEscape = 27;
+
+class OperationDialogTest : public HeadlessFixture {
+protected:
+    enum : short { kCheque = 1, kBook = 1, kLoyer = 3, kNormal = 1, kVirementMode = 2, kEpargne = 1, kPred = 1 };
+
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        PlatformSetTestClock(D(2010, 6, 15) + 12 * 3600);
+        compte.Open();
+        compte.SetHasNoPiece(false);
+        Chequier book;
+        book.first = 1000000;
+        book.number = 50;
+        compte.GetChequiers()->AddResource(kBook, Pascal("Carnet"), &book, sizeof book, nullptr);
+        Mode cheque;
+        cheque.chequierID = kBook;
+        compte.GetModes()->AddResource(kCheque, Pascal("Ch\x8Fque"), &cheque, sizeof cheque, nullptr);
+        std::vector<char> data(compte.GetCategories()->GetDefaultBufferSize(), 0);
+        compte.GetCategories()->GetDefaultResource(kLoyer, data.data());
+        compte.GetCategories()->AddResource(kLoyer, Pascal("Loyer"), data.data(), uint32_t(data.size()), nullptr);
+        CompteTarget target;
+        compte.GetTargets()->AddResource(kEpargne, Pascal("Livret"), &target, sizeof target, nullptr);
+        Mode virement;
+        virement.virementID = kEpargne;
+        compte.GetModes()->AddResource(kVirementMode, Pascal("Virement"), &virement, sizeof virement, nullptr);
+        TauxTVA taux;
+        taux.taux = 19.6;
+        compte.GetTVAs()->AddResource(kNormal, Pascal("Normal"), &taux, sizeof taux, nullptr);
+    }
+    void TearDown() override {
+        PlatformSetTestClock(std::nullopt);
+        HeadlessFixture::TearDown();
+    }
+    void UseDefaultMode(short mode) {
+        VUVCompteDefaultValues defaults;
+        compte.GetDefaultValues(&defaults);
+        defaults.mode = mode;
+        defaults.debCred = kMontantDebit;
+        defaults.status = kOpEngage;
+        compte.SetDefaultValues(defaults);
+    }
+    int32_t Add(CPDate date, double montant, const char* libelle, short categorie, short mode = 0) {
+        Operation op;
+        op.mode = mode;
+        op.date = date;
+        op.montant = montant;
+        op.categorie = categorie;
+        CPSetFieldText(op.libelle, sizeof op.libelle, Pascal(libelle));
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        return id;
+    }
+    // Keys for the dialog's window, queued before it runs; a string of characters, with
+    // \t, \r and \x1B for Tab, Return and Escape.
+    void Keys(uint32_t window, const std::string& keys) {
+        for (char c : keys) input.push_back(Key(window, char32_t(uint8_t(c)), 0));
+    }
+    // A new operation entered with the keys; false when the dialog was cancelled.
+    bool Enter(const std::string& keys, Operation& op, VUVOperationDialogResult* out = nullptr) {
+        Point place{-1, -1};
+        VUVCompteOperationDialog dialog(&compte, &place);
+        Keys(dialog.GetWindow()->Id(), keys);
+        // Whatever happens, the dialog ends.
+        Keys(dialog.GetWindow()->Id(), "\x1B");
+        op = Operation(&compte, false);
+        VUVOperationDialogMode mode;
+        mode.add = true;
+        VUVOperationDialogResult result;
+        const bool ok = dialog.EditOperation(mode, 0, 0, op, result);
+        input.clear();
+        if (out) *out = result;
+        return ok;
+    }
+    size_t Alerts() const {
+        return ui.Of(PlatformRequestKind::Alert).size() + ui.Of(PlatformRequestKind::Warning).size();
+    }
+
+    MemoryCompte compte;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped{ui};
+};
+
+TEST_F(OperationDialogTest, AmountsReadAsTyped) {
+    // The label first, then Tab to the date and on to the amount.
+    const struct {
+        const char* name;
+        const char* amount;
+        bool ok;
+        double montant;
+        bool alert;
+    } cases[] = {
+        {"rounded on its digits", "0,015", true, -0.02, false},
+        {"a formula", "10+5,5", true, -15.5, false},
+        {"thousands", "1 234,5", true, -1234.5, false},
+        {"zero leaves OK off", "0", false, 0, false},
+        {"zero with decimals too", "0,00", false, 0, false},
+        {"above the largest amount", "1000000000000", false, 0, true},
+        {"a formula that does not read", "(10+", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Operation op;
+        const size_t alerts = Alerts();
+        EXPECT_EQ(Enter(std::string("Courses\t\t\t\t") + c.amount + "\r", op), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(double(op.montant), c.montant);
+            EXPECT_EQ(Text(op.libelle), "Courses");
+            EXPECT_EQ(uint32_t(op.date), D(2010, 6, 15));
+        }
+        // A refusal shows why and keeps the dialog open: only the queued Escape ends it.
+        EXPECT_EQ(Alerts() > alerts, c.alert);
+    }
+}
+
+TEST_F(OperationDialogTest, CompletionFillsFromTheLatestOperationAndTheChequeIsProposed) {
+    UseDefaultMode(kCheque);
+    Add(D(2010, 3, 3), -690, "Loyer", 0);
+    Add(D(2010, 5, 10), -700, "Loyer", kLoyer, kCheque);
+    Operation op;
+    ASSERT_TRUE(Enter("Loy\r", op));
+    EXPECT_EQ(Text(op.libelle), "Loyer");
+    EXPECT_EQ(double(op.montant), -700);
+    EXPECT_EQ(op.categorie, kLoyer);
+    EXPECT_EQ(uint32_t(op.date), D(2010, 6, 15));  // never the earlier operation's date
+    EXPECT_EQ(op.mode, kCheque);
+    EXPECT_EQ(Text(op.noCheque), "1000000");
+    // The number is taken from the book.
+    Chequier book;
+    compte.GetChequiers()->ReadResource(kBook, &book);
+    EXPECT_EQ(book.next, 2);
+}
+
+TEST_F(OperationDialogTest, TheAddActionEntersOperationsUntilCancelledAndUndoes) {
+    UseDefaultMode(kCheque);
+    Point place{-1, -1};
+    (void)place;
+    VUVCompteAddOperationsAction action(compte, false);
+    // The dialog's window is made by the action: keys go to whichever window is in front.
+    Keys(0, "Pain\t\t\t\t2,5\r");
+    Keys(0, "Lait\t\t\t\t1,25\r");
+    Keys(0, "\x1B");
+    ASSERT_TRUE(action.DoAction());
+    ASSERT_EQ(compte.GetNbOfOperations(), 2);
+    Operation op;
+    int32_t id = 0;
+    ASSERT_TRUE(compte.GetFirstOperation(op, id));
+    EXPECT_EQ(Text(op.libelle), "Pain");
+    EXPECT_EQ(double(op.montant), -2.5);
+    EXPECT_EQ(Text(op.noCheque), "1000000");
+    ASSERT_TRUE(compte.GetNextOperation(op, id));
+    EXPECT_EQ(Text(op.libelle), "Lait");
+    EXPECT_EQ(Text(op.noCheque), "1000001");
+    ASSERT_TRUE(action.UndoAction());
+    EXPECT_EQ(compte.GetNbOfOperations(), 0);
+    ASSERT_TRUE(action.RedoAction());
+    EXPECT_EQ(compte.GetNbOfOperations(), 2);
+}
+
+TEST_F(OperationDialogTest, TheEditActionChangesTheOperationThroughTheJournal) {
+    const int32_t id = Add(D(2010, 5, 10), -700, "Loyer", kLoyer);
+    VUVCompteEditOperationAction action(compte, id, nullptr);
+    // The label is selected: typed over; then the amount.
+    Keys(0, "Loyer juin\t\t\t\t750\r");
+    ASSERT_TRUE(action.DoAction());
+    Operation op;
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Text(op.libelle), "Loyer juin");
+    EXPECT_EQ(double(op.montant), -750);
+    EXPECT_EQ(uint32_t(op.date), D(2010, 5, 10));
+    ASSERT_TRUE(action.UndoAction());
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Text(op.libelle), "Loyer");
+    EXPECT_EQ(double(op.montant), -700);
+    // Cancelled: nothing changes and nothing is kept for undo.
+    VUVCompteEditOperationAction cancelled(compte, id, nullptr);
+    Keys(0, "Autre\x1B");
+    EXPECT_FALSE(cancelled.DoAction());
+    compte.GetOperation(id, &op);
+    EXPECT_EQ(Text(op.libelle), "Loyer");
+}
+
+TEST_F(OperationDialogTest, WhatTheFieldsPropose) {
+    UseDefaultMode(kCheque);
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool ok;
+        const char* cheque;
+        OpStatus status;
+        short virement;
+    } cases[] = {
+        // Label, Tab to the date, Tab to the side, Tab to the amount.
+        {"a debit by cheque", "Achat\t\t\t\t12\r", true, "1000000", kOpEngage, 0},
+        // Amount, Tab past the no-amount box and the mode to the cheque number.
+        {"an eighth digit is refused", "Achat\t\t\t\t12\t\t\t12345678\r", true, "1234567", kOpEngage, 0},
+        {"typed over", "Achat\t\t\t\t12\t\t\t77\r", true, "77", kOpEngage, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Operation op;
+        ASSERT_EQ(Enter(c.keys, op), c.ok);
+        EXPECT_EQ(Text(op.noCheque), c.cheque);
+        EXPECT_EQ(op.status, c.status);
+        EXPECT_EQ(op.virementId, c.virement);
+    }
+}
+
+TEST_F(OperationDialogTest, ACreditOrAPlannedOperationGetsNoChequeNumber) {
+    UseDefaultMode(kCheque);
+    VUVCompteDefaultValues defaults;
+    compte.GetDefaultValues(&defaults);
+    defaults.debCred = kMontantCredit;
+    compte.SetDefaultValues(defaults);
+    Operation op;
+    ASSERT_TRUE(Enter("Remise\t\t\t\t12\r", op));
+    EXPECT_EQ(Text(op.noCheque), "");
+    EXPECT_GT(double(op.montant), 0);
+    defaults.debCred = kMontantDebit;
+    defaults.status = kOpPrevu;
+    compte.SetDefaultValues(defaults);
+    ASSERT_TRUE(Enter("Achat\t\t\t\t12\r", op));
+    EXPECT_EQ(Text(op.noCheque), "");
+    EXPECT_EQ(op.status, kOpPrevu);
+}
+
+TEST_F(OperationDialogTest, ATransferModeProposesItsTargetAndNamesItInTheTitle) {
+    UseDefaultMode(kVirementMode);
+    Point place{-1, -1};
+    VUVCompteOperationDialog dialog(&compte, &place);
+    const uint32_t w = dialog.GetWindow()->Id();
+    Keys(w, "Epargne\t\t\t\t100");
+    std::string title;
+    // The title is read while the dialog is still open.
+    backend->SetInputSource([&](uint32_t) {
+        if (input.empty()) return false;
+        if (input.size() == 1) title = dialog.GetWindow()->Title();
+        PlatformEventPump::Shared().Post(input.front());
+        input.pop_front();
+        return true;
+    });
+    Keys(w, "\r");
+    Operation op(&compte, false);
+    VUVOperationDialogMode mode;
+    mode.add = true;
+    VUVOperationDialogResult result;
+    ASSERT_TRUE(dialog.EditOperation(mode, 0, 0, op, result));
+    EXPECT_EQ(op.virementId, kEpargne);
+    EXPECT_EQ(op.mode, kVirementMode);
+    EXPECT_NE(title.find("Livret"), std::string::npos) << title;
+}
+
+TEST_F(OperationDialogTest, BadDatesAndLongLabelsKeepTheDialogOpen) {
+    // An impossible date: the date's own message, and the dialog stays on it.
+    Operation op;
+    const size_t alerts = Alerts();
+    EXPECT_FALSE(Enter("Courses\t\t31/02/2010\t\t12\r", op));
+    EXPECT_GT(Alerts(), alerts);
+    // A label beyond its 99 characters is cut with a beep.
+    const int beeps = PlatformBeepCount();
+    ASSERT_TRUE(Enter(std::string(120, 'x') + "\t\t\t\t12\r", op));
+    EXPECT_EQ(Text(op.libelle), std::string(99, 'x'));
+    EXPECT_GT(PlatformBeepCount(), beeps);
+}
+
+TEST_F(OperationDialogTest, APredefinedOperationFillsTheDialog) {
+    OpPredefinie pred;
+    CPSetFieldText(pred.libelle, sizeof pred.libelle, Pascal("Abonnement"));
+    CPSetFieldText(pred.montant, sizeof pred.montant, Pascal("29,99"));
+    pred.askForMontant = 0;
+    pred.askForDate = 1;
+    pred.categorie = kLoyer;
+    pred.debCred = kMontantDebit;
+    const struct {
+        int16_t code;
+        CPDate today;
+        CPMonth month;
+    } cases[] = {{kMonthPrevious, D(2011, 1, 15), 12}, {kMonthNext, D(2010, 12, 20), 1}, {kMonthCurrent, D(2010, 6, 15), 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        PlatformSetTestClock(c.today + 12 * 3600);
+        pred.mois = c.code;
+        compte.GetOpPredefinies()->WriteResource(kPred, Pascal("Abonnement"), &pred, sizeof pred);
+        Point place{-1, -1};
+        VUVCompteOperationDialog dialog(&compte, &place);
+        Keys(dialog.GetWindow()->Id(), "\r");
+        Operation op(&compte, false);
+        VUVOperationDialogMode mode;
+        mode.add = true;
+        VUVOperationDialogResult result;
+        ASSERT_TRUE(dialog.EditOperation(mode, kPred, 0, op, result));
+        input.clear();
+        EXPECT_EQ(Text(op.libelle), "Abonnement");
+        EXPECT_EQ(double(op.montant), -29.99);
+        EXPECT_EQ(op.categorie, kLoyer);
+        EXPECT_EQ(uint32_t(op.date), c.today);
+        EXPECT_EQ(op.mois, c.month);
+    }
+}
+
+TEST_F(OperationDialogTest, VatTypedExcludingTax) {
+    compte.SetHasTVA(true);
+    // The rate, Tab to the VAT amount; the box is clicked.
+    Point place{-1, -1};
+    VUVCompteOperationDialog dialog(&compte, &place);
+    const uint32_t w = dialog.GetWindow()->Id();
+    Keys(w, "Fournitures\t\t\t\t100");
+    // Past the no-amount box to the rate combo: Down from no rate to the first rate.
+    Keys(w, "\t\t");
+    input.push_back(Key(w, 0xF701, 0));
+    input.push_back(Mouse(PlatformEventKind::MouseDown, w, 20, 164));
+    input.push_back(Mouse(PlatformEventKind::MouseUp, w, 20, 164));
+    Keys(w, "\r\x1B");
+    Operation op(&compte, false);
+    VUVOperationDialogMode mode;
+    mode.add = true;
+    VUVOperationDialogResult result;
+    ASSERT_TRUE(dialog.EditOperation(mode, 0, 0, op, result));
+    EXPECT_EQ(op.tva, kNormal);
+    EXPECT_EQ(double(op.montantTva), -19.6);
+    EXPECT_EQ(double(op.montant), -119.6);
+}
+
+TEST_F(OperationDialogTest, DialogPicture) {
+    UseDefaultMode(kCheque);
+    Add(D(2010, 5, 10), -700, "Loyer", kLoyer, kCheque);
+    Point place{-1, -1};
+    VUVCompteOperationDialog dialog(&compte, &place);
+    const uint32_t w = dialog.GetWindow()->Id();
+    Keys(w, "Loy");
+    bool checked = false;
+    std::string message;
+    backend->SetInputSource([&](uint32_t) {
+        if (input.empty()) return false;
+        if (input.size() == 1 && !checked) {
+            checked = true;
+            PlatformWindow* window = dialog.GetWindow();
+            window->Display();
+            EXPECT_TRUE(PlatformCheckGolden(window->Backing(),
+                                            std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register/operation-dialog.png",
+                                            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/register/operation-dialog-",
+                                            {}, message))
+                << message;
+        }
+        PlatformEventPump::Shared().Post(input.front());
+        input.pop_front();
+        return true;
+    });
+    Keys(w, "\r");
+    Operation op(&compte, false);
+    VUVOperationDialogMode mode;
+    mode.add = true;
+    VUVOperationDialogResult result;
+    ASSERT_TRUE(dialog.EditOperation(mode, 0, 0, op, result));
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
