@@ -23,10 +23,8 @@ constexpr short kRelativeTexts[] = {1, 2, 4};
 
 // ---- month combos
 
-VUVMonthComboItem::VUVMonthComboItem(CPDialog* dialog, short textItem, short popUpItem, short code,
-                                     Point* chooserPosition)
+VUVMonthComboItem::VUVMonthComboItem(CPDialog* dialog, short textItem, short popUpItem, Point* chooserPosition)
     : CPDialogComboItem(dialog, textItem, popUpItem, kMonthsMenu, 0, chooserPosition, false) {
-    (void)code;
     for (short i = 2; i >= 0; --i) {
         unsigned char text[256];
         CPString(kRelativeStrings, kRelativeTexts[i]).GetString(text);
@@ -50,7 +48,7 @@ void VUVMonthComboItem::SetCode(short code) {
 
 VUVOpAutoMonthComboItem::VUVOpAutoMonthComboItem(CPDialog* dialog, short textItem, short popUpItem, short code,
                                                  Point* chooserPosition)
-    : VUVMonthComboItem(dialog, textItem, popUpItem, code, chooserPosition) {
+    : VUVMonthComboItem(dialog, textItem, popUpItem, chooserPosition) {
     SetUp(code);
 }
 
@@ -66,7 +64,7 @@ short VUVOpAutoMonthComboItem::CodeOf(short position) {
 
 VUVCompteTelLibMonthItem::VUVCompteTelLibMonthItem(CPDialog* dialog, short textItem, short popUpItem, short code,
                                                    Point* chooserPosition)
-    : VUVMonthComboItem(dialog, textItem, popUpItem, code, chooserPosition) {
+    : VUVMonthComboItem(dialog, textItem, popUpItem, chooserPosition) {
     SetUp(code);
 }
 

@@ -17,7 +17,7 @@ class VUVCompteServices;
 // combos say which code each entry stands for.
 class VUVMonthComboItem : public CPDialogComboItem {
 public:
-    VUVMonthComboItem(CPDialog* dialog, short textItem, short popUpItem, short code, Point* chooserPosition);
+    VUVMonthComboItem(CPDialog* dialog, short textItem, short popUpItem, Point* chooserPosition);
     ~VUVMonthComboItem() override;
 
     void SetCode(short code);
