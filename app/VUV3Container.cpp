@@ -11,6 +11,7 @@
 #include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
+#include "register/VUVEmpruntDialog.h"
 #include "ui/CPChoosers.h"
 #include "ui/CPDialogs.h"
 
@@ -298,9 +299,15 @@ bool VUV3Container::DoCommand(uint32_t command) {
         return true;
     case 9901:
         return CheckApplicationVersion(true);
+    case 1026:
+        return VUVEmpruntPlacementDialog(&mCalculette, false);
+    case 1031:
+        return VUVEmpruntPlacementDialog(PlacementEmpruntType(0));
+    case 1032:
+        return VUVEmpruntPlacementDialog(PlacementEmpruntType(3));
     default:
-        // The assistants, the loan dialog, the help viewer, the calculator and the
-        // preferences window do not exist in this build.
+        // The assistants, the help viewer, the calculator and the preferences window
+        // do not exist in this build.
         return false;
     }
 }

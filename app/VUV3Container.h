@@ -8,6 +8,7 @@
 #include "app/VUVGlobalPreferences.h"
 #include "core/CPModelObject.h"
 #include "core/CPString.h"
+#include "records/OperationAuto.h"
 #include "records/VUVModuleDisplayPrefs.h"
 
 #include <memory>
@@ -236,6 +237,8 @@ private:
     std::vector<VUVUserCompteServices*> mComptes;
     std::unique_ptr<VUVGlobalPreferences> mGlobalPrefs;
     std::vector<SmallNoteItem> mSmallNotes;
+    // The loan calculator's last values, kept while the application runs.
+    PlacementEmprunt mCalculette;
 };
 
 // The files of a folder whose names end in ".qif" (any case, any accents), in the

@@ -21,13 +21,6 @@ bool VUVAffectationDialog(unsigned char* name, Affectation&, short, bool, Platfo
 bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
     return AskName(name);
 }
-bool VUVCompteSimulationDialog(VUVCompteServices*, unsigned char* name, Simulation&) {
-    return AskName(name);
-}
-bool VUVCompteOpAutomatiqueDialog(VUVCompteServices*, unsigned char* name, OperationAuto&, CPArray&, bool&,
-                                  PlacementEmprunt&) {
-    return AskName(name);
-}
 bool VUVTauxTVADialog(unsigned char* name, TauxTVA&, bool, short, bool, PlatformPoint) {
     return AskName(name);
 }

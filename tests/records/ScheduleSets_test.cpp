@@ -1,4 +1,6 @@
 #include "platform/UserInteraction.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/testkit/PlatformScript.h"
 #include "records/Operation.h"
 #include "records/VUVOperationAutoSets.h"
 #include "tests/support/CompteRecorder.h"
@@ -8,6 +10,8 @@
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +53,15 @@ struct Schedules : ::testing::Test {
         compte.placements = &placements;
         for (short id : {5, 7, 9})
             splits.AddResource(id, Pascal("Ligne"), SousOpPredefinie(), nullptr);
+    }
+
+    // Runs what opens a schedule's dialog with the script as the user's input.
+    void RunDialog(const char* script, const std::function<void()>& program) {
+        PlatformHeadlessBackend backend;
+        PlatformScriptRunner runner(backend, PlatformScriptOptions());
+        std::string error;
+        ASSERT_TRUE(runner.Load(script, error)) << error;
+        EXPECT_TRUE(runner.Run(program)) << (runner.Failures().empty() ? "" : runner.Failures().front());
     }
 
     static VUVSsOpsIDArray List(std::vector<int16_t> ids) {
@@ -107,11 +120,20 @@ TEST_F(Schedules, ListsAreTakenFromTheOperationsOwnIdAndStoredBigEndian) {
     ASSERT_TRUE(autos.DuplicateResource(12, name, false, &copy, nullptr));
     EXPECT_EQ(AutoList(copy), (std::vector<int16_t>{5, 9}));
 
-    // A new schedule confirmed in its dialog gets its (empty) list under its own id.
-    ui.textAnswers = {std::string("Assurance")};
+    // A new schedule confirmed in its dialog gets its (empty) list under its own id;
+    // its empty next date is refused once, then proposed as today.
     short id = 0;
     Pascal fresh("Nouvelle");
-    ASSERT_TRUE(autos.AddNewResource(&id, fresh, nullptr));
+    bool added = false;
+    RunDialog(R"(
+window "Opération automatique"
+type "Assurance"
+answer alert button=1
+key Return
+key Return
+)",
+              [&] { added = autos.AddNewResource(&id, fresh, nullptr); });
+    ASSERT_TRUE(added);
     autos.GetResource(id, &read);
     EXPECT_EQ(+read.sousOpsID, id);
     EXPECT_TRUE(AutoList(id).empty());
@@ -171,7 +193,10 @@ TEST_F(Schedules, DuplicatesGetTheirOwnListAndCalculation) {
     // Cancelled in the dialog: nothing is written.
     Pascal name("Prêt");
     short copy = 0;
-    EXPECT_FALSE(autos.DuplicateResource(id, name, true, &copy, nullptr));
+    bool duplicated = true;
+    RunDialog("window \"Opération automatique\"\nkey Escape\n",
+              [&] { duplicated = autos.DuplicateResource(id, name, true, &copy, nullptr); });
+    EXPECT_FALSE(duplicated);
     EXPECT_EQ(autos.GetResourcesCount(), 1);
     EXPECT_EQ(autoLists.GetResourcesCount(), 1);
     EXPECT_EQ(placements.GetResourcesCount(), placementCount);
