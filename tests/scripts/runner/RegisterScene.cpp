@@ -102,7 +102,7 @@ struct RegisterScene : ScriptScene {
         compte->DoUserShowListe(0);
         list = dynamic_cast<VUVCompteList*>(compte->GetCompteList());
         if (!list || !list->GetWindow() || !list->GetListView()) throw std::runtime_error("the register did not open");
-        list->GetWindow()->SetPosition(Rect{60, 20, 700, 1420});
+        list->GetWindow()->SetPosition(Rect{60, 20, 700, 1220});
         status = std::make_unique<Status>(*this);
         list->GetListView()->GetCocoaView()->AddSubview(status.get());
     }
