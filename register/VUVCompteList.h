@@ -463,6 +463,8 @@ private:
     enum class Shown : uint8_t { kAll, kSelection, kQuickSearch };
     // Which operations a reload lays out; empty when all.
     std::function<bool(const Operation&)> ShownOperations();
+    // Empties the window's toolbar search field, if it has one.
+    void ClearSearchField();
     void ToggleClickMode(ListClickMode mode);
 
     Shown mShown = Shown::kAll;

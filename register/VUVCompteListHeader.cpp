@@ -239,6 +239,12 @@ void VUVCompteListHeader::ResizeColumn(short index, short width) {
                                                                    : kVUVCompteListPairedPosition1;
         if (other <= GetNbOfColumns()) CPListHeader::ResizeColumn(other, width);
     }
+    // Debit and credit are one amount in two columns: they keep one width.
+    const short id = ColumnToId(index);
+    if (IsAmountPair(id)) {
+        const short other = IdToColumn(id == kVUVStdColDebit ? kVUVStdColCredit : kVUVStdColDebit);
+        if (other > 0 && other != index) CPListHeader::ResizeColumn(other, width);
+    }
 }
 
 bool VUVCompteListHeader::GetColumnHelp(short, short id, unsigned char* text) {

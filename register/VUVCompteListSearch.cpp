@@ -15,6 +15,7 @@
 #include "ui/CPListView.h"
 #include "ui/CPMenu.h"
 #include "ui/CPResourceChooser.h"
+#include "ui/CPWindow.h"
 
 #include <cmath>
 #include <memory>
@@ -175,7 +176,13 @@ void VUVCompteList::ShowSelection(const VUVSelectionMask& mask) {
     mShowAll = false;
     mShown = Shown::kSelection;
     mShowMask = mask;
+    ClearSearchField();
     Preload();
+}
+
+void VUVCompteList::ClearSearchField() {
+    // The search field shows what the lines answer; a search it no longer shows goes.
+    if (CPWindow* window = GetWindow()) window->ClearToolbarSearchString();
 }
 
 bool VUVCompteList::ShowSelection() {
@@ -203,6 +210,7 @@ bool VUVCompteList::GetSelection(VUVSelectionMask* mask) const {
 
 void VUVCompteList::DoUserShowAll() {
     mQuickSearchText[0] = 0;
+    ClearSearchField();
     ShowAll();
 }
 

@@ -288,7 +288,7 @@ TEST_F(RegisterView, HeaderClicksSortAndDebitAndCreditGoTogether) {
     EXPECT_FALSE(Visible(header, kVUVStdColCategorie));
 }
 
-TEST_F(RegisterView, HeaderPositionsTwentyOneAndTwentyTwoResizeTogether) {
+TEST_F(RegisterView, HeaderPositionsTwentyOneAndTwentyTwoAndDebitAndCreditResizeTogether) {
     TestCompteList list(*compte);
     VUVCompteListHeader& header = *list.GetHeader();
     header.CheckColumns();
@@ -301,6 +301,10 @@ TEST_F(RegisterView, HeaderPositionsTwentyOneAndTwentyTwoResizeTogether) {
     header.ResizeColumn(header.IdToColumn(kVUVStdColLibelle), 300);
     EXPECT_EQ(Width(header, kVUVStdColLibelle), 300);
     EXPECT_EQ(Width(header, kVUVStdColCategorie), 100) << "any other position alone";
+    // Debit and credit, wherever they stand, keep one width.
+    header.ResizeColumn(header.IdToColumn(kVUVStdColCredit), 70);
+    EXPECT_EQ(Width(header, kVUVStdColDebit), 70);
+    EXPECT_EQ(Width(header, kVUVStdColCredit), 70);
 }
 
 // ---------------------------------------------------------------- the lines
