@@ -109,8 +109,12 @@ PlatformImage PlatformGLContext::ReadPixels() {
         const uint8_t* from = &rgba[size_t(fHeight - 1 - row) * size_t(fWidth) * 4];
         auto* to = reinterpret_cast<uint32_t*>(data + size_t(row) * size_t(stride));
         for (int col = 0; col < fWidth; ++col, from += 4) {
-            // cairo keeps alpha premultiplied.
+            // cairo keeps alpha premultiplied; an opaque scene needs no multiplying.
             const uint32_t a = from[3];
+            if (a == 255) {
+                to[col] = 0xFF000000u | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+                continue;
+            }
             const auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
             to[col] = (a << 24) | (pre(from[0]) << 16) | (pre(from[1]) << 8) | pre(from[2]);
         }
