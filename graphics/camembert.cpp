@@ -179,7 +179,10 @@ void camembert::InitGL() {
     glEnable(GL_LIGHTING);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    // Every colour of the scene is opaque (colours without alpha, lit with a diffuse alpha
+    // of 1): blending would write each fragment unchanged, after reading the pixel under
+    // it, which costs software GL a large share of each drawing. It stays off.
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
