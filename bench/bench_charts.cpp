@@ -101,6 +101,21 @@ void BM_Pie(benchmark::State& state) {
 }
 BENCHMARK(BM_Pie)->Unit(benchmark::kMillisecond);
 
+// A click on the pie renders the scene once more in pick colours and reads the pixel
+// under the pointer.
+void BM_PieClick(benchmark::State& state) {
+    auto view = MakePie();
+    PlatformImage image(1024, 1024);
+    DrawOnce(*view, image);
+    PlatformEvent click;
+    click.kind = PlatformEventKind::MouseDown;
+    click.where = {600, 500};
+    click.clicks = 1;
+    for (auto _ : state)
+        view->MouseDown(click);
+}
+BENCHMARK(BM_PieClick)->Unit(benchmark::kMillisecond);
+
 // A new view's first drawing (the pie makes its GL context); what the process sets up
 // once (fonts, the GL library) falls in the first repetition of a run only.
 void BM_FirstDraw(benchmark::State& state) {

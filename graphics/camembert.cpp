@@ -116,15 +116,17 @@ bool camembert::createImageGL() {
     if (!hitTest && b.size.width < 1024)
         N *= 2;
     N = std::max(N, 1);
-    // Picking renders are rare and of another size: they get a context of their own.
+    // A pick is never larger than the scene: it renders in the lower left corner of the
+    // scene's context, for making a context costs far more than the render. Only a click
+    // before any drawing, or after the view grew, needs a context of its own.
     std::unique_ptr<PlatformGLContext> pickGL;
     PlatformGLContext* gl = nullptr;
     try {
-        if (hitTest) {
+        if (hitTest && (!mSceneGL || mSceneGL->Width() < N || mSceneGL->Height() < N)) {
             pickGL = PlatformGLContext::Create(N, N);
             gl = pickGL.get();
         } else {
-            if (!mSceneGL || mSceneGL->Width() != N || mSceneGL->Height() != N) {
+            if (!hitTest && (!mSceneGL || mSceneGL->Width() != N || mSceneGL->Height() != N)) {
                 mSceneGL.reset();
                 mSceneGL = PlatformGLContext::Create(N, N);
             }
@@ -147,7 +149,7 @@ bool camembert::createImageGL() {
     drawWithParam(N, N);
     DrawGL(*gl);
     try {
-        big_image = gl->ReadPixels();
+        big_image = gl->ReadPixels(N, N);
     } catch (const PlatformGLError&) {
         return false;
     }
