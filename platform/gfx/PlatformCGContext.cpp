@@ -300,6 +300,17 @@ public:
         cairo_surface_destroy(surface);
     }
 
+    struct Dashes {
+        std::vector<double> lengths;  // none: solid
+        double offset = 0;
+    };
+    Dashes CurrentDashes() const {
+        Dashes dashes;
+        dashes.lengths.assign(size_t(std::max(cairo_get_dash_count(cr), 0)), 0.0);
+        if (!dashes.lengths.empty()) cairo_get_dash(cr, dashes.lengths.data(), &dashes.offset);
+        return dashes;
+    }
+
     // Everything the mask's pixels depend on, as bytes.
     std::string MaskKey(bool stroke, const cairo_path_t* path, double sigma, std::array<int, 4> box) const {
         std::string key;
@@ -317,13 +328,11 @@ public:
             AppendBytes(key, cairo_get_line_cap(cr));
             AppendBytes(key, cairo_get_line_join(cr));
             AppendBytes(key, cairo_get_miter_limit(cr));
-            const int dashes = cairo_get_dash_count(cr);
-            if (dashes > 0) {
-                std::vector<double> dash(size_t(dashes), 0.0);
-                double offset = 0;
-                cairo_get_dash(cr, dash.data(), &offset);
-                AppendBytes(key, offset);
-                key.append(reinterpret_cast<const char*>(dash.data()), dash.size() * sizeof(double));
+            const Dashes dashes = CurrentDashes();
+            if (!dashes.lengths.empty()) {
+                AppendBytes(key, dashes.offset);
+                key.append(reinterpret_cast<const char*>(dashes.lengths.data()),
+                           dashes.lengths.size() * sizeof(double));
             }
         } else {
             AppendBytes(key, cairo_get_fill_rule(cr));
@@ -366,13 +375,9 @@ public:
         cairo_set_line_cap(m, cairo_get_line_cap(cr));
         cairo_set_line_join(m, cairo_get_line_join(cr));
         cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
-        const int dashes = cairo_get_dash_count(cr);
-        if (dashes > 0) {
-            std::vector<double> dash(size_t(dashes), 0.0);
-            double offset = 0;
-            cairo_get_dash(cr, dash.data(), &offset);
-            cairo_set_dash(m, dash.data(), dashes, offset);
-        }
+        const Dashes dashes = CurrentDashes();
+        if (!dashes.lengths.empty())
+            cairo_set_dash(m, dashes.lengths.data(), int(dashes.lengths.size()), dashes.offset);
         cairo_append_path(m, path);
         cairo_set_source_rgba(m, 0, 0, 0, 1);
         if (stroke)
