@@ -1,7 +1,8 @@
 // Drawing a chart of 12 entries in 3 series, as each renderer draws it at every
 // redisplay: lines, ribbons, points with and without lines and bars at 600 × 400 (goal
 // 20 ms each) and the three-dimensional pie at 1024 × 1024, rendered by the software GL
-// (goal 300 ms).
+// (goal 300 ms). The first drawing of a view (its GL context, fonts) is timed apart:
+// the loops draw once before they start timing.
 #include "graphics/camembert.h"
 #include "graphics/graphicChartsView.h"
 #include "graphics/graphicClassicalView.h"
@@ -14,8 +15,14 @@
 
 namespace {
 
+void DrawOnce(PlatformView& view, PlatformImage& image) {
+    auto context = PlatformCGContext::ForImage(image, false);
+    view.Draw(*context, view.Bounds());
+}
+
 void DrawInto(benchmark::State& state, PlatformView& view, int width, int height) {
     PlatformImage image(width, height);
+    DrawOnce(view, image);
     for (auto _ : state) {
         auto context = PlatformCGContext::ForImage(image, false);
         view.Draw(*context, view.Bounds());
@@ -23,8 +30,9 @@ void DrawInto(benchmark::State& state, PlatformView& view, int width, int height
     }
 }
 
-void BM_Chart(benchmark::State& state) {
-    const int kind = int(state.range(0));
+const char* const kChartNames[] = {"lines", "ribbons", "points and lines", "points", "bars"};
+
+std::unique_ptr<graphicBaseView> MakeChart(int kind) {
     const PlatformFRect frame{{0, 0}, {600, 400}};
     gGraphicLayout.margin_left = gGraphicLayout.margin_right = gGraphicLayout.margin_top =
         gGraphicLayout.margin_bottom = 100;
@@ -44,14 +52,20 @@ void BM_Chart(benchmark::State& state) {
     view->setDecrochage(20);
     FillChartSample<graphicElementsCharts>(*view, 12, 3);
     view->selectElement(view->elements()[4].get(), 2);
-    static const char* const kNames[] = {"lines", "ribbons", "points and lines", "points", "bars"};
-    state.SetLabel(kNames[kind]);
+    return view;
+}
+
+void BM_Chart(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    auto view = MakeChart(kind);
+    state.SetLabel(kChartNames[kind]);
     DrawInto(state, *view, 600, 400);
 }
 BENCHMARK(BM_Chart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void BM_Pie(benchmark::State& state) {
-    camembert view({{0, 0}, {1024, 1024}});
+std::unique_ptr<camembert> MakePie() {
+    auto pie = std::make_unique<camembert>(PlatformFRect{{0, 0}, {1024, 1024}});
+    camembert& view = *pie;
     view.setTitle("Dépenses 2023");
     view.setColor(ChartSampleColor(1));
     view.setTitle2("Dépenses 2024");
@@ -78,8 +92,51 @@ void BM_Pie(benchmark::State& state) {
         view.addElement(element);
     }
     view.selectElement(view.elements()[3].get(), 2);
-    DrawInto(state, view, 1024, 1024);
+    return pie;
+}
+
+void BM_Pie(benchmark::State& state) {
+    auto view = MakePie();
+    DrawInto(state, *view, 1024, 1024);
 }
 BENCHMARK(BM_Pie)->Unit(benchmark::kMillisecond);
+
+// A click on the pie renders the scene once more in pick colours and reads the pixel
+// under the pointer.
+void BM_PieClick(benchmark::State& state) {
+    auto view = MakePie();
+    PlatformImage image(1024, 1024);
+    DrawOnce(*view, image);
+    PlatformEvent click;
+    click.kind = PlatformEventKind::MouseDown;
+    click.where = {600, 500};
+    click.clicks = 1;
+    for (auto _ : state)
+        view->MouseDown(click);
+}
+BENCHMARK(BM_PieClick)->Unit(benchmark::kMillisecond);
+
+// A new view's first drawing (the pie makes its GL context); what the process sets up
+// once (fonts, the GL library) falls in the first repetition of a run only.
+void BM_FirstDraw(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const int side = kind == 5 ? 1024 : 0;
+    PlatformImage image(side ? side : 600, side ? side : 400);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<PlatformView> view;
+        if (kind == 5)
+            view = MakePie();
+        else
+            view = MakeChart(kind);
+        state.ResumeTiming();
+        DrawOnce(*view, image);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kind == 5 ? "pie" : kChartNames[kind]);
+}
+BENCHMARK(BM_FirstDraw)->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

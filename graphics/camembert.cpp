@@ -1,6 +1,7 @@
 #include "graphics/camembert.h"
 
 #include "graphics/CPChartNumbers.h"
+#include "platform/gfx/PlatformReflection.h"
 #include "platform/gl/PlatformGLContext.h"
 
 #include <GL/gl.h>
@@ -78,7 +79,8 @@ void camembert::drawRect(PlatformCGContext& context, PlatformFRect rect) {
         context.DrawImage({{x0, y0}, {float(S), float(S)}}, big_image, 1.0f);
         if (!hitTest) {
             const int d = fTypeOfGraph == 1 ? 50 : fTypeOfGraph == 2 ? 30 : 0;
-            const PlatformImage R = reflectedImage(big_image, 0.85f);
+            PlatformFadedMirror(big_image, float(big_image.Height()) * 0.85f, mReflection);
+            const PlatformImage& R = mReflection;
             const double third = S / 3.1;
             const double cut = Bounds().size.width < 1024 ? 2 * third : third;
             const float iw = float(big_image.Width()), ih = float(big_image.Height());
@@ -103,24 +105,8 @@ void camembert::drawRect(PlatformCGContext& context, PlatformFRect rect) {
 }
 
 PlatformImage camembert::reflectedImage(const PlatformImage& image, float amountReflected) {
-    const int w = image.Width(), h = image.Height();
-    PlatformImage out(w, h);
-    const float band = float(h) * amountReflected;
-    for (int row = 0; row < h; ++row) {
-        // Half opaque at the top, clear where the band ends.
-        const float a = band > 0 && float(row) < band ? 0.5f * (1 - float(row) / band) : 0;
-        for (int x = 0; x < w; ++x) {
-            if (a <= 0) {
-                out.SetPixel(x, row, 0);
-                continue;
-            }
-            const uint32_t p = image.Pixel(x, h - 1 - row);
-            auto scaled = [a](uint32_t c) { return uint32_t(std::lround(float(c) * a)); };
-            out.SetPixel(x, row,
-                         scaled(p >> 24) << 24 | scaled((p >> 16) & 255) << 16 | scaled((p >> 8) & 255) << 8 |
-                             scaled(p & 255));
-        }
-    }
+    PlatformImage out;
+    PlatformFadedMirror(image, float(image.Height()) * amountReflected, out);
     return out;
 }
 
@@ -130,15 +116,17 @@ bool camembert::createImageGL() {
     if (!hitTest && b.size.width < 1024)
         N *= 2;
     N = std::max(N, 1);
-    // Picking renders are rare and of another size: they get a context of their own.
+    // A pick is never larger than the scene: it renders in the lower left corner of the
+    // scene's context, for making a context costs far more than the render. Only a click
+    // before any drawing, or after the view grew, needs a context of its own.
     std::unique_ptr<PlatformGLContext> pickGL;
     PlatformGLContext* gl = nullptr;
     try {
-        if (hitTest) {
+        if (hitTest && (!mSceneGL || mSceneGL->Width() < N || mSceneGL->Height() < N)) {
             pickGL = PlatformGLContext::Create(N, N);
             gl = pickGL.get();
         } else {
-            if (!mSceneGL || mSceneGL->Width() != N || mSceneGL->Height() != N) {
+            if (!hitTest && (!mSceneGL || mSceneGL->Width() != N || mSceneGL->Height() != N)) {
                 mSceneGL.reset();
                 mSceneGL = PlatformGLContext::Create(N, N);
             }
@@ -161,7 +149,7 @@ bool camembert::createImageGL() {
     drawWithParam(N, N);
     DrawGL(*gl);
     try {
-        big_image = gl->ReadPixels();
+        big_image = gl->ReadPixels(N, N);
     } catch (const PlatformGLError&) {
         return false;
     }
@@ -193,7 +181,10 @@ void camembert::InitGL() {
     glEnable(GL_LIGHTING);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    // Every colour of the scene is opaque (colours without alpha, lit with a diffuse alpha
+    // of 1): blending would write each fragment unchanged, after reading the pixel under
+    // it, which costs software GL a large share of each drawing. It stays off.
+    glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
@@ -269,7 +260,7 @@ void camembert::DrawEmptyDiscs(PlatformGLContext& gl) {
     const PlatformRGBA grey{0.8f, 0.8f, 0.8f, 1};
     int pies = 0;
     for (const Title& t : fTitles)
-        if (graphicStringSize(fAttributesTitle, t.text).width > 0)
+        if (stringSize(fAttributesTitle, t.text).width > 0)
             ++pies;
     graphicElementsCamemberts disc;
     if (pies >= 3)
@@ -317,11 +308,11 @@ void camembert::DrawGL_Partie_Camembert(PlatformGLContext& gl, const GLMesh& P, 
 
 void camembert::drawTitle(PlatformCGContext& context, PlatformFRect rect) {
     const float W = rect.size.width, H = rect.size.height;
-    const float w1 = graphicStringSize(fAttributesTitle, fTitles[0].text).width;
+    const float w1 = stringSize(fAttributesTitle, fTitles[0].text).width;
     if (w1 == 0)
         return;
-    const int n = 1 + (graphicStringSize(fAttributesTitle, fTitles[1].text).width > 0) +
-                  (graphicStringSize(fAttributesTitle, fTitles[2].text).width > 0);
+    const int n = 1 + (stringSize(fAttributesTitle, fTitles[1].text).width > 0) +
+                  (stringSize(fAttributesTitle, fTitles[2].text).width > 0);
     context.SaveGState();
     context.SetShadow({2, -2}, 3, {0.5f, 0.5f, 0.5f, 1});
     const float y = H - gGraphicLayout.margin_top;
@@ -336,12 +327,12 @@ void camembert::drawTitle(PlatformCGContext& context, PlatformFRect rect) {
 void camembert::drawBoxTitle(PlatformCGContext& context, PlatformFPoint at, const std::string& text, bool bold,
                              float red, float green, float blue, float alpha) {
     PlatformTextStyle style = fAttributesTitle;
-    const PlatformFSize size = graphicStringSize(style, text);
+    const PlatformFSize size = stringSize(style, text);
     const float sw = size.width, sh = size.height, x = at.x, y = at.y;
     context.SetRGBFillColor({1, 1, 1, 0.8f});
     context.FillRect({{x - sw / 2 - 0.45f * sh - 5, y - 0.95f * sh - 5}, {sw + 0.9f * sh + 22, 1.5f * sh}});
     style.bold = bold;
-    graphicDrawString(context, style, text, {x - sw / 2 + 0.45f * sh + 10, y - 0.95f * sh});
+    drawString(context, style, text, {x - sw / 2 + 0.45f * sh + 10, y - 0.95f * sh});
     const float x1 = x - sw / 2 - 0.45f * sh + 5, y1 = y - 0.95f * sh;
     graphicDrawPlan(context, {x1, y1}, {x1, y1 + 0.9f * sh}, {x1 + 0.9f * sh, y1 + 0.9f * sh}, {x1 + 0.9f * sh, y1},
                     red, green, blue, alpha);

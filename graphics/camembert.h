@@ -74,4 +74,6 @@ private:
     // The scene's context, kept from one drawing to the next while the size stays: making
     // one allocates and clears every buffer, most of the cost of a redraw.
     std::unique_ptr<PlatformGLContext> mSceneGL;
+    // The reflection's pixels, remade in place at each drawing.
+    PlatformImage mReflection;
 };

@@ -143,22 +143,20 @@ void InterpolateBuble(void* info, const float* in, float* out) {
 
 // ---------------------------------------------------------------- text
 
-PlatformFSize graphicStringSize(const PlatformTextStyle& style, const std::string& text) {
-    const PlatformTextMetrics m = PlatformMeasureText(style, text);
-    return {float(m.width), float(m.ascent + m.descent)};
-}
+namespace {
 
-void graphicDrawString(PlatformCGContext& context, const PlatformTextStyle& style, const std::string& text,
-                       PlatformFPoint at) {
-    const PlatformTextMetrics m = PlatformMeasureText(style, text);
+void DrawStringAbove(PlatformCGContext& context, const PlatformTextStyle& style, const std::string& text,
+                     PlatformFPoint at, double descent) {
     context.SaveGState();
     context.SetRGBFillColor(kBlack);
     context.SetTextDrawingMode(PlatformTextDrawingMode::Fill);
     context.SetTextMatrix({});
-    context.SetTextPosition(at.x, at.y + float(m.descent));
+    context.SetTextPosition(at.x, at.y + float(descent));
     context.ShowText(style, text);
     context.RestoreGState();
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- view
 
@@ -188,7 +186,35 @@ PlatformAccessibleInfo graphicRendererView::AccessibleInfo() const {
     return info;
 }
 
+const PlatformTextMetrics& graphicRendererView::textMetrics(const PlatformTextStyle& style,
+                                                            const std::string& text) const {
+    std::string key = text;
+    key += '\0';
+    key += style.family;
+    key.append(reinterpret_cast<const char*>(&style.size), sizeof style.size);
+    for (bool flag : {style.bold, style.italic, style.underline, style.condensed, style.extended})
+        key += flag ? '1' : '0';
+    const auto it = fTextMetrics.find(key);
+    if (it != fTextMetrics.end())
+        return it->second;
+    // Labels change with the data: past a few screens' worth the measures start afresh.
+    if (fTextMetrics.size() >= 2048)
+        fTextMetrics.clear();
+    return fTextMetrics.emplace(std::move(key), PlatformMeasureText(style, text)).first->second;
+}
+
+PlatformFSize graphicRendererView::stringSize(const PlatformTextStyle& style, const std::string& text) const {
+    const PlatformTextMetrics& m = textMetrics(style, text);
+    return {float(m.width), float(m.ascent + m.descent)};
+}
+
+void graphicRendererView::drawString(PlatformCGContext& context, const PlatformTextStyle& style,
+                                     const std::string& text, PlatformFPoint at) const {
+    DrawStringAbove(context, style, text, at, textMetrics(style, text).descent);
+}
+
 void graphicRendererView::prepareAttributes() {
+    fTextMetrics.clear();
     fAttributes = PlatformTextStyle{};
     fAttributes.family = fFont;
     fAttributes.size = m_size;
@@ -196,6 +222,7 @@ void graphicRendererView::prepareAttributes() {
 }
 
 void graphicRendererView::prepareAttributesTitle() {
+    fTextMetrics.clear();
     fAttributesTitle = PlatformTextStyle{};
     fAttributesTitle.family = fFontTitle;
     fAttributesTitle.size = m_sizeTitle;
@@ -423,8 +450,8 @@ void graphicBaseView::drawFrameAndAxis(PlatformCGContext& context, const ChartFr
         const float yv = f.y0 + f.Level(line.v);
         StrokeLine(context, {{L - 6, yv}, {L, yv}, {L + P, yv + P}, {R + P, f.yR + f.Level(line.v) + P}},
                    line.width);
-        const PlatformFSize size = graphicStringSize(fAttributes, line.label);
-        graphicDrawString(context, fAttributes, line.label, {L - 6 - size.width - 3, yv - size.height / 2});
+        const PlatformFSize size = stringSize(fAttributes, line.label);
+        drawString(context, fAttributes, line.label, {L - 6 - size.width - 3, yv - size.height / 2});
     }
 }
 
@@ -457,7 +484,7 @@ void graphicBaseView::drawCategoryLabel(PlatformCGContext& context, const graphi
     if (!ValidPart(fPeriod))
         return;
     const std::string& text = element.name(fPeriod);
-    const float w = graphicStringSize(fAttributes, text).width;
+    const float w = stringSize(fAttributes, text).width;
     bool bold = false;
     if (fSelectedElement)
         for (int k = 1; k <= 3; ++k)
@@ -467,10 +494,10 @@ void graphicBaseView::drawCategoryLabel(PlatformCGContext& context, const graphi
 
 void graphicBaseView::drawTitle(PlatformCGContext& context, PlatformFRect rect) {
     const float W = rect.size.width, H = rect.size.height;
-    const float w1 = graphicStringSize(fAttributesTitle, fTitles[0].text).width;
-    const float w2 = graphicStringSize(fAttributesTitle, fTitles[1].text).width;
-    const float w3 = graphicStringSize(fAttributesTitle, fTitles[2].text).width;
-    const float h = graphicStringSize(fAttributesTitle, fTitles[0].text).height;
+    const float w1 = stringSize(fAttributesTitle, fTitles[0].text).width;
+    const float w2 = stringSize(fAttributesTitle, fTitles[1].text).width;
+    const float w3 = stringSize(fAttributesTitle, fTitles[2].text).width;
+    const float h = stringSize(fAttributesTitle, fTitles[0].text).height;
     if (w1 == 0)
         return;
     const int n = 1 + (w2 > 0) + (w3 > 0);
@@ -486,7 +513,7 @@ void graphicBaseView::drawTitle(PlatformCGContext& context, PlatformFRect rect) 
         const float yk = H - (2 * k + 1) * h / 2;
         PlatformTextStyle style = fAttributesTitle;
         style.bold = fPeriod == k;
-        graphicDrawString(context, style, fTitles[k - 1].text, {X, yk});
+        drawString(context, style, fTitles[k - 1].text, {X, yk});
         const float xs = X - 4 * gGraphicLayout.line_width - h;
         const Title& t = fTitles[k - 1];
         drawPlan(context, {xs, yk}, {xs, yk + 0.9f * h}, {xs + 0.9f * h, yk + 0.9f * h}, {xs + 0.9f * h, yk}, t.red,

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Shared by every renderer view; print scaling changes them only for one drawing.
@@ -93,10 +94,6 @@ void InterpolateBuble(void* info, const float* in, float* out);
 // Interpolate as an axial shading calls it: t runs over [0, 1] along the axis.
 PlatformRGBA graphicInterpolateAlongAxis(float t, void* info);
 
-// A text drawn with its line's bottom left at a point (y up), in black.
-void graphicDrawString(PlatformCGContext& context, const PlatformTextStyle& style, const std::string& text,
-                       PlatformFPoint at);
-PlatformFSize graphicStringSize(const PlatformTextStyle& style, const std::string& text);
 // One shaded quadrilateral (bar faces, legend squares): clipped to p1..p4, shaded along a
 // vertical axis at p4.x, its outline's inner half under a light shadow.
 void graphicDrawPlan(PlatformCGContext& context, PlatformFPoint p1, PlatformFPoint p2, PlatformFPoint p3,
@@ -162,6 +159,12 @@ protected:
     virtual std::string selectedText() const;
     void prepareAttributes();
     void prepareAttributesTitle();
+    // A text's width and line height, and the text drawn with its line's bottom left at a
+    // point (y up) in black. Measures are kept: a chart writes the same labels at every
+    // redisplay.
+    PlatformFSize stringSize(const PlatformTextStyle& style, const std::string& text) const;
+    void drawString(PlatformCGContext& context, const PlatformTextStyle& style, const std::string& text,
+                    PlatformFPoint at) const;
 
     struct Title {
         std::string text;
@@ -182,6 +185,11 @@ protected:
     // The number of series shown (the pie's number of pies).
     int32_t fTypeOfGraph = 1;
     std::function<void(const std::string&)> fMatchHandler;
+
+private:
+    const PlatformTextMetrics& textMetrics(const PlatformTextStyle& style, const std::string& text) const;
+    // Measures by style and text; emptied when the fonts change.
+    mutable std::unordered_map<std::string, PlatformTextMetrics> fTextMetrics;
 };
 
 class graphicBaseView : public graphicRendererView {

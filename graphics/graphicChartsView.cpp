@@ -88,7 +88,7 @@ PlatformFRect graphicChartsView::drawOneBar(PlatformCGContext& context, const Ch
     if (fDisplayValues) {
         const std::string text = fPourcentages ? CPChartNumberText(part.pourcentage, 0) + " %"
                                                : CPChartNumberText(part.value, precision);
-        const float th = graphicStringSize(fAttributes, text).height;
+        const float th = stringSize(fAttributes, text).height;
         drawTextAngle(context, text, {(left.x + right.x) / 2 + th / 2, left.y + 10 + hi},
                       1.5f * th >= right.x - left.x ? 90 : 65);
     }
@@ -121,7 +121,7 @@ void graphicChartsView::drawStepsLabel(PlatformCGContext& context, const ChartFr
     // Slabs always carry their value. Upright, the three labels of a slot stand a third
     // of the depth apart side by side; slanted, they would cross one another.
     const std::string text = CPChartNumberText(part.value);
-    const float th = graphicStringSize(fAttributes, text).height;
+    const float th = stringSize(fAttributes, text).height;
     const float lx = (left.x + right.x) / 2 + retrait + F + th / 2;
     const float ly = part.value > 0 ? left.y + V + e + F - retrait : left.y + V + e + F + retrait;
     drawTextAngle(context, text, {lx, ly}, 90);

@@ -177,7 +177,7 @@ std::string graphicClassicalView::labelText(const graphicElementsCharts& e, int 
 }
 
 float graphicClassicalView::labelAngle(float u, const std::string& text, float slot) const {
-    const float h = graphicStringSize(fAttributes, text).height;
+    const float h = stringSize(fAttributes, text).height;
     const float angle = 1.5f * h >= slot ? 90 : 65;
     return u < 0 ? -angle : angle;
 }

@@ -8,7 +8,11 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -105,6 +109,73 @@ void PlatformBlurAlpha(uint8_t* data, int width, int height, int stride, double 
     }
 }
 
+// Blurred shadow masks kept with the image they were drawn into: a chart redrawn with
+// the same shapes paints each shape's blurred mask again instead of drawing and
+// blurring it anew. A mask is found by everything that made it (path, transformation,
+// stroke, clip box, blur), so a changed shape never meets a stale mask. Past the budget,
+// masks the drawing under way has not used go; the whole cache goes with the image.
+class ShadowMaskCache {
+public:
+    struct Mask {
+        int width = 0, height = 0, stride = 0;
+        std::vector<uint8_t> data;
+        uint64_t used = 0;  // drawing that last painted it
+    };
+
+    // The surface's cache, made on first use; null when the surface cannot hold one.
+    static ShadowMaskCache* Of(cairo_surface_t* surface) {
+        static const cairo_user_data_key_t key{};
+        if (auto* cache = static_cast<ShadowMaskCache*>(cairo_surface_get_user_data(surface, &key)))
+            return cache;
+        auto* cache = new ShadowMaskCache;
+        if (cairo_surface_set_user_data(surface, &key, cache,
+                                        [](void* p) { delete static_cast<ShadowMaskCache*>(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+            delete cache;
+            return nullptr;
+        }
+        return cache;
+    }
+
+    uint64_t NewDrawing() { return ++fDrawing; }
+
+    const Mask* Find(const std::string& key, uint64_t drawing) {
+        const auto it = fMasks.find(key);
+        if (it == fMasks.end()) return nullptr;
+        it->second.used = drawing;
+        return &it->second;
+    }
+
+    const Mask& Keep(std::string key, Mask mask, uint64_t drawing) {
+        if (fBytes + mask.data.size() > kBudget) {
+            for (auto it = fMasks.begin(); it != fMasks.end();) {
+                if (it->second.used != drawing) {
+                    fBytes -= it->second.data.size();
+                    it = fMasks.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        mask.used = drawing;
+        fBytes += mask.data.size();
+        auto [it, added] = fMasks.insert_or_assign(std::move(key), std::move(mask));
+        return it->second;
+    }
+
+private:
+    // A few charts' worth of shadows.
+    static constexpr size_t kBudget = size_t(8) << 20;
+    std::unordered_map<std::string, Mask> fMasks;
+    size_t fBytes = 0;
+    uint64_t fDrawing = 0;
+};
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 cairo_status_t WriteToVector(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
@@ -174,7 +245,8 @@ public:
     }
 
     // The shape's coverage is drawn into an alpha mask just large enough for it and its
-    // blur, blurred there, and painted through in the shadow colour.
+    // blur, blurred there, and painted through in the shadow colour. On an image the mask
+    // is kept for the next drawing of the same shape.
     void BlurredShadow(bool stroke) {
         // Quartz's blur reads as about twice the deviation of a Gaussian.
         const double sigma = state.shadowBlur / 2;
@@ -198,48 +270,167 @@ public:
         const int x2 = int(std::ceil(std::min(bx2, cx2 - dx + radius))) + radius;
         const int y2 = int(std::ceil(std::min(by2, cy2 - dy + radius))) + radius;
         if (x2 <= x1 || y2 <= y1) return;
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x2 - x1, y2 - y1);
-        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(mask);
-            return;
+        cairo_path_t* path = cairo_copy_path(cr);
+        ShadowMaskCache* cache = nullptr;
+        std::string key;
+        const ShadowMaskCache::Mask* mask = nullptr;
+        ShadowMaskCache::Mask made;
+        if (!pdf && path->status == CAIRO_STATUS_SUCCESS) {
+            cache = ShadowMaskCache::Of(cairo_get_target(cr));
+            if (cache) {
+                if (!shadowDrawing) shadowDrawing = cache->NewDrawing();
+                key = MaskKey(stroke, path, sigma, {x1, y1, x2, y2});
+                mask = cache->Find(key, shadowDrawing);
+            }
         }
-        cairo_t* m = cairo_create(mask);
+        if (!mask && DrawMask(stroke, path, x1, y1, x2 - x1, y2 - y1, sigma, made))
+            mask = cache ? &cache->Keep(std::move(key), std::move(made), shadowDrawing) : &made;
+        cairo_path_destroy(path);
+        if (!mask) return;
+        // Painting reads the mask where it lies; nothing writes to it.
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            const_cast<uint8_t*>(mask->data.data()), CAIRO_FORMAT_A8, mask->width, mask->height, mask->stride);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            SetShadowSource();
+            cairo_mask_surface(cr, surface, x1 + dx, y1 + dy);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(surface);
+    }
+
+    struct Dashes {
+        std::vector<double> lengths;  // none: solid
+        double offset = 0;
+    };
+    Dashes CurrentDashes() const {
+        Dashes dashes;
+        dashes.lengths.assign(size_t(std::max(cairo_get_dash_count(cr), 0)), 0.0);
+        if (!dashes.lengths.empty()) cairo_get_dash(cr, dashes.lengths.data(), &dashes.offset);
+        return dashes;
+    }
+
+    // Everything the mask's pixels depend on, as bytes.
+    std::string MaskKey(bool stroke, const cairo_path_t* path, double sigma, std::array<int, 4> box) const {
+        std::string key;
+        key.reserve(160 + size_t(path->num_data) * 16);
+        AppendBytes(key, stroke);
+        AppendBytes(key, sigma);
+        AppendBytes(key, box);
         cairo_matrix_t ctm;
         cairo_get_matrix(cr, &ctm);
-        cairo_translate(m, -x1, -y1);
+        AppendBytes(key, ctm);
+        AppendBytes(key, cairo_get_antialias(cr));
+        AppendBytes(key, cairo_get_tolerance(cr));
+        if (stroke) {
+            AppendBytes(key, cairo_get_line_width(cr));
+            AppendBytes(key, cairo_get_line_cap(cr));
+            AppendBytes(key, cairo_get_line_join(cr));
+            AppendBytes(key, cairo_get_miter_limit(cr));
+            const Dashes dashes = CurrentDashes();
+            if (!dashes.lengths.empty()) {
+                AppendBytes(key, dashes.offset);
+                key.append(reinterpret_cast<const char*>(dashes.lengths.data()),
+                           dashes.lengths.size() * sizeof(double));
+            }
+        } else {
+            AppendBytes(key, cairo_get_fill_rule(cr));
+        }
+        // Field by field: a header fills only part of its element.
+        for (int i = 0; i < path->num_data; i += std::max(path->data[i].header.length, 1)) {
+            const cairo_path_data_t* d = &path->data[i];
+            AppendBytes(key, d->header.type);
+            for (int k = 1; k < d->header.length; ++k) {
+                AppendBytes(key, d[k].point.x);
+                AppendBytes(key, d[k].point.y);
+            }
+        }
+        return key;
+    }
+
+    // The path's coverage in a width × height mask whose origin is device point (x, y),
+    // blurred; false when no mask could be made.
+    bool DrawMask(bool stroke, const cairo_path_t* path, int x, int y, int width, int height, double sigma,
+                  ShadowMaskCache::Mask& mask) const {
+        mask.width = width, mask.height = height;
+        mask.stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+        if (mask.stride <= 0) return false;
+        mask.data.assign(size_t(mask.stride) * size_t(height), 0);
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(mask.data.data(), CAIRO_FORMAT_A8, width, height, mask.stride);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return false;
+        }
+        cairo_t* m = cairo_create(surface);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        cairo_translate(m, -x, -y);
         cairo_transform(m, &ctm);
         cairo_set_antialias(m, cairo_get_antialias(cr));
+        cairo_set_tolerance(m, cairo_get_tolerance(cr));
         cairo_set_fill_rule(m, cairo_get_fill_rule(cr));
         cairo_set_line_width(m, cairo_get_line_width(cr));
         cairo_set_line_cap(m, cairo_get_line_cap(cr));
         cairo_set_line_join(m, cairo_get_line_join(cr));
         cairo_set_miter_limit(m, cairo_get_miter_limit(cr));
-        const int dashes = cairo_get_dash_count(cr);
-        if (dashes > 0) {
-            std::vector<double> dash(size_t(dashes), 0.0);
-            double offset = 0;
-            cairo_get_dash(cr, dash.data(), &offset);
-            cairo_set_dash(m, dash.data(), dashes, offset);
-        }
-        cairo_path_t* path = cairo_copy_path(cr);
+        const Dashes dashes = CurrentDashes();
+        if (!dashes.lengths.empty())
+            cairo_set_dash(m, dashes.lengths.data(), int(dashes.lengths.size()), dashes.offset);
         cairo_append_path(m, path);
-        cairo_path_destroy(path);
         cairo_set_source_rgba(m, 0, 0, 0, 1);
         if (stroke)
             cairo_stroke(m);
         else
             cairo_fill(m);
         cairo_destroy(m);
-        cairo_surface_flush(mask);
-        PlatformBlurAlpha(cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
-                          cairo_image_surface_get_height(mask), cairo_image_surface_get_stride(mask), sigma);
-        cairo_surface_mark_dirty(mask);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        PlatformBlurAlpha(mask.data.data(), width, height, mask.stride, sigma);
+        return true;
+    }
+
+    // Paints the pattern over the clip through a picture of the clip's box in device
+    // pixels; false when no picture could be made.
+    bool PaintThroughPicture(cairo_pattern_t* pattern) {
+        cairo_surface_t* target = cairo_get_target(cr);
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+        double ux1, uy1, ux2, uy2, x1, y1, x2, y2;
+        cairo_clip_extents(cr, &ux1, &uy1, &ux2, &uy2);
+        DeviceBox(ux1, uy1, ux2, uy2, x1, y1, x2, y2);
+        const int left = std::max(0, int(std::floor(x1))), top = std::max(0, int(std::floor(y1)));
+        const int right = std::min(cairo_image_surface_get_width(target), int(std::ceil(x2)));
+        const int bottom = std::min(cairo_image_surface_get_height(target), int(std::ceil(y2)));
+        if (right <= left || bottom <= top) return true;  // nothing of it shows
+        const int width = right - left, height = bottom - top;
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        if (stride <= 0) return false;
+        // Every pixel is painted (SOURCE): the buffer needs no clearing between uses.
+        picture.resize(size_t(stride) * size_t(height) / 4 + 1);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32, width, height, stride);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return false;
+        }
+        cairo_t* p = cairo_create(surface);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        cairo_translate(p, -left, -top);
+        cairo_transform(p, &ctm);
+        cairo_set_source(p, pattern);
+        cairo_set_operator(p, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(p);
+        cairo_destroy(p);
+        cairo_surface_flush(surface);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        SetShadowSource();
-        cairo_mask_surface(cr, mask, x1 + dx, y1 + dy);
+        cairo_set_source_surface(cr, surface, left, top);
+        cairo_paint(cr);
         cairo_restore(cr);
-        cairo_surface_destroy(mask);
+        cairo_surface_destroy(surface);
+        return true;
     }
 
     void DeviceBox(double ux1, double uy1, double ux2, double uy2, double& x1, double& y1, double& x2,
@@ -265,6 +456,10 @@ public:
     PlatformFPoint textPosition;
     PlatformAffine textMatrix;
     PlatformTextDrawingMode textMode = PlatformTextDrawingMode::Fill;
+    // This drawing's number in its image's shadow cache, 0 until its first blurred shadow.
+    uint64_t shadowDrawing = 0;
+    // Pixels of the pictures shadings are painted through, reused from one to the next.
+    std::vector<uint32_t> picture;
 };
 
 PlatformCGContext::PlatformCGContext(std::unique_ptr<Impl> impl) : fImpl(std::move(impl)) {}
@@ -564,10 +759,15 @@ void PlatformCGContext::DrawAxialShading(PlatformFPoint start, PlatformFPoint en
         cairo_pattern_add_color_stop_rgba(pattern, t, c.r, c.g, c.b, c.a * fImpl->state.alpha);
     }
     cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_save(fImpl->cr);
-    cairo_set_source(fImpl->cr, pattern);
-    cairo_paint(fImpl->cr);
-    cairo_restore(fImpl->cr);
+    // On an image the shading is painted once into a picture of the clip's box and laid
+    // through the clip from there: painted straight through a shaped clip, each row of
+    // the clip would go through the slow general path again. A page keeps the shading.
+    if (fImpl->pdf || !fImpl->PaintThroughPicture(pattern)) {
+        cairo_save(fImpl->cr);
+        cairo_set_source(fImpl->cr, pattern);
+        cairo_paint(fImpl->cr);
+        cairo_restore(fImpl->cr);
+    }
     cairo_pattern_destroy(pattern);
 }
 

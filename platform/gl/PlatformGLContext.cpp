@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <GL/osmesa.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,24 +94,34 @@ std::vector<uint8_t> PlatformGLContext::ReadPixelsRGBA() {
 }
 
 PlatformImage PlatformGLContext::ReadPixels() {
+    return ReadPixels(fWidth, fHeight);
+}
+
+PlatformImage PlatformGLContext::ReadPixels(int width, int height) {
+    width = std::clamp(width, 1, fWidth);
+    height = std::clamp(height, 1, fHeight);
     if (!IsCurrent()) MakeCurrent();
     glFinish();
     if (glGetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
     // The renderer draws into our own buffer, RGBA with the bottom row first: read it
     // there rather than through a copy.
     const std::vector<uint8_t>& rgba = fBuffer;
-    PlatformImage image(fWidth, fHeight);
+    PlatformImage image(width, height);
     cairo_surface_t* surface = PlatformCairoSurface(image);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int row = 0; row < fHeight; ++row) {
+    for (int row = 0; row < height; ++row) {
         // GL's first row is the bottom one.
-        const uint8_t* from = &rgba[size_t(fHeight - 1 - row) * size_t(fWidth) * 4];
+        const uint8_t* from = &rgba[size_t(height - 1 - row) * size_t(fWidth) * 4];
         auto* to = reinterpret_cast<uint32_t*>(data + size_t(row) * size_t(stride));
-        for (int col = 0; col < fWidth; ++col, from += 4) {
-            // cairo keeps alpha premultiplied.
+        for (int col = 0; col < width; ++col, from += 4) {
+            // cairo keeps alpha premultiplied; an opaque scene needs no multiplying.
             const uint32_t a = from[3];
+            if (a == 255) {
+                to[col] = 0xFF000000u | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+                continue;
+            }
             const auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
             to[col] = (a << 24) | (pre(from[0]) << 16) | (pre(from[1]) << 8) | pre(from[2]);
         }
@@ -122,7 +133,8 @@ PlatformImage PlatformGLContext::ReadPixels() {
             PangoLayout* layout = PlatformNewLayout(cr, label.style, label.text);
             const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
             cairo_set_source_rgba(cr, label.color.r, label.color.g, label.color.b, label.color.a);
-            cairo_move_to(cr, label.at.x, label.at.y - baseline);
+            // Labels were placed in the whole buffer, whose top row lies above this part's.
+            cairo_move_to(cr, label.at.x, label.at.y - (fHeight - height) - baseline);
             pango_cairo_show_layout(cr, layout);
             g_object_unref(layout);
         }

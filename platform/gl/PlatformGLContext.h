@@ -63,6 +63,9 @@ public:
     std::vector<uint8_t> ReadPixelsRGBA();
     // The finished scene as an image, top row first, with the labels drawn over it.
     PlatformImage ReadPixels();
+    // The lower left width × height of the buffer the same way, for a scene drawn in a
+    // viewport of that size at the origin (clamped to the buffer).
+    PlatformImage ReadPixels(int width, int height);
 
 private:
     struct Label {

@@ -145,7 +145,7 @@ TEST_F(ChartPie, ClickPicksThePortionUnderThePointer) {
     FillPie(view, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10});
     std::vector<std::string> heard;
     view.setMatchHandler([&](const std::string& name) { heard.push_back(name); });
-    Render(view);
+    const PlatformImage before = Render(view);
     // Up a line right of the pie's centre, the clicks cross portion 14 (just under angle
     // 0, seen from above at a tilt) and then portion 1: each is reported as itself, with
     // a pick colour of its own, where both share one colour on screen.
@@ -171,6 +171,10 @@ TEST_F(ChartPie, ClickPicksThePortionUnderThePointer) {
     EXPECT_EQ(heard.size(), clicks);
     for (const auto& e : view.elements())
         EXPECT_EQ(e->select(1), 0);
+    // The picks rendered where the scene renders: the next drawing is the scene again,
+    // as it was before the clicks.
+    const auto result = PlatformCompareImages(Render(view), before, {0, 0, 0});
+    EXPECT_TRUE(result.matches) << result.Describe();
 }
 
 TEST_F(ChartPie, GoldenWithAPortionPulledOut) {

@@ -180,6 +180,92 @@ TEST(PlatformCGContext, ShadowsAreOffsetAndBlurred) {
     EXPECT_LT(further, 255);
 }
 
+// Blurred shadows are kept with the image from one drawing to the next: a drawing that
+// repeats, moves or restrokes a shape gets the shadow of what it draws, as a new image
+// would.
+TEST(PlatformCGContext, KeptShadowsFollowTheShape) {
+    struct Draw {
+        const char* name;
+        float x;
+        float tip;  // height of the right corner, within the shape's box
+        float lineWidth;
+        bool stroke;
+    } draws[] = {{"first", 10, 40, 2, true},          {"again", 10, 40, 2, true},
+                 {"moved", 14, 40, 2, true},          {"wider line", 14, 40, 5, true},
+                 {"filled instead", 14, 40, 5, false}, {"other shape, same box", 14, 25, 5, false},
+                 {"back to the first", 10, 40, 2, true}};
+    auto drawInto = [](PlatformImage& image, const Draw& d) {
+        image.Fill(kWhite);
+        auto context = PlatformCGContext::ForImage(image, false);
+        context->SetShadow({3, -3}, 4, {0, 0, 0, 1});
+        context->SetLineWidth(d.lineWidth);
+        context->SetRGBStrokeColor({1, 1, 1, 1});
+        context->SetRGBFillColor({1, 1, 1, 1});
+        context->BeginPath();
+        context->MoveToPoint(d.x, 10);
+        context->AddLineToPoint(d.x + 30, d.tip);
+        context->AddLineToPoint(d.x, 50);
+        context->ClosePath();
+        if (d.stroke)
+            context->StrokePath();
+        else
+            context->FillPath();
+    };
+    PlatformImage kept(80, 80);
+    for (const Draw& d : draws) {
+        SCOPED_TRACE(d.name);
+        drawInto(kept, d);
+        PlatformImage fresh(80, 80);
+        drawInto(fresh, d);
+        const auto result = PlatformCompareImages(kept, fresh, {0, 0, 0});
+        EXPECT_TRUE(result.matches) << result.Describe();
+    }
+}
+
+// A shading fills what is clipped, wherever the drawing lies in its image and whichever
+// way up, with its colours along its axis.
+TEST(PlatformCGContext, ShadingsFillTheClipAlongTheirAxis) {
+    struct Case {
+        const char* name;
+        bool flipped;
+        float left, top;  // of the drawing in the image
+    } cases[] = {{"unflipped", false, 0, 0}, {"flipped", true, 0, 0}, {"unflipped, moved", false, 7, 5},
+                 {"flipped, moved", true, 7, 5}};
+    // Black at the axis's start, white at its end.
+    auto ramp = [](float t, void*) { return PlatformRGBA{t, t, t, 1}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformImage image(80, 80);
+        image.Fill(0xFFFF0000u);
+        auto context = PlatformCGContext::ForImageRect(image, PlatformMakeRect(c.left, c.top, 60, 60), c.flipped);
+        context->SetShouldAntialias(false);
+        // A triangle with its right angle at (10, 10), sides 40 long; the axis runs up
+        // its left side.
+        context->BeginPath();
+        context->MoveToPoint(10, 10);
+        context->AddLineToPoint(50, 10);
+        context->AddLineToPoint(10, 50);
+        context->ClosePath();
+        context->Clip();
+        context->DrawAxialShading({10, 10}, {10, 50}, ramp, nullptr, true);
+        // Image pixel of a point of the drawing.
+        auto at = [&](float x, float y) {
+            const float row = c.flipped ? c.top + y : c.top + 60 - y;
+            return image.Pixel(int(c.left + x), int(row));
+        };
+        auto grey = [&](float x, float y) { return int(at(x, y) & 0xFF); };
+        EXPECT_LT(grey(12, 12.5f), 20);
+        EXPECT_NEAR(grey(20, 30.5f), 130, 12);
+        EXPECT_GT(grey(11, 47.5f), 235);
+        // Outside the triangle, and outside the drawing, nothing changed.
+        EXPECT_EQ(at(40, 40.5f), 0xFFFF0000u);
+        EXPECT_EQ(at(5, 5.5f), 0xFFFF0000u);
+        if (c.left > 0) {
+            EXPECT_EQ(image.Pixel(int(c.left) - 1, int(c.top) + 30), 0xFFFF0000u);
+        }
+    }
+}
+
 TEST(PlatformCGContext, TwoPagePdfReadsBack) {
     TempFolder folder;
     const std::string path = folder.path + "/two.pdf";
