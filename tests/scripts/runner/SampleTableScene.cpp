@@ -105,7 +105,11 @@ struct SampleTableScene : ScriptScene {
         for (short n = 1; prefs && n <= prefs->GetNbOfComptes(); ++n) {
             FSSpec file;
             VUVUserCompteServices* services = nullptr;
-            if (prefs->GetNthCompte(n, &file, false) && container->OpenCompte(file, &services, false, false))
+            if (!prefs->GetNthCompte(n, &file, false)) continue;
+            // The group's list may still lead to the build's sample, which the scene
+            // must not change: the copy's file of the same name is opened.
+            file.folder = folder + "/Exemples";
+            if (container->OpenCompte(file, &services, false, false))
                 if (auto* compte = dynamic_cast<VUVCompte*>(services)) comptes.push_back(compte);
         }
         table = std::make_unique<CompteTable>(comptes);
