@@ -143,7 +143,11 @@ void CPWindow::CheckPosition(Rect* r) {
 }
 
 void CPWindow::SetMinimumSize(short width, short height) {
-    if (PlatformWindow* w = GetCocoaWindow()) w->SetMinSize({float(width), float(height)});
+    if (PlatformWindow* w = GetCocoaWindow()) {
+        w->SetMinSize({float(width), float(height)});
+        // A window already smaller grows to its new least size, as the desktop makes it.
+        w->SetFrame(w->Frame());
+    }
 }
 
 void CPWindow::MovedToFront() {
