@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 
 void PlatformUseBundledFonts() {
     static std::once_flag once;
@@ -86,7 +87,36 @@ PlatformTextStyle PlatformFonts::StyleFor(int16_t fontNumber, int16_t size, uint
     return style;
 }
 
-PlatformTextMetrics PlatformMeasureText(const PlatformTextStyle& style, std::string_view utf8) {
+namespace {
+
+// Lists and tables measure the same few texts again on every redraw (to cut them to
+// their columns, to align them right), and each measure lays the text out anew: the
+// measures are kept, per style and text. The font set is fixed for the process, so a
+// kept measure stays true; the store is emptied when it grows large.
+struct KeptMeasures {
+    std::mutex lock;
+    std::unordered_map<std::string, PlatformTextMetrics> byKey;
+};
+
+constexpr size_t kMaxKeptMeasures = 1 << 14;
+
+KeptMeasures& Kept() {
+    static KeptMeasures* kept = new KeptMeasures; // outlives every static that measures at exit
+    return *kept;
+}
+
+std::string MeasureKey(const PlatformTextStyle& style, std::string_view utf8) {
+    std::string key;
+    key.reserve(style.family.size() + utf8.size() + 16);
+    key.append(style.family).push_back('\0');
+    key.append(reinterpret_cast<const char*>(&style.size), sizeof style.size);
+    key.push_back(char(style.bold | style.italic << 1 | style.underline << 2 | style.condensed << 3 |
+                       style.extended << 4));
+    key.append(utf8);
+    return key;
+}
+
+PlatformTextMetrics MeasureAnew(const PlatformTextStyle& style, std::string_view utf8) {
     static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
     PangoLayout* layout = PlatformNewLayout(cr, style, utf8);
@@ -101,5 +131,22 @@ PlatformTextMetrics PlatformMeasureText(const PlatformTextStyle& style, std::str
     pango_font_metrics_unref(fm);
     g_object_unref(layout);
     cairo_destroy(cr);
+    return m;
+}
+
+}  // namespace
+
+PlatformTextMetrics PlatformMeasureText(const PlatformTextStyle& style, std::string_view utf8) {
+    std::string key = MeasureKey(style, utf8);
+    KeptMeasures& kept = Kept();
+    {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        const auto found = kept.byKey.find(key);
+        if (found != kept.byKey.end()) return found->second;
+    }
+    const PlatformTextMetrics m = MeasureAnew(style, utf8);
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.byKey.size() >= kMaxKeptMeasures) kept.byKey.clear();
+    kept.byKey.emplace(std::move(key), m);
     return m;
 }

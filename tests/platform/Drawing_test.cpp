@@ -384,3 +384,19 @@ TEST(PlatformImageCompare, ToleratesNoiseButNotAMovedLine) {
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/none.png"));
     EXPECT_TRUE(std::filesystem::exists(folder.path + "/up/same-actual.png"));
 }
+
+// Measures are kept per style and text: each part of the style still counts.
+TEST(PlatformText, KeptMeasuresTellStylesApart) {
+    PlatformTextStyle plain;
+    plain.size = 12;
+    const std::string text = "Mouvements de janvier";
+    const double width = PlatformMeasureText(plain, text).width;
+    ASSERT_GT(width, 0);
+    PlatformTextStyle bold = plain, larger = plain;
+    bold.bold = true;
+    larger.size = 24;
+    EXPECT_GT(PlatformMeasureText(bold, text).width, width);
+    EXPECT_NEAR(PlatformMeasureText(larger, text).width, 2 * width, width * 0.05);
+    EXPECT_GT(PlatformMeasureText(plain, text + "s").width, width);
+    EXPECT_EQ(PlatformMeasureText(plain, text).width, width);
+}
