@@ -339,10 +339,14 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     switch (command) {
     case kCmdFind:
     case kCmdShow:
-    case kCmdSelectionsPopUp:
     case kCmdQuickSearch:
     case kCmdQuickSearchAgain:
         *enabled = true;
+        *checked = false;
+        return true;
+    case kCmdSelectionsPopUp:
+        // Only where the pop-up exists: the register's own window has none.
+        *enabled = GetSelectionsMenuControl() != nullptr;
         *checked = false;
         return true;
     case kCmdFindNext:
@@ -386,8 +390,11 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     case kCmdSwitchTotaux: DoUserSwitchTotaux(); return true;
     case kCmdSelectionsPopUp:
         // The value of the pop-up's button; the register's own window has none.
-        if (CPControl* control = GetSelectionsMenuControl()) DoUserSelectionsPopUp(short(control->GetValue()));
-        return true;
+        if (CPControl* control = GetSelectionsMenuControl()) {
+            DoUserSelectionsPopUp(short(control->GetValue()));
+            return true;
+        }
+        return false;
     case kCmdQuickSearch:
     case kCmdQuickSearchAgain: {
         Str255 text = {};

@@ -446,7 +446,8 @@ TEST_F(RegisterView, CommandsSearchShowAndSwitchTheStrips) {
     EXPECT_EQ(state(3012), std::pair(false, false)) << "no find done yet";
     EXPECT_EQ(state(3103), std::pair(false, false)) << "every operation is shown";
     EXPECT_EQ(state(3104), std::pair(true, false));
-    EXPECT_EQ(state(3124), std::pair(true, false));
+    EXPECT_EQ(state(3124), std::pair(false, false)) << "no selections pop-up in the register's own window";
+    EXPECT_FALSE(list->DoCommand(3124));
     EXPECT_EQ(state(9201), std::pair(true, false));
     // The toolbar's search text narrows the lines; show all brings them back.
     window->SetToolbarSearchString(Pascal("loyer").b);
