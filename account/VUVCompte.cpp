@@ -1,4 +1,5 @@
 #include "account/VUVCompte.h"
+#include "account/VUVCompteActions.h"
 #include "register/VUVCompteList.h"
 
 #include "accountmodules/VUVCompteTotaux.h"
@@ -520,21 +521,41 @@ bool VUVCompte::FindSousOperation(int32_t operationId, DataID number, SousOperat
     return found;
 }
 
-bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids) {
+namespace {
+
+// One split per predefined split id, each made for the operation as it stands after the
+// previous one; add writes it. true when at least one was added.
+template <class Add>
+bool AddPredefinedSplits(VUVCompte& compte, int32_t operationId, const CPArray_T<short>& ids, Add add) {
     bool added = false;
     for (uint32_t i = 1; i <= ids.GetNumItems(); ++i) {
-        // Each added split changes the operation: read it afresh.
         Operation op;
-        GetOperation(operationId, &op);
+        compte.GetOperation(operationId, &op);
         short predId = 0;
         ids.GetArrayItem(i, predId);
         SousOperation sousOp(op);
-        if (!SousOpPredToSousOp(predId, op, &sousOp)) continue;
-        int32_t sousOpId = 0;
-        AddSousOperation(operationId, sousOp, &sousOpId);
+        if (!compte.SousOpPredToSousOp(predId, op, &sousOp)) continue;
+        add(sousOp);
         added = true;
     }
     return added;
+}
+
+} // namespace
+
+bool VUVCompte::CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids) {
+    return AddPredefinedSplits(*this, operationId, ids, [&](SousOperation& sousOp) {
+        int32_t sousOpId = 0;
+        AddSousOperation(operationId, sousOp, &sousOpId);
+    });
+}
+
+bool VUVCompte::CreateListOfSousOps(VUVCompteAction& action, int32_t operationId, const CPArray_T<short>& ids,
+                                    bool withOperation) {
+    return AddPredefinedSplits(*this, operationId, ids, [&](SousOperation& sousOp) {
+        int32_t sousOpId = 0;
+        action.AddSousOperation(operationId, sousOp, &sousOpId, withOperation);
+    });
 }
 
 bool VUVCompte::ShowOperation(int32_t id, bool select) {

@@ -368,6 +368,9 @@ public:
     // Adds to the operation one split per predefined split id of the list, in order;
     // true when at least one was added.
     virtual bool CreateListOfSousOps(int32_t operationId, const CPArray_T<short>& ids);
+    // The same through the action's journal, each split marked withOperation.
+    bool CreateListOfSousOps(VUVCompteAction& action, int32_t operationId, const CPArray_T<short>& ids,
+                             bool withOperation);
     // The split a predefined split makes for the operation (VUVCompteEcheances.cpp);
     // false when it is missing, its amount is not given or its formula fails.
     virtual bool SousOpPredToSousOp(short predId, Operation& op, SousOperation* sousOp);

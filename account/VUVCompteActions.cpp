@@ -464,21 +464,40 @@ PlatformPoint* SousOperationPos() {
 
 } // namespace
 
-bool VUVCompteAddSsOperationAction::DoAction() {
+bool VUVCompteAction::EnterSousOperations(int32_t opId, bool withOperation) {
     bool added = false;
     VUVCompteSsOperationDialog dialog(mCompte, SousOperationPos());
     for (;;) {
         Operation op;
-        mCompte.GetOperation(mOpId, &op);
+        mCompte.GetOperation(opId, &op);
         // Proposed with the amount and VAT the operation's splits do not cover yet.
         SousOperation sousOp(op);
         sousOp.montant = op.montant - op.montantSousOp;
         sousOp.montantTva = op.montantTva - op.montantTvaSousOp;
         if (!dialog.EditSousOperation(true, false, op, 0, sousOp)) break;
         int32_t id = 0;
-        AddSousOperation(mOpId, sousOp, &id, false);
+        AddSousOperation(opId, sousOp, &id, withOperation);
         added = true;
     }
+    return added;
+}
+
+void VUVCompteAction::ContinueWithSplits(int32_t opId, bool splitButton, short predefinedId, bool withOperation,
+                                         bool predefinedMarked) {
+    if (splitButton) {
+        if (EnterSousOperations(opId, withOperation)) AskSousOpsTVA(opId);
+        return;
+    }
+    if (predefinedId == 0 || !mCompte.GetOpPredefinies()) return;
+    OpPredefinie pred;
+    if (!mCompte.GetOpPredefinies()->ReadResource(predefinedId, &pred) || pred.sousOpsID == 0) return;
+    CPArray_T<short> ids;
+    if (!mCompte.GetOpPredSousOpsArray(pred.sousOpsID, ids)) return;
+    if (mCompte.CreateListOfSousOps(*this, opId, ids, predefinedMarked) && predefinedMarked) AskSousOpsTVA(opId);
+}
+
+bool VUVCompteAddSsOperationAction::DoAction() {
+    const bool added = EnterSousOperations(mOpId, false);
     if (added) AskSousOpsTVA(mOpId);
     return added;
 }
@@ -524,18 +543,38 @@ bool VUVCompteAddOperationsAction::DoAction() {
     for (;;) {
         Operation op(&mCompte, mIsATitre);
         VUVOperationDialogResult result;
+        result.splitsWanted = true;
         VUVOperationDialogMode mode;
         mode.add = true;
+        bool severalRates = false;
+        CPArray_T<KMBTVAMultipleItem> rates;
         // A refused operation (locked period) opens the dialog again on what was typed.
         bool accepted = false;
         while (!accepted) {
-            if (!dialog.EditOperation(mode, 0, 0, op, result)) return entered;
+            if (!dialog.EditOperation(mode, 0, 0, op, result, &severalRates, &rates)) return entered;
             accepted = CanAddOperation(op, true);
         }
         int32_t id = 0;
         AddOperation(op, &id);
         entered = true;
+        bool more = true;
+        // Splits asked for: entered, then the operation is shown again to go on with it.
+        while (more && result.splitsWanted) {
+            ContinueWithSplits(id, result.splitButton, result.predefinedOut, true, true);
+            mCompte.GetOperation(id, &op);
+            const Operation before = op;
+            result = VUVOperationDialogResult{};
+            result.splitsWanted = true;
+            more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates);
+            if (more && CanModifyOperation(before, op, true)) ModifyOperation(id, op, true);
+            else if (more) op = before;
+        }
+        if (severalRates) {
+            SetTVAMultiples(id, rates);
+            mCompte.GetOperation(id, &op);
+        }
         if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
+        if (!more) return entered;
     }
 }
 
@@ -545,12 +584,24 @@ bool VUVCompteEditOperationAction::DoAction() {
     Operation op = first;
     Point own{-1, -1};
     VUVCompteOperationDialog dialog(&mCompte, OperationDialogPlace(own));
-    VUVOperationDialogResult result;
+    bool changed = false;
     for (;;) {
-        if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result)) return false;
-        if (CanModifyOperation(first, op, true)) break;
+        VUVOperationDialogResult result;
+        result.splitsWanted = true;
+        bool validated = false;
+        while (!validated) {
+            if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result)) break;
+            validated = CanModifyOperation(first, op, true);
+        }
+        if (!validated) break;
+        ModifyOperation(mOpId, op, true);
+        changed = true;
+        if (!result.splitsWanted) break;
+        ContinueWithSplits(mOpId, result.splitButton, result.predefinedOut, true, false);
+        mCompte.GetOperation(mOpId, &op);
     }
-    ModifyOperation(mOpId, op, true);
+    if (!changed) return false;
+    mCompte.GetOperation(mOpId, &op);
     if (mCompte.HandleOperationVirement(mOpId, op, true, false, true, true)) ModifyOperation(mOpId, op, false);
     return true;
 }

@@ -130,6 +130,13 @@ protected:
     // amount but not its VAT may take the splits' VAT, when the user agrees. The change
     // goes straight to the account, outside the journal.
     void AskSousOpsTVA(int32_t opId);
+    // Splits entered one after another in the split dialog, each proposed with what the
+    // operation's splits leave, until cancelled; true when one was added.
+    bool EnterSousOperations(int32_t opId, bool withOperation);
+    // What the operation dialog asked to go on with: the splits typed in the split dialog
+    // (then the VAT question), or those of the chosen predefined operation.
+    void ContinueWithSplits(int32_t opId, bool splitButton, short predefinedId, bool withOperation,
+                            bool predefinedMarked);
 
     // The note and enclosure of item n's line, kept as the line goes and put back with it.
     void KeepAttachments(uint32_t n, int32_t opId, int32_t sousOpId);

@@ -207,19 +207,16 @@ bool VUVDepRecComboItem::CharFilter(short modifiers, unsigned char* key) {
 }
 
 bool VUVOpStatusComboItem::CharFilter(short modifiers, unsigned char* key) {
+    short entry = 0;
     switch (*key) {
-    case 'P': case 'p':
-        SetValue(1);
-        return false;
-    case 'E': case 'e':
-        SetValue(2);
-        return false;
-    case 'T': case 't':
-        SetValue(3);
-        return false;
-    default:
-        return CPDialogComboItem::CharFilter(modifiers, key);
+    case 'P': case 'p': entry = 1; break;
+    case 'E': case 'e': entry = 2; break;
+    case 'T': case 't': entry = 3; break;
+    default: return CPDialogComboItem::CharFilter(modifiers, key);
     }
+    // A menu without the entry keeps its choice.
+    if (entry <= GetNbOfItems()) SetValue(entry);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------

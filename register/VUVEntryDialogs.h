@@ -1,7 +1,10 @@
-// The entry dialogs of the account's tables. Until the register's windows exist each
-// one asks for the entry's name alone (the rename prompt) through the platform's
-// user interaction: true when the user confirms, the name then updated in place and
-// the record kept as it came.
+// The entry dialogs of the account's tables, declared together for the record sets
+// that open them. The mode, cheque-book, bank label, predefined operation and split,
+// automatic operation and simulation dialogs are defined with their own dialogs. The
+// category, allocation, security and VAT-rate dialogs are still least forms here
+// (VUVEntryDialogs.cpp): each asks for the entry's name alone through the platform's
+// user interaction, true when the user confirms, the name then updated in place and
+// the record kept as it came, until their own dialogs come.
 #pragma once
 
 #include "platform/GrafPort.h"

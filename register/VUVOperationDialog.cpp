@@ -1,4 +1,5 @@
 #include "register/VUVOperationDialog.h"
+#include "register/VUVRecordChoosers.h"
 
 #include "account/VUVCompte.h"
 #include "account/VUVCompteVariables.h"
@@ -611,9 +612,9 @@ bool VUVCompteOperationDialog::ApplyPredefinie(short item) {
     short id = 0;
     if (item == kApplyPredefinie) {
         id = mPredefinedId;
-        if (id == 0) {
+        if (id == 0 && !VUVCompteChooseOpPredefinieDialog(*mCompte, &id, mPosition)) {
             mPredefinedId = 0;
-            return false;  // the record chooser of predefined operations comes with its own dialogs
+            return false;
         }
     } else {
         if (!mCompte->GetOpPredefinies() || mCompte->GetOpPredefinies()->GetResourcesCount() == 0) return false;

@@ -1,4 +1,5 @@
 #include "register/VUVTelLibelleDialog.h"
+#include "register/VUVOpAutomatiqueDialog.h"
 
 #include "account/VUVCompteServices.h"
 #include "core/CPString.h"
@@ -81,7 +82,7 @@ void VUVJoinTelLibelleName(const std::string& pattern, const std::string& second
 
 VUVTelLibelleDialog::VUVTelLibelleDialog(VUVCompteServices* compte, const unsigned char* name,
                                          const LibelleTelematique& record)
-    : CPDialog(kVUVTelLibelleDialogId, CPUpdateFilter), mMonth(record.mois) {
+    : CPDialog(kVUVTelLibelleDialogId, CPUpdateFilter) {
     if (!GetDialog()) return;
     std::string pattern, second;
     VUVSplitTelLibelleName(name, pattern, second);
@@ -104,7 +105,8 @@ VUVTelLibelleDialog::VUVTelLibelleDialog(VUVCompteServices* compte, const unsign
     mTiers = combo(kTelLibTiers, kTiersMenu, compte ? compte->GetTiers() : nullptr, record.tiers);
     mAffaire = combo(kTelLibAffaire, kAffairesMenu, compte ? compte->GetAffaires() : nullptr, record.affaire);
     mTva = combo(kTelLibTva, kTvaMenu, compte ? compte->GetTVAs() : nullptr, record.tva);
-    SetItemsEnable(kTelLibMonth, kTelLibMonth + 1, false);
+    mMonth = std::make_unique<VUVCompteTelLibMonthItem>(this, kTelLibMonth, short(kTelLibMonth + 1), record.mois,
+                                                        position);
 }
 
 VUVTelLibelleDialog::~VUVTelLibelleDialog() = default;
@@ -132,7 +134,7 @@ bool VUVTelLibelleDialog::Store(unsigned char* name, LibelleTelematique& record)
         return combo ? CPResID(combo->GetValue()) : kept;
     };
     record.mode = value(mMode.get(), record.mode);
-    record.mois = mMonth;
+    record.mois = mMonth->GetCode();
     record.categorie = value(mCategorie.get(), record.categorie);
     record.tva = value(mTva.get(), record.tva);
     record.affectation = value(mAffectation.get(), record.affectation);

@@ -11,6 +11,7 @@
 
 class CPDialogTextItem;
 class CPResourceSetComboItem;
+class VUVCompteTelLibMonthItem;
 
 enum : short {
     kVUVTelLibelleDialogId = 1025,
@@ -55,6 +56,6 @@ private:
     std::unique_ptr<CPResourceSetComboItem> mMode, mCategorie, mAffectation, mTiers, mAffaire, mTva;
     // The month item comes with the automatic operations' month combos; until then the
     // rule keeps the month it came with.
-    int16_t mMonth;
+    std::unique_ptr<VUVCompteTelLibMonthItem> mMonth;
     Point mOwnPlace{-1, -1};
 };

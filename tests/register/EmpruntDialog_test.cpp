@@ -7,7 +7,7 @@
 #include "core/CPHandle.h"
 #include "platform/MacRoman.h"
 #include "platform/testkit/PlatformScript.h"
-#include "tests/register/DialogScriptSupport.h"
+#include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>

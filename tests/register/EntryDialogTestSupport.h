@@ -1,10 +1,13 @@
 // What the entry dialogs' tests share: a headless window server with preferences of
 // the test's own, an account in memory, texts to and from Mac Roman length-prefixed
-// strings, keys typed into the front dialog and the dialog's picture against a golden.
+// strings, keys typed into the front dialog, the dialog's picture against a golden, and
+// an event script run as the user's input to what opens a modal dialog.
 #pragma once
 
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/testkit/PlatformScript.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,24 @@ struct EntryPString {
     operator unsigned char*() { return b; }
     unsigned char b[256] = {0};
 };
+
+// Runs program with the script as the user's input; the script's failures are the
+// test's. Its pictures are compared with tests/goldens/register.
+inline bool RunDialogScript(PlatformHeadlessBackend& backend, const char* script, const char* out,
+                            const std::function<void()>& program) {
+    PlatformScriptOptions options;
+    options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register";
+    options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/" + out;
+    PlatformScriptRunner runner(backend, options);
+    std::string error;
+    if (!runner.Load(script, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    const bool ok = runner.Run(program);
+    for (const std::string& failure : runner.Failures()) ADD_FAILURE() << failure;
+    return ok;
+}
 
 inline std::string EntryText(const unsigned char* p) {
     return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));

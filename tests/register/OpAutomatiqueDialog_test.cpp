@@ -9,7 +9,7 @@
 #include "records/VUVOperationAutoSets.h"
 #include "register/VUVOpAutomatiqueDialog.h"
 #include "register/VUVSimulationDialog.h"
-#include "tests/register/DialogScriptSupport.h"
+#include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"

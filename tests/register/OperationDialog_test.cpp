@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,12 @@ protected:
         mode.add = true;
         VUVOperationDialogResult result;
         return dialog.EditOperation(mode, 0, 0, op, result);
+    }
+    // "Ventiler…" (item 3), at the bottom left; without VAT the buttons move up by the VAT block.
+    void ClickSplits(bool withTVA) {
+        const float y = withTVA ? 418 : 418 - 32;
+        input.push_back(Mouse(PlatformEventKind::MouseDown, 0, 66, y));
+        input.push_back(Mouse(PlatformEventKind::MouseUp, 0, 66, y));
     }
     size_t Alerts() const {
         return ui.Of(PlatformRequestKind::Alert).size() + ui.Of(PlatformRequestKind::Warning).size();
@@ -225,6 +233,67 @@ TEST_F(OperationDialogTest, TheEditActionChangesTheOperationThroughTheJournal) {
     EXPECT_FALSE(cancelled.DoAction());
     compte.GetOperation(id, &op);
     EXPECT_EQ(Text(op.libelle), "Loyer");
+}
+
+std::vector<double> SplitAmounts(VUVCompte& compte, int32_t opId) {
+    Operation op;
+    compte.GetOperation(opId, &op);
+    std::vector<double> out;
+    SousOperation s;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstSousOperation(op, &s, &id); more; more = compte.GetNextSousOperation(op, &s, &id))
+        out.push_back(s.montant);
+    return out;
+}
+
+TEST_F(OperationDialogTest, VentilerInTheAddActionSplitsTheOperationInThree) {
+    {
+        // Entered, split in three from "Ventiler…", then shown again and confirmed.
+        VUVCompteAddOperationsAction action(compte, false);
+        Keys(0, "Courses\t\t\t\t100");
+        ClickSplits(false);
+        Keys(0, "Pain\t\t\t30\r");
+        Keys(0, "Lait\t\t\t50\r");
+        Keys(0, "Reste\r");
+        Keys(0, "\x1B");  // the split dialog
+        Keys(0, "\r");    // the operation, shown again
+        Keys(0, "\x1B");  // no other operation
+        ASSERT_TRUE(action.DoAction());
+        EXPECT_TRUE(input.empty());
+        ASSERT_EQ(compte.GetNbOfOperations(), 1);
+        Operation op;
+        int32_t id = 0;
+        ASSERT_TRUE(compte.GetFirstOperation(op, id));
+        EXPECT_EQ(SplitAmounts(compte, id), (std::vector<double>{-30, -50, -20}));
+        EXPECT_DOUBLE_EQ(op.montantSousOp, op.montant);
+        // The splits go with their operation on undo and come back with it.
+        ASSERT_TRUE(action.UndoAction());
+        EXPECT_EQ(compte.GetNbOfOperations(), 0);
+        ASSERT_TRUE(action.RedoAction());
+        ASSERT_TRUE(compte.GetFirstOperation(op, id));
+        EXPECT_EQ(SplitAmounts(compte, id).size(), 3u);
+    }
+}
+
+TEST_F(OperationDialogTest, VentilerInTheEditActionAddsSplits) {
+    {
+        // The edit action: one split more for what is not covered yet.
+        const int32_t id = Add(D(2010, 5, 10), -40, "Essence", 0);
+        Operation stored;
+        compte.GetOperation(id, &stored);
+        stored.datePointe = stored.date;
+        compte.ModifyOperation(id, stored);
+        VUVCompteEditOperationAction action(compte, id, nullptr);
+        ClickSplits(false);
+        Keys(0, "Plein\r");
+        Keys(0, "\x1B");
+        Keys(0, "\x1B");  // the operation shown again, left as it is
+        ASSERT_TRUE(action.DoAction());
+        EXPECT_TRUE(input.empty());
+        EXPECT_EQ(SplitAmounts(compte, id), (std::vector<double>{-40}));
+        ASSERT_TRUE(action.UndoAction());
+        EXPECT_TRUE(SplitAmounts(compte, id).empty());
+    }
 }
 
 TEST_F(OperationDialogTest, WhatTheFieldsPropose) {

@@ -102,6 +102,21 @@ TEST_F(PredefinieDialogs, APredefinedOperationIsStoredAndReopenedUnchanged) {
         EXPECT_EQ(Text(name), "Loyer");
     }
 
+    // Every status an operation has, reconciled too, stored back through its combo.
+    record.mois = kMonthNext;
+    for (OpStatus status : {kOpPrevu, kOpEngage, kOpPointe}) {
+        SCOPED_TRACE(int(status));
+        record.status = status;
+        VUVOpPredefinieDialog dialog(compte, nullptr);
+        dialog.SetOpPredefinie(Pascal("Loyer"), record, splits);
+        unsigned char name[256];
+        OpPredefinie out = record;
+        CPArray_T<short> ids;
+        ASSERT_TRUE(dialog.Validate(name, out, ids));
+        EXPECT_EQ(out.status, status);
+    }
+    record.status = kOpPrevu;
+
     // Cancelled: nothing written.
     Escape();
     EXPECT_FALSE(set.ModifyResource(id, Pascal("Loyer"), &position));

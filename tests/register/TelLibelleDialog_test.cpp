@@ -83,6 +83,7 @@ TEST_F(TelLibelleDialog, ARuleWithASecondTextIsStoredAndReopenedUnchanged) {
     EXPECT_EQ(ItemText(dialog, kTelLibPattern), "CB CARREFOUR");
     EXPECT_EQ(ItemText(dialog, kTelLibSecond), "PARIS");
     EXPECT_EQ(ItemText(dialog, kTelLibLibelle), "Courses Carrefour");
+    EXPECT_EQ(ItemText(dialog, kTelLibMonth), "Avril");
     ExpectGolden(dialog, "tel-libelle");
 }
 

@@ -1,7 +1,7 @@
 // An account's window with a button that runs the account's add-operation action: the
 // operation dialog opens again after each operation entered, until cancelled. The
 // account holds a rent paid by cheque, a cheque book, and a transfer mode to a savings
-// account; the status line lists the account's operations as stored.
+// account; the status line lists the account's operations as stored, with their splits.
 #include "Scenes.h"
 
 #include "account/VUVCompteActions.h"
@@ -105,6 +105,17 @@ struct OperationScene : ScriptScene {
             out += " | " + UTF8(op.libelle, sizeof op.libelle) + " " + UTF8(amount, 256) + " cat=" +
                    UTF8(category, 256) + " chq=" + UTF8(op.noCheque, sizeof op.noCheque) +
                    " vir=" + std::to_string(op.virementId);
+            if (op.sousOpsNbr == 0) continue;
+            // The splits, and what they cover of the operation.
+            SousOperation split;
+            int32_t splitId = 0;
+            for (bool next = compte.GetFirstSousOperation(op, &split, &splitId); next;
+                 next = compte.GetNextSousOperation(op, &split, &splitId)) {
+                MacNumToStr(split.montant, amount, 2, false);
+                out += " / " + UTF8(split.libelle, sizeof split.libelle) + " " + UTF8(amount, 256);
+            }
+            MacNumToStr(op.montantSousOp, amount, 2, false);
+            out += " = " + UTF8(amount, 256);
         }
         status.SetStringValue(out);
     }

@@ -3,6 +3,7 @@
 // title's chart fill the sub-view under the table, through the table's menu; windows
 // opened from it close with the group.
 #include "Scenes.h"
+#include "SampleGroupCopy.h"
 
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
@@ -38,12 +39,6 @@ using namespace compte_table;
 
 constexpr short kTableDisplay = 9700;
 
-class Container : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
-public:
-    using VUV3Container::VUV3Container;
-    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
-};
-
 struct Sets {
     MemoryResourceStorage store{CPMacPowerPCEncoding()};
     VUVTableView::DisplayInfosSet infos{store, CPFourCC("tdsp")};
@@ -53,7 +48,7 @@ struct Sets {
 
 class SceneWindow : public VUVMainWindow {
 public:
-    SceneWindow(Container& container, std::unique_ptr<CompteTable>& table, TableModule& module, Sets& sets)
+    SceneWindow(SampleGroupContainer& container, std::unique_ptr<CompteTable>& table, TableModule& module, Sets& sets)
         : VUVMainWindow(container, container), mTable(table), mModule(module), mSets(sets) {}
 
 protected:
@@ -87,18 +82,6 @@ private:
 
 struct SampleTableScene : ScriptScene {
     SampleTableScene() {
-        char pattern[] = "/tmp/kambrio-tableau-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
-        folder = pattern;
-        std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        CPPreferences::ReloadStore();
-        CPSetInternetProbeHost("");
-        container = std::make_unique<Container>(folder + "/app");
-        container->IContainer();
-        FSSpec group;
-        PlatformPathToSpec(folder + "/Exemples/Exemple", &group);
-        if (!container->SwitchUserPreferences(group, false)) throw std::runtime_error("the sample group did not open");
         // The group's accounts, open as a report opens them.
         std::vector<VUVCompte*> comptes;
         VUVUserPreferences* prefs = VUVGetUserPreferences();
@@ -137,20 +120,16 @@ struct SampleTableScene : ScriptScene {
         window.reset();
         module.reset();
         table.reset();
-        container.reset();
-        CPPreferences::ReloadStore();
-        unsetenv("XDG_CONFIG_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        sample.Close();
     }
     CompteTableDisplay* Display() const {
         return window ? dynamic_cast<CompteTableDisplay*>(window->GetDisplay()) : nullptr;
     }
     VUVMainWindowTableView* Grid() const { return Display() ? Display()->GetTableView() : nullptr; }
 
-    std::string folder;
+    SampleGroupCopy sample{"tableau"};
+    std::unique_ptr<SampleGroupContainer>& container = sample.container;
     Sets sets;
-    std::unique_ptr<Container> container;
     std::unique_ptr<CompteTable> table;
     std::unique_ptr<TableModule> module;
     std::unique_ptr<SceneWindow> window;

@@ -4,6 +4,7 @@
 // predefined operation and edit that operation; its status line shows what the
 // account then holds.
 #include "Scenes.h"
+#include "SampleGroupCopy.h"
 
 #include "account/VUVCompteActions.h"
 #include "app/CPPreferences.h"
@@ -28,12 +29,6 @@
 #ifdef KAMBRIO_SAMPLE_DIR
 namespace {
 
-class Container : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
-public:
-    using VUV3Container::VUV3Container;
-    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
-};
-
 std::string UTF8(const unsigned char* p) {
     return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(p + 1), p[0]));
 }
@@ -46,18 +41,6 @@ std::string Amount(double v) {
 
 struct SplitsScene : ScriptScene {
     SplitsScene() : window(PlatformWindowKind::Document, PlatformMakeRect(40, 60, 900, 150), "Ventilation") {
-        char pattern[] = "/tmp/kambrio-ventilation-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
-        folder = pattern;
-        std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);
-        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-        CPPreferences::ReloadStore();
-        CPSetInternetProbeHost("");
-        container = std::make_unique<Container>(folder + "/app");
-        container->IContainer();
-        FSSpec group;
-        PlatformPathToSpec(folder + "/Exemples/Exemple", &group);
-        if (!container->SwitchUserPreferences(group, false)) throw std::runtime_error("the sample group did not open");
         // The copy's own file: the group's list may still lead to the build's sample,
         // which the scene must not change.
         FSSpec file;
@@ -118,11 +101,7 @@ struct SplitsScene : ScriptScene {
         window.OrderFront();
     }
     ~SplitsScene() override {
-        container.reset();
-        CPPreferences::ReloadStore();
-        unsetenv("XDG_CONFIG_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
+        sample.Close();
     }
 
     void AddButton(PlatformButton& button, float x, const char* title, const char* identifier,
@@ -170,8 +149,9 @@ struct SplitsScene : ScriptScene {
         status.SetStringValue(out);
     }
 
-    std::string folder;
-    std::unique_ptr<Container> container;
+    SampleGroupCopy sample{"ventilation"};
+    std::string& folder = sample.folder;
+    std::unique_ptr<SampleGroupContainer>& container = sample.container;
     VUVCompte* compte = nullptr;
     int32_t opId = 0;
     PlatformWindow window;

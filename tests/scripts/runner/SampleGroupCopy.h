@@ -1,0 +1,58 @@
+// A copy of the sample group in a temporary folder, with preferences of its own, opened
+// in a container as the program opens it; the scene's changes never reach the build's
+// sample. Closing removes the copy and its preferences.
+#pragma once
+
+#include "app/CPPreferences.h"
+#include "app/VUV3Container.h"
+#include "platform/Files.h"
+#include "script/CPWebAccess.h"
+#include "ui/CPWindowOwner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#ifdef KAMBRIO_SAMPLE_DIR
+class SampleGroupContainer : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
+public:
+    using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
+};
+
+struct SampleGroupCopy {
+    // name: the temporary folder's, /tmp/kambrio-<name>-XXXXXX.
+    explicit SampleGroupCopy(const std::string& name) {
+        std::string pattern = "/tmp/kambrio-" + name + "-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        CPPreferences::ReloadStore();
+        CPSetInternetProbeHost("");
+        container = std::make_unique<SampleGroupContainer>(folder + "/app");
+        container->IContainer();
+        FSSpec group;
+        PlatformPathToSpec(folder + "/Exemples/Exemple", &group);
+        if (!container->SwitchUserPreferences(group, false)) throw std::runtime_error("the sample group did not open");
+    }
+    ~SampleGroupCopy() { Close(); }
+    SampleGroupCopy(const SampleGroupCopy&) = delete;
+    SampleGroupCopy& operator=(const SampleGroupCopy&) = delete;
+
+    void Close() {
+        if (folder.empty()) return;
+        container.reset();
+        CPPreferences::ReloadStore();
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        folder.clear();
+    }
+
+    std::string folder;
+    std::unique_ptr<SampleGroupContainer> container;
+};
+#endif
