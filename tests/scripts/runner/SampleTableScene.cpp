@@ -91,7 +91,7 @@ struct SampleTableScene : ScriptScene {
             if (!prefs->GetNthCompte(n, &file, false)) continue;
             // The group's list may still lead to the build's sample, which the scene
             // must not change: the copy's file of the same name is opened.
-            file.folder = folder + "/Exemples";
+            file.folder = sample.folder + "/Exemples";
             if (container->OpenCompte(file, &services, false, false))
                 if (auto* compte = dynamic_cast<VUVCompte*>(services)) comptes.push_back(compte);
         }
