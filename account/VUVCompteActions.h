@@ -147,9 +147,8 @@ protected:
     std::map<uint32_t, std::unique_ptr<VUVCompteAttachments>> mAttachments;
 };
 
-// The actions that go through the operation and split dialogs. The split dialog comes
-// with its own work: until then the split actions change nothing and answer false.
-// Operations are entered one after another until the dialog is cancelled.
+// The actions that go through the operation and split dialogs. Operations are entered
+// one after another until the dialog is cancelled.
 class VUVCompteAddOperationsAction : public VUVCompteAction {
 public:
     VUVCompteAddOperationsAction(VUVCompte& compte, bool isATitre);
