@@ -522,8 +522,9 @@ VUVCompteAddSsOperationAction::VUVCompteAddSsOperationAction(VUVCompte& compte, 
     : VUVCompteAction(compte, kActionsList, 4, kActionsList, 3), mOpId(opId) {}
 
 VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId,
-                                                           const void* firstItem)
-    : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem) {}
+                                                           const void* firstItem, short* result)
+    : VUVCompteAction(compte, kActionsList, 6, kActionsList, 5), mOpId(opId), mFirstItem(firstItem),
+      mResult(result) {}
 
 namespace {
 
@@ -579,6 +580,7 @@ bool VUVCompteAddOperationsAction::DoAction() {
 }
 
 bool VUVCompteEditOperationAction::DoAction() {
+    if (mResult) *mResult = 0;
     Operation first;
     mCompte.GetOperation(mOpId, &first);
     Operation op = first;
@@ -590,13 +592,16 @@ bool VUVCompteEditOperationAction::DoAction() {
         result.splitsWanted = true;
         bool validated = false;
         while (!validated) {
-            if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result)) break;
+            if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result, nullptr, nullptr, nullptr,
+                                      mResult != nullptr))
+                break;
             validated = CanModifyOperation(first, op, true);
         }
         if (!validated) break;
         ModifyOperation(mOpId, op, true);
         changed = true;
-        if (!result.splitsWanted) break;
+        if (mResult) *mResult = result.navigation;
+        if (!result.splitsWanted || result.navigation != 0) break;
         ContinueWithSplits(mOpId, result.splitButton, result.predefinedOut, true, false);
         mCompte.GetOperation(mOpId, &op);
     }

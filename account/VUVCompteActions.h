@@ -169,14 +169,18 @@ private:
     int32_t mOpId;
 };
 
+// One operation edited in the operation dialog. With a result, the dialog offers to go
+// on with the previous or the next operation, and *result says which was asked: -1,
+// +1, or 0 for neither.
 class VUVCompteEditOperationAction : public VUVCompteAction {
 public:
-    VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem);
+    VUVCompteEditOperationAction(VUVCompte& compte, int32_t opId, const void* firstItem, short* result = nullptr);
     bool DoAction() override;
 
 private:
     int32_t mOpId;
     [[maybe_unused]] const void* mFirstItem; // the dialog item to select first, not owned
+    short* mResult;                          // not owned
 };
 
 // One split edited in the split dialog; true when confirmed.

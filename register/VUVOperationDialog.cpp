@@ -745,6 +745,9 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
     mContext = std::make_unique<Context>(this, mCompte, &op, mPosition);
     CPStackDialogPos place(this, mPosition);
     mAdd = mode.add;
+    // A recomputation left pending by the previous run (a label completion that found no
+    // cheque number) is not this one's: it would propose a new number for a stored one.
+    mForceMode = false;
     mDuplicate = mode.duplicate;
     mKeepImported = mode.keepImported;
     mRecordNumber = recordNumber;

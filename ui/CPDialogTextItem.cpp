@@ -404,6 +404,8 @@ bool CPDialogDateTextItem::IsValid(unsigned char* message) {
         SetDate(CPGetDate());
         return false;
     }
+    // A date that may be left out is valid left out, whatever bounds a given one has.
+    if (!mNotEmpty && TextIsBlank()) return CPDialogTextItem::IsValid(message);
     unsigned char s[256];
     ToPStr(RawText(), s);
     uint32_t date = 0;

@@ -235,6 +235,37 @@ TEST_F(OperationDialogTest, TheEditActionChangesTheOperationThroughTheJournal) {
     EXPECT_EQ(Text(op.libelle), "Loyer");
 }
 
+TEST_F(OperationDialogTest, TheEditActionSaysWhetherThePreviousOrNextOperationWasAskedFor) {
+    const int32_t id = Add(D(2010, 5, 10), -700, "Loyer", kLoyer);
+    // "Précédente" and "Suivante" (items 4 and 5) beside "Ventiler…", moved up with the VAT block.
+    const auto click = [&](float x) {
+        input.push_back(Mouse(PlatformEventKind::MouseDown, 0, x, 418 - 32));
+        input.push_back(Mouse(PlatformEventKind::MouseUp, 0, x, 418 - 32));
+    };
+    struct Case {
+        float x;
+        short expected;
+    };
+    for (const Case& c : {Case{282, 1}, Case{174, -1}}) {
+        short result = 9;
+        VUVCompteEditOperationAction action(compte, id, nullptr, &result);
+        Keys(0, "Loyer " + std::to_string(c.expected));
+        click(c.x);
+        ASSERT_TRUE(action.DoAction());
+        EXPECT_TRUE(input.empty());
+        EXPECT_EQ(result, c.expected);
+        Operation op;
+        compte.GetOperation(id, &op);
+        EXPECT_EQ(Text(op.libelle), "Loyer " + std::to_string(c.expected));  // validated as OK
+    }
+    // Cancelled: neither.
+    short result = 9;
+    VUVCompteEditOperationAction cancelled(compte, id, nullptr, &result);
+    Keys(0, "\x1B");
+    EXPECT_FALSE(cancelled.DoAction());
+    EXPECT_EQ(result, 0);
+}
+
 std::vector<double> SplitAmounts(VUVCompte& compte, int32_t opId) {
     Operation op;
     compte.GetOperation(opId, &op);
@@ -247,6 +278,7 @@ std::vector<double> SplitAmounts(VUVCompte& compte, int32_t opId) {
 }
 
 TEST_F(OperationDialogTest, VentilerInTheAddActionSplitsTheOperationInThree) {
+    UseDefaultMode(kCheque);
     {
         // Entered, split in three from "Ventiler…", then shown again and confirmed.
         VUVCompteAddOperationsAction action(compte, false);
@@ -266,6 +298,11 @@ TEST_F(OperationDialogTest, VentilerInTheAddActionSplitsTheOperationInThree) {
         ASSERT_TRUE(compte.GetFirstOperation(op, id));
         EXPECT_EQ(SplitAmounts(compte, id), (std::vector<double>{-30, -50, -20}));
         EXPECT_DOUBLE_EQ(op.montantSousOp, op.montant);
+        // Shown again, it keeps the cheque number it was given, and the book moved on once.
+        EXPECT_EQ(Text(op.noCheque), "1000000");
+        Chequier book;
+        compte.GetChequiers()->ReadResource(kBook, &book);
+        EXPECT_EQ(book.next, 2);
         // The splits go with their operation on undo and come back with it.
         ASSERT_TRUE(action.UndoAction());
         EXPECT_EQ(compte.GetNbOfOperations(), 0);
@@ -278,11 +315,8 @@ TEST_F(OperationDialogTest, VentilerInTheAddActionSplitsTheOperationInThree) {
 TEST_F(OperationDialogTest, VentilerInTheEditActionAddsSplits) {
     {
         // The edit action: one split more for what is not covered yet.
+        // Stored without a value date of its own (the date stands for it).
         const int32_t id = Add(D(2010, 5, 10), -40, "Essence", 0);
-        Operation stored;
-        compte.GetOperation(id, &stored);
-        stored.datePointe = stored.date;
-        compte.ModifyOperation(id, stored);
         VUVCompteEditOperationAction action(compte, id, nullptr);
         ClickSplits(false);
         Keys(0, "Plein\r");

@@ -572,6 +572,11 @@ TEST_F(TextItemTest, ARequiredEmptyDateBecomesTodayAndBoundsAreNamed) {
     date.SetDateMini(CPGetDate(2, 1, 2008));
     EXPECT_FALSE(date.IsValid(message));
     EXPECT_EQ(Text(message), "La date ne peut pas \x90tre ant\x8Erieure au " + DateText(CPGetDate(2, 1, 2008)));
+    // Left out where it may be: valid, the bounds being for a date given.
+    date.SetNotEmpty(false);
+    date.SetDate(0);
+    EXPECT_TRUE(date.IsValid(message));
+    EXPECT_EQ(date.GetDate(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Mode.h"
+#include "records/OperationAuto.h"
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "tests/support/MemoryCompte.h"
@@ -33,6 +34,13 @@ std::string UTF8(const unsigned char* p, size_t size) {
     unsigned char text[256];
     CPGetFieldText(p, size, text);
     return PlatformMacRomanToUTF8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+std::vector<unsigned char> PascalOf(const std::string& mac) {
+    std::vector<unsigned char> text(mac.size() + 1);
+    text[0] = uint8_t(mac.size());
+    std::copy(mac.begin(), mac.end(), text.begin() + 1);
+    return text;
 }
 
 void Add(CPResourceSet& set, short id, const std::string& name, const void* data, uint32_t size) {
@@ -62,6 +70,14 @@ struct OperationScene : ScriptScene {
         std::vector<char> data(compte.GetCategories()->GetDefaultBufferSize(), 0);
         compte.GetCategories()->GetDefaultResource(1, data.data());
         Add(*compte.GetCategories(), 1, "Logement", data.data(), uint32_t(data.size()));
+        // A predefined operation for the insurance, taken from the dialog's pop-up.
+        OpPredefinie insurance;
+        CPSetFieldText(insurance.libelle, sizeof insurance.libelle, PascalOf(Mac("Assurance habitation")).data());
+        CPSetFieldText(insurance.montant, sizeof insurance.montant, PascalOf(Mac("45,50")).data());
+        insurance.categorie = 1;
+        insurance.debCred = kMontantDebit;
+        insurance.askForMontant = 0;
+        Add(*compte.GetOpPredefinies(), 1, "Assurance", &insurance, sizeof insurance);
         VUVCompteDefaultValues defaults;
         compte.GetDefaultValues(&defaults);
         defaults.mode = 1;
