@@ -181,6 +181,7 @@ VUVCompteList::VUVCompteList(VUVCompte& compte) : VUVCompteModule(compte, kVUVCo
 }
 
 VUVCompteList::~VUVCompteList() {
+    RemoveOwnMenus();
     WarnOfBalances();
     SavePrefs();
     if (GetCompte().GetCompteList() == this) GetCompte().SetModuleWindow(kVUVListeModule, nullptr);

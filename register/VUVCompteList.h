@@ -284,6 +284,23 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
+    // ---- the register's own commands (VUVCompteListCommands.cpp)
+    // Its Edit and Operations menus, in the bar while its window is in front.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+    // Select all, the click modes, the groups switch and the transfer's counterpart;
+    // false for other commands.
+    bool GetOtherCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoOtherCommand(uint32_t command);
+    // Backspace clears; Return and Enter edit, reconcile or settle by click mode and
+    // with the command key add operations, splits or securities operations.
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void DoUserSelectAll();
+    // The selected transfer's counterpart shown in the other account's register, that
+    // account opened when it is not; an alert when there is none to show.
+    bool DoUserShowVirement();
+    bool DoUserShowVirement(VUVCompte& compte, int32_t number);
+
     VUVCompteListHeader* GetHeader() const { return mHeader.get(); }
     VUVCompteListView* GetListView() const { return mListView; }
     VUVCompteListHeaderView* GetHeaderView() const { return mHeaderView; }
@@ -473,6 +490,8 @@ private:
     VUVSelectionMask mFindMask;
     bool mFindDefined = false;
     ListClickMode mPreviousClickMode = 0;
+    int32_t mEditMenu = 0, mOperationsMenu = 0; // the bar's references while installed
+    void RemoveOwnMenus();
     ExtMontant mReglementTotal;
     LineSelection* mLineSelection = nullptr;
     VUVCompteListTotauxView* mTotauxView = nullptr;

@@ -746,6 +746,7 @@ bool VUVCompteListView::HandleKeyDown(unsigned char character, short modifiers) 
             mList.DoCommand(right ? kCmdExtendOperation : kCmdCollapseOperation);
         return true;
     }
+    if (mList.HandleKeyDown(character, modifiers)) return true;
     return CPListWithHeaderView::HandleKeyDown(character, modifiers);
 }
 
