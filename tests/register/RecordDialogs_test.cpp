@@ -11,6 +11,8 @@
 #include "register/VUVTitreDialog.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/MemoryResourceStorage.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "group/VUVUserSets.h"
 #include "tests/support/TempFolder.h"
 #include "ui/CPDialogTextItem.h"
 
@@ -45,10 +47,17 @@ Titre WithSplits(int count) {
 TEST_F(RecordDialogs, ASecurityWithASplitIsCreatedEditedAndReopened) {
     auto* titres = compte.GetTitres();
     ASSERT_NE(titres, nullptr);
-    // Created from the account's securities: the name typed over the proposed one.
+    // Created from the account's securities from the keyboard: the name typed over the
+    // proposed one, then quantity and price; tabbing into the empty balance proposes
+    // their product.
     EntryPString name("Nouveau titre");
     short id = 0;
     Type("Air Liquide");
+    for (int i = 0; i < 3; ++i) PressTab();
+    Type("10");
+    PressTab();
+    Type("12,5");
+    PressTab();
     PressReturn();
     const uint32_t before = CPGetDate();
     ASSERT_TRUE(titres->AddNewResource(&id, name, nullptr));
@@ -59,7 +68,9 @@ TEST_F(RecordDialogs, ASecurityWithASplitIsCreatedEditedAndReopened) {
     titres->GetResourceName(id, stored);
     EXPECT_EQ(EntryText(stored), "Air Liquide");
     EXPECT_EQ(titre.nbOfSplits, 0);
-    EXPECT_GE(titre.dateMAJ, before); // stored even when nothing else was changed
+    EXPECT_DOUBLE_EQ(titre.initialQuantity, 10);
+    EXPECT_DOUBLE_EQ(titre.initialSolde, 125);
+    EXPECT_GE(titre.dateMAJ, before);
 
     // Edited: codes, starting position, quotes and a split typed in the empty row.
     {
@@ -93,10 +104,13 @@ TEST_F(RecordDialogs, ASecurityWithASplitIsCreatedEditedAndReopened) {
     EXPECT_EQ(titre.splits[0].from, 1);
     EXPECT_EQ(titre.splits[0].to, 10);
 
-    // Reopened from the set and confirmed as it stands: nothing moves.
+    // Reopened from the set and confirmed as it stands: nothing moves but the date of
+    // the change.
     PressReturn();
     Titre again = titre;
+    again.dateMAJ = 1;
     ASSERT_TRUE(titres->EditResource(stored, &again));
+    EXPECT_GE(again.dateMAJ, before);
     EXPECT_EQ(EntryText(stored), "Air Liquide");
     EXPECT_EQ(again.nbOfSplits, 1);
     EXPECT_EQ(again.splits[0].to, 10);
@@ -322,6 +336,31 @@ TEST_F(UserCompteDialog, AnEntryIsCreatedEditedAndReopened) {
     EXPECT_FALSE(dialog.Flag(kUserCompteBudget).GetValue());
     EXPECT_TRUE(dialog.Flag(kUserCompteSolde).GetValue());
     ExpectGolden(dialog, "compte-groupe");
+}
+
+TEST_F(UserCompteDialog, TheGroupsAccountListEditsItsEntriesWithTheDialog) {
+    MemoryUserPreferences owner(group, &store);
+    VUVUserComptesSet* comptes = owner.GetComptes();
+    ASSERT_NE(comptes, nullptr);
+    EntryPString name("Nouveau compte");
+    short id = 0;
+    ui.chooseFileAnswers = {livret};
+    PressReturn();
+    ASSERT_TRUE(comptes->AddNewResource(&id, name, nullptr));
+    unsigned char stored[256];
+    comptes->GetResourceName(id, stored);
+    EXPECT_EQ(EntryText(stored), "Livret");
+    UserCompte entry;
+    comptes->GetResource(id, &entry);
+    ASSERT_NE(entry.alias, 0);
+    FSSpec found;
+    ASSERT_TRUE(CPResolveAliasResource(store, entry.alias, false, nullptr, nullptr, 0, &group, &found));
+    EXPECT_EQ(Path(found), Path(livret));
+
+    // Edited through the list: cancelled, nothing is written.
+    PressEscape();
+    EXPECT_FALSE(comptes->EditResource(stored, &entry));
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::ChooseFile).size() == 1u);
 }
 
 TEST_F(UserCompteDialog, AnotherFileChosenThenCancelledLeavesTheEntryAndItsAlias) {
