@@ -12,7 +12,6 @@ enum : short {
     kVUV3RepairSuffixIndex = 15,
     kVUV3RepairDataSalvagedIndex = 18,
     kVUV3RepairDataCopiedIndex = 19,
-    kVUV3RepairNoPieceNotUpdatedIndex = 86,
     kVUV3GroupSettingsStrings = 431,
     kVUV3RateOperatorIndex = 45,
 };

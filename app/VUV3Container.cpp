@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
 #include "register/VUVEmpruntDialog.h"
+#include "register/VUVUpdateNoPiece.h"
 #include "ui/CPChoosers.h"
 #include "ui/CPDialogs.h"
 
@@ -737,7 +738,16 @@ bool VUV3Container::RepairCompte(const FSSpec& file, VUVUserCompteServices** acc
     options.clearOrigine = clearOrigine;
     if (!LoadCompte(file, options, !(fullScan || fixTVA || recordOrigine || clearOrigine), true, true, account))
         return false;
-    if (updateNoPiece) CPAlertDialog(kVUV3RepairStrings, kVUV3RepairNoPieceNotUpdatedIndex);
+    if (updateNoPiece) {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        auto* compte = dynamic_cast<VUVCompte*>(*account);
+        // The account is open whatever becomes of the renumbering; a failed write is told.
+        try {
+            if (group && compte) VUVUpdateNoPiece(*group, *compte);
+        } catch (...) {
+            CPReportCurrentException();
+        }
+    }
     return true;
 }
 

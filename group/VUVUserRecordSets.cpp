@@ -160,7 +160,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     indexes = Make<VUVUserResIndexesSet>(s);
     CPResourceSet& idx = *indexes;
     preferences = Make<VUVUserPreferencesSet>(s);
-    comptes = Make<VUVUserComptesSet>(s, idx, kVUVUserComptesIndexId);
+    comptes = Make<VUVUserComptesSet>(s, idx, kVUVUserComptesIndexId, &group);
     comptesEvents = Make<VUVUserComptesEventsSet>(s, comptes);
     devises = Make<VUVUserDevisesSet>(s, idx, kVUVUserDevisesIndexId);
     modes = Make<VUVUserModesSet>(group, s, idx);

@@ -6,6 +6,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "register/VUVCompteContactDialog.h"
 #include "ui/CPDialogs.h"
 
 #include <cstring>
@@ -326,6 +327,11 @@ unsigned char* VUVUserComptesSet::GetResourceSetName(unsigned char* name) {
 }
 unsigned char* VUVUserComptesSet::GetNewResourceName(unsigned char* name) {
     return SetString(27, name);
+}
+bool VUVUserComptesSet::EditResource(unsigned char* name, UserCompte* record) {
+    FSSpec file;
+    if (mGroup) mGroup->GetFileSpec(&file);
+    return VUVUserCompteDialog(name, GetStorage(), &file, record);
 }
 unsigned char* VUVUserDevisesSet::GetResourceSetName(unsigned char* name) {
     return SetString(15, name);

@@ -47,12 +47,22 @@ public:
 // 'CPTE': one record per account of the list, in list order.
 class VUVUserComptesSet : public VUVEncodedSet_T<CPHierResourceSet_T<UserCompte>, UserCompte> {
 public:
-    // The list is a tree saved under its sort-index id in the index set.
-    VUVUserComptesSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId)
+    // The list is a tree saved under its sort-index id in the index set. group: the
+    // group whose file the entries' aliases are relative to.
+    VUVUserComptesSet(CPResourceStorage& storage, CPResourceSet& indexes, short indexId,
+                      VUVUserPreferences* group = nullptr)
         : VUVEncodedSet_T<CPHierResourceSet_T<UserCompte>, UserCompte>(storage, kVUVUserComptesType, indexes,
-                                                                       indexId) {}
+                                                                       indexId),
+          mGroup(group) {}
     unsigned char* GetResourceSetName(unsigned char* name) override;
     unsigned char* GetNewResourceName(unsigned char* name) override;
+    // The entry's dialog: its account file found through its alias, or chosen, and its
+    // flags; the name becomes the file's.
+    using VUVEncodedSet_T<CPHierResourceSet_T<UserCompte>, UserCompte>::EditResource;
+    bool EditResource(unsigned char* name, UserCompte* record) override;
+
+private:
+    VUVUserPreferences* mGroup;
 };
 
 // 'CEVT': per account, a header and its scheduled events, under the account's id.

@@ -18,9 +18,6 @@ bool VUVCategorieDialog(unsigned char* name, Categorie&, bool, CPResourceSet*, s
 bool VUVAffectationDialog(unsigned char* name, Affectation&, short, bool, PlatformPoint) {
     return AskName(name);
 }
-bool VUVCompteTitreDialog(VUVCompteServices*, unsigned char* name, Titre&, bool) {
-    return AskName(name);
-}
 bool VUVTauxTVADialog(unsigned char* name, TauxTVA&, bool, short, bool, PlatformPoint) {
     return AskName(name);
 }

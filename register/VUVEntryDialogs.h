@@ -1,7 +1,8 @@
 // The entry dialogs of the account's tables, declared together for the record sets
 // that open them. The mode, cheque-book, bank label, predefined operation and split,
 // automatic operation and simulation dialogs are defined with their own dialogs. The
-// category, allocation, security and VAT-rate dialogs are still least forms here
+// security dialog is defined in VUVTitreDialog.cpp. The category, allocation and
+// VAT-rate dialogs are still least forms here
 // (VUVEntryDialogs.cpp): each asks for the entry's name alone through the platform's
 // user interaction, true when the user confirms, the name then updated in place and
 // the record kept as it came, until their own dialogs come.

@@ -4,6 +4,7 @@
 #include "ContainerTestSupport.h"
 
 #include "account/VUV3Compte.h"
+#include "core/CPString.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
@@ -57,6 +58,18 @@ protected:
 // Window content coordinates: the welcome page's radio buttons lie 26 px apart from
 // y 122 (open normally, salvage, VAT, euro, clear, piece numbers); "Suite" answers Return.
 TEST_F(ContainerRepair, FinishingWithoutSalvageOpensTheAccount) {
+    // An operation keeping its piece number at the start of its label.
+    VUVUserCompteServices* opened = nullptr;
+    ASSERT_TRUE(app->OpenCompte(dir.Spec("Courant"), &opened, false, false));
+    auto* courant = dynamic_cast<VUVCompte*>(opened);
+    ASSERT_NE(courant, nullptr);
+    Operation op;
+    CPSetFieldText(op.libelle, sizeof op.libelle, Pascal("F2007123 - Loyer"));
+    op.montant = -600;
+    int32_t id = 0;
+    courant->AddOperation(op, &id, false);
+    app->CloseAllComptes();
+
     std::vector<PlatformScriptedInteraction::Request> requests;
     EXPECT_EQ(Repair(R"(
 wait 10
@@ -69,10 +82,15 @@ expect no window "Réparation d’un fichier de compte"
                      &requests),
               "");
     EXPECT_EQ(app->GetNbOfComptes(), 1);
-    // The piece numbers are not renumbered here, and the user is told so.
+    // The piece numbers were moved, and the user is told it is done.
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().message.listId, 446);
-    EXPECT_EQ(requests.back().message.index, 86);
+    EXPECT_EQ(requests.back().message.index, 87);
+    auto* compte = dynamic_cast<VUVCompte*>(app->GetNthCompte(1));
+    ASSERT_NE(compte, nullptr);
+    ASSERT_TRUE(compte->GetFirstOperation(op, id));
+    EXPECT_EQ(Text(op.noPiece), "F2007123");
+    EXPECT_EQ(Text(op.libelle), "Loyer");
 }
 
 TEST_F(ContainerRepair, EuroConversionAsksForTheCurrencyOfOrigin) {
