@@ -184,7 +184,7 @@ TEST_F(MenuBarTest, MenusFromResources) {
     add("Mcmd", 200, {0, 1, 0, 0, 0, 50});
 
     CPMenuBar facade;
-    EXPECT_EQ(facade.InsertMenu(short(131), 131, 0), -1);  // no resources
+    EXPECT_EQ(facade.InsertMenu(short(199), 199, 0), -1);  // no resources
     const int32_t edit = facade.InsertMenu(short(130), 130, 0);
     ASSERT_GT(edit, 0);
     EXPECT_EQ(facade.GetNbOfMenuItems(edit), 4);
