@@ -380,6 +380,26 @@ private:
     // The panes of the register's own window: a window never deletes its panes.
     std::vector<std::unique_ptr<CPPane>> mOwnPanes;
 
+    // ---- reconciliation, deposit slips and transfer orders (VUVCompteListPointerCommands.cpp,
+    // VUVOrdreVirement.cpp)
+public:
+    // Commands 3015 (reconcile) and 3007 (deposit slip; with the Option key, transfer
+    // orders); false for the others.
+    bool GetOrdersCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoOrdersCommand(uint32_t command);
+    void DoUserPointer();
+    // The Option key is read as the command runs.
+    void DoUserRemiser();
+    // Whether every operation line can go into a transfer-order file: an expense, not
+    // reconciled, whose third party exists and has bank details that a record holds.
+    // The first failure is shown in a warning when alert is set.
+    bool CheckForTeletransmission(CPArray_T<ListDataItem>& lines, bool alert);
+    // Writes the transfer-order file of the operation lines (checked before), the
+    // reference normalised to 7 characters in place; date is the presentation date.
+    // The file is replaced only once whole; errors are thrown.
+    bool GenerateTeletransmissionFile(const FSSpec& file, CPArray_T<ListDataItem>& lines, unsigned char* reference,
+                                      CPDate date);
+
     // ---- quick search, selections, find and click totals (VUVCompteListSearch.cpp)
 public:
     // The line view's part in them: the lines the user selected and the moves of that
