@@ -170,7 +170,7 @@ bool VUVCompteListPointerAction::DoAction() {
         if (!CanModifyOperation(old, op, true)) continue;
         ModifyOperation(id, op, true);
         changed = true;
-        if (prefs.pointageRemoveOp) mList.Hide(item.data.op.op);
+        if (prefs.pointageRemoveOp) mList.Hide(item.data.op.op, id, op);
     }
     return changed;
 }
