@@ -551,6 +551,62 @@ TEST_F(Orders, TheDepositDialogNeedsTheGroupOrDocumentBoxForOK) {
     EXPECT_FALSE(out.group);
 }
 
+TEST_F(Orders, TheSlipModelsVariablesWalkTheDepositsLines) {
+    const OpRefnum a = Add("Dupont", 150, kOpEngage, 0, "", "1234567");
+    const OpRefnum b = Add("Durand", 80.5, kOpEngage, 0, "", "77");
+    CPArray_T<ListDataItem> selection;
+    selection.AddItem(OpLine(a));
+    selection.AddItem(OpLine(b));
+    const auto ids = VUVIndexSelectedOperations(compte, selection);
+    RemiseInfos infos;
+    Set(infos.no, "A100");
+    VUVCompteListRemiserAction::DocData data{&compte, &List(), &infos, CPGetDate(14, 3, 2026), 230.5, &selection,
+                                             0, &ids};
+    auto value = [&](const std::string& name) {
+        unsigned char out[256] = {0};
+        EXPECT_TRUE(VUVCompteListRemiserAction::sListDocVariables(Pascal(name), out, &data, 0)) << name;
+        return Text(out);
+    };
+    // A block repeated per line starts with the next-line variable; the line's values
+    // are empty before the first and after the last.
+    EXPECT_EQ(value("NumeroCheque"), "");
+    const std::vector<std::pair<std::string, std::string>> walk = {
+        {"LigneSuivante", "1"}, {"NumeroCheque", "1234567"}, {"LibelleLigne", "Dupont"},
+        {"MontantLigne", "150,00"}, {"lignesuivante", "2"}, {"NUMEROCHEQUE", "77"},
+        {"MontantLigne", "80,50"}, {"LigneSuivante", ""}, {"LibelleLigne", ""},
+        {"NombreLignes", "2"}, {"TotalRemise", "230,50"}, {"NumeroRemise", "A100"},
+        {"DateRemise", "14/03/26"},
+    };
+    for (const auto& [name, expected] : walk) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(value(name), expected);
+    }
+}
+
+TEST_F(Orders, TheCommandsAreEnabledByTheSelection) {
+    const OpRefnum op = Add("Loyer", -850);
+    const struct {
+        const char* trace;
+        std::vector<ListDataItem> selection;
+        bool pointer, remiser;
+    } cases[] = {
+        {"nothing selected", {}, false, false},
+        {"an operation", {OpLine(op)}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        CPArray_T<ListDataItem> items;
+        for (const ListDataItem& item : c.selection) items.AddItem(item);
+        List().GetListView()->SetUserSelection(items);
+        for (auto [command, expected] : {std::pair{3015u, c.pointer}, {3007u, c.remiser}}) {
+            bool enabled = false, checked = true;
+            ASSERT_TRUE(List().GetCommandState(command, &enabled, &checked));
+            EXPECT_EQ(enabled, expected) << command;
+            EXPECT_FALSE(checked);
+        }
+    }
+}
+
 // ---- reconciliation
 
 TEST_F(Orders, ReconcilingAgainstAStatementReachesItsBalanceAndUndoes) {
@@ -593,6 +649,21 @@ TEST_F(Orders, ReconcilingAgainstAStatementReachesItsBalanceAndUndoes) {
     List().DoCommand(3015);
     EXPECT_FALSE(input.empty()) << "no dialog was shown";
     input.clear();
+}
+
+TEST_F(Orders, ReconciledOperationsLeaveTheRegisterWhenAsked) {
+    const OpRefnum loyer = Add("Loyer", -850);
+    const OpRefnum courses = Add("Courses", -64.30);
+    const OpRefnum reste = Add("Reste", -5);
+    List().SetPointageInfos(true, false, 0, Pascal("R13"));
+    Select({loyer, courses});
+    PressReturn();
+    List().DoCommand(3015);
+    EXPECT_FALSE(List().FindOperation(loyer));
+    EXPECT_FALSE(List().FindOperation(courses));
+    EXPECT_TRUE(List().FindOperation(reste));
+    EXPECT_FALSE(List().IsShowAll());
+    EXPECT_EQ(Get(loyer).status, kOpPointe);
 }
 
 TEST_F(Orders, OneOperationTakesTheStatementsAmountAndItsVAT) {
