@@ -49,8 +49,9 @@ std::string Blanks(size_t n) { return std::string(n, ' '); }
 // The value's last n characters, padded on the left with blanks to n (the bank
 // fields never pass n: they are checked before anything is made).
 std::string RightAligned(const std::string& value, size_t n) {
-    if (value.size() >= n) return value.substr(value.size() - n);
-    return Blanks(n - value.size()) + value;
+    std::string out = value.size() >= n ? value.substr(value.size() - n) : Blanks(n - value.size()) + value;
+    for (char& c : out) c = Printable(uint8_t(c));
+    return out;
 }
 
 // The first n characters as stored, padded on the right.

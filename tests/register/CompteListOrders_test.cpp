@@ -304,6 +304,27 @@ TEST_F(Orders, ABankFieldThatARecordCannotHoldIsRefusedBeforeAnythingIsWritten) 
     }
 }
 
+TEST_F(Orders, ALineBreakInALabelCannotSplitARecord) {
+    const short rib = AddTiers(*compte.GetTiers(), "Martin", [](UserTiers& t) {
+        Set(t.nom, "Martin\r\nFils");
+        Rib(t, "BNP", "30004", "00456", "12345678901");
+    });
+    CPArray_T<ListDataItem> lines;
+    lines.AddItem(OpLine(Add("Loyer\rmars", -500, kOpEngage, rib, "F\n1")));
+    FSSpec file;
+    ASSERT_EQ(PlatformMakeSpec(folder.path, Pascal("Lignes.TXT"), &file), kNoErr);
+    Pascal reference("R\r1");
+    ASSERT_TRUE(List().GenerateTeletransmissionFile(file, lines, reference, Day(5, 3, 2009)));
+    const std::string written = ReadFile(folder.path + "/Lignes.TXT");
+    ASSERT_EQ(written.size(), 3u * 162);
+    for (size_t record = 0; record < 3; ++record) {
+        const std::string line = written.substr(record * 162, 162);
+        EXPECT_EQ(line.find_first_of("\r\n"), 160u) << record;
+    }
+    EXPECT_EQ(written.substr(162 + 118, 10), "LOYER MARS");
+    EXPECT_EQ(written.substr(162 + 30, 12), "MARTIN  FILS");
+}
+
 TEST(OrdreBankFields, AFieldLongerThanItsPositionsOrNotAlphanumericIsNamed) {
     const struct {
         const char* trace;
