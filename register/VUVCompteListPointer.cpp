@@ -64,15 +64,16 @@ VUVCompteListPointageDialog::VUVCompteListPointageDialog(VUVCompteList& list, CP
     CPStrConcat(title, CPString(")"));
     SetTitle(title);
 
-    mDate = std::make_unique<CPDialogDateTextItem>(this, kPointageDate,
-                                                   prefs.pointageKeepDate ? CPDate(prefs.pointageDate) : date, true, true);
+    mDate = std::make_unique<CPDialogDateTextItem>(
+        this, kPointageDate, prefs.pointageKeepDate ? CPDate(prefs.pointageDate) : date, true, true);
     Str255 releve;
     CPGetFieldText(prefs.pointageReleve, sizeof prefs.pointageReleve, releve);
     mReleve = std::make_unique<CPDialogTextItem>(this, kPointageReleve, releve, false, kReleveLength);
     ShowHideItem(kPointageDebitLabel, total < 0);
     ShowHideItem(kPointageCreditLabel, total >= 0);
     // One operation may take the statement's figure; several only show their total.
-    mMontant = std::make_unique<CPDialogNumTextItem>(this, kPointageMontant, std::fabs(total), decimals, false, false);
+    mMontant = std::make_unique<CPDialogNumTextItem>(this, kPointageMontant, std::fabs(total), decimals,
+                                                     false, false);
     MacNumToStr(std::fabs(total), figure, decimals, true);
     PlatformSetDialogItemText(GetDialog(), kPointageTotal,
                               std::string(reinterpret_cast<const char*>(figure + 1), figure[0]));

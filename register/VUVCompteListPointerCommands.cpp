@@ -25,13 +25,20 @@ bool VUVCompteList::GetOrdersCommandState(uint32_t command, bool* enabled, bool*
 
 bool VUVCompteList::DoOrdersCommand(uint32_t command) {
     switch (command) {
-    case kCmdPointer: DoUserPointer(); return true;
-    case kCmdRemiser: DoUserRemiser(); return true;
-    default: return false;
+    case kCmdPointer:
+        DoUserPointer();
+        return true;
+    case kCmdRemiser:
+        DoUserRemiser();
+        return true;
+    default:
+        return false;
     }
 }
 
-void VUVCompteList::DoUserPointer() { GetActionHandler().PostToDoAction(new VUVCompteListPointerAction(*this)); }
+void VUVCompteList::DoUserPointer() {
+    GetActionHandler().PostToDoAction(new VUVCompteListPointerAction(*this));
+}
 
 void VUVCompteList::DoUserRemiser() {
     if (CPGetKeyModifiers() & kPlatformOptionKey)

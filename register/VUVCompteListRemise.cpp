@@ -24,8 +24,17 @@ namespace {
 enum : short { kUndoList = 409, kUndoIndex = 7, kRedoIndex = 6 };
 enum : short { kInvites = 353, kReconciledIndex = 39, kExpensesIndex = 40, kLabelIndex = 41 };
 enum : short { kRegistre = 438, kChequePrefixIndex = 10, kChequeSuffixIndex = 11 };
-enum : short { kVariables = 401, kVarDate = 1, kVarNumber, kVarNextLine, kVarCheque, kVarLabel, kVarAmount,
-               kVarLineCount, kVarTotal };
+enum : short {
+    kVariables = 401,
+    kVarDate = 1,
+    kVarNumber,
+    kVarNextLine,
+    kVarCheque,
+    kVarLabel,
+    kVarAmount,
+    kVarLineCount,
+    kVarTotal
+};
 constexpr short kNumberLength = sizeof(NoCheque) - 1;
 constexpr short kModelsKind = 7;
 constexpr size_t kLabelLength = sizeof(Libelle) - 1;
@@ -46,7 +55,8 @@ void SetValue(const std::string& text, unsigned char* value) {
 bool VUVNextRemiseNumber(unsigned char* number, short maxLength) {
     std::string text(reinterpret_cast<const char*>(number + 1), number[0]);
     size_t start = text.size();
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
+        --start;
     if (start == text.size()) return true;
     // Plus one with carry; a carry out of the run's first digit lengthens it.
     size_t i = text.size();
@@ -69,15 +79,18 @@ bool VUVNextRemiseNumber(unsigned char* number, short maxLength) {
 
 // ---- the dialog
 
-VUVCompteListRemiseDialog::VUVCompteListRemiseDialog(uint32_t lines, double total, const VUVRemiseChoices& choices)
+VUVCompteListRemiseDialog::VUVCompteListRemiseDialog(uint32_t lines, double total,
+                                                     const VUVRemiseChoices& choices)
     : CPDialog(kVUVRemiseDialogId, CPUpdateFilter), mChoices(choices) {
     (void)lines;
     if (!GetDialog()) return;
     SetTitle(choices.label);
-    mNumber = std::make_unique<CPDialogTextItem>(this, kRemiseNumber, choices.number, true, true, kNumberLength);
+    mNumber =
+        std::make_unique<CPDialogTextItem>(this, kRemiseNumber, choices.number, true, true, kNumberLength);
     Str255 figure;
     MacNumToStr(total, figure, Decimals(), true);
-    PlatformSetDialogItemText(GetDialog(), kRemiseTotal, std::string(reinterpret_cast<const char*>(figure + 1), figure[0]));
+    PlatformSetDialogItemText(GetDialog(), kRemiseTotal,
+                              std::string(reinterpret_cast<const char*>(figure + 1), figure[0]));
     mGroup = std::make_unique<CPDialogCheckBox>(this, kRemiseGroup, choices.group);
     mCopyNoRemise = std::make_unique<CPDialogCheckBox>(this, kRemiseCopyNoRemise, choices.copyNoRemise);
     mCopyNoPiece = std::make_unique<CPDialogCheckBox>(this, kRemiseCopyNoPiece, choices.copyNoPiece);
@@ -89,7 +102,8 @@ VUVCompteListRemiseDialog::VUVCompteListRemiseDialog(uint32_t lines, double tota
     GetItemRect(kRemiseCopyNoRemise, &copy);
     const short dv = short(copy.top - group.top);
     ShowHideItems(kRemiseGroup, kRemiseModeButton, false);
-    for (short item : {short(1), short(2), short(kRemiseCopyNoRemise), short(kRemiseCopyNoPiece), short(kRemiseEdit)})
+    for (short item :
+         {short(1), short(2), short(kRemiseCopyNoRemise), short(kRemiseCopyNoPiece), short(kRemiseEdit)})
         MoveItem(item, 0, short(-dv));
     Resize(0, short(-dv));
     UpdateStates();
@@ -134,8 +148,8 @@ bool VUVCompteListRemiseDialog::Run(VUVRemiseChoices& choices) {
 VUVCompteListRemiserAction::VUVCompteListRemiserAction(VUVCompteList& list)
     : VUVCompteListAction(kUndoList, kUndoIndex, kUndoList, kRedoIndex, list) {}
 
-bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, unsigned char* value, void* data,
-                                                   uint32_t kind) {
+bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, unsigned char* value,
+                                                   void* data, uint32_t kind) {
     auto* doc = static_cast<DocData*>(data);
     if (!doc) return false;
     short which = 0;
@@ -158,8 +172,12 @@ bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, un
     Operation op;
     value[0] = 0;
     switch (which) {
-    case kVarDate: CPStrCopy(CPDateToStr(doc->date, text), value); break;
-    case kVarNumber: CPGetFieldText(doc->infos->no, sizeof doc->infos->no, value); break;
+    case kVarDate:
+        CPStrCopy(CPDateToStr(doc->date, text), value);
+        break;
+    case kVarNumber:
+        CPGetFieldText(doc->infos->no, sizeof doc->infos->no, value);
+        break;
     case kVarNextLine:
         ++doc->line;
         if (uint32_t(doc->line) <= count) SetValue(std::to_string(doc->line), value);
@@ -173,9 +191,14 @@ bool VUVCompteListRemiserAction::sListDocVariables(const unsigned char* name, un
     case kVarAmount:
         if (lineOperation(&op)) MacNumToStr(op.montant, value, decimals, true);
         break;
-    case kVarLineCount: SetValue(std::to_string(count), value); break;
-    case kVarTotal: MacNumToStr(doc->total, value, decimals, true); break;
-    default: break;
+    case kVarLineCount:
+        SetValue(std::to_string(count), value);
+        break;
+    case kVarTotal:
+        MacNumToStr(doc->total, value, decimals, true);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -251,7 +274,8 @@ bool VUVCompteListRemiserAction::DoAction() {
         PlatformItemInfo info;
         if (PlatformGetItemInfo(model, &info) != kNoErr) return false;
         bool replacing = false;
-        if (!CPStandardSaveFile(choices.label, choices.label, nullptr, 0, &document, &replacing)) return false;
+        if (!CPStandardSaveFile(choices.label, choices.label, nullptr, 0, &document, &replacing))
+            return false;
     }
 
     // Planned operations become committed.

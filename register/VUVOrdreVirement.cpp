@@ -18,8 +18,8 @@
 #include "ui/CPFileDialogs.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -32,7 +32,9 @@ constexpr uint32_t kTextType = CPFourCC("TEXT"), kTextCreator = CPFourCC("ttxt")
 constexpr uint8_t kReferenceLength = 7, kEmitterLength = 6;
 constexpr double kZero = 0.0000001;
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string Text(const unsigned char* p) {
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 // A record's text field, read never past its own bytes.
 template <size_t N> std::string Field(const unsigned char (&field)[N]) {
@@ -42,22 +44,28 @@ template <size_t N> std::string Field(const unsigned char (&field)[N]) {
 }
 
 // Control characters would break the fixed records apart: they are written as blanks.
-char Printable(unsigned char c) { return c < 32 || c == 127 ? ' ' : char(c); }
+char Printable(unsigned char c) {
+    return c < 32 || c == 127 ? ' ' : char(c);
+}
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string Blanks(size_t n) {
+    return std::string(n, ' ');
+}
 
 // The value's last n characters, padded on the left with blanks to n (the bank
 // fields never pass n: they are checked before anything is made).
 std::string RightAligned(const std::string& value, size_t n) {
     std::string out = value.size() >= n ? value.substr(value.size() - n) : Blanks(n - value.size()) + value;
-    for (char& c : out) c = Printable(uint8_t(c));
+    for (char& c : out)
+        c = Printable(uint8_t(c));
     return out;
 }
 
 // The first n characters as stored, padded on the right.
 std::string LeftText(const std::string& value, size_t n) {
     std::string out;
-    for (size_t i = 0; i < n && i < value.size(); ++i) out += Printable(uint8_t(value[i]));
+    for (size_t i = 0; i < n && i < value.size(); ++i)
+        out += Printable(uint8_t(value[i]));
     return out + Blanks(n - out.size());
 }
 
@@ -207,8 +215,8 @@ std::string VUVMakeOrdreVirementsFile(VUVCompte& compte, const CPArray_T<ListDat
     file += Finish(Start("03", emitter) + Blanks(7) + TwoDigits(CPGetDayOfMonth(date)) +
                    TwoDigits(CPGetMonth(date)) + std::to_string(CPGetYear(date) % 10) +
                    UpperText(Field(address.company), 24) + Text(ref) + Blanks(19) + "E" + Blanks(5) +
-                   RightAligned(Text(guichet), 5) + RightAligned(Text(numeroCompte), 11) + Blanks(16) + Blanks(31) +
-                   RightAligned(Text(etablissement), 5) + Blanks(6));
+                   RightAligned(Text(guichet), 5) + RightAligned(Text(numeroCompte), 11) + Blanks(16) +
+                   Blanks(31) + RightAligned(Text(etablissement), 5) + Blanks(6));
 
     const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
     double total = 0;
@@ -253,7 +261,8 @@ void VUVWriteWholeTextFile(const FSSpec& file, const std::string& bytes) {
     std::string temporary;
     int16_t err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = file.folder + "/.kambrio-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temporary =
+            file.folder + "/.kambrio-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
         err = PlatformWriteNewFile(temporary, bytes, 0644);
         if (err != kDupFNErr) break;
     }
@@ -338,7 +347,8 @@ bool VUVListOrdreVirementsAction::DoAction() {
     }
     // The account's own bank fields are written into the header.
     uint8_t width = 0;
-    if (const short field = VUVOrdreBadBankField(banque.etablissement, banque.guichet, banque.numeroCompte, &width)) {
+    if (const short field =
+            VUVOrdreBadBankField(banque.etablissement, banque.guichet, banque.numeroCompte, &width)) {
         CPAlertDialog(BadFieldMessage(kOrdreCompteFieldIndex, nullptr, field, width));
         return false;
     }
@@ -360,8 +370,8 @@ bool VUVListOrdreVirementsAction::DoAction() {
     CPStrInsertVar(name, 1, CPDateToStr(today, todayText));
     FSSpec file;
     bool replacing = false;
-    if (!CPStandardSaveFile(CPString(kVUVOrdreVirementStrings, kOrdreSavePromptIndex), name, nullptr, kTextCreator,
-                            &file, &replacing))
+    if (!CPStandardSaveFile(CPString(kVUVOrdreVirementStrings, kOrdreSavePromptIndex), name, nullptr,
+                            kTextCreator, &file, &replacing))
         return false;
     mList.GenerateTeletransmissionFile(file, mSelection, reference, date);
 

@@ -28,12 +28,12 @@ enum : short {
     kOrdreSavePromptIndex = 10,
     kOrdreFileNameIndex = 11,
     kOrdreSettleIndex = 12,
-    kOrdreTiersFieldIndex = 13,   // a third party's bank field that no record can hold
-    kOrdreCompteFieldIndex = 14,  // the account's own
-    kOrdreBankCodeIndex = 15,     // names of the three bank fields
+    kOrdreTiersFieldIndex = 13,  // a third party's bank field that no record can hold
+    kOrdreCompteFieldIndex = 14, // the account's own
+    kOrdreBankCodeIndex = 15,    // names of the three bank fields
     kOrdreBranchIndex = 16,
     kOrdreAccountNumberIndex = 17,
-    kOrdreGoneIndex = 18,         // a selected operation no longer exists
+    kOrdreGoneIndex = 18, // a selected operation no longer exists
     kOrdreWriteFailedIndex = 19,
 };
 

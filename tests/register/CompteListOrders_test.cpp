@@ -28,7 +28,9 @@
 
 namespace {
 
-uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
+uint32_t Day(int d, int m, int y) {
+    return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,7 +82,8 @@ protected:
     }
     void Select(const std::vector<OpRefnum>& numbers) {
         CPArray_T<ListDataItem> items;
-        for (OpRefnum n : numbers) items.AddItem(OpLine(n));
+        for (OpRefnum n : numbers)
+            items.AddItem(OpLine(n));
         List().GetListView()->SetUserSelection(items);
     }
 
@@ -92,7 +95,8 @@ protected:
         set.AddResource(id, text, &tiers, sizeof tiers, nullptr);
         return id;
     }
-    static void Rib(UserTiers& t, const char* bank, const char* etab, const char* guichet, const char* compteNo) {
+    static void Rib(UserTiers& t, const char* bank, const char* etab, const char* guichet,
+                    const char* compteNo) {
         Set(t.banqueName, bank);
         Set(t.banqueEtablissement, etab);
         Set(t.banqueGuichet, guichet);
@@ -127,9 +131,9 @@ protected:
         Operation op;
         int32_t id = 0;
         for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
-            out << op.header.dataID << ':' << Text(op.libelle) << '|' << op.montant << '|' << op.montantTva << '|'
-                << int(op.status) << '|' << op.datePointe << '|' << Text(op.releve) << '|' << Text(op.noCheque)
-                << '\n';
+            out << op.header.dataID << ':' << Text(op.libelle) << '|' << op.montant << '|' << op.montantTva
+                << '|' << int(op.status) << '|' << op.datePointe << '|' << Text(op.releve) << '|'
+                << Text(op.noCheque) << '\n';
         RemiseInfos infos;
         compte.GetRemiseInfos(infos);
         out << "remise " << Text(infos.no);
@@ -140,7 +144,10 @@ protected:
     std::vector<OpRefnum> ThreeExpenses() {
         const short martin = AddTiers(*compte.GetTiers(), "Plombier Martin", [](UserTiers& t) {
             Set(t.facturation.societe, "Martin & Fils");
-            Rib(t, "Cr\x8E" "dit Agricole", "10278", "08900", "00020012345");
+            Rib(t,
+                "Cr\x8E"
+                "dit Agricole",
+                "10278", "08900", "00020012345");
         });
         const short dupre = AddTiers(*compte.GetTiers(), "Dupr\x8E", [](UserTiers& t) {
             Set(t.nom, "Dupr\x8E");
@@ -153,7 +160,9 @@ protected:
         });
         return {Add("R\x8Eparation fuite", -12.50, kOpEngage, martin, "F2009-001"),
                 Add("Loyer mars", -1000.00, kOpPrevu, dupre),
-                Add("Facture \x8Electricit\x8E n\xA1" "12", -3.05, kOpEngage, edf, "EDF-778899-XYZW")};
+                Add("Facture \x8Electricit\x8E n\xA1"
+                    "12",
+                    -3.05, kOpEngage, edf, "EDF-778899-XYZW")};
     }
 
     MemoryUserPreferences group;
@@ -213,9 +222,8 @@ TEST_F(Orders, ThreeExpensesGiveTheFileLaidOutByHand) {
 }
 
 TEST_F(Orders, TheChecksStopAtTheFirstOperationThatCannotBePaid) {
-    const short rib = AddTiers(*compte.GetTiers(), "Martin", [](UserTiers& t) {
-        Rib(t, "BNP", "30004", "00456", "12345678901");
-    });
+    const short rib = AddTiers(*compte.GetTiers(), "Martin",
+                               [](UserTiers& t) { Rib(t, "BNP", "30004", "00456", "12345678901"); });
     const short bare = AddTiers(*compte.GetTiers(), "Durand", [](UserTiers&) {});
     const struct {
         const char* trace;
@@ -226,7 +234,9 @@ TEST_F(Orders, TheChecksStopAtTheFirstOperationThatCannotBePaid) {
     } cases[] = {
         {"an income", 25, kOpEngage, rib, "L'op\x8Eration 'X' n'a pas une d\x8Epense !"},
         {"a zero amount", 0, kOpEngage, rib, "L'op\x8Eration 'X' n'a pas une d\x8Epense !"},
-        {"reconciled", -25, kOpPointe, rib, "L'op\x8Eration 'X' est d\x8Ej\x88 point\x8E" "e !"},
+        {"reconciled", -25, kOpPointe, rib,
+         "L'op\x8Eration 'X' est d\x8Ej\x88 point\x8E"
+         "e !"},
         {"no third party", -25, kOpEngage, 0, "L'op\x8Eration 'X' n'a pas de tiers !"},
         {"a third party gone", -25, kOpEngage, 999, "Le tiers de l'op\x8Eration 'X' n'existe pas !"},
         {"no bank details", -25, kOpEngage, bare, "Le tiers 'Durand' n'a pas de RIB !"},
@@ -299,7 +309,8 @@ TEST_F(Orders, ABankFieldThatARecordCannotHoldIsRefusedBeforeAnythingIsWritten) 
         EXPECT_NE(message.find("'Loyer'"), std::string::npos) << message;
         EXPECT_NE(message.find(c.field), std::string::npos) << message;
         // The writer, called without the check, refuses as well and leaves no file.
-        EXPECT_THROW(List().GenerateTeletransmissionFile(file, lines, reference, Day(5, 3, 2009)), CPException);
+        EXPECT_THROW(List().GenerateTeletransmissionFile(file, lines, reference, Day(5, 3, 2009)),
+                     CPException);
         EXPECT_FALSE(std::filesystem::exists(folder.path + "/Refus.TXT"));
     }
 }
@@ -365,7 +376,8 @@ TEST_F(Orders, AnAccountNumberOneCharacterTooLongIsRefusedBeforeAnythingIsWritte
     FSSpec file;
     ASSERT_EQ(PlatformMakeSpec(folder.path, Pascal("Ordres.TXT"), &file), kNoErr);
     CPArray_T<ListDataItem> lines;
-    for (OpRefnum n : ops) lines.AddItem(OpLine(n));
+    for (OpRefnum n : ops)
+        lines.AddItem(OpLine(n));
     Pascal reference("AB12");
     EXPECT_THROW(List().GenerateTeletransmissionFile(file, lines, reference, Day(5, 3, 2009)), CPException);
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/Ordres.TXT"));
@@ -379,7 +391,8 @@ TEST_F(Orders, AnAccountNumberOneCharacterTooLongIsRefusedBeforeAnythingIsWritte
     PlatformSetModifierKeys(0);
     const auto alerts = ui.Of(PlatformRequestKind::Warning);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].message.text.find("num\x8Ero de compte"), std::string::npos) << alerts[0].message.text;
+    EXPECT_NE(alerts[0].message.text.find("num\x8Ero de compte"), std::string::npos)
+        << alerts[0].message.text;
     EXPECT_TRUE(ui.Of(PlatformRequestKind::AskText).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/Ordres.TXT"));
 }
@@ -486,9 +499,15 @@ TEST(RemiseNumber, TheTrailingDigitsGrowAndLengthenOnACarry) {
         const char* next;
         bool fits;
     } cases[] = {
-        {"R0099", "R0100", true}, {"A99", "A100", true},       {"999", "1000", true},
-        {"ABC", "ABC", true},     {"", "", true},              {"12A", "12A", true},
-        {"X1", "X2", true},       {"9999999", "9999999", false}, {"R999999", "R999999", false},
+        {"R0099", "R0100", true},
+        {"A99", "A100", true},
+        {"999", "1000", true},
+        {"ABC", "ABC", true},
+        {"", "", true},
+        {"12A", "12A", true},
+        {"X1", "X2", true},
+        {"9999999", "9999999", false},
+        {"R999999", "R999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -581,8 +600,8 @@ TEST_F(Orders, TheSlipModelsVariablesWalkTheDepositsLines) {
     const auto ids = VUVIndexSelectedOperations(compte, selection);
     RemiseInfos infos;
     Set(infos.no, "A100");
-    VUVCompteListRemiserAction::DocData data{&compte, &List(), &infos, CPGetDate(14, 3, 2026), 230.5, &selection,
-                                             0, &ids};
+    VUVCompteListRemiserAction::DocData data{&compte, &List(),    &infos, CPGetDate(14, 3, 2026),
+                                             230.5,   &selection, 0,      &ids};
     auto value = [&](const std::string& name) {
         unsigned char out[256] = {0};
         EXPECT_TRUE(VUVCompteListRemiserAction::sListDocVariables(Pascal(name), out, &data, 0)) << name;
@@ -592,10 +611,10 @@ TEST_F(Orders, TheSlipModelsVariablesWalkTheDepositsLines) {
     // are empty before the first and after the last.
     EXPECT_EQ(value("NumeroCheque"), "");
     const std::vector<std::pair<std::string, std::string>> walk = {
-        {"LigneSuivante", "1"}, {"NumeroCheque", "1234567"}, {"LibelleLigne", "Dupont"},
-        {"MontantLigne", "150,00"}, {"lignesuivante", "2"}, {"NUMEROCHEQUE", "77"},
-        {"MontantLigne", "80,50"}, {"LigneSuivante", ""}, {"LibelleLigne", ""},
-        {"NombreLignes", "2"}, {"TotalRemise", "230,50"}, {"NumeroRemise", "A100"},
+        {"LigneSuivante", "1"},     {"NumeroCheque", "1234567"}, {"LibelleLigne", "Dupont"},
+        {"MontantLigne", "150,00"}, {"lignesuivante", "2"},      {"NUMEROCHEQUE", "77"},
+        {"MontantLigne", "80,50"},  {"LigneSuivante", ""},       {"LibelleLigne", ""},
+        {"NombreLignes", "2"},      {"TotalRemise", "230,50"},   {"NumeroRemise", "A100"},
         {"DateRemise", "14/03/26"},
     };
     for (const auto& [name, expected] : walk) {
@@ -617,7 +636,8 @@ TEST_F(Orders, TheCommandsAreEnabledByTheSelection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
         CPArray_T<ListDataItem> items;
-        for (const ListDataItem& item : c.selection) items.AddItem(item);
+        for (const ListDataItem& item : c.selection)
+            items.AddItem(item);
         List().GetListView()->SetUserSelection(items);
         for (auto [command, expected] : {std::pair{3015u, c.pointer}, {3007u, c.remiser}}) {
             bool enabled = false, checked = true;
