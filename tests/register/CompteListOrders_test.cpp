@@ -552,6 +552,25 @@ TEST_F(Orders, ADepositAfterA99IsNumberedA100AndUndoesBackToTheSameAccount) {
     EXPECT_EQ(Snapshot(), after);
 }
 
+TEST_F(Orders, ADepositWhoseSlipModelIsNotChosenChangesNothing) {
+    RemiseInfos infos;
+    Set(infos.no, "R0099");
+    infos.group = 0;
+    infos.edit = 1;
+    infos.copyNoRemise = 1;
+    compte.SetRemiseInfos(infos);
+    const OpRefnum cheque = Add("Dupont", 150, kOpPrevu, 0, "", "1234567");
+    Select({cheque});
+    const std::string before = Snapshot();
+    ui.chooseAnswers = {std::nullopt};
+    ui.chooseFileAnswers = {std::nullopt};
+    PressReturn();
+    List().DoCommand(3007);
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(List().GetActionHandler().UndoLastAction());
+}
+
 TEST_F(Orders, ADepositOfAReconciledOperationOrOfExpensesRefusedIsNotMade) {
     const OpRefnum pointee = Add("Ch\x8Aque", 150, kOpPointe);
     const OpRefnum depense = Add("Achat", -30, kOpPrevu);
