@@ -309,6 +309,10 @@ int32_t VUVCompteList::sCompareItems(const void* key, const void* item, uint32_t
     if (!IsLineType(a.type) || !IsLineType(b.type)) return Order(a.type, b.type);
     const OpRefnum numberA = LineOperation(a), numberB = LineOperation(b);
     if (numberA != numberB) {
+        // The register's own copies when it holds both, as it does for every line.
+        const Operation* heldA = context.list->mRecords.Find(numberA);
+        const Operation* heldB = heldA ? context.list->mRecords.Find(numberB) : nullptr;
+        if (heldA && heldB) return CompareRecords(context.list->GetCompte(), *heldA, *heldB, context);
         // Copies: reading the second may add to the records.
         Operation opA, opB;
         const bool hasA = context.list->GetLineOperation(numberA, &opA);

@@ -215,6 +215,8 @@ public:
     void DeleteSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp) override;
     // The operation's line goes as if it were deleted, and not every operation is shown.
     void Hide(OpRefnum number);
+    // The same for an operation whose record number and record the caller has read.
+    void Hide(OpRefnum number, int32_t id, Operation& op);
     // The operation gets its line back, opened when asked.
     void Show(OpRefnum number, bool extend);
     bool IsBulkLoading() const { return mBulkLoading; }
@@ -369,6 +371,15 @@ private:
     // one does: no old record adds it, no new one removes it. With always false an
     // operation without a line gets none. open opens it.
     void PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always, bool open);
+    // A change that keeps the operation's line between its neighbours (and in its
+    // group) leaves the line where it is; the new record is then kept. false, the old
+    // record kept, when the line must move or is not shown.
+    bool StaysInPlace(OpRefnum number, const Operation& oldOp, const Operation& newOp);
+    // During a bulk change, lines that must move stay where they are, sorted under the
+    // record they had, and their new records wait here; at its end the records are
+    // taken and the lines sorted once.
+    void PlacePendingOperations();
+    std::unordered_map<OpRefnum, Operation> mPendingRecords;
     // The totals of every operation line.
     void TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count);
     void FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count);
@@ -396,6 +407,26 @@ private:
     CPPane* mBottomPane = nullptr;
     // The panes of the register's own window: a window never deletes its panes.
     std::vector<std::unique_ptr<CPPane>> mOwnPanes;
+
+    // ---- reconciliation, deposit slips and transfer orders (VUVCompteListPointerCommands.cpp,
+    // VUVOrdreVirement.cpp)
+public:
+    // Commands 3015 (reconcile) and 3007 (deposit slip; with the Option key, transfer
+    // orders); false for the others.
+    bool GetOrdersCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoOrdersCommand(uint32_t command);
+    void DoUserPointer();
+    // The Option key is read as the command runs.
+    void DoUserRemiser();
+    // Whether every operation line can go into a transfer-order file: an expense, not
+    // reconciled, whose third party exists and has bank details that a record holds.
+    // The first failure is shown in a warning when alert is set.
+    bool CheckForTeletransmission(CPArray_T<ListDataItem>& lines, bool alert);
+    // Writes the transfer-order file of the operation lines (checked before), the
+    // reference normalised to 7 characters in place; date is the presentation date.
+    // The file is replaced only once whole; errors are thrown.
+    bool GenerateTeletransmissionFile(const FSSpec& file, CPArray_T<ListDataItem>& lines, unsigned char* reference,
+                                      CPDate date);
 
     // ---- quick search, selections, find and click totals (VUVCompteListSearch.cpp)
 public:

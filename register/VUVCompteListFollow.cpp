@@ -3,6 +3,8 @@
 // around the change, so that the lines stay those a fresh load would lay out.
 #include "register/VUVCompteList.h"
 
+#include <algorithm>
+
 #include "account/VUVCompte.h"
 
 namespace {
@@ -26,6 +28,7 @@ void VUVCompteList::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
     if (broadcastClass == kVUVCompteMessage && code == kVUVCompteLoadEnd) {
         if (mBulkDepth > 0 && --mBulkDepth == 0) {
             mBulkLoading = false;
+            PlacePendingOperations();
             ShowGroups(mSavedShowGroups);
             mLines.EndLoading();
         }
@@ -155,9 +158,56 @@ bool VUVCompteList::InsertGroupedOperation(OpRefnum number, bool extended) {
     return true;
 }
 
+bool VUVCompteList::StaysInPlace(OpRefnum number, const Operation& oldOp, const Operation& newOp) {
+    if (GroupsShown() && KeyHasGroups() && !SameGroup(oldOp, newOp)) return false;
+    mRecords.Put(number, oldOp);
+    uint32_t line = 0;
+    if (!FindOperation(number, &line)) return false;
+    mRecords.Put(number, newOp);
+    OperationCompareData context = CompareData();
+    ListDataItem item, other;
+    mLines.GetArrayItem(line, &item);
+    bool stays = true;
+    if (line > 1) {
+        mLines.GetArrayItem(line - 1, &other);
+        stays = sCompareItems(&other, &item, 0, &context) < 0;
+    }
+    // The first line after the operation's own split and remainder lines.
+    uint32_t next = line + 1;
+    for (; stays && next <= mLines.GetNumItems(); ++next) {
+        mLines.GetArrayItem(next, &other);
+        if (other.type == kVUVListOperationItem || other.type == kVUVListGroupItem || LineOperation(other) != number) {
+            stays = sCompareItems(&item, &other, 0, &context) < 0;
+            break;
+        }
+    }
+    if (!stays) mRecords.Put(number, oldOp);
+    return stays;
+}
+
 void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always,
                                    bool open) {
     CPStackArrayLoad hold(mLines);
+    // A line waiting for the end of a bulk change is sorted under the record it had.
+    Operation sorted;
+    if (const auto pending = mPendingRecords.find(number); pending != mPendingRecords.end()) {
+        if (newOp) {
+            pending->second = *newOp;
+            return;
+        }
+        mPendingRecords.erase(pending);
+        if (const Operation* kept = mRecords.Find(number)) {
+            sorted = *kept;
+            oldOp = &sorted;
+        }
+    }
+    // Most changes (a reconciliation, a label) move nothing: with many lines, taking
+    // the line out and back in would shift every line after it twice.
+    if (oldOp && newOp && StaysInPlace(number, *oldOp, *newOp)) return;
+    if (mBulkLoading && oldOp && newOp && FindOperation(number)) {
+        mPendingRecords[number] = *newOp;
+        return;
+    }
     const bool grouped = GroupsShown() && KeyHasGroups();
     bool found = false, extended = false;
     bool removed = oldOp == nullptr, inserted = newOp == nullptr;
@@ -240,12 +290,36 @@ void VUVCompteList::DeleteSousOperation(int32_t opId, Operation& op, int32_t sou
 }
 
 void VUVCompteList::Hide(OpRefnum number) {
-    uint32_t line = 0;
     Operation op;
     int32_t id = 0;
-    if (!FindOperation(number, &line) || !GetCompte().FindOperation(number, &op, &id)) return;
+    if (!FindOperation(number) || !GetCompte().FindOperation(number, &op, &id)) return;
+    Hide(number, id, op);
+}
+
+void VUVCompteList::Hide(OpRefnum number, int32_t id, Operation& op) {
+    if (!FindOperation(number) && !mPendingRecords.count(number)) return;
     DeleteOperation(id, op);
     mShowAll = false;
+}
+
+void VUVCompteList::PlacePendingOperations() {
+    if (mPendingRecords.empty()) return;
+    for (const auto& [number, op] : mPendingRecords) mRecords.Put(number, op);
+    // The lines of the moved operations come out, sorted by their new records, and go
+    // back in one merge with the others, which kept their order (no headers during a
+    // bulk change).
+    Items kept, moved;
+    const Items items = Snapshot();
+    kept.reserve(items.size());
+    for (const ListDataItem& item : items)
+        (mPendingRecords.count(LineOperation(item)) ? moved : kept).push_back(item);
+    mPendingRecords.clear();
+    OperationCompareData context = CompareData();
+    auto before = [&](const ListDataItem& a, const ListDataItem& b) { return sCompareItems(&a, &b, 0, &context) < 0; };
+    std::stable_sort(moved.begin(), moved.end(), before);
+    Items merged(items.size());
+    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), before);
+    ReplaceLines(merged);
 }
 
 void VUVCompteList::Show(OpRefnum number, bool extend) {

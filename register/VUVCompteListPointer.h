@@ -1,0 +1,70 @@
+// Reconciling the selected operations against a bank statement: each operation line
+// not yet reconciled gets status reconciled, a reconciliation date and the statement
+// number that the reconciliation dialog confirms; a single operation may take the
+// amount printed on the statement. The dialog's choices are remembered in the
+// register's settings.
+#pragma once
+
+#include "register/VUVCompteListAction.h"
+#include "ui/CPDialog.h"
+
+#include <memory>
+#include <unordered_map>
+
+class CPDialogCheckBox;
+class CPDialogDateTextItem;
+class CPDialogNumTextItem;
+class CPDialogTextItem;
+
+enum : short {
+    kVUVPointageDialogId = 1014,
+    kPointageDate = 4,
+    kPointageReleve = 6,
+    kPointageDebitLabel = 7,
+    kPointageCreditLabel = 8,
+    kPointageMontant = 9,
+    kPointageTotal = 10,
+    kPointageKeepDate = 11,
+    kPointageRemoveOp = 12,
+};
+
+// The account's record numbers of the operations of the lines' operation lines, by
+// operation number: one walk of the account, however many lines.
+std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& compte,
+                                                                 const CPArray_T<ListDataItem>& lines);
+
+// Confirms the statement number and date of a reconciliation; with one operation,
+// its amount as the statement prints it.
+class VUVCompteListPointageDialog : public CPDialog {
+public:
+    // date: the proposed reconciliation date; total and count: what is reconciled.
+    VUVCompteListPointageDialog(VUVCompteList& list, CPDate date, double total, uint32_t count);
+    ~VUVCompteListPointageDialog() override;
+
+    // Runs until OK with valid items or Cancel. On OK the choices are stored in the
+    // register's settings and *montant gets the amount with the total's sign.
+    bool Run(double* montant);
+    // OK pressed: false while an item is invalid (the alert shown).
+    bool Store(double* montant);
+
+    CPDialogTextItem& Releve() { return *mReleve; }
+    CPDialogDateTextItem& Date() { return *mDate; }
+    CPDialogNumTextItem& Montant() { return *mMontant; }
+    CPDialogCheckBox& KeepDate() { return *mKeepDate; }
+    CPDialogCheckBox& RemoveOp() { return *mRemoveOp; }
+
+private:
+    VUVCompteList& mList;
+    double mTotal;
+    std::unique_ptr<CPDialogDateTextItem> mDate;
+    std::unique_ptr<CPDialogTextItem> mReleve;
+    std::unique_ptr<CPDialogNumTextItem> mMontant;
+    std::unique_ptr<CPDialogCheckBox> mKeepDate, mRemoveOp;
+};
+
+class VUVCompteListPointerAction : public VUVCompteListAction {
+public:
+    explicit VUVCompteListPointerAction(VUVCompteList& list);
+    // true when at least one operation was reconciled.
+    bool DoAction() override;
+};
