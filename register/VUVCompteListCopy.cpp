@@ -49,6 +49,12 @@ CPImExStructure AllColumns(const CPDataStructure& table, bool titles) {
 uint32_t WriteOperationLines(VUVCompte& compte, const Operation& op, const CPImExStructure& columns,
                              CPFormattedStream& stream) {
     uint32_t written = 1;
+    // No column still ends the operation's line: an empty line stands for it.
+    if (columns.GetNbOfRubriques() <= 0) {
+        const unsigned char empty[1] = {0};
+        stream.WriteField(empty, true);
+        return written;
+    }
     if (!compte.WriteOperation(op, columns, stream)) return written;
     SousOperation sousOp;
     int32_t id = 0;
@@ -192,15 +198,19 @@ void VUVCompteList::DoEventExportText(const CPImExStructure& columns, CPFormatte
     for (uint32_t h = 1; h <= hidden.GetNumItems(); ++h) {
         ListDataItem item;
         hidden.GetArrayItem(h, item);
-        if (item.type == kVUVListGroupItem) hiddenGroups.emplace(item.data.group.op, h);
+        const OpRefnum first = item.data.group.op; // the item is packed: read by value
+        if (item.type == kVUVListGroupItem) hiddenGroups.emplace(first, h);
     }
     for (uint32_t n = 1; n <= GetNumLines(); ++n) {
         ListDataItem item;
         GetListItem(n, &item);
         if (item.type == kVUVListOperationItem) {
             write(item.data.op.op);
-        } else if (item.type == kVUVListGroupItem && !item.data.group.extended) {
-            const auto at = hiddenGroups.find(item.data.group.op);
+        } else if (item.type == kVUVListGroupItem &&
+                   (n == GetNumLines() || GetListItemType(n + 1) == kVUVListGroupItem)) {
+            // A header with none of its lines below it: they wait aside.
+            const OpRefnum first = item.data.group.op;
+            const auto at = hiddenGroups.find(first);
             if (at == hiddenGroups.end()) continue;
             for (uint32_t h = at->second + 1; h <= hidden.GetNumItems(); ++h) {
                 ListDataItem below;
