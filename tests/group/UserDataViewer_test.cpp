@@ -258,7 +258,8 @@ TEST_F(UserDataViewer, AnAddedSharedLineGoesToTheChosenAccounts) {
     EXPECT_EQ(viewer.AddLine(), 0); // cancelled
     EXPECT_EQ(Questions(), 0u);
 
-    ui.textAnswers = {std::string("Gaz"), std::string("Epargne")};
+    ui.textAnswers = {std::string("Gaz")};
+    ui.chooseAnswers = {std::vector<int16_t>{1}}; // Courant, Epargne, Joint
     ui.yesNoAnswers = {true};
     const short index = viewer.AddLine();
     ASSERT_GT(index, 0);
