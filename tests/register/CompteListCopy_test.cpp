@@ -10,7 +10,9 @@
 #include "platform/Clock.h"
 #include "platform/System.h"
 #include "records/SortComparators.h"
+#include "tests/register/EntryDialogTestSupport.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -70,7 +72,7 @@ std::string Slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct CompteListCopy : ::testing::Test {
+struct CompteListCopy : HeadlessFixture {
     enum : short { kAlimentation = 1, kLoyer = 2 };
 
     CompteListCopy() {
@@ -218,12 +220,19 @@ TEST_F(CompteListCopy, TheCopyCommandPutsEveryColumnOnTheClipboard) {
     EXPECT_NE(text.find("Courses"), std::string::npos);
     EXPECT_NE(text.find("charges"), std::string::npos);
 
-    // With the option key the user chooses the columns; with nobody to ask, nothing
-    // is copied and the clipboard keeps what it had.
+    // With the option key the user chooses the columns (every one offered, no title
+    // line); cancelled, the clipboard keeps what it had.
     PlatformSetModifierKeys(0x0800);
     Select({"O5"});
-    ASSERT_TRUE(list->DoCommand(13));
+    EXPECT_TRUE(RunDialogScript(*backend, "window \"Copier les op\xC3\xA9rations\"\nkey Escape\n", "copy-cancel",
+                                [&] { list->DoCommand(13); }));
     EXPECT_EQ(Clipboard(), text);
+    EXPECT_TRUE(RunDialogScript(*backend, "window \"Copier les op\xC3\xA9rations\"\nkey Return\n", "copy",
+                                [&] { list->DoCommand(13); }));
+    const std::string chosen = Clipboard();
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), '\r'), 1) << chosen;
+    EXPECT_EQ(std::count(chosen.begin(), chosen.end(), '\t'), 22) << chosen;
+    EXPECT_NE(chosen.find("Loyer; avril"), std::string::npos);
 }
 
 TEST_F(CompteListCopy, TheExportWritesEveryShownOperationInTheRegistersOrder) {
@@ -281,6 +290,21 @@ TEST_F(CompteListCopy, AnExportReplacesTheFileOnlyWithACompleteOne) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"._export.txt", "export.txt"}));
+}
+
+// The export command: the columns dialog (every column offered, a title line), then
+// where to save; cancelling either writes nothing.
+TEST_F(CompteListCopy, TheExportCommandAsksForTheColumnsThenTheFile) {
+    TempFolder folder;
+    const std::string script = "answer save \"" + folder.Path("operations.txt") +
+                               "\" replace\nwindow \"Exportation des op\xC3\xA9rations\"\nkey Return\n";
+    EXPECT_TRUE(RunDialogScript(*backend, script.c_str(), "export", [&] { list->DoCommand(501); }));
+    const std::string text = Slurp(folder.Path("operations.txt"));
+    EXPECT_EQ(text.substr(0, 5), "Date\t");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 7) << text;
+    EXPECT_TRUE(RunDialogScript(*backend, "window \"Exportation des op\xC3\xA9rations\"\nkey Escape\n",
+                                "export-cancel", [&] { list->DoCommand(501); }));
+    EXPECT_EQ(Slurp(folder.Path("operations.txt")), text);
 }
 
 } // namespace

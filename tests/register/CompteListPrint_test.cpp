@@ -249,6 +249,18 @@ TEST_F(CompteListPrint, APrintedRegisterStartsEachMonthOnANewPage) {
     EXPECT_NE(march.find("Loyer mars"), std::string::npos) << march;
     EXPECT_EQ(march.find("vrier"), std::string::npos) << march;
 
+    // The register's print command prints the same pages.
+    {
+        PlatformScriptedInteraction ui;
+        PlatformScopedUI scope(ui);
+        PlatformPrintChoice toPdf;
+        toPdf.pdfPath = out.Path("imprime.pdf");
+        ui.printAnswers = {toPdf};
+        ASSERT_TRUE(own->DoCommand(kCPPrintCommand));
+        EXPECT_EQ(PdfPageCount(out.Path("imprime.pdf")), 5);
+        EXPECT_NE(PdfText(out.Path("imprime.pdf"), 5).find("Loyer mars"), std::string::npos);
+    }
+
     auto shown = PdfPage(pdf, 4, 50, out.Path("page"));
     ASSERT_TRUE(shown);
     std::string message;
