@@ -59,7 +59,18 @@ public:
         if (op.header.dataID == failAt) throw CPException(-34);
         return MemoryCompte::WriteOperation(op, columns, stream);
     }
+    void ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform, bool older) override {
+        if (failExports) throw CPException(-34);
+        MemoryCompte::ExportXMD(stream, indent, platform, older);
+    }
+    bool ExportSQL(CPStream& stream, bool withOptions) override {
+        if (failExports) throw CPException(-34);
+        return MemoryCompte::ExportSQL(stream, withOptions);
+    }
+    using MemoryCompte::ExportSQL;
+    using MemoryCompte::ExportXMD;
     DataID failAt = 0;
+    bool failExports = false;
 };
 
 std::string Text(CPHandleStream& stream) {
@@ -305,6 +316,51 @@ TEST_F(CompteListCopy, TheExportCommandAsksForTheColumnsThenTheFile) {
     EXPECT_TRUE(RunDialogScript(*backend, "window \"Exportation des op\xC3\xA9rations\"\nkey Escape\n",
                                 "export-cancel", [&] { list->DoCommand(501); }));
     EXPECT_EQ(Slurp(folder.Path("operations.txt")), text);
+}
+
+// With the option key the export is the account's tagged text (after a question on
+// its form), with option and shift its SQL tables: both also replace the file only
+// with a complete one.
+TEST_F(CompteListCopy, TheAccountsExportsReplaceTheFileOnlyWithACompleteOne) {
+    TempFolder folder;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    struct Case {
+        const char* what;
+        uint16_t modifiers;
+        const char* name;
+        const char* holds;
+        uint32_t type;
+    } cases[] = {
+        {"tagged text", 0x0800, "compte.xmd", "COMPTE", CPFourCC("XMDF")},
+        {"SQL tables", 0x0A00, "compte.sql", "CREATE TABLE", CPFourCC("TEXT")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write(c.name, "le fichier d'avant");
+        PlatformSetModifierKeys(c.modifiers);
+        compte.failExports = false;
+        ui.yesNoAnswers = {false};
+        ui.saveFileAnswers = {folder.Spec(c.name)};
+        ASSERT_TRUE(list->DoCommand(501));
+        const std::string written = folder.Read(c.name);
+        EXPECT_NE(written, "le fichier d'avant");
+        EXPECT_NE(written.find(c.holds), std::string::npos) << written.substr(0, 200);
+        PlatformFInfo info;
+        ASSERT_EQ(PlatformGetFInfo(folder.Spec(c.name), &info), 0);
+        EXPECT_EQ(info.fdType, c.type);
+
+        compte.failExports = true;
+        ui.yesNoAnswers = {true};
+        ui.saveFileAnswers = {folder.Spec(c.name)};
+        EXPECT_THROW(list->DoCommand(501), CPException);
+        EXPECT_EQ(folder.Read(c.name), written);
+    }
+    // The tagged text's question was asked each time.
+    const auto questions = ui.Of(PlatformRequestKind::YesNo);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].message.listId, 353);
+    EXPECT_EQ(questions[0].message.index, 24);
 }
 
 } // namespace
