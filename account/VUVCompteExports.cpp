@@ -30,13 +30,6 @@ CPImExStructure AllColumns(const CPDataStructure& table, bool withTitles) {
     return CPImExStructure(&table, std::move(columns), withTitles);
 }
 
-// A new text file, an existing one replaced, open for writing at its start.
-void CreateTextFile(CPFileStream& file, CPFileAccess access) {
-    file.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
-    file.Open(access);
-    file.SetMarker(0, kCPFromStart);
-}
-
 } // namespace
 
 bool VUVCompte::WriteOperation(const Operation& op, const CPImExStructure& columns,
@@ -137,11 +130,12 @@ void VUVCompte::ExportXML(CPXMLWriterNode& parent) {
 void VUVCompte::ExportAsText(const FSSpec& file) {
     VUVOpDataStructure table(this);
     const CPImExStructure columns = AllColumns(table, true);
-    CPFileStream stream(file);
-    CreateTextFile(stream, kCPWriteAccess);
+    // The whole text first, then written beside the file and renamed over it.
+    CPHandleStream stream;
     CPTabCrStream fields(stream, true);
     ExportAsText(columns, fields);
-    stream.Close();
+    const Handle h = stream;
+    CPWriteTextFile(file, h ? std::string_view(*h, PlatformGetHandleSize(h)) : std::string_view());
 }
 
 // ---- SQL definitions of the account's tables
@@ -154,11 +148,13 @@ bool VUVCompte::ExportSQL(bool withOptions) {
     FSSpec file;
     bool replacing = false;
     if (!CPStandardSaveFile(CPString(), fileName, nullptr, CPFourCC("ttxt"), &file, &replacing)) return false;
-    CPFileStream stream(file);
-    CreateTextFile(stream, kCPReadWriteAccess);
-    const bool done = ExportSQL(stream, withOptions);
-    stream.Close();
-    return done;
+    // The whole text first, then written beside the file and renamed over it: a
+    // failure on the way leaves the file the user had.
+    CPHandleStream stream;
+    if (!ExportSQL(stream, withOptions)) return false;
+    const Handle h = stream;
+    CPWriteTextFile(file, h ? std::string_view(*h, PlatformGetHandleSize(h)) : std::string_view());
+    return true;
 }
 
 bool VUVCompte::ExportSQL(CPStream& stream, bool /*withOptions*/) {

@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPFileStream.h"
+#include "core/CPFiles.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
@@ -669,20 +670,15 @@ bool VUVCompte::ExportXMD(bool older) {
     FSSpec file;
     bool replacing = false;
     if (!CPStandardSaveFile(CPString(""), name, nullptr, kCPXMDFileCreator, &file, &replacing)) return false;
-    CPFileStream stream(file);
-    if (stream.Exists()) stream.Delete();
-    stream.Create(kCPXMDFileCreator, kCPXMDFileType, true);
-    stream.Open(kCPReadWriteAccess);
-    try {
-        CPXMD_ExportHeader(stream, CPString("VUV3"), CPString("COMPTE"), CPString(older ? "2" : "3"),
-                           kCPMacPlatform);
-        ExportXMD(stream, 1, kCPMacPlatform, older);
-        CPXMD_ExportFooter(stream, kCPMacPlatform);
-    } catch (...) {
-        stream.Close();
-        throw;
-    }
-    stream.Close();
+    // The whole text first, then written beside the file and renamed over it: a
+    // failure on the way leaves the file the user had.
+    CPHandleStream stream;
+    CPXMD_ExportHeader(stream, CPString("VUV3"), CPString("COMPTE"), CPString(older ? "2" : "3"), kCPMacPlatform);
+    ExportXMD(stream, 1, kCPMacPlatform, older);
+    CPXMD_ExportFooter(stream, kCPMacPlatform);
+    const Handle h = stream;
+    CPWriteWholeFile(file, h ? std::string_view(*h, PlatformGetHandleSize(h)) : std::string_view(), kCPXMDFileCreator,
+                     kCPXMDFileType);
     return true;
 }
 

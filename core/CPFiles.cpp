@@ -345,10 +345,14 @@ bool CPShowFolderContent(const FSSpec& spec) {
 }
 
 void CPWriteTextFile(const FSSpec& file, std::string_view bytes) {
+    CPWriteWholeFile(file, bytes, CPFourCC("ttxt"), CPFourCC("TEXT"));
+}
+
+void CPWriteWholeFile(const FSSpec& file, std::string_view bytes, uint32_t creator, uint32_t type) {
     if (const int16_t err = PlatformReplaceFile(PlatformSpecPath(file), bytes, 0644)) throw CPException(err);
     PlatformFInfo info;
     PlatformGetFInfo(file, &info);
-    info.fdType = CPFourCC("TEXT");
-    info.fdCreator = CPFourCC("ttxt");
+    info.fdType = type;
+    info.fdCreator = creator;
     if (const int16_t err = PlatformSetFInfo(file, info)) throw CPException(err);
 }

@@ -62,6 +62,8 @@ bool CPSwapFiles(const FSSpec& a, const FSSpec& b);
 // Writes exported text as a new file in full, renamed over any old one (a failure
 // leaves the old file), typed 'TEXT' with creator 'ttxt'; throws the platform's code.
 void CPWriteTextFile(const FSSpec& file, std::string_view bytes);
+// The same for a file of any type and creator.
+void CPWriteWholeFile(const FSSpec& file, std::string_view bytes, uint32_t creator, uint32_t type);
 bool CPMoveFile(const FSSpec& spec, const FSSpec& destFolder);
 bool CPGetNthDirectoryItem(const FSSpec& folder, short n, FSSpec* item, bool* isFolder);
 bool CPGetDirectory(const FSSpec& spec, FSSpec* folder);

@@ -18,6 +18,7 @@
 #include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVCompteListPrefs.h"
+#include "register/VUVCompteListPrint.h"
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ enum : ListDataType {
 };
 
 class CPControl;
+class CPFormattedStream;
+class CPImExStructure;
+class VUVCompteDataAction;
 class CPMenu;
 class CPPane;
 class CPWindow;
@@ -529,6 +533,47 @@ private:
     VUVCompteListSoldesView* mSoldesView = nullptr;
     VUVCompteListBottomView* mBottomView = nullptr;
     VUVCompteListTopView* mTopView = nullptr;
+
+    // ---- copy, export and printing (VUVCompteListCopy.cpp, VUVCompteListPrint.cpp)
+public:
+    // Commands 13 (copy) and 501 (export); false for the others.
+    bool GetCopyPrintCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoCopyPrintCommand(uint32_t command);
+    // The selected operations, in selection order, each followed by its split lines
+    // when the columns hold the split count; other selected lines write nothing.
+    void SelectionToStream(const CPImExStructure& columns, CPFormattedStream& stream);
+    void DoEventCopySelection(const CPImExStructure& columns);
+    // Every operation column, or with the option key the columns the user chooses.
+    void DoUserCopySelection();
+    // Text export of the lines (the user chooses the columns and the file); with the
+    // option key the account's tagged text, with option and shift its SQL tables.
+    void DoUserExport();
+    // Every operation the register shows, top to bottom, with all its split lines.
+    // The file is replaced only by a complete one: written beside it, then renamed.
+    void DoEventExportText(const CPImExStructure& columns, const FSSpec& file);
+    void DoEventExportText(const CPImExStructure& columns, CPFormattedStream& stream);
+    void DoEventExportText(const FSSpec& file);
+    void DoEventExportText(CPFormattedStream& stream);
+    // The selected lines handed to an account action: operations, and split lines
+    // unless operationsOnly.
+    void SelectionToCompteAction(VUVCompteDataAction& action, bool operationsOnly);
+
+    // Printing: an optional balances page, then the list pages, which break on a
+    // change of the first or second sort key when the print settings ask.
+    void Paginate(Rect pageRect, short* firstPage, short* lastPage, bool* flag) override;
+    void UpdatePrintInfos(Rect pageRect, ListPrintInfos* infos);
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect pageRect) override;
+    void PrintHeader(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect);
+    void PrintFooter(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect);
+    void PrintTotauxPage(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect pageRect, ListPrintInfos& infos);
+    void PrintListPage(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect pageRect, short index,
+                       ListPrintInfos& infos);
+    const std::vector<ListPageInfos>& GetPageInfos() const { return mPageInfos; }
+    // The register's own print set-up: the page setup with its print options.
+    void DoUserPageSetup() override;
+
+private:
+    std::vector<ListPageInfos> mPageInfos;
 };
 
 // Takes the group headers out for its life and puts them back as they were.

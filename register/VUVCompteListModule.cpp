@@ -338,6 +338,7 @@ enum : uint32_t {
 bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     if (GetOtherCommandState(command, enabled, checked)) return true;
     if (GetOrdersCommandState(command, enabled, checked)) return true;
+    if (GetCopyPrintCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -385,6 +386,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
 bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoOtherCommand(command)) return true;
     if (DoOrdersCommand(command)) return true;
+    if (DoCopyPrintCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;

@@ -443,7 +443,8 @@ void VUVCompteListSoldesView::DrawContents(CPGraphicEnv* env, Rect frame, Rect u
     env->SetForeColor(kCPBlackColor);
     env->FrameRect(frame);
     env->Draw3DPlacardBackground(frame, true, true, true);
-    const short height = short(frame.bottom - frame.top);
+    // The page gives the five panels one band: each takes its share.
+    const short height = short((frame.bottom - frame.top) / std::max<short>(GetNbOfPanels(), 1));
     const short inset = GetVerticalInset();
     for (short panel = 1; panel <= GetNbOfPanels(); ++panel) {
         const short top = short(frame.top + height * (panel - 1));

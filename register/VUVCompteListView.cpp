@@ -150,6 +150,7 @@ VUVCompteListHeaderView* VUVCompteListView::GetHeaderView() { return mList.GetHe
 // ---------------------------------------------------------------- 32-bit lines
 
 uint32_t VUVCompteListView::Wide(short line) const {
+    if (mPrintLine != 0) return mPrintLine;
     const CocoaListViewController* c = GetListController();
     const int32_t row = c ? c->paneRow() : -1;
     if (row >= 0 && short(row + 1) == line) return uint32_t(row + 1);

@@ -89,6 +89,11 @@ public:
     void GetUserSelection(CPArray_T<ListDataItem>& items);
     void SetUserSelection(const CPArray_T<ListDataItem>& items);
 
+    // ---- printing (VUVCompteListPrint.cpp): while a page is given, printing draws
+    // that page's lines at its line height; null gives the screen's drawing back.
+    void SetPageInfos(const ListPageInfos* page);
+    void DrawContents(CPGraphicEnv* env, Rect r) override;
+
 private:
     // The 32-bit line the kit means by a 16-bit one: the table's current row when it
     // agrees, else the line as given.
@@ -112,4 +117,7 @@ private:
     // Running balance after each line (index line - 1), empty when stale.
     std::vector<double> mSoldes;
     bool mSoldesValid = false;
+    // The page being printed, and the 32-bit line it is drawing (0 when none).
+    const ListPageInfos* mPageInfos = nullptr;
+    uint32_t mPrintLine = 0;
 };

@@ -162,12 +162,12 @@ TEST_F(UserDataViewerCommands, CommandStatesFollowTheSelectionAndTheListsKind) {
 TEST_F(UserDataViewerCommands, SelectedLinesAreCopiedIntoTheChosenAccounts) {
     Open(*categories, true, false);
     Select({1, 3});
-    ui.textAnswers = {std::string("Epargne")};
+    ui.chooseAnswers = {std::vector<int16_t>{1}}; // the second account of the group
     EXPECT_TRUE(viewer->ExecuteCommand(kVUVCopyToComptesCommand));
     EXPECT_EQ(viewer->log, (std::vector<std::string>{"Epargne: Courses 11", "Epargne: Eau 11"}));
     // Cancelled: nothing copied.
     viewer->log.clear();
-    ui.textAnswers = {std::nullopt};
+    ui.chooseAnswers = {std::nullopt};
     EXPECT_TRUE(viewer->ExecuteCommand(kVUVCopyToComptesCommand));
     EXPECT_TRUE(viewer->log.empty());
 

@@ -180,28 +180,30 @@ TEST_F(UserDataViewer, AnAccountOpenedForTheTurnIsClosedEvenWhenTheChangeThrows)
 TEST_F(UserDataViewer, TheUserChoosesAmongTheGroupsAccounts) {
     RecordingViewer viewer(supervisor, *group, *set, true, container);
     std::remove(folder.Path("Epargne").c_str()); // not located: left out of the list
-    ui.chooseFileAnswers = {std::nullopt, std::nullopt, std::nullopt};
-    ui.textAnswers = {std::nullopt, std::string("Joint ; Inconnu"), std::string(" Joint")};
+    ui.chooseAnswers = {std::nullopt, std::vector<int16_t>{}, std::vector<int16_t>{1}};
     const CPArray_T<short> refs = Refs({eau});
     EXPECT_FALSE(viewer.DoCopyToComptes(refs, {CPString("Eau")}, true, true)); // cancelled
-    const auto asks = ui.Of(PlatformRequestKind::AskText);
-    ASSERT_EQ(asks.size(), 1u);
-    EXPECT_EQ(asks[0].message.listId, kVUVChooseComptesStrings);
-    EXPECT_FALSE(viewer.DoCopyToComptes(refs, {CPString("Eau")}, true, true)); // no such account
+    ASSERT_EQ(ui.choiceRequests.size(), 1u);
+    EXPECT_EQ(ui.choiceRequests[0].rows, (std::vector<std::string>{"Courant", "Joint"}));
+    EXPECT_TRUE(ui.choiceRequests[0].multiple);
+    EXPECT_FALSE(viewer.DoCopyToComptes(refs, {CPString("Eau")}, true, true)); // no account chosen
     EXPECT_TRUE(viewer.log.empty());
     EXPECT_TRUE(viewer.DoCopyToComptes(refs, {CPString("Eau")}, true, true));
     EXPECT_EQ(viewer.log, Strings{"Joint: copy 2 Eau 11"});
     EXPECT_EQ(container.OpenNames(), Strings{"Courant"});
 
-    // Every account is offered ticked: confirming as offered takes them all.
+    // Every account is offered chosen: confirming as offered takes them all, even
+    // one whose name holds a semicolon.
     struct AsOffered : PlatformScriptedInteraction {
-        bool AskText(const PlatformMessage&, std::string&) override { return true; }
+        PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest&, std::vector<int16_t>&) override {
+            return PlatformChoiceAnswer::Chosen;
+        }
     } asOffered;
     PlatformScopedUI scoped(asOffered);
     std::vector<FSSpec> chosen;
-    EXPECT_TRUE(VUVChooseComptesDialog(Files({"Courant", "Joint"}), chosen));
+    EXPECT_TRUE(VUVChooseComptesDialog(Files({"Courant", "Joint;Epargne"}), chosen));
     ASSERT_EQ(chosen.size(), 2u);
-    EXPECT_EQ(Text(chosen[1].name), "Joint");
+    EXPECT_EQ(Text(chosen[1].name), "Joint;Epargne");
 }
 
 TEST_F(UserDataViewer, DeletingSharedLinesFirstOpensEveryAccount) {
@@ -256,7 +258,8 @@ TEST_F(UserDataViewer, AnAddedSharedLineGoesToTheChosenAccounts) {
     EXPECT_EQ(viewer.AddLine(), 0); // cancelled
     EXPECT_EQ(Questions(), 0u);
 
-    ui.textAnswers = {std::string("Gaz"), std::string("Epargne")};
+    ui.textAnswers = {std::string("Gaz")};
+    ui.chooseAnswers = {std::vector<int16_t>{1}}; // Courant, Epargne, Joint
     ui.yesNoAnswers = {true};
     const short index = viewer.AddLine();
     ASSERT_GT(index, 0);
