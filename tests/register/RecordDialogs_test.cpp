@@ -424,6 +424,18 @@ TEST_F(Currencies, ACurrencyIsCreatedWithItsRateAndReopened) {
     EXPECT_FALSE(dialog.IsReference());
     ExpectGolden(dialog, "devise");
 
+    // A new currency opens with no code, and cannot be confirmed without one; nor
+    // can a rate that is not above zero.
+    Devise blank;
+    VUVDeviseDlg unnamed(EntryPString("Nouvelle devise"), blank, false);
+    EXPECT_EQ(ItemText(unnamed, kDeviseCode), "");
+    EXPECT_FALSE(unnamed.Store(name, blank));
+    unnamed.Code().SetText(EntryPString("GBP"));
+    unnamed.Taux().SetNum(0);
+    EXPECT_FALSE(unnamed.Store(name, blank));
+    EXPECT_EQ(ValidationAlerts(), 2u);
+    ui.requests.clear();
+
     // A base of 0 is refused with the validation alert; the dialog stays.
     CPStrCopy(EntryPString("USD"), name);
     Tab();
@@ -446,12 +458,16 @@ TEST_F(Currencies, FixedAndReferenceRatesAreNotTyped) {
         const char* trace;
         const char* reference;
         const char* edited;
+        const char* typed;  // the code typed over the edited name, when not null
         double taux, base;
     } cases[] = {
-        {"a replaced currency, the euro as reference", "EUR", "FRF", 1 / frf, 1},
-        {"the euro, a replaced currency as reference", "FRF", "EUR", frf, 1},
-        {"the reference itself", "EUR", "EUR", 1, 1},
-        {"any other currency", "EUR", "CHF", 2.5, 10},
+        {"a replaced currency, the euro as reference", "EUR", "FRF", nullptr, 1 / frf, 1},
+        {"the euro, a replaced currency as reference", "FRF", "EUR", nullptr, frf, 1},
+        {"the reference itself", "EUR", "EUR", nullptr, 1, 1},
+        {"any other currency", "EUR", "CHF", nullptr, 2.5, 10},
+        // The rules follow the code the currency is stored under.
+        {"a new currency typed as a replaced one", "EUR", "Nouvelle devise", "FRF", 1 / frf, 1},
+        {"a replaced currency renamed", "EUR", "FRF", "CHF", 2.5, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -462,10 +478,12 @@ TEST_F(Currencies, FixedAndReferenceRatesAreNotTyped) {
         Devise devise;
         group->GetDevises()->GetResource(id, &devise);
         VUVDeviseDlg dialog(EntryPString(c.edited), devise, false);
+        if (c.typed) dialog.Code().SetText(EntryPString(c.typed));
         dialog.Taux().SetNum(2.5);
         dialog.Base().SetLong(10);
         unsigned char name[256];
         ASSERT_TRUE(dialog.Store(name, devise));
+        EXPECT_EQ(EntryText(name), c.typed ? c.typed : c.edited);
         EXPECT_NEAR(double(devise.taux), c.taux, 1e-12);
         EXPECT_DOUBLE_EQ(double(devise.base), c.base);
     }
