@@ -519,3 +519,40 @@ TEST_F(Currencies, TheReferencesRateAndBaseGoBackToOneWithABeep) {
 }
 
 } // namespace
+
+namespace {
+
+// The user at the screen: the colour chooser opened from the category dialog, a
+// colour chosen with the arrow keys and Return, the category confirmed with Return.
+struct ColourByHand : HeadlessFixture {
+    ScopedPreferences prefs;
+};
+
+TEST_F(ColourByHand, AColourIsChosenFromTheKeyboard) {
+    MemoryUserPreferences group;
+    CPResourceSet& categories = *group.GetCategories();
+    const short id = categories.GetUniqueID();
+    Categorie categorie;
+    categories.AddResource(id, EntryPString("Loyer"), &categorie, sizeof categorie, nullptr);
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Loyer"), name);
+    bool edited = false;
+    ASSERT_TRUE(RunDialogScript(*backend, R"S(
+window "Catégorie"
+click 40,156
+window key
+snapshot "couleurs"
+key Down
+key Down
+key Down
+key Return
+window "Catégorie"
+key Return
+)S",
+                                "couleurs", [&] { edited = categories.ModifyResource(id, name, nullptr); }));
+    ASSERT_TRUE(edited);
+    categories.GetResource(id, &categorie, sizeof categorie);
+    EXPECT_EQ(categorie.colorID, 3);
+}
+
+} // namespace
