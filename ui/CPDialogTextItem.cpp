@@ -480,6 +480,12 @@ void CPDialogStaticTextItem::SetEnabled(bool enabled) {
     Refresh();
 }
 
+void CPDialogStaticTextItem::Describe(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Label;
+    info.name = PlatformMacRomanToUTF8(CPDialogPString(mText));
+    info.enabled = mEnabled;
+}
+
 void CPDialogStaticTextItem::Draw(CPGraphicEnv* env) {
     if (!env) return;
     mDialog->SetDefaultAppearance();

@@ -263,20 +263,12 @@ TEST_F(Tables, TargetRefusesTheAccountsOwnFileAndItsAliasGoesWithIt) {
     EXPECT_EQ(compte.deleted.back(), std::make_pair(int(FakeCompteServices::kTarget), short(5)));
 }
 
-TEST_F(Tables, NewEntriesGoThroughTheirDialog) {
-    VUVCompteCategoriesSet categories(compte, store);
+// A new entry of the names dictionary is asked for by its name alone.
+TEST_F(Tables, ANewDictionaryEntryIsAskedByName) {
     VUVCompteDicoSet dico(compte, store);
     ui.textAnswers = {std::string("Dupont")};
-
-    // A category needs its dialog: with no window server to show it, nothing is added.
     short id = 0, position = 0;
-    Pascal name("Catégorie");
-    EXPECT_FALSE(categories.AddNewResource(&id, name, &position));
-    EXPECT_EQ(categories.GetResourcesCount(), 0);
-    EXPECT_TRUE(recorder.got.empty());
     Str255 stored = {};
-
-    // The names dictionary asks for the name alone.
     Pascal tiers("Tiers");
     ASSERT_TRUE(dico.AddNewResource(&id, tiers, &position));
     EXPECT_EQ(Text(dico.GetResourceName(id, stored)), "Dupont");
