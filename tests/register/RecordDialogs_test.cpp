@@ -12,6 +12,8 @@
 #include "register/VUVCategorieDialog.h"
 #include "register/VUVColorChooser.h"
 #include "register/VUVDeviseDialog.h"
+#include "register/VUVModeChequierDialogs.h"
+#include "records/Mode.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "ui/CPDialogPopUpItem.h"
@@ -76,6 +78,13 @@ TEST_F(RecordDialogs, TheColourChooserGivesTheGroupsColourByItsId) {
     CancelChoice();
     EXPECT_FALSE(VUVUserChooseColorDialog(&id, &colour, name, nullptr, nullptr, nullptr));
     EXPECT_EQ(id, 7);
+    // The payment-mode editor chooses its colour there too.
+    Mode mode;
+    VUVModeDialog modeDialog(&compte, EntryPString("Carte"), mode);
+    ChooseRow(6);
+    modeDialog.ItemHit(kModeColorName);
+    ASSERT_TRUE(modeDialog.Store(name, mode));
+    EXPECT_EQ(mode.colorID, 6);
     // No group open, no colours to choose from.
     group.reset();
     ChooseRow(3);
