@@ -5,6 +5,7 @@
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "register/VUVEntryDialogs.h"
 #include "ui/CPDialogs.h"
 
 #include <cstring>
@@ -155,6 +156,37 @@ int32_t VUVUserCategoriesSet::CompareResources(const unsigned char* name1, const
     return PlatformCompareText(name1, name2);
 }
 
+bool VUVUserCategoriesSet::EditResource(unsigned char* name, Categorie* record) {
+    CPResourceSet* postes = mGroup.GetPostes();
+    CPResourceSet* families = mGroup.GetCatFamilies();
+    // Only a category already in the set has a place in the two trees.
+    const bool exists = ResourceExists(name);
+    const short id = exists ? GetResourceID(name) : short(0);
+    short posteId = 0, familyId = 0;
+    if (exists && (!postes || !postes->GetSupResourceID(id, posteId))) posteId = 0;
+    if (exists && (!families || !families->GetSupResourceID(id, familyId))) familyId = 0;
+    const short oldPoste = posteId, oldFamily = familyId;
+    if (!VUVCategorieDialog(name, *record, exists && postes, postes, &posteId, exists && families, families,
+                            &familyId, false, mGroup.GetDecimals(), mGroup.GetThousands(),
+                            *mGroup.GetEnumerationPos()))
+        return false;
+    if (!exists) return true;
+    if (postes && posteId != oldPoste) postes->SetSupResourceID(id, posteId);
+    if (families && familyId != oldFamily) families->SetSupResourceID(id, familyId);
+    return true;
+}
+
+VUVUserAffectationsSet::VUVUserAffectationsSet(VUVUserPreferences& group, CPResourceStorage& storage,
+                                               CPResourceSet& indexes)
+    : VUVUserSharedSet_T<Affectation>(group, storage, CPFourCC("AFFE"), indexes, kVUVUserAffectationsIndexId,
+                                      &VUVUserPreferences::AffectationIsUsed,
+                                      &VUVUserPreferences::AffectationToBeDeleted, 60) {}
+
+bool VUVUserAffectationsSet::EditResource(unsigned char* name, Affectation* record) {
+    return VUVAffectationDialog(name, *record, mGroup.GetDecimals(), mGroup.GetThousands(),
+                                *mGroup.GetEnumerationPos());
+}
+
 VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {
     const uint32_t variable = kCPVariableResourceSize;
     indexes = Make<VUVUserResIndexesSet>(s);
@@ -165,9 +197,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     devises = Make<VUVUserDevisesSet>(s, idx, kVUVUserDevisesIndexId);
     modes = Make<VUVUserModesSet>(group, s, idx);
     categories = Make<VUVUserCategoriesSet>(group, s, idx);
-    affectations = Make<VUVUserSharedSet_T<Affectation>>(group, s, CPFourCC("AFFE"), idx, kVUVUserAffectationsIndexId,
-                                                         &VUVUserPreferences::AffectationIsUsed,
-                                                         &VUVUserPreferences::AffectationToBeDeleted, 60);
+    affectations = Make<VUVUserAffectationsSet>(group, s, idx);
     postes = Make<VUVUserPostesSet>(group, s, idx, kVUVUserPostesIndexId);
     postes->SetSubResources(categories);
     postesExtra = Make<VUVUserPostesExtraSet>(s, *postes);

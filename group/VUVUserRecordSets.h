@@ -182,10 +182,22 @@ public:
     using VUVUserSharedSet_T<Categorie>::CompareResources;
     using VUVUserSharedSet_T<Categorie>::AddResource;
     using VUVUserSharedSet_T<Categorie>::RemoveResource;
+    using VUVUserSharedSet_T<Categorie>::EditResource;
     void AddResource(short id, unsigned char* name, const Categorie& record, short* position) override;
     void RemoveResource(short id, short position) override;
     int32_t CompareResources(const unsigned char* name1, const Categorie& record1, const unsigned char* name2,
                              const Categorie& record2) override;
+    // The category dialog; for a category already in the set also its budget post and
+    // family, written into the two trees when the user changed them.
+    bool EditResource(unsigned char* name, Categorie* record) override;
+};
+
+// 'AFFE': an allocation is edited in the allocation dialog.
+class VUVUserAffectationsSet : public VUVUserSharedSet_T<Affectation> {
+public:
+    VUVUserAffectationsSet(VUVUserPreferences& group, CPResourceStorage& storage, CPResourceSet& indexes);
+    using VUVUserSharedSet_T<Affectation>::EditResource;
+    bool EditResource(unsigned char* name, Affectation* record) override;
 };
 
 // 'FLTR' and 'SEL ': masks in memory, stored as the selections they convert to
@@ -234,7 +246,7 @@ public:
     VUVUserDevisesSet* devises;
     VUVUserModesSet* modes;
     VUVUserCategoriesSet* categories;
-    VUVUserSharedSet_T<Affectation>* affectations;
+    VUVUserAffectationsSet* affectations;
     VUVUserPostesSet* postes;
     VUVUserPostesExtraSet* postesExtra;
     CPResourceSet* filters;

@@ -7,6 +7,8 @@
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteContactDialog.h"
+#include "register/VUVAffectationDialogs.h"
+#include "register/VUVDeviseDialog.h"
 #include "ui/CPDialogs.h"
 
 #include <cstring>
@@ -225,6 +227,11 @@ void VUVUserColorsSet::DecodeResource(short, CPRGBColor* colour, const CPDataEnc
     if (CPNeedByteSwapping(encoding)) colour->ByteSwap();
 }
 
+bool VUVUserDevisesSet::EditResource(unsigned char* name, Devise* record) {
+    VUVUserServices* group = VUVGetUserServices();
+    return VUVUserDeviseDialog(name, *record, group && group->GetThousands());
+}
+
 bool VUVUserDevisesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
     if (id != 1) return false;
     colour = PlatformRGBColor{0xDD6B, 0x08C2, 0x06A2};
@@ -270,6 +277,9 @@ unsigned char* VUVUserPostesSet::GetNewResourceName(unsigned char* name) {
 unsigned char* VUVUserPostesSet::GetResourceName(short id, unsigned char* name) {
     if (id == 0) return CPStrCopy(CPString{short(359), short(kPostesRootIndex)}, name);
     return CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName(id, name);
+}
+bool VUVUserPostesSet::EditResource(unsigned char* name, Poste* record) {
+    return VUVUserPosteDialog(name, *record, *mGroup.GetEnumerationPos());
 }
 bool VUVUserPostesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
     Poste poste;

@@ -109,8 +109,8 @@ public:
     bool CanRemoveResource(short id) override { return id != 0; }
     unsigned char* GetResourceName(short id, unsigned char* name) override;
     bool GetResourceColor(short id, PlatformRGBColor& colour) override;
-    // The post dialog is not built yet: editing changes nothing.
-    bool EditResource(unsigned char*, Poste*) override { return false; }
+    // The post dialog, at the group's place for list dialogs.
+    bool EditResource(unsigned char* name, Poste* record) override;
     void EncodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Encode(encoding); }
     void DecodeResource(short, Poste* header, const CPDataEncoding& encoding) override { header->Decode(encoding); }
     void EncodeItem(short, BudgetItem* item, const CPDataEncoding& encoding) override { item->Encode(encoding); }
@@ -188,6 +188,9 @@ public:
     unsigned char* GetNewResourceName(unsigned char* name) override;
     // The reference currency shows in red; the others have no colour.
     bool GetResourceColor(short id, PlatformRGBColor& colour) override;
+    // The currency dialog, with the open group's thousands setting.
+    using VUVEncodedSortableSet_T<Devise>::EditResource;
+    bool EditResource(unsigned char* name, Devise* record) override;
 };
 
 // The currencies as the list shows them: every record, named "code (name)" with a

@@ -1,11 +1,10 @@
 // The entry dialogs of the account's tables, declared together for the record sets
 // that open them. The mode, cheque-book, bank label, predefined operation and split,
-// automatic operation and simulation dialogs are defined with their own dialogs. The
-// security dialog is defined in VUVTitreDialog.cpp. The category, allocation and
-// VAT-rate dialogs are still least forms here
-// (VUVEntryDialogs.cpp): each asks for the entry's name alone through the platform's
-// user interaction, true when the user confirms, the name then updated in place and
-// the record kept as it came, until their own dialogs come.
+// automatic operation, simulation, category and allocation dialogs are defined with
+// their own dialogs; the security dialog in VUVTitreDialog.cpp. The VAT-rate dialog is
+// still a least form here (VUVEntryDialogs.cpp): it asks for the entry's name alone
+// through the platform's user interaction, true when the user confirms, the name then
+// updated in place and the record kept as it came, until its own dialog comes.
 #pragma once
 
 #include "platform/GrafPort.h"
@@ -26,9 +25,15 @@ struct SousOpPredefinie;
 struct TauxTVA;
 struct Titre;
 
-bool VUVCategorieDialog(unsigned char* name, Categorie& record, bool flag1, CPResourceSet* set1, short* id1,
-                        bool flag2, CPResourceSet* set2, short* id2, bool flag3, short decimals,
-                        bool thousands, PlatformPoint position);
+// Defined in VUVCategorieDialog.cpp. With withPoste (withFamily) the pop-up of the
+// group's posts (families) is enabled and *posteId (*familyId) written back on OK;
+// the two sets are the caller's and are not read. accountNumberMode: the chart of
+// accounts, where the number is required and the name may be empty. position: where
+// the colour chooser opens.
+bool VUVCategorieDialog(unsigned char* name, Categorie& record, bool withPoste, CPResourceSet* postes,
+                        short* posteId, bool withFamily, CPResourceSet* families, short* familyId,
+                        bool accountNumberMode, short decimals, bool thousands, PlatformPoint position);
+// Defined in VUVAffectationDialogs.cpp.
 bool VUVAffectationDialog(unsigned char* name, Affectation& record, short decimals, bool thousands,
                           PlatformPoint position);
 bool VUVCompteModeDialog(VUVCompteServices* compte, unsigned char* name, Mode& record, short decimals,

@@ -6,6 +6,7 @@
 #include "group/VUVUserServices.h"
 #include "records/Mode.h"
 #include "records/VUVCompteReferenceSets.h"
+#include "register/VUVColorChooser.h"
 #include "register/VUVDialogLoop.h"
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPChoosers.h"
@@ -57,12 +58,6 @@ void SetText(const std::string& text, unsigned char* out, size_t max = kMaxText)
 // Leaving a cheque number rewrites it in the books' seven digits.
 void RewriteCheque(CPDialogMinMaxLongTextItem& item) {
     item.SetLong(item.GetLong());
-}
-
-// The chooser of the group's colours comes with the colour table's dialogs; until
-// then no colour can be chosen (cancelled).
-bool ChooseGroupColor(short*, unsigned char*) {
-    return false;
 }
 
 } // namespace
@@ -287,9 +282,12 @@ void VUVModeDialog::ItemHit(short item) {
             SetColor(0);
             break;
         }
-        short chosen = 0;
-        unsigned char name[256] = {0};
-        SetColor(ChooseGroupColor(&chosen, name) ? chosen : mColorId);
+        short chosen = mColorId;
+        unsigned char key[256] = {0};
+        short modifiers = 0;
+        SetColor(VUVUserChooseColorDialog(&chosen, nullptr, nullptr, key, &modifiers, VUVEntryDialogPlace(mOwnPlace))
+                     ? chosen
+                     : mColorId);
         break;
     }
     default: break;

@@ -7,6 +7,8 @@
 #include "platform/ResourceFork.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
+#include "platform/toolbox/PlatformDialogs.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPValueRules.h"
 
 #include <algorithm>
@@ -480,9 +482,20 @@ void CPDialogStaticTextItem::SetEnabled(bool enabled) {
     Refresh();
 }
 
+void CPDialogStaticTextItem::Describe(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Label;
+    info.name = PlatformMacRomanToUTF8(CPDialogPString(mText));
+    info.enabled = mEnabled;
+}
+
 void CPDialogStaticTextItem::Draw(CPGraphicEnv* env) {
     if (!env) return;
     mDialog->SetDefaultAppearance();
+    // Static text lies on the window's own background, not on a white field.
+    if (PlatformGrafPort* port = PlatformGetDialogPort(mDialog->GetDialog())) {
+        const auto channel = [](int shift) { return uint16_t(((kPlatformWindowBackground >> shift) & 0xFF) * 0x101); };
+        port->backColor = RGBColor{channel(16), channel(8), channel(0)};
+    }
     env->SetTextStyle(mFont, mSize, mFace, 1);
     Rect r;
     GetRect(&r);

@@ -203,6 +203,8 @@ public:
     void SetEnabled(bool enabled);
     void IStaticTextItem();
     void Draw(CPGraphicEnv* env) override;
+    // Read out as a label with its text.
+    void Describe(PlatformAccessibleInfo& info) override;
 
 protected:
     unsigned char mText[256] = {0};

@@ -263,23 +263,12 @@ TEST_F(Tables, TargetRefusesTheAccountsOwnFileAndItsAliasGoesWithIt) {
     EXPECT_EQ(compte.deleted.back(), std::make_pair(int(FakeCompteServices::kTarget), short(5)));
 }
 
-TEST_F(Tables, NewEntriesGoThroughTheirDialog) {
-    VUVCompteCategoriesSet categories(compte, store);
+// A new entry of the names dictionary is asked for by its name alone.
+TEST_F(Tables, ANewDictionaryEntryIsAskedByName) {
     VUVCompteDicoSet dico(compte, store);
-    ui.textAnswers = {std::string("Loyer"), std::nullopt, std::string("Dupont")};
-
+    ui.textAnswers = {std::string("Dupont")};
     short id = 0, position = 0;
-    Pascal name("Catégorie");
-    ASSERT_TRUE(categories.AddNewResource(&id, name, &position));
     Str255 stored = {};
-    EXPECT_EQ(Text(categories.GetResourceName(id, stored)), "Loyer");
-    ASSERT_EQ(recorder.got.size(), 1u);
-    EXPECT_EQ(recorder.got[0].code, 14u);
-
-    EXPECT_FALSE(categories.AddNewResource(&id, name, &position)); // cancelled: nothing added
-    EXPECT_EQ(categories.GetResourcesCount(), 1);
-
-    // The names dictionary asks for the name alone.
     Pascal tiers("Tiers");
     ASSERT_TRUE(dico.AddNewResource(&id, tiers, &position));
     EXPECT_EQ(Text(dico.GetResourceName(id, stored)), "Dupont");

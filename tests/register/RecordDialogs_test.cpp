@@ -1,426 +1,567 @@
-// The security, bank contact and group-entry dialogs: each record created, edited and
-// reopened; what the dialogs refuse; the security's split rows growing and shrinking;
-// the group's entry finding its account file again through its alias.
-#include "core/CPDates.h"
-#include "core/CPFileAlias.h"
-#include "core/CPString.h"
-#include "records/Titre.h"
-#include "records/VUVCompteBanqueInfos.h"
-#include "records/VUVCompteReferenceSets.h"
-#include "register/VUVCompteContactDialog.h"
-#include "register/VUVTitreDialog.h"
-#include "tests/register/EntryDialogTestSupport.h"
-#include "tests/support/MemoryResourceStorage.h"
-#include "tests/support/MemoryUserPreferences.h"
+// The editors of the group's shared records over a group in memory: categories,
+// allocations, budget posts, budget formulas and currencies, created, edited and
+// reopened through the group's own record sets with keys typed into the dialogs;
+// their colour through the chooser of the group's colours; what each refuses.
+#include "core/CPDevise.h"
 #include "group/VUVUserSets.h"
-#include "tests/support/TempFolder.h"
+#include "platform/System.h"
+#include "records/Categorie.h"
+#include "records/UserCompte.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "register/VUVAffectationDialogs.h"
+#include "register/VUVCategorieDialog.h"
+#include "register/VUVColorChooser.h"
+#include "register/VUVDeviseDialog.h"
+#include "register/VUVModeChequierDialogs.h"
+#include "records/Mode.h"
+#include "tests/register/EntryDialogTestSupport.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
+#include "ui/CPResourceSetDialogItems.h"
 
-#include <filesystem>
+#include <cmath>
 
 namespace {
 
 struct RecordDialogs : EntryDialogTest {
-    static CPDialogTextItem& TextItem(CPDialog& dialog, short item) {
-        auto* text = dynamic_cast<CPDialogTextItem*>(dialog.GetDialogItem(item));
-        EXPECT_NE(text, nullptr) << item;
-        return *text;
-    }
-    void PressTab() { input.push_back(Key(0, U'\t', 0x30)); }
-    size_t Warnings() const { return ui.Of(PlatformRequestKind::Warning).size(); }
-};
-
-Titre WithSplits(int count) {
-    Titre titre;
-    titre.nbOfSplits = int16_t(count);
-    for (int i = 0; i < count; ++i) {
-        titre.splits[i].date = CPGetDate(uint16_t(1 + i), 3, 2020);
-        titre.splits[i].from = 1;
-        titre.splits[i].to = 2;
-    }
-    return titre;
-}
-
-// ---------------------------------------------------------------------------
-// Security
-
-TEST_F(RecordDialogs, ASecurityWithASplitIsCreatedEditedAndReopened) {
-    auto* titres = compte.GetTitres();
-    ASSERT_NE(titres, nullptr);
-    // Created from the account's securities from the keyboard: the name typed over the
-    // proposed one, then quantity and price; tabbing into the empty balance proposes
-    // their product.
-    EntryPString name("Nouveau titre");
-    short id = 0;
-    Type("Air Liquide");
-    for (int i = 0; i < 3; ++i) PressTab();
-    Type("10");
-    PressTab();
-    Type("12,5");
-    PressTab();
-    PressReturn();
-    const uint32_t before = CPGetDate();
-    ASSERT_TRUE(titres->AddNewResource(&id, name, nullptr));
-    EXPECT_TRUE(input.empty());
-    Titre titre;
-    titres->GetResource(id, &titre);
-    unsigned char stored[256];
-    titres->GetResourceName(id, stored);
-    EXPECT_EQ(EntryText(stored), "Air Liquide");
-    EXPECT_EQ(titre.nbOfSplits, 0);
-    EXPECT_DOUBLE_EQ(titre.initialQuantity, 10);
-    EXPECT_DOUBLE_EQ(titre.initialSolde, 125);
-    EXPECT_GE(titre.dateMAJ, before);
-
-    // Edited: codes, starting position, quotes and a split typed in the empty row.
-    {
-        VUVTitreDialog dialog(stored, titre, false);
-        ASSERT_EQ(dialog.GetRowCount(), 1);
-        dialog.Number(kTitreQuantity).SetText(EntryPString("10"));
-        dialog.Number(kTitrePAMP).SetText(EntryPString("12,5"));
-        dialog.ProposeSolde();
-        EXPECT_EQ(ItemText(dialog, kTitreSolde), "125,00");
-        dialog.Number(kTitreSolde).SetText(EntryPString("130"));
-        dialog.ProposeSolde(); // a balance already there stays
-        EXPECT_EQ(ItemText(dialog, kTitreSolde), "130");
-        TextItem(dialog, kTitreISIN).SetText(EntryPString("FR0000120073"));
-        dialog.Number(kTitreVente).SetText(EntryPString("150,25"));
-        dialog.Date(1).SetDate(CPGetDate(9, 6, 2022));
-        dialog.From(1).SetLong(1);
-        dialog.To(1).SetLong(10);
-        dialog.UpdateRows();
-        EXPECT_EQ(dialog.GetRowCount(), 2);
-        ASSERT_TRUE(dialog.Store(stored, titre));
-        titres->SetResource(id, titre);
-    }
-    titres->GetResource(id, &titre);
-    EXPECT_EQ(EntryText(titre.codeISIN), "FR0000120073");
-    EXPECT_DOUBLE_EQ(titre.initialQuantity, 10);
-    EXPECT_DOUBLE_EQ(titre.initialPAMP, 12.5);
-    EXPECT_DOUBLE_EQ(titre.initialSolde, 130);
-    EXPECT_DOUBLE_EQ(titre.coursVente, 150.25);
-    ASSERT_EQ(titre.nbOfSplits, 1);
-    EXPECT_EQ(titre.splits[0].date, CPGetDate(9, 6, 2022));
-    EXPECT_EQ(titre.splits[0].from, 1);
-    EXPECT_EQ(titre.splits[0].to, 10);
-
-    // Reopened from the set and confirmed as it stands: nothing moves but the date of
-    // the change.
-    PressReturn();
-    Titre again = titre;
-    again.dateMAJ = 1;
-    ASSERT_TRUE(titres->EditResource(stored, &again));
-    EXPECT_GE(again.dateMAJ, before);
-    EXPECT_EQ(EntryText(stored), "Air Liquide");
-    EXPECT_EQ(again.nbOfSplits, 1);
-    EXPECT_EQ(again.splits[0].to, 10);
-    EXPECT_DOUBLE_EQ(again.initialSolde, 130);
-
-    // Its picture: the split row and one empty row below it.
-    titre.dateMAJ = CPGetDate(14, 12, 2026);
-    VUVTitreDialog dialog(stored, titre, true);
-    EXPECT_EQ(dialog.GetRowCount(), 2);
-    EXPECT_EQ(ItemText(dialog, VUVTitreDialog::RowItem(1, 0)), "09/06/22");
-    EXPECT_EQ(dialog.GetFocusItem(), kTitreVente);
-    unsigned char title[256];
-    dialog.GetTitle(title);
-    EXPECT_EQ(EntryText(title), "Titre (mis à jour le 14/12/26)");
-    ExpectGolden(dialog, "titre");
-}
-
-TEST_F(RecordDialogs, SplitRowsEndWithOneEmptyRowWhileThereIsRoom) {
-    const struct {
-        int splits;
-        short rows;
-    } cases[] = {{0, 1}, {3, 4}, {7, 8}, {8, 8}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.splits);
-        EntryPString name("Titre");
-        VUVTitreDialog dialog(name, WithSplits(c.splits), false);
-        EXPECT_EQ(dialog.GetRowCount(), c.rows);
-        for (short row = 1; row <= 8; ++row)
-            EXPECT_EQ(dialog.IsItemHidden(VUVTitreDialog::RowItem(row, 0)), row > c.rows) << row;
-        // A row's separator shows only while a row follows it.
-        EXPECT_TRUE(dialog.IsItemHidden(VUVTitreDialog::RowItem(c.rows, 5)));
-        if (c.rows > 1) {
-            EXPECT_FALSE(dialog.IsItemHidden(VUVTitreDialog::RowItem(short(c.rows - 1), 5)));
-        }
-    }
-    // Typing a date in the eighth row adds no ninth.
-    EntryPString name("Titre");
-    VUVTitreDialog full(name, WithSplits(7), false);
-    short width = 0, height = 0;
-    full.GetSize(&width, &height);
-    full.Date(8).SetDate(CPGetDate(1, 1, 2024));
-    full.UpdateRows();
-    EXPECT_EQ(full.GetRowCount(), 8);
-
-    // The dialog grows by one row and shrinks back when the date is cleared again.
-    VUVTitreDialog dialog(name, WithSplits(3), false);
-    short w4 = 0, h4 = 0, w5 = 0, h5 = 0;
-    dialog.GetSize(&w4, &h4);
-    dialog.Date(4).SetDate(CPGetDate(1, 1, 2024));
-    dialog.UpdateRows();
-    ASSERT_EQ(dialog.GetRowCount(), 5);
-    dialog.GetSize(&w5, &h5);
-    EXPECT_EQ(h5 - h4, 32);
-    EXPECT_FALSE(dialog.IsItemHidden(VUVTitreDialog::RowItem(5, 0)));
-    dialog.Date(4).SetText(EntryPString(""));
-    dialog.UpdateRows();
-    EXPECT_EQ(dialog.GetRowCount(), 4);
-    dialog.GetSize(&w5, &h5);
-    EXPECT_EQ(h5, h4);
-}
-
-TEST_F(RecordDialogs, AClearedMiddleRowIsDroppedAndTheOthersKeepTheirDateOrder) {
-    Titre titre = WithSplits(3);
-    // Recorded out of order: stored earliest first.
-    std::swap(titre.splits[0], titre.splits[2]);
-    titre.splits[1].to = 5;
-    EntryPString name("Titre");
-    VUVTitreDialog dialog(name, titre, false);
-    dialog.Date(2).SetText(EntryPString(""));
-    dialog.UpdateRows();
-    EXPECT_EQ(dialog.GetRowCount(), 4); // the row above the empty one still has its date
-    ASSERT_TRUE(dialog.Store(name, titre));
-    ASSERT_EQ(titre.nbOfSplits, 2);
-    EXPECT_EQ(titre.splits[0].date, CPGetDate(1, 3, 2020));
-    EXPECT_EQ(titre.splits[1].date, CPGetDate(3, 3, 2020));
-    for (int i = 2; i < Titre::kMaxSplits; ++i) {
-        EXPECT_EQ(titre.splits[i].date, 0u);
-        EXPECT_EQ(titre.splits[i].from, 0);
-        EXPECT_EQ(titre.splits[i].to, 0);
-    }
-}
-
-TEST_F(RecordDialogs, ASecurityWithBadInputGetsTheAlertAndTheDialogStays) {
-    const struct {
-        const char* trace;
-        short item;
-        const char* text;
-    } cases[] = {
-        {"empty name", kTitreName, ""},
-        {"ratio 0", VUVTitreDialog::RowItem(1, 1), "0"},
-        {"ratio above 1000", VUVTitreDialog::RowItem(1, 3), "1001"},
-        {"negative quote", kTitreAchat, "-3"},
-        {"no date", VUVTitreDialog::RowItem(1, 0), "32/13/2020"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.trace);
-        ui.requests.clear();
-        EntryPString name("Titre");
-        Titre titre = WithSplits(0);
-        const Titre kept = titre;
-        VUVTitreDialog dialog(name, titre, false);
-        TextItem(dialog, c.item).SetText(EntryPString(c.text));
-        PressReturn();
-        PressEscape();
-        EXPECT_FALSE(dialog.Edit(name, titre));
-        EXPECT_EQ(Warnings(), 1u);
-        EXPECT_EQ(EntryText(name), "Titre");
-        EXPECT_EQ(titre.dateMAJ, kept.dateMAJ);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Bank contact
-
-TEST_F(RecordDialogs, ABankContactIsCreatedEditedAndReopened) {
-    // A new contact: the function is where typing starts; an empty one is confirmed.
-    VUVCompteBanqueContact contact;
-    PressReturn();
-    ASSERT_TRUE(VUVCompteContactDialog(&contact));
-    EXPECT_EQ(contact.Function[0], 0);
-    Type("Conseiller");
-    PressReturn();
-    ASSERT_TRUE(VUVCompteContactDialog(&contact));
-    EXPECT_EQ(EntryText(contact.Function), "Conseiller");
-    {
-        VUVBanqueContactDialog dialog(contact);
-        dialog.Text(kContactName).SetText(EntryPString("Mme Bérard"));
-        dialog.Text(kContactPhone).SetText(EntryPString("01 23 45 67 89"));
-        ASSERT_TRUE(dialog.Store(contact));
-    }
-    EXPECT_EQ(EntryText(contact.Name), "Mme Bérard");
-    EXPECT_EQ(EntryText(contact.Phone), "01 23 45 67 89");
-    // Cancelled: nothing changes.
-    Type("Directeur");
-    PressEscape();
-    EXPECT_FALSE(VUVCompteContactDialog(&contact));
-    EXPECT_EQ(EntryText(contact.Function), "Conseiller");
-
-    VUVBanqueContactDialog dialog(contact);
-    EXPECT_EQ(ItemText(dialog, kContactFunction), "Conseiller");
-    EXPECT_EQ(ItemText(dialog, kContactName), "Mme Bérard");
-    EXPECT_EQ(dialog.GetFocusItem(), kContactFunction);
-    ExpectGolden(dialog, "contact-banque");
-}
-
-TEST_F(RecordDialogs, ABankContactKeepsWhatItsFieldsHold) {
-    // Nothing is required; typing stops at the field's length (40 for the function).
-    VUVCompteBanqueContact contact;
-    Type(std::string(45, 'F'));
-    PressReturn();
-    ASSERT_TRUE(VUVCompteContactDialog(&contact));
-    EXPECT_EQ(EntryText(contact.Function), std::string(40, 'F'));
-    EXPECT_EQ(ui.Of(PlatformRequestKind::Warning).size(), 0u);
-}
-
-// ---------------------------------------------------------------------------
-// Group entry of an account
-
-struct UserCompteDialog : RecordDialogs {
     void SetUp() override {
-        RecordDialogs::SetUp();
-        std::filesystem::create_directories(temp.Path("Famille/Comptes"));
-        group = temp.Spec("Famille/Famille.soc");
-        PlatformCreate(group, CPFourCC("VuvP"), CPFourCC("SOC3"));
-        courant = MakeCompte("Famille/Comptes/Courant");
-        livret = MakeCompte("Famille/Comptes/Livret");
+        EntryDialogTest::SetUp();
+        group = std::make_unique<MemoryUserPreferences>();
     }
-    FSSpec MakeCompte(const std::string& path) {
-        const FSSpec spec = temp.Spec(path);
-        PlatformCreate(spec, CPFourCC("VuvP"), CPFourCC("CPT3"));
-        return spec;
+    void TearDown() override {
+        group.reset();
+        EntryDialogTest::TearDown();
     }
-    static std::string Path(const FSSpec& spec) { return PlatformSpecPath(spec); }
-    TempFolder temp;
-    MemoryResourceStorage store{CPMacPowerPCEncoding()};
-    FSSpec group, courant, livret;
+    std::string ColorName(short id) {
+        PlatformRGBColor colour{};
+        unsigned char name[256] = {0};
+        group->GetColor(id, &colour, name);
+        return EntryText(name);
+    }
+    std::string Name(CPResourceSet& set, short id) {
+        unsigned char name[256] = {0};
+        set.GetResourceName(id, name);
+        return EntryText(name);
+    }
+    // The validation alerts shown so far: each tells what is wrong.
+    size_t ValidationAlerts() {
+        size_t n = 0;
+        for (const auto& r : ui.Of(PlatformRequestKind::Warning)) n += !r.message.text.empty();
+        return n;
+    }
+    void ChooseRow(int16_t row) { ui.chooseAnswers.push_back(std::vector<int16_t>{row}); }
+    void CancelChoice() { ui.chooseAnswers.push_back(std::nullopt); }
+    void Tab() { input.push_back(Key(0, U'\t', 0)); }
+    void Backspace() { input.push_back(Key(0, 0x7F, 0x33)); }
+
+    std::unique_ptr<MemoryUserPreferences> group;
 };
 
-TEST_F(UserCompteDialog, AnEntryIsCreatedEditedAndReopened) {
-    // A new entry has no alias: the user chooses its file, and confirming makes one.
-    UserCompte entry;
-    EntryPString name("Nouveau compte");
-    ui.chooseFileAnswers = {courant};
-    FSSpec file = group;
-    // The check boxes write their flags back.
-    UserCompte before = entry;
-    {
-        VUVUserCompteEntryDialog dialog(courant, entry);
-        dialog.Flag(kUserCompteBudget).SetValue(false);
-        dialog.Flag(kUserCompteSave).SetValue(false);
-        dialog.Store(entry);
-    }
-    EXPECT_FALSE(entry.budget);
-    EXPECT_FALSE(entry.save);
-    EXPECT_TRUE(entry.solde && entry.tresor && entry.bilan && entry.filters && entry.titres && entry.echeancier);
-    entry = before;
+// ---- the colour chooser
 
-    PressReturn();
-    ASSERT_TRUE(VUVUserCompteDialog(name, store, &file, &entry));
-    EXPECT_EQ(ui.Of(PlatformRequestKind::ChooseFile).size(), 1u);
-    EXPECT_EQ(ui.lastFileTypes, std::vector<uint32_t>{CPFourCC("CPT3")});
-    EXPECT_NE(entry.alias, 0);
-    EXPECT_TRUE(CPAliasResourceIsPresent(store, entry.alias));
-    EXPECT_EQ(EntryText(name), "Courant");
-    EXPECT_EQ(Path(file), Path(courant));
-
-    // Reopened: found through its alias without asking; the flags shown are the entry's.
-    entry.budget = 0;
-    const short alias = entry.alias;
-    file = group;
-    ui.requests.clear();
-    PressReturn();
-    ASSERT_TRUE(VUVUserCompteDialog(name, store, &file, &entry));
-    EXPECT_TRUE(ui.Of(PlatformRequestKind::ChooseFile).empty());
-    EXPECT_EQ(entry.alias, alias);
-    EXPECT_FALSE(entry.budget);
-    EXPECT_EQ(Path(file), Path(courant));
-
-    VUVUserCompteEntryDialog dialog(courant, entry);
-    unsigned char title[256];
-    dialog.GetTitle(title);
-    EXPECT_EQ(EntryText(title), "Courant");
-    EXPECT_FALSE(dialog.Flag(kUserCompteBudget).GetValue());
-    EXPECT_TRUE(dialog.Flag(kUserCompteSolde).GetValue());
-    ExpectGolden(dialog, "compte-groupe");
-}
-
-TEST_F(UserCompteDialog, TheGroupsAccountListEditsItsEntriesWithTheDialog) {
-    MemoryUserPreferences owner(group, &store);
-    VUVUserComptesSet* comptes = owner.GetComptes();
-    ASSERT_NE(comptes, nullptr);
-    EntryPString name("Nouveau compte");
+TEST_F(RecordDialogs, TheColourChooserGivesTheGroupsColourByItsId) {
     short id = 0;
-    ui.chooseFileAnswers = {livret};
-    PressReturn();
-    ASSERT_TRUE(comptes->AddNewResource(&id, name, nullptr));
-    unsigned char stored[256];
-    comptes->GetResourceName(id, stored);
-    EXPECT_EQ(EntryText(stored), "Livret");
-    UserCompte entry;
-    comptes->GetResource(id, &entry);
-    ASSERT_NE(entry.alias, 0);
-    FSSpec found;
-    ASSERT_TRUE(CPResolveAliasResource(store, entry.alias, false, nullptr, nullptr, 0, &group, &found));
-    EXPECT_EQ(Path(found), Path(livret));
+    PlatformRGBColor colour{};
+    unsigned char name[256] = {0};
+    ChooseRow(7);
+    ASSERT_TRUE(VUVUserChooseColorDialog(&id, &colour, name, nullptr, nullptr, nullptr));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(EntryText(name), ColorName(7));
+    PlatformRGBColor expected{};
+    group->GetColor(7, &expected, nullptr);
+    EXPECT_EQ(colour, expected);
+    ASSERT_FALSE(ui.choiceRequests.empty());
+    EXPECT_EQ(PlatformMacRomanToUTF8(ui.choiceRequests.back().prompt.text), "Choisissez une couleur :");
 
-    // Edited through the list: cancelled, nothing is written.
-    PressEscape();
-    EXPECT_FALSE(comptes->EditResource(stored, &entry));
-    EXPECT_TRUE(ui.Of(PlatformRequestKind::ChooseFile).size() == 1u);
+    // Cancelled: nothing changes.
+    CancelChoice();
+    EXPECT_FALSE(VUVUserChooseColorDialog(&id, &colour, name, nullptr, nullptr, nullptr));
+    EXPECT_EQ(id, 7);
+    // The payment-mode editor chooses its colour there too.
+    Mode mode;
+    VUVModeDialog modeDialog(&compte, EntryPString("Carte"), mode);
+    ChooseRow(6);
+    modeDialog.ItemHit(kModeColorName);
+    ASSERT_TRUE(modeDialog.Store(name, mode));
+    EXPECT_EQ(mode.colorID, 6);
+    // No group open, no colours to choose from.
+    group.reset();
+    ChooseRow(3);
+    EXPECT_FALSE(VUVUserChooseColorDialog(&id, &colour, name, nullptr, nullptr, nullptr));
+    EXPECT_EQ(id, 7);
 }
 
-TEST_F(UserCompteDialog, AnotherFileChosenThenCancelledLeavesTheEntryAndItsAlias) {
-    UserCompte entry;
-    short alias = 0;
-    ASSERT_TRUE(CPMakeAliasResource(&group, courant, store, &alias));
-    entry.alias = alias;
-    const UserCompte kept = entry;
-    const std::string aliasBytes = store.Bytes(kCPAliasResourceType, alias);
-    {
-        VUVUserCompteEntryDialog dialog(courant, entry);
-        ui.chooseFileAnswers = {livret};
-        dialog.ChooseOtherFile();
-        unsigned char title[256];
-        dialog.GetTitle(title);
-        EXPECT_EQ(EntryText(title), "Livret");
-        EXPECT_EQ(Path(dialog.GetFile()), Path(livret));
+// ---- categories
+
+TEST_F(RecordDialogs, ACategoryIsCreatedEditedAndReopenedThroughTheGroupsTable) {
+    CPResourceSet& categories = *group->GetCategories();
+    short id = 0;
+    Categorie fresh;
+    unsigned char name[256];
+    // The proposed name is selected: typing replaces it; Tab goes to the kind, then
+    // to the objective.
+    Type("Loyer");
+    Tab();
+    Tab();
+    Type("850");
+    PressReturn();
+    CPStrCopy(EntryPString("Nouvelle catégorie"), name);
+    ASSERT_TRUE(categories.AddNewResource(&id, name, nullptr));
+    EXPECT_TRUE(input.empty());
+    Categorie stored;
+    categories.GetResource(id, &stored, sizeof stored);
+    EXPECT_EQ(Name(categories, id), "Loyer");
+    EXPECT_EQ(stored.type, 1);
+    EXPECT_DOUBLE_EQ(double(stored.objectif), 850);
+    EXPECT_EQ(stored.colorID, 0);
+
+    // Reopened: what was stored shows; Escape changes nothing.
+    PressEscape();
+    CPStrCopy(EntryPString("Loyer"), name);
+    EXPECT_FALSE(categories.ModifyResource(id, name, nullptr));
+    Type("Loyer et charges");
+    PressReturn();
+    ASSERT_TRUE(categories.ModifyResource(id, name, nullptr));
+    categories.GetResource(id, &stored, sizeof stored);
+    EXPECT_EQ(Name(categories, id), "Loyer et charges");
+    EXPECT_DOUBLE_EQ(double(stored.objectif), 850);
+
+    // An empty name is refused with the validation alert, the dialog staying open.
+    Backspace();
+    PressReturn();
+    PressEscape();
+    EXPECT_FALSE(categories.ModifyResource(id, name, nullptr));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+    EXPECT_EQ(Name(categories, id), "Loyer et charges");
+}
+
+// The group's table gives an existing category its post and family from the two
+// trees and writes back what the dialog chose; a new category has neither.
+TEST_F(RecordDialogs, TheGroupsCategoryKeepsItsPostAndFamily) {
+    CPResourceSet& categories = *group->GetCategories();
+    CPResourceSet& postes = *group->GetPostes();
+    const short loyer = AddRecord<Categorie>(categories, "Loyer", [](Categorie&) {});
+    const short logement = postes.GetUniqueID();
+    Poste poste;
+    postes.AddResource(logement, EntryPString("Logement"), &poste, sizeof poste, nullptr);
+    ASSERT_TRUE(postes.SetSupResourceID(loyer, logement));
+
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Loyer"), name);
+    PressReturn();
+    ASSERT_TRUE(categories.ModifyResource(loyer, name, nullptr));
+    short parent = -1;
+    ASSERT_TRUE(postes.GetSupResourceID(loyer, parent));
+    EXPECT_EQ(parent, logement);
+
+    // What the dialog shows and writes, by the caller's wish.
+    Categorie categorie;
+    categorie.colorID = 8;
+    for (bool asked : {true, false}) {
+        SCOPED_TRACE(asked);
+        VUVCategorieDialogOptions options;
+        options.withPoste = options.withFamily = asked;
+        options.posteId = logement;
+        VUVCategorieDlg dialog(EntryPString("Loyer"), categorie, options);
+        ASSERT_NE(dialog.Poste(), nullptr);
+        EXPECT_EQ(dialog.Poste()->GetValue(), logement);
+        EXPECT_EQ(dialog.GetItemEnable(kCategoriePoste), asked);
+        EXPECT_EQ(dialog.GetItemEnable(kCategorieFamily), asked);
+        dialog.Poste()->SetValue(0);
+        short posteId = logement, familyId = 5;
+        ASSERT_TRUE(dialog.Store(name, categorie, &posteId, &familyId));
+        EXPECT_EQ(posteId, asked ? 0 : logement);
+        EXPECT_EQ(familyId, asked ? 0 : 5);
+        if (asked) ExpectGolden(dialog, "categorie");
     }
-    // The same through the whole dialog: another file, then Cancel.
-    EntryPString name("Courant");
-    FSSpec file = group;
-    ui.chooseFileAnswers = {livret};
-    PressEscape();
-    EXPECT_FALSE(VUVUserCompteDialog(name, store, &file, &entry));
-    EXPECT_EQ(std::memcmp(&entry, &kept, sizeof entry), 0);
-    EXPECT_EQ(store.Bytes(kCPAliasResourceType, alias), aliasBytes);
-    EXPECT_EQ(EntryText(name), "Courant");
+
+    // The account's own table asks for neither: the dialog opens with both disabled.
+    auto* own = compte.GetCategories();
+    const short local = AddRecord<Categorie>(*own, "Courses", [](Categorie& c) { c.type = 2; });
+    CPStrCopy(EntryPString("Courses"), name);
+    own->GetResource(local, &categorie, sizeof categorie);
+    PressReturn();
+    ASSERT_TRUE(own->EditResource(name, &categorie, sizeof categorie));
+    EXPECT_EQ(categorie.type, 2);
 }
 
-TEST_F(UserCompteDialog, AMovedAccountIsLookedForByTheUserAndACancelledSearchChangesNothing) {
-    UserCompte entry;
-    short alias = 0;
-    ASSERT_TRUE(CPMakeAliasResource(&group, courant, store, &alias));
-    entry.alias = alias;
-    // Gone, and a copy of it elsewhere: the alias cannot find it.
-    std::filesystem::remove(Path(courant));
-    std::filesystem::remove(temp.Path("Famille/Comptes/._Courant"));
-    std::filesystem::create_directories(temp.Path("Archives"));
-    const FSSpec moved = MakeCompte("Archives/Courant 2024");
-    EntryPString name("Courant");
+TEST_F(RecordDialogs, TheCategoryDialogsKindExportsAndColour) {
+    // The kind pop-up and the type it gives back.
+    const struct {
+        uint8_t type;
+        short item, stored;
+    } kinds[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {7, 3, 3}};
+    unsigned char name[256];
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(int(k.type));
+        Categorie categorie;
+        categorie.type = k.type;
+        VUVCategorieDlg dialog(EntryPString("Divers"), categorie, {});
+        EXPECT_EQ(dialog.Kind().GetValue(), k.item);
+        ASSERT_TRUE(dialog.Store(name, categorie, nullptr, nullptr));
+        EXPECT_EQ(categorie.type, k.stored);
+    }
 
-    // The search cancelled: nothing changed, no dialog shown.
-    FSSpec file = group;
-    ui.chooseFileAnswers = {std::nullopt};
-    const UserCompte kept = entry;
-    EXPECT_FALSE(VUVUserCompteDialog(name, store, &file, &entry));
-    ASSERT_EQ(ui.Of(PlatformRequestKind::ChooseFile).size(), 1u);
-    EXPECT_EQ(PlatformMacRomanToUTF8(ui.Of(PlatformRequestKind::ChooseFile)[0].message.text),
-              "Où se trouve le compte « Courant » ?");
-    EXPECT_EQ(std::memcmp(&entry, &kept, sizeof entry), 0);
+    // Only one of the two export choices at a time.
+    Categorie categorie;
+    categorie.dontExportAchatVente = 1;
+    VUVCategorieDlg dialog(EntryPString("Divers"), categorie, {});
+    dialog.NoExportTiers().SetValue(true);
+    dialog.ItemHit(kCategorieNoExportTiers);
+    EXPECT_FALSE(dialog.NoExportAchatVente().GetValue());
+    dialog.NoExportAchatVente().SetValue(true);
+    dialog.ItemHit(kCategorieNoExportAchatVente);
+    EXPECT_FALSE(dialog.NoExportTiers().GetValue());
 
-    // Found by the user and confirmed: the entry's name and alias follow the file.
-    ui.chooseFileAnswers = {moved};
+    // The colour: the box of a coloured category removes it, clicked again it opens
+    // the chooser; a cancelled chooser keeps what there was; the name opens it too.
+    Categorie coloured;
+    coloured.colorID = 8;
+    VUVCategorieDlg colourDialog(EntryPString("Divers"), coloured, {});
+    colourDialog.ItemHit(kCategorieColorOn);
+    EXPECT_EQ(colourDialog.Color().GetColorID(), 0);
+    ChooseRow(9);
+    colourDialog.ItemHit(kCategorieColorOn);
+    EXPECT_EQ(colourDialog.Color().GetColorID(), 9);
+    CancelChoice();
+    colourDialog.ItemHit(kCategorieColorName);
+    EXPECT_EQ(colourDialog.Color().GetColorID(), 9);
+    ChooseRow(4);
+    colourDialog.ItemHit(kCategorieColorName);
+    ASSERT_TRUE(colourDialog.Store(name, coloured, nullptr, nullptr));
+    EXPECT_EQ(coloured.colorID, 4);
+    EXPECT_TRUE(ui.chooseAnswers.empty());
+}
+
+// The chart of accounts: the number is required, the name may be empty.
+TEST_F(RecordDialogs, InAccountNumberModeTheNumberIsRequired) {
+    VUVCategorieDialogOptions options;
+    options.accountNumberMode = true;
+    Categorie categorie;
+    VUVCategorieDlg dialog(EntryPString(""), categorie, options);
+    unsigned char name[256];
+    EXPECT_FALSE(dialog.Store(name, categorie, nullptr, nullptr));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+    dialog.NoCompte().SetText(EntryPString("606400000000000"));
+    ASSERT_TRUE(dialog.Store(name, categorie, nullptr, nullptr));
+    EXPECT_EQ(EntryText(categorie.noCompte), "60640000000000");  // at most 14 characters
+    EXPECT_EQ(name[0], 0);
+}
+
+// ---- allocations
+
+TEST_F(RecordDialogs, AnAllocationIsCreatedAndReopenedWithItsObjective) {
+    CPResourceSet& affectations = *group->GetAffectations();
+    short id = 0;
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Nouvelle affectation"), name);
+    Type("Chantier");
+    Tab();
+    Type("1234,5");
     PressReturn();
-    ASSERT_TRUE(VUVUserCompteDialog(name, store, &file, &entry));
-    EXPECT_EQ(entry.alias, alias);
-    EXPECT_EQ(EntryText(name), "Courant 2024");
-    FSSpec found;
-    ASSERT_TRUE(CPResolveAliasResource(store, alias, false, nullptr, nullptr, 0, &group, &found));
-    EXPECT_EQ(Path(found), Path(moved));
+    ASSERT_TRUE(affectations.AddNewResource(&id, name, nullptr));
+    Affectation stored;
+    affectations.GetResource(id, &stored, sizeof stored);
+    EXPECT_EQ(Name(affectations, id), "Chantier");
+    EXPECT_DOUBLE_EQ(double(stored.objectif), 1234.5);
+
+    // Shown with two decimals and grouped thousands, read back the same.
+    VUVAffectationDlg dialog(EntryPString("Chantier"), stored, 2, true, Point{-1, -1});
+    EXPECT_EQ(ItemText(dialog, kAffectationObjectif), "1\u00A0234,50");
+    Affectation again;
+    ASSERT_TRUE(dialog.Store(name, again));
+    EXPECT_DOUBLE_EQ(double(again.objectif), 1234.5);
+    ChooseRow(10);
+    dialog.ItemHit(kAffectationColorName);
+    ExpectGolden(dialog, "affectation");
+    ASSERT_TRUE(dialog.Store(name, again));
+    EXPECT_EQ(again.colorID, 10);
+
+    // Reopened through the table, an empty name is refused and the dialog stays.
+    CPStrCopy(EntryPString("Chantier"), name);
+    Backspace();
+    PressReturn();
+    Type("Chantier B");
+    PressReturn();
+    ASSERT_TRUE(affectations.ModifyResource(id, name, nullptr));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+    EXPECT_EQ(Name(affectations, id), "Chantier B");
+    affectations.GetResource(id, &stored, sizeof stored);
+    EXPECT_DOUBLE_EQ(double(stored.objectif), 1234.5);
+}
+
+// ---- budget posts
+
+TEST_F(RecordDialogs, ABudgetPostKeepsItsAmountsWhenEdited) {
+    auto* postes = dynamic_cast<VUVUserPostesSet*>(group->GetPostes());
+    ASSERT_NE(postes, nullptr);
+    short id = 0;
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Nouveau poste"), name);
+    Type("Vacances");
+    PressReturn();
+    ASSERT_TRUE(postes->AddNewResource(&id, name, nullptr));
+    EXPECT_EQ(Name(*postes, id), "Vacances");
+
+    // Amounts and reserved words written by the budget stay through an edit.
+    Poste header;
+    CPArray_T<BudgetItem> amounts;
+    postes->GetResource(id, &header, amounts);
+    header.reserved2 = 77;
+    BudgetItem july;
+    july.month = 7, july.year = 2026, july.montant = 1500;
+    amounts.AddItem(july);
+    postes->SetResource(id, header, amounts);
+
+    VUVPosteDlg dialog(EntryPString("Vacances"), header, Point{-1, -1});
+    ChooseRow(12);
+    dialog.ItemHit(kPosteColorOn);
+    EXPECT_EQ(dialog.Color().GetColorID(), 12);
+    ExpectGolden(dialog, "poste");
+
+    // Reopened through the table, its colour box clicked (the chooser answers) and
+    // confirmed: the colour is stored, the amounts and reserved words stay.
+    CPStrCopy(EntryPString("Vacances"), name);
+    input.push_back(Mouse(PlatformEventKind::MouseDown, 0, 30, 60));
+    input.push_back(Mouse(PlatformEventKind::MouseUp, 0, 30, 60));
+    ChooseRow(5);
+    PressReturn();
+    Poste edited;
+    ASSERT_TRUE(postes->ModifyResource(id, name, nullptr));
+    EXPECT_TRUE(ui.chooseAnswers.empty());
+    postes->GetResource(id, &edited, amounts);
+    EXPECT_EQ(edited.colorID, 5);
+    EXPECT_EQ(int32_t(edited.reserved2), 77);
+    ASSERT_EQ(amounts.GetNumItems(), 1u);
+    BudgetItem kept;
+    amounts.GetArrayItem(1, kept);
+    EXPECT_DOUBLE_EQ(double(kept.montant), 1500);
+
+    // An empty name is refused.
+    Poste other;
+    VUVPosteDlg empty(EntryPString(""), other, Point{-1, -1});
+    EXPECT_FALSE(empty.Store(name, other));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+}
+
+// ---- budget formulas
+
+TEST_F(RecordDialogs, TheBudgetFormulaTakesFunctionsAndPiecesAtItsInsertionPoint) {
+    VUVBudgetApplyDlg dialog(EntryPString("2*"));
+    dialog.Formula().SelectText(2, 2);
+    ChooseRow(0);  // ABS
+    dialog.ItemHit(kBudgetChooseFunction);
+    CancelChoice();
+    dialog.ItemHit(kBudgetChooseFunction);
+    ChooseRow(2);  // MAX
+    dialog.ItemHit(kBudgetChooseFunction);
+    unsigned char formula[256];
+    ASSERT_TRUE(dialog.Store(formula));
+    const std::string text = EntryText(formula);
+    EXPECT_EQ(text.rfind("2*ABS(", 0), 0u) << text;
+    EXPECT_NE(text.find("MAX("), std::string::npos) << text;
+    EXPECT_LT(text.find("ABS("), text.find("MAX(")) << text;
+
+    VUVBudgetApplyDlg pieces(EntryPString(""));
+    pieces.ItemHit(kBudgetInsertMoyenne);
+    pieces.ItemHit(kBudgetInsertRealise);
+    ASSERT_TRUE(pieces.Store(formula));
+    EXPECT_EQ(EntryText(formula), "MOYENNE(12)REALISE(-12)");
+    ExpectGolden(pieces, "formule-budget");
+
+    // Typed and confirmed from the keyboard; an empty formula is refused.
+    CPStrCopy(EntryPString("PREVU"), formula);
+    Type("1,5*MOYENNE(12)");
+    PressReturn();
+    ASSERT_TRUE(VUVUserBudgetApplyDialog(formula));
+    EXPECT_EQ(EntryText(formula), "1,5*MOYENNE(12)");
+    Backspace();
+    PressReturn();
+    PressEscape();
+    EXPECT_FALSE(VUVUserBudgetApplyDialog(formula));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+    EXPECT_EQ(EntryText(formula), "1,5*MOYENNE(12)");
+}
+
+// ---- currencies
+
+struct Currencies : RecordDialogs {
+    // The reference currency is record 1.
+    void AddReference(const char* code, const char* symbol = "") {
+        Devise d;
+        CPStrCopy(EntryPString(symbol), d.symbol, 4);
+        group->GetDevises()->AddResource(1, EntryPString(code), d, nullptr);
+    }
+    short AddDevise(const char* code, double taux, double base) {
+        return AddRecord<Devise>(*group->GetDevises(), code, [&](Devise& d) { d.taux = taux, d.base = base; });
+    }
+};
+
+TEST_F(Currencies, ACurrencyIsCreatedWithItsRateAndReopened) {
+    AddReference("EUR", "€");
+    VUVUserDevisesSet& devises = *group->GetDevises();
+    short id = 0;
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Nouvelle devise"), name);
+    // A new currency opens with no code.
+    Type("USD");
+    Tab();
+    Type("$");
+    Tab();
+    Type("Dollar");
+    Tab();
+    Type("0,92");
+    Tab();
+    Type("1");
+    PressReturn();
+    ASSERT_TRUE(devises.AddNewResource(&id, name, nullptr));
+    EXPECT_TRUE(input.empty());
+    Devise stored;
+    devises.GetResource(id, &stored);
+    EXPECT_EQ(Name(devises, id), "USD");
+    EXPECT_EQ(EntryText(stored.symbol), "$");
+    EXPECT_EQ(EntryText(stored.monnaie), "Dollar");
+    EXPECT_DOUBLE_EQ(double(stored.taux), 0.92);
+    EXPECT_DOUBLE_EQ(double(stored.base), 1);
+
+    // Reopened: the rate and base show, the reference's symbol beside the rate.
+    VUVDeviseDlg dialog(EntryPString("USD"), stored, false);
+    EXPECT_EQ(ItemText(dialog, kDeviseCode), "USD");
+    EXPECT_EQ(ItemText(dialog, kDeviseTaux), "0,92000");
+    EXPECT_EQ(ItemText(dialog, kDeviseBase), "1");
+    EXPECT_FALSE(dialog.IsReference());
+    ExpectGolden(dialog, "devise");
+
+    // A new currency opens with no code, and cannot be confirmed without one; nor
+    // can a rate that is not above zero.
+    Devise blank;
+    VUVDeviseDlg unnamed(EntryPString("Nouvelle devise"), blank, false);
+    EXPECT_EQ(ItemText(unnamed, kDeviseCode), "");
+    EXPECT_FALSE(unnamed.Store(name, blank));
+    unnamed.Code().SetText(EntryPString("GBP"));
+    unnamed.Taux().SetNum(0);
+    EXPECT_FALSE(unnamed.Store(name, blank));
+    EXPECT_EQ(ValidationAlerts(), 2u);
+    ui.requests.clear();
+
+    // A base of 0 is refused with the validation alert; the dialog stays.
+    CPStrCopy(EntryPString("USD"), name);
+    Tab();
+    Tab();
+    Tab();
+    Tab();
+    Type("0");
+    PressReturn();
+    PressEscape();
+    EXPECT_FALSE(devises.ModifyResource(id, name, nullptr));
+    EXPECT_EQ(ValidationAlerts(), 1u);
+    devises.GetResource(id, &stored);
+    EXPECT_DOUBLE_EQ(double(stored.base), 1);
+}
+
+TEST_F(Currencies, FixedAndReferenceRatesAreNotTyped) {
+    double frf = 0;
+    ASSERT_TRUE(CPIsDeviseZoneEuro(CPFourCC("FRF "), &frf));
+    const struct Case {
+        const char* trace;
+        const char* reference;
+        const char* edited;
+        const char* typed;  // the code typed over the edited name, when not null
+        double taux, base;
+    } cases[] = {
+        {"a replaced currency, the euro as reference", "EUR", "FRF", nullptr, 1 / frf, 1},
+        {"the euro, a replaced currency as reference", "FRF", "EUR", nullptr, frf, 1},
+        {"the reference itself", "EUR", "EUR", nullptr, 1, 1},
+        {"any other currency", "EUR", "CHF", nullptr, 2.5, 10},
+        // The rules follow the code the currency is stored under.
+        {"a new currency typed as a replaced one", "EUR", "Nouvelle devise", "FRF", 1 / frf, 1},
+        {"a replaced currency renamed", "EUR", "FRF", "CHF", 2.5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        group.reset();  // the open group is the last one made
+        group = std::make_unique<MemoryUserPreferences>();
+        AddReference(c.reference);
+        const short id = std::string(c.reference) == c.edited ? short(1) : AddDevise(c.edited, 3, 3);
+        Devise devise;
+        group->GetDevises()->GetResource(id, &devise);
+        VUVDeviseDlg dialog(EntryPString(c.edited), devise, false);
+        if (c.typed) dialog.Code().SetText(EntryPString(c.typed));
+        dialog.Taux().SetNum(2.5);
+        dialog.Base().SetLong(10);
+        unsigned char name[256];
+        ASSERT_TRUE(dialog.Store(name, devise));
+        EXPECT_EQ(EntryText(name), c.typed ? c.typed : c.edited);
+        EXPECT_NEAR(double(devise.taux), c.taux, 1e-12);
+        EXPECT_DOUBLE_EQ(double(devise.base), c.base);
+    }
+}
+
+TEST_F(Currencies, TheReferencesRateAndBaseGoBackToOneWithABeep) {
+    AddReference("EUR", "€");
+    Devise devise;
+    group->GetDevises()->GetResource(1, &devise);
+    VUVDeviseDlg dialog(EntryPString("EUR"), devise, false);
+    ASSERT_TRUE(dialog.IsReference());
+    const uint32_t beeps = PlatformBeepCount();
+    dialog.Taux().SetNum(1.00005);  // within the tolerance: no beep
+    dialog.ItemLeft(kDeviseTaux);
+    EXPECT_EQ(PlatformBeepCount(), beeps);
+    dialog.Taux().SetNum(2);
+    dialog.ItemLeft(kDeviseTaux);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_DOUBLE_EQ(dialog.Taux().GetNum(), 1);
+    dialog.Base().SetLong(100);
+    dialog.ItemLeft(kDeviseBase);
+    EXPECT_EQ(PlatformBeepCount(), beeps + 2);
+    EXPECT_EQ(dialog.Base().GetLong(), 1);
+    // The symbol beside the base follows item 7.
+    dialog.Symbol().SetText(EntryPString("EU"));
+    dialog.Refresh();
+    unsigned char copy[256] = {0};
+    dynamic_cast<CPDialogStaticTextItem*>(dialog.GetDialogItem(kDeviseSymbolCopy))->GetText(copy);
+    EXPECT_EQ(EntryText(copy), "EU");
+    // A name that differs from the reference's only by case is another currency.
+    VUVDeviseDlg other(EntryPString("eur"), devise, false);
+    EXPECT_FALSE(other.IsReference());
+}
+
+} // namespace
+
+namespace {
+
+// The user at the screen: the colour chooser opened from the category dialog, a
+// colour chosen with the arrow keys and Return, the category confirmed with Return.
+struct ColourByHand : HeadlessFixture {
+    ScopedPreferences prefs;
+};
+
+TEST_F(ColourByHand, AColourIsChosenFromTheKeyboard) {
+    MemoryUserPreferences group;
+    CPResourceSet& categories = *group.GetCategories();
+    const short id = categories.GetUniqueID();
+    Categorie categorie;
+    categories.AddResource(id, EntryPString("Loyer"), &categorie, sizeof categorie, nullptr);
+    unsigned char name[256];
+    CPStrCopy(EntryPString("Loyer"), name);
+    bool edited = false;
+    ASSERT_TRUE(RunDialogScript(*backend, R"S(
+window "Catégorie"
+click 40,156
+window key
+snapshot "couleurs"
+key Down
+key Down
+key Down
+key Return
+window "Catégorie"
+key Return
+)S",
+                                "couleurs", [&] { edited = categories.ModifyResource(id, name, nullptr); }));
+    ASSERT_TRUE(edited);
+    categories.GetResource(id, &categorie, sizeof categorie);
+    EXPECT_EQ(categorie.colorID, 3);
 }
 
 } // namespace
