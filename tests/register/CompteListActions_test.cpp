@@ -163,6 +163,10 @@ protected:
     }
     CPActionHandler& Handler() { return list->GetActionHandler(); }
     void Key(char32_t c) { input.push_back(HeadlessFixture::Key(0, c, 0)); }
+    // Mac Roman text typed into the front dialog.
+    void Type(const std::string& macRoman) {
+        for (char c : macRoman) Key(char32_t(uint8_t(c)));
+    }
 
     PlatformScriptedInteraction ui;
     std::unique_ptr<PlatformScopedUI> scoped;
@@ -392,6 +396,8 @@ TEST_F(RegisterActions, EveryEditingActionUndoesAndRedoes) {
     Mode cheque;
     cheque.chequierID = bookId;
     compte->GetModes()->AddResource(compte->GetModes()->GetUniqueID(), Pascal("Ch\x8Fque"), cheque, nullptr);
+    // No piece number: the operation dialog starts on the label.
+    compte->SetHasNoPiece(false);
     Open();
     list->ExtendOperations(true);
     // O1 courses (lines 1-4 with its remainder), O3 vente, O5 essence, by date.
@@ -427,13 +433,32 @@ TEST_F(RegisterActions, EveryEditingActionUndoesAndRedoes) {
              });
          }},
         {"cancel a cheque", [] {}, [&] { return new VUVCompteListChequeAnnuleAction(*list); }},
+        {"enter a new operation, then cancel the next", [&] {
+             Type("Cin\x8Ema");
+             for (int n = 0; n < 4; ++n) Key(U'\t');
+             Type("12");
+             Key(U'\r');
+             Key(27);
+         },
+         [&] { return new VUVCompteListAddOperationsAction(*list, false, 0); }},
+        {"add a split proposed with what the others leave", [&] {
+             Select({1});
+             Type("Divers");
+             Key(U'\r');
+             Key(27);
+         },
+         [&] { return new VUVCompteListAddSsOperationAction(*list, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.requests.clear();
         const std::string before = Account(true);
         c.prepare();
-        ASSERT_TRUE(Handler().PostToDoAction(c.make()));
+        ASSERT_TRUE(Handler().PostToDoAction(c.make())) << [&] {
+            std::string asked;
+            for (const auto& r : ui.requests) asked += r.message.text + "; ";
+            return asked + " keys left " + std::to_string(input.size());
+        }();
         const std::string after = Account(true);
         EXPECT_NE(after, before);
         ASSERT_TRUE(Handler().UndoLastAction());
