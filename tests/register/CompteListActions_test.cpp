@@ -535,4 +535,38 @@ TEST_F(RegisterActions, CommandStatesFollowTheSelection) {
     EXPECT_FALSE(list->DoUserEdit());
 }
 
+// Not offered for undo: the amounts stay as recorded.
+TEST_F(RegisterActions, TheAmountInAForeignCurrencyIsRecordedForTheSelectedLines) {
+    Devise dollar;
+    dollar.taux = 0.8;
+    dollar.base = 1.0;
+    group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), Pascal("USD"), dollar, nullptr);
+    const uint32_t usd = group->DeviseIdToCode(group->GetDevises()->GetNthResource(1, true));
+    ASSERT_NE(usd, 0u);
+    const int32_t courses = Add("Courses", -100, {-40, -60}, kOpEngage, Day(8, 3, 2026));
+    const int32_t essence = Add("Essence", -60, {}, kOpEngage, Day(9, 3, 2026));
+    Open();
+    list->ExtendOperations(true);
+    ASSERT_EQ(Words(list->GetLines()), "O1+ S1.1 S1.2 O3+");
+    // The operation line and one split of the first, nothing of the second.
+    Select({1, 3});
+    Key(U'\r'); // the only currency, chosen
+    EXPECT_FALSE(list->DoUserFindOriginalMontant());
+    double origin = 0;
+    double amount = -100;
+    ASSERT_TRUE(group->CalculateMontantOrigine(amount, usd, compte->GetCompteDevise(), &origin));
+    EXPECT_EQ(Op(courses).deviseOrigine, usd);
+    EXPECT_DOUBLE_EQ(Op(courses).montantOrigine, CPArrondi(origin, 2));
+    EXPECT_EQ(Op(essence).deviseOrigine, 0u);
+    Operation op = Op(courses);
+    SousOperation line;
+    int32_t lineId = 0;
+    std::vector<uint32_t> codes;
+    for (bool l = compte->GetFirstSousOperation(op, &line, &lineId); l;
+         l = compte->GetNextSousOperation(op, &line, &lineId))
+        codes.push_back(line.deviseOrigine);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{0, usd}));
+    EXPECT_FALSE(Handler().UndoLastAction());
+}
+
 } // namespace
