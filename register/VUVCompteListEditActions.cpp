@@ -236,13 +236,12 @@ bool VUVCompteListAddOperationsAction::DoAction() {
             mCompte.GetOperation(id, &op);
         }
         if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
-        if (op.isATitre) FinishTitre(id, op);
+        if (op.isATitre) FinishTitre(op);
         if (!more) return entered;
     }
 }
 
-void VUVCompteListAddOperationsAction::FinishTitre(int32_t id, Operation& op) {
-    (void)id;
+void VUVCompteListAddOperationsAction::FinishTitre(Operation& op) {
     if (op.virementId == 0 && mCompte.HasLiquidites() &&
         PlatformUI().YesNo(Message(kInvitesList, kTitreCounterpartIndex))) {
         Operation cash = op;
@@ -314,26 +313,27 @@ VUVCompteListDuplicateAction::VUVCompteListDuplicateAction(VUVCompteList& list)
     : VUVCompteListAction(kRegistreActions, 9, kRegistreActions, 8, list) {}
 
 bool VUVCompteListDuplicateAction::DoAction() {
+    OperationIds ids(mCompte);
     bool added = false;
     OpRefnum lastOperation = 0;
     for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
         ListDataItem item;
         mSelection.GetArrayItem(n, item);
+        Operation op;
+        int32_t opId = 0;
         if (item.type == kVUVListOperationItem) {
             lastOperation = item.data.op.op;
-            if (!DuplicateOperation(item.data.op.op, &added)) return added;
+            if (ids.Find(item.data.op.op, &op, &opId) && !DuplicateOperation(op, opId, &added)) return added;
         } else if (item.type == kVUVListSousOperationItem && item.data.sousOp.op != lastOperation) {
             // A split line whose operation is copied goes with that copy.
-            if (!DuplicateSousOperation(item, &added)) return added;
+            if (ids.Find(item.data.sousOp.op, &op, &opId) && !DuplicateSousOperation(op, opId, item, &added))
+                return added;
         }
     }
     return added;
 }
 
-bool VUVCompteListDuplicateAction::DuplicateOperation(OpRefnum number, bool* added) {
-    Operation source;
-    int32_t sourceId = 0;
-    if (!mCompte.FindOperation(number, &source, &sourceId)) return true;
+bool VUVCompteListDuplicateAction::DuplicateOperation(const Operation& source, int32_t sourceId, bool* added) {
     Operation op = source;
     const CPMonth oldMonth = source.mois;
     const uint32_t today = PlatformNow();
@@ -397,14 +397,11 @@ bool VUVCompteListDuplicateAction::DuplicateOperation(OpRefnum number, bool* add
     return true;
 }
 
-bool VUVCompteListDuplicateAction::DuplicateSousOperation(const ListDataItem& item, bool* added) {
-    Operation op;
-    int32_t opId = 0;
+bool VUVCompteListDuplicateAction::DuplicateSousOperation(const Operation& op, int32_t opId,
+                                                          const ListDataItem& item, bool* added) {
     SousOperation source;
     int32_t sourceId = 0;
-    if (!mCompte.FindOperation(item.data.sousOp.op, &op, &opId) ||
-        !FindSplit(mCompte, op, item.data.sousOp.sousOp, &source, &sourceId))
-        return true;
+    if (!FindSplit(mCompte, op, item.data.sousOp.sousOp, &source, &sourceId)) return true;
     SousOperation sousOp = source;
     sousOp.note = 0;
     sousOp.pj = 0;

@@ -16,7 +16,7 @@ public:
 
 private:
     // A securities operation's cash counterpart, or else its security's prices.
-    void FinishTitre(int32_t id, Operation& op);
+    void FinishTitre(Operation& op);
 
     bool mIsATitre;
     short mPredefinedId;
@@ -39,8 +39,8 @@ public:
 
 private:
     // false when the dialog was cancelled.
-    bool DuplicateOperation(OpRefnum number, bool* added);
-    bool DuplicateSousOperation(const ListDataItem& item, bool* added);
+    bool DuplicateOperation(const Operation& source, int32_t sourceId, bool* added);
+    bool DuplicateSousOperation(const Operation& op, int32_t opId, const ListDataItem& item, bool* added);
 };
 
 class VUVCompteListDeleteAction : public VUVCompteListAction {
