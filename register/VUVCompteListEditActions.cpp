@@ -512,9 +512,10 @@ bool VUVCompteListAjustTotalAction::DoAction() {
 
 // ---------------------------------------------------------------- move splits
 
+// Its redo text is the register list's own, beside its undo text.
 VUVCompteListMoveSousOpsAction::VUVCompteListMoveSousOpsAction(VUVCompteList& list,
                                                                const CPArray_T<ListDataItem>& moved, OpRefnum target)
-    : VUVCompteListAction(kRegistreActions, 13, kSelectionActions, 12, list), mMoved(moved), mTarget(target) {}
+    : VUVCompteListAction(kRegistreActions, 13, kRegistreActions, 12, list), mMoved(moved), mTarget(target) {}
 
 bool VUVCompteListMoveSousOpsAction::DoAction() {
     OperationIds ids(mCompte);

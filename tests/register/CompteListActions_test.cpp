@@ -569,4 +569,18 @@ TEST_F(RegisterActions, TheAmountInAForeignCurrencyIsRecordedForTheSelectedLines
     EXPECT_FALSE(Handler().UndoLastAction());
 }
 
+TEST_F(RegisterActions, SplitsMovedOntoTheirOwnOperationStay) {
+    const int32_t courses = Add("Courses", -100, {-40, -60});
+    Open();
+    list->ExtendOperations(true);
+    ASSERT_EQ(Words(list->GetLines()), "O1+ S1.1 S1.2");
+    const std::string before = Account();
+    CPArray_T<ListDataItem> moved;
+    ListDataItem item;
+    list->GetListItem(3, &item);
+    moved.AddItem(item);
+    EXPECT_FALSE(list->DoUserMoveSousOps(moved, Number(courses)));
+    EXPECT_EQ(Account(), before);
+}
+
 } // namespace
