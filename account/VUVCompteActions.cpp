@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -324,9 +325,18 @@ void SwapOperation(VUVCompte& compte, VUVCompteActionItem& item) {
     item.operation = current;
 }
 
+// A split put back takes its own number again when no other split of its operation
+// took it meanwhile, so that its line, its notes' keys and a redo find it as before.
 void PutBackSousOperation(VUVCompte& compte, VUVCompteActionItem& item, int32_t recreated) {
     item.operationId = item.withOperation && recreated != 0 ? recreated : item.operationId;
+    const DataID number = item.sousOp.header.dataID;
     compte.AddSousOperation(item.operationId, item.sousOp, &item.sousOpId);
+    if (number == 0 || item.sousOp.header.dataID == number) return;
+    SousOperation other;
+    int32_t otherId = 0;
+    if (compte.FindSousOperation(item.operationId, number, &other, &otherId)) return;
+    item.sousOp.header.dataID = number;
+    compte.ModifySousOperation(item.operationId, item.sousOp, item.sousOpId);
 }
 
 } // namespace
@@ -335,11 +345,41 @@ bool VUVCompteAction::Replay(bool undo) {
     VUVStackCompteLoad bracket(mCompte);
     int32_t recreated = 0;
     const uint32_t count = mItems.GetNumItems();
-    // Undone last first, redone first first.
-    for (uint32_t k = 1; k <= count; ++k) {
-        const uint32_t n = undo ? count + 1 - k : k;
+    // Undone last first, redone first first; but split lines deleted one after another
+    // are put back first to last, since each goes back after its operation's others:
+    // walking them backwards would turn their order round.
+    std::vector<uint32_t> order;
+    order.reserve(count);
+    if (!undo) {
+        for (uint32_t n = 1; n <= count; ++n)
+            order.push_back(n);
+    } else {
+        auto isSplitDelete = [this](uint32_t n) {
+            VUVCompteActionItem item;
+            mItems.GetArrayItem(n, item);
+            return item.kind == kVUVActionDeleteSousOperation;
+        };
+        for (uint32_t n = count; n >= 1;) {
+            uint32_t first = n;
+            if (isSplitDelete(n))
+                while (first > 1 && isSplitDelete(first - 1))
+                    --first;
+            for (uint32_t m = first; m <= n; ++m)
+                order.push_back(m);
+            n = first - 1;
+        }
+    }
+    // An operation put back gets a new record number: the items that name its old one
+    // (changes made to it in the same action, its splits) follow it there.
+    std::unordered_map<int32_t, int32_t> putBackAt;
+    auto follow = [&putBackAt](int32_t id) {
+        const auto it = putBackAt.find(id);
+        return it == putBackAt.end() ? id : it->second;
+    };
+    for (const uint32_t n : order) {
         VUVCompteActionItem item;
         mItems.GetArrayItem(n, item);
+        if (item.kind != kVUVActionExtra) item.operationId = follow(item.operationId);
         int32_t opId = 0;
         VUVCompteAttachments* kept = KeptAttachments(n);
         const bool putBack =
@@ -350,7 +390,9 @@ bool VUVCompteAction::Replay(bool undo) {
         case kVUVActionDeleteOperation:
             if (putBack) {
                 if (kept) mCompte.PutBackAttachments(*kept, item.operation.libelle, item.operation.note, item.operation.pj);
+                const int32_t before = item.operationId;
                 PutBackOperation(mCompte, item, recreated);
+                putBackAt[before] = item.operationId;
                 if (kept && kept->windowOpen) mCompte.EditNote(item.operationId);
             } else {
                 KeepAttachments(n, item.operationId, 0);

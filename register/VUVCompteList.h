@@ -306,6 +306,32 @@ public:
     // account opened when it is not; an alert when there is none to show.
     bool DoUserShowVirement();
     bool DoUserShowVirement(VUVCompte& compte, int32_t number);
+    // ---- editing commands (VUVCompteListEdit.cpp): each answers false for a command
+    // not its own.
+    bool GetEditCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoEditCommand(uint32_t command);
+    // One operation line opens the operation dialog, one split line the split dialog;
+    // false otherwise (several lines go to the apply dialog, which the register lacks).
+    bool DoUserEdit();
+    bool DoUserDuplicate();
+    bool DoUserDelete();
+    bool DoUserAdjustTotal();
+    bool DoUserFindOriginalMontant();
+    bool DoUserChequeAnnule();
+    bool DoUserAddOperations(short predefinedId);
+    bool DoUserAddTitresOperations();
+    bool DoUserAddSousOperations(short predefinedId);
+    // Split lines dropped onto the operation numbered target.
+    bool DoUserMoveSousOps(const CPArray_T<ListDataItem>& moved, OpRefnum target);
+    void DoUserHandleEvents();
+    bool DoUserAdjustOpPrevues();
+    bool DoUserAdjustDatesPointe();
+    // The predefined operation or split chosen in the display's new-operation or
+    // new-split pop-up (0: none, or no pop-up); the pop-up goes back to its title.
+    short GetOpPredefinie();
+    short GetSousOpPredefinie();
+    virtual CPControl* GetOpPredefinieMenuControl() { return nullptr; }
+    virtual CPControl* GetSousOpPredefinieMenuControl() { return nullptr; }
 
     VUVCompteListHeader* GetHeader() const { return mHeader.get(); }
     VUVCompteListView* GetListView() const { return mListView; }

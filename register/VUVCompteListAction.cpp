@@ -138,6 +138,10 @@ bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, con
     restOp.virementId = 0;
     restOp.virementKey = 0;
     restOp.virementTargetKey = 0;
+    // The note and the enclosure stay with the part: two operations naming one note
+    // would lose it when either goes.
+    restOp.note = 0;
+    restOp.pj = 0;
     if (label)
         NumberedLabel(label, partNo, parts, restOp.libelle);
     else
@@ -228,10 +232,10 @@ bool VUVCompteListAction::Acompte(int32_t opId, double montant, CPDate date, con
         split.sousOp.montantTva = partTva - beforeTva;
         ModifySousOperation(opId, split.sousOp, split.id, false);
     }
-    for (int32_t id : moved) {
-        restore(opId);
+    // One after another, so that an undo puts them back in their order.
+    if (!moved.empty()) restore(opId);
+    for (int32_t id : moved)
         DeleteSousOperation(opId, id, false);
-    }
     mCompte.GetOperation(opId, &op);
     return true;
 }

@@ -36,9 +36,6 @@ enum : short {
     kEditMenu = 131,
     kOperationsMenu = 132,
     kMenusBefore = 3, // in front of the bar's third menu, as the detail menu
-    kRegisterActionsList = 406,
-    kSelectionActionsList = 409,
-    kEditTextIndex = 1,
     kRegistreList = 438,
     kCounterpartMissingIndex = 31,
     kOtherCompteIndex = 32,
@@ -92,12 +89,6 @@ bool VUVCompteList::GetOtherCommandState(uint32_t command, bool* enabled, bool* 
         return mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
     };
     switch (command) {
-    case kCmdEdit: {
-        // The text follows the selection; whether it runs is the editing commands' say.
-        const size_t count = selected().size();
-        SetCommandName(kCmdEdit, CPString(count > 1 ? kSelectionActionsList : kRegisterActionsList, kEditTextIndex));
-        return false;
-    }
     case kCmdSelectAll:
     case kCmdSwitchGroups:
         *enabled = true;

@@ -339,6 +339,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetOtherCommandState(command, enabled, checked)) return true;
     if (GetOrdersCommandState(command, enabled, checked)) return true;
     if (GetCopyPrintCommandState(command, enabled, checked)) return true;
+    if (GetEditCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -387,6 +388,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoOtherCommand(command)) return true;
     if (DoOrdersCommand(command)) return true;
     if (DoCopyPrintCommand(command)) return true;
+    if (DoEditCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;

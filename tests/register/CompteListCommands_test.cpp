@@ -183,6 +183,38 @@ TEST_F(RegisterCommands, KeysSendTheCommandOfTheClickMode) {
     }
 }
 
+TEST_F(RegisterCommands, EditingGoesOnWithTheNextOperationLineUntilTheLast) {
+    KeyedCompteList* list = Open();
+    uint32_t first = 1;
+    while (list->GetListItemType(first) != kVUVListOperationItem) ++first;
+    list->GetListView()->SelectOneLine32(first);
+    // Each dialog: a new label, then "Suivante" (item 5), moved up with the VAT block;
+    // on the last line it only validates.
+    std::vector<std::string> labels;
+    for (int n = 0; n < 4; ++n) {
+        const std::string label = "Ligne " + std::to_string(n + 1);
+        for (char c : label) input.push_back(Key(0, char32_t(uint8_t(c)), 0));
+        input.push_back(Mouse(PlatformEventKind::MouseDown, 0, 282, 418 - 32));
+        input.push_back(Mouse(PlatformEventKind::MouseUp, 0, 282, 418 - 32));
+    }
+    ASSERT_TRUE(list->DoCommand(3000));
+    EXPECT_TRUE(input.empty());
+    // The register's order, top to bottom: each line edited once.
+    std::vector<std::string> shown;
+    for (uint32_t n = 1; n <= list->GetNumLines(); ++n) {
+        ListDataItem item;
+        Operation op;
+        int32_t id = 0;
+        if (list->GetListItem(n, &item) && item.type == kVUVListOperationItem &&
+            compte->FindOperation(item.data.op.op, &op, &id))
+            shown.push_back(Text(op.libelle));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ligne 1", "Ligne 2", "Ligne 3", "Ligne 4"}));
+    const std::vector<uint32_t> selected = list->GetListView()->GetSelectedLines();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(list->GetListItemType(selected.front()), kVUVListOperationItem);
+}
+
 TEST_F(RegisterCommands, ShowingATransferNeedsOneTransferLine) {
     KeyedCompteList* list = Open();
     bool enabled = true, checked = false;
