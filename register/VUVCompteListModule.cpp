@@ -336,6 +336,7 @@ enum : uint32_t {
 } // namespace
 
 bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetImportCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -381,6 +382,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
 }
 
 bool VUVCompteList::DoCommand(uint32_t command) {
+    if (DoImportCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;
