@@ -228,7 +228,8 @@ TEST(CPFormattedStream, Writers) {
          "\"a\",\"\",\"b \"\"c\"\"\"\r\n\"last\"\r\n", 2, "b \"c\""},
         {"csv plain", [](CPStream& s) { return new CPCSVStream(s, ';', false); }, "a;;b \"c\"\r\nlast\r\n", 2,
          "b c"},
-        {"qif", [](CPStream& s) { return new CPQIFStream(s); }, "a;;b \"c\"\r\nlast\r\n", 0, "b c"},
+        // QIF: no "^" closes the lines, which make one record.
+        {"qif", [](CPStream& s) { return new CPQIFStream(s); }, "a;;b \"c\"\r\nlast\r\n", 1, "b c"},
     };
     for (const Case& c : cases) {
         CPHandleStream out;

@@ -188,6 +188,31 @@ TEST_F(Import, QifReadsTheSameWhateverItsLineEndsAndDecimalMarks) {
     EXPECT_TRUE(Operations(compte).empty());
 }
 
+TEST_F(Import, AnOperationOfTheLockedPeriodIsPassedOverAndTheImportStaysOneUndo) {
+    // Refused in the middle of the file, the locked operation is named; the others
+    // stay and one undo still removes them all.
+    compte.SetLockDate(D(2024, 3, 31));
+    const std::string text = "!Type:Bank\r\nD10/04/2024\r\nT-1\r\nMAvant\r\n^\r\n"
+                             "D15/03/2024\r\nT-2\r\nMVerrouill\xE9\r\n^\r\n"
+                             "D11/04/2024\r\nT-3\r\nMApr\xE8s\r\n^\r\n";
+    std::unique_ptr<CPHandleStream> stream(Stream(text));
+    CPTabCrStream fields(*stream, true);
+    auto* action = new VUVCompteListImportFileAction(*list, FSSpec(), false);
+    ASSERT_TRUE(action->ImportQifStream(&fields, false));
+    EXPECT_EQ(Operations(compte), (std::vector<std::string>{"Avant -1 []", "Apr\x8Fs -3 []"}));
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.text.find("1 fiche(s)"), std::string::npos) << warnings[0].message.text;
+    EXPECT_NE(warnings[0].message.text.find("Verrouill\x8E"), std::string::npos) << warnings[0].message.text;
+    list->GetActionHandler().PostDoneAction(action);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Operations(compte).empty());
+    bool enabled = false, checked = true;
+    ASSERT_TRUE(list->GetCommandState(500, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(checked);
+}
+
 // The register's copy layout: every property of the operation table, splits after their operation.
 std::string CopyText(VUVCompte& from) {
     CPHandleStream bytes;
