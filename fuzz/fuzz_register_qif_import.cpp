@@ -40,7 +40,8 @@ uint32_t Count(VUVCompte& compte) {
     uint32_t n = 0;
     Operation op;
     int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) ++n;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        ++n;
     return n;
 }
 

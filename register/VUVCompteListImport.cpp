@@ -1,5 +1,6 @@
 #include "register/VUVCompteListImport.h"
 
+#include "account/VUV3Compte.h"
 #include "account/VUV3CompteReader.h"
 #include "account/VUVCompte.h"
 #include "accounting/CPImExStructure.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +71,19 @@ void ToPascal(const std::string& text, unsigned char* out) {
     out[0] = uint8_t(n);
     std::memcpy(out + 1, text.data(), n);
 }
+
+// A bulk change of the account for its life: one broadcast bracket for the register
+// and the totals, and for an account file one sync at the end instead of one a record.
+class BulkChange {
+public:
+    explicit BulkChange(VUVCompte& compte) : mLoad(compte) {
+        if (auto* file = dynamic_cast<VUV3Compte*>(&compte)) mBulk.emplace(*file);
+    }
+
+private:
+    std::optional<VUV3StackCompteBulk> mBulk;
+    VUVStackCompteLoad mLoad;
+};
 
 // Shows the busy cursor for its life.
 class BusyCursor {
@@ -200,8 +215,19 @@ VUVCompteListImportAction::VUVCompteListImportAction(short undoList, short undoI
                                                      short redoIndex, VUVCompteList& list)
     : VUVCompteListAction(undoList, undoIndex, redoList, redoIndex, list) {}
 
+bool VUVCompteListImportAction::UndoAction() {
+    BulkChange bulk(mCompte);
+    return VUVCompteListAction::UndoAction();
+}
+
+bool VUVCompteListImportAction::RedoAction() {
+    BulkChange bulk(mCompte);
+    return VUVCompteListAction::RedoAction();
+}
+
 template <class F> bool VUVCompteListImportAction::Guarded(F&& import) {
     bool any = false;
+    BulkChange bulk(mCompte);
     try {
         any = import();
     } catch (...) {

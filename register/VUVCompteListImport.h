@@ -54,6 +54,9 @@ public:
     virtual bool ImportCompteStream(VUVCompteReader* reader);
 
     const VUVImportProblems& GetProblems() const { return mProblems; }
+    // As one bulk change of the account.
+    bool UndoAction() override;
+    bool RedoAction() override;
 
 protected:
     // Runs an import: what was journalled is taken back when it throws, so nothing

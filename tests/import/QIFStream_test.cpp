@@ -57,7 +57,8 @@ TEST(QIFStream, HeadersAndAccountTypes) {
     // A first line that is empty or starts with a space is no QIF.
     for (const char* text : {"\r\n!Type:Bank\r\n", " !Type:Bank\r\n", ""}) {
         Text_ t(text);
-        EXPECT_FALSE(KMBQIFStream::IsQIFStream(t.fields, nullptr, nullptr, nullptr, nullptr, nullptr)) << text;
+        EXPECT_FALSE(KMBQIFStream::IsQIFStream(t.fields, nullptr, nullptr, nullptr, nullptr, nullptr))
+            << text;
     }
 }
 
@@ -67,9 +68,14 @@ TEST(QIFStream, AmountsReadWithEitherDecimalMark) {
         bool ok;
         double value;
     } cases[] = {
-        {"-1,234.56", true, -1234.56}, {"-1.234,56", true, -1234.56}, {"-1234,5", true, -1234.5},
-        {"1 234,56", true, 1234.56},   {"12", true, 12},              {"0.5", true, 0.5},
-        {"douze", false, 0},           {"1,2,3", true, 12.3},
+        {"-1,234.56", true, -1234.56},
+        {"-1.234,56", true, -1234.56},
+        {"-1234,5", true, -1234.5},
+        {"1 234,56", true, 1234.56},
+        {"12", true, 12},
+        {"0.5", true, 0.5},
+        {"douze", false, 0},
+        {"1,2,3", true, 12.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -126,7 +132,8 @@ TEST(QIFStream, DialectsAndSplitsAreFound) {
     const auto dmy = Transactions("!Type:Bank\nD31/12/2008\nT-1\n^\nD02/01/2009\nT-2\n^\n");
     EXPECT_EQ(mdy, dmy);
     // Splits are read to the end of their record; the next transaction starts cleanly.
-    lines = Transactions("!Type:Bank\nD01/02/2024\nT-30\nPA\nSX\n$-10\nSY\n$-20\n^\nD02/02/2024\nT-1\nPB\n^\n");
+    lines =
+        Transactions("!Type:Bank\nD01/02/2024\nT-30\nPA\nSX\n$-10\nSY\n$-20\n^\nD02/02/2024\nT-1\nPB\n^\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("(X:-1000) (Y:-2000)"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].substr(0, 8), "B||-100|");

@@ -103,6 +103,8 @@ struct Import : HeadlessFixture {
         compte.Open();
         compte.GetCategories()->AddResource(1, Pascal("Alimentation"), Categorie(), nullptr);
         list = std::make_unique<ImportingList>(compte);
+        list->ICompteModule();
+        list->Preload();
     }
     void TearDown() override {
         list.reset();
@@ -127,6 +129,10 @@ struct Import : HeadlessFixture {
 
 TEST_F(Import, AQifFileBringsItsOperationsSplitsAndOpeningBalanceAndNamesTheRecordsRefused) {
     ASSERT_TRUE(list->DoUserImport(FixtureSpec("courant.qif"), false));
+    uint32_t operationLines = 0;
+    for (uint32_t line = 1; line <= list->GetNumLines(); ++line)
+        operationLines += list->GetListItemType(line) == kVUVListOperationItem;
+    EXPECT_EQ(operationLines, 5u) << "the register follows the import";
     EXPECT_EQ(Operations(compte), (std::vector<std::string>{
                                       "Pain et g\x89teaux -45.9 [Alimentation] Boulangerie",
                                       " -1234.56 [Logement] Loyer",
