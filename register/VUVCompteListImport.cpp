@@ -452,7 +452,10 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
             QIFTransaction t;
             bool splits = false, openingBalance = false;
             try {
-                if (!reader.GetTransaction(current, &t, &splits, &openingBalance)) break;
+                // A last transaction that no "^" closes is ended by the file's end.
+                if (!reader.GetTransaction(current, &t, &splits, &openingBalance) && t.date == 0 &&
+                    t.amount == 0 && t.payee[0] == 0 && t.memo[0] == 0)
+                    break;
             } catch (const CPException& e) {
                 problem(e.GetErrorStr());
                 reader.SkipRecord();
@@ -618,7 +621,6 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
              more; more = reader->GetNextOperation(&op, categorie, affectation, affaire, tiersName, mode,
                                                    titre, &readId)) {
             ++number;
-            any = true;
             Operation copy = op;
             copy.header.dataID = 0;
             copy.categorie = categories.Get(categorie);
@@ -652,6 +654,7 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
             }
             int32_t opId = 0;
             AddOperation(copy, &opId);
+            any = true;
             SousOperation line;
             int32_t lineId = 0;
             for (bool split =

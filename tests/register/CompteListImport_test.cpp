@@ -183,6 +183,16 @@ TEST_F(Import, QifReadsTheSameWhateverItsLineEndsAndDecimalMarks) {
         ASSERT_TRUE(action.UndoAction());
         EXPECT_TRUE(Operations(compte).empty());
     }
+    // A last transaction that no "^" closes is still imported.
+    {
+        std::unique_ptr<CPHandleStream> stream(
+            Stream("!Type:Bank\nD03/04/2024\nT-4\nPA\n^\nD04/04/2024\nT-5\nPB\n"));
+        CPTabCrStream fields(*stream, true);
+        VUVCompteListImportFileAction action(*list, FSSpec(), false);
+        ASSERT_TRUE(action.ImportQifStream(&fields, false));
+        EXPECT_EQ(Operations(compte), (std::vector<std::string>{" -4 [] A", " -5 [] B"}));
+        ASSERT_TRUE(action.UndoAction());
+    }
     // Without a "!Type:" header nothing is a transaction; a text without "!" is no QIF.
     for (const char* text :
          {"!Option:AutoSwitch\r\nD01/01/2024\r\nT-1\r\n^\r\n", "D01/01/2024\r\nT-1\r\n^\r\n"}) {
