@@ -192,6 +192,9 @@ void TitreLabel(short index, double quantity, const unsigned char* titre, Libell
 // ---- problems
 
 void VUVImportProblems::Add(int32_t record, const unsigned char* text) {
+    // A record with several problems counts once.
+    if (mCount > 0 && record == mLastRecord) return;
+    mLastRecord = record;
     if (mCount++ == 0) {
         mFirstRecord = record;
         mFirstText = Text(text);

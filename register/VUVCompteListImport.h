@@ -20,7 +20,8 @@ class VUVCompteReader;
 // The lines an import passed over or took in part: counted, the first one named.
 class VUVImportProblems {
 public:
-    // record: the record's number in the input (from 1); text: why.
+    // record: the record's number in the input (from 1); text: why. Records come in
+    // order; one named again is not counted again.
     void Add(int32_t record, const unsigned char* text);
     uint32_t Count() const { return mCount; }
     // One alert naming the count and the first problem; nothing when none.
@@ -31,6 +32,7 @@ public:
 private:
     uint32_t mCount = 0;
     int32_t mFirstRecord = 0;
+    int32_t mLastRecord = 0;
     std::string mFirstText; // Mac Roman
 };
 

@@ -12,6 +12,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
+#include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
@@ -296,6 +297,30 @@ TEST_F(Import, PastedOperationsComeWithTheirSplitsAndGoWithOneUndo) {
     EXPECT_TRUE(Warnings().empty());
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(Operations(compte).empty());
+}
+
+TEST_F(Import, AnOptionPasteIsMappedAndNeverSkipsItsFirstLine) {
+    // The named columns are linked; the names line is imported as an operation, its
+    // date and amount named as fields their columns cannot take. Return confirms.
+    const std::string text = "Date\tLibell\x8E\tMontant\r01/02/2024\tPain\t-2\r";
+    ASSERT_EQ(CPPutToScrap(kText, text.data(), uint32_t(text.size())), 0);
+    PlatformSetModifierKeys(0x0800);
+    Keys({'\r'});
+    const bool pasted = list->DoUserPasteOperations();
+    PlatformSetModifierKeys(0);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(Operations(compte), (std::vector<std::string>{"Libell\x8E 0 []", "Pain -2 []"}));
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.text.find("1 fiche(s)"), std::string::npos) << warnings[0].message.text;
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty()) << "the dialog is the confirmation";
+    // Escape cancels: nothing more is pasted.
+    PlatformSetModifierKeys(0x0800);
+    Keys({27});
+    EXPECT_FALSE(list->DoUserPasteOperations());
+    PlatformSetModifierKeys(0);
+    EXPECT_EQ(Operations(compte).size(), 2u);
 }
 
 TEST_F(Import, DroppedTextPassesOverBadLinesAndNamesThemOnce) {
