@@ -18,6 +18,4 @@ public:
     // list) are kept.
     void Preload() override;
     uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-    // The import goes through the register's windows; this list imports nothing.
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
 };

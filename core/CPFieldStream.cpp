@@ -315,16 +315,12 @@ constexpr unsigned char kQIFRecordEnd = '^';
 
 int32_t CPQIFStream::GetNbOfRecords(bool restoreMarker) {
     const int32_t saved = GetMarker();
-    SetMarker(0, kCPFromStart);
-    Str255 line;
-    unsigned char end = 0;
-    bool endOfData = false;
+    // Every record GoToRecord reaches counts, the last one too when no "^" closes it.
     int32_t count = 0;
-    // Whole lines: CR is the only separator, so tabs stay inside the line.
-    for (;;) {
-        ReadText(line, &end, &endOfData, kCPTabDelimitedText, kCR);
-        if (line[0] >= 1 && line[1] == kQIFRecordEnd) ++count;
-        if (endOfData) break;
+    if (GetLength() > 0) {
+        SetMarker(0, kCPFromStart);
+        count = 1;
+        while (CPQIFStream::GoToNextRecord()) ++count;
     }
     if (restoreMarker) SetMarker(saved, kCPFromStart);
     return count;

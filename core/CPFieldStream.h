@@ -129,7 +129,8 @@ class CPQIFStream : public CPFormattedStream {
 public:
     explicit CPQIFStream(CPStream& stream) : CPFormattedStream(stream) {}
 
-    // Lines starting with "^" from the start of the data.
+    // The records from the start of the data: those closed by a "^" line, and a last
+    // one that no "^" closes (GoToRecord reaches it).
     int32_t GetNbOfRecords(bool restoreMarker) override;
     bool GoToRecord(int32_t n) override;
     bool GoToNextRecord() override;

@@ -46,6 +46,7 @@ class CPControl;
 class CPFormattedStream;
 class CPImExStructure;
 class VUVCompteDataAction;
+class CPHandleStream;
 class CPMenu;
 class CPPane;
 class CPWindow;
@@ -229,17 +230,24 @@ public:
     void SetTvaTotaux(const TvaMontant& totaux);
     CPBroadcastArray& GetLines() { return mLines; }
 
-    // Imports a bank-exchange file (QIF or text) into the register's account; main
-    // is true for the main file of a QIF pair, false for its cash companion and for
-    // a text file. false when nothing was imported.
-    virtual bool DoUserImport(const FSSpec& file, bool main) = 0;
-    // Adds the operations of another account file to the register's account; false
-    // when nothing was imported. The register's import actions bring it; until then
-    // nothing is imported.
-    virtual bool ImportVUV3CompteFile(const FSSpec& file) {
-        (void)file;
-        return false;
-    }
+    // ---- imports, paste and drop (VUVCompteListImport.cpp)
+    // Commands 14 (paste) and 500 (import); false for any other command.
+    bool GetImportCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoImportCommand(uint32_t command);
+    // The clipboard's text added as operations (one undo); false when nothing was.
+    bool DoUserPasteOperations();
+    // A file chosen in the open-file dialog, then imported as below.
+    bool DoUserImport();
+    // A file imported into the register's account: XMD (the account's own import),
+    // QIF, another account file or tab-separated text mapped in the column dialog.
+    // With titresCours the securities take the prices of a QIF's investment lines.
+    // false when nothing was imported (or, for XMD, nothing to undo).
+    virtual bool DoUserImport(const FSSpec& file, bool titresCours);
+    // What the line view calls for a file, or text in the register's layout, dropped on it.
+    bool DoUserDropFile(const FSSpec& file);
+    bool DoUserDropText(CPHandleStream& text);
+    // Adds the operations of another account file (one undo); false when nothing was imported.
+    virtual bool ImportVUV3CompteFile(const FSSpec& file);
 
     // ---- the module and its panes
     // Second phase, once the display has made and stored its panes: with no window

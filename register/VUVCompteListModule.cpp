@@ -340,6 +340,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetOrdersCommandState(command, enabled, checked)) return true;
     if (GetCopyPrintCommandState(command, enabled, checked)) return true;
     if (GetEditCommandState(command, enabled, checked)) return true;
+    if (GetImportCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -389,6 +390,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoOrdersCommand(command)) return true;
     if (DoCopyPrintCommand(command)) return true;
     if (DoEditCommand(command)) return true;
+    if (DoImportCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;

@@ -194,29 +194,11 @@ assert view "item-9" value="Les opérations ont été copiées.")");
 
 namespace {
 
-// The register's import of another account file, as far as these tests need it: every
-// operation of the file added to the account.
+// The account's register, whose import of another account file the assistant runs.
 class ReadingCompteList : public VUVCompteList {
 public:
-    explicit ReadingCompteList(VUV3Compte& compte) : VUVCompteList(compte), fCompte(compte) {}
+    explicit ReadingCompteList(VUV3Compte& compte) : VUVCompteList(compte) {}
     uint32_t GetModuleType() override { return CPFourCC("LIST"); }
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
-    bool ImportVUV3CompteFile(const FSSpec& file) override {
-        VUV3CompteReader reader(file);
-        Operation op;
-        int32_t id = 0;
-        bool any = false;
-        for (bool more = reader.GetFirstOperation(&op, &id); more; more = reader.GetNextOperation(&op, &id)) {
-            int32_t added = 0;
-            op.header.dataID = 0;
-            fCompte.AddOperation(op, &added, false);
-            any = true;
-        }
-        return any;
-    }
-
-private:
-    VUV3Compte& fCompte;
 };
 
 // The settings dialog of an account, answered at once: the currency chosen is the euro.

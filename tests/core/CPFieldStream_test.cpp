@@ -197,9 +197,19 @@ TEST(CPQIFStream, RecordsEndAtCaretLines) {
     EXPECT_EQ(Text(text), "PLoyer");
     EXPECT_FALSE(endOfRecord);
 
-    auto none = TextStream("D01/01/2008\r\n");
-    EXPECT_EQ(CPQIFStream(*none).GetNbOfRecords(false), 0);
-    EXPECT_FALSE(CPQIFStream(*none).GoToRecord(2));
+    // A record that no "^" closes still counts: GoToRecord reaches it.
+    auto open = TextStream("D01/01/2008\r\n");
+    EXPECT_EQ(CPQIFStream(*open).GetNbOfRecords(false), 1);
+    EXPECT_TRUE(CPQIFStream(*open).GoToRecord(1));
+    EXPECT_FALSE(CPQIFStream(*open).GoToRecord(2));
+    auto trailing = TextStream("D01/01/2008\r\n^\r\nD02/01/2008\r\nT-5\r\n");
+    CPQIFStream last(*trailing);
+    EXPECT_EQ(last.GetNbOfRecords(false), 2);
+    ASSERT_TRUE(last.GoToRecord(2));
+    last.ReadField(text, &endOfRecord);
+    EXPECT_EQ(Text(text), "D02/01/2008");
+    auto empty = TextStream("");
+    EXPECT_EQ(CPQIFStream(*empty).GetNbOfRecords(false), 0);
 }
 
 TEST(CPFormattedStream, Writers) {
@@ -218,7 +228,8 @@ TEST(CPFormattedStream, Writers) {
          "\"a\",\"\",\"b \"\"c\"\"\"\r\n\"last\"\r\n", 2, "b \"c\""},
         {"csv plain", [](CPStream& s) { return new CPCSVStream(s, ';', false); }, "a;;b \"c\"\r\nlast\r\n", 2,
          "b c"},
-        {"qif", [](CPStream& s) { return new CPQIFStream(s); }, "a;;b \"c\"\r\nlast\r\n", 0, "b c"},
+        // QIF: no "^" closes the lines, which make one record.
+        {"qif", [](CPStream& s) { return new CPQIFStream(s); }, "a;;b \"c\"\r\nlast\r\n", 1, "b c"},
     };
     for (const Case& c : cases) {
         CPHandleStream out;
@@ -318,9 +329,6 @@ TEST(CPFormattedStream, NextRecordLandsWhereGoToRecordDoes) {
             EXPECT_GT(nextAt, at);
             ++r;
         }
-        // QIF counts only the records closed by a "^" line.
-        if (c.kind != 2) {
-            EXPECT_EQ(r, records) << c.text;
-        }
+        EXPECT_EQ(r, records) << c.text;
     }
 }

@@ -1,0 +1,892 @@
+#include "register/VUVCompteListImport.h"
+
+#include "account/VUV3Compte.h"
+#include "account/VUV3CompteReader.h"
+#include "account/VUVCompte.h"
+#include "accounting/CPImExStructure.h"
+#include "core/CPClipboard.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPFileStream.h"
+#include "core/CPNumbers.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "graphics/CPGraphicEnv.h"
+#include "group/VUVUserPreferences.h"
+#include "import/KMBQIFStream.h"
+#include "records/Titre.h"
+#include "records/VUVOpDataStructure.h"
+#include "register/VUVCompteList.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPFileDialogs.h"
+#include "ui/CPImExDialogs.h"
+
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kTextType = CPFourCC("TEXT");
+constexpr uint32_t kXMDType = CPFourCC("XMDF");
+constexpr uint32_t kCompteFileType = CPFourCC("CPT3");
+constexpr uint16_t kOptionKey = 0x0800;
+constexpr short kBusyCursor = 980;
+constexpr double kTolerance = 0.0001;
+
+enum : short { kRegistreActions = 406, kPasteRedo = 4, kPasteUndo = 5, kImportRedo = 6, kImportUndo = 7 };
+enum : short { kDropRedo = 10, kDropUndo = 11 };
+enum : short {
+    kErrorStrings = 258,
+    kGenericErrorIndex = 1,
+    kBadFieldIndex = 7,
+    kProblemsIndex = 19,
+    kNotTextIndex = 20,
+    kFieldCountIndex = 21,
+    kSplitNumberIndex = 22,
+    kNoDateIndex = 23,
+    kUnknownTypeIndex = 24,
+};
+enum : short { kComptePrompts = 353, kConfirmPasteIndex = 28 };
+enum : short { kModeStrings = 375, kBuyLabel = 12, kSellLabel = 13, kPasteTitle = 46, kPasteButton = 47 };
+enum : short { kNoQuantityLabel = 79, kNoAmountLabel = 78, kImportTitle = 80 };
+enum : short { kGroupSettings = 431, kXMDDoneIndex = 50, kXMDFailedIndex = 51 };
+enum : short { kLockStrings = 351, kLockedAddIndex = 35 };
+
+// Account types set by a QIF's "!Type:" header.
+constexpr VUVTypeOfCompte kTitresCompte = 3, kCaisseCompte = 5, kAvoirCompte = 2;
+
+std::string Text(const unsigned char* s) {
+    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+void ToPascal(const std::string& text, unsigned char* out) {
+    const size_t n = std::min<size_t>(text.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+// A bulk change of the account for its life: one broadcast bracket for the register
+// and the totals, and for an account file one sync at the end instead of one a record.
+class BulkChange {
+public:
+    explicit BulkChange(VUVCompte& compte) : mLoad(compte) {
+        if (auto* file = dynamic_cast<VUV3Compte*>(&compte)) mBulk.emplace(*file);
+    }
+
+private:
+    std::optional<VUV3StackCompteBulk> mBulk;
+    VUVStackCompteLoad mLoad;
+};
+
+// Shows the busy cursor for its life.
+class BusyCursor {
+public:
+    BusyCursor() { CPSetCursor(kBusyCursor); }
+    ~BusyCursor() { CPSetCursor(0); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A list's text with its placeholders filled.
+std::string Message(short list, short index, const std::string& one = {}, const std::string& two = {}) {
+    Str255 text, value;
+    CPStrCopy(CPString(list, index), text);
+    ToPascal(one, value);
+    CPStrInsertVar(text, 1, value);
+    ToPascal(two, value);
+    CPStrInsertVar(text, 2, value);
+    return Text(text);
+}
+
+// The records of a set found by name, made with default contents when missing. The
+// names already met are kept, so a long import asks the set once per name.
+class NamedRecords {
+public:
+    explicit NamedRecords(CPResourceSet* set) : mSet(set) {}
+    // 0 for an empty name or no set.
+    short Get(const unsigned char* name, bool create = true) {
+        if (!mSet || name[0] == 0) return 0;
+        const std::string key = Text(name);
+        if (const auto found = mKnown.find(key); found != mKnown.end()) return found->second;
+        short id = mSet->ResourceExists(name) ? mSet->GetResourceID(name) : 0;
+        if (!id && create) {
+            id = mSet->GetUniqueID();
+            const uint32_t size = mSet->GetDefaultSize();
+            std::vector<unsigned char> data(std::max({size, mSet->GetDefaultBufferSize(), uint32_t(1)}), 0);
+            mSet->GetDefaultResource(id, data.data());
+            Str255 unique;
+            CPStrCopy(name, unique);
+            short position = 0;
+            mSet->AddResource(id, unique, data.data(), size, &position);
+        }
+        if (id) mKnown.emplace(key, id);
+        return id;
+    }
+
+private:
+    CPResourceSet* mSet;
+    std::unordered_map<std::string, short> mKnown;
+};
+
+void CutLabel(const unsigned char* text, Libelle& libelle) {
+    CPSetFieldText(libelle, sizeof(Libelle), text);
+}
+
+// One record of a tab-separated stream, read field by field; false when none is left.
+bool ReadRecord(CPTabCrStream& stream, std::vector<std::string>& fields) {
+    fields.clear();
+    if (stream.GetMarker() >= stream.GetLength()) return false;
+    bool endOfRecord = false, endOfData = false;
+    while (!endOfRecord && !endOfData) {
+        const int32_t at = stream.GetMarker();
+        Str255 field;
+        endOfData = stream.ReadField(field, &endOfRecord);
+        fields.push_back(Text(field));
+        if (stream.GetMarker() == at && !endOfRecord) {
+            stream.SetMarker(0, kCPFromEnd);
+            break;
+        }
+    }
+    return true;
+}
+
+bool IsBlank(const std::vector<std::string>& fields) {
+    return fields.size() == 1 && fields[0].empty();
+}
+
+// Bytes below the space (line ends and tabs are separators, never in a field) are no text.
+bool IsText(const std::vector<std::string>& fields) {
+    for (const std::string& f : fields)
+        for (unsigned char c : f)
+            if (c < 0x20) return false;
+    return true;
+}
+
+std::vector<int16_t> DefaultColumns(const CPDataStructure& table) {
+    std::vector<int16_t> columns(size_t(table.GetNbOfProperties()));
+    std::iota(columns.begin(), columns.end(), int16_t(1));
+    return columns;
+}
+
+// The label of a securities line from its list item: "^1" the quantity, "^2" the security.
+void TitreLabel(short index, double quantity, const unsigned char* titre, Libelle& libelle) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Str255 number;
+    MacNumToStr(quantity, number, group ? group->GetTitresQtyDecimals() : 4,
+                group ? group->GetThousands() : false);
+    CPStrRemoveLeadingDecimals(number);
+    Str255 text;
+    ToPascal(Message(kModeStrings, index, Text(number), Text(titre)), text);
+    CutLabel(text, libelle);
+}
+
+} // namespace
+
+// ---- problems
+
+void VUVImportProblems::Add(int32_t record, const unsigned char* text) {
+    // A record with several problems counts once.
+    if (mCount > 0 && record == mLastRecord) return;
+    mLastRecord = record;
+    if (mCount++ == 0) {
+        mFirstRecord = record;
+        mFirstText = Text(text);
+    }
+}
+
+void VUVImportProblems::Show() const {
+    if (mCount == 0) return;
+    Str255 text;
+    ToPascal(Message(kErrorStrings, kProblemsIndex, std::to_string(mCount), std::to_string(mFirstRecord)),
+             text);
+    Str255 first;
+    ToPascal(mFirstText, first);
+    CPStrInsertVar(text, 3, first);
+    CPAlertDialog(text);
+}
+
+// ---- the base
+
+VUVCompteListImportAction::VUVCompteListImportAction(short undoList, short undoIndex, short redoList,
+                                                     short redoIndex, VUVCompteList& list)
+    : VUVCompteListAction(undoList, undoIndex, redoList, redoIndex, list) {}
+
+bool VUVCompteListImportAction::UndoAction() {
+    BulkChange bulk(mCompte);
+    return VUVCompteListAction::UndoAction();
+}
+
+bool VUVCompteListImportAction::RedoAction() {
+    BulkChange bulk(mCompte);
+    return VUVCompteListAction::RedoAction();
+}
+
+template <class F> bool VUVCompteListImportAction::Guarded(F&& import) {
+    bool any = false;
+    BulkChange bulk(mCompte);
+    try {
+        any = import();
+    } catch (...) {
+        // Whatever was added is taken back before the error goes on to be shown.
+        Replay(true);
+        mItems.Clear();
+        throw;
+    }
+    mProblems.Show();
+    return any;
+}
+
+bool VUVCompteListImportAction::ImportTextStream(CPStream* stream, bool firstLineNames) {
+    CPTabCrStream fields(*stream, true);
+    VUVOpDataStructure table(&mCompte);
+    CPImExStructure layout(&table, DefaultColumns(table), firstLineNames);
+    return ImportTextStream(&layout, &fields, firstLineNames);
+}
+
+bool VUVCompteListImportAction::ImportTextStream(CPImExStructure* layout, CPTabCrStream* stream,
+                                                 bool firstLineNames) {
+    return Guarded([&] {
+        CPStackArrayLoad hold(mList.GetLines());
+        BusyCursor busy;
+        stream->SetMarker(0, kCPFromStart);
+        VUVOpDataStructure opTable(&mCompte);
+        VUVSousOpDataStructure splitTable(&mCompte);
+
+        // Each column's property in both tables, looked up once (0: not imported).
+        struct Column {
+            int16_t op = 0, split = 0;
+            std::string name;
+        };
+        std::vector<Column> columns(size_t(std::max<int16_t>(layout->GetNbOfRubriques(), 0)));
+        for (int16_t c = 1; c <= int16_t(columns.size()); ++c) {
+            Str255 name = {};
+            bool used = false;
+            layout->GetRubrique(c, name, used);
+            Column& column = columns[size_t(c - 1)];
+            column.name = Text(name);
+            if (!used || name[0] == 0) continue;
+            opTable.FindPropertyIndex(name, column.op);
+            splitTable.FindPropertyIndex(name, column.split);
+        }
+
+        // A field its property cannot take is skipped and reported; the record stays.
+        auto fill = [&](const CPDataStructure& table, void* record, const std::vector<std::string>& fields,
+                        bool split, int32_t number) {
+            for (size_t i = 0; i < fields.size() && i < columns.size(); ++i) {
+                const int16_t index = split ? columns[i].split : columns[i].op;
+                if (!index) continue;
+                Str255 value;
+                ToPascal(fields[i], value);
+                CPString text(value);
+                try {
+                    table.SetProperty(record, index, text);
+                } catch (const CPException& e) {
+                    if (e.GetError() == 0) continue;
+                    Str255 why;
+                    if (split)
+                        CPStrCopy(e.GetErrorStr(), why);
+                    else
+                        ToPascal(Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name), why);
+                    mProblems.Add(number, why);
+                } catch (short code) {
+                    if (code == 0) continue;
+                    Str255 why;
+                    ToPascal(Message(kErrorStrings, kBadFieldIndex, fields[i], columns[i].name), why);
+                    mProblems.Add(number, why);
+                }
+            }
+        };
+        // A line that is not one of the table's records: refused whole.
+        size_t expected = 0;
+        auto refused = [&](const std::vector<std::string>& fields, int32_t number) {
+            Str255 why;
+            if (!IsText(fields)) {
+                ToPascal(Message(kErrorStrings, kNotTextIndex), why);
+            } else if (fields.size() != expected) {
+                ToPascal(Message(kErrorStrings, kFieldCountIndex, std::to_string(fields.size()),
+                                 std::to_string(expected)),
+                         why);
+            } else {
+                return false;
+            }
+            mProblems.Add(number, why);
+            return true;
+        };
+
+        std::vector<std::string> fields;
+        int32_t number = 0;
+        bool any = false;
+        if (firstLineNames && ReadRecord(*stream, fields)) ++number;
+        bool pending = false; // fields holds a record read ahead
+        for (;;) {
+            if (!pending) {
+                if (!ReadRecord(*stream, fields)) break;
+                ++number;
+            }
+            pending = false;
+            if (IsBlank(fields)) continue;
+            if (expected == 0) expected = fields.size();
+            if (refused(fields, number)) continue;
+
+            Operation op(&mCompte, false);
+            fill(opTable, &op, fields, false, number);
+            const int16_t splits = op.sousOpsNbr;
+            op.sousOpsNbr = 0;
+            op.montantSousOp = 0;
+            op.montantTvaSousOp = 0;
+            if (!CanAddOperation(op, false)) {
+                Str255 label, why;
+                CPGetFieldText(op.libelle, sizeof(op.libelle), label);
+                ToPascal(Message(kLockStrings, kLockedAddIndex, Text(label)), why);
+                mProblems.Add(number, why);
+                // Its splits go with it.
+                for (int16_t s = 0; s < splits && ReadRecord(*stream, fields); ++s)
+                    ++number;
+                continue;
+            }
+            int32_t opId = 0;
+            AddOperation(op, &opId);
+            any = true;
+            for (int16_t s = 0; s < splits; ++s) {
+                if (!ReadRecord(*stream, fields)) break;
+                ++number;
+                if (refused(fields, number)) continue;
+                Operation live;
+                mCompte.GetOperation(opId, &live);
+                SousOperation sousOp;
+                try {
+                    sousOp = SousOperation(live);
+                } catch (const CPException&) {
+                    Str255 why;
+                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                    mProblems.Add(number, why);
+                    continue;
+                }
+                fill(splitTable, &sousOp, fields, true, number);
+                int32_t sousOpId = 0;
+                AddSousOperation(opId, sousOp, &sousOpId, true);
+            }
+        }
+        return any;
+    });
+}
+
+bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titresCours) {
+    return Guarded([&] {
+        CPStackArrayLoad hold(mList.GetLines());
+        QIF_AccountType reported = kQIFUnknownType;
+        QIF_FormatType format = kQIFStandardFormat;
+        QIF_Encoding encoding = kQIFWindowsEncoding;
+        bool monthFirst = false, investment = false;
+        if (!KMBQIFStream::IsQIFStream(*stream, &reported, &format, &encoding, &monthFirst, &investment))
+            return false;
+        KMBQIFStream reader(*stream, format, encoding, monthFirst);
+        BusyCursor busy;
+        if (reported == kQIFInvst || investment) {
+            mCompte.SetType(kTitresCompte);
+            mCompte.SetHasTitres(true);
+        }
+
+        NamedRecords tiers(mCompte.GetTiers()), categories(mCompte.GetCategories()),
+            titres(mCompte.GetTitres());
+        QIFAccount account;
+        bool openingRead = false;
+        double opening = 0;
+        bool any = false;
+        QIF_AccountType current = kQIFUnknownType;
+        Str255 currentName = {};
+        int32_t number = 0; // transactions, from 1
+        QIF_DataType type = kQIFNoData;
+
+        auto skipSplits = [&] {
+            QIFSplit split;
+            bool more = true;
+            while (more && reader.GetSplit(&split, &more))
+                split = QIFSplit();
+        };
+        auto problem = [&](const unsigned char* why) { mProblems.Add(number, why); };
+
+        while (reader.GetNextDataType(&type)) {
+            if (type == kQIFHeaderLine) {
+                Str255 value;
+                const short header = reader.GetHeader(value);
+                if (header == kQIFTypeHeader) {
+                    current = KMBQIFStream::GetAccountType(value);
+                    CPStrCopy(value, currentName);
+                    if (current == kQIFCash)
+                        mCompte.SetType(kCaisseCompte);
+                    else if (current == kQIFOthA)
+                        mCompte.SetType(kAvoirCompte);
+                    else if (current == kQIFInvst) {
+                        mCompte.SetType(kTitresCompte);
+                        mCompte.SetHasTitres(true);
+                    }
+                } else if (header == kQIFAccountHeader) {
+                    reader.GetAccount(&account);
+                }
+                continue;
+            }
+            if (type == kQIFOptionLine) {
+                Str255 value;
+                reader.GetOption(value);
+                continue;
+            }
+            // Transactions only in sections of accounts; lists (categories, classes,
+            // memorised transactions) hold none.
+            if (current == kQIFCat || current == kQIFClass || current == kQIFMemorized) {
+                reader.SkipRecord();
+                continue;
+            }
+            ++number;
+            if (current == kQIFUnknownType) {
+                Str255 why;
+                ToPascal(Message(kErrorStrings, kUnknownTypeIndex, Text(currentName)), why);
+                problem(why);
+                reader.SkipRecord();
+                continue;
+            }
+            QIFTransaction t;
+            bool splits = false, openingBalance = false;
+            try {
+                // A last transaction that no "^" closes is ended by the file's end.
+                if (!reader.GetTransaction(current, &t, &splits, &openingBalance) && t.date == 0 &&
+                    t.amount == 0 && t.payee[0] == 0 && t.memo[0] == 0)
+                    break;
+            } catch (const CPException& e) {
+                problem(e.GetErrorStr());
+                reader.SkipRecord();
+                continue;
+            }
+            if (openingBalance) {
+                openingRead = true;
+                opening = t.amount;
+                if (splits) skipSplits();
+                continue;
+            }
+            if (t.date == 0) {
+                Str255 why;
+                ToPascal(Message(kErrorStrings, kNoDateIndex), why);
+                problem(why);
+                if (splits) skipSplits();
+                continue;
+            }
+
+            Operation op(&mCompte, false);
+            op.date = t.date;
+            op.montant = t.amount;
+            op.mois = CPMonth(CPGetMonth(t.date));
+            op.status = kOpPointe;
+            op.datePointe = t.date;
+            op.tiers = tiers.Get(t.payee);
+            CutLabel(t.memo, op.libelle);
+            CPSetFieldText(op.noCheque, sizeof(op.noCheque), t.cheque);
+            if (const short categorie = categories.Get(t.category)) op.categorie = categorie;
+            if (t.investment) {
+                const short titreId = titres.Get(t.security);
+                Titre titre;
+                const bool known = titreId && mCompte.GetTitres()->ReadResource(titreId, &titre);
+                bool changed = false;
+                op.titre = titreId;
+                op.isATitre = true;
+                op.quantity = t.quantity;
+                op.noCheque[0] = 0;
+                const bool empty = op.libelle[0] == 0;
+                switch (t.action) {
+                case kQIFBuy:
+                    if (std::fabs(titre.coursAchat) < kTolerance) {
+                        titre.coursAchat = t.price;
+                        changed = true;
+                    }
+                    if (empty) TitreLabel(kBuyLabel, t.quantity, t.security, op.libelle);
+                    break;
+                case kQIFSell:
+                    op.montant = -op.montant;
+                    if (std::fabs(titre.coursVente) < kTolerance) {
+                        titre.coursVente = t.price;
+                        changed = true;
+                    }
+                    if (empty) TitreLabel(kSellLabel, t.quantity, t.security, op.libelle);
+                    break;
+                case kQIFDiv:
+                    op.montant = -op.montant;
+                    if (empty) TitreLabel(kNoQuantityLabel, t.quantity, t.security, op.libelle);
+                    break;
+                case kQIFMiscInc:
+                    op.montant = -op.montant;
+                    break;
+                default:
+                    break;
+                }
+                if (std::fabs(op.montant) < kTolerance) op.fictive = true;
+                if (op.libelle[0] == 0) {
+                    short index = kSellLabel;
+                    if (std::fabs(op.quantity) < kTolerance)
+                        index = kNoQuantityLabel;
+                    else if (std::fabs(op.montant) < kTolerance && op.quantity > 0)
+                        index = kNoAmountLabel;
+                    else if (op.montant > kTolerance)
+                        index = kBuyLabel;
+                    TitreLabel(index, op.quantity, t.security, op.libelle);
+                }
+                if (titresCours && std::fabs(t.quantity) >= kTolerance) {
+                    titre.coursAchat = titre.coursVente = std::fabs(op.montant / t.quantity);
+                    changed = true;
+                }
+                if (known && changed) {
+                    Str255 name;
+                    mCompte.GetTitres()->GetResourceName(titreId, name);
+                    mCompte.GetTitres()->WriteResource(titreId, name, titre);
+                }
+            }
+            if (!CanAddOperation(op, false)) {
+                Str255 label, why;
+                CPGetFieldText(op.libelle, sizeof(op.libelle), label);
+                ToPascal(Message(kLockStrings, kLockedAddIndex, Text(label)), why);
+                problem(why);
+                if (splits) skipSplits();
+                continue;
+            }
+            int32_t opId = 0;
+            AddOperation(op, &opId);
+            any = true;
+            bool more = splits;
+            while (more) {
+                QIFSplit split;
+                try {
+                    if (!reader.GetSplit(&split, &more)) break;
+                } catch (const CPException& e) {
+                    problem(e.GetErrorStr());
+                    reader.SkipRecord();
+                    break;
+                }
+                Operation live;
+                mCompte.GetOperation(opId, &live);
+                SousOperation sousOp;
+                try {
+                    sousOp = SousOperation(live);
+                } catch (const CPException&) {
+                    Str255 why;
+                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                    problem(why);
+                    continue;
+                }
+                CutLabel(split.memo, sousOp.libelle);
+                sousOp.montant = split.amount;
+                if (const short categorie = categories.Get(split.category)) sousOp.categorie = categorie;
+                int32_t sousOpId = 0;
+                AddSousOperation(opId, sousOp, &sousOpId, true);
+            }
+        }
+
+        if (account.hasBalance) {
+            MontantSet report, totaux;
+            mCompte.GetReportValues(&report);
+            mCompte.GetTotauxValues(&totaux);
+            report.pointe = account.balance - totaux.pointe;
+            mCompte.SetReportValues(report);
+        } else if (openingRead) {
+            mCompte.SetReportValues(MontantSet(0, 0, opening));
+        }
+        return any;
+    });
+}
+
+bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
+    return Guarded([&] {
+        CPStackArrayLoad hold(mList.GetLines());
+        const uint32_t other = reader->GetDevise();
+        const uint32_t own = mCompte.GetCompteDevise();
+        const bool convert = other != 0 && other != own;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        BusyCursor busy;
+        NamedRecords categories(mCompte.GetCategories()), affectations(mCompte.GetAffectations()),
+            affaires(mCompte.GetAffaires()), tiers(mCompte.GetTiers()), modes(mCompte.GetModes()),
+            titres(mCompte.GetTitres());
+        auto converted = [&](double amount) {
+            if (!group) return amount;
+            return group->MontantToDevise(own, group->DeviseToMontant(other, amount));
+        };
+
+        bool any = false;
+        int32_t number = 0;
+        Operation op;
+        Str255 categorie, affectation, affaire, tiersName, mode, titre;
+        int32_t readId = 0;
+        for (bool more = reader->GetFirstOperation(&op, categorie, affectation, affaire, tiersName, mode,
+                                                   titre, &readId);
+             more; more = reader->GetNextOperation(&op, categorie, affectation, affaire, tiersName, mode,
+                                                   titre, &readId)) {
+            ++number;
+            Operation copy = op;
+            copy.header.dataID = 0;
+            copy.categorie = categories.Get(categorie);
+            copy.affectation = affectations.Get(affectation);
+            copy.affaire = affaires.Get(affaire);
+            copy.tiers = tiers.Get(tiersName);
+            copy.mode = modes.Get(mode);
+            copy.titre = copy.isATitre ? titres.Get(titre) : 0;
+            // Transfers, notes, enclosures and invoices belong to the other account.
+            copy.virementId = 0;
+            copy.virementKey = 0;
+            copy.virementTargetKey = 0;
+            copy.note = 0;
+            copy.pj = 0;
+            copy.facture = 0;
+            copy.automatique = 0;
+            copy.sousOpsNbr = 0;
+            copy.montantSousOp = 0;
+            copy.montantTvaSousOp = 0;
+            if (convert) {
+                copy.deviseOrigine = other;
+                copy.montantOrigine = op.montant;
+                copy.montant = converted(op.montant);
+            }
+            if (!CanAddOperation(copy, false)) {
+                Str255 label, why;
+                CPGetFieldText(copy.libelle, sizeof(copy.libelle), label);
+                ToPascal(Message(kLockStrings, kLockedAddIndex, Text(label)), why);
+                mProblems.Add(number, why);
+                continue;
+            }
+            int32_t opId = 0;
+            AddOperation(copy, &opId);
+            any = true;
+            SousOperation line;
+            int32_t lineId = 0;
+            for (bool split =
+                     reader->GetFirstSousOperation(op, &line, categorie, affectation, affaire, &lineId);
+                 split;
+                 split = reader->GetNextSousOperation(op, &line, categorie, affectation, affaire, &lineId)) {
+                Operation live;
+                mCompte.GetOperation(opId, &live);
+                SousOperation sousOp;
+                try {
+                    sousOp = SousOperation(live);
+                } catch (const CPException&) {
+                    Str255 why;
+                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                    mProblems.Add(number, why);
+                    continue;
+                }
+                // The split's own values, under this operation's number.
+                const CompteDataHeader header = sousOp.header;
+                const uint16_t owner = sousOp.operation;
+                sousOp = line;
+                sousOp.header = header;
+                sousOp.operation = owner;
+                sousOp.categorie = categories.Get(categorie);
+                sousOp.affectation = affectations.Get(affectation);
+                sousOp.affaire = affaires.Get(affaire);
+                sousOp.tiers = copy.tiers;
+                sousOp.note = 0;
+                sousOp.pj = 0;
+                if (convert) {
+                    sousOp.deviseOrigine = other;
+                    sousOp.montantOrigine = line.montant;
+                    sousOp.montant = converted(line.montant);
+                }
+                int32_t sousOpId = 0;
+                AddSousOperation(opId, sousOp, &sousOpId, true);
+            }
+        }
+        return any;
+    });
+}
+
+// ---- a file
+
+VUVCompteListImportFileAction::VUVCompteListImportFileAction(VUVCompteList& list, const FSSpec& file,
+                                                             bool titresCours, bool compteFileOnly)
+    : VUVCompteListImportAction(kRegistreActions, kImportUndo, kRegistreActions, kImportRedo, list),
+      mFile(file), mTitresCours(titresCours), mCompteFileOnly(compteFileOnly) {}
+
+bool VUVCompteListImportFileAction::IsQifFile(const FSSpec& file) {
+    return CPStrEndsWith(file.name, CPString(".qif"), false);
+}
+
+bool VUVCompteListImportFileAction::IsXMDFile(const FSSpec& file) {
+    CPFileStream stream(file);
+    if (stream.GetFileType() == kXMDType) return true;
+    return CPStrEndsWith(file.name, CPString(".xmd"), false);
+}
+
+bool VUVCompteListImportFileAction::DoAction() {
+    if (mCompteFileOnly) return ImportVUV3CompteFile(mFile);
+    if (IsXMDFile(mFile)) {
+        ImportXMDFile(mFile);
+        return false;
+    }
+    if (IsQifFile(mFile)) return ImportQifFile(mFile, mTitresCours);
+    CPFileStream stream(mFile);
+    const uint32_t type = stream.GetFileType(true);
+    if (type == kCompteFileType) return ImportVUV3CompteFile(mFile);
+    if (type == kTextType) return ImportTextFile(mFile);
+    return false;
+}
+
+bool VUVCompteListImportFileAction::ImportXMDFile(const FSSpec& file) {
+    // The account's own import, outside the journal: nothing to undo. A file it
+    // cannot read is a failed import, told as such.
+    bool done = false;
+    try {
+        done = mCompte.ImportXMD(file);
+    } catch (const CPException&) {
+    } catch (short) {
+    }
+    CPMessageDialog(kGroupSettings, done ? kXMDDoneIndex : kXMDFailedIndex);
+    return done;
+}
+
+bool VUVCompteListImportFileAction::ImportQifFile(const FSSpec& file, bool titresCours) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    CPTabCrStream fields(stream, true);
+    return ImportQifStream(&fields, titresCours);
+}
+
+bool VUVCompteListImportFileAction::ImportVUV3CompteFile(const FSSpec& file) {
+    VUV3CompteReader reader(file);
+    return ImportCompteStream(&reader);
+}
+
+bool VUVCompteListImportFileAction::ImportTextFile(const FSSpec& file) {
+    CPFileStream stream(file);
+    stream.Open(kCPReadAccess);
+    CPTabCrStream fields(stream, true);
+    VUVOpDataStructure table(&mCompte);
+    CPImportDialog dialog;
+    fields.SetMarker(0, kCPFromStart);
+    const int32_t records = fields.GetNbOfRecords(false);
+    fields.SetMarker(0, kCPFromStart);
+    CPPrepareImportDialog(dialog, fields, table);
+    if (!dialog.Process(short(std::min<int32_t>(records, 32767)), fields)) return false;
+    CPImExDlgStructure layout(&dialog);
+    fields.SetMarker(0, kCPFromStart);
+    return ImportTextStream(&layout, &fields, layout.ExportColumnNames());
+}
+
+// ---- the clipboard
+
+VUVCompteListPasteAction::VUVCompteListPasteAction(VUVCompteList& list)
+    : VUVCompteListImportAction(kRegistreActions, kPasteUndo, kRegistreActions, kPasteRedo, list) {}
+
+bool VUVCompteListPasteAction::DoAction() {
+    Handle h = nullptr;
+    if (!CPGetScrapData(kTextType, &h) || !h) return false;
+    CPHandleStream text(h, true);
+    if (!(CPGetKeyModifiers() & kOptionKey)) {
+        if (!CPYesOrNotDialog(kComptePrompts, kConfirmPasteIndex)) return false;
+        VUVOpDataStructure table(&mCompte);
+        CPImExStructure layout(&table, DefaultColumns(table), false);
+        return PasteData(&layout);
+    }
+    CPTabCrStream fields(text, true);
+    VUVOpDataStructure table(&mCompte);
+    CPImportDialog dialog(CPString(kModeStrings, kPasteTitle));
+    fields.SetMarker(0, kCPFromStart);
+    const int32_t records = fields.GetNbOfRecords(false);
+    fields.SetMarker(0, kCPFromStart);
+    CPPrepareImportDialog(dialog, fields, table);
+    dialog.ForceFirstLineState(false);
+    dialog.SetValidButtonTitle(CPString(kModeStrings, kPasteButton));
+    if (!dialog.Process(short(std::min<int32_t>(records, 32767)), fields)) return false;
+    CPImExDlgStructure layout(&dialog);
+    return PasteData(&layout);
+}
+
+bool VUVCompteListPasteAction::PasteData(CPImExStructure* layout) {
+    Handle h = nullptr;
+    if (!CPGetScrapData(kTextType, &h) || !h) return false;
+    CPHandleStream text(h, true);
+    CPTabCrStream fields(text, true);
+    try {
+        return ImportTextStream(layout, &fields, false);
+    } catch (const CPException& e) {
+        if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
+    } catch (short code) {
+        if (code != 0) CPErrorDialog(code, kErrorStrings, kGenericErrorIndex);
+    } catch (const std::exception&) {
+        CPAlertDialog(kErrorStrings, kGenericErrorIndex);
+    }
+    return false;
+}
+
+// ---- dropped text
+
+VUVCompteListDropAction::VUVCompteListDropAction(VUVCompteList& list, CPHandleStream& stream)
+    : VUVCompteListImportAction(kRegistreActions, kDropUndo, kRegistreActions, kDropRedo, list),
+      mStream(stream) {}
+
+bool VUVCompteListDropAction::DoAction() {
+    return ImportTextStream(&mStream, false);
+}
+
+// ---- the register's part
+
+namespace {
+enum : uint32_t { kCmdPaste = 14, kCmdImport = 500 };
+} // namespace
+
+bool VUVCompteList::GetImportCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kCmdPaste:
+        *enabled = CPScrapAvailable(kTextType);
+        *checked = false;
+        return true;
+    case kCmdImport:
+        *enabled = true;
+        *checked = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUVCompteList::DoImportCommand(uint32_t command) {
+    switch (command) {
+    case kCmdPaste:
+        DoUserPasteOperations();
+        return true;
+    case kCmdImport:
+        DoUserImport();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VUVCompteList::DoUserPasteOperations() {
+    return GetActionHandler().PostToDoAction(new VUVCompteListPasteAction(*this));
+}
+
+bool VUVCompteList::DoUserImport() {
+    const uint32_t types[] = {kTextType, kXMDType, kCompteFileType};
+    FSSpec file;
+    // Every file can be chosen (QIF files have no type of their own); the types are those listed.
+    if (!CPStandardOpenFile(CPString(kModeStrings, kImportTitle), nullptr, types, -1, false, nullptr, &file))
+        return false;
+    return DoUserImport(file, false);
+}
+
+bool VUVCompteList::DoUserImport(const FSSpec& file, bool titresCours) {
+    return GetActionHandler().PostToDoAction(new VUVCompteListImportFileAction(*this, file, titresCours));
+}
+
+bool VUVCompteList::DoUserDropFile(const FSSpec& file) {
+    return DoUserImport(file, false);
+}
+
+bool VUVCompteList::DoUserDropText(CPHandleStream& text) {
+    return GetActionHandler().PostToDoAction(new VUVCompteListDropAction(*this, text));
+}
+
+bool VUVCompteList::ImportVUV3CompteFile(const FSSpec& file) {
+    return GetActionHandler().PostToDoAction(new VUVCompteListImportFileAction(*this, file, false, true));
+}
