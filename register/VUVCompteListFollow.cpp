@@ -28,7 +28,6 @@ void VUVCompteList::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
     if (broadcastClass == kVUVCompteMessage && code == kVUVCompteLoadEnd) {
         if (mBulkDepth > 0 && --mBulkDepth == 0) {
             mBulkLoading = false;
-            PlacePendingOperations();
             ShowGroups(mSavedShowGroups);
             mLines.EndLoading();
         }
@@ -167,8 +166,8 @@ bool VUVCompteList::StaysInPlace(OpRefnum number, const Operation& oldOp, const 
     OperationCompareData context = CompareData();
     ListDataItem item, other;
     mLines.GetArrayItem(line, &item);
-    bool stays = true;
-    if (line > 1) {
+    bool stays = item.type == kVUVListOperationItem && !item.data.op.extended;
+    if (stays && line > 1) {
         mLines.GetArrayItem(line - 1, &other);
         stays = sCompareItems(&other, &item, 0, &context) < 0;
     }
@@ -188,26 +187,10 @@ bool VUVCompteList::StaysInPlace(OpRefnum number, const Operation& oldOp, const 
 void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always,
                                    bool open) {
     CPStackArrayLoad hold(mLines);
-    // A line waiting for the end of a bulk change is sorted under the record it had.
-    Operation sorted;
-    if (const auto pending = mPendingRecords.find(number); pending != mPendingRecords.end()) {
-        if (newOp) {
-            pending->second = *newOp;
-            return;
-        }
-        mPendingRecords.erase(pending);
-        if (const Operation* kept = mRecords.Find(number)) {
-            sorted = *kept;
-            oldOp = &sorted;
-        }
-    }
     // Most changes (a reconciliation, a label) move nothing: with many lines, taking
-    // the line out and back in would shift every line after it twice.
-    if (oldOp && newOp && StaysInPlace(number, *oldOp, *newOp)) return;
-    if (mBulkLoading && oldOp && newOp && FindOperation(number)) {
-        mPendingRecords[number] = *newOp;
-        return;
-    }
+    // the line out and back in would shift every line after it twice. A line opened on
+    // its splits, or to be opened, is laid out again.
+    if (oldOp && newOp && !open && StaysInPlace(number, *oldOp, *newOp)) return;
     const bool grouped = GroupsShown() && KeyHasGroups();
     bool found = false, extended = false;
     bool removed = oldOp == nullptr, inserted = newOp == nullptr;
@@ -297,29 +280,9 @@ void VUVCompteList::Hide(OpRefnum number) {
 }
 
 void VUVCompteList::Hide(OpRefnum number, int32_t id, Operation& op) {
-    if (!FindOperation(number) && !mPendingRecords.count(number)) return;
+    if (!FindOperation(number)) return;
     DeleteOperation(id, op);
     mShowAll = false;
-}
-
-void VUVCompteList::PlacePendingOperations() {
-    if (mPendingRecords.empty()) return;
-    for (const auto& [number, op] : mPendingRecords) mRecords.Put(number, op);
-    // The lines of the moved operations come out, sorted by their new records, and go
-    // back in one merge with the others, which kept their order (no headers during a
-    // bulk change).
-    Items kept, moved;
-    const Items items = Snapshot();
-    kept.reserve(items.size());
-    for (const ListDataItem& item : items)
-        (mPendingRecords.count(LineOperation(item)) ? moved : kept).push_back(item);
-    mPendingRecords.clear();
-    OperationCompareData context = CompareData();
-    auto before = [&](const ListDataItem& a, const ListDataItem& b) { return sCompareItems(&a, &b, 0, &context) < 0; };
-    std::stable_sort(moved.begin(), moved.end(), before);
-    Items merged(items.size());
-    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), before);
-    ReplaceLines(merged);
 }
 
 void VUVCompteList::Show(OpRefnum number, bool extend) {
