@@ -413,6 +413,11 @@ private:
     // group) leaves the line where it is; the new record is then kept. false, the old
     // record kept, when the line must move or is not shown.
     bool StaysInPlace(OpRefnum number, const Operation& oldOp, const Operation& newOp);
+    // During a bulk change, lines that must move stay where they are, sorted under the
+    // record they had, and their new records wait here; at its end the records are
+    // taken and the lines sorted once.
+    void PlacePendingOperations();
+    std::unordered_map<OpRefnum, Operation> mPendingRecords;
     // The totals of every operation line.
     void TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count);
     void FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count);

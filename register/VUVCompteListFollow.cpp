@@ -28,6 +28,7 @@ void VUVCompteList::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
     if (broadcastClass == kVUVCompteMessage && code == kVUVCompteLoadEnd) {
         if (mBulkDepth > 0 && --mBulkDepth == 0) {
             mBulkLoading = false;
+            PlacePendingOperations();
             ShowGroups(mSavedShowGroups);
             mLines.EndLoading();
         }
@@ -187,10 +188,31 @@ bool VUVCompteList::StaysInPlace(OpRefnum number, const Operation& oldOp, const 
 void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always,
                                    bool open) {
     CPStackArrayLoad hold(mLines);
+    // A line waiting for the end of a bulk change is sorted under the record it had.
+    Operation sorted;
+    if (const auto pending = mPendingRecords.find(number); pending != mPendingRecords.end()) {
+        // Its line is closed: only its record waits, unless it is to be opened.
+        if (newOp && !open) {
+            pending->second = *newOp;
+            return;
+        }
+        mPendingRecords.erase(pending);
+        if (const Operation* kept = mRecords.Find(number)) {
+            sorted = *kept;
+            oldOp = &sorted;
+        }
+    }
     // Most changes (a reconciliation, a label) move nothing: with many lines, taking
     // the line out and back in would shift every line after it twice. A line opened on
-    // its splits, or to be opened, is laid out again.
+    // its splits, or to be opened, is laid out again, never held back.
     if (oldOp && newOp && !open && StaysInPlace(number, *oldOp, *newOp)) return;
+    uint32_t closed = 0;
+    ListDataItem shown;
+    if (mBulkLoading && oldOp && newOp && !open && FindOperation(number, &closed) && GetListItem(closed, &shown) &&
+        shown.type == kVUVListOperationItem && !shown.data.op.extended) {
+        mPendingRecords[number] = *newOp;
+        return;
+    }
     const bool grouped = GroupsShown() && KeyHasGroups();
     bool found = false, extended = false;
     bool removed = oldOp == nullptr, inserted = newOp == nullptr;
@@ -280,9 +302,29 @@ void VUVCompteList::Hide(OpRefnum number) {
 }
 
 void VUVCompteList::Hide(OpRefnum number, int32_t id, Operation& op) {
-    if (!FindOperation(number)) return;
+    if (!FindOperation(number) && !mPendingRecords.count(number)) return;
     DeleteOperation(id, op);
     mShowAll = false;
+}
+
+void VUVCompteList::PlacePendingOperations() {
+    if (mPendingRecords.empty()) return;
+    for (const auto& [number, op] : mPendingRecords) mRecords.Put(number, op);
+    // The lines of the moved operations come out, sorted by their new records, and go
+    // back in one merge with the others, which kept their order (no headers during a
+    // bulk change).
+    Items kept, moved;
+    const Items items = Snapshot();
+    kept.reserve(items.size());
+    for (const ListDataItem& item : items)
+        (mPendingRecords.count(LineOperation(item)) ? moved : kept).push_back(item);
+    mPendingRecords.clear();
+    OperationCompareData context = CompareData();
+    auto before = [&](const ListDataItem& a, const ListDataItem& b) { return sCompareItems(&a, &b, 0, &context) < 0; };
+    std::stable_sort(moved.begin(), moved.end(), before);
+    Items merged(items.size());
+    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), before);
+    ReplaceLines(merged);
 }
 
 void VUVCompteList::Show(OpRefnum number, bool extend) {

@@ -129,10 +129,15 @@ struct Follower {
         ListDataItem item;
         if (list->FindOperation(line, &item, nullptr)) list->ExtendOperation(line, !item.data.op.extended);
     }
+    // Lines that move wait for the end of a bulk change; opened ones and the splits they
+    // show are laid out at once.
     void Bulk() {
         VUVStackCompteLoad bulk(compte);
         AddOne();
         ChangeOne(true);
+        SplitOne();
+        ChangeOne(false);
+        ChangeOrDeleteSplit();
         DeleteOne();
         AddOne();
     }
