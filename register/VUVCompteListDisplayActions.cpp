@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPFiles.h"
+#include "core/CPProgramFiles.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "mainwindow/VUVSmallNote.h"
@@ -15,11 +16,7 @@
 #include "ui/CPDialogs.h"
 #include "ui/CPFileDialogs.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -265,7 +262,7 @@ bool VUVCompteListExpandAllGroupsAction::DoAction() {
     ForEachGroup(mList, [&](uint32_t line, const ListDataItem& item) {
         if (item.data.group.extended) return;
         mList.ExpandGroup(line, true);
-        mChanged.push_back(item.data.group.op);
+        mChanged.push_back(OpRefnum(item.data.group.op));
     });
     return true;
 }
@@ -290,7 +287,7 @@ bool VUVCompteListCollapseAllGroupsAction::DoAction() {
     ForEachGroup(mList, [&](uint32_t line, const ListDataItem& item) {
         if (!item.data.group.extended) return;
         mList.CollapseGroup(line, true);
-        mChanged.push_back(item.data.group.op);
+        mChanged.push_back(OpRefnum(item.data.group.op));
     });
     return true;
 }
@@ -363,40 +360,7 @@ void MissingText(const LineTarget& target, unsigned char* text) {
     CPStrInsertVar(text, 1, target.label);
 }
 
-bool HasSuffix(std::string name, const char* suffix) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t n = std::strlen(suffix);
-    return name.size() >= n && name.compare(name.size() - n, n, suffix) == 0;
-}
-
 } // namespace
-
-bool VUVEnclosureMayRun(const FSSpec& file) {
-    const std::string path = PlatformSpecPath(file);
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return true; // unknown: only ever shown
-    if (!S_ISREG(info.st_mode)) return true;         // folders, bundles, devices
-    if (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return true;
-    // Launchers and programs of other systems that a desktop may run when "opened".
-    for (const char* suffix : {".desktop", ".exe", ".msi", ".bat", ".cmd", ".com", ".jar", ".appimage", ".sh",
-                               ".run", ".py", ".pl", ".command"})
-        if (HasSuffix(path, suffix)) return true;
-    // Programs and scripts whatever their name: ELF, scripts, Windows executables.
-    unsigned char head[4] = {};
-    size_t got = 0;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        got = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-    }
-    if (got >= 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) return true;
-    if (got >= 2 && (std::memcmp(head, "#!", 2) == 0 || std::memcmp(head, "MZ", 2) == 0)) return true;
-    return false;
-}
-
-bool VUVOpenEnclosureFile(const FSSpec& file) {
-    if (VUVEnclosureMayRun(file)) return CPShowFile(file);
-    return CPOpenFile(file, false);
-}
 
 VUVCompteListShowNoteAction::VUVCompteListShowNoteAction(VUVCompteList& list)
     : VUVCompteListAction(0, 0, 0, 0, list) {}
@@ -464,7 +428,9 @@ bool VUVCompteListOpenEnclosureAction::DoAction() {
         FSSpec file;
         const bool found = t.sousOpId != 0 ? mCompte.GetEnclosure(t.opId, t.sousOpId, &file, true, prompt, nullptr, 0)
                                            : mCompte.GetEnclosure(t.opId, &file, true, prompt, nullptr, 0);
-        if (found) VUVOpenEnclosureFile(file);
+        // Enclosures may come with an account file from anywhere: a program or a
+        // launcher is shown in the file manager, never run.
+        if (found) CPOpenDocumentFile(file);
     });
     return false;
 }

@@ -151,11 +151,3 @@ public:
     explicit VUVCompteListRemoveEnclosureAction(VUVCompteList& list);
     bool DoAction() override;
 };
-
-// Whether opening the file could run something: a program or script (an executable
-// file, or one that starts like one), a desktop launcher or a folder. Enclosures may
-// come with an account file from anywhere, so these are shown in the file manager,
-// never opened.
-bool VUVEnclosureMayRun(const FSSpec& file);
-// Opens the enclosure with its application, or shows it when it may run.
-bool VUVOpenEnclosureFile(const FSSpec& file);
