@@ -116,12 +116,12 @@ bool VUVCompteListMasquerSelectionAction::UndoAction() {
     {
         CPStackArrayLoad hold(mList.GetLines());
         VUVStackShowGroups groups(mList);
-        // From the top down, for the same reason.
+        // From the top down, for the same reason; an operation already shown is left.
+        const uint32_t before = mList.GetNumLines();
         ForEachItem(mSelection, [&](const ListDataItem& item) {
-            if (item.type != kVUVListOperationItem || mList.FindOperation(item.data.op.op)) return;
-            mList.Show(item.data.op.op, false);
-            shown = shown || mList.FindOperation(item.data.op.op);
+            if (item.type == kVUVListOperationItem) mList.Show(item.data.op.op, false);
         });
+        shown = mList.GetNumLines() > before;
     }
     VUVCompteAction::UndoAction();
     Reselect();
