@@ -84,70 +84,6 @@ PlatformMessage MessageOf(short listId, short index, const unsigned char* text) 
     return message;
 }
 
-std::string Name(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
-
-// What lies at a place: 0 nothing, 1 a file, 2 a folder or package.
-int ItemAt(const FSSpec& spec) {
-    PlatformItemInfo info;
-    if (PlatformGetItemInfo(spec, &info) != 0) return 0;
-    return info.isFolder ? 2 : 1;
-}
-
-void DeleteItem(const FSSpec& spec) {
-    const int kind = ItemAt(spec);
-    if (kind == 1) CPDeleteFile(spec);
-    else if (kind == 2) CPDeleteFolder(spec);
-}
-
-// The filled-in document is first written whole under a name of its own in the
-// chosen folder; only then does it take the chosen name, in place of any file there.
-// A failure leaves the file that was there as it was.
-bool MakeDocReplacing(const FSSpec& model, FSSpec* chosen, VUVCompte& compte) {
-    const std::string base = Name(chosen->name);
-    FSSpec work;
-    std::string workName;
-    for (int n = 1;; ++n) {
-        workName = base + " (" + std::to_string(n) + ")~";
-        if (workName.size() > 255) workName = "~" + std::to_string(n);
-        if (PlatformMakeSpec(chosen->folder, CPString(workName.c_str()), &work) != 0) return false;
-        if (ItemAt(work) == 0) break;
-    }
-    if (!CPFindAndReplaceDocVariables(model, &work, &VUVCompte::sCompteDocVariables, &compte)) {
-        DeleteItem(work);
-        return false;
-    }
-    // The filler may have given the work file an ending (".doc", ".pages"): the
-    // document gets it too, unless its chosen name already ends so.
-    const std::string made = Name(work.name);
-    const std::string ending = made.substr(std::min(workName.size(), made.size()));
-    std::string finalName = base;
-    if (!ending.empty() &&
-        (base.size() < ending.size() || base.compare(base.size() - ending.size(), ending.size(), ending) != 0))
-        finalName += ending;
-    FSSpec target;
-    if (finalName.size() > 255 || PlatformMakeSpec(chosen->folder, CPString(finalName.c_str()), &target) != 0) {
-        DeleteItem(work);
-        return false;
-    }
-    int16_t err = 0;
-    const int existing = ItemAt(target);
-    if (existing == 1 && ItemAt(work) == 1) {
-        err = PlatformExchangeFiles(work, target);
-        if (err == 0) CPDeleteFile(work); // now the old document
-    } else {
-        // A package replaced: the old one goes only now that the new one is whole.
-        if (existing == 2 && !CPDeleteFolder(target)) err = kFBsyErr;
-        else if (existing == 1 && !CPDeleteFile(target)) err = kFBsyErr;
-        if (err == 0) err = PlatformRename(work, target.name);
-    }
-    if (err != 0) {
-        DeleteItem(work);
-        throw CPException(err);
-    }
-    *chosen = target;
-    return true;
-}
-
 } // namespace
 
 bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
@@ -293,7 +229,7 @@ bool MakeCompteDocument(VUVCompte& compte, short modelKind) {
         return false;
     // The account's own file is never a document's place.
     if (PlatformEqualSpecs(chosen, mine)) throw CPException(kParamErr);
-    if (!MakeDocReplacing(model, &chosen, compte)) return false;
+    if (!CPMakeDocReplacing(model, &chosen, &VUVCompte::sCompteDocVariables, &compte)) return false;
     CPOpenFile(chosen, false);
     return true;
 }

@@ -53,6 +53,12 @@ using CPDocVariableProc = bool (*)(const unsigned char* name, unsigned char* val
 // Excel file, any other file) into document, whose name may get ".pages", ".xls" or
 // ".doc". False when nothing was made; errors are shown to the user.
 bool CPFindAndReplaceDocVariables(const FSSpec& model, FSSpec* document, CPDocVariableProc proc, void* context);
+// The same into the chosen place, replacing what is there only by a complete
+// document: it is first written whole under a name of its own in the chosen folder,
+// then takes the chosen name (with the ending the filling gave it), so a failure
+// leaves any file that was there as it was. chosen receives the document made;
+// false when nothing was made; throws the platform's code when the exchange fails.
+bool CPMakeDocReplacing(const FSSpec& model, FSSpec* chosen, CPDocVariableProc proc, void* context);
 // Replaces the placeholders of a text in place, keeping its length byte for byte:
 // 8-bit text or two-byte characters low byte first. toWindows converts values from
 // Mac Roman to Windows-1252.

@@ -608,6 +608,42 @@ public:
 
 private:
     std::vector<ListPageInfos> mPageInfos;
+    // ---- display, note and enclosure actions, predefined and automatic operations and
+    // documents made from lines (VUVCompteListDisplayActions.cpp, VUVCompteListDocuments.cpp)
+public:
+    // Commands 3004, 3005, 3008 to 3010, 3018 to 3021 and 3112 to 3119; false for others.
+    bool GetDisplayCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoDisplayCommand(uint32_t command);
+    void DoUserMasquerSelection();
+    void DoUserMasquerOthers();
+    // With the option key held, every operation or every group.
+    void DoUserDeployer();
+    void DoUserContracter();
+    void DoUserExpandGroup();
+    void DoUserCollapseGroup();
+    void DoUserShowNote();
+    void DoUserRemoveNote();
+    void DoUserSetEnclosure();
+    void DoUserShowEnclosure();
+    void DoUserOpenEnclosure();
+    void DoUserRemoveEnclosure();
+    // The notes pop-up (1 show, 2 remove) and the enclosures pop-up (1 set, 2 show,
+    // 3 open, 4 remove); false where the display has no such pop-up.
+    bool DoUserNoteAction();
+    bool DoUserEnclosureAction();
+    // The display's pop-ups: none in the register's own window.
+    virtual CPControl* GetNotesMenuControl() { return nullptr; }
+    virtual CPControl* GetEnclosuresMenuControl() { return nullptr; }
+    void DoUserPredefinir();
+    void DoUserAutomatiser();
+    // One document per selected line from a model the user chooses, each saved where
+    // the user says and opened at the end.
+    void DoUserDocument();
+    // The deposit-slip model among the group's models; false when none was chosen.
+    bool GetRemiseFileSpec(FSSpec* file);
+    // The variables of a line's document (data: VUVCompteListDocContext); the
+    // account's own variables for the names the register does not know.
+    static bool sCompteDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t kind);
 };
 
 // Takes the group headers out for its life and puts them back as they were.

@@ -1,6 +1,6 @@
 // The register as a module: its window and panes, its display settings and their
 // 'LIST' broadcasts, the display currency, closing, showing an operation, and the
-// commands the line view sends to open and close operations and groups.
+// register's own commands.
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListPanels.h"
 #include "register/VUVCompteListPlacard.h"
@@ -318,12 +318,8 @@ uint32_t VUVCompteList::GetMenuDevise() {
 namespace {
 
 enum : uint32_t {
-    kCmdExtendOperation = 3009,
-    kCmdCollapseOperation = 3010,
     kCmdFind = 3011,
     kCmdFindNext = 3012,
-    kCmdExpandGroup = 3019,
-    kCmdCollapseGroup = 3020,
     kCmdShowAll = 3103,
     kCmdShow = 3104,
     kCmdSwitchSoldes = 3105,
@@ -341,6 +337,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetCopyPrintCommandState(command, enabled, checked)) return true;
     if (GetEditCommandState(command, enabled, checked)) return true;
     if (GetImportCommandState(command, enabled, checked)) return true;
+    if (GetDisplayCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -370,17 +367,6 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
         *enabled = true;
         *checked = mTotauxView && mTotauxView->IsVisible();
         return true;
-    case kCmdExtendOperation:
-    case kCmdCollapseOperation:
-    case kCmdExpandGroup:
-    case kCmdCollapseGroup: {
-        *checked = false;
-        const std::vector<uint32_t> lines = mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
-        const ListDataType want =
-            command == kCmdExpandGroup || command == kCmdCollapseGroup ? kVUVListGroupItem : kVUVListOperationItem;
-        *enabled = std::any_of(lines.begin(), lines.end(), [&](uint32_t l) { return GetListItemType(l) == want; });
-        return true;
-    }
     default: return VUVCompteModule::GetCommandState(command, enabled, checked);
     }
 }
@@ -391,6 +377,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoCopyPrintCommand(command)) return true;
     if (DoEditCommand(command)) return true;
     if (DoImportCommand(command)) return true;
+    if (DoDisplayCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;
@@ -412,27 +399,6 @@ bool VUVCompteList::DoCommand(uint32_t command) {
         SetQuickSearch(text);
         return true;
     }
-    default: break;
+    default: return VUVCompteModule::DoCommand(command);
     }
-    const bool group = command == kCmdExpandGroup || command == kCmdCollapseGroup;
-    if (!group && command != kCmdExtendOperation && command != kCmdCollapseOperation)
-        return VUVCompteModule::DoCommand(command);
-    if (!mListView) return true;
-    // From the bottom up, so that lines added below do not move the ones to come.
-    std::vector<uint32_t> lines = mListView->GetSelectedLines();
-    CPArray_T<ListDataItem> selection;
-    mListView->GetUserSelection(selection);
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const ListDataType type = GetListItemType(*it);
-        if (group && type == kVUVListGroupItem) {
-            if (command == kCmdExpandGroup)
-                ExpandGroup(*it, true);
-            else
-                CollapseGroup(*it, true);
-        } else if (!group && type == kVUVListOperationItem) {
-            ExtendOperation(*it, command == kCmdExtendOperation);
-        }
-    }
-    mListView->SetUserSelection(selection);
-    return true;
 }
