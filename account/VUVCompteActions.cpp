@@ -600,25 +600,34 @@ bool VUVCompteAddOperationsAction::DoAction() {
         int32_t id = 0;
         AddOperation(op, &id);
         entered = true;
-        bool more = true;
-        // Splits asked for: entered, then the operation is shown again to go on with it.
-        while (more && result.splitsWanted) {
-            ContinueWithSplits(id, result.splitButton, result.predefinedOut, true, true);
-            mCompte.GetOperation(id, &op);
-            const Operation before = op;
-            result = VUVOperationDialogResult{};
-            result.splitsWanted = true;
-            more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates);
-            if (more && CanModifyOperation(before, op, true)) ModifyOperation(id, op, true);
-            else if (more) op = before;
-        }
-        if (severalRates) {
-            SetTVAMultiples(id, rates);
-            mCompte.GetOperation(id, &op);
-        }
-        if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
-        if (!more) return entered;
+        if (!FinishEntry(dialog, id, op, result, severalRates, rates)) return entered;
     }
+}
+
+bool VUVCompteAction::FinishEntry(VUVCompteOperationDialog& dialog, int32_t id, Operation& op,
+                                  VUVOperationDialogResult& result, bool& severalRates,
+                                  CPArray_T<KMBTVAMultipleItem>& rates) {
+    bool more = true;
+    // Splits asked for: entered, then the operation is shown again to go on with it.
+    while (more && result.splitsWanted) {
+        ContinueWithSplits(id, result.splitButton, result.predefinedOut, true, true);
+        mCompte.GetOperation(id, &op);
+        const Operation before = op;
+        result = VUVOperationDialogResult{};
+        result.splitsWanted = true;
+        rates.Clear();
+        more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates);
+        if (more && CanModifyOperation(before, op, true))
+            ModifyOperation(id, op, true);
+        else if (more)
+            op = before;
+    }
+    if (severalRates) {
+        SetTVAMultiples(id, rates);
+        mCompte.GetOperation(id, &op);
+    }
+    if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
+    return more;
 }
 
 bool VUVCompteEditOperationAction::DoAction() {

@@ -15,6 +15,8 @@
 #include <memory>
 
 class CPImExStructure;
+class VUVCompteOperationDialog;
+struct VUVOperationDialogResult;
 
 // What a data action's reference points to.
 using CompteDataType = uint8_t;
@@ -137,6 +139,13 @@ protected:
     // (then the VAT question), or those of the chosen predefined operation.
     void ContinueWithSplits(int32_t opId, bool splitButton, short predefinedId, bool withOperation,
                             bool predefinedMarked);
+
+    // What follows an operation entered in the operation dialog: the splits it asked for
+    // (typed, or the chosen predefined operation's), the operation shown again in edit
+    // mode as long as it asks for more, its VAT by rate and its transfer. false when the
+    // dialog shown again was cancelled.
+    bool FinishEntry(VUVCompteOperationDialog& dialog, int32_t id, Operation& op, VUVOperationDialogResult& result,
+                     bool& severalRates, CPArray_T<KMBTVAMultipleItem>& rates);
 
     // The note and enclosure of item n's line, kept as the line goes and put back with it.
     void KeepAttachments(uint32_t n, int32_t opId, int32_t sousOpId);

@@ -217,25 +217,7 @@ bool VUVCompteListAddOperationsAction::DoAction() {
         int32_t id = 0;
         AddOperation(op, &id);
         entered = true;
-        bool more = true;
-        while (more && result.splitsWanted) {
-            ContinueWithSplits(id, result.splitButton, result.predefinedOut, true, true);
-            mCompte.GetOperation(id, &op);
-            const Operation before = op;
-            result = VUVOperationDialogResult{};
-            result.splitsWanted = true;
-            rates.Clear();
-            more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates);
-            if (more && CanModifyOperation(before, op, true))
-                ModifyOperation(id, op, true);
-            else if (more)
-                op = before;
-        }
-        if (severalRates) {
-            SetTVAMultiples(id, rates);
-            mCompte.GetOperation(id, &op);
-        }
-        if (mCompte.HandleOperationVirement(id, op, true, false, true, true)) ModifyOperation(id, op, false);
+        const bool more = FinishEntry(dialog, id, op, result, severalRates, rates);
         if (op.isATitre) FinishTitre(op);
         if (!more) return entered;
     }
