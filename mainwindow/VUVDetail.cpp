@@ -24,6 +24,7 @@ VUVDetail::VUVDetail(CPPlateformWindowOwnerSupervisor& supervisor, CPModelObject
 }
 
 VUVDetail::~VUVDetail() {
+    RemoveOwnMenus();
     DisposeViews();
     if (mOwnsFilter) delete mFilter;
     else if (mFilter) mFilter->DetailGone(*this);

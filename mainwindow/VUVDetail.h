@@ -335,8 +335,10 @@ private:
     short mTextSize = 12;
     bool mFindDefined = false;
     VUVSelectionMask mFindCriteria;
-    // The window's menu in the bar while it is in front; 0 when none.
-    int32_t mMenu = 0;
+    // The window's menus in the bar while it is in front; 0 when none.
+    int32_t mMenu = 0, mEditMenu = 0;
+    // Out of the bar, also when the window goes while in front.
+    void RemoveOwnMenus();
     // Lines of the list that the printed pages start with, from page 1.
     std::vector<short> mPrintedPages;
 };

@@ -41,7 +41,7 @@ enum : short { kFindTitleIndex = 8 };
 enum : unsigned char { kDeleteCharCode = 8, kReturnCharCode = 13, kEnterCharCode = 3 };
 enum : uint32_t { kClearCommand = 15 };
 // The window's menu, inserted before the bar's third.
-enum : short { kDetailMenu = kVUVDetailMenuID, kDetailMenuPosition = 3 };
+enum : short { kDetailMenu = kVUVDetailMenuID, kEditMenu = 131, kDetailMenuPosition = 3 };
 
 VUVDetailFilter* MakeSubDetailFilter(VUVDetail& parent, short statusMask, MontantType type, TvaFilter tva) {
     return new VUVSubDetailFilter(parent, statusMask, type, tva);
@@ -622,17 +622,25 @@ void VUVDetail::InstallMenus() {
     VUVModule::InstallMenus();
     if (mMenu > 0) return;
     // The bar's second menu here is the help menu, not an edit menu: it keeps its items.
+    // The edit menu (undo, copy, select all) and the detail menu go in front of the third.
     CPMenuBar bar;
     int32_t third = 0;
     const int32_t before = bar.GetNthMenu(kDetailMenuPosition, &third) ? bar.GetMenuID(third) : 0;
+    const int32_t edit = before ? bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before) : 0;
     const int32_t menu = before ? bar.InsertMenu(kDetailMenu, int32_t(kDetailMenu), before) : 0;
+    mEditMenu = edit > 0 ? edit : 0;
     mMenu = menu > 0 ? menu : 0;
 }
 
-void VUVDetail::CleanUpMenus() {
+void VUVDetail::RemoveOwnMenus() {
     CPMenuBar bar;
     if (mMenu > 0) bar.RemoveMenu(mMenu);
-    mMenu = 0;
+    if (mEditMenu > 0) bar.RemoveMenu(mEditMenu);
+    mMenu = mEditMenu = 0;
+}
+
+void VUVDetail::CleanUpMenus() {
+    RemoveOwnMenus();
     VUVModule::CleanUpMenus();
 }
 

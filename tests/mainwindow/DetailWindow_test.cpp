@@ -26,6 +26,8 @@
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 #include "tests/support/PrintingFixtures.h"
 
+#include "ui/CPMenuBar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +164,20 @@ TEST_F(DetailWindow, CommandsFollowTheSelectionAndTheTotalsBarGivesItsRoomToTheL
     }
     for (uint32_t command : {16u, 9002u, 9004u}) EXPECT_TRUE(Enabled(command)) << command;
     for (uint32_t command : {5u, 6u, 12u, 14u, 18u, 500u}) EXPECT_FALSE(Enabled(command)) << command;
+
+    // In front, the edit menu (undo among its items) and the detail menu are in the bar.
+    detail->InstallMenus();
+    {
+        CPMenuBar bar;
+        int32_t menu = 0;
+        short item = 0;
+        EXPECT_TRUE(bar.GetMenuByID(131, &menu));
+        EXPECT_TRUE(bar.GetMenuByID(9000, &menu));
+        EXPECT_TRUE(bar.FindMenuItem(11, menu, item));
+        detail->CleanUpMenus();
+        EXPECT_FALSE(bar.GetMenuByID(131, &menu));
+        EXPECT_FALSE(bar.GetMenuByID(9000, &menu));
+    }
 
     EXPECT_TRUE(detail->ExecuteCommand(16));
     EXPECT_EQ(detail->GetUserSelectionNbr(), detail->GetNbOfItems());
