@@ -537,7 +537,12 @@ bool VUVCompteListApplyDialog::Run() {
             ItemActed(item);
             return false;
         },
-        [&](short item) { ItemActed(item); });
+        // Only a text leaves a mark when the focus moves on: a pop-up passed through
+        // with Tab keeps the box the user set.
+        [&](short item) {
+            for (const Field& f : kTextFields)
+                if (f.value == item) ItemActed(item);
+        });
 }
 
 bool VUVCompteListApplyDialog::Edit(VUVCompte& compte, ApplyRecord& record) {

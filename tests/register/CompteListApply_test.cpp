@@ -338,6 +338,21 @@ TEST_F(Apply, TheDialogRefusesValuesTheRecordsCannotHold) {
         EXPECT_EQ(ui.Of(PlatformRequestKind::Warning).size(), 1u) << "the reason is shown";
         EXPECT_EQ(std::memcmp(&record, &kept, sizeof record), 0) << "nothing taken";
     }
+    // Through the edit command: a date past what the files hold typed in the date
+    // field (its box, then the date, after the label); the dialog stays after the alert, Escape leaves it.
+    Select({1, 2});
+    const std::string before = Snapshot();
+    ui.requests.clear();
+    input.push_back(Key(0, U'\t', 48)); // to the date's box
+    input.push_back(Key(0, U'\t', 48)); // to the date
+    Type("01/01/2040");
+    PressReturn();
+    PressEscape();
+    List().DoCommand(3000);
+    EXPECT_TRUE(input.empty()) << "the dialog took Escape after the alert";
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Warning).size(), 1u);
+    EXPECT_EQ(Snapshot(), before);
+
     // At the limits, the values go through.
     ApplyRecord record;
     ASSERT_TRUE(List().GetApplyRecord(Lines({1, 2}), record));
@@ -369,6 +384,18 @@ TEST_F(Apply, EditWithSeveralLinesOpensTheDialogAndCancelChangesNothing) {
     PressReturn();
     List().DoCommand(3000);
     EXPECT_TRUE(input.empty());
+    EXPECT_EQ(Snapshot(), before);
+
+    // A label typed over the shared one ticks its box: OK applies it to both.
+    Type("Courses");
+    PressReturn();
+    List().DoCommand(3000);
+    EXPECT_TRUE(input.empty());
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        EXPECT_EQ(Text(op.libelle), "Courses");
+    ASSERT_TRUE(List().GetActionHandler().UndoLastAction());
     EXPECT_EQ(Snapshot(), before);
 }
 
