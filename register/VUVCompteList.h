@@ -42,6 +42,7 @@ enum : ListDataType {
     kVUVListGroupItem = 4,
 };
 
+struct ApplyRecord;
 class CPControl;
 class CPFormattedStream;
 class CPImExStructure;
@@ -319,7 +320,7 @@ public:
     bool GetEditCommandState(uint32_t command, bool* enabled, bool* checked);
     bool DoEditCommand(uint32_t command);
     // One operation line opens the operation dialog, one split line the split dialog;
-    // false otherwise (several lines go to the apply dialog, which the register lacks).
+    // several lines go to the apply dialog.
     bool DoUserEdit();
     bool DoUserDuplicate();
     bool DoUserDelete();
@@ -340,6 +341,12 @@ public:
     short GetSousOpPredefinie();
     virtual CPControl* GetOpPredefinieMenuControl() { return nullptr; }
     virtual CPControl* GetSousOpPredefinieMenuControl() { return nullptr; }
+    // ---- values applied to the selection (VUVCompteListApply.cpp)
+    // The values that all the lines share, their flags on; false when no line is an
+    // operation or a split line.
+    bool GetApplyRecord(const CPArray_T<ListDataItem>& lines, ApplyRecord& record);
+    // The record applied to the selected lines as one undoable action.
+    void DoApplyRecordAction(ApplyRecord& record);
 
     VUVCompteListHeader* GetHeader() const { return mHeader.get(); }
     VUVCompteListView* GetListView() const { return mListView; }

@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/Clock.h"
+#include "register/VUVCompteListApply.h"
 #include "register/VUVCompteListEditActions.h"
 #include "register/VUVCompteListView.h"
 #include "ui/CPControl.h"
@@ -105,8 +106,11 @@ bool VUVCompteList::DoEditCommand(uint32_t command) {
 bool VUVCompteList::DoUserEdit() {
     if (!mListView) return false;
     const std::vector<uint32_t> lines = mListView->GetSelectedLines();
-    // Several lines belong to the apply dialog, which this register does not offer.
-    if (lines.size() != 1) return false;
+    if (lines.size() > 1) {
+        GetActionHandler().PostToDoAction(new VUVCompteListApplyDialogAction(*this));
+        return true;
+    }
+    if (lines.empty()) return false;
     ListDataItem item;
     if (!GetListItem(lines.front(), &item)) return false;
     VUVCompte& compte = GetCompte();

@@ -531,8 +531,10 @@ TEST_F(RegisterActions, CommandStatesFollowTheSelection) {
     Select({1, 2});
     EXPECT_TRUE(enabled(3002));
     EXPECT_FALSE(enabled(3101));
-    // Several lines: the apply dialog, not built here, so the edit does nothing.
-    EXPECT_FALSE(list->DoUserEdit());
+    // Several lines: the apply dialog, here cancelled.
+    Key(27);
+    EXPECT_TRUE(list->DoUserEdit());
+    EXPECT_TRUE(input.empty()) << "the dialog took the key";
 }
 
 // Not offered for undo: the amounts stay as recorded.
