@@ -269,7 +269,10 @@ bool VUVCompteListGrouperAction::DoAction() {
         }
 
         const CPString separator(kRegistreList, kSplitLabelSeparatorIndex);
-        auto addSplit = [&](const SousOperation& from, const unsigned char* text) {
+        // Each split takes a copy of the note and enclosure of what it comes from
+        // (opId's split sousOpId, or the operation itself with 0): the originals go with
+        // the grouped operations.
+        auto addSplit = [&](const SousOperation& from, const unsigned char* text, int32_t opId, int32_t sousOpId) {
             Operation group;
             mCompte.GetOperation(groupId, &group);
             SousOperation sousOp(group);
@@ -282,13 +285,23 @@ bool VUVCompteListGrouperAction::DoAction() {
             sousOp.tva = from.tva;
             sousOp.montant = from.montant;
             sousOp.montantTva = from.montantTva;
-            int32_t sousOpId = 0;
-            AddSousOperation(groupId, sousOp, &sousOpId, groupIsNew);
+            sousOp.note = 0;
+            sousOp.pj = 0;
+            {
+                VUVCompteAttachments kept;
+                mCompte.KeepAttachments(opId, sousOpId, kept);
+                mCompte.PutBackAttachments(kept, sousOp.libelle, sousOp.note, sousOp.pj);
+            }
+            int32_t newId = 0;
+            AddSousOperation(groupId, sousOp, &newId, groupIsNew);
         };
         std::vector<std::vector<int32_t>> splitIds(ops.size());
         for (size_t i = 0; i < ops.size(); ++i) {
             if (!groupIsNew && i == container) continue;
             const Operation& op = ops[i].op;
+            // The operation's own note and enclosure go to what its splits leave, or
+            // else to the first of its splits that has none.
+            bool attachOp = op.note != 0 || op.pj != 0;
             // What its splits leave of it becomes a split of its own.
             if (std::fabs(op.montant - op.montantSousOp) > kTolerance ||
                 std::fabs(op.montantTva - op.montantTvaSousOp) > kTolerance) {
@@ -301,7 +314,8 @@ bool VUVCompteListGrouperAction::DoAction() {
                 rest.tva = op.tva;
                 rest.montant = op.montant - op.montantSousOp;
                 rest.montantTva = op.montantTva - op.montantTvaSousOp;
-                addSplit(rest, op.libelle);
+                addSplit(rest, op.libelle, ops[i].id, 0);
+                attachOp = false;
             }
             SousOperation split;
             int32_t splitId = 0;
@@ -311,7 +325,9 @@ bool VUVCompteListGrouperAction::DoAction() {
                 CPStrCopy(op.libelle, text);
                 CPStrConcat(text, separator);
                 CPStrConcat(text, split.libelle);
-                addSplit(split, text);
+                const bool bare = split.note == 0 && split.pj == 0;
+                addSplit(split, text, ops[i].id, attachOp && bare ? 0 : splitId);
+                if (bare) attachOp = false;
                 splitIds[i].push_back(splitId);
             }
         }

@@ -169,6 +169,12 @@ TEST_F(Grouper, OperationsWithoutSplitsBecomeOneOperationWithASplitEach) {
     const OpRefnum feb = Add("Peage", -12.5, Day(10, 2, 2026), 2);
     const OpRefnum apr = Add("Parking", -7.5, Day(10, 4, 2026), 4);
     const OpRefnum other = Add("Salaire", 2000, Day(1, 3, 2026));
+    Operation op;
+    int32_t febId = 0;
+    ASSERT_TRUE(compte.FindOperation(feb, &op, &febId));
+    CPText note{CPString("ticket 42")};
+    VUVSmallNoteInfos infos;
+    compte.SetNote(kVUVOperationNote, febId, 0, note, infos);
     Select({jan, feb, apr});
     const std::string before = Snapshot();
 
@@ -189,6 +195,19 @@ TEST_F(Grouper, OperationsWithoutSplitsBecomeOneOperationWithASplitEach) {
     const std::vector<std::pair<std::string, double>> splits = {
         {"Essence", -40}, {"Peage", -12.5}, {"Parking", -7.5}};
     EXPECT_EQ(Splits(g.header.dataID), splits);
+    // The note goes along with its operation's split.
+    std::vector<std::string> notes;
+    SousOperation s;
+    int32_t sid = 0, gid = 0;
+    Operation found;
+    ASSERT_TRUE(compte.FindOperation(g.header.dataID, &found, &gid));
+    for (bool m = compte.GetFirstSousOperation(g, &s, &sid); m; m = compte.GetNextSousOperation(g, &s, &sid)) {
+        CPText text;
+        unsigned char chars[256] = {0};
+        if (compte.GetNote(kVUVSousOperationNote, gid, sid, text, infos)) text.GetAsString(chars);
+        notes.push_back(Text(chars));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"", "ticket 42", ""}));
     // The group's line is the one selected.
     ASSERT_EQ(List().GetListView()->GetSelectedLines().size(), 1u);
     ListDataItem item;
