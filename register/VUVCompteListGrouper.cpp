@@ -111,7 +111,8 @@ bool VUVCompteListGrouperDialog::Run(unsigned char* label, CPDate* date, short* 
     Point own{-1, -1};
     CPStackDialogPos position(this, OperationPlace(own));
     return VUVRunDialog(
-        *this, [&] { return Store(label, date, mode); }, [&](short item) { return VUVDefaultAction(*this, item); });
+        *this, [&] { return Store(label, date, mode); },
+        [&](short item) { return VUVDefaultAction(*this, item); });
 }
 
 bool VUVCompteListGrouperDialogRun(VUVCompte& compte, uint32_t count, double total, unsigned char* label,
@@ -127,8 +128,8 @@ VUVCompteEchelonnementDialog::VUVCompteEchelonnementDialog(const VUVEchelonnemen
     if (!GetDialog()) return;
     mDate = std::make_unique<CPDialogDateTextItem>(this, kEchelonnementDate, choices.first, true, true);
     mDate->SetNotEmpty(true);
-    mCount = std::make_unique<CPDialogMinMaxLongTextItem>(this, kEchelonnementCount, choices.count, 1, kMaxPeriods,
-                                                          false);
+    mCount = std::make_unique<CPDialogMinMaxLongTextItem>(this, kEchelonnementCount, choices.count, 1,
+                                                          kMaxPeriods, false);
     // The menu lists days to years: entry = unit - 2.
     mUnit = std::make_unique<CPDialogPopUpItem>(this, kEchelonnementUnit, kPeriodUnitsMenu,
                                                 short(std::clamp<int>(choices.unit - 2, 1, 5)));
@@ -237,7 +238,8 @@ bool VUVCompteListGrouperAction::DoAction() {
     total = CPArrondi(total, decimals);
     totalTva = CPArrondi(totalTva, decimals);
 
-    if (!VUVCompteListGrouperDialogRun(mCompte, uint32_t(ops.size()), total, label, &date, &mode)) return false;
+    if (!VUVCompteListGrouperDialogRun(mCompte, uint32_t(ops.size()), total, label, &date, &mode))
+        return false;
 
     int32_t groupId = 0;
     const bool groupIsNew = withSplits != 1;
@@ -272,7 +274,8 @@ bool VUVCompteListGrouperAction::DoAction() {
         // Each split takes a copy of the note and enclosure of what it comes from
         // (opId's split sousOpId, or the operation itself with 0): the originals go with
         // the grouped operations.
-        auto addSplit = [&](const SousOperation& from, const unsigned char* text, int32_t opId, int32_t sousOpId) {
+        auto addSplit = [&](const SousOperation& from, const unsigned char* text, int32_t opId,
+                            int32_t sousOpId) {
             Operation group;
             mCompte.GetOperation(groupId, &group);
             SousOperation sousOp(group);
@@ -351,8 +354,8 @@ bool VUVCompteListGrouperAction::DoAction() {
         mList.GetListItem(line, &item);
         // A group header stands for its first operation: its line is below when open.
         if (item.type == kVUVListGroupItem && item.data.group.extended)
-            for (uint32_t n = line + 1; n <= mList.GetNumLines() && mList.GetListItemType(n) != kVUVListGroupItem;
-                 ++n) {
+            for (uint32_t n = line + 1;
+                 n <= mList.GetNumLines() && mList.GetListItemType(n) != kVUVListGroupItem; ++n) {
                 mList.GetListItem(n, &item);
                 if (item.type == kVUVListOperationItem && item.data.op.op == number) {
                     line = n;
@@ -405,8 +408,8 @@ bool VUVCompteListAcompteAction::DoAction() {
 // ---------------------------------------------------------------- instalments
 
 VUVCompteListEchelonnementAction::VUVCompteListEchelonnementAction(VUVCompteList& list)
-    : VUVCompteListAction(kSelectionActions, kEchelonnementUndoIndex, kSelectionActions, kEchelonnementRedoIndex,
-                          list) {
+    : VUVCompteListAction(kSelectionActions, kEchelonnementUndoIndex, kSelectionActions,
+                          kEchelonnementRedoIndex, list) {
     mChoices.first = CPGetDate();
 }
 
@@ -449,17 +452,26 @@ bool VUVCompteList::GetGrouperCommandState(uint32_t command, bool* enabled, bool
     *checked = false;
     const std::vector<uint32_t> lines = mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
     if (lines.empty()) return true; // left as the caller set it
-    if (command == kCmdGrouper) *enabled = lines.size() >= 2;
-    else *enabled = lines.size() == 1 && GetListItemType(lines.front()) == kVUVListOperationItem;
+    if (command == kCmdGrouper)
+        *enabled = lines.size() >= 2;
+    else
+        *enabled = lines.size() == 1 && GetListItemType(lines.front()) == kVUVListOperationItem;
     return true;
 }
 
 bool VUVCompteList::DoGrouperCommand(uint32_t command) {
     switch (command) {
-    case kCmdGrouper: DoUserGrouper(); return true;
-    case kCmdAcompte: DoUserAcompte(); return true;
-    case kCmdEchelonnement: DoUserEchelonnement(); return true;
-    default: return false;
+    case kCmdGrouper:
+        DoUserGrouper();
+        return true;
+    case kCmdAcompte:
+        DoUserAcompte();
+        return true;
+    case kCmdEchelonnement:
+        DoUserEchelonnement();
+        return true;
+    default:
+        return false;
     }
 }
 

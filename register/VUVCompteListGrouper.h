@@ -61,10 +61,10 @@ bool VUVCompteListGrouperDialogRun(VUVCompte& compte, uint32_t count, double tot
 
 // The choices of an instalment plan.
 struct VUVEchelonnementChoices {
-    CPDate first = 0;      // the first instalment after the operation itself
-    short count = 1;       // periods between instalments
-    TimeUnit unit = 5;     // months (3 days to 7 years)
-    short number = 12;     // instalments, the operation itself included
+    CPDate first = 0;  // the first instalment after the operation itself
+    short count = 1;   // periods between instalments
+    TimeUnit unit = 5; // months (3 days to 7 years)
+    short number = 12; // instalments, the operation itself included
 };
 
 // The first date, the period and the number of instalments. OK is enabled while the
@@ -113,8 +113,8 @@ public:
     const VUVEchelonnementChoices& GetChoices() const { return mChoices; }
 
 private:
-    OpRefnum mNumber = 0;        // the operation cut
-    Operation mOperation;        // as it was read
+    OpRefnum mNumber = 0; // the operation cut
+    Operation mOperation; // as it was read
     VUVEchelonnementChoices mChoices;
 };
 

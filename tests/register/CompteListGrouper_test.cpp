@@ -110,14 +110,15 @@ protected:
         int32_t id = 0;
         for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
             std::ostringstream out;
-            out << op.header.dataID << ':' << Text(op.libelle) << '|' << op.montant << '|' << op.montantTva << '|'
-                << op.date << '|' << int(op.mois) << '|' << int(op.status) << '|' << op.mode << '|'
+            out << op.header.dataID << ':' << Text(op.libelle) << '|' << op.montant << '|' << op.montantTva
+                << '|' << op.date << '|' << int(op.mois) << '|' << int(op.status) << '|' << op.mode << '|'
                 << op.categorie << '|' << op.sousOpsNbr << '\n';
             SousOperation s;
             int32_t sid = 0;
-            for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m; m = compte.GetNextSousOperation(op, &s, &sid))
-                out << "  " << s.header.dataID << ':' << Text(s.libelle) << '|' << s.montant << '|' << s.montantTva
-                    << '|' << s.categorie << '|' << int(s.mois) << '\n';
+            for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m;
+                 m = compte.GetNextSousOperation(op, &s, &sid))
+                out << "  " << s.header.dataID << ':' << Text(s.libelle) << '|' << s.montant << '|'
+                    << s.montantTva << '|' << s.categorie << '|' << int(s.mois) << '\n';
             lines[V(op.header.dataID)] = out.str();
         }
         std::string text;
@@ -130,7 +131,8 @@ protected:
         const Operation op = Get(number);
         SousOperation s;
         int32_t sid = 0;
-        for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m; m = compte.GetNextSousOperation(op, &s, &sid))
+        for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m;
+             m = compte.GetNextSousOperation(op, &s, &sid))
             splits.emplace_back(Text(s.libelle), s.montant);
         return splits;
     }
@@ -201,7 +203,8 @@ TEST_F(Grouper, OperationsWithoutSplitsBecomeOneOperationWithASplitEach) {
     int32_t sid = 0, gid = 0;
     Operation found;
     ASSERT_TRUE(compte.FindOperation(g.header.dataID, &found, &gid));
-    for (bool m = compte.GetFirstSousOperation(g, &s, &sid); m; m = compte.GetNextSousOperation(g, &s, &sid)) {
+    for (bool m = compte.GetFirstSousOperation(g, &s, &sid); m;
+         m = compte.GetNextSousOperation(g, &s, &sid)) {
         CPText text;
         unsigned char chars[256] = {0};
         if (compte.GetNote(kVUVSousOperationNote, gid, sid, text, infos)) text.GetAsString(chars);
@@ -233,7 +236,8 @@ TEST_F(Grouper, TheOnlyOperationWithSplitsReceivesTheOthers) {
     EXPECT_EQ(Text(ops[0].libelle), "Courses");
     EXPECT_EQ(V(ops[0].date), Day(2, 3, 2026));
     EXPECT_DOUBLE_EQ(V(ops[0].montant), -60);
-    const std::vector<std::pair<std::string, double>> splits = {{"Pain", -20}, {"Lait", -30}, {"Journal", -10}};
+    const std::vector<std::pair<std::string, double>> splits = {
+        {"Pain", -20}, {"Lait", -30}, {"Journal", -10}};
     EXPECT_EQ(Splits(courses), splits);
     ExpectUndoRedo(before);
 }
@@ -310,7 +314,8 @@ TEST_F(Grouper, TheCommandsFollowTheSelection) {
             List().ExtendOperation(line, true);
         }
         List().GetListView()->SetUserSelection(items);
-        for (auto [command, expected] : {std::pair{3003u, c.grouper}, {3014u, c.oneOperation}, {3022u, c.oneOperation}}) {
+        for (auto [command, expected] :
+             {std::pair{3003u, c.grouper}, {3014u, c.oneOperation}, {3022u, c.oneOperation}}) {
             bool enabled = false, checked = true;
             ASSERT_TRUE(List().GetCommandState(command, &enabled, &checked));
             EXPECT_EQ(enabled, expected) << command;
@@ -491,11 +496,8 @@ TEST_F(Grouper, TheInstalmentDialogNeedsADatePeriodAndTwoInstalments) {
         const char *date, *count, *number;
         bool ok;
     } cases[] = {
-        {"14/03/26", "1", "12", true},
-        {"14/03/26", "1", "2", true},
-        {"14/03/26", "0", "12", false},
-        {"", "1", "12", false},
-        {"14/03/26", "1", "1", false},
+        {"14/03/26", "1", "12", true}, {"14/03/26", "1", "2", true},  {"14/03/26", "0", "12", false},
+        {"", "1", "12", false},        {"14/03/26", "1", "1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.date) + " " + c.count + " " + c.number);
