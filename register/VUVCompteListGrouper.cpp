@@ -39,6 +39,7 @@ enum : short {
     kAcomptePromptIndex = 16,
     kCannotSplitIndex = 17,
     kAcompteTooLargeIndex = 36,
+    kTooManyInstalmentsIndex = 37,
 };
 enum : short { kErrorsList = 258, kBadAmountIndex = 11 };
 enum : short { kModesMenu = 15, kPeriodUnitsMenu = 19 };
@@ -431,7 +432,15 @@ bool VUVCompteListEchelonnementAction::DoAction() {
     }
     // The operation stays the first instalment at its own date; each later one is cut
     // from the rest, one period after the one before.
-    const double part = CPArrondi(mOperation.montant / mChoices.number, Decimals());
+    const uint16_t decimals = Decimals();
+    const double part = CPArrondi(mOperation.montant / mChoices.number, decimals);
+    // Too many instalments for the amount: each would round to nothing, or the last
+    // would be left with nothing or with the other sign.
+    if (std::fabs(part) < kTolerance || std::fabs(part) * (mChoices.number - 1) >
+                                            CPArrondi(std::fabs(mOperation.montant), decimals) - kTolerance) {
+        CPAlertDialog(kRegistreList, kTooManyInstalmentsIndex);
+        return false;
+    }
     Libelle label;
     std::memcpy(label, mOperation.libelle, sizeof label);
     int32_t current = id;

@@ -485,6 +485,30 @@ TEST_F(Grouper, InstalmentsAreRefusedOnAnOperationThatCannotBeSplit) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(Grouper, InstalmentsTooManyForTheAmountAreRefused) {
+    // Each would round to nothing; the last would be of the other sign; the last nothing.
+    const struct {
+        double montant;
+        const char* number;
+    } cases[] = {{100, "32000"}, {0.11, "7"}, {-0.10, "6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.montant);
+        const OpRefnum op = Add("Petit", c.montant, Day(2, 3, 2026));
+        Select({op});
+        const std::string before = Snapshot();
+        ui.requests.clear();
+        for (int i = 0; i < 3; ++i)
+            input.push_back(Key(0, U'\t', 48));
+        Type(c.number);
+        PressReturn();
+        List().DoCommand(3022);
+        EXPECT_TRUE(input.empty());
+        EXPECT_EQ(Alerts(438, 37), 1u);
+        EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_FALSE(List().GetActionHandler().UndoLastAction());
+}
+
 TEST_F(Grouper, TheInstalmentDialogNeedsADatePeriodAndTwoInstalments) {
     VUVEchelonnementChoices choices;
     choices.first = Day(14, 3, 2026);
