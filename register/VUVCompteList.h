@@ -473,6 +473,15 @@ public:
     bool GenerateTeletransmissionFile(const FSSpec& file, CPArray_T<ListDataItem>& lines, unsigned char* reference,
                                       CPDate date);
 
+    // ---- grouping, advance and instalments (VUVCompteListGrouper.cpp)
+public:
+    // Commands 3003 (group), 3014 (advance) and 3022 (instalments); false for others.
+    bool GetGrouperCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoGrouperCommand(uint32_t command);
+    void DoUserGrouper();
+    void DoUserAcompte();
+    void DoUserEchelonnement();
+
     // ---- quick search, selections, find and click totals (VUVCompteListSearch.cpp)
 public:
     // The line view's part in them: the lines the user selected and the moves of that

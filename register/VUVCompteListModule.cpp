@@ -338,6 +338,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetEditCommandState(command, enabled, checked)) return true;
     if (GetImportCommandState(command, enabled, checked)) return true;
     if (GetDisplayCommandState(command, enabled, checked)) return true;
+    if (GetGrouperCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -378,6 +379,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoEditCommand(command)) return true;
     if (DoImportCommand(command)) return true;
     if (DoDisplayCommand(command)) return true;
+    if (DoGrouperCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;
