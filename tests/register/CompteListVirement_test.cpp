@@ -31,6 +31,27 @@ ListDataItem Line(ListDataType type, uint32_t first, uint32_t second = 0) {
     return item;
 }
 
+// Records what is left for a closed account to apply when it opens.
+class EventCompte : public MemoryCompte {
+public:
+    using MemoryCompte::MemoryCompte;
+    void PostVirementCreateEventToCompte(const FSSpec&, int32_t, const Operation& op, bool reverse) override {
+        events.push_back((reverse ? "A-" : "A+") + std::to_string(op.virementKey));
+    }
+    void PostVirementKillEventToCompte(const FSSpec&, const Operation& op) override {
+        events.push_back("D" + std::to_string(op.virementKey));
+    }
+    std::vector<std::string> events;
+};
+
+// Both dialogs confirmed as they open: the options as they start, the first account.
+constexpr const char* kConfirmBoth = R"S(
+window "Virement vers un autre compte"
+key Return
+window "Choisissez le compte destinataire des virements :"
+key Return
+)S";
+
 class Virement : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -42,7 +63,7 @@ protected:
             info.fdType = CPFourCC("CPT3");
             PlatformSetFInfo(folder.Spec(name), info);
         }
-        courant = std::make_unique<MemoryCompte>("Courant", folder.path.c_str());
+        courant = std::make_unique<EventCompte>("Courant", folder.path.c_str());
         epargne = std::make_unique<MemoryCompte>("Epargne", folder.path.c_str());
         livret = std::make_unique<MemoryCompte>("Livret", folder.path.c_str());
         courant->Open();
@@ -115,7 +136,8 @@ protected:
     FakeContainer container;
     PlatformScriptedInteraction ui;
     PlatformScopedUI scope{ui};
-    std::unique_ptr<MemoryCompte> courant, epargne, livret;
+    std::unique_ptr<EventCompte> courant;
+    std::unique_ptr<MemoryCompte> epargne, livret;
     TestCompteList* list = nullptr;
 };
 
@@ -189,13 +211,12 @@ TEST_F(Virement, TheOptionKeyCopiesWithTheSignAndTheCopiesUndo) {
     Target(*courant, "Epargne", "Epargne");
     const std::string courantBefore = Snapshot(*courant);
     PlatformSetModifierKeys(kPlatformOptionKey);
-    ui.chooseAnswers = {std::vector<int16_t>{0}};
     EXPECT_TRUE(RunDialogScript(*backend, R"S(
 window "Virement vers un autre compte"
 assert view "item3" value="Garder le signe des montants (copie des opérations) state=1"
 assert view "item4" value="Lier les opérations à leurs contreparties state=0 disabled"
-key Tab
-type " "
+key Return
+window "Choisissez le compte destinataire des virements :"
 key Return
 )S",
                                 "virement-option", [&] { List().DoCommand(3006); }));
@@ -210,6 +231,26 @@ key Return
     ASSERT_TRUE(List().GetActionHandler().RedoLastAction());
     ASSERT_EQ(Ops(*epargne).size(), 1u);
     EXPECT_DOUBLE_EQ(Ops(*epargne)[0].montant, -850);
+}
+
+// A closed target gets its counterpart as an event left for it; undone, an event
+// removes it there; redone, it is left again under the same key.
+TEST_F(Virement, AClosedTargetIsToldOfTheTransferAndOfItsUndo) {
+    container.CompteBeingClosed(*livret);
+    const OpRefnum loyer = Add(*courant, "Loyer", -850);
+    Select({Line(kVUVListOperationItem, loyer)});
+    Target(*courant, "Livret", "Livret");
+    EXPECT_TRUE(RunDialogScript(*backend, kConfirmBoth, "virement-closed", [&] { List().DoCommand(3006); }));
+    const Operation op = Get(*courant, loyer);
+    ASSERT_NE(op.virementKey, 0u);
+    const std::string key = std::to_string(op.virementKey);
+    EXPECT_EQ(courant->events, (std::vector<std::string>{"A-" + key}));
+    EXPECT_TRUE(Ops(*livret).empty());
+    ASSERT_TRUE(List().GetActionHandler().UndoLastAction());
+    EXPECT_EQ(Get(*courant, loyer).virementKey, 0u);
+    ASSERT_TRUE(List().GetActionHandler().RedoLastAction());
+    EXPECT_EQ(Get(*courant, loyer).virementKey, op.virementKey);
+    EXPECT_EQ(courant->events, (std::vector<std::string>{"A-" + key, "D" + key, "A-" + key}));
 }
 
 // The chooser: the stored targets first (one whose file is gone under its record's
@@ -280,8 +321,12 @@ TEST_F(Virement, CancellingEitherDialogChangesNothing) {
     Select({Line(kVUVListOperationItem, loyer)});
     EXPECT_TRUE(RunDialogScript(*backend, "window \"Virement vers un autre compte\"\nkey Escape\n",
                                 "virement-cancel", [&] { List().DoCommand(3006); }));
-    ui.chooseAnswers = {std::nullopt};
-    EXPECT_TRUE(RunDialogScript(*backend, "window \"Virement vers un autre compte\"\nkey Return\n",
+    EXPECT_TRUE(RunDialogScript(*backend, R"S(
+window "Virement vers un autre compte"
+key Return
+window "Choisissez le compte destinataire des virements :"
+key Escape
+)S",
                                 "virement-no-target", [&] { List().DoCommand(3006); }));
     EXPECT_EQ(Snapshot(*courant), before);
     EXPECT_TRUE(Ops(*epargne).empty());
