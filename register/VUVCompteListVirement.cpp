@@ -47,44 +47,74 @@ bool TargetFile(VUVCompte& compte, short targetId, FSSpec* file) {
     return compte.CompteTargetToCompteId(target, name, file, false);
 }
 
-// A counterpart made by the action: undone, it goes from the other account (or a
-// removal waits for it there when that account is closed); redone, it comes back
-// under the same key.
-class VirementCounterpart : public VUVCompteActionExtra {
+// The counterparts made by the action: undone, they go from the other account (or a
+// removal waits for them there when that account is closed); redone, they come back
+// under the same keys. The other account is walked once, however many there are.
+class VirementCounterparts : public VUVCompteActionExtra {
 public:
-    VirementCounterpart(VUVCompte& compte, int32_t opId, const Operation& op, bool reverse)
-        : VUVCompteActionExtra(compte), mOpId(opId), mOp(op), mReverse(reverse) {}
+    VirementCounterparts(VUVCompte& compte, short targetId, bool reverse)
+        : VUVCompteActionExtra(compte), mTargetId(targetId), mReverse(reverse) {}
+
+    void Add(int32_t opId, const Operation& op) { mMade.push_back({opId, op}); }
+    bool IsEmpty() const { return mMade.empty(); }
 
     void UndoAction() override {
         FSSpec file;
-        if (!TargetFile(mCompte, mOp.virementId, &file)) return;
-        if (VUVCompte* other = OpenCompte(file)) {
-            Operation counterpart;
-            int32_t id = 0;
-            if (other->FindTargetOperation(mOp.virementKey, &id, &counterpart)) other->DeleteOperation(id);
+        if (!TargetFile(mCompte, mTargetId, &file)) return;
+        VUVCompte* other = OpenCompte(file);
+        if (!other) {
+            for (auto it = mMade.rbegin(); it != mMade.rend(); ++it)
+                mCompte.PostVirementKillEventToCompte(file, it->op);
             return;
         }
-        mCompte.PostVirementKillEventToCompte(file, mOp);
+        const std::unordered_map<uint32_t, int32_t> there = Counterparts(*other);
+        VUVStackCompteLoad bracket(*other);
+        for (auto it = mMade.rbegin(); it != mMade.rend(); ++it) {
+            const auto found = there.find(it->op.virementKey);
+            if (found != there.end()) other->DeleteOperation(found->second);
+        }
     }
     void RedoAction() override {
         FSSpec file;
-        if (!TargetFile(mCompte, mOp.virementId, &file)) return;
-        if (VUVCompte* other = OpenCompte(file)) {
-            Operation counterpart;
-            int32_t id = 0;
-            if (other->FindTargetOperation(mOp.virementKey, &id, &counterpart)) return;
-            // Under its key the counterpart is made again, without a question.
-            Operation copy = mOp;
-            mCompte.HandleOperationVirement(mOpId, copy, mReverse, false, false, false);
+        if (!TargetFile(mCompte, mTargetId, &file)) return;
+        VUVCompte* other = OpenCompte(file);
+        if (!other) {
+            for (const Made& made : mMade)
+                mCompte.PostVirementCreateEventToCompte(file, made.opId, made.op, mReverse);
             return;
         }
-        mCompte.PostVirementCreateEventToCompte(file, mOpId, mOp, mReverse);
+        const std::unordered_map<uint32_t, int32_t> there = Counterparts(*other);
+        VUVStackCompteLoad bracket(*other);
+        for (const Made& made : mMade) {
+            if (there.count(made.op.virementKey)) continue;
+            // Under its key the counterpart is made again, without a question.
+            Operation copy = made.op;
+            mCompte.HandleOperationVirement(made.opId, copy, mReverse, false, false, false);
+        }
     }
 
 private:
-    int32_t mOpId;
-    Operation mOp;
+    struct Made {
+        int32_t opId;
+        Operation op; // with its key
+    };
+    // The other account's counterparts of ours, by key.
+    std::unordered_map<uint32_t, int32_t> Counterparts(VUVCompte& other) const {
+        std::unordered_map<uint32_t, int32_t> wanted;
+        for (const Made& made : mMade)
+            wanted.emplace(made.op.virementKey, 0);
+        std::unordered_map<uint32_t, int32_t> found;
+        Operation op;
+        int32_t id = 0;
+        for (bool more = other.GetFirstOperation(op, id); more; more = other.GetNextOperation(op, id))
+            if (op.virementTargetKey != 0 && wanted.count(op.virementTargetKey))
+                found.emplace(op.virementTargetKey, id);
+        return found;
+    }
+
+    short mTargetId;
     bool mReverse;
+    std::vector<Made> mMade;
 };
 
 // The options dialog: while the sign is kept, the operations are not linked.
@@ -162,12 +192,14 @@ std::vector<VUVVirementItem> VUVGatherVirementItems(VUVCompte& compte) {
     if (VUVUserPreferences* group = VUVGetUserPreferences()) {
         std::vector<FSSpec> files;
         group->GetComptes(files, false);
-        for (const FSSpec& file : files) offer(file);
+        for (const FSSpec& file : files)
+            offer(file);
     }
     if (gContainer) {
         for (short n = 1, count = gContainer->GetNbOfComptes(); n <= count; ++n) {
             VUVUserCompteServices* open = gContainer->GetNthCompte(n);
-            if (!open || open == static_cast<VUVUserCompteServices*>(&compte)) continue;
+            if (!open || open->IsBeingClosed() || open == static_cast<VUVUserCompteServices*>(&compte))
+                continue;
             FSSpec file;
             open->GetCompteIdentifier(file);
             offer(file);
@@ -180,13 +212,15 @@ bool VUVCompteChooseVirementDialog(VUVCompte* compte, bool prompt, short* target
                                    short* index, Point* position) {
     if (!compte || !targetId) return false;
     const std::vector<VUVVirementItem> items = VUVGatherVirementItems(*compte);
-    CPChooseItemListDialog chooser(CPString(kInvitesStrings, kChooseTargetIndex),
-                                   prompt ? nullptr : static_cast<const unsigned char*>(CPString(kButtonStrings, kCancelIndex)),
-                                   false);
+    CPChooseItemListDialog chooser(
+        CPString(kInvitesStrings, kChooseTargetIndex),
+        prompt ? nullptr : static_cast<const unsigned char*>(CPString(kButtonStrings, kCancelIndex)), false);
     if (prompt) chooser.SetTitle(CPString(kSaisieStrings, kTargetHeaderIndex));
-    for (const VUVVirementItem& item : items) chooser.AddStringRow(item.file.name);
+    for (const VUVVirementItem& item : items)
+        chooser.AddStringRow(item.file.name);
     short row = index && *index >= 0 && size_t(*index) < items.size() ? *index : short(0);
-    if (items.empty() || !chooser.ChooseOneItem(&row, position)) return false;
+    // An empty list is still shown: the user sees there is no other account.
+    if (!chooser.ChooseOneItem(&row, position)) return false;
     if (row < 0 || size_t(row) >= items.size()) return false;
     const VUVVirementItem& chosen = items[size_t(row)];
     short id = chosen.id;
@@ -224,6 +258,7 @@ bool VUVCompteListVirementAction::DoAction() {
     const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
     const bool reverse = !keepSign;
     bool changed = false;
+    auto made = std::make_unique<VirementCounterparts>(mCompte, target, reverse);
     VUVStackCompteLoad bracket(mCompte);
     for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
         ListDataItem line;
@@ -238,10 +273,12 @@ bool VUVCompteListVirementAction::DoAction() {
         op.virementKey = 0;
         if (!mCompte.HandleOperationVirement(id, op, reverse, false, false, true)) continue;
         // The counterpart is the action's too, whether or not the source keeps its link.
-        AddExtraAction(new VirementCounterpart(mCompte, id, op, reverse));
+        made->Add(id, op);
         changed = true;
         if (link) ModifyOperation(id, op, true);
     }
+    // Behind the sources' changes: undone first, redone last.
+    if (!made->IsEmpty()) AddExtraAction(made.release());
     return changed;
 }
 

@@ -5,8 +5,8 @@
 // it one.
 #pragma once
 
-#include "platform/Files.h"
 #include "graphics/CPGraphicEnv.h"
+#include "platform/Files.h"
 #include "register/VUVCompteListAction.h"
 
 #include <vector>

@@ -112,8 +112,8 @@ protected:
         Operation op;
         int32_t id = 0;
         for (bool more = c.GetFirstOperation(op, id); more; more = c.GetNextOperation(op, id))
-            out << Text(op.libelle) << '|' << op.montant << '|' << int(op.status) << '|' << op.virementId << '|'
-                << op.virementKey << '|' << op.virementTargetKey << '\n';
+            out << Text(op.libelle) << '|' << op.montant << '|' << int(op.status) << '|' << op.virementId
+                << '|' << op.virementKey << '|' << op.virementTargetKey << '\n';
         return out.str();
     }
     static std::vector<Operation> Ops(MemoryCompte& c) {
@@ -268,7 +268,8 @@ TEST_F(Virement, TheChooserListsEachAccountOnceAndNeverTheAccountItself) {
     const short gone = Target(*courant, "Ancien", "Ancien compte");
     const short livretId = Target(*courant, "Livret", "Livret A");
     std::filesystem::remove(folder.Path("Ancien"));
-    for (const char* name : {"Courant", "Livret", "Epargne"}) group.AddCompte(folder.Spec(name));
+    for (const char* name : {"Courant", "Livret", "Epargne"})
+        group.AddCompte(folder.Spec(name));
     folder.Write("Joint", "j");
     PlatformSetFInfo(folder.Spec("Joint"), info);
     MemoryCompte joint("Joint", folder.path.c_str());
@@ -277,7 +278,8 @@ TEST_F(Virement, TheChooserListsEachAccountOnceAndNeverTheAccountItself) {
 
     const std::vector<VUVVirementItem> items = VUVGatherVirementItems(*courant);
     std::vector<std::string> rows;
-    for (const VUVVirementItem& item : items) rows.push_back(Text(item.file.name) + "#" + std::to_string(item.id));
+    for (const VUVVirementItem& item : items)
+        rows.push_back(Text(item.file.name) + "#" + std::to_string(item.id));
     EXPECT_EQ(rows, (std::vector<std::string>{"Ancien compte#" + std::to_string(gone),
                                               "Livret#" + std::to_string(livretId), "Epargne#0", "Joint#0"}));
 
