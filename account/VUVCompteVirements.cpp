@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVOpDataStructure.h"
+#include "register/VUVCompteListVirement.h"
 #include "register/VUVModeChequierDialogs.h"
 
 #include <cstdio>
@@ -176,10 +177,11 @@ bool VUVCompte::NoChequeIsUsed(const unsigned char* noCheque, int32_t* opId, int
 
 bool VUVCompte::GetVirementTarget(short* targetId, short, bool ask) {
     *targetId = 0;
-    // The choice of a target is made in a dialog that comes with the editing
-    // dialogs; until then it is cancelled.
-    (void)ask;
-    return false;
+    if (!ask) return false;
+    // The chooser opens where the group's list dialogs were last left.
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return VUVCompteChooseVirementDialog(this, false, targetId, nullptr, nullptr,
+                                         group ? group->GetEnumerationPos() : nullptr);
 }
 
 bool VUVCompte::GetVirementTarget(short modeId, short* targetId, short position, bool ask) {

@@ -453,6 +453,13 @@ private:
     // The panes of the register's own window: a window never deletes its panes.
     std::vector<std::unique_ptr<CPPane>> mOwnPanes;
 
+    // ---- transfers of the selection to another account (VUVCompteListVirement.cpp)
+public:
+    // Command 3006; false for the others.
+    bool GetVirementCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoVirementCommand(uint32_t command);
+    void DoUserVirement();
+
     // ---- reconciliation, deposit slips and transfer orders (VUVCompteListPointerCommands.cpp,
     // VUVOrdreVirement.cpp)
 public:

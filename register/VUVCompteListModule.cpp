@@ -334,6 +334,7 @@ enum : uint32_t {
 bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     if (GetOtherCommandState(command, enabled, checked)) return true;
     if (GetOrdersCommandState(command, enabled, checked)) return true;
+    if (GetVirementCommandState(command, enabled, checked)) return true;
     if (GetCopyPrintCommandState(command, enabled, checked)) return true;
     if (GetEditCommandState(command, enabled, checked)) return true;
     if (GetImportCommandState(command, enabled, checked)) return true;
@@ -375,6 +376,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
 bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoOtherCommand(command)) return true;
     if (DoOrdersCommand(command)) return true;
+    if (DoVirementCommand(command)) return true;
     if (DoCopyPrintCommand(command)) return true;
     if (DoEditCommand(command)) return true;
     if (DoImportCommand(command)) return true;
