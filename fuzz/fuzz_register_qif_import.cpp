@@ -1,90 +1,28 @@
 // Any bytes imported as a QIF file into a register: the import adds what it can read,
 // names the rest, and one undo leaves the account as it was; never a crash or a read
 // past the data. The first byte chooses whether securities take the QIF's prices.
-#include "account/VUVCompte.h"
-#include "core/CPException.h"
 #include "core/CPFieldStream.h"
-#include "core/CPStream.h"
+#include "fuzz/RegisterImportFuzz.h"
 #include "import/KMBQIFStream.h"
-#include "platform/UserInteraction.h"
-#include "register/VUVCompteList.h"
-#include "register/VUVCompteListImport.h"
-#include "tests/support/FakeGroupCompte.h"
-#include "tests/support/MemoryCompte.h"
-#include "tests/support/MemoryUserPreferences.h"
-// Fuzzers are not linked with the test doubles: they are compiled in.
-#include "tests/support/MemoryCompte.cpp"
-#include "tests/support/MemoryResourceStorage.cpp"
-#include "tests/support/MemoryUserPreferences.cpp"
-
-#include <cstdlib>
-
-namespace {
-
-struct QuietInteraction : PlatformHeadlessInteraction {
-    void Alert(const PlatformMessage&) override {}
-    void Warning(const PlatformMessage&) override {}
-};
-
-class FuzzList : public VUVCompteList {
-public:
-    using VUVCompteList::VUVCompteList;
-    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-};
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
-uint32_t Count(VUVCompte& compte) {
-    uint32_t n = 0;
-    Operation op;
-    int32_t id = 0;
-    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
-        ++n;
-    return n;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
-    static QuietInteraction ui;
-    PlatformSetUI(&ui);
-    FakeContainer container;
-    MemoryUserPreferences group;
-    MemoryCompte compte;
-    compte.Open();
-    CPHandleStream stream;
-    if (size > 1) stream.WriteData(data + 1, int32_t(size - 1));
-    stream.SetMarker(0, kCPFromStart);
-    {
-        // The reader alone: a stream it recognises is walked to its end.
-        CPTabCrStream fields(stream, true);
-        QIF_AccountType type = 0;
-        QIF_FormatType format = 0;
-        QIF_Encoding encoding = 0;
-        bool monthFirst = false, investment = false;
-        if (KMBQIFStream::IsQIFStream(fields, &type, &format, &encoding, &monthFirst, &investment))
-            Check(format >= kQIFStandardFormat && format <= kQIFModeInNumberFormat);
-        Check(fields.GetMarker() == 0);
-    }
-    FuzzList list(compte);
-    {
-        CPTabCrStream fields(stream, true);
-        VUVCompteListImportFileAction action(list, FSSpec(), data[0] & 1);
-        bool imported = false;
-        try {
-            imported = action.ImportQifStream(&fields, data[0] & 1);
-        } catch (const CPException&) {
-            // Taken back whole before it left the import.
-            Check(Count(compte) == 0);
-        }
-        Check(imported == (Count(compte) > 0));
-        if (imported) {
-            action.UndoAction();
-            Check(Count(compte) == 0);
-        }
-    }
-    return 0;
+    return FuzzRegisterImport(
+        data, size,
+        [](CPHandleStream& stream) {
+            // The reader alone: a stream it recognises is walked to its end.
+            CPTabCrStream fields(stream, true);
+            QIF_AccountType type = 0;
+            QIF_FormatType format = 0;
+            QIF_Encoding encoding = 0;
+            bool monthFirst = false, investment = false;
+            if (KMBQIFStream::IsQIFStream(fields, &type, &format, &encoding, &monthFirst, &investment))
+                Check(format >= kQIFStandardFormat && format <= kQIFModeInNumberFormat);
+            Check(fields.GetMarker() == 0);
+        },
+        [](VUVCompteList& list, CPHandleStream& stream, bool prices, VUVCompteListImportAction** made) {
+            CPTabCrStream fields(stream, true);
+            auto* action = new VUVCompteListImportFileAction(list, FSSpec(), prices);
+            *made = action;
+            return action->ImportQifStream(&fields, prices);
+        });
 }
