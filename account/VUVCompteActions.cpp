@@ -14,6 +14,7 @@
 #include "platform/UserInteraction.h"
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
+#include "ui/CPDialogs.h"
 
 #include <cmath>
 #include <string>
@@ -31,20 +32,8 @@ enum : uint16_t { kOptionKey = 0x0800 };
 constexpr double kNull = 0.0001;
 constexpr uint32_t kOneDay = 86400;
 
-std::string Chars(const unsigned char* s) {
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
-}
-
 PlatformMessage Message(short list, short index, const unsigned char* p1) {
-    PlatformMessage message;
-    message.listId = list;
-    message.index = index;
-    message.text = Chars(CPString(list, index));
-    const std::string value = Chars(p1);
-    for (size_t at = message.text.find("^1"); at != std::string::npos;
-         at = message.text.find("^1", at + value.size()))
-        message.text.replace(at, 2, value);
-    return message;
+    return CPListMessage(list, index, p1);
 }
 
 bool Refused(bool allowed, bool alert, short index, const Operation& op) {

@@ -11,6 +11,7 @@
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"
+#include "ui/CPDialogs.h"
 #include "ui/CPResourceSetDialogItems.h"
 
 #include <cmath>
@@ -34,11 +35,7 @@ std::string Chars(const unsigned char* s) {
 }
 
 PlatformMessage Message(short list, short index) {
-    PlatformMessage message;
-    message.listId = list;
-    message.index = index;
-    message.text = Chars(CPString(list, index));
-    return message;
+    return CPListMessage(list, index);
 }
 
 // An income keeps its amounts' magnitude, an expense takes it negative.

@@ -12,6 +12,7 @@
 #include "register/VUVCompteListView.h"
 #include "cocoa/CocoaListViewController.h"
 #include "ui/CPWindow.h"
+#include "ui/CPDialogs.h"
 #include "ui/CPMenuBar.h"
 
 #include <string>
@@ -44,13 +45,7 @@ enum : short {
 constexpr unsigned char kBackspace = 8, kReturn = 13, kEnter = 3;
 
 void Alert(short index) {
-    PlatformMessage message;
-    message.listId = kRegistreList;
-    message.index = index;
-    const CPString text(kRegistreList, index);
-    const unsigned char* p = text;
-    message.text.assign(reinterpret_cast<const char*>(p + 1), p[0]);
-    PlatformUI().Alert(message);
+    PlatformUI().Alert(CPListMessage(kRegistreList, index));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "register/VUVCompteListPlacard.h"
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
+#include "ui/CPDialogs.h"
 #include "ui/CPResourceChooser.h"
 
 #include <cmath>
@@ -38,21 +39,9 @@ enum : short { kRegistreList = 438, kCashSuffixIndex = 9, kNoChequeModeIndex = 1
 enum : short { kAlertesList = 351, kModeWithoutChequierIndex = 28 };
 enum : short { kSaisieList = 375, kChequeAnnuleLabelIndex = 76 };
 
-std::string Chars(const unsigned char* s) {
-    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
-}
-
 // A text of the lists with "^1" replaced.
 PlatformMessage Message(short list, short index, const unsigned char* p1 = nullptr) {
-    PlatformMessage message;
-    message.listId = list;
-    message.index = index;
-    message.text = Chars(CPString(list, index));
-    const std::string value = Chars(p1);
-    for (size_t at = message.text.find("^1"); at != std::string::npos;
-         at = message.text.find("^1", at + value.size()))
-        message.text.replace(at, 2, value);
-    return message;
+    return CPListMessage(list, index, p1);
 }
 
 uint16_t Decimals() {

@@ -25,11 +25,20 @@ PlatformMessage Message(short listId, short index, const unsigned char* text) {
 }
 
 PlatformMessage ListMessage(short listId, short index) {
-    CPString s(listId, index);
-    return Message(listId, index, s);
+    return CPListMessage(listId, index);
 }
 
 } // namespace
+
+PlatformMessage CPListMessage(short listId, short index, const unsigned char* p1) {
+    const CPString text(listId, index);
+    PlatformMessage message = Message(listId, index, text);
+    if (!p1) return message;
+    const std::string value(reinterpret_cast<const char*>(p1 + 1), p1[0]);
+    for (size_t at = message.text.find("^1"); at != std::string::npos; at = message.text.find("^1", at + value.size()))
+        message.text.replace(at, 2, value);
+    return message;
+}
 
 void CPAlertDialog(short listId, short index) {
     PlatformUI().Alert(ListMessage(listId, index));

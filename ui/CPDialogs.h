@@ -35,6 +35,9 @@ bool CPAskLongDialog(short listId, short index, int32_t& value);
 // A whole number within min..max: OK does not end the dialog on a number outside them.
 bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max);
 bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max);
+// The text of a string list's item as a message for the user interaction, "^1" replaced
+// by p1 (when given).
+PlatformMessage CPListMessage(short listId, short index, const unsigned char* p1 = nullptr);
 // A yes/no question; true for yes.
 bool CPYesOrNotDialog(short listId, short index);
 bool CPYesOrNotDialog(const unsigned char* text);
