@@ -4,7 +4,7 @@
 // Courant's register is in front. A hidden status view in each window lists its
 // register's line count, the operations of the selected lines, the reconciled balance and the account's operations as stored: number, date, label,
 // amount, status, cheque or slip number, statement, reconciliation or commitment
-// date, then their splits.
+// date, a transfer's link, then their splits.
 #include "Scenes.h"
 
 #include "account/VUVCompte.h"
@@ -69,6 +69,7 @@ public:
                     Text(op.libelle) + " " + Text(amount) + " s" + std::to_string(int(op.status));
             if (op.noCheque[0]) text += " n°" + Text(op.noCheque);
             if (op.releve[0]) text += " r" + Text(op.releve);
+            if (op.virementKey) text += " lié";
             if (op.datePointe) {
                 Str255 day;
                 text += " le " + Text(CPDateToShortString(CPDate(op.datePointe), day));
