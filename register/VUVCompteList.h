@@ -480,6 +480,12 @@ public:
     bool GenerateTeletransmissionFile(const FSSpec& file, CPArray_T<ListDataItem>& lines, unsigned char* reference,
                                       CPDate date);
 
+    // ---- settlement of the selection (VUVCompteListRegler.cpp)
+public:
+    // Command 3016; false for the others.
+    bool GetReglerCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoReglerCommand(uint32_t command);
+
     // ---- grouping, advance and instalments (VUVCompteListGrouper.cpp)
 public:
     // Commands 3003 (group), 3014 (advance) and 3022 (instalments); false for others.
