@@ -277,7 +277,8 @@ bool VUVCompteListReglerAction::DoAction() {
         CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.noCheque);
         if (!CanModifyOperation(old, op, true)) continue;
         ModifyOperation(id, op, true);
-        mList.AddReglement(op.montant);
+        double settled = op.montant;
+        mList.AddReglement(settled);
         changed = true;
     }
     return changed;
