@@ -12,11 +12,16 @@
 #include "register/VUVCompteListPointer.h"
 #include "register/VUVCompteListView.h"
 #include "register/VUVDialogLoop.h"
+#include "platform/MacRoman.h"
+#include "records/UserCompte.h"
+#include "script/CPMailSender.h"
 #include "ui/CPDialogTextItem.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceSetDialogItems.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -298,4 +303,169 @@ bool VUVCompteList::DoReglerCommand(uint32_t command) {
     if (command != kCmdRegler) return false;
     GetActionHandler().PostToDoAction(new VUVCompteListReglerAction(*this));
     return true;
+}
+
+// ---- payment notices
+
+namespace {
+
+std::string MacRoman(const char* utf8) {
+    std::string out;
+    PlatformUTF8ToMacRoman(utf8, out);
+    return out;
+}
+
+void ToPascal(const std::string& macRoman, unsigned char* out) {
+    const size_t n = std::min<size_t>(macRoman.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, macRoman.data(), n);
+}
+
+void Tell(const std::string& macRoman) {
+    Str255 text;
+    ToPascal(macRoman, text);
+    CPMessageDialog(text);
+}
+
+void Replace(std::string& text, const std::string& name, const std::string& value) {
+    text.replace(text.find(name), name.size(), value);
+}
+
+// The value of a variable of a payment notice (Mac Roman); false for an unknown name.
+bool NoticeVariable(const std::string& name, const Operation& op, const UserTiers& tiers, std::string* value) {
+    Str255 asked, wanted;
+    ToPascal(name, asked);
+    auto is = [&](const char* known) {
+        ToPascal(known, wanted);
+        return CPEqualString(asked, wanted, false);
+    };
+    unsigned char text[256];
+    if (is("NOFACTURE")) {
+        CPGetFieldText(op.noPiece, sizeof op.noPiece, text);
+    } else if (is("MONTANT")) {
+        MacNumToStr(double(op.montant), text, Decimals(), true);
+    } else if (is("NOM")) {
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, text);
+    } else if (is("PRENOM")) {
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
+    } else if (is("NOM_COMPLET")) {
+        unsigned char nom[256];
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, nom);
+        *value = Text(text) + (text[0] ? " " : "") + Text(nom);
+        return true;
+    } else {
+        return false;
+    }
+    *value = Text(text);
+    return true;
+}
+
+// Each <NAME> of the body that names a variable takes its value, at full length: a
+// notice has no fixed layout to keep, so values are never cut to the name's size.
+std::string FillNotice(const std::string& body, const Operation& op, const UserTiers& tiers) {
+    std::string out;
+    out.reserve(body.size());
+    size_t from = 0;
+    for (;;) {
+        const size_t open = body.find('<', from);
+        const size_t close = open == std::string::npos ? open : body.find('>', open + 1);
+        if (close == std::string::npos) break;
+        const std::string name = body.substr(open + 1, close - open - 1);
+        std::string value;
+        if (name.find('<') == std::string::npos && name.size() < 256 && NoticeVariable(name, op, tiers, &value)) {
+            out.append(body, from, open - from);
+            out += value;
+            from = close + 1;
+        } else {
+            out.append(body, from, open + 1 - from);
+            from = open + 1;
+        }
+    }
+    out.append(body, from, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
+    VUVCompte& compte = GetCompte();
+    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
+    VUVCompteTiersSet* set = compte.GetTiers();
+    for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+        ListDataItem item;
+        lines.GetArrayItem(n, &item);
+        const auto found = item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
+        if (found == ids.end()) continue;
+        Operation op;
+        compte.GetOperation(found->second, &op);
+        unsigned char label[256];
+        CPGetFieldText(op.libelle, sizeof op.libelle, label);
+        std::string problem;
+        UserTiers tiers;
+        if (op.tiers == 0) {
+            problem = MacRoman("L'opération '^1' n'a pas de tiers !");
+        } else if (!set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) {
+            problem = MacRoman("Le tiers de l'opération '^1' n'existe pas !");
+        } else {
+            unsigned char email[256];
+            CPGetFieldText(tiers.email, sizeof tiers.email, email);
+            std::string address = Text(email);
+            const size_t first = address.find_first_not_of(" \t");
+            if (first != std::string::npos) continue;
+            Str255 name = {};
+            set->GetResourceName(op.tiers, name);
+            problem = MacRoman("Le tiers '^1' n'a pas d'email !");
+            Replace(problem, "^1", Text(name));
+            if (alert) Tell(problem);
+            return false;
+        }
+        Replace(problem, "^1", Text(label));
+        if (alert) Tell(problem);
+        return false;
+    }
+    return true;
+}
+
+int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
+                                       const std::string& subject, const std::vector<std::string>& to,
+                                       const std::string& body, const CPMailServer& server) {
+    int sent = 0;
+    if (to.size() == lines.GetNumItems()) {
+        VUVCompte& compte = GetCompte();
+        const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
+        VUVCompteTiersSet* set = compte.GetTiers();
+        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+            ListDataItem item;
+            lines.GetArrayItem(n, &item);
+            const auto found =
+                item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
+            if (found == ids.end()) continue;
+            Operation op;
+            compte.GetOperation(found->second, &op);
+            UserTiers tiers;
+            if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) continue;
+            CPMailMessage message;
+            message.from = from;
+            message.to = to[n - 1];
+            message.subject = PlatformMacRomanToUTF8(subject);
+            message.body = PlatformMacRomanToUTF8(FillNotice(body, op, tiers));
+            std::string error;
+            if (!CPSendMailMessage(server, message, error, 30)) {
+                Tell(MacRoman(error.c_str()));
+                continue;
+            }
+            ++sent;
+        }
+    }
+    if (sent == 0)
+        Tell(MacRoman("Aucun mail envoyé."));
+    else if (sent == 1)
+        Tell(MacRoman("Mail envoyé."));
+    else {
+        std::string text = MacRoman("^1 mails envoyés.");
+        Replace(text, "^1", std::to_string(sent));
+        Tell(text);
+    }
+    return sent;
 }
