@@ -1,18 +1,23 @@
 // Settling selected operations: two operations take the mode, the next cheque number of
 // the mode's cheque book and the value date, and undo and redo bring the account back
 // and forth; one operation takes a corrected amount; Cancel changes nothing; the
-// dialog's picture.
+// dialog's picture. Payment notices: refused lines, notices received by a local
+// server with their variables filled in, and a refused send that is not counted.
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "records/Categorie.h"
 #include "register/VUVCompteListRegler.h"
 #include "register/VUVCompteListView.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/register/RegisterTestSupport.h"
+#include "tests/support/LocalSmtpServer.h"
 #include "tests/support/TestStrings.h"
+#include "records/UserCompte.h"
+#include "script/CPMailSender.h"
 #include "ui/CPDialogTextItem.h"
 
 #include <sstream>
@@ -179,6 +184,138 @@ TEST_F(Regler, TheDialogShowsTheTotalOfSeveralOperations) {
     EXPECT_NE(EntryText(title).find("-1"), std::string::npos) << EntryText(title);
     EXPECT_EQ(ItemText(dialog, kReglementCheque), "1000000");
     ExpectGolden(dialog, "reglement");
+}
+
+// ---- payment notices
+
+class Notices : public Regler {
+protected:
+    OpRefnum AddFor(const std::string& label, double montant, short tiers, const std::string& piece) {
+        Operation op;
+        op.date = Day(2, 3, 2026);
+        Set(op.libelle, label);
+        op.montant = montant;
+        op.tiers = tiers;
+        Set(op.noPiece, piece);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        compte.GetOperation(id, &op);
+        return op.header.dataID;
+    }
+    short Tiers(const char* name, const std::string& prenom, const std::string& nom, const std::string& email) {
+        return AddRecord<UserTiers>(*compte.GetTiers(), name, [&](UserTiers& t) {
+            Set(t.prenom, prenom);
+            Set(t.nom, nom);
+            Set(t.email, email);
+        });
+    }
+    static CPArray_T<ListDataItem> Lines(const std::vector<OpRefnum>& numbers) {
+        CPArray_T<ListDataItem> items;
+        for (OpRefnum n : numbers) {
+            ListDataItem item;
+            item.type = kVUVListOperationItem;
+            item.data.op.op = n;
+            items.AddItem(item);
+        }
+        return items;
+    }
+    std::vector<std::string> Told() {
+        std::vector<std::string> texts;
+        for (const auto& r : ui.requests)
+            if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
+                texts.push_back(PlatformMacRomanToUTF8(r.message.text));
+        return texts;
+    }
+    static CPMailServer Local(const LocalSmtpServer& server) {
+        CPMailServer where;
+        where.host = "127.0.0.1";
+        where.port = server.Port();
+        return where;
+    }
+};
+
+TEST_F(Notices, TheCheckRefusesLinesThatCannotBeMailed) {
+    const short dupont = Tiers("Dupont SA", "Jean", "Dupont", "jean@example.org");
+    const short blank = Tiers("Martin", "", "Martin", "   ");
+    const OpRefnum good = AddFor("Loyer", -850, dupont, "F1");
+    const struct {
+        const char* trace;
+        OpRefnum op;
+        std::string told;
+    } cases[] = {
+        {"no third party", AddFor("Eau", -42, 0, ""), "L'opération 'Eau' n'a pas de tiers !"},
+        {"missing", AddFor("Gaz", -30, 99, ""), "Le tiers de l'opération 'Gaz' n'existe pas !"},
+        {"blank address", AddFor("Box", -20, blank, ""), "Le tiers 'Martin' n'a pas d'email !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        ui.requests.clear();
+        CPArray_T<ListDataItem> lines = Lines({good, c.op});
+        EXPECT_FALSE(List().CheckForEmails(lines, false));
+        EXPECT_TRUE(Told().empty());
+        EXPECT_FALSE(List().CheckForEmails(lines, true));
+        EXPECT_EQ(Told(), std::vector<std::string>{c.told});
+    }
+    CPArray_T<ListDataItem> lines = Lines({good});
+    EXPECT_TRUE(List().CheckForEmails(lines, true));
+}
+
+TEST_F(Notices, EachThirdPartyReceivesItsNoticeFilledIn) {
+    const short dupont = Tiers("Dupont SA", "Jean", "Dupont", "jean@example.org");
+    const short durand = Tiers("Durand", "", "Durand", "durand@example.org");
+    const OpRefnum a = AddFor("Loyer", -234.5, dupont, "F12");
+    const OpRefnum b = AddFor("Travaux", -80, durand, "F13");
+    LocalSmtpServer server;
+    const int sent = List().SendReglementEmails(
+        Lines({a, b}), "moi@example.org", "Avis", {"jean@example.org", "durand@example.org"},
+        "Bonjour <NOM_COMPLET>,\rfacture <nofacture> : <MONTANT>, <INCONNU>.", Local(server));
+    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(Told(), std::vector<std::string>{"2 mails envoyés."});
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    const struct {
+        const char* to;
+        const char* line1;
+        const char* line2;
+    } expected[] = {
+        {"jean@example.org", "Bonjour Jean Dupont,", "facture F12 : -234,50, <INCONNU>."},
+        {"durand@example.org", "Bonjour Durand,", "facture F13 : -80,00, <INCONNU>."},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(messages[i].mailFrom, "moi@example.org");
+        EXPECT_EQ(messages[i].rcptTo, std::vector<std::string>{expected[i].to});
+        EXPECT_NE(messages[i].data.find(std::string(expected[i].line1) + "\r\n"), std::string::npos)
+            << messages[i].data;
+        EXPECT_NE(messages[i].data.find(expected[i].line2), std::string::npos) << messages[i].data;
+    }
+}
+
+TEST_F(Notices, NothingIsClaimedSentThatWasNot) {
+    const short dupont = Tiers("Dupont SA", "Jean", "Dupont", "jean@example.org");
+    const OpRefnum a = AddFor("Loyer", -234.5, dupont, "F12");
+    const OpRefnum b = AddFor("Eau", -12, dupont, "F14");
+    {
+        // A recipient removed: the notices no longer match the lines.
+        LocalSmtpServer server;
+        EXPECT_EQ(List().SendReglementEmails(Lines({a, b}), "moi@example.org", "Avis", {"jean@example.org"},
+                                             "<MONTANT>", Local(server)),
+                  0);
+        EXPECT_EQ(Told(), std::vector<std::string>{"Aucun mail envoyé."});
+        EXPECT_TRUE(server.Messages().empty());
+    }
+    ui.requests.clear();
+    LocalSmtpServer::Options options;
+    options.rcptCode = 550;
+    LocalSmtpServer refusing(options);
+    EXPECT_EQ(List().SendReglementEmails(Lines({a}), "moi@example.org", "Avis", {"jean@example.org"}, "<MONTANT>",
+                                         Local(refusing)),
+              0);
+    const std::vector<std::string> told = Told();
+    ASSERT_EQ(told.size(), 2u) << "the failure, then the count";
+    EXPECT_FALSE(told[0].empty());
+    EXPECT_EQ(told[1], "Aucun mail envoyé.");
+    EXPECT_TRUE(refusing.Messages().empty());
 }
 
 } // namespace
