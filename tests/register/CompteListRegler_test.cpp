@@ -186,6 +186,55 @@ TEST_F(Regler, TheDialogShowsTheTotalOfSeveralOperations) {
     ExpectGolden(dialog, "reglement");
 }
 
+TEST_F(Regler, APartialPaymentLeavesTheRestPlannedExceptWhereNothingCanBeSplit) {
+    // Date, keep, mode, cheque, full payment, then partial: Space picks it; then the amount.
+    auto partial = [&](const std::string& amount) {
+        for (int t = 0; t < 5; ++t)
+            input.push_back(Key(0, U'\t', 48));
+        input.push_back(Key(0, U' ', 49));
+        input.push_back(Key(0, U'\t', 48));
+        Type(amount);
+        PressReturn();
+        List().DoCommand(3016);
+        EXPECT_TRUE(input.empty());
+    };
+    const OpRefnum facture = Add("Facture", -120, kVirement);
+    Select({facture});
+    const std::string before = Snapshot();
+    partial("50");
+    EXPECT_DOUBLE_EQ(Get(facture).montant, -50);
+    EXPECT_EQ(Get(facture).status, kOpPointe);
+    double rest = 0;
+    int planned = 0;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        if (op.header.dataID != facture && op.status == kOpPrevu) rest += op.montant, ++planned;
+    EXPECT_EQ(planned, 1);
+    EXPECT_DOUBLE_EQ(rest, -70);
+    ASSERT_TRUE(List().GetActionHandler().UndoLastAction());
+    EXPECT_EQ(Snapshot(), before);
+
+    // A fictive operation cannot be split: told so, and settled whole.
+    Operation fictive;
+    fictive.date = Day(2, 3, 2026);
+    Set(fictive.libelle, "Provision");
+    fictive.montant = -300;
+    fictive.fictive = 1;
+    fictive.mode = kVirement;
+    compte.AddOperation(fictive, &id, false);
+    compte.GetOperation(id, &fictive);
+    Select({fictive.header.dataID});
+    ui.requests.clear();
+    partial("100");
+    EXPECT_DOUBLE_EQ(Get(fictive.header.dataID).montant, -300);
+    EXPECT_EQ(Get(fictive.header.dataID).status, kOpPointe);
+    bool told = false;
+    for (const auto& r : ui.requests)
+        told |= r.message.listId == 438 && r.message.index == 17;
+    EXPECT_TRUE(told);
+}
+
 // ---- payment notices
 
 class Notices : public Regler {
@@ -319,3 +368,4 @@ TEST_F(Notices, NothingIsClaimedSentThatWasNot) {
 }
 
 } // namespace
+
