@@ -195,6 +195,8 @@ bool VUVCompteListReglementDialog::Run(VUVReglementChoices* choices) {
                 chequeRefused = false;
                 return false;
             }
+            // Return typed in the cheque number leaves it for OK as a click would.
+            if (GetFocusItem() == kReglementCheque && !Left(kReglementCheque, GetDefaultItem())) return false;
             return Store(choices);
         },
         [&](short item) {

@@ -235,6 +235,34 @@ TEST_F(Regler, APartialPaymentLeavesTheRestPlannedExceptWhereNothingCanBeSplit) 
     EXPECT_TRUE(told);
 }
 
+TEST_F(Regler, AChequeNumberAlreadyUsedIsConfirmedOnOK) {
+    Add("Ancien", -5, kVirement, kOpEngage, "77");
+    const OpRefnum loyer = Add("Loyer", -850, kVirement);
+    Select({loyer});
+    const std::string before = Snapshot();
+    for (int t = 0; t < 3; ++t)
+        input.push_back(Key(0, U'\t', 48));
+    Type("77");
+    PressReturn(); // declined: the dialog stays
+    PressEscape();
+    List().DoCommand(3016);
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(Snapshot(), before);
+    bool asked = false;
+    for (const auto& r : ui.requests)
+        asked |= r.kind == PlatformRequestKind::YesNo && r.message.listId == 444 && r.message.index == 18;
+    EXPECT_TRUE(asked);
+
+    ui.requests.clear();
+    ui.yesNoAnswers.push_back(true);
+    for (int t = 0; t < 3; ++t)
+        input.push_back(Key(0, U'\t', 48));
+    Type("77");
+    PressReturn();
+    List().DoCommand(3016);
+    EXPECT_EQ(Field(Get(loyer).noCheque), "77");
+}
+
 // ---- payment notices
 
 class Notices : public Regler {
