@@ -24,6 +24,9 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include <string>
+
+struct CPMailServer;
 
 constexpr uint32_t kVUVCompteListMessage = CPFourCC("LIST");
 constexpr uint32_t kVUVCompteListClassementChanged = 1; // VUVCompteListPrefs*
@@ -479,6 +482,22 @@ public:
     // The file is replaced only once whole; errors are thrown.
     bool GenerateTeletransmissionFile(const FSSpec& file, CPArray_T<ListDataItem>& lines, unsigned char* reference,
                                       CPDate date);
+
+    // ---- settlement of the selection (VUVCompteListRegler.cpp)
+public:
+    // Command 3016; false for the others.
+    bool GetReglerCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoReglerCommand(uint32_t command);
+    // Whether every operation line's third party exists and has an e-mail address; the
+    // first failure is shown when alert is set.
+    bool CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert);
+    // Payment notices: to[i] (a plain address) receives body, its <VARIABLES> filled in
+    // for the operation of line i, from from through server. Nothing is sent when the
+    // counts differ. A refused message is reported; the count of messages handed over
+    // is shown and returned.
+    int SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
+                            const std::string& subject, const std::vector<std::string>& to,
+                            const std::string& body, const CPMailServer& server);
 
     // ---- grouping, advance and instalments (VUVCompteListGrouper.cpp)
 public:

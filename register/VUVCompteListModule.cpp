@@ -340,6 +340,7 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetImportCommandState(command, enabled, checked)) return true;
     if (GetDisplayCommandState(command, enabled, checked)) return true;
     if (GetGrouperCommandState(command, enabled, checked)) return true;
+    if (GetReglerCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
@@ -382,6 +383,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoImportCommand(command)) return true;
     if (DoDisplayCommand(command)) return true;
     if (DoGrouperCommand(command)) return true;
+    if (DoReglerCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;

@@ -1,0 +1,473 @@
+#include "register/VUVCompteListRegler.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Clock.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "register/VUVCompteList.h"
+#include "register/VUVCompteListPointer.h"
+#include "register/VUVCompteListView.h"
+#include "register/VUVDialogLoop.h"
+#include "platform/MacRoman.h"
+#include "records/UserCompte.h"
+#include "script/CPMailSender.h"
+#include "ui/CPDialogTextItem.h"
+#include "ui/CPDialogs.h"
+#include "ui/CPResourceSetDialogItems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr double kTolerance = 0.0001;
+constexpr uint32_t kCmdRegler = 3016;
+enum : short { kUndoList = 409, kUndoIndex = 33, kRedoIndex = 32 };
+enum : short { kSaisieStrings = 444, kTotalTitleIndex = 17, kChequeUsedConfirm = 18, kChequeUsedWarning = 19 };
+enum : short { kInvites = 353, kUpdateChequierIndex = 92, kAfterPointageIndex = 93 };
+enum : short { kRegistre = 438, kNoPartIndex = 17 };
+enum : short { kModesMenu = 15 };
+constexpr short kChequeLength = 7;
+constexpr int kMaxSkippedNumbers = 10000;
+constexpr uint32_t kOneDay = 86400;
+
+uint16_t Decimals() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? uint16_t(group->GetDecimals()) : 2;
+}
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+uint32_t Today() { return CPGetDate(); }
+
+} // namespace
+
+// ---- the dialog
+
+VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, uint32_t count, double total,
+                                                           short mode)
+    : CPDialog(kVUVReglementDialogId, CPUpdateFilter), mList(list), mCompte(list.GetCompte()), mTotal(total),
+      mCount(count) {
+    if (!GetDialog()) return;
+    const VUVCompteListPrefs& prefs = *list.GetPrefs();
+    const uint16_t decimals = Decimals();
+
+    // "Règlement (total : -1 234,50)": the total with its sign.
+    Str255 title, figure;
+    GetTitle(title);
+    CPStrConcat(title, CPString(kSaisieStrings, kTotalTitleIndex));
+    CPStrConcat(title, MacNumToStr(total, figure, decimals, true));
+    CPStrConcat(title, CPString(")"));
+    SetTitle(title);
+
+    mDate = std::make_unique<CPDialogDateTextItem>(
+        this, kReglementDate, prefs.pointageKeepDate && prefs.pointageDate ? prefs.pointageDate : Today(), true,
+        true);
+    mKeepDate = std::make_unique<CPDialogCheckBox>(this, kReglementKeepDate, prefs.pointageKeepDate != 0);
+    mMode = std::make_unique<CPResourceSetComboItem>(this, kReglementModeText, kReglementModePopUp, kModesMenu,
+                                                     mCompte.GetModes(), mode, false, false, false, false,
+                                                     VUVEntryDialogPlace(mChooserPlace), false);
+    mCheque = std::make_unique<CPDialogTextItem>(this, kReglementCheque, CPString(""), false, kChequeLength);
+    mComplet = std::make_unique<CPDialogRadioButton>(this, kReglementTotal, kReglementTotal, kReglementPartiel,
+                                                     true);
+    mPartiel = std::make_unique<CPDialogRadioButton>(this, kReglementPartiel, kReglementTotal, kReglementPartiel,
+                                                     false);
+    SetItemEnable(kReglementPartiel, count == 1);
+    mMontant = std::make_unique<CPDialogNumTextItem>(this, kReglementMontant, std::fabs(total), decimals, false,
+                                                     true);
+    MacNumToStr(std::fabs(total), figure, decimals, true);
+    PlatformSetDialogItemText(GetDialog(), kReglementTotalText, Text(figure));
+    ShowHideItem(kReglementMontant, count == 1);
+    ShowHideItem(kReglementTotalText, count > 1);
+    mDateValeur = std::make_unique<CPDialogDateTextItem>(this, kReglementDateValeur, 0, false, true);
+    mFichier = std::make_unique<CPDialogCheckBox>(this, kReglementFichier, false);
+    mEmails = std::make_unique<CPDialogCheckBox>(this, kReglementEmails, false);
+    // The transfer file and the payment notices are not written from here yet.
+    SetItemEnable(kReglementFichier, false);
+    SetItemEnable(kReglementEmails, false);
+    Update();
+    SetFocusItem(kReglementDate);
+}
+
+VUVCompteListReglementDialog::~VUVCompteListReglementDialog() = default;
+
+void VUVCompteListReglementDialog::Update() {
+    const short mode = mMode->GetValue();
+    const uint32_t date = uint32_t(mDate->GetDate());
+    if (mode == mLastMode && date == mLastDate) return;
+    mLastMode = mode;
+    mLastDate = date;
+    if (mode != 0) {
+        uint32_t valeur = 0;
+        if (mCompte.DateToDatePointe(date, mode, mTotal >= 0 ? kMontantCredit : kMontantDebit, &valeur))
+            mDateValeur->SetDate(valeur);
+    }
+    unsigned char number[256] = {};
+    short book = 0;
+    if (mode != 0 && mCompte.GetNextNoCheque(mode, &book, number, 0)) {
+        // Numbers already written on operations are passed over: read once.
+        std::unordered_set<std::string> used;
+        Operation op;
+        int32_t id = 0;
+        for (bool more = mCompte.GetFirstOperation(op, id); more; more = mCompte.GetNextOperation(op, id))
+            if (op.noCheque[0] > 0) {
+                unsigned char text[256];
+                CPGetFieldText(op.noCheque, sizeof op.noCheque, text);
+                used.insert(Text(text));
+            }
+        for (int skipped = 0; skipped < kMaxSkippedNumbers && used.count(Text(number)) > 0; ++skipped) {
+            unsigned char next[256] = {};
+            if (!mCompte.MarkNoCheque(book, number) || !mCompte.GetNextNoCheque(book, next)) break;
+            CPStrCopy(next, number);
+        }
+        mChequier = book;
+        mCheque->SetText(number);
+    } else {
+        mChequier = 0;
+        mCheque->SetText(CPString(""));
+    }
+}
+
+bool VUVCompteListReglementDialog::ChequeIsUsed() {
+    unsigned char number[256];
+    mCheque->GetText(number);
+    if (number[0] == 0) return false;
+    int32_t other = 0;
+    return mCompte.NoChequeIsUsed(number, &other, -1);
+}
+
+bool VUVCompteListReglementDialog::Left(short item, short next) {
+    if (item == kReglementDate) {
+        mDate->SetDate(mDate->GetDate());
+        Update();
+    }
+    if (item != kReglementCheque || next == kReglementCheque || next == GetCancelItem()) return true;
+    if (!ChequeIsUsed()) return true;
+    if (next == GetDefaultItem()) return CPConfirmDialog(kSaisieStrings, kChequeUsedConfirm);
+    CPAlertDialog(kSaisieStrings, kChequeUsedWarning);
+    return true;
+}
+
+bool VUVCompteListReglementDialog::Store(VUVReglementChoices* choices) {
+    if (!IsValidDialog()) return false;
+    choices->mode = mMode->GetValue();
+    choices->chequier = mChequier;
+    choices->partiel = mCount == 1 && mPartiel->GetValue();
+    choices->dateValeur = CPDate(mDateValeur->GetDate());
+    choices->fichier = mFichier->GetValue();
+    choices->emails = mEmails->GetValue();
+    mCheque->GetText(choices->noCheque);
+    if (choices->noCheque[0] > 0 && mChequier != 0) {
+        short index = 0;
+        if (mCompte.GetNoChequeIndex(mChequier, choices->noCheque, &index))
+            mCompte.MarkNoCheque(mChequier, choices->noCheque);
+        else if (CPYesOrNotDialog(kInvites, kUpdateChequierIndex))
+            mCompte.UpdateChequier(mChequier, choices->noCheque);
+    }
+    uint32_t last = 0;
+    if (choices->dateValeur != 0 && mCompte.GetLastDatePointe(&last) && last != 0 && choices->dateValeur <= last &&
+        CPYesOrNotDialog(kInvites, kAfterPointageIndex))
+        choices->dateValeur = CPDate(last + kOneDay);
+    const double magnitude = std::fabs(mMontant->GetNum());
+    choices->montant = mTotal > 0 ? magnitude : -magnitude;
+    mList.SetReglementInfos(mKeepDate->GetValue(), uint32_t(mDate->GetDate()));
+    return true;
+}
+
+bool VUVCompteListReglementDialog::Run(VUVReglementChoices* choices) {
+    if (!GetDialog()) return false;
+    Point own{-1, -1};
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    Point* place = group ? group->GetOperationPos() : nullptr;
+    CPStackDialogPos position(this, place ? place : &own);
+    bool chequeRefused = false;
+    return VUVRunDialog(
+        *this,
+        [&] {
+            if (chequeRefused) {
+                chequeRefused = false;
+                return false;
+            }
+            // Return typed in the cheque number leaves it for OK as a click would.
+            if (GetFocusItem() == kReglementCheque && !Left(kReglementCheque, GetDefaultItem())) return false;
+            return Store(choices);
+        },
+        [&](short item) {
+            const bool ended = VUVDefaultAction(*this, item);
+            if (item == kReglementKeepDate && !mKeepDate->GetValue()) mDate->SetDate(Today());
+            Update();
+            return ended;
+        },
+        [&](short item) {
+            chequeRefused = !Left(item, GetFocusItem() > 0 ? GetFocusItem() : GetDefaultItem());
+            Update();
+        });
+}
+
+// ---- the action
+
+VUVCompteListReglerAction::VUVCompteListReglerAction(VUVCompteList& list)
+    : VUVCompteListAction(kUndoList, kUndoIndex, kUndoList, kRedoIndex, list) {}
+
+bool VUVCompteListReglerAction::DoAction() {
+    std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
+    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) {
+        if (item.type != kVUVListOperationItem) return false;
+        const auto found = ids.find(OpRefnum(item.data.op.op));
+        if (found == ids.end()) return false;
+        *id = found->second;
+        mCompte.GetOperation(*id, op);
+        return true;
+    };
+
+    double total = 0;
+    uint32_t count = 0;
+    short mode = 0;
+    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
+        ListDataItem item;
+        mSelection.GetArrayItem(n, &item);
+        Operation op;
+        int32_t id = 0;
+        if (!read(item, &op, &id) || op.status == kOpPointe) continue;
+        total += op.montant;
+        if (mode == 0) mode = op.mode;
+        ++count;
+    }
+
+    VUVReglementChoices choices;
+    choices.montant = total;
+    {
+        VUVCompteListReglementDialog dialog(mList, count, total, mode);
+        if (!dialog.Run(&choices)) return false;
+    }
+    if (choices.fichier || choices.emails) return false; // not offered by the dialog
+    const uint16_t decimals = Decimals();
+
+    bool changed = false;
+    VUVStackCompteLoad load(mCompte);
+    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
+        ListDataItem item;
+        mSelection.GetArrayItem(n, &item);
+        Operation old;
+        int32_t id = 0;
+        if (!read(item, &old, &id) || old.status == kOpPointe) continue;
+        Operation op = old;
+        if (count == 1 && !choices.partiel) {
+            if (std::fabs(choices.montant - total) > kTolerance) {
+                op.montant = choices.montant;
+                TauxTVA taux;
+                VUVCompteTauxTVASet* rates = mCompte.GetTVAs();
+                if (op.tva != 0 && rates && rates->ReadResource(op.tva, &taux, sizeof taux)) {
+                    const double net = CPArrondi(choices.montant * 100 / (100 + taux.GetTaux()), decimals);
+                    op.montantTva = CPArrondi(choices.montant - net, decimals);
+                }
+            }
+        } else if (count == 1) {
+            if (op.fictive || op.isATitre || std::fabs(op.montant) < kTolerance) {
+                CPAlertDialog(kRegistre, kNoPartIndex);
+            } else {
+                if (!Acompte(id, choices.montant, 0, nullptr, 0, 0, nullptr)) return changed;
+                mCompte.GetOperation(id, &old);
+                op = old;
+            }
+        }
+        op.datePointe = choices.dateValeur;
+        op.status = kOpPointe;
+        op.mode = choices.mode;
+        CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.noCheque);
+        if (!CanModifyOperation(old, op, true)) continue;
+        ModifyOperation(id, op, true);
+        double settled = op.montant;
+        mList.AddReglement(settled);
+        changed = true;
+    }
+    return changed;
+}
+
+// ---- the command
+
+bool VUVCompteList::GetReglerCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command != kCmdRegler) return false;
+    *checked = false;
+    const std::vector<uint32_t> lines = mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
+    *enabled = !lines.empty();
+    return true;
+}
+
+bool VUVCompteList::DoReglerCommand(uint32_t command) {
+    if (command != kCmdRegler) return false;
+    GetActionHandler().PostToDoAction(new VUVCompteListReglerAction(*this));
+    return true;
+}
+
+// ---- payment notices
+
+namespace {
+
+std::string MacRoman(const char* utf8) {
+    std::string out;
+    PlatformUTF8ToMacRoman(utf8, out);
+    return out;
+}
+
+void ToPascal(const std::string& macRoman, unsigned char* out) {
+    const size_t n = std::min<size_t>(macRoman.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, macRoman.data(), n);
+}
+
+void Tell(const std::string& macRoman) {
+    Str255 text;
+    ToPascal(macRoman, text);
+    CPMessageDialog(text);
+}
+
+void Replace(std::string& text, const std::string& name, const std::string& value) {
+    text.replace(text.find(name), name.size(), value);
+}
+
+// The value of a variable of a payment notice (Mac Roman); false for an unknown name.
+bool NoticeVariable(const std::string& name, const Operation& op, const UserTiers& tiers, std::string* value) {
+    Str255 asked, wanted;
+    ToPascal(name, asked);
+    auto is = [&](const char* known) {
+        ToPascal(known, wanted);
+        return CPEqualString(asked, wanted, false);
+    };
+    unsigned char text[256];
+    if (is("NOFACTURE")) {
+        CPGetFieldText(op.noPiece, sizeof op.noPiece, text);
+    } else if (is("MONTANT")) {
+        MacNumToStr(double(op.montant), text, Decimals(), true);
+    } else if (is("NOM")) {
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, text);
+    } else if (is("PRENOM")) {
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
+    } else if (is("NOM_COMPLET")) {
+        unsigned char nom[256];
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, nom);
+        *value = Text(text) + (text[0] ? " " : "") + Text(nom);
+        return true;
+    } else {
+        return false;
+    }
+    *value = Text(text);
+    return true;
+}
+
+// Each <NAME> of the body that names a variable takes its value, at full length: a
+// notice has no fixed layout to keep, so values are never cut to the name's size.
+std::string FillNotice(const std::string& body, const Operation& op, const UserTiers& tiers) {
+    std::string out;
+    out.reserve(body.size());
+    size_t from = 0;
+    for (;;) {
+        const size_t open = body.find('<', from);
+        const size_t close = open == std::string::npos ? open : body.find('>', open + 1);
+        if (close == std::string::npos) break;
+        const std::string name = body.substr(open + 1, close - open - 1);
+        std::string value;
+        if (name.find('<') == std::string::npos && name.size() < 256 && NoticeVariable(name, op, tiers, &value)) {
+            out.append(body, from, open - from);
+            out += value;
+            from = close + 1;
+        } else {
+            out.append(body, from, open + 1 - from);
+            from = open + 1;
+        }
+    }
+    out.append(body, from, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
+    VUVCompte& compte = GetCompte();
+    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
+    VUVCompteTiersSet* set = compte.GetTiers();
+    for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+        ListDataItem item;
+        lines.GetArrayItem(n, &item);
+        const auto found = item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
+        if (found == ids.end()) continue;
+        Operation op;
+        compte.GetOperation(found->second, &op);
+        unsigned char label[256];
+        CPGetFieldText(op.libelle, sizeof op.libelle, label);
+        std::string problem;
+        UserTiers tiers;
+        if (op.tiers == 0) {
+            problem = MacRoman("L'opération '^1' n'a pas de tiers !");
+        } else if (!set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) {
+            problem = MacRoman("Le tiers de l'opération '^1' n'existe pas !");
+        } else {
+            unsigned char email[256];
+            CPGetFieldText(tiers.email, sizeof tiers.email, email);
+            std::string address = Text(email);
+            const size_t first = address.find_first_not_of(" \t");
+            if (first != std::string::npos) continue;
+            Str255 name = {};
+            set->GetResourceName(op.tiers, name);
+            problem = MacRoman("Le tiers '^1' n'a pas d'email !");
+            Replace(problem, "^1", Text(name));
+            if (alert) Tell(problem);
+            return false;
+        }
+        Replace(problem, "^1", Text(label));
+        if (alert) Tell(problem);
+        return false;
+    }
+    return true;
+}
+
+int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
+                                       const std::string& subject, const std::vector<std::string>& to,
+                                       const std::string& body, const CPMailServer& server) {
+    int sent = 0;
+    if (to.size() == lines.GetNumItems()) {
+        VUVCompte& compte = GetCompte();
+        const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
+        VUVCompteTiersSet* set = compte.GetTiers();
+        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+            ListDataItem item;
+            lines.GetArrayItem(n, &item);
+            const auto found =
+                item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
+            if (found == ids.end()) continue;
+            Operation op;
+            compte.GetOperation(found->second, &op);
+            UserTiers tiers;
+            if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) continue;
+            CPMailMessage message;
+            message.from = from;
+            message.to = to[n - 1];
+            message.subject = PlatformMacRomanToUTF8(subject);
+            message.body = PlatformMacRomanToUTF8(FillNotice(body, op, tiers));
+            std::string error;
+            if (!CPSendMailMessage(server, message, error, 30)) {
+                Tell(MacRoman(error.c_str()));
+                continue;
+            }
+            ++sent;
+        }
+    }
+    if (sent == 0)
+        Tell(MacRoman("Aucun mail envoyé."));
+    else if (sent == 1)
+        Tell(MacRoman("Mail envoyé."));
+    else {
+        std::string text = MacRoman("^1 mails envoyés.");
+        Replace(text, "^1", std::to_string(sent));
+        Tell(text);
+    }
+    return sent;
+}
