@@ -176,7 +176,7 @@ VUVCompteListGrouperAction::VUVCompteListGrouperAction(VUVCompteList& list)
 
 bool VUVCompteListGrouperAction::DoAction() {
     // The operation lines only, in selection order; what undo selects again.
-    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
+    const VUVSelectedOperations records(mCompte, mSelection);
     struct Selected {
         int32_t id;
         Operation op;
@@ -188,11 +188,8 @@ bool VUVCompteListGrouperAction::DoAction() {
         mSelection.GetArrayItem(n, &item);
         if (item.type != kVUVListOperationItem) continue;
         lines.AddItem(item);
-        const auto found = ids.find(OpRefnum(item.data.op.op));
-        if (found == ids.end()) continue;
-        Selected selected{found->second, Operation()};
-        mCompte.GetOperation(selected.id, &selected.op);
-        if (!selected.op.header.deleted) ops.push_back(selected);
+        Selected selected{0, Operation()};
+        if (records.Read(item, &selected.op, &selected.id) && !selected.op.header.deleted) ops.push_back(selected);
     }
     mSelection = lines;
     // One operation is already whole: there is nothing to group.

@@ -47,6 +47,15 @@ std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& comp
     return ids;
 }
 
+bool VUVSelectedOperations::Read(const ListDataItem& item, Operation* op, int32_t* id) const {
+    if (item.type != kVUVListOperationItem) return false;
+    const auto found = mIds.find(OpRefnum(item.data.op.op));
+    if (found == mIds.end()) return false;
+    *id = found->second;
+    mCompte.GetOperation(*id, op);
+    return true;
+}
+
 // ---- the dialog
 
 VUVCompteListPointageDialog::VUVCompteListPointageDialog(VUVCompteList& list, CPDate date, double total,
@@ -112,15 +121,8 @@ VUVCompteListPointerAction::VUVCompteListPointerAction(VUVCompteList& list)
     : VUVCompteListAction(kUndoList, kUndoIndex, kUndoList, kRedoIndex, list) {}
 
 bool VUVCompteListPointerAction::DoAction() {
-    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
-    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) {
-        if (item.type != kVUVListOperationItem) return false;
-        const auto found = ids.find(OpRefnum(item.data.op.op));
-        if (found == ids.end()) return false;
-        *id = found->second;
-        mCompte.GetOperation(*id, op);
-        return true;
-    };
+    const VUVSelectedOperations selected(mCompte, mSelection);
+    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) { return selected.Read(item, op, id); };
 
     // What is to be reconciled: the operations not reconciled yet.
     double total = 0;

@@ -33,6 +33,20 @@ enum : short {
 std::unordered_map<OpRefnum, int32_t> VUVIndexSelectedOperations(VUVCompte& compte,
                                                                  const CPArray_T<ListDataItem>& lines);
 
+// The records of the lines' operations, read through that index.
+class VUVSelectedOperations {
+public:
+    VUVSelectedOperations(VUVCompte& compte, const CPArray_T<ListDataItem>& lines)
+        : mCompte(compte), mIds(VUVIndexSelectedOperations(compte, lines)) {}
+    // An operation line's record and record number; false for another line or an
+    // operation no longer in the account.
+    bool Read(const ListDataItem& item, Operation* op, int32_t* id) const;
+
+private:
+    VUVCompte& mCompte;
+    std::unordered_map<OpRefnum, int32_t> mIds;
+};
+
 // Confirms the statement number and date of a reconciliation; with one operation,
 // its amount as the statement prints it.
 class VUVCompteListPointageDialog : public CPDialog {

@@ -217,15 +217,8 @@ VUVCompteListReglerAction::VUVCompteListReglerAction(VUVCompteList& list)
     : VUVCompteListAction(kUndoList, kUndoIndex, kUndoList, kRedoIndex, list) {}
 
 bool VUVCompteListReglerAction::DoAction() {
-    std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(mCompte, mSelection);
-    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) {
-        if (item.type != kVUVListOperationItem) return false;
-        const auto found = ids.find(OpRefnum(item.data.op.op));
-        if (found == ids.end()) return false;
-        *id = found->second;
-        mCompte.GetOperation(*id, op);
-        return true;
-    };
+    const VUVSelectedOperations selected(mCompte, mSelection);
+    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) { return selected.Read(item, op, id); };
 
     double total = 0;
     uint32_t count = 0;
