@@ -218,6 +218,18 @@ VUVCompteListImportAction::VUVCompteListImportAction(short undoList, short undoI
                                                      short redoIndex, VUVCompteList& list)
     : VUVCompteListAction(undoList, undoIndex, redoList, redoIndex, list) {}
 
+bool VUVCompteListImportAction::NewSousOperation(int32_t opId, SousOperation* sousOp, unsigned char* why) {
+    Operation live;
+    mCompte.GetOperation(opId, &live);
+    try {
+        *sousOp = SousOperation(live);
+    } catch (const CPException&) {
+        ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+        return false;
+    }
+    return true;
+}
+
 bool VUVCompteListImportAction::UndoAction() {
     BulkChange bulk(mCompte);
     return VUVCompteListAction::UndoAction();
@@ -358,14 +370,9 @@ bool VUVCompteListImportAction::ImportTextStream(CPImExStructure* layout, CPTabC
                 if (!ReadRecord(*stream, fields)) break;
                 ++number;
                 if (refused(fields, number)) continue;
-                Operation live;
-                mCompte.GetOperation(opId, &live);
                 SousOperation sousOp;
-                try {
-                    sousOp = SousOperation(live);
-                } catch (const CPException&) {
-                    Str255 why;
-                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                Str255 why;
+                if (!NewSousOperation(opId, &sousOp, why)) {
                     mProblems.Add(number, why);
                     continue;
                 }
@@ -566,14 +573,9 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
                     reader.SkipRecord();
                     break;
                 }
-                Operation live;
-                mCompte.GetOperation(opId, &live);
                 SousOperation sousOp;
-                try {
-                    sousOp = SousOperation(live);
-                } catch (const CPException&) {
-                    Str255 why;
-                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                Str255 why;
+                if (!NewSousOperation(opId, &sousOp, why)) {
                     problem(why);
                     continue;
                 }
@@ -664,14 +666,9 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
                      reader->GetFirstSousOperation(op, &line, categorie, affectation, affaire, &lineId);
                  split;
                  split = reader->GetNextSousOperation(op, &line, categorie, affectation, affaire, &lineId)) {
-                Operation live;
-                mCompte.GetOperation(opId, &live);
                 SousOperation sousOp;
-                try {
-                    sousOp = SousOperation(live);
-                } catch (const CPException&) {
-                    Str255 why;
-                    ToPascal(Message(kErrorStrings, kSplitNumberIndex), why);
+                Str255 why;
+                if (!NewSousOperation(opId, &sousOp, why)) {
                     mProblems.Add(number, why);
                     continue;
                 }

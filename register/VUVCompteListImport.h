@@ -61,6 +61,9 @@ public:
     bool RedoAction() override;
 
 protected:
+    // The next split line of the operation of record number opId; false, the reason in
+    // why, when the operation's number is too large for a split to refer to it.
+    bool NewSousOperation(int32_t opId, SousOperation* sousOp, unsigned char* why);
     // Runs an import: what was journalled is taken back when it throws, so nothing
     // half done stays without its undo; the problems are shown at the end.
     template <class F> bool Guarded(F&& import);
