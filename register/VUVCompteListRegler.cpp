@@ -12,6 +12,8 @@
 #include "register/VUVCompteListPointer.h"
 #include "register/VUVCompteListView.h"
 #include "register/VUVDialogLoop.h"
+#include "register/VUVOrdreVirement.h"
+#include "core/CPException.h"
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "script/CPMailSender.h"
@@ -52,9 +54,9 @@ uint32_t Today() { return CPGetDate(); }
 // ---- the dialog
 
 VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, uint32_t count, double total,
-                                                           short mode)
-    : CPDialog(kVUVReglementDialogId, CPUpdateFilter), mList(list), mCompte(list.GetCompte()), mTotal(total),
-      mCount(count) {
+                                                           short mode, CPArray_T<ListDataItem>& selection)
+    : CPDialog(kVUVReglementDialogId, CPUpdateFilter), mList(list), mCompte(list.GetCompte()),
+      mSelection(selection), mTotal(total), mCount(count) {
     if (!GetDialog()) return;
     const VUVCompteListPrefs& prefs = *list.GetPrefs();
     const uint16_t decimals = Decimals();
@@ -89,8 +91,7 @@ VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, 
     mDateValeur = std::make_unique<CPDialogDateTextItem>(this, kReglementDateValeur, 0, false, true);
     mFichier = std::make_unique<CPDialogCheckBox>(this, kReglementFichier, false);
     mEmails = std::make_unique<CPDialogCheckBox>(this, kReglementEmails, false);
-    // The transfer file and the payment notices are not written from here yet.
-    SetItemEnable(kReglementFichier, false);
+    // The payment notices are not sent from here yet.
     SetItemEnable(kReglementEmails, false);
     Update();
     SetFocusItem(kReglementDate);
@@ -155,6 +156,11 @@ bool VUVCompteListReglementDialog::Left(short item, short next) {
     return true;
 }
 
+void VUVCompteListReglementDialog::Ticked(short item) {
+    if (item == kReglementFichier && mFichier->GetValue() && !mList.CheckForTeletransmission(mSelection, true))
+        mFichier->SetValue(false);
+}
+
 bool VUVCompteListReglementDialog::Store(VUVReglementChoices* choices) {
     if (!IsValidDialog()) return false;
     choices->mode = mMode->GetValue();
@@ -202,6 +208,7 @@ bool VUVCompteListReglementDialog::Run(VUVReglementChoices* choices) {
         [&](short item) {
             const bool ended = VUVDefaultAction(*this, item);
             if (item == kReglementKeepDate && !mKeepDate->GetValue()) mDate->SetDate(Today());
+            Ticked(item);
             Update();
             return ended;
         },
@@ -237,10 +244,12 @@ bool VUVCompteListReglerAction::DoAction() {
     VUVReglementChoices choices;
     choices.montant = total;
     {
-        VUVCompteListReglementDialog dialog(mList, count, total, mode);
+        VUVCompteListReglementDialog dialog(mList, count, total, mode, mSelection);
         if (!dialog.Run(&choices)) return false;
     }
-    if (choices.fichier || choices.emails) return false; // not offered by the dialog
+    if (choices.emails) return false; // not offered by the dialog
+    FSSpec file;
+    if (choices.fichier && !VUVAskOrdreVirementsFile(&file)) return false;
     const uint16_t decimals = Decimals();
 
     bool changed = false;
@@ -272,7 +281,7 @@ bool VUVCompteListReglerAction::DoAction() {
             }
         }
         op.datePointe = choices.dateValeur;
-        op.status = kOpPointe;
+        op.status = kOpEngage;
         op.mode = choices.mode;
         CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.noCheque);
         if (!CanModifyOperation(old, op, true)) continue;
@@ -280,6 +289,14 @@ bool VUVCompteListReglerAction::DoAction() {
         double settled = op.montant;
         mList.AddReglement(settled);
         changed = true;
+    }
+    if (choices.fichier) {
+        // The operations stay settled (and undoable) when the file cannot be written:
+        // the error is shown and nothing else follows.
+        Str255 reference;
+        CPStrCopy(choices.noCheque, reference);
+        if (!CPTryAction([&] { mList.GenerateTeletransmissionFile(file, mSelection, reference, choices.dateValeur); }))
+            return changed;
     }
     return changed;
 }
