@@ -14,7 +14,17 @@
 
 namespace {
 
-enum : short { kColumnTitles = 362, kMoisTitle = 10 };
+// The titles of the register's columns name a submenu whose set has no name of its own.
+enum : short {
+    kColumnTitles = 362,
+    kCategorieTitle = 8,
+    kAffectationTitle = 9,
+    kMoisTitle = 10,
+    kTiersTitle = 11,
+    kAffaireTitle = 12,
+    kModeTitle = 13,
+    kTvaTitle = 17,
+};
 // The register's Operations and Edit menus: they name the commands no menu of the bar
 // carries at the moment (the register shown in the main window, or no bar at all).
 constexpr short kCommandMenus[] = {132, 131};
@@ -119,8 +129,16 @@ void VUVCompteListContextMenu::AddSubMenu(short menuId, CPResourceSet* set, bool
     if (set) {
         set->GetResourceSetName(title);
         sub->AddResources(*set, false);
-    } else {
-        CPString(kColumnTitles, kMoisTitle).GetString(title);
+    }
+    if (!title[0]) {
+        const short index = menuId == kVUVContextModesMenu          ? kModeTitle
+                            : menuId == kVUVContextCategoriesMenu   ? kCategorieTitle
+                            : menuId == kVUVContextAffectationsMenu ? kAffectationTitle
+                            : menuId == kVUVContextTiersMenu        ? kTiersTitle
+                            : menuId == kVUVContextAffairesMenu     ? kAffaireTitle
+                            : menuId == kVUVContextTvaMenu          ? kTvaTitle
+                                                                    : kMoisTitle;
+        CPString(kColumnTitles, index).GetString(title);
     }
     // The value the lines share, checked: the first item stands for no record, a
     // record that is gone for nothing.
