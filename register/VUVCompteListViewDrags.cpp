@@ -78,9 +78,12 @@ CPHandleStream* StreamOf(const std::string& bytes) {
 
 // ---------------------------------------------------------------- contextual menu
 
-void VUVCompteListView::LongClickInLine(short, Point where) {
+void VUVCompteListView::LongClickInLine(short, Point) {
     if (!IsActive()) return;
-    // The table selected the line alone first when it was not selected.
+    // The table selected the line alone first when it was not selected. The point the
+    // table hands over is measured up from its bottom: the menu goes where the mouse is.
+    Point where{};
+    GetMousePos(&where);
     VUVCompteListContextMenu menu(mList);
     menu.Show(*this, where);
 }
