@@ -109,16 +109,19 @@ public:
     std::unique_ptr<CPPullDownButton> colors, newOp, newSousOp, notes, enclosures, actions;
 
 private:
+    // Side by side in a strip, each 80 wide.
+    static long Left(uint32_t id) { return long(id - 1) * 90; }
     // The items are the pop-up's own: the register keeps them when it fills the rest.
     std::unique_ptr<CPPopUpButton> PopUp(uint32_t command, uint32_t id, std::vector<const char*> items) {
-        auto button = std::make_unique<CPPopUpButton>(this, this, command, strip.get(), nullptr, id, 0, 0, 80, 22, 0, 0);
+        auto button =
+            std::make_unique<CPPopUpButton>(this, this, command, strip.get(), nullptr, id, Left(id), 0, 80, 22, 0, 0);
         for (const char* item : items) button->AddItem(Pascal(item), true, false, true);
         return button;
     }
     std::unique_ptr<CPPullDownButton> PullDown(uint32_t command, uint32_t id, const char* title,
                                                std::vector<const char*> items) {
         auto button =
-            std::make_unique<CPPullDownButton>(this, this, command, strip.get(), nullptr, id, 0, 0, 80, 22, 0, 0);
+            std::make_unique<CPPullDownButton>(this, this, command, strip.get(), nullptr, id, Left(id), 0, 80, 22, 0, 0);
         button->SetTitle(Pascal(title));
         for (const char* item : items) button->AddItem(Pascal(item), true, false, true);
         return button;
@@ -328,6 +331,30 @@ TEST_F(RegisterPopUps, AColourItemBecomesTheColourModeAndTheCheckFollowsTheMode)
     list->SetListDisplay(7);
     EXPECT_EQ(Items(*shown->colors),
               "Une couleur|Par signe|Par \xC3\xA9tat|Par cat\xC3\xA9gorie|Par affaire*|Par affectation|Par mode");
+}
+
+TEST_F(RegisterPopUps, ChoosingInTheButtonSendsItsCommandToTheRegister) {
+    Open();
+    shown->strip->Show();
+    // The list opens below the button; the fourth action is "Par catégorie".
+    PlatformPopUpButton* button = shown->colors->GetPlatformMenuControl();
+    const PlatformFPoint at = button->ConvertToWindow({20, 22 + 2 + 1 + 3 * 22 + 5});
+    const uint32_t window = shown->strip->GetCocoaWindow()->Id();
+    input.push_back(Mouse(PlatformEventKind::MouseDown, window, at.x, at.y));
+    const PlatformFPoint on = button->ConvertToWindow({5, 5});
+    PlatformEvent down = Mouse(PlatformEventKind::MouseDown, window, on.x, on.y);
+    PlatformWindowServer::Shared().Route(down);
+    EXPECT_EQ(list->GetPrefs()->colorMode, 3);
+    EXPECT_EQ(Items(*shown->colors),
+              "Une couleur|Par signe|Par \xC3\xA9tat|Par cat\xC3\xA9gorie*|Par affaire|Par affectation|Par mode");
+    // The notes' items follow their command: nothing selected, nothing to choose.
+    PlatformPopUpButton* notes = shown->notes->GetPlatformMenuControl();
+    input.push_back(HeadlessFixture::Key(window, 0x1B, 0x35));
+    const PlatformFPoint onNotes = notes->ConvertToWindow({5, 5});
+    PlatformEvent notesDown = Mouse(PlatformEventKind::MouseDown, window, onNotes.x, onNotes.y);
+    PlatformWindowServer::Shared().Route(notesDown);
+    EXPECT_FALSE(notes->ItemAt(1)->IsEnabled());
+    EXPECT_FALSE(notes->ItemAt(2)->IsEnabled());
 }
 
 TEST_F(RegisterPopUps, TheActionsAdjustValueDatesOrPlannedOperations) {
