@@ -173,9 +173,12 @@ bool VUVCompteList::GetPopUpCommandState(uint32_t command, bool* enabled, bool* 
     }
     *checked = false;
     bool on = control != nullptr;
+    // New operations and splits need no pop-up: without one (or no choice in it) they
+    // are plain new operations and splits.
+    if (command == kCmdNewOperationPopUp) on = true;
+    if (command == kCmdNewSousOperationPopUp) on = mListView && mListView->GetSelectedLines().size() == 1;
     if (on) {
         switch (command) {
-        case kCmdNewSousOperationPopUp: on = mListView && mListView->GetSelectedLines().size() == 1; break;
         case kCmdEnclosurePopUp: on = mListView && !mListView->GetSelectedLines().empty(); break;
         case kCmdNotePopUp:
             on = mListView && !mListView->GetSelectedLines().empty() && VUVSmallNotesAvailable();
@@ -190,7 +193,6 @@ bool VUVCompteList::GetPopUpCommandState(uint32_t command, bool* enabled, bool* 
 bool VUVCompteList::DoPopUpCommand(uint32_t command) {
     switch (command) {
     case kCmdNewOperationPopUp: {
-        if (!GetNewOpMenuControl()) return false;
         const short id = GetOpPredefinie();
         if (id == 0 && GetCompte().HasTitres())
             DoUserAddTitresOperations();
@@ -199,7 +201,6 @@ bool VUVCompteList::DoPopUpCommand(uint32_t command) {
         return true;
     }
     case kCmdNewSousOperationPopUp:
-        if (!GetNewSousOpMenuControl()) return false;
         DoUserAddSousOperations(GetSousOpPredefinie());
         return true;
     case kCmdEnclosurePopUp: return DoUserEnclosureAction();

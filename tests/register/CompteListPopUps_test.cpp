@@ -272,12 +272,16 @@ protected:
 
 // ---------------------------------------------------------------- command states
 
-TEST_F(RegisterPopUps, WithoutThePopUpsEveryPopUpCommandIsOffAndDoesNothing) {
+TEST_F(RegisterPopUps, WithoutThePopUpsThePopUpCommandsAreOffAndDoNothing) {
     AddOpPredefinie("Abonnement", "29,99");
     Open(false);
     Select({"O1"});
     const std::vector<std::string> before = Labels();
+    // New operations and splits need no pop-up (they are the plain ones then).
+    EXPECT_TRUE(Enabled(kCmdNewOperationPopUp));
+    EXPECT_TRUE(Enabled(kCmdNewSousOperationPopUp));
     for (uint32_t command : kPopUpCommands) {
+        if (command == kCmdNewOperationPopUp || command == kCmdNewSousOperationPopUp) continue;
         SCOPED_TRACE(command);
         EXPECT_FALSE(Enabled(command));
         EXPECT_FALSE(list->DoCommand(command)) << "nothing to read, nothing done";
