@@ -108,6 +108,12 @@ VUVCompteRemiseChange::VUVCompteRemiseChange(VUVCompte& compte, const RemiseInfo
     compte.SetRemiseInfos(mNew);
 }
 
+VUVCompteReportChange::VUVCompteReportChange(VUVCompte& compte, const MontantSet& values)
+    : VUVCompteActionExtra(compte), mNew(values) {
+    compte.GetReportValues(&mOld);
+    compte.SetReportValues(mNew);
+}
+
 VUVCompteOpAutoChange::VUVCompteOpAutoChange(VUVCompte& compte, short id, const OperationAuto& newAuto)
     : VUVCompteActionExtra(compte), mId(id), mNew(newAuto) {
     if (!compte.GetOpAutomatiques()->ReadResource(id, &mOld)) throw CPException(kParamErr);

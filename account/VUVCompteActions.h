@@ -47,6 +47,18 @@ private:
     RemiseInfos mNew, mOld;
 };
 
+// The account's opening values (carried-forward balances): the current ones are
+// remembered, the new ones applied.
+class VUVCompteReportChange : public VUVCompteActionExtra {
+public:
+    VUVCompteReportChange(VUVCompte& compte, const MontantSet& values);
+    void UndoAction() override { mCompte.SetReportValues(mOld); }
+    void RedoAction() override { mCompte.SetReportValues(mNew); }
+
+private:
+    MontantSet mNew, mOld;
+};
+
 // A scheduled operation written back with a new amount: the old record is remembered,
 // the new one written.
 class VUVCompteOpAutoChange : public VUVCompteActionExtra {

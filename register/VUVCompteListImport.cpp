@@ -592,9 +592,10 @@ bool VUVCompteListImportAction::ImportQifStream(CPTabCrStream* stream, bool titr
             mCompte.GetReportValues(&report);
             mCompte.GetTotauxValues(&totaux);
             report.pointe = account.balance - totaux.pointe;
-            mCompte.SetReportValues(report);
+            // Through the journal: undoing the import gives the former values back.
+            AddExtraAction(new VUVCompteReportChange(mCompte, report));
         } else if (openingRead) {
-            mCompte.SetReportValues(MontantSet(0, 0, opening));
+            AddExtraAction(new VUVCompteReportChange(mCompte, MontantSet(0, 0, opening)));
         }
         return any;
     });

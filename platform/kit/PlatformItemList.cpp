@@ -1,5 +1,7 @@
 #include "platform/kit/PlatformItemList.h"
 
+#include "platform/wm/PlatformWindow.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -100,7 +102,10 @@ float ListWidth(const std::vector<PlatformPopUpItem>& items, const PlatformTextS
 }
 
 // Shows the list in a pop-up window at the frame until it is answered.
-int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses) {
+// holdRelease: the list was raised to fit the screen and may lie under the press that
+// opened it: that press's release, before the mouse moves, leaves the list open instead
+// of choosing whatever item happens to be under it.
+int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool holdRelease = false) {
     PlatformWindow window(PlatformWindowKind::Popup, frame, "");
     window.SetContentView(&list);
     window.OrderFront();
@@ -126,12 +131,17 @@ int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses) {
             }
             case PlatformEventKind::MouseUp: {
                 // The release of the opening press chooses only over an item.
+                if (holdRelease) {
+                    holdRelease = false;
+                    break;
+                }
                 const auto [inside, i] = indexAt(e);
                 if (inside && list.Choosable(i)) pump.StopModal(i);
                 break;
             }
             case PlatformEventKind::MouseDragged:
             case PlatformEventKind::MouseMoved: {
+                holdRelease = false;
                 const auto [inside, i] = indexAt(e);
                 if (inside) list.Highlight(list.Choosable(i) ? i : -1);
                 break;
@@ -173,10 +183,15 @@ int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPo
     if (items.empty()) return -1;
     const PlatformTextStyle font = placement.font ? *placement.font : PlatformTheme::ControlFont();
     ItemListView list(items, highlighted, font);
-    // The highlighted row under the point, the list kept below the top of the screen.
-    const float top = std::max(0.0f, topLeft.y - (list.Top(std::max(highlighted, 0)) - 1));
+    // The highlighted row under the point, the list moved up when it would pass the
+    // bottom of the screen (every row reachable), and kept below its top.
+    float top = topLeft.y - (list.Top(std::max(highlighted, 0)) - 1);
+    const PlatformFRect screen = PlatformWindowServer::Shared().ScreenFrame();
+    const bool raised = screen.size.height > 0 && top > screen.MaxY() - list.Height();
+    if (raised) top = screen.MaxY() - list.Height();
+    top = std::max(0.0f, top);
     const PlatformFRect frame = PlatformMakeRect(topLeft.x, top, ListWidth(items, font, 0), list.Height());
-    const int chosen = Track(list, frame, placement.leftCloses);
+    const int chosen = Track(list, frame, placement.leftCloses, raised);
     if (placement.chosenRow && chosen >= 0)
         *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
                                                 list.Top(chosen + 1) - list.Top(chosen));

@@ -160,10 +160,12 @@ TEST_F(Import, AQifFileBringsItsOperationsSplitsAndOpeningBalanceAndNamesTheReco
     EXPECT_NE(warnings[0].message.text.find("3 fiche(s)"), std::string::npos) << warnings[0].message.text;
     EXPECT_NE(warnings[0].message.text.find("date ne peut pas"), std::string::npos);
 
-    // One undo takes every operation and split away.
+    // One undo takes every operation and split away, and the opening value back.
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(Operations(compte).empty());
     EXPECT_EQ(list->GetNumLines(), 0u);
+    compte.GetReportValues(&report);
+    EXPECT_DOUBLE_EQ(report.pointe, 0.0);
 }
 
 TEST_F(Import, QifReadsTheSameWhateverItsLineEndsAndDecimalMarks) {
