@@ -283,40 +283,22 @@ unsigned char* VUVUserTresorDetailFilter::GetFilterName(unsigned char* name) {
 
 // ---------------------------------------------------------------- months
 
-VUVUserMonthDetailFilter::VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
-                                                   bool sousOps, short statusMask, MontantType montantType,
-                                                   uint16_t month, uint16_t year, TvaFilter tvaFilter)
-    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
-      mYear(year) {
+VUVUserMonthDetailFilter::VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                   bool tvaSplit, bool sousOps, short statusMask,
+                                                   MontantType montantType, uint16_t month, uint16_t year,
+                                                   TvaFilter tvaFilter)
+    : VUVMonthFilter_T(month, year, group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter) {
     mKind = kDetailKindUserMonth;
 }
 
-bool VUVUserMonthDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
-    return VUVMonthIsConcerned(mois, date, mMonth, mYear) && CompteIsConcerned(compte);
-}
-
-unsigned char* VUVUserMonthDetailFilter::GetFilterName(unsigned char* name) {
-    VUVDetailFilter::GetFilterName(name);
-    return VUVAddMonthToFilterName(name, mMonth, mYear);
-}
-
-VUVUserMonthsDetailFilter::VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
-                                                     bool sousOps, short statusMask, MontantType montantType,
-                                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+VUVUserMonthsDetailFilter::VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                     bool tvaSplit, bool sousOps, short statusMask,
+                                                     MontantType montantType, uint16_t firstMonth,
+                                                     uint16_t firstYear, uint16_t lastMonth,
                                                      uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVMonthConcern_T(group, module, tvaSplit, sousOps, statusMask, montantType, tvaFilter),
-      mFirstMonth(firstMonth), mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
+    : VUVMonthsFilter_T(firstMonth, firstYear, lastMonth, lastYear, group, module, tvaSplit, sousOps,
+                        statusMask, montantType, tvaFilter) {
     mKind = kDetailKindUserMonths;
-}
-
-bool VUVUserMonthsDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
-    return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
-           CompteIsConcerned(compte);
-}
-
-unsigned char* VUVUserMonthsDetailFilter::GetFilterName(unsigned char* name) {
-    VUVDetailFilter::GetFilterName(name);
-    return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
 }
 
 VUVUserBilanMonthDetailFilter::VUVUserBilanMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
@@ -336,12 +318,9 @@ VUVUserBilanMonthsDetailFilter::VUVUserBilanMonthsDetailFilter(VUVUserPreference
 
 VUVUserBilanCatMonthDetailFilter::VUVUserBilanCatMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
                                                                    short statusMask, MontantType montantType,
-                                                                   short categorie, uint16_t month, uint16_t year,
-                                                                   TvaFilter tvaFilter)
-    : VUVUserCategorieFilterAddOn(group, categorie),
-      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+                                                                   short categorie, uint16_t month,
+                                                                   uint16_t year, TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(group, categorie, tvaSplit, statusMask, montantType, month, year, tvaFilter) {}
 
 void VUVUserBilanCatMonthDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
                                                 void* data) {
@@ -349,16 +328,11 @@ void VUVUserBilanCatMonthDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t 
     VUVUserBilanMonthDetailFilter::ListenTo(sender, broadcastClass, code, data);
 }
 
-VUVUserBilanCatMonthsDetailFilter::VUVUserBilanCatMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
-                                                                     short statusMask, MontantType montantType,
-                                                                     short categorie, uint16_t firstMonth,
-                                                                     uint16_t firstYear, uint16_t lastMonth,
-                                                                     uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVUserCategorieFilterAddOn(group, categorie),
-      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
-                                     lastYear, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+VUVUserBilanCatMonthsDetailFilter::VUVUserBilanCatMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short categorie,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(group, categorie, tvaSplit, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {}
 
 void VUVUserBilanCatMonthsDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
                                                  void* data) {
@@ -367,24 +341,17 @@ void VUVUserBilanCatMonthsDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t
 }
 
 VUVUserBilanCatsMonthDetailFilter::VUVUserBilanCatsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
-                                                                     short statusMask, MontantType montantType,
+                                                                     short statusMask,
+                                                                     MontantType montantType,
                                                                      TypeOfCategorie type, uint16_t month,
                                                                      uint16_t year, TvaFilter tvaFilter)
-    : VUVUserTypeOfCategorieFilterAddOn(group, type),
-      VUVUserBilanMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(group, type, tvaSplit, statusMask, montantType, month, year, tvaFilter) {}
 
-VUVUserBilanCatsMonthsDetailFilter::VUVUserBilanCatsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
-                                                                       short statusMask, MontantType montantType,
-                                                                       uint16_t firstMonth, uint16_t firstYear,
-                                                                       uint16_t lastMonth, uint16_t lastYear,
-                                                                       TypeOfCategorie type, TvaFilter tvaFilter)
-    : VUVUserTypeOfCategorieFilterAddOn(group, type),
-      VUVUserBilanMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
-                                     lastYear, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+VUVUserBilanCatsMonthsDetailFilter::VUVUserBilanCatsMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, uint16_t firstMonth,
+    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type, TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(group, type, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
+                             lastYear, tvaFilter) {}
 
 VUVUserBudgetMonthDetailFilter::VUVUserBudgetMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
                                                                short statusMask, MontantType montantType,
@@ -404,23 +371,18 @@ VUVUserBudgetMonthsDetailFilter::VUVUserBudgetMonthsDetailFilter(VUVUserPreferen
     mKind = kDetailKindUserBudget;
 }
 
-VUVUserBudgetPosteMonthDetailFilter::VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
-                                                                         short statusMask, MontantType montantType,
-                                                                         short poste, uint16_t month, uint16_t year,
+VUVUserBudgetPosteMonthDetailFilter::VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group,
+                                                                         bool tvaSplit, short statusMask,
+                                                                         MontantType montantType, short poste,
+                                                                         uint16_t month, uint16_t year,
                                                                          TvaFilter tvaFilter)
-    : VUVUserPosteAddOn(group, poste),
-      VUVUserBudgetMonthDetailFilter(group, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(group, poste, tvaSplit, statusMask, montantType, month, year, tvaFilter) {}
 
 VUVUserBudgetPosteMonthsDetailFilter::VUVUserBudgetPosteMonthsDetailFilter(
     VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short poste,
     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVUserPosteAddOn(group, poste),
-      VUVUserBudgetMonthsDetailFilter(group, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
-                                      lastYear, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(group, poste, tvaSplit, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {}
 
 VUVUserFiltresMonthDetailFilter::VUVUserFiltresMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
                                                                  bool sousOps, short statusMask,
@@ -441,33 +403,27 @@ VUVUserFiltresMonthsDetailFilter::VUVUserFiltresMonthsDetailFilter(VUVUserPrefer
     mKind = kDetailKindUserFiltres;
 }
 
-VUVUserFiltresFiltreMonthDetailFilter::VUVUserFiltresFiltreMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
-                                                                             short statusMask,
-                                                                             MontantType montantType, short filtre,
-                                                                             uint16_t month, uint16_t year,
-                                                                             TvaFilter tvaFilter)
-    : VUVUserFiltresFilterAddOn(group, filtre),
-      VUVUserFiltresMonthDetailFilter(group, tvaSplit, false, statusMask, montantType, month, year, tvaFilter) {
+VUVUserFiltresFiltreMonthDetailFilter::VUVUserFiltresFiltreMonthDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short filtre,
+    uint16_t month, uint16_t year, TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(group, filtre, tvaSplit, false, statusMask, montantType, month, year,
+                             tvaFilter) {
     mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
 }
 
 VUVUserFiltresFiltreMonthsDetailFilter::VUVUserFiltresFiltreMonthsDetailFilter(
     VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, short filtre,
     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVUserFiltresFilterAddOn(group, filtre),
-      VUVUserFiltresMonthsDetailFilter(group, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
-                                       lastMonth, lastYear, tvaFilter) {
+    : VUVAddOnDetailFilter_T(group, filtre, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {
     mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
 }
 
 VUVUserPosteDetailFilter::VUVUserPosteDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                                    MontantType montantType, TvaFilter tvaFilter, short poste)
-    : VUVUserPosteAddOn(group, poste),
-      VUVUserModuleDetailFilter(group, kModuleComptes, tvaSplit, true, statusMask, montantType, tvaFilter) {
+    : VUVAddOnDetailFilter_T(group, poste, kModuleComptes, tvaSplit, true, statusMask, montantType,
+                             tvaFilter) {
     mKind = kDetailKindUserBudget;
-    SetFilterAddOn(*this);
 }
 
 VUVUserSelectionMonthDetailFilter::VUVUserSelectionMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module,

@@ -130,29 +130,19 @@ public:
 // ---------------------------------------------------------------- months
 
 // The lines of one accounting month of one year over a module's accounts.
-class VUVUserMonthDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
+class VUVUserMonthDetailFilter : public VUVMonthFilter_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
                              short statusMask, MontantType montantType, uint16_t month, uint16_t year,
                              TvaFilter tvaFilter);
-    unsigned char* GetFilterName(unsigned char* name) override;
-
-protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
-    uint16_t mMonth, mYear;
 };
 
 // The lines of a range of accounting months, both ends included.
-class VUVUserMonthsDetailFilter : public VUVMonthConcern_T<VUVUserModuleDetailFilter> {
+class VUVUserMonthsDetailFilter : public VUVMonthsFilter_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, bool sousOps,
                               short statusMask, MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
                               uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter);
-    unsigned char* GetFilterName(unsigned char* name) override;
-
-protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
-    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
 };
 
 // The category balance's cells: split lines always listed.
@@ -170,7 +160,8 @@ public:
 };
 
 // One category; the add-on follows the category's name.
-class VUVUserBilanCatMonthDetailFilter : public VUVUserCategorieFilterAddOn, public VUVUserBilanMonthDetailFilter {
+class VUVUserBilanCatMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserCategorieFilterAddOn, VUVUserBilanMonthDetailFilter> {
 public:
     VUVUserBilanCatMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                      MontantType montantType, short categorie, uint16_t month, uint16_t year,
@@ -178,7 +169,8 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 };
 
-class VUVUserBilanCatMonthsDetailFilter : public VUVUserCategorieFilterAddOn, public VUVUserBilanMonthsDetailFilter {
+class VUVUserBilanCatMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserCategorieFilterAddOn, VUVUserBilanMonthsDetailFilter> {
 public:
     VUVUserBilanCatMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                       MontantType montantType, short categorie, uint16_t firstMonth,
@@ -187,16 +179,16 @@ public:
 };
 
 // One category type.
-class VUVUserBilanCatsMonthDetailFilter : public VUVUserTypeOfCategorieFilterAddOn,
-                                          public VUVUserBilanMonthDetailFilter {
+class VUVUserBilanCatsMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserTypeOfCategorieFilterAddOn, VUVUserBilanMonthDetailFilter> {
 public:
     VUVUserBilanCatsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                       MontantType montantType, TypeOfCategorie type, uint16_t month, uint16_t year,
                                       TvaFilter tvaFilter);
 };
 
-class VUVUserBilanCatsMonthsDetailFilter : public VUVUserTypeOfCategorieFilterAddOn,
-                                           public VUVUserBilanMonthsDetailFilter {
+class VUVUserBilanCatsMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserTypeOfCategorieFilterAddOn, VUVUserBilanMonthsDetailFilter> {
 public:
     VUVUserBilanCatsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                        MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
@@ -220,14 +212,16 @@ public:
 };
 
 // One budget post, or every post (id 0).
-class VUVUserBudgetPosteMonthDetailFilter : public VUVUserPosteAddOn, public VUVUserBudgetMonthDetailFilter {
+class VUVUserBudgetPosteMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserPosteAddOn, VUVUserBudgetMonthDetailFilter> {
 public:
     VUVUserBudgetPosteMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                         MontantType montantType, short poste, uint16_t month, uint16_t year,
                                         TvaFilter tvaFilter);
 };
 
-class VUVUserBudgetPosteMonthsDetailFilter : public VUVUserPosteAddOn, public VUVUserBudgetMonthsDetailFilter {
+class VUVUserBudgetPosteMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserPosteAddOn, VUVUserBudgetMonthsDetailFilter> {
 public:
     VUVUserBudgetPosteMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                          MontantType montantType, short poste, uint16_t firstMonth,
@@ -266,15 +260,16 @@ public:
 };
 
 // One saved filter of the group; split lines when its criteria speak of them.
-class VUVUserFiltresFiltreMonthDetailFilter : public VUVUserFiltresFilterAddOn, public VUVUserFiltresMonthDetailFilter {
+class VUVUserFiltresFiltreMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserFiltresFilterAddOn, VUVUserFiltresMonthDetailFilter> {
 public:
     VUVUserFiltresFiltreMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
                                           short statusMask, MontantType montantType, short filtre, uint16_t month,
                                           uint16_t year, TvaFilter tvaFilter);
 };
 
-class VUVUserFiltresFiltreMonthsDetailFilter : public VUVUserFiltresFilterAddOn,
-                                               public VUVUserFiltresMonthsDetailFilter {
+class VUVUserFiltresFiltreMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserFiltresFilterAddOn, VUVUserFiltresMonthsDetailFilter> {
 public:
     VUVUserFiltresFiltreMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
                                            short statusMask, MontantType montantType, short filtre,
@@ -283,7 +278,7 @@ public:
 };
 
 // Every line of the group's open accounts under one budget post, split lines listed.
-class VUVUserPosteDetailFilter : public VUVUserPosteAddOn, public VUVUserModuleDetailFilter {
+class VUVUserPosteDetailFilter : public VUVAddOnDetailFilter_T<VUVUserPosteAddOn, VUVUserModuleDetailFilter> {
 public:
     VUVUserPosteDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
                              TvaFilter tvaFilter, short poste);

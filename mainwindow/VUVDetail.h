@@ -24,6 +24,8 @@ class VUVCompteModule;
 class VUVDetailBottomView;
 class VUVDetailDisplayView;
 class VUVDetailListHeader;
+class VUVDetailListHeaderView;
+class VUVDetailTopView;
 class VUVDetailListView;
 class VUVDetailTotauxView;
 class VUVModule;
@@ -260,6 +262,12 @@ public:
     VUVDetailTotauxView* GetTotauxView() const { return mTotauxView; }
     VUVDetailBottomView* GetBottomView() const { return mBottomView; }
     VUVDetailDisplayView* GetDisplayView() const { return mDisplayView; }
+    // The optional strip above the totals and title band above the list: each pane
+    // registers itself when built and clears itself when it goes.
+    VUVDetailTopView* GetTopView() const { return mTopView; }
+    void SetTopView(VUVDetailTopView* view) { mTopView = view; }
+    VUVDetailListHeaderView* GetHeaderView() const { return mHeaderView; }
+    void SetHeaderView(VUVDetailListHeaderView* view) { mHeaderView = view; }
     // Printing: the standard bands, the totals bar on the first page, then the list.
     void Paginate(Rect page, short* first, short* last, bool* flag) override;
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
@@ -330,6 +338,8 @@ private:
     VUVDetailTotauxView* mTotauxView = nullptr;
     VUVDetailBottomView* mBottomView = nullptr;
     VUVDetailDisplayView* mDisplayView = nullptr;
+    VUVDetailTopView* mTopView = nullptr;
+    VUVDetailListHeaderView* mHeaderView = nullptr;
     bool mShowTotaux = true;
     short mTextFont = 0;
     short mTextSize = 12;

@@ -51,14 +51,24 @@ VUVDetailAction::VUVDetailAction(short undoListId, short undoIndex, short redoLi
     }
 }
 
-void VUVDetailAction::Keep(const DetailItem& item, bool note, bool enclosure) {
+VUVDetailAction::Kept VUVDetailAction::Capture(const DetailItem& item, bool note, bool enclosure) {
     Kept kept;
     kept.item = item;
     kept.note = std::make_unique<CPText>();
     kept.hadNote = note && HasNote(item) && item.compte->GetNote(NoteKind(item), item.operation, SousOp(item), *kept.note,
                                                          kept.infos);
     kept.hadEnclosure = enclosure && HasEnclosure(item) && Enclosure(item, &kept.enclosure);
-    mKept.push_back(std::move(kept));
+    return kept;
+}
+
+void VUVDetailAction::PutNoteBack(const Kept& kept) {
+    const DetailItem& item = kept.item;
+    if (kept.hadNote) {
+        VUVSmallNoteInfos infos = kept.infos;
+        item.compte->SetNote(NoteKind(item), item.operation, SousOp(item), *kept.note, infos);
+    } else if (HasNote(item)) {
+        item.compte->ClearNote(NoteKind(item), item.operation, SousOp(item));
+    }
 }
 
 void VUVDetailAction::Reselect() {
@@ -89,10 +99,25 @@ bool VUVDetailAction::RedoAction() {
 bool VUVDetailShowNoteAction::DoAction() {
     for (const DetailItem& item : mItems) {
         if (!IsRecordLine(item)) continue;
+        // The note as it was before the user edits it in its window.
+        Keep(item, true, false);
         if (item.type == kDetailSousOperation) item.compte->EditNote(item.operation, item.sousOperation);
         else item.compte->EditNote(item.operation);
     }
     return true;
+}
+
+bool VUVDetailShowNoteAction::UndoAction() {
+    mEdited.clear();
+    for (const Kept& kept : mKept) mEdited.push_back(Capture(kept.item, true, false));
+    for (auto it = mKept.rbegin(); it != mKept.rend(); ++it) PutNoteBack(*it);
+    Reselect();
+    return true;
+}
+
+void VUVDetailShowNoteAction::Apply() {
+    for (const Kept& kept : mEdited) PutNoteBack(kept);
+    Reselect();
 }
 
 bool VUVDetailRemoveNoteAction::DoAction() {

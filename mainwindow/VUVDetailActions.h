@@ -2,7 +2,7 @@
 // the window's action handler. Each works on the lines selected when it was made;
 // only operation and split lines are touched (VAT, carried-forward and capital-gains
 // lines are skipped). Undo selects those lines again and puts back the notes and
-// enclosures the action removed or replaced; redo does the change once more.
+// enclosures the action removed, replaced or edited; redo does the change once more.
 #pragma once
 
 #include "core/CPCommandHandler.h"
@@ -39,8 +39,12 @@ protected:
         bool hadEnclosure = false;
         FSSpec enclosure{};
     };
+    // The line's note or enclosure as it is now.
+    static Kept Capture(const DetailItem& item, bool note, bool enclosure);
     // Keeps the line's note or enclosure before the change.
-    void Keep(const DetailItem& item, bool note, bool enclosure);
+    void Keep(const DetailItem& item, bool note, bool enclosure) { mKept.push_back(Capture(item, note, enclosure)); }
+    // Gives the line the note it had when captured: that text, or none.
+    static void PutNoteBack(const Kept& kept);
     void Reselect();
     // The change itself, again on redo; the base changes nothing.
     virtual void Apply() {}
@@ -53,10 +57,19 @@ protected:
     bool mClearsNewEnclosures = false;
 };
 
+// Opens the note of each line; undo gives the lines back the notes they had before
+// (none where there was none), redo the notes as the user left them.
 class VUVDetailShowNoteAction : public VUVDetailAction {
 public:
     explicit VUVDetailShowNoteAction(VUVDetail& detail) : VUVDetailAction(0, 0, 0, 0, detail) {}
     bool DoAction() override;
+    bool UndoAction() override;
+
+protected:
+    void Apply() override;
+
+private:
+    std::vector<Kept> mEdited;
 };
 
 class VUVDetailRemoveNoteAction : public VUVDetailAction {

@@ -1,6 +1,9 @@
 #include "mainwindow/VUVDetailViews.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVSmallNoteHandler.h"
+#include "core/CPDesktopClipboard.h"
+#include "core/CPFieldStream.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
@@ -22,6 +25,9 @@
 namespace {
 
 constexpr Classement kNoKey = 255;
+// A column style's way of cutting a text too wide: plainly at its end, or at its end
+// with an ellipsis.
+constexpr uint16_t kCutMask = 0x000C, kCutAtEnd = 0x0000, kCutAtEndWithEllipsis = 0x000C;
 // A main screen wider than this shows the wide columns from the start.
 constexpr short kWideScreen = 1024;
 
@@ -505,6 +511,9 @@ VUVDetailListView::VUVDetailListView(VUVDetail& detail, CPWindow* window, CPPane
     detail.AddListener(this, true);
     SetSelectionMode(false);
     SetDrawFocusRing(false);
+    // The selected lines leave as one text.
+    SetDragItemsGrouped(true);
+    SetDragIfSelected(true);
     if (VUVUserPreferences* group = VUVGetUserPreferences()) {
         SetColumnsSep(group->GetColumnsSep());
         SetLinesSep(group->GetLinesSep());
@@ -695,6 +704,8 @@ void VUVDetailListView::DrawLineItem(CPGraphicEnv* env, short line, short column
                        (columnId == kVUVDetColStatus ||
                         ((columnId == kVUVDetColNote || columnId == kVUVDetColPieceJointe) &&
                          mItem.type == kDetailOperation));
+    // A text cut at its end shows it was cut.
+    if ((style & kCutMask) == kCutAtEnd) style = uint16_t(style | kCutAtEndWithEllipsis);
     if (!marks) return CPListWithHeaderView::DrawLineItem(env, line, columnId, r, style, selected);
     // The picture is a square of the line's height less a point each side, centred.
     const short h = short(r.bottom - r.top);
@@ -771,6 +782,51 @@ void VUVDetailListView::LongClickInLine(short, Point where) {
     if (chosen <= 0 || size_t(chosen) > commands.size()) return;
     // Run only when still enabled now.
     if (const uint32_t command = commands[size_t(chosen - 1)]) mDetail.ExecuteCommand(command);
+}
+
+bool VUVDetailListView::GetHelp(Point where, unsigned char* text, Rect* r) {
+    CPStrCopy(CPString(kVUVDetailListHelpTexts, kVUVDetailListHelpIndex), text);
+    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+    CPListHeader* header = GetHeader();
+    short row = 0;
+    DetailItem item;
+    if (!header || header->ColumnToId(header->OffsetColumn(where.h)) != kVUVDetColNote || !PointToLine(where, &row) ||
+        !mDetail.GetDetailItem(int32_t(row) + 1, &item) || !item.compte)
+        return true;
+    const bool split = item.type == kDetailSousOperation;
+    if (item.type != kDetailOperation && !split) return true;
+    if (split ? !item.compte->HasNote(item.operation, item.sousOperation) : !item.compte->HasNote(item.operation))
+        return true;
+    CPText note;
+    VUVSmallNoteInfos infos;
+    if (!item.compte->GetNote(split ? kVUVSousOperationNote : kVUVOperationNote, item.operation,
+                              split ? item.sousOperation : 0, note, infos))
+        return true;
+    // Cut to what a tag holds, over the line.
+    note.GetAsString(text);
+    if (r) LineToRect(row, r);
+    return true;
+}
+
+std::string VUVDetailListView::LinesText(const std::vector<short>& lines) {
+    CPHandleStream bytes;
+    CPTabCrStream fields(bytes, true);
+    SelectionToTabCrStream(lines, fields);
+    const int32_t length = bytes.GetLength();
+    const Handle h = bytes;
+    return h && length > 0 ? std::string(*h, size_t(length)) : std::string();
+}
+
+void VUVDetailListView::FillDragData(CPDragRef drag, short item, const std::vector<short>& lines) {
+    const std::string text = LinesText(lines);
+    if (!text.empty()) AddDragData(drag, item, CPFourCC("TEXT"), long(text.size()), text.data(), false);
+}
+
+bool VUVDetailListView::WriteDraggedLines(const std::vector<short>& lines, PlatformPasteboard& pasteboard) {
+    const std::string text = LinesText(lines);
+    if (text.empty()) return false;
+    CPDesktopClipboard board(pasteboard);
+    return board.Put(CPFourCC("TEXT"), text.data(), uint32_t(text.size())) == 0;
 }
 
 bool VUVDetailListView::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
@@ -954,6 +1010,64 @@ void VUVDetailTotauxView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClas
     } else if (broadcastClass == kVUVModuleMessage && code == kVUVModuleDeviseChanged) {
         Refresh();
     }
+}
+
+// ---------------------------------------------------------------- title band and top strip
+
+namespace {
+enum : short { kNoteIcon = 10016, kEnclosureIcon = 10018, kTitleIconSize = 16, kMostTitleSize = 12 };
+enum : unsigned char { kUnderlineFace = 4 };
+} // namespace
+
+VUVDetailListHeaderView::VUVDetailListHeaderView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id,
+                                                 long left, long top, long width, long height, long resizing)
+    : CPListHeaderView(detail.GetListHeader(), window, parent, id, left, top, width, height, resizing),
+      mDetail(detail) {
+    detail.SetHeaderView(this);
+}
+
+VUVDetailListHeaderView::~VUVDetailListHeaderView() {
+    if (mDetail.GetHeaderView() == this) mDetail.SetHeaderView(nullptr);
+}
+
+CPListView* VUVDetailListHeaderView::GetListView() { return mDetail.GetListView(); }
+
+void VUVDetailListHeaderView::SetColumnStyle(CPGraphicEnv* env, short, short, const unsigned char*, uint16_t,
+                                             short sortLevel, bool) {
+    env->SetForeColor(kCPBlackColor);
+    env->SetTextStyle(mDetail.GetTextFont(), std::min<short>(mDetail.GetTextSize(), kMostTitleSize),
+                      sortLevel == 2 ? kUnderlineFace : 0, 1);
+}
+
+void VUVDetailListHeaderView::DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title,
+                                         uint16_t style, short sortLevel, bool ascending, Rect r) {
+    if (id == kVUVDetColNote || id == kVUVDetColPieceJointe) {
+        env->Draw3DListHeaderBackground(r, IsColorPane(env), IsActive(), sortLevel != 0, ascending, IsPrinting());
+        // The icon centred in the title.
+        const short h = short((r.left + r.right - kTitleIconSize) / 2);
+        const short v = short((r.top + r.bottom - kTitleIconSize) / 2);
+        env->DrawIcon(id == kVUVDetColNote ? kNoteIcon : kEnclosureIcon, h, v, kTitleIconSize);
+        return;
+    }
+    if (IsAmountPair(id)) {
+        // Debit and credit are one amount: they carry its sort mark.
+        Classement key = 0;
+        bool up = true;
+        mDetail.GetClassement(&key, &up);
+        sortLevel = VUVDetailListHeader::ClassementToColumnId(key) == kVUVDetColMontant ? 1 : 0;
+        ascending = up;
+    }
+    CPListHeaderView::DrawColumn(env, index, id, title, style, sortLevel, ascending, r);
+}
+
+VUVDetailTopView::VUVDetailTopView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                   long top, long width, long height, long resizing)
+    : CPWindowHeaderView(window, parent, id, left, top, width, height, resizing), mDetail(detail) {
+    detail.SetTopView(this);
+}
+
+VUVDetailTopView::~VUVDetailTopView() {
+    if (mDetail.GetTopView() == this) mDetail.SetTopView(nullptr);
 }
 
 // ---------------------------------------------------------------- bottom bar

@@ -21,6 +21,8 @@ class CPTextSizesMenu;
 // Texts: column titles (362), column help (403), totals labels (375); the window's
 // own texts are list 376.
 enum : short { kVUVDetailTitleTexts = 362, kVUVDetailHelpTexts = 403, kVUVDetailTotauxTexts = 375 };
+// The help of the list's lines away from a note: list 405, item 1.
+enum : short { kVUVDetailListHelpTexts = 405, kVUVDetailListHelpIndex = 1 };
 // Items of list 376: help of the bottom bar and of the totals, the bottom bar's
 // texts for fewer than two lines and for more, the amounts in two currencies.
 enum : short {
@@ -148,6 +150,17 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     bool HandleKeyDown(unsigned char character, short modifiers) override;
+    // Over the note column of a line with a note, the note (at most 255 characters)
+    // for the line's rectangle; elsewhere the list's help.
+    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
+    // Selected lines dragged out carry their text, tab-separated as copied: in the drag
+    // records and on the desktop's pasteboard.
+    using CPListWithHeaderView::FillDragData;
+    void FillDragData(CPDragRef drag, short item, const std::vector<short>& lines) override;
+    bool CanDragLinesOut() override { return mDetail.GetNbOfItems() > 0; }
+    bool WriteDraggedLines(const std::vector<short>& lines, PlatformPasteboard& pasteboard) override;
+    // The lines (from 0) as the copy command writes them: Mac Roman, tabs, CR.
+    std::string LinesText(const std::vector<short>& lines);
 
     double GetLineSolde(int32_t line) { return mSoldes.GetLineSolde(line); }
     // The cached line's amounts (after BeforeDrawingLine).
@@ -199,6 +212,37 @@ public:
 private:
     void DrawTotalText(CPGraphicEnv* env, Rect& cell, short label, double amount, short color);
 
+    VUVDetail& mDetail;
+};
+
+// A band of column titles of its own over the list, which the window lays out and
+// prints when it has one: the note and enclosure titles are their icons (10016,
+// 10018), the debit and credit titles carry the amount's sort mark, and the titles
+// are black in the list's font at its size, 12 points at most.
+class VUVDetailListHeaderView : public CPListHeaderView {
+public:
+    VUVDetailListHeaderView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                            long width, long height, long resizing);
+    ~VUVDetailListHeaderView() override;
+
+    CPListView* GetListView() override;
+    void SetColumnStyle(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
+                        short sortLevel, bool ascending) override;
+    void DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
+                    short sortLevel, bool ascending, Rect r) override;
+
+private:
+    VUVDetail& mDetail;
+};
+
+// A strip of window header above the totals, laid out with the window's views.
+class VUVDetailTopView : public CPWindowHeaderView {
+public:
+    VUVDetailTopView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
+                     long width, long height, long resizing);
+    ~VUVDetailTopView() override;
+
+private:
     VUVDetail& mDetail;
 };
 

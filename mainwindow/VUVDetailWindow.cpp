@@ -112,6 +112,8 @@ void VUVDetail::DisposeViews() {
         view = nullptr;
     };
     dispose(mBottomView);
+    dispose(mHeaderView);
+    dispose(mTopView);
     dispose(mDisplayView);
     dispose(mListView);
     dispose(mTotauxView);
@@ -139,7 +141,11 @@ void VUVDetail::SetShowTotaux(bool show) {
     mTotauxView->GetSize(&width, &height);
     mListView->GetSize(&listWidth, &listHeight);
     const short delta = short(height - 1);
-    if (mDisplayView) mDisplayView->MoveBy(0, show ? delta : short(-delta), false);
+    // What lies under the bar follows it.
+    const short by = show ? delta : short(-delta);
+    if (mTopView) mTopView->MoveBy(0, by, false);
+    if (mHeaderView) mHeaderView->MoveBy(0, by, false);
+    if (mDisplayView) mDisplayView->MoveBy(0, by, false);
     if (show) {
         mTotauxView->Show();
         mListView->MoveBy(0, delta, false);
@@ -652,7 +658,9 @@ void VUVDetail::Paginate(Rect page, short* first, short* last, bool* flag) {
     short lineHeight = mListView ? mListView->GetLineHeight() : 0;
     if (lineHeight < 1) lineHeight = short(mTextSize + 5);
     const short header = mListView ? mListView->GetHeaderHeight() : lineHeight;
-    const short totals = mShowTotaux && mTotauxView ? kTotauxHeight : 0;
+    short totals = mShowTotaux && mTotauxView ? kTotauxHeight : 0;
+    // A title band of the window's own is printed under the totals, on the first page.
+    if (mHeaderView) totals = short(totals + mHeaderView->GetHeight());
     // The first page gives the totals their room; later pages hold more lines.
     const auto linesIn = [&](short height) { return std::max<short>(short((height - header) / lineHeight), 1); };
     const short onFirst = linesIn(short(content.bottom - content.top - totals));
@@ -681,6 +689,11 @@ void VUVDetail::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* 
         const Rect totals{list.top, list.left, short(list.top + kTotauxHeight), list.right};
         mTotauxView->Print(doc, page, env, totals);
         list.top = totals.bottom;
+    }
+    if (page.GetPageNbr() == 1 && mHeaderView) {
+        const Rect titles{list.top, list.left, short(list.top + mHeaderView->GetHeight()), list.right};
+        mHeaderView->Print(doc, page, env, titles);
+        list.top = titles.bottom;
     }
     if (mListView) mListView->Print(doc, page, env, list);
 }

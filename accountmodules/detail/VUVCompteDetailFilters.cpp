@@ -296,36 +296,18 @@ unsigned char* VUVCompteTresorDetailFilter::GetFilterName(unsigned char* name) {
 VUVCompteMonthDetailFilter::VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                        short statusMask, MontantType montantType,
                                                        TvaFilter tvaFilter, uint16_t month, uint16_t year)
-    : VUVMonthConcern_T(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mMonth(month),
-      mYear(year) {
+    : VUVMonthFilter_T(month, year, compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter) {
     mKind = kDetailKindCompteMonth;
-}
-
-bool VUVCompteMonthDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
-    return &compte == mCompte && VUVMonthIsConcerned(mois, date, mMonth, mYear);
-}
-
-unsigned char* VUVCompteMonthDetailFilter::GetFilterName(unsigned char* name) {
-    VUVCompteDetailFilter::GetFilterName(name);
-    return VUVAddMonthToFilterName(name, mMonth, mYear);
 }
 
 VUVCompteMonthsDetailFilter::VUVCompteMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType,
-                                                         TvaFilter tvaFilter, uint16_t firstMonth, uint16_t firstYear,
-                                                         uint16_t lastMonth, uint16_t lastYear)
-    : VUVMonthConcern_T(compte, tvaSplit, sousOps, statusMask, montantType, tvaFilter), mFirstMonth(firstMonth),
-      mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {
+                                                         TvaFilter tvaFilter, uint16_t firstMonth,
+                                                         uint16_t firstYear, uint16_t lastMonth,
+                                                         uint16_t lastYear)
+    : VUVMonthsFilter_T(firstMonth, firstYear, lastMonth, lastYear, compte, tvaSplit, sousOps, statusMask,
+                        montantType, tvaFilter) {
     mKind = kDetailKindCompteMonths;
-}
-
-bool VUVCompteMonthsDetailFilter::InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) {
-    return &compte == mCompte && VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
-}
-
-unsigned char* VUVCompteMonthsDetailFilter::GetFilterName(unsigned char* name) {
-    VUVCompteDetailFilter::GetFilterName(name);
-    return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
 }
 
 VUVCompteSelectionMonthDetailFilter::VUVCompteSelectionMonthDetailFilter(
@@ -370,70 +352,56 @@ VUVCompteBilanMonthsDetailFilter::VUVCompteBilanMonthsDetailFilter(VUVCompte& co
 }
 
 VUVCompteBilanCatMonthDetailFilter::VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit,
-                                                                       short statusMask, MontantType montantType,
+                                                                       short statusMask,
+                                                                       MontantType montantType,
                                                                        short categorie, uint16_t month,
                                                                        uint16_t year, TvaFilter tvaFilter)
-    : VUVCompteCategorieFilterAddOn(compte, categorie),
-      VUVCompteBilanMonthDetailFilter(compte, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(compte, categorie, tvaSplit, statusMask, montantType, month, year, tvaFilter) {}
 
 VUVCompteBilanCatMonthsDetailFilter::VUVCompteBilanCatMonthsDetailFilter(
     VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, uint16_t firstMonth,
     uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, short categorie, TvaFilter tvaFilter)
-    : VUVCompteCategorieFilterAddOn(compte, categorie),
-      VUVCompteBilanMonthsDetailFilter(compte, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
-                                       lastYear, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(compte, categorie, tvaSplit, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {}
 
 VUVCompteBilanCatsMonthDetailFilter::VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit,
-                                                                         short statusMask, MontantType montantType,
+                                                                         short statusMask,
+                                                                         MontantType montantType,
                                                                          TypeOfCategorie type, uint16_t month,
                                                                          uint16_t year, TvaFilter tvaFilter)
-    : VUVCompteTypeOfCategorieFilterAddOn(compte, type),
-      VUVCompteBilanMonthDetailFilter(compte, tvaSplit, statusMask, montantType, month, year, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(compte, type, tvaSplit, statusMask, montantType, month, year, tvaFilter) {}
 
 VUVCompteBilanCatsMonthsDetailFilter::VUVCompteBilanCatsMonthsDetailFilter(
     VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, uint16_t firstMonth,
     uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TypeOfCategorie type, TvaFilter tvaFilter)
-    : VUVCompteTypeOfCategorieFilterAddOn(compte, type),
-      VUVCompteBilanMonthsDetailFilter(compte, tvaSplit, statusMask, montantType, firstMonth, firstYear, lastMonth,
-                                       lastYear, tvaFilter) {
-    SetFilterAddOn(*this);
-}
+    : VUVAddOnDetailFilter_T(compte, type, tvaSplit, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {}
 
 VUVCompteFiltresFiltreDetailFilter::VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit,
-                                                                       short statusMask, MontantType montantType,
-                                                                       short filtre, TvaFilter tvaFilter)
-    : VUVCompteFiltreFilterAddOn(compte, filtre),
-      VUVCompteDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter) {
+                                                                       short statusMask,
+                                                                       MontantType montantType, short filtre,
+                                                                       TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(compte, filtre, tvaSplit, false, statusMask, montantType, tvaFilter) {
     mKind = kDetailKindCompteFiltres;
     mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
 }
 
 VUVCompteFiltresFiltreMonthDetailFilter::VUVCompteFiltresFiltreMonthDetailFilter(
     VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, short filtre, uint16_t month,
     uint16_t year, TvaFilter tvaFilter)
-    : VUVCompteFiltreFilterAddOn(compte, filtre),
-      VUVCompteMonthDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter, month, year) {
+    : VUVAddOnDetailFilter_T(compte, filtre, tvaSplit, false, statusMask, montantType, tvaFilter, month,
+                             year) {
     mKind = kDetailKindCompteFiltres;
     mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
 }
 
 VUVCompteFiltresFiltreMonthsDetailFilter::VUVCompteFiltresFiltreMonthsDetailFilter(
-    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, short filtre, uint16_t firstMonth,
-    uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
-    : VUVCompteFiltreFilterAddOn(compte, filtre),
-      VUVCompteMonthsDetailFilter(compte, tvaSplit, false, statusMask, montantType, tvaFilter, firstMonth, firstYear,
-                                  lastMonth, lastYear) {
+    VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, short filtre,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TvaFilter tvaFilter)
+    : VUVAddOnDetailFilter_T(compte, filtre, tvaSplit, false, statusMask, montantType, tvaFilter, firstMonth,
+                             firstYear, lastMonth, lastYear) {
     mKind = kDetailKindCompteFiltres;
     mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
 }
 
 // ---------------------------------------------------------------- securities

@@ -7,6 +7,8 @@
 #include "records/MontantSet.h"
 #include "records/Operation.h"
 
+#include <utility>
+
 struct MontantSet;
 
 // Builds a selection add-on from saved criteria, taking them over (the caller's handle
@@ -32,6 +34,8 @@ public:
     void Preload() override;
     unsigned char* GetOwnerName(unsigned char* name) override;
     VUVCompte& GetCompte() const { return *mCompte; }
+    // The filter reads this account only.
+    bool CompteIsConcerned(VUVCompte& compte) const { return &compte == mCompte; }
 
 protected:
     VUVCompte* mCompte;
@@ -50,6 +54,19 @@ private:
 };
 
 // ---------------------------------------------------------------- shared pieces
+
+// A detail filter with an add-on of its own, for the account and the group alike: the
+// add-on is made from the filter's account or group and its key (a category, a post,
+// a saved filter...), the filter from the same owner and the rest, and the filter then
+// tests its lines with the add-on.
+template <class AddOn, class Filter> class VUVAddOnDetailFilter_T : public AddOn, public Filter {
+protected:
+    template <class Owner, class Key, class... FilterArgs>
+    VUVAddOnDetailFilter_T(Owner& owner, Key key, FilterArgs&&... args)
+        : AddOn(owner, key), Filter(owner, std::forward<FilterArgs>(args)...) {
+        this->SetFilterAddOn(*this);
+    }
+};
 
 // Whether an accounting month, placed in a year by the operation's date, is that month
 // of that year, or lies in the range of months (both ends included).
@@ -137,29 +154,60 @@ protected:
     virtual bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) = 0;
 };
 
-// The lines of one accounting month of one year.
-class VUVCompteMonthDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
+// The lines of one accounting month of one year, over the accounts the base reads (its
+// CompteIsConcerned); the month follows the base's title. The account and group
+// filters share it.
+template <class Base> class VUVMonthFilter_T : public VUVMonthConcern_T<Base> {
 public:
-    VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
-                               MontantType montantType, TvaFilter tvaFilter, uint16_t month, uint16_t year);
-    unsigned char* GetFilterName(unsigned char* name) override;
+    template <class... BaseArgs>
+    VUVMonthFilter_T(uint16_t month, uint16_t year, BaseArgs&&... args)
+        : VUVMonthConcern_T<Base>(std::forward<BaseArgs>(args)...), mMonth(month), mYear(year) {}
+    unsigned char* GetFilterName(unsigned char* name) override {
+        Base::GetFilterName(name);
+        return VUVAddMonthToFilterName(name, mMonth, mYear);
+    }
 
 protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override {
+        return VUVMonthIsConcerned(mois, date, mMonth, mYear) && this->CompteIsConcerned(compte);
+    }
     uint16_t mMonth, mYear;
 };
 
+// The lines of a range of accounting months, both ends included, in the same way.
+template <class Base> class VUVMonthsFilter_T : public VUVMonthConcern_T<Base> {
+public:
+    template <class... BaseArgs>
+    VUVMonthsFilter_T(uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                      BaseArgs&&... args)
+        : VUVMonthConcern_T<Base>(std::forward<BaseArgs>(args)...), mFirstMonth(firstMonth),
+          mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {}
+    unsigned char* GetFilterName(unsigned char* name) override {
+        Base::GetFilterName(name);
+        return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
+    }
+
+protected:
+    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override {
+        return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
+               this->CompteIsConcerned(compte);
+    }
+    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
+};
+
+// The lines of one accounting month of one year.
+class VUVCompteMonthDetailFilter : public VUVMonthFilter_T<VUVCompteDetailFilter> {
+public:
+    VUVCompteMonthDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
+                               MontantType montantType, TvaFilter tvaFilter, uint16_t month, uint16_t year);
+};
+
 // The lines of a range of accounting months, both ends included.
-class VUVCompteMonthsDetailFilter : public VUVMonthConcern_T<VUVCompteDetailFilter> {
+class VUVCompteMonthsDetailFilter : public VUVMonthsFilter_T<VUVCompteDetailFilter> {
 public:
     VUVCompteMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                 MontantType montantType, TvaFilter tvaFilter, uint16_t firstMonth,
                                 uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
-    unsigned char* GetFilterName(unsigned char* name) override;
-
-protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override;
-    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
 };
 
 // Saved criteria over one month or a range of months of the account.
@@ -197,15 +245,15 @@ public:
 };
 
 // One category of the account.
-class VUVCompteBilanCatMonthDetailFilter : public VUVCompteCategorieFilterAddOn,
-                                           public VUVCompteBilanMonthDetailFilter {
+class VUVCompteBilanCatMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteCategorieFilterAddOn, VUVCompteBilanMonthDetailFilter> {
 public:
     VUVCompteBilanCatMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                        short categorie, uint16_t month, uint16_t year, TvaFilter tvaFilter);
 };
 
-class VUVCompteBilanCatMonthsDetailFilter : public VUVCompteCategorieFilterAddOn,
-                                            public VUVCompteBilanMonthsDetailFilter {
+class VUVCompteBilanCatMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteCategorieFilterAddOn, VUVCompteBilanMonthsDetailFilter> {
 public:
     VUVCompteBilanCatMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                         uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
@@ -213,15 +261,15 @@ public:
 };
 
 // One category type of the account.
-class VUVCompteBilanCatsMonthDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
-                                            public VUVCompteBilanMonthDetailFilter {
+class VUVCompteBilanCatsMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteTypeOfCategorieFilterAddOn, VUVCompteBilanMonthDetailFilter> {
 public:
     VUVCompteBilanCatsMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                         TypeOfCategorie type, uint16_t month, uint16_t year, TvaFilter tvaFilter);
 };
 
-class VUVCompteBilanCatsMonthsDetailFilter : public VUVCompteTypeOfCategorieFilterAddOn,
-                                             public VUVCompteBilanMonthsDetailFilter {
+class VUVCompteBilanCatsMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteTypeOfCategorieFilterAddOn, VUVCompteBilanMonthsDetailFilter> {
 public:
     VUVCompteBilanCatsMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
                                          MontantType montantType, uint16_t firstMonth, uint16_t firstYear,
@@ -230,21 +278,23 @@ public:
 };
 
 // One saved filter of the account; split lines when its criteria speak of them.
-class VUVCompteFiltresFiltreDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteDetailFilter {
+class VUVCompteFiltresFiltreDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteFiltreFilterAddOn, VUVCompteDetailFilter> {
 public:
     VUVCompteFiltresFiltreDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                        short filtre, TvaFilter tvaFilter);
 };
 
-class VUVCompteFiltresFiltreMonthDetailFilter : public VUVCompteFiltreFilterAddOn, public VUVCompteMonthDetailFilter {
+class VUVCompteFiltresFiltreMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteFiltreFilterAddOn, VUVCompteMonthDetailFilter> {
 public:
     VUVCompteFiltresFiltreMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
                                             MontantType montantType, short filtre, uint16_t month, uint16_t year,
                                             TvaFilter tvaFilter);
 };
 
-class VUVCompteFiltresFiltreMonthsDetailFilter : public VUVCompteFiltreFilterAddOn,
-                                                 public VUVCompteMonthsDetailFilter {
+class VUVCompteFiltresFiltreMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVCompteFiltreFilterAddOn, VUVCompteMonthsDetailFilter> {
 public:
     VUVCompteFiltresFiltreMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
                                              MontantType montantType, short filtre, uint16_t firstMonth,

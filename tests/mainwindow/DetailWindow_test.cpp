@@ -17,6 +17,10 @@
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
+#include "cocoa/CocoaListViewController.h"
+#include "platform/kit/PlatformDrag.h"
+#include "platform/kit/PlatformDragSession.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/Operation.h"
 #include "account/VUVCompteActions.h"
@@ -25,6 +29,7 @@
 #include "ui/CPWindow.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 #include "tests/support/PrintingFixtures.h"
+#include "tests/support/TestStrings.h"
 
 #include "ui/CPMenuBar.h"
 
@@ -597,6 +602,156 @@ TEST_F(DetailWindow, NoteAndEnclosureActionsWorkOnTheSelectedLinesAndUndoPutsThi
     EXPECT_TRUE(euros->HasEnclosure(courses));
 }
 
+TEST_F(DetailWindow, NoteEditedFromTheWindowIsUndoneAndRedone) {
+    CPText before{CPString("Quittance")};
+    VUVSmallNoteInfos infos;
+    euros->SetNote(kVUVOperationNote, loyer, 0, before, infos);
+    ASSERT_NE(Open(), nullptr);
+    const auto noteOf = [&](int32_t op, int32_t sousOp) {
+        CPText text;
+        VUVSmallNoteInfos read;
+        const bool has = sousOp ? euros->HasNote(op, sousOp) : euros->HasNote(op);
+        if (!has || !euros->GetNote(sousOp ? kVUVSousOperationNote : kVUVOperationNote, op, sousOp, text, read))
+            return std::string("-");
+        Str255 p = {};
+        text.GetAsString(p);
+        return std::string(reinterpret_cast<char*>(p + 1), p[0]);
+    };
+    // The rent (a note already) and a split line (none): both edited while their
+    // windows are open, as the user types.
+    Select({0, 1});
+    detail->DoUserShowNote();
+    CPText typed{CPString("Quittance de mars")};
+    euros->SetNote(kVUVOperationNote, loyer, 0, typed, infos);
+    CPText added{CPString("Ticket")};
+    euros->SetNote(kVUVSousOperationNote, split, line1, added, infos);
+    List().SelectAllLines(false);
+    // Undo: the rent's note as it was, the split line without one, both selected again.
+    EXPECT_TRUE(detail->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(noteOf(loyer, 0), "Quittance");
+    EXPECT_EQ(noteOf(split, line1), "-");
+    EXPECT_EQ(detail->GetUserSelectionNbr(), 2);
+    // Redo: the notes as the user left them.
+    EXPECT_TRUE(detail->GetActionHandler().RedoLastAction());
+    EXPECT_EQ(noteOf(loyer, 0), "Quittance de mars");
+    EXPECT_EQ(noteOf(split, line1), "Ticket");
+}
+
+TEST_F(DetailWindow, TheNoteOfALineIsItsHelpAndSelectedLinesDragOutAsText) {
+    CPText note{CPString("Quittance de mars")};
+    VUVSmallNoteInfos infos;
+    euros->SetNote(kVUVOperationNote, loyer, 0, note, infos);
+    ASSERT_NE(Open(), nullptr);
+    VUVDetailListHeader& header = *detail->GetListHeader();
+    // The middle of a column, in the list's coordinates.
+    const auto middleOf = [&](short id) {
+        short left = 0;
+        for (short c = 1; c <= header.GetNbOfColumns(); ++c) {
+            short columnId = 0, width = 0;
+            bool visible = false;
+            header.GetColumn(c, &columnId, &visible, &width, nullptr);
+            if (!visible) continue;
+            if (columnId == id) return short(left + width / 2);
+            left = short(left + width);
+        }
+        return short(-1);
+    };
+    const auto help = [&](short row, short id, Rect* area = nullptr) {
+        Rect line{};
+        EXPECT_TRUE(List().LineToRect(row, &line));
+        Str255 text = {};
+        Rect r{};
+        EXPECT_TRUE(List().GetHelp(Point{short((line.top + line.bottom) / 2), middleOf(id)}, text, &r));
+        if (area) *area = r;
+        return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    };
+    Str255 general = {};
+    CPStrCopy(CPString(kVUVDetailListHelpTexts, kVUVDetailListHelpIndex), general);
+    const std::string listHelp(reinterpret_cast<char*>(general + 1), general[0]);
+    ASSERT_FALSE(listHelp.empty());
+    // Over the rent's note: its text, for the rent's line only.
+    Rect area{}, line{};
+    EXPECT_EQ(help(0, kVUVDetColNote, &area), "Quittance de mars");
+    List().LineToRect(0, &line);
+    EXPECT_EQ(area.top, line.top);
+    EXPECT_EQ(area.bottom, line.bottom);
+    // Beside it, or over a line without a note: the list's help.
+    EXPECT_EQ(help(0, kVUVDetColLibelle), listHelp);
+    EXPECT_EQ(help(3, kVUVDetColNote), listHelp);
+
+    // The rent and the sales dragged out: their lines as copied, in the drag records
+    // (one item for all) and on the desktop's pasteboard (UTF-8, one line each).
+    Select({0, 3});
+    ASSERT_TRUE(List().CanDragLinesOut());
+    EXPECT_EQ(List().GetDragItemsCountForSelection(), 1);
+    PlatformDrag drag;
+    List().FillDragData(&drag, 1);
+    const PlatformDrag::Flavor* text = drag.FindFlavor(1, CPFourCC("TEXT"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->data, List().LinesText({0, 3}));
+    EXPECT_EQ(std::count(text->data.begin(), text->data.end(), '\r'), 2) << text->data;
+    EXPECT_NE(text->data.find("\t-700,00"), std::string::npos) << text->data;
+    PlatformTableView* table = List().GetListController()->tableView();
+    PlatformDragSession out(table);
+    PlatformIndexSet rows;
+    rows.Add(0);
+    rows.Add(3);
+    ASSERT_TRUE(List().GetListController()->WriteRows(*table, rows, out));
+    const std::string desktop = out.Pasteboard().String().value_or("");
+    EXPECT_EQ(std::count(desktop.begin(), desktop.end(), '\n'), 2) << desktop;
+    EXPECT_EQ(desktop.find('\r'), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("-700,00"), std::string::npos) << desktop;
+}
+
+// The title band of the window's own: icons over the note and enclosure columns, the
+// amount's sort mark on debit and credit; it follows the totals bar and goes with the
+// window.
+TEST_F(DetailWindow, TitleBand) {
+    ASSERT_NE(Open(false), nullptr);
+    VUVDetailListHeader& header = *detail->GetListHeader();
+    header.SetColumnIdShown(kVUVDetColPieceJointe, true);
+    header.SetColumnIdShown(kVUVDetColMontant, false);
+    header.SetSortColumn(kVUVDetColMontant, false, 0, true);
+    header.CalculateColumns(1000);
+    CPWindowPos pos{Rect{300, 40, 322, 1040}};
+    CPWindow band(nullptr, kCPDocumentWindow, PStr("Titres").data, 0, &pos);
+    {
+        VUVDetailListHeaderView titles(*detail, &band, nullptr, 1, 0, 0, 1000, 20, 0);
+        EXPECT_EQ(detail->GetHeaderView(), &titles);
+        EXPECT_EQ(titles.GetListView(), detail->GetListView());
+        band.Show();
+        PlatformWindow* w = band.GetCocoaWindow();
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/mainwindow/detail-titles.png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/mainwindow/detail-titles-", {},
+                                        message))
+            << message;
+    }
+    EXPECT_EQ(detail->GetHeaderView(), nullptr);
+
+    // In the window, above the list: it moves up with the list when the totals bar hides.
+    CPWindow* window = detail->GetWindow();
+    auto* titles = new VUVDetailListHeaderView(*detail, window, nullptr, 5, 0, 35, 600, 20, 0);
+    auto* top = new VUVDetailTopView(*detail, window, nullptr, 6, 0, 0, 600, 10, 0);
+    EXPECT_EQ(detail->GetTopView(), top);
+    short h = 0, before = 0, after = 0, topBefore = 0, topAfter = 0;
+    titles->GetPosition(&h, &before);
+    top->GetPosition(&h, &topBefore);
+    detail->SetShowTotaux(false);
+    titles->GetPosition(&h, &after);
+    top->GetPosition(&h, &topAfter);
+    EXPECT_EQ(after, before - 34);
+    EXPECT_EQ(topAfter, topBefore - 34);
+    detail->SetShowTotaux(true);
+    titles->GetPosition(&h, &after);
+    EXPECT_EQ(after, before);
+    // Deleted with the window.
+    delete detail;
+    detail = nullptr;
+}
+
 TEST_F(DetailWindow, ProgramFilesAreKnownAsSuch) {
     folder.Write("script.sh", "#!/bin/sh\n");
     chmod(folder.Path("script.sh").c_str(), 0755);
@@ -649,7 +804,8 @@ TEST_F(DetailWindow, APrintedWindowCarriesItsTitleTotalsAndLines) {
     EXPECT_NE(first.find("Page 1 sur"), std::string::npos) << first;
     const std::string second = PdfText(out.Path("detail.pdf"), 2);
     EXPECT_EQ(second.find("-830,00"), std::string::npos) << second;
-    EXPECT_NE(second.find("-1,0"), std::string::npos) << second;
+    // Amounts too wide for the page's narrow column are cut with an ellipsis.
+    EXPECT_NE(second.find("-1,\u2026"), std::string::npos) << second;
 }
 
 } // namespace

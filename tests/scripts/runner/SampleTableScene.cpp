@@ -5,6 +5,8 @@
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
+#include "accountmodules/VUVSelectionMask.h"
+#include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
 #include "cocoa/CocoaTableViewController.h"
@@ -80,8 +82,26 @@ private:
     SampleTableScene& fScene;
 };
 
+// The accounts' operations that carry a note (N) or an enclosure (P), for the script's
+// checks of what the detail windows change: "Compte courant: Loyer=NP".
+class Marks : public PlatformView {
+public:
+    explicit Marks(SampleTableScene& scene) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fScene(scene) {
+        SetIdentifier("operations");
+        SetHidden(true);
+    }
+    std::string DumpValue() const override;
+
+private:
+    SampleTableScene& fScene;
+};
+
 struct SampleTableScene : ScriptScene {
     SampleTableScene() {
+        // The application's selection module, as the program installs it at start: the
+        // detail windows search with it.
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        VUVSetSelectionEditor(&VUVEditSelection);
         // The group's accounts, open as a report opens them.
         std::vector<VUVCompte*> comptes;
         VUVUserPreferences* prefs = VUVGetUserPreferences();
@@ -112,15 +132,20 @@ struct SampleTableScene : ScriptScene {
             grid->GetTableController()->tableView()->SetIdentifier("tableau");
             status = std::make_unique<Status>(*this);
             grid->GetCocoaView()->AddSubview(status.get());
+            marks = std::make_unique<Marks>(*this);
+            grid->GetCocoaView()->AddSubview(marks.get());
             window->GetWindow()->GetCocoaWindow()->MakeFirstResponder(grid->GetTableController()->tableView());
         }
     }
     ~SampleTableScene() override {
+        marks.reset();
         status.reset();
         window.reset();
         module.reset();
         table.reset();
         sample.Close();
+        VUVSetSelectionEditor(nullptr);
+        VUVSetSelectionModule(nullptr);
     }
     CompteTableDisplay* Display() const {
         return window ? dynamic_cast<CompteTableDisplay*>(window->GetDisplay()) : nullptr;
@@ -134,7 +159,27 @@ struct SampleTableScene : ScriptScene {
     std::unique_ptr<TableModule> module;
     std::unique_ptr<SceneWindow> window;
     std::unique_ptr<Status> status;
+    std::unique_ptr<Marks> marks;
 };
+
+std::string Marks::DumpValue() const {
+    std::string text;
+    for (VUVCompte* compte : fScene.table ? fScene.table->comptes : std::vector<VUVCompte*>{}) {
+        Str255 name = {};
+        compte->GetName(name);
+        std::string marked;
+        Operation op;
+        int32_t id = 0;
+        for (bool more = compte->GetFirstOperation(op, id); more; more = compte->GetNextOperation(op, id)) {
+            if (!op.note && !op.pj) continue;
+            marked += std::string(marked.empty() ? "" : ",") + PlatformMacRomanToUTF8(Text(op.libelle)) + "=" +
+                      (op.note ? "N" : "") + (op.pj ? "P" : "");
+        }
+        text += std::string(text.empty() ? "" : "; ") + PlatformMacRomanToUTF8(Text(name)) + ": " +
+                (marked.empty() ? "-" : marked);
+    }
+    return text;
+}
 
 std::string Status::DumpValue() const {
     CompteTableDisplay* display = fScene.Display();
