@@ -69,6 +69,10 @@ public:
     CPDialogRadioButton& Partiel() { return *mPartiel; }
     CPDialogCheckBox& KeepDate() { return *mKeepDate; }
     short GetChequier() const { return mChequier; }
+    // The lines whose third parties the e-mail box checks when it is ticked.
+    void SetMailLines(CPArray_T<ListDataItem>* lines) { mMailLines = lines; }
+    // The e-mail box was clicked: ticked, it stays so only when every line can be mailed.
+    void EmailsClicked();
 
 private:
     bool ChequeIsUsed();
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<CPDialogTextItem> mCheque;
     std::unique_ptr<CPDialogRadioButton> mComplet, mPartiel;
     std::unique_ptr<CPDialogNumTextItem> mMontant;
+    CPArray_T<ListDataItem>* mMailLines = nullptr;
 };
 
 class VUVCompteListReglerAction : public VUVCompteListAction {
