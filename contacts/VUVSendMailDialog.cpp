@@ -23,6 +23,8 @@
 namespace {
 
 constexpr short kLabelWidth = 100;
+// "Authentification" needs more than 100 in our fonts.
+constexpr short kSetupLabelWidth = 115;
 constexpr short kFieldWidth = 600;
 constexpr short kSetupFieldWidth = 250;
 constexpr uint32_t kModelType = CPFourCC("XML ");
@@ -67,9 +69,10 @@ CPString FileName(const FSSpec& file, bool withExtension) {
 }
 
 // Static texts 100 wide, the field after them on the same line.
-CPFormViewStaticText* Label(CPFormView* form, uint32_t id, const char* text, bool firstLine) {
+CPFormViewStaticText* Label(CPFormView* form, uint32_t id, const char* text, bool firstLine,
+                            short width = kLabelWidth) {
     return new CPFormViewStaticText(form, form, Mac(text), id, kCPFormDefault,
-                                    firstLine ? kCPFormFirstLine : kCPFormNextLine, kLabelWidth, kCPFormDefault, 0);
+                                    firstLine ? kCPFormFirstLine : kCPFormNextLine, width, kCPFormDefault, 0);
 }
 
 } // namespace
@@ -114,21 +117,21 @@ VUVSendMailSetupDialog::VUVSendMailSetupDialog(CPPlateformWindowOwnerSupervisor&
     : CPSimpleFormViewDialog_T(supervisor, data, Mac("Paramètres d'envoi des emails"), nullptr),
       fReference(reference), fFunction(function) {
     CPFormView* form = GetForm();
-    Label(form, kSMTPServerLabel, "Serveur SMTP", true);
+    Label(form, kSMTPServerLabel, "Serveur SMTP", true, kSetupLabelWidth);
     fServer = new CPFormViewTextField(form, form, Mac(""), kSMTPServer, kCPFormAfter, kCPFormSameLine,
                                       kSetupFieldWidth, kCPFormDefault, 0);
-    Label(form, kSMTPPortLabel, "Port", false);
+    Label(form, kSMTPPortLabel, "Port", false, kSetupLabelWidth);
     fPort = new CPFormViewLongField(form, form, kDefaultPort, kSMTPPort, kCPFormAfter, kCPFormSameLine, 40,
                                     kCPFormDefault, 0);
     fDefaultPort = new CPFormViewCheckBox(form, form, Mac("Port par défaut"), true, kSMTPDefaultPort, kCPFormAfter,
                                           kCPFormSameLine, 150, kCPFormDefault, 0);
-    Label(form, kSMTPAuthLabel, "Authentification", false);
+    Label(form, kSMTPAuthLabel, "Authentification", false, kSetupLabelWidth);
     fAuth = new CPFormViewCheckBox(form, form, Mac("Active"), false, kSMTPAuth, kCPFormAfter, kCPFormSameLine, 150,
                                    kCPFormDefault, 0);
-    fLoginLabel = Label(form, kSMTPLoginLabel, "Identifiant", false);
+    fLoginLabel = Label(form, kSMTPLoginLabel, "Identifiant", false, kSetupLabelWidth);
     fLogin = new CPFormViewTextField(form, form, Mac(""), kSMTPLogin, kCPFormAfter, kCPFormSameLine,
                                      kSetupFieldWidth, kCPFormDefault, 0);
-    Label(form, kSMTPPasswordLabel, "Mot de passe", false);
+    Label(form, kSMTPPasswordLabel, "Mot de passe", false, kSetupLabelWidth);
     fPassword = new CPFormViewPasswordField(form, form, kSMTPPassword, kCPFormAfter, kCPFormSameLine,
                                             kSetupFieldWidth, kCPFormDefault, 0);
     form->JumpNextLine(0.5);
@@ -214,8 +217,8 @@ VUVSendMailDialog::VUVSendMailDialog(CPPlateformWindowOwnerSupervisor& superviso
         Label(form, kMailRecipientLabel, "Destinataires", false);
         fRecipients = new CPFormViewPopUpButton(form, form, 0, 1, kMailRecipients, kCPFormAfter, kCPFormSameLine, 470,
                                                 kCPFormDefault, 0);
-        new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Modifier"), kMailRecipientEdit, kCPFormAfter,
-                             kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
+        fRecipientEdit = new CPFormViewButton(form, form, kCPMomentaryButton, Mac("Modifier"), kMailRecipientEdit,
+                                              kCPFormAfter, kCPFormSameLine, kCPFormDefault, kCPFormDefault, 0);
     }
     Label(form, kMailBodyLabel, "Message", false);
     fBody = new CPFormViewEditField(form, form, Mac(""), kMailBody, kCPFormAfter, kCPFormSameLine, kFieldWidth, 400,

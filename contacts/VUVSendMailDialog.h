@@ -197,6 +197,7 @@ public:
     CPFormViewTextField* fSubject = nullptr;
     CPFormViewTextField* fRecipient = nullptr;
     CPFormViewPopUpButton* fRecipients = nullptr;
+    CPFormViewButton* fRecipientEdit = nullptr;
     CPFormViewEditField* fBody = nullptr;
     CPFormViewPopUpButton* fVariables = nullptr;
     CPFormViewPopUpButton* fEnclosures = nullptr;
