@@ -497,12 +497,8 @@ void VUVSendMailDialog::SetStates() {
 }
 
 void VUVSendMailDialog::HandleItemEvent(CPFormView*, CPFormViewItem* item, CPFormViewEvent event) {
-    try {
-        Event(item, event);
-    } catch (const std::exception&) {
-        // A model that cannot be written or read ends this event only.
-        CPReportCurrentException();
-    }
+    // A model that cannot be written or read ends this event only, the form staying open.
+    CPTryAction([&] { Event(item, event); });
     if (!IsClosing()) SetStates();
 }
 

@@ -353,6 +353,19 @@ TEST_F(SendMail, ModelsAreSavedAndReadBackByteForByte) {
     EXPECT_EQ(Entries(*form->fModels), (std::vector<std::string>{"Aucun modèle"}));
 }
 
+TEST_F(SendMail, AModelThatCannotBeWrittenIsReportedAndTheFormStays) {
+    PlatformPathToSpec(models.path + "/absent", &modelsFolder);
+    VUVSendMailDialog* form = Open({"x@exemple.org"});
+    form->fSubject->SetText(CPString("Avis"), 255, false);
+    form->fBody->SetText(CPString("Texte"), -1, false);
+    form->GetForm()->HandleItemEvent(form->GetForm(), form->fBody, kCPFormTextChanged);
+    ui.textAnswers.push_back(std::string("Avis"));
+    form->fModelAdd->HandleClick();
+    EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u) << "the file layer's error";
+    EXPECT_FALSE(form->IsClosing());
+    EXPECT_EQ(Entries(*form->fModels), (std::vector<std::string>{"Aucun modèle"}));
+}
+
 TEST_F(SendMail, AModelWithoutItsElementsChangesNothing) {
     std::ofstream(models.path + "/vide.xml") << "<?xml version=\"1.0\"?><autre><subject>x</subject></autre>";
     std::ofstream(models.path + "/notes.txt") << "pas un modèle";
