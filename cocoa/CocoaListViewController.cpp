@@ -562,6 +562,8 @@ bool CocoaListViewController::AcceptDrop(PlatformTableView& table, PlatformDragS
         if (r < uint32_t(_numberOfLines)) rows.push_back(short(r));  // only lines the list has
     }
     std::sort(rows.begin(), rows.end());
+    // The row in full for panes that count more lines than 16 bits hold.
+    PaneRowScope scope(this, row);
     _cp_listView->SelectionMoved(rows, short(row));
     return true;
 }

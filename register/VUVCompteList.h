@@ -299,9 +299,6 @@ public:
     // The currency pop-up's title and value; the currency at its value.
     void SetMenuDevise(uint32_t code);
     uint32_t GetMenuDevise();
-    // The display's currency pop-up: none until the displays that carry one exist, so
-    // the currency is only changed through SetDeviseCode.
-    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 
@@ -341,12 +338,6 @@ public:
     void DoUserHandleEvents();
     bool DoUserAdjustOpPrevues();
     bool DoUserAdjustDatesPointe();
-    // The predefined operation or split chosen in the display's new-operation or
-    // new-split pop-up (0: none, or no pop-up); the pop-up goes back to its title.
-    short GetOpPredefinie();
-    short GetSousOpPredefinie();
-    virtual CPControl* GetOpPredefinieMenuControl() { return nullptr; }
-    virtual CPControl* GetSousOpPredefinieMenuControl() { return nullptr; }
     // ---- values applied to the selection (VUVCompteListApply.cpp)
     // The values that all the lines share, their flags on; false when no line is an
     // operation or a split line.
@@ -567,11 +558,6 @@ public:
     bool GetSelection(VUVSelectionMask* mask) const;
     void DoUserShowAll();
     bool DoUserShow() { return ShowSelection(); }
-    // The display's selections pop-up; the register fills its variable items and
-    // command 3124 reads the value of its button. None in the register's own window.
-    virtual CPMenu* GetSelectionsMenu() { return nullptr; }
-    virtual CPControl* GetSelectionsMenuControl() { return nullptr; }
-    void SelectionsChanged();
     void DoUserSelectionsPopUp(short value);
 
     void Find(const VUVSelectionMask& mask);
@@ -678,7 +664,8 @@ private:
     // ---- display, note and enclosure actions, predefined and automatic operations and
     // documents made from lines (VUVCompteListDisplayActions.cpp, VUVCompteListDocuments.cpp)
 public:
-    // Commands 3004, 3005, 3008 to 3010, 3018 to 3021 and 3112 to 3119; false for others.
+    // Commands 3004, 3005, 3008 to 3010, 3018 to 3021 and 3113 to 3116, 3118, 3119;
+    // false for others.
     bool GetDisplayCommandState(uint32_t command, bool* enabled, bool* checked);
     bool DoDisplayCommand(uint32_t command);
     void DoUserMasquerSelection();
@@ -694,13 +681,6 @@ public:
     void DoUserShowEnclosure();
     void DoUserOpenEnclosure();
     void DoUserRemoveEnclosure();
-    // The notes pop-up (1 show, 2 remove) and the enclosures pop-up (1 set, 2 show,
-    // 3 open, 4 remove); false where the display has no such pop-up.
-    bool DoUserNoteAction();
-    bool DoUserEnclosureAction();
-    // The display's pop-ups: none in the register's own window.
-    virtual CPControl* GetNotesMenuControl() { return nullptr; }
-    virtual CPControl* GetEnclosuresMenuControl() { return nullptr; }
     void DoUserPredefinir();
     void DoUserAutomatiser();
     // One document per selected line from a model the user chooses, each saved where
@@ -711,6 +691,71 @@ public:
     // The variables of a line's document (data: VUVCompteListDocContext); the
     // account's own variables for the names the register does not know.
     static bool sCompteDocVariables(const unsigned char* name, unsigned char* value, void* data, uint32_t kind);
+
+    // ---- the display's pop-ups (VUVCompteListPopUps.cpp)
+public:
+    // The display that shows the register in the main window owns pop-up buttons;
+    // each pair of hooks gives one's button (its value read and set here) and its
+    // menu (its variable items rebuilt here). The register's own window has none:
+    // every hook answers null, the work is skipped and the command is off.
+    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    virtual CPMenu* GetDeviseMenu() { return nullptr; }
+    virtual CPControl* GetSelectionsMenuControl() { return nullptr; }
+    virtual CPMenu* GetSelectionsMenu() { return nullptr; }
+    virtual CPControl* GetColorsMenuControl() { return nullptr; }
+    virtual CPMenu* GetColorsMenu() { return nullptr; }
+    virtual CPControl* GetNewOpMenuControl() { return nullptr; }
+    virtual CPMenu* GetNewOpMenu() { return nullptr; }
+    virtual CPControl* GetNewSousOpMenuControl() { return nullptr; }
+    virtual CPMenu* GetNewSousOpMenu() { return nullptr; }
+    virtual CPControl* GetNotesPopUpMenuControl() { return nullptr; }
+    virtual CPMenu* GetNotesPopUpMenu() { return nullptr; }
+    virtual CPControl* GetEnclosuresPopUpMenuControl() { return nullptr; }
+    virtual CPMenu* GetEnclosuresPopUpMenu() { return nullptr; }
+    virtual CPControl* GetActionsMenuControl() { return nullptr; }
+
+    // Commands 3110 to 3112, 3117, 3124 to 3126 and 9200, each on only where its
+    // pop-up exists; false for the others.
+    bool GetPopUpCommandState(uint32_t command, bool* enabled, bool* checked);
+    bool DoPopUpCommand(uint32_t command);
+    // The saved selections after the pop-up's three items: a separator, one item
+    // each, a separator and the item that removes one; nothing when there are none.
+    void SelectionsChanged();
+    // The colour mode's item checked alone.
+    void ColorChoiceChanged();
+    // The colours pop-up's item made the colour mode.
+    void DoUserColorsPopUp();
+    // Item 1 adjusts the reconciliation dates (3109), item 2 the planned operations (3121).
+    void DoUserActionsPopUp();
+    // The predefined operations (splits) after the pop-up's own item: a separator and
+    // one item each, in the set's order; nothing when there are none.
+    void OpPredefiniesChanged();
+    void SousOpPredefiniesChanged();
+    // The predefined operation or split chosen in the new-operation or new-split
+    // pop-up, the pop-up set back to no choice; 0 for the pop-up's own item (a blank
+    // entry) or without the pop-up.
+    short GetOpPredefinie();
+    short GetSousOpPredefinie();
+    // The item chosen in the notes (1 show, 2 remove) or enclosures pop-up (1 set,
+    // 2 show, 3 open, 4 remove), the pop-up set back to no choice; 0 without one.
+    short GetNotesPopUpAction();
+    short GetEnclosuresPopUpAction();
+    // The chosen item run; false where the display has no such pop-up.
+    bool DoUserNoteAction();
+    bool DoUserEnclosureAction();
+
+private:
+    // Listens to the three record sets the pop-ups list and refills their menus.
+    class PopUpSets : public CPListener {
+    public:
+        explicit PopUpSets(VUVCompteList& list) : mList(list) {}
+        void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    private:
+        VUVCompteList& mList;
+    };
+    void ListenToPopUpSets();
+    PopUpSets mPopUpSets{*this};
 };
 
 // Takes the group headers out for its life and puts them back as they were.

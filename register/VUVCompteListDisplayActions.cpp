@@ -463,25 +463,15 @@ enum : uint32_t {
     kCmdExpandGroup = 3019,
     kCmdCollapseGroup = 3020,
     kCmdMasquerOthers = 3021,
-    kCmdEnclosurePopUp = 3112,
     kCmdSetEnclosure = 3113,
     kCmdShowEnclosure = 3114,
     kCmdOpenEnclosure = 3115,
     kCmdRemoveEnclosure = 3116,
-    kCmdNotePopUp = 3117,
     kCmdShowNote = 3118,
     kCmdRemoveNote = 3119,
 };
 
 bool OptionKey() { return (CPGetKeyModifiers() & kPlatformOptionKey) != 0; }
-
-// A pop-up's chosen item, the pop-up set back to no choice.
-short TakePopUpValue(CPControl* control) {
-    if (!control) return 0;
-    const short value = short(control->GetValue());
-    control->SetValue(-1);
-    return value;
-}
 
 } // namespace
 
@@ -496,12 +486,10 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     case kCmdExpandGroup:
     case kCmdCollapseGroup:
     case kCmdMasquerOthers:
-    case kCmdEnclosurePopUp:
     case kCmdSetEnclosure:
     case kCmdShowEnclosure:
     case kCmdOpenEnclosure:
     case kCmdRemoveEnclosure:
-    case kCmdNotePopUp:
     case kCmdShowNote:
     case kCmdRemoveNote: break;
     default: return false;
@@ -527,7 +515,6 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     case kCmdCollapseGroup:
         on = several || (one && first.type == kVUVListGroupItem && first.data.group.extended);
         break;
-    case kCmdNotePopUp:
     case kCmdShowNote:
     case kCmdRemoveNote: on = any && VUVSmallNotesAvailable(); break;
     default: on = any; break;
@@ -547,12 +534,10 @@ bool VUVCompteList::DoDisplayCommand(uint32_t command) {
     case kCmdDocument: DoUserDocument(); return true;
     case kCmdExpandGroup: DoUserExpandGroup(); return true;
     case kCmdCollapseGroup: DoUserCollapseGroup(); return true;
-    case kCmdEnclosurePopUp: return DoUserEnclosureAction();
     case kCmdSetEnclosure: DoUserSetEnclosure(); return true;
     case kCmdShowEnclosure: DoUserShowEnclosure(); return true;
     case kCmdOpenEnclosure: DoUserOpenEnclosure(); return true;
     case kCmdRemoveEnclosure: DoUserRemoveEnclosure(); return true;
-    case kCmdNotePopUp: return DoUserNoteAction();
     case kCmdShowNote: DoUserShowNote(); return true;
     case kCmdRemoveNote: DoUserRemoveNote(); return true;
     default: return false;
@@ -610,28 +595,4 @@ void VUVCompteList::DoUserPredefinir() {
 }
 void VUVCompteList::DoUserAutomatiser() {
     GetActionHandler().PostToDoAction(new VUVCompteListAutomatiserAction(*this));
-}
-
-bool VUVCompteList::DoUserNoteAction() {
-    CPControl* control = GetNotesMenuControl();
-    if (!control) return false;
-    switch (TakePopUpValue(control)) {
-    case 1: DoUserShowNote(); break;
-    case 2: DoUserRemoveNote(); break;
-    default: break;
-    }
-    return true;
-}
-
-bool VUVCompteList::DoUserEnclosureAction() {
-    CPControl* control = GetEnclosuresMenuControl();
-    if (!control) return false;
-    switch (TakePopUpValue(control)) {
-    case 1: DoUserSetEnclosure(); break;
-    case 2: DoUserShowEnclosure(); break;
-    case 3: DoUserOpenEnclosure(); break;
-    case 4: DoUserRemoveEnclosure(); break;
-    default: break;
-    }
-    return true;
 }

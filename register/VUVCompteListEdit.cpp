@@ -29,8 +29,6 @@ enum : uint32_t {
     kCmdNewTitresOperation = 3102,
     kCmdHandleEvents = 3108,
     kCmdAdjustDatesPointe = 3109,
-    kCmdNewOperationPopUp = 3110,
-    kCmdNewSousOperationPopUp = 3111,
     kCmdChequeAnnule = 3120,
     kCmdAdjustOpPrevues = 3121,
 };
@@ -61,13 +59,11 @@ bool VUVCompteList::GetEditCommandState(uint32_t command, bool* enabled, bool* c
         *enabled = !lines.empty() && GetListItemType(lines.front()) == kVUVListOperationItem;
         break;
     }
-    case kCmdNewSousOperation:
-    case kCmdNewSousOperationPopUp: *enabled = selected().size() == 1; break;
+    case kCmdNewSousOperation: *enabled = selected().size() == 1; break;
     case kCmdNewTitresOperation: *enabled = GetCompte().HasTitres(); break;
     case kCmdNewOperation:
     case kCmdHandleEvents:
     case kCmdAdjustDatesPointe:
-    case kCmdNewOperationPopUp:
     case kCmdChequeAnnule:
     case kCmdAdjustOpPrevues: *enabled = true; break;
     default: return false;
@@ -85,16 +81,7 @@ bool VUVCompteList::DoEditCommand(uint32_t command) {
     case kCmdFindOriginalMontant: DoUserFindOriginalMontant(); return true;
     case kCmdNewOperation: DoUserAddOperations(0); return true;
     case kCmdNewTitresOperation: DoUserAddTitresOperations(); return true;
-    case kCmdNewOperationPopUp: {
-        const short id = GetOpPredefinie();
-        if (id == 0 && GetCompte().HasTitres())
-            DoUserAddTitresOperations();
-        else
-            DoUserAddOperations(id);
-        return true;
-    }
     case kCmdNewSousOperation: DoUserAddSousOperations(0); return true;
-    case kCmdNewSousOperationPopUp: DoUserAddSousOperations(GetSousOpPredefinie()); return true;
     case kCmdChequeAnnule: DoUserChequeAnnule(); return true;
     case kCmdHandleEvents: DoUserHandleEvents(); return true;
     case kCmdAdjustDatesPointe: DoUserAdjustDatesPointe(); return true;
@@ -216,28 +203,4 @@ bool VUVCompteList::DoUserAdjustOpPrevues() {
 
 bool VUVCompteList::DoUserAdjustDatesPointe() {
     return GetActionHandler().PostToDoAction(new VUVCompteAdjustDatesPointageAction(GetCompte()));
-}
-
-namespace {
-
-// The record at position value − 2 of the set (from 1: the pop-up's title and a
-// separator come first); the pop-up goes back to its title.
-short PopUpChoice(CPControl* control, CPResourceSet* set) {
-    if (!control || !set) return 0;
-    const int32_t value = control->GetValue();
-    if (value < 2) return 0;
-    control->SetValue(0);
-    const short position = short(value - 2);
-    if (position < 1 || position > set->GetResourcesCount()) return 0;
-    return set->GetNthResource(position, true);
-}
-
-} // namespace
-
-short VUVCompteList::GetOpPredefinie() {
-    return PopUpChoice(GetOpPredefinieMenuControl(), GetCompte().GetOpPredefinies());
-}
-
-short VUVCompteList::GetSousOpPredefinie() {
-    return PopUpChoice(GetSousOpPredefinieMenuControl(), GetCompte().GetSousOpPredefinies());
 }

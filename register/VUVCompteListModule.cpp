@@ -100,10 +100,12 @@ void VUVCompteList::ICompteList(CPWindow* window) {
         DoUserSwitchTotaux();
         mPrefs.showTotaux = 0;
     }
-    if (VUVCompteSelectionsSet* set = GetCompte().GetSelections()) set->AddListener(this, true);
+    // The display's pop-ups get their items and follow the sets they list.
+    ListenToPopUpSets();
     SelectionsChanged();
-    if (VUVCompteOpPredsSet* set = GetCompte().GetOpPredefinies()) set->AddListener(this, true);
-    if (VUVCompteSsOpPredsSet* set = GetCompte().GetSousOpPredefinies()) set->AddListener(this, true);
+    ColorChoiceChanged();
+    OpPredefiniesChanged();
+    SousOpPredefiniesChanged();
     SetMenuDevise(GetDeviseCode());
     Preload();
     if (own && w) {
@@ -249,6 +251,7 @@ void VUVCompteList::SetTextSize(short size) {
 
 void VUVCompteList::SetListDisplay(ColorMode mode) {
     mPrefs.colorMode = mode;
+    ColorChoiceChanged();
     BroadcastMessage(kVUVCompteListMessage, kVUVCompteListDisplayChanged, &mPrefs);
 }
 
@@ -324,7 +327,6 @@ enum : uint32_t {
     kCmdShow = 3104,
     kCmdSwitchSoldes = 3105,
     kCmdSwitchTotaux = 3106,
-    kCmdSelectionsPopUp = 3124,
     kCmdQuickSearch = 9201,
     kCmdQuickSearchAgain = 9203,
 };
@@ -341,17 +343,13 @@ bool VUVCompteList::GetCommandState(uint32_t command, bool* enabled, bool* check
     if (GetDisplayCommandState(command, enabled, checked)) return true;
     if (GetGrouperCommandState(command, enabled, checked)) return true;
     if (GetReglerCommandState(command, enabled, checked)) return true;
+    if (GetPopUpCommandState(command, enabled, checked)) return true;
     switch (command) {
     case kCmdFind:
     case kCmdShow:
     case kCmdQuickSearch:
     case kCmdQuickSearchAgain:
         *enabled = true;
-        *checked = false;
-        return true;
-    case kCmdSelectionsPopUp:
-        // Only where the pop-up exists: the register's own window has none.
-        *enabled = GetSelectionsMenuControl() != nullptr;
         *checked = false;
         return true;
     case kCmdFindNext:
@@ -384,6 +382,7 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     if (DoDisplayCommand(command)) return true;
     if (DoGrouperCommand(command)) return true;
     if (DoReglerCommand(command)) return true;
+    if (DoPopUpCommand(command)) return true;
     switch (command) {
     case kCmdFind: DoUserFind(); return true;
     case kCmdFindNext: DoUserFindNext(); return true;
@@ -391,13 +390,6 @@ bool VUVCompteList::DoCommand(uint32_t command) {
     case kCmdShow: DoUserShow(); return true;
     case kCmdSwitchSoldes: DoUserSwitchSoldes(); return true;
     case kCmdSwitchTotaux: DoUserSwitchTotaux(); return true;
-    case kCmdSelectionsPopUp:
-        // The value of the pop-up's button; the register's own window has none.
-        if (CPControl* control = GetSelectionsMenuControl()) {
-            DoUserSelectionsPopUp(short(control->GetValue()));
-            return true;
-        }
-        return false;
     case kCmdQuickSearch:
     case kCmdQuickSearchAgain: {
         Str255 text = {};

@@ -12,6 +12,8 @@
 #include "register/VUVCompteListPointer.h"
 #include "register/VUVCompteListView.h"
 #include "register/VUVDialogLoop.h"
+#include "register/VUVOrdreVirement.h"
+#include "core/CPException.h"
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "script/CPMailSender.h"
@@ -57,9 +59,9 @@ uint32_t Today() { return CPGetDate(); }
 // ---- the dialog
 
 VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, uint32_t count, double total,
-                                                           short mode)
-    : CPDialog(kVUVReglementDialogId, CPUpdateFilter), mList(list), mCompte(list.GetCompte()), mTotal(total),
-      mCount(count) {
+                                                           short mode, CPArray_T<ListDataItem>& selection)
+    : CPDialog(kVUVReglementDialogId, CPUpdateFilter), mList(list), mCompte(list.GetCompte()),
+      mSelection(selection), mTotal(total), mCount(count) {
     if (!GetDialog()) return;
     const VUVCompteListPrefs& prefs = *list.GetPrefs();
     const uint16_t decimals = Decimals();
@@ -94,8 +96,6 @@ VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, 
     mDateValeur = std::make_unique<CPDialogDateTextItem>(this, kReglementDateValeur, 0, false, true);
     mFichier = std::make_unique<CPDialogCheckBox>(this, kReglementFichier, false);
     mEmails = std::make_unique<CPDialogCheckBox>(this, kReglementEmails, false);
-    // The transfer file is not written from here yet.
-    SetItemEnable(kReglementFichier, false);
     Update();
     SetFocusItem(kReglementDate);
 }
@@ -139,10 +139,6 @@ void VUVCompteListReglementDialog::Update() {
     }
 }
 
-void VUVCompteListReglementDialog::EmailsClicked() {
-    if (mEmails->GetValue() && !(mMailLines && mList.CheckForEmails(*mMailLines, true))) mEmails->SetValue(0);
-}
-
 bool VUVCompteListReglementDialog::ChequeIsUsed() {
     unsigned char number[256];
     mCheque->GetText(number);
@@ -161,6 +157,13 @@ bool VUVCompteListReglementDialog::Left(short item, short next) {
     if (next == GetDefaultItem()) return CPConfirmDialog(kSaisieStrings, kChequeUsedConfirm);
     CPAlertDialog(kSaisieStrings, kChequeUsedWarning);
     return true;
+}
+
+void VUVCompteListReglementDialog::Ticked(short item) {
+    if (item == kReglementFichier && mFichier->GetValue() && !mList.CheckForTeletransmission(mSelection, true))
+        mFichier->SetValue(false);
+    if (item == kReglementEmails && mEmails->GetValue() && !mList.CheckForEmails(mSelection, true))
+        mEmails->SetValue(false);
 }
 
 bool VUVCompteListReglementDialog::Store(VUVReglementChoices* choices) {
@@ -210,7 +213,7 @@ bool VUVCompteListReglementDialog::Run(VUVReglementChoices* choices) {
         [&](short item) {
             const bool ended = VUVDefaultAction(*this, item);
             if (item == kReglementKeepDate && !mKeepDate->GetValue()) mDate->SetDate(Today());
-            if (item == kReglementEmails) EmailsClicked();
+            Ticked(item);
             Update();
             return ended;
         },
@@ -246,11 +249,11 @@ bool VUVCompteListReglerAction::DoAction() {
     VUVReglementChoices choices;
     choices.montant = total;
     {
-        VUVCompteListReglementDialog dialog(mList, count, total, mode);
-        dialog.SetMailLines(&mSelection);
+        VUVCompteListReglementDialog dialog(mList, count, total, mode, mSelection);
         if (!dialog.Run(&choices)) return false;
     }
-    if (choices.fichier) return false; // not offered by the dialog
+    FSSpec file;
+    if (choices.fichier && !VUVAskOrdreVirementsFile(&file)) return false;
     const uint16_t decimals = Decimals();
 
     bool changed = false;
@@ -282,7 +285,7 @@ bool VUVCompteListReglerAction::DoAction() {
             }
         }
         op.datePointe = choices.dateValeur;
-        op.status = kOpPointe;
+        op.status = kOpEngage;
         op.mode = choices.mode;
         CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.noCheque);
         if (!CanModifyOperation(old, op, true)) continue;
@@ -290,6 +293,14 @@ bool VUVCompteListReglerAction::DoAction() {
         double settled = op.montant;
         mList.AddReglement(settled);
         changed = true;
+    }
+    if (choices.fichier) {
+        // The operations stay settled (and undoable) when the file cannot be written:
+        // the error is shown and nothing else follows.
+        Str255 reference;
+        CPStrCopy(choices.noCheque, reference);
+        if (!CPTryAction([&] { mList.GenerateTeletransmissionFile(file, mSelection, reference, choices.dateValeur); }))
+            return changed;
     }
     // The payment notices of the settled lines.
     if (choices.emails) mList.DisplaySendReglementsEmailsDialog(mSelection);

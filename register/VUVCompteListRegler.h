@@ -46,8 +46,10 @@ struct VUVReglementChoices {
 
 class VUVCompteListReglementDialog : public CPDialog {
 public:
-    // count and total: the operations settled; mode: the proposed payment mode.
-    VUVCompteListReglementDialog(VUVCompteList& list, uint32_t count, double total, short mode);
+    // count and total: the operations settled; mode: the proposed payment mode;
+    // selection: the lines settled, which the transfer-file box checks when ticked.
+    VUVCompteListReglementDialog(VUVCompteList& list, uint32_t count, double total, short mode,
+                                 CPArray_T<ListDataItem>& selection);
     ~VUVCompteListReglementDialog() override;
 
     // Runs until OK with valid items or Cancel.
@@ -60,6 +62,10 @@ public:
     // The focus left item for next: a cheque number already used is confirmed (on OK)
     // or warned about. false when OK is to be ignored.
     bool Left(short item, short next);
+    // A box ticked: the transfer-file box stays ticked only when every operation can go
+    // into the file, the e-mail box only when every third party can be mailed (the first
+    // failure shown).
+    void Ticked(short item);
 
     CPDialogDateTextItem& Date() { return *mDate; }
     CPDialogDateTextItem& DateValeur() { return *mDateValeur; }
@@ -68,17 +74,15 @@ public:
     CPDialogNumTextItem& Montant() { return *mMontant; }
     CPDialogRadioButton& Partiel() { return *mPartiel; }
     CPDialogCheckBox& KeepDate() { return *mKeepDate; }
+    CPDialogCheckBox& Fichier() { return *mFichier; }
     short GetChequier() const { return mChequier; }
-    // The lines whose third parties the e-mail box checks when it is ticked.
-    void SetMailLines(CPArray_T<ListDataItem>* lines) { mMailLines = lines; }
-    // The e-mail box was clicked: ticked, it stays so only when every line can be mailed.
-    void EmailsClicked();
 
 private:
     bool ChequeIsUsed();
 
     VUVCompteList& mList;
     VUVCompte& mCompte;
+    CPArray_T<ListDataItem>& mSelection;
     double mTotal;
     uint32_t mCount;
     short mChequier = 0;
@@ -91,7 +95,6 @@ private:
     std::unique_ptr<CPDialogTextItem> mCheque;
     std::unique_ptr<CPDialogRadioButton> mComplet, mPartiel;
     std::unique_ptr<CPDialogNumTextItem> mMontant;
-    CPArray_T<ListDataItem>* mMailLines = nullptr;
 };
 
 class VUVCompteListReglerAction : public VUVCompteListAction {

@@ -741,10 +741,11 @@ bool VUVCompteListView::HandleKeyDown(unsigned char character, short modifiers) 
     if (character == kPlatformLeftArrowChar || character == kPlatformRightArrowChar) {
         const std::vector<uint32_t> lines = GetSelectedLines();
         const bool right = character == kPlatformRightArrowChar;
+        // Run as the menus would: only when the register reports the command enabled.
         if (!lines.empty() && mList.GetListItemType(lines.front()) == kVUVListGroupItem)
-            mList.DoCommand(right ? kCmdExpandGroup : kCmdCollapseGroup);
+            mList.ExecuteCommand(right ? kCmdExpandGroup : kCmdCollapseGroup);
         else
-            mList.DoCommand(right ? kCmdExtendOperation : kCmdCollapseOperation);
+            mList.ExecuteCommand(right ? kCmdExtendOperation : kCmdCollapseOperation);
         return true;
     }
     if (mList.HandleKeyDown(character, modifiers)) return true;

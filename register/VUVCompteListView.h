@@ -15,6 +15,7 @@
 #include "register/VUVCompteList.h"
 #include "ui/CPListView.h"
 
+#include <string>
 #include <vector>
 
 class VUVCompte;
@@ -88,6 +89,35 @@ public:
     // shown, selected alone.
     void GetUserSelection(CPArray_T<ListDataItem>& items);
     void SetUserSelection(const CPArray_T<ListDataItem>& items);
+
+    // ---- the contextual menu and drags (VUVCompteListViewDrags.cpp)
+    // The selected lines' menu (right click or Control-click), only while the pane is active.
+    void LongClickInLine(short line, Point where) override;
+    // Exactly one selected line, a split line: the one line that moves within the register.
+    bool CanMoveSelection() override;
+    // The split of line from (rows from 0) goes to the operation of the line at to, or
+    // at to + 1 when moving down, as one undoable action.
+    void MoveLine(short from, short to) override;
+    // The same in 32-bit lines (from 1).
+    void MoveLine32(uint32_t from, uint32_t to);
+    // The table dropped the moving line before row target.
+    void SelectionMoved(const std::vector<short>& lines, short target) override;
+    // The flavours of a drag of the selected lines: 'TEXT', the operations with their
+    // splits in the account's export layout; 'ssOp', the split items, only when every
+    // line is a split line. The lines given count in 16 bits: the selection is read.
+    using CPListWithHeaderView::FillDragData;
+    void FillDragData(CPDragRef drag, short item, const std::vector<short>& lines) override;
+    void DragFlavours(const std::vector<uint32_t>& lines, std::string* text, std::string* splits);
+    void SelectionDraggedToTrash() override;
+    // From this view only its split line; from elsewhere text, or a file of type
+    // 'TEXT' or 'CPT3' (an untyped file named ".txt" or ".qif" reads as text).
+    bool AcceptDrop(CPDragRef drag, short item) override;
+    bool Drop(CPDragRef drag, short item, bool fromPane, bool fromWindow, bool copy) override;
+    // The same through the platform table's drags.
+    bool CanDragLinesOut() override { return true; }
+    bool WriteDraggedLines(const std::vector<short>& lines, PlatformPasteboard& pasteboard) override;
+    bool AcceptsForeignDrag(PlatformDragSession& session) override;
+    bool ForeignDrop(PlatformDragSession& session) override;
 
     // ---- printing (VUVCompteListPrint.cpp): while a page is given, printing draws
     // that page's lines at its line height; null gives the screen's drawing back.

@@ -288,6 +288,16 @@ void VUVWriteWholeTextFile(const FSSpec& file, const std::string& bytes) {
     }
 }
 
+bool VUVAskOrdreVirementsFile(FSSpec* file) {
+    Str255 name;
+    CPStrCopy(CPString(kVUVOrdreVirementStrings, kOrdreFileNameIndex), name);
+    Str255 todayText;
+    CPStrInsertVar(name, 1, CPDateToStr(CPGetDate(), todayText));
+    bool replacing = false;
+    return CPStandardSaveFile(CPString(kVUVOrdreVirementStrings, kOrdreSavePromptIndex), name, nullptr,
+                              kTextCreator, file, &replacing);
+}
+
 // ---- the register's check and writer
 
 bool VUVCompteList::CheckForTeletransmission(CPArray_T<ListDataItem>& lines, bool alert) {
@@ -364,15 +374,8 @@ bool VUVListOrdreVirementsAction::DoAction() {
         CPAlertDialog(CPString(kVUVOrdreVirementStrings, kOrdreBadDateIndex));
         return false;
     }
-    Str255 name;
-    CPStrCopy(CPString(kVUVOrdreVirementStrings, kOrdreFileNameIndex), name);
-    Str255 todayText;
-    CPStrInsertVar(name, 1, CPDateToStr(today, todayText));
     FSSpec file;
-    bool replacing = false;
-    if (!CPStandardSaveFile(CPString(kVUVOrdreVirementStrings, kOrdreSavePromptIndex), name, nullptr,
-                            kTextCreator, &file, &replacing))
-        return false;
+    if (!VUVAskOrdreVirementsFile(&file)) return false;
     mList.GenerateTeletransmissionFile(file, mSelection, reference, date);
 
     if (!CPYesOrNotDialog(CPString(kVUVOrdreVirementStrings, kOrdreSettleIndex))) return false;

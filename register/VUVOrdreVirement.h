@@ -67,6 +67,10 @@ std::string VUVMakeOrdreVirementsFile(VUVCompte& compte, const CPArray_T<ListDat
 // creator 'ttxt'. Throws CPException on failure.
 void VUVWriteWholeTextFile(const FSSpec& file, const std::string& bytes);
 
+// The save dialog for a transfer-order file, proposing "Virements <today>.TXT";
+// false when cancelled.
+bool VUVAskOrdreVirementsFile(FSSpec* file);
+
 // Asks for the remittance reference, the presentation date and the file, writes the
 // selected expenses as transfer orders and, when the user agrees, settles them
 // (committed, the reference as their cheque number). Never kept for undo.

@@ -127,7 +127,8 @@ long CPPullDownButton::GetValue() {
 
 void CPPullDownButton::SetValue(long value) {
     PlatformPopUpButton* b = GetPlatformMenuControl();
-    if (b && value > 0) b->SelectItem(int(value));
+    // 0 (the title) or below: back to no choice, so that the value read next is 0.
+    if (b) b->SelectItem(value > 0 ? int(value) : -1);
 }
 
 void CPPullDownButton::GetValue(unsigned char* text) { GetItem(short(GetValue()), text); }
@@ -173,8 +174,10 @@ long CPMenuControlController::GetValue() {
 }
 
 void CPMenuControlController::SetValue(long value) {
-    if (!fButton || value < 1) return;
-    fButton->SelectItem(int(fButton->PullsDown() ? value : value - 1));
+    if (!fButton) return;
+    // A pull-down goes back to no choice below its first action.
+    if (fButton->PullsDown()) fButton->SelectItem(value > 0 ? int(value) : -1);
+    else if (value >= 1) fButton->SelectItem(int(value - 1));
 }
 
 // Record-set pop-up buttons.

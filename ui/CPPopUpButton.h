@@ -61,6 +61,7 @@ public:
     PlatformPopUpButton* GetPlatformPullDownButton() { return GetPlatformMenuControl(); }
     // The platform index of the chosen item: the title item is 0, actions count from 1.
     long GetValue() override;
+    // 0 or below: no choice.
     void SetValue(long value) override;
     virtual void GetValue(unsigned char* text);
     virtual void HandleMenuChanged();

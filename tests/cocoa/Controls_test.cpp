@@ -364,6 +364,12 @@ TEST_F(Controls, PullDownKeepsItsTitleAndCountsActionsFromOne) {
     EXPECT_EQ(button->ItemAt(0)->Title(), "Actions");
     // Without a command every item is enabled, and choosing sends command 0.
     EXPECT_EQ(handler.sent, (std::vector<uint32_t>{0}));
+    // Set back to the title (0 or below), the choice is forgotten.
+    for (long none : {0L, -1L}) {
+        pull->SetValue(2);
+        pull->SetValue(none);
+        EXPECT_EQ(pull->GetValue(), 0) << none;
+    }
 }
 
 TEST_F(Controls, TopOfViewSegmentsMatchTheirGolden) {

@@ -523,7 +523,7 @@ TEST_F(RegisterActions, CommandStatesFollowTheSelection) {
     };
     Select({});
     for (uint32_t command : {15u, 3000u, 3001u, 3002u, 3013u, 3101u, 3102u}) EXPECT_FALSE(enabled(command)) << command;
-    for (uint32_t command : {3100u, 3108u, 3109u, 3110u, 3120u, 3121u}) EXPECT_TRUE(enabled(command)) << command;
+    for (uint32_t command : {3100u, 3108u, 3109u, 3120u, 3121u}) EXPECT_TRUE(enabled(command)) << command;
     Select({2});
     EXPECT_TRUE(enabled(15));
     EXPECT_TRUE(enabled(3101));

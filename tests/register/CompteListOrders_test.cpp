@@ -491,6 +491,65 @@ TEST_F(Orders, TheTransferActionStopsOnAWrongEmitterReferenceOrDateAndWritesNoth
     EXPECT_FALSE(List().GetActionHandler().UndoLastAction()) << "transfers are not offered for undo";
 }
 
+TEST_F(Orders, SettlingWritesTheTransferFileWithTheChequeNumberAndTheValueDate) {
+    const std::vector<OpRefnum> ops = ThreeExpenses();
+    const OpRefnum unpaid = Add("Sans tiers", -7, kOpPrevu);
+    const std::string saved = folder.path + "/Reglement.TXT";
+    FSSpec file;
+    ASSERT_EQ(PlatformMakeSpec(folder.path, Pascal("Reglement.TXT"), &file), kNoErr);
+    // Payment date, keep, mode, cheque number "4321", then on to the value date and the
+    // transfer-file box, ticked with Space; Return settles.
+    auto settle = [&](const std::string& valeur) {
+        for (int t = 0; t < 3; ++t)
+            input.push_back(Key(0, U'\t', 48));
+        Type("4321");
+        for (int t = 0; t < 2; ++t)
+            input.push_back(Key(0, U'\t', 48));
+        Type(valeur);
+        input.push_back(Key(0, U'\t', 48));
+        input.push_back(Key(0, U' ', 49));
+        PressReturn();
+        List().DoCommand(3016);
+        EXPECT_TRUE(input.empty());
+    };
+
+    // An operation without third party cannot go into the file: the box is unticked
+    // with the reason, and the settlement goes on without the file.
+    Select({ops[0], unpaid});
+    settle("10/03/2026");
+    ASSERT_EQ(ui.Of(PlatformRequestKind::Warning).size(), 1u);
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::SaveFile).empty());
+    EXPECT_EQ(Get(unpaid).status, kOpEngage);
+    ASSERT_TRUE(List().GetActionHandler().UndoLastAction());
+
+    // The save dialog cancelled: nothing is settled.
+    ui.requests.clear();
+    const std::string before = Snapshot();
+    Select(ops);
+    ui.saveFileAnswers = {std::nullopt};
+    settle("10/03/2026");
+    EXPECT_EQ(ui.Of(PlatformRequestKind::SaveFile).size(), 1u);
+    EXPECT_EQ(Snapshot(), before);
+
+    // Settled, then the file written with the cheque number as reference and the value
+    // date as presentation date.
+    ui.requests.clear();
+    ui.saveFileAnswers = {file};
+    settle("10/03/2026");
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::Warning).empty());
+    for (OpRefnum n : ops) {
+        const Operation op = Get(n);
+        EXPECT_EQ(op.status, kOpEngage);
+        EXPECT_EQ(Text(op.noCheque), "4321");
+    }
+    const std::string written = ReadFile(saved);
+    ASSERT_EQ(written.size(), 5u * 162);
+    EXPECT_EQ(written.substr(25, 5), "10036") << "presentation date DDMMY";
+    EXPECT_NE(written.find("   4321"), std::string::npos) << "the remittance reference";
+    ASSERT_TRUE(List().GetActionHandler().UndoLastAction());
+    EXPECT_EQ(Snapshot(), before) << "the settlement undoes; the file stays written";
+}
+
 // ---- deposit slips
 
 TEST(RemiseNumber, TheTrailingDigitsGrowAndLengthenOnACarry) {

@@ -134,7 +134,7 @@ TEST_F(Regler, TwoOperationsTakeTheNextChequeAndTheValueDateAndUndo) {
     for (OpRefnum n : {loyer, eau}) {
         SCOPED_TRACE(n);
         const Operation o = Get(n);
-        EXPECT_EQ(o.status, kOpPointe);
+        EXPECT_EQ(o.status, kOpEngage) << "settled: committed, not reconciled";
         EXPECT_EQ(o.mode, kCheque);
         EXPECT_EQ(Field(o.noCheque), "1000001") << "the used number is passed over";
         EXPECT_EQ(o.datePointe, valeur);
@@ -163,7 +163,8 @@ TEST_F(Regler, CancelChangesNothing) {
 }
 
 TEST_F(Regler, OneOperationTakesTheCorrectedAmountWithTheTotalsSign) {
-    VUVCompteListReglementDialog dialog(List(), 1, -120, kVirement);
+    CPArray_T<ListDataItem> lines;
+    VUVCompteListReglementDialog dialog(List(), 1, -120, kVirement, lines);
     ASSERT_NE(dialog.GetDialog(), nullptr);
     EXPECT_EQ(ItemText(dialog, kReglementMontant), "120,00");
     EXPECT_EQ(ItemText(dialog, kReglementCheque), "") << "no cheque book for the mode";
@@ -177,7 +178,8 @@ TEST_F(Regler, OneOperationTakesTheCorrectedAmountWithTheTotalsSign) {
 
 TEST_F(Regler, TheDialogShowsTheTotalOfSeveralOperations) {
     Add("Loyer", -850, kCheque);
-    VUVCompteListReglementDialog dialog(List(), 3, -1234.5, kCheque);
+    CPArray_T<ListDataItem> lines;
+    VUVCompteListReglementDialog dialog(List(), 3, -1234.5, kCheque, lines);
     ASSERT_NE(dialog.GetDialog(), nullptr);
     unsigned char title[256];
     dialog.GetTitle(title);
@@ -203,7 +205,7 @@ TEST_F(Regler, APartialPaymentLeavesTheRestPlannedExceptWhereNothingCanBeSplit) 
     const std::string before = Snapshot();
     partial("50");
     EXPECT_DOUBLE_EQ(Get(facture).montant, -50);
-    EXPECT_EQ(Get(facture).status, kOpPointe);
+    EXPECT_EQ(Get(facture).status, kOpEngage);
     double rest = 0;
     int planned = 0;
     Operation op;
@@ -228,7 +230,7 @@ TEST_F(Regler, APartialPaymentLeavesTheRestPlannedExceptWhereNothingCanBeSplit) 
     ui.requests.clear();
     partial("100");
     EXPECT_DOUBLE_EQ(Get(fictive.header.dataID).montant, -300);
-    EXPECT_EQ(Get(fictive.header.dataID).status, kOpPointe);
+    EXPECT_EQ(Get(fictive.header.dataID).status, kOpEngage);
     bool told = false;
     for (const auto& r : ui.requests)
         told |= r.message.listId == 438 && r.message.index == 17;
