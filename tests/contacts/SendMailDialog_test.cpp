@@ -425,6 +425,18 @@ click 665,643
     EXPECT_EQ(sent.body, "Bonjour\nJean") << "Return in the message is a line break";
 }
 
+TEST_F(SendMail, ReturnInTheSubjectSends) {
+    Open({"x@exemple.org"});
+    PlatformScriptRunner runner(*backend, {});
+    std::string error;
+    ASSERT_TRUE(runner.Load("wait 10\nkey Return\ntype \"Avis\"\nkey Return\nwait 2\n", error)) << error;
+    EXPECT_TRUE(runner.Run([] { PlatformEventPump::Shared().RunMain(); }))
+        << (runner.Failures().empty() ? "" : runner.Failures().front());
+    dialog = nullptr;
+    ASSERT_EQ(sent.calls, 1) << "the first Return, with no subject, sent nothing";
+    EXPECT_EQ(sent.subject, "Avis");
+}
+
 TEST_F(SendMail, EscapeSendsNothing) {
     Open({"x@exemple.org"});
     dialog->fSubject->SetText(CPString("Avis"), 255, false);
