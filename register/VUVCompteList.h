@@ -27,6 +27,9 @@
 #include <string>
 
 struct CPMailServer;
+struct UserTiers;
+struct VUVSendMailDestinataire;
+struct VUVSendMailEnclosure;
 
 constexpr uint32_t kVUVCompteListMessage = CPFourCC("LIST");
 constexpr uint32_t kVUVCompteListClassementChanged = 1; // VUVCompteListPrefs*
@@ -486,9 +489,31 @@ public:
     // for the operation of line i, from from through server. Nothing is sent when the
     // counts differ. A refused message is reported; the count of messages handed over
     // is shown and returned.
+    // attachments[i], when given, go with to[i].
     int SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
                             const std::string& subject, const std::vector<std::string>& to,
-                            const std::string& body, const CPMailServer& server);
+                            const std::string& body, const CPMailServer& server,
+                            const std::vector<std::vector<FSSpec>>& attachments = {});
+    // Opens the e-mail form for the operation lines' third parties; false, with nothing
+    // shown, when a line cannot be mailed. The lines are kept for the form's answer.
+    bool DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& lines);
+    // The form's send function: the register is the reference; no copy to the sender.
+    static void sSendReglementEmails(void* reference, const unsigned char* sender, const unsigned char* subject,
+                                     const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
+                                     const std::vector<VUVSendMailEnclosure>& enclosures,
+                                     const unsigned char* server, int32_t port, bool authentication,
+                                     const unsigned char* login, const unsigned char* password, bool receiveCopy);
+    // The value of a notice's variable (NOFACTURE, MONTANT, NOM, PRENOM, NOM_COMPLET, in
+    // any case and accents) for an operation and its third party; false for another name.
+    bool SendReglementEmailVariables(const unsigned char* name, unsigned char* value, OpRefnum number,
+                                     const Operation& op, const UserTiers& tiers);
+    // The same with the four words of reference: register, operation number, operation,
+    // third party.
+    static bool sSendReglementEmailVariables(const unsigned char* name, unsigned char* value, void* reference,
+                                             long size);
+
+private:
+    CPArray_T<ListDataItem> mReglementMailLines; // the lines the e-mail form was opened for
 
     // ---- grouping, advance and instalments (VUVCompteListGrouper.cpp)
 public:

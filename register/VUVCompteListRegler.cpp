@@ -17,6 +17,9 @@
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "script/CPMailSender.h"
+#include "app/VUVContainer.h"
+#include "app/VUVGlobalPreferences.h"
+#include "contacts/VUVSendMailDialog.h"
 #include "ui/CPDialogTextItem.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceSetDialogItems.h"
@@ -24,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 
@@ -91,8 +96,6 @@ VUVCompteListReglementDialog::VUVCompteListReglementDialog(VUVCompteList& list, 
     mDateValeur = std::make_unique<CPDialogDateTextItem>(this, kReglementDateValeur, 0, false, true);
     mFichier = std::make_unique<CPDialogCheckBox>(this, kReglementFichier, false);
     mEmails = std::make_unique<CPDialogCheckBox>(this, kReglementEmails, false);
-    // The payment notices are not sent from here yet.
-    SetItemEnable(kReglementEmails, false);
     Update();
     SetFocusItem(kReglementDate);
 }
@@ -159,6 +162,8 @@ bool VUVCompteListReglementDialog::Left(short item, short next) {
 void VUVCompteListReglementDialog::Ticked(short item) {
     if (item == kReglementFichier && mFichier->GetValue() && !mList.CheckForTeletransmission(mSelection, true))
         mFichier->SetValue(false);
+    if (item == kReglementEmails && mEmails->GetValue() && !mList.CheckForEmails(mSelection, true))
+        mEmails->SetValue(false);
 }
 
 bool VUVCompteListReglementDialog::Store(VUVReglementChoices* choices) {
@@ -247,7 +252,6 @@ bool VUVCompteListReglerAction::DoAction() {
         VUVCompteListReglementDialog dialog(mList, count, total, mode, mSelection);
         if (!dialog.Run(&choices)) return false;
     }
-    if (choices.emails) return false; // not offered by the dialog
     FSSpec file;
     if (choices.fichier && !VUVAskOrdreVirementsFile(&file)) return false;
     const uint16_t decimals = Decimals();
@@ -298,6 +302,8 @@ bool VUVCompteListReglerAction::DoAction() {
         if (!CPTryAction([&] { mList.GenerateTeletransmissionFile(file, mSelection, reference, choices.dateValeur); }))
             return changed;
     }
+    // The payment notices of the settled lines.
+    if (choices.emails) mList.DisplaySendReglementsEmailsDialog(mSelection);
     return changed;
 }
 
@@ -343,39 +349,17 @@ void Replace(std::string& text, const std::string& name, const std::string& valu
     text.replace(text.find(name), name.size(), value);
 }
 
-// The value of a variable of a payment notice (Mac Roman); false for an unknown name.
-bool NoticeVariable(const std::string& name, const Operation& op, const UserTiers& tiers, std::string* value) {
-    Str255 asked, wanted;
-    ToPascal(name, asked);
-    auto is = [&](const char* known) {
-        ToPascal(known, wanted);
-        return CPEqualString(asked, wanted, false);
-    };
-    unsigned char text[256];
-    if (is("NOFACTURE")) {
-        CPGetFieldText(op.noPiece, sizeof op.noPiece, text);
-    } else if (is("MONTANT")) {
-        MacNumToStr(double(op.montant), text, Decimals(), true);
-    } else if (is("NOM")) {
-        CPGetFieldText(tiers.nom, sizeof tiers.nom, text);
-    } else if (is("PRENOM")) {
-        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
-    } else if (is("NOM_COMPLET")) {
-        unsigned char nom[256];
-        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, text);
-        CPGetFieldText(tiers.nom, sizeof tiers.nom, nom);
-        *value = Text(text) + (text[0] ? " " : "") + Text(nom);
-        return true;
-    } else {
-        return false;
-    }
-    *value = Text(text);
-    return true;
-}
+// The four words of reference of the notices' variables.
+struct NoticeReference {
+    VUVCompteList* list;
+    OpRefnum number;
+    const Operation* op;
+    const UserTiers* tiers;
+};
 
 // Each <NAME> of the body that names a variable takes its value, at full length: a
 // notice has no fixed layout to keep, so values are never cut to the name's size.
-std::string FillNotice(const std::string& body, const Operation& op, const UserTiers& tiers) {
+std::string FillNotice(const std::string& body, NoticeReference reference) {
     std::string out;
     out.reserve(body.size());
     size_t from = 0;
@@ -384,10 +368,12 @@ std::string FillNotice(const std::string& body, const Operation& op, const UserT
         const size_t close = open == std::string::npos ? open : body.find('>', open + 1);
         if (close == std::string::npos) break;
         const std::string name = body.substr(open + 1, close - open - 1);
-        std::string value;
-        if (name.find('<') == std::string::npos && name.size() < 256 && NoticeVariable(name, op, tiers, &value)) {
+        Str255 asked, value = {};
+        if (name.find('<') == std::string::npos && name.size() < 256) ToPascal(name, asked);
+        if (name.find('<') == std::string::npos && name.size() < 256 &&
+            VUVCompteList::sSendReglementEmailVariables(asked, value, &reference, sizeof reference)) {
             out.append(body, from, open - from);
-            out += value;
+            out += Text(value);
             from = close + 1;
         } else {
             out.append(body, from, open + 1 - from);
@@ -398,7 +384,65 @@ std::string FillNotice(const std::string& body, const Operation& op, const UserT
     return out;
 }
 
+// The address of a recipient written "Name <address>", or the text itself.
+std::string PlainAddress(const std::string& recipient) {
+    const size_t open = recipient.rfind('<');
+    const size_t close = open == std::string::npos ? open : recipient.find('>', open);
+    if (close == std::string::npos) return recipient;
+    return recipient.substr(open + 1, close - open - 1);
+}
+
+// The attached files' names and bytes; false, with the reason, when one cannot be read:
+// a notice is not sent without what the user attached to it.
+bool ReadAttachments(const std::vector<FSSpec>& files, std::vector<CPMailAttachment>& out, std::string& error) {
+    for (const FSSpec& file : files) {
+        const std::string path = PlatformSpecPath(file);
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        if (!in || in.bad()) {
+            error = "La pi\xC3\xA8" "ce jointe " + PlatformMacRomanToUTF8(Text(file.name)) + " ne peut \xC3\xAA" "tre lue.";
+            return false;
+        }
+        out.push_back({PlatformMacRomanToUTF8(Text(file.name)), bytes.str()});
+    }
+    return true;
+}
+
+// Where the e-mail form's window belongs.
+class NoticeSupervisor : public CPPlateformWindowOwnerSupervisor {};
+
 } // namespace
+
+bool VUVCompteList::SendReglementEmailVariables(const unsigned char* name, unsigned char* value, OpRefnum,
+                                                const Operation& op, const UserTiers& tiers) {
+    auto is = [&](const char* known) { return CPEqualString(name, CPString(known), false); };
+    if (is("NOFACTURE")) {
+        CPGetFieldText(op.noPiece, sizeof op.noPiece, value);
+    } else if (is("MONTANT")) {
+        MacNumToStr(double(op.montant), value, Decimals(), true);
+    } else if (is("NOM")) {
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, value);
+    } else if (is("PRENOM")) {
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, value);
+    } else if (is("NOM_COMPLET")) {
+        unsigned char nom[256];
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, value);
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, nom);
+        if (value[0] > 0) CPStrConcat(value, CPString(" "));
+        CPStrConcat(value, nom);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool VUVCompteList::sSendReglementEmailVariables(const unsigned char* name, unsigned char* value, void* reference,
+                                                 long size) {
+    if (!reference || size < long(sizeof(NoticeReference))) return false;
+    const auto& r = *static_cast<const NoticeReference*>(reference);
+    return r.list->SendReglementEmailVariables(name, value, r.number, *r.op, *r.tiers);
+}
 
 bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
     VUVCompte& compte = GetCompte();
@@ -441,7 +485,8 @@ bool VUVCompteList::CheckForEmails(CPArray_T<ListDataItem>& lines, bool alert) {
 
 int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, const std::string& from,
                                        const std::string& subject, const std::vector<std::string>& to,
-                                       const std::string& body, const CPMailServer& server) {
+                                       const std::string& body, const CPMailServer& server,
+                                       const std::vector<std::vector<FSSpec>>& attachments) {
     int sent = 0;
     if (to.size() == lines.GetNumItems()) {
         VUVCompte& compte = GetCompte();
@@ -461,8 +506,12 @@ int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, con
             message.from = from;
             message.to = to[n - 1];
             message.subject = PlatformMacRomanToUTF8(subject);
-            message.body = PlatformMacRomanToUTF8(FillNotice(body, op, tiers));
+            message.body = PlatformMacRomanToUTF8(FillNotice(body, {this, OpRefnum(item.data.op.op), &op, &tiers}));
             std::string error;
+            if (n <= attachments.size() && !ReadAttachments(attachments[n - 1], message.attachments, error)) {
+                Tell(MacRoman(error.c_str()));
+                continue;
+            }
             if (!CPSendMailMessage(server, message, error, 30)) {
                 Tell(MacRoman(error.c_str()));
                 continue;
@@ -480,4 +529,98 @@ int VUVCompteList::SendReglementEmails(const CPArray_T<ListDataItem>& lines, con
         Tell(text);
     }
     return sent;
+}
+
+bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& lines) {
+    VUVCompte& compte = GetCompte();
+    const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
+    VUVCompteTiersSet* set = compte.GetTiers();
+    std::vector<std::string> recipients;
+    for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+        ListDataItem item;
+        lines.GetArrayItem(n, &item);
+        const auto found = item.type == kVUVListOperationItem ? ids.find(OpRefnum(item.data.op.op)) : ids.end();
+        if (found == ids.end()) continue;
+        Operation op;
+        compte.GetOperation(found->second, &op);
+        UserTiers tiers;
+        if (op.tiers == 0 || !set || !set->ReadResource(op.tiers, &tiers, sizeof tiers)) return false;
+        unsigned char email[256], prenom[256], nom[256];
+        CPGetFieldText(tiers.email, sizeof tiers.email, email);
+        CPGetFieldText(tiers.prenom, sizeof tiers.prenom, prenom);
+        CPGetFieldText(tiers.nom, sizeof tiers.nom, nom);
+        std::string address = Text(email);
+        const size_t first = address.find_first_not_of(" \t");
+        if (first == std::string::npos) return false;
+        address = address.substr(first, address.find_last_not_of(" \t") - first + 1);
+        std::string display;
+        if (prenom[0] > 0 && nom[0] > 0)
+            display = Text(prenom) + " " + Text(nom);
+        else if (nom[0] > 0)
+            display = Text(nom);
+        else {
+            Str255 name = {};
+            set->GetResourceName(op.tiers, name);
+            display = Text(name);
+        }
+        recipients.push_back(display.empty() ? address : display + " <" + address + ">");
+    }
+    mReglementMailLines = lines;
+
+    Str255 sender = {};
+    FSSpec models;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        VUVUserAddress address;
+        group->GetUserAddress(&address);
+        CPStrCopy(address.email, sender);
+        if (!group->GetModelsFolder(20, &models, true)) models = FSSpec();
+    }
+    VUVSendMailServer server;
+    if (gGlobalPrefs)
+        gGlobalPrefs->GetSMTPPreferences(server.server, &server.port, &server.authentication, server.login,
+                                         server.password);
+    VUVSendMailOptions options;
+    options.pairAttachments = options.showCopyOption = options.receiveCopy = options.showModels = true;
+    auto* supervisor = dynamic_cast<CPPlateformWindowOwnerSupervisor*>(gContainer);
+    static NoticeSupervisor none; // holds nothing: only names the windows' side
+    Str255 title;
+    ToPascal(MacRoman("Envoi d'emails d'avis de règlements"), title);
+    VUVDisplaySendMailDialog(supervisor ? *supervisor : none, title, sender, CPString(""), recipients, nullptr,
+                             nullptr, {}, options, models, server, this, &VUVCompteList::sSendReglementEmails,
+                             nullptr);
+    return true;
+}
+
+void VUVCompteList::sSendReglementEmails(void* reference, const unsigned char* sender, const unsigned char* subject,
+                                         const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
+                                         const std::vector<VUVSendMailEnclosure>& enclosures,
+                                         const unsigned char* server, int32_t port, bool authentication,
+                                         const unsigned char* login, const unsigned char* password, bool) {
+    auto* list = static_cast<VUVCompteList*>(reference);
+    std::vector<std::string> to;
+    std::vector<std::vector<FSSpec>> attachments;
+    // The attachments by recipient key, gathered in one pass.
+    std::unordered_map<uint32_t, std::vector<FSSpec>> byKey;
+    for (const VUVSendMailEnclosure& e : enclosures) byKey[e.recipient].push_back(e.file);
+    for (uint32_t n = 1; n <= recipients.GetNumItems(); ++n) {
+        VUVSendMailDestinataire d;
+        recipients.GetArrayItem(n, d);
+        to.push_back(PlatformMacRomanToUTF8(PlainAddress(Text(d.address))));
+        std::vector<FSSpec> files = byKey[0];
+        const auto own = byKey.find(d.number);
+        if (d.number != 0 && own != byKey.end()) files.insert(files.end(), own->second.begin(), own->second.end());
+        attachments.push_back(std::move(files));
+    }
+    CPMailServer where;
+    where.host = PlatformMacRomanToUTF8(Text(server));
+    where.port = port;
+    where.authentication = authentication;
+    if (authentication) {
+        where.login = PlatformMacRomanToUTF8(Text(login));
+        where.password = PlatformMacRomanToUTF8(Text(password));
+    }
+    const std::string text = body ? std::string(*body, PlatformGetHandleSize(body)) : std::string();
+    list->SendReglementEmails(list->mReglementMailLines, PlatformMacRomanToUTF8(Text(sender)), Text(subject), to,
+                              text, where, attachments);
+    std::fill(where.password.begin(), where.password.end(), '\0');
 }

@@ -63,7 +63,8 @@ public:
     // or warned about. false when OK is to be ignored.
     bool Left(short item, short next);
     // A box ticked: the transfer-file box stays ticked only when every operation can go
-    // into the file (the first failure shown).
+    // into the file, the e-mail box only when every third party can be mailed (the first
+    // failure shown).
     void Ticked(short item);
 
     CPDialogDateTextItem& Date() { return *mDate; }
