@@ -1,6 +1,9 @@
 // "Hide the other lines" in a register of 100,000 operations with one line
 // selected, and its undo, which shows the 99,999 operations again one by one
 // (goal 1 s for both).
+//
+// Release build: 23.7 s while a line missing from the register was looked for in every
+// line; 0.35-0.47 s once the lines know which they hold.
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPDates.h"
