@@ -340,7 +340,9 @@ void VUVCompteList::DeleteSousOperation(int32_t opId, Operation& op, int32_t sou
 void VUVCompteList::Hide(OpRefnum number) {
     Operation op;
     int32_t id = 0;
-    if (!FindOperation(number) || !GetCompte().FindOperation(number, &op, &id)) return;
+    // A line, or one waiting for the end of a bulk change.
+    if (!mDeferredLines.count(number) && !mPendingRecords.count(number) && !FindOperation(number)) return;
+    if (!GetCompte().FindOperation(number, &op, &id)) return;
     Hide(number, id, op);
 }
 
