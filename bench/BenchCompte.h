@@ -39,6 +39,13 @@ public:
     }
     using MemoryCompte::GetOperation;
     void GetOperation(int32_t id, Operation* op) override { *op = mOps.at(size_t(id - 1)); }
+    // The record number is the position, as the walk above hands it out.
+    bool FindOperation(DataID number, Operation* op, int32_t* id) override {
+        if (number < 1 || number > mOps.size()) return false;
+        *op = mOps[number - 1];
+        *id = int32_t(number);
+        return true;
+    }
     using VUVCompte::ModifyOperation;
     void ModifyOperation(int32_t id, const Operation& op) override {
         Operation oldOp = mOps.at(size_t(id - 1)), newOp = op;

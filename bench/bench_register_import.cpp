@@ -3,6 +3,12 @@
 // text of 20,000 lines in the register's layout (10,000 operations with a split each,
 // goal 1 s), each imported and then undone in one step. (An account file numbers at
 // most 32,767 operations: 20,000 more would not fit.)
+//
+// Release build, on a shared machine (wall / CPU): before the register laid out the
+// lines of a bulk change at its end, QIF 0.5-1.1 s / 0.15 s and text 0.65-0.72 s /
+// 0.48-0.61 s; after, QIF 0.35-0.84 s / 0.10-0.16 s (most of the wall time is one
+// durable write for each third party and category the file names) and text
+// 0.48-0.52 s / 0.29-0.34 s.
 #include "account/VUV3Compte.h"
 #include "bench/BenchFiles.h"
 #include "core/CPDates.h"

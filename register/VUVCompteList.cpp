@@ -433,7 +433,9 @@ bool VUVCompteList::FindLine(const ListDataItem& item, uint32_t* line) {
         if (line) *line = at;
         return true;
     }
-    // Lines out of the sort order (kept from elsewhere) are searched one by one.
+    // Lines out of the sort order (kept from elsewhere) are searched one by one, only
+    // when such a line is there at all.
+    if (!mLines.Holds(item)) return false;
     for (uint32_t n = 1; n <= mLines.GetNumItems(); ++n) {
         ListDataItem other;
         mLines.GetArrayItem(n, &other);
@@ -507,6 +509,8 @@ void VUVCompteList::FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tv
 }
 
 void VUVCompteList::Preload() {
+    // The account as it stands: nothing waits for the end of a bulk change any more.
+    mDeferredLines.clear();
     LoadRecords();
     // A quick search or a selection chooses the operations shown (VUVCompteListSearch.cpp).
     const std::function<bool(const Operation&)> shown = ShownOperations();
@@ -530,6 +534,7 @@ void VUVCompteList::Preload() {
 }
 
 void VUVCompteList::Reset() {
+    mDeferredLines.clear();
     mLines.Clear();
     mHiddenLines.Clear();
     mRecords.Clear();
@@ -732,6 +737,7 @@ bool VUVCompteList::RestoreListContent() {
         ops.push_back(record);
     }
     kept->Clear();
+    mDeferredLines.clear();
     {
         CPStackArrayLoad hold(mLines);
         mHiddenLines.Clear();

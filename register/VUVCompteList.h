@@ -18,6 +18,7 @@
 #include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVCompteListPrefs.h"
+#include "register/VUVCompteListLines.h"
 #include "register/VUVCompteListPrint.h"
 
 #include <functional>
@@ -362,7 +363,7 @@ protected:
     // operation a split or remainder line belongs to).
     static OpRefnum LineOperation(const ListDataItem& item);
 
-    CPBroadcastArray mLines{sizeof(ListDataItem)};
+    VUVCompteListLines mLines;
     TvaMontant mTvaTotaux;
 
 private:
@@ -422,6 +423,17 @@ private:
     // taken and the lines sorted once.
     void PlacePendingOperations();
     std::unordered_map<OpRefnum, Operation> mPendingRecords;
+    // During a bulk change, an operation added, deleted or opened keeps its old lines
+    // (or none) and its old record until the end, where all such lines are laid out in
+    // one merge: one line at a time would shift the lines after it for each.
+    struct DeferredLine {
+        bool shown = false;    // a line at the end
+        bool extended = false; // opened on its splits
+        bool live = false;     // record holds the operation; false once deleted
+        Operation record;
+    };
+    void DeferLine(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always, bool open);
+    std::unordered_map<OpRefnum, DeferredLine> mDeferredLines;
     // The totals of every operation line.
     void TotalLines(ExtMontantSet& totaux, TvaMontant& tva, uint32_t& count);
     void FinishLoad(const ExtMontantSet& totaux, const TvaMontant& tva, uint32_t count);

@@ -6,6 +6,10 @@
 #include <algorithm>
 
 #include "account/VUVCompte.h"
+#include "cocoa/CocoaListViewController.h"
+#include "register/VUVCompteListView.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -202,6 +206,10 @@ void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, cons
             oldOp = &sorted;
         }
     }
+    if (mBulkLoading && (mDeferredLines.count(number) || !oldOp || !newOp || open)) {
+        DeferLine(number, oldOp, newOp, always, open);
+        return;
+    }
     // Most changes (a reconciliation, a label) move nothing: with many lines, taking
     // the line out and back in would shift every line after it twice. A line opened on
     // its splits, or to be opened, is laid out again, never held back.
@@ -211,6 +219,10 @@ void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, cons
     if (mBulkLoading && oldOp && newOp && !open && FindOperation(number, &closed) && GetListItem(closed, &shown) &&
         shown.type == kVUVListOperationItem && !shown.data.op.extended) {
         mPendingRecords[number] = *newOp;
+        return;
+    }
+    if (mBulkLoading) {
+        DeferLine(number, oldOp, newOp, always, open);
         return;
     }
     const bool grouped = GroupsShown() && KeyHasGroups();
@@ -241,6 +253,37 @@ void VUVCompteList::PlaceOperation(OpRefnum number, const Operation* oldOp, cons
         if (found || always) InsertOperationLine(number, extended || open);
     } else {
         mRecords.Erase(number);
+    }
+}
+
+void VUVCompteList::DeferLine(OpRefnum number, const Operation* oldOp, const Operation* newOp, bool always,
+                              bool open) {
+    auto known = mDeferredLines.find(number);
+    if (known == mDeferredLines.end()) {
+        // What the line is now: an added operation has none.
+        DeferredLine now;
+        uint32_t line = 0;
+        ListDataItem item;
+        if (oldOp) {
+            mRecords.Put(number, *oldOp);
+            if (FindOperation(number, &line) && GetListItem(line, &item)) {
+                now.shown = true;
+                now.extended = item.data.op.extended != 0;
+            }
+            now.live = true;
+            now.record = *oldOp;
+        }
+        known = mDeferredLines.emplace(number, now).first;
+    }
+    // As a change outside a bulk change would leave it.
+    DeferredLine& deferred = known->second;
+    if (newOp) {
+        deferred.extended = (deferred.shown || always) && (deferred.extended || open);
+        deferred.shown = deferred.shown || always;
+        deferred.live = true;
+        deferred.record = *newOp;
+    } else {
+        deferred.shown = deferred.extended = deferred.live = false;
     }
 }
 
@@ -297,34 +340,107 @@ void VUVCompteList::DeleteSousOperation(int32_t opId, Operation& op, int32_t sou
 void VUVCompteList::Hide(OpRefnum number) {
     Operation op;
     int32_t id = 0;
-    if (!FindOperation(number) || !GetCompte().FindOperation(number, &op, &id)) return;
+    // A line, or one waiting for the end of a bulk change.
+    if (!mDeferredLines.count(number) && !mPendingRecords.count(number) && !FindOperation(number)) return;
+    if (!GetCompte().FindOperation(number, &op, &id)) return;
     Hide(number, id, op);
 }
 
 void VUVCompteList::Hide(OpRefnum number, int32_t id, Operation& op) {
-    if (!FindOperation(number) && !mPendingRecords.count(number)) return;
+    const auto deferred = mDeferredLines.find(number);
+    const bool shownAtEnd = deferred != mDeferredLines.end() && deferred->second.shown;
+    if (!shownAtEnd && (deferred != mDeferredLines.end() || !FindOperation(number)) && !mPendingRecords.count(number))
+        return;
     DeleteOperation(id, op);
     mShowAll = false;
 }
 
 void VUVCompteList::PlacePendingOperations() {
-    if (mPendingRecords.empty()) return;
+    // A few operations are laid out one by one, as outside a bulk change: the lines
+    // around keep their selection as the list view moves it.
+    constexpr size_t kFewOperations = 16;
+    if (!mDeferredLines.empty() && mDeferredLines.size() <= kFewOperations) {
+        std::vector<std::pair<OpRefnum, DeferredLine>> deferred(mDeferredLines.begin(), mDeferredLines.end());
+        mDeferredLines.clear();
+        std::sort(deferred.begin(), deferred.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        CPStackArrayLoad hold(mLines);
+        for (const auto& [number, line] : deferred) {
+            // Its old line is found under the record it was sorted by, kept until now.
+            uint32_t at = 0;
+            if (FindOperation(number, &at)) RemoveOperationLines(at);
+            if (!line.live) {
+                mRecords.Erase(number);
+                continue;
+            }
+            mRecords.Put(number, line.record);
+            if (line.shown) InsertOperationLine(number, line.extended);
+        }
+    }
+    if (mPendingRecords.empty() && mDeferredLines.empty()) return;
     for (const auto& [number, op] : mPendingRecords) mRecords.Put(number, op);
+    for (const auto& [number, deferred] : mDeferredLines) {
+        if (deferred.live)
+            mRecords.Put(number, deferred.record);
+        else
+            mRecords.Erase(number);
+    }
     // The lines of the moved operations come out, sorted by their new records, and go
     // back in one merge with the others, which kept their order (no headers during a
-    // bulk change).
-    Items kept, moved;
+    // bulk change). The lines of the added, deleted and opened operations come out
+    // too, and those still shown go back in, laid out afresh, in the same merge.
+    Items kept, moved, placed;
     const Items items = Snapshot();
     kept.reserve(items.size());
-    for (const ListDataItem& item : items)
-        (mPendingRecords.count(LineOperation(item)) ? moved : kept).push_back(item);
+    for (const ListDataItem& item : items) {
+        const OpRefnum number = LineOperation(item);
+        if (mDeferredLines.count(number)) continue;
+        (mPendingRecords.count(number) ? moved : kept).push_back(item);
+    }
+    // The lines rebuilt lose the selection: the lines that stayed take theirs back, as
+    // they would have kept it with the lines changed one by one around them.
+    CocoaListViewController* controller = GetListView() ? GetListView()->GetListController() : nullptr;
+    std::unordered_set<uint64_t> selected;
+    auto key = [](const ListDataItem& item) { return uint64_t(item.type) << 32 | LineOperation(item); };
+    if (controller && controller->numberOfLines() == int32_t(items.size()))
+        for (const uint32_t line : GetListView()->GetSelectedLines()) {
+            const ListDataItem& item = items[line - 1];
+            if (item.type == kVUVListOperationItem && !mDeferredLines.count(LineOperation(item)) &&
+                !mPendingRecords.count(LineOperation(item)))
+                selected.insert(key(item));
+        }
     mPendingRecords.clear();
     OperationCompareData context = CompareData();
     auto before = [&](const ListDataItem& a, const ListDataItem& b) { return sCompareItems(&a, &b, 0, &context) < 0; };
+    Items shown;
+    for (const auto& [number, deferred] : mDeferredLines) {
+        if (!deferred.shown || !deferred.live) continue;
+        ListDataItem item;
+        item.type = kVUVListOperationItem;
+        item.data.op.op = number;
+        item.data.op.extended = deferred.extended ? 1 : 0;
+        shown.push_back(item);
+    }
+    std::sort(shown.begin(), shown.end(), before);
+    placed.reserve(shown.size());
+    for (const ListDataItem& item : shown) {
+        placed.push_back(item);
+        if (!item.data.op.extended) continue;
+        const Operation* record = mRecords.Find(item.data.op.op);
+        if (!record) continue;
+        Items splits = SplitLines(*record);
+        placed.insert(placed.end(), splits.begin(), splits.end());
+    }
+    mDeferredLines.clear();
     std::stable_sort(moved.begin(), moved.end(), before);
-    Items merged(items.size());
-    std::merge(kept.begin(), kept.end(), moved.begin(), moved.end(), merged.begin(), before);
+    Items others(moved.size() + placed.size());
+    std::merge(moved.begin(), moved.end(), placed.begin(), placed.end(), others.begin(), before);
+    Items merged(kept.size() + others.size());
+    std::merge(kept.begin(), kept.end(), others.begin(), others.end(), merged.begin(), before);
     ReplaceLines(merged);
+    if (selected.empty() || !controller || controller->numberOfLines() != int32_t(merged.size())) return;
+    for (size_t n = 0; n < merged.size(); ++n)
+        if (merged[n].type == kVUVListOperationItem && selected.count(key(merged[n])))
+            controller->selectLine(int(n), true);
 }
 
 void VUVCompteList::Show(OpRefnum number, bool extend) {

@@ -141,6 +141,22 @@ struct Follower {
         DeleteOne();
         AddOne();
     }
+    // Enough operations added, moved, split, opened and deleted in one bulk change that
+    // their lines are laid out in one merge at its end.
+    void BigBulk() {
+        VUVStackCompteLoad bulk(compte);
+        for (int n = 0; n < 12; ++n)
+            AddOne();
+        for (int n = 0; n < 6; ++n)
+            SplitOne();
+        ToggleOperation();
+        for (int n = 0; n < 4; ++n)
+            ChangeOne(n % 2 == 0);
+        ChangeOrDeleteSplit();
+        for (int n = 0; n < 5; ++n)
+            DeleteOne();
+        AddOne();
+    }
     // The register closed with its lines kept, a transfer event that adds (and
     // another that changes) an operation while it is closed, the register opened again.
     void TransferWhileClosed() {
@@ -251,6 +267,40 @@ TEST_F(CompteListFollow, RandomEditsLeaveTheLinesOfAFreshLoad) {
             }
             f.ExpectFresh();
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(CompteListFollow, ManyOperationsChangedInOneBulkChangeLeaveTheLinesOfAFreshLoad) {
+    struct Case {
+        const char* name;
+        Classement key;
+        bool ascendant;
+        bool groups;
+    } cases[] = {
+        {"date, grouped", kClassementDate, true, true},
+        {"category, grouped", kClassementCategorie, true, true},
+        {"amount newest first, headers off", kClassementMontant, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Follower f(uint32_t(c.key) * 104729u + c.groups);
+        for (int n = 0; n < 40; ++n)
+            f.AddOne();
+        for (int n = 0; n < 6; ++n)
+            f.SplitOne();
+        f.list = std::make_unique<TestCompteList>(f.compte);
+        f.list->ICompteModule();
+        f.list->GetPrefs()->displayGroups = c.groups;
+        f.list->Preload();
+        f.list->SetClassement(c.key, c.ascendant, kClassementDate, true);
+        for (int step = 0; step < 12; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            f.BigBulk();
+            f.ExpectFresh();
+            if (HasFatalFailure()) return;
+            f.ToggleOperation();
+            f.ToggleGroup();
         }
     }
 }

@@ -99,6 +99,26 @@ struct CompteListLines : ::testing::Test {
     std::unique_ptr<TestCompteList> list;
 };
 
+// Lines out of the sort order are still found where they are; a number without a
+// line is not, however the lines lie.
+TEST_F(CompteListLines, LinesOutOfOrderAreFoundAndMissingOnesAreNot) {
+    list->GetPrefs()->displayGroups = 0;
+    list->Preload();
+    ASSERT_EQ(Words(list->GetLines()), "O9 O7 O1 O5 O3");
+    list->GetLines().SwapItems(1, 5);
+    ASSERT_EQ(Words(list->GetLines()), "O3 O7 O1 O5 O9");
+    for (const auto& [number, line] : {std::pair{3u, 1u}, {7u, 2u}, {9u, 5u}}) {
+        SCOPED_TRACE(number);
+        uint32_t found = 0;
+        EXPECT_TRUE(list->FindOperation(OpRefnum(number), &found));
+        EXPECT_EQ(found, line);
+    }
+    EXPECT_FALSE(list->FindOperation(OpRefnum(4)));
+    EXPECT_FALSE(list->FindOperation(OpRefnum(11)));
+    list->GetLines().DeleteItem(1);
+    EXPECT_FALSE(list->FindOperation(OpRefnum(3)));
+}
+
 TEST_F(CompteListLines, SortsByTwoKeysThenDateThenNumber) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include "core/CPString.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -144,6 +145,22 @@ size_t MemoryCompte::IndexAfter(int32_t id) const {
     return size_t((id - kFirstId) / kBlockSize) + 1;
 }
 
+void MemoryCompte::IndexOperation(size_t block) {
+    const Operation& op = mBlocks[block].op;
+    const DataID number = op.header.dataID; // records are packed: no reference into one
+    const auto known = mOperationBlocks.find(number);
+    if (!op.header.deleted && number != 0)
+        mOperationBlocks[number] = block;
+    else if (known != mOperationBlocks.end() && known->second == block)
+        mOperationBlocks.erase(known);
+}
+
+void MemoryCompte::IndexSplit(DataID operation, size_t block) {
+    std::vector<size_t>& blocks = mSplitBlocks[operation];
+    const auto at = std::lower_bound(blocks.begin(), blocks.end(), block);
+    if (at == blocks.end() || *at != block) blocks.insert(at, block);
+}
+
 // ---- operations
 
 void MemoryCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
@@ -157,6 +174,7 @@ void MemoryCompte::AddOperation(Operation& op, int32_t* id, bool keepNumber) {
     op.montantSousOp = 0;
     op.montantTvaSousOp = 0;
     *id = Append(Block{true, op, SousOperation()});
+    IndexOperation(mBlocks.size() - 1);
     mAutoIncrement = nextCounter;
     ++mNbOfOperations;
     VUVCompte::AddOperation(op, id, keepNumber);
@@ -169,6 +187,12 @@ void MemoryCompte::ModifyOperation(int32_t id, const Operation& op) {
     newOp.header.type = kOperationDataType;
     newOp.header.modification = PlatformNow();
     BlockAt(id, true).op = newOp;
+    if (oldOp.header.dataID != newOp.header.dataID) {
+        const DataID oldNumber = oldOp.header.dataID;
+        const auto known = mOperationBlocks.find(oldNumber);
+        if (known != mOperationBlocks.end() && known->second == IndexAfter(id) - 1) mOperationBlocks.erase(known);
+    }
+    IndexOperation(IndexAfter(id) - 1);
     if (!oldOp.header.deleted) --mNbOfOperations;
     if (!newOp.header.deleted) ++mNbOfOperations;
     VUVCompte::ModifyOperation(id, oldOp, newOp);
@@ -188,11 +212,20 @@ void MemoryCompte::DeleteOperation(int32_t id) {
     Operation& stored = BlockAt(id, true).op;
     stored.header.deleted = 1;
     stored.header.modification = PlatformNow();
+    IndexOperation(IndexAfter(id) - 1);
     --mNbOfOperations;
 }
 
 void MemoryCompte::GetOperation(int32_t id, Operation* op) {
     *op = BlockAt(id, true).op;
+}
+
+bool MemoryCompte::FindOperation(DataID number, Operation* op, int32_t* id) {
+    const auto known = mOperationBlocks.find(number);
+    if (known == mOperationBlocks.end()) return false;
+    *op = mBlocks[known->second].op;
+    *id = kFirstId + int32_t(known->second) * kBlockSize;
+    return true;
 }
 
 bool MemoryCompte::GetFirstOperation(Operation& op, int32_t& id) {
@@ -228,6 +261,7 @@ void MemoryCompte::AddSousOperation(int32_t operationId, SousOperation& sousOp, 
     sousOp.header.dataID = DataID(op.sousOpsNbr + 1);
     sousOp.operation = uint16_t(op.header.dataID);
     *sousOpId = Append(Block{false, Operation(), sousOp});
+    IndexSplit(DataID(sousOp.operation), mBlocks.size() - 1);
     Operation& owner = BlockAt(operationId, true).op; // the append may have moved it
     owner.header.modification = PlatformNow();
     ++owner.sousOpsNbr;
@@ -244,6 +278,7 @@ void MemoryCompte::ModifySousOperation(int32_t operationId, SousOperation& newSo
     stored.header.type = kSousOperationDataType;
     stored.header.modification = PlatformNow();
     BlockAt(sousOpId, false).sousOp = stored;
+    IndexSplit(DataID(stored.operation), IndexAfter(sousOpId) - 1);
     Operation& op = BlockAt(operationId, true).op;
     if (!oldSousOp.header.deleted) {
         --op.sousOpsNbr;
@@ -281,7 +316,11 @@ bool MemoryCompte::GetFirstSousOperation(DataID operationNumber, SousOperation* 
 }
 
 bool MemoryCompte::GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) {
-    for (size_t i = IndexAfter(*id); i < mBlocks.size(); ++i) {
+    const auto known = mSplitBlocks.find(operationNumber);
+    if (known == mSplitBlocks.end()) return false;
+    const std::vector<size_t>& blocks = known->second;
+    for (auto at = std::lower_bound(blocks.begin(), blocks.end(), IndexAfter(*id)); at != blocks.end(); ++at) {
+        const size_t i = *at;
         const Block& block = mBlocks[i];
         if (block.isOperation || block.sousOp.header.deleted || block.sousOp.operation != operationNumber)
             continue;

@@ -66,6 +66,7 @@ private:
 #include "tests/support/MemoryResourceStorage.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class MemoryCompte : public VUVCompte {
@@ -170,6 +171,7 @@ public:
 
     using VUVCompte::GetOperation;
     void GetOperation(int32_t id, Operation* op) override;
+    bool FindOperation(DataID number, Operation* op, int32_t* id) override;
     bool GetFirstOperation(Operation& op, int32_t& id) override;
     bool GetNextOperation(Operation& op, int32_t& id) override;
     bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
@@ -191,12 +193,19 @@ private:
     int32_t Append(Block block);
     // The block index after a cursor id; 0 for a start.
     size_t IndexAfter(int32_t id) const;
+    // Keeps the live operation of a number, and the split blocks ever made for it, known.
+    void IndexOperation(size_t block);
+    void IndexSplit(DataID operation, size_t block);
 
     FSSpec mFile;
     MemoryResourceStorage mStore;
     VUVCompteResourceSets mSets;
     CPAliasResourceSet mAliases;
     std::vector<Block> mBlocks;
+    // By operation number: the block of its live operation, and the blocks (rising)
+    // of the splits made for it, deleted or not, so that no lookup walks every block.
+    std::unordered_map<DataID, size_t> mOperationBlocks;
+    std::unordered_map<DataID, std::vector<size_t>> mSplitBlocks;
     uint32_t mAutoIncrement = 0;
     int32_t mNbOfOperations = 0;
     MontantSet mTotal, mReport;
