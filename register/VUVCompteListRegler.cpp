@@ -536,6 +536,8 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
     const std::unordered_map<OpRefnum, int32_t> ids = VUVIndexSelectedOperations(compte, lines);
     VUVCompteTiersSet* set = compte.GetTiers();
     std::vector<std::string> recipients;
+    // Recipient i belongs to line i of the lines kept: only the operation lines are kept.
+    CPArray_T<ListDataItem> kept;
     for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
         ListDataItem item;
         lines.GetArrayItem(n, &item);
@@ -564,8 +566,9 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
             display = Text(name);
         }
         recipients.push_back(display.empty() ? address : display + " <" + address + ">");
+        kept.AddItem(item);
     }
-    mReglementMailLines = lines;
+    mReglementMailLines = kept;
 
     Str255 sender = {};
     FSSpec models;

@@ -22,6 +22,7 @@
 #include "tests/support/TestStrings.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <tuple>
 
@@ -121,7 +122,7 @@ protected:
         globals.SetSMTPPreferences(CPString("127.0.0.1"), server.Port(), false, CPString(""), CPString(""));
     }
     // Runs the settle command with the script as the user's input; the alerts told.
-    std::vector<std::string> Settle(const std::string& script) {
+    std::vector<std::string> Settle(const std::string& script, std::function<void()> action = {}) {
         PlatformScriptOptions options;
         options.goldenDir = std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/register";
         options.outDir = std::string(KAMBRIO_BINARY_DIR) + "/test-output/reglermail";
@@ -129,7 +130,10 @@ protected:
         std::string error;
         EXPECT_TRUE(runner.Load(script, error)) << error;
         EXPECT_TRUE(runner.Run([&] {
-            List().DoCommand(3016);
+            if (action)
+                action();
+            else
+                List().DoCommand(3016);
             PlatformEventPump::Shared().RunMain();
         }));
         for (const std::string& failure : runner.Failures()) ADD_FAILURE() << failure;
@@ -198,6 +202,40 @@ wait 2
         EXPECT_NE(messages[i].data.find("Subject: Avis de paiement"), std::string::npos) << messages[i].data;
         EXPECT_NE(messages[i].data.find(expected[i].text), std::string::npos) << messages[i].data;
     }
+}
+
+TEST_F(ReglerMail, LinesOtherThanOperationsTakeNoRecipientAndLeaveTheNoticesToTheirOwn) {
+    const short dupont = Tiers("Dupont SA", "Jean", "Dupont", "jean@exemple.org");
+    const short durand = Tiers("Durand", "", "Durand", "durand@exemple.org");
+    const OpRefnum loyer = Add("Loyer", -1234.5, dupont, "F12");
+    const OpRefnum travaux = Add("Travaux", -80, durand, "F13");
+    // A date group's header above the two operations.
+    CPArray_T<ListDataItem> lines;
+    ListDataItem header;
+    header.type = kVUVListGroupItem;
+    header.data.group.op = loyer;
+    lines.AddItem(header);
+    const CPArray_T<ListDataItem> ops = Lines({loyer, travaux});
+    for (uint32_t n = 1; n <= ops.GetNumItems(); ++n) {
+        ListDataItem item;
+        ops.GetArrayItem(n, &item);
+        lines.AddItem(item);
+    }
+    LocalSmtpServer server;
+    UseServer(server);
+    const std::vector<std::string> told = Settle(R"(
+wait 10
+window "Envoi d'emails d'avis de règlements"
+type "Avis"
+click 665,643
+wait 2
+)",
+                                                 [&] { EXPECT_TRUE(List().DisplaySendReglementsEmailsDialog(lines)); });
+    EXPECT_EQ(told, std::vector<std::string>{"2 mails envoyés."});
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rcptTo, std::vector<std::string>{"jean@exemple.org"});
+    EXPECT_EQ(messages[1].rcptTo, std::vector<std::string>{"durand@exemple.org"});
 }
 
 TEST_F(ReglerMail, ALineWithoutThirdPartyRefusesTheBox) {
