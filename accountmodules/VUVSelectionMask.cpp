@@ -662,6 +662,10 @@ void VUVSetSelectionEditor(VUVSelectionEditor editor) {
     gSelectionEditor = editor;
 }
 
+bool VUVOpSelectionModule::CanEditSelection() const {
+    return gSelectionEditor != nullptr;
+}
+
 // ---- through the installed module
 
 void VUVSetSelectionModule(VUVSelectionModule* module) {
@@ -670,6 +674,10 @@ void VUVSetSelectionModule(VUVSelectionModule* module) {
 
 VUVSelectionModule* VUVGetSelectionModule() {
     return gSelectionModule;
+}
+
+bool VUVCanEditSelection() {
+    return gSelectionModule && gSelectionModule->CanEditSelection();
 }
 
 bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,

@@ -166,6 +166,8 @@ public:
         return false;
     }
     virtual bool RemoveSousOperationCriteria(Handle, const CPDataEncoding&) { return false; }
+    // Whether SelectionDialog can show a dialog at all.
+    virtual bool CanEditSelection() const { return true; }
 };
 
 // The program's module: conversions against the account's tables (the group's when
@@ -185,6 +187,8 @@ public:
     bool SousOperationIsSelected(VUVCompte* compte, Operation& op, SousOperation& sousOp, Handle criteria,
                                  const CPDataEncoding& encoding) override;
     bool RemoveSousOperationCriteria(Handle criteria, const CPDataEncoding& encoding) override;
+    // Only with the criteria editor installed.
+    bool CanEditSelection() const override;
 };
 
 // Installs the module (not owned); null removes it.
@@ -192,6 +196,9 @@ void VUVSetSelectionModule(VUVSelectionModule* module);
 VUVSelectionModule* VUVGetSelectionModule();
 // The program's own module, made once and kept for the run.
 VUVOpSelectionModule& VUVGetOpSelectionModule();
+// Whether criteria can be edited now: a module is installed and its dialog can show.
+// The program installs both when it starts; a search offered without them is refused.
+bool VUVCanEditSelection();
 
 // Without a module: false, selection untouched.
 bool ConvertMaskToSelection(const VUVSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,

@@ -3,6 +3,7 @@
 // search.
 #include "group/VUVUserPreferences.h"
 
+#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
@@ -22,6 +23,7 @@ constexpr uint16_t kOptionKey = 0x0800;
 enum : short {
     kQuestionStrings = 353, kGroupStrings = 603, kOpenModuleIndex = 11, kTVAStrings = 630, kTVAIndex = 38,
     kPromptStrings = 407, kDetailTitleIndex = 7, kFindTitleIndex = 8, kCategoriesStrings = 627,
+    kSelectionStrings = 366, kNoSelectionEditorIndex = 23,
 };
 
 // The group modules that only need their accounts open: command, module, question.
@@ -197,6 +199,12 @@ bool VUVUserPreferences::DoUserShowEncoursEpargne() {
 
 bool VUVUserPreferences::EditDetailSelection(VUVSelectionMask& mask, short titleIndex, short* saved) {
     *saved = 0;
+    // The criteria are edited and evaluated by what the program installs at start;
+    // without it the search could neither ask nor find anything, so it says so.
+    if (!VUVCanEditSelection()) {
+        CPAlertDialog(kSelectionStrings, kNoSelectionEditorIndex);
+        return false;
+    }
     if (CPGetKeyModifiers() & kOptionKey) return VUVChooseSelection(GetOpSelections(), *saved);
     CPString title(kPromptStrings, titleIndex);
     return VUVCompteSelectionDialog(nullptr, title, mask, false, false, true, false);

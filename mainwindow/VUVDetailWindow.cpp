@@ -20,6 +20,7 @@
 #include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVDetailActions.h"
 #include "mainwindow/VUVDetailViews.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVSubDetailFilter.h"
 #include "mainwindow/VUVPrint.h"
 #include "mainwindow/VUVWindow.h"
@@ -351,17 +352,14 @@ void VUVDetail::SetMenuDevise(uint32_t code) {
     CPControl* control = GetDeviseMenuControl();
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!control || !group) return;
-    Str255 name = {};
-    group->GetDeviseName(code, name);
-    control->SetTitle(name);
-    control->SetValue(group->GetDeviseIndex(code));
+    VUVSetMenuDevise(*control, *group, code);
 }
 
 uint32_t VUVDetail::GetMenuDevise() {
     CPControl* control = GetDeviseMenuControl();
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!control || !group) return GetDeviseCode();
-    return group->GetNthDevise(short(control->GetValue()));
+    return VUVGetMenuDevise(*control, *group);
 }
 
 long VUVDetail::GetNotesPopUpAction() { return TakePopUpValue(GetNotesPopUpMenuControl()); }

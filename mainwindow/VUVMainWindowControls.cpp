@@ -8,6 +8,8 @@
 #include "mainwindow/VUVMainWindow.h"
 #include "records/UserCompte.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Text {
@@ -178,6 +180,7 @@ VUVDevisesPopUpButton::VUVDevisesPopUpButton(VUVUserPreferences* group, CPComman
 
 void VUVDevisesPopUpButton::LoadDevises() {
     RemoveItems();
+    mDeviseIds.clear();
     VUVUserDevisesSet* devises = mGroup ? mGroup->GetDevises() : nullptr;
     if (!devises) return;
     for (short n = 1, count = devises->GetResourcesCount(); n <= count; ++n) {
@@ -187,5 +190,36 @@ void VUVDevisesPopUpButton::LoadDevises() {
         Str255 name = {};
         CPGetFieldText(devise.monnaie, sizeof devise.monnaie, name);
         AddItem(name, true, false, false);
+        mDeviseIds.push_back(id);
     }
+}
+
+uint32_t VUVDevisesPopUpButton::GetItemDevise(long item) {
+    if (!mGroup || item < 1 || size_t(item) > mDeviseIds.size()) return 0;
+    return mGroup->DeviseIdToCode(mDeviseIds[size_t(item - 1)]);
+}
+
+long VUVDevisesPopUpButton::GetDeviseItem(uint32_t code) {
+    if (!mGroup) return 0;
+    // Code 0 stands for the reference currency, the set's first record.
+    const short id = code == 0 ? short(1) : mGroup->DeviseCodeToId(code);
+    if (id == 0) return 0;
+    const auto found = std::find(mDeviseIds.begin(), mDeviseIds.end(), id);
+    return found == mDeviseIds.end() ? 0 : long(found - mDeviseIds.begin()) + 1;
+}
+
+uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group) {
+    if (auto* devises = dynamic_cast<VUVDevisesPopUpButton*>(&control))
+        return devises->GetItemDevise(control.GetValue());
+    return group.GetNthDevise(short(control.GetValue()));
+}
+
+void VUVSetMenuDevise(CPControl& control, VUVUserPreferences& group, uint32_t code) {
+    Str255 name = {};
+    group.GetDeviseName(code, name);
+    control.SetTitle(name);
+    if (auto* devises = dynamic_cast<VUVDevisesPopUpButton*>(&control))
+        control.SetValue(devises->GetDeviseItem(code));
+    else
+        control.SetValue(group.GetDeviseIndex(code));
 }

@@ -118,14 +118,26 @@ private:
     CPPeriod* mPeriod;
 };
 
-// The group's currencies by name, in the set's order.
+// The group's currencies by name, in the set's order. A currency whose record cannot
+// be read is left out, so an item is mapped to its currency through the ids listed,
+// never through its position in the set.
 class VUVDevisesPopUpButton : public CPPopUpButton {
 public:
     VUVDevisesPopUpButton(VUVUserPreferences* group, CPCommandHandler* handler, CPBroadcaster* broadcaster,
                           uint32_t command, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                           long width, long height, long resizing, CPControlStyle style = 0);
     void LoadDevises();
+    // The currency code of an item (from 1); 0 for an item that lists none.
+    uint32_t GetItemDevise(long item);
+    // The item that lists a currency (0 = the reference currency); 0 when none does.
+    long GetDeviseItem(uint32_t code);
 
 private:
     VUVUserPreferences* mGroup;
+    std::vector<short> mDeviseIds; // the record id behind each item, in item order
 };
+
+// A currency menu read and set alike for every window that shows one: a currencies
+// pop-up by what it listed, any other menu by the currencies' order in the group.
+uint32_t VUVGetMenuDevise(CPControl& control, VUVUserPreferences& group);
+void VUVSetMenuDevise(CPControl& control, VUVUserPreferences& group, uint32_t code);

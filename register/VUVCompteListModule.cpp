@@ -10,6 +10,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/System.h"
+#include "mainwindow/VUVMainWindowControls.h"
 #include "register/VUVCompteListHeader.h"
 #include "register/VUVCompteListView.h"
 #include "ui/CPControl.h"
@@ -303,17 +304,14 @@ void VUVCompteList::SetMenuDevise(uint32_t code) {
     CPControl* control = GetDeviseMenuControl();
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!control || !group) return;
-    Str255 name = {};
-    group->GetDeviseName(code, name);
-    control->SetTitle(name);
-    control->SetValue(group->GetDeviseIndex(code));
+    VUVSetMenuDevise(*control, *group, code);
 }
 
 uint32_t VUVCompteList::GetMenuDevise() {
     CPControl* control = GetDeviseMenuControl();
     VUVUserPreferences* group = VUVGetUserPreferences();
     if (!control || !group) return GetDeviseCode();
-    return group->GetNthDevise(short(control->GetValue()));
+    return VUVGetMenuDevise(*control, *group);
 }
 
 // ---------------------------------------------------------------- commands

@@ -7,6 +7,7 @@
 #include "account/VUV3Compte.h"
 #include "accountmodules/VUVSelectionMask.h"
 #include "cocoa/CocoaListViewController.h"
+#include "core/CPException.h"
 #include "core/CPHandle.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +130,17 @@ private:
     }
 };
 
+// The group's records in memory; a currency named here cannot be read, as a damaged
+// record on disk.
+class DamagedDevisesStorage : public MemoryResourceStorage {
+public:
+    void GetResource(uint32_t session, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) override {
+        if (session == kVUVUserDevisesType && unreadable.count(id)) throw CPException(kIoErr, 258, 4);
+        MemoryResourceStorage::GetResource(session, id, encoding, buffer, size);
+    }
+    std::set<short> unreadable;
+};
+
 class RegisterPopUps : public HeadlessFixture {
 protected:
     void SetUp() override {
@@ -136,7 +149,7 @@ protected:
         PlatformSetScreenBounds(PlatformRect{0, 0, 900, 1440});
         scopedUI = std::make_unique<PlatformScopedUI>(ui);
         scopedDesktop = std::make_unique<PlatformScopedDesktop>(desktop);
-        group = std::make_unique<MemoryUserPreferences>();
+        group = std::make_unique<MemoryUserPreferences>(FSSpec(), &store);
         for (const char* name : {"EUR", "USD"}) {
             Devise devise;
             CPSetFieldText(devise.monnaie, sizeof devise.monnaie, Pascal(name));
@@ -262,6 +275,7 @@ protected:
     PlatformRecordingDesktop desktop;
     std::unique_ptr<PlatformScopedUI> scopedUI;
     std::unique_ptr<PlatformScopedDesktop> scopedDesktop;
+    DamagedDevisesStorage store; // before the group, which keeps its records in it
     std::unique_ptr<MemoryUserPreferences> group;
     TempFolder folder;
     NotesCompte* compte = nullptr;
@@ -490,6 +504,36 @@ TEST_F(RegisterPopUps, TheCurrencyChosenBecomesTheRegistersCurrency) {
     EXPECT_EQ(list->GetPrefs()->devise, CPFourCC("USD "));
     list->SetDeviseCode(CPFourCC("EUR "));
     EXPECT_EQ(shown->devise->GetValue(), 1) << "the pop-up follows a currency set another way";
+}
+
+// A currency whose record cannot be read is left out of the pop-up: the items after it
+// still choose their own currency, and a currency set another way shows its own item.
+TEST_F(RegisterPopUps, ACurrencyLeftOutOfThePopUpShiftsNoChoiceAfterIt) {
+    VUVUserDevisesSet& devises = *group->GetDevises();
+    // Between USD and GBP in the set's order: a currency whose record cannot be read.
+    for (const char* name : {"CHF", "GBP"}) {
+        Devise devise;
+        CPSetFieldText(devise.monnaie, sizeof devise.monnaie, Pascal(name));
+        devises.AddResource(devises.GetUniqueID(), Pascal(name), devise, nullptr);
+    }
+    store.unreadable.insert(devises.GetResourceID(Pascal("CHF")));
+    Devise unread;
+    ASSERT_FALSE(devises.ReadResource(devises.GetResourceID(Pascal("CHF")), &unread, sizeof unread));
+    ASSERT_EQ(group->GetNthDevise(3), CPFourCC("CHF ")) << "the set's third record is the damaged one";
+    Open();
+    ASSERT_EQ(Items(*shown->devise), "EUR|USD|GBP");
+    const struct {
+        int item;
+        uint32_t code;
+    } cases[] = {{3, CPFourCC("GBP ")}, {2, CPFourCC("USD ")}, {1, CPFourCC("EUR ")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(Choose(*shown->devise, c.item));
+        EXPECT_EQ(list->GetDeviseCode(), c.code);
+        EXPECT_EQ(list->GetPrefs()->devise, c.code);
+    }
+    list->SetDeviseCode(CPFourCC("GBP "));
+    EXPECT_EQ(shown->devise->GetValue(), 3) << "the item that lists it, not its place in the set";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // A small report table over accounts, shown as a table display of the main window: one
 // row per account, a column of income and one of expenses; line 1 the sum, line 2 the
 // count of operations, line 3 the largest amount. A cell opens the detail of its
-// account's operations of that side. The tests and the event scripts' scene share it.
+// account's operations of that side, which closes with the account; an account that
+// closes leaves an empty row, as a report forgets it. The tests and the event scripts'
+// scene share it.
 #pragma once
 
 #include "account/VUVCompte.h"
+#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "app/VUVContainer.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowTableView.h"
 #include "mainwindow/VUVModule.h"
@@ -37,15 +41,12 @@ inline void AddAmounts(VUVCompte& compte, std::initializer_list<double> amounts)
     }
 }
 
-// The operations of one account on one side: the detail filter behind a cell.
-class CompteCellFilter : public VUVDetailFilter, public CPCellViewer {
+// The operations of one account on one side: the detail filter behind a cell. It
+// follows the account, and its window closes when the account closes.
+class CompteCellFilter : public VUVCompteDetailFilter, public CPCellViewer {
 public:
     CompteCellFilter(VUVCompte& compte, MontantType side, short line)
-        : VUVDetailFilter(false, false, 7, side, 2), compte(compte), line(line) {
-        mKind = kDetailFilterCompte;
-    }
-    void Preload() override { PreloadCompte(compte); }
-    unsigned char* GetOwnerName(unsigned char* name) override { return compte.GetName(name); }
+        : VUVCompteDetailFilter(compte, false, false, 7, side, 2), compte(compte), line(line) {}
     VUVCompte& compte;
     short line;
 };
@@ -65,13 +66,21 @@ public:
 };
 
 // Columns first: income (1), expenses (2); one row per account.
-class CompteTable : public CPTable {
+class CompteTable : public CPTable, public CPListener {
 public:
     explicit CompteTable(std::vector<VUVCompte*> comptes)
         : CPTable(&buffer), comptes(std::move(comptes)), columns(*this, true, {"Recettes", "D\x8Epenses"}),
-          rows(*this, false, Names(this->comptes)) {}
+          rows(*this, false, Names(this->comptes)) {
+        if (gContainer) gContainer->AddListener(this, true);
+    }
+    // An account that closes is forgotten: its row stays, empty.
+    void ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void* data) override {
+        if (broadcastClass != kVUVContainerMessage || code != kVUVContainerCompteClosing) return;
+        for (VUVCompte*& compte : comptes)
+            if (compte && data == static_cast<VUVUserCompteServices*>(compte)) compte = nullptr;
+    }
     double EvaluateNumData(short c, short r, short line, RGBColor*, unsigned char*, CPHJustif*) override {
-        if (r < 1 || r > short(comptes.size())) return 0;
+        if (r < 1 || r > short(comptes.size()) || !comptes[size_t(r - 1)]) return 0;
         double sum = 0, largest = 0;
         int count = 0;
         Operation op;
@@ -91,7 +100,8 @@ public:
         return text;
     }
     CPCellViewer* OpenCell(short column, short row, short line, bool) override {
-        if (column < 1 || column > 2 || row < 1 || row > short(comptes.size())) return nullptr;
+        if (column < 1 || column > 2 || row < 1 || row > short(comptes.size()) || !comptes[size_t(row - 1)])
+            return nullptr;
         ++opened;
         lastLine = line;
         return new CompteCellFilter(*comptes[size_t(row - 1)], column == 1 ? kMontantCredit : kMontantDebit, line);

@@ -1,7 +1,9 @@
 // The main window over a copy of the sample group, showing a small table of its
 // accounts (income and expenses of each) as a table display: a cell's operations or a
 // title's chart fill the sub-view under the table, through the table's menu; windows
-// opened from it close with the group.
+// opened from it close with the group, a cell's detail window with its account. The
+// menu commands that no window takes go to the container, as the program's delegate
+// sends them.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
@@ -16,6 +18,8 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
+#include "platform/wm/PlatformResponder.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/CompteTable.h"
@@ -30,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +74,22 @@ private:
 
 struct SampleTableScene;
 
+// The application's delegate: what no window takes is the container's to validate and
+// perform (closing every account, among others).
+class ContainerCommands : public PlatformResponder {
+public:
+    explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
+    std::optional<bool> Validate(PlatformMenuItem& item) override {
+        bool enabled = false, checked = false;
+        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
+        return enabled;
+    }
+    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
+
+private:
+    VUV3Container& fContainer;
+};
+
 // What the sub-view shows, for the script's checks.
 class Status : public PlatformView {
 public:
@@ -83,7 +104,8 @@ private:
 };
 
 // The accounts' operations that carry a note (N) or an enclosure (P), for the script's
-// checks of what the detail windows change: "Compte courant: Loyer=NP".
+// checks of what the detail windows change: "Compte courant: Loyer=NP"; an account
+// closed since the scene opened is gone from the text ("aucun compte" when all are).
 class Marks : public PlatformView {
 public:
     explicit Marks(SampleTableScene& scene) : PlatformView(PlatformMakeRect(0, 0, 1, 1)), fScene(scene) {
@@ -121,6 +143,8 @@ struct SampleTableScene : ScriptScene {
         window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
         window->SetContext();
         window->SelectDisplay(kTableDisplay, true);
+        commands = std::make_unique<ContainerCommands>(*container);
+        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
         // The table's menu, as an analysis module puts its own in the bar.
         CPMenuBar bar;
         const int32_t menu = bar.AddMenu(PStr("Tableau").data, 1200);
@@ -138,6 +162,7 @@ struct SampleTableScene : ScriptScene {
         }
     }
     ~SampleTableScene() override {
+        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
         marks.reset();
         status.reset();
         window.reset();
@@ -160,11 +185,13 @@ struct SampleTableScene : ScriptScene {
     std::unique_ptr<SceneWindow> window;
     std::unique_ptr<Status> status;
     std::unique_ptr<Marks> marks;
+    std::unique_ptr<ContainerCommands> commands;
 };
 
 std::string Marks::DumpValue() const {
     std::string text;
     for (VUVCompte* compte : fScene.table ? fScene.table->comptes : std::vector<VUVCompte*>{}) {
+        if (!compte) continue;
         Str255 name = {};
         compte->GetName(name);
         std::string marked;
@@ -178,7 +205,7 @@ std::string Marks::DumpValue() const {
         text += std::string(text.empty() ? "" : "; ") + PlatformMacRomanToUTF8(Text(name)) + ": " +
                 (marked.empty() ? "-" : marked);
     }
-    return text;
+    return text.empty() ? "aucun compte" : text;
 }
 
 std::string Status::DumpValue() const {
