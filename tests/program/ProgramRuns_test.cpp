@@ -332,7 +332,9 @@ TEST_F(ProgramRuns, ADetailWindowListsTheOperationsOfATotalAndClosesWithItsAccou
                                        dir.Path("g"), "--out", work.path, "--goldens", source + "/tests/goldens/program"},
                                       work.path);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadAll(work.path + "/closed.json").find("Compte courant :"), std::string::npos);
+    const std::string closed = ReadAll(work.path + "/closed.json");
+    ASSERT_FALSE(closed.empty()) << "the script dumps the windows left";
+    EXPECT_EQ(closed.find("Compte courant :"), std::string::npos);
 }
 
 } // namespace
