@@ -101,6 +101,9 @@ VUVGraph::VUVGraph(CPPlateformWindowOwnerSupervisor& supervisor, CPTableView& vi
 
 VUVGraph::~VUVGraph() {
     SavePreferences();
+    // Its window hears no more of it: a preview going from in front of the window below
+    // makes the window the front one again, and the chart must not put its menu back.
+    if (CPWindow* window = GetWindow(); window && window->GetWindowOwner() == this) window->SetWindowOwner(nullptr);
     // Its menu leaves the bar with it, also when it goes while in front.
     CleanUpMenus();
     // Previews of the chart go first: they print from it.

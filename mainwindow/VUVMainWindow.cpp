@@ -450,6 +450,10 @@ VUVMainWindow::VUVMainWindow(VUV3Container& container, CPPlateformWindowOwnerSup
 }
 
 VUVMainWindow::~VUVMainWindow() {
+    // Its window hears no more of it: the windows that go with the display, in front of
+    // it, make it the front window again on their way, and a main window going must not
+    // be left the front one (nor put its menus back).
+    if (CPWindow* window = GetWindow(); window && window->GetWindowOwner() == this) window->SetWindowOwner(nullptr);
     if (--sMainWindowCount < 1) {
         sMainWindowCount = 0;
         sMainWindowIndex = 0;

@@ -29,6 +29,25 @@ void Tell(PlatformWindow& w, PlatformWindowChange change) {
     if (PlatformBackend* b = PlatformGetBackend()) b->WindowChanged(w, change);
 }
 
+// A window deleted while it was main (shown in front) hands key and main to the next
+// shown window, which is told as when the user brings it forward: drawn again for its
+// new look, then BecameKey. The window going is out of the order already and hears
+// nothing more; oldMain was taken before the deletion cut its sheet links.
+void HandOverMain(PlatformWindow* oldMain, PlatformWindow* gone) {
+    PlatformWindow* newMain = PlatformWindowServer::Shared().MainWindow();
+    if (oldMain == newMain) return;
+    if (oldMain == gone) oldMain = nullptr;
+    if (oldMain && !oldMain->IsClosed()) {
+        if (PlatformView* v = oldMain->ContentView()) v->SetNeedsDisplay();
+        if (PlatformView* v = oldMain->ToolbarView()) v->SetNeedsDisplay();
+        if (oldMain->Delegate()) oldMain->Delegate()->ResignedKey(*oldMain);
+    }
+    if (!newMain) return;
+    if (PlatformView* v = newMain->ContentView()) v->SetNeedsDisplay();
+    if (PlatformView* v = newMain->ToolbarView()) v->SetNeedsDisplay();
+    if (newMain->Delegate()) newMain->Delegate()->BecameKey(*newMain);
+}
+
 bool IsPress(PlatformEventKind k) {
     return k == PlatformEventKind::MouseDown || k == PlatformEventKind::RightMouseDown;
 }
@@ -286,12 +305,15 @@ PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std
 
 PlatformWindow::~PlatformWindow() {
     *fAlive = false;
+    // Taken before the sheet links are cut: they decide which window is main.
+    PlatformWindow* const oldMain = PlatformWindowServer::Shared().MainWindow();
     Tell(*this, PlatformWindowChange::Gone);
     if (fSheetParent) fSheetParent->fSheet = nullptr;
     if (fSheet) fSheet->fSheetParent = nullptr;
     if (fContent) fContent->SetWindowRecursive(nullptr);
     if (fToolbar) fToolbar->SetWindowRecursive(nullptr);
     PlatformWindowServer::Shared().Remove(this);
+    HandOverMain(oldMain, this);
 }
 
 void PlatformWindow::SetFrame(PlatformFRect frame) {
@@ -459,9 +481,13 @@ bool PlatformWindow::PerformClose() {
 void PlatformWindow::Close() {
     if (fClosed) return;
     if (fSheetParent) fSheetParent->EndSheet(this);
+    // Taken while the window still counts: the main window closing hands the front to
+    // the window behind, which is told; the closing window hears WillClose only.
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* const oldMain = server.MainWindow();
     fVisible = false;
     fClosed = true;
-    PlatformWindowServer::Shared().SendBack(this);
+    server.SendBack(this, oldMain);
     Tell(*this, PlatformWindowChange::Closed);
     // Told last: whoever owns the window may delete it from here.
     if (PlatformWindowDelegate* delegate = fDelegate) delegate->WillClose(*this);
@@ -998,11 +1024,12 @@ void PlatformWindowServer::PresentWindows() {
 }
 
 void PlatformWindowServer::Reset() {
-    // Windows left over are closed without telling their delegates, which may be gone.
-    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
-        w->SetDelegate(nullptr);
-        w->Close();
-    }
+    // Windows left over are closed without telling their delegates, which may be gone:
+    // every delegate is let go before any window closes, as each closing hands the
+    // front to the next window.
+    const std::vector<PlatformWindow*> windows(fWindows);
+    for (PlatformWindow* w : windows) w->SetDelegate(nullptr);
+    for (PlatformWindow* w : windows) w->Close();
     fModal.clear();
     fCursor = 0;
     fViewCursor = false;

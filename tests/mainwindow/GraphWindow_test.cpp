@@ -277,9 +277,12 @@ TEST_F(GraphWindow, PrintsOnePageWithTheStandardBandsThroughItsPreview) {
     EXPECT_NE(text.find("Graphique de R2 — imprimé le " + Text(CPDateToShortString(kClock, date))), std::string::npos)
         << text;
     EXPECT_NE(text.find("Page 1 sur 1"), std::string::npos) << text;
-    // The preview goes with the chart.
+    // The preview goes with the chart; the chart's window, in front again a moment, does
+    // not bring the chart's menu back into the bar.
     graph->DoCommand(kCPCloseCommand);
     EXPECT_EQ(PlatformWindowServer::Shared().FindByTitle("Aperçu de Graphique de R2"), nullptr);
+    int32_t menu = 0;
+    EXPECT_FALSE(CPMenuBar().GetMenuByID(kVUVGraphMenuID, &menu));
     PlatformSetTestClock(std::nullopt);
 }
 

@@ -261,3 +261,17 @@ TEST_F(SubDisplays, MessagesShrinkWithTheViewButNotBelow14AndTheButtonSitsInTheM
     EXPECT_EQ(frame.top, (200 - 26) / 2 + 40);
     EXPECT_EQ(withButton.GetButton()->GetPlatformButton()->BezelStyle(), PlatformBezelStyle::TexturedRounded);
 }
+
+TEST_F(SubDisplays, AMainWindowGoingWithItsChartInFrontIsNotLeftTheFrontMainWindow) {
+    CompteTableDisplay& display = Open(nullptr);
+    window->GetWindow()->Show();
+    display.GetTableView()->GetSelection()->SelectRow(1, 0);
+    ASSERT_TRUE(display.GetTableView()->DoCommand(kCPTableViewRowCommand));
+    ASSERT_EQ(Windows().size(), 1u);
+    // The chart goes with the window's display: the window behind it, going too, hears
+    // nothing of the front on its way.
+    window.reset();
+    EXPECT_EQ(VUVMainWindow::GetFrontMainWindow(), nullptr);
+    EXPECT_EQ(Windows().size(), 0u);
+    EXPECT_FALSE(InMenuBar(kVUVGraphMenuID));
+}
