@@ -128,6 +128,30 @@ void CocoaNSTableView::RightMouseDown(const PlatformEvent& e) {
     if (row >= 0 && _cp_listView) _cp_listView->LongClickInLine(short(row), ClickPoint(e));
 }
 
+bool CocoaNSTableView::ContextMenuForRow(int row) {
+    if (!_cp_listView || row < 0 || row >= NumberOfRows()) return false;
+    // The row's middle, at the left of what is shown, as a click there would hand it
+    // over (v up from the table's bottom), so the pane finds the same line and column.
+    const PlatformFRect r = RectOfRow(row);
+    const float x = VisibleRect().origin.x + 1;
+    const Point click{int16_t(int32_t(Frame().size.height - (r.origin.y + r.size.height / 2))), int16_t(int32_t(x))};
+    // The menu's corner: the row's bottom left, in the pane's view.
+    std::optional<Point> place;
+    if (const PlatformView* paneView = _cp_listView->GetCocoaView()) {
+        const PlatformFPoint p = paneView->ConvertFromWindow(ConvertToWindow({x + 8, r.MaxY()}));
+        place = Point{int16_t(int32_t(p.y)), int16_t(int32_t(p.x))};
+    }
+    CPListView* pane = _cp_listView;
+    struct PlaceScope {
+        CPListView* pane;
+        ~PlaceScope() { pane->SetKeyMenuPlace(std::nullopt); }
+    } placeScope{pane};
+    pane->SetKeyMenuPlace(place);
+    PaneRowScope scope(_controller, row);
+    pane->LongClickInLine(short(row), click);
+    return true;
+}
+
 bool CocoaNSTableView::KeyDown(const PlatformEvent& e) {
     const short modifiers = CocoaTranslateModifiers(e.modifiers);
     if (_cp_listView) {

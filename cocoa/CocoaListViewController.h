@@ -37,6 +37,9 @@ public:
     void HandleMouseMoved(PlatformFPoint viewPoint) override;
     void cursorChanged() { _cursorValid = false; }
     bool CanDragRows(const PlatformIndexSet& rows, PlatformFPoint p) override;
+    // Shift-F10 or the Menu key: the pane's line menu, as a right click on the row
+    // would open it, placed under the row.
+    bool ContextMenuForRow(int row) override;
     void DrawCell(PlatformCGContext& context, int column, int row, PlatformFRect cellFrame, bool selected) override;
     void HighlightSelectionInClipRect(PlatformCGContext& context, PlatformFRect clip) override;
 

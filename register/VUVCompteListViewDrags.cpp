@@ -81,9 +81,10 @@ CPHandleStream* StreamOf(const std::string& bytes) {
 void VUVCompteListView::LongClickInLine(short, Point) {
     if (!IsActive()) return;
     // The table selected the line alone first when it was not selected. The point the
-    // table hands over is measured up from its bottom: the menu goes where the mouse is.
+    // table hands over is measured up from its bottom: the menu goes where the mouse is,
+    // or under the line when the keyboard asked for it.
     Point where{};
-    GetMousePos(&where);
+    GetContextMenuPlace(&where);
     VUVCompteListContextMenu menu(mList);
     menu.Show(*this, where);
 }

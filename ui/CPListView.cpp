@@ -185,6 +185,14 @@ void CPListView::SetSelectionByID(const std::vector<long>& ids) {
     SelectionChanged();
 }
 
+void CPListView::GetContextMenuPlace(Point* where) {
+    if (!where) return;
+    if (fKeyMenuPlace)
+        *where = *fKeyMenuPlace;
+    else
+        GetMousePos(where);
+}
+
 bool CPListView::PointToLine(Point where, short* line) {
     if (!fListController) return false;
     CocoaNSTableView* table = fListController->tableView();

@@ -11,6 +11,7 @@
 #include "ui/CPDragAndDrop.h"
 #include "ui/CPPane.h"
 
+#include <optional>
 #include <vector>
 
 class CPWindow;
@@ -87,6 +88,11 @@ public:
     virtual bool LineToRect(short line, Rect* r);
     virtual bool ClickInLine(short, Point, bool, short) { return true; }
     virtual void LongClickInLine(short, Point) {}
+    // Where a line's contextual menu goes, in the pane's coordinates: under the line
+    // when the keyboard asked for the menu, else at the mouse.
+    void GetContextMenuPlace(Point* where);
+    // Set by the platform table around a menu asked from the keyboard.
+    void SetKeyMenuPlace(std::optional<Point> place) { fKeyMenuPlace = place; }
     virtual void ScrollToTop();
     virtual void ScrollToBottom();
     virtual void ScrollBy(short lines);
@@ -159,6 +165,7 @@ protected:
     bool fPermanentHighlight = false;
     bool fCanMoveSelection = false;
     short fNextLineToPrint = 0;
+    std::optional<Point> fKeyMenuPlace;
     CocoaListViewController* fListController;  // owned through the pane
 };
 

@@ -16,6 +16,8 @@ constexpr PlatformKeyName kKeys[] = {
     {"F6", 0x61, 0xF709, false},         {"F7", 0x62, 0xF70A, false},        {"F8", 0x64, 0xF70B, false},
     {"F9", 0x65, 0xF70C, false},         {"F10", 0x6D, 0xF70D, false},       {"F11", 0x67, 0xF70E, false},
     {"F12", 0x6F, 0xF70F, false},
+    // The context-menu key of PC keyboards.
+    {"Menu", 0x6E, 0xF735, false},
 };
 
 // US layout: the key codes of the characters, in code order.

@@ -87,9 +87,43 @@ public:
         }
     }
 
+    // What screen readers are told: a menu whose items carry their titles, their
+    // checks and the highlight (as the selected item); a click on one chooses it.
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+        info.role = PlatformAccessibleRole::Menu;
+        return info;
+    }
+    int AccessibleItemCount() const override { return int(fItems.size()); }
+    PlatformAccessibleInfo AccessibleItem(int i) const override {
+        PlatformAccessibleInfo info;
+        info.role = PlatformAccessibleRole::MenuItem;
+        if (i < 0 || i >= int(fItems.size())) return info;
+        const PlatformPopUpItem& item = fItems[size_t(i)];
+        if (item.separator) {
+            info.enabled = false;
+            return info;
+        }
+        info.name = item.title;
+        info.enabled = item.enabled;
+        info.checkable = true;
+        info.checked = item.state == 1 || !item.mark.empty();
+        info.selected = i == fHighlighted && Choosable(i);
+        if (Choosable(i)) info.actions = {"click"};
+        return info;
+    }
+    bool AccessibleItemAction(int i, const std::string& action) override {
+        if (action != "click" || !fOpen || !Choosable(i)) return false;
+        PlatformEventPump::Shared().StopModal(i);
+        return true;
+    }
+    // The list answers while its loop runs.
+    void SetOpen(bool open) { fOpen = open; }
+
 private:
     std::vector<PlatformPopUpItem> fItems;
     int fHighlighted;
+    bool fOpen = false;
     PlatformTextStyle fFont;
     std::vector<float> fTops;  // one per item, then the bottom
 };
@@ -119,6 +153,7 @@ int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool 
         if (!frame.Contains(g)) return std::make_pair(false, -1);
         return std::make_pair(true, list.IndexAt(g.y - frame.origin.y));
     };
+    list.SetOpen(true);
     // Every event goes to the list while it is open.
     const int chosen = pump.RunModal("pop-up list", [&](const PlatformEvent& e) {
         switch (e.kind) {
@@ -160,6 +195,7 @@ int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool 
         }
         return true;
     });
+    list.SetOpen(false);
     window.SetContentView(nullptr);
     window.Close();
     return chosen;

@@ -1,5 +1,7 @@
 #include "platform/kit/PlatformTableView.h"
 
+#include "platform/System.h"
+#include "platform/event/PlatformKeys.h"
 #include "platform/gfx/PlatformText.h"
 #include "platform/kit/PlatformTheme.h"
 
@@ -696,6 +698,19 @@ void PlatformTableView::RightMouseDown(const PlatformEvent& e) {
 bool PlatformTableView::KeyDown(const PlatformEvent& e) {
     auto* clip = dynamic_cast<PlatformClipView*>(Superview());
     const bool shift = e.modifiers & kPlatformShiftKey;
+    if (IsContextMenuKey(e)) {
+        // The menu of the first selected row, shown where the row is; none without a selection.
+        const int row = fSelection.First();
+        if (row < 0 || row >= fRows) {
+            PlatformBeep();
+            if (PlatformBackend* b = PlatformGetBackend()) b->Beep();
+            return true;
+        }
+        ScrollRowToVisible(row);
+        bool shown = false;
+        Guarded([&] { shown = ContextMenuForRow(row); });
+        return shown;
+    }
     switch (e.ch) {
         case 0xF700:  // up
         case 0xF701: {  // down
@@ -730,6 +745,14 @@ bool PlatformTableView::KeyDown(const PlatformEvent& e) {
         default:
             return false;
     }
+}
+
+bool PlatformTableView::IsContextMenuKey(const PlatformEvent& e) {
+    const PlatformKeyName* f10 = PlatformFindKeyName("F10");
+    const PlatformKeyName* menu = PlatformFindKeyName("Menu");
+    const uint16_t mods = e.modifiers & (kPlatformCmdKey | kPlatformShiftKey | kPlatformOptionKey | kPlatformControlKey);
+    if (menu && e.ch == menu->ch) return mods == 0;
+    return f10 && e.ch == f10->ch && mods == kPlatformShiftKey;
 }
 
 // Drops

@@ -218,6 +218,11 @@ public:
     void TrackMouseUp(const PlatformEvent& e);
     // Whether the rows may start a drag from the point; by default the data source decides.
     virtual bool CanDragRows(const PlatformIndexSet& rows, PlatformFPoint p);
+    // The contextual menu asked from the keyboard (Shift-F10 or the Menu key) for the
+    // first selected row, already scrolled into view; false when the table has none.
+    virtual bool ContextMenuForRow(int /*row*/) { return false; }
+    // Shift-F10, or the Menu key alone.
+    static bool IsContextMenuKey(const PlatformEvent& e);
 
     // Drops.
     uint32_t DraggingUpdated(PlatformDragSession& session, PlatformFPoint windowPoint) override;

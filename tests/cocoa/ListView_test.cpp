@@ -7,6 +7,7 @@
 #include "core/CPStream.h"
 #include "graphics/CPPrintable.h"
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "platform/event/PlatformKeys.h"
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPWindow.h"
 
@@ -66,7 +67,13 @@ public:
                " h=" + std::to_string(where.h) + "; ";
         return clickAnswer;
     }
-    void LongClickInLine(short line, Point) override { log += "long " + std::to_string(line) + "; "; }
+    void LongClickInLine(short line, Point where) override {
+        log += "long " + std::to_string(line) + "; ";
+        clickedAt.push_back(where);
+        Point place{};
+        GetContextMenuPlace(&place);
+        menuPlaces.push_back(place);
+    }
     bool HandleKeyDown(unsigned char c, short m) override {
         if (c == 8) {
             log += "delete; ";
@@ -106,6 +113,7 @@ public:
 
     Header* header;
     std::string log;
+    std::vector<Point> clickedAt, menuPlaces;
     std::string printed;
     int cursorAsks = 0;
     bool clickAnswer = true;
@@ -275,6 +283,58 @@ TEST_F(ListView, KeysMoveTheSelectionAsTheListSays) {
     EXPECT_EQ(table->SelectedRowIndexes().ToString(), "0");
     key(0xF72B);
     EXPECT_EQ(list->GetFirstVisibleLine(), (40 * 20 - 176) / 18);
+}
+
+TEST_F(ListView, MenuKeysOpenTheFirstSelectedLinesMenuUnderIt) {
+    platform->MakeFirstResponder(table);
+    const char32_t f10 = PlatformFindKeyName("F10")->ch, menuKey = PlatformFindKeyName("Menu")->ch;
+    auto key = [&](char32_t ch, uint16_t mods = 0) {
+        PlatformWindowServer::Shared().Route(Key(platform->Id(), ch, 0, mods));
+    };
+    list->SetNbOfLines(40);
+    // Nothing selected: no menu, a beep.
+    list->SelectAllLines(false);
+    list->log.clear();
+    const uint32_t beeps = PlatformBeepCount();
+    key(f10, kPlatformShiftKey);
+    EXPECT_EQ(list->log, "");
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+
+    // The first selected line, off screen, comes into view and its menu opens under it;
+    // the point handed over is the row's as a click at the list's left would give it.
+    list->SetSelection({30, 12});
+    list->log.clear();
+    key(f10, kPlatformShiftKey);
+    EXPECT_EQ(list->log, "long 12; ");
+    EXPECT_LE(list->GetFirstVisibleLine(), 12);
+    EXPECT_GE(list->GetLastVisibleLine(), 12);
+    const PlatformFRect row = table->RectOfRow(12);
+    ASSERT_EQ(list->clickedAt.size(), 1u);
+    EXPECT_EQ(list->clickedAt[0].h, 1);
+    EXPECT_EQ(list->clickedAt[0].v, int16_t(table->Frame().size.height - (row.origin.y + row.size.height / 2)));
+    const PlatformFPoint bottom = list->GetCocoaView()->ConvertFromWindow(table->ConvertToWindow({0, row.MaxY()}));
+    EXPECT_EQ(list->menuPlaces[0].v, int16_t(bottom.y));
+    EXPECT_GT(list->menuPlaces[0].v, 24);
+    EXPECT_LE(list->menuPlaces[0].v, 200);
+    EXPECT_EQ(list->menuPlaces[0].h, 9);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "12,30");
+
+    // The Menu key alone does the same; F10 alone is the menu bar's, and other
+    // modifiers leave both keys alone.
+    list->log.clear();
+    key(menuKey);
+    key(f10);
+    key(f10, kPlatformShiftKey | kPlatformCmdKey);
+    key(menuKey, kPlatformOptionKey);
+    EXPECT_EQ(list->log, "long 12; ");
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+
+    // Once the menu is gone, a click's menu goes to the mouse again.
+    Point place{}, mouse{};
+    list->GetContextMenuPlace(&place);
+    list->GetMousePos(&mouse);
+    EXPECT_EQ(place.h, mouse.h);
+    EXPECT_EQ(place.v, mouse.v);
 }
 
 TEST_F(ListView, SelectedLinesMoveAsOneBlock) {

@@ -41,6 +41,8 @@ TEST(PresenterInput, KeysBecomeTheProgramsKeys) {
         {"Page_Down", 0, true, 0xF72D, 0x79, 0, false},
         {"Escape", 0, true, 0x1B, 0x35, 0, false},
         {"F10", 0, true, 0xF70D, 0x6D, 0, false},
+        {"F10", kShift, true, 0xF70D, 0x6D, kPlatformShiftKey, false},
+        {"Menu", 0, true, 0xF735, 0x6E, 0, false},
         {"o", kControl, true, U'o', 0x1F, kPlatformCmdKey, false},
         {"W", kControl | kShift, true, U'W', 0x0D, kPlatformCmdKey | kPlatformShiftKey, false},
         {"eacute", 0, true, U'é', 0xFF, 0, false},

@@ -13,6 +13,8 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
+#include "platform/event/PlatformKeys.h"
 #include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformDrag.h"
@@ -29,10 +31,13 @@
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -351,6 +356,129 @@ TEST_F(RegisterMouse, TheContextMenuChecksWhatTheLinesShareAndAppliesAChoiceInOn
         EXPECT_FALSE(PlatformIsMenuItemEnabled(menu.GetMenu().GetMenuHandle(), edit));
         EXPECT_FALSE(menu.Choose(edit, menu.GetMenu().GetMenuID(), edit));
     }
+}
+
+TEST_F(RegisterMouse, ShiftF10OpensTheMenuOfTheSelectedLinesAndItsChoiceIsOneUndo) {
+    Sample();
+    TestCompteList* list = Open();
+    list->ShowGroups(false);
+    VUVCompteListView& view = *list->GetListView();
+    ASSERT_EQ(Words(list->GetLines()), "O1 O3 O5 O7");
+    PlatformWindow& w = *list->GetWindow()->GetCocoaWindow();
+    w.OrderFront();
+    CocoaNSTableView* table = view.GetListController()->tableView();
+    ASSERT_TRUE(w.MakeFirstResponder(table));
+
+    // The categories submenu's title, as the menu shows it.
+    Select(view, {1, 2});
+    std::string categoriesTitle;
+    {
+        VUVCompteListContextMenu menu(*list);
+        for (short i = 1; i <= menu.GetMenu().GetNbOfItems(); ++i) {
+            uint8_t m = 0;
+            PlatformGetItemMark(menu.GetMenu().GetMenuHandle(), i, &m);
+            if (m != kVUVContextCategoriesMenu) continue;
+            Str255 name = {};
+            menu.GetMenu().GetItem(i, name);
+            categoriesTitle = PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+        }
+    }
+    ASSERT_FALSE(categoriesTitle.empty());
+
+    // Each wait of an open list runs the next step: it reads the list as a screen
+    // reader would, then types.
+    std::deque<std::function<void()>> steps;
+    backend->SetInputSource([&](uint32_t) {
+        if (steps.empty()) return false;
+        const std::function<void()> step = std::move(steps.front());
+        steps.pop_front();
+        step();
+        return true;
+    });
+    const auto openList = []() -> PlatformView* {
+        for (PlatformWindow* p : PlatformWindowServer::Shared().Windows())
+            if (p->IsVisible() && p->Kind() == PlatformWindowKind::Popup) return p->ContentView();
+        return nullptr;
+    };
+    const auto type = [&](const char* name, int times = 1) {
+        const PlatformKeyName* k = PlatformFindKeyName(name);
+        for (int n = 0; n < times; ++n) PlatformEventPump::Shared().Post(Key(0, k->ch, k->code));
+    };
+    // Down presses from the highlighted item (-1: none) to another: one per choosable
+    // item on the way. A menu opens with none, a submenu on its first item.
+    const auto downsTo = [](PlatformView& open, int index, int from) {
+        int downs = 0;
+        for (int i = from + 1; i <= index; ++i) downs += open.AccessibleItem(i).actions.empty() ? 0 : 1;
+        return downs;
+    };
+    const auto itemNamed = [](PlatformView& open, const std::string& name) {
+        for (int i = 0; i < open.AccessibleItemCount(); ++i)
+            if (open.AccessibleItem(i).name == name) return i;
+        return -1;
+    };
+    const auto checkedItems = [](PlatformView& open) {
+        std::vector<std::string> names;
+        for (int i = 0; i < open.AccessibleItemCount(); ++i)
+            if (open.AccessibleItem(i).checked) names.push_back(open.AccessibleItem(i).name);
+        return names;
+    };
+    const PlatformKeyName* f10 = PlatformFindKeyName("F10");
+    const auto shiftF10 = [&] {
+        PlatformWindowServer::Shared().Route(Key(w.Id(), f10->ch, f10->code, kPlatformShiftKey));
+    };
+    const std::string before = Stored();
+
+    // Escape closes the menu; nothing changes. The menu opens under the first line.
+    PlatformFRect frame{};
+    steps.push_back([&] {
+        PlatformView* open = openList();
+        ASSERT_NE(open, nullptr);
+        frame = open->Window()->Frame();
+        EXPECT_EQ(open->AccessibleInfo().role, PlatformAccessibleRole::Menu);
+        ASSERT_GE(itemNamed(*open, categoriesTitle), 0);
+        EXPECT_EQ(open->AccessibleItem(itemNamed(*open, categoriesTitle)).role, PlatformAccessibleRole::MenuItem);
+        type("Escape");
+    });
+    shiftF10();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(openList(), nullptr);
+    EXPECT_EQ(Stored(), before);
+    const PlatformFPoint rowBottom = table->ConvertToWindow({0, table->RectOfRow(0).MaxY()});
+    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + rowBottom.y, 1);
+    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + rowBottom.x + 9, 1);
+
+    // Both rents share Loyer, checked; Alimentation chosen with the arrows and Return
+    // goes on both, and one undo gives both theirs back.
+    std::vector<std::string> checked;
+    steps.push_back([&] {
+        PlatformView* open = openList();
+        ASSERT_NE(open, nullptr);
+        EXPECT_FALSE(open->AccessibleItem(0).selected);
+        type("Down", downsTo(*open, itemNamed(*open, categoriesTitle), -1));
+        type("Right");
+    });
+    steps.push_back([&] {
+        PlatformView* open = openList();
+        ASSERT_NE(open, nullptr);
+        checked = checkedItems(*open);
+        EXPECT_TRUE(open->AccessibleItem(0).selected);
+        type("Down", downsTo(*open, itemNamed(*open, "Alimentation"), 0));
+        type("Return");
+    });
+    shiftF10();
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(checked, std::vector<std::string>{"Loyer"});
+    EXPECT_EQ(Stored(), "Loyer f\x8Evrier [Alimentation] | Loyer [Alimentation] | Courses [Alimentation] /Pain /Viande "
+                        "| Salaire [Salaire]");
+    ASSERT_TRUE(list->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(Stored(), before);
+
+    // Nothing selected: no menu, a beep.
+    view.SelectNone();
+    const uint32_t beeps = PlatformBeepCount();
+    shiftF10();
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_EQ(openList(), nullptr);
 }
 
 // ---------------------------------------------------------------- drags

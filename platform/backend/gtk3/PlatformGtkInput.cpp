@@ -33,6 +33,7 @@ constexpr NamedKey kNamedKeys[] = {
     {GDK_KEY_F1, "F1", false},   {GDK_KEY_F2, "F2", false},   {GDK_KEY_F3, "F3", false},   {GDK_KEY_F4, "F4", false},
     {GDK_KEY_F5, "F5", false},   {GDK_KEY_F6, "F6", false},   {GDK_KEY_F7, "F7", false},   {GDK_KEY_F8, "F8", false},
     {GDK_KEY_F9, "F9", false},   {GDK_KEY_F10, "F10", false}, {GDK_KEY_F11, "F11", false}, {GDK_KEY_F12, "F12", false},
+    {GDK_KEY_Menu, "Menu", false},
 };
 
 }  // namespace
