@@ -5,6 +5,7 @@ the keyboard, reads the rows of a list, and follows the focus as Tab moves it.""
 
 import os
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
@@ -130,6 +131,51 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
         check(names == ["01/03 Loyer 0,00", "02/03 Courses 37,00", "03/03 Salaire 74,00"],
               "the rows read " + repr(names))
         check(all(r.getRoleName() == "table row" for r in rows[:3]), "the rows are table rows")
+
+    # The list's contextual menu from the keyboard: Down selects the first row, Shift-F10
+    # opens its menu, which the reader finds as a menu of named items and whose item
+    # highlighted by the arrows it hears as the focus; Return chooses it.
+    menu_heard = []
+
+    def menu_focused(event):
+        if event.detail1 == 1:
+            try:
+                menu_heard.append((event.source.getRoleName(), event.source.name))
+            except Exception:
+                pass
+
+    found_menu = []
+
+    def read_menu():
+        menu = find(app, "menu", timeout=5)
+        if menu is not None:
+            found_menu.append([(menu.getChildAtIndex(i).getRoleName(), menu.getChildAtIndex(i).name)
+                               for i in range(menu.childCount)])
+
+    pyatspi.Registry.registerEventListener(menu_focused, "object:state-changed:focused")
+    operations = ds.window_titled(desktop, scenes.pid, "Opérations")
+    menu_steps = [lambda: desktop.focus(operations), lambda: desktop.xdotool("key", "Down"),
+                  lambda: desktop.xdotool("key", "shift+F10"), read_menu, lambda: desktop.xdotool("key", "Down"),
+                  lambda: desktop.xdotool("key", "Return")]
+
+    def menu_step():
+        if menu_steps:
+            menu_steps.pop(0)()
+            return True
+        GLib.timeout_add(1500, lambda: pyatspi.Registry.stop() or False)
+        return False
+
+    GLib.timeout_add(700, menu_step)
+    GLib.timeout_add(20000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(menu_focused, "object:state-changed:focused")
+    print("menu read:", found_menu, "focus heard:", menu_heard)
+    check(found_menu and found_menu[0] == [("menu item", "Modifier"), ("menu item", "Supprimer")],
+          "Shift-F10 opens a menu read as its named items")
+    check(("menu item", "Modifier") in menu_heard, "the item the arrows highlight is heard")
+    with tempfile.TemporaryDirectory() as work:
+        chosen = ds.dump_values(scenes.dump(os.path.join(work, "menu.json")), "id", "list")
+    check(any("last=menu 0 Modifier" in v for v in chosen), "Return chose the item for the first row " + repr(chosen))
 
     # The focus follows Tab: the reader hears each new focus.
     heard = []

@@ -109,8 +109,22 @@ AtkRole RoleOf(PlatformAccessibleRole r) {
     return ATK_ROLE_PANEL;
 }
 
+// An open pop-up list (a menu) holds the keyboard: its highlighted item is the focus.
+std::pair<PlatformView*, int> PopUpHighlight() {
+    for (PlatformWindow* w : PlatformWindowServer::Shared().Windows()) {
+        if (!w->IsVisible() || w->Kind() != PlatformWindowKind::Popup || !w->ContentView()) continue;
+        PlatformView* list = w->ContentView();
+        if (list->AccessibleInfo().role != PlatformAccessibleRole::Menu) continue;
+        for (int i = 0; i < list->AccessibleItemCount(); ++i)
+            if (list->AccessibleItem(i).selected) return {list, i};
+        return {list, -1};
+    }
+    return {nullptr, -1};
+}
+
 bool IsFocused(const KambrioViewAccessible* a) {
-    if (!a->view || a->item >= 0) return false;
+    if (a->view && a->item >= 0) return PopUpHighlight() == std::make_pair(a->view, a->item);
+    if (!a->view) return false;
     PlatformWindow* w = a->view->Window();
     return w && w->FirstResponder() == a->view && w == PlatformWindowServer::Shared().KeyWindow();
 }
@@ -476,10 +490,18 @@ void PlatformGtkAccessibility::Sync() {
     for (auto& [view, object] : fViews) tell(object);
     for (auto& [key, object] : fItems) tell(object);
 
-    // The focus: the key window's first responder.
+    // The focus: the highlighted item of an open menu, else the key window's first responder.
     PlatformWindow* key = PlatformWindowServer::Shared().KeyWindow();
     PlatformView* focus = key ? key->FirstResponder() : nullptr;
     AtkObject* now = nullptr;
+    if (const auto [list, item] = PopUpHighlight(); list) {
+        focus = nullptr;
+        if (item >= 0) {
+            const auto canvas = fCanvases.find(list->Window());
+            AtkObject* window = canvas == fCanvases.end() ? nullptr : gtk_widget_get_accessible(canvas->second);
+            now = ForItem(list, item, ForView(list, window));
+        }
+    }
     if (focus) {
         // Its object and those of its superviews, from the window down.
         std::vector<PlatformView*> chain;

@@ -3,6 +3,7 @@
 // double clicks; the table's dump adds the order of the first rows and the last event.
 #include "Scenes.h"
 
+#include "platform/kit/PlatformItemList.h"
 #include "platform/kit/PlatformTableView.h"
 
 #include "platform/gfx/PlatformText.h"
@@ -110,6 +111,18 @@ public:
         SetNeedsDisplay();
     }
     void DoubleClicked(PlatformTableView&, int row, int) override { fLast = "double " + std::to_string(fRows[size_t(row)].number); }
+    // The row's contextual menu from the keyboard, under the row.
+    bool ContextMenuForRow(int row) override {
+        const PlatformFRect r = RectOfRow(row);
+        const PlatformFPoint at = ConvertToWindow({r.MinX() + 8, r.MaxY()});
+        const PlatformFRect w = Window()->Frame();
+        std::vector<PlatformPopUpItem> items(2);
+        items[0].title = "Modifier";
+        items[1].title = "Supprimer";
+        const int chosen = PlatformTrackItemListAt({w.origin.x + at.x, w.origin.y + at.y}, items, -1);
+        fLast = "menu " + std::to_string(fRows[size_t(row)].number) + (chosen < 0 ? "" : " " + items[size_t(chosen)].title);
+        return true;
+    }
     void ColumnDidMove(PlatformTableView&, int from, int to) override { fLast = "moved " + std::to_string(from) + ">" + std::to_string(to); }
 
     std::string DumpValue() const override {
