@@ -328,6 +328,9 @@ bool VUVDataViewer::LongClickInLine(unsigned long, Point where) {
     add(kVUVOpenDetailCommand, nullptr);
     separate();
     add(kCPDeselectAllLinesCommand, CPString(kVUVDataViewerMenuStrings, kVUVDeselectLinesIndex));
+    // The point handed over is measured up from the table's bottom: the menu goes where
+    // the mouse is, or under the line when the keyboard asked for it.
+    list->GetContextMenuPlace(&where);
     const short chosen = menu.ChooseItem(0, *list, where, nullptr, nullptr);
     if (chosen <= 0 || size_t(chosen) > commands.size()) return true;
     // Run only when still known and enabled now. The menu is where the user acted: a

@@ -778,6 +778,9 @@ void VUVDetailListView::LongClickInLine(short, Point where) {
         }
         menu.AddItem(name, enabled, false, false);
     }
+    // The point handed over is measured up from the table's bottom: the menu goes where
+    // the mouse is, or under the line when the keyboard asked for it.
+    GetContextMenuPlace(&where);
     const short chosen = menu.ChooseItem(0, *this, where, nullptr, nullptr);
     if (chosen <= 0 || size_t(chosen) > commands.size()) return;
     // Run only when still enabled now.

@@ -25,6 +25,7 @@
 #include "core/CPFileStream.h"
 #include "platform/kit/PlatformDragSession.h"
 #include "platform/kit/PlatformTableView.h"
+#include "platform/event/PlatformKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,31 @@ TEST_F(DetailViewerWindow, ContextMenuRunsTheChosenLineCommand) {
     viewer->SetUserSelection(Indexes({3}));
     EXPECT_TRUE(viewer->LongClickInLine(3, Point{60, 30}));
     EXPECT_TRUE(detail->opened.empty());
+}
+
+TEST_F(DetailViewerWindow, ShiftF10OpensTheLineMenuUnderTheFirstSelectedLine) {
+    OpenDetailViewer();
+    viewer->SetUserSelection(Indexes({3}));
+    PlatformWindow& w = *window->GetCocoaWindow();
+    const CocoaNSTableView* table = list->GetListController()->tableView();
+    // The menu's frame read while it is open, then Escape.
+    PlatformFRect frame{};
+    bool seen = false;
+    backend->SetInputSource([&](uint32_t) {
+        if (seen) return false;
+        for (PlatformWindow* p : PlatformWindowServer::Shared().Windows())
+            if (p->IsVisible() && p->Kind() == PlatformWindowKind::Popup) frame = p->Frame(), seen = true;
+        PlatformEventPump::Shared().Post(Key(0, 0x1B, 0x35));
+        return true;
+    });
+    const PlatformKeyName* f10 = PlatformFindKeyName("F10");
+    PlatformWindowServer::Shared().Route(Key(w.Id(), f10->ch, f10->code, kPlatformShiftKey));
+    ASSERT_TRUE(seen);
+    const int row = table->SelectedRowIndexes().First();
+    ASSERT_GE(row, 0);
+    const PlatformFPoint bottom = table->ConvertToWindow({9, table->RectOfRow(row).MaxY()});
+    EXPECT_NEAR(frame.origin.y, w.Frame().origin.y + bottom.y, 1);
+    EXPECT_NEAR(frame.origin.x, w.Frame().origin.x + bottom.x, 1);
 }
 
 TEST_F(DataViewerWindow, SelectedLinesCopiedAndExported) {
