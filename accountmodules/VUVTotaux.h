@@ -308,6 +308,14 @@ public:
     void BeginTresorBulkChange();
     void EndTresorBulkChange();
     bool InTresorBulkChange() const { return mTresorBulkDepth > 0; }
+    // The same around a walk of many operations, also when it is left by an exception.
+    struct TresorBulkScope {
+        explicit TresorBulkScope(VUVTotaux& t) : totaux(t) { totaux.BeginTresorBulkChange(); }
+        ~TresorBulkScope() { totaux.EndTresorBulkChange(); }
+        TresorBulkScope(const TresorBulkScope&) = delete;
+        TresorBulkScope& operator=(const TresorBulkScope&) = delete;
+        VUVTotaux& totaux;
+    };
     void SetReportValues(const MontantSet& values);
     void GetReportValues(MontantSet* values) const;
     TresorCumul& GetEnBanqueTresorCumul();
