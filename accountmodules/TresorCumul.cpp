@@ -11,8 +11,43 @@ int32_t TresorCumul::sCompareCumulItems(const void* key, const TresorCumulItem& 
     return int32_t(static_cast<const TresorCumulItem*>(key)->date - item.date);
 }
 
+TresorCumul::TresorCumul(const TresorCumul& other) : CPArray_T<TresorCumulItem>(other) {
+    mReport = other.mReport;
+    mMin = other.mMin;
+    mMax = other.mMax;
+    mExtremesValid = other.mExtremesValid;
+    mPeriodBegin = other.mPeriodBegin;
+    mPeriodEnd = other.mPeriodEnd;
+    mPeriodMin = other.mPeriodMin;
+    mPeriodMax = other.mPeriodMax;
+    mPeriodValid = other.mPeriodValid;
+    mStale = other.mStale;
+    Update();
+}
+
+TresorCumul& TresorCumul::operator=(const TresorCumul& other) {
+    if (this == &other) return *this;
+    TresorCumul copy(other);
+    CPArray_T<TresorCumulItem>::operator=(copy);
+    mReport = copy.mReport;
+    mMin = copy.mMin;
+    mMax = copy.mMax;
+    mExtremesValid = copy.mExtremesValid;
+    mPeriodBegin = copy.mPeriodBegin;
+    mPeriodEnd = copy.mPeriodEnd;
+    mPeriodMin = copy.mPeriodMin;
+    mPeriodMax = copy.mPeriodMax;
+    mPeriodValid = copy.mPeriodValid;
+    mBulk = false;
+    mBulkIndex.clear();
+    mDeferred = false;
+    mStale = 0;
+    return *this;
+}
+
 void TresorCumul::Clear() {
     CPArray_T<TresorCumulItem>::Clear();
+    mStale = 0;
     mReport = 0;
     mMin = mMax = 0;
     mExtremesValid = true;
@@ -22,6 +57,11 @@ void TresorCumul::Clear() {
 }
 
 void TresorCumul::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
+    // The stored form holds running balances.
+    if (mStale) {
+        TresorCumul(*this).PutTo(stream, encoding);
+        return;
+    }
     stream.WriteData(&mMin, int32_t(sizeof mMin));
     stream.WriteData(&mMax, int32_t(sizeof mMax));
     stream.WriteBool(mExtremesValid);
@@ -45,6 +85,7 @@ void TresorCumul::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
     mMax = max;
     mExtremesValid = valid;
     mPeriodValid = false;
+    mStale = 0;
 }
 
 void TresorCumul::AddOperation(const Operation& op, bool quiet) {
@@ -70,7 +111,84 @@ void TresorCumul::EndBulkLoad() {
     mBulkIndex.clear();
 }
 
+void TresorCumul::SetDeferred(bool deferred) {
+    if (!deferred) Update();
+    mDeferred = deferred;
+}
+
+void TresorCumul::MakeOwnFrom(uint32_t from) {
+    if (from == 0) from = 1;
+    const uint32_t end = mStale ? mStale : mCount + 1;
+    if (from >= end) return;
+    // Backwards, so that the item before each one still holds its running balance.
+    for (uint32_t i = end - 1; i >= from; --i) {
+        const double before = i > 1 ? Item(i - 1)->balance : 0;
+        Item(i)->balance -= before;
+    }
+    mStale = from;
+}
+
+void TresorCumul::Update() {
+    if (mStale == 0) return;
+    double sum = mStale > 1 ? Item(mStale - 1)->balance : 0;
+    for (uint32_t i = mStale; i <= mCount; ++i) {
+        sum += Item(i)->balance;
+        Item(i)->balance = sum;
+    }
+    mStale = 0;
+}
+
+void TresorCumul::AddDeferred(uint32_t date, double amount) {
+    TresorCumulItem item;
+    item.date = date;
+    item.count = 1;
+    item.balance = amount;
+    uint32_t index = 0;
+    bool exact = false;
+    Invalidate();
+    if (mCount && FindSortedItem(&item, nullptr, &sCompareCumulItems, &index, &exact)) {
+        MakeOwnFrom(index);
+        if (exact) {
+            ++Item(index)->count;
+            Item(index)->balance += amount;
+        } else {
+            InsertItem(index, item);
+        }
+        return;
+    }
+    // A new last date: the only item that holds its own amount when none did.
+    if (mStale == 0) mStale = mCount + 1;
+    AddItem(item);
+}
+
+void TresorCumul::RemoveDeferred(uint32_t date, double amount) {
+    TresorCumulItem key;
+    key.date = date;
+    uint32_t index = 0;
+    bool exact = false;
+    if (mCount == 0 || !FindSortedItem(&key, nullptr, &sCompareCumulItems, &index, &exact)) return;
+    MakeOwnFrom(index);
+    Invalidate();
+    TresorCumulItem* item = Item(index);
+    if (exact && --item->count == 0) {
+        // What the date still held after this amount goes to the next date, as the
+        // running balances after it would have kept it.
+        const double rest = item->balance - amount;
+        DeleteItem(index);
+        if (index <= mCount)
+            Item(index)->balance += rest;
+        else if (mStale > mCount)
+            mStale = 0;
+        return;
+    }
+    item->balance -= amount;
+}
+
 void TresorCumul::AddMontant(uint32_t date, double amount, bool quiet) {
+    if (mDeferred && !quiet && !mBulk) {
+        AddDeferred(date, amount);
+        return;
+    }
     TresorCumulItem item;
     item.date = date;
     item.count = 1;
@@ -131,6 +249,10 @@ void TresorCumul::AddMontant(uint32_t date, double amount, bool quiet) {
 }
 
 void TresorCumul::RemoveMontant(uint32_t date, double amount) {
+    if (mDeferred && !mBulk) {
+        RemoveDeferred(date, amount);
+        return;
+    }
     TresorCumulItem key;
     key.date = date;
     uint32_t index = 0;
@@ -157,6 +279,9 @@ void TresorCumul::CumuleTresorItem(uint32_t first, double amount) {
 }
 
 void TresorCumul::CumuleTresorItems() {
+    // Per-date sums throughout, whatever a bulk change left.
+    if (mStale) MakeOwnFrom(1);
+    mStale = 0;
     double sum = 0;
     for (uint32_t i = 1; i <= mCount; ++i) {
         auto* item = reinterpret_cast<TresorCumulItem*>(ItemPtr(i));
@@ -167,13 +292,21 @@ void TresorCumul::CumuleTresorItems() {
 }
 
 void TresorCumul::CalculateTresorMinAndMax() {
+    Update();
     mMin = mMax = 0;
     mPeriodMin = mPeriodMax = 0;
+    // The period's items as the period scan takes them: from the balance in force at
+    // its start (the last date on or before it) to the last date on or before its end,
+    // so that a period query answers the same whichever scan ran last.
+    uint32_t first = 0, last = 0;
+    GetTresorDateIndex(mPeriodBegin, &first);
+    GetTresorDateIndex(mPeriodEnd, &last);
+    if (first == 0) first = 1;
     for (uint32_t i = 1; i <= mCount; ++i) {
         const auto* item = reinterpret_cast<const TresorCumulItem*>(ItemPtr(i));
         mMin = std::min(mMin, item->balance);
         mMax = std::max(mMax, item->balance);
-        if (CPCompareDates(item->date, mPeriodBegin) >= 0 && CPCompareDates(item->date, mPeriodEnd) <= 0) {
+        if (i >= first && i <= last) {
             mPeriodMin = std::min(mPeriodMin, item->balance);
             mPeriodMax = std::max(mPeriodMax, item->balance);
         }
@@ -194,6 +327,7 @@ void TresorCumul::ScanPeriod(uint32_t first, uint32_t last) {
 
 void TresorCumul::CalculateTresorMinAndMax(const CPPeriod& period) {
     if (mPeriodValid && mPeriodBegin == period.GetBeginDate() && mPeriodEnd == period.GetEndDate()) return;
+    Update();
     mPeriodBegin = period.GetBeginDate();
     mPeriodEnd = period.GetEndDate();
     uint32_t first = 0, last = 0;
@@ -249,7 +383,15 @@ bool TresorCumul::GetTresorValue(uint32_t index, double* value) const {
         return true;
     }
     if (index > mCount) return false;
-    *value = mReport + reinterpret_cast<const TresorCumulItem*>(ItemPtr(index))->balance;
+    auto balance = [this](uint32_t i) { return reinterpret_cast<const TresorCumulItem*>(ItemPtr(i))->balance; };
+    if (mStale == 0 || index < mStale) {
+        *value = mReport + balance(index);
+        return true;
+    }
+    // Within a bulk change: the last running balance plus the later dates' amounts.
+    double sum = mStale > 1 ? balance(mStale - 1) : 0;
+    for (uint32_t i = mStale; i <= index; ++i) sum += balance(i);
+    *value = mReport + sum;
     return true;
 }
 

@@ -24,8 +24,9 @@ static_assert(offsetof(TresorCumulItem, count) == 4 && offsetof(TresorCumulItem,
 class TresorCumul : public CPArray_T<TresorCumulItem> {
 public:
     TresorCumul() = default;
-    TresorCumul(const TresorCumul& other) = default;
-    TresorCumul& operator=(const TresorCumul& other) = default;
+    // A copy has its running balances up to date and is never deferred.
+    TresorCumul(const TresorCumul& other);
+    TresorCumul& operator=(const TresorCumul& other);
 
     static int32_t sCompareCumulItems(const void* key, const TresorCumulItem& item, uint32_t, void*);
 
@@ -65,6 +66,16 @@ public:
     void BeginBulkLoad();
     void EndBulkLoad();
 
+    // During a bulk change of the account a booking moves only the amount of its own
+    // date: from the first date touched on, the items hold per-date amounts, and the
+    // running balances are brought up to date once, by Update (on leaving the mode,
+    // or when a reader needs them). GetTresorValue, GetBalanceAt and the extremes
+    // answer right in either state; raw item reads need Update first.
+    void SetDeferred(bool deferred);
+    bool IsDeferred() const { return mDeferred; }
+    void Update();
+    bool IsUpToDate() const { return mStale == 0; }
+
     void SetReportValue(double value) { mReport = value; }
     double GetReportValue() const { return mReport; }
     bool ExtremesValid() const { return mExtremesValid; }
@@ -76,6 +87,11 @@ private:
     }
     // Scans items first..last (1-based) into the period extremes.
     void ScanPeriod(uint32_t first, uint32_t last);
+    // Items from `from` on hold per-date amounts (those before stay running balances).
+    void MakeOwnFrom(uint32_t from);
+    TresorCumulItem* Item(uint32_t index) { return reinterpret_cast<TresorCumulItem*>(ItemPtr(index)); }
+    void AddDeferred(uint32_t date, double amount);
+    void RemoveDeferred(uint32_t date, double amount);
 
     double mReport = 0;
     double mMin = 0;
@@ -88,6 +104,10 @@ private:
     bool mPeriodValid = false;
     bool mBulk = false;
     std::unordered_map<uint32_t, uint32_t> mBulkIndex;
+    bool mDeferred = false;
+    // 0: every item holds its running balance; else the first item holding only
+    // the amount of its own date (all later ones do too). Never set outside the mode.
+    uint32_t mStale = 0;
 };
 
 // What the cash graph's caller asks for and what it gets back.

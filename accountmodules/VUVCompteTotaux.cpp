@@ -73,6 +73,16 @@ VUVCompteServices* VUVCompteTotaux::GetFiltersCompte() {
 }
 
 void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(&mCompte)) {
+        if (code == kVUVCompteLoadStart) {
+            BeginTresorBulkChange();
+            return;
+        }
+        if (code == kVUVCompteLoadEnd) {
+            EndTresorBulkChange();
+            return;
+        }
+    }
     if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(&mCompte) && data) {
         switch (code) {
         case kVUVCompteOperationAdded: {

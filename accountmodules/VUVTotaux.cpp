@@ -818,18 +818,33 @@ void VUVTotaux::GetReportValues(MontantSet* values) const {
     values->prevu = mFinal.GetReportValue() - mReel.GetReportValue();
 }
 
+void VUVTotaux::BeginTresorBulkChange() {
+    if (mTresorBulkDepth++ > 0) return;
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->SetDeferred(true);
+}
+
+void VUVTotaux::EndTresorBulkChange() {
+    // An end heard without its start (listening began inside the change) is ignored.
+    if (mTresorBulkDepth == 0 || --mTresorBulkDepth > 0) return;
+    for (TresorCumul* cumul : {&mEnBanque, &mReel, &mFinal}) cumul->SetDeferred(false);
+}
+
+// Callers read the items themselves: they get running balances.
 TresorCumul& VUVTotaux::GetEnBanqueTresorCumul() {
     if (!mTresorLoaded) LoadTresor();
+    mEnBanque.Update();
     return mEnBanque;
 }
 
 TresorCumul& VUVTotaux::GetReelTresorCumul() {
     if (!mTresorLoaded) LoadTresor();
+    mReel.Update();
     return mReel;
 }
 
 TresorCumul& VUVTotaux::GetFinalTresorCumul() {
     if (!mTresorLoaded) LoadTresor();
+    mFinal.Update();
     return mFinal;
 }
 
@@ -843,6 +858,7 @@ void VUVTotaux::GetTresorDateMontants(uint32_t date, MontantSet* out) {
 void VUVTotaux::TresorCalculate(uint32_t from, uint32_t to, double* minimum, double* maximum, double* average,
                                 double* spread) {
     if (!mTresorLoaded) LoadTresor();
+    mEnBanque.Update();
     if (to < from) {
         *minimum = *maximum = mEnBanque.GetReportValue();
         *average = *spread = 0;

@@ -301,11 +301,27 @@ public:
     }
 
     // ---- cash
+    // A bulk change of the account starts or ends (they nest): inside, the three
+    // cumulations move only the amounts of the dates booked, and their running
+    // balances are brought up to date once, at the end of the outermost one or when
+    // something reads them.
+    void BeginTresorBulkChange();
+    void EndTresorBulkChange();
+    bool InTresorBulkChange() const { return mTresorBulkDepth > 0; }
+    // The same around a walk of many operations, also when it is left by an exception.
+    struct TresorBulkScope {
+        explicit TresorBulkScope(VUVTotaux& t) : totaux(t) { totaux.BeginTresorBulkChange(); }
+        ~TresorBulkScope() { totaux.EndTresorBulkChange(); }
+        TresorBulkScope(const TresorBulkScope&) = delete;
+        TresorBulkScope& operator=(const TresorBulkScope&) = delete;
+        VUVTotaux& totaux;
+    };
     void SetReportValues(const MontantSet& values);
     void GetReportValues(MontantSet* values) const;
     TresorCumul& GetEnBanqueTresorCumul();
     TresorCumul& GetReelTresorCumul();
     TresorCumul& GetFinalTresorCumul();
+    // The three getters above bring the running balances up to date.
     // Cumulative balances at the date: reconciled, committed or better, all.
     void GetTresorDateMontants(uint32_t date, MontantSet* out);
     void TresorCalculate(uint32_t from, uint32_t to, double* minimum, double* maximum, double* average,
@@ -390,6 +406,7 @@ protected:
     bool FindTitreItem(short id, uint32_t* index) const;
 
     bool mBulk = false;
+    int mTresorBulkDepth = 0;
     std::unordered_map<uint64_t, uint32_t> mCategoriesIndex, mPostesIndex, mTiersIndex, mAffairesIndex;
     bool mTiersTTC = true;
     bool mAffairesTTC = true;

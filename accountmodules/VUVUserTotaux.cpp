@@ -239,6 +239,16 @@ void VUVUserTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uin
         } else if ((is(mArticlesSet) || is(mTiersSet)) && code == kCPResourceRemoved && mVentesLoaded) {
             CheckVentesItems();
         }
+    } else if (broadcastClass == kVUVCompteMessage && (code == kVUVCompteLoadStart || code == kVUVCompteLoadEnd)) {
+        // The cash balances follow an account's bulk change once, at its end.
+        if (code == kVUVCompteLoadStart) {
+            ++mCompteBulks[sender];
+            BeginTresorBulkChange();
+        } else if (auto it = mCompteBulks.find(sender); it != mCompteBulks.end()) {
+            if (--it->second == 0) mCompteBulks.erase(it);
+            EndTresorBulkChange();
+        }
+        return;
     } else if (broadcastClass == kVUVCompteMessage) {
         auto* compte = dynamic_cast<VUVCompte*>(sender);
         short position = 0;
@@ -324,6 +334,11 @@ void VUVUserTotaux::Listen(VUVCompte& compte) {
 
 void VUVUserTotaux::StopListening(VUVCompte& compte) {
     compte.RemoveListener(this);
+    // Its bulk changes will not be heard ending.
+    if (auto it = mCompteBulks.find(&compte); it != mCompteBulks.end()) {
+        for (int n = it->second; n > 0; --n) EndTresorBulkChange();
+        mCompteBulks.erase(it);
+    }
     if (CPResourceSet* titres = compte.GetTitres()) {
         titres->RemoveListener(this);
         mCompteTitresSets.erase(titres);
@@ -522,7 +537,10 @@ void VUVUserTotaux::CompteOpened(VUVUserCompteServices& account) {
     // The securities are numbered again across the accounts: rebuilt whole.
     const bool titres = m.titres;
     m.titres = false;
-    LoadCompte(*compte, m, false, false);
+    {
+        TresorBulkScope bulk(*this);
+        LoadCompte(*compte, m, false, false);
+    }
     if (titres) RebuildTitres();
     Listen(*compte);
 }
@@ -556,8 +574,11 @@ void VUVUserTotaux::CompteChecked(short position, ModuleGlobal module, bool tick
     if (ticked) {
         m.extra1 = false; // sales come from invoices, not from accounts
         // Not quietly: a quiet load leaves the cash cumulations to a cumulating pass
-        // that only an empty cumulation can take.
-        LoadCompte(*compte, m, false, false);
+        // that only an empty cumulation can take; the balances catch up once at the end.
+        {
+            TresorBulkScope bulk(*this);
+            LoadCompte(*compte, m, false, false);
+        }
         if (titres) RebuildTitres();
         Listen(*compte);
         return;

@@ -336,6 +336,8 @@ private:
     bool mCacheIDs = false;
     // The securities sets of the followed accounts.
     std::unordered_set<const CPBroadcaster*> mCompteTitresSets;
+    // The bulk changes under way in each followed account (they nest).
+    std::unordered_map<const CPBroadcaster*, int> mCompteBulks;
     std::unordered_map<uint64_t, short> mIDs;
     // The list position of each account heard from, found once: finding it reads
     // every alias of the list.

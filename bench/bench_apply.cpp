@@ -1,6 +1,11 @@
 // Applying a category and a status to 10,000 selected operations of a 100,000-operation
 // account from the register, with the values the lines share gathered first as the
 // edit command does, then undone (goal: under 1 s).
+//
+// Release, five runs each (CPU): 86-110 ms (median 90) before the account's cash
+// balances followed a bulk change once, 85-117 ms (median 107) after, within the
+// machine's noise: the operations fall on 84 dates, so the running balances were
+// about 1 % of a run here, before and after.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"

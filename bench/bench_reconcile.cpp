@@ -1,5 +1,10 @@
 // Reconciling 10,000 selected operations of a 100,000-operation account from the
 // register, the dialog confirmed, then undone (goal: both under 1 s).
+//
+// Release, five runs each (CPU): 99-151 ms (median 111) before the account's cash
+// balances followed a bulk change once, 93-111 ms (median 102) after. The account's
+// operations fall on 84 dates only, so the running balances were under 1 % of a run
+// here, before and after.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"

@@ -5,6 +5,11 @@
 // Release build: 417-531 ms before the register laid out the lines of a bulk change
 // at its end and the in-memory account found operations and splits by number; 36-60 ms
 // after.
+//
+// Release, five runs each (CPU): 24.6-38.0 ms (median 25.6) before the account's cash
+// balances followed a bulk change once, the running balances 22 % of a run's samples;
+// 18.6-24.0 ms (median 21.0) after, the deferred cash bookings under 0.5 % (what
+// remains is filling the account beforehand).
 #include "core/CPDates.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"

@@ -9,6 +9,12 @@
 // 0.48-0.61 s; after, QIF 0.35-0.84 s / 0.10-0.16 s (most of the wall time is one
 // durable write for each third party and category the file names) and text
 // 0.48-0.52 s / 0.29-0.34 s.
+//
+// Release, five runs each (CPU): before the account's cash balances followed a bulk
+// change once, QIF 83-110 ms (median 107) and text 261-414 ms (median 287), the
+// running balances of the totals 14 % of a run's samples; after, QIF 73-113 ms
+// (median 85) and text 245-362 ms (median 275), and the deferred cash bookings of the
+// import and its undo under 0.5 % (what remains is filling the account beforehand).
 #include "account/VUV3Compte.h"
 #include "bench/BenchFiles.h"
 #include "core/CPDates.h"

@@ -419,4 +419,42 @@ TEST_F(GroupIncremental, EveryChangeKeepsEveryCellEqualToAFullRebuild) {
     EXPECT_GT(factures.size(), 10u);
 }
 
+// Bulk changes of the accounts, nested and in two accounts at once: the group's cash
+// balances read right inside them and equal a rebuild once they end.
+TEST_F(UserTotaux, CashBalancesFollowBulkChangesOfTheAccounts) {
+    LoadAll();
+    const int32_t kept = Add(*euros, MakeOp(200, kOpPointe, Day(20, 3), 1, 3));
+    auto expectBalances = [&](const char* where) {
+        RebuiltTotaux rebuilt(*group, titresPeriod);
+        for (uint32_t date : {Day(1, 1), Day(9, 3), Day(10, 3), Day(20, 3), Day(1, 4), Day(31, 12)}) {
+            MontantSet a, b;
+            Totaux().GetTresorDateMontants(date, &a);
+            rebuilt.GetTresorDateMontants(date, &b);
+            EXPECT_NEAR(a.pointe, b.pointe, 1e-6) << where;
+            EXPECT_NEAR(a.engage, b.engage, 1e-6) << where;
+            EXPECT_NEAR(a.prevu, b.prevu, 1e-6) << where;
+        }
+    };
+    {
+        VUVStackCompteLoad outer(*euros);
+        Add(*euros, MakeOp(-50, kOpEngage, Day(10, 3), 1, 3));
+        {
+            VUVStackCompteLoad inner(*euros);
+            VUVStackCompteLoad other(*dollars);
+            Add(*dollars, MakeOp(-100, kOpPrevu, Day(9, 3), 1, 3));
+            Operation op;
+            euros->GetOperation(kept, &op);
+            op.date = Day(1, 1);
+            op.status = kOpEngage;
+            euros->ModifyOperation(kept, op);
+            expectBalances("inside");
+        }
+        EXPECT_TRUE(Totaux().InTresorBulkChange());
+        euros->DeleteOperation(kept);
+        expectBalances("outer");
+    }
+    EXPECT_FALSE(Totaux().InTresorBulkChange());
+    ExpectSameAsRebuilt();
+}
+
 } // namespace
