@@ -498,16 +498,7 @@ namespace {
 
 // The bookings of one operation share its date and month: the year is worked out
 // once for them.
-uint16_t YearOf(uint16_t month, uint32_t date) {
-    static uint32_t lastDate = 0;
-    static uint16_t lastMonth = 0, lastYear = 0;
-    if (date != lastDate || month != lastMonth || lastMonth == 0) {
-        lastYear = MonthDateToYear(month, date);
-        lastDate = date;
-        lastMonth = month;
-    }
-    return lastYear;
-}
+uint16_t YearOf(uint16_t month, uint32_t date) { return MonthDateToYear(month, date); }
 
 uint64_t CellKey(short id, uint16_t year, uint16_t month) {
     return (uint64_t(uint16_t(id)) << 32) | (uint64_t(year) << 16) | month;
