@@ -14,7 +14,7 @@ enum : short {
     kCPAccessibleSoldes = 1, kCPAccessibleTotaux = 2, kCPAccessiblePlacard = 3, kCPAccessibleRegisterHeader = 4,
     kCPAccessibleDetailHeader = 5, kCPAccessibleColumnTitles = 6, kCPAccessibleDetailBar = 7,
     kCPAccessibleDetailTotaux = 8, kCPAccessibleSeparator = 9, kCPAccessibleCalendar = 10, kCPAccessibleChart = 11,
-    kCPAccessibleListDisplay = 12, kCPAccessibleMessageBar = 13,
+    kCPAccessibleListDisplay = 12, kCPAccessibleMessageBar = 13, kCPAccessibleListStatus = 14,
 };
 
 // A length-prefixed Mac Roman text in UTF-8.
