@@ -80,6 +80,12 @@ CocoaCustomView::CocoaCustomView(CocoaCustomViewController* controller, CPView* 
 
 bool CocoaCustomView::AcceptsFirstResponder() const { return _cp_view && _cp_view->AcceptFocus(); }
 
+PlatformAccessibleInfo CocoaCustomView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    if (_cp_view) _cp_view->DescribeAccessibility(info);
+    return info;
+}
+
 void CocoaCustomView::Draw(PlatformCGContext& context, PlatformFRect) {
     if (!_cp_view) return;
     short width = short(Frame().size.width), height = short(Frame().size.height);

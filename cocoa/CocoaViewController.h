@@ -49,6 +49,7 @@ public:
     std::string ClassName() const override { return "CocoaCustomView"; }
 
     bool AcceptsFirstResponder() const override;
+    PlatformAccessibleInfo AccessibleInfo() const override;
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     void RightMouseDown(const PlatformEvent& e) override;

@@ -3,6 +3,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -692,6 +693,25 @@ bool CPGraphView::ClickInside(CPGraphicEnv*, Point where, short, short clicks, s
     if (clicks >= 2)
         OpenGraphItem(s, e);
     return true;
+}
+
+void CPGraphView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    std::string value;
+    unsigned char name[256] = {0};
+    const bool shown = fGraph && itsShownSerie >= 1 && itsShownSerie <= fGraph->GetNbOfSeries() &&
+                       itsShownEntry >= 1 && itsShownEntry <= fGraph->GetNbOfEntries();
+    if (shown) {
+        unsigned char entry[256] = {0};
+        fGraph->GetSerieName(itsShownSerie, name);
+        fGraph->GetEntryName(itsShownEntry, entry);
+        double v = 0;
+        fGraph->GetValue(itsShownSerie, itsShownEntry, &v);
+        value = CPAccessibleText(name) + ", " + CPAccessibleText(entry) + " : " + Whole(v);
+    } else if (fGraph) {
+        for (short s = 1, n = fGraph->GetNbOfSeries(); s <= n; ++s)
+            CPAppendAccessibleItem(value, CPAccessibleText(fGraph->GetSerieName(s, name)));
+    }
+    CPDescribeAccessibleGroup(info, kCPAccessibleChart, std::move(value));
 }
 
 bool CPGraphView::GetHelp(Point where, unsigned char* text, Rect* r) {

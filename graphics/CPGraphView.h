@@ -115,6 +115,8 @@ public:
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     bool GetHelpTag(Point where, unsigned char* text, Rect* r, bool) override { return GetHelp(where, text, r); }
+    // "Graphique", read as the item shown (its series, entry and value), else the series.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     short GetShownSerie() const { return itsShownSerie; }
     short GetShownEntry() const { return itsShownEntry; }

@@ -16,6 +16,7 @@
 #include "records/Operation.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -943,6 +944,22 @@ void VUVDetailTotauxView::DrawTotalText(CPGraphicEnv* env, Rect& cell, short lab
     env->DrawString(number);
 }
 
+void VUVDetailTotauxView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    short decimals = 2;
+    bool thousands = true;
+    GroupNumbers(&decimals, &thousands);
+    const short panel = GetCurrentPanel();
+    std::string value;
+    for (short k = 1, n = GetNbOfValues(panel); k <= n; ++k) {
+        double amount = 0;
+        short label = 0, color = 0;
+        GetPanelValues(panel, k, &amount, &label, &color);
+        CPAppendAccessibleItem(value, CPAccessibleText(CPString(kVUVDetailTotauxTexts, label)) + " " +
+                                          PlatformMacRomanToUTF8(AmountText(amount, decimals, thousands)));
+    }
+    CPDescribeAccessibleGroup(info, kCPAccessibleDetailTotaux, std::move(value));
+}
+
 void VUVDetailTotauxView::DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) {
     if (!env) return;
     const short n = GetNbOfValues(panel);
@@ -1073,6 +1090,12 @@ VUVDetailTopView::~VUVDetailTopView() {
     if (mDetail.GetTopView() == this) mDetail.SetTopView(nullptr);
 }
 
+void VUVDetailTopView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    Str255 name = {};
+    mDetail.GetName(name);
+    CPDescribeAccessibleGroup(info, kCPAccessibleDetailHeader, CPAccessibleText(name), PlatformAccessibleRole::Label);
+}
+
 // ---------------------------------------------------------------- bottom bar
 
 VUVDetailBottomView::VUVDetailBottomView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
@@ -1092,6 +1115,11 @@ std::string VUVDetailBottomView::GetText() {
                 {std::to_string(lines), std::to_string(mDetail.GetUserSelectionNbr()),
                  AmountText(double(total), decimals, thousands), AmountText(total.depense, decimals, thousands),
                  AmountText(total.recette, decimals, thousands)});
+}
+
+void VUVDetailBottomView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPDescribeAccessibleGroup(info, kCPAccessibleDetailBar, PlatformMacRomanToUTF8(GetText()),
+                              PlatformAccessibleRole::Label);
 }
 
 void VUVDetailBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect update) {

@@ -198,6 +198,8 @@ public:
     bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
                       Rect* area) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // "Totaux du détail", read as the boxes of the panel in view.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     static short TotauxModeToPanel(ListTotauxViewMode mode) { return short(mode + 1); }
     static ListTotauxViewMode PanelToTotauxMode(short panel) { return ListTotauxViewMode(panel - 1); }
@@ -241,6 +243,8 @@ public:
     VUVDetailTopView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                      long width, long height, long resizing);
     ~VUVDetailTopView() override;
+    // "En-tête du détail", read as what the window lists.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     VUVDetail& mDetail;
@@ -256,6 +260,8 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect update) override;
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+    // "Lignes du détail", read as the bar's text.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     // The bar's text with its numbers in place.
     std::string GetText();
 

@@ -22,6 +22,7 @@
 #include "ui/CPMenu.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPPane.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPSplitView.h"
 #include "ui/CPWebView.h"
@@ -208,6 +209,10 @@ public:
     }
     void DrawContents(CPGraphicEnv* env, Rect, Rect) override {
         CPDrawApplicationImage(env, "message_bkg.png", Rect{0, 0, GetHeight(), GetWidth()});
+    }
+    // "Barre des messages"; its text, button and close box read themselves.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override {
+        CPDescribeAccessibleGroup(info, kCPAccessibleMessageBar, {});
     }
     void BecomeTheTarget() override {}
     CPButton* GetButton() const { return mButton.get(); }

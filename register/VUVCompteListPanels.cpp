@@ -13,6 +13,7 @@
 #include "mainwindow/VUVDetail.h"
 #include "register/VUVCompteList.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,13 @@ void Append(unsigned char* text, const unsigned char* more) {
 void FormatMontant(double montant, unsigned char* text) {
     VUVUserServices* group = VUVGetUserServices();
     MacNumToStr(montant, text, group ? group->GetDecimals() : 2, group ? group->GetThousands() : false);
+}
+
+// A box as a screen reader reads it: its label, then its amount.
+std::string ReadBox(const VUVPanelValue& value) {
+    Str255 amount;
+    FormatMontant(value.montant, amount);
+    return CPAccessibleText(CPString(kLabelStrings, value.label)) + " " + CPAccessibleText(amount);
 }
 
 void SetBoxColour(CPPane& pane, CPGraphicEnv* env, short colour) {
@@ -224,6 +232,14 @@ VUVPanelValue VUVCompteListTotauxView::GetPanelValues(short panel, short box) {
     return v;
 }
 
+void VUVCompteListTotauxView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    const short panel = GetCurrentPanel();
+    std::string value;
+    for (short box = 1, count = GetNbOfValues(panel); box <= count; ++box)
+        CPAppendAccessibleItem(value, ReadBox(GetPanelValues(panel, box)));
+    CPDescribeAccessibleGroup(info, kCPAccessibleTotaux, std::move(value));
+}
+
 void VUVCompteListTotauxView::DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) {
     if (!env) return;
     const short count = GetNbOfValues(panel);
@@ -395,6 +411,13 @@ VUVPanelValue VUVCompteListSoldesView::GetPanelValues(short panel, short box) {
     case 3: return {values.prevu, first, kColourPrevu};
     default: return {};
     }
+}
+
+void VUVCompteListSoldesView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    const short panel = GetCurrentPanel();
+    std::string value;
+    for (short box = 1; box <= 3; ++box) CPAppendAccessibleItem(value, ReadBox(GetPanelValues(panel, box)));
+    CPDescribeAccessibleGroup(info, kCPAccessibleSoldes, std::move(value));
 }
 
 void VUVCompteListSoldesView::DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) {

@@ -60,6 +60,8 @@ public:
                       short modifiers) override;
     bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
                       Rect* area) override;
+    // "Totaux", read as the boxes of the panel in view.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // The totals of a printed page, shown while printing; null: the register's again.
     virtual void SetSubTotaux(const ExtMontantSet* totaux, const TvaMontant* tva);
@@ -100,6 +102,8 @@ public:
                       short modifiers) override;
     bool GetPanelHelp(Point& point, short panel, Rect& frame, Point& where, unsigned char* text,
                       Rect* area) override;
+    // "Soldes", read as the boxes of the panel in view.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     // While printing: all five panels one below the other.
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect update) override;
 

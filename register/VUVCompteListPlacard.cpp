@@ -8,6 +8,7 @@
 #include "records/VUVFilterSets.h"
 #include "register/VUVCompteList.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <cmath>
 
@@ -139,6 +140,13 @@ void VUVCompteListBottomView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     env->DrawLeftString(short(totalPart.left + kTextLeft), short(frame.top + kTextLine), GetTotalText(text));
 }
 
+void VUVCompteListBottomView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    Str255 mode, total;
+    std::string value = CPAccessibleText(GetModeText(mode));
+    CPAppendAccessibleItem(value, CPAccessibleText(GetTotalText(total)));
+    CPDescribeAccessibleGroup(info, kCPAccessiblePlacard, std::move(value), PlatformAccessibleRole::Label);
+}
+
 void VUVCompteListBottomView::DoPlacardMenu(short item) {
     ListClickMode mode = 0;
     if (MenuItemToClickMode(item, &mode)) mList->SetListClickMode(mode);
@@ -205,6 +213,12 @@ VUVCompteListTopView::VUVCompteListTopView(VUVCompte& compte, VUVCompteList& lis
 
 VUVCompteListTopView::~VUVCompteListTopView() {
     if (VUVCompteList* list = mLink.Get(); list && list->GetTopView() == this) list->SetTopView(nullptr);
+}
+
+void VUVCompteListTopView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    Str255 name = {};
+    mCompte.GetName(name);
+    CPDescribeAccessibleGroup(info, kCPAccessibleRegisterHeader, CPAccessibleText(name), PlatformAccessibleRole::Label);
 }
 
 // ---------------------------------------------------------------- modes with a cheque book

@@ -30,6 +30,8 @@ public:
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // "Mode de clic", read as the mode and its total.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // The texts the two parts show for the register's click mode.
     unsigned char* GetModeText(unsigned char* text);
@@ -52,6 +54,8 @@ public:
     VUVCompteListTopView(VUVCompte& compte, VUVCompteList& list, CPWindow* window, CPPane* parent, uint32_t id,
                          long left, long top, long width, long height, long resizing);
     ~VUVCompteListTopView() override;
+    // "En-tête du registre", read as the window's title.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     VUVCompte& GetCompte() const { return mCompte; }
     VUVCompteList* GetList() const { return mList; }
 

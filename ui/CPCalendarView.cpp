@@ -2,8 +2,10 @@
 
 #include "core/CPDates.h"
 #include "ui/CPCalendar.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -292,4 +294,20 @@ bool CPCalendarView::GetHelpTag(Point where, unsigned char* text, Rect* r, bool 
     if (!DayUnder(where, &date, &cell)) return true;
     if (r) *r = cell;
     return GetDayHelpTag(where, date, Frame(), text, r, flag);
+}
+
+void CPCalendarView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    const uint32_t day = fSelectedDay ? fSelectedDay : fDate;
+    Str255 name = {};
+    std::string month = CPAccessibleText(CPGetMonthName(CPGetMonth(day), name));
+    if (!month.empty()) month[0] = char(std::tolower(static_cast<unsigned char>(month[0])));
+    std::string value;
+    if (fSelectedDay)
+        value = CPAccessibleText(CPGetDayName(CPGetDayOfWeek(day), name)) + " " +
+                std::to_string(CPGetDayOfMonth(day)) + " ";
+    value += month + " " + std::to_string(CPGetYear(day));
+    if (fSelectedDay)
+        for (const std::string& event : EventsOfDay(fSelectedDay))
+            CPAppendAccessibleItem(value, PlatformMacRomanToUTF8(event));
+    CPDescribeAccessibleGroup(info, kCPAccessibleCalendar, std::move(value));
 }

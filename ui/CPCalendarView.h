@@ -53,6 +53,8 @@ public:
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     bool GetHelp(Point where, unsigned char* text, Rect* r) override;
     bool GetHelpTag(Point where, unsigned char* text, Rect* r, bool flag) override;
+    // "Calendrier", read as the selected day (else the month shown) and its events.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // The summaries of the calendar's events on a day (as shown in its cell), read
     // once per drawing for the 42 days shown.

@@ -12,6 +12,7 @@
 #include "platform/kit/PlatformDragSession.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenu.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <string>
@@ -465,6 +466,12 @@ void CPDataViewerBottomView::GetStatusText(unsigned char* text) {
     s.resize(std::min<size_t>(s.size(), 255));
     text[0] = uint8_t(s.size());
     std::copy(s.begin(), s.end(), text + 1);
+}
+
+void CPDataViewerBottomView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    unsigned char text[256];
+    GetStatusText(text);
+    CPDescribeAccessibleGroup(info, kCPAccessibleListStatus, CPAccessibleText(text), PlatformAccessibleRole::Label);
 }
 
 void CPDataViewerBottomView::DrawContents(CPGraphicEnv* env, Rect frame, Rect) {

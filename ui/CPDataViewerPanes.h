@@ -128,6 +128,8 @@ public:
     void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
     // The strip's text for the current counts.
     void GetStatusText(unsigned char* text);
+    // "Lignes de la liste", read as the strip's text.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     CPDataViewer* fViewer;

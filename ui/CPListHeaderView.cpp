@@ -1,6 +1,7 @@
 #include "ui/CPListHeaderView.h"
 
 #include "ui/CPListView.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -164,6 +165,17 @@ bool CPListHeaderView::GetHelp(Point where, unsigned char* text, Rect* r) {
         *r = Rect{0, left, GetHeight(), short(left + c.width)};
     }
     return GetColumnHelp(index, c.columnId, text);
+}
+
+void CPListHeaderView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    std::string value;
+    for (const CPListHeaderItem& c : fHeader->GetColumns()) {
+        if (!c.visible) continue;
+        Str255 shown = {};
+        GetShownTitle(c.title, shown);
+        CPAppendAccessibleItem(value, CPAccessibleText(shown));
+    }
+    CPDescribeAccessibleGroup(info, kCPAccessibleColumnTitles, std::move(value));
 }
 
 void CPListHeaderView::ColumnsChanged() {
@@ -335,6 +347,10 @@ CPListWithHeaderDisplayView::CPListWithHeaderDisplayView(CPListWithHeaderView* l
                                                          uint32_t id, Rect frame, long resizing)
     : CPView(window, parent, id, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, resizing),
       fList(list) {}
+
+void CPListWithHeaderDisplayView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPDescribeAccessibleGroup(info, kCPAccessibleListDisplay, {}, PlatformAccessibleRole::Label);
+}
 
 void CPListWithHeaderDisplayView::DrawContents(CPGraphicEnv* env, Rect frame, Rect) {
     unsigned char name[] = "\x11list_display.tiff";

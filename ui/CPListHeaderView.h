@@ -54,6 +54,8 @@ public:
     bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
     void SizeChanged(short width, short height) override;
     bool AcceptFocus() override { return false; }
+    // "Titres des colonnes", read as the titles of the shown columns in their order.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     // The text a title shows: inside its brackets, else before a parenthesis (trimmed),
     // else the whole title.
@@ -93,6 +95,8 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect area) override;
     void Activated() override { Refresh(); }
     void Deactivated() override { Refresh(); }
+    // "Affichage de la liste": the picture read as what it offers.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     CPListWithHeaderView* GetList() const { return fList; }
 
 private:

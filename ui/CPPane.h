@@ -15,6 +15,7 @@
 class CPPane;
 class CocoaViewController;
 class PlatformView;
+struct PlatformAccessibleInfo;
 
 struct CPPaneContainerItem {
     uint32_t id = 0;
@@ -172,6 +173,10 @@ public:
     virtual bool IsValidMousePos(Point& p);
     virtual void MakeValidMousePos(Point* p);
     virtual void GetImageSize(short*, short*) {}
+    // What the pane tells screen readers: the platform view fills in its focus, panes
+    // that draw texts or figures of their own add a role, a name and a value read from
+    // what they show now (the window's accessible tree asks again after each change).
+    virtual void DescribeAccessibility(PlatformAccessibleInfo&) {}
     // Draws the pane for a page; a pane that fails to draw does not stop the job.
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
     void SizeChanged(short width, short height) override { CPPane::SizeChanged(width, height); }

@@ -4,6 +4,7 @@
 #include "cocoa/CocoaControls.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "platform/kit/PlatformTheme.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -142,6 +143,12 @@ CPMessageView::CPMessageView(CPWindow* window, CPPane* parent, uint32_t id, long
                              const unsigned char* message)
     : CPView(window, parent, id, left, top, width, height, resizing), fTextSize(textSize), fReferenceWidth(referenceWidth) {
     CopyPString(fMessage, message);
+}
+
+void CPMessageView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Label;
+    info.name = CPAccessibleText(fMessage);
+    std::replace(info.name.begin(), info.name.end(), '\r', ' ');
 }
 
 void CPMessageView::SetMessage(const unsigned char* message) {

@@ -113,6 +113,8 @@ public:
                   long resizing, short textSize, short referenceWidth, const unsigned char* message);
     void SetMessage(const unsigned char* message);
     void SizeChanged(short width, short height) override { CPView::SizeChanged(width, height); }
+    // A label named by its message, its lines read one after the other.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
 
     // The size the text is drawn at for a width.

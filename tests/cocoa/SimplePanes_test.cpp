@@ -130,3 +130,13 @@ TEST(MessageView, TextSizeFollowsTheWidth) {
     EXPECT_EQ(view.TextSizeFor(500), 20);
     EXPECT_EQ(view.TextSizeFor(700), 24);
 }
+
+TEST(MessageView, AScreenReaderReadsTheMessageAsALabelFollowingItsChanges) {
+    CPMessageView view(nullptr, nullptr, 1, 0, 0, 300, 100, 0, 24, 600,
+                       reinterpret_cast<const unsigned char*>("\x14" "Aucune op\x8Eration\rici"));
+    PlatformAccessibleInfo info = view.GetCocoaView()->AccessibleInfo();
+    EXPECT_EQ(info.role, PlatformAccessibleRole::Label);
+    EXPECT_EQ(info.name, "Aucune opération ici");
+    view.SetMessage(reinterpret_cast<const unsigned char*>("\x05" "Autre"));
+    EXPECT_EQ(view.GetCocoaView()->AccessibleInfo().name, "Autre");
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A screen-reader client that knows nothing of the program, on the desktop's
 accessibility bus: it finds the about window by its name and reads it, dismisses it from
-the keyboard, reads the rows of a list, and follows the focus as Tab moves it."""
+the keyboard, reads the rows of a list, and follows the focus as Tab moves it; in a
+register's window it finds the panes the program draws itself by their names and reads
+their figures."""
 
 import os
 import sys
@@ -90,7 +92,14 @@ def frames(app):
     return shown
 
 
-with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list", "about") as scenes:
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except Exception:
+        return ""
+
+
+with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list", "about", "registre") as scenes:
     app = application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
     if app is None:
@@ -233,6 +242,19 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
         while time.time() < deadline and status_line is None:
             status_line = find(app, "label", "validé Loyer", timeout=0.5)
         check(status_line is not None, "pressed, the button ran its action")
+    # A register's own panes: named as a user calls them, read as the figures they show.
+    soldes = find(app, "panel", "Soldes")
+    check(soldes is not None, "the balances strip is found by its name")
+    if soldes is not None:
+        read = text_of(soldes)
+        check(read.startswith("Solde pointé ") and ", Solde engagé " in read, "the balances read " + repr(read))
+    placard = find(app, "label", "Mode de clic")
+    check(placard is not None, "the click-mode placard is found by its name")
+    if placard is not None:
+        read = text_of(placard)
+        check(read.startswith("Saisie, Total saisi : "), "the placard reads " + repr(read))
+    check(find(app, "label", "Affichage de la liste") is not None, "the list's corner is found by its name")
+
     status = scenes.close()
     check(status == 0, "the scenes ended cleanly (status %s)" % status)
 

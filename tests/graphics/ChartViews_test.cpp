@@ -86,3 +86,26 @@ TEST_F(ChartViews, PieClicksFindTheirSectorAndNothingBeyondTheDisc) {
 }
 
 }  // namespace
+
+TEST_F(ChartViews, AScreenReaderReadsTheSeriesThenTheItemShown) {
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    CPGraph graph(2);
+    graph.SetSerieName(1, reinterpret_cast<const unsigned char*>("\x08" "D\x8epenses"), RGBColor{});
+    graph.SetSerieName(2, reinterpret_cast<const unsigned char*>("\x08" "Recettes"), RGBColor{});
+    graph.SetEntryName(1, reinterpret_cast<const unsigned char*>("\x07" "Janvier"));
+    graph.SetValue(1, 1, 120);
+    graph.SetValue(2, 1, 300);
+    CPGraphView view(&graph, &window, nullptr, 1, 0, 0, 400, 300, 0);
+    const auto read = [&view] {
+        PlatformAccessibleInfo info;
+        view.DescribeAccessibility(info);
+        EXPECT_EQ(info.role, PlatformAccessibleRole::Group);
+        EXPECT_EQ(info.name, "Graphique");
+        return info.value;
+    };
+    EXPECT_EQ(read(), "Dépenses, Recettes");
+    view.ShowGraphItem(2, 1);
+    EXPECT_EQ(read(), "Recettes, Janvier : 300");
+    view.UnShowGraphItem();
+    EXPECT_EQ(read(), "Dépenses, Recettes");
+}

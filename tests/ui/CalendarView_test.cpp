@@ -202,3 +202,18 @@ TEST(Calendar, FindsByExactIdAndDeletesAll) {
     EXPECT_TRUE(none.DeleteAllToDo());
     EXPECT_FALSE(none.Open(PStr("Kambrio"), nullptr));
 }
+
+TEST_F(CalendarView, AScreenReaderReadsTheMonthThenTheSelectedDayAndItsEvents) {
+    PlatformAccessibleInfo info;
+    view->DescribeAccessibility(info);
+    EXPECT_EQ(info.role, PlatformAccessibleRole::Group);
+    EXPECT_EQ(info.name, "Calendrier");
+    EXPECT_EQ(info.value, "mars 2024");
+    view->SelectDay(Day(18, 3, 2024));
+    view->DescribeAccessibility(info);
+    EXPECT_EQ(info.value, "lundi 18 mars 2024, Congés");
+    // The next month by the keyboard: the day moves, the events follow.
+    EXPECT_TRUE(view->HandleKeyDown(12, 0));
+    view->DescribeAccessibility(info);
+    EXPECT_EQ(info.value, "jeudi 18 avril 2024");
+}

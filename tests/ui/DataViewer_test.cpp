@@ -420,6 +420,12 @@ TEST_F(DataViewer, StatusStripAndDisplayMenu) {
     Select({0, 1});
     bottom->GetStatusText(text);
     EXPECT_EQ(Text(text), "2 lignes, 2 s\x8E" "lectionn\x8E" "e(s)");
+    // A screen reader reads the strip's text, in UTF-8.
+    PlatformAccessibleInfo info;
+    bottom->DescribeAccessibility(info);
+    EXPECT_EQ(info.role, PlatformAccessibleRole::Label);
+    EXPECT_EQ(info.name, "Lignes de la liste");
+    EXPECT_EQ(info.value, "2 lignes, 2 sélectionnée(s)");
 
     // Items: Nom, Ville, Montant, separator, fonts, sizes, then the layout items.
     display->HandleChoice(2, 0, 0, {1, 2, 3});

@@ -1,0 +1,54 @@
+// What a screen reader finds in the main window: its own panes named, the message bar
+// among them once a message shows.
+#include "tests/app/ContainerTestSupport.h"
+
+#include "mainwindow/VUVMainWindow.h"
+#include "platform/wm/PlatformWindow.h"
+#include "tests/support/TestStrings.h"
+#include "ui/CPWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The shown views below the window's content view, depth first.
+void Walk(PlatformView* view, std::vector<std::pair<std::string, PlatformAccessibleInfo>>& out) {
+    if (!view || view->IsHidden()) return;
+    out.push_back({view->ClassName(), view->AccessibleInfo()});
+    for (PlatformView* sub : view->Subviews()) Walk(sub, out);
+}
+
+class MainWindowAccessibility : public HeadlessContainerFixture {
+protected:
+    void TearDown() override {
+        delete window;
+        HeadlessContainerFixture::TearDown();
+    }
+    std::vector<std::pair<std::string, PlatformAccessibleInfo>> Tree() {
+        std::vector<std::pair<std::string, PlatformAccessibleInfo>> out;
+        for (PlatformView* view : window->GetWindow()->GetCocoaWindow()->ContentView()->Subviews()) Walk(view, out);
+        return out;
+    }
+    VUVMainWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainWindowAccessibility, TheMessageBarIsNamedAndNoPaneOfItsOwnGoesUnnamed) {
+    window = new VUVMainWindow(*app, *app);
+    window->SetContext();
+    window->ShowMessage(3, Pascal("Mise \x88 jour disponible").b, nullptr, nullptr, 0);
+    int bars = 0;
+    for (const auto& [className, info] : Tree()) {
+        if (className == "CocoaCustomView") {
+            EXPECT_FALSE(info.name.empty()) << "an unnamed pane";
+        }
+        if (info.name != "Barre des messages") continue;
+        ++bars;
+        EXPECT_EQ(info.role, PlatformAccessibleRole::Group);
+    }
+    EXPECT_EQ(bars, 1);
+    window->HideMessage();
+    for (const auto& [className, info] : Tree()) EXPECT_NE(info.name, "Barre des messages");
+}
