@@ -16,7 +16,8 @@ enum : short {
     kCPAccessibleDetailTotaux = 8, kCPAccessibleSeparator = 9, kCPAccessibleCalendar = 10, kCPAccessibleChart = 11,
     kCPAccessibleListDisplay = 12, kCPAccessibleMessageBar = 13, kCPAccessibleListStatus = 14,
     kCPAccessibleList = 15, kCPAccessibleRegisterLines = 16, kCPAccessibleDetailLines = 17,
-    kCPAccessibleListHeader = 18,
+    kCPAccessibleListHeader = 18, kCPAccessibleViewerHeader = 19, kCPAccessibleWebStatus = 20,
+    kCPAccessibleTableCorner = 21, kCPAccessibleViewToolbar = 22,
 };
 
 // A length-prefixed Mac Roman text in UTF-8.
