@@ -4,6 +4,7 @@
 #include "cocoa/CocoaStrings.h"
 #include "platform/TextUtils.h"
 #include "ui/CPHierarchicView.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -593,4 +594,15 @@ std::string CocoaHierarchicViewController::ToolTipForItem(PlatformOutlineView& o
 void CocoaHierarchicViewController::SelectionDidChange(PlatformTableView&) {
     auto* node = static_cast<CocoaSourceObject*>(_outlineView->ItemAtRow(_outlineView->SelectedRow()));
     if (node && _cp_hierarchicView) _cp_hierarchicView->ClickInItem(node->ref, false, 0);
+}
+
+std::string CocoaHierarchicViewController::AccessibleCellText(PlatformTableView&, int column, int row) {
+    if (column != _outlineView->OutlineColumn()) return {};
+    const auto* node = static_cast<const CocoaSourceObject*>(_outlineView->ItemAtRow(row));
+    if (!node || node->type == CocoaSourceObjectType::Space) return {};
+    return PlatformMacRomanToUTF8(node->name);
+}
+
+std::string CocoaHierarchicViewController::AccessibleHeaderName(PlatformTableView& table) {
+    return CPAccessibleName(kCPAccessibleListHeader, table.AccessibleInfo().name);
 }

@@ -126,6 +126,9 @@ public:
     void DrawItem(PlatformOutlineView&, PlatformCGContext&, void* item, int column, PlatformFRect frame,
                   bool selected) override;
     std::string ToolTipForItem(PlatformOutlineView&, void* item, PlatformFPoint where) override;
+    // A row reads as its entry's name; the outline is named by its title.
+    std::string AccessibleCellText(PlatformTableView& table, int column, int row) override;
+    std::string AccessibleHeaderName(PlatformTableView& table) override;
     void SelectionDidChange(PlatformTableView&) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPListView.h"
+#include "ui/CPPaneAccessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -631,4 +632,14 @@ std::string CocoaListViewController::AccessibleCellText(PlatformTableView& table
     // The pane's line cache now holds this line: the next drawing reads its own again.
     _currentDrawingLine = -1;
     return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+std::string CocoaListViewController::AccessibleTableName(PlatformTableView& table) {
+    std::string name = _cp_listView ? _cp_listView->GetAccessibleName() : std::string();
+    if (name.empty() && table.Window()) name = table.Window()->Title();
+    return name.empty() ? CPAccessibleName(kCPAccessibleList) : name;
+}
+
+std::string CocoaListViewController::AccessibleHeaderName(PlatformTableView& table) {
+    return CPAccessibleName(kCPAccessibleListHeader, AccessibleTableName(table));
 }

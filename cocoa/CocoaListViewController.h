@@ -155,6 +155,9 @@ public:
     void DidClickTableColumn(PlatformTableView&, int column) override;
     // A cell as a screen reader reads it: the text the pane gives for its line and column.
     std::string AccessibleCellText(PlatformTableView& table, int column, int row) override;
+    // The list's and its titles' names, as the pane names itself.
+    std::string AccessibleTableName(PlatformTableView& table) override;
+    std::string AccessibleHeaderName(PlatformTableView& table) override;
 
 private:
     void updateScrollerHiding(long lines, long height);

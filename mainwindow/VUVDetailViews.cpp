@@ -528,6 +528,8 @@ VUVDetailListView::~VUVDetailListView() = default;
 
 CPListHeader* VUVDetailListView::GetHeader() { return mDetail.GetListHeader(); }
 
+std::string VUVDetailListView::GetAccessibleName() { return CPAccessibleName(kCPAccessibleDetailLines); }
+
 void VUVDetailListView::Reload() {
     // The platform list counts its lines in 16 bits.
     SetNbOfLines(short(std::min<int32_t>(mDetail.GetNbOfItems(), INT16_MAX)));

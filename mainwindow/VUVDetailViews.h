@@ -130,6 +130,7 @@ public:
     ~VUVDetailListView() override;
 
     CPListHeader* GetHeader() override;
+    std::string GetAccessibleName() override;
     // Follows the detail: the line count, then a redraw. The balances follow the
     // window's messages; InvalidateSoldes drops them from a line on.
     void Reload();

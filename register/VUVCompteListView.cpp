@@ -17,6 +17,7 @@
 #include "records/VUVOpDataStructure.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListHeader.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -519,6 +520,12 @@ void VUVCompteListView::BeforeDrawingLine(short line) { ReadLine(Wide(line)); }
 
 void VUVCompteListView::GetLineString(short line, short columnId, unsigned char* text) {
     LineString(Wide(line), columnId, text);
+}
+
+std::string VUVCompteListView::GetAccessibleName() {
+    unsigned char name[256] = {0};
+    mCompte.GetName(name);
+    return CPAccessibleName(kCPAccessibleRegisterLines, CPAccessibleText(name));
 }
 
 void VUVCompteListView::GetAccessibleLineString(short line, short columnId, unsigned char* text) {

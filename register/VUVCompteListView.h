@@ -74,6 +74,8 @@ public:
     void SetLineStyle(CPGraphicEnv* env, short line) override;
     void GetLineString(short line, short columnId, unsigned char* text) override;
     void GetAccessibleLineString(short line, short columnId, unsigned char* text) override;
+    // "Opérations du compte Courant", following the account's name.
+    std::string GetAccessibleName() override;
     void DrawLineItem(CPGraphicEnv* env, short line, short columnId, Rect r, uint16_t style, bool selected) override;
     bool ClickInLine(short line, Point where, bool doubleClick, short modifiers) override;
     bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;

@@ -362,6 +362,10 @@ CPDataViewerTopView::~CPDataViewerTopView() {
     if (fViewer) fViewer->SetTopView(nullptr);
 }
 
+void CPDataViewerTopView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPDescribeAccessibleGroup(info, kCPAccessibleViewerHeader, {});
+}
+
 // The display button
 
 CPDataViewerDisplayView::CPDataViewerDisplayView(CPDataViewer* viewer, CPWindow* window, CPPane* parent, uint32_t id,

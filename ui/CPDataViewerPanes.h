@@ -90,6 +90,7 @@ public:
                         long width, long height, long resizing);
     ~CPDataViewerTopView() override;
     void ForgetViewer() { fViewer = nullptr; }
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     CPDataViewer* fViewer;

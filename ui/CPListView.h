@@ -121,6 +121,8 @@ public:
     void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
 
     CocoaListViewController* GetListController() const { return fListController; }
+    // The list's name as a screen reader says it (UTF-8); empty: its window's title, else "Liste".
+    virtual std::string GetAccessibleName() { return {}; }
 
     // Drags through the drag records (the platform table moves rows by itself): each
     // item stands for one selected line, or one item for all of them when grouped, and

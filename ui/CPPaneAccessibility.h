@@ -15,6 +15,9 @@ enum : short {
     kCPAccessibleDetailHeader = 5, kCPAccessibleColumnTitles = 6, kCPAccessibleDetailBar = 7,
     kCPAccessibleDetailTotaux = 8, kCPAccessibleSeparator = 9, kCPAccessibleCalendar = 10, kCPAccessibleChart = 11,
     kCPAccessibleListDisplay = 12, kCPAccessibleMessageBar = 13, kCPAccessibleListStatus = 14,
+    kCPAccessibleList = 15, kCPAccessibleRegisterLines = 16, kCPAccessibleDetailLines = 17,
+    kCPAccessibleListHeader = 18, kCPAccessibleViewerHeader = 19, kCPAccessibleWebStatus = 20,
+    kCPAccessibleTableCorner = 21, kCPAccessibleViewToolbar = 22,
 };
 
 // A length-prefixed Mac Roman text in UTF-8.
@@ -24,6 +27,13 @@ inline std::string CPAccessibleText(const unsigned char* pascal) {
 }
 
 inline std::string CPAccessibleName(short index) { return CPAccessibleText(CPString(kCPAccessibleStrings, index)); }
+
+// A name with ^0 replaced by a text (an account's name, a list's name).
+inline std::string CPAccessibleName(short index, const std::string& param) {
+    std::string s = CPAccessibleName(index);
+    if (const size_t at = s.find("^0"); at != std::string::npos) s.replace(at, 2, param);
+    return s;
+}
 
 // Adds one read item ("Solde pointé 1 000,00") to a value, after the separator.
 inline void CPAppendAccessibleItem(std::string& value, const std::string& item) {

@@ -136,6 +136,11 @@ void CPImageView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
                    Rect{0, 0, int16_t(update.bottom - update.top), int16_t(update.right - update.left)});
 }
 
+void CPImageView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Decoration;
+    info.focusable = false;
+}
+
 // The message panel.
 
 CPMessageView::CPMessageView(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,

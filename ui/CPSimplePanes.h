@@ -100,6 +100,8 @@ public:
     CPImageView(const unsigned char* imageName, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                 long width, long height, long resizing);
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    // The program's images are backgrounds and ornaments: readers pass over them.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     unsigned char fImageName[256] = {};

@@ -1,5 +1,6 @@
 #include "ui/CPTableView.h"
 
+#include "ui/CPPaneAccessibility.h"
 #include "cocoa/CocoaTableViewController.h"
 #include "cocoa/CocoaViewController.h"
 #include "core/CPFiles.h"
@@ -85,6 +86,11 @@ void CPTableTopLeftView::DrawContents(CPGraphicEnv* env, Rect frame, Rect) {
     env->Draw3DTableHeaderBackground(frame, kCPTableCorner, colour, IsActive(), false, IsPrinting());
     if (!IsPrinting()) env->Draw3DPopUpTarget(short(frame.left + 6), short(frame.top + 6), 7, false);
     env->SetForeColor(kCPBlackColor);
+}
+
+// Named as the list's corner is: the menu it offers sets the table's display.
+void CPTableTopLeftView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPDescribeAccessibleGroup(info, kCPAccessibleTableCorner, {}, PlatformAccessibleRole::Label);
 }
 
 bool CPTableTopLeftView::ClickInside(CPGraphicEnv*, Point, short, short, short) {

@@ -77,6 +77,7 @@ public:
     void DrawContents(CPGraphicEnv* env, Rect frame, Rect clip) override;
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 protected:
     CPTableView* fView;

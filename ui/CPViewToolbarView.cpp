@@ -1,5 +1,6 @@
 #include "ui/CPViewToolbarView.h"
 
+#include "ui/CPPaneAccessibility.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPControl.h"
@@ -113,6 +114,10 @@ void CPViewToolbarView::RepositionItems() {
         stretching->ResizeTo(short(room), stretching->GetHeight(), false);
         stretching->SetResizing(16);
     }
+}
+
+void CPViewToolbarView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    CPDescribeAccessibleGroup(info, kCPAccessibleViewToolbar, {});
 }
 
 void CPViewToolbarView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {

@@ -36,6 +36,8 @@ public:
     void RemoveControls(bool deleteIt);
     void RepositionItems();
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    // A named group holding the band's controls.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
     const std::vector<CPViewToolbarViewItem>& GetItems() const { return fItems; }
 

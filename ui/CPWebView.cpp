@@ -1,5 +1,6 @@
 #include "ui/CPWebView.h"
 
+#include "ui/CPPaneAccessibility.h"
 #include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWebViewController.h"
 #include "core/CPCommandHandler.h"
@@ -260,6 +261,12 @@ void CPWebStatusView::DrawContents(CPGraphicEnv* env, Rect update, Rect) {
     env->SetForeColor(RGBColor{0, 0, 0});
     env->SetTextStyle(0, 10, 0, 1);
     env->DrawLeftString(short(update.left + 6), short(update.top + 14), status);
+}
+
+void CPWebStatusView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    unsigned char status[256] = {0};
+    if (fWebView) fWebView->GetStatus(status);
+    CPDescribeAccessibleGroup(info, kCPAccessibleWebStatus, CPAccessibleText(status), PlatformAccessibleRole::Label);
 }
 
 // ---- windows opened by pages

@@ -133,6 +133,8 @@ public:
     ~CPWebStatusView() override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    // Read as the status it shows.
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
 
 private:
     CPWebView* fWebView;

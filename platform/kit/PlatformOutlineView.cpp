@@ -275,6 +275,19 @@ std::string PlatformOutlineView::DumpValue() const {
     return PlatformTableView::DumpValue() + " open=" + open;
 }
 
+// A screen reader's questions go to the outline's delegate, rows as the table's.
+std::string PlatformOutlineView::AccessibleCellText(PlatformTableView&, int column, int row) {
+    return fOutlineDelegate ? fOutlineDelegate->AccessibleCellText(*this, column, row) : std::string();
+}
+
+std::string PlatformOutlineView::AccessibleTableName(PlatformTableView&) {
+    return fOutlineDelegate ? fOutlineDelegate->AccessibleTableName(*this) : std::string();
+}
+
+std::string PlatformOutlineView::AccessibleHeaderName(PlatformTableView&) {
+    return fOutlineDelegate ? fOutlineDelegate->AccessibleHeaderName(*this) : std::string();
+}
+
 std::optional<float> PlatformOutlineView::HeightOfRow(PlatformTableView&, int row) {
     if (!fOutlineDelegate || row < 0 || row >= int(fRows.size())) return std::nullopt;
     return fOutlineDelegate->HeightOfItem(*this, fRows[size_t(row)].item);

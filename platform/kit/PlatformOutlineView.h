@@ -93,6 +93,9 @@ private:
     void ColumnDidMove(PlatformTableView&, int oldIndex, int newIndex) override;
     void ColumnDidResize(PlatformTableView&, int column, float oldWidth) override;
     std::optional<float> HeightOfRow(PlatformTableView&, int row) override;
+    std::string AccessibleCellText(PlatformTableView&, int column, int row) override;
+    std::string AccessibleTableName(PlatformTableView&) override;
+    std::string AccessibleHeaderName(PlatformTableView&) override;
 
     PlatformOutlineDataSource* fOutlineSource = nullptr;
     PlatformOutlineDelegate* fOutlineDelegate = nullptr;

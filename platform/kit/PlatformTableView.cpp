@@ -896,10 +896,29 @@ std::string PlatformTableView::DumpValue() const {
 PlatformAccessibleInfo PlatformTableView::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
     info.role = PlatformAccessibleRole::Table;
+    if (fDelegate) {
+        auto* self = const_cast<PlatformTableView*>(this);
+        PlatformGuardCallback("AccessibleTableName", [&] { info.name = fDelegate->AccessibleTableName(*self); });
+    }
+    if (info.name.empty() && !fColumns.empty()) info.name = fColumns.front().title;
     return info;
 }
 
 int PlatformTableView::AccessibleItemCount() const { return fRows; }
+
+PlatformAccessibleInfo PlatformTableHeaderView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.role = PlatformAccessibleRole::Group;
+    if (!fTable) return info;
+    if (PlatformTableDelegate* delegate = fTable->Delegate())
+        PlatformGuardCallback("AccessibleHeaderName", [&] { info.name = delegate->AccessibleHeaderName(*fTable); });
+    for (const PlatformTableColumn& column : fTable->TableColumns()) {
+        if (column.title.empty()) continue;
+        if (!info.value.empty()) info.value += ", ";
+        info.value += column.title;
+    }
+    return info;
+}
 
 PlatformAccessibleInfo PlatformTableView::AccessibleItem(int row) const {
     PlatformAccessibleInfo info;

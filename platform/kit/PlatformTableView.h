@@ -73,12 +73,18 @@ public:
     virtual std::optional<float> HeightOfRow(PlatformTableView&, int /*row*/) { return std::nullopt; }
     // The text of a cell as a screen reader reads it (the cell is drawn, not kept as text).
     virtual std::string AccessibleCellText(PlatformTableView&, int /*column*/, int /*row*/) { return {}; }
+    // The table's name as a screen reader says it; empty: the title of the first column.
+    virtual std::string AccessibleTableName(PlatformTableView&) { return {}; }
+    // The name of the table's column titles (the header view), read with the titles.
+    virtual std::string AccessibleHeaderName(PlatformTableView&) { return {}; }
 };
 
 class PlatformTableHeaderView : public PlatformView {
 public:
     explicit PlatformTableHeaderView(PlatformTableView* table = nullptr);
     std::string ClassName() const override { return "PlatformTableHeaderView"; }
+    // A group named by the table's delegate whose value is the shown columns' titles.
+    PlatformAccessibleInfo AccessibleInfo() const override;
     void SetTableView(PlatformTableView* table) { fTable = table; }
     PlatformTableView* TableView() const { return fTable; }
 

@@ -26,7 +26,9 @@ constexpr int16_t kPlatformColumnResizeCursor = -2, kPlatformRowResizeCursor = -
 // thing it is, its name and value (UTF-8), its states and the actions it offers.
 enum class PlatformAccessibleRole {
     Group, PushButton, CheckBox, RadioButton, Label, TextField, PasswordField, TextArea, ComboBox,
-    Table, TableRow, MenuBar, Menu, MenuItem, TabList
+    Table, TableRow, MenuBar, Menu, MenuItem, TabList,
+    Image,      // a picture that says something: its name describes it
+    Decoration  // drawn only for looks: readers pass over it and what it holds
 };
 
 struct PlatformAccessibleInfo {

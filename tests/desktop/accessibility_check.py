@@ -141,6 +141,13 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
               "the rows read " + repr(names))
         check(all(r.getRoleName() == "table row" for r in rows[:3]), "the rows are table rows")
 
+    # Every list and outline shown says its name, the register's after its account.
+    tables = [n for n in descendants(app) if n.getRoleName() == "table"]
+    table_names = [t.name for t in tables]
+    check(tables and all(table_names), "every list has a name " + repr(table_names))
+    check(any(n.startswith("Opérations du compte ") for n in table_names),
+          "the register's list is named after its account " + repr(table_names))
+
     # The list's contextual menu from the keyboard: Down selects the first row, Shift-F10
     # opens its menu, which the reader finds as a menu of named items and whose item
     # highlighted by the arrows it hears as the focus; Return chooses it.

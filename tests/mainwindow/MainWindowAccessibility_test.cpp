@@ -2,6 +2,7 @@
 // among them once a message shows.
 #include "tests/app/ContainerTestSupport.h"
 
+#include "cocoa/CocoaHierarchicViewController.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/TestStrings.h"
@@ -51,4 +52,29 @@ TEST_F(MainWindowAccessibility, TheMessageBarIsNamedAndNoPaneOfItsOwnGoesUnnamed
     EXPECT_EQ(bars, 1);
     window->HideMessage();
     for (const auto& [className, info] : Tree()) EXPECT_NE(info.name, "Barre des messages");
+}
+
+TEST_F(MainWindowAccessibility, TheOutlinesAreNamedByTheirTitlesAndReadTheirEntries) {
+    window = new VUVMainWindow(*app, *app);
+    window->SetContext();
+    int headers = 0;
+    for (const auto& [className, info] : Tree()) {
+        if (info.role == PlatformAccessibleRole::Table) EXPECT_FALSE(info.name.empty()) << className;
+        if (info.name.rfind("Titres des colonnes de", 0) == 0) ++headers;
+    }
+    EXPECT_EQ(headers, 2);
+    for (CPHierarchicView* pane : {window->GetDocumentsView(), window->GetDisplaysView()}) {
+        PlatformOutlineView* outline = pane->Controller()->outlineView();
+        const std::string name = outline->AccessibleInfo().name;
+        EXPECT_TRUE(name == "Groupes & Comptes" || name == "Affichages") << name;
+        ASSERT_NE(outline->HeaderView(), nullptr);
+        EXPECT_EQ(outline->HeaderView()->AccessibleInfo().name, "Titres des colonnes de « " + name + " »");
+        EXPECT_EQ(outline->HeaderView()->AccessibleInfo().value, name);
+    }
+    // The displays' entries read as the names they show.
+    PlatformOutlineView* displays = window->GetDisplaysView()->Controller()->outlineView();
+    int read = 0;
+    for (int row = 0; row < displays->AccessibleItemCount(); ++row)
+        if (!displays->AccessibleItem(row).name.empty()) ++read;
+    EXPECT_GT(read, 0);
 }

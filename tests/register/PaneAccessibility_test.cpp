@@ -70,11 +70,11 @@ void ExpectPanes(const std::vector<Found>& tree, const std::vector<Expected>& pa
     }
 }
 
-// Every pane drawn by the program has a name a reader can say.
+// Every pane drawn by the program, and every list, has a name a reader can say.
 void ExpectAllNamed(const std::vector<Found>& tree) {
     for (const Found& f : tree) {
-        if (f.className != "CocoaCustomView") continue;
-        EXPECT_FALSE(f.info.name.empty()) << "an unnamed pane";
+        if (f.className != "CocoaCustomView" && f.info.role != PlatformAccessibleRole::Table) continue;
+        EXPECT_FALSE(f.info.name.empty()) << "an unnamed pane or list";
     }
 }
 
@@ -169,4 +169,26 @@ TEST_F(PaneAccessibility, TheDetailsPanesReadItsTotalsAndLinesAndFollowTheAccoun
          "pointé 1" + kNbsp + "200,00, engagé -1" + kNbsp + "050,00, prévu -30,00, total 120,00"},
         {"Lignes du détail", kLabel, "4 lignes, 0 sélectionnées : 0,00 (dépenses 0,00, recettes 0,00)"},
     });
+}
+
+TEST_F(PaneAccessibility, TheListsAndTheirTitlesAreNamedAfterWhatTheyShowAndFollowTheAccountsName) {
+    constexpr auto kTable = PlatformAccessibleRole::Table;
+    const std::vector<Found> tree = Tree(RegisterWindow());
+    ExpectAllNamed(tree);
+    EXPECT_EQ(Named(tree, "Opérations du compte Courant").role, kTable);
+    const PlatformAccessibleInfo titles = Named(tree, "Titres des colonnes de « Opérations du compte Courant »");
+    EXPECT_EQ(titles.role, kGroup);
+    EXPECT_NE(titles.value.find("Date"), std::string::npos) << titles.value;
+
+    compte->Rename("Livret");
+    const std::vector<Found> renamed = Tree(RegisterWindow());
+    EXPECT_EQ(Named(renamed, "Opérations du compte Livret").role, kTable);
+    Named(renamed, "Titres des colonnes de « Opérations du compte Livret »");
+    for (const Found& f : renamed) EXPECT_EQ(f.info.name.find("Courant"), std::string::npos) << f.info.name;
+
+    VUVDetail* detail = OpenDetail();
+    ASSERT_NE(detail, nullptr);
+    const std::vector<Found> inDetail = Tree(detail->GetWindow()->GetCocoaWindow());
+    ExpectAllNamed(inDetail);
+    EXPECT_EQ(Named(inDetail, "Opérations du détail").role, kTable);
 }

@@ -45,6 +45,8 @@ unsigned char* MemoryCompte::GetName(unsigned char* name) {
     return name;
 }
 
+void MemoryCompte::Rename(const char* name) { mIdentity = Identity(name, mIdentity.folder.c_str()); }
+
 bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
     return file.folder == mIdentity.folder &&
            std::memcmp(file.name, mIdentity.name, mIdentity.name[0] + 1u) == 0;
@@ -79,6 +81,8 @@ unsigned char* MemoryCompte::GetName(unsigned char* name) {
     std::memcpy(name, mFile.name, mFile.name[0] + 1u);
     return name;
 }
+
+void MemoryCompte::Rename(const char* name) { mFile = Identity(name, mFile.folder.c_str()); }
 
 bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
     return file.folder == mFile.folder && std::memcmp(file.name, mFile.name, mFile.name[0] + 1u) == 0;

@@ -40,6 +40,8 @@ public:
     FileStore Store() { return FileStore{*this}; }
 
     unsigned char* GetName(unsigned char* name) override;
+    // The account under another name (Mac Roman), as a renamed file.
+    void Rename(const char* name);
     void GetCompteIdentifier(FSSpec& file) override { file = mIdentity; }
     void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mIdentity; }
     bool IsTheSameCompte(const FSSpec& file) override;
@@ -84,6 +86,8 @@ public:
     // ---- identity
     unsigned char* GetName(unsigned char* name) override;
     void GetCompteIdentifier(FSSpec& file) override { file = mFile; }
+    // The account under another name (Mac Roman), as a renamed file.
+    void Rename(const char* name);
     bool IsTheSameCompte(const FSSpec& file) override;
     CPResourceStorage* GetResourceStorage() override { return &mStore; }
     MemoryResourceStorage& Store() { return mStore; }

@@ -76,10 +76,11 @@ std::vector<PlatformView*> RootViews(PlatformWindow* w) {
     return roots;
 }
 
+// A decoration is left out, with what it holds.
 std::vector<PlatformView*> ShownSubviews(PlatformView* v) {
     std::vector<PlatformView*> shown;
     for (PlatformView* sub : v->Subviews())
-        if (!sub->IsHidden()) shown.push_back(sub);
+        if (!sub->IsHidden() && sub->AccessibleInfo().role != PlatformAccessibleRole::Decoration) shown.push_back(sub);
     return shown;
 }
 
@@ -104,6 +105,8 @@ AtkRole RoleOf(PlatformAccessibleRole r) {
         case PlatformAccessibleRole::Menu: return ATK_ROLE_MENU;
         case PlatformAccessibleRole::MenuItem: return ATK_ROLE_MENU_ITEM;
         case PlatformAccessibleRole::TabList: return ATK_ROLE_PAGE_TAB_LIST;
+        case PlatformAccessibleRole::Image: return ATK_ROLE_IMAGE;
+        case PlatformAccessibleRole::Decoration: return ATK_ROLE_REDUNDANT_OBJECT;
         case PlatformAccessibleRole::Group: break;
     }
     return ATK_ROLE_PANEL;
