@@ -115,6 +115,16 @@ bool VUVCompteListPointageDialog::Run(double* montant) {
         *this, [&] { return Store(montant); }, [&](short item) { return VUVDefaultAction(*this, item); });
 }
 
+void VUVSetMontantWithTVA(VUVCompte& compte, Operation& op, double montant, uint16_t decimals) {
+    op.montant = montant;
+    TauxTVA taux;
+    VUVCompteTauxTVASet* rates = compte.GetTVAs();
+    if (op.tva != 0 && rates && rates->ReadResource(op.tva, &taux, sizeof taux)) {
+        const double net = CPArrondi(montant * 100 / (100 + taux.GetTaux()), decimals);
+        op.montantTva = CPArrondi(montant - net, decimals);
+    }
+}
+
 // ---- the action
 
 VUVCompteListPointerAction::VUVCompteListPointerAction(VUVCompteList& list)
@@ -122,22 +132,16 @@ VUVCompteListPointerAction::VUVCompteListPointerAction(VUVCompteList& list)
 
 bool VUVCompteListPointerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
-    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) { return selected.Read(item, op, id); };
-
     // What is to be reconciled: the operations not reconciled yet.
     double total = 0;
     uint32_t count = 0;
     CPDate proposed = 0;
-    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-        ListDataItem item;
-        mSelection.GetArrayItem(n, &item);
-        Operation op;
-        int32_t id = 0;
-        if (!read(item, &op, &id) || op.status == kOpPointe) continue;
+    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
         if (count == 0) proposed = op.GetDatePointe();
         total += op.montant;
         ++count;
-    }
+        return true;
+    });
     if (count == 0) return false;
 
     double montant = total;
@@ -151,29 +155,17 @@ bool VUVCompteListPointerAction::DoAction() {
 
     bool changed = false;
     VUVStackCompteLoad load(mCompte);
-    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-        ListDataItem item;
-        mSelection.GetArrayItem(n, &item);
-        Operation old;
-        int32_t id = 0;
-        if (!read(item, &old, &id) || old.status == kOpPointe) continue;
+    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem& item, const Operation& old, int32_t id) {
         Operation op = old;
-        if (newAmount) {
-            op.montant = montant;
-            TauxTVA taux;
-            VUVCompteTauxTVASet* rates = mCompte.GetTVAs();
-            if (op.tva != 0 && rates && rates->ReadResource(op.tva, &taux, sizeof taux)) {
-                const double net = CPArrondi(montant * 100 / (100 + taux.GetTaux()), decimals);
-                op.montantTva = CPArrondi(montant - net, decimals);
-            }
-        }
+        if (newAmount) VUVSetMontantWithTVA(mCompte, op, montant, decimals);
         op.datePointe = prefs.pointageDate != 0 ? prefs.pointageDate : op.date;
         op.status = kOpPointe;
         CPSetFieldText(op.releve, sizeof op.releve, prefs.pointageReleve);
-        if (!CanModifyOperation(old, op, true)) continue;
+        if (!CanModifyOperation(old, op, true)) return true;
         ModifyOperation(id, op, true);
         changed = true;
         if (prefs.pointageRemoveOp) mList.Hide(item.data.op.op, id, op);
-    }
+        return true;
+    });
     return changed;
 }

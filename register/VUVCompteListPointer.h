@@ -41,11 +41,28 @@ public:
     // An operation line's record and record number; false for another line or an
     // operation no longer in the account.
     bool Read(const ListDataItem& item, Operation* op, int32_t* id) const;
+    // Calls f(item, operation, record number) for each operation line of lines, in
+    // order, whose operation is still in the account and not reconciled, until f
+    // answers false.
+    template <class F> void ForEachUnreconciled(const CPArray_T<ListDataItem>& lines, F f) const {
+        for (uint32_t n = 1; n <= lines.GetNumItems(); ++n) {
+            ListDataItem item;
+            lines.GetArrayItem(n, &item);
+            Operation op;
+            int32_t id = 0;
+            if (!Read(item, &op, &id) || op.status == kOpPointe) continue;
+            if (!f(item, op, id)) return;
+        }
+    }
 
 private:
     VUVCompte& mCompte;
     std::unordered_map<OpRefnum, int32_t> mIds;
 };
+
+// The operation takes a new amount, its VAT recomputed from its rate (when it has one)
+// at the group's decimals.
+void VUVSetMontantWithTVA(VUVCompte& compte, Operation& op, double montant, uint16_t decimals);
 
 // Confirms the statement number and date of a reconciliation; with one operation,
 // its amount as the statement prints it.

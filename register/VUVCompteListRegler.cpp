@@ -230,21 +230,16 @@ VUVCompteListReglerAction::VUVCompteListReglerAction(VUVCompteList& list)
 
 bool VUVCompteListReglerAction::DoAction() {
     const VUVSelectedOperations selected(mCompte, mSelection);
-    auto read = [&](const ListDataItem& item, Operation* op, int32_t* id) { return selected.Read(item, op, id); };
 
     double total = 0;
     uint32_t count = 0;
     short mode = 0;
-    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-        ListDataItem item;
-        mSelection.GetArrayItem(n, &item);
-        Operation op;
-        int32_t id = 0;
-        if (!read(item, &op, &id) || op.status == kOpPointe) continue;
+    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, const Operation& op, int32_t) {
         total += op.montant;
         if (mode == 0) mode = op.mode;
         ++count;
-    }
+        return true;
+    });
 
     VUVReglementChoices choices;
     choices.montant = total;
@@ -258,28 +253,18 @@ bool VUVCompteListReglerAction::DoAction() {
 
     bool changed = false;
     VUVStackCompteLoad load(mCompte);
-    for (uint32_t n = 1; n <= mSelection.GetNumItems(); ++n) {
-        ListDataItem item;
-        mSelection.GetArrayItem(n, &item);
-        Operation old;
-        int32_t id = 0;
-        if (!read(item, &old, &id) || old.status == kOpPointe) continue;
+    bool stopped = false;
+    selected.ForEachUnreconciled(mSelection, [&](const ListDataItem&, Operation old, int32_t id) {
         Operation op = old;
         if (count == 1 && !choices.partiel) {
-            if (std::fabs(choices.montant - total) > kTolerance) {
-                op.montant = choices.montant;
-                TauxTVA taux;
-                VUVCompteTauxTVASet* rates = mCompte.GetTVAs();
-                if (op.tva != 0 && rates && rates->ReadResource(op.tva, &taux, sizeof taux)) {
-                    const double net = CPArrondi(choices.montant * 100 / (100 + taux.GetTaux()), decimals);
-                    op.montantTva = CPArrondi(choices.montant - net, decimals);
-                }
-            }
+            if (std::fabs(choices.montant - total) > kTolerance)
+                VUVSetMontantWithTVA(mCompte, op, choices.montant, decimals);
         } else if (count == 1) {
             if (op.fictive || op.isATitre || std::fabs(op.montant) < kTolerance) {
                 CPAlertDialog(kRegistre, kNoPartIndex);
             } else {
-                if (!Acompte(id, choices.montant, 0, nullptr, 0, 0, nullptr)) return changed;
+                // A refused partial payment stops the action after what was settled.
+                if (!Acompte(id, choices.montant, 0, nullptr, 0, 0, nullptr)) return !(stopped = true);
                 mCompte.GetOperation(id, &old);
                 op = old;
             }
@@ -288,12 +273,14 @@ bool VUVCompteListReglerAction::DoAction() {
         op.status = kOpEngage;
         op.mode = choices.mode;
         CPSetFieldText(op.noCheque, sizeof op.noCheque, choices.noCheque);
-        if (!CanModifyOperation(old, op, true)) continue;
+        if (!CanModifyOperation(old, op, true)) return true;
         ModifyOperation(id, op, true);
         double settled = op.montant;
         mList.AddReglement(settled);
         changed = true;
-    }
+        return true;
+    });
+    if (stopped) return changed;
     if (choices.fichier) {
         // The operations stay settled (and undoable) when the file cannot be written:
         // the error is shown and nothing else follows.
