@@ -5,6 +5,7 @@
 // balances followed a bulk change once, 93-111 ms (median 102) after. The account's
 // operations fall on 84 dates only, so the running balances were under 1 % of a run
 // here, before and after.
+#include "bench/BenchCompteList.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr int kOperations = 100000;
 constexpr int kSelected = 10000;
-
-class BenchCompteList : public VUVCompteList {
-public:
-    using VUVCompteList::VUVCompteList;
-    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
-};
 
 void BM_ReconcileTenThousandAndUndo(benchmark::State& state) {
     PlatformSetTestClock(CPGetDate(15, 6, 2025) + 12 * 3600);

@@ -6,6 +6,7 @@
 // is grouped, followed from the account's broadcast (goal 2 ms); one screen of the
 // register's window drawn, with its running balance, at places spread over the
 // lines (goal 8 ms), and the balances made again after an amount changed.
+#include "bench/BenchCompteList.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
@@ -31,13 +32,6 @@
 namespace {
 
 constexpr int kOperations = 100000;
-
-class BenchCompteList : public VUVCompteList {
-public:
-    using VUVCompteList::VUVCompteList;
-    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
-};
 
 struct Account {
     BenchCompte compte;

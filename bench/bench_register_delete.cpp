@@ -10,6 +10,7 @@
 // balances followed a bulk change once, the running balances 22 % of a run's samples;
 // 18.6-24.0 ms (median 21.0) after, the deferred cash bookings under 0.5 % (what
 // remains is filling the account beforehand).
+#include "bench/BenchCompteList.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
@@ -33,13 +34,6 @@ namespace {
 
 constexpr int kOperations = 20000;
 constexpr int kDeleted = 5000;
-
-class BenchCompteList : public VUVCompteList {
-public:
-    using VUVCompteList::VUVCompteList;
-    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
-};
 
 // Always yes to the confirmation.
 class YesUI : public PlatformScriptedInteraction {

@@ -4,6 +4,7 @@
 //
 // Release build: 23.7 s while a line missing from the register was looked for in every
 // line; 0.35-0.47 s once the lines know which they hold.
+#include "bench/BenchCompteList.h"
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPDates.h"
@@ -25,13 +26,6 @@
 namespace {
 
 constexpr int kOperations = 100000;
-
-class BenchCompteList : public VUVCompteList {
-public:
-    using VUVCompteList::VUVCompteList;
-    uint32_t GetModuleType() override { return CPFourCC("eLis"); }
-    bool DoUserImport(const FSSpec&, bool) override { return false; }
-};
 
 void BM_RegisterHideOthersAndUndo(benchmark::State& state) {
     PlatformSetTestClock(CPGetDate(15, 6, 2025) + 12 * 3600);
