@@ -19,6 +19,12 @@
 
 namespace {
 
+// A colour part of a script, 0…255, scaled to 16 bits. Taken in 64 bits: a script's
+// number may be anything, and the scaling must not overflow.
+uint16_t ColorComponent(const std::string& text) {
+    return uint16_t(int64_t(CPScriptNumber(text)) * 255);
+}
+
 constexpr uint32_t Code(const char (&c)[5]) {
     return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
            uint32_t(uint8_t(c[3]));
@@ -274,11 +280,11 @@ bool CPScriptColor(const std::string& text, RGBColor* color, uint16_t gray) {
         }
     const size_t first = text.find(',');
     if (first == std::string::npos) return false;
-    color->red = uint16_t(CPScriptNumber(text.substr(0, first)) * 255);
+    color->red = ColorComponent(text.substr(0, first));
     const size_t second = text.find(',', first + 1);
     if (second == std::string::npos) return false;
-    color->green = uint16_t(CPScriptNumber(text.substr(first + 1, second - first - 1)) * 255);
-    color->blue = uint16_t(CPScriptNumber(text.substr(second + 1)) * 255);
+    color->green = ColorComponent(text.substr(first + 1, second - first - 1));
+    color->blue = ColorComponent(text.substr(second + 1));
     return true;
 }
 

@@ -121,8 +121,10 @@ int32_t CPSimpleScriptRunner::ElementOf(const std::string& name, std::string& ba
     if (!j.empty() && GetVar(CPScriptPascal(j), nullptr, found, 0)) j = CPScriptText(found);
     if (first) *first = i;
     if (!IsNumberText(i)) return 0;
+    // Each part is at most 32 bits, so their sum is taken in 64 bits and cannot overflow;
+    // a sum outside 1…2^31−1 names no element.
     int64_t element = Number(i);
-    if (IsNumberText(j)) element += Number(j) - (writing ? 1 : 0);
+    if (IsNumberText(j)) element += int64_t(Number(j)) - (writing ? 1 : 0);
     return element >= 1 && element <= INT32_MAX ? int32_t(element) : 0;
 }
 

@@ -53,6 +53,12 @@ inline bool CPScriptSame(const std::string& a, const std::string& b) { return CP
 
 inline int32_t CPScriptNumber(const std::string& text) { return PlatformStringToNum(CPScriptPascal(text)); }
 
+// A position or size on a page: pages are drawn in 16-bit coordinates, so a script's
+// number is held to that range and sums of a few of them never overflow.
+inline int32_t CPScriptCoordinate(const std::string& text) {
+    return std::clamp<int32_t>(CPScriptNumber(text), -32767, 32767);
+}
+
 inline std::string CPScriptCut(std::string text, size_t max) {
     if (text.size() > max) text.resize(max);
     return text;

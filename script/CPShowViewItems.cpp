@@ -169,13 +169,13 @@ void CPShowViewPictureItem::SetProperty(const std::string& name, const std::stri
     else if (upper.rfind("RPOS", 0) == 0)
         Reference(upper, value);
     else if (upper == "HREF")
-        mHRef = CPScriptNumber(value);
+        mHRef = CPScriptCoordinate(value);
     else if (upper == "HPOS")
-        mHPos = CPScriptNumber(value);
+        mHPos = CPScriptCoordinate(value);
     else if (upper == "VREF")
-        mVRef = CPScriptNumber(value);
+        mVRef = CPScriptCoordinate(value);
     else if (upper == "VPOS")
-        mVPos = CPScriptNumber(value);
+        mVPos = CPScriptCoordinate(value);
     else if (upper == "HALIGN" || upper == "VALIGN") {
         const bool v = upper == "VALIGN";
         short& align = v ? mVAlign : mHAlign;
@@ -183,7 +183,7 @@ void CPShowViewPictureItem::SetProperty(const std::string& name, const std::stri
         if (CPScriptSame(value, v ? "BOTTOM" : "RIGHT")) align = 2;
         if (CPScriptSame(value, "CENTER")) align = 3;
     } else if (upper == "WIDTH" || upper == "HEIGHT") {
-        (upper == "WIDTH" ? mWidth : mHeight) = CPScriptSame(value, "DEFAULT") ? -1 : CPScriptNumber(value);
+        (upper == "WIDTH" ? mWidth : mHeight) = CPScriptSame(value, "DEFAULT") ? -1 : CPScriptCoordinate(value);
     } else if (upper == "HNBR" || upper == "VNBR") {
         (upper == "HNBR" ? mHCount : mVCount) = CPScriptSame(value, "INF") ? uint16_t(65535) : uint16_t(CPScriptNumber(value));
     } else if (upper == "MODE") {
@@ -308,17 +308,17 @@ void CPShowViewTextItem::SetProperty(const std::string& name, const std::string&
     if (name == "TYPE")
         mButton = CPScriptSame(value, "BTN");
     else if (upper == "HPOS")
-        mLeft = mRight = CPScriptNumber(value);
+        mLeft = mRight = CPScriptCoordinate(value);
     else if (upper == "VPOS")
-        mTop = mBottom = CPScriptNumber(value);
+        mTop = mBottom = CPScriptCoordinate(value);
     else if (upper == "LEFT")
-        mLeft = CPScriptNumber(value);
+        mLeft = CPScriptCoordinate(value);
     else if (upper == "RIGHT")
-        mRight = CPScriptNumber(value);
+        mRight = CPScriptCoordinate(value);
     else if (upper == "TOP")
-        mTop = CPScriptNumber(value);
+        mTop = CPScriptCoordinate(value);
     else if (upper == "BOTTOM")
-        mBottom = CPScriptNumber(value);
+        mBottom = CPScriptCoordinate(value);
     else if (upper == "VAR")
         mVar = raw;
     else if (upper == "TEXT")
@@ -440,9 +440,9 @@ void CPShowViewListItem::SetProperty(const std::string& name, const std::string&
             AppendPath(mFolder, raw);
         }
     } else if (upper == "HPOS") {
-        mH = CPScriptNumber(value);
+        mH = CPScriptCoordinate(value);
     } else if (upper == "VPOS") {
-        mV = CPScriptNumber(value);
+        mV = CPScriptCoordinate(value);
     } else if (upper.size() == 5 && upper.rfind("FILE", 0) == 0 && upper[4] >= '1' && upper[4] <= '3') {
         mLevels[upper[4] - '1'].file = raw;
     } else if (upper.size() == 7 && upper.rfind("FOLDER", 0) == 0 && upper[6] >= '1' && upper[6] <= '3') {

@@ -179,7 +179,9 @@ TEST_F(DocMaker, StylesColumnsColoursAndVariablesFollowTheirRules) {
     };
     for (const Colour& c : {Colour{"red", true, {0xDD6B, 0x08C2, 0x06A2}}, Colour{"Red", true, {0xDD6B, 0x08C2, 0x06A2}},
                             Colour{"WHITE", true, {0xEEEE, 0xEEEE, 0xEEEE}}, Colour{"128,0,255", true, {32640, 0, 65025}},
-                            Colour{"128,0", false, {}}}) {
+                            Colour{"128,0", false, {}},
+                            // Parts of any size scale without overflow, kept to 16 bits.
+                            Colour{"99999999999,-99999999999,257", true, {65281, 0, 65535}}}) {
         SCOPED_TRACE(c.text);
         RGBColor got{1, 1, 1};
         EXPECT_EQ(CPDocMaker::GetColor(c.text, &got), c.known);

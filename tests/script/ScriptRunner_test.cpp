@@ -1,6 +1,7 @@
 // Scripts run in two passes with labels, jumps, tests, variables, inclusions under the
 // same id and sub-scripts under new ones; the variables they leave are read back.
 #include "script/CPScriptRunner.h"
+#include "script/CPScriptReader.h"
 
 #include "core/CPException.h"
 #include "core/CPString.h"
@@ -322,4 +323,73 @@ TEST_F(ScriptFolder, TheLogTracesTheRunAndTheLabelsItMissed) {
     EXPECT_EQ(std::string(*static_cast<char**>(log), size_t(log.GetLength())),
               "\r\rSCRIPT: SET, NAME=a [a], VALUE=1 [1]\r\rSCRIPT: GOTO, LABEL=nowhere [nowhere]"
               "\rLABEL NOT FOUND: nowhere");
+}
+
+// An element name's index is one or two numbers (`A;i` or `A;i;j`); any digits may stand
+// there, and a sum outside 1…2^31−1 names no element: the name is then a plain variable.
+TEST(ScriptVariables, ElementIndexesAtTheLimitsNameNoElementOutsideTheRange) {
+    const std::string many(40, '6');
+    const struct {
+        std::string name;
+        int32_t element; // 0: no element, stored under the whole name
+    } cases[] = {
+        {"A;1", 1},
+        {"A;3;", 3},
+        {"A;-1;3", 1},
+        {"A;2147483647", INT32_MAX},
+        {"A;2147483647;1", INT32_MAX},
+        {"A;2147483647;2", 0},
+        {"A;2147483646;2147483647", 0},
+        {"A;-2147483648;-2147483648", 0},
+        {"A;-2147483648", 0},
+        {"A;0", 0},
+        {"A;;5", 0},
+        {"A;-" + many + ";-" + many, 0},
+        {"A;" + many + ";" + many, 0},
+        {"A;9223372036854775807;9223372036854775807", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPFileContainer none;
+        CPSimpleScriptRunner runner(nullptr, none);
+        runner.SetVar(1, Pascal(c.name), Pascal("x"));
+        uint32_t last = 0;
+        runner.GetVarLastIndex(Pascal("A"), &last);
+        EXPECT_EQ(last, uint32_t(c.element));
+        // Read back through the same name; reading does not take one off the second part,
+        // so only a plain variable or a one-part index reads the same element.
+        Str255 value;
+        const bool found = runner.GetVar(Pascal(c.name), nullptr, value);
+        if (c.element == 0 || c.name.find(';', 2) == std::string::npos) {
+            EXPECT_TRUE(found);
+            EXPECT_EQ(Text(value), "x");
+        }
+    }
+}
+
+// A script whose element names carry long runs of digits, as the reader's fuzzer met it.
+TEST(ScriptVariables, LongIndexesFromAScriptAreRead) {
+    const std::string text("SCRIpT\tVERSVA;-6666666666666666666666666666;-6666666666666666666666666666666\r\n"
+                           "SEmT\t\"\rE\x91T(A1\tE666\r\nSEmT\t\"\rE\x91T(A1\tE=");
+    CPHandleStream stream(true, true);
+    stream.WriteData(text.data(), int32_t(text.size()));
+    stream.SetMarker(0, kCPFromStart);
+    CPFileContainer none;
+    CPSimpleScriptRunner runner(nullptr, none);
+    CPSimpleScriptReader reader(&runner, &stream);
+    unsigned char command[256], name[256], raw[256], value[256], back[256];
+    int options = 0;
+    while (stream.GetMarker() < stream.GetLength()) {
+        const int32_t before = stream.GetMarker();
+        bool more = false;
+        reader.ReadCommand(command, &more);
+        while (more) {
+            reader.ReadOption(name, raw, value, &more);
+            runner.SetVar(1, name, value);
+            runner.GetVar(raw, nullptr, back);
+            ++options;
+        }
+        ASSERT_GT(stream.GetMarker(), before);
+    }
+    EXPECT_GT(options, 0);
 }

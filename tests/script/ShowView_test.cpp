@@ -176,6 +176,27 @@ TEST_F(ShowView, AScriptPlacesItsPicturesTextsAndListsAndClicksRunTheirActions) 
     EXPECT_TRUE(page.GetItem(6)->IsVisible());
 }
 
+// Positions and sizes come from a page's text: any number there, however long, is held to
+// the page's coordinates, so placing and drawing never overflow.
+TEST_F(ShowView, PositionsBeyondThePageAreHeldToItsCoordinates) {
+    const std::string big = "2147483647", huge = std::string(30, '9');
+    dir.Write("page/Script.SVS",
+              Lines("PICT|NAME=loin,FOLDER=Images,FILE=logo.png,HREF=" + big + ",HPOS=" + big + ",VREF=-" + huge +
+                    ",VPOS=-" + big + ",WIDTH=" + big + ",HNBR=INF/"
+                    "PICT|NAME=droite,FOLDER=Images,FILE=logo.png,HALIGN=RIGHT,VALIGN=CENTER,HREF=-" + big +
+                    ",HPOS=-" + big + ",VPOS=" + huge + "/"
+                    "TEXT|NAME=texte,LEFT=-" + big + ",RIGHT=" + big + ",TOP=" + huge + ",BOTTOM=-" + huge +
+                    ",HJUSTIF=CENTER,VJUSTIF=CENTER,TEXT=Loin,SHADOW=2/"
+                    "LIST|NAME=menu,FILE=Menu.lst,HPOS=" + big + ",VPOS=-" + big + "/"));
+    Page page(supervisor, commands, container);
+    page.CPSimpleScriptRunner::ExecuteScript(Pascal("Script.SVS"));
+    ASSERT_EQ(page.GetNbOfItems(), 4);
+    Draw(page);
+    (void)page.Dump();
+    Click(page, 10, 10);
+    EXPECT_TRUE(commands.run.empty());
+}
+
 TEST_F(ShowView, EventsAndTimersRunTheirActionsOnTheTick) {
     dir.Write("page/Script.SVS", Lines("ACTION|NAME=accueil,EVENT=998,TYPE=CALLBACK,QUI=accueil/"
                                        "ACTION|NAME=plus,EVENT=5,TYPE=CALLBACK,QUI=cinq/"
