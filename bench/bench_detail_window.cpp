@@ -115,22 +115,28 @@ void BM_ScreenWithBalance(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenWithBalance)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A line added at the top and taken away again moves every balance twice: the first
+// The line at the top taken away and put back moves every balance twice: the last
 // screen at the bottom after each.
 void BM_BottomScreenAfterAChange(benchmark::State& state) {
     Window& w = Shared();
     const int32_t count = w.detail->GetNbOfItems();
     w.DrawScreen(count - kScreen + 1);
     DetailItem top;
-    w.detail->GetDetailItem(1, &top);
+    double amount = 0;
+    bool tva = false;
+    if (!w.detail->GetDetailItem(1, &top) || !w.detail->GetDetailItemMontant(1, &amount, &tva)) {
+        state.SkipWithError("the detail has no lines");
+        return;
+    }
     for (auto _ : state) {
-        w.detail->AddItemToDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, 1.0, top.status,
-                                  false, false);
-        w.DrawScreen(count - kScreen + 2);
-        w.detail->RemoveItemFromDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, 1.0,
-                                       top.status, false);
+        w.detail->RemoveItemFromDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, amount,
+                                       top.status, tva);
+        w.DrawScreen(count - kScreen);
+        w.detail->AddItemToDetail(top.type, *top.compte, top.operation, top.sousOperation, top.date, amount,
+                                  top.status, tva, false);
         w.DrawScreen(count - kScreen + 1);
     }
+    if (w.detail->GetNbOfItems() != count) state.SkipWithError("the line did not come back");
 }
 BENCHMARK(BM_BottomScreenAfterAChange)->Unit(benchmark::kMillisecond);
 

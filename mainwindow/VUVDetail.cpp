@@ -261,6 +261,13 @@ void VUVDetail::GetDetailItemInfos(const DetailItem& item, double* amount, bool*
     double value = 0;
     bool isTva = false;
     bool zeroIncome = true;
+    // An item no line was read into (asked past the end) has no account: no amount.
+    if (!item.compte) {
+        if (amount) *amount = 0;
+        if (recette) *recette = true;
+        if (tva) *tva = false;
+        return;
+    }
     VUVCompte& compte = *item.compte;
     const bool v = mFilter->GetTvaSplit(), s = mFilter->GetSousOpsMode();
     auto statusPart = [&](const MontantSet& set) {

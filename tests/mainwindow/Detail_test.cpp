@@ -104,6 +104,15 @@ TEST_F(Detail, AnAccountWindowListsItsLinesSortedAndFollowsTheAccount) {
     EXPECT_DOUBLE_EQ(totals.Prevu(), -100);
     EXPECT_DOUBLE_EQ(double(totals), 700);
     EXPECT_NE(Title(*detail).find("Euros"), std::string::npos);
+    // A line asked past the end is none: it has no account and reads as no amount.
+    DetailItem past;
+    EXPECT_FALSE(detail->GetDetailItem(detail->GetNbOfItems() + 1, &past));
+    double pastAmount = 1;
+    bool income = false, pastTva = true;
+    detail->GetDetailItemInfos(past, &pastAmount, &income, &pastTva);
+    EXPECT_EQ(pastAmount, 0);
+    EXPECT_FALSE(pastTva);
+    EXPECT_EQ(detail->GetDisplayMontant(past), 0);
     // A screen reader reads each line's cells.
     auto* table = dynamic_cast<PlatformTableView*>(
         PlatformFindView(PlatformWindowServer::Shared().Windows().front()->ContentView(), "detail"));
