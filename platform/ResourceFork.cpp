@@ -423,7 +423,37 @@ bool PlatformResourceFork::WriteFile(const std::string& path, int16_t& error) co
     return WriteFileDurably(path, bytes, error);
 }
 
+namespace {
+
+// Below this many resources a walk costs less than keeping an index.
+constexpr size_t kIndexedFrom = 32;
+
+uint64_t IndexKey(uint32_t type, int16_t id) { return uint64_t(type) << 16 | uint16_t(id); }
+
+} // namespace
+
+void PlatformResourceFork::Index() const {
+    if (mIndexedData == resources.data() && mIndexedSize == resources.size()) return;
+    mIndex.clear();
+    mIndex.reserve(resources.size());
+    // The first of two resources with one type and id is the one found, as by a walk.
+    for (size_t i = 0; i < resources.size(); ++i) mIndex.emplace(IndexKey(resources[i].type, resources[i].id), i);
+    mIndexedData = resources.data();
+    mIndexedSize = resources.size();
+}
+
 const PlatformResource* PlatformResourceFork::Find(uint32_t type, int16_t id) const {
+    if (resources.size() >= kIndexedFrom) {
+        Index();
+        const auto it = mIndex.find(IndexKey(type, id));
+        if (it == mIndex.end()) return nullptr;
+        if (it->second < resources.size()) {
+            const PlatformResource& res = resources[it->second];
+            if (res.type == type && res.id == id) return &res;
+        }
+        // The vector was changed in place since: walk it, and index it again next time.
+        mIndexedData = nullptr;
+    }
     for (const PlatformResource& res : resources)
         if (res.type == type && res.id == id) return &res;
     return nullptr;
@@ -448,6 +478,7 @@ void PlatformResourceFork::Put(const PlatformResource& resource) {
     auto last = std::find_if(resources.rbegin(), resources.rend(),
                              [&](const PlatformResource& r) { return r.type == resource.type; });
     resources.insert(last == resources.rend() ? resources.end() : last.base(), resource);
+    mIndexedData = nullptr;
 }
 
 bool PlatformResourceFork::Remove(uint32_t type, int16_t id) {
@@ -455,6 +486,7 @@ bool PlatformResourceFork::Remove(uint32_t type, int16_t id) {
                            [&](const PlatformResource& r) { return r.type == type && r.id == id; });
     if (it == resources.end()) return false;
     resources.erase(it);
+    mIndexedData = nullptr;
     return true;
 }
 
@@ -474,6 +506,8 @@ bool LoadAppResourcesLocked(const std::string& path, int16_t& error) {
     PlatformResourceFork fork;
     bool ok = PlatformResourceFork::ReadFile(path, fork, error);
     gAppResources = ok ? std::move(fork) : PlatformResourceFork();
+    // Indexed here, under the lock: every later lookup only reads.
+    gAppResources.Index();
     gAppLoaded = true;
     ++gAppGeneration;
     return ok;

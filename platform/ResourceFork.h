@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct PlatformResource {
@@ -46,15 +47,27 @@ public:
     static bool ReadFile(const std::string& path, PlatformResourceFork& out, int16_t& error);
     bool WriteFile(const std::string& path, int16_t& error) const;
 
+    // By type and id: through an index once the fork holds many resources. The index
+    // follows `resources` as long as it changes through Put and Remove, or grows or shrinks.
     const PlatformResource* Find(uint32_t type, int16_t id) const;
     PlatformResource* Find(uint32_t type, int16_t id);
+    // Builds the index now, so that later lookups only read (a fork shared between threads).
+    void Index() const;
     const PlatformResource* FindNamed(uint32_t type, std::string_view name) const;
     // Adds or replaces the resource of the same type and id; a new one goes after the
     // last resource of its type.
     void Put(const PlatformResource& resource);
     bool Remove(uint32_t type, int16_t id);
 
-    bool operator==(const PlatformResourceFork&) const = default;
+    bool operator==(const PlatformResourceFork& other) const {
+        return resources == other.resources && mapAttributes == other.mapAttributes;
+    }
+
+private:
+    // Position in `resources` of each type and id, for the vector it was built from.
+    mutable std::unordered_map<uint64_t, size_t> mIndex;
+    mutable const PlatformResource* mIndexedData = nullptr;
+    mutable size_t mIndexedSize = 0;
 };
 
 // The application's own resources (string lists and the like), compiled at build time.

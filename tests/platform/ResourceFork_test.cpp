@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -261,6 +263,45 @@ TEST(ResourceFork, FindPutRemove) {
     EXPECT_TRUE(fork.Remove(kSTR, 128));
     EXPECT_FALSE(fork.Remove(kSTR, 128));
     EXPECT_EQ(fork.resources.size(), 4u);
+}
+
+// A large fork finds through its index what a walk finds, also after the resources
+// changed through Put and Remove, were added to directly, or the fork was copied.
+TEST(ResourceFork, ALargeForkFindsWhatAWalkFinds) {
+    PlatformResourceFork fork;
+    const uint32_t kPICT = CPFourCC("PICT");
+    for (int16_t id = -100; id < 100; ++id) fork.resources.push_back(Res(id % 2 ? kSTR : kPICT, id, std::to_string(id)));
+    // A damaged fork may hold one type and id twice: the first is found.
+    fork.resources.push_back(Res(kSTR, -99, "second"));
+    const auto walk = [&](uint32_t type, int16_t id) -> const PlatformResource* {
+        for (const PlatformResource& r : fork.resources)
+            if (r.type == type && r.id == id) return &r;
+        return nullptr;
+    };
+    const auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int16_t id = -120; id < 120; ++id)
+            for (uint32_t type : {kSTR, kPICT})
+                ASSERT_EQ(std::as_const(fork).Find(type, id), walk(type, id)) << id;
+    };
+    same("as read");
+    EXPECT_EQ(fork.Find(kSTR, -99)->data, "-99");
+    fork.Put(Res(kSTR, 110, "new"));
+    fork.Put(Res(kSTR, -99, "changed"));
+    same("after Put");
+    EXPECT_TRUE(fork.Remove(kPICT, 0));
+    EXPECT_TRUE(fork.Remove(kSTR, -99));
+    fork.Put(Res(kPICT, 115, "after"));
+    same("after Remove then Put");
+    EXPECT_EQ(fork.Find(kSTR, -99)->data, "second");
+    fork.resources.push_back(Res(kPICT, 117, "pushed"));
+    same("after a direct addition");
+    const PlatformResourceFork copy = fork;
+    EXPECT_EQ(copy, fork);
+    ASSERT_NE(copy.Find(kPICT, 117), nullptr);
+    EXPECT_EQ(copy.Find(kPICT, 117)->data, "pushed");
+    std::swap(fork.resources[0], fork.resources[1]);
+    same("after two resources traded places");
 }
 
 TEST(ResourceFork, WritesAndReadsFiles) {
