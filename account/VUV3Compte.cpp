@@ -13,6 +13,7 @@
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -480,6 +481,19 @@ void VUV3Compte::WriteInformations() {
     mHeaderImageKnown = true;
 }
 
+// The totals that follow a change write the header too: the header then goes out once,
+// with the new counts and totals together. It still goes out when the totals throw, since
+// the blocks have changed already.
+void VUV3Compte::WriteInformationsAfter(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (...) {
+        WriteInformations();
+        throw;
+    }
+    WriteInformations();
+}
+
 bool VUV3Compte::WritesToFile() {
     if (!mOptions.readOnly) return true;
     if (IsLoaded()) throw CPException(kWrPermErr);
@@ -716,8 +730,7 @@ void VUV3Compte::ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumb
     *id = AppendBlock(block);
     mInfos.autoIncrement = uint16_t(nextCounter);
     ++mInfos.nbOfOperations;
-    WriteInformations();
-    VUVCompte::AddOperation(op, id, keepNumber);
+    WriteInformationsAfter([&] { VUVCompte::AddOperation(op, id, keepNumber); });
     Sync();
     CheckValid();
 }
@@ -732,8 +745,7 @@ void VUV3Compte::ModifyOperation(int32_t id, const Operation& op) {
     RewriteOperation(id, newOp);
     if (!oldOp.header.deleted) --mInfos.nbOfOperations;
     if (!newOp.header.deleted) ++mInfos.nbOfOperations;
-    WriteInformations();
-    VUVCompte::ModifyOperation(id, oldOp, newOp);
+    WriteInformationsAfter([&] { VUVCompte::ModifyOperation(id, oldOp, newOp); });
     Sync();
     CheckValid();
 }

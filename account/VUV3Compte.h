@@ -11,6 +11,7 @@
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -201,6 +202,7 @@ public:
 
     // ---- file services
     virtual void WriteInformations();
+    void WriteInformationsAfter(const std::function<void()>& change);
     // Makes a bulk change sync once: nested calls count, the last end syncs.
     void BeginBulk() { ++mBulkDepth; }
     void EndBulk();

@@ -1,4 +1,5 @@
 // The version-3 account over real files: the bytes of the data fork, reopening,
+#include "platform/StoreCounters.h"
 // the numbering limit, damaged files and an interrupted writer.
 #include "account/VUV3Compte.h"
 #include "app/VUVDocumentCheck.h"
@@ -732,4 +733,32 @@ TEST(V3AreaMemory, ReleasedPagesPastTheUsedBytesLeaveTheBlocksAndTakeNewOnes) {
         EXPECT_EQ(area[used + 1], 8);
         EXPECT_EQ(area[used + 99 * 256 + 2], 7);
     }
+}
+
+// Entering or changing an operation writes its block and the 512-byte header once each,
+// with one sync; the header holds the new count and totals together.
+TEST_F(V3CompteTest, AChangeWritesTheHeaderOnceWithItsTotals) {
+    auto compte = Create();
+    const int32_t first = Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+    PlatformResetStoreCounters();
+    Add(*compte, MakeOp("Loyer", -700.0, kOpPointe));
+    PlatformStoreCounters c = PlatformGetStoreCounters();
+    EXPECT_EQ(c.writes, 2u);
+    EXPECT_EQ(c.bytesWritten, 512u + 256u);
+    EXPECT_EQ(c.syncs + c.skippedSyncs, 1u);
+    Operation op;
+    compte->GetOperation(first, &op);
+    op.montant = 2600.0;
+    PlatformResetStoreCounters();
+    compte->ModifyOperation(first, op);
+    c = PlatformGetStoreCounters();
+    EXPECT_EQ(c.writes, 2u);
+    EXPECT_EQ(c.syncs + c.skippedSyncs, 1u);
+    compte.reset();
+    // The header's count and reconciled total (at 318) are those of the operations:
+    // reopened, nothing is asked.
+    EXPECT_EQ(GetDouble(DataFork(), 318), 1900.0);
+    auto again = Open();
+    EXPECT_EQ(again->GetNbOfOperations(), 2);
+    EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
 }
