@@ -323,9 +323,19 @@ std::optional<PlatformDownloadDestination> CocoaWebViewController::DecideDownloa
         const std::string chosenPath = PlatformSpecPath(chosen);
         destination.path = IsFolder(chosenPath) ? chosenPath + "/" + name : chosenPath;
     }
-    // An existing file stays as it is unless the pane allowed replacing it.
+    // A symbolic link is never written through, dangling or not, nor replaced: it could
+    // lead anywhere out of the folder.
     std::error_code ec;
-    if (!destination.overwrite && std::filesystem::exists(destination.path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(destination.path, ec);
+    if (std::filesystem::is_symlink(status)) {
+        CPString text(kCPWebViewStrings, kCPWebViewLinkedDestinationIndex);
+        CPStrInsertVar(text, 0, PText(std::filesystem::path(destination.path).filename().string()));
+        CPAlertDialog(text);
+        _downloadsWithoutDestination.insert(download);
+        return std::nullopt;
+    }
+    // An existing file stays as it is unless the pane allowed replacing it.
+    if (!destination.overwrite && std::filesystem::exists(status)) {
         CPString text(kCPWebViewStrings, kCPWebViewFileExistsIndex);
         CPStrInsertVar(text, 0, PText(std::filesystem::path(destination.path).filename().string()));
         CPAlertDialog(text);

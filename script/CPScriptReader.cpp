@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,19 @@ void Append(unsigned char* text, const unsigned char* more) {
     CPStrConcat(text, more);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The message of list 664 with ^1 replaced by a name.
+CPString NameMessage(short index, const std::string& name) {
+    CPString text(kCPScriptStrings, index);
+    CPStrInsertVar(text, 1, CPScriptPascal(name));
+    return text;
+}
 
 } // namespace
 
@@ -171,10 +186,49 @@ void CPSimpleScriptReader::Log(const unsigned char* text) {
 
 // ---------------------------------------------------------------- sources
 
+std::string CPScriptUnescaped(const std::string& text) {
+    std::string in = text;
+    // Each round shortens the text, so this ends.
+    for (;;) {
+        std::string out;
+        bool decoded = false;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const int high = in[i] == '%' && i + 2 < in.size() ? HexDigit(in[i + 1]) : -1;
+            const int low = high >= 0 ? HexDigit(in[i + 2]) : -1;
+            if (low >= 0) {
+                out += char(high * 16 + low);
+                i += 2;
+                decoded = true;
+            } else {
+                out += in[i];
+            }
+        }
+        if (!decoded) return out;
+        in = std::move(out);
+    }
+}
+
+bool CPScriptPathInside(const std::string& path, const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path item = std::filesystem::weakly_canonical(path, error);
+    if (error) return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+    if (error) return false;
+    // Component by component: "/a/bc" is not inside "/a/b".
+    auto at = item.begin();
+    for (auto part = root.begin(); part != root.end(); ++part, ++at) {
+        if (part->empty() && std::next(part) == root.end()) break; // a trailing separator
+        if (at == item.end() || *at != *part) return false;
+    }
+    return true;
+}
+
 CPSimpleScriptRef::CPSimpleScriptRef(const FSSpec& folder, const unsigned char* name) {
     FSSpec file;
     CPGetSubFile(folder, name, &file);
     if (file.name[0] == 0) throw CPException(kBdNamErr);
+    if (!CPScriptPathInside(PlatformSpecPath(file), PlatformSpecPath(folder)))
+        throw CPException(kBdNamErr, NameMessage(kCPScriptLeavesFolder, CPScriptText(name)));
     OpenFile(file);
 }
 
@@ -183,17 +237,27 @@ CPSimpleScriptRef::CPSimpleScriptRef(const FSSpec& file) {
 }
 
 CPSimpleScriptRef::CPSimpleScriptRef(const CPFileContainer& container, const unsigned char* name) {
+    const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
     switch (container.GetKind()) {
     case CPFileContainer::kFolder: {
         FSSpec file;
         CPGetSubFile(container.GetFolder(), name, &file);
         if (file.name[0] == 0) throw CPException(kBdNamErr);
+        // A symbolic link of the folder may lead to a script of the folder, never out of it.
+        if (!CPScriptPathInside(PlatformSpecPath(file), PlatformSpecPath(container.GetFolder())))
+            throw CPException(kBdNamErr, NameMessage(kCPScriptLeavesFolder, text));
         OpenFile(file);
         break;
     }
-    case CPFileContainer::kPathPrefix:
-        Download(container.GetPath() + std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+    case CPFileContainer::kPathPrefix: {
+        // The server decodes the name: "%2e%2e%2f" would climb out of the prefix.
+        const std::string decoded = CPScriptUnescaped(text);
+        if (decoded.empty() || decoded == "." || decoded == ".." ||
+            decoded.find_first_of("/\\?#%") != std::string::npos)
+            throw CPException(kBdNamErr, NameMessage(kCPScriptBadFolder, text));
+        Download(container.GetPath() + text);
         break;
+    }
     case CPFileContainer::kPackFolder: {
         short entry = 0;
         mKind = kPackEntry;

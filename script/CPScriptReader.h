@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CPSimpleScriptRunner;
 
@@ -108,6 +109,13 @@ private:
     std::unique_ptr<CPHandleStream> mText;
 };
 
+// Percent escapes of an address decoded, again while any is left (a server may decode
+// twice); a '%' that starts no escape stays.
+std::string CPScriptUnescaped(const std::string& text);
+// Whether the item at path lies inside the folder once every symbolic link of both is
+// resolved (an item that does not exist is judged by the path it would have).
+bool CPScriptPathInside(const std::string& path, const std::string& folder);
+
 // The script interpreter's texts (errors of runs).
 enum {
     kCPScriptStrings = 664,
@@ -115,4 +123,11 @@ enum {
     kCPScriptTooDeep = 2,      // ^1 the script's name
     kCPScriptBadFolder = 3,    // ^1 the name refused
     kCPScriptInsecureURL = 4,  // ^1 the address
+    // ^1 the line number, ^2 the bound
+    kCPScriptTooManyOptions = 5,
+    kCPScriptTooManyVariables = 6,
+    kCPScriptTooManyLabels = 7,
+    kCPScriptTooManySteps = 8,
+    kCPScriptWaitsTooLong = 9,
+    kCPScriptLeavesFolder = 10, // ^1 the name refused
 };

@@ -36,22 +36,53 @@ int32_t Number(const unsigned char* text) {
     return PlatformStringToNum(text);
 }
 
-// The text of a list item with ^1 replaced.
-CPString Message(short index, const std::string& value) {
+// The text of a list item with ^1 (and ^2) replaced.
+CPString Message(short index, const std::string& value, const std::string& second = std::string()) {
     CPString text(kCPScriptStrings, index);
     CPStrInsertVar(text, 1, CPScriptPascal(value));
+    if (!second.empty()) CPStrInsertVar(text, 2, CPScriptPascal(second));
     return text;
 }
 
+// A label's name as labels compare: case and diacritics insignificant.
+std::string LabelKey(const unsigned char* name) {
+    std::string key;
+    for (int i = 1; i <= name[0]; ++i)
+        key += char(PlatformFoldChar(name[i], false, false));
+    return key;
+}
+
+// The line (from 1) at a position of a script text: CR, LF and CR LF each end one.
+int32_t LineAt(CPStream* stream, int32_t marker) {
+    const int32_t back = stream->GetMarker();
+    stream->SetMarker(0, kCPFromStart);
+    int32_t line = 1;
+    unsigned char previous = 0;
+    unsigned char buffer[4096];
+    for (int32_t done = 0; done < marker;) {
+        int32_t count = std::min<int32_t>(int32_t(sizeof buffer), marker - done);
+        stream->ReadData(buffer, &count);
+        if (count <= 0) break;
+        for (int32_t i = 0; i < count; ++i) {
+            if (buffer[i] == 13 || (buffer[i] == 10 && previous != 13)) ++line;
+            previous = buffer[i];
+        }
+        done += count;
+    }
+    stream->SetMarker(back, kCPFromStart);
+    return line;
+}
+
 // A folder or script name from a script: one plain name, never a path that could
-// lead out of the scripts' folder. An address prefix may end with its one '/'.
-bool IsPlainName(const std::string& name, bool addressPrefix) {
-    std::string n = name;
-    if (addressPrefix && !n.empty() && n.back() == '/') n.pop_back();
+// lead out of the scripts' folder. Over a web address the name is judged as the
+// server reads it, percent escapes decoded, and a folder may end with its one '/'.
+bool IsPlainName(const std::string& name, bool overAddress, bool folder) {
+    std::string n = overAddress ? CPScriptUnescaped(name) : name;
+    if (overAddress && folder && !n.empty() && n.back() == '/') n.pop_back();
     if (n.empty() || n == "." || n == "..") return false;
     for (unsigned char c : n)
         if (c == '/' || c == ':' || c == '\\' || c < ' ' || c == 0x7F ||
-            (addressPrefix && (c == '%' || c == '?' || c == '#')))
+            (overAddress && (c == '%' || c == '?' || c == '#')))
             return false;
     return true;
 }
@@ -60,6 +91,17 @@ struct DepthGuard {
     explicit DepthGuard(int& depth) : mDepth(depth) { ++mDepth; }
     ~DepthGuard() { --mDepth; }
     int& mDepth;
+};
+
+// The run's reader while it runs; the caller's back afterwards.
+struct ReaderGuard {
+    ReaderGuard(CPSimpleScriptReader*& current, CPSimpleScriptReader* reader)
+        : mCurrent(current), mPrevious(current) {
+        mCurrent = reader;
+    }
+    ~ReaderGuard() { mCurrent = mPrevious; }
+    CPSimpleScriptReader*& mCurrent;
+    CPSimpleScriptReader* mPrevious;
 };
 
 } // namespace
@@ -90,7 +132,9 @@ bool CPSimpleScriptRunner::StoreEntry(int32_t id, const std::string& name, const
         entry->value = cut;
         return true;
     }
-    mVars[name.size() > 255 ? name.substr(0, 255) : name][index] = Entry{id, cut};
+    if (mVarCount >= size_t(kMaxVariables)) TooMany(kCPScriptTooManyVariables, kMaxVariables);
+    auto& byIndex = mVars[name.size() > 255 ? name.substr(0, 255) : name];
+    if (byIndex.emplace(index, Entry{id, cut}).second) ++mVarCount;
     return false;
 }
 
@@ -280,30 +324,21 @@ unsigned char* CPSimpleScriptRunner::EvaluateStringVars(unsigned char* text, uns
 // ---------------------------------------------------------------- labels
 
 bool CPSimpleScriptRunner::GetLabel(const unsigned char* name, int32_t id, int32_t* marker) {
-    for (auto it = mLabels.rbegin(); it != mLabels.rend(); ++it) {
-        if (it->scriptId != id) continue;
-        Str255 own;
-        CPScriptToPascal(it->name, own);
-        if (PlatformEqualString(own, name, false, false)) {
-            *marker = it->marker;
-            return true;
-        }
-    }
-    return false;
+    const auto found = mLabels.find({id, LabelKey(name)});
+    if (found == mLabels.end()) return false;
+    *marker = found->second.marker;
+    return true;
 }
 
 bool CPSimpleScriptRunner::SetLabel(int32_t id, const unsigned char* name, int32_t marker) {
     if (!name || name[0] == 0) return false;
-    for (auto it = mLabels.rbegin(); it != mLabels.rend(); ++it) {
-        if (it->scriptId != id) continue;
-        Str255 own;
-        CPScriptToPascal(it->name, own);
-        if (PlatformEqualString(own, name, false, false)) {
-            it->marker = marker;
-            return true;
-        }
+    std::pair<int32_t, std::string> key{id, LabelKey(name)};
+    if (const auto found = mLabels.find(key); found != mLabels.end()) {
+        found->second.marker = marker;
+        return true;
     }
-    mLabels.push_back({id, CPScriptText(name), marker});
+    if (mLabels.size() >= size_t(kMaxLabels)) TooMany(kCPScriptTooManyLabels, kMaxLabels);
+    mLabels.emplace(std::move(key), CPSimpleScriptLabel{id, CPScriptText(name), marker});
     return true;
 }
 
@@ -321,9 +356,9 @@ bool CPSimpleScriptRunner::Jump(int32_t id, CPSimpleScriptReader& reader, const 
 }
 
 bool CPSimpleScriptRunner::DoReturn(int32_t id) {
-    std::erase_if(mLabels, [id](const CPSimpleScriptLabel& l) { return l.scriptId == id; });
+    std::erase_if(mLabels, [id](const auto& label) { return label.first.first == id; });
     for (auto byName = mVars.begin(); byName != mVars.end();) {
-        std::erase_if(byName->second, [id](const auto& entry) { return entry.second.scriptId == id; });
+        mVarCount -= std::erase_if(byName->second, [id](const auto& entry) { return entry.second.scriptId == id; });
         byName = byName->second.empty() ? mVars.erase(byName) : std::next(byName);
     }
     return true;
@@ -332,6 +367,7 @@ bool CPSimpleScriptRunner::DoReturn(int32_t id) {
 bool CPSimpleScriptRunner::DoReturn() {
     mLabels.clear();
     mVars.clear();
+    mVarCount = 0;
     return true;
 }
 
@@ -357,30 +393,28 @@ void CPSimpleScriptRunner::ExecuteScript(const FSSpec& file) {
 
 void CPSimpleScriptRunner::CheckLine(CPSimpleScriptReader& reader, CPStream* stream) {
     if (!reader.WasCut()) return;
-    // Count the lines before the command that holds the over-long text.
-    const int32_t marker = reader.GetLastMarker();
-    const int32_t back = stream->GetMarker();
-    stream->SetMarker(0, kCPFromStart);
-    int32_t line = 1;
-    unsigned char previous = 0;
-    unsigned char buffer[4096];
-    for (int32_t done = 0; done < marker;) {
-        int32_t count = std::min<int32_t>(int32_t(sizeof buffer), marker - done);
-        stream->ReadData(buffer, &count);
-        if (count <= 0) break;
-        for (int32_t i = 0; i < count; ++i) {
-            if (buffer[i] == 13 || (buffer[i] == 10 && previous != 13)) ++line;
-            previous = buffer[i];
-        }
-        done += count;
-    }
-    stream->SetMarker(back, kCPFromStart);
+    // The line of the command that holds the over-long text.
+    const int32_t line = LineAt(stream, reader.GetLastMarker());
     throw CPException(kParamErr, Message(kCPScriptLineTooLong, std::to_string(line)));
+}
+
+int32_t CPSimpleScriptRunner::CurrentLine() const {
+    return mReader && mReader->GetStream() ? LineAt(mReader->GetStream(), mReader->GetLastMarker()) : 0;
+}
+
+void CPSimpleScriptRunner::TooMany(short message, int32_t bound) {
+    throw CPException(kParamErr, Message(message, std::to_string(CurrentLine()), std::to_string(bound)));
 }
 
 bool CPSimpleScriptRunner::ReadOptions(CPSimpleScriptReader& reader, bool hasOptions, std::vector<Option>& options) {
     bool end = false;
+    const size_t first = options.size();
     for (bool more = hasOptions; more;) {
+        if (options.size() - first >= size_t(kMaxOptionsPerLine)) {
+            const int32_t line = LineAt(reader.GetStream(), reader.GetLastMarker());
+            throw CPException(kParamErr, Message(kCPScriptTooManyOptions, std::to_string(line),
+                                                 std::to_string(kMaxOptionsPerLine)));
+        }
         Option option;
         end = reader.ReadOption(option.name, option.raw, option.value, &more);
         CheckLine(reader, reader.GetStream());
@@ -400,6 +434,13 @@ void CPSimpleScriptRunner::ExecuteScript(CPStream* stream, int32_t id) {
     // A source without text runs nothing.
     if (!stream) return;
     CPSimpleScriptReader reader(this, stream);
+    ReaderGuard current(mReader, &reader);
+    // The bounds of steps and waits hold for the outermost run with all it runs.
+    if (mRunning == 0) {
+        mSteps = 0;
+        mWaited = 0;
+    }
+    DepthGuard running(mRunning);
     Str255 command;
     bool hasOptions = false;
 
@@ -425,6 +466,7 @@ void CPSimpleScriptRunner::ExecuteScript(CPStream* stream, int32_t id) {
             if (end) break;
             continue;
         }
+        if (++mSteps > kMaxSteps) TooMany(kCPScriptTooManySteps, kMaxSteps);
         bool atEnd = false;
         if (ExecuteCommand(id, reader, command, hasOptions, &atEnd)) {
             if (atEnd) break;
@@ -484,23 +526,30 @@ bool CPSimpleScriptRunner::RunSubScript(int32_t id, CPSimpleScriptReader& reader
     std::vector<Option> options;
     const bool end = ReadOptions(reader, hasOptions, options);
     CPFileContainer container = mContainer;
-    // Each FOLDER goes one step down, from a special folder named by its raw text.
+    // Each FOLDER goes one step down, from a special folder named by its raw text, and
+    // never out of the folder it started from, through a link or otherwise.
+    std::string root = container.GetKind() == CPFileContainer::kFolder ? PlatformSpecPath(container.GetFolder())
+                                                                       : std::string();
     for (const Option& option : options) {
         if (!CPScriptIs(option.name, "FOLDER")) continue;
         FSSpec special;
         if (GetSpecialFolder(option.raw, &special)) {
             container = CPFileContainer(special);
+            root = PlatformSpecPath(special);
             continue;
         }
         const std::string folder = CPScriptText(option.value);
-        if (!IsPlainName(folder, container.GetKind() == CPFileContainer::kPathPrefix))
+        if (!IsPlainName(folder, container.GetKind() == CPFileContainer::kPathPrefix, true))
             throw CPException(kBdNamErr, Message(kCPScriptBadFolder, folder));
         const CPFileContainer parent = container;
         container = CPFileContainer(&parent, option.value);
+        if (container.GetKind() == CPFileContainer::kFolder && !root.empty() &&
+            !CPScriptPathInside(PlatformSpecPath(container.GetFolder()), root))
+            throw CPException(kBdNamErr, Message(kCPScriptLeavesFolder, folder));
     }
     const Option* name = Find(options, nameOption);
     if (!name || name->value[0] == 0) return end;
-    if (!IsPlainName(CPScriptText(name->value), false))
+    if (!IsPlainName(CPScriptText(name->value), container.GetKind() == CPFileContainer::kPathPrefix, false))
         throw CPException(kBdNamErr, Message(kCPScriptBadFolder, CPScriptText(name->value)));
     if (mDepth >= kMaxDepth) throw CPException(kTmfoErr, Message(kCPScriptTooDeep, CPScriptText(name->value)));
     CPSimpleScriptRef source(container, name->value);
@@ -586,6 +635,8 @@ bool CPSimpleScriptRunner::DoWait(int32_t, CPSimpleScriptReader& reader, bool ha
     const Option* time = Find(options, "TIME");
     const int32_t seconds = time ? Number(time->value) : 0;
     if (seconds <= 0) return end;
+    if (seconds > kMaxWaitSeconds - mWaited) TooMany(kCPScriptWaitsTooLong, kMaxWaitSeconds);
+    mWaited += seconds;
     // Time passes in slices of 10 ticks with no event taken, so nothing the user does
     // reaches the program meanwhile; tests run it on virtual time.
     PlatformEventPump& pump = PlatformEventPump::Shared();

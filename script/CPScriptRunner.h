@@ -35,6 +35,16 @@ public:
     // Nested runs (INCLUDE and DO) stop at this depth: a script that includes itself
     // gets an error, not a broken stack.
     enum : int { kMaxDepth = 32 };
+    // Bounds far beyond any script written for the program, so that a hostile or broken
+    // one (a downloaded text, a loop that never ends) stops with an error naming its
+    // line instead of taking the memory or the time of the program.
+    enum : int32_t {
+        kMaxOptionsPerLine = 1000, // options of one line
+        kMaxVariables = 50000,     // entries in all, elements of arrays included
+        kMaxLabels = 10000,        // labels in all
+        kMaxSteps = 1000000,       // commands of one run, its inclusions and sub-scripts included
+        kMaxWaitSeconds = 120,     // WAIT time of one run in all (no event is handled meanwhile)
+    };
 
     CPSimpleScriptRunner(CPCommandHandler* handler, const CPFileContainer& container);
     virtual ~CPSimpleScriptRunner();
@@ -118,6 +128,8 @@ protected:
     // Moves the reader to the label of the id; false (and a line in the log) when it
     // is not known.
     bool Jump(int32_t id, CPSimpleScriptReader& reader, const unsigned char* label);
+    // Throws the error of a bound (kCPScriptTooMany...) at the line being run.
+    [[noreturn]] void TooMany(short message, int32_t bound);
 
 private:
     struct Entry {
@@ -134,12 +146,22 @@ private:
     bool AskAndJump(int32_t id, CPSimpleScriptReader& reader, bool hasOptions, bool (*question)(const unsigned char*));
     bool RunSubScript(int32_t id, CPSimpleScriptReader& reader, bool hasOptions, const char* nameOption, bool newId);
     void CheckLine(CPSimpleScriptReader& reader, CPStream* stream);
+    // The line (from 1) of the command being read, 0 outside a run.
+    int32_t CurrentLine() const;
 
     CPCommandHandler* mHandler; // not owned
     CPFileContainer mContainer;
     int32_t mCounter = 0;
     CPStream* mLog = nullptr; // not owned
-    std::vector<CPSimpleScriptLabel> mLabels;
+    // By script id and name folded as labels compare (case and diacritics insignificant).
+    std::map<std::pair<int32_t, std::string>, CPSimpleScriptLabel> mLabels;
     std::map<std::string, std::map<int32_t, Entry>> mVars; // by name, then index
+    size_t mVarCount = 0;
     int mDepth = 0;
+    // The run under way: its reader (for the line of an error), how deeply runs nest in
+    // it, and what it spent of its bounds.
+    CPSimpleScriptReader* mReader = nullptr;
+    int mRunning = 0;
+    int32_t mSteps = 0;
+    int64_t mWaited = 0;
 };

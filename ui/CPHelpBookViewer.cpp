@@ -9,6 +9,7 @@
 #include "ui/CPWindow.h"
 #include "ui/CPWindowOwner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,18 @@ bool SafeTarget(const std::string& file) {
     for (const auto& part : std::filesystem::path(file))
         if (part == "..") return false;
     return true;
+}
+
+// Whether a page, its links resolved, lies in the book: the folder of the book's file
+// (its index or first page) once that folder's own links are resolved.
+bool InsideBook(const std::string& page, const std::string& bookFile) {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::canonical(std::filesystem::path(bookFile).parent_path(), ec);
+    if (ec) return false;
+    const std::filesystem::path target = std::filesystem::canonical(page, ec);
+    if (ec) return false;
+    const auto [end, at] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return end == root.end() && at != target.end();
 }
 
 bool SameKeyword(const std::string& utf8, const unsigned char* keyword) {
@@ -97,7 +110,7 @@ std::optional<std::string> CPHelpBookViewer::FindPage(const unsigned char* book,
     if (!SafeTarget(file)) return std::nullopt;
     const std::string path = (std::filesystem::path(indexPath).parent_path() / file).string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec) || !InsideBook(path, indexPath)) return std::nullopt;
     return PlatformFileURL(path, false) + (hash == std::string::npos ? std::string() : found.substr(hash));
 }
 
@@ -119,7 +132,8 @@ bool CPHelpBookViewer::ShowHelpPage(const unsigned char* book, int32_t page) {
         FSSpec file;
         std::error_code ec;
         if (fFinder && fFinder(book, CPString("index.html"), &file) &&
-            std::filesystem::is_regular_file(PlatformSpecPath(file), ec))
+            std::filesystem::is_regular_file(PlatformSpecPath(file), ec) &&
+            InsideBook(PlatformSpecPath(file), PlatformSpecPath(file)))
             url = PlatformFileURL(PlatformSpecPath(file), false);
     }
     return Show(url);

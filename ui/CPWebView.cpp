@@ -113,10 +113,13 @@ bool CPWebView::AcceptLinkClick(const unsigned char* path, const unsigned char* 
         return true;
     // Only the program's own pages may run commands; another page's call-back link goes nowhere.
     if (!IsCommandPage(fLinkSourceURL)) return false;
+    // The query is "cmd=" and a number, nothing else: "cmd=7abc" is no command 7.
     uint64_t command = 0;
     int digits = 0;
-    for (int i = 5; i <= query[0] && query[i] >= '0' && query[i] <= '9' && command <= UINT32_MAX; ++i, ++digits)
+    for (int i = 5; i <= query[0]; ++i, ++digits) {
+        if (query[i] < '0' || query[i] > '9' || command > UINT32_MAX) return false;
         command = command * 10 + uint64_t(query[i] - '0');
+    }
     if (digits > 0 && command <= UINT32_MAX) fCommandHandler->ExecuteCommand(uint32_t(command));
     return false;
 }

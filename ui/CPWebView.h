@@ -29,6 +29,7 @@ enum : short {
     kCPWebViewSavePromptIndex = 1,
     kCPWebViewFileExistsIndex = 2,
     kCPWebViewDownloadFailedIndex = 3,
+    kCPWebViewLinkedDestinationIndex = 4,
 };
 
 class CPWebView : public CPNullObject, public CPPane, public CPBroadcaster {

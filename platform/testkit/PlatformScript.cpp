@@ -36,13 +36,34 @@ bool ParseModifiers(const std::string& text, uint16_t& mods) {
     return true;
 }
 
+// "X,Y", each a number within the bound (never infinite, never "not a number").
 bool ParsePoint(const std::string& text, PlatformFPoint& p) {
     float x = 0, y = 0;
     char comma = 0;
     std::istringstream in(text);
     if (!(in >> x >> comma >> y) || comma != ',') return false;
+    const auto within = [](float v) { return v >= -kPlatformScriptMaxCoordinate && v <= kPlatformScriptMaxCoordinate; };
+    if (!within(x) || !within(y)) return false;
     p = {x, y};
     return true;
+}
+
+// A name under --out: a plain relative path that stays in the folder, links included.
+bool IsNameUnder(const std::string& folder, const std::string& name) {
+    if (name.empty()) return false;
+    const std::filesystem::path relative(name);
+    if (relative.is_absolute() || relative.has_root_name()) return false;
+    for (const auto& part : relative)
+        if (part == "..") return false;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, error);
+    if (error) return false;
+    const std::filesystem::path item = std::filesystem::weakly_canonical(root / relative, error);
+    if (error) return false;
+    const auto [end, at] = std::mismatch(root.begin(), root.end(), item.begin(), item.end());
+    if (end != root.end() || at == item.end()) return false;
+    // A link at the name itself is never written through, even one that leads nowhere yet.
+    return !std::filesystem::is_symlink(std::filesystem::symlink_status(root / relative, error));
 }
 
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
@@ -156,6 +177,15 @@ bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
         if (c.verb == "click" && c.options.count("count") && ClickCount(c.options["count"]) == 0) {
             error = "line " + std::to_string(number) + ": click count must be a whole number from 1 to " +
                     std::to_string(kPlatformScriptMaxClicks) + ", not '" + c.options["count"] + "'";
+            return false;
+        }
+        const bool atPoint = c.verb == "click" || c.verb == "press" || c.verb == "drag" || c.verb == "release" ||
+                             c.verb == "move" || c.verb == "hover" || c.verb == "scroll" || c.verb == "drop";
+        PlatformFPoint point;
+        if (atPoint && !ParsePoint(c.words.empty() ? std::string() : c.words[0], point)) {
+            const std::string bound = std::to_string(int(kPlatformScriptMaxCoordinate));
+            error = "line " + std::to_string(number) + ": " + c.verb + " takes X,Y, each from -" + bound + " to " +
+                    bound + ", not '" + (c.words.empty() ? std::string() : c.words[0]) + "'";
             return false;
         }
         if (c.verb == "wait" && (c.words.empty() || (c.words[0] != "idle" && WaitTicks(c.words[0]) < 0))) {
@@ -336,7 +366,8 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             return false;
         }
         if (!ParsePoint(word(0), p)) {
-            Fail(c, "expected X,Y");
+            Fail(c, "expected X,Y, each from -" + std::to_string(int(kPlatformScriptMaxCoordinate)) + " to " +
+                        std::to_string(int(kPlatformScriptMaxCoordinate)));
             return false;
         }
         PlatformEvent e;
@@ -651,6 +682,10 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         w->Display();
         std::string message;
         const std::string name = word(0);
+        if (!IsNameUnder(fOptions.outDir, name + "-actual.png") || !IsNameUnder(fOptions.outDir, name + "-diff.png")) {
+            Fail(c, "a snapshot's name stays inside the out folder: '" + name + "'");
+            return false;
+        }
         if (!PlatformCheckGolden(w->Backing(), fOptions.goldenDir + "/" + name + ".png",
                                  fOptions.outDir + "/" + name + "-", compare, message))
             Fail(c, message);
@@ -659,7 +694,12 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         return !fStopped;
     }
     if (c.verb == "dump") {
-        std::filesystem::create_directories(fOptions.outDir);
+        std::error_code ignored;
+        std::filesystem::create_directories(fOptions.outDir, ignored);
+        if (!IsNameUnder(fOptions.outDir, word(0))) {
+            Fail(c, "a dump's name stays inside the out folder: '" + word(0) + "'");
+            return false;
+        }
         std::ofstream out(fOptions.outDir + "/" + word(0));
         out << PlatformDumpJson(&fInteraction);
         if (!out) Fail(c, "cannot write the dump");

@@ -34,6 +34,9 @@ struct PlatformScriptOptions {
 // The most clicks one "click … count=N" may make: a multiple click is a handful, and a
 // count without bound would queue events until memory runs out.
 constexpr int kPlatformScriptMaxClicks = 100;
+// The farthest a point of a script may lie from its window's corner, each way: screens
+// are far smaller, and the classic event record keeps positions in 16 bits.
+constexpr float kPlatformScriptMaxCoordinate = 16000;
 
 struct PlatformScriptCommand {
     int line = 0;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -108,11 +109,17 @@ uint8_t PlatformClassicChar(const PlatformEvent& e) {
     return c < 0 ? 0 : uint8_t(c);
 }
 
+// A position in the record's 16 bits: one beyond them is held at the nearest edge.
+static int16_t ClassicCoordinate(float v) {
+    if (!(v == v)) return 0;
+    return int16_t(std::clamp(v, float(INT16_MIN), float(INT16_MAX)));
+}
+
 PlatformEventRecord PlatformMakeEventRecord(const PlatformEvent& e) {
     PlatformEventRecord r;
     r.source = e;
     r.when = e.ticks;
-    r.where = {int16_t(e.global.y), int16_t(e.global.x)};
+    r.where = {ClassicCoordinate(e.global.y), ClassicCoordinate(e.global.x)};
     r.modifiers = e.modifiers;
     switch (e.kind) {
     case PlatformEventKind::MouseDown: r.what = kPlatformMouseDownEvent; break;

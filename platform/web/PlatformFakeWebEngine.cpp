@@ -10,12 +10,16 @@
 
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -917,15 +921,24 @@ void PlatformFakeWebEngine::Download(const std::string& url, const std::string* 
         fClient->DownloadFailed(*this, download, "Téléchargement annulé");
         return;
     }
-    std::error_code ec;
-    if (!destination->overwrite && std::filesystem::exists(destination->path, ec)) {
-        fClient->DownloadFailed(*this, download, "Le fichier existe déjà : " + destination->path);
+    // Never through a symbolic link, and a new file only unless replacing was allowed.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (destination->overwrite ? O_TRUNC : O_EXCL);
+    const int fd = ::open(destination->path.c_str(), flags, 0644);
+    if (fd < 0) {
+        fClient->DownloadFailed(*this, download,
+                                (errno == EEXIST ? "Le fichier existe déjà : " : "Écriture impossible : ") +
+                                    destination->path);
         return;
     }
-    std::ofstream out(destination->path, std::ios::binary | std::ios::trunc);
-    out << body;
-    out.close();
-    if (!out) {
+    bool written = true;
+    for (size_t at = 0; at < body.size() && written;) {
+        const ssize_t n = ::write(fd, body.data() + at, body.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) at += size_t(n);
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written) {
         fClient->DownloadFailed(*this, download, "Écriture impossible : " + destination->path);
         return;
     }

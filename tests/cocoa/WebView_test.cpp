@@ -1,6 +1,7 @@
 #include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWebViewController.h"
 #include "core/CPCommandHandler.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/web/PlatformFakeWebEngine.h"
@@ -143,7 +144,9 @@ protected:
                     "<a href=\"suite.html\">Suite</a> <a href=\"releve.CSV\">Relevé CSV</a>"
                     "<a href=\"callback?cmd=1234\">Commande</a> <a href=\"CallBack?CMD=12\">Douze</a>"
                     "<a href=\"callback?x=1\">Autre</a> <a href=\"aide.html\" target=\"_blank\">Aide</a>"
-                    "<a href=\"donnees\">Données</a></body></html>");
+                    "<a href=\"donnees\">Données</a> <a href=\"callback?cmd=7abc\">Sept</a>"
+                    "<a href=\"callback?cmd=12&amp;x=1\">Douze et plus</a> <a href=\"callback?cmd=\">Vide</a>"
+                    "<a href=\"callback?cmd=99999999999\">Trop</a></body></html>");
         pages.Write("pages/style.css", "body {}");
         pages.Write("pages/logo.png", "png");
         pages.Write("pages/suite.html", "<title>Suite</title>");
@@ -285,6 +288,11 @@ TEST_F(WebViewTest, ClickedLinksAreFollowedDownloadedRunOrIgnored) {
         {"Relevé CSV", "index.html", {}, true},
         {"Commande", "index.html", {1234}, false},
         {"Douze", "index.html", {12}, false},
+        // A call-back is "cmd=" and a number, nothing else: none of these runs a command.
+        {"Sept", "index.html", {}, false},
+        {"Douze et plus", "index.html", {}, false},
+        {"Vide", "index.html", {}, false},
+        {"Trop", "index.html", {}, false},
         {"Autre", "index.html", {}, false},  // followed, but there is no such page
     };
     for (const auto& c : cases) {
@@ -368,12 +376,35 @@ TEST_F(WebViewTest, DownloadsGoWhereThePaneSaysWithAPlainNameAndNeverReplaceUnas
     ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
     EXPECT_EQ(Read(pages.Path("recus/echappe.csv")), "date;montant\n");
 
+    // A symbolic link at the destination is neither written through (dangling, it would
+    // make a file out of the folder) nor replaced, even where replacing was allowed.
+    std::filesystem::create_symlink(pages.Path("dehors.csv"), pages.Path("recus/lien.csv"));
+    pages.Write("cible.csv", "garde");
+    std::filesystem::create_symlink(pages.Path("cible.csv"), pages.Path("recus/vers-cible.csv"));
+    for (const bool replace : {false, true}) {
+        view->overwrite = replace;
+        for (const char* name : {"lien.csv", "vers-cible.csv"}) {
+            SCOPED_TRACE(name);
+            view->destinationName = name;
+            ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(pages.Path("dehors.csv")));
+    EXPECT_EQ(Read(pages.Path("cible.csv")), "garde");
+    EXPECT_TRUE(std::filesystem::is_symlink(pages.Path("recus/vers-cible.csv")));
+    const auto warnings = answers.Of(PlatformRequestKind::Warning);
+    ASSERT_EQ(warnings.size(), 5u);
+    EXPECT_NE(PlatformMacRomanToUTF8(warnings.back().message.text).find("« vers-cible.csv » est un lien symbolique"),
+              std::string::npos);
+    view->destinationName = "../../echappe.csv";
+    view->overwrite = false;
+
     // A folder that does not exist: the user is asked; cancelling saves nothing.
     view->destinationFolder = pages.Path("absent");
     answers.saveFileAnswers.push_back(std::nullopt);
     ASSERT_TRUE(view->Engine().ClickLink("Relevé CSV"));
     EXPECT_EQ(answers.Of(PlatformRequestKind::SaveFile).size(), 1u);
-    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 1u);
+    EXPECT_EQ(answers.Of(PlatformRequestKind::Warning).size(), 5u);
 
     const struct {
         const char* suggested;

@@ -1,11 +1,15 @@
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
+#include "platform/toolbox/PlatformDialogs.h"
+#include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -119,6 +123,76 @@ TEST_F(WindowServer, ScriptWaitsAreTicksOrSecondsUpToAnHour) {
         EXPECT_FALSE(runner.Load(std::string("wait ") + amount + "\n", error));
         EXPECT_NE(error.find("line 1: wait takes"), std::string::npos) << error;
     }
+}
+
+TEST_F(WindowServer, ScriptPointsStayWithinTheirBound) {
+    // A point far off (or not a number) is a script error, never a position that
+    // overflows the classic event record.
+    for (const char* line : {"click 1e30,1e30", "press 20000,5", "drag 5,-16001", "move nan,1", "hover inf,2",
+                             "scroll 1e30,0", "drop 1e9,1 \"x\"", "click", "release 5"}) {
+        SCOPED_TRACE(line);
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_FALSE(runner.Load(std::string("screen 800x600\n") + line + "\n", error));
+        EXPECT_NE(error.find("line 2: "), std::string::npos) << error;
+        EXPECT_NE(error.find("takes X,Y, each from -16000 to 16000"), std::string::npos) << error;
+    }
+    for (const char* line : {"click 16000,-16000", "drag 0.5,12"}) {
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_TRUE(runner.Load(line, error)) << line << ": " << error;
+    }
+    // Whatever reaches the record is held at its edges.
+    PlatformEvent far;
+    far.kind = PlatformEventKind::MouseDown;
+    far.global = {1e30f, -1e30f};
+    const PlatformEventRecord record = PlatformMakeEventRecord(far);
+    EXPECT_EQ(record.where.h, INT16_MAX);
+    EXPECT_EQ(record.where.v, INT16_MIN);
+}
+
+TEST_F(WindowServer, ScriptDumpsAndSnapshotsStayInTheOutFolder) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.Path("out"));
+    std::filesystem::create_directories(dir.Path("elsewhere"));
+    std::filesystem::create_symlink(dir.Path("elsewhere"), dir.Path("out/away"));
+    std::filesystem::create_symlink(dir.Path("elsewhere/planted.json"), dir.Path("out/planted.json"));
+    std::filesystem::create_symlink(dir.Path("elsewhere/shot-actual.png"), dir.Path("out/shot-actual.png"));
+    PlatformView content;
+    PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(10, 10, 60, 40), "Fen\xC3\xAAtre");
+    window.SetContentView(&content);
+    window.OrderFront();
+    const struct {
+        std::string line;
+        bool refused;
+    } cases[] = {
+        {"dump ../escape.json", true},
+        {"dump " + dir.Path("absolute.json"), true},
+        {"dump away/x.json", true},
+        {"dump planted.json", true},
+        {"dump a/../../escape.json", true},
+        {"snapshot ../escape", true},
+        {"snapshot away/x", true},
+        {"snapshot shot", true},
+        {"dump fine.json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PlatformScriptOptions options;
+        options.outDir = dir.Path("out");
+        options.goldenDir = dir.Path("goldens");
+        PlatformScriptRunner runner(*backend, options);
+        std::string error;
+        ASSERT_TRUE(runner.Load(c.line + "\n", error)) << error;
+        EXPECT_EQ(runner.Run([] { PlatformEventPump::Shared().RunMain(); }), !c.refused);
+        const std::string failures = runner.Failures().empty() ? std::string() : runner.Failures()[0];
+        EXPECT_EQ(failures.find("stays inside the out folder") != std::string::npos, c.refused) << failures;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("out/fine.json")));
+    for (const char* written : {"escape.json", "absolute.json", "elsewhere/x.json", "elsewhere/planted.json",
+                                "escape-actual.png", "elsewhere/x-actual.png", "elsewhere/shot-actual.png"})
+        EXPECT_FALSE(std::filesystem::exists(dir.Path(written))) << written;
+    window.SetContentView(nullptr);
 }
 
 namespace {

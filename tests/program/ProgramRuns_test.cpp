@@ -215,6 +215,28 @@ ProgramRun RunScript(const std::string& folder, const std::string& work, const s
     return RunProgram({"--script", script, "--files", folder, "--out", work}, work);
 }
 
+// A script's points stay within their bound, and its dumps and snapshots inside --out.
+TEST_F(ProgramRuns, ScriptsNeitherOverflowPointsNorWriteOutOfTheirFolder) {
+    TempFolder work;
+    std::filesystem::create_directories(work.Path("out"));
+    const std::string far = work.path + "/far.kscript";
+    std::ofstream(far) << "screen 800x600\nclick 1e30,1e30\nquit\n";
+    const ProgramRun refused = RunProgram({"--script", far}, work.path);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("line 2: click takes X,Y"), std::string::npos) << refused.err;
+
+    for (const char* line : {"dump \"../escape.json\"", "snapshot \"../escape\""}) {
+        SCOPED_TRACE(line);
+        const std::string script = work.path + "/out.kscript";
+        std::ofstream(script) << line << "\nquit\n";
+        const ProgramRun run = RunProgram({"--script", script, "--out", work.Path("out")}, work.path);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("stays inside the out folder"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(work.Path("escape.json")));
+    EXPECT_FALSE(std::filesystem::exists(work.Path("escape-actual.png")));
+}
+
 // The program starts on its main window; the group and its account fill its documents
 // pane, and command 9391 opens a second main window, numbered.
 TEST_F(ProgramRuns, TheMainWindowShowsTheGroupAndANewOneIsNumbered) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,55 @@ TEST(ScriptSource, OpensFilesArchivesAndAddresses) {
             EXPECT_NE(Text(e.GetErrorStr()).find("https"), std::string::npos);
         }
     }
+}
+
+TEST(ScriptSource, NamesOverAnAddressStayUnderItAsTheServerDecodesThem) {
+    // The server decodes the path and resolves its dots, as web servers do.
+    LocalHttpServer server([](const std::string& target) -> LocalHttpServer::Answer {
+        const std::string path = std::filesystem::path(CPScriptUnescaped(target)).lexically_normal().string();
+        if (path == "/s/main.ksc") return {200, "SET\tNAME=main,VALUE=1\r", ""};
+        if (path == "/s/sub/inc.ksc") return {200, "SET\tNAME=inc,VALUE=1\r", ""};
+        if (path == "/secret.ksc") return {200, "SET\tNAME=leaked,VALUE=1\r", ""};
+        return {404, "", ""};
+    });
+    const CPFileContainer scripts(Pascal(server.Base() + "/s/"));
+    const struct {
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"main.ksc", false},
+        {"%2e%2e%2fsecret.ksc", true},
+        {"%2E%2E/secret.ksc", true},
+        {"%252e%252e%252fsecret.ksc", true},
+        {"..%5csecret.ksc", true},
+        {"sub%2finc.ksc", true},
+        {"x.ksc%3f", true},
+        {"..", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPSimpleScriptRunner runner(nullptr, scripts);
+        try {
+            runner.ExecuteScript(Pascal(c.name));
+            EXPECT_FALSE(c.refused) << "fetched";
+        } catch (const CPException& e) {
+            EXPECT_TRUE(c.refused) << Text(e.GetErrorStr());
+            EXPECT_EQ(e.GetError(), kBdNamErr);
+        }
+        Str255 value;
+        EXPECT_FALSE(runner.GetVar(Pascal("leaked"), nullptr, value));
+    }
+    // INCLUDE in a downloaded script is held to the same rule; FOLDER steps stay plain.
+    CPSimpleScriptRunner runner(nullptr, CPFileContainer(Pascal(server.Base() + "/")));
+    CPHandleStream text(true, true);
+    const std::string script = "INCLUDE\tFOLDER=s/,FILE=%2e%2e%2fsecret.ksc\r";
+    text.WriteData(script.data(), int32_t(script.size()));
+    text.SetMarker(0, kCPFromStart);
+    EXPECT_THROW(runner.ExecuteScript(&text, 1), CPException);
+    Str255 value;
+    EXPECT_FALSE(runner.GetVar(Pascal("leaked"), nullptr, value));
+
+    EXPECT_EQ(CPScriptUnescaped("%252e%2E%zz%4"), "..%zz%4");
 }
 
 TEST(ScriptReader, AWindowEndingAtTheLineEndIsNotCut) {

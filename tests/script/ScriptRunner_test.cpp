@@ -173,6 +173,20 @@ TEST_F(ScriptFolder, ClearErrorsStopBadScripts) {
         {"a folder going up", "DO|FOLDER=..,SCRIPT=x/", kBdNamErr, "\xC7 .. \xC8"},
         {"a folder path", "DO|FOLDER=a#b,SCRIPT=x/", kBdNamErr, "sans s\x8Eparateur"},
         {"a script path", "INCLUDE|FILE=..:x/", kBdNamErr, "simple nom"},
+        {"a line of more options than any script needs",
+         "SET|NAME=early,VALUE=1/REM|" + [] {
+             std::string many;
+             for (int i = 0; i <= CPSimpleScriptRunner::kMaxOptionsPerLine; ++i) many += "A=1,";
+             return many;
+         }() + "/",
+         kParamErr, "ligne 2 du script porte plus de 1000 options"},
+        {"more labels than any script needs",
+         "SET|NAME=early,VALUE=1/" + [] {
+             std::string labels;
+             for (int i = 0; i <= CPSimpleScriptRunner::kMaxLabels; ++i) labels += "LABEL|NAME=L" + std::to_string(i) + "/";
+             return labels;
+         }(),
+         kParamErr, "ligne 10002, le script d\x8Epasse 10000 \x8Etiquettes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +206,98 @@ TEST_F(ScriptFolder, ClearErrorsStopBadScripts) {
     } catch (const CPException&) {
     }
     EXPECT_EQ(runner.Var("n"), "33") << "32 inclusions ran inside the first run";
+}
+
+TEST_F(ScriptFolder, RunsStopAtTheirBoundsWithTheLine) {
+    const struct {
+        const char* name;
+        const char* script;
+        const char* words;
+        uint32_t waited; // ticks of virtual time spent
+    } cases[] = {
+        {"a loop that never ends", "SET|NAME=early,VALUE=1/LABEL|NAME=top/GOTO|LABEL=top/",
+         "ligne 3, le script a ex\x8E" "cut\x8E 1000000 commandes", 0},
+        {"a flood of variables",
+         "SET|NAME=i,VALUE=0/LABEL|NAME=top/SET|NAME=i,VALUE=<i>,INCREMENT=1/SET|NAME=v<i>,VALUE=x/GOTO|LABEL=top/",
+         "ligne 4, le script d\x8Epasse 50000 variables", 0},
+        {"a wait of years", "SET|NAME=early,VALUE=1/WAIT|TIME=2147483647/", "ligne 2, le script attendrait plus de 120 secondes", 0},
+        {"waits that add up", "WAIT|TIME=100/WAIT|TIME=20/WAIT|TIME=1/", "ligne 3, le script attendrait", 120 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runner runner(dir.spec);
+        const uint32_t start = PlatformEventPump::Shared().Now();
+        // From memory: a million steps read from a file would spend the time on the disk.
+        CPHandleStream text(true, true);
+        const std::string lines = Lines(c.script);
+        text.WriteData(lines.data(), int32_t(lines.size()));
+        text.SetMarker(0, kCPFromStart);
+        try {
+            runner.ExecuteScript(&text, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetError(), kParamErr);
+            EXPECT_NE(Text(e.GetErrorStr()).find(c.words), std::string::npos) << Text(e.GetErrorStr());
+        }
+        EXPECT_EQ(PlatformEventPump::Shared().Now() - start, c.waited);
+    }
+
+    // The bounds are the run's: an inclusion's waits count with its caller's, the next
+    // run starts afresh, and variables given back make room.
+    Runner runner(dir.spec);
+    dir.Write("pause", Lines("WAIT|TIME=100/"));
+    EXPECT_THROW(Run(runner, "twice", "INCLUDE|FILE=pause/DO|SCRIPT=pause/"), CPException);
+    Run(runner, "again", "WAIT|TIME=100/");
+    CPHandleStream flood(true, true);
+    const std::string lines = Lines("LABEL|NAME=top/SET|NAME=v<i>,VALUE=x/SET|NAME=i,VALUE=<i>,INCREMENT=1/GOTO|LABEL=top/");
+    flood.WriteData(lines.data(), int32_t(lines.size()));
+    flood.SetMarker(0, kCPFromStart);
+    EXPECT_THROW(runner.ExecuteScript(&flood, 7), CPException);
+    runner.DoReturn(7);
+    Run(runner, "after", "SET|NAME=room,VALUE=1/");
+    EXPECT_EQ(runner.Var("room"), "1");
+}
+
+TEST_F(ScriptFolder, LinksNeverLeadOutOfTheScriptsFolder) {
+    TempFolder outside;
+    outside.Write("secret", Lines("SET|NAME=leaked,VALUE=1/"));
+    std::filesystem::create_directories(dir.Path("scripts/sub"));
+    dir.Write("scripts/sub/own", Lines("SET|NAME=own,VALUE=1/"));
+    std::filesystem::create_symlink(outside.Path("secret"), dir.Path("scripts/away"));
+    std::filesystem::create_symlink(outside.path, dir.Path("scripts/far"));
+    std::filesystem::create_symlink(dir.Path("scripts/sub/own"), dir.Path("scripts/near"));
+    std::filesystem::create_symlink(dir.Path("scripts/sub"), dir.Path("scripts/nearby"));
+    const struct {
+        const char* script;
+        bool refused;
+    } cases[] = {
+        {"INCLUDE|FILE=away/", true},
+        {"DO|SCRIPT=away/", true},
+        {"DO|FOLDER=far,SCRIPT=secret/", true},
+        {"INCLUDE|FILE=near/", false},
+        {"DO|FOLDER=nearby,SCRIPT=own/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Runner runner(dir.Spec("scripts"));
+        dir.Write("scripts/case", Lines(c.script));
+        try {
+            runner.ExecuteScript(Pascal("case"));
+            EXPECT_FALSE(c.refused) << "ran";
+            EXPECT_EQ(runner.Var("own"), "1");
+        } catch (const CPException& e) {
+            EXPECT_TRUE(c.refused) << Text(e.GetErrorStr());
+            EXPECT_EQ(e.GetError(), kBdNamErr);
+            EXPECT_NE(Text(e.GetErrorStr()).find("hors du dossier"), std::string::npos) << Text(e.GetErrorStr());
+        }
+        EXPECT_EQ(runner.Var("leaked"), "?");
+    }
+    // The script the caller names is held to its folder too.
+    Runner runner(dir.Spec("scripts"));
+    EXPECT_THROW(runner.ExecuteScript(Pascal("away")), CPException);
+    EXPECT_EQ(runner.Var("leaked"), "?");
+    EXPECT_THROW(CPSimpleScriptRef(dir.Spec("scripts"), Pascal("away")), CPException);
+    EXPECT_NO_THROW(CPSimpleScriptRef(dir.Spec("scripts"), Pascal("near")));
 }
 
 TEST_F(ScriptFolder, FoldersStartFromSpecialOnesByTheirRawName) {

@@ -29,10 +29,17 @@ protected:
                   "anchor 3401 comptes.html#ouvrir\n"
                   "keyword releves.html#import Relevé bancaire\n"
                   "keyword ../secret.html secret\n"
-                  "keyword disparue.html page disparue\n");
+                  "keyword disparue.html page disparue\n"
+                  "keyword lien.html lien sortant\n"
+                  "keyword ailleurs/secret.html dossier sortant\n"
+                  "keyword interne.html lien interne\n");
         for (const char* page : {"index.html", "comptes.html", "releves.html"})
             dir.Write(std::string("livre/") + page, std::string("<title>") + page + "</title>");
         dir.Write("secret.html", "<title>secret</title>");
+        // Links inside the book: to a page outside, to the folder above, to a page of the book.
+        std::filesystem::create_symlink(dir.Path("secret.html"), dir.Path("livre/lien.html"));
+        std::filesystem::create_symlink(dir.path, dir.Path("livre/ailleurs"));
+        std::filesystem::create_symlink(dir.Path("livre/comptes.html"), dir.Path("livre/interne.html"));
         dir.Write("autre/index-aide.txt", "page 1 un.html\n");
         dir.Write("autre/un.html", "<title>Autre livre</title>");
         viewer = std::make_unique<CPHelpBookViewer>(
@@ -81,6 +88,9 @@ TEST_F(HelpBookTest, PagesAnchorsAndKeywordsOpenInTheHelpWindow) {
     ASSERT_TRUE(CPDisplayApplicationHelpByKeyword(nullptr, CPString("RELEV\x8E bancaire")));
     EXPECT_EQ(Shown(), Url("livre/releves.html") + "#import");
     ASSERT_TRUE(CPDisplayApplicationHelpByKeyword(nullptr, CPString("releve BANCAIRE")));
+    // A link that stays in the book is followed.
+    ASSERT_TRUE(CPDisplayApplicationHelpByKeyword(nullptr, CPString("lien interne")));
+    EXPECT_EQ(Shown(), Url("livre/interne.html"));
 
     // Another book beside the application, by name.
     ASSERT_TRUE(CPDisplayApplicationHelp(CPString("autre"), 1));
@@ -104,6 +114,8 @@ TEST_F(HelpBookTest, NothingMatchingAnswersFalseAndShowsNothing) {
         {"anchor not in the index", CPDisplayApplicationHelpByID(nullptr, 1)},
         {"target outside the book", CPDisplayApplicationHelpByKeyword(nullptr, CPString("secret"))},
         {"target missing", CPDisplayApplicationHelpByKeyword(nullptr, CPString("page disparue"))},
+        {"link to a page outside the book", CPDisplayApplicationHelpByKeyword(nullptr, CPString("lien sortant"))},
+        {"link to a folder outside the book", CPDisplayApplicationHelpByKeyword(nullptr, CPString("dossier sortant"))},
         {"unknown book", CPDisplayApplicationHelp(CPString("absent"), 12)},
     };
     for (const auto& c : cases) {
