@@ -10,6 +10,7 @@
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPString.h"
+#include "platform/NumberText.h"
 #include "platform/ResourceFile.h"
 #include "platform/ResourceFork.h"
 
@@ -377,8 +378,7 @@ void VUV3RepairConversionEuro(VUVCompte& compte, VUVUserPreferences& group, uint
     const double rate = coeff == 0 || euro == 0 ? 1.0 : coeff / euro;
     CPString times{kVUV3GroupSettingsStrings, kVUV3RateOperatorIndex};
     const unsigned char* op = times;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.5f", rate);
+    const std::string digits = PlatformFixedText(rate, 5);
     VUVChangeEachRecord<Simulation>(compte.GetSimulations(), [&](Simulation& s) {
         std::string formula = "(";
         formula.append(reinterpret_cast<const char*>(s.montant + 1), s.montant[0]);

@@ -7,6 +7,7 @@
 #include "records/Categorie.h"
 #include "records/Titre.h"
 #include "records/VUVChangeRecords.h"
+#include "platform/NumberText.h"
 #include "ui/CPDialogs.h"
 
 #include <algorithm>
@@ -217,8 +218,7 @@ void VUVCompteCopyMaker::ConvertResources() {
     const double sourceCoeff = group->GetDeviseCoeff(mSourceDevise);
     const double targetCoeff = group->GetDeviseCoeff(mDevise);
     const double ratio = (sourceCoeff == 0.0 || targetCoeff == 0.0) ? 1.0 : sourceCoeff / targetCoeff;
-    char ratioText[64];
-    std::snprintf(ratioText, sizeof ratioText, "%.5f", ratio);
+    const std::string ratioText = PlatformFixedText(ratio, 5);
 
     auto objectif = [this](auto& record) {
         record.objectif = ConvertToDevise(record.objectif);
@@ -236,16 +236,16 @@ void VUVCompteCopyMaker::ConvertResources() {
         return true;
     });
     VUVChangeEachRecord<OperationAuto>(to.GetOpAutomatiques(), [&](OperationAuto& r) {
-        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText);
+        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText.c_str());
     });
     VUVChangeEachRecord<Simulation>(to.GetSimulations(), [&](Simulation& r) {
-        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText);
+        return AppendRatio(r.montant, kVUVAutoRatioIndex, ratioText.c_str());
     });
     VUVChangeEachRecord<OpPredefinie>(to.GetOpPredefinies(), [&](OpPredefinie& r) {
-        return !r.askForMontant && AppendRatio(r.montant, kVUVPredRatioIndex, ratioText);
+        return !r.askForMontant && AppendRatio(r.montant, kVUVPredRatioIndex, ratioText.c_str());
     });
     VUVChangeEachRecord<SousOpPredefinie>(to.GetSousOpPredefinies(), [&](SousOpPredefinie& r) {
-        return !r.askForMontant && AppendRatio(r.montant, kVUVSsOpPredRatioIndex, ratioText);
+        return !r.askForMontant && AppendRatio(r.montant, kVUVSsOpPredRatioIndex, ratioText.c_str());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "account/VUV3Compte.h"
 #include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
+#include "platform/NumberText.h"
 #include "platform/UserInteraction.h"
 
 #include <benchmark/benchmark.h>
@@ -62,8 +63,11 @@ double StatusMiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+        if (line.rfind(field, 0) == 0) {
+            double kib = 0;
+            PlatformReadDouble(std::string_view(line).substr(std::strlen(field)), kib);
+            return kib / 1024.0;
+        }
     return 0;
 }
 

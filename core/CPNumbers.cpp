@@ -3,10 +3,10 @@
 
 #include "core/CPString.h"
 #include "platform/International.h"
+#include "platform/NumberText.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,15 +26,6 @@ unsigned char* ToPascal(const std::string& s, unsigned char* out) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// printf into a string of whatever length the value needs.
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return std::string();
-    std::string s(size_t(n), '\0');
-    std::snprintf(s.data(), s.size() + 1, format, args...);
-    return s;
 }
 
 // Locale-independent conversion of a plain decimal text ([-]digits[.digits][e-N]).
@@ -60,7 +51,7 @@ std::string FormatFixed(double value, int32_t decimals, bool thousands) {
     if (value > -0.0000001 && value < 0.0000001) value = 0.0;
     // The text is cut to 255 characters, so more decimals could never show.
     const int precision = decimals > 255 ? 255 : int(decimals);
-    std::string s = Format("%.*f", precision, value);
+    std::string s = PlatformFixedText(value, precision);
     // A negative value that rounds to zero at these decimals is written without sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
 
@@ -215,8 +206,8 @@ double CPArrondi(double value, uint16_t decimals, bool /*flag*/) {
     }
 
     // The exact decimal expansion of the stored double, to 36 significant digits.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSigDigits - 1, std::fabs(value));
+    const std::string text = PlatformScientificText(std::fabs(value), kSigDigits - 1);
+    const char* buf = text.c_str();
     std::string digits(1, buf[0]);
     digits.append(buf + 2, size_t(kSigDigits - 1));
     const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
@@ -236,14 +227,14 @@ double CPArrondi(double value, uint16_t decimals, bool /*flag*/) {
 
 double FrancsToCents(double amount) {
     if (!std::isfinite(amount)) return amount * 100;
-    std::string s = Format("%.2f", amount);
+    std::string s = PlatformFixedText(amount, 2);
     s.erase(s.find('.'), 1);
     return Unsigned0(ParseDecimal(s));
 }
 
 double CentsToFrancs(double cents) {
     if (!std::isfinite(cents)) return cents / 100;
-    std::string s = Format("%.0f", cents);
+    std::string s = PlatformFixedText(cents, 0);
     const bool negative = s[0] == '-';
     if (negative) s.erase(0, 1);
     while (s.size() < 3)

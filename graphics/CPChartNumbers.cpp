@@ -1,6 +1,7 @@
 #include "graphics/CPChartNumbers.h"
 
-#include <cstdio>
+#include "platform/NumberText.h"
+
 #include <cstring>
 
 namespace {
@@ -17,11 +18,7 @@ void StripZeros(std::string& text) {
 }
 
 std::string Formatted(double value, int decimals) {
-    // A double's "%f" text can run past 300 characters: ask for the length first.
-    const int length = std::snprintf(nullptr, 0, "%0.*f", decimals, value);
-    std::string text(length > 0 ? size_t(length) : 0, '\0');
-    if (length > 0)
-        std::snprintf(text.data(), text.size() + 1, "%0.*f", decimals, value);
+    std::string text = PlatformFixedText(value, decimals);
     StripZeros(text);
     return text;
 }

@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/MemoryHandle.h"
+#include "platform/NumberText.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/backend/gtk3/PlatformGtkBackend.h"
 #include "platform/kit/PlatformMenu.h"
@@ -103,9 +104,7 @@ bool ParseDate(const std::string& text, uint32_t* date) {
 }
 
 std::string Amount(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return PlatformFixedText(value, 2);
 }
 
 // The program's questions with the answers they took, written to standard error so
@@ -431,9 +430,8 @@ private:
             return false;
         }
         op.date = when;
-        char* end = nullptr;
-        const double typed = std::strtod(amount.c_str(), &end);
-        if (amount.empty() || *end || !std::isfinite(typed) || typed == 0) {
+        double typed = 0;
+        if (!PlatformParseDouble(amount, typed) || !std::isfinite(typed) || typed == 0) {
             why = "bad amount '" + amount + "': a number other than 0";
             return false;
         }

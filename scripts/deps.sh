@@ -13,19 +13,30 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libosmesa6-dev libglu1-mesa-dev librsvg2-dev librsvg2-bin
   xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
   cups-client zlib1g-dev libical-dev ccache
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  else
+    echo "Missing packages; run as root:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 1
+  fi
 fi
-if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-else
-  echo "Missing packages; run as root:"
-  echo "  apt-get install -y ${missing[*]}"
-  exit 1
+# The program is French, and the tests run again under the French locale that the
+# desktop gives it.
+if ! locale -a 2>/dev/null | grep -qiE '^fr_FR\.utf-?8$'; then
+  if [ "$(id -u)" -eq 0 ]; then
+    localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+  else
+    echo "The French locale is missing; run as root:"
+    echo "  localedef -i fr_FR -f UTF-8 fr_FR.UTF-8"
+    exit 1
+  fi
 fi

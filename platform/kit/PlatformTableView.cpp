@@ -1,5 +1,6 @@
 #include "platform/kit/PlatformTableView.h"
 
+#include "platform/NumberText.h"
 #include "platform/System.h"
 #include "platform/event/PlatformKeys.h"
 #include "platform/gfx/PlatformText.h"
@@ -882,9 +883,7 @@ void PlatformTableView::DrawCell(PlatformCGContext& c, int column, int row, Plat
 std::string PlatformTableView::DumpValue() const {
     std::string s = "rows=" + std::to_string(fRows) + " selected=" + fSelection.ToString() + " columns=";
     for (size_t i = 0; i < fColumns.size(); ++i) {
-        char w[32];
-        std::snprintf(w, sizeof w, "%g", double(fColumns[i].width));
-        s += (i ? "," : "") + fColumns[i].identifier + ":" + w;
+        s += (i ? "," : "") + fColumns[i].identifier + ":" + PlatformGeneralText(double(fColumns[i].width));
     }
     if (!fSort.empty()) s += " sort=" + fSort.front().key + (fSort.front().ascending ? "+" : "-");
     return s;

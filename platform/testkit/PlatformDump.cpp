@@ -2,6 +2,7 @@
 #include "platform/FalseRestrict.h"
 
 #include "platform/MacRoman.h"
+#include "platform/NumberText.h"
 #include "platform/System.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/wm/PlatformWindow.h"
@@ -34,9 +35,7 @@ std::string Quote(const std::string& s) {
 }
 
 std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
+    return PlatformGeneralText(double(v));
 }
 
 std::string Rect(const PlatformFRect& r) {

@@ -7,12 +7,14 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "platform/NumberText.h"
 #include "platform/event/PlatformKeys.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/web/PlatformFakeWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,10 +124,10 @@ int64_t WaitTicks(const std::string& amount) {
     const bool seconds = !amount.empty() && amount.back() == 's';
     const std::string number = seconds ? amount.substr(0, amount.size() - 1) : amount;
     if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return -1;
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
+    double value = 0;
+    if (!PlatformParseDouble(number, value)) return -1;
     const double ticks = seconds ? value * 60 : value;
-    if (*end != '\0' || !(ticks >= 0 && ticks <= 60.0 * 60 * 60)) return -1;
+    if (!(ticks >= 0 && ticks <= 60.0 * 60 * 60)) return -1;
     return int64_t(ticks + 0.5);
 }
 
@@ -397,8 +399,11 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
             pump.Post(e);
         } else if (c.verb == "scroll") {
             e.kind = PlatformEventKind::ScrollWheel;
-            e.wheelDy = float(std::atof(option("dy", "0").c_str()));
-            e.wheelDx = float(std::atof(option("dx", "0").c_str()));
+            double dy = 0, dx = 0;
+            PlatformReadDouble(option("dy", "0"), dy);
+            PlatformReadDouble(option("dx", "0"), dx);
+            e.wheelDy = float(dy);
+            e.wheelDx = float(dx);
             pump.Post(e);
         } else {
             e.kind = PlatformEventKind::MouseMoved;
@@ -678,7 +683,15 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         }
         PlatformImageCompareOptions compare;
         const std::string tol = option("tolerance");
-        if (!tol.empty()) std::sscanf(tol.c_str(), "%d/%lf", &compare.tolerance, &compare.percent);
+        // tolerance=N or N/P: the largest difference of a channel, then the percentage of pixels
+        // that may differ.
+        if (!tol.empty()) {
+            const auto r = std::from_chars(tol.data(), tol.data() + tol.size(), compare.tolerance);
+            double percent = 0;
+            if (r.ec == std::errc() && r.ptr < tol.data() + tol.size() && *r.ptr == '/' &&
+                PlatformReadDouble(std::string_view(r.ptr + 1), percent) > 0)
+                compare.percent = percent;
+        }
         w->Display();
         std::string message;
         const std::string name = word(0);

@@ -1,4 +1,5 @@
 #include "platform/web/PlatformFakeWebEngine.h"
+#include "platform/NumberText.h"
 #include "platform/gfx/PlatformImage.h"
 #include "platform/gfx/PlatformText.h"
 #include "platform/kit/PlatformTheme.h"
@@ -187,9 +188,15 @@ PlatformJSValue Boolean(bool b) { return {PlatformJSValue::Kind::Boolean, b ? "t
 
 std::string NumberText(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", d);
-    return buffer;
+    return PlatformGeneralText(d, 15);
+}
+
+// The value of a number's text, as NumberText writes it ("inf" and "nan" included).
+double NumberValue(const std::string& text) {
+    double v = 0;
+    if (PlatformReadDouble(text, v) > 0) return v;
+    if (text == "inf" || text == "-inf") return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return std::nan("");
 }
 
 struct Token {
@@ -355,7 +362,7 @@ private:
             ++fPos;
             const PlatformJSValue right = Term();
             if (left.kind == PlatformJSValue::Kind::Number && right.kind == PlatformJSValue::Kind::Number)
-                left = {PlatformJSValue::Kind::Number, NumberText(std::stod(left.text) + std::stod(right.text))};
+                left = {PlatformJSValue::Kind::Number, NumberText(NumberValue(left.text) + NumberValue(right.text))};
             else left = PlatformJSValue::String(ToString(left) + ToString(right));
         }
         return left;
@@ -366,7 +373,7 @@ private:
         ++fPos;
         switch (token.kind) {
             case Token::String: return PlatformJSValue::String(token.text);
-            case Token::Number: return {PlatformJSValue::Kind::Number, NumberText(std::stod(token.text))};
+            case Token::Number: return {PlatformJSValue::Kind::Number, NumberText(NumberValue(token.text))};
             case Token::Punctuation:
                 if (token.text == "(") {
                     PlatformJSValue v = Expression();

@@ -1,6 +1,7 @@
 #include "core/CPNumbers.h"
 
 #include "platform/International.h"
+#include "tests/support/TestLocale.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,29 @@ TEST_F(CPNumbersTest, HugeNumbersAreCutTo255Characters) {
     MacNumToStr(1.5, out, 100000, false);
     EXPECT_EQ(out[0], 255);
     EXPECT_EQ(Text(out).substr(0, 4), "1,50");
+}
+
+// GTK's start-up gives the C library the user's locale, whose decimal point is ','
+// in French: amounts must still read and write in the system's own format.
+TEST_F(CPNumbersTest, TextsDoNotFollowTheCLibraryLocale) {
+    const ScopedCLocale french(kFrenchCLocale);
+    ASSERT_TRUE(french.Taken()) << kFrenchCLocale << " is not installed: bash scripts/deps.sh makes it";
+    const WriteCase writes[] = {
+        {2500, 2, true, "2" + kNbsp + "500,00"},
+        {0, 2, true, "0,00"},
+        {-4.2, 2, true, "-4,20"},
+        {-1234567.25, -1, true, "-1" + kNbsp + "234" + kNbsp + "567,25"},
+    };
+    CheckWrites(writes, std::size(writes));
+    const ReadCase reads[] = {{"2\xCA" "500,00", true, 2500.0}, {"-4,2", true, -4.2}, {"0.5", true, 0.5}};
+    CheckReads(reads, std::size(reads));
+
+    double rounded = 0;
+    EXPECT_TRUE(MacStrToRoundedNum(Pascal("0,015").b, 2, rounded));
+    EXPECT_EQ(rounded, 0.02);
+    EXPECT_EQ(CPArrondi(1234.5678901234567, 6), 1234.56789);
+    EXPECT_EQ(FrancsToCents(-12.345), -1235.0);
+    EXPECT_EQ(CentsToFrancs(-1235), -12.35);
 }
 
 TEST_F(CPNumbersTest, RoundsHalfAwayFromZeroOnTheStoredDecimalExpansion) {

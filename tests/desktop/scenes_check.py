@@ -21,7 +21,8 @@ pictures = 0
 with ds.Desktop() as desktop:
     for script in scripts:
         name = os.path.splitext(os.path.basename(script))[0]
-        out = os.path.join(ds.BINARY, "desktop-output", name)
+        out = os.path.join(ds.BINARY, "desktop-output" + ("" if desktop.language == "C.UTF-8" else "-" + desktop.language),
+                           name)
         shutil.rmtree(out, ignore_errors=True)
         done = subprocess.run([ds.RUNNER, "--goldens", goldens, "--out", out, "--present", script],
                               env=desktop.env, capture_output=True, text=True, timeout=120)

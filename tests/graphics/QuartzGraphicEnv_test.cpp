@@ -1,5 +1,6 @@
 #include "GoldenCheck.h"
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "platform/NumberText.h"
 #include "platform/gfx/PlatformPdf.h"
 #include "tests/support/TempFolder.h"
 
@@ -272,7 +273,8 @@ TEST(CPQuartzGraphicEnv, TwoPagePdfThroughTheEnvironment) {
     const std::string bbox = run("pdftotext -bbox -f 1 -l 1 '" + path + "' -");
     const size_t at = bbox.find("yMin=\"");
     ASSERT_NE(at, std::string::npos);
-    const double yMin = std::atof(bbox.c_str() + at + 6);
+    double yMin = 0;
+    ASSERT_GT(PlatformReadDouble(std::string_view(bbox).substr(at + 6), yMin), 0u) << bbox.substr(at, 40);
     EXPECT_GT(yMin, 50);
     EXPECT_LT(yMin, 72);
 }

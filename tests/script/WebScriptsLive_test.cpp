@@ -7,6 +7,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
+#include "platform/NumberText.h"
 #include "platform/UserInteraction.h"
 #include "script/CPScriptStatement.h"
 #include "script/CPWebScripts.h"
@@ -144,7 +145,7 @@ TEST_F(LiveScripts, AQuoteScriptUpdatesASecurityThroughItsAccount) {
 
 std::vector<std::string> gRates;
 bool ReceiveRate(int32_t, const unsigned char* code, const unsigned char*, uint32_t, double rate) {
-    gRates.push_back(Text(code) + "=" + std::to_string(rate));
+    gRates.push_back(Text(code) + "=" + PlatformFixedText(rate, 6));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -499,7 +500,13 @@ void PlatformGtkBackend::Impl::ApplyCursor(Shown& s) {
     if (cursor && !own) g_object_unref(cursor);
 }
 
-bool PlatformGtkBackend::OpenDisplay(int* argc, char*** argv) { return gtk_init_check(argc, argv); }
+bool PlatformGtkBackend::OpenDisplay(int* argc, char*** argv) {
+    const bool opened = gtk_init_check(argc, argv);
+    // GTK's start-up takes the whole locale from the environment; numbers stay in "C" so
+    // that no printf or strtod of a library reads or writes "2,5" for 2.5.
+    std::setlocale(LC_NUMERIC, "C");
+    return opened;
+}
 
 PlatformGtkBackend::PlatformGtkBackend(bool desktopClipboard)
     : f(std::make_unique<Impl>()), fPrevious(PlatformGetBackend()) {

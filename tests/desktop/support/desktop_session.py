@@ -114,6 +114,22 @@ def rerun_in_session_bus():
     sys.exit(done.returncode)
 
 
+def desktop_language():
+    """The locale the programs get, as a desktop session gives it (LANG): "C.UTF-8", or
+    KAMBRIO_DESKTOP_LANG for the runs in the French locale. A locale the C library does
+    not have ends the test as failed: GTK would quietly fall back to "C"."""
+    wanted = os.environ.get("KAMBRIO_DESKTOP_LANG", "C.UTF-8")
+    import locale
+    previous = locale.setlocale(locale.LC_ALL)
+    try:
+        locale.setlocale(locale.LC_ALL, wanted)
+    except locale.Error:
+        sys.exit("the locale " + wanted + " is not installed: as root, bash scripts/deps.sh makes it")
+    finally:
+        locale.setlocale(locale.LC_ALL, previous)
+    return wanted
+
+
 class Desktop:
     """with Desktop(accessibility=True) as d: d.env has DISPLAY (and the buses)."""
 
@@ -148,7 +164,8 @@ class Desktop:
         self.env["NO_AT_BRIDGE"] = "0" if self.accessibility else "1"
         self.env["GDK_BACKEND"] = "x11"
         self.env["GTK_IM_MODULE"] = "gtk-im-context-simple"
-        self.env["LANG"] = "C.UTF-8"
+        self.language = desktop_language()
+        self.env["LANG"] = self.env["LC_ALL"] = self.language
         if self.accessibility:
             launcher = "/usr/libexec/at-spi-bus-launcher"
             self.processes.append(subprocess.Popen([launcher, "--launch-immediately"], env=self.env,

@@ -3,6 +3,7 @@
 // opens a modal question on a command-click.
 #include "Scenes.h"
 
+#include "platform/NumberText.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -83,9 +84,9 @@ public:
 private:
     void Log(const char* what, const PlatformEvent& e) {
         const PlatformFPoint p = ConvertFromWindow(e.where);
-        char buf[80];
-        std::snprintf(buf, sizeof buf, "%s %g,%g n=%d m=0x%X; ", what, double(p.x), double(p.y), e.clicks, e.modifiers);
-        fLog += buf;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, " n=%d m=0x%X; ", e.clicks, e.modifiers);
+        fLog += std::string(what) + " " + PlatformGeneralText(double(p.x)) + "," + PlatformGeneralText(double(p.y)) + buf;
     }
 
     std::string fLog;

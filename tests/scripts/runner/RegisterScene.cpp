@@ -12,6 +12,7 @@
 #include "app/VUV3Container.h"
 #include "cocoa/CocoaListViewController.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/NumberText.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformMenu.h"
@@ -147,9 +148,8 @@ std::string Status::DumpValue() const {
     text += std::string(" shown=") + (list->QuickSearchShown() ? "search" : list->IsShowAll() ? "all" : "selection");
     const size_t selected = list->GetListView() ? list->GetListView()->GetSelectedLines().size() : 0;
     text += " selected=" + std::to_string(selected);
-    char total[32];
-    std::snprintf(total, sizeof total, "%.2f", double(list->GetListClickTotal()));
-    text += " mode=" + std::to_string(list->GetListClickMode()) + " total=" + total;
+    text += " mode=" + std::to_string(list->GetListClickMode()) +
+            " total=" + PlatformFixedText(double(list->GetListClickTotal()), 2);
     const VUVCompteListTotauxView* totaux = list->GetTotauxView();
     text += " totaux=" + std::string(totaux && const_cast<VUVCompteListTotauxView*>(totaux)->IsVisible() ? "1" : "0");
     text += " page=" + std::to_string(list->GetPrefs()->showMode);

@@ -8,6 +8,7 @@
 #include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet.h"
+#include "platform/NumberText.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
@@ -30,9 +31,7 @@ std::string UTF8(const unsigned char* p) {
 }
 
 std::string Amount(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    return PlatformFixedText(v, 2);
 }
 
 struct SelectionScene : ScriptScene {

@@ -10,6 +10,7 @@
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
 #include "group/VUVUserPreferences.h"
+#include "platform/NumberText.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"
@@ -34,9 +35,7 @@ std::string UTF8(const unsigned char* p) {
 }
 
 std::string Amount(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    return PlatformFixedText(v, 2);
 }
 
 struct SplitsScene : ScriptScene {

@@ -14,6 +14,7 @@
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
+#include "tests/support/TestLocale.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +97,7 @@ int Show(const std::vector<std::string>& names) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!KambrioTakeTestLocale()) return 1;
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;
