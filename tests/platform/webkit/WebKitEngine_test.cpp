@@ -108,7 +108,9 @@ TEST_F(WebKitEngineTest, ALocalPageLoadsWithItsTitleAndItsScript) {
     engine.SetClient(nullptr);
 }
 
-TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
+// The page shown in its place says so in French (not the engine's English page), and
+// its own loading is not told as the page's.
+TEST_F(WebKitEngineTest, AMissingPageReachesTheFailureAndShowsAFrenchPage) {
     PlatformView host(PlatformMakeRect(0, 0, 200, 100));
     PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
     Recorder client;
@@ -116,6 +118,15 @@ TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
     engine.LoadURL(PlatformFileURL(dir.Path("absente.html"), false));
     ASSERT_TRUE(WaitUntilDone(client));
     ASSERT_FALSE(client.events.empty());
+    EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
+    ASSERT_TRUE(WaitUntil([&] { return engine.Title() == "Page inaccessible" && !engine.IsLoading(); },
+                          std::chrono::seconds(30)))
+        << engine.Title();
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::SelectAll));
+    const std::string text = engine.SelectedText();
+    EXPECT_NE(text.find("Cette page ne peut pas être affichée"), std::string::npos) << text;
+    EXPECT_NE(text.find("absente.html"), std::string::npos) << text;
+    EXPECT_FALSE(client.Has("finish"));
     EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
     engine.SetClient(nullptr);
 }
