@@ -75,7 +75,8 @@ struct PlatformWebKitEngine::Impl {
     gulong downloadHandler = 0;
     bool failed = false;
     // Our own page shown for a load that failed: its loading is not the client's business.
-    bool failurePage = false;
+    // Asked: the failed load's own end is still to come; Loading: the page's load began.
+    enum class FailurePage { None, Asked, Loading } failurePage = FailurePage::None;
     uint32_t nextDownload = 1;
     // Objects that outlive the engine (resources, downloads) check this before calling back.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -99,8 +100,10 @@ struct Tracked {
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
-    if (impl->failurePage) {
-        if (event == WEBKIT_LOAD_FINISHED) impl->failurePage = false;
+    if (impl->failurePage != Impl::FailurePage::None) {
+        if (event == WEBKIT_LOAD_STARTED) impl->failurePage = Impl::FailurePage::Loading;
+        else if (event == WEBKIT_LOAD_FINISHED && impl->failurePage == Impl::FailurePage::Loading)
+            impl->failurePage = Impl::FailurePage::None;
         return;
     }
     PlatformWebEngineClient* client = impl->Client();
@@ -124,7 +127,7 @@ gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* 
                    g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))))
         return FALSE;
     // WebKit's own error page speaks English: ours says it in French.
-    impl->failurePage = true;
+    impl->failurePage = Impl::FailurePage::Asked;
     webkit_web_view_load_alternate_html(view, PlatformWebFailurePage(Str(uri)).c_str(), uri, nullptr);
     return TRUE;
 }
@@ -398,22 +401,22 @@ void PlatformWebKitEngine::HostFrameChanged() {
 
 // A load asked for ends a failure page still loading: the client hears of it again.
 void PlatformWebKitEngine::LoadURL(const std::string& url) {
-    fImpl->failurePage = false;
+    fImpl->failurePage = Impl::FailurePage::None;
     webkit_web_view_load_uri(fImpl->view, url.c_str());
 }
 void PlatformWebKitEngine::StopLoading() { webkit_web_view_stop_loading(fImpl->view); }
 void PlatformWebKitEngine::Reload() {
-    fImpl->failurePage = false;
+    fImpl->failurePage = Impl::FailurePage::None;
     webkit_web_view_reload(fImpl->view);
 }
 bool PlatformWebKitEngine::CanGoBack() const { return webkit_web_view_can_go_back(fImpl->view); }
 bool PlatformWebKitEngine::CanGoForward() const { return webkit_web_view_can_go_forward(fImpl->view); }
 void PlatformWebKitEngine::GoBack() {
-    fImpl->failurePage = false;
+    fImpl->failurePage = Impl::FailurePage::None;
     webkit_web_view_go_back(fImpl->view);
 }
 void PlatformWebKitEngine::GoForward() {
-    fImpl->failurePage = false;
+    fImpl->failurePage = Impl::FailurePage::None;
     webkit_web_view_go_forward(fImpl->view);
 }
 std::string PlatformWebKitEngine::URL() const { return Str(webkit_web_view_get_uri(fImpl->view)); }

@@ -126,8 +126,12 @@ TEST_F(WebKitEngineTest, AMissingPageReachesTheFailureAndShowsAFrenchPage) {
     const std::string text = engine.SelectedText();
     EXPECT_NE(text.find("Cette page ne peut pas être affichée"), std::string::npos) << text;
     EXPECT_NE(text.find("absente.html"), std::string::npos) << text;
+    // After the failure, only the page's title is told (the window shows it).
     EXPECT_FALSE(client.Has("finish"));
-    EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
+    const auto failure = std::find_if(client.events.begin(), client.events.end(),
+                                      [](const std::string& e) { return e.rfind("error ", 0) == 0; });
+    ASSERT_NE(failure, client.events.end());
+    for (auto it = failure + 1; it != client.events.end(); ++it) EXPECT_EQ(it->rfind("title ", 0), 0u) << *it;
     engine.SetClient(nullptr);
 }
 
