@@ -292,6 +292,12 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9602:
         DoUserOpenManuelPDF();
         return true;
+    case 9603:
+        DoUserOpenManuelHTML();
+        return true;
+    case 9800:
+        DoUserLaunchCalculator();
+        return true;
     case 9605:
         DoUserOpenModelsDocPDF();
         return true;
@@ -307,8 +313,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 1032:
         return VUVEmpruntPlacementDialog(PlacementEmpruntType(3));
     default:
-        // The assistants, the help viewer, the calculator and the preferences window
-        // do not exist in this build.
+        // The assistants and the preferences window do not exist in this build.
         return false;
     }
 }

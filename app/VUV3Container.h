@@ -195,10 +195,14 @@ public:
     bool GetBalloonHelp(short item, unsigned char* text);
     // The getting-started guide, the guide to document models and the guide to special
     // entries: PDF files of the documentation folder, opened with the desktop's
-    // application; nothing happens when the file is missing.
+    // application; a missing file is said in an alert.
     void DoUserOpenManuelPDF();
     void DoUserOpenModelsDocPDF();
     void DoUserOpenOpSpecialsDocPDF();
+    // The application's help book at its first page; without one, an alert says so.
+    void DoUserOpenManuelHTML();
+    // The desktop's calculator; without one, an alert says so.
+    void DoUserLaunchCalculator();
     // A file of the help book: "<folder>/Contents/Resources/French.lproj/<name>" when
     // the program names a help-book folder beside it ("CFBundleHelpBookFolder") and it
     // exists, else "<name>" in the documentation's html folder. false without either.

@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
 #include "platform/System.h"
+#include "platform/UserInteraction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,10 @@
 namespace {
 
 enum : short {
+    kAlertList = 351,
+    kNoHelpBookIndex = 80,
+    kNoCalculatorIndex = 81,
+    kNoGuideIndex = 82,
     kFoldersList = 361,
     kHTMLIndex = 8,
     kManuelPDFIndex = 25,
@@ -46,6 +51,19 @@ void TextAt(const std::string& b, size_t at, unsigned char* text) {
     const size_t n = std::min<size_t>(uint8_t(b[at]), 255);
     text[0] = uint8_t(n);
     std::memcpy(text + 1, b.data() + at + 1, n);
+}
+
+// What is not installed is said rather than silently done nothing about; ^1 takes
+// the value when given.
+void SayMissing(short index, const unsigned char* value = nullptr) {
+    Str255 text = {};
+    CPStrCopy(CPString(kAlertList, index), text);
+    if (value) CPStrInsertVar(text, 1, value);
+    PlatformMessage m;
+    m.listId = kAlertList;
+    m.index = index;
+    m.text = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    PlatformUI().Alert(m);
 }
 
 } // namespace
@@ -125,8 +143,20 @@ bool VUV3Container::GetHTMLURL(const unsigned char* path, std::string* url) {
 
 void VUV3Container::OpenDocumentationPDF(short index) {
     FSSpec documentation, file;
-    if (!GetDocumentationFolder(&documentation)) return;
-    if (FolderItem(PlatformSpecPath(documentation), kFoldersList, index, &file)) CPOpenFile(file, false);
+    if (GetDocumentationFolder(&documentation) &&
+        FolderItem(PlatformSpecPath(documentation), kFoldersList, index, &file)) {
+        CPOpenFile(file, false);
+        return;
+    }
+    SayMissing(kNoGuideIndex, CPString(kFoldersList, index));
+}
+
+void VUV3Container::DoUserOpenManuelHTML() {
+    if (!CPDisplayApplicationHelp()) SayMissing(kNoHelpBookIndex);
+}
+
+void VUV3Container::DoUserLaunchCalculator() {
+    if (!CPLaunchCalculator()) SayMissing(kNoCalculatorIndex);
 }
 
 void VUV3Container::DoUserOpenManuelPDF() {

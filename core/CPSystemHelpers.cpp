@@ -285,6 +285,13 @@ bool CPApplicationIsInFront() {
     return PlatformApplicationIsFront();
 }
 
+bool CPLaunchCalculator() {
+    // GNOME's first, then those of the other desktops, the X one last.
+    for (const char* program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+        if (PlatformGetDesktop().RunProgram({program})) return true;
+    return false;
+}
+
 bool CPBringApplicationToFront() {
     PlatformGetDesktop().SetFrontProcess(ProcessSerialNumber{0, kPlatformCurrentProcess});
     return PlatformApplicationIsFront();

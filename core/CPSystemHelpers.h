@@ -92,6 +92,9 @@ bool CPDisplayApplicationHelp();
 bool CPDisplayApplicationHelp(const unsigned char* book, int32_t number);
 bool CPDisplayApplicationHelpByID(const unsigned char* book, int32_t anchor);
 bool CPDisplayApplicationHelpByKeyword(const unsigned char* book, const unsigned char* keyword);
+// Starts the desktop's calculator: the first of the usual ones that is installed;
+// false when none is.
+bool CPLaunchCalculator();
 void CPGetStationFactoryName(unsigned char* text);
 void CPGetStationName(unsigned char* text); // always empty
 void CPGetUserName(unsigned char* text);

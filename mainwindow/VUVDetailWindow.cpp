@@ -628,9 +628,15 @@ void VUVDetail::InstallMenus() {
     // The bar's second menu here is the help menu, not an edit menu: it keeps its items.
     // The edit menu (undo, copy, select all) and the detail menu go in front of the third.
     CPMenuBar bar;
+    // The application's Edit menu serves when the bar holds it: the detail menu then
+    // goes after it.
+    int32_t shared = 0;
+    const bool hasEdit = bar.GetMenuByID(kEditMenu, &shared);
     int32_t third = 0;
-    const int32_t before = bar.GetNthMenu(kDetailMenuPosition, &third) ? bar.GetMenuID(third) : 0;
-    const int32_t edit = before ? bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before) : 0;
+    int32_t before = bar.GetNthMenu(kDetailMenuPosition, &third) ? bar.GetMenuID(third) : 0;
+    if (hasEdit && third == shared)
+        before = bar.GetNthMenu(short(kDetailMenuPosition + 1), &third) ? bar.GetMenuID(third) : 0;
+    const int32_t edit = before && !hasEdit ? bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before) : 0;
     const int32_t menu = before ? bar.InsertMenu(kDetailMenu, int32_t(kDetailMenu), before) : 0;
     mEditMenu = edit > 0 ? edit : 0;
     mMenu = menu > 0 ? menu : 0;

@@ -14,6 +14,7 @@
 #include "mainwindow/VUVMainWindowWeb.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/web/PlatformWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
@@ -152,6 +153,29 @@ constexpr Page kPages[] = {
     {104, "faq/index.html", true},        {105, "recettes/index.html", true},
     {2000, "accueil.html", false},
 };
+
+// A page or guide of the program that is not installed says so in the message bar
+// rather than leaving the display area blank.
+constexpr short kMissingPageMessage = 90;
+enum : short { kAlertList = 351, kMissingGuideIndex = 82, kMissingPageIndex = 83 };
+
+// The text for a display id that is one of the program's own pages or guides; false for others.
+bool MissingPageText(short id, Str255 text) {
+    for (const Page& page : kPages)
+        if (page.id == id) {
+            CPStrCopy(CPString(kAlertList, kMissingPageIndex), text);
+            return true;
+        }
+    for (const HelpFile& help : kHelpFiles)
+        if (help.id == id) {
+            CPStrCopy(CPString(kAlertList, kMissingGuideIndex), text);
+            std::string name;
+            PlatformUTF8ToMacRoman(help.name, name);
+            CPStrInsertVar(text, 1, CPString(name.c_str()));
+            return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -1186,6 +1210,11 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     mDisplayArea = std::move(area);
     mDisplay = std::move(display);
     if (mDisplay) UpdateTitle();
+    Str255 missing = {};
+    if (!mDisplay && MissingPageText(id, missing))
+        ShowMessage(kMissingPageMessage, missing, nullptr, nullptr, 0);
+    else if (mMessageID == kMissingPageMessage)
+        HideMessage();
     mDisplayID = id;
     if (!mDisplays->SelectItemByID(id)) mDisplays->ClearSelection();
     UpdateDisplayToolbar();

@@ -2,9 +2,12 @@
 
 #include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "cocoa/CocoaMenuBar.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
+#include "platform/System.h"
+#include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
@@ -14,6 +17,12 @@
 #include <filesystem>
 #include <utility>
 
+namespace {
+
+enum : short { kEditMenu = 131, kDisplayMenuResource = 134 };
+
+}  // namespace
+
 VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     : VUV3Container(applicationFolder),
       mHelpViewer(*this, [this](const unsigned char* book, const unsigned char* name, FSSpec* file) {
@@ -21,6 +30,8 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
+    // The program's help book: its pages beside it (see FindHelpFile).
+    PlatformSetBundleValue("CFBundleHelpBookName", "Aide de Kambrio");
     CPSetGraphWindowMaker(&mGraphMaker);
     CPInstallStockScripts(true);
     // Saved selections and filtered totals read their criteria through the program's module.
@@ -29,6 +40,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
 }
 
 VUVCocoaApplication::~VUVCocoaApplication() {
+    PlatformMenuBar::Shared().SetWindowsMenu(nullptr);
     // The main windows go first, while the documents they show are still open.
     while (!GetMainWindows().empty()) {
         CPWindowOwner* window = GetMainWindows().front();
@@ -39,16 +51,17 @@ VUVCocoaApplication::~VUVCocoaApplication() {
     VUVSetSelectionModule(nullptr);
     CPInstallStockScripts(false);
     CPSetHelpViewer(nullptr);
+    PlatformSetBundleValue("CFBundleHelpBookName", std::nullopt);
     CPSetGraphWindowMaker(nullptr);
     CPWebView::SetCommandPageFolders({});
     CPSetClipboard(nullptr);
 }
 
 void VUVCocoaApplication::Startup() {
-    // The menu bar's first two menus take the items and titles of the file and help
-    // menu resources.
+    // The menu bar's first three menus take the items and titles of the file, help and
+    // display menu resources.
     CPMenuBar menuBar;
-    for (const auto& [menuId, resourceId] : {std::pair<int32_t, short>{1, 129}, {2, 130}}) {
+    for (const auto& [menuId, resourceId] : {std::pair<int32_t, short>{1, 129}, {2, 130}, {3, kDisplayMenuResource}}) {
         int32_t menu = 0;
         if (!menuBar.GetMenuByID(menuId, &menu) || !menuBar.SetMenuItems(menu, resourceId)) continue;
         if (const auto resource = PlatformReadMenuResource(resourceId); resource && !resource->title.empty()) {
@@ -57,6 +70,14 @@ void VUVCocoaApplication::Startup() {
             menuBar.SetMenuTitle(menu, reinterpret_cast<const unsigned char*>(title.data()));
         }
     }
+    // The edit menu stays in the bar, before the display menu: whatever has the focus
+    // takes its commands (a register or a detail window uses it rather than add its own).
+    int32_t edit = 0;
+    if (!menuBar.GetMenuByID(kEditMenu, &edit)) menuBar.InsertMenu(kEditMenu, kEditMenu, 3);
+    // The kit keeps the window menu (menu 4): reduce, bring all to front, the windows.
+    int32_t windows = 0;
+    if (menuBar.GetMenuByID(4, &windows))
+        PlatformMenuBar::Shared().SetWindowsMenu(CocoaMenuBar::sharedManager().menuOfRef(windows));
     IContainer();
     if (GetMainWindows().empty()) new VUVMainWindow(*this, *this); // owned through the list
     VUV3Container::Startup();

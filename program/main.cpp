@@ -901,8 +901,11 @@ void FillStartMenus() {
 // The run on the desktop: until every window is closed.
 int RunDesktop(const std::vector<std::string>& files) {
     PlatformGtkBackend backend;
-    if (const char* key = std::getenv("KAMBRIO_COMMAND_KEY"); key && std::string(key) == "super")
+    if (const char* key = std::getenv("KAMBRIO_COMMAND_KEY"); key && std::string(key) == "super") {
         backend.SetCommandKey(PlatformGtkCommandKey::Super);
+        // The menus name their shortcuts after the key that gives them.
+        PlatformMenuBar::Shared().SetCommandKey(PlatformCommandKey::Super);
+    }
 #if KAMBRIO_HAVE_WEBKIT
     // Web panes show their pages in WebKit views over their window's drawing.
     PlatformSetWebEngineFactory(PlatformWebKitEngineFactory([](PlatformView& host) -> GtkOverlay* {

@@ -56,10 +56,16 @@ void VUVCompteList::InstallMenus() {
     VUVCompteModule::InstallMenus();
     if (mEditMenu > 0) return;
     CPMenuBar bar;
+    // The application's Edit menu serves when the bar holds it: the Operations menu
+    // then goes after it.
+    int32_t shared = 0;
+    const bool hasEdit = bar.GetMenuByID(kEditMenu, &shared);
     int32_t third = 0;
-    const int32_t before = bar.GetNthMenu(kMenusBefore, &third) ? bar.GetMenuID(third) : 0;
+    int32_t before = bar.GetNthMenu(kMenusBefore, &third) ? bar.GetMenuID(third) : 0;
+    if (hasEdit && third == shared)
+        before = bar.GetNthMenu(short(kMenusBefore + 1), &third) ? bar.GetMenuID(third) : 0;
     if (before == 0) return;
-    const int32_t edit = bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before);
+    const int32_t edit = hasEdit ? 0 : bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before);
     const int32_t operations = bar.InsertMenu(kOperationsMenu, int32_t(kOperationsMenu), before);
     mEditMenu = edit > 0 ? edit : 0;
     mOperationsMenu = operations > 0 ? operations : 0;

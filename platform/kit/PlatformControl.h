@@ -148,6 +148,7 @@ struct PlatformPopUpItem {
     std::string mark;     // shown instead of the check mark when set (UTF-8)
     uint8_t face = 0;     // bold 1, italic 2, underline 4
     bool submenu = false; // leads to a sub-list: an arrow, and Right chooses it
+    std::string shortcut; // its key, shown at the right end of the row ("Ctrl+N")
 };
 
 // A pop-up button shows its chosen item; a pull-down shows its first item as a fixed

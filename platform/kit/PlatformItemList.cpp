@@ -9,6 +9,8 @@ namespace {
 
 constexpr float kItemHeight = 22;
 constexpr float kSeparatorHeight = 9;
+// Shortcuts end where a sub-list's arrow would be; a gap keeps them off the titles.
+constexpr float kShortcutMargin = 22, kShortcutGap = 24;
 constexpr char32_t kUp = 0xF700, kDown = 0xF701, kLeft = 0xF702, kRight = 0xF703;
 
 class ItemListView : public PlatformView {
@@ -82,6 +84,9 @@ public:
             }
             PlatformTheme::DrawLabel(c, PlatformMakeRect(x, y, b.size.width - x - 8, kItemHeight), font, color,
                                      item.title);
+            if (!item.shortcut.empty())
+                PlatformTheme::DrawLabel(c, PlatformMakeRect(x, y, b.size.width - x - kShortcutMargin, kItemHeight),
+                                         font, color, item.shortcut, PlatformTextAlignment::Right);
             if (item.submenu)
                 PlatformTheme::DrawLabel(c, PlatformMakeRect(b.size.width - 18, y, 12, kItemHeight), font, color, "▸");
         }
@@ -130,8 +135,12 @@ private:
 
 float ListWidth(const std::vector<PlatformPopUpItem>& items, const PlatformTextStyle& font, float least) {
     float width = least;
-    for (const PlatformPopUpItem& item : items)
-        width = std::max(width, float(std::ceil(PlatformTheme::TextWidth(font, item.title))) + 52);
+    for (const PlatformPopUpItem& item : items) {
+        float row = float(std::ceil(PlatformTheme::TextWidth(font, item.title))) + 52;
+        if (!item.shortcut.empty())
+            row += float(std::ceil(PlatformTheme::TextWidth(font, item.shortcut))) + kShortcutGap;
+        width = std::max(width, row);
+    }
     return width;
 }
 
@@ -139,7 +148,8 @@ float ListWidth(const std::vector<PlatformPopUpItem>& items, const PlatformTextS
 // holdRelease: the list was raised to fit the screen and may lie under the press that
 // opened it: that press's release, before the mouse moves, leaves the list open instead
 // of choosing whatever item happens to be under it.
-int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool holdRelease = false) {
+int Track(ItemListView& list, const PlatformFRect& frame, const PlatformItemListPlacement& placement,
+          bool holdRelease = false) {
     PlatformWindow window(PlatformWindowKind::Popup, frame, "");
     window.SetContentView(&list);
     window.OrderFront();
@@ -185,8 +195,10 @@ int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool 
                 if (e.ch == 0x1B) pump.StopModal(-1);
                 else if (e.ch == kUp) list.Step(-1);
                 else if (e.ch == kDown) list.Step(1);
-                else if (e.ch == kLeft && leftCloses) pump.StopModal(-1);
+                else if (e.ch == kLeft && placement.leftCloses) pump.StopModal(-1);
+                else if (e.ch == kLeft && placement.sideways) pump.StopModal(kPlatformItemListLeft);
                 else if (e.ch == kRight && list.LeadsToSubList(list.Highlighted())) pump.StopModal(list.Highlighted());
+                else if (e.ch == kRight && placement.sideways) pump.StopModal(kPlatformItemListRight);
                 else if ((e.ch == U'\r' || e.ch == 0x03 || e.ch == U' ') && list.Choosable(list.Highlighted()))
                     pump.StopModal(list.Highlighted());
                 break;
@@ -203,15 +215,21 @@ int Track(ItemListView& list, const PlatformFRect& frame, bool leftCloses, bool 
 
 }  // namespace
 
-int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted) {
+int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted,
+                          const PlatformItemListPlacement& placement) {
     PlatformWindow* owner = anchor.Window();
     if (!owner || items.empty()) return -1;
-    ItemListView list(items, highlighted, PlatformTheme::ControlFont());
-    const float width = ListWidth(items, PlatformTheme::ControlFont(), anchor.Frame().size.width);
+    const PlatformTextStyle font = placement.font ? *placement.font : PlatformTheme::ControlFont();
+    ItemListView list(items, highlighted, font);
+    const float width = ListWidth(items, font, anchor.Frame().size.width);
     const PlatformFRect at = anchor.FrameInWindow();
     const PlatformFRect frame = PlatformMakeRect(owner->Frame().origin.x + at.origin.x,
                                                  owner->Frame().origin.y + at.MaxY() + 2, width, list.Height());
-    return Track(list, frame, false);
+    const int chosen = Track(list, frame, placement);
+    if (placement.chosenRow && chosen >= 0)
+        *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
+                                                list.Top(chosen + 1) - list.Top(chosen));
+    return chosen;
 }
 
 int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,
@@ -227,7 +245,7 @@ int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPo
     if (raised) top = screen.MaxY() - list.Height();
     top = std::max(0.0f, top);
     const PlatformFRect frame = PlatformMakeRect(topLeft.x, top, ListWidth(items, font, 0), list.Height());
-    const int chosen = Track(list, frame, placement.leftCloses, raised);
+    const int chosen = Track(list, frame, placement, raised);
     if (placement.chosenRow && chosen >= 0)
         *placement.chosenRow = PlatformMakeRect(frame.origin.x, frame.origin.y + list.Top(chosen), frame.size.width,
                                                 list.Top(chosen + 1) - list.Top(chosen));

@@ -7,14 +7,20 @@
 #include <optional>
 #include <vector>
 
-// The chosen index, or -1 when the list was dismissed. highlighted may be -1.
-int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted);
-
 struct PlatformItemListPlacement {
     std::optional<PlatformTextStyle> font;  // the control font when unset
     bool leftCloses = false;                 // a sub-list: Left goes back to its parent
+    // A menu of a menu strip: Left (unless it closes the list) and Right (unless the
+    // highlighted item leads to a sub-list) leave the list for the strip's next menu,
+    // answering kPlatformItemListLeft or kPlatformItemListRight.
+    bool sideways = false;
     PlatformFRect* chosenRow = nullptr;      // when given: the chosen row's screen frame
 };
+constexpr int kPlatformItemListLeft = -2, kPlatformItemListRight = -3;
+
+// The chosen index, or -1 when the list was dismissed. highlighted may be -1.
+int PlatformTrackItemList(PlatformView& anchor, const std::vector<PlatformPopUpItem>& items, int highlighted,
+                          const PlatformItemListPlacement& placement = {});
 // The same list at a screen point, the highlighted item's row (the first when none)
 // starting there, as a menu popped up under the mouse.
 int PlatformTrackItemListAt(PlatformFPoint topLeft, const std::vector<PlatformPopUpItem>& items, int highlighted,

@@ -1,5 +1,6 @@
 #include "platform/kit/PlatformMenu.h"
 
+#include "platform/event/PlatformKeys.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "platform/wm/PlatformWindow.h"
 
@@ -24,6 +25,25 @@ std::string Lower(std::string s) {
     return s;
 }
 
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+// A key that has a case: shift makes another key of it. Others (digits, punctuation)
+// are typed with or without shift depending on the keyboard, so shift is left out
+// when they are compared.
+bool HasCase(const std::string& key) {
+    return Lower(key) != Upper(key);
+}
+
+// The first character of a UTF-8 key.
+char32_t FirstChar(const std::string& key) {
+    const std::u32string chars = PlatformTextBuffer::Decode(key);
+    return chars.empty() ? 0 : chars.front();
+}
+
 } // namespace
 
 // Items
@@ -44,6 +64,22 @@ PlatformMenuItem::~PlatformMenuItem() = default;
 
 void PlatformMenuItem::SetKeyModifiers(uint16_t modifiers) {
     fModifiers = modifiers & kKeyModifierMask;
+}
+
+std::string PlatformMenuItem::ShortcutLabel() const {
+    if (fKey.empty() || fSeparator) return {};
+    const bool super = PlatformMenuBar::Shared().CommandKey() == PlatformCommandKey::Super;
+    const bool cmd = fModifiers & kPlatformCmdKey, control = fModifiers & kPlatformControlKey;
+    const bool shift = (fModifiers & kPlatformShiftKey) || IsUpper(fKey);
+    // The desktop's order and French names: Maj, Ctrl, Alt, Super.
+    std::string label;
+    if (shift && HasCase(fKey)) label += "Maj+";
+    if ((cmd && !super) || (control && super)) label += "Ctrl+";
+    if (fModifiers & kPlatformOptionKey) label += "Alt+";
+    if ((cmd && super) || (control && !super)) label += "Super+";
+    const PlatformKeyName* named = PlatformFindKeyOfChar(FirstChar(fKey));
+    if (named && FirstChar(fKey) >= 0xF700) return label + named->name;
+    return label + Upper(fKey);
 }
 
 void PlatformMenuItem::SetSubmenu(std::unique_ptr<PlatformMenu> submenu) {
@@ -150,7 +186,17 @@ PlatformMenuItem* PlatformMenu::FindItemWithTag(int32_t tag) const {
     return nullptr;
 }
 
+bool PlatformMenu::HasEnabledItem() const {
+    for (const auto& item : fItems) {
+        if (item->fSeparator || !item->fEnabled) continue;
+        if (!item->fSubmenu || item->fSubmenu->HasEnabledItem()) return true;
+    }
+    return false;
+}
+
 void PlatformMenu::Update() {
+    // The hook may remake the items (none is held across it).
+    if (fUpdateHook) fUpdateHook(*this);
     for (const auto& item : fItems) {
         item->Validate();
         if (item->fSubmenu) item->fSubmenu->Update();
@@ -170,7 +216,8 @@ bool PlatformMenu::PerformKeyEquivalent(const PlatformEvent& e) {
         if (item->fSeparator || item->fKey.empty() || Lower(item->fKey) != typed) continue;
         // An upper-case equivalent stands for itself with shift.
         const uint16_t wanted = item->fModifiers | (IsUpper(item->fKey) ? kPlatformShiftKey : 0);
-        if (wanted != mods) continue;
+        const uint16_t compared = HasCase(item->fKey) ? kKeyModifierMask : uint16_t(kKeyModifierMask & ~kPlatformShiftKey);
+        if ((wanted & compared) != (mods & compared)) continue;
         // A disabled item leaves the key to the views.
         if (item->Validate()) return item->Perform();
         return false;
@@ -178,11 +225,95 @@ bool PlatformMenu::PerformKeyEquivalent(const PlatformEvent& e) {
     return false;
 }
 
+// The windows menu: its items talk to this target alone.
+class PlatformMenuBar::WindowsMenuTarget : public PlatformResponder {
+public:
+    // The windows a person moves between: shown or reduced document windows with a title.
+    static bool Listed(const PlatformWindow& w) {
+        return w.Kind() == PlatformWindowKind::Document && !w.Title().empty() && (w.IsVisible() || w.IsMiniaturized());
+    }
+
+    static PlatformWindow* WindowOf(const PlatformMenuItem& item) {
+        if (item.Tag() <= kPlatformWindowItemTagBase) return nullptr;
+        return PlatformWindowServer::Shared().FindById(uint32_t(item.Tag() - kPlatformWindowItemTagBase));
+    }
+
+    void Fill(PlatformMenu& menu) {
+        menu.RemoveAllItems();
+        menu.AddItem(std::make_unique<PlatformMenuItem>("Réduire", kPlatformMiniaturizeTag, "m", kPlatformCmdKey))
+            ->SetTarget(this);
+        menu.AddItem(std::make_unique<PlatformMenuItem>("Tout ramener au premier plan", kPlatformArrangeInFrontTag))
+            ->SetTarget(this);
+        bool first = true;
+        for (PlatformWindow* w : PlatformWindowServer::Shared().Windows()) {
+            if (!Listed(*w)) continue;
+            if (first) menu.AddItem(PlatformMenuItem::Separator());
+            first = false;
+            menu.AddItem(std::make_unique<PlatformMenuItem>(w->Title(), kPlatformWindowItemTagBase + int32_t(w->Id())))
+                ->SetTarget(this);
+        }
+    }
+
+    std::optional<bool> Validate(PlatformMenuItem& item) override {
+        PlatformWindowServer& server = PlatformWindowServer::Shared();
+        PlatformWindow* main = server.MainWindow();
+        switch (item.Tag()) {
+            case kPlatformMiniaturizeTag: return main && main->IsMiniaturizable() && !main->IsMiniaturized();
+            case kPlatformArrangeInFrontTag: return std::any_of(server.Windows().begin(), server.Windows().end(),
+                                                                [](PlatformWindow* w) { return Listed(*w); });
+            default: {
+                PlatformWindow* w = WindowOf(item);
+                item.SetState(w && w == main ? 1 : 0);
+                return w && Listed(*w);
+            }
+        }
+    }
+
+    bool MenuAction(PlatformMenuItem& item) override {
+        PlatformWindowServer& server = PlatformWindowServer::Shared();
+        switch (item.Tag()) {
+            case kPlatformMiniaturizeTag: {
+                PlatformWindow* main = server.MainWindow();
+                return main && main->Miniaturize();
+            }
+            case kPlatformArrangeInFrontTag: {
+                // Back to front, so that the order stays and the front one ends key.
+                std::vector<PlatformWindow*> listed;
+                for (PlatformWindow* w : server.Windows())
+                    if (Listed(*w) && w->IsVisible()) listed.push_back(w);
+                for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->OrderFront();
+                return true;
+            }
+            default: {
+                PlatformWindow* w = WindowOf(item);
+                if (!w || !Listed(*w)) return false;
+                if (w->IsMiniaturized()) w->Deminiaturize();
+                else w->OrderFront();
+                return true;
+            }
+        }
+    }
+};
+
 // The bar
 
 PlatformMenuBar& PlatformMenuBar::Shared() {
     static PlatformMenuBar bar;
     return bar;
+}
+
+PlatformMenuBar::PlatformMenuBar() : fWindowsTarget(std::make_unique<WindowsMenuTarget>()) {}
+
+PlatformMenuBar::~PlatformMenuBar() = default;
+
+void PlatformMenuBar::SetWindowsMenu(PlatformMenu* menu) {
+    if (fWindowsMenu) fWindowsMenu->SetUpdateHook(nullptr);
+    fWindowsMenu = menu;
+    if (!menu) return;
+    menu->SetAutoenablesItems(true);
+    menu->SetUpdateHook([this](PlatformMenu& m) { fWindowsTarget->Fill(m); });
+    // Filled at once: the key equivalents work before the menu is first shown.
+    fWindowsTarget->Fill(*menu);
 }
 
 void PlatformMenuBar::Install() {
@@ -205,6 +336,9 @@ bool PlatformMenuBar::PerformTag(int32_t tag) {
 }
 
 void PlatformMenuBar::Reset() {
+    // The windows menu goes with the bar.
+    fWindowsMenu = nullptr;
+    fCommandKey = PlatformCommandKey::Ctrl;
     fMain.RemoveAllItems();
     ++fGeneration;
     PlatformWindowServer::Shared().SetKeyEquivalentHandler(nullptr);

@@ -5,9 +5,11 @@
 // application's menus and takes key equivalents before any view.
 #pragma once
 
+#include "platform/PlatformTypes.h"
 #include "platform/wm/PlatformResponder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ public:
     // Classic bits: command 0x100, shift 0x200, option 0x800, control 0x1000.
     uint16_t KeyModifiers() const { return fModifiers; }
     void SetKeyModifiers(uint16_t modifiers);
+    // The key equivalent as the desktop names it ("Ctrl+N", "Maj+Ctrl+N"), after the
+    // menu bar's command key; empty without one.
+    std::string ShortcutLabel() const;
     // 0 off, 1 on, -1 mixed.
     int State() const { return fState; }
     void SetState(int state) { fState = state; }
@@ -103,8 +108,12 @@ public:
     PlatformMenuItem* FindItemWithTag(int32_t tag) const;
     PlatformMenuItem* Supermenu() const { return fSupermenuItem; }
 
-    // Validates every item (when autoenabling), as before the menu is shown.
+    // Validates every item (when autoenabling), as before the menu is shown; the hook,
+    // when set, first remakes the items (a list of windows).
     void Update();
+    void SetUpdateHook(std::function<void(PlatformMenu&)> hook) { fUpdateHook = std::move(hook); }
+    // An enabled item, or a sub-menu holding one, after Update().
+    bool HasEnabledItem() const;
     // A key with modifiers: the enabled item (sub-menus searched) that has it as
     // equivalent is performed; true when one was.
     bool PerformKeyEquivalent(const PlatformEvent& e);
@@ -115,7 +124,18 @@ private:
     bool fAutoenables = true;
     std::vector<std::unique_ptr<PlatformMenuItem>> fItems;
     PlatformMenuItem* fSupermenuItem = nullptr;
+    std::function<void(PlatformMenu&)> fUpdateHook;
 };
+
+// The desktop key that gives the command modifier; the other of Ctrl and Super gives
+// the control modifier.
+enum class PlatformCommandKey { Ctrl, Super };
+
+// Tags of the items the windows menu holds, out of the program's command numbers; a
+// window's item carries the base plus its window's id.
+inline constexpr int32_t kPlatformMiniaturizeTag = int32_t(CPFourCC("mini"));
+inline constexpr int32_t kPlatformArrangeInFrontTag = int32_t(CPFourCC("frnt"));
+inline constexpr int32_t kPlatformWindowItemTagBase = int32_t(CPFourCC('W', 0, 0, 0));
 
 // The application's menus: one bar, taking key equivalents before any view once
 // installed. Menus are the main menu's sub-menus.
@@ -137,8 +157,22 @@ public:
     void Reset();
     uint64_t Generation() const { return fGeneration; }
 
+    // How shortcuts are named; Ctrl until the desktop says otherwise.
+    void SetCommandKey(PlatformCommandKey key) { fCommandKey = key; }
+    PlatformCommandKey CommandKey() const { return fCommandKey; }
+
+    // The menu (one of the bar's, not owned) that the kit fills, each time it is
+    // updated, with Réduire, Tout ramener au premier plan and the list of the document
+    // windows, the main one checked; null stops it.
+    void SetWindowsMenu(PlatformMenu* menu);
+
 private:
-    PlatformMenuBar() = default;
+    PlatformMenuBar();
+    ~PlatformMenuBar();
+    class WindowsMenuTarget;
     PlatformMenu fMain;
     uint64_t fGeneration = 1;
+    PlatformCommandKey fCommandKey = PlatformCommandKey::Ctrl;
+    PlatformMenu* fWindowsMenu = nullptr;
+    std::unique_ptr<WindowsMenuTarget> fWindowsTarget;
 };

@@ -6,6 +6,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformTheme.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,35 +93,101 @@ void PlatformMenuStrip::Draw(PlatformCGContext& c, PlatformFRect) {
     c.FillRect(PlatformMakeRect(0, kPlatformMenuStripHeight - 1, b.size.width, 1));
 }
 
-bool PlatformMenuStrip::OpenMenu(int index) {
-    // The items of the menu (the bar's, not the strip's copy of the titles).
-    PlatformMenuBar& bar = PlatformMenuBar::Shared();
+namespace {
+
+// The menus of the bar, in strip order (the bar's, not the strip's copy of the titles).
+std::vector<PlatformMenu*> BarMenus() {
+    PlatformMenu& main = PlatformMenuBar::Shared().MainMenu();
     std::vector<PlatformMenu*> menus;
-    for (int i = 0; i < bar.MainMenu().Count(); ++i)
-        if (PlatformMenu* menu = bar.MainMenu().ItemAt(i)->Submenu()) menus.push_back(menu);
-    if (index < 0 || index >= int(menus.size()) || index >= int(fTitles.size())) return false;
-    PlatformMenu& menu = *menus[size_t(index)];
-    menu.Update();
-    std::vector<PlatformPopUpItem> items;
+    for (int i = 0; i < main.Count(); ++i)
+        if (PlatformMenu* menu = main.ItemAt(i)->Submenu()) menus.push_back(menu);
+    return menus;
+}
+
+// The rows of a validated menu: a sub-menu is open to choose when it holds an enabled item.
+std::vector<PlatformPopUpItem> Rows(const PlatformMenu& menu) {
+    std::vector<PlatformPopUpItem> rows;
+    rows.reserve(size_t(menu.Count()));
     for (int i = 0; i < menu.Count(); ++i) {
         const PlatformMenuItem& item = *menu.ItemAt(i);
-        PlatformPopUpItem shown;
-        shown.title = item.Title();
-        shown.tag = item.Tag();
-        shown.enabled = item.IsEnabled() && !item.Submenu();
-        shown.separator = item.IsSeparator();
-        shown.state = item.State();
-        items.push_back(std::move(shown));
+        PlatformPopUpItem row;
+        row.title = item.Title();
+        row.tag = item.Tag();
+        row.separator = item.IsSeparator();
+        row.submenu = item.Submenu() != nullptr;
+        row.enabled = item.IsEnabled() && (!item.Submenu() || item.Submenu()->HasEnabledItem());
+        row.state = item.State();
+        if (!row.submenu) row.shortcut = item.ShortcutLabel();
+        rows.push_back(std::move(row));
     }
-    fOpen = index;
-    fTitles[size_t(index)]->SetNeedsDisplay();
-    const uint64_t generation = bar.Generation();
-    const int chosen = PlatformTrackItemList(*fTitles[size_t(index)], items, -1);
-    fOpen = -1;
-    if (index < int(fTitles.size())) fTitles[size_t(index)]->SetNeedsDisplay();
-    // The bar may have changed while the list was open.
-    if (chosen < 0 || bar.Generation() != generation || chosen >= menu.Count()) return false;
-    return menu.ItemAt(chosen)->Perform();
+    return rows;
+}
+
+}  // namespace
+
+PlatformMenuStrip::Choice PlatformMenuStrip::TrackSubmenu(PlatformMenu& menu, PlatformFPoint topLeft) {
+    int highlighted = 0;
+    for (;;) {
+        PlatformFRect chosenRow;
+        PlatformItemListPlacement placement;
+        placement.leftCloses = true;
+        placement.sideways = true;
+        placement.chosenRow = &chosenRow;
+        const std::vector<PlatformPopUpItem> rows = Rows(menu);
+        const int chosen = PlatformTrackItemListAt(topLeft, rows, highlighted, placement);
+        if (chosen == kPlatformItemListRight) return {nullptr, 1};
+        if (chosen < 0 || chosen >= menu.Count()) return {};
+        PlatformMenuItem* item = menu.ItemAt(chosen);
+        if (!item->Submenu()) return {item, 0};
+        const Choice inner = TrackSubmenu(*item->Submenu(), {chosenRow.MaxX(), chosenRow.origin.y});
+        if (inner.item || inner.step) return inner;
+        // Back from the deeper list: this one again, on the item that led there.
+        highlighted = chosen;
+    }
+}
+
+PlatformMenuStrip::Choice PlatformMenuStrip::TrackMenu(PlatformMenu& menu, int index) {
+    int highlighted = -1;
+    for (;;) {
+        PlatformFRect chosenRow;
+        PlatformItemListPlacement placement;
+        placement.sideways = true;
+        placement.chosenRow = &chosenRow;
+        const int chosen = PlatformTrackItemList(*fTitles[size_t(index)], Rows(menu), highlighted, placement);
+        if (chosen == kPlatformItemListLeft) return {nullptr, -1};
+        if (chosen == kPlatformItemListRight) return {nullptr, 1};
+        if (chosen < 0 || chosen >= menu.Count()) return {};
+        PlatformMenuItem* item = menu.ItemAt(chosen);
+        if (!item->Submenu()) return {item, 0};
+        const Choice inner = TrackSubmenu(*item->Submenu(), {chosenRow.MaxX(), chosenRow.origin.y});
+        if (inner.item || inner.step) return inner;
+        highlighted = chosen;
+    }
+}
+
+bool PlatformMenuStrip::OpenMenu(int index) {
+    PlatformMenuBar& bar = PlatformMenuBar::Shared();
+    for (;;) {
+        std::vector<PlatformMenu*> menus = BarMenus();
+        const int count = std::min(int(menus.size()), int(fTitles.size()));
+        if (index < 0 || index >= count) return false;
+        PlatformMenu& menu = *menus[size_t(index)];
+        menu.Update();
+        fOpen = index;
+        fTitles[size_t(index)]->SetNeedsDisplay();
+        const uint64_t generation = bar.Generation();
+        const Choice choice = TrackMenu(menu, index);
+        fOpen = -1;
+        if (index < int(fTitles.size())) fTitles[size_t(index)]->SetNeedsDisplay();
+        // The bar may have changed while the list was open.
+        if (bar.Generation() != generation) return false;
+        if (choice.step) {
+            // The arrows go round the strip, as on the desktop's menu bars.
+            index = (index + choice.step + count) % count;
+            continue;
+        }
+        return choice.item && choice.item->Perform();
+    }
 }
 
 bool PlatformMenuStrip::PerformKeyEquivalent(const PlatformEvent& e) {

@@ -75,6 +75,46 @@ std::string PlatformFilePathOfURL(const std::string& url) {
     return parts.path;
 }
 
+namespace {
+
+// Text and attribute values of a page: nothing in them opens a tag or ends a quote.
+std::string EscapeHTML(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PlatformWebFailurePage(const std::string& url) {
+    const PlatformURLParts parts = PlatformSplitURL(url);
+    const bool local = parts.scheme == "file";
+    const std::string where = EscapeHTML(local ? parts.path : (parts.host.empty() ? url : parts.host));
+    const std::string advice = local ? "Le fichier « " + where + " » est introuvable ou ne peut pas être lu."
+                                     : "Le site « " + where +
+                                           " » ne répond pas. Vérifiez que l’ordinateur est connecté à Internet, "
+                                           "puis réessayez.";
+    // Only web and file addresses are offered again: a link never runs anything else.
+    const bool retry = parts.scheme == "http" || parts.scheme == "https" || local;
+    return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>Page inaccessible</title>\n"
+           "<style>body { font-family: sans-serif; color: #2E3436; margin: 48px; } "
+           "h1 { font-size: 22px; } p { font-size: 14px; } a { color: #1A5FB4; }</style>\n"
+           "</head>\n<body>\n<h1>Cette page ne peut pas être affichée</h1>\n<p>" +
+           advice + "</p>\n" +
+           (retry ? "<p><a href=\"" + EscapeHTML(url) + "\">Réessayer</a></p>\n" : std::string()) +
+           "</body>\n</html>\n";
+}
+
 void PlatformWebEngineClient::RunJavaScriptAlert(PlatformWebEngine&, const std::string& message) {
     PlatformAlert alert;
     alert.SetMessageText(message);

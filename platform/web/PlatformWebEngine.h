@@ -64,6 +64,9 @@ struct PlatformURLParts {
 PlatformURLParts PlatformSplitURL(const std::string& url);
 // A file:// address back to its local path; empty for any other address.
 std::string PlatformFilePathOfURL(const std::string& url);
+// The page an engine shows in place of one that could not be loaded (no network, no
+// such host or file): in French, naming the address, with a link to try again.
+std::string PlatformWebFailurePage(const std::string& url);
 
 // Told by the engine, on the main loop. Every call has a sensible default so a client
 // takes only what it needs.

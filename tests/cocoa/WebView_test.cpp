@@ -636,3 +636,28 @@ TEST(FakeWebEngine, DeeplyNestedExpressionsStopWithAnError) {
     // The engine is still fine afterwards.
     EXPECT_EQ(engine.RunScript("((1 + 2))").text, "3");
 }
+
+// The page shown for a load that failed: French, naming the site or the file, the
+// address never able to open a tag or leave its attribute, and a retry link only for
+// web and file addresses.
+TEST(WebFailurePage, SaysInFrenchWhatCouldNotBeReached) {
+    const struct {
+        const char* url;
+        const char* says;
+        bool retry;
+    } cases[] = {
+        {"https://www.banque.example/comptes", "Le site « www.banque.example » ne répond pas.", true},
+        {"file:///home/moi/absente.html", "Le fichier « /home/moi/absente.html » est introuvable", true},
+        {"https://x.example/\"><script>alert(1)</script>", "Le site « x.example » ne répond pas.", true},
+        {"javascript:alert(1)", "Le site « javascript:alert(1) » ne répond pas.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const std::string page = PlatformWebFailurePage(c.url);
+        EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos);
+        EXPECT_NE(page.find("Cette page ne peut pas être affichée"), std::string::npos);
+        EXPECT_NE(page.find(c.says), std::string::npos) << page;
+        EXPECT_EQ(page.find("<script"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Réessayer") != std::string::npos, c.retry) << page;
+    }
+}

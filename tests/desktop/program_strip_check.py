@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The program on the desktop, driven with xdotool: its main window, carrying the menu
 strip under its toolbar, opens; Fichier/Ouvrir… opens the sample group through the desktop's file chooser;
-the about window opens from the strip and its OK answers Return; asking for a new
+the about window opens from the strip and its OK answers Return; Right walks the strip
+from the first menu to the help menu, whose Aide de Kambrio says in an alert that no
+help book is installed beside the build, answered with Return; asking for a new
 group over the open group's own file brings the program's alert, answered with Return;
 Quitter ends the run, and the preferences remember the group opened."""
 
@@ -88,6 +90,20 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: not titled(desktop, program.pid, known), what="the about window to close")
 
+        def untitled():
+            return [w for w in others(desktop, program.pid, known)
+                    if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""]
+
+        # F10, then Right twice: the help menu; its first item says no help is installed.
+        desktop.focus(strip)
+        desktop.xdotool("key", "F10")
+        time.sleep(0.5)
+        desktop.xdotool("key", "--delay", "150", "Right", "Right", "Down", "Return")
+        alert = desktop.wait_for(untitled, what="the alert that no help is installed")[0]
+        desktop.focus(alert)
+        desktop.xdotool("key", "Return")
+        desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the help alert to close")
+
         # A new group over the open group's own file: the program's alert, answered.
         choose(110, 1)
         saver = desktop.wait_for(lambda: titled(desktop, program.pid, known), what="the save chooser")[0]
@@ -107,9 +123,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
                 desktop.focus(w)
                 desktop.xdotool("key", "Return")
             time.sleep(1.5)
-        alert = desktop.wait_for(lambda: [w for w in others(desktop, program.pid, known)
-                                          if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == ""],
-                                 what="the program's alert")[0]
+        alert = desktop.wait_for(untitled, what="the program's alert")[0]
         desktop.focus(alert)
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")

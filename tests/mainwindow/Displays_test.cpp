@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -131,6 +132,21 @@ protected:
         Str255 name = {};
         w.GetWindow()->GetName(name);
         return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+    }
+    // What the message bar reads (UTF-8), empty when hidden.
+    static std::string MessageText(VUVMainWindow& w) {
+        std::string text;
+        std::function<void(PlatformView*)> walk = [&](PlatformView* view) {
+            if (!view || view->IsHidden() || !text.empty()) return;
+            if (view->AccessibleInfo().name == "Barre des messages") {
+                for (PlatformView* sub : view->Subviews())
+                    if (text.empty() && !sub->AccessibleInfo().name.empty()) text = sub->AccessibleInfo().name;
+                return;
+            }
+            for (PlatformView* sub : view->Subviews()) walk(sub);
+        };
+        walk(w.GetWindow()->GetCocoaWindow()->ContentView());
+        return text;
     }
     void AdvanceTicks(uint32_t ticks) {
         PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + ticks, PlatformRunLoopMode::Default);
@@ -315,7 +331,7 @@ TEST_F(Displays, CommandsGoToTheSubDisplayExceptPrintingAndImportWhichGoToTheBou
     area.DetachFromParent();
 }
 
-TEST_F(Displays, HomePagesShowInTheWebViewAndUnknownIdsOrMissingHelpLeaveTheAreaEmpty) {
+TEST_F(Displays, HomePagesShowInTheWebViewUnknownIdsLeaveTheAreaEmptyAndMissingPagesSaySo) {
     ProbeWindow& w = Open();
     auto* web = dynamic_cast<VUVMainWindowWebDisplay*>(w.GetDisplay());
     ASSERT_NE(web, nullptr);
@@ -332,22 +348,28 @@ TEST_F(Displays, HomePagesShowInTheWebViewAndUnknownIdsOrMissingHelpLeaveTheArea
     struct Case {
         short id;
         int beeps;
+        bool said;  // a page or guide of the program, not installed: the message bar says so
     };
-    for (const Case& c : {Case{3136, 0}, Case{300, 0}, Case{308, 0}, Case{107, 1}, Case{2999, 0}}) {
+    for (const Case& c : {Case{3136, 0, false}, Case{105, 0, true}, Case{300, 0, false}, Case{308, 0, false},
+                          Case{107, 1, true}, Case{2999, 0, false}}) {
         SCOPED_TRACE(c.id);
         const uint32_t beeps = PlatformBeepCount();
         EXPECT_TRUE(w.SelectDisplay(c.id, false));
         EXPECT_EQ(w.GetDisplay(), nullptr);
         EXPECT_EQ(w.GetSelectedDisplayItem(), c.id);
         EXPECT_EQ(int(PlatformBeepCount() - beeps), c.beeps);
+        EXPECT_EQ(w.MessageVisible(), c.said);
         // The title keeps its text and the history the id.
         EXPECT_EQ(Title(w), "Kambrio - Test");
         EXPECT_EQ(w.GetHistory().back().display, c.id);
     }
+    w.SelectDisplay(107, false);
+    EXPECT_EQ(MessageText(w), "Le guide « Synchronisation.pdf » n’est pas installé sur cet ordinateur.");
     w.SelectDisplay(102, false);
     web = dynamic_cast<VUVMainWindowWebDisplay*>(w.GetDisplay());
     ASSERT_NE(web, nullptr);
     EXPECT_NE(web->GetAddress().find("Prise en main.pdf"), std::string::npos);
+    EXPECT_FALSE(w.MessageVisible());
     // A page seen goes back to the address it was left on.
     w.SelectDisplay(104, false);
     web = dynamic_cast<VUVMainWindowWebDisplay*>(w.GetDisplay());

@@ -173,6 +173,10 @@ TEST_F(MainWindow, ThousandthAccountOutsideTheGroupIsRefusedWithAnAlert) {
 
 TEST_F(MainWindow, TheMessageBarPushesTheDisplayAreaDownAndGoesAway) {
     VUVMainWindow& w = Open();
+    // No home page is installed here: the bar says so rather than leave the area blank.
+    EXPECT_TRUE(w.MessageVisible());
+    EXPECT_EQ(w.GetMessageID(), 90);
+    w.HideMessage();
     short h = 0, v = 0, width = 0, height = 0;
     w.GetDisplayArea()->GetPosition(&h, &v);
     w.GetDisplayArea()->GetSize(&width, &height);

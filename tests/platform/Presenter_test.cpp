@@ -8,10 +8,12 @@
 #include "platform/kit/PlatformMenuStrip.h"
 #include "platform/kit/PlatformTableView.h"
 #include "platform/kit/PlatformTextEditing.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,31 @@ protected:
         PlatformMenuBar::Shared().Reset();
         HeadlessFixture::TearDown();
     }
+    // A third menu: a sub-menu with an enabled item and a disabled one, a sub-menu
+    // with a disabled item only, then a plain item.
+    void AddToolsMenu() {
+        auto holder = std::make_unique<PlatformMenuItem>("Outils");
+        holder->SetSubmenu(std::make_unique<PlatformMenu>("Outils"));
+        PlatformMenu& tools = *PlatformMenuBar::Shared().MainMenu().AddItem(std::move(holder))->Submenu();
+        auto calculs = std::make_unique<PlatformMenuItem>("Calculs");
+        calculs->SetSubmenu(std::make_unique<PlatformMenu>("Calculs"));
+        calculs->Submenu()->AddItem(std::make_unique<PlatformMenuItem>("Emprunt", 20));
+        calculs->Submenu()->AddItem(std::make_unique<PlatformMenuItem>("Grisé", 12));
+        tools.AddItem(std::move(calculs));
+        auto empty = std::make_unique<PlatformMenuItem>("Vide");
+        empty->SetSubmenu(std::make_unique<PlatformMenu>("Vide"));
+        empty->Submenu()->AddItem(std::make_unique<PlatformMenuItem>("Grisé", 12));
+        tools.AddItem(std::move(empty));
+        tools.AddItem(std::make_unique<PlatformMenuItem>("Outil", 21));
+        strip->Reload();
+    }
+    void Keys(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const PlatformKeyName* key = PlatformFindKeyName(name);
+            ASSERT_NE(key, nullptr) << name;
+            input.push_back(Key(window->Id(), key->ch, key->code));
+        }
+    }
     Application app;
     std::unique_ptr<PlatformMenuStrip> strip;
     std::unique_ptr<PlatformWindow> window;
@@ -344,6 +371,161 @@ TEST_F(MenuStrip, F10OpensTheFirstMenuAndTheStripFollowsTheBar) {
     ASSERT_EQ(strip->Subviews().size(), 3u);
     EXPECT_EQ(strip->Subviews()[2]->AccessibleInfo().name, "Édition");
     EXPECT_EQ(strip->Subviews()[2]->AccessibleInfo().actions, (std::vector<std::string>{"click"}));
+}
+
+TEST_F(MenuStrip, TheArrowsWalkTheStripAndOpenSubMenusThatHaveAnEnabledItem) {
+    AddToolsMenu();
+    ASSERT_EQ(strip->MenuCount(), 3);
+    const struct {
+        const char* what;
+        std::initializer_list<const char*> keys;  // after the first menu opened
+        int32_t performed;
+    } cases[] = {
+        {"Right: the next menu", {"Right", "Down", "Return"}, 10},
+        {"Left from the first: the last menu, whose sub-menu Return opens", {"Left", "Down", "Return", "Return"}, 20},
+        {"Right opens the highlighted sub-menu", {"Left", "Down", "Right", "Return"}, 20},
+        {"Left closes the sub-menu; a sub-menu of disabled items is passed over",
+         {"Left", "Down", "Right", "Left", "Down", "Return"}, 21},
+        {"Right in a sub-menu: the next menu, round to the first", {"Left", "Down", "Right", "Right", "Down", "Return"}, 1},
+        {"round the whole strip", {"Right", "Right", "Right", "Down", "Return"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.performed.clear();
+        Keys(c.keys);
+        EXPECT_TRUE(strip->OpenMenu(0));
+        EXPECT_EQ(app.performed, (std::vector<int32_t>{c.performed}));
+        EXPECT_TRUE(input.empty());
+        input.clear();
+    }
+    // Escape in a sub-menu goes back to its menu; there, Escape closes it: nothing done.
+    app.performed.clear();
+    Keys({"Down", "Right", "Escape", "Escape"});
+    EXPECT_FALSE(strip->OpenMenu(2));
+    EXPECT_TRUE(app.performed.empty());
+}
+
+TEST_F(MenuStrip, ItemsShowTheirShortcutsAndSubMenusTheirArrow) {
+    AddToolsMenu();
+    PlatformMenu& file = *PlatformMenuBar::Shared().MainMenu().ItemAt(1)->Submenu();
+    file.ItemAt(0)->SetKeyEquivalent("n");
+    file.ItemAt(0)->SetKeyModifiers(kPlatformCmdKey);
+    file.ItemAt(2)->SetKeyEquivalent("o");
+    file.ItemAt(2)->SetKeyModifiers(kPlatformCmdKey | kPlatformShiftKey);
+    auto calculs = std::make_unique<PlatformMenuItem>("Calculs");
+    calculs->SetSubmenu(std::make_unique<PlatformMenu>("Calculs"));
+    calculs->Submenu()->AddItem(std::make_unique<PlatformMenuItem>("Emprunt", 20));
+    file.AddItem(std::move(calculs));
+    // The open list is pictured, then dismissed.
+    PlatformImage shown;
+    backend->SetInputSource([&](uint32_t) {
+        if (!shown.IsNull()) return false;
+        PlatformWindowServer& server = PlatformWindowServer::Shared();
+        server.PresentWindows();
+        const auto found = std::find_if(server.Windows().begin(), server.Windows().end(), [](PlatformWindow* w) {
+            return w->Kind() == PlatformWindowKind::Popup && w->IsVisible();
+        });
+        if (found == server.Windows().end()) return false;
+        PlatformWindow* list = *found;
+        shown = list->Backing().Clone();
+        PlatformEventPump::Shared().Post(Key(list->Id(), 0x1B, 0x35));
+        return true;
+    });
+    EXPECT_FALSE(strip->OpenMenu(1));
+    ASSERT_FALSE(shown.IsNull());
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(shown, std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/kit/menu-strip-shortcuts.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/kit/menu-strip-shortcuts-", {},
+                                    message))
+        << message;
+}
+
+TEST_F(MenuStrip, TheWindowsMenuListsTheWindowsReducesOneAndBringsItBack) {
+    auto holder = std::make_unique<PlatformMenuItem>("Fenêtre");
+    holder->SetSubmenu(std::make_unique<PlatformMenu>("Fenêtre"));
+    PlatformMenu& windows = *PlatformMenuBar::Shared().MainMenu().AddItem(std::move(holder))->Submenu();
+    PlatformMenuBar::Shared().SetWindowsMenu(&windows);
+    PlatformMenuBar::Shared().Install();
+    PlatformWindow banque(PlatformWindowKind::Document, PlatformMakeRect(60, 60, 200, 100), "Banque");
+    PlatformWindow panel(PlatformWindowKind::Panel, PlatformMakeRect(80, 80, 100, 100), "Palette");
+    banque.OrderFront();
+    panel.OrderFront();
+    banque.OrderFront();
+    auto titles = [&] {
+        windows.Update();
+        std::vector<std::string> out;
+        for (int i = 0; i < windows.Count(); ++i) {
+            const PlatformMenuItem& item = *windows.ItemAt(i);
+            out.push_back(item.IsSeparator() ? "-" : item.Title() + (item.State() == 1 ? " ✓" : "") +
+                                                          (item.IsEnabled() ? "" : " (off)"));
+        }
+        return out;
+    };
+    // Document windows only, front first, the main one checked.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Réduire", "Tout ramener au premier plan", "-", "Banque ✓",
+                                                  "Kambrio"}));
+    EXPECT_EQ(windows.ItemAt(0)->ShortcutLabel(), "Ctrl+M");
+
+    // Ctrl+M reduces the main window; it stays listed and its item brings it back.
+    PlatformEvent reduce = Key(banque.Id(), U'm', 0x2E, kPlatformCmdKey);
+    PlatformEventPump::Shared().Dispatch(reduce);
+    EXPECT_TRUE(banque.IsMiniaturized());
+    EXPECT_FALSE(banque.IsVisible());
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Réduire", "Tout ramener au premier plan", "-", "Kambrio", "Banque"}));
+    ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformWindowItemTagBase + int32_t(banque.Id())));
+    EXPECT_FALSE(banque.IsMiniaturized());
+    EXPECT_TRUE(banque.IsVisible());
+    EXPECT_EQ(PlatformWindowServer::Shared().MainWindow(), &banque);
+
+    // Bring all to front keeps their order; the strip's window chosen comes first.
+    ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformWindowItemTagBase + int32_t(window->Id())));
+    ASSERT_TRUE(PlatformMenuBar::Shared().PerformTag(kPlatformArrangeInFrontTag));
+    EXPECT_EQ(PlatformWindowServer::Shared().MainWindow(), window.get());
+    PlatformMenuBar::Shared().SetWindowsMenu(nullptr);
+}
+
+TEST(MenuShortcuts, AreNamedAsTheDesktopNamesThemAndPunctuationTakesShiftAsTyped) {
+    PlatformMenuBar::Shared().Reset();
+    const struct {
+        const char* key;
+        uint16_t modifiers;
+        PlatformCommandKey command;
+        const char* label;
+    } cases[] = {
+        {"n", kPlatformCmdKey, PlatformCommandKey::Ctrl, "Ctrl+N"},
+        {"n", kPlatformCmdKey | kPlatformShiftKey, PlatformCommandKey::Ctrl, "Maj+Ctrl+N"},
+        {"N", kPlatformCmdKey, PlatformCommandKey::Ctrl, "Maj+Ctrl+N"},
+        {"w", kPlatformCmdKey | kPlatformOptionKey, PlatformCommandKey::Ctrl, "Ctrl+Alt+W"},
+        {"?", kPlatformCmdKey, PlatformCommandKey::Ctrl, "Ctrl+?"},
+        {"n", kPlatformCmdKey, PlatformCommandKey::Super, "Super+N"},
+        {"n", kPlatformControlKey, PlatformCommandKey::Super, "Ctrl+N"},
+        {"n", kPlatformCmdKey | kPlatformControlKey, PlatformCommandKey::Ctrl, "Ctrl+Super+N"},
+        {"", kPlatformCmdKey, PlatformCommandKey::Ctrl, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.label);
+        PlatformMenuBar::Shared().SetCommandKey(c.command);
+        EXPECT_EQ(PlatformMenuItem("Article", 1, c.key, c.modifiers).ShortcutLabel(), c.label);
+    }
+    PlatformMenuBar::Shared().Reset();
+
+    // "?" is typed with shift on most keyboards: the equivalent takes it either way,
+    // while a letter's shift still tells two equivalents apart.
+    Application app;
+    PlatformMenu menu("Aide");
+    menu.AddItem(std::make_unique<PlatformMenuItem>("Aide", 9603, "?", kPlatformCmdKey))->SetTarget(&app);
+    menu.AddItem(std::make_unique<PlatformMenuItem>("Nouveau", 10, "n", kPlatformCmdKey))->SetTarget(&app);
+    PlatformEvent e;
+    e.kind = PlatformEventKind::KeyDown;
+    e.ch = U'?';
+    e.modifiers = kPlatformCmdKey | kPlatformShiftKey;
+    EXPECT_TRUE(menu.PerformKeyEquivalent(e));
+    e.modifiers = kPlatformCmdKey;
+    EXPECT_TRUE(menu.PerformKeyEquivalent(e));
+    e.ch = U'N';
+    e.modifiers = kPlatformCmdKey | kPlatformShiftKey;
+    EXPECT_FALSE(menu.PerformKeyEquivalent(e));
+    EXPECT_EQ(app.performed, (std::vector<int32_t>{9603, 9603}));
 }
 
 }  // namespace

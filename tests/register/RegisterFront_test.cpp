@@ -90,3 +90,30 @@ TEST_F(RegisterFront, TheRegistersMenusComeBackWhenTheDetailInFrontCloses) {
         EXPECT_EQ(Count(132), 1);
     }
 }
+
+// With the application's Edit menu in the bar, the register uses it: its Operations
+// menu goes after it, and leaving takes only the Operations menu away.
+TEST_F(RegisterFront, TheApplicationsEditMenuServesTheRegister) {
+    CPMenuBar bar;
+    int32_t third = 0;
+    ASSERT_TRUE(bar.GetNthMenu(3, &third));
+    ASSERT_GT(bar.InsertMenu(short(131), 131, bar.GetMenuID(third)), 0);
+    list = new TestCompteList(*compte);
+    list->ICompteList(nullptr);
+    EXPECT_EQ(Count(131), 1);
+    EXPECT_EQ(Count(132), 1);
+    int32_t menu = 0;
+    ASSERT_TRUE(bar.GetNthMenu(3, &menu));
+    EXPECT_EQ(bar.GetMenuID(menu), 131);
+    ASSERT_TRUE(bar.GetNthMenu(4, &menu));
+    EXPECT_EQ(bar.GetMenuID(menu), 132);
+
+    OpenDetail();
+    EXPECT_EQ(Count(131), 1);
+    EXPECT_EQ(Count(9000), 1);
+    EXPECT_EQ(Count(132), 0);
+    compte.reset();  // closes its modules and their windows
+    EXPECT_EQ(Count(131), 1);
+    EXPECT_EQ(Count(132), 0);
+    EXPECT_EQ(Count(9000), 0);
+}

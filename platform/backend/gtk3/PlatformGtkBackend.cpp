@@ -343,6 +343,8 @@ gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, Shown* s) {
     sImpl->Later([id] {
         PlatformWindowServer& server = PlatformWindowServer::Shared();
         PlatformWindow* w = server.FindById(id);
+        // A reduced window brought back from the desktop's window list.
+        if (w && w->IsMiniaturized()) w->Deminiaturize();
         if (!w || !w->IsVisible() || w == server.KeyWindow() || w->Kind() == PlatformWindowKind::Popup) return;
         if (server.ModalWindow() && server.ModalWindow() != w) return;
         if (w->AttachedSheet()) return;
@@ -598,7 +600,11 @@ void PlatformGtkBackend::WindowChanged(PlatformWindow& w, PlatformWindowChange c
         }
         case PlatformWindowChange::Hidden:
         case PlatformWindowChange::Closed:
-            if (s) gtk_widget_hide(s->top);
+            // A reduced window stays in the desktop's window list, to be brought back from there.
+            if (s && change == PlatformWindowChange::Hidden && w.IsMiniaturized())
+                gtk_window_iconify(GTK_WINDOW(s->top));
+            else if (s)
+                gtk_widget_hide(s->top);
             return;
         case PlatformWindowChange::Frame:
             if (s && !s->applying) f->ApplyFrame(*s);

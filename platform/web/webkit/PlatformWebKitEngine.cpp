@@ -74,6 +74,9 @@ struct PlatformWebKitEngine::Impl {
     WebKitWebView* view = nullptr;  // one reference of ours
     gulong downloadHandler = 0;
     bool failed = false;
+    // Our own page shown for a load that failed: its loading is not the client's business.
+    // Asked: the failed load's own end is still to come; Loading: the page's load began.
+    enum class FailurePage { None, Asked, Loading } failurePage = FailurePage::None;
     uint32_t nextDownload = 1;
     // Objects that outlive the engine (resources, downloads) check this before calling back.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -97,6 +100,12 @@ struct Tracked {
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
+    if (impl->failurePage != Impl::FailurePage::None) {
+        if (event == WEBKIT_LOAD_STARTED) impl->failurePage = Impl::FailurePage::Loading;
+        else if (event == WEBKIT_LOAD_FINISHED && impl->failurePage == Impl::FailurePage::Loading)
+            impl->failurePage = Impl::FailurePage::None;
+        return;
+    }
     PlatformWebEngineClient* client = impl->Client();
     if (event == WEBKIT_LOAD_STARTED) impl->failed = false;
     if (!client) return;
@@ -104,12 +113,23 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     else if (event == WEBKIT_LOAD_FINISHED && !impl->failed) client->MainFrameFinished(*impl->engine);
 }
 
-gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
     impl->failed = true;
+    const std::weak_ptr<bool> alive = impl->alive;
     if (PlatformWebEngineClient* client = impl->Client())
         client->MainFrameFailed(*impl->engine, error ? Str(error->message) : std::string());
-    return FALSE;  // WebKit shows its error page
+    // The client may have let the engine go; a load stopped on purpose (stop, another
+    // load, a download) shows nothing, as WebKit itself does.
+    if (alive.expired() ||
+        (error && (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                   g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+                   g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD))))
+        return FALSE;
+    // WebKit's own error page speaks English: ours says it in French.
+    impl->failurePage = Impl::FailurePage::Asked;
+    webkit_web_view_load_alternate_html(view, PlatformWebFailurePage(Str(uri)).c_str(), uri, nullptr);
+    return TRUE;
 }
 
 void OnTitle(GObject* object, GParamSpec*, gpointer data) {
@@ -379,13 +399,26 @@ void PlatformWebKitEngine::HostFrameChanged() {
     gtk_widget_set_size_request(Widget(), int(frame.size.width), int(frame.size.height));
 }
 
-void PlatformWebKitEngine::LoadURL(const std::string& url) { webkit_web_view_load_uri(fImpl->view, url.c_str()); }
+// A load asked for ends a failure page still loading: the client hears of it again.
+void PlatformWebKitEngine::LoadURL(const std::string& url) {
+    fImpl->failurePage = Impl::FailurePage::None;
+    webkit_web_view_load_uri(fImpl->view, url.c_str());
+}
 void PlatformWebKitEngine::StopLoading() { webkit_web_view_stop_loading(fImpl->view); }
-void PlatformWebKitEngine::Reload() { webkit_web_view_reload(fImpl->view); }
+void PlatformWebKitEngine::Reload() {
+    fImpl->failurePage = Impl::FailurePage::None;
+    webkit_web_view_reload(fImpl->view);
+}
 bool PlatformWebKitEngine::CanGoBack() const { return webkit_web_view_can_go_back(fImpl->view); }
 bool PlatformWebKitEngine::CanGoForward() const { return webkit_web_view_can_go_forward(fImpl->view); }
-void PlatformWebKitEngine::GoBack() { webkit_web_view_go_back(fImpl->view); }
-void PlatformWebKitEngine::GoForward() { webkit_web_view_go_forward(fImpl->view); }
+void PlatformWebKitEngine::GoBack() {
+    fImpl->failurePage = Impl::FailurePage::None;
+    webkit_web_view_go_back(fImpl->view);
+}
+void PlatformWebKitEngine::GoForward() {
+    fImpl->failurePage = Impl::FailurePage::None;
+    webkit_web_view_go_forward(fImpl->view);
+}
 std::string PlatformWebKitEngine::URL() const { return Str(webkit_web_view_get_uri(fImpl->view)); }
 std::string PlatformWebKitEngine::Title() const { return Str(webkit_web_view_get_title(fImpl->view)); }
 bool PlatformWebKitEngine::IsLoading() const { return webkit_web_view_is_loading(fImpl->view); }

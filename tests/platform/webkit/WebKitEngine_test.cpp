@@ -108,7 +108,9 @@ TEST_F(WebKitEngineTest, ALocalPageLoadsWithItsTitleAndItsScript) {
     engine.SetClient(nullptr);
 }
 
-TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
+// The page shown in its place says so in French (not the engine's English page), and
+// its own loading is not told as the page's.
+TEST_F(WebKitEngineTest, AMissingPageReachesTheFailureAndShowsAFrenchPage) {
     PlatformView host(PlatformMakeRect(0, 0, 200, 100));
     PlatformWebKitEngine engine(host, [this](PlatformView&) { return GTK_OVERLAY(overlay); });
     Recorder client;
@@ -117,6 +119,19 @@ TEST_F(WebKitEngineTest, AMissingPageReachesTheFailure) {
     ASSERT_TRUE(WaitUntilDone(client));
     ASSERT_FALSE(client.events.empty());
     EXPECT_EQ(client.events.back().rfind("error ", 0), 0u) << client.events.back();
+    ASSERT_TRUE(WaitUntil([&] { return engine.Title() == "Page inaccessible" && !engine.IsLoading(); },
+                          std::chrono::seconds(30)))
+        << engine.Title();
+    ASSERT_TRUE(engine.Execute(PlatformWebEditingCommand::SelectAll));
+    const std::string text = engine.SelectedText();
+    EXPECT_NE(text.find("Cette page ne peut pas être affichée"), std::string::npos) << text;
+    EXPECT_NE(text.find("absente.html"), std::string::npos) << text;
+    // After the failure, only the page's title is told (the window shows it).
+    EXPECT_FALSE(client.Has("finish"));
+    const auto failure = std::find_if(client.events.begin(), client.events.end(),
+                                      [](const std::string& e) { return e.rfind("error ", 0) == 0; });
+    ASSERT_NE(failure, client.events.end());
+    for (auto it = failure + 1; it != client.events.end(); ++it) EXPECT_EQ(it->rfind("title ", 0), 0u) << *it;
     engine.SetClient(nullptr);
 }
 
