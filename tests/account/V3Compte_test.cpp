@@ -314,7 +314,7 @@ TEST_F(V3CompteTest, ALookAfterTheReloadDelayWritesNothing) {
         auto compte = Open(useStream);
         MontantSet soldes;
         compte->GetSoldesValues(&soldes);
-        EXPECT_EQ(soldes.Total(), 2500.0);
+        EXPECT_EQ(soldes.prevu, 2500.0);
         compte.reset();
         EXPECT_EQ(DataFork(), before);
     }
