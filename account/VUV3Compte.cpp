@@ -170,6 +170,8 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
 
     const uint32_t now = PlatformNow();
     const bool recent = uint64_t(now) <= uint64_t(mInfos.lastReloadDate) + kVUV3ReloadDelay;
+    const auto keptReload = mInfos.reload;
+    const uint32_t keptReloadDate = mInfos.lastReloadDate;
     if (!(useStream && !mInfos.reload && recent && LoadCompteStream())) {
         mInfos.reload = 0;
         mInfos.lastReloadDate = now;
@@ -183,8 +185,19 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     if (mInfos.converted && !PlatformUI().YesNo(Message(kVUV3CompteFileStrings, kVUV3ConvertedQuestionIndex)))
         mInfos.converted = 0;
     // What opening changes in the header is found again from the blocks by the next
-    // opening: it rides on the next sync instead of costing one of its own.
-    WriteInformations();
+    // opening: it rides on the next sync instead of costing one of its own. The date
+    // of a reload alone is no change: a look at an account writes nothing, and the
+    // date goes with the next real write (until then each opening reloads, as it must).
+    VUV3CompteInfos unstamped = mInfos;
+    unstamped.reload = keptReload;
+    unstamped.lastReloadDate = keptReloadDate;
+    unstamped.header.marker = kDataMarker;
+    unstamped.header.type = kCompteInfosDataType;
+    unstamped.header.deleted = 0;
+    unstamped.modificationAppVersion = kVUV3CompteAppVersion;
+    unsigned char image[kVUV3CompteHeaderSize];
+    VUV3EncodeCompteInfos(unstamped, mEncoding, image);
+    if (create || !mHeaderImageKnown || std::memcmp(image, mHeaderImage, sizeof image) != 0) WriteInformations();
     // Settings records the file lacks are added now, together; the closing then
     // rewrites only what changed.
     if (!mOptions.readOnly) {

@@ -80,10 +80,9 @@ CocoaHierarchicOutlineView::CocoaHierarchicOutlineView(CocoaHierarchicViewContro
 
 void CocoaHierarchicOutlineView::MouseDown(const PlatformEvent& e) {
     const PlatformFPoint p = ConvertFromWindow(e.where);
-    const Point where{int16_t(p.y), int16_t(p.x)};
     auto* node = static_cast<CocoaSourceObject*>(ItemAtRow(RowAtPoint(p)));
     if (node && (e.modifiers & kPlatformControlKey) && _cp_hierarchicView) {
-        _cp_hierarchicView->LongClickInItem(node->ref, where, 0);
+        ContextClick(node, p, 0);
         return;
     }
     // The pane may change the tree while the selection changes: the entry is found again by ref.
@@ -105,12 +104,35 @@ void CocoaHierarchicOutlineView::MouseDown(const PlatformEvent& e) {
 }
 
 void CocoaHierarchicOutlineView::RightMouseDown(const PlatformEvent& e) {
-    // No selection on a right click: the pane shows its menu for the row.
     const PlatformFPoint p = ConvertFromWindow(e.where);
     auto* node = static_cast<CocoaSourceObject*>(ItemAtRow(RowAtPoint(p)));
-    if (node && _cp_hierarchicView)
-        _cp_hierarchicView->LongClickInItem(node->ref, Point{int16_t(p.y), int16_t(p.x)},
-                                            CocoaTranslateModifiers(e.modifiers));
+    if (node && _cp_hierarchicView) ContextClick(node, p, CocoaTranslateModifiers(e.modifiers));
+}
+
+void CocoaHierarchicOutlineView::SelectQuietly(int row) {
+    _markingMenuRow = true;
+    if (row >= 0)
+        SelectRowIndexes(PlatformIndexSet::Range(row, 1), false);
+    else
+        DeselectAll();
+    _markingMenuRow = false;
+}
+
+void CocoaHierarchicOutlineView::ContextClick(CocoaSourceObject* node, PlatformFPoint p, short modifiers) {
+    const int32_t ref = node->ref;
+    const int row = RowForItem(node);
+    const int before = SelectedRow();
+    auto* previous = static_cast<CocoaSourceObject*>(ItemAtRow(before));
+    const int32_t previousRef = previous ? previous->ref : 0;
+    const bool marked = node->selectable != 0 && row >= 0 && row != before;
+    if (marked) SelectQuietly(row);
+    _cp_hierarchicView->LongClickInItem(ref, Point{int16_t(p.y), int16_t(p.x)}, modifiers);
+    if (!marked) return;
+    // The menu may have rebuilt the tree or chosen another row: only the mark goes.
+    CocoaSourceObject* still = _controller->itemForRef(ref);
+    if (!still || SelectedRow() != RowForItem(still)) return;
+    CocoaSourceObject* back = previousRef ? _controller->itemForRef(previousRef) : nullptr;
+    SelectQuietly(back ? RowForItem(back) : -1);
 }
 
 bool CocoaHierarchicOutlineView::KeyDown(const PlatformEvent& e) {
@@ -592,6 +614,7 @@ std::string CocoaHierarchicViewController::ToolTipForItem(PlatformOutlineView& o
 }
 
 void CocoaHierarchicViewController::SelectionDidChange(PlatformTableView&) {
+    if (_outlineView->MarkingMenuRow()) return;
     auto* node = static_cast<CocoaSourceObject*>(_outlineView->ItemAtRow(_outlineView->SelectedRow()));
     if (node && _cp_hierarchicView) _cp_hierarchicView->ClickInItem(node->ref, false, 0);
 }

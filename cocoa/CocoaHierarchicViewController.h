@@ -43,10 +43,19 @@ public:
     void RightMouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     void HighlightSelectionInClipRect(PlatformCGContext& context, PlatformFRect clip) override;
+    // While true, a change of selection is the row a contextual menu is for: the pane
+    // is not told (picking a row of a source list opens what it names).
+    bool MarkingMenuRow() const { return _markingMenuRow; }
 
 private:
+    // The menu of the row under the point: the row is selected while its menu is up
+    // and the selection goes back to what it was afterwards, unless the menu changed it.
+    void ContextClick(CocoaSourceObject* node, PlatformFPoint p, short modifiers);
+    void SelectQuietly(int row);
+
     CocoaHierarchicViewController* _controller;
     CPHierarchicView* _cp_hierarchicView;
+    bool _markingMenuRow = false;
 };
 
 class CocoaHierarchicViewController : public CocoaViewController,

@@ -12,6 +12,7 @@
 #include "mainwindow/VUVMainWindowAbout.h"
 #include "mainwindow/VUVMainWindowSplitView.h"
 #include "mainwindow/VUVMainWindowWeb.h"
+#include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -282,6 +284,18 @@ public:
             return;
         }
         mOwner.SelectDocumentItem(short(item.id), false, true);
+        // A double click opens what a single one selected, again if it was closed since.
+        if (doubleClick && mOwner.GetSelectedDocumentItem() == short(item.id)) mOwner.ShowCompteList();
+    }
+    // Return or Enter on an account opens its register, as a double click does.
+    bool HandleKeyDown(unsigned char character, short modifiers) override {
+        if ((character == 13 || character == 3) && !(modifiers & (kPlatformCmdKey | kPlatformOptionKey))) {
+            int32_t id = 0;
+            if (!GetSelectedItemID(&id, nullptr)) return false;
+            if (short(id) != mOwner.GetSelectedDocumentItem()) mOwner.SelectDocumentItem(short(id), false, true);
+            return mOwner.ShowCompteList();
+        }
+        return CPHierarchicView::HandleKeyDown(character, modifiers);
     }
     bool GetHelp(int32_t ref, unsigned char* text) override {
         CPHierarchicViewItem item;
@@ -314,7 +328,7 @@ public:
             menu.AddItem(CPString(kMenuStrings, e.text), enabled, false, false);
         }
         short menuId = 0, chosen = 0;
-        if (menu.ChooseItem(1, *this, where, &menuId, &chosen) <= 0 || chosen > short(entries.size()) || !enabled)
+        if (menu.ChooseItem(0, *this, where, &menuId, &chosen) <= 0 || chosen > short(entries.size()) || !enabled)
             return;
         mOwner.DoDocumentItemCommand(id, entries[size_t(chosen - 1)].command);
     }
@@ -350,8 +364,11 @@ int32_t VUVMainWindowDocumentItem::AddTopEntry(const CPHierarchicViewItem* heade
 
 void VUVMainWindowDocumentItem::Install(bool select, short, short) {
     // The displays of groups and accounts come with their modules: until then the
-    // area stays empty rather than showing another document's display.
-    if (select) mWindow.SelectDisplay(0, true);
+    // area stays empty rather than showing another document's display, and an
+    // account shows its register in the register's own window.
+    if (!select) return;
+    mWindow.SelectDisplay(0, true);
+    if (mWindow.GetCompte()) mWindow.ShowCompteList();
 }
 
 void VUVMainWindowDocumentItem::Uninstall() {
@@ -636,6 +653,11 @@ bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* check
     case kVUVHideSubViewCommand:
         *enabled = mDisplay && mDisplay->HasSubView();
         return true;
+    case kVUVShowCompteListCommand:
+        // The selected account's register, unless a display answers for it.
+        if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
+        *enabled = mCompte != nullptr;
+        return true;
     default:
         if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
         return mContainer.GetCommandState(command, enabled, checked);
@@ -667,6 +689,9 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
     case kVUVCloseAllComptesCommand:
         CloseAllComptes();
         return true;
+    case kVUVShowCompteListCommand:
+        if (mDisplay && mDisplay->DoCommand(command)) return true;
+        return ShowCompteList();
     case kVUVToggleLeftViewCommand:
         SetLeftViewVisible(!LeftViewVisible(), true);
         return true;
@@ -915,6 +940,7 @@ void VUVMainWindow::CompteClosed(VUVCompte& compte) {
     for (VUVMainWindowCompteInfos& e : mEntries)
         if (e.compte == &compte) e.compte = nullptr;
     RemoveDisplayStates(reinterpret_cast<intptr_t>(&compte));
+    if (mNextCompteList == &compte) mNextCompteList = nullptr;
     if (mCompte == &compte) {
         // The account's displays go with it.
         if (mDisplay) {
@@ -1293,6 +1319,26 @@ void VUVMainWindow::RunNextSelection() {
     mNextDocumentItem = mNextDisplay = 0;
     if (item) SelectDocumentItem(item, force, true);
     if (display) SelectDisplay(display, force);
+    if (VUVCompte* compte = std::exchange(mNextCompteList, nullptr); compte && compte == mCompte) ShowCompteList();
+}
+
+bool VUVMainWindow::ShowCompteList() {
+    VUVCompte* compte = mCompte;
+    if (!compte) return false;
+    // An account still opening (its container hears of it half-way) shows its
+    // register at the next idle tick, once it is whole.
+    if (!compte->IsLoaded()) {
+        mNextCompteList = compte;
+        mRoot->StartIdleTime(1);
+        return true;
+    }
+    // Made once; asked again, the register's window comes to the front (the kit's
+    // window leaves its owner's move to the front undone, so it is ordered here).
+    compte->DoUserShowListe(0);
+    VUVModule* list = compte->GetCompteList();
+    if (!list) return false;
+    if (CPWindow* window = list->GetWindow(); window && window != GetWindow()) window->Show();
+    return true;
 }
 
 // ---------------------------------------------------------------- history

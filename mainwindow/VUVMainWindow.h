@@ -49,6 +49,7 @@ enum : uint32_t {
     kVUVShowSubViewCommand = 980,
     kVUVHideSubViewCommand = 981,
     kVUVCloseAllComptesCommand = 1035,
+    kVUVShowCompteListCommand = 1100,
     kVUVNewMainWindowCommand = 9391,
     kVUVToggleLeftViewCommand = 9392,
     kVUVShowLeftViewCommand = 9393,
@@ -121,6 +122,9 @@ public:
     void CompteClosed(VUVCompte& compte);
     void CompteBroughtToFront(VUVCompte& compte);
     void CloseAllComptes();
+    // The register of the selected account, made or brought to the front; false when
+    // no account is selected or none could be made.
+    bool ShowCompteList();
     bool GetCompteInfos(short itemID, VUVMainWindowCompteInfos* infos);
     bool FindCompteDocumentID(short compteID, short* itemID);
     bool GetDocumentItemHelp(short id, unsigned char* text);
@@ -256,6 +260,7 @@ private:
     std::vector<std::unique_ptr<VUVDisplayState>> mStates;
     short mNextDocumentItem = 0, mNextDisplay = 0;
     bool mNextForce = false;
+    VUVCompte* mNextCompteList = nullptr; // its register waits for the next idle tick
     PlatformView* mTopStrip = nullptr;
     short mTopStripHeight = 0;
     std::unique_ptr<CPContainerView> mBottomView;

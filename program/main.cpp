@@ -1033,6 +1033,10 @@ int main(int argc, char** argv) {
         options.command = [&](const PlatformScriptCommand& c, std::string& why) {
             return commands.Run(c, why);
         };
+        // As on the desktop, the menu bar takes the command keys (command-Z undoes in
+        // the window in front).
+        FillStartMenus();
+        PlatformMenuBar::Shared().Install();
         PlatformScriptRunner runner(backend, options);
         ProgramInteraction echo(&runner.Interaction());
         PlatformScopedUI echoed(echo);
@@ -1050,6 +1054,7 @@ int main(int argc, char** argv) {
         app.reset();
         PlatformWindowServer::Shared().Reset();
         PlatformEventPump::Shared().Reset();
+        PlatformMenuBar::Shared().Reset();
     } else if (app) {
         ok = Describe(*app, &ui, std::cout) && ok;
         app.reset();

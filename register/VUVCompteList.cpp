@@ -61,9 +61,27 @@ int32_t CompareValues(const KeyValue& a, const KeyValue& b) {
     return Order(a.minor, b.minor);
 }
 
-// Expenses first by magnitude, then income, as amounts compare.
-KeyValue AmountValue(double montant) {
-    return montant < 0 ? KeyValue{0, -montant} : KeyValue{1, montant};
+// The register orders amounts by their signed value, as a person reading a column
+// of numbers expects: -100,00 before -4,20 before 0,00.
+KeyValue AmountValue(double montant) { return KeyValue{0, montant}; }
+
+// The amount of an amount key, for the signed order; false for other keys.
+bool AmountOfKey(const Operation& op, Classement key, double* value) {
+    switch (key) {
+    case kClassementMontant:
+    case kClassementMontantOperation: *value = op.montant; return true;
+    case kClassementMontantTva: *value = op.montantTva; return true;
+    case kClassementMontantHT: *value = op.montant - op.montantTva; return true;
+    case kClassementQuantite: *value = op.isATitre ? op.quantity : 0; return true;
+    default: return false;
+    }
+}
+
+// One key of two operations as the register orders them.
+int32_t CompareKey(VUVCompte& compte, const Operation& a, const Operation& b, Classement key) {
+    double x = 0, y = 0;
+    if (AmountOfKey(a, key, &x) && AmountOfKey(b, key, &y)) return Order(x, y);
+    return OperationSort::sCompare(&compte, a, &compte, b, key);
 }
 
 bool HasKeyValues(Classement key) {
@@ -154,9 +172,9 @@ std::vector<KeyValue> KeyValues(VUVCompte& compte, const std::vector<const Opera
 // Two operations by the register's keys, then by date, then by number.
 int32_t CompareRecords(VUVCompte& compte, const Operation& a, const Operation& b,
                        const OperationCompareData& context) {
-    int32_t r = OperationSort::sCompare(&compte, a, &compte, b, context.classement1);
+    int32_t r = CompareKey(compte, a, b, context.classement1);
     if (r != 0) return context.ascendant1 ? r : -r;
-    r = OperationSort::sCompare(&compte, a, &compte, b, context.classement2);
+    r = CompareKey(compte, a, b, context.classement2);
     if (r != 0) return context.ascendant2 ? r : -r;
     r = VUVSortCompareDates(a.date, b.date);
     if (r != 0) return r;

@@ -13,6 +13,7 @@
 #include "register/VUVCompteListView.h"
 #include "ui/CPListHeaderColumns.h"
 #include "ui/CPMenu.h"
+#include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,11 @@ constexpr Classement kCreationKey = kClassementCreation;
 constexpr short kLastColumnId = 31;
 
 enum Shown : uint8_t { kHidden, kShown, kShownIfWide };
+// A text cut to its column ends with "…".
+constexpr uint16_t kEllipsis = 12;
+// The label takes what the other columns leave, never less than this: in a narrow
+// window the other columns give up their share first.
+constexpr short kLabelLeast = 150;
 
 struct ColumnRow {
     short id;
@@ -45,34 +51,34 @@ struct ColumnRow {
 // The register's columns, in the order a fresh layout takes them.
 constexpr ColumnRow kColumns[] = {
     {kVUVStdColDisclosure, 0, true, kShown, 18, 18, 18, 0x1002, 0, kNoKey},
-    {kVUVStdColDatePointe, 3, false, kShown, 70, 45, 100, 0, 0, kClassementDatePointe},
-    {kVUVStdColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
+    {kVUVStdColDatePointe, 3, false, kShown, 70, 45, 100, kEllipsis, 0, kClassementDatePointe},
+    {kVUVStdColDate, 4, false, kShown, 70, 45, 100, kEllipsis, 0, kClassementDate},
     {kVUVStdColNote, 5, false, kShown, 18, 18, 18, 2, kVUVStdColLibelle, kClassementNote},
     {kVUVStdColPieceJointe, 6, false, kHidden, 18, 18, 18, 2, kVUVStdColLibelle, kClassementPieceJointe},
-    {kVUVStdColNoPiece, 29, false, kHidden, 50, 20, 200, 0, kVUVStdColLibelle, kClassementNoPiece},
-    {kVUVStdColLibelle, 7, false, kShown, 50, 20, 2000, 0x100, 0, kClassementLibelle},
-    {kVUVStdColCategorie, 8, false, kShown, 100, 10, 200, 0, 0, kClassementCategorie},
-    {kVUVStdColAffectation, 9, false, kShownIfWide, 100, 10, 200, 0, kVUVStdColMode, kClassementAffectation},
-    {kVUVStdColTiers, 11, false, kShown, 100, 10, 200, 0, kVUVStdColMode, kClassementTiers},
-    {kVUVStdColAffaire, 12, false, kShownIfWide, 100, 10, 200, 0, kVUVStdColMode, kClassementAffaire},
-    {kVUVStdColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
+    {kVUVStdColNoPiece, 29, false, kHidden, 50, 20, 200, kEllipsis, kVUVStdColLibelle, kClassementNoPiece},
+    {kVUVStdColLibelle, 7, false, kShown, 200, kLabelLeast, 2000, 0x100 | kEllipsis, 0, kClassementLibelle},
+    {kVUVStdColCategorie, 8, false, kShown, 100, 10, 200, kEllipsis, 0, kClassementCategorie},
+    {kVUVStdColAffectation, 9, false, kShownIfWide, 100, 10, 200, kEllipsis, kVUVStdColMode, kClassementAffectation},
+    {kVUVStdColTiers, 11, false, kShown, 100, 10, 200, kEllipsis, kVUVStdColMode, kClassementTiers},
+    {kVUVStdColAffaire, 12, false, kShownIfWide, 100, 10, 200, kEllipsis, kVUVStdColMode, kClassementAffaire},
+    {kVUVStdColMode, 13, false, kShown, 90, 20, 200, kEllipsis, 0, kClassementMode},
     {kVUVStdColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 0, kClassementNoCheque},
-    {kVUVStdColMois, 10, false, kShown, 60, 20, 200, 0, 0, kClassementMois},
-    {kVUVStdColTauxTva, 17, false, kShownIfWide, 50, 20, 200, 0, 0, kClassementTauxTVA},
-    {kVUVStdColMontantTva, 21, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantTva},
-    {kVUVStdColMontantHT, 22, false, kShownIfWide, 90, 20, 400, 1, 0, kClassementMontantHT},
-    {kVUVStdColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1, kVUVStdColStatus, kClassementPourcentageTVA},
+    {kVUVStdColMois, 10, false, kShown, 60, 20, 200, kEllipsis, 0, kClassementMois},
+    {kVUVStdColTauxTva, 17, false, kShownIfWide, 50, 20, 200, kEllipsis, 0, kClassementTauxTVA},
+    {kVUVStdColMontantTva, 21, false, kShownIfWide, 90, 20, 400, 1 | kEllipsis, 0, kClassementMontantTva},
+    {kVUVStdColMontantHT, 22, false, kShownIfWide, 90, 20, 400, 1 | kEllipsis, 0, kClassementMontantHT},
+    {kVUVStdColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1 | kEllipsis, kVUVStdColStatus, kClassementPourcentageTVA},
     {kVUVStdColReleve, 15, false, kHidden, 50, 20, 200, 5, 0, kClassementReleve},
-    {kVUVStdColVirement, 16, false, kHidden, 50, 20, 200, 0, 0, kClassementVirement},
-    {kVUVStdColCreation, 1, false, kHidden, 70, 45, 100, 0, 0, kClassementCreation},
-    {kVUVStdColModification, 2, false, kHidden, 70, 45, 100, 0, 0, kClassementModification},
-    {kVUVStdColTitre, 18, false, kHidden, 100, 10, 200, 0, kVUVStdColStatus, kClassementTitre},
-    {kVUVStdColQuantite, 19, false, kHidden, 70, 20, 200, 1, kVUVStdColStatus, kClassementQuantite},
-    {kVUVStdColMontantDevise, 20, false, kHidden, 90, 20, 400, 1, kVUVStdColStatus, kClassementMontantOperation},
-    {kVUVStdColMontant, 23, false, kShown, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVStdColDebit, 24, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVStdColCredit, 25, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
-    {kVUVCompteColSolde, 26, false, kHidden, 90, 20, 400, 1, kVUVStdColStatus, kNoKey},
+    {kVUVStdColVirement, 16, false, kHidden, 50, 20, 200, kEllipsis, 0, kClassementVirement},
+    {kVUVStdColCreation, 1, false, kHidden, 70, 45, 100, kEllipsis, 0, kClassementCreation},
+    {kVUVStdColModification, 2, false, kHidden, 70, 45, 100, kEllipsis, 0, kClassementModification},
+    {kVUVStdColTitre, 18, false, kHidden, 100, 10, 200, kEllipsis, kVUVStdColStatus, kClassementTitre},
+    {kVUVStdColQuantite, 19, false, kHidden, 70, 20, 200, 1 | kEllipsis, kVUVStdColStatus, kClassementQuantite},
+    {kVUVStdColMontantDevise, 20, false, kHidden, 90, 20, 400, 1 | kEllipsis, kVUVStdColStatus, kClassementMontantOperation},
+    {kVUVStdColMontant, 23, false, kShown, 90, 20, 400, 1 | kEllipsis, 0, kClassementMontant},
+    {kVUVStdColDebit, 24, false, kHidden, 90, 20, 400, 1 | kEllipsis, 0, kClassementMontant},
+    {kVUVStdColCredit, 25, false, kHidden, 90, 20, 400, 1 | kEllipsis, 0, kClassementMontant},
+    {kVUVCompteColSolde, 26, false, kHidden, 90, 20, 400, 1 | kEllipsis, kVUVStdColStatus, kNoKey},
     {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 2, 0, kClassementStatus},
 };
 
@@ -204,8 +210,17 @@ void VUVCompteListHeader::CheckDeviseColumn() {
 
 void VUVCompteListHeader::CheckColumns() {
     DropUnknownColumns();
+    // The columns a fresh layout shows only when there is room: judged by the
+    // register's window (a narrow window on a wide screen leaves them out, so the
+    // label keeps its room), by the screen before the window exists.
     const PlatformRect screen = PlatformScreenBounds();
-    const bool wide = screen.right - screen.left > kWideScreen;
+    int room = screen.right - screen.left;
+    if (CPWindow* window = mList.GetWindow()) {
+        Rect frame{};
+        window->GetContainerFrame(&frame);
+        if (frame.right > frame.left) room = frame.right - frame.left;
+    }
+    const bool wide = room > kWideScreen;
     for (const ColumnRow& row : kColumns) {
         Str255 title = {};
         if (row.title) {

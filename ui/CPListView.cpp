@@ -265,6 +265,14 @@ bool CPListView::DoCommand(uint32_t command) {
     return true;
 }
 
+bool CPListView::ExtendSelection(short delta) {
+    // The table on screen keeps the anchor a run of lines grows from and shrinks to.
+    PlatformTableView* table = fListController ? fListController->tableView() : nullptr;
+    if (!table || !table->AllowsMultipleSelection()) return false;
+    table->ExtendSelectionBy(delta);
+    return true;
+}
+
 bool CPListView::HandleKeyDown(unsigned char character, short modifiers) {
     const short count = GetNbOfLines();
     const short height = GetLineHeight();
@@ -289,7 +297,8 @@ bool CPListView::HandleKeyDown(unsigned char character, short modifiers) {
         }
         case 30:
             if (count == 0) return true;
-            if ((modifiers & 0x200) && hasFirst && first > 0) {
+            if ((modifiers & kPlatformShiftKey) && hasFirst && ExtendSelection(-1)) return true;
+            if ((modifiers & kPlatformShiftKey) && hasFirst && first > 0) {
                 SelectLine(short(first - 1), true);
                 return true;
             }
@@ -298,7 +307,8 @@ bool CPListView::HandleKeyDown(unsigned char character, short modifiers) {
             return true;
         case 31:
             if (count == 0) return true;
-            if (modifiers & 0x200) {
+            if ((modifiers & kPlatformShiftKey) && hasFirst && ExtendSelection(1)) return true;
+            if (modifiers & kPlatformShiftKey) {
                 // The line after the last selected one joins the selection.
                 const short last = lastSelected();
                 if (last >= 0 && last + 1 < count) SelectLine(short(last + 1), true);

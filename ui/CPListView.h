@@ -157,6 +157,9 @@ public:
     virtual bool ForeignDrop(PlatformDragSession&) { return false; }
 
 protected:
+    // Shift with an arrow on the table shown: the run from its anchor moves its end by
+    // delta; false without a table that takes several lines.
+    bool ExtendSelection(short delta);
     bool fDragIfSelected = true;
     bool fDragItemsGrouped = false;
     bool fDropInside = false;

@@ -584,6 +584,18 @@ void PlatformTableView::DeselectAll() {
     fAnchor = -1;
 }
 
+void PlatformTableView::ExtendSelectionBy(int delta) {
+    const int from = SelectedRow();
+    if (fRows == 0 || from < 0) return;
+    const int to = std::clamp(from + delta, 0, fRows - 1);
+    // The run from the anchor to the new end: moving back toward the anchor gives
+    // rows up, as in every list.
+    const int anchor = fAnchor >= 0 && fAnchor < fRows ? fAnchor : from;
+    fAnchor = anchor;
+    ChangeSelection(PlatformIndexSet::Range(std::min(anchor, to), std::abs(to - anchor) + 1), to);
+    ScrollRowToVisible(to);
+}
+
 int PlatformTableView::SelectedRow() const { return fSelection.Empty() ? -1 : fLastSelected; }
 
 // Events
@@ -720,9 +732,8 @@ bool PlatformTableView::KeyDown(const PlatformEvent& e) {
             int to = e.ch == 0xF700 ? (from < 0 ? fRows - 1 : from - 1) : (from < 0 ? 0 : from + 1);
             to = std::clamp(to, 0, fRows - 1);
             if (shift && fMultiple && from >= 0) {
-                PlatformIndexSet s = fSelection;
-                s.Add(to);
-                ChangeSelection(std::move(s), to);
+                ExtendSelectionBy(e.ch == 0xF700 ? -1 : 1);
+                return true;
             } else {
                 ChangeSelection(PlatformIndexSet::Range(to, 1), to);
                 fAnchor = to;

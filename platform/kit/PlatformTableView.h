@@ -207,6 +207,9 @@ public:
     const PlatformIndexSet& SelectedRowIndexes() const { return fSelection; }
     bool IsRowSelected(int row) const { return fSelection.Contains(row); }
     int64_t NumberOfSelectedRows() const { return fSelection.Count(); }
+    // Shift with an arrow: the selection runs from the anchor (the row last clicked or
+    // reached without Shift) to the row delta from the moving end.
+    void ExtendSelectionBy(int delta);
     // The row selected or added last, -1 when none is selected.
     int SelectedRow() const;
 

@@ -298,6 +298,37 @@ TEST_F(V3CompteTest, TheSavedStreamGoesBeforeTheFirstChange) {
     EXPECT_EQ(DataFork().size(), blocksEnd);
 }
 
+// A look at an account whose kept totals are too old to trust (or flagged for a
+// reload) rebuilds them without writing: the reload's date alone is no change. The
+// next real change writes it with the rest of the header.
+TEST_F(V3CompteTest, ALookAfterTheReloadDelayWritesNothing) {
+    int32_t id = 0;
+    {
+        auto compte = Create();
+        id = Add(*compte, MakeOp("Salaire", 2500.0, kOpPointe));
+    }
+    const std::string before = DataFork();
+    const uint32_t later = kNow + kVUV3ReloadDelay + 86400;
+    PlatformSetTestClock(later);
+    for (bool useStream : {true, false}) {
+        SCOPED_TRACE(useStream);
+        auto compte = Open(useStream);
+        MontantSet soldes;
+        compte->GetSoldesValues(&soldes);
+        EXPECT_EQ(soldes.prevu, 2500.0);
+        compte.reset();
+        EXPECT_EQ(DataFork(), before);
+    }
+    {
+        auto compte = Open();
+        Operation op;
+        compte->GetOperation(id, &op);
+        op.montant = 2600.0;
+        compte->ModifyOperation(id, op);
+    }
+    EXPECT_EQ(Get32(DataFork(), 366), later) << "the reload's date goes with the change";
+}
+
 TEST_F(V3CompteTest, DeletingKeepsBlocksAndCounts) {
     auto compte = Create();
     const int32_t id = Add(*compte, MakeOp("Achat", -50.0, kOpEngage));

@@ -267,9 +267,17 @@ TEST_F(ListView, KeysMoveTheSelectionAsTheListSays) {
     EXPECT_EQ(table->SelectedRowIndexes().ToString(), "9");  // nothing selected: Down takes the last line
     key(0xF700);
     EXPECT_EQ(table->SelectedRowIndexes().ToString(), "8");
+    // Shift with the arrows: one run from the anchor (the line selected last), which
+    // grows and shrinks back as the keys go down and up.
     list->SetSelection({2, 5});
     key(0xF701, kPlatformShiftKey);
-    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "2,5-6");
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "5-6");
+    key(0xF701, kPlatformShiftKey);
+    key(0xF700, kPlatformShiftKey);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "5-6");
+    key(0xF700, kPlatformShiftKey);
+    key(0xF700, kPlatformShiftKey);
+    EXPECT_EQ(table->SelectedRowIndexes().ToString(), "4-5");
     list->log.clear();
     key(0x7F, 0, false);
     EXPECT_EQ(list->log, "delete; ");

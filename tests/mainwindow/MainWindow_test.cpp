@@ -286,10 +286,11 @@ TEST_F(MainWindow, TheDocumentsMenuRevealsForgetsAndTakesAnAccountOutOfTheGroup)
         for (const FSSpec& f : files) names += std::string(reinterpret_cast<const char*>(f.name + 1), f.name[0]) + ";";
         return names;
     };
+    // The menu opens on no item: Down reaches the first.
     ASSERT_EQ(Rows(pane), "6 Famille\n  1001 Courant\n  1002 Livret\n7 Autres comptes\n  2001 Dehors\n");
-    menu(kVUVGroupItem, {enter});
-    menu(kVUVFirstGroupCompteItem + 1, {enter});
-    menu(kVUVFirstOtherCompteItem, {enter});
+    menu(kVUVGroupItem, {down, enter});
+    menu(kVUVFirstGroupCompteItem + 1, {down, enter});
+    menu(kVUVFirstOtherCompteItem, {down, enter});
     // One of another kind: a single disabled entry, nothing done.
     menu(kVUVOtherComptesHeaderItem, {enter, escape}); // Return chooses nothing
     menu(kVUVGroupItem, {escape});
@@ -300,11 +301,11 @@ TEST_F(MainWindow, TheDocumentsMenuRevealsForgetsAndTakesAnAccountOutOfTheGroup)
     // The home page's recent groups.
     ASSERT_EQ(recent(), "Famille;Deux;Un;");
     w.GoHome();
-    menu(kVUVFirstRecentItem + 1, {enter});
-    EXPECT_EQ(launcher.runs.back(), (std::vector<std::string>{"xdg-open", dir.Path("anciens")}));
     menu(kVUVFirstRecentItem + 1, {down, enter});
+    EXPECT_EQ(launcher.runs.back(), (std::vector<std::string>{"xdg-open", dir.Path("anciens")}));
+    menu(kVUVFirstRecentItem + 1, {down, down, enter});
     EXPECT_EQ(recent(), "Famille;Un;");
-    menu(kVUVRecentHeaderItem, {enter});
+    menu(kVUVRecentHeaderItem, {down, enter});
     EXPECT_EQ(recent(), "");
     w.SetContext(group, kVUVGroupItem, 0);
     w.CompteClosed(dehors);
@@ -318,13 +319,13 @@ TEST_F(MainWindow, TheDocumentsMenuRevealsForgetsAndTakesAnAccountOutOfTheGroup)
     int32_t invoice = 0;
     group->AddFacture(paid, &invoice, false);
     ui.yesNoAnswers = {false};
-    menu(kVUVFirstGroupCompteItem, {down, enter});
+    menu(kVUVFirstGroupCompteItem, {down, down, enter});
     ui.yesNoAnswers = {true, false};
-    menu(kVUVFirstGroupCompteItem, {down, enter});
+    menu(kVUVFirstGroupCompteItem, {down, down, enter});
     EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 3u);
     EXPECT_EQ(group->GetNbOfComptes(), 2);
     ui.yesNoAnswers = {true, true};
-    menu(kVUVFirstGroupCompteItem, {down, enter});
+    menu(kVUVFirstGroupCompteItem, {down, down, enter});
     EXPECT_EQ(group->GetNbOfComptes(), 1);
     EXPECT_TRUE(group->CanDeleteCompte(id)); // the invoice lost its account
     EXPECT_TRUE(ui.yesNoAnswers.empty());

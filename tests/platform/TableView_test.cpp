@@ -255,6 +255,18 @@ TEST_F(TableView, KeysMoveAndExtendTheSelection) {
     EXPECT_EQ(table.SelectedRowIndexes().ToString(), "1-2");
     key(0xF700);
     EXPECT_EQ(table.SelectedRowIndexes().ToString(), "1");
+    // Shift with the arrows grows and shrinks one run from the anchor, past it too.
+    const std::pair<char32_t, const char*> steps[] = {
+        {0xF701, "1-2"}, {0xF701, "1-3"}, {0xF700, "1-2"}, {0xF700, "1"}, {0xF700, "0-1"}, {0xF701, "1"}};
+    for (const auto& [ch, wanted] : steps) {
+        key(ch, kPlatformShiftKey);
+        EXPECT_EQ(table.SelectedRowIndexes().ToString(), wanted);
+    }
+    // A click moves the anchor.
+    Click(20, RowY(5));
+    key(0xF700, kPlatformShiftKey);
+    EXPECT_EQ(table.SelectedRowIndexes().ToString(), "4-5");
+    Click(20, RowY(1));
     for (int i = 0; i < 12; ++i) key(0xF701);
     EXPECT_EQ(table.SelectedRow(), 13);
     // Row 13 ends at 308; the clip view shows 176 pixels.

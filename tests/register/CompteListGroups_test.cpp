@@ -133,7 +133,7 @@ TEST_F(CompteListGroups, GroupsByTheFirstKeyAndNoneForKeysWithoutGroups) {
          "123|1244444"},
         {"month of its year", kClassementMois, "H1 O1 O3 H5 O5 O7", ""},
         {"status, reconciled first", kClassementStatus, "H3 O3 O7 H1 O1 H5 O5", ""},
-        {"amount has no groups", kClassementMontant, "O7 O1 O5 O3", ""},
+        {"amount has no groups, by its signed value", kClassementMontant, "O5 O1 O7 O3", ""},
         {"label has no groups", kClassementLibelle, "O1 O3 O5 O7", ""},
     };
     list->Preload();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,24 @@ struct CompteListLines : ::testing::Test {
         int32_t id = 0;
         compte.AddSousOperation(ids[op], line, &id);
     }
+    // One key as the register orders it: amounts by their signed value, other keys as
+    // the record comparison does.
+    int32_t CompareKey(const Operation& a, const Operation& b, Classement k) {
+        // Copied out of the packed records before use.
+        auto amount = [k](const Operation& o) -> std::optional<double> {
+            const double montant = o.montant, tva = o.montantTva, quantity = o.quantity;
+            switch (k) {
+            case kClassementMontant:
+            case kClassementMontantOperation: return montant;
+            case kClassementMontantTva: return tva;
+            case kClassementMontantHT: return montant - tva;
+            case kClassementQuantite: return o.isATitre ? quantity : 0.0;
+            default: return std::nullopt;
+            }
+        };
+        if (const auto x = amount(a), y = amount(b); x && y) return *x < *y ? -1 : *x > *y ? 1 : 0;
+        return OperationSort::sCompare<VUVCompte>(&compte, a, &compte, b, k);
+    }
     // The operations of the lines in the order a reference sort of the account gives.
     std::string Reference(Classement k1, bool a1, Classement k2, bool a2) {
         std::vector<Operation> ops;
@@ -81,9 +100,9 @@ struct CompteListLines : ::testing::Test {
         for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
             ops.push_back(op);
         std::stable_sort(ops.begin(), ops.end(), [&](const Operation& a, const Operation& b) {
-            int32_t r = OperationSort::sCompare<VUVCompte>(&compte, a, &compte, b, k1);
+            int32_t r = CompareKey(a, b, k1);
             if (r) return (a1 ? r : -r) < 0;
-            r = OperationSort::sCompare<VUVCompte>(&compte, a, &compte, b, k2);
+            r = CompareKey(a, b, k2);
             if (r) return (a2 ? r : -r) < 0;
             if (a.date != b.date) return a.date < b.date;
             return a.header.dataID < b.header.dataID;
@@ -134,10 +153,11 @@ TEST_F(CompteListLines, SortsByTwoKeysThenDateThenNumber) {
         {"label without regard to case", 3, true, 0, true, "O7 O5 O1 O9 O3"},
         {"category name, missing first and equal, then date", 4, true, 0, true, "O7 O5 O9 O3 O1"},
         {"month of its year", 6, true, 0, true, "O9 O7 O3 O1 O5"},
-        {"amount: expenses by magnitude, then income", 7, true, 0, true, "O7 O1 O5 O9 O3"},
+        {"amount by its signed value, -50 before -8.5", 7, true, 0, true, "O1 O5 O7 O9 O3"},
+        {"amount descending, equal amounts still by date then number", 7, false, 0, true, "O3 O9 O7 O1 O5"},
         {"status reconciled first, then date", 8, true, 0, true, "O7 O3 O9 O1 O5"},
         {"status, then label descending", 8, true, 3, false, "O3 O7 O9 O1 O5"},
-        {"category descending, then amount", 4, false, 7, true, "O1 O9 O3 O7 O5"},
+        {"category descending, then amount", 4, false, 7, true, "O1 O9 O3 O5 O7"},
     };
     list->GetPrefs()->displayGroups = 0;
     list->Preload();
@@ -176,16 +196,16 @@ TEST_F(CompteListLines, SplitLinesStayUnderTheirOperationAndARemainderShowsWhatT
     EXPECT_EQ(Words(list->GetLines()), "O9+ O7+ O1+ S1.1 S1.2 R1 O5+ S5.1 S5.2 O3+ S3.1 S3.2 R3");
     // Sorting moves each operation with its lines.
     list->SetClassement(kClassementMontant, false, 0, true);
-    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O1+ S1.1 S1.2 R1 O5+ S5.1 S5.2 O7+");
+    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O7+ O1+ S1.1 S1.2 R1 O5+ S5.1 S5.2");
     // From a split line, the operation above it is closed, and opened again.
     uint32_t line = 0;
     ASSERT_TRUE(list->FindOperation(5, &line));
     EXPECT_TRUE(list->ExtendOperation(line + 2, false));
-    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O1+ S1.1 S1.2 R1 O5 O7+");
+    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O7+ O1+ S1.1 S1.2 R1 O5");
     EXPECT_TRUE(list->ExtendOperation(line, true));
-    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O1+ S1.1 S1.2 R1 O5+ S5.1 S5.2 O7+");
+    EXPECT_EQ(Words(list->GetLines()), "O3+ S3.1 S3.2 R3 O9+ O7+ O1+ S1.1 S1.2 R1 O5+ S5.1 S5.2");
     list->ExtendOperations(false);
-    EXPECT_EQ(Words(list->GetLines()), "O3 O9 O1 O5 O7");
+    EXPECT_EQ(Words(list->GetLines()), "O3 O9 O7 O1 O5");
     EXPECT_FALSE(list->ExtendOperation(0, true)) << "no operation at or above line 0";
 }
 

@@ -257,15 +257,16 @@ TEST_F(RegisterView, HeaderClicksSortAndDebitAndCreditGoTogether) {
     list->GetClassement(&k1, &a1, &k2, &a2);
     EXPECT_EQ(k1, kClassementMontant);
     EXPECT_EQ(k2, kClassementDatePointe) << "the former first key comes second";
-    EXPECT_EQ(Words(list->GetLines()), "O5 O7 O9 O3 O1");
+    // By the signed amount: -850,00 twice (by the former first key), -35,50, -4,20, 2500,00.
+    EXPECT_EQ(Words(list->GetLines()), "O9 O3 O7 O5 O1");
     short first = 0, second = 0;
     header.GetSortColumn(&first, &a1, &second, &a2);
     EXPECT_EQ(first, kVUVStdColMontant);
     // The selection follows its operation to its new line.
-    ASSERT_EQ(view.GetSelectedLines(), std::vector<uint32_t>{1});
+    ASSERT_EQ(view.GetSelectedLines(), std::vector<uint32_t>{4});
     // Clicked again, the direction turns.
     header.ShortClick(&view, nullptr, header.IdToColumn(kVUVStdColDebit), Point{});
-    EXPECT_EQ(Words(list->GetLines()), "O1 O9 O3 O7 O5");
+    EXPECT_EQ(Words(list->GetLines()), "O1 O5 O7 O9 O3");
     // Columns without a sort key take no click and have no menu.
     EXPECT_FALSE(header.ShortClick(&view, nullptr, header.IdToColumn(kVUVCompteColSolde), Point{}));
     EXPECT_FALSE(header.LongClick(&view, nullptr, header.IdToColumn(kVUVStdColDisclosure), Point{}));

@@ -29,8 +29,9 @@ public:
         log.push_back("click " + std::to_string(ref) + (dbl ? " double " : " single ") + std::to_string(mods));
     }
     void LongClickInItem(int32_t ref, Point p, short mods) override {
+        // The line selected while the menu would be up.
         log.push_back("long " + std::to_string(ref) + " at " + std::to_string(p.v) + "," + std::to_string(p.h) +
-                      " mods " + std::to_string(mods));
+                      " mods " + std::to_string(mods) + " on " + std::to_string(Controller()->selectedLine()));
     }
     bool HandleKeyDown(unsigned char c, short mods) override {
         log.push_back("key " + std::to_string(c) + " mods " + std::to_string(mods));
@@ -212,18 +213,26 @@ TEST_F(HierarchicView, ClicksKeysAndToolTipsReachThePane) {
     for (auto& e : click(s.At(5, 7))) input.push_back(e);
     PlatformEventPump::Shared().RunMain();
     EXPECT_FALSE(s.tree->IsExpanded(s.cartes));
-    // Control-click and right click: the menu's request, without selecting.
+    // Control-click and right click: the menu's request with the row under the point
+    // selected while it is up, the pane not told of that selection, and the selection
+    // given back afterwards; on the row already selected, nothing moves.
     const PlatformFPoint p = s.At(3, 60);
     input = {Mouse(PlatformEventKind::MouseDown, w, p.x, p.y, 1, kPlatformControlKey),
              Mouse(PlatformEventKind::MouseUp, w, p.x, p.y, 1, kPlatformControlKey),
              Mouse(PlatformEventKind::RightMouseDown, w, p.x, p.y, 1, kPlatformOptionKey),
              Mouse(PlatformEventKind::RightMouseUp, w, p.x, p.y, 1, kPlatformOptionKey)};
+    const PlatformFPoint q = s.At(2, 60);
+    input.push_back(Mouse(PlatformEventKind::RightMouseDown, w, q.x, q.y, 1, 0));
+    input.push_back(Mouse(PlatformEventKind::RightMouseUp, w, q.x, q.y, 1, 0));
     PlatformEventPump::Shared().RunMain();
     EXPECT_EQ(s.c().selectedLine(), 2);
-    const PlatformFPoint local = s.outline().ConvertFromWindow(p);
+    const PlatformFPoint local = s.outline().ConvertFromWindow(p), local2 = s.outline().ConvertFromWindow(q);
     const std::string at = std::to_string(int(local.y)) + "," + std::to_string(int(local.x));
+    const std::string at2 = std::to_string(int(local2.y)) + "," + std::to_string(int(local2.x));
     EXPECT_EQ(s.tree->log, (std::vector<std::string>{"click 2 single 0", "click 2 double 512",
-                                                    "long 3 at " + at + " mods 0", "long 3 at " + at + " mods 2048"}));
+                                                    "long 3 at " + at + " mods 0 on 3",
+                                                    "long 3 at " + at + " mods 2048 on 3",
+                                                    "long 2 at " + at2 + " mods 0 on 2"}));
 
     // Keys: navigation keys by their classic codes, Delete as 8, others as their character;
     // what the pane declines moves the selection.

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The register reached on the desktop by keyboard alone: the program opens the sample
+group given on its command line; Tab reaches the documents pane and Down the group's
+first account, whose register window comes up; control-Return opens a new operation,
+typed (label, then the amount four fields on) and recorded with Return, the next blank
+form declined with Escape; the program quits from its menu strip, and a look at the
+group afterwards finds the operation and the balance that follows. Run in the C locale:
+the amount is typed with a comma, as the program's own French format reads it."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+
+SAMPLE = os.path.join(ds.BINARY, "program", "Exemples")
+if not os.path.isdir(SAMPLE):
+    sys.exit("the sample group is not built (target kambrio_sample)")
+
+
+
+def titled(desktop, pid, title):
+    """The program's shown windows of exactly that title."""
+    return [w for w in desktop.windows(pid)
+            if desktop.xdotool("getwindowname", w, check=False).stdout.strip() == title]
+
+
+with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
+    shutil.copytree(SAMPLE, os.path.join(work, "Exemples"))
+    group = os.path.join(work, "Exemples", "Exemple")
+    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
+               KAMBRIO_WEBSITE="http://127.0.0.1:1/", LANG="C", LC_ALL="C")
+    os.makedirs(env["HOME"])
+    errors = open(os.path.join(work, "stderr"), "w+")
+    program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors,
+                               text=True)
+    try:
+        main = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio"), what="the main window")[0]
+        time.sleep(1)
+        desktop.focus(main)
+        time.sleep(0.5)
+        desktop.xdotool("key", "--delay", "200", "Tab", "Down")
+        register = desktop.wait_for(lambda: titled(desktop, program.pid, "Opérations de Compte courant"),
+                                    what="the register's window")[0]
+        desktop.focus(register)
+        time.sleep(0.5)
+        desktop.xdotool("key", "ctrl+Return")
+        dialog = desktop.wait_for(lambda: titled(desktop, program.pid, "Nouvelle opération"),
+                                  what="the operation form")[0]
+        desktop.focus(dialog)
+        time.sleep(0.5)
+        desktop.xdotool("key", "Tab")
+        desktop.xdotool("type", "--delay", "40", "Boulangerie")
+        desktop.xdotool("key", "--delay", "150", "Tab", "Tab", "Tab", "Tab")
+        desktop.xdotool("type", "--delay", "40", "4,20")
+        time.sleep(0.3)
+        desktop.xdotool("key", "Return")
+        time.sleep(1.5)
+        # The next blank form is declined (a loaded machine may be slow to show it).
+        for _ in range(6):
+            forms = titled(desktop, program.pid, "Nouvelle opération")
+            if not forms:
+                break
+            desktop.focus(forms[0])
+            time.sleep(0.5)
+            desktop.xdotool("key", "Escape")
+            time.sleep(1.5)
+        desktop.wait_for(lambda: not titled(desktop, program.pid, "Nouvelle opération"), what="the form to close")
+        # Quitter, from the strip's application menu (F10, then its last item).
+        desktop.focus(main)
+        time.sleep(0.5)
+        desktop.xdotool("key", "F10")
+        time.sleep(0.5)
+        desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
+        status = program.wait(timeout=30)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    errors.seek(0)
+    print(errors.read())
+    if status != 0:
+        sys.exit("the program ended with status %d" % status)
+    look = subprocess.run([ds.PROGRAM, "--headless", group], env=dict(env, DISPLAY=""), capture_output=True,
+                          text=True, timeout=120)
+    print(look.stdout)
+    if "Compte courant : 6 opération(s), solde 1108.55" not in look.stdout or "Boulangerie" not in look.stdout:
+        sys.exit("the operation typed on the desktop is not in the account")
+print("ok")
