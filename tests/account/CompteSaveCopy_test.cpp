@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -82,6 +83,11 @@ TEST_F(CompteSaveCopy, WritesACopyThatOpensWithTheSameOperations) {
     ASSERT_TRUE(compte->DoUserSaveCopyAs());
     EXPECT_EQ(ui.proposed.back(), "Courant (copie du " + Today() + ")");
     EXPECT_EQ(listener.codes, (std::vector<int>{20, 21}));
+    // The progress says it copies.
+    std::vector<std::string> progress;
+    for (const auto& r : ui.requests)
+        if (r.kind == PlatformRequestKind::ProgressBegin) progress.push_back(PlatformMacRomanToUTF8(r.message.text));
+    EXPECT_EQ(progress, (std::vector<std::string>{"Copie en cours…"}));
 
     VUV3Compte copy(folder.Spec("Copie"));
     copy.ICompte(false, true, true);
