@@ -400,7 +400,9 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                     return false;
                 }
                 e.ch = chars[0];
-                e.classicKey = PlatformKeyCodeOfChar(chars[0]);
+                e.numericPad = option("pad") == "1";
+                const uint8_t pad = e.numericPad ? PlatformKeypadCodeOfChar(chars[0]) : uint8_t(0xFF);
+                e.classicKey = pad != 0xFF ? pad : PlatformKeyCodeOfChar(chars[0]);
             }
             pump.Post(e);
             return true;
