@@ -207,6 +207,10 @@ bool PlatformScriptRunner::Step(uint32_t untilTicks) {
             fBackend.SleepUntil(std::min(fWaitUntil, untilTicks));
             return true;
         }
+        if (fOptions.busy && fOptions.busy()) {
+            fBackend.SleepUntil(std::min(now + 1, untilTicks));
+            return true;
+        }
         if (fNext >= fCommands.size()) return false;
         const PlatformScriptCommand& c = fCommands[fNext++];
         if (!Execute(c)) return false;
