@@ -157,7 +157,7 @@ TEST_F(CompteExports, ALabelWithATabOrLineEndKeepsTheColumnsOfAWholeFileExport) 
     table.GetPropertyName(3, labelTitle);
     const std::string out = RunCommand("python3 '" + scriptPath + "' '" + folder.Path("export.txt") + "' '" +
                                        PlatformMacRomanToUTF8(Text(labelTitle)) + "' 2>&1");
-    EXPECT_EQ(out, "4 True Courses|Salaire|Loyer juin|Eau gaz fioul\n");
+    EXPECT_EQ(out, "6 True Courses|Pain|Lait|Salaire|Loyer juin|Eau gaz fioul\n");
 }
 
 } // namespace

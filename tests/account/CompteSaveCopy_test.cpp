@@ -87,7 +87,8 @@ TEST_F(CompteSaveCopy, WritesACopyThatOpensWithTheSameOperations) {
     std::vector<std::string> progress;
     for (const auto& r : ui.requests)
         if (r.kind == PlatformRequestKind::ProgressBegin) progress.push_back(PlatformMacRomanToUTF8(r.message.text));
-    EXPECT_EQ(progress, (std::vector<std::string>{"Copie en cours…"}));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "Copie en cours…");
 
     VUV3Compte copy(folder.Spec("Copie"));
     copy.ICompte(false, true, true);

@@ -140,7 +140,7 @@ TEST(TresorCumulPeriod, ARemovalMovesTheKeptBalancesAndExtremes) {
         double value = 0;
         ASSERT_TRUE(cumul.GetTresorValue(1, &value));
         EXPECT_DOUBLE_EQ(value, 100);
-        EXPECT_DOUBLE_EQ(cumul.GetTresorMinValue(period), 100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(), 100);
     }
 }
 

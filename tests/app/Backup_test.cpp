@@ -1,6 +1,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUV3Compte.h"
+#include "platform/MacRoman.h"
 
 #include <cstdio>
 
@@ -136,7 +137,7 @@ TEST_F(BackupTest, AnAccountFileThatCannotBeCopiedFailsTheBackup) {
     for (const auto& r : ui.requests)
         if (r.kind == PlatformRequestKind::Alert) {
             alerts.emplace_back(r.message.listId, r.message.index);
-            if (named.empty()) named = r.message.text;
+            if (named.empty()) named = PlatformMacRomanToUTF8(r.message.text);
         }
     EXPECT_EQ(alerts, (std::vector<std::pair<short, short>>{{351, 33}, {426, 76}}));
     EXPECT_NE(named.find("« Epargne »"), std::string::npos) << named;

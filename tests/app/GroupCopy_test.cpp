@@ -334,7 +334,7 @@ TEST_F(GroupCopy, SaveAsWhoseAccountCopyFailsSaysSoAndIsNotDone) {
     const auto alerts = ui.Of(PlatformRequestKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].message.index, 33);
-    EXPECT_NE(alerts[0].message.text.find("« Epargne »"), std::string::npos);
+    EXPECT_NE(PlatformMacRomanToUTF8(alerts[0].message.text).find("« Epargne »"), std::string::npos);
     EXPECT_EQ(container.copied, (std::vector<std::string>{"Courant"}));
 }
 
