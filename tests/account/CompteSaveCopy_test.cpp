@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +88,8 @@ TEST_F(CompteSaveCopy, WritesACopyThatOpensWithTheSameOperations) {
     std::vector<std::string> progress;
     for (const auto& r : ui.requests)
         if (r.kind == PlatformRequestKind::ProgressBegin) progress.push_back(PlatformMacRomanToUTF8(r.message.text));
-    ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back(), "Copie en cours…");
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "Copie en cours…"), progress.end());
+    EXPECT_EQ(std::find(progress.begin(), progress.end(), "Calcul des totaux des filtres…"), progress.end());
 
     VUV3Compte copy(folder.Spec("Copie"));
     copy.ICompte(false, true, true);
