@@ -404,7 +404,8 @@ TEST_F(OperationDialogTest, TheAccountsTypeSetsWhatANewOperationProposes) {
         ASSERT_TRUE(Enter(c.type == 7 ? "Solde\r" : "Achat\t\t\t\t12\r", entered));
         EXPECT_EQ(entered.status, c.status);
         EXPECT_DOUBLE_EQ(+entered.montant, c.type == 7 ? c.montant : -c.montant);
-        if (c.valueDate) EXPECT_EQ(entered.datePointe, entered.date);
+        const uint32_t valueDate = entered.datePointe, date = entered.date; // the record is packed
+        if (c.valueDate) EXPECT_EQ(valueDate, date);
     }
 }
 
