@@ -16,7 +16,7 @@ namespace {
 enum : short { kVUVCompteConvertProgressList = 269, kVUVCompteConvertProgressIndex = 20 };
 enum : short { kVUVCompteConvertPromptList = 353, kVUVCompteConvertEuroPromptIndex = 75 };
 enum : short { kVUVCompteCopyNameList = 361, kVUVCompteCopyNameIndex = 1, kVUVCompteCopyPromptIndex = 62 };
-enum : short { kVUVCompteCopyProgressIndex = 11 };
+enum : short { kVUVCompteCopyProgressIndex = 20 };
 constexpr uint32_t kXEU = CPFourCC('X', 'E', 'U', ' ');
 } // namespace
 

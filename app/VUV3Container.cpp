@@ -1,4 +1,5 @@
 #include "app/VUV3Container.h"
+#include "app/VUVDocumentCheck.h"
 
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteRepair.h"
@@ -129,6 +130,30 @@ template <class FileCall> bool Quietly(FileCall call) {
 void VUVReportGroupFailure(std::exception_ptr error) {
     ReportFailure(error, kAlertList, kGroupFailureIndex, false);
 }
+
+namespace {
+
+// Why the document could not be opened, in the words the headless listing uses (a
+// sidecar, resource map or header damaged, no resources…), else the text at index.
+void TellNotOpened(const FSSpec& file, short index) {
+    std::string reason = VUVDocumentFileProblem(file, false);
+    if (reason.empty()) {
+        const CPString text(kVUVOpenStrings, index);
+        reason.assign(text.Chars(), size_t(text.GetLength()));
+    }
+    PlatformUI().Alert(PlatformMessage{kVUVOpenStrings, index, reason});
+}
+
+// A group that failed to open: what its file shows in words when it shows anything,
+// rather than a bare error number.
+void ReportGroupFailure(const FSSpec& file, std::exception_ptr error) {
+    if (!VUVDocumentFileProblem(file, false).empty())
+        TellNotOpened(file, kVUVOpenFailedIndex);
+    else
+        VUVReportGroupFailure(error);
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- life
 
@@ -407,7 +432,7 @@ VUVUserPreferences* VUV3Container::MakeGroup(const FSSpec& file, bool* created, 
     try {
         return OpenUserPreferences(file, created);
     } catch (...) {
-        if (report) VUVReportGroupFailure(std::current_exception());
+        if (report) ReportGroupFailure(file, std::current_exception());
         return nullptr;
     }
 }
@@ -416,10 +441,12 @@ VUVUserPreferences* VUV3Container::MakeGroup(const FSSpec& file, bool* created, 
 // initialising fails it is reported (when asked), deleted and no group is open.
 bool VUV3Container::StartGroup(VUVUserPreferences* group, bool created, bool remember, bool report) {
     gUserPrefs = group;
+    FSSpec file;
+    group->GetFileSpec(&file);
     try {
         InitGroup(*group, created, remember);
     } catch (...) {
-        if (report) VUVReportGroupFailure(std::current_exception());
+        if (report) ReportGroupFailure(file, std::current_exception());
         if (gUserPrefs == group) gUserPrefs = nullptr;
         delete group;
         return false;
@@ -444,7 +471,12 @@ bool VUV3Container::SwitchUserPreferences(const FSSpec& file, bool remember) {
     const bool switching = gUserPrefs != nullptr;
     bool created = false;
     VUVUserPreferences* group = MakeGroup(file, &created, switching);
-    if (!group) return false;
+    if (!group) {
+        // A file that is not a group is said so, rather than nothing happening.
+        const uint32_t type = Exists(file) ? FileType(file) : kVUVGroupFileType;
+        if (type != kVUVGroupFileType && type != kVUVOldGroupFileType) TellNotOpened(file, kVUVOpenNotAGroupIndex);
+        return false;
+    }
     if (switching) {
         VUVUserPreferencesServices* old = gUserPrefs;
         gUserPrefs = group;

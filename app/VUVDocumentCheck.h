@@ -26,6 +26,8 @@ enum : short {
     kVUVOpenFailedIndex = 14,
     kVUVOpenNotOpenedIndex = 15,
     kVUVOpenNoTypeIndex = 16,
+    kVUVOpenNotAGroupIndex = 17,
+    kVUVOpenMovedCompteIndex = 18,
 };
 
 // The reason in words (Mac Roman), or empty when nothing is seen wrong. expected: the

@@ -3,6 +3,7 @@
 #include "core/CPString.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -252,7 +253,13 @@ bool CPTabCrStream::ReadField(unsigned char* text, bool* endOfRecord) {
 }
 
 void CPTabCrStream::WriteField(const unsigned char* text, bool endOfRecord) {
-    WriteData(text + 1, int32_t(text[0]));
+    // A TAB or line end inside a value would end its field or record for every reader:
+    // it is written as a space, so the columns after it stay in place.
+    unsigned char value[256];
+    std::memcpy(value, text, size_t(text[0]) + 1);
+    for (int i = 1; i <= value[0]; ++i)
+        if (value[i] == kTab || value[i] == kCR || value[i] == kLF) value[i] = ' ';
+    WriteData(value + 1, int32_t(value[0]));
     if (!endOfRecord) {
         WriteChar(char(kTab));
         return;

@@ -108,6 +108,27 @@ bool FindStoredLocation(const CPAliasResource& record, const std::string* aliasD
     return false;
 }
 
+bool IsRegular(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file at the alias's relative path from the document's folder when that is not
+// where the alias was made for (the document has moved); passedOver is the old
+// absolute place when a file is still there.
+bool MovedRelativeTarget(const std::string& aliasData, const FSSpec* document, FSSpec* found,
+                         std::string* passedOver) {
+    PlatformAliasInfo info;
+    if (!document || !PlatformParseAlias(aliasData, &info) || info.relativePath.empty()) return false;
+    const std::filesystem::path relative =
+        (std::filesystem::path(document->folder) / info.relativePath).lexically_normal();
+    const std::filesystem::path absolute = std::filesystem::path(info.absolutePath).lexically_normal();
+    if (relative == absolute || !IsRegular(relative.string())) return false;
+    if (PlatformPathToSpec(relative.string(), found) != kNoErr) return false;
+    if (passedOver) *passedOver = IsRegular(absolute.string()) ? absolute.string() : std::string();
+    return true;
+}
+
 } // namespace
 
 void CPAliasResource::Encode(const CPDataEncoding& encoding) {
@@ -193,7 +214,9 @@ bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* d
 }
 
 bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
-                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target) {
+                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target,
+                            std::string* passedOver) {
+    if (passedOver) passedOver->clear();
     CPAliasResourceSet set(storage);
     if (!set.ResourceExists(id)) return false;
     CPResourceSet aliases(storage, kCPAliasDataType, kCPVariableResourceSize);
@@ -203,6 +226,21 @@ bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, cons
     const bool hasData = ReadAliasData(aliases, record, &data);
     FSSpec found;
     bool resolved = false;
+    // The file beside the moved document, before the stored location, which may still
+    // name the original; the alias follows it (a store that cannot be written, as a
+    // read-only look's, keeps the alias as it was).
+    if (hasData && MovedRelativeTarget(data, document, &found, passedOver)) {
+        try {
+            if (PlatformNewAlias(document, found, &data) == kNoErr)
+                PutRecord(aliases, record.aliasID, found.name, data.data(), uint32_t(data.size()));
+            record.fileSpec = LocationOf(found);
+            PutRecord(set, id, found.name, &record, sizeof record);
+        } catch (const CPException&) {
+            if (ask) throw;
+        }
+        *target = found;
+        return true;
+    }
     if (ask && hasData) {
         bool changed = false;
         if (PlatformResolveAlias(document, data, &found, &changed) == kNoErr) {

@@ -60,8 +60,13 @@ bool CPMakeAliasResourceWithID(const FSSpec* document, const FSSpec& target, CPR
 bool CPUpdateAliasResource(CPResourceStorage& storage, short id, const FSSpec* document,
                            const FSSpec& target);
 // true with the file; false when it cannot be found or the user cancels the chooser.
+// A document that has moved (its folder and the alias's relative path no longer name
+// the file the alias was made for) takes the file at the relative path when there is
+// one, never the one at the old absolute place: a copied folder keeps to its own
+// files. passedOver, when given, receives that old place when a file is still there.
 bool CPResolveAliasResource(CPResourceStorage& storage, short id, bool ask, const unsigned char* prompt,
-                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target);
+                            const uint32_t* types, short typeCount, const FSSpec* document, FSSpec* target,
+                            std::string* passedOver = nullptr);
 bool CPDeleteAliasResource(CPResourceStorage& storage, short id);
 
 // An alias taken whole out of its store (the file record and its alias data, with their

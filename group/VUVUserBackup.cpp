@@ -3,6 +3,7 @@
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserCopyAlerts.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "platform/Clock.h"
@@ -152,10 +153,15 @@ bool VUVUserPreferences::BackupInto(const FSSpec& root) {
             FSSpec copy;
             if (PlatformMakeSpec(PlatformSpecPath(folder), file.name, &copy) != 0) continue;
             VUVUserCompteServices* open = nullptr;
-            if (GetCompte(file, &open, false) && open)
+            if (GetCompte(file, &open, false) && open) {
                 open->CopyToFile(copy, &dialog, 0, open->GetHistoriqueDate());
-            else if (gContainer)
-                gContainer->CopyCompteFile(file, copy);
+            } else if (!gContainer || !gContainer->CopyCompteFile(file, copy)) {
+                // A closed account's file that could not be copied: the backup is not done,
+                // and is tried again at the next opening.
+                VUVAlertCompteNotCopied(file.name);
+                CPAlertDialog(kBackupList, kBackupFailedIndex);
+                return false;
+            }
         }
         dialog.SetValue(100);
     } catch (const CPException& e) {

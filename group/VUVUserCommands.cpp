@@ -51,8 +51,10 @@ constexpr uint32_t kNothingCommands[] = {
 };
 
 // Commands whose windows need what is not built yet (third-party and deal filters,
-// the report and export assistants): handled, disabled.
-constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2134, 2154, 3024, 2118, 2121};
+// the report and export assistants, the group's settings window and its panes):
+// handled, disabled.
+constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2134, 2154, 3024, 2118, 2121,
+                                        2002, 3025, 3026, 3027, 3028, 3029, 3030, 3031};
 
 template <class T, size_t N> bool Contains(const T (&list)[N], uint32_t command) {
     for (const auto& c : list)
@@ -80,11 +82,10 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
         on = prefs.on != 0;
         break;
     }
-    case 18: case 1027: case 2002: case 2012: case 2014: case 2017: case 2018: case 2019: case 2020: case 2106: case 2139:
+    case 18: case 1027: case 2012: case 2014: case 2017: case 2018: case 2019: case 2020: case 2106: case 2139:
     case 2140: case 2145: case 2146: case 2150: case 2151:
         break;
     default:
-        if (command >= 3025 && command <= 3031) break;
         if (Contains(kNotYetCommands, command)) {
             on = false;
             break;
@@ -102,17 +103,11 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
         return true;
     }
     if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;
-    if (command >= 3025 && command <= 3031) {
-        SetDefaultPrefsPane(short(command - 3025 + 4));
-        EditParametres(nullptr);
-        return true;
-    }
     switch (command) {
     case 5: case 6: return true;
     case 18: DoUserSaveAs(); return true;
     case 1027: DoUserConvertToDevise(); return true;
     case 1033: DoUserConvertToEuro(); return true;
-    case 2002: EditParametres(nullptr); return true;
     case 2012: DoUserShowBilanGlobal(0); return true;
     case 2017: DoUserShowBilanGlobal(1); return true;
     case 2018: DoUserShowBilanGlobal(2); return true;

@@ -1,6 +1,7 @@
 // The group's list of accounts: look-ups, aliases of the account files, module
 // flags, the figures cached from each account and its tables brought into the group.
 #include "app/VUVContainer.h"
+#include "app/VUVDocumentCheck.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -11,6 +12,8 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
+#include "platform/MacRoman.h"
+#include "platform/UserInteraction.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "ui/CPChoosers.h"
 #include "ui/CPFileDialogs.h"
@@ -105,6 +108,29 @@ bool VUVUserPreferences::GetCompteIndex(short id, short* position) {
     return *position != 0;
 }
 
+namespace {
+
+std::string MacRomanPath(const std::string& utf8) {
+    std::string mac;
+    return PlatformUTF8ToMacRoman(utf8, mac) ? mac : utf8;
+}
+
+// The account's file is taken beside the group, which has moved, while its old place
+// still holds a file: the user is told which one the group works on.
+void TellMovedCompte(const unsigned char* name, const FSSpec& taken, const std::string& passedOver) {
+    CPString text(kVUVOpenStrings, kVUVOpenMovedCompteIndex);
+    CPStrInsertVar(text, 1, name);
+    CPStrInsertVar(text, 2, CPString(MacRomanPath(PlatformSpecPath(taken)).c_str()));
+    CPStrInsertVar(text, 3, CPString(MacRomanPath(passedOver).c_str()));
+    PlatformMessage m;
+    m.listId = kVUVOpenStrings;
+    m.index = kVUVOpenMovedCompteIndex;
+    m.text = std::string(text.Chars(), size_t(text.GetLength()));
+    PlatformUI().Warning(m);
+}
+
+} // namespace
+
 bool VUVUserPreferences::ReadAliasFile(const UserCompte& record, short id, FSSpec* file, bool interactive) {
     VUVUserComptesSet* set = GetComptes();
     Str255 name;
@@ -113,9 +139,12 @@ bool VUVUserPreferences::ReadAliasFile(const UserCompte& record, short id, FSSpe
     CPStrInsertVar(prompt, 1, name);
     FSSpec groupFile;
     GetAliasRelativeFileSpec(&groupFile);
+    std::string passedOver;
     if (!CPResolveAliasResource(GetAliasHandler(), record.alias, interactive, prompt, &kCompteFileType, 1,
-                                &groupFile, file))
+                                &groupFile, file, &passedOver))
         return false;
+    // Told once: the alias then follows the file taken.
+    if (!passedOver.empty()) TellMovedCompte(name, *file, passedOver);
     // The record follows its file's name, unless another record already bears it.
     if (!CPEqualString(name, file->name, true) && !set->ResourceExists(file->name))
         set->SetResourceName(id, file->name);

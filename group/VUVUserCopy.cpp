@@ -1,4 +1,5 @@
 #include "group/VUVUserPrefsCopyMaker.h"
+#include "group/VUVUserCopyAlerts.h"
 
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
@@ -23,6 +24,7 @@ enum : short {
     kVUVUserCopyFailedList = 351,
     kVUVUserCopyFailedIndex = 31,
     kVUVUserCopyMissingIndex = 32,
+    kVUVUserCopyNotCopiedIndex = 33,
     kVUVUserCopyProgressList = 269,
     kVUVUserCopyProgressIndex = 20,
     kVUVUserSaveAsPromptList = 353,
@@ -365,6 +367,7 @@ bool VUVUserPreferences::DoUserSaveAs() {
     if (!PlatformUI().SaveFile(message, SaveAsName(*this), &mine, chosen, replacing)) return false;
 
     if (gContainer) gContainer->CloseAllComptes();
+    bool copied = true;
     RunLongWork([&] {
         MakeSaveAsFolder(chosen, replacing);
         const std::string folder = PlatformSpecPath(chosen);
@@ -396,12 +399,21 @@ bool VUVUserPreferences::DoUserSaveAs() {
             VUVUserCompteServices* open = nullptr;
             if (GetCompte(file, &open, false) && open) {
                 open->CopyToFile(copy, &dialog, 0, open->GetHistoriqueDate());
-            } else if (gContainer) {
-                gContainer->CopyCompteFile(file, copy);
+            } else if (!gContainer || !gContainer->CopyCompteFile(file, copy)) {
+                VUVAlertCompteNotCopied(file.name);
+                copied = false;
             }
         }
     });
-    return true;
+    return copied;
+}
+
+void VUVAlertCompteNotCopied(const unsigned char* name) {
+    Str255 text = {};
+    CPStrCopy(CPString(kVUVUserCopyFailedList, kVUVUserCopyNotCopiedIndex), text);
+    CPStrInsertVar(text, 1, name);
+    PlatformUI().Alert(PlatformMessage{kVUVUserCopyFailedList, kVUVUserCopyNotCopiedIndex,
+                                       std::string(reinterpret_cast<const char*>(text + 1), text[0])});
 }
 
 void VUVUserPreferences::RunLongWork(const std::function<void()>& work) {

@@ -30,6 +30,7 @@
 #include "platform/kit/PlatformMenuStrip.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
+#include "platform/toolbox/PlatformDialogs.h"
 #include "platform/web/PlatformWebEngine.h"
 #if KAMBRIO_HAVE_WEBKIT
 #include "platform/web/webkit/PlatformWebKitEngine.h"
@@ -45,6 +46,7 @@
 #include "ui/CPDialogs.h"
 #include "ui/CPMenuBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -105,6 +107,59 @@ bool ParseDate(const std::string& text, uint32_t* date) {
 
 std::string Amount(double value) {
     return PlatformFixedText(value, 2);
+}
+
+// The largest amount the entry form takes, either way.
+constexpr double kMaxAmount = 999999999999.99;
+
+// An amount written as the README says: an optional sign, digits and at most one point
+// with digits after it (no exponent, no hexadecimal, no spaces); false too for one that
+// rounds to 0 at the group's decimals or passes the entry form's largest amount.
+bool ParseAmount(const std::string& text, uint16_t decimals, double* value) {
+    size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.' && !point && i + 1 < text.size())
+            point = true;
+        else
+            return false;
+    }
+    if (!digits || digits > 30) return false;
+    double typed = 0;
+    // Read without the C library's locale; the plain form was checked above.
+    if (!PlatformParseDouble(std::string_view(text).substr(text[0] == '+' ? 1 : 0), typed)) return false;
+    if (!std::isfinite(typed) || std::fabs(typed) > kMaxAmount) return false;
+    if (CPArrondi(typed, decimals) == 0) return false;
+    *value = typed;
+    return true;
+}
+
+// Characters below the space and DEL: no label keeps them.
+bool IsControl(uint8_t c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A text with its control characters written as \t, \r, \n or \xHH (and the backslash
+// doubled), so that a listing shows them instead of acting on them.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        const uint8_t c = uint8_t(ch);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (IsControl(c)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(c));
+            out += hex;
+        } else
+            out += ch;
+    }
+    return out;
 }
 
 // The program's questions with the answers they took, written to standard error so
@@ -327,11 +382,36 @@ bool Describe(VUV3Container& app, ProgramInteraction* ui, std::ostream& out) {
             PlatformSecondsToDate(op.date, d);
             char date[32];
             std::snprintf(date, sizeof date, "%04d-%02d-%02d", int(d.year), int(d.month), int(d.day));
-            out << "    " << date << "  " << Amount(op.montant) << "  " << UTF8(op.libelle) << "\n";
+            out << "    " << date << "  " << Amount(op.montant) << "  " << Escaped(UTF8(op.libelle)) << "\n";
         }
         if (!wasOpen) delete compte;
     }
     return all;
+}
+
+// Asks the front dialog to close as its close box does (its loop hits the cancel item).
+void RequestFrontDialogClose() {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    PlatformWindow* front = nullptr;
+    for (PlatformWindow* w : {server.ModalWindow(), server.KeyWindow()})
+        if (!front && w && PlatformGetWindowDialog(w)) front = w;
+    for (PlatformWindow* w : server.Windows())
+        if (!front && w->IsVisible() && PlatformGetWindowDialog(w)) front = w;
+    if (!front) return;
+    PlatformEvent e;
+    e.kind = PlatformEventKind::AppDefined;
+    e.window = front->Id();
+    e.data = kPlatformDialogCloseRequest;
+    PlatformEventPump::Shared().Post(e);
+}
+
+// Whether a dialog (or another modal loop) is open: the documents it works on must not
+// close under it.
+bool DialogsOpen() {
+    if (PlatformEventPump::Shared().ModalDepth() > 0) return true;
+    for (PlatformWindow* w : PlatformWindowServer::Shared().Windows())
+        if (w->IsVisible() && PlatformGetWindowDialog(w)) return true;
+    return false;
 }
 
 // The program's own script commands.
@@ -339,11 +419,74 @@ class Commands {
 public:
     Commands(std::unique_ptr<VUVCocoaApplication>& app, std::ostream& out) : mApp(app), mOut(out) {}
 
+    // Whether commands wait for dialogs to close.
+    // A dialog that does not close within ten seconds leaves them unrun.
+    bool Waiting() const { return !mDeferred.empty() && PlatformEventPump::Shared().Now() < mGiveUpAt; }
+
+    // Stops waiting for dialogs to close, before the pump forgets its timers.
+    void Finish() { StopClosing(); }
+
+    // The failures of commands that waited for the dialogs to close, and those still waiting.
+    const std::vector<std::string>& LateFailures() const { return mLateFailures; }
+    const std::vector<PlatformScriptCommand>& Unrun() const { return mDeferred; }
+
     bool Run(const PlatformScriptCommand& c, std::string& why) {
         if (!mApp) {
             why = "the program has quit";
             return false;
         }
+        // A command that may close documents waits while dialogs are open: they work on
+        // the documents' records from further down the stack, so they close first (each
+        // as its close box would), and the command runs once their loops have ended.
+        if (ClosesDocuments(c) && DialogsOpen()) {
+            Defer(c);
+            return true;
+        }
+        return RunNow(c, why);
+    }
+
+private:
+    static bool ClosesDocuments(const PlatformScriptCommand& c) {
+        return c.verb == "quit" || c.verb == "menu" || (c.verb == "do" && !c.words.empty() && c.words[0] == "close");
+    }
+    void Defer(const PlatformScriptCommand& c) {
+        if (mDeferred.empty()) mGiveUpAt = PlatformEventPump::Shared().Now() + 10 * 60;
+        mDeferred.push_back(c);
+        // While a dialog's loop waits, its close is asked for; the main loop's own timer
+        // runs the commands when no dialog is left.
+        if (!mCloser)
+            mCloser = PlatformTimer::Schedule(0.1, true, {PlatformRunLoopMode::ModalPanel},
+                                              [] { RequestFrontDialogClose(); });
+        RequestFrontDialogClose();
+        if (!mRunner) ScheduleRunner();
+    }
+    void ScheduleRunner() {
+        mRunner = PlatformTimer::Schedule(0, false, {PlatformRunLoopMode::Default}, [this] {
+            mRunner = nullptr;
+            if (DialogsOpen()) {
+                RequestFrontDialogClose();
+                ScheduleRunner();
+                return;
+            }
+            StopClosing();
+            std::vector<PlatformScriptCommand> commands;
+            commands.swap(mDeferred);
+            for (const PlatformScriptCommand& c : commands) {
+                std::string why;
+                if (!mApp) why = "the program has quit";
+                if (!mApp || !RunNow(c, why))
+                    mLateFailures.push_back(c.verb + ": " + (why.empty() ? "the program refused the command" : why));
+            }
+        });
+    }
+    void StopClosing() {
+        if (mCloser) mCloser->Invalidate();
+        mCloser = nullptr;
+        if (mRunner) mRunner->Invalidate();
+        mRunner = nullptr;
+    }
+
+    bool RunNow(const PlatformScriptCommand& c, std::string& why) {
         if (c.verb == "quit") {
             const bool all = Describe(*mApp, nullptr, mOut);
             mApp.reset();
@@ -395,7 +538,11 @@ public:
         return false;
     }
 
-private:
+    std::vector<PlatformScriptCommand> mDeferred;
+    std::vector<std::string> mLateFailures;
+    PlatformTimer* mCloser = nullptr;
+    PlatformTimer* mRunner = nullptr;
+    uint32_t mGiveUpAt = 0;
     VUVDataViewer* mList = nullptr;  // the list window opened last; the group deletes it
 
     VUVCompte* Compte(const std::string& name, std::string& why) {
@@ -430,14 +577,21 @@ private:
             return false;
         }
         op.date = when;
+        auto* group = VUVGetUserPreferences();
+        const uint16_t decimals = uint16_t(group ? group->GetDecimals() : 2);
         double typed = 0;
-        if (!PlatformParseDouble(amount, typed) || !std::isfinite(typed) || typed == 0) {
-            why = "bad amount '" + amount + "': a number other than 0";
+        if (!ParseAmount(amount, decimals, &typed)) {
+            why = "bad amount '" + amount + "': a decimal number written with a point, other than 0 once rounded to " +
+                  std::to_string(decimals) + " decimals, at most " + Amount(kMaxAmount) + " either way";
             return false;
         }
         std::string mac;
         if (!PlatformUTF8ToMacRoman(label, mac)) {
             why = "the label '" + label + "' holds a character the account's files cannot store";
+            return false;
+        }
+        if (std::any_of(mac.begin(), mac.end(), [](char c) { return IsControl(uint8_t(c)); })) {
+            why = "the label '" + Escaped(label) + "' holds a control character (tab, line end, escape, delete…)";
             return false;
         }
         if (mac.empty() || mac.size() > sizeof op.libelle - 1) {
@@ -456,8 +610,6 @@ private:
         compte->DateToDatePointe(when, op.mode, side, &valueDate);
         op.datePointe = valueDate;
         if (compte->GetType() == 5) op.status = kOpPointe;
-        auto* group = VUVGetUserPreferences();
-        const uint16_t decimals = uint16_t(group ? group->GetDecimals() : 2);
         op.montant = CPArrondi(typed, decimals);
         const double tva = compte->CalculateTVA(std::fabs(op.montant), op.tva, false);
         op.montantTva = CPArrondi(side == kMontantDebit ? -tva : tva, decimals);
@@ -849,12 +1001,15 @@ public:
     explicit MainController(std::unique_ptr<VUVCocoaApplication>& app) : mApp(app) {}
 
     std::optional<bool> Validate(PlatformMenuItem& item) override {
+        // A dialog's documents stay until it ends: the menus wait for it.
+        if (DialogsOpen()) return false;
         if (item.Tag() == kQuitTag) return true;
         bool enabled = false, checked = false;
         if (!mApp || !mApp->GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return false;
         return enabled;
     }
     bool MenuAction(PlatformMenuItem& item) override {
+        if (DialogsOpen()) return true;
         if (item.Tag() == kQuitTag) {
             // With no window left on the screen, the main loop ends.
             for (PlatformWindow* w : std::vector<PlatformWindow*>(PlatformWindowServer::Shared().Windows())) w->OrderOut();
@@ -1037,6 +1192,7 @@ int main(int argc, char** argv) {
         // the window in front).
         FillStartMenus();
         PlatformMenuBar::Shared().Install();
+        options.busy = [&] { return commands.Waiting(); };
         PlatformScriptRunner runner(backend, options);
         ProgramInteraction echo(&runner.Interaction());
         PlatformScopedUI echoed(echo);
@@ -1046,11 +1202,20 @@ int main(int argc, char** argv) {
             return 2;
         }
         ok = runner.Run([] { PlatformEventPump::Shared().RunMain(); }) && ok;
+        commands.Finish();
+        for (const auto& c : commands.Unrun()) {
+            std::cerr << scriptPath << ": " << c.verb << ": never run: a dialog stayed open\n";
+            ok = false;
+        }
         for (const auto& r : runner.Interaction().requests)
             if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
                 std::cout << "Alerte : " << PlatformMacRomanToUTF8(r.message.text) << "\n";
         for (const std::string& failure : runner.Failures())
             std::cerr << scriptPath << ": " << failure << "\n";
+        for (const std::string& failure : commands.LateFailures()) {
+            std::cerr << scriptPath << ": " << failure << "\n";
+            ok = false;
+        }
         app.reset();
         PlatformWindowServer::Shared().Reset();
         PlatformEventPump::Shared().Reset();

@@ -337,6 +337,10 @@ public:
     // Split lines dropped onto the operation numbered target.
     bool DoUserMoveSousOps(const CPArray_T<ListDataItem>& moved, OpRefnum target);
     void DoUserHandleEvents();
+    // The account's scheduled operations due up to today, as its opening handles them
+    // (checkSetting: only when the account generates them); what was undoable no
+    // longer is.
+    void DoUserHandleTodayEvents(bool checkSetting);
     bool DoUserAdjustOpPrevues();
     bool DoUserAdjustDatesPointe();
     // ---- values applied to the selection (VUVCompteListApply.cpp)

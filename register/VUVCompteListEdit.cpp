@@ -197,6 +197,11 @@ void VUVCompteList::DoUserHandleEvents() {
     GetCompte().HandleOpenEvents(false, date);
 }
 
+void VUVCompteList::DoUserHandleTodayEvents(bool checkSetting) {
+    GetActionHandler().PostToDoAction(nullptr);
+    GetCompte().HandleOpenEvents(checkSetting, PlatformNow());
+}
+
 bool VUVCompteList::DoUserAdjustOpPrevues() {
     return GetActionHandler().PostToDoAction(new VUVCompteAdjustOpPrevuesAction(GetCompte()));
 }

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -795,6 +796,20 @@ bool VUVCompteOperationDialog::EditOperation(const VUVOperationDialogMode& mode,
     if (mAdd && mCompte->GetType() == 5) {
         op.status = kOpPointe;
         if (op.datePointe == 0) op.datePointe = op.date;
+    } else if (mAdd && mCompte->GetType() == 7) {
+        // The new operation proposes to bring the account back to zero: the first total
+        // that is not, reconciled then committed then planned, with its status.
+        MontantSet totals;
+        mCompte->GetTotauxValues(&totals);
+        const std::pair<OpStatus, double> byStatus[] = {
+            {kOpPointe, totals.pointe}, {kOpEngage, totals.engage}, {kOpPrevu, totals.prevu}};
+        for (const auto& [status, total] : byStatus) {
+            if (std::fabs(total) < kNull) continue;
+            op.status = status;
+            op.montant = -total;
+            if (status == kOpPointe && op.datePointe == 0) op.datePointe = op.date;
+            break;
+        }
     }
     SetOperation(op, false, mAdd && showPiece, amountText, severalRates && *severalRates);
     Show();

@@ -35,6 +35,21 @@ const PlatformKeyName* PlatformFindKeyOfChar(char32_t ch) {
     return it == std::end(kKeys) ? nullptr : it;
 }
 
+uint8_t PlatformKeypadCodeOfChar(char32_t ch) {
+    // 8 and 9 come after 0x5A, which is F20.
+    constexpr uint8_t kDigits[] = {0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5B, 0x5C};
+    if (ch >= U'0' && ch <= U'9') return kDigits[ch - U'0'];
+    switch (ch) {
+    case U'.': return 0x41;
+    case U'*': return 0x43;
+    case U'+': return 0x45;
+    case U'/': return 0x4B;
+    case U'-': return 0x4E;
+    case U'=': return 0x51;
+    default: return 0xFF;
+    }
+}
+
 uint8_t PlatformKeyCodeOfChar(char32_t ch) {
     if (ch == U' ') return 0x31;
     const char32_t lower = (ch >= U'A' && ch <= U'Z') ? ch + 32 : ch;

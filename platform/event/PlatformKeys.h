@@ -18,3 +18,6 @@ const PlatformKeyName* PlatformFindKeyName(std::string_view name);
 const PlatformKeyName* PlatformFindKeyOfChar(char32_t ch);
 // The key code of a character on a US layout; 0xFF for a character it has not.
 uint8_t PlatformKeyCodeOfChar(char32_t ch);
+// The key code of a character typed on the numeric pad (its digits, point and
+// operators have codes of their own); 0xFF for a character the pad has not.
+uint8_t PlatformKeypadCodeOfChar(char32_t ch);

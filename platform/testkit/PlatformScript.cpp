@@ -239,6 +239,10 @@ bool PlatformScriptRunner::Step(uint32_t untilTicks) {
             fBackend.SleepUntil(std::min(fWaitUntil, untilTicks));
             return true;
         }
+        if (fOptions.busy && fOptions.busy()) {
+            fBackend.SleepUntil(std::min(now + 1, untilTicks));
+            return true;
+        }
         if (fNext >= fCommands.size()) return false;
         const PlatformScriptCommand& c = fCommands[fNext++];
         if (!Execute(c)) return false;
@@ -436,7 +440,9 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                     return false;
                 }
                 e.ch = chars[0];
-                e.classicKey = PlatformKeyCodeOfChar(chars[0]);
+                e.numericPad = option("pad") == "1";
+                const uint8_t pad = e.numericPad ? PlatformKeypadCodeOfChar(chars[0]) : uint8_t(0xFF);
+                e.classicKey = pad != 0xFF ? pad : PlatformKeyCodeOfChar(chars[0]);
             }
             pump.Post(e);
             return true;

@@ -26,6 +26,9 @@ struct PlatformScriptOptions {
     // The program's own commands: "menu cmd=N", "quit" and "do VERB ..." (a program's
     // actions that have no window yet); false with the reason fails the script.
     std::function<bool(const PlatformScriptCommand& command, std::string& why)> command;
+    // While it answers true (a program's command waits for something to end), the next
+    // command waits and time passes.
+    std::function<bool()> busy;
     // Also called for each snapshot once the window is drawn (a presenter compares
     // what it shows); an answer other than empty fails the snapshot with that reason.
     std::function<std::string(PlatformWindow& window, const std::string& name)> snapshotShown;

@@ -5,6 +5,8 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPXMLWriter.h"
+#include "platform/Files.h"
+#include "platform/MacRoman.h"
 #include "records/VUVOpDataStructure.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryCompte.h"
@@ -130,6 +132,32 @@ TEST_F(CompteExports, TheXMLFormIsReadByXmllint) {
     EXPECT_EQ(xpath("string(/GROUPE/COMPTE/NOM)"), "Compte courant");
     // The group's decimals (two unless set otherwise), in the French form.
     EXPECT_EQ(xpath("string(/GROUPE/COMPTE/REPORT_ENGAGE)"), "-650,50");
+}
+
+// A TAB or line end inside a label is written as a space: an outside reader of the
+// whole-file export finds every line with the columns of its title line, and the
+// label where its column is.
+TEST_F(CompteExports, ALabelWithATabOrLineEndKeepsTheColumnsOfAWholeFileExport) {
+    Add("Loyer\tjuin", -700, {});
+    Add("Eau\rgaz\nfioul", -80, {});
+    TempFolder folder;
+    FSSpec file;
+    ASSERT_EQ(PlatformPathToSpec(folder.Path("export.txt"), &file), 0);
+    compte.ExportAsText(file);
+    const std::string script =
+        "import csv,sys\n"
+        "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='mac_roman'),delimiter='\\t'))\n"
+        "title=rows[0]\n"
+        "label=title.index(sys.argv[2])\n"
+        "print(len(rows)-1,all(len(r)==len(title) for r in rows),'|'.join(r[label] for r in rows[1:]))\n";
+    const std::string scriptPath = folder.Path("check.py");
+    std::ofstream(scriptPath) << script;
+    Str255 labelTitle = {};
+    const VUVOpDataStructure table(&compte);
+    table.GetPropertyName(3, labelTitle);
+    const std::string out = RunCommand("python3 '" + scriptPath + "' '" + folder.Path("export.txt") + "' '" +
+                                       PlatformMacRomanToUTF8(Text(labelTitle)) + "' 2>&1");
+    EXPECT_EQ(out, "6 True Courses|Pain|Lait|Salaire|Loyer juin|Eau gaz fioul\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,12 @@ TEST_F(CompteSaveCopy, WritesACopyThatOpensWithTheSameOperations) {
     ASSERT_TRUE(compte->DoUserSaveCopyAs());
     EXPECT_EQ(ui.proposed.back(), "Courant (copie du " + Today() + ")");
     EXPECT_EQ(listener.codes, (std::vector<int>{20, 21}));
+    // The progress says it copies.
+    std::vector<std::string> progress;
+    for (const auto& r : ui.requests)
+        if (r.kind == PlatformRequestKind::ProgressBegin) progress.push_back(PlatformMacRomanToUTF8(r.message.text));
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "Copie en cours…"), progress.end());
+    EXPECT_EQ(std::find(progress.begin(), progress.end(), "Calcul des totaux des filtres…"), progress.end());
 
     VUV3Compte copy(folder.Spec("Copie"));
     copy.ICompte(false, true, true);

@@ -111,6 +111,39 @@ TEST(TresorCumulPeriod, ExtremesOfAPeriodDoNotDependOnTheScanThatRanLast) {
     EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), max);
 }
 
+// The balances and extremes read before a removal are not what is read after it: the
+// date's last operation removed takes its date away and moves every later balance.
+TEST(TresorCumulPeriod, ARemovalMovesTheKeptBalancesAndExtremes) {
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "deferred" : "running");
+        TresorCumul cumul;
+        cumul.AddMontant(Day(1, 1), 100, false);
+        cumul.AddMontant(Day(10, 1), 400, false);
+        cumul.AddMontant(Day(20, 1), -200, false);
+        const CPPeriod period(Day(5, 1), Day(25, 1));
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(), 500);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), 500);
+        EXPECT_DOUBLE_EQ(cumul.GetBalanceAt(Day(25, 1)), 300);
+        cumul.SetDeferred(deferred);
+        cumul.RemoveMontant(Day(10, 1), 400);
+        EXPECT_EQ(cumul.GetNumItems(), 2u);
+        EXPECT_DOUBLE_EQ(cumul.GetBalanceAt(Day(12, 1)), 100);
+        EXPECT_DOUBLE_EQ(cumul.GetBalanceAt(Day(25, 1)), -100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(), 100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMinValue(), -100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(period), 100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMinValue(period), -100);
+        // The last date goes too: the balance after it is the first date's again.
+        cumul.RemoveMontant(Day(20, 1), -200);
+        cumul.SetDeferred(false);
+        EXPECT_EQ(cumul.GetNumItems(), 1u);
+        double value = 0;
+        ASSERT_TRUE(cumul.GetTresorValue(1, &value));
+        EXPECT_DOUBLE_EQ(value, 100);
+        EXPECT_DOUBLE_EQ(cumul.GetTresorMaxValue(), 100);
+    }
+}
+
 struct BulkChanges : TotauxFixture {
     std::mt19937 rng{20261215};
     std::vector<int32_t> ops;

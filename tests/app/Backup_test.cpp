@@ -1,6 +1,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUV3Compte.h"
+#include "platform/MacRoman.h"
 
 #include <cstdio>
 
@@ -116,6 +117,32 @@ TEST_F(BackupTest, AFailingCopyLeavesBackupOnAndTheDateUnchanged) {
     const std::string dated = Today() + "Association des pare";
     ASSERT_EQ(dated.size(), 31u);
     EXPECT_TRUE(std::filesystem::is_directory(Root() + "/" + dated));
+}
+
+// A closed account whose file cannot be copied (a folder of its name is in the way)
+// is named, the backup says it failed, and the date stays for the next opening.
+TEST_F(BackupTest, AnAccountFileThatCannotBeCopiedFailsTheBackup) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    auto* group = VUVGetUserPreferences();
+    ASSERT_TRUE(app->CreateCompte(dir.Spec("Epargne")));
+    ASSERT_GT(group->AddCompte(dir.Spec("Epargne")), 0);
+    delete dynamic_cast<VUVCompte*>(app->GetNthCompte(1));
+    const std::string folder = Root() + "/" + Today() + "Famille";
+    std::filesystem::create_directories(folder + "/Epargne");
+
+    SwitchOn(*group, kClock);
+    group->AutoBackup();
+    std::vector<std::pair<short, short>> alerts;
+    std::string named;
+    for (const auto& r : ui.requests)
+        if (r.kind == PlatformRequestKind::Alert) {
+            alerts.emplace_back(r.message.listId, r.message.index);
+            if (named.empty()) named = PlatformMacRomanToUTF8(r.message.text);
+        }
+    EXPECT_EQ(alerts, (std::vector<std::pair<short, short>>{{351, 33}, {426, 76}}));
+    EXPECT_NE(named.find("« Epargne »"), std::string::npos) << named;
+    EXPECT_EQ(Prefs(*group).enabled, 1);
+    EXPECT_EQ(uint32_t(Prefs(*group).nextDate), kClock);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUV3Compte.h"
+#include "platform/AppleDouble.h"
+#include "platform/MacRoman.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +49,55 @@ TEST_F(ContainerFixture, FailedSwitchKeepsThePreviousGroup) {
         app->failInit.clear();
         app->CloseUserPreferences(&gUserPrefs);
         recorder.codes.clear();
+    }
+}
+
+// A file that cannot be opened as a group is said in words, never as an error number:
+// a stranger's file, an account, a group whose resources are lost or damaged.
+TEST_F(ContainerFixture, AGroupThatCannotOpenIsToldInWords) {
+    ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+    ASSERT_TRUE(app->CreateCompte(dir.Spec("Courant")));
+    app->CloseAllComptes();
+    app->CloseUserPreferences(&gUserPrefs);
+    const std::string sidecar = dir.Read("._Famille");
+    auto damaged = [&](const char* name, const std::function<void(PlatformAppleDouble&)>& change) {
+        PlatformAppleDouble parsed;
+        int16_t error = 0;
+        ASSERT_TRUE(PlatformAppleDouble::Parse(sidecar, parsed, error));
+        change(parsed);
+        dir.Write(name, dir.Read("Famille"));
+        dir.Write(std::string("._") + name, parsed.Serialize());
+    };
+    damaged("Sans ressources", [](PlatformAppleDouble& d) { d.SetResourceFork(""); });
+    damaged("Carte abimee", [](PlatformAppleDouble& d) {
+        std::string fork(d.ResourceFork());
+        fork[4] = fork[5] = fork[6] = fork[7] = '\x7F'; // the map's offset points past the fork
+        d.SetResourceFork(fork);
+    });
+    dir.Write("Texte", "bonjour");
+    const struct {
+        const char* name;
+        const char* words;
+    } cases[] = {
+        {"Texte", "Ce n’est pas un document de Kambrio"},
+        {"Courant", "Ce document n’est pas un groupe"},
+        {"Sans ressources", "il n’a pas de ressources"},
+        {"Carte abimee", "leur carte est illisible"},
+    };
+    for (bool switching : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (switching ? " over an open group" : ""));
+            if (switching) ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+            ui.requests.clear();
+            EXPECT_FALSE(app->SwitchUserPreferences(dir.Spec(c.name), true));
+            EXPECT_EQ(OpenGroupName(), switching ? "Famille" : "");
+            const auto alerts = ui.Of(PlatformRequestKind::Alert);
+            ASSERT_EQ(alerts.size(), 1u);
+            const std::string text = PlatformMacRomanToUTF8(alerts[0].message.text);
+            EXPECT_NE(text.find(c.words), std::string::npos) << text;
+            EXPECT_EQ(text.find("Erreur"), std::string::npos) << text;
+            if (gUserPrefs) app->CloseUserPreferences(&gUserPrefs);
+        }
     }
 }
 

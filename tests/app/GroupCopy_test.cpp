@@ -34,6 +34,7 @@ constexpr uint32_t kDay = 86400;
 // A container whose copies of closed account files are real.
 struct CopyingContainer : FakeContainer {
     bool CopyCompteFile(const FSSpec& source, const FSSpec& dest) override {
+        if (Text(dest.name) == refused) return false;
         FSSpec folder;
         EXPECT_EQ(PlatformPathToSpec(dest.folder, &folder), 0);
         EXPECT_EQ(PlatformCopyFile(source, folder, dest.name), 0);
@@ -45,6 +46,7 @@ struct CopyingContainer : FakeContainer {
     }
     std::vector<std::string> copied;
     std::vector<std::string> changed;
+    std::string refused; // the copy of the file of that name fails
 };
 
 // The 'USER' codes a group sends.
@@ -318,6 +320,22 @@ TEST_F(GroupCopy, SaveAsOverAnExistingFolderDeletesOnlyItsFiles) {
 
     // A cancelled dialog writes nothing.
     EXPECT_FALSE(group->DoUserSaveAs());
+}
+
+TEST_F(GroupCopy, SaveAsWhoseAccountCopyFailsSaysSoAndIsNotDone) {
+    auto group = MakeGroup();
+    for (const char* name : {"Courant", "Epargne"}) {
+        dir.Write(name, "");
+        ASSERT_GT(group->AddCompte(dir.Spec(name)), 0);
+    }
+    container.refused = "Epargne";
+    ui.saveFileAnswers.push_back(dir.Spec("Copie"));
+    EXPECT_FALSE(group->DoUserSaveAs());
+    const auto alerts = ui.Of(PlatformRequestKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message.index, 33);
+    EXPECT_NE(PlatformMacRomanToUTF8(alerts[0].message.text).find("« Epargne »"), std::string::npos);
+    EXPECT_EQ(container.copied, (std::vector<std::string>{"Courant"}));
 }
 
 } // namespace

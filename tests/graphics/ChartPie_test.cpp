@@ -130,13 +130,16 @@ struct ChartPie : HeadlessFixture {
 
 TEST_F(ChartPie, LabelsShowValueThenName) {
     camembert view({{0, 0}, {400, 300}});
-    FillPie(view, {1250.4f, 0, 600});
+    FillPie(view, {1250.4f, 0, 600, -300});
     const auto& e = view.elements();
     EXPECT_EQ(view.portionLabel(*e[0], 1), "1250 : janvier");
     EXPECT_EQ(view.portionLabel(*e[1], 1), "");
+    // A negative value has its portion and its label, with its sign.
+    EXPECT_EQ(view.portionLabel(*e[3], 1), "-300 : avril");
     e[0]->setPourcentage(1, 12.6f);
     view.setPourcentages(true);
     EXPECT_EQ(view.portionLabel(*e[0], 1), "13 % : janvier");
+    EXPECT_EQ(view.portionLabel(*e[3], 1), "14 % : avril");
 }
 
 TEST_F(ChartPie, ClickPicksThePortionUnderThePointer) {

@@ -234,4 +234,16 @@ TEST_F(ResourceHandlers, ThePreferencesOpenOnTheTablesPaneOrSayTheyCannot) {
     }
 }
 
+// The group's settings window and its panes cannot open yet: their commands are
+// disabled rather than offered and then failing.
+TEST_F(ResourceHandlers, TheSettingsCommandsAreDisabledUntilTheirWindowExists) {
+    for (uint32_t command : {2002u, 3025u, 3028u, 3031u}) {
+        SCOPED_TRACE(command);
+        bool enabled = true, checked = false;
+        ASSERT_TRUE(group->GetCommandState(command, &enabled, &checked));
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(ThrownCode([&] { group->DoCommand(command); }), kNothingThrown);
+    }
+}
+
 } // namespace

@@ -48,7 +48,15 @@ TEST(PresenterInput, KeysBecomeTheProgramsKeys) {
         {"o", kControl, true, U'o', 0x1F, kPlatformCmdKey, false},
         {"W", kControl | kShift, true, U'W', 0x0D, kPlatformCmdKey | kPlatformShiftKey, false},
         {"eacute", 0, true, U'é', 0xFF, 0, false},
-        {"KP_5", 0, true, U'5', 0x17, 0, true},
+        // The pad's digits have codes of their own, 8 and 9 past the gap at 0x5A.
+        {"KP_0", 0, true, U'0', 0x52, 0, true},
+        {"KP_5", 0, true, U'5', 0x57, 0, true},
+        {"KP_7", 0, true, U'7', 0x59, 0, true},
+        {"KP_8", 0, true, U'8', 0x5B, 0, true},
+        {"KP_9", 0, true, U'9', 0x5C, 0, true},
+        {"KP_Decimal", 0, true, U'.', 0x41, 0, true},
+        {"KP_Subtract", 0, true, U'-', 0x4E, 0, true},
+        {"5", 0, true, U'5', 0x17, 0, false},
         {"dead_acute", 0, false, 0, 0, 0, false},
         {"Shift_L", kShift, false, 0, 0, 0, false},
     };

@@ -9,10 +9,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,6 +66,22 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& w
     run.out = ReadAll(outPath);
     run.err = ReadAll(errPath);
     return run;
+}
+
+// Why user nobody cannot start the program (a checkout under a private folder, as
+// /root is), or empty when it can or the tests do not run as root.
+std::string WhyNobodyCannotRun() {
+    if (geteuid() != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(access(kProgram.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return "user nobody could not be tried";
+    if (WEXITSTATUS(status) == 2) return "this system has no user nobody to become";
+    if (WEXITSTATUS(status) == 1) return "user nobody cannot reach " + kProgram + " (a folder above it is private)";
+    return {};
 }
 
 // Whether standard error names the document on a line of its own with that reason.
@@ -178,8 +196,14 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
          },
          "Le fichier « ._Exemple », qui garde le type et les ressources du document, est tronqué.", "", false},
     };
+    const std::string nobodyCannotRun = WhyNobodyCannotRun();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.asNobody && !nobodyCannotRun.empty()) {
+            // The case needs a user whom the file's rights stop.
+            std::cout << "[  SKIPPED ] " << c.what << ": " << nobodyCannotRun << "\n";
+            continue;
+        }
         TempFolder dir, work;
         const std::string path = c.make(dir.path);
         const auto before = Snapshot(dir.path);
@@ -189,6 +213,30 @@ TEST_F(ProgramRuns, DocumentsThatCannotBeOpenedAreNamedWithTheReason) {
         EXPECT_TRUE(Names(run.err, named, c.reason)) << run.err;
         EXPECT_EQ(Snapshot(dir.path), before);
     }
+}
+
+// A copy of a group's folder works on its own accounts: an operation added in the copy
+// leaves every file of the original as it was, and the run says which file it took.
+TEST_F(ProgramRuns, ACopiedGroupFolderChangesOnlyItsOwnAccounts) {
+    TempFolder dir, work;
+    CopyGroup(dir.Path("g"));
+    std::filesystem::copy(dir.Path("g"), dir.Path("copie"), std::filesystem::copy_options::recursive);
+    const auto before = Snapshot(dir.Path("g"));
+    const std::string script = work.path + "/copy.kscript";
+    std::ofstream(script) << "clock 2024-03-05 09:00\nopen \"" << dir.Path("copie/Exemple") << "\"\n"
+                          << "do operation \"Compte courant\" date=2024-03-05 amount=-7.50 label=\"Dans la copie\"\n"
+                          << "do expect-operations \"Compte courant\" count=6\nquit\n";
+    const ProgramRun run = RunProgram({"--script", script}, work.path);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Snapshot(dir.Path("g")), before);
+    EXPECT_NE(run.out.find("Alerte : Le compte « Compte courant » est pris à côté du groupe, dans « " +
+                           dir.Path("copie/Compte courant") + " »"),
+              std::string::npos)
+        << run.out;
+    const ProgramRun copy = RunProgram({dir.Path("copie/Exemple")}, work.path);
+    EXPECT_NE(copy.out.find("Compte courant : 6 opération(s)"), std::string::npos) << copy.out << copy.err;
+    const ProgramRun original = RunProgram({dir.Path("g/Exemple")}, work.path);
+    EXPECT_NE(original.out.find("Compte courant : 5 opération(s)"), std::string::npos) << original.out;
 }
 
 TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
@@ -290,6 +338,15 @@ TEST_F(ProgramRuns, ScriptedOperationRefusesWhatTheFileCannotHold) {
         {"after 2040", "date=2040-03-01 amount=-1 label=\"Futur\"", "bad date '2040-03-01'"},
         {"no such day", "date=2024-02-30 amount=-1 label=\"Trente\"", "bad date '2024-02-30'"},
         {"no amount", "date=2024-03-02 amount=abc label=\"Rien\"", "bad amount 'abc'"},
+        {"amount rounding to 0", "date=2024-03-02 amount=0.001 label=\"Rien\"", "bad amount '0.001'"},
+        {"amount too large", "date=2024-03-02 amount=1e308 label=\"Tout\"", "bad amount '1e308'"},
+        {"amount past the form's largest", "date=2024-03-02 amount=-1000000000000 label=\"Tout\"",
+         "bad amount '-1000000000000'"},
+        {"hexadecimal amount", "date=2024-03-02 amount=0x10 label=\"Seize\"", "bad amount '0x10'"},
+        {"amount with an exponent", "date=2024-03-02 amount=1e3 label=\"Mille\"", "bad amount '1e3'"},
+        {"label with a tab", "date=2024-03-02 amount=-1 label=\"Loyer\tjuin\"", "label 'Loyer\\tjuin' holds a control"},
+        {"label with escape", "date=2024-03-02 amount=-1 label=\"Eau\x1b[2J\"", "label 'Eau\\x1B[2J' holds a control"},
+        {"label with delete", "date=2024-03-02 amount=-1 label=\"Gaz\x7f\"", "label 'Gaz\\x7F' holds a control"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,6 +357,21 @@ TEST_F(ProgramRuns, ScriptedOperationRefusesWhatTheFileCannotHold) {
         const ProgramRun listing = RunProgram({dir.Path("Famille")}, work.path);
         EXPECT_NE(listing.out.find("Courant : 0 opération(s)"), std::string::npos) << listing.out << listing.err;
     }
+}
+
+// A label that holds control characters (written by another program) is listed with
+// them escaped, never sent raw to the terminal.
+TEST_F(ProgramRuns, TheListingEscapesControlCharactersOfLabels) {
+    TempFolder dir, work;
+    ASSERT_EQ(RunScript(dir.path, work.path, "do operation \"Courant\" date=2024-03-02 amount=-1 label=\"AxBxC\"\n").status, 0);
+    std::string file = dir.Read("Courant");
+    const size_t label = kVUV3CompteHeaderSize + offsetof(Operation, libelle);
+    ASSERT_EQ(file.substr(label, 6), std::string("\x05" "AxBxC"));
+    file[label + 2] = '\t';
+    file[label + 4] = '\x1b';
+    dir.Write("Courant", file);
+    const ProgramRun listing = RunProgram({dir.Path("Famille")}, work.path);
+    EXPECT_NE(listing.out.find("  -1.00  A\\tB\\x1BC\n"), std::string::npos) << listing.out << listing.err;
 }
 
 // A question nobody answers (the script gives no answer) is written with the answer it
@@ -362,6 +434,39 @@ TEST_F(ProgramRuns, AnAccountsRegisterIsReachedAndKeptByKeyboard) {
         EXPECT_NE(at, std::string::npos) << windows.substr(0, 600);
         EXPECT_EQ(windows.find("\"title\": \"Opérations de Compte courant\"", at + 1), std::string::npos)
             << "one register window";
+    }
+}
+
+// Quitting, closing the account or switching groups while the new-operation dialog is
+// open over the account's register: the dialog closes first (cancelled), then the
+// command runs; nothing is added and nothing is read after it was freed.
+TEST_F(ProgramRuns, ACommandThatClosesTheAccountClosesItsDialogFirst) {
+    const struct {
+        const char* what;
+        std::string lines;
+        std::string out;
+    } cases[] = {
+        {"quit", "quit\n", "Compte courant : 5 opération(s), solde 1112.75"},
+        {"the account closed", "do close \"Compte courant\"\nexpect no window \"Nouvelle opération\"\n"
+                               "do expect-operations \"Compte courant\" count=5\nquit\n",
+         "Compte courant : 5 opération(s)"},
+        {"the last group reopened", "menu cmd=2900\ndo expect-group \"Exemple\"\nquit\n", "Groupe ouvert : Exemple"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir, work;
+        CopyGroup(dir.Path("g"));
+        const std::string script = work.path + "/dialog.kscript";
+        std::ofstream(script) << "screen 1440x900\nclock 2024-03-01 09:00\nopen \"Exemple\"\n"
+                                 "do detail \"Compte courant\"\nwindow \"Compte courant : Opérations (TVA comprise)\"\n"
+                                 "click 300,70\nkey Return mods=option\nwindow \"Opérations de Compte courant\"\n"
+                                 "key Return mods=cmd\nexpect window \"Nouvelle opération\"\n"
+                                 "window \"Nouvelle opération\"\ntype \"Pain\"\n"
+                              << c.lines;
+        const ProgramRun run = RunProgram({"--script", script, "--files", dir.Path("g"), "--out", work.path}, work.path);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
     }
 }
 

@@ -567,6 +567,10 @@ TEST(RemiseNumber, TheTrailingDigitsGrowAndLengthenOnACarry) {
         {"X1", "X2", true},
         {"9999999", "9999999", false},
         {"R999999", "R999999", false},
+        // Exactly the field's seven characters still fit, also after a carry.
+        {"A999998", "A999999", true},
+        {"999999", "1000000", true},
+        {"R099999", "R100000", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

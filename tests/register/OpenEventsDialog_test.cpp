@@ -9,6 +9,9 @@
 #include "records/OperationAuto.h"
 #include "records/VUVOperationAutoSets.h"
 #include "register/VUVOpenEventsDialog.h"
+#include "core/CPCommandHandler.h"
+#include "tests/register/RegisterTestSupport.h"
+#include "platform/Clock.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/FakeGroupCompte.h"
 
@@ -167,6 +170,39 @@ TEST_F(OpenEventsDialog, DueOperationsAndATransferAreProposedAndAddedOnce) {
     CPArray_T<VUVOpenEvent> waiting;
     compte.BuildOpenEventsArray(false, Day(10, 3), waiting);
     EXPECT_EQ(waiting.GetNumItems(), 1u);
+}
+
+// The register handles what fell due up to today as the account's opening does, and
+// what was undoable before no longer is; asked to check the account's setting, an
+// account that does not generate its operations gets nothing.
+TEST_F(OpenEventsDialog, TheRegisterHandlesTodaysEventsAndForgetsTheUndo) {
+    struct Undoable : CPAction {
+        Undoable() : CPAction(0, 0, 0, 0) {}
+        bool DoAction() override { return true; }
+        bool UndoAction() override { return true; }
+    };
+    FakeContainer container;
+    PlatformSetTestClock(Day(10, 3) + 12 * 3600);
+    OperationAuto a;
+    a.next = Day(5, 3);
+    CPDialogSetPString("Loyer", a.libelle);
+    CPDialogSetPString("650", a.montant);
+    a.debCred = kMontantDebit;
+    compte.GetOpAutomatiques()->AddResource(1, EntryPString("Loyer"), a, nullptr);
+    auto* list = new TestCompteList(compte); // the account deletes it
+    list->ICompteList(nullptr);
+
+    compte.SetGenerateOpAuto(false);
+    list->DoUserHandleTodayEvents(true);
+    EXPECT_EQ(compte.GetNbOfOperations(), 0);
+
+    ASSERT_TRUE(list->GetActionHandler().PostToDoAction(new Undoable));
+    PressReturn();
+    list->DoUserHandleTodayEvents(false);
+    EXPECT_TRUE(input.empty()) << "the events were not proposed";
+    EXPECT_EQ(compte.GetNbOfOperations(), 1);
+    EXPECT_FALSE(list->GetActionHandler().UndoLastAction());
+    PlatformSetTestClock(std::nullopt);
 }
 
 } // namespace

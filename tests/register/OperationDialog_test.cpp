@@ -356,6 +356,59 @@ TEST_F(OperationDialogTest, WhatTheFieldsPropose) {
     }
 }
 
+// By the account's type, a new operation starts reconciled on its own date (cash), or
+// proposes to bring the first total that is not zero back to it, with its status.
+TEST_F(OperationDialogTest, TheAccountsTypeSetsWhatANewOperationProposes) {
+    UseDefaultMode(0);
+    const int32_t pointe = Add(D(2010, 6, 1), 250, "Apport", 0);
+    Operation op;
+    compte.GetOperation(pointe, &op);
+    op.status = kOpPointe;
+    compte.ModifyOperation(pointe, op);
+    const int32_t engage = Add(D(2010, 6, 2), -40, "Frais", 0);
+    struct Case {
+        const char* name;
+        VUVTypeOfCompte type;
+        std::function<void()> before;
+        OpStatus status;
+        double montant;
+        bool valueDate; // the value date must be the operation's date
+    } cases[] = {
+        {"a bank account keeps the defaults", 1, [] {}, kOpEngage, 12, false},
+        {"a cash account: reconciled on its date", 5, [] {}, kOpPointe, 12, true},
+        {"reconciled first", 7, [] {}, kOpPointe, -250, true},
+        {"then committed",
+         7,
+         [&] {
+             compte.GetOperation(pointe, &op);
+             op.status = kOpEngage;
+             op.montant = 0;
+             compte.ModifyOperation(pointe, op);
+         },
+         kOpEngage, 40, false},
+        {"then planned",
+         7,
+         [&] {
+             compte.GetOperation(engage, &op);
+             op.status = kOpPrevu;
+             compte.ModifyOperation(engage, op);
+         },
+         kOpPrevu, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compte.SetType(c.type);
+        c.before();
+        Operation entered;
+        // The label, and for the first two the amount; the others take the proposed one.
+        ASSERT_TRUE(Enter(c.type == 7 ? "Solde\r" : "Achat\t\t\t\t12\r", entered));
+        EXPECT_EQ(entered.status, c.status);
+        EXPECT_DOUBLE_EQ(+entered.montant, c.type == 7 ? c.montant : -c.montant);
+        const uint32_t valueDate = entered.datePointe, date = entered.date; // the record is packed
+        if (c.valueDate) EXPECT_EQ(valueDate, date);
+    }
+}
+
 TEST_F(OperationDialogTest, ACreditOrAPlannedOperationGetsNoChequeNumber) {
     UseDefaultMode(kCheque);
     VUVCompteDefaultValues defaults;

@@ -97,6 +97,10 @@ TEST_F(ScriptFolder, CommandsLeaveTheirVariables) {
          {{"c", "1"}, {"d", "?"}}},
         {"ENDSWITH ignores accents", "GOTO|LABEL=t,TEST=ENDSWITH,VALUE1=caf\x8E,VALUE2=FE/SET|NAME=x,VALUE=1/LABEL|NAME=t/",
          {{"x", "?"}}},
+        {"DOESNTENDWITH jumps only for another ending",
+         "GOTO|LABEL=t,TEST=DOESNTENDWITH,VALUE1=relev\x8E.csv,VALUE2=.CSV/SET|NAME=x,VALUE=1/LABEL|NAME=t/"
+         "GOTO|LABEL=u,TEST=DOESNTENDWITH,VALUE1=relev\x8E.csv,VALUE2=.qif/SET|NAME=y,VALUE=1/LABEL|NAME=u/",
+         {{"x", "1"}, {"y", "?"}}},
         {"SET transformations",
          "SET|NAME=a,VALUE=abcdef,OFFSETL=2,OFFSETR=2/SET|NAME=b,VALUE=abcdef,OFFSETR=2/"
          "SET|NAME=c,VALUE=abcdef,FROM=cd,TO=e/SET|NAME=d,VALUE=\"1 234,50 EUR\",AS=number/"

@@ -72,8 +72,9 @@ bool PlatformGtkKeyEvent(unsigned keyval, unsigned state, PlatformGtkCommandKey 
     const uint32_t ch = gdk_keyval_to_unicode(keyval);
     if (ch == 0) return false;  // modifiers, dead keys, keys without a character
     e.ch = char32_t(ch);
-    e.classicKey = PlatformKeyCodeOfChar(e.ch);
     e.numericPad = keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9;
+    const uint8_t pad = e.numericPad ? PlatformKeypadCodeOfChar(e.ch) : uint8_t(0xFF);
+    e.classicKey = pad != 0xFF ? pad : PlatformKeyCodeOfChar(e.ch);
     return true;
 }
 
