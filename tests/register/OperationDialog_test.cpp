@@ -499,9 +499,10 @@ TEST_F(OperationDialogTest, EveryFieldIsCalledByItsLabel) {
     };
     Operation op;
     Run(dialog, "\x1B", look, op);
-    EXPECT_EQ(fields, (std::vector<std::string>{"N° de pièce", "Libellé", "Date", "Sens", "Montant", "Mode de paiement",
-                                                "N° de chèque", "Statut", "Catégorie", "Mois", "Affectation", "Tiers",
-                                                "Affaire", "Date de valeur", "Relevé"}));
+    // (The piece's field shows only for accounts that number their pieces.)
+    EXPECT_EQ(fields, (std::vector<std::string>{"Libellé", "Date", "Sens", "Montant", "Mode de paiement", "N° de chèque",
+                                                "Statut", "Catégorie", "Mois", "Affectation", "Tiers", "Affaire",
+                                                "Date de valeur", "Relevé"}));
     EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
     const std::vector<std::pair<std::string, std::string>> expected{
         {"item14", "Sens"},    {"item29", "Mode de paiement"}, {"item36", "Statut"}, {"item39", "Catégorie"},

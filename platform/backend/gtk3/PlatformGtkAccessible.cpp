@@ -32,6 +32,7 @@ struct KambrioCanvasClass {
 };
 struct KambrioCanvasAccessible {
     GtkWidgetAccessible parent;
+    gchar* name;  // the window's title, as last told
 };
 struct KambrioCanvasAccessibleClass {
     GtkWidgetAccessibleClass parent_class;
@@ -204,10 +205,27 @@ static AtkObject* kambrio_canvas_accessible_ref_child(AtkObject* object, gint i)
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
-static void kambrio_canvas_accessible_init(KambrioCanvasAccessible*) {}
+// The drawing area holds the keyboard focus for the window's views: when a reader hears
+// of it (the window comes to the front), it hears the window's title, not a bare panel.
+static const gchar* kambrio_canvas_accessible_get_name(AtkObject* object) {
+    auto* a = reinterpret_cast<KambrioCanvasAccessible*>(object);
+    PlatformWindow* window = CanvasWindow(gtk_accessible_get_widget(GTK_ACCESSIBLE(object)));
+    g_free(a->name);
+    a->name = g_strdup(window ? window->Title().c_str() : "");
+    return a->name;
+}
+
+static void kambrio_canvas_accessible_init(KambrioCanvasAccessible* a) { a->name = nullptr; }
+
+static void kambrio_canvas_accessible_finalize(GObject* object) {
+    g_free(reinterpret_cast<KambrioCanvasAccessible*>(object)->name);
+    G_OBJECT_CLASS(kambrio_canvas_accessible_parent_class)->finalize(object);
+}
 
 static void kambrio_canvas_accessible_class_init(KambrioCanvasAccessibleClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = kambrio_canvas_accessible_finalize;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = kambrio_canvas_accessible_get_name;
     atk->get_n_children = kambrio_canvas_accessible_get_n_children;
     atk->ref_child = kambrio_canvas_accessible_ref_child;
 }
