@@ -101,6 +101,17 @@ def text_of(node):
         return ""
 
 
+def program(scenes):
+    app = application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    return app
+
+
+def ended(scenes):
+    status = scenes.close()
+    check(status == 0, "the scenes ended cleanly (status %s)" % status)
+
+
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list", "about", "registre") as scenes:
     app = application(scenes.pid)
     check(app is not None, "the program is on the accessibility bus")
@@ -269,22 +280,8 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     status = scenes.close()
     check(status == 0, "the scenes ended cleanly (status %s)" % status)
 
-
-
-def program(scenes):
-    app = application(scenes.pid)
-    check(app is not None, "the program is on the accessibility bus")
-    return app
-
-
-def ended(scenes):
-    status = scenes.close()
-    check(status == 0, "the scenes ended cleanly (status %s)" % status)
-
-
-# Each in a program of its own: the main window's scene and the account scenes keep
-# records of their own.
-with ds.Desktop(accessibility=True) as desktop:
+    # Each in a program of its own: the main window's scene and the account scenes keep
+    # records of their own.
     # The main window's toolbar: its buttons, its picture segments and its search field,
     # each found by its name.
     with ds.Shown(desktop, "fenetre-apropos") as scenes:
