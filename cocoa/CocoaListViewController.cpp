@@ -510,13 +510,18 @@ void CocoaListViewController::resetAllColumns() {
             c.identifier = std::to_string(item.columnId);
             c.title = DisplayedTitle(item.title, autoTruncate);
             if ((item.style & kCPColumnImageMask) == kCPColumnImageTitle) {
-                // The title names the picture, alone or inside "[...]" after a text.
-                std::string name = c.title;
-                if (const size_t open = name.find('['); open != std::string::npos) {
-                    const size_t close = name.find(']', open);
-                    name = name.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+                // The title names the picture, alone or inside "[...]" after a text; the
+                // picture is drawn, and the text alone is the column's title, which
+                // screen readers read (never the picture's file name).
+                const std::string whole = stringWithPString(item.title);
+                std::string name = whole, text;
+                if (const size_t open = whole.find('['); open != std::string::npos) {
+                    const size_t close = whole.find(']', open);
+                    name = whole.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+                    text = Trim(whole.substr(0, open));
                 }
                 c.headerImage = CocoaImageNamed(name);
+                c.title = text;
             }
             c.width = std::trunc(float(item.width) - s);
             c.minWidth = std::trunc(float(item.minWidth) - s);

@@ -1,6 +1,7 @@
 #include "cocoa/CocoaTableViewController.h"
 
 #include "graphics/CPQuartzGraphicEnv.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPTableView.h"
 
 #include <algorithm>
@@ -46,6 +47,12 @@ PlatformView* CocoaTableViewBackground::HitTest(PlatformFPoint windowPoint) {
 void CocoaTableViewBackground::Draw(PlatformCGContext& context, PlatformFRect dirty) {
     context.SetRGBFillColor({0.83f, 0.83f, 0.83f, 1});
     context.FillRect(dirty);
+}
+
+PlatformAccessibleInfo CocoaTableViewBackground::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.name = CPAccessibleName(kCPAccessibleGrid);
+    return info;
 }
 
 CPPane* CocoaTableViewBackground::whichView(PlatformFPoint p) {

@@ -26,6 +26,8 @@ public:
     void MouseUp(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     bool AcceptsFirstResponder() const override { return true; }
+    // The grid takes the focus for its keys: screen readers call it by its name.
+    PlatformAccessibleInfo AccessibleInfo() const override;
 
     // The sub-pane whose view contains the point (background coordinates, edges
     // included): column header, row header, cells, top-left, in that order.

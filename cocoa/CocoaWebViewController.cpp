@@ -8,6 +8,7 @@
 #include "platform/UserInteraction.h"
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWebView.h"
 #include "ui/CPWindow.h"
 
@@ -121,6 +122,13 @@ std::string CocoaWebView::DumpValue() const {
     if (!_controller) return {};
     PlatformWebEngine& engine = _controller->webView();
     return engine.Title().empty() ? engine.URL() : engine.Title() + " <" + engine.URL() + ">";
+}
+
+PlatformAccessibleInfo CocoaWebView::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    if (_controller) info.name = _controller->webView().Title();
+    if (info.name.empty()) info.name = CPAccessibleName(kCPAccessibleWebPage);
+    return info;
 }
 
 bool CocoaWebView::MenuAction(PlatformMenuItem& item) {

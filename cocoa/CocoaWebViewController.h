@@ -24,6 +24,8 @@ public:
     bool AcceptsFirstResponder() const override { return true; }
     // The page's title and address.
     std::string DumpValue() const override;
+    // Screen readers call the page by its title (the focus comes here for the page's keys).
+    PlatformAccessibleInfo AccessibleInfo() const override;
     // The standard Page setup (8), Print (9) and Edit commands (11 undo, 12 cut, 13 copy, 14 paste,
     // 15 clear, 16 select all) act on the page while it has the focus; the rest go on up.
     bool MenuAction(PlatformMenuItem& item) override;

@@ -279,6 +279,8 @@ PlatformView* CocoaWindowController_::addViewItem(const std::string& identifier,
     auto container = std::make_unique<PlatformView>(PlatformMakeRect(0, 0, width, 40));
     control->SetFrame(PlatformMakeRect(0, 0, width, 40));
     control->SetAutoresizingMask(container->AutoresizingMask());
+    // Screen readers call the control by the item's label.
+    control->SetAccessibleName(name);
     PlatformControl* raw = control.get();
     container->AddSubview(raw);
     auto item = std::make_unique<PlatformToolbarItem>(identifier);

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/event/PlatformEvent.h"
+#include "platform/kit/PlatformControl.h"
 #include "platform/web/PlatformWebEngine.h"
 #include "platform/wm/PlatformWindow.h"
 #include "ui/CPControl.h"
@@ -551,22 +552,27 @@ void VUVMainWindow::MakeToolbar(CPWindow& window) {
                             bool visible) {
         window.AddToolbarButton(id, Text(label), Text(help), Text(image), command, visible);
     };
+    // Each segment shows a picture: screen readers say what it does.
     const auto segments = [&](short id, const char* label, short mode, const char* image1, uint32_t command1,
-                              const char* image2, uint32_t command2) {
+                              const char* name1, const char* image2, uint32_t command2, const char* name2) {
         window.AddToolbarSegmentedControl(id, Text(label), Text(label), 2, mode, 65, true);
         window.AddImageToSegmentedControl(id, Text(image1), command1);
         window.AddImageToSegmentedControl(id, Text(image2), command2);
+        if (PlatformSegmentedControl* control = window.GetToolbarSegmentedControl(id)) {
+            control->SetSegmentAccessibleName(0, name1);
+            control->SetSegmentAccessibleName(1, name2);
+        }
     };
     button(1, "Accueil", "Accueil", "home.tiff", kVUVGoHomeCommand, true);
-    segments(kToolbarNavigation, "Précédent/Suivant", 2, "tb_nav_previous.png", kVUVGoBackwardCommand,
-             "tb_nav_next.png", kVUVGoForwardCommand);
+    segments(kToolbarNavigation, "Précédent/Suivant", 2, "tb_nav_previous.png", kVUVGoBackwardCommand, "Précédent",
+             "tb_nav_next.png", kVUVGoForwardCommand, "Suivant");
     button(5, "Nouvelle fenêtre", "Ouvrir une nouvelle fenêtre principale", "app.tiff", kVUVNewMainWindowCommand,
            false);
     window.AddToolbarSpace(true);
     segments(kToolbarLeftView, "Volet latéral", 0, "tb_frame_left.png", kVUVShowLeftViewCommand,
-             "tb_frame_noleft.png", kVUVHideLeftViewCommand);
-    segments(kToolbarSplit, "Affichage", 0, "tb_frame_one.png", kVUVHideSubViewCommand, "tb_frame_two.png",
-             kVUVShowSubViewCommand);
+             "Afficher le volet latéral", "tb_frame_noleft.png", kVUVHideLeftViewCommand, "Masquer le volet latéral");
+    segments(kToolbarSplit, "Affichage", 0, "tb_frame_one.png", kVUVHideSubViewCommand, "Un seul affichage",
+             "tb_frame_two.png", kVUVShowSubViewCommand, "Deux affichages");
     window.AddToolbarSpace(true);
     button(21, "Imprimer", "Imprimer le contenu de la fenêtre courante", "print.tiff", 9, false);
     button(22, "Aperçu", "Aperçu avant impression", "print_preview.tiff", 930, false);

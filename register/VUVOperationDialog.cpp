@@ -18,6 +18,7 @@
 #include "records/VUVCompteReferenceSets.h"
 #include "register/VUVOperationProposals.h"
 #include "ui/CPDialogs.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPValueRules.h"
 
 #include <cmath>
@@ -131,6 +132,12 @@ VUVCompteOperationDialog::VUVCompteOperationDialog(VUVCompte* compte, Point* pos
     mDate.SetDateMaxi(CPGetDate(31, 12, 2039));
     mDatePointe.SetDateMini(CPGetDate(1, 1, 1905));
     mDatePointe.SetDateMaxi(CPGetDate(31, 12, 2039));
+    // The fields with no label beside them tell screen readers what they hold; the
+    // others are called by their labels.
+    const std::pair<short, short> unlabelled[] = {
+        {kSideText, kCPAccessibleEntrySide}, {kModeText, kCPAccessibleEntryMode}, {kPredefinies, kCPAccessibleEntryPredefined}};
+    for (const auto& [item, name] : unlabelled)
+        PlatformSetControlAccessibleName(PlatformGetDialogItemAsControl(GetDialog(), item), CPAccessibleName(name));
     if (VUVUserPreferences* group = VUVGetUserPreferences()) {
         mDecimals = group->GetDecimals();
         mThousands = group->GetThousands();

@@ -17,7 +17,9 @@ enum : short {
     kCPAccessibleListDisplay = 12, kCPAccessibleMessageBar = 13, kCPAccessibleListStatus = 14,
     kCPAccessibleList = 15, kCPAccessibleRegisterLines = 16, kCPAccessibleDetailLines = 17,
     kCPAccessibleListHeader = 18, kCPAccessibleViewerHeader = 19, kCPAccessibleWebStatus = 20,
-    kCPAccessibleTableCorner = 21, kCPAccessibleViewToolbar = 22,
+    kCPAccessibleTableCorner = 21, kCPAccessibleViewToolbar = 22, kCPAccessibleEntrySide = 23,
+    kCPAccessibleEntryMode = 24, kCPAccessibleEntryPredefined = 25, kCPAccessibleWebPage = 26,
+    kCPAccessibleGrid = 27,
 };
 
 // A length-prefixed Mac Roman text in UTF-8.

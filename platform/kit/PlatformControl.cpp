@@ -511,6 +511,10 @@ void PlatformSegmentedControl::SetTag(int segment, int32_t tag) {
     if (Valid(segment)) fSegments[size_t(segment)].tag = tag;
 }
 
+void PlatformSegmentedControl::SetSegmentAccessibleName(int segment, std::string name) {
+    if (Valid(segment)) fSegments[size_t(segment)].accessibleName = std::move(name);
+}
+
 int32_t PlatformSegmentedControl::TagOf(int segment) const {
     return Valid(segment) ? fSegments[size_t(segment)].tag : 0;
 }
@@ -667,7 +671,7 @@ PlatformAccessibleInfo PlatformSegmentedControl::AccessibleItem(int segment) con
     const auto& s = fSegments[size_t(segment)];
     info.role = fMode == PlatformSegmentTracking::Momentary ? PlatformAccessibleRole::PushButton
                                                              : PlatformAccessibleRole::RadioButton;
-    info.name = s.label;
+    info.name = s.label.empty() ? s.accessibleName : s.label;
     info.enabled = s.enabled && PlatformControl::IsEnabled();
     info.checkable = fMode != PlatformSegmentTracking::Momentary;
     info.checked = info.checkable && IsSelected(segment);
@@ -1057,8 +1061,9 @@ PlatformAccessibleInfo PlatformControl::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
     info.enabled = fEnabled;
     info.value = StringValue();
-    // A control with no text of its own (a field, a picture) is named by its tool tip.
-    info.name = fToolTip;
+    // A control with no text of its own (a field, a picture) is named by its tool tip,
+    // unless it was given a name.
+    info.name = fAccessibleName.empty() ? fToolTip : fAccessibleName;
     return info;
 }
 

@@ -34,6 +34,9 @@ public:
     int32_t Tag() const { return fTag; }
     void SetToolTip(std::string text);
     const std::string& ToolTip() const { return fToolTip; }
+    // The name screen readers say for a control with no text of its own (a field, a
+    // picture): this one when set, else the tool tip.
+    void SetAccessibleName(std::string name) { fAccessibleName = std::move(name); }
 
     // The value as a string and a number; plain controls keep both here.
     virtual void SetStringValue(std::string value);
@@ -72,6 +75,7 @@ private:
     bool fEnabled = true;
     int32_t fTag = 0;
     std::string fToolTip;
+    std::string fAccessibleName;
     std::string fStringValue;
     std::string fKeyEquivalent;
     uint16_t fKeyModifiers = 0;
@@ -237,6 +241,8 @@ public:
     PlatformImage Image(int segment) const;
     void SetTag(int segment, int32_t tag);
     int32_t TagOf(int segment) const;
+    // What screen readers call a segment that shows a picture rather than a label.
+    void SetSegmentAccessibleName(int segment, std::string name);
     void SetEnabled(int segment, bool enabled);
     bool IsEnabled(int segment) const;
     // 0: an equal share of what the fixed widths leave.
@@ -279,6 +285,7 @@ private:
 
     struct Segment {
         std::string label;
+        std::string accessibleName;
         PlatformImage image;
         int32_t tag = 0;
         bool enabled = true;

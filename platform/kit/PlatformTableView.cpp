@@ -934,10 +934,8 @@ PlatformAccessibleInfo PlatformTableView::AccessibleItem(int row) const {
     PlatformAccessibleInfo info;
     info.role = PlatformAccessibleRole::TableRow;
     if (row < 0 || row >= fRows) return info;
-    auto* self = const_cast<PlatformTableView*>(this);
-    for (int c = 0; fDelegate && c < int(fColumns.size()); ++c) {
-        std::string text;
-        PlatformGuardCallback("AccessibleCellText", [&] { text = fDelegate->AccessibleCellText(*self, c, row); });
+    for (int c = 0; c < int(fColumns.size()); ++c) {
+        const std::string text = AccessibleCellText(row, c);
         if (text.empty()) continue;
         if (!info.name.empty()) info.name += ' ';
         info.name += text;
@@ -945,6 +943,18 @@ PlatformAccessibleInfo PlatformTableView::AccessibleItem(int row) const {
     info.selected = IsRowSelected(row);
     info.actions = {"select"};
     return info;
+}
+
+std::string PlatformTableView::AccessibleColumnTitle(int column) const {
+    return column >= 0 && column < int(fColumns.size()) ? fColumns[size_t(column)].title : std::string();
+}
+
+std::string PlatformTableView::AccessibleCellText(int row, int column) const {
+    std::string text;
+    if (!fDelegate || row < 0 || row >= fRows || column < 0 || column >= int(fColumns.size())) return text;
+    auto* self = const_cast<PlatformTableView*>(this);
+    PlatformGuardCallback("AccessibleCellText", [&] { text = fDelegate->AccessibleCellText(*self, column, row); });
+    return text;
 }
 
 bool PlatformTableView::AccessibleItemAction(int row, const std::string& action) {

@@ -260,6 +260,11 @@ public:
     int AccessibleItemCount() const override;
     PlatformAccessibleInfo AccessibleItem(int index) const override;
     bool AccessibleItemAction(int index, const std::string& action) override;
+    // A row read cell by cell: the columns' titles, and each cell's text as the
+    // delegate gives it (empty out of range).
+    int AccessibleColumnCount() const { return int(fColumns.size()); }
+    std::string AccessibleColumnTitle(int column) const;
+    std::string AccessibleCellText(int row, int column) const;
 
     // Column x positions (for the header).
     float ColumnLeft(int column) const;

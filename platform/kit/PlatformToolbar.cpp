@@ -139,6 +139,35 @@ void PlatformToolbar::Reload(const std::vector<std::string>& identifiers) {
         if (item->view) AddSubview(item->view);
         fItems.push_back(std::move(item));
     }
+    IndexButtons();
+}
+
+void PlatformToolbar::IndexButtons() {
+    fButtons.clear();
+    for (size_t i = 0; i < fItems.size(); ++i)
+        if (!fItems[i]->view && !fItems[i]->IsFlexibleSpace()) fButtons.push_back(i);
+}
+
+PlatformAccessibleInfo PlatformToolbar::AccessibleInfo() const {
+    PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
+    info.name = "Barre d'outils";
+    return info;
+}
+
+PlatformAccessibleInfo PlatformToolbar::AccessibleItem(int index) const {
+    PlatformAccessibleInfo info;
+    if (index < 0 || size_t(index) >= fButtons.size()) return info;
+    const PlatformToolbarItem& item = *fItems[fButtons[size_t(index)]];
+    info.role = PlatformAccessibleRole::PushButton;
+    info.name = item.label.empty() ? item.toolTip : item.label;
+    info.enabled = item.enabled;
+    if (item.enabled) info.actions = {"press", "click"};
+    return info;
+}
+
+bool PlatformToolbar::AccessibleItemAction(int index, const std::string& action) {
+    if ((action != "press" && action != "click") || index < 0 || size_t(index) >= fButtons.size()) return false;
+    return PerformItem(*fItems[fButtons[size_t(index)]]);
 }
 
 bool PlatformToolbar::InsertItemWithIdentifier(const std::string& identifier, int index) {
@@ -174,6 +203,7 @@ bool PlatformToolbar::MoveItem(int from, int to) {
     auto item = std::move(fItems[size_t(from)]);
     fItems.erase(fItems.begin() + from);
     fItems.insert(fItems.begin() + to, std::move(item));
+    IndexButtons();
     Layout();
     Save();
     return true;

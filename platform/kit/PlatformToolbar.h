@@ -112,6 +112,14 @@ public:
     // While customising, the strip takes the clicks meant for its controls.
     PlatformView* HitTest(PlatformFPoint windowPoint) override;
 
+    // Screen readers see the strip as a named group whose items are its buttons, in
+    // order, each named by its label (else its tool tip) and pressed like a click; an
+    // item that carries a control is that control, a view of the strip.
+    PlatformAccessibleInfo AccessibleInfo() const override;
+    int AccessibleItemCount() const override { return int(fButtons.size()); }
+    PlatformAccessibleInfo AccessibleItem(int index) const override;
+    bool AccessibleItemAction(int index, const std::string& action) override;
+
 private:
     void Reload(const std::vector<std::string>& identifiers);
     void Save();
@@ -119,6 +127,7 @@ private:
     float Height() const;
     int ItemAtPoint(PlatformFPoint windowPoint) const;
     std::vector<std::string> Identifiers() const;
+    void IndexButtons();
 
     friend class PlatformToolbarPaletteView;
     void ScheduleEndCustomization();
@@ -134,6 +143,7 @@ private:
     PlatformWindow* fWindowOwner = nullptr;
     std::vector<std::unique_ptr<PlatformToolbarItem>> fItems;
     std::vector<PlatformFRect> fSlots;  // item rectangles in the strip
+    std::vector<size_t> fButtons;       // the button items' places in fItems
     int fPressed = -1;
     bool fPressedInside = false;
     bool fLayingOut = false;

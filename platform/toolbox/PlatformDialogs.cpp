@@ -236,6 +236,7 @@ struct PlatformControlRecord {
     std::unique_ptr<PlatformClassicMenu, void (*)(MenuHandle)> menu{nullptr, PlatformDisposeMenu};
     PlatformUserPaneProcs pane;
     bool hasFocus = false;
+    std::string accessibleName;  // UTF-8, given by the program; empty: the item's label
 };
 
 struct PlatformDialogItem {
@@ -281,6 +282,48 @@ PlatformDialogItem* ItemOf(PlatformDialogRef d, int16_t item) {
 }
 
 bool IsHiddenRect(const PlatformRect& r) { return r.left >= 8192; }
+
+bool IsStaticItem(const PlatformDialogItem& it) { return (it.type & 127) == kPlatformStatText; }
+bool IsEditItem(const PlatformDialogItem& it) { return (it.type & 127) == kPlatformEditText; }
+
+std::string ItemName(const PlatformDialogRecord* d, int16_t number);
+
+// What labels an item for screen readers: the static text before it in the item list,
+// hidden items and empty texts passed over, as long as nothing that takes input lies
+// between them ("Montant :", then the amount's field). A pop-up or picture right after
+// a field completes it and is called as the field is. The label's closing colon goes.
+std::string LabelOf(const PlatformDialogRecord* d, int16_t number) {
+    const bool field = IsEditItem(d->items[size_t(number - 1)]);
+    for (int16_t i = int16_t(number - 1); i >= 1; --i) {
+        const PlatformDialogItem& it = d->items[size_t(i - 1)];
+        if (!it.view || it.view->IsHidden()) continue;
+        if (IsStaticItem(it)) {
+            const auto* text = dynamic_cast<const PlatformStaticText*>(it.view.get());
+            std::string label = text ? text->StringValue() : std::string();
+            // Spaces, no-break spaces (UTF-8) and colons at the end go.
+            for (bool trimmed = true; trimmed && !label.empty();) {
+                trimmed = label.back() == ':' || label.back() == ' ';
+                if (trimmed) label.pop_back();
+                else if (label.size() >= 2 && label.compare(label.size() - 2, 2, "\xC2\xA0") == 0) {
+                    label.resize(label.size() - 2);
+                    trimmed = true;
+                }
+            }
+            if (label.empty()) continue;
+            return label;
+        }
+        if (IsEditItem(it) && !field) return ItemName(d, i);
+        return {};
+    }
+    return {};
+}
+
+// The name the program gave the item, else its label.
+std::string ItemName(const PlatformDialogRecord* d, int16_t number) {
+    const PlatformDialogItem& it = d->items[size_t(number - 1)];
+    if (it.control && !it.control->accessibleName.empty()) return it.control->accessibleName;
+    return LabelOf(d, number);
+}
 
 // The content view of a dialog: the window's background.
 class DialogContentView : public PlatformView {
@@ -358,6 +401,40 @@ public:
         info.focusable = AcceptsFirstResponder();
         const PlatformDialogItem& it = Item();
         if (it.control && it.control->pane.describe) it.control->pane.describe(it.control.get(), info);
+        // A pane that is more than a picture is called by its label.
+        if (info.name.empty() && (info.focusable || (info.role != PlatformAccessibleRole::Group &&
+                                                     info.role != PlatformAccessibleRole::Decoration)))
+            info.name = ItemName(fDialog, fItem);
+        return info;
+    }
+
+private:
+    PlatformDialogRecord* fDialog;
+    int16_t fItem;
+};
+
+// An edit item, called by its label.
+class DialogTextField : public PlatformTextField {
+public:
+    DialogTextField(PlatformDialogRecord* d, int16_t item, PlatformFRect frame) : PlatformTextField(frame), fDialog(d), fItem(item) {}
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformTextField::AccessibleInfo();
+        if (info.name.empty() && fItem <= int16_t(fDialog->items.size())) info.name = ItemName(fDialog, fItem);
+        return info;
+    }
+
+private:
+    PlatformDialogRecord* fDialog;
+    int16_t fItem;
+};
+
+// A pop-up control, called by its label.
+class DialogPopUpButton : public PlatformPopUpButton {
+public:
+    DialogPopUpButton(PlatformDialogRecord* d, int16_t item, PlatformFRect frame) : PlatformPopUpButton(frame), fDialog(d), fItem(item) {}
+    PlatformAccessibleInfo AccessibleInfo() const override {
+        PlatformAccessibleInfo info = PlatformPopUpButton::AccessibleInfo();
+        if (info.name.empty() && fItem <= int16_t(fDialog->items.size())) info.name = ItemName(fDialog, fItem);
         return info;
     }
 
@@ -522,7 +599,7 @@ std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t i
     }
     case kPlatformPopupButtonProc:
     case kPlatformPopupMenuProc: {
-        auto p = std::make_unique<PlatformPopUpButton>(frame);
+        auto p = std::make_unique<DialogPopUpButton>(d, item, frame);
         p->SetAction([d, item, c](PlatformControl& v) {
             c->value = int16_t(static_cast<PlatformPopUpButton&>(v).IndexOfSelectedItem() + 1);
             ReportHit(d, item);
@@ -551,7 +628,7 @@ std::unique_ptr<PlatformView> MakeControlView(PlatformDialogRecord* d, int16_t i
         return s;
     }
     case kPlatformEditTextProc: {
-        auto f = std::make_unique<PlatformTextField>(frame);
+        auto f = std::make_unique<DialogTextField>(d, item, frame);
         c->features = kPlatformControlSupportsFocus;
         return f;
     }
@@ -617,7 +694,7 @@ PlatformDialogItem MakeItem(PlatformDialogRecord* d, int16_t number, const Platf
         it.text = t.data;
         control->title.clear();
         control->features = kPlatformControlSupportsFocus;
-        auto f = std::make_unique<PlatformTextField>(frame);
+        auto f = std::make_unique<DialogTextField>(d, number, frame);
         f->SetStringValue(ToUTF8(t.data));
         it.view = std::move(f);
     } else if (kind & kPlatformStatText) {
@@ -1398,6 +1475,10 @@ PlatformMenu* PlatformGetControlMenu(PlatformControlRef c) {
     auto* p = c ? dynamic_cast<PlatformPopUpButton*>(c->view) : nullptr;
     return p ? &p->Menu() : nullptr;
 }
+void PlatformSetControlAccessibleName(PlatformControlRef c, std::string name) {
+    if (c) c->accessibleName = std::move(name);
+}
+
 void PlatformSetControlUserPane(PlatformControlRef c, PlatformUserPaneProcs procs) {
     if (!c) return;
     c->pane = std::move(procs);

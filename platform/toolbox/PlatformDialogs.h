@@ -307,6 +307,9 @@ struct PlatformUserPaneProcs {
     std::function<void(PlatformControlRef, PlatformAccessibleInfo&)> describe;
 };
 void PlatformSetControlUserPane(PlatformControlRef c, PlatformUserPaneProcs procs);
+// What screen readers call an item (UTF-8) that has no label of its own; an item is
+// otherwise called by the static text before it in the item list.
+void PlatformSetControlAccessibleName(PlatformControlRef c, std::string name);
 
 // The text-editing record of the dialog's focused edit item; operations on a dialog
 // without one do nothing and answer false.

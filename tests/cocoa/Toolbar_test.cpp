@@ -101,6 +101,55 @@ TEST_F(ToolbarTest, ItemsRunAndValidateThroughTheOwner) {
     owner.SetWindow(nullptr);
 }
 
+// A screen reader finds each item by its name: the buttons the strip draws as items of
+// a named group, pressed as a click is; the controls named by their items' labels, and
+// picture segments by the names they were given.
+TEST_F(ToolbarTest, ScreenReadersFindEveryItemByItsName) {
+    Owner owner(supervisor);
+    auto window = std::make_unique<CPWindow>(&owner, kCPDocumentWindow, CPString("Comptes"), 0, nullptr);
+    window->EnableToolbar(nullptr);
+    window->AddToolbarButton(10, CPString("Nouvelle"), CPString(""), CPString("vtb_add.tiff"), 10, true);
+    window->AddToolbarButton(11, CPString(""), CPString("Pointer l'op\x8Eration"), CPString("vtb_mark.tiff"), 11, true);
+    window->AddToolbarSpace(true);
+    window->AddToolbarButton(12, CPString("Supprimer"), CPString(""), CPString("vtb_del.tiff"), 12, true);
+    window->AddToolbarSearch(21, CPString("Recherche"), CPString(""), 0, true);
+    window->AddToolbarSegmentedControl(22, CPString("Vue"), CPString(""), 2, 1, 80, true);
+    window->AddImageToSegmentedControl(22, CPString("vtb_graph_histo.tiff"), 50);
+    window->AddImageToSegmentedControl(22, CPString("vtb_graph_lines.tiff"), 51);
+    window->GetToolbarSegmentedControl(22)->SetSegmentAccessibleName(0, "Histogramme");
+    window->AddToolbarButton(31, CPString("Relev\x8E"), CPString(""), CPString("vtb_stmt.tiff"), 31, true);
+    window->SetToolbar();
+    window->GetCocoaWindow()->OrderFront();
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    EXPECT_EQ(toolbar.AccessibleInfo().name, "Barre d'outils");
+
+    // The buttons, in order; the space and the controls are not among them.
+    std::vector<std::string> names;
+    for (int i = 0; i < toolbar.AccessibleItemCount(); ++i) {
+        const PlatformAccessibleInfo item = toolbar.AccessibleItem(i);
+        EXPECT_EQ(item.role, PlatformAccessibleRole::PushButton);
+        names.push_back(item.name + (item.enabled ? "" : "(off)"));
+    }
+    // A button without a label is called by its help.
+    EXPECT_EQ(names, (std::vector<std::string>{"Nouvelle", "Pointer l'opération", "Supprimer(off)", "Relevé(off)"}));
+    EXPECT_TRUE(toolbar.AccessibleItemAction(1, "press"));
+    EXPECT_FALSE(toolbar.AccessibleItemAction(2, "press"));  // disabled
+    EXPECT_FALSE(toolbar.AccessibleItemAction(0, "select"));
+    EXPECT_FALSE(toolbar.AccessibleItemAction(9, "press"));
+    EXPECT_EQ(owner.done, (std::vector<uint32_t>{11}));
+    EXPECT_EQ(toolbar.AccessibleItem(9).name, "");
+
+    PlatformSearchField* search = window->GetCocoaController()->searchControl();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->AccessibleInfo().name, "Recherche");
+    PlatformSegmentedControl* segments = window->GetToolbarSegmentedControl(22);
+    EXPECT_EQ(segments->AccessibleInfo().name, "Vue");
+    EXPECT_EQ(segments->AccessibleItem(0).name, "Histogramme");
+    EXPECT_EQ(segments->AccessibleItem(1).name, "");  // no name given
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
+
 TEST_F(ToolbarTest, SavedConfigurationComesBackAfterARestart) {
     {
         Owner owner(supervisor);

@@ -3,7 +3,9 @@
 accessibility bus: it finds the about window by its name and reads it, dismisses it from
 the keyboard, reads the rows of a list, and follows the focus as Tab moves it; in a
 register's window it finds the panes the program draws itself by their names and reads
-their figures."""
+their figures. In the main window it finds every toolbar button and control by its
+French name; in the operation entry every field by its label; and it reads a register's
+row cell by cell, each cell with its column's title."""
 
 import os
 import sys
@@ -97,6 +99,17 @@ def text_of(node):
         return node.queryText().getText(0, -1)
     except Exception:
         return ""
+
+
+def program(scenes):
+    app = application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    return app
+
+
+def ended(scenes):
+    status = scenes.close()
+    check(status == 0, "the scenes ended cleanly (status %s)" % status)
 
 
 with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list", "about", "registre") as scenes:
@@ -222,6 +235,8 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(focused, "object:state-changed:focused")
     print("focus heard:", heard)
+    check(not any(role == "panel" and not name for role, name, _ in heard + [(r, n, "") for r, n in menu_heard]),
+          "no focus is heard as a bare panel")
     after = [h for h in heard]
     check(("entry", "", "500") in after, "Tab from the first field reaches the amount field")
     check(("check box", "Pointé", "") in after, "the next Tab reaches the check box")
@@ -264,6 +279,90 @@ with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "keys", "list"
 
     status = scenes.close()
     check(status == 0, "the scenes ended cleanly (status %s)" % status)
+
+    # Each in a program of its own: the main window's scene and the account scenes keep
+    # records of their own.
+    # The main window's toolbar: its buttons, its picture segments and its search field,
+    # each found by its name.
+    with ds.Shown(desktop, "fenetre-apropos") as scenes:
+        app = program(scenes)
+        bar = find(app, "panel", "Barre d'outils") if app is not None else None
+        check(bar is not None, "the toolbar is found by its name")
+        if bar is not None:
+            buttons = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
+            button_names = [b.name for b in buttons if b.getRoleName() == "push button"]
+            for name in ("Accueil", "Couper", "Copier", "Coller", "Factures", "Liste", "Web", "Trésorerie",
+                         "Synchronisation", "Calculette", "Aide"):
+                check(name in button_names, "the toolbar button %s is found by its name %r" % (name, button_names))
+            inside = [(n.getRoleName(), n.name) for n in descendants(bar)]
+            check(all(name for role, name in inside if role != "panel"),
+                  "nothing in the toolbar goes unnamed " + repr(inside))
+            for name in ("Précédent", "Suivant", "Afficher le volet latéral", "Masquer le volet latéral",
+                         "Un seul affichage", "Deux affichages"):
+                check(any(n == name for r, n in inside), "the segment %s is found by its name" % name)
+            check(("entry", "Recherche") in inside, "the search field is found by its name")
+            home = [b for b in buttons if b.name == "Accueil"]
+            check(home and home[0].queryAction().nActions > 0, "a toolbar button offers its press")
+        ended(scenes)
+
+    # A register's row, cell by cell, each cell with its column's title.
+    with ds.Shown(desktop, "registre") as scenes:
+        app = program(scenes)
+        tables = [n for n in descendants(app) if n.getRoleName() == "table" and
+                  n.name.startswith("Opérations du compte ")] if app is not None else []
+        check(len(tables) == 1, "the register's list is found by its name")
+        if tables:
+            grid = tables[0].queryTable()
+            check(grid.nRows > 0 and grid.nColumns > 2,
+                  "the list has rows and columns (%d, %d)" % (grid.nRows, grid.nColumns))
+            titles = [grid.getColumnDescription(c) for c in range(grid.nColumns)]
+            check("Date" in titles and "Libellé" in titles, "the columns say their titles " + repr(titles))
+            check(not any(".tiff" in t or "[" in t for t in titles),
+                  "no column reads a picture's file name " + repr(titles))
+            # The first row that has a date (the first ones may head a year).
+            at = 0
+            for r in range(grid.nRows):
+                cell = grid.getAccessibleAt(r, titles.index("Date")) if "Date" in titles else None
+                if cell is not None and cell.name:
+                    at = r
+                    break
+            row = tables[0].getChildAtIndex(at)
+            cells = [row.getChildAtIndex(i) for i in range(row.childCount)]
+            read = []
+            for c, cell in enumerate(cells):
+                headers = cell.queryTableCell().columnHeaderCells
+                read.append((headers[0].name if headers else None, cell.name))
+                check(cell.getRoleName() == "table cell", "a row's cell is a table cell")
+                check(grid.getAccessibleAt(at, c) == cell, "the table answers with the row's cell")
+            print("row read:", read)
+            check([title for title, _ in read] == titles, "each cell says its column's title")
+            check(" ".join(text for _, text in read if text) == row.name, "the cells read the row " + repr(row.name))
+            dates = [text for title, text in read if title == "Date"]
+            check(len(dates) == 1 and len(dates[0]) >= 5 and dates[0][2] == "/",
+                  "the date cell reads a date " + repr(dates))
+        ended(scenes)
+
+    # The operation entry, opened from its button: every field found by its label.
+    with ds.Shown(desktop, "operation") as scenes:
+        app = program(scenes)
+        saisir = find(app, "push button", "Saisir") if app is not None else None
+        check(saisir is not None, "the entry's button is found")
+        if saisir is not None:
+            press(saisir)
+            for name in ("Libellé", "Date", "Sens", "Montant", "Mode de paiement", "N° de chèque", "Statut",
+                         "Catégorie", "Mois", "Affectation", "Tiers", "Affaire", "Relevé"):
+                check(find(app, "entry", name) is not None, "the entry's field %s is found by its name" % name)
+            for name in ("Sens", "Statut", "Catégorie", "Opération prédéfinie"):
+                check(find(app, "combo box", name) is not None, "the entry's pop-up %s is found by its name" % name)
+            check(find(app, "push button", "Annuler") is not None, "the entry's Annuler is found by its name")
+            # Escape cancels the entry, from the keyboard.
+            desktop.focus(ds.window_titled(desktop, scenes.pid, "Nouvelle opération"))
+            desktop.xdotool("key", "Escape")
+            deadline = time.time() + 15
+            while time.time() < deadline and "Nouvelle opération" in frames(app):
+                time.sleep(0.2)
+            check("Nouvelle opération" not in frames(app), "Escape closed the entry")
+        ended(scenes)
 
 if failures:
     sys.exit(1)

@@ -78,3 +78,46 @@ TEST_F(MainWindowAccessibility, TheOutlinesAreNamedByTheirTitlesAndReadTheirEntr
         if (!displays->AccessibleItem(row).name.empty()) ++read;
     EXPECT_GT(read, 0);
 }
+
+// The toolbar reads as a named group: every button by its label, every control by its
+// item's label, and each picture segment by what it does.
+TEST_F(MainWindowAccessibility, EveryToolbarItemHasItsFrenchName) {
+    window = new VUVMainWindow(*app, *app);
+    window->SetContext();
+    PlatformView* toolbar = window->GetWindow()->GetCocoaWindow()->ToolbarView();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->AccessibleInfo().name, "Barre d'outils");
+    std::vector<std::string> buttons;
+    for (int i = 0; i < toolbar->AccessibleItemCount(); ++i) {
+        EXPECT_EQ(toolbar->AccessibleItem(i).role, PlatformAccessibleRole::PushButton);
+        buttons.push_back(toolbar->AccessibleItem(i).name);
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Accueil", "Couper", "Copier", "Coller", "Factures", "Liste", "Web",
+                                                 "Trésorerie", "Synchronisation", "Calculette", "Aide"}));
+    std::vector<std::string> controls;
+    std::vector<PlatformView*> views(toolbar->Subviews().begin(), toolbar->Subviews().end());
+    for (size_t i = 0; i < views.size(); ++i) {
+        for (PlatformView* sub : views[i]->Subviews()) views.push_back(sub);
+        const PlatformAccessibleInfo info = views[i]->AccessibleInfo();
+        if (info.role == PlatformAccessibleRole::Group && info.name.empty()) continue;  // an item's frame
+        controls.push_back(info.name);
+        for (int s = 0; s < views[i]->AccessibleItemCount(); ++s) controls.push_back(views[i]->AccessibleItem(s).name);
+    }
+    EXPECT_EQ(controls, (std::vector<std::string>{"Précédent/Suivant", "Précédent", "Suivant", "Volet latéral",
+                                                  "Afficher le volet latéral", "Masquer le volet latéral", "Affichage",
+                                                  "Un seul affichage", "Deux affichages", "Recherche"}));
+}
+
+// Tab stops only where a reader can say what it reached: whatever takes the focus in
+// the main window, the page it shows included, has a name.
+TEST_F(MainWindowAccessibility, NothingThatTakesTheFocusGoesUnnamed) {
+    window = new VUVMainWindow(*app, *app);
+    window->SetContext();
+    int focusable = 0;
+    for (const auto& [className, info] : Tree()) {
+        if (!info.focusable) continue;
+        ++focusable;
+        EXPECT_FALSE(info.name.empty()) << className;
+    }
+    EXPECT_GT(focusable, 0);
+}

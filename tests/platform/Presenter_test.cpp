@@ -1,6 +1,7 @@
 // What the desktop presenter relies on, checked without a display: keys and modifiers
 // as GDK hands them over, the damaged part of a window, the window life a presenter
 // hears of, backing images at a device scale, and the views' own descriptions.
+#include "platform/backend/gtk3/PlatformGtkAccessible.h"
 #include "platform/backend/gtk3/PlatformGtkInput.h"
 #include "platform/event/PlatformKeys.h"
 #include "platform/kit/PlatformControl.h"
@@ -11,6 +12,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "tests/support/HeadlessFixture.h"
 
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,7 +218,8 @@ TEST(Presenter, BackingAtScaleTwoIsSharp) {
 
 class Rows : public PlatformTableDelegate, public PlatformTableDataSource {
 public:
-    int NumberOfRows(PlatformTableView&) override { return 3; }
+    int count = 3;
+    int NumberOfRows(PlatformTableView&) override { return count; }
     std::string AccessibleCellText(PlatformTableView&, int column, int row) override {
         const char* labels[] = {"Loyer", "Courses", "Salaire"};
         return column == 0 ? std::string(labels[row]) : std::to_string((row + 1) * 10) + ",00";
@@ -275,6 +278,79 @@ TEST(Presenter, ViewsDescribeThemselves) {
 }
 
 // The application at the end of the chain: takes the file menu's commands.
+// A screen reader reads a table's row cell by cell, each cell with its column's title;
+// the table answers by row and column, and cells of rows gone become defunct.
+TEST(Presenter, TablesReadCellByCellWithTheirColumnTitles) {
+    PlatformWindowServer::Shared().Reset();
+    PlatformHeadlessBackend backend;
+    Rows rows;
+    PlatformTableView table;
+    for (const char* title : {"Libellé", "Montant"}) {
+        PlatformTableColumn c;
+        c.identifier = c.title = title;
+        table.AddTableColumn(c);
+    }
+    table.SetDataSource(&rows);
+    table.SetDelegate(&rows);
+    table.ReloadData();
+    table.SelectRowIndexes(PlatformIndexSet::Range(1, 1), false);
+    PlatformButton ok(PlatformMakeRect(0, 0, 80, 24), "OK");
+    {
+        PlatformGtkAccessibility registry;
+        EXPECT_FALSE(ATK_IS_TABLE(registry.ForView(&ok, nullptr)));
+        AtkObject* object = registry.ForView(&table, nullptr);
+        ASSERT_TRUE(ATK_IS_TABLE(object));
+        AtkTable* t = ATK_TABLE(object);
+        EXPECT_EQ(atk_table_get_n_rows(t), 3);
+        EXPECT_EQ(atk_table_get_n_columns(t), 2);
+        EXPECT_STREQ(atk_table_get_column_description(t, 1), "Montant");
+        EXPECT_EQ(atk_table_get_column_description(t, 2), nullptr);
+        EXPECT_TRUE(atk_table_is_row_selected(t, 1));
+        EXPECT_FALSE(atk_table_is_row_selected(t, 0));
+
+        // The row holds its cells, which say their texts and their columns' titles.
+        AtkObject* row = atk_object_ref_accessible_child(object, 1);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(atk_object_get_role(row), ATK_ROLE_TABLE_ROW);
+        EXPECT_STREQ(atk_object_get_name(row), "Courses 20,00");
+        ASSERT_EQ(atk_object_get_n_accessible_children(row), 2);
+        std::vector<std::pair<std::string, std::string>> read;
+        for (int c = 0; c < 2; ++c) {
+            AtkObject* cell = atk_object_ref_accessible_child(row, c);
+            ASSERT_TRUE(ATK_IS_TABLE_CELL(cell));
+            EXPECT_EQ(atk_object_get_role(cell), ATK_ROLE_TABLE_CELL);
+            EXPECT_EQ(atk_object_get_parent(cell), row);
+            gint r = -1, column = -1;
+            EXPECT_TRUE(atk_table_cell_get_position(ATK_TABLE_CELL(cell), &r, &column));
+            EXPECT_EQ(std::make_pair(r, column), std::make_pair(1, c));
+            GPtrArray* headers = atk_table_cell_get_column_header_cells(ATK_TABLE_CELL(cell));
+            ASSERT_EQ(headers->len, 1u);
+            read.push_back({atk_object_get_name(ATK_OBJECT(g_ptr_array_index(headers, 0))), atk_object_get_name(cell)});
+            g_ptr_array_unref(headers);
+            AtkObject* at = atk_table_ref_at(t, 1, c);
+            EXPECT_EQ(at, cell);
+            g_object_unref(at);
+            g_object_unref(cell);
+        }
+        EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"Libellé", "Courses"}, {"Montant", "20,00"}}));
+        EXPECT_EQ(atk_table_ref_at(t, 3, 0), nullptr);
+        EXPECT_EQ(atk_table_ref_at(t, 0, 2), nullptr);
+
+        // The last row's cell goes with its row.
+        AtkObject* last = atk_table_ref_at(t, 2, 0);
+        ASSERT_NE(last, nullptr);
+        rows.count = 2;
+        table.ReloadData();
+        registry.Sync();
+        AtkStateSet* states = atk_object_ref_state_set(last);
+        EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT));
+        g_object_unref(states);
+        g_object_unref(last);
+        g_object_unref(row);
+    }
+    PlatformWindowServer::Shared().Reset();
+}
+
 class Application : public PlatformResponder {
 public:
     std::optional<bool> Validate(PlatformMenuItem& item) override { return item.Tag() != 12; }

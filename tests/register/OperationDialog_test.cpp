@@ -532,3 +532,34 @@ TEST_F(OperationDialogTest, DialogPicture) {
 }
 
 }  // namespace
+
+// A screen reader calls each field by the label beside it (its colon dropped), the
+// pop-up after a field as the field, and the fields without a label by what they hold;
+// nothing that takes the focus goes unnamed.
+TEST_F(OperationDialogTest, EveryFieldIsCalledByItsLabel) {
+    Point place{-1, -1};
+    VUVCompteOperationDialog dialog(&compte, &place);
+    std::vector<std::string> fields, unnamed;
+    std::vector<std::pair<std::string, std::string>> combos;
+    const auto look = [&] {
+        for (PlatformView* view : dialog.GetWindow()->ContentView()->Subviews()) {
+            if (view->IsHidden()) continue;
+            const PlatformAccessibleInfo info = view->AccessibleInfo();
+            if (info.role == PlatformAccessibleRole::TextField) fields.push_back(info.name);
+            if (info.role == PlatformAccessibleRole::ComboBox) combos.push_back({view->Identifier(), info.name});
+            if (info.focusable && info.name.empty()) unnamed.push_back(view->Identifier());
+        }
+    };
+    Operation op;
+    Run(dialog, "\x1B", look, op);
+    // (The piece's field shows only for accounts that number their pieces.)
+    EXPECT_EQ(fields, (std::vector<std::string>{"Libellé", "Date", "Sens", "Montant", "Mode de paiement", "N° de chèque",
+                                                "Statut", "Catégorie", "Mois", "Affectation", "Tiers", "Affaire",
+                                                "Date de valeur", "Relevé"}));
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"item14", "Sens"},    {"item29", "Mode de paiement"}, {"item36", "Statut"}, {"item39", "Catégorie"},
+        {"item42", "Mois"},    {"item45", "Affectation"},      {"item48", "Tiers"},  {"item51", "Affaire"},
+        {"item58", "Opération prédéfinie"}};
+    EXPECT_EQ(combos, expected);
+}

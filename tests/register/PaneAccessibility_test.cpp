@@ -73,8 +73,10 @@ void ExpectPanes(const std::vector<Found>& tree, const std::vector<Expected>& pa
 // Every pane drawn by the program, and every list, has a name a reader can say.
 void ExpectAllNamed(const std::vector<Found>& tree) {
     for (const Found& f : tree) {
-        if (f.className != "CocoaCustomView" && f.info.role != PlatformAccessibleRole::Table) continue;
-        EXPECT_FALSE(f.info.name.empty()) << "an unnamed pane or list";
+        // Panes, lists, and whatever Tab can reach.
+        if (f.className != "CocoaCustomView" && f.info.role != PlatformAccessibleRole::Table && !f.info.focusable)
+            continue;
+        EXPECT_FALSE(f.info.name.empty()) << "an unnamed pane or list: " << f.className;
     }
 }
 
@@ -179,6 +181,10 @@ TEST_F(PaneAccessibility, TheListsAndTheirTitlesAreNamedAfterWhatTheyShowAndFoll
     const PlatformAccessibleInfo titles = Named(tree, "Titres des colonnes de « Opérations du compte Courant »");
     EXPECT_EQ(titles.role, kGroup);
     EXPECT_NE(titles.value.find("Date"), std::string::npos) << titles.value;
+    // Columns titled by a picture read their words, never the picture's file name.
+    EXPECT_EQ(titles.value.find(".tiff"), std::string::npos) << titles.value;
+    EXPECT_EQ(titles.value.find('['), std::string::npos) << titles.value;
+    EXPECT_NE(titles.value.find("Note"), std::string::npos) << titles.value;
 
     compte->Rename("Livret");
     const std::vector<Found> renamed = Tree(RegisterWindow());

@@ -1,5 +1,7 @@
 #include "platform/backend/gtk3/PlatformGtkAccessible.h"
 
+#include "platform/kit/PlatformTableView.h"
+
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
@@ -30,19 +32,36 @@ struct KambrioCanvasClass {
 };
 struct KambrioCanvasAccessible {
     GtkWidgetAccessible parent;
+    gchar* name;  // the window's title, as last told
 };
 struct KambrioCanvasAccessibleClass {
     GtkWidgetAccessibleClass parent_class;
 };
-// One view, or one item of a view (item >= 0).
+// One view, or one item of a view (item >= 0), or one cell of a table's row (column
+// >= 0; item is the row, or kTitleRow for the column's title).
 struct KambrioViewAccessible {
     AtkObject parent;
     PlatformView* view;
     int item;
+    int column;
     Told* told;
 };
 struct KambrioViewAccessibleClass {
     AtkObjectClass parent_class;
+};
+// A table: its rows are its children, and it answers cell by cell.
+struct KambrioTableAccessible {
+    KambrioViewAccessible parent;
+};
+struct KambrioTableAccessibleClass {
+    KambrioViewAccessibleClass parent_class;
+};
+// A cell of a table's row, or a column's title.
+struct KambrioCellAccessible {
+    KambrioViewAccessible parent;
+};
+struct KambrioCellAccessibleClass {
+    KambrioViewAccessibleClass parent_class;
 };
 
 G_DEFINE_TYPE(KambrioCanvasAccessible, kambrio_canvas_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
@@ -55,8 +74,16 @@ G_DEFINE_TYPE_WITH_CODE(KambrioViewAccessible, kambrio_view_accessible, ATK_TYPE
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, kambrio_view_component_init)
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, kambrio_view_action_init)
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, kambrio_view_text_init))
+static void kambrio_table_table_init(AtkTableIface* iface);
+static void kambrio_cell_table_cell_init(AtkTableCellIface* iface);
+G_DEFINE_TYPE_WITH_CODE(KambrioTableAccessible, kambrio_table_accessible, kambrio_view_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, kambrio_table_table_init))
+G_DEFINE_TYPE_WITH_CODE(KambrioCellAccessible, kambrio_cell_accessible, kambrio_view_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE_CELL, kambrio_cell_table_cell_init))
 
 namespace {
+
+constexpr int kTitleRow = -2;
 
 KambrioViewAccessible* AsView(gpointer p) {
     return G_TYPE_CHECK_INSTANCE_TYPE(p, kambrio_view_accessible_get_type()) ? reinterpret_cast<KambrioViewAccessible*>(p)
@@ -84,8 +111,25 @@ std::vector<PlatformView*> ShownSubviews(PlatformView* v) {
     return shown;
 }
 
+// The table whose rows a view's items are, or null.
+const PlatformTableView* TableOf(const PlatformView* view) { return dynamic_cast<const PlatformTableView*>(view); }
+
 PlatformAccessibleInfo InfoOf(const KambrioViewAccessible* a) {
     if (!a->view) return {};
+    if (a->column >= 0) {
+        // A cell says its text with its row's states; a column's title, its title.
+        const PlatformTableView* table = TableOf(a->view);
+        if (!table) return {};
+        PlatformAccessibleInfo info;
+        if (a->item == kTitleRow) {
+            info.name = table->AccessibleColumnTitle(a->column);
+            return info;
+        }
+        info = a->view->AccessibleItem(a->item);
+        info.name = table->AccessibleCellText(a->item, a->column);
+        info.actions.clear();
+        return info;
+    }
     return a->item >= 0 ? a->view->AccessibleItem(a->item) : a->view->AccessibleInfo();
 }
 
@@ -126,6 +170,7 @@ std::pair<PlatformView*, int> PopUpHighlight() {
 }
 
 bool IsFocused(const KambrioViewAccessible* a) {
+    if (a->column >= 0) return false;  // a cell: its table has the focus
     if (a->view && a->item >= 0) return PopUpHighlight() == std::make_pair(a->view, a->item);
     if (!a->view) return false;
     PlatformWindow* w = a->view->Window();
@@ -160,10 +205,27 @@ static AtkObject* kambrio_canvas_accessible_ref_child(AtkObject* object, gint i)
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
-static void kambrio_canvas_accessible_init(KambrioCanvasAccessible*) {}
+// The drawing area holds the keyboard focus for the window's views: when a reader hears
+// of it (the window comes to the front), it hears the window's title, not a bare panel.
+static const gchar* kambrio_canvas_accessible_get_name(AtkObject* object) {
+    auto* a = reinterpret_cast<KambrioCanvasAccessible*>(object);
+    PlatformWindow* window = CanvasWindow(gtk_accessible_get_widget(GTK_ACCESSIBLE(object)));
+    g_free(a->name);
+    a->name = g_strdup(window ? window->Title().c_str() : "");
+    return a->name;
+}
+
+static void kambrio_canvas_accessible_init(KambrioCanvasAccessible* a) { a->name = nullptr; }
+
+static void kambrio_canvas_accessible_finalize(GObject* object) {
+    g_free(reinterpret_cast<KambrioCanvasAccessible*>(object)->name);
+    G_OBJECT_CLASS(kambrio_canvas_accessible_parent_class)->finalize(object);
+}
 
 static void kambrio_canvas_accessible_class_init(KambrioCanvasAccessibleClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = kambrio_canvas_accessible_finalize;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = kambrio_canvas_accessible_get_name;
     atk->get_n_children = kambrio_canvas_accessible_get_n_children;
     atk->ref_child = kambrio_canvas_accessible_ref_child;
 }
@@ -173,6 +235,7 @@ static void kambrio_canvas_accessible_class_init(KambrioCanvasAccessibleClass* k
 static void kambrio_view_accessible_init(KambrioViewAccessible* a) {
     a->view = nullptr;
     a->item = -1;
+    a->column = -1;
     a->told = new Told;
 }
 
@@ -190,19 +253,30 @@ static const gchar* kambrio_view_get_name(AtkObject* object) {
 
 static AtkRole kambrio_view_get_role(AtkObject* object) {
     KambrioViewAccessible* a = AsView(object);
+    if (a && a->column >= 0) return a->item == kTitleRow ? ATK_ROLE_COLUMN_HEADER : ATK_ROLE_TABLE_CELL;
     return a ? RoleOf(InfoOf(a).role) : ATK_ROLE_PANEL;
 }
 
 static gint kambrio_view_get_n_children(AtkObject* object) {
     KambrioViewAccessible* a = AsView(object);
-    if (!a || !a->view || a->item >= 0) return 0;
+    if (!a || !a->view || a->column >= 0) return 0;
+    // A table's row holds its cells.
+    if (a->item >= 0) {
+        const PlatformTableView* table = TableOf(a->view);
+        return table && a->item < table->AccessibleItemCount() ? table->AccessibleColumnCount() : 0;
+    }
     return a->view->AccessibleItemCount() + gint(ShownSubviews(a->view).size());
 }
 
 static AtkObject* kambrio_view_ref_child(AtkObject* object, gint i) {
     KambrioViewAccessible* a = AsView(object);
     PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
-    if (!a || !a->view || a->item >= 0 || i < 0 || !registry) return nullptr;
+    if (!a || !a->view || a->column >= 0 || i < 0 || !registry) return nullptr;
+    if (a->item >= 0) {
+        const PlatformTableView* table = TableOf(a->view);
+        if (!table || i >= table->AccessibleColumnCount()) return nullptr;
+        return ATK_OBJECT(g_object_ref(registry->ForCell(a->view, a->item, i, object)));
+    }
     const int items = a->view->AccessibleItemCount();
     AtkObject* child = nullptr;
     if (i < items) {
@@ -217,6 +291,7 @@ static AtkObject* kambrio_view_ref_child(AtkObject* object, gint i) {
 static gint kambrio_view_get_index_in_parent(AtkObject* object) {
     KambrioViewAccessible* a = AsView(object);
     if (!a || !a->view) return -1;
+    if (a->column >= 0) return a->item == kTitleRow ? -1 : a->column;
     if (a->item >= 0) return a->item;
     if (PlatformView* super = a->view->Superview()) {
         const auto subs = ShownSubviews(super);
@@ -246,7 +321,7 @@ static AtkStateSet* kambrio_view_ref_state_set(AtkObject* object) {
     if (IsFocused(a)) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
     if (info.checkable) atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
     if (info.checked) atk_state_set_add_state(set, ATK_STATE_CHECKED);
-    if (a->item >= 0) atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+    if (a->item >= 0 && a->column < 0) atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
     if (info.selected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
     if (info.editable) atk_state_set_add_state(set, ATK_STATE_EDITABLE);
     if (info.role == PlatformAccessibleRole::TextField || info.role == PlatformAccessibleRole::PasswordField)
@@ -272,7 +347,18 @@ static void kambrio_view_get_extents(AtkComponent* component, gint* x, gint* y, 
     *x = *y = *width = *height = 0;
     KambrioViewAccessible* a = AsView(component);
     if (!a || !a->view || !a->view->Window()) return;
-    const PlatformFRect r = a->view->FrameInWindow();
+    PlatformFRect r = a->view->FrameInWindow();
+    // A row or a cell of a table: its own rectangle, within what the table shows.
+    if (const PlatformTableView* table = TableOf(a->view); table && a->item >= 0) {
+        if (const PlatformView* clip = table->Superview()) r = clip->FrameInWindow();
+        const PlatformFRect local = a->column >= 0 ? table->FrameOfCell(a->column, a->item) : table->RectOfRow(a->item);
+        const PlatformFPoint origin = table->ConvertToWindow(local.origin);
+        const PlatformFRect inWindow{origin, local.size};
+        const float left = std::max(inWindow.origin.x, r.origin.x), top = std::max(inWindow.origin.y, r.origin.y);
+        const float right = std::min(inWindow.origin.x + inWindow.size.width, r.origin.x + r.size.width);
+        const float bottom = std::min(inWindow.origin.y + inWindow.size.height, r.origin.y + r.size.height);
+        r = PlatformFRect{{left, top}, {std::max(0.f, right - left), std::max(0.f, bottom - top)}};
+    }
     *x = gint(r.origin.x);
     *y = gint(r.origin.y);
     *width = gint(r.size.width);
@@ -286,7 +372,7 @@ static void kambrio_view_get_extents(AtkComponent* component, gint* x, gint* y, 
 static gboolean kambrio_view_grab_focus(AtkComponent* component) {
     KambrioViewAccessible* a = AsView(component);
     PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
-    if (!a || !a->view || a->item >= 0 || !registry) return FALSE;
+    if (!a || !a->view || a->item >= 0 || a->column >= 0 || !registry) return FALSE;
     g_object_ref(a);
     registry->Ask([a] {
         if (a->view && a->view->Window()) a->view->Window()->MakeFirstResponder(a->view);
@@ -364,6 +450,162 @@ static void kambrio_view_text_init(AtkTextIface* iface) {
     iface->get_caret_offset = kambrio_view_get_caret_offset;
 }
 
+// A table, cell by cell
+
+namespace {
+
+const PlatformTableView* TableOf(AtkTable* table) {
+    KambrioViewAccessible* a = AsView(table);
+    return a && a->item < 0 ? TableOf(a->view) : nullptr;
+}
+
+bool IsCell(const PlatformTableView* table, gint row, gint column) {
+    return table && row >= 0 && row < table->AccessibleItemCount() && column >= 0 &&
+           column < table->AccessibleColumnCount();
+}
+
+}  // namespace
+
+static AtkObject* kambrio_table_ref_at(AtkTable* object, gint row, gint column) {
+    const PlatformTableView* table = TableOf(object);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!IsCell(table, row, column) || !registry) return nullptr;
+    auto* view = const_cast<PlatformTableView*>(table);
+    AtkObject* rowObject = registry->ForItem(view, row, ATK_OBJECT(object));
+    return ATK_OBJECT(g_object_ref(registry->ForCell(view, row, column, rowObject)));
+}
+
+static gint kambrio_table_get_n_rows(AtkTable* object) {
+    const PlatformTableView* table = TableOf(object);
+    return table ? table->AccessibleItemCount() : 0;
+}
+
+static gint kambrio_table_get_n_columns(AtkTable* object) {
+    const PlatformTableView* table = TableOf(object);
+    return table ? table->AccessibleColumnCount() : 0;
+}
+
+// Cells are numbered row by row.
+static gint kambrio_table_get_index_at(AtkTable* object, gint row, gint column) {
+    const PlatformTableView* table = TableOf(object);
+    return IsCell(table, row, column) ? row * table->AccessibleColumnCount() + column : -1;
+}
+
+static gint kambrio_table_get_row_at_index(AtkTable* object, gint index) {
+    const PlatformTableView* table = TableOf(object);
+    const gint columns = table ? table->AccessibleColumnCount() : 0;
+    return columns > 0 && index >= 0 && index < columns * table->AccessibleItemCount() ? index / columns : -1;
+}
+
+static gint kambrio_table_get_column_at_index(AtkTable* object, gint index) {
+    const PlatformTableView* table = TableOf(object);
+    const gint columns = table ? table->AccessibleColumnCount() : 0;
+    return columns > 0 && index >= 0 && index < columns * table->AccessibleItemCount() ? index % columns : -1;
+}
+
+static const gchar* kambrio_table_get_column_description(AtkTable* object, gint column) {
+    const PlatformTableView* table = TableOf(object);
+    if (!table || column < 0 || column >= table->AccessibleColumnCount()) return nullptr;
+    // Interned: titles are few, and the string must outlive the call.
+    return g_intern_string(table->AccessibleColumnTitle(column).c_str());
+}
+
+static AtkObject* kambrio_table_get_column_header(AtkTable* object, gint column) {
+    const PlatformTableView* table = TableOf(object);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!table || !registry || column < 0 || column >= table->AccessibleColumnCount()) return nullptr;
+    // Not a new reference.
+    return registry->ForCell(const_cast<PlatformTableView*>(table), kTitleRow, column, ATK_OBJECT(object));
+}
+
+static gboolean kambrio_table_is_row_selected(AtkTable* object, gint row) {
+    const PlatformTableView* table = TableOf(object);
+    return table && row >= 0 && row < table->AccessibleItemCount() && table->IsRowSelected(row);
+}
+
+static gboolean kambrio_table_is_selected(AtkTable* object, gint row, gint column) {
+    const PlatformTableView* table = TableOf(object);
+    return IsCell(table, row, column) && table->IsRowSelected(row);
+}
+
+static gint kambrio_table_get_selected_rows(AtkTable* object, gint** selected) {
+    const PlatformTableView* table = TableOf(object);
+    const std::vector<int> rows = table ? table->SelectedRowIndexes().ToVector() : std::vector<int>();
+    if (selected) {
+        *selected = rows.empty() ? nullptr : g_new(gint, rows.size());
+        if (!rows.empty()) std::copy(rows.begin(), rows.end(), *selected);
+    }
+    return gint(rows.size());
+}
+
+static void kambrio_table_table_init(AtkTableIface* iface) {
+    iface->ref_at = kambrio_table_ref_at;
+    iface->get_n_rows = kambrio_table_get_n_rows;
+    iface->get_n_columns = kambrio_table_get_n_columns;
+    iface->get_index_at = kambrio_table_get_index_at;
+    iface->get_row_at_index = kambrio_table_get_row_at_index;
+    iface->get_column_at_index = kambrio_table_get_column_at_index;
+    iface->get_column_description = kambrio_table_get_column_description;
+    iface->get_column_header = kambrio_table_get_column_header;
+    iface->is_row_selected = kambrio_table_is_row_selected;
+    iface->is_selected = kambrio_table_is_selected;
+    iface->get_selected_rows = kambrio_table_get_selected_rows;
+}
+
+static void kambrio_table_accessible_init(KambrioTableAccessible*) {}
+static void kambrio_table_accessible_class_init(KambrioTableAccessibleClass*) {}
+
+static gint kambrio_cell_get_span(AtkTableCell*) { return 1; }
+
+static gboolean kambrio_cell_get_position(AtkTableCell* cell, gint* row, gint* column) {
+    KambrioViewAccessible* a = AsView(cell);
+    if (!a || !a->view || a->item < 0) return FALSE;
+    *row = a->item;
+    *column = a->column;
+    return TRUE;
+}
+
+static gboolean kambrio_cell_get_row_column_span(AtkTableCell* cell, gint* row, gint* column, gint* rowSpan,
+                                                 gint* columnSpan) {
+    *rowSpan = *columnSpan = 1;
+    return kambrio_cell_get_position(cell, row, column);
+}
+
+static AtkObject* kambrio_cell_get_table(AtkTableCell* cell) {
+    KambrioViewAccessible* a = AsView(cell);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    if (!a || !a->view || !registry) return nullptr;
+    // A new reference; the table's object is made with its window's.
+    return ATK_OBJECT(g_object_ref(registry->ForView(a->view, nullptr)));
+}
+
+static GPtrArray* kambrio_cell_get_column_header_cells(AtkTableCell* cell) {
+    KambrioViewAccessible* a = AsView(cell);
+    PlatformGtkAccessibility* registry = PlatformGtkAccessibility::Current();
+    GPtrArray* headers = g_ptr_array_new_with_free_func(g_object_unref);
+    if (!a || !a->view || a->item < 0 || !registry) return headers;
+    AtkObject* table = registry->ForView(a->view, nullptr);
+    g_ptr_array_add(headers, g_object_ref(registry->ForCell(a->view, kTitleRow, a->column, table)));
+    return headers;
+}
+
+static GPtrArray* kambrio_cell_get_row_header_cells(AtkTableCell*) {
+    return g_ptr_array_new_with_free_func(g_object_unref);
+}
+
+static void kambrio_cell_table_cell_init(AtkTableCellIface* iface) {
+    iface->get_column_span = kambrio_cell_get_span;
+    iface->get_row_span = kambrio_cell_get_span;
+    iface->get_position = kambrio_cell_get_position;
+    iface->get_row_column_span = kambrio_cell_get_row_column_span;
+    iface->get_table = kambrio_cell_get_table;
+    iface->get_column_header_cells = kambrio_cell_get_column_header_cells;
+    iface->get_row_header_cells = kambrio_cell_get_row_header_cells;
+}
+
+static void kambrio_cell_accessible_init(KambrioCellAccessible*) {}
+static void kambrio_cell_accessible_class_init(KambrioCellAccessibleClass*) {}
+
 // The registry
 
 PlatformGtkAccessibility::PlatformGtkAccessibility() { sCurrent = this; }
@@ -371,6 +613,7 @@ PlatformGtkAccessibility::PlatformGtkAccessibility() { sCurrent = this; }
 PlatformGtkAccessibility::~PlatformGtkAccessibility() {
     for (auto& [view, object] : std::map<PlatformView*, AtkObject*>(fViews)) Forget(object);
     for (auto& [key, object] : std::map<std::pair<PlatformView*, int>, AtkObject*>(fItems)) Forget(object);
+    for (auto& [key, object] : std::map<std::tuple<PlatformView*, int, int>, AtkObject*>(fCells)) Forget(object);
     if (fFocused) g_object_unref(fFocused);
     // Asked actions are dropped with the references they hold.
     fPending.clear();
@@ -389,7 +632,9 @@ GtkWidget* PlatformGtkAccessibility::NewCanvas(PlatformWindow& window) {
 void PlatformGtkAccessibility::Forget(AtkObject* object) {
     KambrioViewAccessible* a = AsView(object);
     if (!a) return;
-    if (a->item >= 0)
+    if (a->column >= 0)
+        fCells.erase({a->view, a->item, a->column});
+    else if (a->item >= 0)
         fItems.erase({a->view, a->item});
     else
         fViews.erase(a->view);
@@ -410,6 +655,8 @@ void PlatformGtkAccessibility::WindowGone(PlatformWindow& window, GtkWidget* can
         if (view->Window() == &window) gone.push_back(object);
     for (auto& [key, object] : fItems)
         if (key.first->Window() == &window) gone.push_back(object);
+    for (auto& [key, object] : fCells)
+        if (std::get<0>(key)->Window() == &window) gone.push_back(object);
     for (AtkObject* object : gone) Forget(object);
 }
 
@@ -424,15 +671,18 @@ void PlatformGtkAccessibility::ViewWillGo(PlatformView& going) {
         if (inside(view)) gone.push_back(object);
     for (auto& [key, object] : fItems)
         if (inside(key.first)) gone.push_back(object);
+    for (auto& [key, object] : fCells)
+        if (inside(std::get<0>(key))) gone.push_back(object);
     for (AtkObject* object : gone) Forget(object);
 }
 
 namespace {
 
-AtkObject* NewObject(PlatformView* view, int item, AtkObject* parent) {
-    auto* a = reinterpret_cast<KambrioViewAccessible*>(g_object_new(kambrio_view_accessible_get_type(), nullptr));
+AtkObject* NewObject(GType type, PlatformView* view, int item, int column, AtkObject* parent) {
+    auto* a = reinterpret_cast<KambrioViewAccessible*>(g_object_new(type, nullptr));
     a->view = view;
     a->item = item;
+    a->column = column;
     AtkObject* object = ATK_OBJECT(a);
     atk_object_initialize(object, nullptr);
     if (parent) atk_object_set_parent(object, parent);
@@ -446,13 +696,21 @@ AtkObject* NewObject(PlatformView* view, int item, AtkObject* parent) {
 AtkObject* PlatformGtkAccessibility::ForView(PlatformView* view, AtkObject* parent) {
     if (!view) return nullptr;
     AtkObject*& object = fViews[view];
-    if (!object) object = NewObject(view, -1, parent);
+    if (!object)
+        object = NewObject(TableOf(view) ? kambrio_table_accessible_get_type() : kambrio_view_accessible_get_type(), view,
+                           -1, -1, parent);
     return object;
 }
 
 AtkObject* PlatformGtkAccessibility::ForItem(PlatformView* view, int item, AtkObject* parent) {
     AtkObject*& object = fItems[{view, item}];
-    if (!object) object = NewObject(view, item, parent);
+    if (!object) object = NewObject(kambrio_view_accessible_get_type(), view, item, -1, parent);
+    return object;
+}
+
+AtkObject* PlatformGtkAccessibility::ForCell(PlatformView* view, int row, int column, AtkObject* parent) {
+    AtkObject*& object = fCells[{view, row, column}];
+    if (!object) object = NewObject(kambrio_cell_accessible_get_type(), view, row, column, parent);
     return object;
 }
 
@@ -469,6 +727,13 @@ void PlatformGtkAccessibility::Sync() {
     std::vector<AtkObject*> gone;
     for (auto& [key, object] : fItems)
         if (key.second >= key.first->AccessibleItemCount()) gone.push_back(object);
+    // So do cells past the end of their table, in rows or in columns.
+    for (auto& [key, object] : fCells) {
+        const auto& [view, row, column] = key;
+        const PlatformTableView* table = TableOf(view);
+        if (!table || row >= table->AccessibleItemCount() || column >= table->AccessibleColumnCount())
+            gone.push_back(object);
+    }
     for (AtkObject* object : gone) Forget(object);
 
     auto tell = [](AtkObject* object) {
@@ -492,6 +757,7 @@ void PlatformGtkAccessibility::Sync() {
     };
     for (auto& [view, object] : fViews) tell(object);
     for (auto& [key, object] : fItems) tell(object);
+    for (auto& [key, object] : fCells) tell(object);
 
     // The focus: the highlighted item of an open menu, else the key window's first responder.
     PlatformWindow* key = PlatformWindowServer::Shared().KeyWindow();

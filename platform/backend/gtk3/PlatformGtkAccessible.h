@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     // From the accessible objects.
     AtkObject* ForView(PlatformView* view, AtkObject* parent);
     AtkObject* ForItem(PlatformView* view, int item, AtkObject* parent);
+    // A cell of a table's row (a negative row: the column's title).
+    AtkObject* ForCell(PlatformView* view, int row, int column, AtkObject* parent);
     void Ask(std::function<void()> action) { fPending.push_back(std::move(action)); }
     // An asked action ends the presenter's wait for input.
     bool HasPending() const { return !fPending.empty(); }
@@ -45,6 +48,7 @@ private:
     std::map<PlatformWindow*, GtkWidget*> fCanvases;
     std::map<PlatformView*, AtkObject*> fViews;
     std::map<std::pair<PlatformView*, int>, AtkObject*> fItems;
+    std::map<std::tuple<PlatformView*, int, int>, AtkObject*> fCells;
     std::vector<std::function<void()>> fPending;
     AtkObject* fFocused = nullptr;
 };
