@@ -270,8 +270,8 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
             event.kind = kOpenEventOperation;
             event.date = autoOp.next;
             CPStrCopy(op.libelle, event.libelle);
-            event.id = id;
-            event.repeat = repeat;
+            event.sourceID = id;
+            event.followUp = repeat;
             if (autoOp.IsValidMonth(uint16_t(CPGetMonth(autoOp.next)))) {
                 events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
                 autoOp.number = int16_t(autoOp.number + 1);
@@ -307,7 +307,7 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         event.date = generate.dateEngage;
         event.status = kOpEngage;
         CPStrCopy(generate.libelle, event.libelle);
-        event.id = id;
+        event.sourceID = id;
         events.InsertSortedItem(event, nullptr, &sCompareOpenEventsArrayItems);
     }
 
@@ -322,7 +322,7 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
         virements->GetResourceName(id, name);
         VUVOpenEvent event;
         event.kind = kOpenEventVirement;
-        event.id = id;
+        event.sourceID = id;
         if (name[0] > 0) {
             switch (name[1]) {
             case 'A':
@@ -385,7 +385,7 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
             continue;
         }
         if (event.kind == kOpenEventTitres) {
-            if (!event.drop && !event.keep) {
+            if (!event.skip && !event.postpone) {
                 VUVCompteTitresPrefs titres;
                 GetPrefs(titres);
                 AutoUpdateTitres(titres);
@@ -393,11 +393,11 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
             continue;
         }
         if (event.kind != kOpenEventOperation) continue;
-        const short id = short(event.id);
+        const short id = short(event.sourceID);
         if (event.action == kOpenEventCommitGenerated) {
             GenerateAuto generate;
             if (!generates->ReadResource(id, &generate)) continue;
-            if (!event.drop && !event.keep) {
+            if (!event.skip && !event.postpone) {
                 Operation op;
                 int32_t opId = 0;
                 if (FindOperation(DataID(generate.dataID), &op, &opId) && !op.header.deleted &&
@@ -407,7 +407,7 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
                     if (HandleOperationVirement(opId, op, true, true, true, true)) ModifyOperation(opId, op);
                 }
             }
-            if (!event.keep) generates->RemoveResource(id);
+            if (!event.postpone) generates->RemoveResource(id);
             continue;
         }
 
@@ -416,8 +416,8 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
         bool moved = false;
         const bool valid = SkipExcludedMonths(autoOp, moved);
         if (moved) autos->SetResource(id, autoOp);
-        if (!valid || event.keep) continue;
-        if (event.drop) {
+        if (!valid || event.postpone) continue;
+        if (event.skip) {
             if (Advance(autoOp)) autos->SetResource(id, autoOp);
             continue;
         }
@@ -456,12 +456,12 @@ void VUVCompte::ApplyOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
 
 void VUVCompte::ApplyVirementEvent(const VUVOpenEvent& event) {
     VUVCompteEventsSet* virements = GetVirementEvts();
-    const short id = short(event.id);
+    const short id = short(event.sourceID);
     Str255 name = {};
     if (!virements->ResourceExists(id)) return;
     virements->GetResourceName(id, name);
-    if (event.keep) return;
-    if (!event.drop && name[0] > 0) {
+    if (event.postpone) return;
+    if (!event.skip && name[0] > 0) {
         const uint32_t key = EventKey(name);
         CPHandleStream data;
         ReadEventData(*virements, id, data);

@@ -4,12 +4,16 @@
 
 #include "records/RecordConventions.h"
 
-enum : uint8_t {
+// What an event is about.
+using OpenEventKind = uint8_t;
+enum : OpenEventKind {
     kOpenEventOperation = 0, // scheduled or generated operation
     kOpenEventVirement = 1,  // transfer event left by another account
     kOpenEventTitres = 2,    // securities quotes update
 };
-enum : uint8_t {
+// What carrying it out does.
+using OpenEventAction = uint8_t;
+enum : OpenEventAction {
     kOpenEventCreatePrevu = 0,
     kOpenEventCreateEngage = 1,
     kOpenEventCommitGenerated = 2,
@@ -19,16 +23,20 @@ enum : uint8_t {
     kOpenEventVirementDelete = 6,
 };
 
+// Carried out unless skip or postpone is set.
 struct VUVOpenEvent {
-    uint8_t kind = kOpenEventOperation;
-    uint8_t action = 0;
-    uint8_t repeat = 0; // a second or later occurrence of one schedule
-    uint8_t drop = 0;   // refused in the dialog
-    uint8_t keep = 0;   // postponed in the dialog
+    VUVOpenEvent() = default;
+    VUVOpenEvent(OpenEventKind k, OpenEventAction a) : kind(k), action(a) {}
+
+    OpenEventKind kind = kOpenEventOperation;
+    OpenEventAction action = kOpenEventCreatePrevu;
+    uint8_t followUp = 0; // a second or later occurrence of one schedule
+    uint8_t skip = 0;     // refused in the dialog
+    uint8_t postpone = 0; // left for a later opening in the dialog
     uint32_t date = 0;
     Str255 libelle = {};
     OpStatus status = kOpPrevu;
-    int32_t id = 0;  // the scheduled operation, generated record or transfer event
-    int32_t key = 0; // transfer key
+    int32_t sourceID = 0; // the scheduled operation, generated record or transfer event
+    int32_t key = 0;      // transfer key
     Str255 text = {};
 };

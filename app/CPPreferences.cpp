@@ -37,6 +37,8 @@ struct Store {
     // A file that could be neither read nor kept aside is never written over.
     bool plainFrozen = false;
     bool secretsFrozen = false;
+    // A run that only looks: changes stay in memory, no file is written.
+    bool inMemory = false;
 
     ~Store() { Forget(); }
     void Forget() {
@@ -254,9 +256,13 @@ std::string CPPreferences::StoreFolder() {
     return base + "/kambrio";
 }
 
+void CPPreferences::KeepChangesInMemory(bool keep) {
+    TheStore().inMemory = keep;
+}
+
 void CPPreferences::Synchronize() {
     Store& s = TheStore();
-    if (!s.loaded) return;
+    if (!s.loaded || s.inMemory) return;
     if (s.plainDirty && !s.plainFrozen && WriteDict(s.plain, PlainPath())) s.plainDirty = false;
     if (s.secretsDirty && !s.secretsFrozen && WriteDict(s.secrets, SecretsPath())) s.secretsDirty = false;
 }

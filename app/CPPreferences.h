@@ -43,6 +43,9 @@ public:
     virtual void RemovePreference(std::string_view key);
     // Writes pending changes to the files.
     static void Synchronize();
+    // With keep, changes stay in this run's memory and are never written, so that a run
+    // that only looks at documents changes nothing on disk.
+    static void KeepChangesInMemory(bool keep);
     // Forgets what was read, so the next access reads the files again (a new run).
     static void ReloadStore();
     // The folder holding the store.

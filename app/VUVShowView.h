@@ -5,7 +5,7 @@
 // page folder holds a start script.
 #pragma once
 
-#include "script/CPShowView.h"
+#include "script/pages/CPShowView.h"
 
 #include <cstdint>
 #include <memory>

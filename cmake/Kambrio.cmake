@@ -6,6 +6,10 @@ function(kambrio_add_folder folder)
     # web/webkit/ is a library of its own (platform/deps.cmake), built where WebKitGTK is.
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/platform/tools/|/platform/web/webkit/")
+  elseif(folder STREQUAL "script")
+    # Mail sending and hand-off live in mail/, scripted pages and their items in pages/.
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${folder}/mail/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/pages/*.cpp)
   elseif(folder STREQUAL "accountmodules")
     # Detail windows, their filters and saved selections live in detail/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp

@@ -123,7 +123,7 @@ void CocoaRadioButtonController::handleAction() {
 
 // Segmented controls.
 
-CocoaTopOfViewSegmentedControl::CocoaTopOfViewSegmentedControl(PlatformFRect frame) : PlatformSegmentedControl(frame) {
+CocoaTopOfViewSegmentedControl::CocoaTopOfViewSegmentedControl(PlatformFRect frame) : CocoaSegmentedControl(frame) {
     PlatformTextStyle font;
     font.family = "Helvetica";
     font.size = 13;
@@ -160,9 +160,9 @@ CocoaSegmentedControlController::CocoaSegmentedControlController(CPSegmentedCont
                                                                  short style, PlatformFRect frame)
     : CocoaControlController(control), _cp_segmentedControl(control) {
     _cp_control = control;
-    std::unique_ptr<PlatformSegmentedControl> seg;
+    std::unique_ptr<CocoaSegmentedControl> seg;
     if (style == 1) seg = std::make_unique<CocoaTopOfViewSegmentedControl>(frame);
-    else seg = std::make_unique<PlatformSegmentedControl>(frame);
+    else seg = std::make_unique<CocoaSegmentedControl>(frame);
     if (selectionMode == 0) seg->SetTrackingMode(PlatformSegmentTracking::Momentary);
     else if (selectionMode == 1) seg->SetTrackingMode(PlatformSegmentTracking::SelectOne);
     else if (selectionMode == 2) seg->SetTrackingMode(PlatformSegmentTracking::SelectAny);

@@ -88,21 +88,29 @@ private:
     CPRadioButton* _cp_radioButton;
 };
 
+// A segmented control as the panes make it: the platform's, with its own look.
+class CocoaSegmentedControl : public PlatformSegmentedControl {
+public:
+    using PlatformSegmentedControl::PlatformSegmentedControl;
+};
+
 // The bar of tabs along the top of a view: every segment drawn from five application
-// images with a white bold label.
-class CocoaTopOfViewSegmentedControl : public PlatformSegmentedControl {
+// images with a white bold label. The control draws its segments itself, so it is also
+// the cell that gives the font and the segments' look.
+class CocoaTopOfViewSegmentedControl : public CocoaSegmentedControl {
 public:
     explicit CocoaTopOfViewSegmentedControl(PlatformFRect frame);
     std::string ClassName() const override { return "CocoaTopOfViewSegmentedControl"; }
     void DrawSegment(PlatformCGContext& c, int segment, PlatformFRect frame) override;
 };
+using CocoaTopOfViewSegmentedControlCell = CocoaTopOfViewSegmentedControl;
 
 class CocoaSegmentedControlController : public CocoaControlController {
 public:
     // Selection mode 0 momentary, 1 one, 2 any; style 1 the top-of-view look.
     CocoaSegmentedControlController(CPSegmentedControl* control, short selectionMode, short style,
                                     PlatformFRect frame);
-    PlatformSegmentedControl* segmentedControl() const { return _segmentedControl; }
+    CocoaSegmentedControl* segmentedControl() const { return _segmentedControl; }
     void setLabel(const CocoaString& label, int segment, uint32_t command);
     void setImage(const PlatformImage& image, int segment, uint32_t command);
     uint32_t commandForSegment(int segment) const;
@@ -111,7 +119,7 @@ public:
     void handleAction() override;
 
 private:
-    PlatformSegmentedControl* _segmentedControl;
+    CocoaSegmentedControl* _segmentedControl;
     CPSegmentedControl* _cp_segmentedControl;
 };
 

@@ -61,6 +61,16 @@ bool SafeName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/:\\") == std::string::npos;
 }
 
+// The file of that name in the container, when it is one.
+bool SubFile(const CPFileContainer& container, const std::string& name, FSSpec* file) {
+    return SafeName(name) && container.GetSubFileSpec(CPScriptPascal(name), file) && CPIsFile(*file);
+}
+
+uint32_t FileType(const FSSpec& file) {
+    PlatformFInfo info;
+    return PlatformGetFInfo(file, &info) == kNoErr ? info.fdType : 0;
+}
+
 } // namespace
 
 CPDocMaker::CPDocMaker(CPCommandHandler* handler, const CPFileContainer& container, CPSimpleScriptRef* script,
@@ -131,8 +141,8 @@ bool CPDocMaker::ExecuteCommand(int32_t id, CPSimpleScriptReader& reader, const 
         return true;
     }
     if (CPScriptIs(command, "TEXT")) item = std::make_unique<CPDocMakerTextItem>(this, id, fPage);
-    else if (CPScriptIs(command, "PICT")) item = std::make_unique<CPDocMakerFileItem>(this, id, fPage, false);
-    else if (CPScriptIs(command, "DOC")) item = std::make_unique<CPDocMakerFileItem>(this, id, fPage, true);
+    else if (CPScriptIs(command, "PICT")) item = std::make_unique<CPDocMakerPictureItem>(this, id, fPage);
+    else if (CPScriptIs(command, "DOC")) item = std::make_unique<CPDocMakerDocItem>(this, id, fPage);
     else if (CPScriptIs(command, "TABLE")) item = std::make_unique<CPDocMakerTableItem>(this, id, fPage);
     else return false;
     std::vector<Option> options;
@@ -398,60 +408,39 @@ void CPDocMakerFileItem::SetProperty(const std::string& name, const std::string&
     else CPDocMakerItem::SetProperty(name, raw, value);
 }
 
-bool CPDocMakerFileItem::FindFile(FSSpec* file) {
-    if (fFile.empty()) return false;
-    CPFileContainer container = fOwner->GetContainer();
-    const std::string folders = fOwner->Evaluate(fFolder);
+bool CPDocMakerItem::ResolveFolders(const CPFileContainer& from, const std::string& path, CPFileContainer* result) {
+    *result = from;
     size_t at = 0;
-    while (!folders.empty() && at <= folders.size()) {
-        size_t end = folders.find(':', at);
-        if (end == std::string::npos) end = folders.size();
-        const std::string name = folders.substr(at, end - at);
+    while (!path.empty() && at <= path.size()) {
+        size_t end = path.find(':', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(at, end - at);
         if (!SafeName(name)) return false;
-        container = CPFileContainer(&container, CPScriptPascal(name));
+        *result = CPFileContainer(result, CPScriptPascal(name));
         at = end + 1;
     }
-    const std::string name = fOwner->Evaluate(fFile);
-    if (!SafeName(name)) return false;
-    return container.GetSubFileSpec(CPScriptPascal(name), file) && CPIsFile(*file);
+    return true;
+}
+
+bool CPDocMakerFileItem::FindFile(CPFileContainer* container, std::string* name) {
+    if (fFile.empty()) return false;
+    if (!ResolveFolders(fOwner->GetContainer(), fOwner->Evaluate(fFolder), container)) return false;
+    *name = fOwner->Evaluate(fFile);
+    FSSpec file;
+    return SubFile(*container, *name, &file);
 }
 
 void CPDocMakerFileItem::Draw(CPGraphicEnv& env, Rect& R) {
-    FSSpec file;
-    if (!FindFile(&file)) {
+    CPFileContainer container;
+    std::string name;
+    if (!FindFile(&container, &name)) {
         if (!fFile.empty()) PlatformLog("layout: no file " + fOwner->Evaluate(fFile) + " to draw");
         return;
     }
-    const std::string path = PlatformSpecPath(file);
     int32_t naturalWidth = 0, naturalHeight = 0;
-    if (fDocument) {
-        PlatformFInfo info;
-        uint32_t type = PlatformGetFInfo(file, &info) == kNoErr ? info.fdType : 0;
-        if (type == 0) {
-            char head[4] = {};
-            std::ifstream in(path, std::ios::binary);
-            if (in.read(head, 4) && std::memcmp(head, "%PDF", 4) == 0) type = Code("PDF ");
-        }
-        const auto doc = type == Code("PDF ") ? PlatformPdfDocument::Open(path) : std::nullopt;
-        if (!doc || doc->PageCount() < 1) {
-            PlatformLog("layout: " + path + " is no PDF document to draw");
-            return;
-        }
-        const PlatformFSize size = doc->PageSize(1);
-        naturalWidth = int32_t(size.width);
-        naturalHeight = int32_t(size.height);
-    } else {
-        PlatformFInfo info;
-        const bool pict = PlatformGetFInfo(file, &info) == kNoErr && info.fdType == Code("PICT");
-        std::optional<PlatformImage> image = pict ? CPReadPictFile(path) : PlatformImage::ReadFile(path);
-        if (!image && !pict) image = CPReadPictFile(path);
-        if (!image) {
-            PlatformLog("layout: " + path + " is no picture to draw");
-            return;
-        }
-        naturalWidth = image->Width();
-        naturalHeight = image->Height();
-    }
+    if (!Measure(container, name, &naturalWidth, &naturalHeight)) return;
+    FSSpec file;
+    SubFile(container, name, &file);
     const int32_t W = fWidth == -1 ? naturalWidth : fWidth;
     const int32_t H = fHeight == -1 ? naturalHeight : fHeight;
     // A tile of no size has no place on the page.
@@ -471,10 +460,101 @@ void CPDocMakerFileItem::Draw(CPGraphicEnv& env, Rect& R) {
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < m; ++j) {
             Rect tile{short(y + j * H), short(x + i * W), short(y + (j + 1) * H), short(x + (i + 1) * W)};
-            if (!Meets(tile, R)) continue;
-            if (fDocument) env.DrawDocument(file, tile);
-            else env.DrawPicture(file, tile);
+            if (Meets(tile, R)) DrawTile(env, file, tile);
         }
+}
+
+bool CPDocMakerPictureItem::Measure(const CPFileContainer& container, const std::string& name, int32_t* width,
+                                    int32_t* height) {
+    CPDocMakerImageRef picture(container, name);
+    Rect frame;
+    if (!picture.GetImageRect(&frame)) {
+        PlatformLog("layout: " + name + " is no picture to draw");
+        return false;
+    }
+    *width = frame.right - frame.left;
+    *height = frame.bottom - frame.top;
+    return true;
+}
+
+void CPDocMakerPictureItem::DrawTile(CPGraphicEnv& env, FSSpec& file, Rect& tile) { env.DrawPicture(file, tile); }
+
+bool CPDocMakerDocItem::Measure(const CPFileContainer& container, const std::string& name, int32_t* width,
+                                int32_t* height) {
+    CPDocMakerDocRef document(container, name);
+    Rect box;
+    if (document.GetNbOfPages() < 1 || !document.GetDocRect(1, &box)) {
+        PlatformLog("layout: " + name + " is no PDF document to draw");
+        return false;
+    }
+    *width = box.right - box.left;
+    *height = box.bottom - box.top;
+    return true;
+}
+
+// The document's first page, scaled into the tile.
+void CPDocMakerDocItem::DrawTile(CPGraphicEnv& env, FSSpec& file, Rect& tile) { env.DrawDocument(file, tile); }
+
+// ---------------------------------------------------------------- files the items draw
+
+CPDocMakerImageRef::CPDocMakerImageRef(const CPFileContainer& container, const std::string& name)
+    : fFound(SubFile(container, name, &fFile)) {}
+
+const PlatformImage* CPDocMakerImageRef::GetImageRef() {
+    if (!fLoaded && fFound) {
+        fLoaded = true;
+        // A typed QuickDraw picture, else what the platform reads, else an untyped
+        // QuickDraw picture.
+        const std::string path = PlatformSpecPath(fFile);
+        const bool pict = GetImageType() == Code("PICT");
+        fPicture = pict ? CPReadPictFile(path) : PlatformImage::ReadFile(path);
+        if (!fPicture && !pict) fPicture = CPReadPictFile(path);
+    }
+    return fPicture ? &*fPicture : nullptr;
+}
+
+bool CPDocMakerImageRef::GetImageRect(Rect* frame) {
+    const PlatformImage* picture = GetImageRef();
+    if (!picture) return false;
+    *frame = Rect{0, 0, short(picture->Height()), short(picture->Width())};
+    return true;
+}
+
+uint32_t CPDocMakerImageRef::GetImageType() const { return fFound ? FileType(fFile) : 0; }
+
+CPDocMakerDocRef::CPDocMakerDocRef(const CPFileContainer& container, const std::string& name)
+    : fFound(SubFile(container, name, &fFile)) {}
+
+uint32_t CPDocMakerDocRef::GetDocType() const {
+    if (!fFound) return 0;
+    uint32_t type = FileType(fFile);
+    if (type == 0) {
+        char head[4] = {};
+        std::ifstream in(PlatformSpecPath(fFile), std::ios::binary);
+        if (in.read(head, 4) && std::memcmp(head, "%PDF", 4) == 0) type = Code("PDF ");
+    }
+    return type;
+}
+
+const PlatformPdfDocument* CPDocMakerDocRef::Document() {
+    if (!fOpened) {
+        fOpened = true;
+        if (GetDocType() == Code("PDF ")) fDocument = PlatformPdfDocument::Open(PlatformSpecPath(fFile));
+    }
+    return fDocument ? &*fDocument : nullptr;
+}
+
+short CPDocMakerDocRef::GetNbOfPages() {
+    const PlatformPdfDocument* document = Document();
+    return document ? short(std::min(document->PageCount(), 32767)) : 0;
+}
+
+bool CPDocMakerDocRef::GetDocRect(short page, Rect* box) {
+    const PlatformPdfDocument* document = Document();
+    if (!document || page < 1 || page > document->PageCount()) return false;
+    const PlatformFSize size = document->PageSize(page);
+    *box = Rect{0, 0, short(size.height), short(size.width)};
+    return true;
 }
 
 void CPDocMakerTableItem::SetProperty(const std::string& name, const std::string& raw, const std::string& value) {

@@ -8,9 +8,12 @@
 #include "graphics/CPDocVariablesProvider.h"
 #include "graphics/CPGraphicEnv.h"
 #include "graphics/CPPrintable.h"
+#include "platform/gfx/PlatformImage.h"
+#include "platform/gfx/PlatformPdf.h"
 #include "script/CPScriptRunner.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,9 @@ public:
     int32_t GetScriptID() const { return fScriptID; }
     const std::string& GetName() const { return fName; }
     const Rect& GetBounds() const { return fBounds; }
+    // The container that a path of folder names separated by colons names inside from
+    // (from itself for an empty path); false when a name is empty or would leave it.
+    static bool ResolveFolders(const CPFileContainer& from, const std::string& path, CPFileContainer* result);
 
 protected:
     CPDocMaker* fOwner;
@@ -126,23 +132,90 @@ private:
     int32_t fVJustif = 2, fTop = 0, fBottom = 0;
 };
 
-// Pictures ("PICT") and first pages of PDF documents ("DOC"), tiled.
+// What "PICT" and "DOC" share: the file their options name and how its tiles are
+// placed on the page and counted.
 class CPDocMakerFileItem : public CPDocMakerItem {
 public:
-    CPDocMakerFileItem(CPDocMaker* owner, int32_t id, const Rect& page, bool document)
-        : CPDocMakerItem(owner, id, page), fDocument(document) {}
     void SetProperty(const std::string& name, const std::string& raw, const std::string& value) override;
     void Draw(CPGraphicEnv& env, Rect& page) override;
-    // The file the folder and file options name, inside the maker's container; false
-    // when it is not there or a name would leave the container.
-    bool FindFile(FSSpec* file);
+
+protected:
+    CPDocMakerFileItem(CPDocMaker* owner, int32_t id, const Rect& page) : CPDocMakerItem(owner, id, page) {}
+    // The container and the name of the file the folder and file options give; false
+    // when no such file is there or a name would leave the maker's container.
+    bool FindFile(CPFileContainer* container, std::string* name);
+    // The file's own width and height; false (and logged) when it cannot be drawn.
+    virtual bool Measure(const CPFileContainer& container, const std::string& name, int32_t* width,
+                         int32_t* height) = 0;
+    virtual void DrawTile(CPGraphicEnv& env, FSSpec& file, Rect& tile) = 0;
 
 private:
-    bool fDocument;
     std::string fFolder, fFile;
     int32_t fHRef = 0, fHPos = 0, fHAlign = 1, fWidth = -1, fHCount = 1;
     int32_t fVRef = 0, fVPos = 0, fVAlign = 1, fHeight = -1, fVCount = 1;
     int32_t fMode = 0;
+};
+
+// A picture ("PICT"), tiled at its own size unless a width or height is given.
+class CPDocMakerPictureItem : public CPDocMakerFileItem {
+public:
+    CPDocMakerPictureItem(CPDocMaker* owner, int32_t id, const Rect& page) : CPDocMakerFileItem(owner, id, page) {}
+    // The container and the name of the picture to draw; false when there is none.
+    bool GetImage(CPFileContainer* container, std::string* name) { return FindFile(container, name); }
+
+protected:
+    bool Measure(const CPFileContainer& container, const std::string& name, int32_t* width, int32_t* height) override;
+    void DrawTile(CPGraphicEnv& env, FSSpec& file, Rect& tile) override;
+};
+
+// The first page of a PDF document ("DOC"), tiled at the size of that page's box.
+class CPDocMakerDocItem : public CPDocMakerFileItem {
+public:
+    CPDocMakerDocItem(CPDocMaker* owner, int32_t id, const Rect& page) : CPDocMakerFileItem(owner, id, page) {}
+    // The container and the name of the document to draw; false when there is none.
+    bool GetDocument(CPFileContainer* container, std::string* name) { return FindFile(container, name); }
+
+protected:
+    bool Measure(const CPFileContainer& container, const std::string& name, int32_t* width, int32_t* height) override;
+    void DrawTile(CPGraphicEnv& env, FSSpec& file, Rect& tile) override;
+};
+
+// A picture file opened for measuring: a PNG, JPEG or other picture the platform reads,
+// or a QuickDraw picture; read on the first ask and kept while the reference lives.
+class CPDocMakerImageRef {
+public:
+    CPDocMakerImageRef(const CPFileContainer& container, const std::string& name);
+    virtual ~CPDocMakerImageRef() = default;
+    // The picture, or null when there is no such file or it reads as no picture.
+    const PlatformImage* GetImageRef();
+    // The picture's frame from 0, 0; false with no picture.
+    bool GetImageRect(Rect* frame);
+    // The file's four-char type; 0 when it has none or is not there.
+    uint32_t GetImageType() const;
+
+private:
+    FSSpec fFile = {};
+    bool fFound = false, fLoaded = false;
+    std::optional<PlatformImage> fPicture;
+};
+
+// A PDF file: its type, its pages and their boxes.
+class CPDocMakerDocRef {
+public:
+    CPDocMakerDocRef(const CPFileContainer& container, const std::string& name);
+    // The file's four-char type; an untyped file whose first bytes are "%PDF" is 'PDF '.
+    uint32_t GetDocType() const;
+    // The document's pages; 0 unless the file is a PDF document.
+    short GetNbOfPages();
+    // The box of page (from 1), from 0, 0 to its width and height in points, each cut
+    // to a whole number; false when there is no such page.
+    bool GetDocRect(short page, Rect* box);
+
+private:
+    const PlatformPdfDocument* Document();
+    FSSpec fFile = {};
+    bool fFound = false, fOpened = false;
+    std::optional<PlatformPdfDocument> fDocument;
 };
 
 class CPDocMakerTableItem : public CPDocMakerItem {

@@ -14,7 +14,7 @@
 #include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "records/Schedules.h"
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 #include "script/CPWebAccess.h"
 
 #include <algorithm>

@@ -67,15 +67,20 @@ std::string StringOf(plist_t node) {
     return chars ? std::string(chars, size_t(length)) : std::string();
 }
 
+// The shared file in the user's preferences folder, which is made only when asked: a
+// run that only reads its preferences leaves a missing folder missing.
+std::string SharedPath(bool create) {
+    FSSpec folder;
+    if (PlatformFindFolder(PlatformFolderKind::Preferences, create, &folder) != kNoErr) return {};
+    return PlatformSpecPath(folder) + "/Kambrio/Kambrio.plist";
+}
+
 }  // namespace
 
 PlatformPreferences& PlatformPreferences::Shared() {
     if (!sShared) {
-        FSSpec folder;
-        std::string path;
-        if (PlatformFindFolder(PlatformFolderKind::Preferences, true, &folder) == kNoErr)
-            path = PlatformSpecPath(folder) + "/Kambrio/Kambrio.plist";
-        sShared = std::make_unique<PlatformPreferences>(path);
+        sShared = std::make_unique<PlatformPreferences>(SharedPath(false));
+        sShared->fShared = true;
     }
     return *sShared;
 }
@@ -155,6 +160,7 @@ bool PlatformPreferences::Remove(const std::string& key) {
 }
 
 bool PlatformPreferences::Write() {
+    if (fPath.empty() && fShared) fPath = SharedPath(true);
     if (fPath.empty()) return false;
     char* xml = nullptr;
     uint32_t length = 0;

@@ -42,5 +42,6 @@ private:
     bool Write();
 
     std::string fPath;
+    bool fShared = false; // its folder is found when first written
     std::unique_ptr<Store> fStore;
 };

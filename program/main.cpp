@@ -7,6 +7,7 @@
 // and the exit status is then 1.
 #include "VUVCocoaApplication.h"
 
+#include "app/CPPreferences.h"
 #include "app/VUVDocumentCheck.h"
 #include "account/VUVCompte.h"
 #include "account/VUVCompteDetail.h"
@@ -1160,8 +1161,10 @@ int main(int argc, char** argv) {
     PlatformScopedUI answers(ui);
     PlatformHeadlessBackend backend;
     auto app = std::make_unique<VUVCocoaApplication>();
-    // The listing only looks: its documents are opened read-only and nothing is written.
+    // The listing only looks: its documents are opened read-only and nothing is written,
+    // the preferences included.
     app->SetReadOnly(scriptPath.empty());
+    CPPreferences::KeepChangesInMemory(scriptPath.empty());
     app->Startup();
     bool ok = OpenFiles(*app, ui, files);
 

@@ -16,7 +16,7 @@
 #include "core/CPException.h"
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
 #include "contacts/VUVSendMailDialog.h"

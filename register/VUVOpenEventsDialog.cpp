@@ -60,7 +60,7 @@ std::string VUVOpenEventsListItem::Description(short row) {
 std::string VUVOpenEventsListItem::Choice(short row) {
     VUVOpenEvent event;
     mEvents.GetArrayItem(uint32_t(row + 1), event);
-    const short index = event.drop ? kSkipIndex : event.keep ? kPostponeIndex : kCarryOutIndex;
+    const short index = event.skip ? kSkipIndex : event.postpone ? kPostponeIndex : kCarryOutIndex;
     return Chars(CPString(kSaisieStrings, index));
 }
 
@@ -151,29 +151,29 @@ template <class Each> void VUVOpenEventsDialog::EachSelected(Each each) {
 
 void VUVOpenEventsDialog::ScanBack(uint32_t n) {
     const VUVOpenEvent from = Get(n);
-    if (!from.repeat) return;
+    if (!from.followUp) return;
     for (uint32_t k = n - 1; k >= 1; --k) {
         VUVOpenEvent earlier = Get(k);
         if (!SameSource(earlier, from)) continue;
-        if (!earlier.drop) {
-            earlier.keep = 0;
+        if (!earlier.skip) {
+            earlier.postpone = 0;
             Set(k, earlier);
         }
-        if (!earlier.repeat) break;
+        if (!earlier.followUp) break;
     }
 }
 
 void VUVOpenEventsDialog::Postpone() {
     EachSelected([&](uint32_t n) {
         VUVOpenEvent event = Get(n);
-        event.keep = 1, event.drop = 0;
+        event.postpone = 1, event.skip = 0;
         Set(n, event);
         // The later occurrences of the series go with it.
         for (uint32_t k = n + 1; k <= mEvents.GetNumItems(); ++k) {
             VUVOpenEvent later = Get(k);
             if (!SameSource(later, event)) continue;
-            if (!later.repeat) break;
-            later.keep = 1, later.drop = 0;
+            if (!later.followUp) break;
+            later.postpone = 1, later.skip = 0;
             Set(k, later);
         }
     });
@@ -183,7 +183,7 @@ void VUVOpenEventsDialog::Postpone() {
 void VUVOpenEventsDialog::Decide(bool skip) {
     EachSelected([&](uint32_t n) {
         VUVOpenEvent event = Get(n);
-        event.drop = skip, event.keep = 0;
+        event.skip = skip, event.postpone = 0;
         Set(n, event);
         ScanBack(n);
     });

@@ -56,7 +56,7 @@ private:
     VUVOpenEvent Get(uint32_t n);
     void Set(uint32_t n, const VUVOpenEvent& event);
     bool SameSource(const VUVOpenEvent& a, const VUVOpenEvent& b) const {
-        return a.kind == b.kind && a.id == b.id;
+        return a.kind == b.kind && a.sourceID == b.sourceID;
     }
     // Earlier occurrences of the series of row n that are not skipped are carried out.
     void ScanBack(uint32_t n);
@@ -69,5 +69,5 @@ private:
 };
 
 // The events dialog of the account; true when closed with OK (the choices then are
-// in the array's drop and keep flags).
+// in the array's skip and postpone flags).
 bool VUVCompteEventsDialog(VUVCompte* compte, CPArray_T<VUVOpenEvent>& events);

@@ -39,8 +39,8 @@ public:
         for (uint32_t i = 1; i <= events.GetNumItems() && i <= marks.size(); ++i) {
             VUVOpenEvent event;
             events.GetArrayItem(i, event);
-            event.drop = marks[i - 1] == 'd';
-            event.keep = marks[i - 1] == 'k';
+            event.skip = marks[i - 1] == 'd';
+            event.postpone = marks[i - 1] == 'k';
             events.SetArrayItem(i, event);
         }
         return true;
@@ -144,7 +144,7 @@ TEST_F(OpenEventsTest, MonthlyOccurrencesRepeatsAndMonthFilter) {
     const uint32_t dates[] = {Day(5, 1), Day(5, 2), Day(5, 3)};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Val(events[i].date), dates[i]);
-        EXPECT_EQ(Val(events[i].repeat), i > 0);
+        EXPECT_EQ(Val(events[i].followUp), i > 0);
         EXPECT_EQ(Val(events[i].action), kOpenEventCreateEngage);
     }
     EXPECT_EQ(Val(Auto(id).next), Day(5, 1)); // listing stores nothing
@@ -194,7 +194,7 @@ TEST_F(OpenEventsTest, FailingFormulaMakesNothing) {
     CPArray_T<VUVOpenEvent> events;
     VUVOpenEvent event;
     event.action = kOpenEventCreateEngage;
-    event.id = id;
+    event.sourceID = id;
     event.date = Day(5, 3);
     events.AddItem(event);
     compte.ApplyOpenEventsArray(events);

@@ -427,7 +427,7 @@ TEST_F(Virements, TransferEventsAreListedAndAppliedAtOpening) {
     EXPECT_EQ(Val(event.key), 4242);
     EXPECT_EQ(Text(event.libelle), "Vers le livret");
     // Postponed: it stays for the next opening.
-    event.keep = 1;
+    event.postpone = 1;
     list.SetArrayItem(1, event);
     epargne->ApplyOpenEventsArray(list);
     EXPECT_TRUE(Live(*epargne).empty());
@@ -452,7 +452,7 @@ TEST_F(Virements, TransferEventsAreListedAndAppliedAtOpening) {
     post("A7");
     list = events();
     list.GetArrayItem(1, event);
-    event.drop = 1;
+    event.skip = 1;
     list.SetArrayItem(1, event);
     epargne->ApplyOpenEventsArray(list);
     EXPECT_TRUE(Live(*epargne).empty());

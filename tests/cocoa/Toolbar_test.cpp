@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,23 @@ TEST_F(ToolbarTest, ScreenReadersFindEveryItemByItsName) {
     EXPECT_EQ(segments->AccessibleInfo().name, "Vue");
     EXPECT_EQ(segments->AccessibleItem(0).name, "Histogramme");
     EXPECT_EQ(segments->AccessibleItem(1).name, "");  // no name given
+    window->SetWindowOwner(nullptr);
+    owner.SetWindow(nullptr);
+}
+
+// A first run without a preferences folder reads nothing and makes no folder; the
+// folder comes with the first change saved.
+TEST_F(ToolbarTest, AMissingPreferencesFolderIsMadeOnlyWhenAChangeIsSaved) {
+    const std::string config = folder.Path("config");
+    PlatformSetStandardFolder(PlatformFolderKind::Preferences, config);
+    PlatformPreferences::ResetShared();
+    Owner owner(supervisor);
+    auto window = Open(owner);
+    PlatformToolbar& toolbar = *window->GetCocoaController()->toolbar();
+    EXPECT_EQ(Items(toolbar), "mode=1 items=10,11,FlexibleSpace,12(off),31(off)");
+    EXPECT_FALSE(std::filesystem::exists(config));
+    toolbar.SetDisplayMode(PlatformToolbarDisplayMode::LabelOnly);
+    EXPECT_TRUE(std::filesystem::is_regular_file(config + "/Kambrio/Kambrio.plist"));
     window->SetWindowOwner(nullptr);
     owner.SetWindow(nullptr);
 }

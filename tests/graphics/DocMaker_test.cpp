@@ -156,6 +156,66 @@ TEST_F(DocMaker, MissingOrEscapingFilesDrawNothingAndAreLogged) {
     EXPECT_LT(dark, 40);
 }
 
+// The references the picture and document items measure their files with: a PDF's
+// first page gives the size even when later pages differ; a type other than 'PDF '
+// is no document, whatever the bytes.
+TEST_F(DocMaker, FileReferencesMeasurePicturesAndFirstPages) {
+    auto pdf = PlatformCGContext::ForPdfFile(dir.Path("Modeles/Images/pages.pdf"), PlatformMakeRect(0, 0, 120, 80));
+    ASSERT_TRUE(pdf);
+    pdf->BeginPage(PlatformMakeRect(0, 0, 120, 80));
+    pdf->EndPage();
+    pdf->BeginPage(PlatformMakeRect(0, 0, 300, 100));
+    pdf->EndPage();
+    pdf->Finish();
+    pdf.reset();
+    std::filesystem::copy_file(dir.Path("Modeles/Images/pages.pdf"), dir.Path("Modeles/Images/texte.pdf"));
+    PlatformFInfo info{};
+    info.fdType = uint32_t('T') << 24 | uint32_t('E') << 16 | uint32_t('X') << 8 | 'T';
+    ASSERT_EQ(PlatformSetFInfo(dir.Spec("Modeles/Images/texte.pdf"), info), kNoErr);
+    const uint32_t kPdf = uint32_t('P') << 24 | uint32_t('D') << 16 | uint32_t('F') << 8 | ' ';
+
+    CPFileContainer images;
+    ASSERT_TRUE(CPDocMakerItem::ResolveFolders(container, "Images", &images));
+    CPFileContainer unused;
+    for (const char* path : {"Images:..", "..", "Images::x", "Images/x"})
+        EXPECT_FALSE(CPDocMakerItem::ResolveFolders(container, path, &unused)) << path;
+
+    struct Doc {
+        const char* name;
+        uint32_t type;
+        short pages;
+        Rect first;
+    };
+    for (const Doc& d : {Doc{"pages.pdf", kPdf, 2, {0, 0, 80, 120}}, Doc{"texte.pdf", info.fdType, 0, {}},
+                         Doc{"logo.png", 0, 0, {}}, Doc{"absent.pdf", 0, 0, {}}}) {
+        SCOPED_TRACE(d.name);
+        CPDocMakerDocRef doc(images, d.name);
+        EXPECT_EQ(doc.GetDocType(), d.type);
+        EXPECT_EQ(doc.GetNbOfPages(), d.pages);
+        Rect box{};
+        EXPECT_EQ(doc.GetDocRect(1, &box), d.pages > 0);
+        EXPECT_TRUE(box.top == d.first.top && box.left == d.first.left && box.bottom == d.first.bottom &&
+                    box.right == d.first.right);
+    }
+    CPDocMakerDocRef two(images, "pages.pdf");
+    Rect box{};
+    ASSERT_TRUE(two.GetDocRect(2, &box));
+    EXPECT_TRUE(box.bottom == 100 && box.right == 300);
+    EXPECT_FALSE(two.GetDocRect(3, &box));
+
+    CPDocMakerImageRef logo(images, "logo.png");
+    Rect frame{};
+    ASSERT_TRUE(logo.GetImageRect(&frame));
+    EXPECT_TRUE(frame.top == 0 && frame.left == 0 && frame.bottom == 20 && frame.right == 40);
+    CPDocMakerImageRef pict(images, "bandes.pict");
+    EXPECT_TRUE(pict.GetImageRef() != nullptr) << "an untyped QuickDraw picture is read as one";
+    for (const char* none : {"absent.png", "pages.pdf"}) {
+        CPDocMakerImageRef missing(images, none);
+        EXPECT_EQ(missing.GetImageRef(), nullptr) << none;
+        EXPECT_FALSE(missing.GetImageRect(&frame)) << none;
+    }
+}
+
 TEST_F(DocMaker, StylesColumnsColoursAndVariablesFollowTheirRules) {
     dir.Write("Modeles/layout", "");
     CPSimpleScriptRef ref(dir.Spec("Modeles/layout"));

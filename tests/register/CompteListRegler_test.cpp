@@ -17,7 +17,7 @@
 #include "tests/support/LocalSmtpServer.h"
 #include "tests/support/TestStrings.h"
 #include "records/UserCompte.h"
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 #include "ui/CPDialogTextItem.h"
 
 #include <sstream>

@@ -25,8 +25,8 @@ VUVOpenEvent Event(int32_t source, bool repeat, const char* label, uint32_t date
     VUVOpenEvent e;
     e.kind = kOpenEventOperation;
     e.action = kOpenEventCreateEngage;
-    e.id = source;
-    e.repeat = repeat;
+    e.sourceID = source;
+    e.followUp = repeat;
     e.date = date;
     e.status = kOpEngage;
     CPDialogSetPString(label, e.libelle);
@@ -47,7 +47,7 @@ struct OpenEventsDialog : EntryDialogTest {
         for (uint32_t n = 1; n <= events.GetNumItems(); ++n) {
             VUVOpenEvent e;
             events.GetArrayItem(n, e);
-            out += e.drop ? (e.keep ? '?' : 's') : e.keep ? 'p' : 'c';
+            out += e.skip ? (e.postpone ? '?' : 's') : e.postpone ? 'p' : 'c';
         }
         return out;
     }

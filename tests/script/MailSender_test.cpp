@@ -1,7 +1,7 @@
 // E-mail by SMTP against a receiver started on 127.0.0.1: the envelope, the headers and
 // the body as they arrive, addresses and servers that could change the dialogue, and
 // a login that may only travel over TLS.
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 #include "platform/System.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/LocalHttpServer.h"
@@ -78,6 +78,62 @@ TEST(MailSender, AMessageArrivesWithItsEnvelopeHeadersAndBody) {
     // Every line of the data fits the limit of a mail line.
     for (size_t at = 0, end; (end = messages[0].data.find("\r\n", at)) != std::string::npos; at = end + 2)
         EXPECT_LE(end - at, 76u);
+}
+
+// A sender that notes how each message went.
+struct NotingSender : CPMailSender {
+    using CPMailSender::CPMailSender;
+    std::vector<std::string> notes;
+    void SendSucceeded(const CPMailMessage& m) override { notes.push_back("sent " + m.subject); }
+    void SendFailed(const CPMailMessage& m, const std::string& error) override {
+        notes.push_back("failed " + m.subject + ": " + error);
+    }
+};
+
+// Several recipients: all in the envelope, To and Cc named in the headers, a blind copy
+// nowhere in the message; one bad address and nobody gets anything.
+TEST(MailSender, EveryRecipientIsInTheEnvelopeAndBlindCopiesStayOutOfTheHeaders) {
+    LocalSmtpServer server;
+    NotingSender sender(Local(server));
+    CPMailMessage message;
+    message.SetFrom("moi@example.org");
+    message.SetSubject("Soldes");
+    message.SetBody("Texte");
+    message.AddTo("toi@example.org");
+    message.AddTo("lui@example.org");
+    message.AddCC("elle@example.org");
+    message.AddBCC("cache@example.org");
+    ASSERT_TRUE(sender.SendMail(message)) << sender.GetError();
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rcptTo, (std::vector<std::string>{"toi@example.org", "lui@example.org", "elle@example.org",
+                                                            "cache@example.org"}));
+    const Received r = Decode(messages[0].data);
+    EXPECT_NE(r.headers.find("To: <toi@example.org>,\r\n <lui@example.org>\r\n"), std::string::npos) << r.headers;
+    EXPECT_NE(r.headers.find("Cc: <elle@example.org>\r\n"), std::string::npos) << r.headers;
+    EXPECT_EQ(messages[0].data.find("cache@"), std::string::npos);
+    EXPECT_EQ(messages[0].data.find("Bcc"), std::string::npos);
+    EXPECT_EQ(r.body, "Texte\r\n");
+
+    message.SetSubject("Refus");
+    message.AddCC("pas une adresse");
+    EXPECT_FALSE(sender.SendMail(message));
+    EXPECT_EQ(sender.GetError(), "invalid mail address");
+    EXPECT_EQ(server.Messages().size(), 1u);
+    EXPECT_EQ(sender.notes, (std::vector<std::string>{"sent Soldes", "failed Refus: invalid mail address"}));
+
+    // Without a server the local mail program gets every recipient after "--".
+    TempFolder dir;
+    dir.Write("sendmail", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\ncat >/dev/null\n");
+    chmod(dir.Path("sendmail").c_str(), 0755);
+    CPSetSendmailProgram(dir.Path("sendmail"));
+    CPMailMessage local{"moi@example.org", "toi@example.org", "S", "T"};
+    local.AddCC("elle@example.org");
+    local.AddBCC("cache@example.org");
+    NotingSender here;
+    EXPECT_TRUE(here.SendMail(local)) << here.GetError();
+    CPSetSendmailProgram(std::nullopt);
+    EXPECT_EQ(dir.Read("sendmail.args"), "-i\n-f\nmoi@example.org\n--\ntoi@example.org\nelle@example.org\ncache@example.org\n");
 }
 
 TEST(MailSender, AddressesAndServersThatWouldChangeTheDialogueAreRefused) {

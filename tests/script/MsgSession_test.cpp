@@ -1,6 +1,6 @@
 // A message handed to the desktop's mail program: xdg-email (a stub on PATH here)
 // gets every value as an argument of its own; what cannot go as such is refused.
-#include "script/CPMsgSession.h"
+#include "script/mail/CPMsgSession.h"
 #include "platform/Desktop.h"
 #include "tests/support/TempFolder.h"
 

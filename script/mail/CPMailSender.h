@@ -21,10 +21,23 @@ struct CPMailAttachment {
 // A message, every text in UTF-8.
 struct CPMailMessage {
     std::string from;
-    std::string to;
+    std::string to; // the first recipient
     std::string subject;
     std::string body; // lines may end with CR, LF or CR LF
     std::vector<CPMailAttachment> attachments = {};
+    // Further recipients: more addresses in To, copies named in Cc, and blind copies
+    // that only the envelope names.
+    std::vector<std::string> moreTo = {}, cc = {}, bcc = {};
+
+    void SetFrom(std::string address) { from = std::move(address); }
+    void SetSubject(std::string text) { subject = std::move(text); }
+    void SetBody(std::string text) { body = std::move(text); }
+    // The first address given becomes to, later ones go to moreTo.
+    void AddTo(std::string address);
+    void AddCC(std::string address) { cc.push_back(std::move(address)); }
+    void AddBCC(std::string address) { bcc.push_back(std::move(address)); }
+    // Every address the message goes to: To, then Cc, then the blind copies.
+    std::vector<std::string> Recipients() const;
 };
 
 // Where and how it is sent; port 465 speaks TLS from the start.
@@ -40,7 +53,7 @@ struct CPMailServer {
 bool CPIsValidMailAddress(const std::string& address);
 
 // Why the message cannot be sent (an invalid address, a line end or a NUL in the
-// subject), or null.
+// subject), or null. Every recipient is checked.
 const char* CPMailMessageProblem(const CPMailMessage& message);
 
 // The whole message as it goes after DATA: headers (the subject: ASCII text folded at
@@ -59,8 +72,33 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
 // unless tests set another (nullopt goes back to it).
 void CPSetSendmailProgram(std::optional<std::string> path);
 // Hands the message to the local mail program (argument vector: -i, -f sender, --,
-// recipient); false when it is missing or refuses, with error.
+// the recipients); false when it is missing or refuses, with error.
 bool CPSendMailLocally(const CPMailMessage& message, std::string& error);
+
+// Sends messages through one server, or through the local mail program when the
+// server's host is empty, and says how each one went: SendSucceeded or SendFailed is
+// called before SendMail answers. The password is wiped when the sender goes.
+class CPMailSender {
+public:
+    explicit CPMailSender(CPMailServer server = {}, long timeoutSeconds = 60);
+    virtual ~CPMailSender();
+    CPMailSender(const CPMailSender&) = delete;
+    CPMailSender& operator=(const CPMailSender&) = delete;
+
+    // Sends at once; false when the message did not go (GetError says why).
+    bool SendMail(const CPMailMessage& message);
+    // Why the last message did not go; empty after one that went.
+    const std::string& GetError() const { return fError; }
+
+protected:
+    virtual void SendSucceeded(const CPMailMessage&) {}
+    virtual void SendFailed(const CPMailMessage&, const std::string& /*error*/) {}
+
+private:
+    CPMailServer fServer;
+    long fTimeout;
+    std::string fError;
+};
 
 // The texts in Mac Roman (length-prefixed; the body a handle of text without its
 // length). With no server (null or empty), the local mail program takes the message;

@@ -1,4 +1,4 @@
-#include "script/CPShowViewItems.h"
+#include "script/pages/CPShowViewItems.h"
 
 #include "core/CPException.h"
 #include "core/CPFiles.h"
@@ -9,7 +9,7 @@
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
 #include "script/CPScriptText.h"
-#include "script/CPShowView.h"
+#include "script/pages/CPShowView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "script/CPMsgSession.h"
+#include "script/mail/CPMsgSession.h"
 
 #include "core/CPFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 
 #include <algorithm>
 #include <cstring>

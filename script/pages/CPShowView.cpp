@@ -1,4 +1,4 @@
-#include "script/CPShowView.h"
+#include "script/pages/CPShowView.h"
 
 #include "core/CPCommandHandler.h"
 #include "core/CPDates.h"
@@ -13,7 +13,7 @@
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
 #include "script/CPScriptText.h"
-#include "script/CPShowViewItems.h"
+#include "script/pages/CPShowViewItems.h"
 #include "script/CPWebAccess.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "script/CPMailSender.h"
+#include "script/mail/CPMailSender.h"
 
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
@@ -231,6 +231,19 @@ void CPSetSendmailProgram(std::optional<std::string> path) {
     sSendmailProgram = std::move(path);
 }
 
+void CPMailMessage::AddTo(std::string address) {
+    if (to.empty()) to = std::move(address);
+    else moreTo.push_back(std::move(address));
+}
+
+std::vector<std::string> CPMailMessage::Recipients() const {
+    std::vector<std::string> all{to};
+    all.insert(all.end(), moreTo.begin(), moreTo.end());
+    all.insert(all.end(), cc.begin(), cc.end());
+    all.insert(all.end(), bcc.begin(), bcc.end());
+    return all;
+}
+
 bool CPSendMailLocally(const CPMailMessage& message, std::string& error) {
     error.clear();
     if (const char* problem = CPMailMessageProblem(message)) {
@@ -251,8 +264,9 @@ bool CPSendMailLocally(const CPMailMessage& message, std::string& error) {
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) local += text[i];
     // The addresses are checked and go as arguments of their own, after "--": no
     // address can become an option or reach a shell.
-    const PlatformProcessResult run =
-        PlatformRunAndWait({program, "-i", "-f", message.from, "--", message.to}, local);
+    std::vector<std::string> argv{program, "-i", "-f", message.from, "--"};
+    for (const std::string& address : message.Recipients()) argv.push_back(address);
+    const PlatformProcessResult run = PlatformRunAndWait(argv, local);
     if (run.started && run.status == 0) return true;
     error = run.started ? "the local mail program refused the message: " + run.errors
                         : "the local mail program could not be started";
@@ -275,8 +289,9 @@ bool CPIsValidMailAddress(const std::string& address) {
 }
 
 const char* CPMailMessageProblem(const CPMailMessage& message) {
-    if (!CPIsValidMailAddress(message.from) || !CPIsValidMailAddress(message.to))
-        return "invalid mail address";
+    if (!CPIsValidMailAddress(message.from)) return "invalid mail address";
+    for (const std::string& address : message.Recipients())
+        if (!CPIsValidMailAddress(address)) return "invalid mail address";
     // A NUL would end the subject early for some readers and hide what follows; a line
     // end taken from a record could have added headers: such a message is refused.
     if (message.subject.find('\0') != std::string::npos) return "invalid subject (it holds a NUL character)";
@@ -288,7 +303,22 @@ bool CPComposeMail(const CPMailMessage& message, uint32_t date, std::string& tex
     if (CPMailMessageProblem(message)) return false;
     text = "Date: " + MailDate(date) + "\r\n";
     text += "From: <" + message.from + ">\r\n";
-    text += "To: <" + message.to + ">\r\n";
+    // Each further address on a line of its own, so that no line grows with their number.
+    auto addresses = [&](const char* header, const std::string* first, const std::vector<std::string>& more) {
+        std::string line = std::string(header) + ": ";
+        bool any = false;
+        if (first) {
+            line += "<" + *first + ">";
+            any = true;
+        }
+        for (const std::string& address : more) {
+            line += std::string(any ? ",\r\n " : "") + "<" + address + ">";
+            any = true;
+        }
+        if (any) text += line + "\r\n";
+    };
+    addresses("To", &message.to, message.moreTo);
+    addresses("Cc", nullptr, message.cc);
     text += "Subject: " + HeaderText(message.subject, 9) + "\r\n";
     text += "MIME-Version: 1.0\r\n";
     const std::string plain = "Content-Type: text/plain; charset=UTF-8\r\n"
@@ -343,10 +373,18 @@ bool CPSendMailMessage(const CPMailServer& server, const CPMailMessage& message,
     const std::string url =
         std::string(implicitTls ? "smtps://" : "smtp://") + server.host + ":" + std::to_string(server.port);
     const std::string from = "<" + message.from + ">";
-    const std::string to = "<" + message.to + ">";
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> recipients(api->slist_append(nullptr, to.c_str()),
-                                                                  api->slist_free_all);
-    if (!recipients) {
+    curl_slist* list = nullptr;
+    bool listed = true;
+    for (const std::string& address : message.Recipients()) {
+        curl_slist* longer = api->slist_append(list, ("<" + address + ">").c_str());
+        if (!longer) {
+            listed = false;
+            break;
+        }
+        list = longer;
+    }
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> recipients(list, api->slist_free_all);
+    if (!listed || !recipients) {
         error = "no transfer could be made";
         return false;
     }
@@ -398,10 +436,10 @@ bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsign
                 const unsigned char* server, bool authentication, const unsigned char* login,
                 const unsigned char* password, uint16_t port, const std::vector<FSSpec>* attachments, long) {
     CPMailMessage message;
-    message.to = FromPascal(to);
-    message.from = FromPascal(from);
-    message.subject = FromPascal(subject);
-    if (body && *body) message.body = PlatformMacRomanToUTF8(std::string_view(*body, PlatformGetHandleSize(body)));
+    message.AddTo(FromPascal(to));
+    message.SetFrom(FromPascal(from));
+    message.SetSubject(FromPascal(subject));
+    if (body && *body) message.SetBody(PlatformMacRomanToUTF8(std::string_view(*body, PlatformGetHandleSize(body))));
     if (attachments) {
         for (const FSSpec& file : *attachments) {
             const std::string path = PlatformSpecPath(file);
@@ -413,23 +451,37 @@ bool CPSendMail(const unsigned char* to, const unsigned char* from, const unsign
             message.attachments.push_back({path.substr(path.rfind('/') + 1), bytes.str()});
         }
     }
-    std::string error;
-    if (!server || server[0] == 0) {
-        const bool handed = CPSendMailLocally(message, error);
-        if (!handed) PlatformLog("mail to " + message.to + " by the local mail program: " + error);
-        return handed;
-    }
     CPMailServer where;
-    where.host = FromPascal(server);
-    where.port = port;
-    where.authentication = authentication;
-    if (authentication) {
-        where.login = FromPascal(login);
-        where.password = FromPascal(password);
+    if (server && server[0] > 0) {
+        where.host = FromPascal(server);
+        where.port = port;
+        where.authentication = authentication;
+        if (authentication) {
+            where.login = FromPascal(login);
+            where.password = FromPascal(password);
+        }
     }
-    const bool sent = CPSendMailMessage(where, message, error);
-    if (!sent) PlatformLog("mail to " + message.to + " through " + where.host + ": " + error);
+    CPMailSender sender(where);
     // The password leaves no copy behind.
     std::fill(where.password.begin(), where.password.end(), '\0');
+    const bool sent = sender.SendMail(message);
+    if (!sent) {
+        PlatformLog("mail to " + message.to +
+                    (where.host.empty() ? " by the local mail program: " : " through " + where.host + ": ") +
+                    sender.GetError());
+    }
+    return sent;
+}
+
+CPMailSender::CPMailSender(CPMailServer server, long timeoutSeconds)
+    : fServer(std::move(server)), fTimeout(timeoutSeconds) {}
+
+CPMailSender::~CPMailSender() { std::fill(fServer.password.begin(), fServer.password.end(), '\0'); }
+
+bool CPMailSender::SendMail(const CPMailMessage& message) {
+    const bool sent = fServer.host.empty() ? CPSendMailLocally(message, fError)
+                                           : CPSendMailMessage(fServer, message, fError, fTimeout);
+    if (sent) SendSucceeded(message);
+    else SendFailed(message, fError);
     return sent;
 }
