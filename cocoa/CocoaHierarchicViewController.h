@@ -43,6 +43,10 @@ public:
     void RightMouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
     void HighlightSelectionInClipRect(PlatformCGContext& context, PlatformFRect clip) override;
+    // The band the selected row is drawn on: blue while the list has the focus of the
+    // main window, grey otherwise; and the text colour that reads on it.
+    PlatformImage selectionBand() const;
+    PlatformRGBA selectedTextColor() const;
 
 private:
     CocoaHierarchicViewController* _controller;

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPDataEncoding.h"
+#include "platform/kit/PlatformTheme.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPHierarchicView.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,4 +379,37 @@ TEST_F(HierarchicView, SpacesKeepTheirHeightAndTheHeaderItsFont) {
     s.c().setHeaderFontName("");  // no name: the font stays
     EXPECT_EQ(header->Font().family, "Helvetica");
     EXPECT_EQ(header->Font().size, 10);
+}
+
+TEST_F(HierarchicView, TheSelectedLineReadsOnItsBandWhetherTheListHasTheFocusOrNot) {
+    EXPECT_NEAR(PlatformTheme::ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21, 0.01);
+    EXPECT_NEAR(PlatformTheme::ContrastRatio({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1, 0.01);
+    Scene s;
+    s.Build();
+    s.window.Show();
+    PlatformWindow& window = *s.window.GetCocoaWindow();
+    s.outline().SelectRowIndexes(PlatformIndexSet::Range(1, 1), false);
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        window.MakeFirstResponder(focused ? static_cast<PlatformView*>(&s.outline()) : nullptr);
+        const PlatformImage band = s.outline().selectionBand();
+        ASSERT_FALSE(band.IsNull());
+        const PlatformRGBA text = s.outline().selectedTextColor();
+        for (int y = 0; y < band.Height(); ++y) {
+            const uint32_t p = band.Pixel(0, y);
+            const PlatformRGBA back{float((p >> 16) & 0xFF) / 255, float((p >> 8) & 0xFF) / 255, float(p & 0xFF) / 255, 1};
+            EXPECT_GE(PlatformTheme::ContrastRatio(text, back), 4.5) << "band row " << y;
+        }
+        // The name on the selected line is drawn in that colour.
+        window.Display();
+        const PlatformImage& shown = window.Backing();
+        const PlatformFRect row = s.outline().RectOfRow(1);
+        const PlatformFPoint top = s.outline().ConvertToWindow(row.origin);
+        const uint32_t ink = 0xFF000000 | uint32_t(std::lround(text.r * 255)) << 16 |
+                             uint32_t(std::lround(text.g * 255)) << 8 | uint32_t(std::lround(text.b * 255));
+        int inked = 0;
+        for (int y = int(top.y); y < int(top.y + row.size.height); ++y)
+            for (int x = int(top.x); x < int(top.x + row.size.width) && x < shown.Width(); ++x) inked += shown.Pixel(x, y) == ink;
+        EXPECT_GT(inked, 5);
+    }
 }
