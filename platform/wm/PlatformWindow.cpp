@@ -866,10 +866,16 @@ PlatformFRect PlatformWindowServer::VisibleScreenFrame() const {
 void PlatformWindowServer::SetWorkArea(PlatformFRect area) {
     if (area == fWorkArea) return;
     fWorkArea = area;
+    if (area.IsEmpty()) return;
+    // Windows reaching out of the new work area are brought into it, smaller if need be.
     for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
+        if (w->Kind() == PlatformWindowKind::Popup || w->Kind() == PlatformWindowKind::Sheet) continue;
         const PlatformFSize most = w->MaxSize();
-        const PlatformFRect f = w->Frame();
-        if (f.size.width > most.width || f.size.height > most.height) w->SetFrame(f);
+        PlatformFRect f = w->Frame();
+        f.size = {std::min(f.size.width, most.width), std::min(f.size.height, most.height)};
+        f.origin.x = std::clamp(f.origin.x, area.MinX(), area.MaxX() - f.size.width);
+        f.origin.y = std::clamp(f.origin.y, area.MinY(), area.MaxY() - f.size.height);
+        if (f != w->Frame()) w->SetFrame(f);
     }
 }
 

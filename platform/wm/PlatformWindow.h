@@ -352,8 +352,8 @@ public:
     // Where windows' contents may lie: the work area the desktop gives (beside its
     // panels, less the windows' decorations), else the screen below the menu strip.
     PlatformFRect VisibleScreenFrame() const;
-    // The desktop's work area (empty: none, the screen below the strip again). Shown
-    // windows larger than a new work area are brought down to its size.
+    // The desktop's work area (empty: none, the screen below the strip again). Windows
+    // reaching out of a new work area are brought into it, down to its size if need be.
     void SetWorkArea(PlatformFRect area);
 
     void Route(const PlatformEvent& e);

@@ -205,7 +205,7 @@ TEST_F(WindowServer, WindowsAreNeverLargerThanTheWorkArea) {
     big.SetFrame(PlatformMakeRect(0, 40, 790, 400));
     big.OrderFront();
     server.SetWorkArea(PlatformMakeRect(0, 30, 600, 380));
-    EXPECT_EQ(big.Frame().size, (PlatformFSize{600, 380}));
+    EXPECT_EQ(big.Frame(), PlatformMakeRect(0, 30, 600, 380));
     server.SetWorkArea({});
     EXPECT_EQ(server.VisibleScreenFrame(), PlatformMakeRect(0, 22, 1440, 878));
 }

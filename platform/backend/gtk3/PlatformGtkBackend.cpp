@@ -344,6 +344,18 @@ gboolean OnConfigure(GtkWidget* top, GdkEventConfigure* ev, Shown* s) {
     return FALSE;
 }
 
+// The window manager told the size of its frame around the window (it may come after
+// the window was mapped, with no move or resize to tell of it).
+gboolean OnProperty(GtkWidget* top, GdkEventProperty* ev, Shown* s) {
+    static const GdkAtom kFrameExtents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+    GdkWindow* gdk = gtk_widget_get_window(top);
+    if (ev->atom != kFrameExtents || !gdk || s->window->Kind() == PlatformWindowKind::Popup) return FALSE;
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    sImpl->LearnDecorations(gdk, x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+    return FALSE;
+}
+
 gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, Shown* s) {
     gtk_im_context_focus_in(s->im);
     // The desktop made the window active (a click, the window list): it becomes key,
@@ -452,6 +464,8 @@ Shown& PlatformGtkBackend::Impl::Show(PlatformWindow& w) {
     g_signal_connect(s.top, "key-release-event", G_CALLBACK(OnKeyRelease), &s);
     g_signal_connect(s.top, "delete-event", G_CALLBACK(OnDelete), &s);
     g_signal_connect(s.top, "configure-event", G_CALLBACK(OnConfigure), &s);
+    gtk_widget_add_events(s.top, GDK_PROPERTY_CHANGE_MASK);
+    g_signal_connect(s.top, "property-notify-event", G_CALLBACK(OnProperty), &s);
     g_signal_connect(s.top, "focus-in-event", G_CALLBACK(OnFocusIn), &s);
     g_signal_connect(s.top, "focus-out-event", G_CALLBACK(OnFocusOut), &s);
     g_signal_connect(s.top, "notify::scale-factor", G_CALLBACK(OnScale), &s);
