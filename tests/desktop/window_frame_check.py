@@ -27,14 +27,7 @@ check = checks.check
 
 def client_rect(desktop, window):
     """x, y, width, height of the window's own area (inside the manager's frame) on the screen."""
-    out = desktop.run("xwininfo", "-id", window).stdout
-    fields = {}
-    for line in out.splitlines():
-        if ":" in line:
-            key, value = line.strip().split(":", 1)
-            fields[key.strip()] = value.strip()
-    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]), int(fields["Width"]),
-            int(fields["Height"]))
+    return ds.geometry(desktop, window)
 
 
 class XClientMessage(ctypes.Structure):

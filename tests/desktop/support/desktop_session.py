@@ -105,10 +105,16 @@ def window_titled(desktop, pid, title):
 
 
 def geometry(desktop, window):
-    """x, y, width, height of an X window on the screen."""
-    out = desktop.xdotool("getwindowgeometry", "--shell", window).stdout
-    fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+    """x, y, width, height of an X window's own area on the screen (inside the window
+    manager's frame: xdotool's geometry would give the frame's place)."""
+    out = desktop.run("xwininfo", "-id", window).stdout
+    fields = {}
+    for line in out.splitlines():
+        if ":" in line:
+            key, value = line.strip().split(":", 1)
+            fields[key.strip()] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]), int(fields["Width"]),
+            int(fields["Height"]))
 
 
 def rerun_in_session_bus():
