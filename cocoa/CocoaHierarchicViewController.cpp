@@ -161,12 +161,27 @@ void CocoaHierarchicOutlineView::HighlightSelectionInClipRect(PlatformCGContext&
     if (row < 0) return;
     const PlatformFRect r = RectOfRow(row);
     if (r.IsEmpty()) return;
+    const PlatformImage image = selectionBand();
+    if (!image.IsNull()) DrawUpright(context, r, image);
+}
+
+PlatformImage CocoaHierarchicOutlineView::selectionBand() const {
     PlatformWindow* w = Window();
     PlatformWindowServer& server = PlatformWindowServer::Shared();
     const bool active = w && w->FirstResponder() == this && server.KeyWindow() == w && server.MainWindow() == w;
-    const PlatformImage image = CocoaHierarchicViewController::imageNamed(active ? "hv_highlight_bkg_blue.tiff"
-                                                                                 : "hv_highlight_bkg_gray.tiff");
-    if (!image.IsNull()) DrawUpright(context, r, image);
+    return CocoaHierarchicViewController::imageNamed(active ? "hv_highlight_bkg_blue.tiff" : "hv_highlight_bkg_gray.tiff");
+}
+
+PlatformRGBA CocoaHierarchicOutlineView::selectedTextColor() const {
+    const PlatformImage band = selectionBand();
+    if (band.IsNull() || band.Width() < 1) return {1, 1, 1, 1};
+    // The band shades from top to bottom: the text reads on each of its rows.
+    std::vector<PlatformRGBA> shades;
+    for (int y = 0; y < band.Height(); ++y) {
+        const uint32_t argb = band.Pixel(0, y);
+        shades.push_back({float((argb >> 16) & 0xFF) / 255, float((argb >> 8) & 0xFF) / 255, float(argb & 0xFF) / 255, 1});
+    }
+    return PlatformTheme::ReadableTextOn(shades);
 }
 
 // The controller.
@@ -599,7 +614,7 @@ void CocoaHierarchicViewController::DrawItem(PlatformOutlineView&, PlatformCGCon
     const PlatformTextMetrics m = PlatformMeasureText(_style, utf8);
     c.SaveGState();
     c.ClipToRect(text);
-    c.SetRGBFillColor(selected ? PlatformRGBA{1, 1, 1, 1} : node.isGroup() ? kGroupText : PlatformRGBA{0, 0, 0, 1});
+    c.SetRGBFillColor(selected ? _outlineView->selectedTextColor() : node.isGroup() ? kGroupText : PlatformRGBA{0, 0, 0, 1});
     c.SetTextMatrix({1, 0, 0, -1, 0, 0});
     c.SetTextPosition(text.MinX(), std::round(text.MinY() + (text.size.height + float(m.ascent - m.descent)) / 2));
     c.ShowText(_style, utf8);

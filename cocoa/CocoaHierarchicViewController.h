@@ -46,6 +46,10 @@ public:
     // While true, a change of selection is the row a contextual menu is for: the pane
     // is not told (picking a row of a source list opens what it names).
     bool MarkingMenuRow() const { return _markingMenuRow; }
+    // The band the selected row is drawn on: blue while the list has the focus of the
+    // main window, grey otherwise; and the text colour that reads on it.
+    PlatformImage selectionBand() const;
+    PlatformRGBA selectedTextColor() const;
 
 private:
     // The menu of the row under the point: the row is selected while its menu is up

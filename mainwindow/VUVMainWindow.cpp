@@ -611,6 +611,7 @@ void VUVMainWindow::SetTopStrip(PlatformView* strip, short height) {
     const PlatformFRect frame = content->Frame();
     content->AddSubview(strip);
     strip->SetFrame(PlatformMakeRect(0, 0, frame.size.width, height));
+    strip->SetAutoresizingMask(2);  // as wide as the window, whatever its size
     mRoot->MoveTo(0, height, true);
     mRoot->ResizeBy(0, short(-height), true);
 }

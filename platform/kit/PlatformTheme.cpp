@@ -58,6 +58,36 @@ PlatformRGBA Accent() { return Hex(0x3584E4); }
 PlatformRGBA Border() { return Hex(0xCDC7C2); }
 PlatformRGBA SelectionBackground(bool focused) { return focused ? Hex(0x3584E4) : Hex(0xC0BFBC); }
 
+double ContrastRatio(PlatformRGBA a, PlatformRGBA b) {
+    const auto channel = [](float v) {
+        const double c = std::clamp(double(v), 0.0, 1.0);
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](PlatformRGBA c) {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+PlatformRGBA ReadableTextOn(const std::vector<PlatformRGBA>& backgrounds) {
+    // White is preferred where it reads (selections are white on the accent), then the
+    // theme's own text colour, then black.
+    const PlatformRGBA candidates[] = {Hex(0xFFFFFF), TextColor(true), Hex(0x000000)};
+    PlatformRGBA best = candidates[0];
+    double bestWorst = 0;
+    for (const PlatformRGBA& text : candidates) {
+        double worst = 21;
+        for (const PlatformRGBA& back : backgrounds) worst = std::min(worst, ContrastRatio(text, back));
+        if (worst >= 4.5) return text;
+        if (worst > bestWorst) {
+            bestWorst = worst;
+            best = text;
+        }
+    }
+    return best;
+}
+
 PlatformTextStyle ControlFont() {
     PlatformTextStyle style;
     style.size = 13;

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a control looks like at the moment of drawing.
 struct PlatformThemeState {
@@ -29,6 +30,12 @@ PlatformRGBA TextColor(bool enabled = true);
 PlatformRGBA Accent();
 PlatformRGBA Border();
 PlatformRGBA SelectionBackground(bool focused);
+// How well one colour reads on another: the ratio of their relative luminances, from
+// 1 (the same) to 21 (black on white). Text wants at least 4.5.
+double ContrastRatio(PlatformRGBA a, PlatformRGBA b);
+// The text colour that reads best on every one of the backgrounds (a selection drawn
+// as a band): white, the theme's text colour or black.
+PlatformRGBA ReadableTextOn(const std::vector<PlatformRGBA>& backgrounds);
 
 // The font of controls and of their labels.
 PlatformTextStyle ControlFont();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kGap = 8, kEdge = 8;
+constexpr float kGap = 8, kEdge = 8, kOverflowWidth = 30;
 const PlatformRGBA kStrip{0.96f, 0.96f, 0.95f, 1}, kBorder{0.80f, 0.78f, 0.76f, 1}, kText{0.18f, 0.20f, 0.21f, 1},
     kDisabled{0.60f, 0.62f, 0.63f, 1}, kPressed{0.85f, 0.84f, 0.82f, 1};
 
@@ -31,13 +31,42 @@ void DrawText(PlatformCGContext& c, const PlatformTextStyle& style, float x, flo
 
 }  // namespace
 
+void PlatformToolbarOverflowButton::Draw(PlatformCGContext& c, PlatformFRect) {
+    const PlatformThemeState s = ThemeState();
+    PlatformTheme::DrawPopUpButton(c, Bounds(), s, true, false);
+    PlatformTheme::DrawLabel(c, Bounds(), PlatformTheme::ControlFont(), PlatformTheme::TextColor(s.enabled), "\u00BB",
+                             PlatformTextAlignment::Center);
+}
+
 PlatformToolbar::PlatformToolbar(std::string identifier) : fToolbarIdentifier(std::move(identifier)) {
     SetIdentifier("toolbar");
+    fOverflow.SetIdentifier("toolbar-overflow");
+    fOverflow.AddItem("\u00BB");  // the pull-down's title
+    fOverflow.SetShowsArrow(false);
+    fOverflow.SetToolTip("Autres outils");
+    fOverflow.SetHidden(true);
+    // The list is made when it opens, from the items left out at that moment.
+    fOverflow.SetMenuWillOpen([this](PlatformPopUpButton& button) {
+        while (button.NumberOfItems() > 1) button.RemoveItem(1);
+        ValidateVisibleItems();
+        for (PlatformToolbarItem* item : OverflowItems()) {
+            const std::string title = !item->label.empty() ? item->label : !item->paletteLabel.empty() ? item->paletteLabel : item->toolTip;
+            PlatformMenuItem* line = button.AddItem(title.empty() ? item->Identifier() : title);
+            line->SetEnabled(item->enabled);
+        }
+    });
+    fOverflow.SetAction([this](PlatformControl&) {
+        const std::vector<PlatformToolbarItem*> items = OverflowItems();
+        const int chosen = fOverflow.LastChosenIndex() - 1;
+        if (chosen >= 0 && chosen < int(items.size())) ChooseOverflowItem(*items[size_t(chosen)]);
+    });
+    AddSubview(&fOverflow);
     SetFrame(PlatformMakeRect(0, 0, 400, Height()));
 }
 
 PlatformToolbar::~PlatformToolbar() {
     EndCustomization();
+    fOverflow.RemoveFromSuperview();
     for (const auto& item : fItems)
         if (item->view && item->view->Superview() == this) item->view->RemoveFromSuperview();
     if (PlatformWindow* w = Window(); w && w->ToolbarView() == this) w->SetToolbarView(nullptr);
@@ -129,8 +158,12 @@ std::vector<std::string> PlatformToolbar::Identifiers() const {
 
 void PlatformToolbar::Reload(const std::vector<std::string>& identifiers) {
     for (const auto& item : fItems)
-        if (item->view && item->view->Superview() == this) item->view->RemoveFromSuperview();
+        if (item->view && item->view->Superview() == this) {
+            item->view->RemoveFromSuperview();
+            item->view->SetHidden(false);
+        }
     fItems.clear();
+    fOverflowed.clear();
     for (const std::string& id : identifiers) {
         std::unique_ptr<PlatformToolbarItem> item;
         if (fDelegate) PlatformGuardCallback("toolbar item", [&] { item = fDelegate->ItemForIdentifier(*this, id, true); });
@@ -281,15 +314,57 @@ void PlatformToolbar::Layout() {
         used += w;
     }
     if (!fItems.empty()) used += kGap * float(fItems.size() - 1);
-    const float room = std::max(0.0f, Frame().size.width - used);
-    fSlots.clear();
-    float x = kEdge;
+    // Too narrow: the items from the first that does not fit go into the overflow menu;
+    // a control brought back from there stays on the strip, after the items kept.
+    fOverflowed.assign(fItems.size(), false);
+    bool overflowing = used > Frame().size.width && !IsCustomizing();
+    if (overflowing) {
+        const float limit = Frame().size.width - kEdge * 2 - kOverflowWidth - kGap;
+        int kept = -1;
+        for (size_t i = 0; i < fItems.size(); ++i)
+            if (!fBroughtBack.empty() && fItems[i]->Identifier() == fBroughtBack) kept = int(i);
+        float taken = kept >= 0 ? widths[size_t(kept)] : 0;
+        bool full = false;
+        for (size_t i = 0; i < fItems.size(); ++i) {
+            if (int(i) == kept) continue;
+            if (fItems[i]->IsFlexibleSpace()) {
+                fOverflowed[i] = full;
+                continue;
+            }
+            const float w = widths[i] + (taken > 0 ? kGap : 0);
+            if (full || taken + w > limit) {
+                full = true;
+                fOverflowed[i] = true;
+                continue;
+            }
+            taken += w;
+        }
+        overflowing = std::find(fOverflowed.begin(), fOverflowed.end(), true) != fOverflowed.end();
+    }
+    if (!overflowing) fBroughtBack.clear();
+    const float room = overflowing ? 0 : std::max(0.0f, Frame().size.width - used);
+    // The strip's order: the items kept, then the control brought back from the menu.
+    std::vector<size_t> order;
+    size_t broughtBack = fItems.size();
     for (size_t i = 0; i < fItems.size(); ++i) {
+        if (overflowing && fItems[i]->Identifier() == fBroughtBack && !fOverflowed[i]) broughtBack = i;
+        else order.push_back(i);
+    }
+    if (broughtBack < fItems.size()) order.push_back(broughtBack);
+    fSlots.assign(fItems.size(), PlatformFRect{});
+    float x = kEdge;
+    for (size_t i : order) {
+        PlatformView* v = fItems[i]->view;
+        if (fOverflowed[i]) {
+            if (v) v->SetHidden(true);
+            continue;
+        }
         float w = widths[i];
-        if (fItems[i]->IsFlexibleSpace()) w = std::floor(room / float(flexible));
+        if (fItems[i]->IsFlexibleSpace()) w = overflowing ? 0 : std::floor(room / float(flexible));
         const PlatformFRect slot = PlatformMakeRect(x, 0, w, Frame().size.height);
-        fSlots.push_back(slot);
-        if (PlatformView* v = fItems[i]->view) {
+        fSlots[i] = slot;
+        if (v) {
+            v->SetHidden(false);
             const float room = labelled ? slot.size.height - 18 : slot.size.height;
             const float h = std::min(v->Frame().size.height, room);
             // The control keeps its own width, centred over a wider label.
@@ -297,10 +372,34 @@ void PlatformToolbar::Layout() {
             v->SetFrame(PlatformMakeRect(slot.origin.x + std::floor((w - cw) / 2), labelled ? 0 : std::floor((room - h) / 2),
                                          cw, h));
         }
-        x += w + kGap;
+        if (w > 0 || !overflowing) x += w + kGap;
+    }
+    fOverflow.SetHidden(!overflowing);
+    if (overflowing) {
+        const float h = PlatformTheme::kControlHeight;
+        const float top = labelled ? std::max(0.f, std::floor((Frame().size.height - 18 - h) / 2) + 3)
+                                   : std::floor((Frame().size.height - h) / 2);
+        fOverflow.SetFrame(PlatformMakeRect(Frame().size.width - kEdge - kOverflowWidth, top, kOverflowWidth, h));
     }
     SetNeedsDisplay();
     fLayingOut = false;
+}
+
+std::vector<PlatformToolbarItem*> PlatformToolbar::OverflowItems() const {
+    std::vector<PlatformToolbarItem*> items;
+    for (size_t i = 0; i < fItems.size() && i < fOverflowed.size(); ++i)
+        if (fOverflowed[i] && !fItems[i]->IsFlexibleSpace()) items.push_back(fItems[i].get());
+    return items;
+}
+
+void PlatformToolbar::ChooseOverflowItem(PlatformToolbarItem& item) {
+    if (!item.view) {
+        PerformItem(item);
+        return;
+    }
+    fBroughtBack = item.Identifier();
+    Layout();
+    if (PlatformWindow* w = Window(); w && item.view->AcceptsFirstResponder()) w->MakeFirstResponder(item.view);
 }
 
 void PlatformToolbar::FrameDidChange() { Layout(); }
@@ -314,7 +413,7 @@ void PlatformToolbar::Draw(PlatformCGContext& c, PlatformFRect) {
     const PlatformTextStyle style = LabelStyle();
     for (size_t i = 0; i < fItems.size() && i < fSlots.size(); ++i) {
         const PlatformToolbarItem& item = *fItems[i];
-        if (item.IsFlexibleSpace()) continue;
+        if (item.IsFlexibleSpace() || (i < fOverflowed.size() && fOverflowed[i])) continue;
         const PlatformFRect slot = fSlots[i];
         if (item.view) {
             // A control's label goes under it.

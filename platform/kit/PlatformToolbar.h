@@ -5,8 +5,11 @@
 // name, tag) or carries a view (a control); the flexible space shares the room left.
 // The configuration (items in order, shown or hidden, display mode) is saved in the
 // preferences under the toolbar's identifier and restored when the toolbar is set up.
+// Items that do not fit in a narrow window go, from the last one, into the overflow
+// menu of a "»" button at the strip's right end.
 #pragma once
 
+#include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
 
 #include <cstdint>
@@ -47,6 +50,14 @@ public:
     // A button item used; and whether it is enabled now (validation).
     virtual void ItemAction(PlatformToolbar&, PlatformToolbarItem&) {}
     virtual bool ValidateItem(PlatformToolbar&, PlatformToolbarItem&) { return true; }
+};
+
+// The "»" button: a pull-down listing the items left out of the strip.
+class PlatformToolbarOverflowButton : public PlatformPopUpButton {
+public:
+    PlatformToolbarOverflowButton() : PlatformPopUpButton({}, true) {}
+    std::string ClassName() const override { return "PlatformToolbarOverflowButton"; }
+    void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
 };
 
 enum class PlatformToolbarDisplayMode { Default = 0, IconAndLabel = 1, IconOnly = 2, LabelOnly = 3 };
@@ -103,6 +114,14 @@ public:
     // Uses the item like a click: validated first; false when disabled or not a button.
     bool PerformItem(PlatformToolbarItem& item);
 
+    // The items that did not fit and are listed by the overflow button (none when all fit).
+    std::vector<PlatformToolbarItem*> OverflowItems() const;
+    // The "»" button (shown only while items overflow).
+    PlatformToolbarOverflowButton& OverflowButton() { return fOverflow; }
+    // Uses an item of the overflow menu: a button acts; a control comes back on the
+    // strip, in place of the items before it, and takes the keyboard focus.
+    void ChooseOverflowItem(PlatformToolbarItem& item);
+
     // Drawing and clicks of the strip.
     void Draw(PlatformCGContext& context, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
@@ -144,6 +163,9 @@ private:
     std::vector<std::unique_ptr<PlatformToolbarItem>> fItems;
     std::vector<PlatformFRect> fSlots;  // item rectangles in the strip
     std::vector<size_t> fButtons;       // the button items' places in fItems
+    std::vector<bool> fOverflowed;  // by item: in the overflow menu
+    std::string fBroughtBack;       // the control chosen from the overflow, kept on the strip
+    PlatformToolbarOverflowButton fOverflow;
     int fPressed = -1;
     bool fPressedInside = false;
     bool fLayingOut = false;

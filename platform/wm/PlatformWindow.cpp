@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <set>
 
 namespace {
@@ -298,6 +299,8 @@ std::string PlatformView::ToolTipAt(PlatformFPoint viewPoint) const {
 
 PlatformWindow::PlatformWindow(PlatformWindowKind kind, PlatformFRect frame, std::string title)
     : fId(PlatformWindowServer::Shared().NewId()), fKind(kind), fFrame(frame), fTitle(std::move(title)) {
+    const PlatformFSize most = MaxSize();
+    fFrame.size = {std::min(fFrame.size.width, most.width), std::min(fFrame.size.height, most.height)};
     NewBacking();
     PlatformWindowServer::Shared().Add(this);
     Tell(*this, PlatformWindowChange::Created);
@@ -316,9 +319,24 @@ PlatformWindow::~PlatformWindow() {
     HandOverMain(oldMain, this);
 }
 
+PlatformFSize PlatformWindow::MaxSize() const {
+    if (fKind == PlatformWindowKind::Popup) return {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    return PlatformWindowServer::Shared().VisibleScreenFrame().size;
+}
+
+PlatformFSize PlatformWindow::MinSize() const {
+    const PlatformFSize most = MaxSize();
+    return {std::min(fMinSize.width, most.width), std::min(fMinSize.height, most.height)};
+}
+
 void PlatformWindow::SetFrame(PlatformFRect frame) {
-    frame.size.width = std::max(frame.size.width, fMinSize.width);
-    frame.size.height = std::max(frame.size.height, fMinSize.height);
+    const PlatformFSize least = MinSize(), most = MaxSize();
+    frame.size.width = std::clamp(frame.size.width, least.width, std::max(least.width, most.width));
+    frame.size.height = std::clamp(frame.size.height, least.height, std::max(least.height, most.height));
+    TakeDesktopFrame(frame);
+}
+
+void PlatformWindow::TakeDesktopFrame(PlatformFRect frame) {
     const bool resized = frame.size != fFrame.size;
     fFrame = frame;
     fZoomed = false;
@@ -540,6 +558,8 @@ std::vector<PlatformView*> PlatformWindow::KeyViewOrder() const {
     std::vector<Entry> found;
     std::vector<PlatformView*> stack;
     if (fContent && !fContent->IsHidden()) stack.push_back(fContent);
+    // The toolbar's controls come first, being at the top.
+    if (fToolbar && !fToolbar->IsHidden()) stack.push_back(fToolbar);
     while (!stack.empty()) {
         PlatformView* v = stack.back();
         stack.pop_back();
@@ -838,8 +858,25 @@ PlatformWindowServer& PlatformWindowServer::Shared() {
 }
 
 PlatformFRect PlatformWindowServer::VisibleScreenFrame() const {
+    if (!fWorkArea.IsEmpty()) return fWorkArea;
     return PlatformMakeRect(fScreen.origin.x, fScreen.origin.y + kPlatformMenuStripHeight, fScreen.size.width,
                             fScreen.size.height - kPlatformMenuStripHeight);
+}
+
+void PlatformWindowServer::SetWorkArea(PlatformFRect area) {
+    if (area == fWorkArea) return;
+    fWorkArea = area;
+    if (area.IsEmpty()) return;
+    // Windows reaching out of the new work area are brought into it, smaller if need be.
+    for (PlatformWindow* w : std::vector<PlatformWindow*>(fWindows)) {
+        if (w->Kind() == PlatformWindowKind::Popup || w->Kind() == PlatformWindowKind::Sheet) continue;
+        const PlatformFSize most = w->MaxSize();
+        PlatformFRect f = w->Frame();
+        f.size = {std::min(f.size.width, most.width), std::min(f.size.height, most.height)};
+        f.origin.x = std::clamp(f.origin.x, area.MinX(), area.MaxX() - f.size.width);
+        f.origin.y = std::clamp(f.origin.y, area.MinY(), area.MaxY() - f.size.height);
+        if (f != w->Frame()) w->SetFrame(f);
+    }
 }
 
 void PlatformWindowServer::Add(PlatformWindow* w) { fWindows.push_back(w); }
@@ -1031,6 +1068,7 @@ void PlatformWindowServer::Reset() {
     for (PlatformWindow* w : windows) w->SetDelegate(nullptr);
     for (PlatformWindow* w : windows) w->Close();
     fModal.clear();
+    fWorkArea = {};
     fCursor = 0;
     fViewCursor = false;
     fToolTip.clear();

@@ -207,9 +207,17 @@ public:
     const std::string& Title() const { return fTitle; }
     void SetTitle(std::string title);
     PlatformFRect Frame() const { return fFrame; }
+    // The size is kept between the minimum and the work area's size (a pop-up, sized
+    // by what it lists, is not limited).
     void SetFrame(PlatformFRect frame);
+    // The frame the desktop gave the window (the person resized it, the window manager
+    // maximised it): taken as it is, so the content always fills what is shown.
+    void TakeDesktopFrame(PlatformFRect frame);
     void SetMinSize(PlatformFSize size) { fMinSize = size; }
-    PlatformFSize MinSize() const { return fMinSize; }
+    // The minimum asked for, but never more than the work area holds.
+    PlatformFSize MinSize() const;
+    // The largest size the window may take: the work area's, or none for a pop-up.
+    PlatformFSize MaxSize() const;
 
     bool IsVisible() const { return fVisible; }
     // Shows the window in front (it becomes key when it can).
@@ -236,8 +244,8 @@ public:
     // false then (the focus stays, or is left to the window).
     bool MakeFirstResponder(PlatformView* view);
     PlatformView* FirstResponder() const { return fFirstResponder; }
-    // The views Tab visits: shown ones that take the focus, in reading order (rows
-    // top to bottom, left to right within a row).
+    // The views Tab visits: shown ones that take the focus, the toolbar's among them,
+    // in reading order (rows top to bottom, left to right within a row).
     std::vector<PlatformView*> KeyViewOrder() const;
     // Tab and Shift-Tab: the focus moves on around the loop; false when no view took it.
     bool SelectNextKeyView();
@@ -341,8 +349,12 @@ public:
     PlatformWindow* WindowAt(PlatformFPoint global) const;
     PlatformFRect ScreenFrame() const { return fScreen; }
     void SetScreenFrame(PlatformFRect frame) { fScreen = frame; }
-    // Below the menu strip.
+    // Where windows' contents may lie: the work area the desktop gives (beside its
+    // panels, less the windows' decorations), else the screen below the menu strip.
     PlatformFRect VisibleScreenFrame() const;
+    // The desktop's work area (empty: none, the screen below the strip again). Windows
+    // reaching out of a new work area are brought into it, down to its size if need be.
+    void SetWorkArea(PlatformFRect area);
 
     void Route(const PlatformEvent& e);
 
@@ -400,6 +412,7 @@ private:
     std::vector<PlatformWindow*> fWindows;
     std::vector<PlatformWindow*> fModal;
     PlatformFRect fScreen{{0, 0}, {1440, 900}};
+    PlatformFRect fWorkArea;
     uint32_t fLastId = 0;
     int16_t fCursor = 0;
     bool fViewCursor = false;

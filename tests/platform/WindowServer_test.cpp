@@ -251,3 +251,35 @@ TEST_F(WindowServer, OnlyTheDamagedRegionIsDrawnAgain) {
     EXPECT_EQ(window.Backing().Pixel(20, 20), 0xFFFF0000u);
     window.SetContentView(nullptr);
 }
+
+TEST_F(WindowServer, WindowsAreNeverLargerThanTheWorkArea) {
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    // A 1600 x 1000 pixel screen at twice the scale, less a panel and the decorations.
+    server.SetWorkArea(PlatformMakeRect(0, 30, 796, 440));
+    PlatformWindow big(PlatformWindowKind::Document, PlatformMakeRect(0, 40, 1100, 700), "Kambrio");
+    EXPECT_EQ(big.Frame().size, (PlatformFSize{796, 440}));
+    big.SetMinSize({1024, 600});
+    EXPECT_EQ(big.MinSize(), (PlatformFSize{796, 440}));
+    big.SetFrame(PlatformMakeRect(0, 40, 300, 200));
+    EXPECT_EQ(big.Frame().size, (PlatformFSize{796, 440}));
+    big.SetFrame(PlatformMakeRect(0, 40, 2048, 1400));
+    EXPECT_EQ(big.Frame().size, (PlatformFSize{796, 440}));
+    big.Zoom();
+    EXPECT_EQ(big.Frame(), PlatformMakeRect(0, 30, 796, 440));
+
+    // A pop-up is as long as what it lists; what the desktop shows is taken as it is.
+    PlatformWindow list(PlatformWindowKind::Popup, PlatformMakeRect(0, 0, 200, 900), "");
+    EXPECT_EQ(list.Frame().size.height, 900);
+    big.TakeDesktopFrame(PlatformMakeRect(4, 50, 500, 300));
+    EXPECT_EQ(big.Frame(), PlatformMakeRect(4, 50, 500, 300));
+    EXPECT_EQ(big.Backing().Width(), 500);
+
+    // A smaller work area brings a larger shown window down to it; none gives the screen back.
+    big.SetMinSize({});
+    big.SetFrame(PlatformMakeRect(0, 40, 790, 400));
+    big.OrderFront();
+    server.SetWorkArea(PlatformMakeRect(0, 30, 600, 380));
+    EXPECT_EQ(big.Frame(), PlatformMakeRect(0, 30, 600, 380));
+    server.SetWorkArea({});
+    EXPECT_EQ(server.VisibleScreenFrame(), PlatformMakeRect(0, 22, 1440, 878));
+}

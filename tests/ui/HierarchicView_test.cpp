@@ -1,5 +1,6 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPDataEncoding.h"
+#include "platform/kit/PlatformTheme.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPHierarchicView.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -386,4 +388,46 @@ TEST_F(HierarchicView, SpacesKeepTheirHeightAndTheHeaderItsFont) {
     s.c().setHeaderFontName("");  // no name: the font stays
     EXPECT_EQ(header->Font().family, "Helvetica");
     EXPECT_EQ(header->Font().size, 10);
+}
+
+TEST_F(HierarchicView, TheSelectedLineReadsOnItsBandWhetherTheListHasTheFocusOrNot) {
+    EXPECT_NEAR(PlatformTheme::ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21, 0.01);
+    EXPECT_NEAR(PlatformTheme::ContrastRatio({0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}), 1, 0.01);
+    Scene s;
+    int32_t ref = 0;
+    s.tree->AddItem(0, Item(1, "Courant"), &ref);
+    s.tree->AddItem(0, Item(2, "Livret"), &ref);
+    s.window.Show();
+    PlatformWindow& window = *s.window.GetCocoaWindow();
+    s.outline().SelectRowIndexes(PlatformIndexSet::Range(1, 1), false);
+    ASSERT_EQ(s.outline().SelectedRow(), 1);
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        window.MakeFirstResponder(focused ? static_cast<PlatformView*>(&s.outline()) : nullptr);
+        const PlatformImage band = s.outline().selectionBand();
+        ASSERT_FALSE(band.IsNull());
+        const PlatformRGBA text = s.outline().selectedTextColor();
+        for (int y = 0; y < band.Height(); ++y) {
+            const uint32_t p = band.Pixel(0, y);
+            const PlatformRGBA back{float((p >> 16) & 0xFF) / 255, float((p >> 8) & 0xFF) / 255, float(p & 0xFF) / 255, 1};
+            EXPECT_GE(PlatformTheme::ContrastRatio(text, back), 4.5) << "band row " << y;
+        }
+        // The name on the selected line is drawn in that colour.
+        s.outline().SetNeedsDisplay();
+        window.Display();
+        const PlatformImage& shown = window.Backing();
+        const PlatformFRect row = s.outline().RectOfRow(1);
+        const PlatformFPoint top = s.outline().ConvertToWindow(row.origin);
+        // Glyph pixels: within a few shades of the text colour (their edges are blended).
+        const auto near = [&](uint32_t p) {
+            const float channels[] = {text.r, text.g, text.b};
+            for (int i = 0; i < 3; ++i)
+                if (std::abs(int((p >> (16 - 8 * i)) & 0xFF) - int(std::lround(channels[i] * 255))) > 40) return false;
+            return true;
+        };
+        int inked = 0;
+        for (int y = int(top.y); y < int(top.y + row.size.height); ++y)
+            for (int x = int(top.x); x < int(top.x + row.size.width) && x < shown.Width(); ++x) inked += near(shown.Pixel(x, y));
+        EXPECT_GT(inked, 5);
+    }
 }

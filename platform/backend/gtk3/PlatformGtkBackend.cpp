@@ -175,6 +175,12 @@ struct PlatformGtkBackend::Impl {
         gotInput = true;
     }
     void ApplyCursor(Shown& s);
+    // The screen's work area, less the decorations the window manager puts around a
+    // window, is where the window server keeps windows' contents.
+    bool session = true;
+    GdkRectangle decorations{0, 0, 0, 0};  // left, top, right, bottom
+    void UpdateWorkArea();
+    void LearnDecorations(GdkWindow* gdk, int x, int y, int width, int height);
     GdkCursor* ResourceCursor(GdkDisplay* display, int16_t id);
     void ApplyFrame(Shown& s);
 };
@@ -312,16 +318,20 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, Shown* s) {
     return TRUE;
 }
 
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, Shown* s) {
+// The desktop moved or resized the window (the person, the window manager): the window
+// takes the frame the screen shows. The size is the event's: inside the event the
+// drawing area still has its old allocation. The place is the content's, below and
+// beside the window manager's decorations.
+gboolean OnConfigure(GtkWidget* top, GdkEventConfigure* ev, Shown* s) {
     if (s->applying) return FALSE;
-    GdkWindow* gdk = gtk_widget_get_window(s->canvas);
+    GdkWindow* gdk = gtk_widget_get_window(top);
     if (!gdk) return FALSE;
     gint x = 0, y = 0;
     gdk_window_get_origin(gdk, &x, &y);
     const PlatformFRect now = s->window->Frame();
-    const int width = gtk_widget_get_allocated_width(s->canvas), height = gtk_widget_get_allocated_height(s->canvas);
-    const PlatformFRect wanted = PlatformMakeRect(float(x), float(y), width > 1 ? float(width) : now.size.width,
-                                                  height > 1 ? float(height) : now.size.height);
+    const PlatformFRect wanted = PlatformMakeRect(float(x), float(y), ev->width > 1 ? float(ev->width) : now.size.width,
+                                                  ev->height > 1 ? float(ev->height) : now.size.height);
+    if (s->window->Kind() != PlatformWindowKind::Popup) sImpl->LearnDecorations(gdk, x, y, ev->width, ev->height);
     if (wanted == now) return FALSE;
     const uint32_t id = s->window->Id();
     sImpl->Later([id, wanted] {
@@ -329,9 +339,21 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, Shown* s) {
         if (!w || !sImpl) return;
         Shown* shown = sImpl->Find(*w);
         if (shown) shown->applying = true;
-        w->SetFrame(wanted);
+        w->TakeDesktopFrame(wanted);
         if (shown) shown->applying = false;
     });
+    return FALSE;
+}
+
+// The window manager told the size of its frame around the window (it may come after
+// the window was mapped, with no move or resize to tell of it).
+gboolean OnProperty(GtkWidget* top, GdkEventProperty* ev, Shown* s) {
+    static const GdkAtom kFrameExtents = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
+    GdkWindow* gdk = gtk_widget_get_window(top);
+    if (ev->atom != kFrameExtents || !gdk || s->window->Kind() == PlatformWindowKind::Popup) return FALSE;
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    sImpl->LearnDecorations(gdk, x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
     return FALSE;
 }
 
@@ -418,6 +440,10 @@ Shown& PlatformGtkBackend::Impl::Show(PlatformWindow& w) {
     g_object_ref_sink(s.top);
     gtk_window_set_title(GTK_WINDOW(s.top), w.Title().c_str());
     gtk_window_set_resizable(GTK_WINDOW(s.top), w.Kind() == PlatformWindowKind::Document);
+    // The window's place is its content's, as the window server keeps it: the window
+    // manager's title bar and borders go around it, so a window put back where it was
+    // read lands there again.
+    gtk_window_set_gravity(GTK_WINDOW(s.top), GDK_GRAVITY_STATIC);
     if (w.Kind() == PlatformWindowKind::Popup) gtk_window_set_type_hint(GTK_WINDOW(s.top), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
     s.overlay = gtk_overlay_new();
     s.canvas = access.NewCanvas(w);
@@ -441,6 +467,8 @@ Shown& PlatformGtkBackend::Impl::Show(PlatformWindow& w) {
     g_signal_connect(s.top, "key-release-event", G_CALLBACK(OnKeyRelease), &s);
     g_signal_connect(s.top, "delete-event", G_CALLBACK(OnDelete), &s);
     g_signal_connect(s.top, "configure-event", G_CALLBACK(OnConfigure), &s);
+    gtk_widget_add_events(s.top, GDK_PROPERTY_CHANGE_MASK);
+    g_signal_connect(s.top, "property-notify-event", G_CALLBACK(OnProperty), &s);
     g_signal_connect(s.top, "focus-in-event", G_CALLBACK(OnFocusIn), &s);
     g_signal_connect(s.top, "focus-out-event", G_CALLBACK(OnFocusOut), &s);
     g_signal_connect(s.top, "notify::scale-factor", G_CALLBACK(OnScale), &s);
@@ -502,6 +530,47 @@ void PlatformGtkBackend::Impl::ApplyCursor(Shown& s) {
     if (cursor && !own) g_object_unref(cursor);
 }
 
+void PlatformGtkBackend::Impl::UpdateWorkArea() {
+    if (!session) return;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return;
+    GdkRectangle screen, area;
+    gdk_monitor_get_geometry(monitor, &screen);
+    gdk_monitor_get_workarea(monitor, &area);
+    PlatformWindowServer& server = PlatformWindowServer::Shared();
+    server.SetScreenFrame(PlatformMakeRect(float(screen.x), float(screen.y), float(screen.width), float(screen.height)));
+    const int left = decorations.x, top = decorations.y, right = decorations.width, bottom = decorations.height;
+    server.SetWorkArea(PlatformMakeRect(float(area.x + left), float(area.y + top),
+                                        float(std::max(1, area.width - left - right)),
+                                        float(std::max(1, area.height - top - bottom))));
+}
+
+void PlatformGtkBackend::Impl::LearnDecorations(GdkWindow* gdk, int x, int y, int width, int height) {
+    if (!session) return;
+    GdkRectangle outer;
+    gdk_window_get_frame_extents(gdk, &outer);
+    const GdkRectangle seen{x - outer.x, y - outer.y, outer.x + outer.width - (x + width),
+                            outer.y + outer.height - (y + height)};
+    // A window not yet framed, or a frame not yet known, says nothing.
+    if (seen.x < 0 || seen.y < 0 || seen.width < 0 || seen.height < 0 || seen.x > 200 || seen.y > 200) return;
+    if (seen.x == decorations.x && seen.y == decorations.y && seen.width == decorations.width &&
+        seen.height == decorations.height)
+        return;
+    // The largest seen: every window fits, whatever its kind of frame.
+    if (seen.x <= decorations.x && seen.y <= decorations.y && seen.width <= decorations.width &&
+        seen.height <= decorations.height)
+        return;
+    decorations = {std::max(seen.x, decorations.x), std::max(seen.y, decorations.y),
+                   std::max(seen.width, decorations.width), std::max(seen.height, decorations.height)};
+    // Program code runs outside GTK's handlers.
+    Later([] {
+        if (sImpl) sImpl->UpdateWorkArea();
+    });
+}
+
 bool PlatformGtkBackend::OpenDisplay(int* argc, char*** argv) {
     const bool opened = gtk_init_check(argc, argv);
     // GTK's start-up takes the whole locale from the environment; numbers stay in "C" so
@@ -510,10 +579,12 @@ bool PlatformGtkBackend::OpenDisplay(int* argc, char*** argv) {
     return opened;
 }
 
-PlatformGtkBackend::PlatformGtkBackend(bool desktopClipboard)
+PlatformGtkBackend::PlatformGtkBackend(bool desktopSession)
     : f(std::make_unique<Impl>()), fPrevious(PlatformGetBackend()) {
     sImpl = f.get();
-    if (desktopClipboard) f->clipboard = std::make_unique<ClipboardBridge>();
+    f->session = desktopSession;
+    if (desktopSession) f->clipboard = std::make_unique<ClipboardBridge>();
+    f->UpdateWorkArea();
     PlatformSetBackend(this);
 }
 

@@ -21,9 +21,10 @@ public:
     // Opens the desktop's display; false when there is none to open.
     static bool OpenDisplay(int* argc, char*** argv);
 
-    // With the desktop clipboard, the general pasteboard rides it (copy and paste with
-    // other programs); a presenter for pictures alone leaves it out.
-    explicit PlatformGtkBackend(bool desktopClipboard = true);
+    // In the desktop's session the general pasteboard rides the desktop clipboard (copy
+    // and paste with other programs) and windows keep to the screen's work area; a
+    // presenter for pictures alone leaves both out.
+    explicit PlatformGtkBackend(bool desktopSession = true);
     ~PlatformGtkBackend() override;
     PlatformGtkBackend(const PlatformGtkBackend&) = delete;
     PlatformGtkBackend& operator=(const PlatformGtkBackend&) = delete;

@@ -1,11 +1,13 @@
-"""A private X display (Xvfb on a free display number) for the desktop tests, and,
-when asked, a private session bus with the accessibility bus beside it. Everything
-started here is stopped when the session ends."""
+"""A private X display (Xvfb on a free display number) with a window manager on it
+(openbox: title bars, borders, placement, maximising, as a person's desktop has) for
+the desktop tests, and, when asked, a private session bus with the accessibility bus
+beside it. Everything started here is stopped when the session ends."""
 
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 SOURCE = os.environ.get("KAMBRIO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..", ".."))
@@ -20,6 +22,14 @@ def skip_without_display_server():
     if shutil.which("xvfb-run") is None or shutil.which("Xvfb") is None:
         print("SKIP: xvfb-run is not installed (bash scripts/deps.sh installs it)")
         sys.exit(0)
+
+
+def window_manager_or_exit():
+    """The window manager's program (scripts/deps.sh installs it)."""
+    path = shutil.which("openbox")
+    if path is None:
+        sys.exit("the window manager (openbox) is missing: bash scripts/deps.sh installs it")
+    return path
 
 
 def python_with_atspi():
@@ -95,10 +105,16 @@ def window_titled(desktop, pid, title):
 
 
 def geometry(desktop, window):
-    """x, y, width, height of an X window on the screen."""
-    out = desktop.xdotool("getwindowgeometry", "--shell", window).stdout
-    fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+    """x, y, width, height of an X window's own area on the screen (inside the window
+    manager's frame: xdotool's geometry would give the frame's place)."""
+    out = desktop.run("xwininfo", "-id", window).stdout
+    fields = {}
+    for line in out.splitlines():
+        if ":" in line:
+            key, value = line.strip().split(":", 1)
+            fields[key.strip()] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]), int(fields["Width"]),
+            int(fields["Height"]))
 
 
 def rerun_in_session_bus():
@@ -137,6 +153,7 @@ class Desktop:
         self.accessibility = accessibility
         self.size = size
         self.processes = []
+        self.homes = []
         self.env = dict(os.environ)
 
     def __enter__(self):
@@ -166,12 +183,37 @@ class Desktop:
         self.env["GTK_IM_MODULE"] = "gtk-im-context-simple"
         self.language = desktop_language()
         self.env["LANG"] = self.env["LC_ALL"] = self.language
+        self.start_window_manager()
         if self.accessibility:
             launcher = "/usr/libexec/at-spi-bus-launcher"
             self.processes.append(subprocess.Popen([launcher, "--launch-immediately"], env=self.env,
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
             time.sleep(1.0)
         return self
+
+    def start_window_manager(self):
+        """Starts openbox with its stock configuration and waits until it manages the
+        screen (it names itself on the root window)."""
+        manager = window_manager_or_exit()
+        # Its own empty home: no configuration of the person running the tests.
+        home = tempfile.mkdtemp(prefix="kambrio-openbox-")
+        self.homes.append(home)
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+        self.processes.append(subprocess.Popen([manager, "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if self.window_manager_running():
+                return
+            if self.processes[-1].poll() is not None:
+                break
+            time.sleep(0.1)
+        self.__exit__(None, None, None)
+        raise RuntimeError("the window manager did not start")
+
+    def window_manager_running(self):
+        found = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+        return "window id" in found
 
     def __exit__(self, *exc):
         for p in reversed(self.processes):
@@ -183,6 +225,9 @@ class Desktop:
                     p.kill()
                     p.wait()
         self.processes.clear()
+        for home in self.homes:
+            shutil.rmtree(home, ignore_errors=True)
+        self.homes.clear()
         return False
 
     def run(self, *args, check=True):

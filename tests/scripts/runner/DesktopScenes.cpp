@@ -1,10 +1,14 @@
 // Scenes of the program's own windows for the desktop tests: the about window, a
-// small note (as the register opens it, with no document behind), and a window whose
+// small note (as the register opens it, with no document behind), a window whose
 // halves show a cursor of the program's resources and a desktop one, logging keys
-// down and up.
+// down and up, and a window whose button opens the program's prompt where the user
+// left it last (as the program's dialogs keep their places).
 #include "Scenes.h"
 
 #include "app/VUVAboutBox.h"
+#include "core/CPString.h"
+#include "platform/kit/PlatformControl.h"
+#include "ui/CPDialog.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/event/PlatformEvent.h"
 #include "records/VUVModuleDisplayPrefs.h"
@@ -73,6 +77,31 @@ struct PointerScene : ScriptScene {
     KeyLogView view;
 };
 
+struct PlacedDialogScene : ScriptScene {
+    PlacedDialogScene() : window(PlatformWindowKind::Document, PlatformMakeRect(60, 80, 260, 90), "Placement") {
+        window.SetContentView(&content);
+        content.SetFrame(PlatformMakeRect(0, 0, 260, 90));
+        open.SetIdentifier("ouvrir");
+        open.SetAction([this](PlatformControl&) { Open(); });
+        content.AddSubview(&open);
+        window.OrderFront();
+        window.MakeFirstResponder(&open);
+    }
+    void Open() {
+        PlatformParamText("Nom :");
+        CPDialog d(901);
+        CPStackDialogPos place(&d, &where);
+        d.Show();
+        // Until OK or Annuler.
+        for (short item = 0; item != 1 && item != 2;) item = d.WaitForAction();
+    }
+    PlatformWindow window;
+    PlatformView content;
+    PlatformButton open{PlatformMakeRect(20, 30, 120, 30), "Ouvrir"};
+    Point where{-1, -1};
+};
+
+SceneRegistration sPlaced("placed", [] { return std::make_unique<PlacedDialogScene>(); });
 SceneRegistration sPointers("pointers", [] { return std::make_unique<PointerScene>(); });
 SceneRegistration sAbout("about", [] { return std::make_unique<AboutScene>(); });
 SceneRegistration sNote("note", [] { return std::make_unique<NoteScene>(); });
