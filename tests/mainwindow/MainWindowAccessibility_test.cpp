@@ -103,7 +103,8 @@ TEST_F(MainWindowAccessibility, EveryToolbarItemHasItsFrenchName) {
         controls.push_back(info.name);
         for (int s = 0; s < views[i]->AccessibleItemCount(); ++s) controls.push_back(views[i]->AccessibleItem(s).name);
     }
-    EXPECT_EQ(controls, (std::vector<std::string>{"Précédent/Suivant", "Précédent", "Suivant", "Volet latéral",
+    // The "»" of the items that do not fit comes first among the strip's own views.
+    EXPECT_EQ(controls, (std::vector<std::string>{"Autres outils", "Précédent/Suivant", "Précédent", "Suivant", "Volet latéral",
                                                   "Afficher le volet latéral", "Masquer le volet latéral", "Affichage",
                                                   "Un seul affichage", "Deux affichages", "Recherche"}));
 }
