@@ -56,8 +56,7 @@ def titled(desktop, pid, known):
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
-    shutil.copytree(SAMPLE, os.path.join(work, "Exemples"))
-    group = os.path.join(work, "Exemples", "Exemple")
+    group = ds.make_sample(os.path.join(work, "Exemples"))
     env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
                KAMBRIO_WEBSITE="http://127.0.0.1:1/")
     os.makedirs(env["HOME"])

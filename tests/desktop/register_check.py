@@ -32,8 +32,7 @@ def titled(desktop, pid, title):
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
-    shutil.copytree(SAMPLE, os.path.join(work, "Exemples"))
-    group = os.path.join(work, "Exemples", "Exemple")
+    group = ds.make_sample(os.path.join(work, "Exemples"))
     env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
                KAMBRIO_WEBSITE="http://127.0.0.1:1/", LANG="C", LC_ALL="C")
     os.makedirs(env["HOME"])
@@ -45,7 +44,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         time.sleep(1)
         desktop.focus(main)
         time.sleep(0.5)
-        desktop.xdotool("key", "--delay", "200", "Tab", "Down")
+        # The toolbar's three controls come first, then the documents pane.
+        desktop.xdotool("key", "--delay", "200", "Tab", "Tab", "Tab", "Tab", "Down")
         register = desktop.wait_for(lambda: titled(desktop, program.pid, "Opérations de Compte courant"),
                                     what="the register's window")[0]
         desktop.focus(register)

@@ -159,9 +159,12 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
                KAMBRIO_WEBSITE="http://127.0.0.1:1/")
     os.makedirs(env["HOME"])
 
-    # The main window, resized, maximised and put back.
+    # The main window, resized, maximised and put back, over the sample group: its display
+    # area is the program's own drawing (the home page is a white web page, which would
+    # hide a band the window failed to draw).
+    group = ds.make_sample(os.path.join(work, "Exemples"))
     errors = open(os.path.join(work, "stderr"), "w+")
-    program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
+    program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
     try:
         window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]
         app = application(program.pid)

@@ -258,6 +258,19 @@ class Desktop:
         time.sleep(0.2)
 
 
+def make_sample(folder):
+    """Makes the sample group afresh in folder (folder/Exemple), as the build makes its own:
+    a copy of the build's would be a moved group whose old place still holds the accounts,
+    which the program rightly points out before anything else."""
+    os.makedirs(folder, exist_ok=True)
+    config = os.path.join(folder, ".config")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(XDG_CONFIG_HOME=config, HOME=config)
+    subprocess.run([PROGRAM, "--script", os.path.join(SOURCE, "resources", "sample", "Exemple.kscript"), "--files",
+                    folder], env=env, cwd=folder, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return os.path.join(folder, "Exemple")
+
+
 class Shown:
     """kambrio_script_runner --show SCENE...: the scenes on the display, taking "dump"
     and "quit" on standard input."""
