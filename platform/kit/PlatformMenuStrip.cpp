@@ -125,35 +125,18 @@ std::vector<PlatformPopUpItem> Rows(const PlatformMenu& menu) {
 
 }  // namespace
 
-PlatformMenuStrip::Choice PlatformMenuStrip::TrackSubmenu(PlatformMenu& menu, PlatformFPoint topLeft) {
-    int highlighted = 0;
+// One menu's list until a choice is made: an item without a submenu is the choice; one
+// with a submenu opens it beside its row, and coming back from it highlights that row
+// again. Left and Right past the list step to the neighbouring menu of the strip.
+PlatformMenuStrip::Choice PlatformMenuStrip::Track(PlatformMenu& menu, int highlighted, bool leftCloses,
+                                                   const ListTracker& track) {
     for (;;) {
         PlatformFRect chosenRow;
         PlatformItemListPlacement placement;
-        placement.leftCloses = true;
+        placement.leftCloses = leftCloses;
         placement.sideways = true;
         placement.chosenRow = &chosenRow;
-        const std::vector<PlatformPopUpItem> rows = Rows(menu);
-        const int chosen = PlatformTrackItemListAt(topLeft, rows, highlighted, placement);
-        if (chosen == kPlatformItemListRight) return {nullptr, 1};
-        if (chosen < 0 || chosen >= menu.Count()) return {};
-        PlatformMenuItem* item = menu.ItemAt(chosen);
-        if (!item->Submenu()) return {item, 0};
-        const Choice inner = TrackSubmenu(*item->Submenu(), {chosenRow.MaxX(), chosenRow.origin.y});
-        if (inner.item || inner.step) return inner;
-        // Back from the deeper list: this one again, on the item that led there.
-        highlighted = chosen;
-    }
-}
-
-PlatformMenuStrip::Choice PlatformMenuStrip::TrackMenu(PlatformMenu& menu, int index) {
-    int highlighted = -1;
-    for (;;) {
-        PlatformFRect chosenRow;
-        PlatformItemListPlacement placement;
-        placement.sideways = true;
-        placement.chosenRow = &chosenRow;
-        const int chosen = PlatformTrackItemList(*fTitles[size_t(index)], Rows(menu), highlighted, placement);
+        const int chosen = track(Rows(menu), highlighted, placement);
         if (chosen == kPlatformItemListLeft) return {nullptr, -1};
         if (chosen == kPlatformItemListRight) return {nullptr, 1};
         if (chosen < 0 || chosen >= menu.Count()) return {};
@@ -163,6 +146,21 @@ PlatformMenuStrip::Choice PlatformMenuStrip::TrackMenu(PlatformMenu& menu, int i
         if (inner.item || inner.step) return inner;
         highlighted = chosen;
     }
+}
+
+PlatformMenuStrip::Choice PlatformMenuStrip::TrackSubmenu(PlatformMenu& menu, PlatformFPoint topLeft) {
+    // Left closes a submenu (back to the list that opened it), never steps along the strip.
+    return Track(menu, 0, true, [&](const std::vector<PlatformPopUpItem>& rows, int highlighted,
+                                    const PlatformItemListPlacement& placement) {
+        return PlatformTrackItemListAt(topLeft, rows, highlighted, placement);
+    });
+}
+
+PlatformMenuStrip::Choice PlatformMenuStrip::TrackMenu(PlatformMenu& menu, int index) {
+    return Track(menu, -1, false, [&](const std::vector<PlatformPopUpItem>& rows, int highlighted,
+                                      const PlatformItemListPlacement& placement) {
+        return PlatformTrackItemList(*fTitles[size_t(index)], rows, highlighted, placement);
+    });
 }
 
 bool PlatformMenuStrip::OpenMenu(int index) {

@@ -6,8 +6,10 @@
 // click) and Left closes it. Items show their shortcuts.
 #pragma once
 
+#include "platform/kit/PlatformItemList.h"
 #include "platform/wm/PlatformWindow.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,9 @@ private:
         PlatformMenuItem* item = nullptr;
         int step = 0;
     };
+    using ListTracker =
+        std::function<int(const std::vector<PlatformPopUpItem>&, int, const PlatformItemListPlacement&)>;
+    Choice Track(PlatformMenu& menu, int highlighted, bool leftCloses, const ListTracker& track);
     Choice TrackMenu(PlatformMenu& menu, int index);
     Choice TrackSubmenu(PlatformMenu& menu, PlatformFPoint topLeft);
     std::vector<std::unique_ptr<Title>> fTitles;
