@@ -128,15 +128,9 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")
 
         # Quitter (the separator is passed over).
-        desktop.focus(strip)
-        desktop.xdotool("key", "F10")
-        time.sleep(0.5)
-        desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
-        status = program.wait(timeout=30)
+        status = ds.quit_from_strip(desktop, strip, program)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        ds.stop(program, 0)
     errors.seek(0)
     said = errors.read()
     print(said)

@@ -72,17 +72,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             desktop.xdotool("key", "Escape")
             time.sleep(1.5)
         desktop.wait_for(lambda: not titled(desktop, program.pid, "Nouvelle opération"), what="the form to close")
-        # Quitter, from the strip's application menu (F10, then its last item).
-        desktop.focus(main)
-        time.sleep(0.5)
-        desktop.xdotool("key", "F10")
-        time.sleep(0.5)
-        desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
-        status = program.wait(timeout=30)
+        # Quitter, from the strip's application menu.
+        status = ds.quit_from_strip(desktop, main, program)
     finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
+        ds.stop(program, 0)
     errors.seek(0)
     print(errors.read())
     if status != 0:

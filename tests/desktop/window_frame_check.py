@@ -198,12 +198,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
         inspect("put back")
         check(client_rect(desktop, window)[:2] == resized[:2], "put back where it was")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        ds.stop(program)
 
     # A dialog: moved once by its title bar, then opened ten times, then in a new run.
     def open_dialog(shown, known):
@@ -270,11 +265,6 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as d
         check(x >= 0 and y >= 0 and x + w <= 1600 and y + h <= 1000,
               "at scale 2 the main window lies on the 1600 x 1000 screen (%d,%d %dx%d)" % (x, y, w, h))
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        ds.stop(program)
 
 checks.finish()

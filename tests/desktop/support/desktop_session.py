@@ -217,13 +217,7 @@ class Desktop:
 
     def __exit__(self, *exc):
         for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+            stop(p, 5)
         self.processes.clear()
         for home in self.homes:
             shutil.rmtree(home, ignore_errors=True)
@@ -256,6 +250,29 @@ class Desktop:
     def focus(self, window):
         self.xdotool("windowfocus", "--sync", window, check=False)
         time.sleep(0.2)
+
+
+def stop(process, timeout=15):
+    """Ends a process that is still running: asked first, killed when it does not go."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def quit_from_strip(desktop, window, program):
+    """Kambrio/Quitter from the menu strip (F10, then its last item past the separator);
+    the program's exit status."""
+    desktop.focus(window)
+    time.sleep(0.5)
+    desktop.xdotool("key", "F10")
+    time.sleep(0.5)
+    desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
+    return program.wait(timeout=30)
 
 
 def make_sample(folder):
