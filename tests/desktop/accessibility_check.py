@@ -30,35 +30,8 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def descendants(node):
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    for i in range(count):
-        try:
-            child = node.getChildAtIndex(i)
-        except Exception:
-            continue
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def application(pid, timeout=20):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
+descendants = ds.descendants
+application = ds.application
 
 
 def find(root, role, name=None, timeout=10):

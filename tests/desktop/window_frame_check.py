@@ -71,35 +71,8 @@ def maximise(desktop, window, on):
         x11.XCloseDisplay(display)
 
 
-def descendants(node):
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    for i in range(count):
-        try:
-            child = node.getChildAtIndex(i)
-        except Exception:
-            continue
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def application(pid, timeout=20):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        root = pyatspi.Registry.getDesktop(0)
-        for i in range(root.childCount):
-            app = root.getChildAtIndex(i)
-            try:
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                pass
-        time.sleep(0.2)
-    return None
+descendants = ds.descendants
+application = ds.application
 
 
 def frame_named(app, name):

@@ -252,6 +252,40 @@ class Desktop:
         time.sleep(0.2)
 
 
+def descendants(node):
+    """Every accessible object under node, depth first; those that went meanwhile are passed over."""
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def application(pid, timeout=20):
+    """The accessible application of that process once it is on the bus, or None."""
+    import pyatspi
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        root = pyatspi.Registry.getDesktop(0)
+        for i in range(root.childCount):
+            app = root.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
 def stop(process, timeout=15):
     """Ends a process that is still running: asked first, killed when it does not go."""
     if process.poll() is not None:
