@@ -22,6 +22,14 @@
 
 namespace {
 
+// The fields every header written by this version carries.
+void MarkAsHeader(VUV3CompteInfos& infos) {
+    infos.header.marker = kDataMarker;
+    infos.header.type = kCompteInfosDataType;
+    infos.header.deleted = 0;
+    infos.modificationAppVersion = kVUV3CompteAppVersion;
+}
+
 // The largest value the 16-bit numbering counter and the split lines' operation
 // field can hold.
 constexpr uint32_t kMaxNumber = 0xFFFF;
@@ -191,10 +199,7 @@ void VUV3Compte::ICompte(bool create, bool useStream, bool third) {
     VUV3CompteInfos unstamped = mInfos;
     unstamped.reload = keptReload;
     unstamped.lastReloadDate = keptReloadDate;
-    unstamped.header.marker = kDataMarker;
-    unstamped.header.type = kCompteInfosDataType;
-    unstamped.header.deleted = 0;
-    unstamped.modificationAppVersion = kVUV3CompteAppVersion;
+    MarkAsHeader(unstamped);
     unsigned char image[kVUV3CompteHeaderSize];
     VUV3EncodeCompteInfos(unstamped, mEncoding, image);
     if (create || !mHeaderImageKnown || std::memcmp(image, mHeaderImage, sizeof image) != 0) WriteInformations();
@@ -230,10 +235,7 @@ void VUV3Compte::LoadCompteFile() {
     // The header as it would be written now with the date it has: the opening rewrites
     // it only when something else in it changes.
     VUV3CompteInfos stamped = infos;
-    stamped.header.marker = kDataMarker;
-    stamped.header.type = kCompteInfosDataType;
-    stamped.header.deleted = 0;
-    stamped.modificationAppVersion = kVUV3CompteAppVersion;
+    MarkAsHeader(stamped);
     VUV3EncodeCompteInfos(stamped, mEncoding, mHeaderImage);
     mHeaderImageKnown = true;
     if (!TestPassword()) throw short(0);
@@ -477,10 +479,7 @@ void VUV3Compte::WriteInformations() {
         mHeaderDirty = true;
         return;
     }
-    mInfos.header.marker = kDataMarker;
-    mInfos.header.type = kCompteInfosDataType;
-    mInfos.header.deleted = 0;
-    mInfos.modificationAppVersion = kVUV3CompteAppVersion;
+    MarkAsHeader(mInfos);
     unsigned char image[kVUV3CompteHeaderSize];
     // Nothing changed but the date it would stamp: the file keeps its header.
     VUV3EncodeCompteInfos(mInfos, mEncoding, image);
