@@ -33,9 +33,7 @@ def titled(desktop, pid, title):
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     group = ds.make_sample(os.path.join(work, "Exemples"))
-    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
-               KAMBRIO_WEBSITE="http://127.0.0.1:1/")
-    os.makedirs(env["HOME"])
+    env = desktop.program_env(work)
     errors = open(os.path.join(work, "stderr"), "w+")
     program = subprocess.Popen([ds.PROGRAM, group], env=env, cwd=work, stdout=subprocess.PIPE, stderr=errors,
                                text=True)

@@ -128,9 +128,7 @@ def settle(desktop, window, what, condition):
 
 
 with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as desktop:
-    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
-               KAMBRIO_WEBSITE="http://127.0.0.1:1/")
-    os.makedirs(env["HOME"])
+    env = desktop.program_env(work)
 
     # The main window, resized, maximised and put back, over the sample group: its display
     # area is the program's own drawing (the home page is a white web page, which would
@@ -226,9 +224,7 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop(accessibility=True) as de
 # Twice the scale on a 1600 x 1000 screen: 800 x 500 points, less than the main window's
 # own minimum.
 with tempfile.TemporaryDirectory() as work, ds.Desktop(size="1600x1000x24") as desktop:
-    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
-               KAMBRIO_WEBSITE="http://127.0.0.1:1/", GDK_SCALE="2")
-    os.makedirs(env["HOME"])
+    env = desktop.program_env(work, GDK_SCALE="2")
     program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = desktop.wait_for(lambda: desktop.windows(program.pid, "^Kambrio$"), what="the main window")[0]

@@ -247,6 +247,14 @@ class Desktop:
             time.sleep(0.1)
         raise AssertionError("timed out waiting for " + what)
 
+    def program_env(self, work, **more):
+        """The program's environment on this display: its settings and home under work
+        (the home made), and a web site that answers nobody."""
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(work, "config"), HOME=os.path.join(work, "home"),
+                   KAMBRIO_WEBSITE="http://127.0.0.1:1/", **more)
+        os.makedirs(env["HOME"], exist_ok=True)
+        return env
+
     def focus(self, window):
         self.xdotool("windowfocus", "--sync", window, check=False)
         time.sleep(0.2)
