@@ -943,7 +943,7 @@ void VUV3Compte::CopyToFile(const FSSpec& file, uint32_t devise, uint32_t histor
     CopyToFile(file, nullptr, devise, historyDate);
 }
 
-void VUV3Compte::CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+void VUV3Compte::CopyToCompte(VUVCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate) {
     if (auto* file = dynamic_cast<VUV3Compte*>(&target)) {
         VUV3CompteCopyMaker maker(*this, dialog);
         maker.Copy(*file, devise, historyDate);
@@ -952,7 +952,7 @@ void VUV3Compte::CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t 
     }
 }
 
-void VUV3Compte::CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+void VUV3Compte::CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t historyDate) {
     // Any file at the place is replaced: never this account's own.
     if (PlatformEqualSpecs(file, mFile)) throw CPException(kParamErr);
     CPFileStream existing(file);

@@ -216,8 +216,8 @@ public:
     virtual void CopyToCompte(VUV3Compte& target, uint32_t devise, uint32_t historyDate);
     virtual void CopyToFile(const FSSpec& file, uint32_t devise, uint32_t historyDate);
     // The same with a progress dialog; another kind of account gets the generic copy.
-    void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) override;
-    void CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) override;
+    void CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t historyDate) override;
+    void CopyToCompte(VUVCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate) override;
 
 protected:
     virtual void NewCompteFile();

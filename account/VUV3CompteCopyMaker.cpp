@@ -1,8 +1,8 @@
 #include "account/VUV3CompteCopyMaker.h"
 
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>

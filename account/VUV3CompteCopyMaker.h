@@ -13,7 +13,7 @@
 
 class VUV3CompteCopyMaker : public VUVCompteCopyMaker {
 public:
-    explicit VUV3CompteCopyMaker(VUV3Compte& source, CPDialDialog* dialog = nullptr)
+    explicit VUV3CompteCopyMaker(VUV3Compte& source, CPProgress* dialog = nullptr)
         : VUVCompteCopyMaker(source, dialog), mSource(source) {}
 
     // devise: the copy's currency (0: the source's); historyDate 0: no history.

@@ -1,10 +1,9 @@
 #include "account/VUV3CompteImportAssistant.h"
 
 #include "account/VUV3Compte.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "register/VUVCompteList.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 namespace {
 

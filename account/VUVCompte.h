@@ -40,7 +40,7 @@ class VUVModule;
 class VUVCompteAction;
 class VUVUserPreferences;
 class CPStream;
-class CPDialDialog;
+class CPProgress;
 struct VUVCopyCompteOptions;
 class CPFormattedStream;
 class CPImExStructure;
@@ -632,8 +632,8 @@ public:
     // ---- copies (VUVCompteCopy.cpp) and currency (VUVCompteDevise.cpp)
     // A copy of this account into a new file, or into a new open account; devise 0
     // keeps the currency. This class has no file: both refuse (kParamErr).
-    void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) override;
-    virtual void CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate);
+    void CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t historyDate) override;
+    virtual void CopyToCompte(VUVCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate);
     // Takes the chosen tables and settings of another account file (opened for the
     // time of the copy when it is not open); nothing when it cannot be opened.
     virtual void CopyFromCompte(const VUVCopyCompteOptions& options);

@@ -6,6 +6,7 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
@@ -14,7 +15,6 @@
 #include "platform/UserInteraction.h"
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
-#include "ui/CPDialogs.h"
 
 #include <cmath>
 #include <string>

@@ -7,15 +7,12 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "graphics/CPDocVariablesProvider.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPChoosers.h"
-#include "ui/CPDialDialog.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,7 +192,7 @@ void VUVCompte::GetCompteIBAN(unsigned char* text) {
 }
 
 bool VUVCompte::ChooseCurrentContact() {
-    CPChooseItemListDialog dialog(CPString(kPromptStrings, kContactTitleIndex), nullptr, false);
+    CPRowChooser dialog(CPString(kPromptStrings, kContactTitleIndex));
     for (short k = 0; k < VUVCompteBanqueInfos::kContactsCount; ++k) {
         Str255 line = {};
         CPStrCopy(CPString(kContactLineStrings, kContactLineIndex), line);
@@ -274,7 +271,7 @@ void VUVCompte::DoUserSetHistoriqueDate(uint32_t date) {
     auto rewrite = [&] {
         BroadcastMessage(kVUVCompteMessage, kVUVCompteHistoriqueStart, this);
         try {
-            CPDialDialog dialog(CPString(kProgressStrings, kHistoriqueProgressIndex), 0, 0);
+            CPProgressDial dialog(CPString(kProgressStrings, kHistoriqueProgressIndex), 0, 0);
             CopyToFile(work, &dialog, 0, date);
         } catch (...) {
             gContainer->DeleteCompteFile(work);

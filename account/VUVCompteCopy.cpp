@@ -2,13 +2,13 @@
 
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Categorie.h"
 #include "records/Titre.h"
 #include "records/VUVChangeRecords.h"
 #include "platform/NumberText.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +20,7 @@ bool CompareItems(const CompteCopyDataItem& a, const CompteCopyDataItem& b) {
     return a.sousOp < b.sousOp;
 }
 
-VUVCompteCopyMaker::VUVCompteCopyMaker(VUVCompte& source, CPDialDialog* dialog)
+VUVCompteCopyMaker::VUVCompteCopyMaker(VUVCompte& source, CPProgress* dialog)
     : mSource(source), mDialog(dialog) {
     mSourceDevise = source.GetCompteDevise();
     if (mSourceDevise == 0)
@@ -373,12 +373,12 @@ void VUVCompteCopyMaker::SetUpReportValues() {
 
 // ---- the account's entry points
 
-void VUVCompte::CopyToFile(const FSSpec&, CPDialDialog*, uint32_t, uint32_t) {
+void VUVCompte::CopyToFile(const FSSpec&, CPProgress*, uint32_t, uint32_t) {
     // Only a file-backed account can make a new file of its kind.
     throw CPException(kParamErr);
 }
 
-void VUVCompte::CopyToCompte(VUVCompte& target, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate) {
+void VUVCompte::CopyToCompte(VUVCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate) {
     VUVCompteCopyMaker maker(*this, dialog);
     maker.Copy(target, devise, historyDate);
 }

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class CPDialDialog;
+class CPProgress;
 
 // Texts: the copy's failure (351/31) and the three joins between a bracketed amount
 // formula and the conversion ratio (431/45-47).
@@ -47,7 +47,7 @@ bool CompareItems(const CompteCopyDataItem& a, const CompteCopyDataItem& b);
 
 class VUVCompteCopyMaker {
 public:
-    VUVCompteCopyMaker(VUVCompte& source, CPDialDialog* dialog);
+    VUVCompteCopyMaker(VUVCompte& source, CPProgress* dialog);
     virtual ~VUVCompteCopyMaker() = default;
     VUVCompteCopyMaker(const VUVCompteCopyMaker&) = delete;
     VUVCompteCopyMaker& operator=(const VUVCompteCopyMaker&) = delete;
@@ -97,7 +97,7 @@ protected:
     uint32_t mSourceDevise = 0;
     uint32_t mDevise = 0;
     std::vector<CompteCopyDataItem> mItems;
-    CPDialDialog* mDialog;
+    CPProgress* mDialog;
     // The target's opening values as the header copy left them.
     MontantSet mReport;
 };

@@ -4,11 +4,11 @@
 
 #include "core/CPDates.h"
 #include "core/CPDevise.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 
@@ -75,7 +75,7 @@ void WriteConvertedCopy(VUVCompte& compte, const FSSpec& file, uint32_t devise,
                         short progressIndex = kVUVCompteConvertProgressIndex) {
     auto copy = [&] {
         CPString title(kVUVCompteConvertProgressList, progressIndex);
-        CPDialDialog dialog(title, 0, 0);
+        CPProgressDial dialog(title, 0, 0);
         compte.CopyToFile(file, &dialog, devise, compte.GetHistoriqueDate());
     };
     if (VUVUserPreferences* group = VUVGetUserPreferences()) group->RunLongWork(copy);

@@ -7,6 +7,7 @@
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
@@ -16,7 +17,6 @@
 #include "records/Schedules.h"
 #include "records/TVA.h"
 #include "records/VUVOperationAutoSets.h"
-#include "ui/CPDialogs.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPXMLWriter.h"
 #include "group/VUVUserPreferences.h"
@@ -13,8 +14,6 @@
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVOpDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <numeric>
 
@@ -60,7 +59,7 @@ void VUVCompte::ExportAsText(const CPImExStructure& columns, CPFormattedStream& 
             stream.WriteField(name, c == count);
         }
     }
-    CPDialDialog dial(CPString(kInvitesStrings, kExportProgressIndex), 0, 0);
+    CPProgressDial dial(CPString(kInvitesStrings, kExportProgressIndex), 0, 0);
     const int32_t total = GetNbOfOperations();
     int32_t written = 0;
     Operation op;

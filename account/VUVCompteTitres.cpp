@@ -12,14 +12,13 @@
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "script/CPWebScripts.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <memory>
 
@@ -236,7 +235,7 @@ void VUVCompte::UpdateRatesOnInternet() {
     int failures = 0;
     Str255 lastError = {};
     {
-        CPDialDialog dial(CPString(kTitresStrings, kUpdatingRates), 0, 0);
+        CPProgressDial dial(CPString(kTitresStrings, kUpdatingRates), 0, 0);
         const size_t total = ids.size();
         for (size_t n = 0; n < total; ++n) {
             Titre titre;

@@ -5,6 +5,7 @@
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
@@ -18,8 +19,6 @@
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVOpDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -710,7 +709,7 @@ bool VUVCompte::ImportXMD(const FSSpec& file) {
 }
 
 bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
-    CPDialDialog dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
+    CPProgressDial dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
     CPXMDLine line;

@@ -1,9 +1,9 @@
 #include "app/CMacFileStream.h"
 
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/ForkJournal.h"
-#include "ui/CPDialogs.h"
 
 #include <string>
 

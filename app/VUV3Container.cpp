@@ -8,14 +8,13 @@
 #include "app/VUVShowView.h"
 #include "core/CPFiles.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
 #include "register/VUVEmpruntDialog.h"
 #include "register/VUVUpdateNoPiece.h"
-#include "ui/CPChoosers.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -965,7 +964,7 @@ bool VUV3Container::ChooseModelFile(short kind, FSSpec* file) {
     std::sort(files.begin(), files.end(),
               [](const FSSpec& a, const FSSpec& b) { return PlatformCompareText(a.name, b.name) < 0; });
     if (files.empty()) return false;
-    CPChooseItemListDialog dialog(CPString(kPromptList, kChooseModelIndex), nullptr, false);
+    CPRowChooser dialog(CPString(kPromptList, kChooseModelIndex));
     for (const FSSpec& f : files)
         dialog.AddStringRow(f.name);
     short chosen = -1;

@@ -3,12 +3,12 @@
 #include "accountmodules/VUVUserTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Hash.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -218,7 +218,7 @@ void VUV3UserPreferences::ConvertOldFile() {
 }
 
 void VUV3UserPreferences::ScanFile() {
-    CPDialDialog progress(CPString{kVUVGroupFileStrings, kScanIndex}, 0, 0);
+    CPProgressDial progress(CPString{kVUVGroupFileStrings, kScanIndex}, 0, 0);
     uint32_t count = 0;
     const int32_t size = AreaSize();
     for (int32_t offset = 0; offset < size; offset += kVUV3UserBlocSize) {

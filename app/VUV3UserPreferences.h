@@ -108,10 +108,10 @@ public:
 
     // Copies this group into the target; with a cut date, the target's invoices dated
     // before it lie in its archived part.
-    void CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise,
+    void CopyToUserPrefs(VUVUserPreferences& target, CPProgress* dialog, uint32_t devise,
                          uint32_t cutDate) override;
     // A new group file at that place (any file there is replaced) holding the copy.
-    void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate) override;
+    void CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t cutDate) override;
 
 protected:
     friend class VUV3UserPrefsCopyMaker;

@@ -99,7 +99,7 @@ void VUV3UserPrefsCopyMaker::AddFacture(Facture& facture, int32_t* key) {
 
 // ---- the group's entry points
 
-void VUV3UserPreferences::CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise,
+void VUV3UserPreferences::CopyToUserPrefs(VUVUserPreferences& target, CPProgress* dialog, uint32_t devise,
                                           uint32_t cutDate) {
     if (auto* file = dynamic_cast<VUV3UserPreferences*>(&target)) {
         VUV3UserPrefsCopyMaker maker(*this, dialog);
@@ -109,7 +109,7 @@ void VUV3UserPreferences::CopyToUserPrefs(VUVUserPreferences& target, CPDialDial
     }
 }
 
-void VUV3UserPreferences::CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate) {
+void VUV3UserPreferences::CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t cutDate) {
     // The group's own file is never the place of its copy.
     if (PlatformEqualSpecs(file, mFileSpec)) throw CPException(kParamErr);
     CPFileStream existing(file);

@@ -12,7 +12,7 @@
 
 class VUVMacUserPrefsCopyMaker : public VUVUserPrefsCopyMaker {
 public:
-    VUVMacUserPrefsCopyMaker(VUVMacUserPreferences& source, CPDialDialog* dialog)
+    VUVMacUserPrefsCopyMaker(VUVMacUserPreferences& source, CPProgress* dialog)
         : VUVUserPrefsCopyMaker(source, dialog), mMacSource(source) {}
 
     // The cut date is the version-3 copy's.
@@ -28,7 +28,7 @@ protected:
 
 class VUV3UserPrefsCopyMaker : public VUVMacUserPrefsCopyMaker {
 public:
-    VUV3UserPrefsCopyMaker(VUV3UserPreferences& source, CPDialDialog* dialog)
+    VUV3UserPrefsCopyMaker(VUV3UserPreferences& source, CPProgress* dialog)
         : VUVMacUserPrefsCopyMaker(source, dialog), mSource3(source) {}
 
     void Copy(VUV3UserPreferences& target, uint32_t devise, uint32_t cutDate);

@@ -2,9 +2,9 @@
 
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/System.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <string>

@@ -7,11 +7,11 @@
 #include "app/VUVWebSite.h"
 #include "core/CPCharset.h"
 #include "core/CPDates.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/System.h"
 #include "script/CPCurl.h"
 #include "script/CPWebAccess.h"
-#include "ui/CPDialogs.h"
 
 #include <cstdint>
 #include <iterator>

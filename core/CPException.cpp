@@ -1,7 +1,7 @@
 #include "core/CPException.h"
 
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "ui/CPDialogs.h"
 
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformResponder.h"

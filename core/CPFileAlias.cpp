@@ -2,8 +2,8 @@
 
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
+#include "core/CPQuestions.h"
 #include "platform/Aliases.h"
-#include "ui/CPFileDialogs.h"
 
 #include <filesystem>
 #include <sys/stat.h>

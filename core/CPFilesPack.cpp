@@ -3,11 +3,10 @@
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "platform/Clock.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <algorithm>
 #include <cstring>

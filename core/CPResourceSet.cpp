@@ -3,11 +3,10 @@
 
 #include "core/CPException.h"
 #include "core/CPHandle.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceIndex.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPResourceChooser.h"
 
 #include <algorithm>
 

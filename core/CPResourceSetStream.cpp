@@ -5,11 +5,11 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPHandle.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <vector>
@@ -227,7 +227,7 @@ void CPResourceSet::ExportResources(CPFormattedStream& stream, const CPArray_T<s
         }
     }
 
-    CPDialDialog progress(ProgressTitle(*this, kCPExportProgressIndex), 0, 0);
+    CPProgressDial progress(ProgressTitle(*this, kCPExportProgressIndex), 0, 0);
     const uint32_t total = ids.GetNumItems();
     for (uint32_t k = 1; k <= total; ++k) {
         short id = 0;
@@ -268,7 +268,7 @@ void CPResourceSet::ImportResources(CPFormattedStream& stream, const CPDataStruc
     }
 
     const CPString title = ProgressTitle(*this, kCPImportProgressIndex);
-    CPDialDialog progress(title, 0, 0);
+    CPProgressDial progress(title, 0, 0);
     const int32_t first = layout.ExportColumnNames() ? 2 : 1;
     bool asked = false, replaceAnswer = false;
     // The lines are walked in turn, each from the start of the one before, so that the

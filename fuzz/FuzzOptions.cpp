@@ -1,4 +1,14 @@
-// Allocator settings for every fuzz target (the environment's ASAN_OPTIONS still win).
+// Allocator settings for every fuzz target (the environment's ASAN_OPTIONS still win),
+// and the engine's questions answered by the program's dialogs, whose user interaction
+// each target sets.
+#include "ui/CPDialogQuestions.h"
+
+namespace {
+
+[[maybe_unused]] const bool kQuestionsInstalled = (CPInstallDialogQuestions(), true);
+
+} // namespace
+
 // The file targets make and free thousands of small objects per input: a smaller
 // quarantine keeps freed memory warm instead of faulting in fresh pages, filling new
 // blocks with a marker byte only costs time (no sanitizer here reads it), and shorter

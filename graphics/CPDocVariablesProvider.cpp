@@ -3,11 +3,11 @@
 #include "core/CPCharset.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/TextUtils.h"
-#include "ui/CPDialogs.h"
 
 #include <zlib.h>
 

@@ -2,6 +2,7 @@
 // user's home folder receives a copy of the group file and of the accounts marked for backup.
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserCopyAlerts.h"
 #include "group/VUVUserPreferences.h"
@@ -10,7 +11,6 @@
 #include "platform/Files.h"
 #include "records/OperationAuto.h"
 #include "records/Schedules.h"
-#include "ui/CPDialogs.h"
 
 #include <cstdio>
 #include <string>
@@ -86,7 +86,7 @@ bool VUVUserPreferences::BackupInto(const FSSpec& root) {
         short position = 0;
         if (GetNthCompte(p, kModuleSave, &position)) ++n;
     }
-    CPDialDialog dialog(CPString("Sauvegarde automatique"), 0, 0);
+    CPProgressDial dialog(CPString("Sauvegarde automatique"), 0, 0);
 
     PlatformDateTime today{};
     PlatformSecondsToDate(PlatformNow(), today);

@@ -5,14 +5,13 @@
 
 #include "accountmodules/VUVSelectionMask.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserDetail.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPResourceChooser.h"
 
 #include <memory>
 

@@ -11,14 +11,14 @@ struct VUVUserAddress;
 struct VUVCompteBanqueInfos;
 struct VUVUserEcheancierItem;
 template <class T> class CPArray_T;
-class CPDialDialog;
+class CPProgress;
 struct FSSpec;
 
 class VUVUserCompteServices : public VUVCompteServices {
 public:
     // A copy of the account in a new file at that place (devise 0: same currency);
     // an account without a file refuses (kParamErr).
-    virtual void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t historyDate);
+    virtual void CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t historyDate);
     // true once the storage has finished opening the account.
     virtual bool IsLoaded() = 0;
     // true from the first closing broadcast on.

@@ -8,6 +8,7 @@
 #include "core/CPFileAlias.h"
 #include "core/CPFiles.h"
 #include "core/CPModelObject.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
@@ -15,8 +16,6 @@
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteBanqueInfos.h"
-#include "ui/CPChoosers.h"
-#include "ui/CPFileDialogs.h"
 
 #include <cstring>
 #include <vector>

@@ -1,9 +1,9 @@
 // The group's accounts as lists: the open account of an id, the files and the open
 // accounts of the list, and the user's choice of one account.
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "ui/CPChoosers.h"
 
 bool VUVUserPreferences::GetCompte(short id, VUVUserCompteServices** account, bool flag) {
     short position = 0;
@@ -31,7 +31,7 @@ short VUVUserPreferences::GetOpenComptes(std::vector<VUVUserCompteServices*>& ac
 bool VUVUserPreferences::ChooseCompte(const unsigned char* title, short* id) {
     const short count = GetNbOfComptes();
     if (count == 0) return false;
-    CPChooseItemListDialog dialog(title, nullptr, false);
+    CPRowChooser dialog(title);
     for (short p = 1; p <= count; ++p) {
         // An account whose file cannot be found silently shows as an empty row.
         FSSpec file;

@@ -4,6 +4,7 @@
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserSets.h"
@@ -12,7 +13,6 @@
 #include "records/FactureTotals.h"
 #include "records/VUVChangeRecords.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +37,7 @@ bool CompareItems(const UserCopyDataItem& a, const UserCopyDataItem& b) {
     return a.key < b.key;
 }
 
-VUVUserPrefsCopyMaker::VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPDialDialog* dialog)
+VUVUserPrefsCopyMaker::VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPProgress* dialog)
     : mSource(source), mDialog(dialog) {}
 
 void VUVUserPrefsCopyMaker::Copy(VUVUserPreferences& target, uint32_t devise, uint32_t) {
@@ -298,13 +298,13 @@ void VUVUserPrefsCopyMaker::CopyDataArray() {
 
 // ---- the group's entry points
 
-void VUVUserPreferences::CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise,
+void VUVUserPreferences::CopyToUserPrefs(VUVUserPreferences& target, CPProgress* dialog, uint32_t devise,
                                          uint32_t third) {
     VUVUserPrefsCopyMaker maker(*this, dialog);
     maker.Copy(target, devise, third);
 }
 
-void VUVUserPreferences::CopyToFile(const FSSpec&, CPDialDialog*, uint32_t, uint32_t) {
+void VUVUserPreferences::CopyToFile(const FSSpec&, CPProgress*, uint32_t, uint32_t) {
     // Only a group kept in a file can make a new file of its kind.
     throw CPException(kParamErr);
 }
@@ -372,7 +372,7 @@ bool VUVUserPreferences::DoUserSaveAs() {
         MakeSaveAsFolder(chosen, replacing);
         const std::string folder = PlatformSpecPath(chosen);
         CPString title(kVUVUserCopyProgressList, kVUVUserCopyProgressIndex);
-        CPDialDialog dialog(title, 0, 0);
+        CPProgressDial dialog(title, 0, 0);
         Str255 name = {};
         GetName(name);
         FSSpec groupFile;
@@ -427,6 +427,6 @@ void VUVUserPreferences::RunLongWork(const std::function<void()>& work) {
     BroadcastUser(kVUVUserEndLongWork, nullptr);
 }
 
-void VUVUserCompteServices::CopyToFile(const FSSpec&, CPDialDialog*, uint32_t, uint32_t) {
+void VUVUserCompteServices::CopyToFile(const FSSpec&, CPProgress*, uint32_t, uint32_t) {
     throw CPException(kParamErr);
 }

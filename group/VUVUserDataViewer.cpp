@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
@@ -9,8 +10,6 @@
 #include "records/VUVCompteDisplaySets.h"
 #include "register/VUVChooseComptesDialog.h"
 #include "ui/CPDataViewerPanes.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPResourceChooser.h"
 
 #include <cstring>
 #include <memory>

@@ -4,11 +4,10 @@
 #include "core/CPDevise.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <cmath>
 #include <cstring>
@@ -271,7 +270,7 @@ bool VUVUserPreferences::DoUserConvertToDevise() {
 
 void VUVUserPreferences::WriteConvertedCopy(const FSSpec& file, uint32_t code) {
     RunLongWork([&] {
-        CPDialDialog dialog(CPString(kVUVUserConvertProgressList, kVUVUserConvertProgressIndex), 0, 0);
+        CPProgressDial dialog(CPString(kVUVUserConvertProgressList, kVUVUserConvertProgressIndex), 0, 0);
         CopyToFile(file, &dialog, code, 0);
     });
 }

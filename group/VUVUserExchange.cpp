@@ -7,6 +7,7 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
@@ -16,8 +17,6 @@
 #include "platform/MemoryHandle.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVModuleDisplayPrefs.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "platform/FalseRestrict.h"
 
 #include "app/VUVContainer.h"
+#include "core/CPQuestions.h"
 #include "group/VUVDocumentNames.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -12,7 +13,6 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
-#include "ui/CPChoosers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -213,7 +213,7 @@ bool VUVUserPreferences::ChooseModelFile(short kind, FSSpec* file, bool create, 
         *file = files[0];
         return true;
     }
-    CPChooseItemListDialog dialog(CPString(kChooseModelStrings, kChooseModelIndex), nullptr, false);
+    CPRowChooser dialog(CPString(kChooseModelStrings, kChooseModelIndex));
     for (const FSSpec& f : files)
         dialog.AddStringRow(f.name);
     short row = -1;

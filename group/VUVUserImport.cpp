@@ -7,9 +7,9 @@
 #include "account/VUVCompte.h"
 #include "app/VUVContainer.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "register/VUVCompteList.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <string>

@@ -11,8 +11,8 @@
 #include "core/CPFieldStream.h"
 #include "core/CPFileAlias.h"
 #include "core/CPFileStream.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "ui/CPDialogs.h"
 
 #include <chrono>
 #include <cstdint>

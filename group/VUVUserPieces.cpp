@@ -6,11 +6,11 @@
 
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "records/Mode.h"
 #include "records/VUVUserFacturesPrefs.h"
-#include "ui/CPChoosers.h"
 
 #include <algorithm>
 #include <climits>
@@ -122,7 +122,7 @@ bool ChooseStatementCompte(VUVUserPreferences& group, short title, const FSSpec&
     };
     std::vector<Row> rows;
     short chosen = -1;
-    CPChooseItemListDialog dialog(CPString(kRelevesStrings, title), nullptr, false);
+    CPRowChooser dialog(CPString(kRelevesStrings, title));
     for (short position = 1, count = group.GetNbOfComptes(); position <= count; ++position) {
         Row row;
         if (!group.GetNthCompte(position, &row.file, false)) continue;

@@ -6,11 +6,11 @@
 #include "core/CPException.h"
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
 #include "platform/UserInteraction.h"
-#include "ui/CPDialogs.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
 

@@ -53,7 +53,7 @@ class VUVUserColorsSet;
 class VUVUserComptesSet;
 class VUVUserComptesEventsSet;
 class VUVUserDevisesSet;
-class CPDialDialog;
+class CPProgress;
 class VUVUserTitresSet;
 class VUVUserTotaux;
 class VUVModule;
@@ -690,10 +690,10 @@ public:
     // ---- copies (VUVUserCopy.cpp)
     // Copies this group into a new, open group (devise 0: same reference currency);
     // the fourth value is the file layer's (a cut date).
-    virtual void CopyToUserPrefs(VUVUserPreferences& target, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate);
+    virtual void CopyToUserPrefs(VUVUserPreferences& target, CPProgress* dialog, uint32_t devise, uint32_t cutDate);
     // A copy in a new group file at that place; only a group kept in a file can make
     // one (here: kParamErr).
-    virtual void CopyToFile(const FSSpec& file, CPDialDialog* dialog, uint32_t devise, uint32_t cutDate);
+    virtual void CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t devise, uint32_t cutDate);
     // A dated folder holding a copy of the group and of the accounts marked for
     // saving; false when the user cancels.
     virtual bool DoUserSaveAs();

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class CPDialDialog;
+class CPProgress;
 
 // Texts: the temporary name of a currency record while two trade places (426/39).
 enum : short { kVUVUserSwapDeviseNameIndex = 39 };
@@ -23,7 +23,7 @@ bool CompareItems(const UserCopyDataItem& a, const UserCopyDataItem& b);
 
 class VUVUserPrefsCopyMaker {
 public:
-    VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPDialDialog* dialog);
+    VUVUserPrefsCopyMaker(VUVUserPreferences& source, CPProgress* dialog);
     virtual ~VUVUserPrefsCopyMaker() = default;
     VUVUserPrefsCopyMaker(const VUVUserPrefsCopyMaker&) = delete;
     VUVUserPrefsCopyMaker& operator=(const VUVUserPrefsCopyMaker&) = delete;
@@ -55,5 +55,5 @@ protected:
     VUVUserPreferences* mTarget = nullptr;
     uint32_t mDevise = 0;
     std::vector<UserCopyDataItem> mItems;
-    CPDialDialog* mDialog;
+    CPProgress* mDialog;
 };

@@ -1,12 +1,12 @@
 #include "group/VUVUserRecordSets.h"
 
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVEntryDialogs.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 

@@ -4,11 +4,10 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Operation.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPResourceChooser.h"
 
 #include <vector>
 

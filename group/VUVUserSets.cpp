@@ -3,13 +3,13 @@
 #include "core/CPColors.h"
 #include "core/CPDevise.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteContactDialog.h"
 #include "register/VUVAffectationDialogs.h"
 #include "register/VUVDeviseDialog.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <vector>

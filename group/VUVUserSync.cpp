@@ -6,13 +6,13 @@
 #include "core/CPException.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "core/CPXMLDocument.h"
 #include "core/CPXMLWriter.h"
 #include "platform/MemoryHandle.h"
-#include "ui/CPDialogs.h"
 
 #include <memory>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "core/CPFiles.h"
 #include "core/CPHandle.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
@@ -26,7 +27,6 @@
 #include "records/VUVUserBackupPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -867,7 +867,7 @@ void StoreBinding(const Binding& b, const unsigned char* value) {
 } // namespace
 
 bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
-    CPDialDialog dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
+    CPProgressDial dial(CPString(kInvitesStrings, kImportProgressIndex), 0, 0);
     Fields f;
     std::vector<Binding> bindings = Bindings(f);
 

@@ -44,6 +44,7 @@
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVModuleDisplayPrefs.h"
 #include "records/VUVSharedDataStructures.h"
+#include "ui/CPDialogQuestions.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPMenuBar.h"
 
@@ -1155,6 +1156,8 @@ int main(int argc, char** argv) {
             files.push_back(arg);
     }
 
+    // The engine's questions are the program's dialogs, on the desktop and headless alike.
+    CPInstallDialogQuestions();
     if (DesktopWanted(headless, scriptPath) && PlatformGtkBackend::OpenDisplay(&argc, &argv)) return RunDesktop(files);
 
     ProgramInteraction ui;

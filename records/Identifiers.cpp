@@ -3,8 +3,8 @@
 #include "contacts/CPAddressBook.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 

@@ -1,12 +1,11 @@
 #include "records/VUVCompteReferenceSets.h"
 
 #include "core/CPFileAlias.h"
+#include "core/CPQuestions.h"
 #include "platform/Collation.h"
 #include "records/MontantSet.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVEntryDialogs.h"
-#include "ui/CPDialogs.h"
-#include "ui/CPFileDialogs.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompteServices.h"
 #include "core/CPException.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
 #include "records/UserCompte.h"
@@ -16,7 +17,6 @@
 #include "records/VUVUserBudgetPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "records/VUVFilterSets.h"
 
-#include "ui/CPDialogs.h"
+#include "core/CPQuestions.h"
 
 namespace {
 enum : short {

@@ -5,9 +5,9 @@
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "script/CPWebScripts.h"
-#include "ui/CPDialogs.h"
 
 #include <cstring>
 #include <strings.h>

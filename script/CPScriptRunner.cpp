@@ -2,11 +2,11 @@
 
 #include "core/CPException.h"
 #include "core/CPFiles.h"
+#include "core/CPQuestions.h"
 #include "platform/System.h"
 #include "platform/TextUtils.h"
 #include "platform/event/PlatformEvent.h"
 #include "script/CPScriptText.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cctype>

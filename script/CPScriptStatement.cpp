@@ -4,10 +4,10 @@
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/TextUtils.h"
 #include "script/CPScriptStock.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,5 @@
 #include "ui/CPDialogs.h"
 
-#include "core/CPException.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
@@ -9,149 +8,7 @@
 #include "ui/CPPrintDialogs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-
-#include <cstdio>
-
-namespace {
-
-PlatformMessage Message(short listId, short index, const unsigned char* text) {
-    PlatformMessage m;
-    m.listId = listId;
-    m.index = index;
-    m.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
-    return m;
-}
-
-PlatformMessage ListMessage(short listId, short index) {
-    return CPListMessage(listId, index);
-}
-
-} // namespace
-
-PlatformMessage CPListMessage(short listId, short index, const unsigned char* p1) {
-    const CPString text(listId, index);
-    PlatformMessage message = Message(listId, index, text);
-    if (!p1) return message;
-    const std::string value(reinterpret_cast<const char*>(p1 + 1), p1[0]);
-    for (size_t at = message.text.find("^1"); at != std::string::npos; at = message.text.find("^1", at + value.size()))
-        message.text.replace(at, 2, value);
-    return message;
-}
-
-void CPAlertDialog(short listId, short index) {
-    PlatformUI().Alert(ListMessage(listId, index));
-}
-
-void CPAlertDialog(const unsigned char* text) {
-    PlatformUI().Warning(Message(0, 0, text));
-}
-
-void CPErrorDialog(short code, const unsigned char* text) {
-    CPString message{short(kCPErrorDialogStrings), short(kCPErrorPrefixIndex)};
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%d", code);
-    CPStrConcat(message, CPString(digits));
-    CPStrConcat(message, CPString(short(kCPErrorDialogStrings), short(kCPErrorMiddleIndex)));
-    CPStrConcat(message, text);
-    unsigned char* m = message;
-    if (m[0] >= 2 && m[m[0] - 1] == ' ') m[m[0] - 1] = 0xCA;
-    PlatformMessage pm = Message(kCPErrorDialogStrings, kCPErrorPrefixIndex, message);
-    PlatformUI().Alert(pm);
-}
-
-void CPErrorDialog(short code, short listId, short index) {
-    CPErrorDialog(code, CPString(listId, index));
-}
-
-namespace {
-
-// Copies an answer into a length-prefixed string of at most 255 characters.
-void CopyAnswer(const std::string& answer, unsigned char* out) {
-    const size_t n = std::min<size_t>(answer.size(), 255);
-    out[0] = uint8_t(n);
-    for (size_t i = 0; i < n; ++i) out[i + 1] = uint8_t(answer[i]);
-}
-
-bool AskText(const PlatformMessage& prompt, unsigned char* text) {
-    std::string answer(reinterpret_cast<const char*>(text + 1), text[0]);
-    if (!PlatformUI().AskText(prompt, answer)) return false;
-    CopyAnswer(answer, text);
-    return true;
-}
-
-bool AskPassword(const PlatformMessage& prompt, unsigned char* password) {
-    std::string answer;
-    const bool ok = PlatformUI().AskPassword(prompt, answer);
-    if (ok) CopyAnswer(answer, password);
-    std::fill(answer.begin(), answer.end(), '\0');
-    return ok;
-}
-
-} // namespace
-
-bool CPAskDialog(short listId, short index, unsigned char* text) {
-    return CPAskDialog(listId, index, nullptr, text);
-}
-
-bool CPAskDialog(short listId, short index, const unsigned char* value, unsigned char* text) {
-    CPString prompt(listId, index);
-    if (value) CPStrInsertVar(prompt, 1, value);
-    return AskText(Message(listId, index, prompt), text);
-}
-
-bool CPAskDialog(const unsigned char* prompt, unsigned char* text) {
-    return AskText(Message(0, 0, prompt), text);
-}
-
-bool CPAskPasswordDialog(const unsigned char* prompt, unsigned char* password) {
-    return AskPassword(Message(0, 0, prompt), password);
-}
-
-bool CPAskPasswordDialog(short listId, short index, unsigned char* password) {
-    return AskPassword(ListMessage(listId, index), password);
-}
-
-bool CPAskLongDialog(const unsigned char* prompt, int32_t& value) {
-    return CPAskMinMaxLongDialog(prompt, value, INT32_MIN, INT32_MAX);
-}
-
-bool CPAskLongDialog(short listId, short index, int32_t& value) {
-    return CPAskMinMaxLongDialog(listId, index, value, INT32_MIN, INT32_MAX);
-}
-
-bool CPAskMinMaxLongDialog(const unsigned char* prompt, int32_t& value, int32_t min, int32_t max) {
-    return PlatformUI().AskNumber(Message(0, 0, prompt), value, min, max);
-}
-
-bool CPAskMinMaxLongDialog(short listId, short index, int32_t& value, int32_t min, int32_t max) {
-    return PlatformUI().AskNumber(ListMessage(listId, index), value, min, max);
-}
-
-bool CPYesOrNotDialog(short listId, short index) {
-    return PlatformUI().YesNo(ListMessage(listId, index));
-}
-
-bool CPYesOrNotDialog(const unsigned char* text) {
-    return PlatformUI().YesNo(Message(0, 0, text));
-}
-
-void CPMessageDialog(short listId, short index) {
-    PlatformUI().Message(ListMessage(listId, index));
-}
-
-void CPMessageDialog(const unsigned char* text) {
-    PlatformUI().Message(Message(0, 0, text));
-}
-
-bool CPConfirmDialog(short listId, short index) {
-    return PlatformUI().Confirm(ListMessage(listId, index));
-}
-
-bool CPConfirmDialog(const unsigned char* text) {
-    return PlatformUI().Confirm(Message(0, 0, text));
-}
 
 namespace {
 
@@ -263,19 +120,4 @@ bool CPAlertPanelInteraction::YesNo(const PlatformMessage& m) {
 
 bool CPAlertPanelInteraction::Confirm(const PlatformMessage& m) {
     return RunPanel(m, PlatformAlertStyle::Question, kOKIndex, kCancelIndex);
-}
-
-void CPRunReportingFailure(short listId, short index, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const CPException& e) {
-        if (e.GetError() != 0) CPErrorDialog(e.GetError(), listId, index);
-        throw CPException(short(0));
-    } catch (short code) {
-        if (code != 0) CPErrorDialog(code, listId, index);
-        throw CPException(short(0));
-    } catch (...) {
-        CPAlertDialog(listId, index);
-        throw CPException(short(0));
-    }
 }

@@ -11,7 +11,7 @@ namespace {
 class CopyFailingGroup : public VUV3UserPreferences {
 public:
     using VUV3UserPreferences::VUV3UserPreferences;
-    void CopyToFile(const FSSpec&, CPDialDialog*, uint32_t, uint32_t) override { throw short(-34); }
+    void CopyToFile(const FSSpec&, CPProgress*, uint32_t, uint32_t) override { throw short(-34); }
 };
 
 class BackupTest : public ContainerFixture {

@@ -15,6 +15,7 @@
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/TestLocale.h"
+#include "ui/CPDialogQuestions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +99,7 @@ int Show(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
     if (!KambrioTakeTestLocale()) return 1;
+    CPInstallDialogQuestions();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

@@ -1,10 +1,14 @@
-// The test programs' main: GoogleTest's, after taking the locale the run asks for.
+// The test programs' main: GoogleTest's, after taking the locale the run asks for and
+// making the program's dialogs the engine's questions (a test installs its own where
+// it answers them itself).
 #include "tests/support/TestLocale.h"
+#include "ui/CPDialogQuestions.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!KambrioTakeTestLocale()) return 1;
+    CPInstallDialogQuestions();
     return RUN_ALL_TESTS();
 }
