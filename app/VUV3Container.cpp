@@ -191,7 +191,7 @@ void VUV3Container::IContainer() {
     mInited = true;
     // No welcome sound exists in this build.
     DoUserDisplayShowView();
-    CheckApplicationVersion(false);
+    CheckApplicationVersionSoon();
 }
 
 void VUV3Container::DoUserDisplayShowView() {
