@@ -4,7 +4,9 @@
 // each under 0.03 s and 30 MiB (the large libraries of the desktop, the web engine, the
 // off-screen GL and the network are loaded at their first use, not at start); and, where
 // a display is there (DISPLAY, with xdotool), the time to the first window shown on the
-// desktop, under 0.3 s. Each case reports its medians, its goals and whether they are met.
+// desktop, under 0.3 s. Each case reports its medians (with the child's processor time,
+// steadier than the wall time on a loaded machine), its goals and whether they are met.
+// KAMBRIO_BENCH_PROGRAM names another build of the program to measure (an older one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +56,11 @@ void SetChildEnvironment() {
     setenv("KAMBRIO_WEBSITE", "http://127.0.0.1:1/", 1);
 }
 
+const char* Program() {
+    const char* other = std::getenv("KAMBRIO_BENCH_PROGRAM");
+    return other && *other ? other : KAMBRIO_PROGRAM;
+}
+
 pid_t Start(const std::vector<std::string>& args, bool keepDisplay) {
     const pid_t child = fork();
     if (child < 0) std::abort();
@@ -66,10 +73,10 @@ pid_t Start(const std::vector<std::string>& args, bool keepDisplay) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
         }
-        std::vector<char*> argv{const_cast<char*>(KAMBRIO_PROGRAM)};
+        std::vector<char*> argv{const_cast<char*>(Program())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(KAMBRIO_PROGRAM, argv.data());
+        execv(Program(), argv.data());
         _exit(127);
     }
     return child;
@@ -78,7 +85,13 @@ pid_t Start(const std::vector<std::string>& args, bool keepDisplay) {
 struct Run {
     double seconds = 0;
     double peakMiB = 0;
+    double cpuSeconds = 0;
 };
+
+double CpuSeconds(const rusage& usage) {
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -86,14 +99,16 @@ double Median(std::vector<double> values) {
 }
 
 void Report(benchmark::State& state, const std::vector<Run>& runs, double goalSeconds, double goalMiB) {
-    std::vector<double> seconds, peaks;
+    std::vector<double> seconds, peaks, cpu;
     for (const Run& r : runs) {
         seconds.push_back(r.seconds);
         peaks.push_back(r.peakMiB);
+        cpu.push_back(r.cpuSeconds);
     }
     const double s = Median(seconds), mib = Median(peaks);
     state.SetIterationTime(s);
     state.counters["median_s"] = s;
+    state.counters["cpu_s"] = Median(cpu);
     state.counters["goal_s"] = goalSeconds;
     state.counters["maxrss_MiB"] = mib;
     if (goalMiB > 0) state.counters["goal_MiB"] = goalMiB;
@@ -114,7 +129,7 @@ void RunToEnd(benchmark::State& state, const std::vector<std::string>& args) {
                 return;
             }
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            runs.push_back({took.count(), double(usage.ru_maxrss) / 1024.0});
+            runs.push_back({took.count(), double(usage.ru_maxrss) / 1024.0, CpuSeconds(usage)});
         }
         Report(state, runs, kStartSeconds, kStartMiB);
     }
@@ -137,7 +152,7 @@ bool WindowShown(pid_t pid) {
 }
 
 // On the desktop: from the start to the first window shown, looked for every few
-// milliseconds; the program is then ended. Its peak is that of the whole run so far.
+// milliseconds (every 10); the program is then ended. Its peak is that of the whole run so far.
 void BM_DesktopFirstWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
@@ -152,7 +167,7 @@ void BM_DesktopFirstWindow(benchmark::State& state) {
             bool shown = false;
             while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
                 shown = WindowShown(child);
-                if (!shown) usleep(2000);
+                if (!shown) usleep(10000);
             }
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             kill(child, SIGTERM);
@@ -163,7 +178,7 @@ void BM_DesktopFirstWindow(benchmark::State& state) {
                 state.SkipWithError("no window was shown");
                 return;
             }
-            runs.push_back({took.count(), double(usage.ru_maxrss) / 1024.0});
+            runs.push_back({took.count(), double(usage.ru_maxrss) / 1024.0, CpuSeconds(usage)});
         }
         Report(state, runs, kWindowSeconds, 0);
     }

@@ -47,7 +47,9 @@ function(kambrio_module target file entry)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
   set(script ${CMAKE_BINARY_DIR}/${file}.map)
   file(WRITE ${script} "{ global: ${entry}; local: *; };\n")
-  target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+  # Its own calls into the program are bound when it is loaded, so that one the program
+  # lacks is told then, not met later; the libraries it needs bind theirs lazily.
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,-z,now)
   target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

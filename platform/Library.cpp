@@ -39,8 +39,12 @@ bool IsFile(const std::string& path) {
 
 } // namespace
 
+// Bound lazily, as a linked library is: binding every call of a library as large as the
+// web engine, and of all it needs, before its first use would cost more than loading it.
+// The functions a loader takes are looked up at once (dlsym), and the program's modules
+// bind their own calls when loaded (they are linked so): a missing one is told here.
 void* PlatformOpenLibrary(const std::string& name, const std::string& without) {
-    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!library) TellMissing(name, LoadError(), without);
     return library;
 }
@@ -66,7 +70,7 @@ void* PlatformOpenModule(const std::string& file, const std::string& without) {
         const std::string path = folder + "/" + file;
         if (!IsFile(path)) continue;
         // Found: what it needs missing is told with the name of what is missing.
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!module) TellMissing(file, LoadError(), without);
         return module;
     }

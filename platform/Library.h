@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-// Opens a library by its run-time name or path, with every symbol bound now; null when
+// Opens a library by its run-time name or path; null when
 // it cannot be loaded, after saying once on standard error (and in the log), in French,
 // which library is missing and what the program goes on without.
 void* PlatformOpenLibrary(const std::string& name, const std::string& without);

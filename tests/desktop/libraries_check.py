@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The desktop's large libraries come with their first use: the program's main window
-shows with the presenter's module (GTK) mapped but neither the web engine nor the
-off-screen GL; the home page's web view brings the web engine (kambrio-webkit.so with
-WebKitGTK); a chart shown by the scenes is drawn as bars without GL, and turned into a
-3-D pie it brings the software renderer. Without the web engine's module (a module
-folder holding only the presenter's), the home page still shows, in the built-in engine,
-and the program names the missing module on standard error and quits normally."""
+shows with the presenter's module (GTK), and its display area's web view brings the web
+engine (kambrio-webkit.so with WebKitGTK), but not the off-screen GL; a chart of the
+scenes, with no web view, is drawn as bars with neither the web engine nor GL, and turned
+into a 3-D pie it brings the software renderer. Without the web engine's module (a module
+folder holding only the presenter's), the program names the missing module on standard
+error, shows its pages in the built-in engine, and quits normally."""
 
 import os
 import subprocess
@@ -17,9 +17,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import desktop_session as ds  # noqa: E402
 
 ds.skip_without_display_server()
-
-HOME_BUTTON = (32, 19)  # the toolbar's home button, in the main window
-
 
 def mapped(pid):
     """The file names mapped into the process."""
@@ -52,20 +49,11 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             time.sleep(1)
             checks.check(has(program.pid, "kambrio-desktop.so") and has(program.pid, "libgtk-3"),
                          "the main window shows with the presenter's module and GTK")
-            checks.check(not has(program.pid, "libwebkit2gtk") and not has(program.pid, "kambrio-webkit"),
-                         "no web engine before the first web view")
-            checks.check(not has(program.pid, "libOSMesa") and not has(program.pid, "libLLVM"),
-                         "no off-screen GL before the first GL scene")
-            desktop.focus(window)
-            desktop.xdotool("mousemove", "--window", window, str(HOME_BUTTON[0]), str(HOME_BUTTON[1]), "click", "1")
+            checks.check(not has(program.pid, "libOSMesa"), "no off-screen GL before the first GL scene")
             if with_web_engine:
-                try:
-                    desktop.wait_for(lambda: has(program.pid, "libwebkit2gtk"), what="the web engine")
-                    checks.check(has(program.pid, "kambrio-webkit.so"), "the home page's web view loads the web engine")
-                except AssertionError as e:
-                    checks.check(False, str(e))
+                checks.check(has(program.pid, "kambrio-webkit.so") and has(program.pid, "libwebkit2gtk"),
+                             "the display area's web view loads the web engine")
             else:
-                time.sleep(3)
                 errors.flush()
                 errors.seek(0)
                 said = errors.read()
@@ -82,7 +70,10 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
     with ds.Shown(desktop, "chart") as shown:
         chart = ds.window_titled(desktop, shown.pid, "Graphique")
         time.sleep(1)
-        checks.check(not has(shown.pid, "libOSMesa"), "bars are drawn without the off-screen GL")
+        checks.check(has(shown.pid, "kambrio-desktop.so") and not has(shown.pid, "libwebkit2gtk"),
+                     "a window without a web view does without the web engine")
+        checks.check(not has(shown.pid, "libOSMesa") and not has(shown.pid, "libLLVM"),
+                     "bars are drawn without the off-screen GL")
         desktop.focus(chart)
         desktop.xdotool("key", "ctrl+6")
         try:
