@@ -190,7 +190,7 @@ void VUV3Container::IContainer() {
     mInited = true;
     // No welcome sound exists in this build.
     DoUserDisplayShowView();
-    CheckApplicationVersion(false);
+    CheckApplicationVersionSoon();
 }
 
 void VUV3Container::DoUserDisplayShowView() {

@@ -11,6 +11,7 @@
 #include "platform/event/PlatformBackgroundJob.h"
 #include "script/CPWebAccess.h"
 
+#include <memory>
 #include <vector>
 
 class CPText;
@@ -136,6 +137,11 @@ public:
     // asked).
     virtual bool CheckApplicationVersion(bool userAsked);
     bool IsCheckingApplicationVersion() const { return mVersionCheck.Busy(); }
+    // The check at start-up runs off the start-up path, when the event pump first turns
+    // (loading the network library then, not before the first window), and only where
+    // the network is wanted: a headless run switches it off.
+    void CheckApplicationVersionSoon();
+    void SetCheckAtStart(bool check) { mCheckAtStart = check; }
 
 protected:
     // What the update check does with the site's answer, on the main thread.
@@ -155,6 +161,8 @@ private:
     std::vector<CPWindow*> mWindows;           // not owned
     std::vector<CPWindowOwner*> mMainWindows; // not owned
     bool mVersionCheckAsked = false;
+    bool mCheckAtStart = true;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true); // for the check posted at start-up
     PlatformBackgroundJob mVersionCheck; // last: it goes first, its answer dropped
 };
 

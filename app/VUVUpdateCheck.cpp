@@ -10,6 +10,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "platform/System.h"
+#include "platform/event/PlatformEvent.h"
 #include "script/CPCurl.h"
 #include "script/CPWebAccess.h"
 
@@ -115,6 +116,14 @@ bool VUVContainer::CheckApplicationVersion(bool userAsked) {
         CPHttpResult answer;
         const bool answered = VUVFetchWebSite(address, answer, &cancel);
         return [this, answered, answer = std::move(answer)] { ApplicationVersionAnswered(answered, answer); };
+    });
+}
+
+void VUVContainer::CheckApplicationVersionSoon() {
+    if (!mCheckAtStart) return;
+    std::weak_ptr<bool> alive = mAlive;
+    PlatformEventPump::Shared().PostFromThread([this, alive] {
+        if (alive.lock()) CheckApplicationVersion(false);
     });
 }
 

@@ -3,9 +3,10 @@ set(KAMBRIO_LIBRARIES "")
 function(kambrio_add_folder folder)
   if(folder STREQUAL "platform")
     # The window server's modules live in sub-folders; tools/ holds programs of their own;
-    # web/webkit/ is a library of its own (platform/deps.cmake), built where WebKitGTK is.
+    # the desktop presenter (backend/gtk3/) and the desktop web engine (web/webkit/) are
+    # modules of their own (platform/deps.cmake), loaded when first needed.
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/platform/tools/|/platform/web/webkit/")
+    list(FILTER sources EXCLUDE REGEX "/platform/tools/|/platform/web/webkit/|/platform/backend/gtk3/")
   elseif(folder STREQUAL "script")
     # Mail sending and hand-off live in mail/, scripted pages and their items in pages/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
@@ -37,4 +38,26 @@ function(kambrio_soname out library)
     message(FATAL_ERROR "No SONAME in ${library}")
   endif()
   set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# A module of the program (a library it loads when first needed, beside it): it shows
+# only its entry point.
+function(kambrio_module target file entry)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${file}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program)
+  set(script ${CMAKE_BINARY_DIR}/${file}.map)
+  file(WRITE ${script} "{ global: ${entry}; local: *; };\n")
+  # Its own calls into the program are bound when it is loaded, so that one the program
+  # lacks is told then, not met later; the libraries it needs bind theirs lazily.
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,-z,now)
+  target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# A program that loads the modules shows them the platform layer (they take it from the
+# program rather than keep copies of their own).
+function(kambrio_exports_platform target)
+  set(list ${CMAKE_SOURCE_DIR}/platform/backend/modules.dynlist)
+  target_link_options(${target} PRIVATE -Wl,--dynamic-list=${list})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()

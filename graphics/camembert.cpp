@@ -3,6 +3,7 @@
 #include "graphics/CPChartNumbers.h"
 #include "platform/gfx/PlatformReflection.h"
 #include "platform/gl/PlatformGLContext.h"
+#include "platform/gl/PlatformGLFunctions.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +16,9 @@ namespace {
 // (element index · 3 + pie), so that categories never share a pick colour; the
 // background is black, number 0.
 void PickColor(size_t element, int pie) {
+    const PlatformGLFunctions& GL = PlatformGL();
     const uint32_t id = uint32_t(element * 3 + size_t(pie - 1) + 1);
-    glColor3ub(GLubyte(id >> 16), GLubyte(id >> 8), GLubyte(id));
+    GL.Color3ub(GLubyte(id >> 16), GLubyte(id >> 8), GLubyte(id));
 }
 
 bool InCube(const GLPoint& p) {
@@ -138,13 +140,14 @@ bool camembert::createImageGL() {
         mSceneGL.reset();
         return false;
     }
-    glViewport(0, 0, N, N);
+    const PlatformGLFunctions& GL = PlatformGL();
+    GL.Viewport(0, 0, N, N);
     // A kept context still holds the last scene's matrices: the lights are placed
     // through the model-view matrix, so it starts from identity as a new one would.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    GL.MatrixMode(GL_PROJECTION);
+    GL.LoadIdentity();
+    GL.MatrixMode(GL_MODELVIEW);
+    GL.LoadIdentity();
     InitGL();
     drawWithParam(N, N);
     DrawGL(*gl);
@@ -157,77 +160,80 @@ bool camembert::createImageGL() {
 }
 
 void camembert::InitGL() {
+    const PlatformGLFunctions& GL = PlatformGL();
     const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 0.5f};
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, 1.5f);
+    GL.Materialfv(GL_FRONT, GL_SPECULAR, specular);
+    GL.Materialf(GL_FRONT, GL_SHININESS, 1.5f);
     const GLfloat dim[] = {0.2f, 0.2f, 0.2f, 1.0f}, full[] = {1, 1, 1, 1};
     const GLfloat pos0[] = {2.5f, 0, 0, 0}, pos1[] = {0, 2.5f, 0, 0}, pos2[] = {0, 0, -2.0f, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, pos0);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, dim);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, dim);
-    glLightfv(GL_LIGHT1, GL_POSITION, pos1);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, dim);
-    glLightfv(GL_LIGHT1, GL_SPECULAR, dim);
-    glLightfv(GL_LIGHT2, GL_POSITION, pos2);
-    glLightfv(GL_LIGHT2, GL_DIFFUSE, full);
+    GL.Lightfv(GL_LIGHT0, GL_POSITION, pos0);
+    GL.Lightfv(GL_LIGHT0, GL_DIFFUSE, dim);
+    GL.Lightfv(GL_LIGHT0, GL_SPECULAR, dim);
+    GL.Lightfv(GL_LIGHT1, GL_POSITION, pos1);
+    GL.Lightfv(GL_LIGHT1, GL_DIFFUSE, dim);
+    GL.Lightfv(GL_LIGHT1, GL_SPECULAR, dim);
+    GL.Lightfv(GL_LIGHT2, GL_POSITION, pos2);
+    GL.Lightfv(GL_LIGHT2, GL_DIFFUSE, full);
     // Light 2 shines from straight behind the scene towards the viewer: its half-vector
     // with the viewer is undefined, and software GL makes a saturated white band of it
     // along the front rims. It lights without a highlight.
     const GLfloat none[] = {0, 0, 0, 1};
-    glLightfv(GL_LIGHT2, GL_SPECULAR, none);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHT1);
-    glEnable(GL_LIGHT2);
-    glEnable(GL_LIGHTING);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
+    GL.Lightfv(GL_LIGHT2, GL_SPECULAR, none);
+    GL.Enable(GL_LIGHT0);
+    GL.Enable(GL_LIGHT1);
+    GL.Enable(GL_LIGHT2);
+    GL.Enable(GL_LIGHTING);
+    GL.ClearDepth(1.0);
+    GL.Enable(GL_DEPTH_TEST);
     // Every colour of the scene is opaque (colours without alpha, lit with a diffuse alpha
     // of 1): blending would write each fragment unchanged, after reading the pixel under
     // it, which costs software GL a large share of each drawing. It stays off.
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_LINE_SMOOTH);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
+    GL.Disable(GL_BLEND);
+    GL.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GL.ShadeModel(GL_SMOOTH);
+    GL.Enable(GL_LINE_SMOOTH);
+    GL.Hint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    GL.ColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    GL.Enable(GL_COLOR_MATERIAL);
     const GLfloat ambient[] = {0.15f, 0.15f, 0.15f, 1.0f}, diffuse[] = {1.5f, 1.5f, 1.5f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, full);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 64);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_LIGHTING);
+    GL.Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    GL.Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    GL.Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, full);
+    GL.Materialf(GL_FRONT_AND_BACK, GL_SHININESS, 64);
+    GL.Enable(GL_CULL_FACE);
+    GL.CullFace(GL_BACK);
+    GL.Disable(GL_LIGHTING);
     if (hitTest) {
         // Pick colours must come back exactly as drawn.
-        glDisable(GL_BLEND);
-        glDisable(GL_DITHER);
+        GL.Disable(GL_BLEND);
+        GL.Disable(GL_DITHER);
     } else {
-        glEnable(GL_DITHER);
+        GL.Enable(GL_DITHER);
     }
 }
 
 void camembert::drawWithParam(int width, int height) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    const PlatformGLFunctions& GL = PlatformGL();
+    GL.MatrixMode(GL_PROJECTION);
+    GL.LoadIdentity();
     const double aspect = double(width) / double(height);
-    glFrustum(-aspect, aspect, -1.0, 1.0, 1.75, 10.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -(2.5f * sDepth + 2.5f));
-    glRotatef(sTheta, 1, 0, 0);
-    glRotatef(sPhi, 0, 1, 0);
+    GL.Frustum(-aspect, aspect, -1.0, 1.0, 1.75, 10.0);
+    GL.MatrixMode(GL_MODELVIEW);
+    GL.LoadIdentity();
+    GL.Translatef(0, 0, -(2.5f * sDepth + 2.5f));
+    GL.Rotatef(sTheta, 1, 0, 0);
+    GL.Rotatef(sPhi, 0, 1, 0);
     if (hitTest)
-        glClearColor(0, 0, 0, 1);
+        GL.ClearColor(0, 0, 0, 1);
     else
-        glClearColor(mBackGround.red, mBackGround.green, mBackGround.blue, mBackGround.alpha);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        GL.ClearColor(mBackGround.red, mBackGround.green, mBackGround.blue, mBackGround.alpha);
+    GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void camembert::DrawGL(PlatformGLContext& gl) {
+    const PlatformGLFunctions& GL = PlatformGL();
     if (!hitTest)
-        glEnable(GL_LIGHTING);
+        GL.Enable(GL_LIGHTING);
     if (!hitTest && !HasPortions()) {
         DrawEmptyDiscs(gl);
         return;
@@ -275,35 +281,36 @@ void camembert::DrawEmptyDiscs(PlatformGLContext& gl) {
 
 void camembert::DrawGL_Partie_Camembert(PlatformGLContext& gl, const GLMesh& P, const GLMesh& N, PlatformRGBA color,
                                         const std::string& label, float a) {
+    const PlatformGLFunctions& GL = PlatformGL();
     constexpr int T = graphicPieScene::stepT_3D, U = graphicPieScene::stepU_3D;
     if (P.size() < size_t(U + 1) || N.size() < size_t(U))
         return;
     const float dx = a > 0 ? float(std::cos(double(a)) / 10) : 0, dy = a > 0 ? float(std::sin(double(a)) / 10) : 0;
-    glBegin(GL_QUADS);
+    GL.Begin(GL_QUADS);
     for (int i = 0; i < U; ++i)
         for (int j = 0; j <= T + 1; ++j) {
             if (!hitTest)
-                glColor3f(color.r, color.g, color.b);
+                GL.Color3f(color.r, color.g, color.b);
             const GLPoint &p00 = P[size_t(i)][size_t(j)], &p10 = P[size_t(i + 1)][size_t(j)],
                           &p01 = P[size_t(i)][size_t(j + 1)], &p11 = P[size_t(i + 1)][size_t(j + 1)];
             if (!(InCube(p00) && InCube(p10) && InCube(p01) && InCube(p11)))
                 continue;
             const GLPoint& n = N[size_t(i)][size_t(j)];
-            glNormal3f(n.x, n.y, n.z);
+            GL.Normal3f(n.x, n.y, n.z);
             for (const GLPoint* v : {&p00, &p10, &p11, &p01})
-                glVertex3f(v->x + dx, v->y + dy, v->z);
+                GL.Vertex3f(v->x + dx, v->y + dy, v->z);
         }
-    glEnd();
+    GL.End();
     if (hitTest || label.empty())
         return;
-    glDisable(GL_LIGHTING);
+    GL.Disable(GL_LIGHTING);
     const GLPoint& at = P[size_t(2 * U / 3)][size_t(T / 2)];
     const float z = P[size_t(U / 2)][size_t(T / 2)].z + 0.02f;
     PlatformTextStyle style;
     style.family = "Helvetica";
     style.size = Bounds().size.width < 1024 ? 18 : 12;
     gl.DrawText(style, label, at.x + dx, at.y + dy, z);
-    glEnable(GL_LIGHTING);
+    GL.Enable(GL_LIGHTING);
 }
 
 void camembert::drawTitle(PlatformCGContext& context, PlatformFRect rect) {

@@ -27,22 +27,48 @@ target_compile_definitions(kambrio_platform PRIVATE
 # The user's preferences are a property-list file (libplist).
 pkg_check_modules(KAMBRIO_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_PLIST)
-# Off-screen GL (platform/gl): the software renderer and GLU.
+# Off-screen GL (platform/gl): the software renderer, loaded with the first GL scene (it
+# brings a whole compiler with it): only its headers at build time.
 pkg_check_modules(KAMBRIO_GL REQUIRED IMPORTED_TARGET osmesa glu)
-target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GL)
-# The desktop's web engine (WebKitGTK 4.1) is a library of its own, made only where
-# WebKitGTK is installed: only what shows pages on the desktop links it.
+target_include_directories(kambrio_platform PRIVATE ${KAMBRIO_GL_INCLUDE_DIRS})
+find_library(KAMBRIO_OSMESA_PATH NAMES OSMesa HINTS ${KAMBRIO_GL_LIBRARY_DIRS} REQUIRED)
+kambrio_soname(osmesa_soname ${KAMBRIO_OSMESA_PATH})
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_OSMESA_LIBRARY="${osmesa_soname}")
+# The desktop presenter (platform/backend/gtk3: GTK 3 windows, input methods, the
+# clipboard, the file chooser and the accessibility bridge through ATK) and the desktop's
+# web engine (WebKitGTK 4.1, where it is installed) are modules of their own beside the
+# program, kambrio-desktop.so and kambrio-webkit.so, loaded when a display is wanted and
+# when the first web view is made (platform/backend/PlatformDesktopModule.h). Their code is
+# also an object library that the tests of the presenter link directly. The modules
+# take the platform's code from the program that loads them (which exports it): a copy
+# of their own would keep singletons of its own.
+pkg_check_modules(KAMBRIO_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 atk)
+file(GLOB gtk_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/gtk3/*.cpp)
+list(FILTER gtk_sources EXCLUDE REGEX "/PlatformGtkModule.cpp$")
+add_library(kambrio_platform_gtk OBJECT ${gtk_sources})
+target_include_directories(kambrio_platform_gtk PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kambrio_platform_gtk PUBLIC PkgConfig::KAMBRIO_GTK)
+# Our copies of the standard library's inline functions stay inside the module: exported,
+# they would stand in for those of the libraries loaded after it.
+target_compile_options(kambrio_platform_gtk PRIVATE -fvisibility-inlines-hidden)
+set_target_properties(kambrio_platform_gtk PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set(KAMBRIO_MODULE_DIR ${CMAKE_BINARY_DIR}/program)
+target_compile_definitions(kambrio_platform PRIVATE KAMBRIO_MODULE_BUILD_DIR="${KAMBRIO_MODULE_DIR}")
+add_library(kambrio_desktop MODULE ${CMAKE_SOURCE_DIR}/platform/backend/gtk3/PlatformGtkModule.cpp)
+target_link_libraries(kambrio_desktop PRIVATE kambrio_platform_gtk)
+kambrio_module(kambrio_desktop kambrio-desktop KambrioDesktopModule)
 pkg_check_modules(KAMBRIO_WEBKIT IMPORTED_TARGET webkit2gtk-4.1)
 if(KAMBRIO_WEBKIT_FOUND)
-  add_library(kambrio_platform_webkit STATIC ${CMAKE_SOURCE_DIR}/platform/web/webkit/PlatformWebKitEngine.cpp)
+  add_library(kambrio_platform_webkit OBJECT ${CMAKE_SOURCE_DIR}/platform/web/webkit/PlatformWebKitEngine.cpp)
   target_include_directories(kambrio_platform_webkit PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(kambrio_platform_webkit PUBLIC kambrio_platform PkgConfig::KAMBRIO_WEBKIT)
-  # Our copies of the standard library's inline functions stay inside the program:
-  # exported, they would stand in for the engine's own (built without type information),
-  # and a sanitized build would check the engine's objects through them.
+  target_link_libraries(kambrio_platform_webkit PUBLIC PkgConfig::KAMBRIO_WEBKIT)
+  # As above; exported, they would besides stand in for the engine's own (built without
+  # type information), and a sanitized build would check the engine's objects through them.
   target_compile_options(kambrio_platform_webkit PUBLIC -fvisibility-inlines-hidden)
+  set_target_properties(kambrio_platform_webkit PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  add_library(kambrio_webkit MODULE ${CMAKE_SOURCE_DIR}/platform/web/webkit/PlatformWebKitModule.cpp)
+  target_link_libraries(kambrio_webkit PRIVATE kambrio_platform_webkit)
+  kambrio_module(kambrio_webkit kambrio-webkit KambrioWebKitModule)
+  target_compile_definitions(kambrio_desktop PRIVATE KAMBRIO_HAVE_WEBKIT=1)
+  add_dependencies(kambrio_desktop kambrio_webkit)
 endif()
-# The desktop presenter (platform/backend/gtk3): GTK 3 windows, input methods, the
-# clipboard, the file chooser and the accessibility bridge through ATK.
-pkg_check_modules(KAMBRIO_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 atk)
-target_link_libraries(kambrio_platform PRIVATE PkgConfig::KAMBRIO_GTK)

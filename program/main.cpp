@@ -25,19 +25,14 @@
 #include "platform/MacRoman.h"
 #include "platform/MemoryHandle.h"
 #include "platform/NumberText.h"
+#include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
-#include "platform/backend/gtk3/PlatformGtkBackend.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/kit/PlatformMenuStrip.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/toolbox/PlatformDialogs.h"
 #include "platform/web/PlatformWebEngine.h"
-#if KAMBRIO_HAVE_WEBKIT
-#include "platform/web/webkit/PlatformWebKitEngine.h"
-
-#include <gtk/gtk.h>
-#endif
 #include "platform/wm/PlatformWindow.h"
 #include "records/MonthCode.h"
 #include "records/Operation.h"
@@ -536,6 +531,8 @@ private:
         if (what == "expect-list") return ExpectList(word(1), why);
         if (what == "detail") return OpenDetail(word(1), option("status"), why);
         if (what == "close") return CloseCompte(word(1), why);
+        if (what == "expect-unmapped")
+            return ExpectUnmapped(std::vector<std::string>(c.words.begin() + 1, c.words.end()), why);
         why = "unknown action '" + what + "'";
         return false;
     }
@@ -658,6 +655,28 @@ private:
         }
         record.save = on ? 1 : 0;
         group->SetCompteInfos(position, record);
+        return true;
+    }
+
+    // None of the libraries named (by the start of their file names: "libgtk-3") is
+    // mapped into the program now: what a run loaded shows in its memory map.
+    static bool ExpectUnmapped(const std::vector<std::string>& names, std::string& why) {
+        std::ifstream maps("/proc/self/maps");
+        if (!maps) {
+            why = "the program's memory map cannot be read";
+            return false;
+        }
+        std::string line;
+        while (std::getline(maps, line)) {
+            const size_t slash = line.rfind('/');
+            if (slash == std::string::npos) continue;
+            const std::string file = line.substr(slash + 1);
+            for (const std::string& name : names)
+                if (file.rfind(name, 0) == 0) {
+                    why = file + " is mapped";
+                    return false;
+                }
+        }
         return true;
     }
 
@@ -969,6 +988,8 @@ bool OpenFiles(VUVCocoaApplication& app, ProgramInteraction& ui, const std::vect
 // chooser for the file requests.
 class DesktopInteraction : public CPAlertPanelInteraction {
 public:
+    explicit DesktopInteraction(PlatformDesktopModule& desktop) : mDesktop(desktop) {}
+
     // Choice lists are the program's own choice dialogs.
     PlatformChoiceAnswer ChooseRows(const PlatformChoiceRequest&, std::vector<int16_t>&) override {
         return PlatformChoiceAnswer::InDialog;
@@ -976,21 +997,24 @@ public:
     bool ChooseFile(const PlatformMessage& m, const FSSpec* where, const std::vector<uint32_t>& types,
                     FSSpec& chosen) override {
         std::string path;
-        if (!PlatformGtkChooseFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
-                                   types, path))
+        if (!mDesktop.ChooseFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
+                                 types, path))
             return false;
         return PathToSpec(path, &chosen);
     }
     bool SaveFile(const PlatformMessage& m, const std::string& name, const FSSpec* where, FSSpec& chosen,
                   bool& replacing) override {
         std::string path;
-        if (!PlatformGtkSaveFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
-                                 PlatformMacRomanToUTF8(name), path))
+        if (!mDesktop.SaveFile(PlatformMacRomanToUTF8(m.text), where ? PlatformSpecPath(*where) : std::string(),
+                               PlatformMacRomanToUTF8(name), path))
             return false;
         std::error_code error;
         replacing = std::filesystem::exists(path, error);
         return PathToSpec(path, &chosen);
     }
+
+private:
+    PlatformDesktopModule& mDesktop;
 };
 
 // Quitting is the application's own item, not a command of the container.
@@ -1056,24 +1080,18 @@ void FillStartMenus() {
 }
 
 // The run on the desktop: until every window is closed.
-int RunDesktop(const std::vector<std::string>& files) {
-    PlatformGtkBackend backend;
+int RunDesktop(PlatformDesktopModule& desktop, const std::vector<std::string>& files) {
+    const std::unique_ptr<PlatformDesktopPresenter> backend = desktop.NewPresenter(true);
     if (const char* key = std::getenv("KAMBRIO_COMMAND_KEY"); key && std::string(key) == "super") {
-        backend.SetCommandKey(PlatformGtkCommandKey::Super);
+        backend->SetCommandKey(PlatformGtkCommandKey::Super);
         // The menus name their shortcuts after the key that gives them.
         PlatformMenuBar::Shared().SetCommandKey(PlatformCommandKey::Super);
     }
-#if KAMBRIO_HAVE_WEBKIT
-    // Web panes show their pages in WebKit views over their window's drawing.
-    PlatformSetWebEngineFactory(PlatformWebKitEngineFactory([](PlatformView& host) -> GtkOverlay* {
-        PlatformWindow* window = host.Window();
-        GtkWidget* overlay = window ? PlatformGtkOverlayFor(*window) : nullptr;
-        return overlay ? GTK_OVERLAY(overlay) : nullptr;
-    }));
-#endif
-    DesktopInteraction desktop;
-    ProgramInteraction ui(&desktop);
-    PlatformScopedUI answers(ui);
+    // Web panes show their pages in the desktop's web engine, over their window's drawing.
+    PlatformSetWebEngineFactory(desktop.WebEngines());
+    DesktopInteraction answers(desktop);
+    ProgramInteraction ui(&answers);
+    PlatformScopedUI scoped(ui);
     auto app = std::make_unique<VUVCocoaApplication>();
     MainController controller(app);
     PlatformWindowServer::Shared().SetApplicationResponder(&controller);
@@ -1158,7 +1176,11 @@ int main(int argc, char** argv) {
 
     // The engine's questions are the program's dialogs, on the desktop and headless alike.
     CPInstallDialogQuestions();
-    if (DesktopWanted(headless, scriptPath) && PlatformGtkBackend::OpenDisplay(&argc, &argv)) return RunDesktop(files);
+    // The desktop presenter is a module loaded only here; without it the run goes on
+    // headless, as without a display.
+    if (DesktopWanted(headless, scriptPath))
+        if (PlatformDesktopModule* desktop = PlatformLoadDesktopModule(); desktop && desktop->OpenDisplay(&argc, &argv))
+            return RunDesktop(*desktop, files);
 
     ProgramInteraction ui;
     PlatformScopedUI answers(ui);
@@ -1168,6 +1190,9 @@ int main(int argc, char** argv) {
     // the preferences included.
     app->SetReadOnly(scriptPath.empty());
     CPPreferences::KeepChangesInMemory(scriptPath.empty());
+    // Nobody is there to read what the site would say: no update check, and the network
+    // library stays unloaded.
+    app->SetCheckAtStart(false);
     app->Startup();
     bool ok = OpenFiles(*app, ui, files);
 

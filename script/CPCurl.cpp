@@ -1,5 +1,6 @@
 #include "script/CPCurl.h"
 
+#include "platform/Library.h"
 #include "platform/System.h"
 #include "script/CPWebAccess.h"
 
@@ -11,20 +12,14 @@
 namespace {
 
 const CPCurlApi* Load() {
-    void* library = dlopen(KAMBRIO_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        std::string message = "web access: ";
-        message += why ? why : KAMBRIO_CURL_LIBRARY;
-        PlatformLog(message);
-        return nullptr;
-    }
+    const std::string without = "rien ne peut être demandé au réseau (téléchargements, courrier, mise à jour)";
+    void* library = PlatformOpenLibrary(KAMBRIO_CURL_LIBRARY, without);
+    if (!library) return nullptr;
     // Kept loaded for the life of the process, as if it were linked.
     static CPCurlApi api;
     bool complete = true;
     auto bind = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-        if (!function) complete = false;
+        complete = complete && PlatformBind(library, KAMBRIO_CURL_LIBRARY, name, function, without);
     };
     decltype(&::curl_global_init) global_init = nullptr;
     bind(global_init, "curl_global_init");
@@ -41,8 +36,9 @@ const CPCurlApi* Load() {
     bind(api.url_set, "curl_url_set");
     bind(api.url_get, "curl_url_get");
     bind(api.free, "curl_free");
-    if (!complete || global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        PlatformLog("web access: " KAMBRIO_CURL_LIBRARY " is incomplete or does not start");
+    if (!complete) return nullptr;
+    if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        PlatformLog("web access: " KAMBRIO_CURL_LIBRARY " does not start");
         return nullptr;
     }
     return &api;

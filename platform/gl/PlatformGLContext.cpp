@@ -1,16 +1,78 @@
 #include "platform/gl/PlatformGLContext.h"
 
+#include "platform/Library.h"
 #include "platform/gfx/CairoBridge.h"
 #include "platform/gfx/PangoBridge.h"
+#include "platform/gl/PlatformGLFunctions.h"
 
-#include <GL/glu.h>
 #include <GL/osmesa.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The renderer's own calls, beside the GL ones.
+struct OSMesaFunctions {
+    decltype(&::OSMesaCreateContextExt) CreateContextExt = nullptr;
+    decltype(&::OSMesaDestroyContext) DestroyContext = nullptr;
+    decltype(&::OSMesaMakeCurrent) MakeCurrent = nullptr;
+    decltype(&::OSMesaGetCurrentContext) GetCurrentContext = nullptr;
+};
+
+struct Renderer {
+    OSMesaFunctions mesa;
+    PlatformGLFunctions gl;
+};
+
+const Renderer* LoadRenderer(const char* name) {
+    const std::string without = "les graphiques en relief ne sont pas dessinés";
+    void* library = PlatformOpenLibrary(name, without);
+    if (!library) return nullptr;
+    // Kept loaded for the life of the process, as if it were linked.
+    auto* renderer = new Renderer;
+    bool complete = PlatformBind(library, name, "OSMesaCreateContextExt", renderer->mesa.CreateContextExt, without) &&
+                    PlatformBind(library, name, "OSMesaDestroyContext", renderer->mesa.DestroyContext, without) &&
+                    PlatformBind(library, name, "OSMesaMakeCurrent", renderer->mesa.MakeCurrent, without) &&
+                    PlatformBind(library, name, "OSMesaGetCurrentContext", renderer->mesa.GetCurrentContext, without);
+#define PLATFORM_GL_BIND(fn) complete = complete && PlatformBind(library, name, "gl" #fn, renderer->gl.fn, without);
+    PLATFORM_GL_FUNCTIONS(PLATFORM_GL_BIND)
+#undef PLATFORM_GL_BIND
+    if (complete) return renderer;
+    delete renderer;
+    return nullptr;
+}
+
+const Renderer* TheRenderer() {
+    static const Renderer* const renderer = LoadRenderer(KAMBRIO_OSMESA_LIBRARY);
+    return renderer;
+}
+
+const OSMesaFunctions& Mesa() {
+    return TheRenderer()->mesa;
+}
+
+// Where a scene point lands in the window, as the GL utility library's projection does:
+// the model-view then the projection matrix (column-major), the perspective division,
+// then the depth range 0–1 and the viewport.
+bool Project(const GLdouble model[16], const GLdouble projection[16], const GLint viewport[4], const GLdouble in[3],
+             GLdouble out[3]) {
+    auto transform = [](const GLdouble m[16], const GLdouble v[4], GLdouble r[4]) {
+        for (int i = 0; i < 4; ++i) r[i] = m[i] * v[0] + m[4 + i] * v[1] + m[8 + i] * v[2] + m[12 + i] * v[3];
+    };
+    const GLdouble point[4] = {in[0], in[1], in[2], 1.0};
+    GLdouble eye[4], clip[4];
+    transform(model, point, eye);
+    transform(projection, eye, clip);
+    if (clip[3] == 0.0) return false;
+    for (int i = 0; i < 3; ++i) clip[i] = clip[i] / clip[3] * 0.5 + 0.5;
+    out[0] = clip[0] * viewport[2] + viewport[0];
+    out[1] = clip[1] * viewport[3] + viewport[1];
+    out[2] = clip[2];
+    return true;
+}
 
 // The renderer picks its rasterizer once, when its first context is made: the fast one
 // varies with the processor and its thread count, the simple one gives the same pixels
@@ -26,6 +88,16 @@ OSMesaContext Native(void* context) {
 
 } // namespace
 
+const PlatformGLFunctions& PlatformGL() {
+    assert(TheRenderer());
+    return TheRenderer()->gl;
+}
+
+const PlatformGLFunctions* PlatformLoadGL(const char* library) {
+    const Renderer* renderer = library ? LoadRenderer(library) : TheRenderer();
+    return renderer ? &renderer->gl : nullptr;
+}
+
 PlatformGLContext::PlatformGLContext(int width, int height) : fWidth(width), fHeight(height) {}
 
 std::unique_ptr<PlatformGLContext> PlatformGLContext::Create(int width, int height, PlatformGLFormat format) {
@@ -35,43 +107,48 @@ std::unique_ptr<PlatformGLContext> PlatformGLContext::Create(int width, int heig
     if (format.depthBits < 0 || format.stencilBits < 0)
         throw PlatformGLError("GL context: negative depth or stencil size");
     ChooseStableRasterizer();
+    if (!TheRenderer())
+        throw PlatformGLError("no off-screen GL context can be made: the software renderer " KAMBRIO_OSMESA_LIBRARY
+                              " is missing");
     std::unique_ptr<PlatformGLContext> gl(new PlatformGLContext(width, height));
-    gl->fContext = OSMesaCreateContextExt(OSMESA_RGBA, format.depthBits, format.stencilBits, 0, nullptr);
+    gl->fContext = Mesa().CreateContextExt(OSMESA_RGBA, format.depthBits, format.stencilBits, 0, nullptr);
     if (!gl->fContext)
         throw PlatformGLError("no off-screen GL context could be made (software renderer missing?)");
     gl->fBuffer.assign(size_t(width) * size_t(height) * 4, 0);
     gl->MakeCurrent();
-    glViewport(0, 0, width, height);
+    PlatformGL().Viewport(0, 0, width, height);
     return gl;
 }
 
 PlatformGLContext::~PlatformGLContext() {
     if (!fContext) return;
-    if (IsCurrent()) OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-    OSMesaDestroyContext(Native(fContext));
+    if (IsCurrent()) Mesa().MakeCurrent(nullptr, nullptr, 0, 0, 0);
+    Mesa().DestroyContext(Native(fContext));
 }
 
 void PlatformGLContext::MakeCurrent() {
-    if (!OSMesaMakeCurrent(Native(fContext), fBuffer.data(), GL_UNSIGNED_BYTE, fWidth, fHeight))
+    if (!Mesa().MakeCurrent(Native(fContext), fBuffer.data(), GL_UNSIGNED_BYTE, fWidth, fHeight))
         throw PlatformGLError("the off-screen GL context could not be made current");
 }
 
 bool PlatformGLContext::IsCurrent() const {
-    return fContext && OSMesaGetCurrentContext() == Native(fContext);
+    return fContext && Mesa().GetCurrentContext() == Native(fContext);
 }
 
 bool PlatformGLContext::Project(double x, double y, double z, PlatformFPoint& at) {
     if (!IsCurrent()) MakeCurrent();
+    const PlatformGLFunctions& gl = PlatformGL();
     GLdouble model[16], projection[16];
     GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx = 0, wy = 0, wz = 0;
-    if (gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return false;
-    if (wz < 0 || wz > 1) return false;
+    gl.GetDoublev(GL_MODELVIEW_MATRIX, model);
+    gl.GetDoublev(GL_PROJECTION_MATRIX, projection);
+    gl.GetIntegerv(GL_VIEWPORT, viewport);
+    const GLdouble point[3] = {x, y, z};
+    GLdouble window[3];
+    if (!::Project(model, projection, viewport, point, window)) return false;
+    if (window[2] < 0 || window[2] > 1) return false;
     // Window y grows upwards from the bottom row; images count rows from the top.
-    at = {float(wx), float(fHeight - wy)};
+    at = {float(window[0]), float(fHeight - window[1])};
     return true;
 }
 
@@ -85,11 +162,12 @@ bool PlatformGLContext::DrawText(const PlatformTextStyle& style, std::string_vie
 
 std::vector<uint8_t> PlatformGLContext::ReadPixelsRGBA() {
     if (!IsCurrent()) MakeCurrent();
-    glFinish();
+    const PlatformGLFunctions& gl = PlatformGL();
+    gl.Finish();
     std::vector<uint8_t> rgba(size_t(fWidth) * size_t(fHeight) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (glGetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, fWidth, fHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (gl.GetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
     return rgba;
 }
 
@@ -101,8 +179,8 @@ PlatformImage PlatformGLContext::ReadPixels(int width, int height) {
     width = std::clamp(width, 1, fWidth);
     height = std::clamp(height, 1, fHeight);
     if (!IsCurrent()) MakeCurrent();
-    glFinish();
-    if (glGetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
+    PlatformGL().Finish();
+    if (PlatformGL().GetError() != GL_NO_ERROR) throw PlatformGLError("the off-screen GL scene could not be read back");
     // The renderer draws into our own buffer, RGBA with the bottom row first: read it
     // there rather than through a copy.
     const std::vector<uint8_t>& rgba = fBuffer;

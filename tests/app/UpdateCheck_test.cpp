@@ -145,9 +145,19 @@ TEST_F(UpdateCheck, TheAutomaticCheckWaitsForItsDelayAndItsSwitch) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Asked("checkUpdates"), 2u);
 
-    // The start of the program checks when due.
+    // The start of the program checks when due, unless the run has switched it off (a
+    // headless run); a container gone before the pump turns asks nothing.
     gGlobalPrefs->SetCheckForNewVersion(true);
     gGlobalPrefs->SetLastNewVersionCheckDate(0);
+    app.reset();
+    app = std::make_unique<TestContainer>(dir.Path("app"));
+    app->SetCheckAtStart(false);
+    app->IContainer();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Asked("checkUpdates"), 2u);
+    app.reset();
+    app = std::make_unique<TestContainer>(dir.Path("app"));
+    app->IContainer();
     app.reset();
     app = std::make_unique<TestContainer>(dir.Path("app"));
     app->IContainer();
@@ -193,11 +203,14 @@ TEST_F(UpdateCheck, ASlowOrSilentSiteNeverHoldsTheProgram) {
         ui.yesNoAnswers = {false};
         const size_t asked = Asked("checkUpdates");
         gGlobalPrefs->SetLastNewVersionCheckDate(0);
-        // The program starts: the check is under way, and commands are served meanwhile;
-        // nothing of the site's answer shows before the event pump delivers it.
+        // The program starts: the check waits for the event pump's first turn (off the
+        // start-up path), is under way then, and commands are served meanwhile; nothing
+        // of the site's answer shows before the event pump delivers it.
         app.reset();
         app = std::make_unique<TestContainer>(dir.Path("app"));
         app->IContainer();
+        EXPECT_FALSE(app->IsCheckingApplicationVersion());
+        PlatformEventPump::Shared().RunPosted();
         EXPECT_TRUE(app->IsCheckingApplicationVersion());
         EXPECT_TRUE(app->DoCommand(9901)) << "a check under way counts as asked";
         EXPECT_TRUE(ui.requests.empty());

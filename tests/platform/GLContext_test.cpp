@@ -1,4 +1,6 @@
+#include "platform/System.h"
 #include "platform/gl/PlatformGLContext.h"
+#include "platform/gl/PlatformGLFunctions.h"
 #include "platform/testkit/PlatformImageCompare.h"
 
 #include <GL/gl.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,4 +217,54 @@ TEST(GLContext, EachContextDrawsIntoItsOwnBuffer) {
     EXPECT_EQ(b->ReadPixels().Pixel(3, 3), 0xFF00FF00u); // reading makes b current again
     EXPECT_TRUE(b->IsCurrent());
     EXPECT_EQ(a->ReadPixels().Pixel(3, 3), 0xFFFF0000u);
+}
+
+// Labels land where the GL utility library projects their points, under perspective,
+// turned and moved scenes alike.
+TEST(GLContext, LabelsAreProjectedAsTheUtilityLibraryDoes) {
+    auto gl = PlatformGLContext::Create(300, 200);
+    struct Case {
+        const char* what;
+        double angle, x, y, z;
+    } cases[] = {{"straight on", 0, 0.3, -0.2, 0.1}, {"turned", 35, -0.4, 0.5, 0.25}, {"far side", 170, 0.1, 0.1, -0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-1.5, 1.5, -1.0, 1.0, 1.75, 10.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, 0, -4);
+        glRotatef(float(c.angle), 1, 0.5f, 0);
+        GLdouble model[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble wx = 0, wy = 0, wz = 0;
+        ASSERT_EQ(gluProject(c.x, c.y, c.z, model, projection, viewport, &wx, &wy, &wz), GL_TRUE);
+        PlatformFPoint at;
+        ASSERT_TRUE(gl->Project(c.x, c.y, c.z, at));
+        EXPECT_NEAR(at.x, wx, 1e-3);
+        EXPECT_NEAR(at.y, 200 - wy, 1e-3);
+    }
+}
+
+// The renderer is loaded with the first context; one that cannot be loaded is named on
+// standard error and in the log, in words, once, and no context is made of it.
+TEST(GLContext, AMissingRendererIsNamedOnce) {
+    std::vector<std::string> log;
+    PlatformSetLogSink([&](std::string_view line) { log.emplace_back(line); });
+    EXPECT_EQ(PlatformLoadGL("libkambrio-no-such-renderer.so.1"), nullptr);
+    EXPECT_EQ(PlatformLoadGL("libkambrio-no-such-renderer.so.1"), nullptr);
+    PlatformSetLogSink(nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("kambrio : la biblioth\u00e8que libkambrio-no-such-renderer.so.1 ne peut pas \u00eatre "
+                           "charg\u00e9e (",
+                           0),
+              0u)
+        << log[0];
+    EXPECT_NE(log[0].find(") : les graphiques en relief ne sont pas dessin\u00e9s."), std::string::npos) << log[0];
+    // The program's own renderer is there.
+    EXPECT_NE(PlatformLoadGL(), nullptr);
 }

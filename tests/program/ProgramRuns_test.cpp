@@ -34,13 +34,15 @@ std::string ReadAll(const std::string& path) {
 
 // Runs the program with its own settings folder and a closed port for its update check;
 // as user nobody when asked and run as root, whom no permission stops.
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& work, bool asNobody = false) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& work, bool asNobody = false,
+                      const std::vector<std::string>& moreEnv = {}) {
     const std::string config = work + "/config", outPath = work + "/stdout", errPath = work + "/stderr";
     std::filesystem::create_directories(config);
     chmod(work.c_str(), 0777);
     chmod(config.c_str(), 0777);
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config, "HOME=" + config,
                                     "KAMBRIO_WEBSITE=http://127.0.0.1:1/"};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
     const pid_t pid = fork();
@@ -483,6 +485,39 @@ TEST_F(ProgramRuns, ADetailWindowListsTheOperationsOfATotalAndClosesWithItsAccou
     const std::string closed = ReadAll(work.path + "/closed.json");
     ASSERT_FALSE(closed.empty()) << "the script dumps the windows left";
     EXPECT_EQ(closed.find("Compte courant :"), std::string::npos);
+}
+
+// The desktop's large libraries (the presenter with GTK and ATK, the web engine, the
+// off-screen GL with the compiler it brings, the network library) are loaded at their
+// first use: the program needs none of them to start (what --help maps), and a headless
+// run over the sample group, with windows, a register and a web pane, has none mapped at
+// its end.
+TEST_F(ProgramRuns, AHeadlessRunMapsNoneOfTheDesktopLibraries) {
+    TempFolder work;
+    const ProgramRun needed = RunProgram({"--help"}, work.path, false, {"LD_TRACE_LOADED_OBJECTS=1"});
+    ASSERT_NE(needed.out.find("libc.so"), std::string::npos) << needed.out;
+    for (const char* library : {"libgtk-3", "libgdk-3", "libatk", "libwebkit2gtk", "libjavascriptcoregtk", "libOSMesa",
+                                "libLLVM", "libGLU", "libcurl"})
+        EXPECT_EQ(needed.out.find(library), std::string::npos) << library << " is needed at start:\n" << needed.out;
+
+    TempFolder dir;
+    const ProgramRun run = RunOnSample("libraries.kscript", dir, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A module missing at run time is named on standard error, in words, and the run goes
+// on without it: with no presenter to show windows, headless, as without a display.
+TEST_F(ProgramRuns, AMissingModuleIsNamedAndTheRunGoesOnWithoutIt) {
+    TempFolder dir, work, empty;
+    CopyGroup(dir.Path("g"));
+    const ProgramRun run = RunProgram({dir.Path("g/Exemple")}, work.path, false,
+                                      {"DISPLAY=:4097", "KAMBRIO_MODULE_DIR=" + empty.path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Groupe ouvert : Exemple"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("kambrio : la biblioth\u00e8que kambrio-desktop.so ne peut pas \u00eatre charg\u00e9e "
+                           "(introuvable dans " + empty.path + ") : pas de fen\u00eatre sur le bureau."),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the screen where they changed, at the monitor's device scale.
 #pragma once
 
+#include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/gtk3/PlatformGtkInput.h"
 #include "platform/event/PlatformEvent.h"
 
@@ -16,7 +17,7 @@
 typedef struct _GtkWidget GtkWidget;
 class PlatformView;
 
-class PlatformGtkBackend : public PlatformBackend {
+class PlatformGtkBackend : public PlatformDesktopPresenter {
 public:
     // Opens the desktop's display; false when there is none to open.
     static bool OpenDisplay(int* argc, char*** argv);
@@ -40,13 +41,13 @@ public:
     void Present(PlatformWindow& window, const PlatformLongRect& damage) override;
 
     // "command" is Ctrl unless set otherwise.
-    void SetCommandKey(PlatformGtkCommandKey key);
+    void SetCommandKey(PlatformGtkCommandKey key) override;
     PlatformGtkCommandKey CommandKey() const;
 
     // Draws every shown window now and waits until the screen shows it (pictures).
-    void Flush();
+    void Flush() override;
     // The window's X window number (pictures of it); 0 when it is not shown.
-    unsigned long NativeWindowId(PlatformWindow& window);
+    unsigned long NativeWindowId(PlatformWindow& window) override;
 
     void ViewWillGo(PlatformView& view) override;
     void WakeFromThread() override;

@@ -8,8 +8,8 @@
 // Without a display, both desktop forms end with status 77.
 #include "Scenes.h"
 
+#include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
-#include "platform/backend/gtk3/PlatformGtkBackend.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
@@ -50,8 +50,8 @@ std::optional<PlatformImage> Screenshot(unsigned long xid, const std::string& pa
     return PlatformImage::ReadFile(path);
 }
 
-int Show(const std::vector<std::string>& names) {
-    PlatformGtkBackend backend;
+int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) {
+    const std::unique_ptr<PlatformDesktopPresenter> backend = desktop.NewPresenter(true);
     std::vector<std::unique_ptr<ScriptScene>> scenes;
     for (const std::string& name : names) {
         auto it = SceneRegistry().find(name);
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     std::vector<std::string> shown;
     bool present = false, show = false;
+    PlatformDesktopModule* desktop = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--goldens" && i + 1 < argc)
@@ -120,11 +121,12 @@ int main(int argc, char** argv) {
             scriptPath = arg;
     }
     if (show || present) {
-        if (!PlatformGtkBackend::OpenDisplay(&argc, &argv)) {
+        desktop = PlatformLoadDesktopModule();
+        if (!desktop || !desktop->OpenDisplay(&argc, &argv)) {
             std::cerr << "kambrio_script_runner: no display to show the windows on\n";
             return kNoDisplay;
         }
-        if (show) return Show(shown);
+        if (show) return Show(*desktop, shown);
     }
     std::ifstream in(scriptPath);
     if (scriptPath.empty() || !in) {
@@ -149,8 +151,8 @@ int main(int argc, char** argv) {
     {
         // The desktop presenter is made first: the headless back end then takes over
         // time and input, and the presenter only shows what snapshots take.
-        std::unique_ptr<PlatformGtkBackend> presenter;
-        if (present) presenter = std::make_unique<PlatformGtkBackend>(false);
+        std::unique_ptr<PlatformDesktopPresenter> presenter;
+        if (present) presenter = desktop->NewPresenter(false);
         PlatformHeadlessBackend backend;
         if (presenter)
             options.snapshotShown = [&](PlatformWindow& w, const std::string& name) -> std::string {

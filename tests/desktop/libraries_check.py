@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""The desktop's large libraries come with their first use: the program's main window
+shows with the presenter's module (GTK), and its display area's web view brings the web
+engine (kambrio-webkit.so with WebKitGTK), but not the off-screen GL; a chart of the
+scenes, with no web view, is drawn as bars with neither the web engine nor GL, and turned
+into a 3-D pie it brings the software renderer. Without the web engine's module (a module
+folder holding only the presenter's), the program names the missing module on standard
+error, shows its pages in the built-in engine, and quits normally."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+
+def mapped(pid):
+    """The file names mapped into the process."""
+    names = set()
+    with open("/proc/%d/maps" % pid) as maps:
+        for line in maps:
+            if "/" in line:
+                names.add(line.rsplit("/", 1)[1].strip())
+    return names
+
+
+def has(pid, prefix):
+    return any(name.startswith(prefix) for name in mapped(pid))
+
+
+checks = ds.Checks()
+with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
+    for with_web_engine in (True, False):
+        env = desktop.program_env(work)
+        if not with_web_engine:
+            modules = os.path.join(work, "modules")
+            os.makedirs(modules, exist_ok=True)
+            os.symlink(os.path.abspath(os.path.join(ds.BINARY, "program", "kambrio-desktop.so")),
+                       os.path.join(modules, "kambrio-desktop.so"))
+            env["KAMBRIO_MODULE_DIR"] = modules
+        errors = open(os.path.join(work, "stderr-%d" % with_web_engine), "w+")
+        program = subprocess.Popen([ds.PROGRAM], env=env, cwd=work, stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            window = ds.window_titled(desktop, program.pid, "Kambrio")
+            time.sleep(1)
+            checks.check(has(program.pid, "kambrio-desktop.so") and has(program.pid, "libgtk-3"),
+                         "the main window shows with the presenter's module and GTK")
+            checks.check(not has(program.pid, "libOSMesa"), "no off-screen GL before the first GL scene")
+            if with_web_engine:
+                checks.check(has(program.pid, "kambrio-webkit.so") and has(program.pid, "libwebkit2gtk"),
+                             "the display area's web view loads the web engine")
+            else:
+                errors.flush()
+                errors.seek(0)
+                said = errors.read()
+                checks.check("kambrio-webkit.so ne peut pas être chargée" in said and "moteur web" in said,
+                             "the missing web engine's module is named: " + said.strip())
+                checks.check(program.poll() is None and not has(program.pid, "libwebkit2gtk"),
+                             "without it the program goes on")
+            status = ds.quit_from_strip(desktop, window, program)
+            checks.check(status == 0, "the program quits normally (status %s)" % status)
+        finally:
+            ds.stop(program, 0)
+
+    # A chart of the scenes: bars without GL, a pie with it.
+    with ds.Shown(desktop, "chart") as shown:
+        chart = ds.window_titled(desktop, shown.pid, "Graphique")
+        time.sleep(1)
+        checks.check(has(shown.pid, "kambrio-desktop.so") and not has(shown.pid, "libwebkit2gtk"),
+                     "a window without a web view does without the web engine")
+        checks.check(not has(shown.pid, "libOSMesa") and not has(shown.pid, "libLLVM"),
+                     "bars are drawn without the off-screen GL")
+        desktop.focus(chart)
+        desktop.xdotool("key", "ctrl+6")
+        try:
+            desktop.wait_for(lambda: has(shown.pid, "libOSMesa"), what="the software renderer")
+            checks.check(True, "the 3-D pie loads the software renderer")
+        except AssertionError as e:
+            checks.check(False, str(e))
+checks.finish()
