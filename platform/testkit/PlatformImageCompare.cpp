@@ -17,14 +17,23 @@ bool Differs(uint32_t a, uint32_t b, int tolerance) {
 
 }  // namespace
 
+PlatformImage PlatformMaskImage(const PlatformImage& picture, const std::vector<PlatformImageMask>& masks) {
+    if (masks.empty() || picture.IsNull()) return picture;
+    PlatformImage masked = picture.Clone();
+    for (const PlatformImageMask& m : masks) masked.FillRect(m.x, m.y, m.width, m.height, kPlatformImageMaskColour);
+    return masked;
+}
+
 std::string PlatformImageCompareResult::Describe() const {
     if (!sameSize) return "sizes differ";
     return std::to_string(differing) + " pixels differ, largest group " + std::to_string(largestBlobWidth) + "x" +
            std::to_string(largestBlobHeight);
 }
 
-PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, const PlatformImage& golden,
+PlatformImageCompareResult PlatformCompareImages(const PlatformImage& shown, const PlatformImage& reference,
                                                  const PlatformImageCompareOptions& options) {
+    const PlatformImage actual = PlatformMaskImage(shown, options.masks);
+    const PlatformImage golden = PlatformMaskImage(reference, options.masks);
     PlatformImageCompareResult result;
     const int w = actual.Width(), h = actual.Height();
     result.sameSize = !actual.IsNull() && !golden.IsNull() && w == golden.Width() && h == golden.Height();
@@ -80,8 +89,9 @@ PlatformImageCompareResult PlatformCompareImages(const PlatformImage& actual, co
     return result;
 }
 
-bool PlatformCheckGolden(const PlatformImage& actual, const std::string& goldenPath, const std::string& outPrefix,
+bool PlatformCheckGolden(const PlatformImage& shown, const std::string& goldenPath, const std::string& outPrefix,
                          const PlatformImageCompareOptions& options, std::string& message) {
+    const PlatformImage actual = PlatformMaskImage(shown, options.masks);
     // Goldens are never written from here: updating leaves every picture in the output
     // folder, for a person to look at and copy over the golden by hand.
     const char* update = std::getenv("KAMBRIO_UPDATE_GOLDENS");

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,31 @@ bool ParsePoint(const std::string& text, PlatformFPoint& p) {
     if (!within(x) || !within(y)) return false;
     p = {x, y};
     return true;
+}
+
+// "x,y,w,h[;x,y,w,h…]": rectangles of the window, in points, within the bound and not empty.
+bool ParseMasks(const std::string& text, std::vector<PlatformImageMask>& masks) {
+    masks.clear();
+    std::stringstream list(text);
+    std::string one;
+    while (std::getline(list, one, ';')) {
+        int v[4] = {};
+        const char* at = one.data();
+        const char* const end = one.data() + one.size();
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) {
+                if (at == end || *at != ',') return false;
+                ++at;
+            }
+            const auto r = std::from_chars(at, end, v[i]);
+            if (r.ec != std::errc() || v[i] < -kPlatformScriptMaxCoordinate || v[i] > kPlatformScriptMaxCoordinate)
+                return false;
+            at = r.ptr;
+        }
+        if (at != end || v[2] <= 0 || v[3] <= 0) return false;
+        masks.push_back({v[0], v[1], v[2], v[3]});
+    }
+    return !masks.empty() && !text.empty() && text.back() != ';';
 }
 
 // A name under --out: a plain relative path that stays in the folder, links included.
@@ -188,6 +214,12 @@ bool PlatformScriptRunner::Load(const std::string& text, std::string& error) {
             const std::string bound = std::to_string(int(kPlatformScriptMaxCoordinate));
             error = "line " + std::to_string(number) + ": " + c.verb + " takes X,Y, each from -" + bound + " to " +
                     bound + ", not '" + (c.words.empty() ? std::string() : c.words[0]) + "'";
+            return false;
+        }
+        std::vector<PlatformImageMask> masks;
+        if (c.verb == "snapshot" && c.options.count("mask") && !ParseMasks(c.options["mask"], masks)) {
+            error = "line " + std::to_string(number) + ": a snapshot's mask is X,Y,W,H, rectangles parted by ';', not '" +
+                    c.options["mask"] + "'";
             return false;
         }
         if (c.verb == "wait" && (c.words.empty() || (c.words[0] != "idle" && WaitTicks(c.words[0]) < 0))) {
@@ -698,6 +730,15 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                 PlatformReadDouble(std::string_view(r.ptr + 1), percent) > 0)
                 compare.percent = percent;
         }
+        // Masks are in the window's points; the picture may have more pixels to a point.
+        std::vector<PlatformImageMask> masks;
+        if (c.options.count("mask")) ParseMasks(c.options.at("mask"), masks);
+        const double scale = w->BackingScale();
+        for (PlatformImageMask& m : masks) {
+            const int left = int(std::floor(m.x * scale)), top = int(std::floor(m.y * scale));
+            m = {left, top, int(std::ceil((m.x + m.width) * scale)) - left, int(std::ceil((m.y + m.height) * scale)) - top};
+        }
+        compare.masks = masks;
         w->Display();
         std::string message;
         const std::string name = word(0);
@@ -709,7 +750,7 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
                                  fOptions.outDir + "/" + name + "-", compare, message))
             Fail(c, message);
         if (fOptions.snapshotShown)
-            if (const std::string why = fOptions.snapshotShown(*w, name); !why.empty()) Fail(c, why);
+            if (const std::string why = fOptions.snapshotShown(*w, name, masks); !why.empty()) Fail(c, why);
         return !fStopped;
     }
     if (c.verb == "dump") {
@@ -735,6 +776,11 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         for (const auto& [key, wanted] : c.options) {
             std::string actual;
             if (key == "value") actual = v->DumpValue();
+            // The value's end only: for what begins with a folder of the run's own.
+            else if (key == "suffix") {
+                const std::string value = v->DumpValue();
+                actual = value.size() >= wanted.size() ? value.substr(value.size() - wanted.size()) : value;
+            }
             else if (key == "hidden") actual = v->IsHidden() ? "1" : "0";
             else if (key == "focused") actual = w->FirstResponder() == v ? "1" : "0";
             else if (key == "window") continue;

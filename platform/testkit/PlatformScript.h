@@ -30,8 +30,11 @@ struct PlatformScriptOptions {
     // command waits and time passes.
     std::function<bool()> busy;
     // Also called for each snapshot once the window is drawn (a presenter compares
-    // what it shows); an answer other than empty fails the snapshot with that reason.
-    std::function<std::string(PlatformWindow& window, const std::string& name)> snapshotShown;
+    // what it shows, leaving out the snapshot's masks, in pixels); an answer other than
+    // empty fails the snapshot with that reason.
+    std::function<std::string(PlatformWindow& window, const std::string& name,
+                              const std::vector<PlatformImageMask>& masks)>
+        snapshotShown;
 };
 
 // The most clicks one "click … count=N" may make: a multiple click is a handful, and a

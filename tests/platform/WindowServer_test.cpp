@@ -1,4 +1,5 @@
 #include "platform/testkit/PlatformDump.h"
+#include "platform/testkit/PlatformImageCompare.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/toolbox/PlatformDialogs.h"
 #include "platform/wm/PlatformWindow.h"
@@ -201,6 +202,10 @@ namespace {
 class Swatch : public PlatformView {
 public:
     Swatch(PlatformFRect frame, PlatformRGBA colour) : PlatformView(frame), fColour(colour) {}
+    void SetColour(PlatformRGBA colour) {
+        fColour = colour;
+        SetNeedsDisplay();
+    }
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override {
         ++draws;
         asked = dirty;
@@ -250,6 +255,67 @@ TEST_F(WindowServer, OnlyTheDamagedRegionIsDrawnAgain) {
     EXPECT_EQ(window.Backing().Pixel(160, 70), 0xFF0000FFu);
     EXPECT_EQ(window.Backing().Pixel(20, 20), 0xFFFF0000u);
     window.SetContentView(nullptr);
+}
+
+TEST_F(WindowServer, SnapshotMasksLeaveOutWhatChangesFromRunToRun) {
+    // A page whose top band (a run's folder, say) changes from run to run, and a small
+    // square elsewhere; the mask is in the window's points, at either scale.
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        TempFolder dir;
+        PlatformView content;
+        Swatch band(PlatformMakeRect(10, 5, 30, 10), {0.5, 0.5, 0.5, 1});
+        Swatch square(PlatformMakeRect(50, 30, 6, 6), {0, 0, 1, 1});
+        content.AddSubview(&band);
+        content.AddSubview(&square);
+        PlatformWindow window(PlatformWindowKind::Document, PlatformMakeRect(10, 10, 100, 60), "Masque");
+        window.SetBackingScale(scale);
+        window.SetContentView(&content);
+        window.OrderFront();
+        auto snapshot = [&](const std::string& line) {
+            PlatformScriptOptions options;
+            options.outDir = dir.Path("out");
+            options.goldenDir = dir.Path("goldens");
+            PlatformScriptRunner runner(*backend, options);
+            std::string error;
+            EXPECT_TRUE(runner.Load(line + "\n", error)) << error;
+            return runner.Run([] { PlatformEventPump::Shared().RunMain(); });
+        };
+        const std::string masked = "snapshot shot mask=10,5,30,10";
+        // The first picture is written with the band painted over: it becomes the golden.
+        EXPECT_FALSE(snapshot(masked));
+        const auto taken = PlatformImage::ReadFile(dir.Path("out/shot-actual.png"));
+        ASSERT_TRUE(taken);
+        const int at = int(scale);
+        EXPECT_EQ(taken->Pixel(20 * at, 10 * at), kPlatformImageMaskColour);
+        EXPECT_EQ(taken->Pixel(52 * at, 32 * at), 0xFF0000FFu);
+        std::filesystem::create_directories(dir.Path("goldens"));
+        std::filesystem::copy_file(dir.Path("out/shot-actual.png"), dir.Path("goldens/shot.png"));
+        EXPECT_TRUE(snapshot(masked));
+        // The band shows something else: the masked picture still matches, the whole does not.
+        band.SetColour({1, 0, 0, 1});
+        EXPECT_TRUE(snapshot(masked));
+        EXPECT_FALSE(snapshot("snapshot shot"));
+        EXPECT_FALSE(snapshot("snapshot shot mask=10,5,30,8"));
+        // A change outside the mask still fails.
+        square.SetColour({0, 1, 0, 1});
+        EXPECT_FALSE(snapshot(masked));
+        EXPECT_TRUE(snapshot("snapshot shot mask=10,5,30,10;50,30,6,6"));
+        window.SetContentView(nullptr);
+    }
+    // Masks are rectangles within the bound, parted by ';'.
+    for (const char* mask : {"", "1,2,3", "1,2,3,4,5", "1,2,0,4", "1,2,3,-4", "a,b,c,d", "1,2,3,4;", ";1,2,3,4",
+                             "1,2,3,4;;5,6,7,8", "1,2,3,4;5,6,7", "99999,0,1,1", "1.5,2,3,4"}) {
+        SCOPED_TRACE(mask);
+        PlatformScriptRunner runner(*backend, {});
+        std::string error;
+        EXPECT_FALSE(runner.Load(std::string("screen 800x600\nsnapshot shot mask=") + mask + "\n", error));
+        EXPECT_EQ(error, std::string("line 2: a snapshot's mask is X,Y,W,H, rectangles parted by ';', not '") + mask +
+                             "'");
+    }
+    PlatformScriptRunner runner(*backend, {});
+    std::string error;
+    EXPECT_TRUE(runner.Load("snapshot shot mask=-5,0,16000,3;1,2,3,4 tolerance=4\n", error)) << error;
 }
 
 TEST_F(WindowServer, WindowsAreNeverLargerThanTheWorkArea) {

@@ -9,8 +9,10 @@
 #include "platform/ResourceFile.h"
 #include "platform/toolbox/PlatformDialogs.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,9 +109,10 @@ inline std::string TabList(const std::vector<std::string>& names) {
 class Resources {
 public:
     Resources() {
-        char pattern[] = "/tmp/kambrio-dlg-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        fFolder = made ? made : "/tmp";
+        // A folder of this run's own, removed whole at the end: never the temporary folder itself.
+        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-dlg-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the dialog resources");
+        fFolder = pattern;
         PlatformPathToSpec(fFolder + "/dialogs", &fSpec);
         PlatformCreateResFile(fSpec);
         fSaved = PlatformCurResFile();

@@ -19,6 +19,7 @@
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPResourceSetDialogItems.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,8 +60,8 @@ struct DialogItemsScene : ScriptScene {
         content.AddSubview(&status);
         AddResources();
         // The dialog keeps its place in preferences of the run's own.
-        char folder[] = "/tmp/kambrio-items-prefs-XXXXXX";
-        if (mkdtemp(folder)) prefsFolder = folder;
+        std::string folder = (std::filesystem::temp_directory_path() / "kambrio-items-prefs-XXXXXX").string();
+        if (mkdtemp(folder.data())) prefsFolder = folder;
         PlatformSetStandardFolder(PlatformFolderKind::Preferences, prefsFolder);
         PlatformPreferences::ResetShared();
         window.OrderFront();

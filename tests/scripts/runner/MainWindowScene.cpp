@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -81,18 +82,22 @@ private:
     VUVWindowPosSet& mPositions;
 };
 
-// The pages' addresses show in the pictures: the folder has a fixed name, made afresh.
+// A folder of its own for each run, under the temporary folder ($TMPDIR), removed at the
+// end: runs at the same time never share one. The pages' addresses name it: the scripts
+// mask the address field in their pictures.
 struct SceneFolder {
     SceneFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-        std::filesystem::create_directories(path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-fenetre-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for the main window's scene");
+        path = pattern;
     }
     ~SceneFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
-    const std::string path = "/tmp/kambrio-fenetre";
+    SceneFolder(const SceneFolder&) = delete;
+    SceneFolder& operator=(const SceneFolder&) = delete;
+    std::string path;
 };
 
 struct MainWindowScene : ScriptScene {

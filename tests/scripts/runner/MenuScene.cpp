@@ -112,8 +112,8 @@ unsigned char* P(const std::string& utf8, unsigned char* buffer) {
 struct MenuScene : ScriptScene {
     MenuScene() : journal(PlatformMakeRect(10, 10, 380, 30)), owner(supervisor, journal) {
         // The toolbar saves its configuration: into a folder of this run, not the user's.
-        char folder[] = "/tmp/kambrio-menus-XXXXXX";
-        if (mkdtemp(folder)) prefsFolder = folder;
+        std::string folder = (std::filesystem::temp_directory_path() / "kambrio-menus-XXXXXX").string();
+        if (mkdtemp(folder.data())) prefsFolder = folder;
         PlatformSetStandardFolder(PlatformFolderKind::Preferences, prefsFolder);
         PlatformPreferences::ResetShared();
         PlatformMenuBar::Shared().Reset();

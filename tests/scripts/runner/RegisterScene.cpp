@@ -61,8 +61,8 @@ struct RegisterScene : ScriptScene {
         // The application's selection module, as the program installs it at start.
         VUVSetSelectionModule(&VUVGetOpSelectionModule());
         VUVSetSelectionEditor(&VUVEditSelection);
-        char pattern[] = "/tmp/kambrio-registre-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-registre-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         folder = pattern;
         std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);

@@ -23,9 +23,9 @@ public:
 };
 
 struct SampleGroupCopy {
-    // name: the temporary folder's, /tmp/kambrio-<name>-XXXXXX.
+    // name: the temporary folder's, $TMPDIR/kambrio-<name>-XXXXXX.
     explicit SampleGroupCopy(const std::string& name) {
-        std::string pattern = "/tmp/kambrio-" + name + "-XXXXXX";
+        std::string pattern = (std::filesystem::temp_directory_path() / ("kambrio-" + name + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
         folder = pattern;
         std::filesystem::copy(KAMBRIO_SAMPLE_DIR, folder + "/Exemples", std::filesystem::copy_options::recursive);

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
         if (present) presenter = desktop->NewPresenter(false);
         PlatformHeadlessBackend backend;
         if (presenter)
-            options.snapshotShown = [&](PlatformWindow& w, const std::string& name) -> std::string {
+            options.snapshotShown = [&](PlatformWindow& w, const std::string& name,
+                                        const std::vector<PlatformImageMask>& masks) -> std::string {
                 presenter->WindowChanged(w, PlatformWindowChange::Shown);
                 presenter->Present(w, {0, 0, int32_t(w.Frame().size.height), int32_t(w.Frame().size.width)});
                 presenter->Flush();
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
                 PlatformImageCompareOptions loose;
                 loose.tolerance = 12;
                 loose.percent = 1.0;
+                loose.masks = masks;
                 std::string message;
                 if (!PlatformCheckGolden(*picture, options.goldenDir + "/" + name + ".png",
                                          options.outDir + "/" + name + "-screen-", loose, message))
