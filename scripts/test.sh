@@ -7,7 +7,8 @@ bash scripts/deps.sh
 
 jobs=$(nproc)
 build=${KAMBRIO_BUILD_DIR:-build/ci}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON
+# A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

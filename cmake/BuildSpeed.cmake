@@ -1,0 +1,145 @@
+# How every target is compiled and linked for speed, in one place: the top CMakeLists.txt
+# calls kambrio_speed_up_targets() once every target exists, and it sets the same
+# options on each library, program, test and bench.
+#
+# - Unity build: each target's sources are compiled in batches, one translation unit
+#   per batch. Most of a file's time went into the headers it shares with its
+#   neighbours (their parsing, and the inline functions and templates that a Debug
+#   build with the sanitizers emits again in every object); a batch pays for them once.
+#   Line numbers and file names in warnings, debug information and sanitizer stacks stay
+#   those of each source.
+# - Line tables only as debug information (-g1): the sanitizers' stacks and a debugger's
+#   backtrace keep their files, lines and inlined frames; variables and types are left
+#   out (KAMBRIO_DEBUG_INFO=full for a session in the debugger).
+# - mold as the linker of Debug builds where it is installed (scripts/deps.sh installs
+#   it): every test program, bench and fuzzer links the whole product, and mold takes a
+#   quarter of the default linker's time for it.
+
+option(KAMBRIO_UNITY "Compile each target's sources in batches (unity build)" ON)
+find_package(Python3 COMPONENTS Interpreter)
+set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
+set(KAMBRIO_DEBUG_INFO "lines" CACHE STRING "Debug information of Debug builds: lines or full")
+set_property(CACHE KAMBRIO_DEBUG_INFO PROPERTY STRINGS lines full)
+set(KAMBRIO_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold for Debug builds when installed, else the default)")
+
+# Sources compiled on their own, outside the batches: they define macros of common names
+# for the rest of the file, which would reach the next sources of a batch, or a class of
+# their own under the name of a shared one.
+set(KAMBRIO_UNITY_ALONE
+  tests/records/PropertyTables_test.cpp
+  tests/records/SharedPropertyTables_test.cpp
+  graphics/CPPictReader.cpp
+)
+
+if(KAMBRIO_DEBUG_INFO STREQUAL "lines")
+  # Replaces CMake's -g of the Debug configuration.
+  string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(REPLACE "-g" "-g1" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+endif()
+
+if(KAMBRIO_LINKER STREQUAL "" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" KAMBRIO_LINKER_MOLD)
+  if(KAMBRIO_LINKER_MOLD)
+    set(KAMBRIO_LINKER mold)
+  endif()
+endif()
+if(NOT KAMBRIO_LINKER STREQUAL "")
+  add_link_options(-fuse-ld=${KAMBRIO_LINKER})
+endif()
+if(KAMBRIO_LINKER STREQUAL "mold")
+  # mold 1.10 packs relative relocations without marking the program's need of glibc's
+  # support for them, and glibc then refuses to start it: no packing with mold (only
+  # Debug builds take it by default, and their start-up is not what is measured).
+  set(KAMBRIO_LINKER_RELR OFF)
+endif()
+
+# Every target made in a folder and the folders below it.
+function(kambrio_targets_in out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kambrio_targets_in(below ${sub})
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(kambrio_speed_up_targets)
+  kambrio_targets_in(targets ${CMAKE_SOURCE_DIR})
+  list(TRANSFORM KAMBRIO_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+  set(listing "")
+  set(built "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    list(APPEND built ${target})
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "^\\$<")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${dir}/${source})
+      endif()
+      if(NOT source IN_LIST alone)
+        string(APPEND listing "${dir}\t${target}\t${source}\n")
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT KAMBRIO_UNITY OR NOT Python3_Interpreter_FOUND)
+    return()
+  endif()
+  # The batches: sources that define the same name for themselves alone go to different
+  # ones (cmake/unity_groups.py). After an edit gives two sources of a batch the same
+  # such name (a "redefinition" in an unnamed namespace), running cmake again regroups.
+  file(WRITE ${CMAKE_BINARY_DIR}/unity-sources.txt "${listing}")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${KAMBRIO_UNITY_BATCH}
+    INPUT_FILE ${CMAKE_BINARY_DIR}/unity-sources.txt OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cmake/unity_groups.py failed: ${failed}")
+  endif()
+  string(REPLACE "\n" ";" lines "${groups}")
+  foreach(line IN LISTS lines)
+    string(REPLACE "\t" ";" parts "${line}")
+    list(LENGTH parts count)
+    if(count EQUAL 3)
+      list(GET parts 0 dir)
+      list(GET parts 1 source)
+      list(GET parts 2 group)
+      set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES UNITY_GROUP ${group})
+    endif()
+  endforeach()
+  set_target_properties(${built} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# A test program's GoogleTest tests under ctest. Started on its own, each test pays the
+# start of a sanitized test program (some two seconds of processor time: its shared
+# libraries relocated, its globals registered with AddressSanitizer) for a few
+# milliseconds of work, and there are thousands of them. With KAMBRIO_TEST_EACH off (the
+# test command, scripts/test.sh) a program's tests run in a few processes instead, as
+# GoogleTest's shards: ctest names the shard, its output names each test that failed.
+option(KAMBRIO_TEST_EACH "Register every GoogleTest test as a ctest test of its own" ON)
+set(KAMBRIO_TEST_SOURCES_PER_SHARD 6 CACHE STRING "Test sources per shard when KAMBRIO_TEST_EACH is off")
+
+function(kambrio_add_gtests target label)
+  if(KAMBRIO_TEST_EACH)
+    gtest_discover_tests(${target} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  math(EXPR shards "(${count} + ${KAMBRIO_TEST_SOURCES_PER_SHARD} - 1) / ${KAMBRIO_TEST_SOURCES_PER_SHARD}")
+  foreach(index RANGE 1 ${shards})
+    math(EXPR shard "${index} - 1")
+    set(name ${label}.shard${index}of${shards})
+    add_test(NAME ${name} COMMAND ${target})
+    # The larger programs' shards start first.
+    set_tests_properties(${name} PROPERTIES LABELS ${label} COST ${count}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
