@@ -15,9 +15,13 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 #include <sys/mman.h>
 
 namespace {
@@ -61,11 +65,62 @@ size_t MappedSize(size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+
+// Large areas given back, kept for the next area: a file read over pages already in
+// hand costs one copy, while fresh pages cost the system's zeroing first, which was
+// most of an opening. They are not marked free for the system to take: on a machine
+// short of memory it takes them at once, and the next opening pays twice.
+class KeptAreas {
+public:
+    // Never destroyed: an account closed by a static's destructor still gives back.
+    static KeptAreas& Shared() {
+        static KeptAreas* kept = new KeptAreas;
+        return *kept;
+    }
+    // The smallest kept mapping that holds size bytes, cut to size; null for none.
+    void* Take(size_t size) {
+        std::lock_guard<std::mutex> hold(mLock);
+        auto best = mAreas.end();
+        for (auto it = mAreas.begin(); it != mAreas.end(); ++it)
+            if (it->second >= size && (best == mAreas.end() || it->second < best->second)) best = it;
+        if (best == mAreas.end()) return nullptr;
+        auto* start = static_cast<unsigned char*>(best->first);
+        if (best->second > size) munmap(start + size, best->second - size);
+        mBytes -= best->second;
+        mAreas.erase(best);
+        return start;
+    }
+    // Keeps a mapping of size bytes, or unmaps it when the kept ones are enough.
+    void Give(void* p, size_t size) noexcept {
+        {
+            std::lock_guard<std::mutex> hold(mLock);
+            if (mBytes + size <= kMostKept && mAreas.size() < kMostAreas) {
+                try {
+                    mAreas.emplace_back(p, size);
+                    mBytes += size;
+                    return;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        munmap(p, size);
+    }
+
+private:
+    // Room for the areas of a few large accounts open in turn or together.
+    static constexpr size_t kMostKept = size_t(32) << 20;
+    static constexpr size_t kMostAreas = 8;
+    std::mutex mLock;
+    std::vector<std::pair<void*, size_t>> mAreas;
+    size_t mBytes = 0;
+};
+
 } // namespace
 
 void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
     if (bytes < kHugePage) return ::operator new(bytes);
     const size_t size = MappedSize(bytes);
+    if (void* kept = KeptAreas::Shared().Take(size)) return kept;
     // One huge page more, so the mapping can start on a huge-page boundary.
     void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -83,7 +138,7 @@ void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
         ::operator delete(p);
         return;
     }
-    munmap(p, MappedSize(bytes));
+    KeptAreas::Shared().Give(p, MappedSize(bytes));
 }
 
 void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity) noexcept {
@@ -418,9 +473,15 @@ void VUV3Compte::CheckCompteData() {
         record.deviseOrigine = 0;
         return true;
     };
-    Operation op;
-    int32_t id = 0;
-    for (bool more = GetFirstOperation(op, id); more; more = GetNextOperation(op, id)) {
+    // Without the repairs the options ask for, an operation needs a change only when one
+    // of the few fields checked below is off: those are read from its block, and only
+    // such an operation is decoded (decoding every one was most of the check).
+    const bool plain = !mOptions.fixTVA && !(mOptions.recordOrigine && group) && !mOptions.clearOrigine;
+    for (size_t position = 0; LiveOperationFrom(position); position += kVUV3CompteBlockSize) {
+        if (plain && !CheckNeedsChange(position)) continue;
+        Operation op;
+        ReadOperationAt(position, op);
+        const int32_t id = IdOf(position);
         bool changed = false;
         if (op.fictive && std::fabs(op.montant) >= 0.0001) {
             op.montant = 0;
@@ -469,6 +530,42 @@ void VUV3Compte::CheckCompteData() {
     }
     if (group && mOptions.recordOrigine) VUV3RepairConversionEuro(*this, *group, mOptions.deviseOrigine);
     if (group && mOptions.convertGroup) VUV3RepairConversionEuro(*group, mOptions.deviseOrigine);
+}
+
+namespace {
+
+double PeekDouble(const unsigned char* p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = bits << 8 | p[i];
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int16_t PeekInt16(const unsigned char* p) {
+    return int16_t(uint16_t(p[0] << 8 | p[1]));
+}
+
+} // namespace
+
+bool VUV3Compte::CheckNeedsChange(size_t position) const {
+    // The same tests as CheckCompteData's, on the encoded fields.
+    const unsigned char* block = &mArea[position];
+    if (block[offsetof(Operation, fictive)] && std::fabs(PeekDouble(block + offsetof(Operation, montant))) >= 0.0001)
+        return true;
+    if (block[offsetof(Operation, isATitre)] && PeekInt16(block + offsetof(Operation, titre)) == 0) return true;
+    int16_t count = 0;
+    double montant = 0, montantTva = 0;
+    size_t line = 0;
+    for (int64_t after = -1; mIndex.NextLine(VUV3PeekBlock(block).dataID, after, &line); after = int64_t(line)) {
+        ++count;
+        montant += PeekDouble(&mArea[line] + offsetof(SousOperation, montant));
+        montantTva += PeekDouble(&mArea[line] + offsetof(SousOperation, montantTva));
+    }
+    return count != PeekInt16(block + offsetof(Operation, sousOpsNbr)) ||
+           montant != PeekDouble(block + offsetof(Operation, montantSousOp)) ||
+           montantTva != PeekDouble(block + offsetof(Operation, montantTvaSousOp));
 }
 
 // ---- header

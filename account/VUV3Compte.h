@@ -240,6 +240,9 @@ private:
     void RewriteSousOperation(int32_t id, const SousOperation& sousOp);
     int32_t AppendBlock(const unsigned char block[kVUV3CompteBlockSize]);
     void ReadOperationAt(size_t offset, Operation& op) const;
+    // Whether the operation block at that area offset needs one of the changes
+    // CheckCompteData makes without options.
+    bool CheckNeedsChange(size_t position) const;
     // The area offset of the first live operation at or after position.
     bool LiveOperationFrom(size_t& position) const;
     // Indexes the whole area again (after it was replaced or cut).

@@ -3,8 +3,10 @@
 // files without them (the totals rebuilt from the operations and split lines, as
 // every opening a month after the last full check does); every operation listed by
 // position as the program's listing does; and the whole program run on the group of
-// the four, its peak memory measured from outside. Goals: the rebuild within twice
-// the kept opening, the listing of the book under 0.5 s, the program's peak under
+// the four, its peak memory and time measured from outside. Goals: the rebuild within
+// twice the kept opening, the listing of the book under 0.5 s; the program, opening
+// the four with their balances and listing them, within three times the floor of
+// reading the four files and summing their amounts (times_floor), its peak under
 // 45 MiB. The group of the four opened for a look and every kind of its totals read,
 // from the totals the group file kept against a rebuild from the operations.
 #include "account/VUV3Compte.h"
@@ -16,8 +18,10 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -205,13 +209,51 @@ void BM_OpenGroupTotaux(benchmark::State& state) {
 BENCHMARK(BM_OpenGroupTotaux)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef KAMBRIO_PROGRAM
-// The program opens the group of the four and lists it: its own peak, libraries,
-// start-up and listing included, as the system counts it for the child.
+// The floor of what the program does with the book: each of the four files read whole
+// and the amounts of its live operations summed, in this process, one buffer for all.
+double ReadAndSumBook(std::vector<unsigned char>& buffer) {
+    double sum = 0;
+    for (int f = 0; f < kMostFiles; ++f) {
+        const std::string path = Book().path + "/" + Name(true, f);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) std::abort();
+        const off_t length = lseek(fd, 0, SEEK_END);
+        buffer.resize(size_t(length));
+        if (pread(fd, buffer.data(), buffer.size(), 0) != length) std::abort();
+        close(fd);
+        uint32_t history = 0;
+        std::memcpy(&history, &buffer[offsetof(VUV3CompteInfos, historiqueOffset)], sizeof history);
+        for (size_t at = kVUV3CompteHeaderSize + __builtin_bswap32(history); at + kVUV3CompteBlockSize <= buffer.size();
+             at += kVUV3CompteBlockSize) {
+            const VUV3BlockPeek block = VUV3PeekBlock(&buffer[at]);
+            if (block.type == kObjectStreamDataType) break;
+            if (block.type == kOperationDataType && !block.deleted) sum += VUV3PeekMontant(&buffer[at]);
+        }
+    }
+    return sum;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The program opens the group of the four and lists it, balances and every operation:
+// its own peak, libraries, start-up and listing included, as the system counts it for
+// the child, and its time against the floor above (medians).
 void BM_ProgramListsTheBook(benchmark::State& state) {
     Scratch& book = Book();
     const std::string group = book.path + "/Groupe";
+    std::vector<double> floors, runs;
+    std::vector<unsigned char> buffer;
+    for (int n = 0; n < 5; ++n) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadAndSumBook(buffer));
+        floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     double peak = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child < 0) std::abort();
         if (child == 0) {
@@ -226,12 +268,16 @@ void BM_ProgramListsTheBook(benchmark::State& state) {
             state.SkipWithError("the program failed");
             return;
         }
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, double(usage.ru_maxrss) / 1024.0);
     }
     state.counters["operations"] = double(kMostFiles * kPerFile);
     state.counters["program_maxrss_MiB"] = peak;
+    state.counters["program_median_ms"] = Median(runs) * 1000;
+    state.counters["floor_ms"] = Median(floors) * 1000;
+    state.counters["times_floor"] = Median(runs) / Median(floors);
 }
-BENCHMARK(BM_ProgramListsTheBook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ProgramListsTheBook)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 #endif
 
 } // namespace

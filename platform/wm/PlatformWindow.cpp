@@ -353,6 +353,9 @@ void PlatformWindow::SetTitle(std::string title) {
 }
 
 void PlatformWindow::NewBacking() {
+    // The old image goes first: a large window would otherwise hold two for a moment,
+    // the program's peak.
+    fBacking = PlatformImage();
     fBacking = PlatformImage(int(fFrame.size.width), int(fFrame.size.height), fScale);
     // Everything is drawn again into the new image.
     if (fContent) fContent->SetNeedsDisplay();

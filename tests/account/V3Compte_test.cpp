@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -662,6 +663,51 @@ TEST_F(V3DamageTest, APasswordIsAskedAndARefusalOpensNothing) {
     EXPECT_EQ(ui.Of(PlatformRequestKind::Password)[0].message.listId, kVUV3PasswordStrings);
 }
 
+// The check of an opening without kept totals mends what it finds off in the blocks and
+// leaves every other block as it was.
+TEST_F(V3CompteTest, TheOpeningCheckMendsOnlyTheOperationsThatAreOff) {
+    {
+        auto compte = Create();
+        Operation fictive = MakeOp("Fictive", 5.0, kOpEngage);
+        fictive.fictive = 1;
+        Add(*compte, fictive); // 512
+        Operation titre = MakeOp("Titre", 7.0, kOpEngage);
+        titre.isATitre = 1;
+        Add(*compte, titre); // 768
+        const int32_t split = Add(*compte, MakeOp("Ventilée", 30.0, kOpEngage)); // 1024
+        Operation owner;
+        compte->GetOperation(split, &owner);
+        for (double part : {10.0, 20.0}) { // 1280, 1536
+            SousOperation line(owner);
+            line.montant = part;
+            int32_t lineId = 0;
+            compte->AddSousOperation(split, line, &lineId);
+            compte->GetOperation(split, &owner);
+        }
+        Add(*compte, MakeOp("Juste", 3.0, kOpEngage)); // 1792
+    }
+    std::string bytes = DataFork().substr(0, 2048);
+    PutDouble(bytes, 1024 + 144, 99.0); // the split lines' sum, stale
+    WriteDataFork(bytes);
+    ui.yesNoAnswers = {true, true};
+    auto compte = Open(false);
+    std::vector<Operation> ops;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte->GetFirstOperation(op, id); more; more = compte->GetNextOperation(op, id))
+        ops.push_back(op);
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_EQ(Val(ops[0].montant), 0.0) << "a fictive operation counts nothing";
+    EXPECT_EQ(Val(ops[1].isATitre), 0) << "no security named";
+    EXPECT_EQ(Val(ops[2].montantSousOp), 30.0);
+    EXPECT_EQ(Val(ops[2].sousOpsNbr), 2);
+    EXPECT_EQ(Val(ops[3].montant), 3.0);
+    const std::string after = DataFork();
+    EXPECT_EQ(after.substr(1280, 768), bytes.substr(1280, 768)) << "the sound blocks are not rewritten";
+    EXPECT_EQ(GetDouble(after, 1024 + 144), 30.0);
+    EXPECT_EQ(GetDouble(after, 512 + 124), 0.0);
+}
+
 // A child adds operations until it is killed; every addition whose call returned
 // (reported through a pipe) must be there after reopening.
 TEST_F(V3CompteTest, KilledWhileAddingLosesNoReturnedOperation) {
@@ -739,6 +785,24 @@ TEST(V3AreaMemory, LargeAreasKeepTheirBytesWhenTheyGrowAndShrink) {
     area.resize(100);
     area.shrink_to_fit();
     EXPECT_EQ(area[99], uint8_t(611 * 7));
+}
+
+// Areas given back are taken again by the next ones, cut to their size: areas live
+// together never share bytes, whatever the order they come and go in.
+TEST(V3AreaMemory, AreasTakenAgainKeepTheirOwnBytes) {
+    using Area = std::vector<unsigned char, VUV3AreaAllocator<unsigned char>>;
+    const size_t mib = size_t(1) << 20;
+    std::vector<Area> live;
+    for (size_t size : {6 * mib, 3 * mib, 9 * mib + 5, 3 * mib, 2 * mib, 17 * mib}) {
+        SCOPED_TRACE(size);
+        if (live.size() == 3) live.erase(live.begin() + 1); // one in the middle goes
+        live.emplace_back(size);
+        const uint8_t mark = uint8_t(size % 251);
+        std::fill(live.back().begin(), live.back().end(), mark);
+        for (const Area& area : live)
+            for (size_t i = 0; i < area.size(); i += 4096)
+                ASSERT_EQ(area[i], uint8_t(area.size() % 251));
+    }
 }
 
 // The pages past an area's used bytes go back to the system after an opening cut its
