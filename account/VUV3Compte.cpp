@@ -940,6 +940,30 @@ bool VUV3Compte::FindOperation(DataID number, Operation* op, int32_t* id) {
     return true;
 }
 
+bool VUV3Compte::GetOperationIndex(int32_t id, uint32_t* index) {
+    const int64_t wanted = int64_t(id) - IdOf(0);
+    if (wanted < 0 || wanted % kVUV3CompteBlockSize != 0 || uint64_t(wanted) + kVUV3CompteBlockSize > mArea.size())
+        return false;
+    const size_t target = size_t(wanted);
+    int32_t at = 1;
+    size_t position = 0;
+    if (mNthNumber != 0 && mNthOffset <= target) {
+        at = mNthNumber;
+        position = mNthOffset;
+    }
+    if (!LiveOperationFrom(position)) return false;
+    while (position < target) {
+        position += kVUV3CompteBlockSize;
+        if (!LiveOperationFrom(position)) return false;
+        ++at;
+    }
+    if (position != target) return false; // not a live operation
+    mNthNumber = at;
+    mNthOffset = position;
+    *index = uint32_t(at);
+    return true;
+}
+
 // ---- split lines
 
 void VUV3Compte::AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) {

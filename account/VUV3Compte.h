@@ -193,6 +193,9 @@ public:
     bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
     // Through the index of numbers, not a walk.
     bool FindOperation(DataID number, Operation* op, int32_t* id) override;
+    // Counted on from the position cursor when the operation lies at or after it, so
+    // that asking each operation's place in turn is linear.
+    bool GetOperationIndex(int32_t id, uint32_t* index) override;
 
     // The index of the blocks is what a walk of the area finds, and the position
     // cursor names the operation it counted. Debug builds check it after each change

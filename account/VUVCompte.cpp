@@ -456,9 +456,34 @@ void VUVCompte::DeleteSousOperation(int32_t operationId, int32_t sousOpId) {
 }
 
 void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
+    CollectEcheancierEvents(events, false);
+}
+
+Montant VUVCompte::GetEcheancierEventsAndEncours(CPArray_T<VUVUserEcheancierItem>& events) {
+    CollectEcheancierEvents(events, true);
+    return GetEncoursCartes();
+}
+
+// One walk of the operations gives the operations beyond the thresholds, the last
+// reconciliation the balance crossings start from, and (when asked and not known yet)
+// the card outstanding total.
+void VUVCompte::CollectEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events, bool withEncours) {
     events.Clear();
     const VUVCompteEcheancierPrefs& prefs = mEcheancierPrefs;
-    if (prefs.hasSeuilOpPositif || prefs.hasSeuilOpNegatif) ForEachOperation([&](Operation& op, int32_t) {
+    const bool thresholds = prefs.hasSeuilOpPositif || prefs.hasSeuilOpNegatif;
+    const bool crossings = prefs.hasSeuilSoldePositif || prefs.hasSeuilSoldeNegatif;
+    const bool encours = withEncours && !mEncoursCartesKnown;
+    bool anyPointe = false;
+    uint32_t lastPointe = 0;
+    double encoursTotal = 0;
+    if (thresholds || crossings || encours) ForEachOperation([&](Operation& op, int32_t) {
+        if (encours && IsEncoursCartes(op)) encoursTotal += op.montant;
+        if (crossings && op.status == kOpPointe) {
+            const uint32_t d = op.GetDatePointe();
+            if (!anyPointe || CPCompareDates(d, lastPointe) > 0) lastPointe = d;
+            anyPointe = true;
+        }
+        if (!thresholds) return true;
         const double montant = op.montant;
         if (op.status == kOpPointe || std::fabs(montant) < kNullAmount) return true;
         const bool above = prefs.hasSeuilOpPositif && montant > prefs.seuilOpPositif;
@@ -474,7 +499,11 @@ void VUVCompte::GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) {
         events.AddItem(item);
         return true;
     });
-    AddEcheancierSeuilEvents(events);
+    if (encours) {
+        mEncoursCartes = encoursTotal;
+        mEncoursCartesKnown = true;
+    }
+    if (crossings) AddEcheancierSeuilEvents(events, anyPointe ? lastPointe : 0);
 }
 
 // ---- lookups
@@ -782,6 +811,25 @@ void VUVCompte::TargetToBeDeleted(short id) { ChangeTarget(id, 0); }
 bool VUVCompte::GetOperation(uint32_t number, Operation& op) {
     int32_t id = 0;
     return FindOperation(number, &op, &id);
+}
+
+VUVCompteServices::Located VUVCompte::LocateOperation(uint32_t number, Operation& op, int32_t& position,
+                                                      uint32_t* index) {
+    if (!FindOperation(number, &op, &position)) return Located::kMissing;
+    if (index && !GetOperationIndex(position, index)) return Located::kMissing;
+    return Located::kFound;
+}
+
+bool VUVCompte::GetOperationIndex(int32_t id, uint32_t* index) {
+    uint32_t n = 0;
+    bool found = false;
+    ForEachOperation([&](Operation&, int32_t i) {
+        ++n;
+        found = i == id;
+        return !found;
+    });
+    if (found) *index = n;
+    return found;
 }
 
 bool VUVCompte::DeleteOperation(uint32_t number) {

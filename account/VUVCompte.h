@@ -403,6 +403,7 @@ public:
     // The scheduled events of the group's calendar: operations beyond the thresholds of
     // the schedule settings, then the balance-threshold crossings of the cash cumulations.
     void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;
+    Montant GetEcheancierEventsAndEncours(CPArray_T<VUVUserEcheancierItem>& events) override;
 
     // ---- the account's own formula functions and text variables (VUVCompteVariables.cpp)
     bool EvaluateFunction(const unsigned char* name, const ParamStack& params, double& result, bool& ok) override;
@@ -803,6 +804,10 @@ public:
 
     // Operations and split lines by number, for the scripting objects.
     bool GetOperation(uint32_t number, Operation& op) override;
+    Located LocateOperation(uint32_t number, Operation& op, int32_t& position, uint32_t* index) override;
+    // The place from 1 in the account's order of the operation of that id; false when
+    // there is none.
+    virtual bool GetOperationIndex(int32_t id, uint32_t* index);
     bool DeleteOperation(uint32_t number) override;
     bool GetSousOperation(uint32_t operation, uint32_t number, SousOperation& line) override;
     bool ModifySousOperation(uint32_t operation, const SousOperation& line, uint32_t number) override;
@@ -833,8 +838,12 @@ protected:
     // missing record keeps the constructor's value; a default month of 0 becomes -2.
     void LoadPreferences();
     void SavePreferences();
-    // Balance-threshold crossings of the committed and of the final cumulation.
-    void AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events);
+    // Both lists of events in one walk of the operations, the card outstanding total
+    // too with withEncours.
+    void CollectEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events, bool withEncours);
+    // Balance-threshold crossings of the committed and of the final cumulation, from the
+    // reconciled balance at lastPointe (0: none yet).
+    void AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events, uint32_t lastPointe);
     bool mTodayEventsDisplayed = false;
     bool mFirstQuoteRequest = true; // until the first price download since opening
 

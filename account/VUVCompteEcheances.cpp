@@ -18,6 +18,7 @@
 #include "records/TVA.h"
 #include "records/VUVOperationAutoSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +38,13 @@ bool VUVCompte::sSearchEcheancierItem(const void* key, const VUVUserEcheancierIt
     return a.status == item.status && sSearchEcheancierSeuilItem(key, item, index, data);
 }
 
-void VUVCompte::AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events) {
+void VUVCompte::AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& events, uint32_t lastPointe) {
     const VUVCompteEcheancierPrefs& prefs = mEcheancierPrefs;
     const bool positif = prefs.hasSeuilSoldePositif, negatif = prefs.hasSeuilSoldeNegatif;
     if (!positif && !negatif) return;
     const double seuilPositif = prefs.seuilSoldePositif, seuilNegatif = prefs.seuilSoldeNegatif;
 
     // Both scans compare against the reconciled balance at the last reconciliation.
-    uint32_t lastPointe = 0;
-    if (!GetLastDatePointe(&lastPointe)) lastPointe = 0;
     TresorCumul& enBanque = mTotaux->GetEnBanqueTresorCumul();
     uint32_t index = 0;
     enBanque.GetTresorDateIndex(lastPointe, &index);
@@ -54,6 +53,10 @@ void VUVCompte::AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& event
 
     Str255 name;
     GetName(name);
+    // The days of the committed crossings: a crossing of the final cumulation on one of
+    // them is the same event (the operations' events never match a crossing).
+    std::vector<uint32_t> committedDays;
+    auto byDay = [](uint32_t a, uint32_t b) { return CPCompareDates(a, b) < 0; };
     auto scan = [&](const TresorCumul& cumul, OpStatus status, bool onlyNew) {
         double prev = start;
         for (uint32_t i = 1; i <= cumul.GetNumItems(); ++i) {
@@ -76,11 +79,13 @@ void VUVCompte::AddEcheancierSeuilEvents(CPArray_T<VUVUserEcheancierItem>& event
             item.status = status;
             item.extra = extra;
             CPStrCopy(name, item.libelle, 31);
-            if (onlyNew && events.Search(&item, nullptr, &sSearchEcheancierSeuilItem)) continue;
+            if (onlyNew && std::binary_search(committedDays.begin(), committedDays.end(), date, byDay)) continue;
+            if (!onlyNew) committedDays.push_back(date);
             events.AddItem(item);
         }
     };
     scan(mTotaux->GetReelTresorCumul(), kOpEngage, false);
+    std::sort(committedDays.begin(), committedDays.end(), byDay);
     scan(mTotaux->GetFinalTresorCumul(), kOpPrevu, true);
 }
 

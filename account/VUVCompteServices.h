@@ -104,5 +104,13 @@ public:
                                       uint32_t& /*number*/) {
         return false;
     }
+    // Where the operation of that number lies: position (for ModifyOperation) and, when
+    // index is given, its place from 1 in the account's order. kUnknown when the account
+    // cannot tell without walking its operations: the caller walks them.
+    enum class Located { kFound, kMissing, kUnknown };
+    virtual Located LocateOperation(uint32_t /*number*/, Operation& /*operation*/, int32_t& /*position*/,
+                                    uint32_t* /*index*/) {
+        return Located::kUnknown;
+    }
     // ---- end of scripting objects
 };

@@ -3,13 +3,18 @@
 // automatic numbers per account), opened one after another with their totals ready;
 // and the copy of one 25,000-operation account into a new file, plain and converted
 // into another currency. Peak memory of the process is reported as maxrss_MiB.
+// BM_ScriptEveryOperation: a script going through the first n operations of each of
+// the four (10,000 to 100,000 in all), asking each one's place and amount. Goal:
+// linear, 100,000 under 200 ms (each place was a walk from the first operation).
 #include "account/VUV3Compte.h"
 #include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
 #include "platform/NumberText.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVModelObjects.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -102,6 +107,36 @@ void BM_OpenFourAccounts(benchmark::State& state) {
     state.counters["opening_MiB"] = peak - before;
 }
 BENCHMARK(BM_OpenFourAccounts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScriptEveryOperation(benchmark::State& state) {
+    Scratch& book = Book();
+    std::unique_ptr<VUV3Compte> open[kFiles];
+    for (int f = 0; f < kFiles; ++f) {
+        open[f] = std::make_unique<VUV3Compte>(book.Spec("Compte " + std::to_string(f)));
+        open[f]->ICompte(false, true, true);
+    }
+    const uint32_t perFile = uint32_t(state.range(0)) / kFiles;
+    for (auto _ : state) {
+        double sum = 0;
+        for (auto& compte : open) {
+            uint32_t count = 0;
+            compte->GetSubModelCount(kVUVOperationClass, count);
+            for (uint32_t n = 1; n <= std::min(count, perFile); ++n) {
+                CPModelObject* node = nullptr;
+                if (!compte->GetSubModelByAbsolutePosition(kVUVOperationClass, n, node)) std::abort();
+                std::unique_ptr<CPModelObject> op(node);
+                uint32_t index = 0;
+                CPModelValue amount;
+                if (!op->GetObjectIndex(index) || index != n || !op->GetObjectProperty(CPFourCC("mont"), amount))
+                    std::abort();
+                sum += amount.GetNum();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScriptEveryOperation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CopyAccount(benchmark::State& state) {
     Scratch& book = Book();

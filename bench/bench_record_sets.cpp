@@ -1,6 +1,9 @@
 // Adding, renaming and finding records by name in a name-sorted record set over the
 // in-memory store. A set's ids and counts are 16-bit, so one set holds at most 32,767
 // records: 100,000 records are measured as four sets of 25,000 in one store.
+// BM_PlacesWithoutIndex: a plain set (no index) filled, the place of every record
+// asked, then half of them removed by id (each removal asks its place) from the front
+// on. Goal: n log n or better, 100,000 records under 100 ms (each place was a walk).
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "tests/support/MemoryResourceStorage.h"
@@ -102,8 +105,38 @@ void BM_FindByName(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+void BM_PlacesWithoutIndex(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const auto names = Names(n, 4);
+    for (auto _ : state) {
+        MemoryResourceStorage store;
+        std::vector<std::unique_ptr<CPResourceSet>> sets;
+        size_t next = 0;
+        for (int left = n, type = 0; left > 0; left -= 25000, ++type) {
+            auto set = std::make_unique<CPResourceSet>(store, CPFourCC('P', 'L', 'A', char('A' + type)), 4);
+            std::vector<short> ids;
+            for (int i = 0, size = std::min(left, 25000); i < size; ++i) {
+                CPString name(names[next++].c_str());
+                int32_t value = i;
+                ids.push_back(set->GetUniqueID());
+                set->AddResource(ids.back(), name, &value, 4, nullptr);
+            }
+            for (short id : ids) benchmark::DoNotOptimize(set->GetResourceIndex(id));
+            for (size_t i = 0; i < ids.size(); i += 2) set->RemoveResource(ids[i]);
+            sets.push_back(std::move(set));
+        }
+    }
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
+BENCHMARK(BM_PlacesWithoutIndex)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_Add)
     ->Arg(10000)
     ->Arg(25000)

@@ -5,6 +5,7 @@
 #include "core/CPHandle.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceIndex.h"
+#include "core/CPResourcePositions.h"
 #include "core/CPString.h"
 #include "platform/Collation.h"
 
@@ -163,6 +164,14 @@ void CPResourceSet::AddResource(short id, const CPDataEncoding& encoding, unsign
         if (indexed) mIndex->Remove(id);
         throw;
     }
+    if (!mIndex && mPositions) {
+        // A record the store put after the others is listed at once; one it put
+        // elsewhere makes the places be read again when next asked.
+        if (where == mPositions->Count() + 1 && mPositions->PlaceOf(id) == 0)
+            mPositions->Append(id);
+        else
+            mPositions.reset();
+    }
     if (position) *position = where;
     mDirty = true;
     short message = id;
@@ -185,6 +194,7 @@ void CPResourceSet::RemoveResource(short id, short position) {
     // The store first: when it fails, the index still lists the record it keeps.
     mStorage.RemoveResource(mSessionRef, id);
     if (mIndex) mIndex->Remove(id);
+    if (mPositions && !mPositions->Remove(id)) mPositions.reset();
     mDirty = true;
     short message = position;
     Broadcast(kCPResourceRemoved, &message);
@@ -429,9 +439,18 @@ unsigned char* CPResourceSet::GetNthResource(short n, unsigned char* name) {
 
 short CPResourceSet::GetResourceIndex(short id) {
     if (mIndex) return mIndex->GetIndex(id);
+    // The kept places answer when the store agrees (one read): a store changed behind
+    // the set's back makes them be read again, so that the answer is always the store's.
     const short count = GetResourcesCount();
-    for (short n = 1; n <= count && n > 0; ++n)
-        if (GetNthResource(n, true) == id) return n;
+    if (mPositions && mPositions->Count() == count) {
+        const short n = mPositions->PlaceOf(id);
+        if (n > 0 && GetNthResource(n, true) == id) return n;
+    }
+    if (!mPositions) mPositions = std::make_unique<CPResourcePositions>();
+    mPositions->Clear();
+    for (short n = 1; n <= count && n > 0; ++n) mPositions->Append(GetNthResource(n, true));
+    const short n = mPositions->PlaceOf(id);
+    if (n > 0) return n;
     throw short(1);
 }
 

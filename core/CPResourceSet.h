@@ -12,6 +12,9 @@
 #include "platform/GrafPort.h"
 #include "platform/MemoryHandle.h"
 
+#include <memory>
+
+class CPResourcePositions;
 class CPResourceSetIndex;
 class CPStream;
 class CPFormattedStream;
@@ -209,6 +212,9 @@ protected:
 
     CPResourceStorage& mStorage;
     CPResourceSetIndex* mIndex = nullptr;
+    // Without an index: the records' places in the store's order, read once and then
+    // kept through the set's own additions and removals (null until first asked).
+    std::unique_ptr<CPResourcePositions> mPositions;
     CPResourceSet* mSubResources = nullptr;
     uint32_t mSessionRef;
     uint32_t mType;

@@ -5,6 +5,7 @@
 #include "platform/MemoryHandle.h"
 #include "platform/ResourceFile.h"
 #include "platform/System.h"
+#include "platform/gfx/PlatformImagePixels.h"
 #include "platform/gfx/PlatformQuickDraw.h"
 
 #include <algorithm>
@@ -243,26 +244,29 @@ void DrawImageInPort(const PlatformImage& src, const Rect& r) {
     if (src.IsNull() || !port) return;
     PlatformImage target = PlatformPortImage(port);
     if (target.IsNull()) return;
+    // Both pictures are reached once for the whole copy, not once a pixel.
+    const PlatformImagePixels from(src);
+    PlatformImagePixels to(target);
     const int w = r.right - r.left, h = r.bottom - r.top;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int ph = r.left + x, pv = r.top + y;
             if (ph < port->clip.left || ph >= port->clip.right || pv < port->clip.top || pv >= port->clip.bottom) continue;
-            const uint32_t p = src.Pixel(x * src.Width() / w, y * src.Height() / h);
+            const uint32_t p = from.At(x * from.Width() / w, y * from.Height() / h);
             const uint32_t a = p >> 24;
             if (a == 0) continue;
             const int tx = ph - port->bounds.left, ty = pv - port->bounds.top;
             uint32_t out = p;
             if (a < 255) {
                 // Premultiplied "over": the source plus what shows through it.
-                const uint32_t d = target.Pixel(tx, ty);
+                const uint32_t d = to.At(tx, ty);
                 out = 0;
                 for (int shift = 0; shift <= 24; shift += 8) {
                     const uint32_t channel = ((p >> shift) & 0xFF) + ((d >> shift) & 0xFF) * (255 - a) / 255;
                     out |= std::min<uint32_t>(channel, 255) << shift;
                 }
             }
-            target.SetPixel(tx, ty, out);
+            to.Set(tx, ty, out);
         }
 }
 

@@ -42,4 +42,10 @@ public:
     virtual Montant GetEncours() = 0;
     // The scheduled events the group's calendar shows; the list is cleared first.
     virtual void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) = 0;
+    // Both of the above, for the group's record of the account when it closes; an
+    // account may find them in one walk of its operations.
+    virtual Montant GetEcheancierEventsAndEncours(CPArray_T<VUVUserEcheancierItem>& events) {
+        GetEcheancierEvents(events);
+        return GetEncours();
+    }
 };

@@ -524,12 +524,17 @@ void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices& account, short p
         account.GetBanqueInfos(&banque);
         CPStrCopy(banque.banque, record.bankName, sizeof(record.bankName) - 1);
         VUVUserComptesEventsSet* events = GetComptesEvents();
+        // The schedule's events and the outstanding amount come from one walk of the
+        // account's operations.
+        bool encoursKnown = false;
+        Montant encours = 0;
         if (events) {
             Str255 name;
             account.GetName(name);
             if (record.echeancier) {
                 CPArray_T<VUVUserEcheancierItem> items;
-                account.GetEcheancierEvents(items);
+                encours = account.GetEcheancierEventsAndEncours(items);
+                encoursKnown = true;
                 VUVUserEcheancierHeader header;
                 header.version = 1;
                 header.date = CPGetDate();
@@ -538,7 +543,7 @@ void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices& account, short p
                 events->RemoveResource(id);
             }
         }
-        record.encours = account.GetEncours();
+        record.encours = encoursKnown ? encours : account.GetEncours();
         record.lockDate = account.GetLockDate();
         GetComptes()->SetResource(id, record);
     } catch (...) {

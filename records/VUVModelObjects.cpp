@@ -44,6 +44,16 @@ CPModelObject* MakeYear(uint32_t yearClass, CPModelObject* parent, short year, V
 bool FindOperation(VUVCompteServices* compte, uint32_t number, Operation& operation, int32_t& position,
                    uint32_t* index = nullptr) {
     if (!compte) return false;
+    // An account that knows where its operations lie answers without a walk: a script
+    // going through every operation stays linear.
+    switch (compte->LocateOperation(number, operation, position, index)) {
+    case VUVCompteServices::Located::kFound:
+        return true;
+    case VUVCompteServices::Located::kMissing:
+        return false;
+    case VUVCompteServices::Located::kUnknown:
+        break;
+    }
     uint32_t n = 1;
     for (bool more = compte->GetFirstOperation(operation, position); more;
          more = compte->GetNextOperation(operation, position), ++n) {

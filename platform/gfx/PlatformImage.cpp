@@ -1,6 +1,7 @@
 #include "platform/gfx/PlatformImage.h"
 
 #include "platform/gfx/CairoBridge.h"
+#include "platform/gfx/PlatformImagePixels.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -45,6 +46,20 @@ void PlatformImage::SetPixel(int x, int y, uint32_t argb) {
     cairo_surface_flush(fImpl->surface);
     Row(fImpl->surface, y)[x] = argb;
     cairo_surface_mark_dirty(fImpl->surface);
+}
+
+PlatformImagePixels::PlatformImagePixels(const PlatformImage& image) : fImage(image) {
+    cairo_surface_t* surface = PlatformCairoSurface(fImage);
+    if (!surface) return;
+    cairo_surface_flush(surface);
+    fData = cairo_image_surface_get_data(surface);
+    fStride = cairo_image_surface_get_stride(surface);
+    fWidth = cairo_image_surface_get_width(surface);
+    fHeight = cairo_image_surface_get_height(surface);
+}
+
+PlatformImagePixels::~PlatformImagePixels() {
+    if (fData && fChanged) cairo_surface_mark_dirty(PlatformCairoSurface(fImage));
 }
 
 void PlatformImage::FillRect(int x, int y, int width, int height, uint32_t argb) {

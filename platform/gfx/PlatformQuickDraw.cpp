@@ -2,6 +2,7 @@
 
 #include "platform/MacRoman.h"
 #include "platform/gfx/CairoBridge.h"
+#include "platform/gfx/PlatformImagePixels.h"
 #include "platform/gfx/PangoBridge.h"
 #include "platform/gfx/PlatformText.h"
 
@@ -32,56 +33,108 @@ uint32_t ToPixel(const PlatformRGBColor& c) {
     return 0xFF000000u | (uint32_t(c.red >> 8) << 16) | (uint32_t(c.green >> 8) << 8) | uint32_t(c.blue >> 8);
 }
 
-// Sets one pixel of the port in port coordinates, through the clip and the pen mode.
+PlatformImage ImageOf(PlatformGrafPort* port) {
+    PortExtra* e = port ? ExtraOf(port) : nullptr;
+    return e ? e->image : PlatformImage();
+}
+
+// Sets pixels of the port in port coordinates, through the clip and the pen mode. One
+// painter serves one drawing operation: the picture's pixels are reached once for all
+// of it, and shapes go to it a row span at a time.
 class Painter {
 public:
-    explicit Painter(PlatformGrafPort* port, bool erase = false) : fPort(port), fErase(erase) {
-        if (PortExtra* e = port ? ExtraOf(port) : nullptr) fImage = e->image;
-    }
-    bool CanDraw() const { return !fImage.IsNull(); }
-    void Plot(int h, int v, bool usePattern = true) {
+    explicit Painter(PlatformGrafPort* port, bool erase = false)
+        : fPort(port), fErase(erase), fImage(ImageOf(port)), fPixels(fImage) {
+        if (!fPort) return;
+        fFore = ToPixel(fPort->foreColor);
+        fBack = ToPixel(fPort->backColor);
+        // The part of the port both the clip and the picture let through, in port
+        // coordinates.
         const PlatformRect& clip = fPort->clip;
         const PlatformRect& b = fPort->bounds;
-        if (h < clip.left || h >= clip.right || v < clip.top || v >= clip.bottom) return;
-        if (h < b.left || h >= b.right || v < b.top || v >= b.bottom) return;
-        const int x = h - b.left, y = v - b.top;
-        const bool bit = !usePattern || (fPort->pen.pattern[y & 7] & (0x80 >> (x & 7)));
-        if (fErase) {
-            fImage.SetPixel(x, y, ToPixel(fPort->backColor));
-        } else if (fPort->pen.mode == kPlatformPatXor) {
-            if (bit) fImage.SetPixel(x, y, fImage.Pixel(x, y) ^ 0x00FFFFFF);
-        } else {
-            fImage.SetPixel(x, y, ToPixel(bit ? fPort->foreColor : fPort->backColor));
+        fLeft = std::max(int(clip.left), int(b.left));
+        fTop = std::max(int(clip.top), int(b.top));
+        fRight = std::min({int(clip.right), int(b.right), int(b.left) + fPixels.Width()});
+        fBottom = std::min({int(clip.bottom), int(b.bottom), int(b.top) + fPixels.Height()});
+    }
+    bool CanDraw() const { return !fPixels.IsNull(); }
+    void Plot(int h, int v, bool usePattern = true) { Span(v, h, h + 1, usePattern); }
+    // Pixels left <= h < right of row v.
+    void Span(int v, int left, int right, bool usePattern = true) {
+        if (v < fTop || v >= fBottom) return;
+        left = std::max(left, fLeft);
+        right = std::min(right, fRight);
+        if (left >= right) return;
+        const PlatformRect& b = fPort->bounds;
+        const int y = v - b.top;
+        uint32_t* row = fPixels.Row(y);
+        const uint8_t pattern = usePattern ? fPort->pen.pattern[y & 7] : 0xFF;
+        fPixels.Changed();
+        for (int x = left - b.left, end = right - b.left; x < end; ++x) {
+            const bool bit = pattern & (0x80 >> (x & 7));
+            if (fErase)
+                row[x] = fBack;
+            else if (fPort->pen.mode == kPlatformPatXor) {
+                if (bit) row[x] ^= 0x00FFFFFF;
+            } else
+                row[x] = bit ? fFore : fBack;
         }
     }
-    void Invert(int h, int v) {
+    // Pixels of the rows top <= v < bottom, columns left <= h < right, for which
+    // inside(h, v) holds, a run at a time.
+    template <class Inside> void Runs(int left, int top, int right, int bottom, Inside inside) {
+        top = std::max(top, fTop);
+        bottom = std::min(bottom, fBottom);
+        left = std::max(left, fLeft);
+        right = std::min(right, fRight);
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right;) {
+                if (!inside(h, v)) {
+                    ++h;
+                    continue;
+                }
+                int end = h + 1;
+                while (end < right && inside(end, v)) ++end;
+                Span(v, h, end);
+                h = end;
+            }
+    }
+    void Invert(int left, int top, int right, int bottom) {
         const PlatformRect& b = fPort->bounds;
-        const PlatformRect& clip = fPort->clip;
-        if (h < clip.left || h >= clip.right || v < clip.top || v >= clip.bottom) return;
-        if (h < b.left || h >= b.right || v < b.top || v >= b.bottom) return;
-        fImage.SetPixel(h - b.left, v - b.top, fImage.Pixel(h - b.left, v - b.top) ^ 0x00FFFFFF);
+        top = std::max(top, fTop);
+        bottom = std::min(bottom, fBottom);
+        left = std::max(left, fLeft);
+        right = std::min(right, fRight);
+        if (left >= right || top >= bottom) return;
+        fPixels.Changed();
+        for (int v = top; v < bottom; ++v) {
+            uint32_t* row = fPixels.Row(v - b.top);
+            for (int x = left - b.left, end = right - b.left; x < end; ++x) row[x] ^= 0x00FFFFFF;
+        }
     }
     void Fill(int left, int top, int right, int bottom) {
         // A solid pen in copy mode (or an erase) sets whole rows at once.
         const bool solid = std::all_of(std::begin(fPort->pen.pattern), std::end(fPort->pen.pattern),
                                        [](uint8_t b) { return b == 0xFF; });
         if (fErase || (solid && fPort->pen.mode != kPlatformPatXor)) {
-            const PlatformRect& clip = fPort->clip;
             const PlatformRect& b = fPort->bounds;
-            const int l = std::max({left, int(clip.left), int(b.left)}), t = std::max({top, int(clip.top), int(b.top)});
-            const int r = std::min({right, int(clip.right), int(b.right)}), bt = std::min({bottom, int(clip.bottom), int(b.bottom)});
-            if (l < r && t < bt)
-                fImage.FillRect(l - b.left, t - b.top, r - l, bt - t, ToPixel(fErase ? fPort->backColor : fPort->foreColor));
+            const int l = std::max(left, fLeft), t = std::max(top, fTop);
+            const int r = std::min(right, fRight), bt = std::min(bottom, fBottom);
+            if (l >= r || t >= bt) return;
+            fPixels.Changed();
+            for (int v = t; v < bt; ++v) std::fill_n(fPixels.Row(v - b.top) + (l - b.left), r - l, fErase ? fBack : fFore);
             return;
         }
-        for (int v = top; v < bottom; ++v)
-            for (int h = left; h < right; ++h) Plot(h, v);
+        for (int v = top; v < bottom; ++v) Span(v, left, right);
     }
 
 private:
     PlatformGrafPort* fPort;
     bool fErase;
     PlatformImage fImage;
+    PlatformImagePixels fPixels;
+    uint32_t fFore = 0, fBack = 0;
+    int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
 };
 
 // Whether the centre of pixel (h, v) lies in the oval of r.
@@ -122,13 +175,10 @@ void OvalOrArc(const PlatformRect& r, Shape shape, bool arc, int start, int exte
     if (!p.CanDraw()) return;
     const PlatformRect inner{int16_t(r.top + port->pen.size.v), int16_t(r.left + port->pen.size.h),
                              int16_t(r.bottom - port->pen.size.v), int16_t(r.right - port->pen.size.h)};
-    for (int v = r.top; v < r.bottom; ++v)
-        for (int h = r.left; h < r.right; ++h) {
-            if (!InOval(r, h, v)) continue;
-            if (shape == Shape::Frame && InOval(inner, h, v)) continue;
-            if (arc && !InArc(AngleOf(r, h, v), start, extent)) continue;
-            p.Plot(h, v);
-        }
+    p.Runs(r.left, r.top, r.right, r.bottom, [&](int h, int v) {
+        return InOval(r, h, v) && !(shape == Shape::Frame && InOval(inner, h, v)) &&
+               !(arc && !InArc(AngleOf(r, h, v), start, extent));
+    });
 }
 
 PlatformTextStyle PortStyle(const PlatformGrafPort* port) {
@@ -201,9 +251,8 @@ void PlatformLineTo(int16_t h, int16_t v) {
                 y += sv;
             }
         }
-        for (int yy = 0; yy < ht; ++yy)
-            for (int xx = 0; xx < w; ++xx)
-                if (covered[size_t(yy) * w + xx]) p.Plot(left + xx, top + yy);
+        p.Runs(left, top, left + w, top + ht,
+               [&](int h, int v) { return covered[size_t(v - top) * w + size_t(h - left)] != 0; });
     }
     port->pen.location = {v, h};
 }
@@ -231,9 +280,9 @@ void PlatformFrameRect(const PlatformRect& r) {
     Painter p(port);
     if (!p.CanDraw()) return;
     const int pw = port->pen.size.h, ph = port->pen.size.v;
-    for (int v = r.top; v < r.bottom; ++v)
-        for (int h = r.left; h < r.right; ++h)
-            if (v < r.top + ph || v >= r.bottom - ph || h < r.left + pw || h >= r.right - pw) p.Plot(h, v);
+    p.Runs(r.left, r.top, r.right, r.bottom, [&](int h, int v) {
+        return v < r.top + ph || v >= r.bottom - ph || h < r.left + pw || h >= r.right - pw;
+    });
 }
 
 void PlatformPaintRect(const PlatformRect& r) {
@@ -249,8 +298,7 @@ void PlatformEraseRect(const PlatformRect& r) {
 void PlatformInvertRect(const PlatformRect& r) {
     Painter p(PlatformGetPort());
     if (!p.CanDraw()) return;
-    for (int v = r.top; v < r.bottom; ++v)
-        for (int h = r.left; h < r.right; ++h) p.Invert(h, v);
+    p.Invert(r.left, r.top, r.right, r.bottom);
 }
 
 void PlatformFrameOval(const PlatformRect& r) { OvalOrArc(r, Shape::Frame, false, 0, 0); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -110,6 +111,96 @@ TEST_F(EcheancesTest, WithoutReconciliationTheScanStartsFromZero) {
     compte.SetPrefs(SoldePrefs(true, 1500, false, 0));
     using C = std::tuple<uint32_t, double, int, int>;
     EXPECT_EQ(Crossings(), (std::vector<C>{{Day(2, 3), 2000, kOpEngage, 1}}));
+}
+
+// The account as the group saves it when it closes: operations beyond their
+// thresholds, balance crossings from the last reconciliation, and the card
+// outstanding amount, all from one walk of the operations.
+struct WalkCountingCompte : MemoryCompte {
+    bool GetFirstOperation(Operation& op, int32_t& id) override {
+        ++walks;
+        return MemoryCompte::GetFirstOperation(op, id);
+    }
+    int walks = 0;
+};
+
+TEST(EcheancesClosing, EventsAndOutstandingAmountInOneWalk) {
+    FakeContainer container;
+    WalkCountingCompte compte;
+    compte.Open();
+    Mode card;
+    card.type = 2;
+    card.debitModeType.Enabled = 1;
+    card.debitModeType.ModeType = 2;
+    card.debitModeType.Types.Differed.MonthDay = 5;
+    card.debitModeType.Types.Differed.StopDay = 25;
+    const short cardId = compte.GetModes()->GetUniqueID();
+    compte.GetModes()->AddResource(cardId, Pascal("Carte").b, card, nullptr);
+    const struct {
+        double montant;
+        OpStatus status;
+        uint32_t date, datePointe;
+        short mode;
+    } ops[] = {
+        {500, kOpPointe, Day(1, 3), Day(1, 3), 0},      // reconciled: the crossings start at 500
+        {300, kOpPointe, Day(2, 3), Day(4, 3), 0},      // the last reconciliation, at 800
+        {-40, kOpEngage, Day(5, 3), 0, cardId},         // card outstanding
+        {400, kOpEngage, Day(6, 3), 0, 0},              // above 250: an event; balance 1160
+        {-300, kOpEngage, Day(7, 3), 0, cardId},        // below -250 and on the card; 860
+        {-10, kOpPrevu, Day(8, 3), 0, 0},               // within the thresholds
+        {200, kOpPrevu, Day(9, 3), 0, 0},               // planned, final balance crossing 1000
+    };
+    for (const auto& o : ops) {
+        Operation op;
+        op.libelle[0] = 2;
+        op.libelle[1] = 'O';
+        op.libelle[2] = 'p';
+        op.montant = o.montant;
+        op.status = o.status;
+        op.date = o.date;
+        op.datePointe = o.datePointe;
+        op.mode = o.mode;
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+    }
+    VUVCompteEcheancierPrefs prefs;
+    prefs.hasSeuilOpPositif = prefs.hasSeuilOpNegatif = 1;
+    prefs.seuilOpPositif = prefs.seuilOpNegatif = 250;
+    prefs.hasSeuilSoldePositif = 1;
+    prefs.seuilSoldePositif = 1000;
+    prefs.hasSeuilSoldeNegatif = 0;
+    compte.SetPrefs(prefs);
+
+    compte.walks = 0;
+    CPArray_T<VUVUserEcheancierItem> items;
+    const Montant encours = compte.GetEcheancierEventsAndEncours(items);
+    EXPECT_EQ(compte.walks, 1);
+    EXPECT_DOUBLE_EQ(encours, 340);
+    // (type, number, date, amount, status, extra, label) of each item, in array order.
+    using I = std::tuple<int, uint32_t, uint32_t, double, int, int, std::string>;
+    auto rows = [](const CPArray_T<VUVUserEcheancierItem>& list) {
+        std::vector<I> out;
+        for (uint32_t i = 1; i <= list.GetNumItems(); ++i) {
+            VUVUserEcheancierItem item;
+            list.GetArrayItem(i, item);
+            out.emplace_back(int(Val(item.type)), Val(item.dataID), Val(item.date), Val(item.montant),
+                             int(Val(item.status)), int(Val(item.extra)), Text(item.libelle));
+        }
+        return out;
+    };
+    const std::string name = "Compte courant";
+    EXPECT_EQ(rows(items), (std::vector<I>{
+                               {1, 7u, Day(6, 3), 400, kOpEngage, 0, "Op"},
+                               {1, 9u, Day(7, 3), -300, kOpEngage, 0, "Op"},
+                               {2, 0u, Day(6, 3), 1160, kOpEngage, 1, name},
+                               {2, 0u, Day(9, 3), 1050, kOpPrevu, 1, name},
+                           }));
+
+    // The account's own listing and its outstanding amount agree with the closing's.
+    CPArray_T<VUVUserEcheancierItem> listed;
+    compte.GetEcheancierEvents(listed);
+    EXPECT_EQ(rows(listed), rows(items));
+    EXPECT_DOUBLE_EQ(compte.GetEncours(), encours);
 }
 
 TEST(EcheancesSearch, SeuilItemsMatchOnTheDayAndTheExactLabel) {

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,68 @@ TEST_F(CompteModelObjects, OperationsByPositionOnlyWithinTheCount) {
     std::unique_ptr<CPModelObject> element(node);
     EXPECT_EQ(element->GetObjectType(), kVUVOperationClass);
     EXPECT_EQ(static_cast<VUVOperationModelObject&>(*element).GetNumber(), uint32_t(op.header.dataID));
+}
+
+// A script going through the operations asks each one's place and changes it; the
+// places stay those of the account's order in any order of asking, and after
+// operations are deleted and added between the questions.
+TEST_F(CompteModelObjects, OperationPlacesFollowTheAccountsOrder) {
+    std::vector<uint32_t> numbers;
+    for (int i = 0; i < 40; ++i) {
+        Operation op;
+        op.montant = -i;
+        CPStrCopy(Pascal("Op " + std::to_string(i)), op.libelle);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        compte.GetOperation(id, &op);
+        numbers.push_back(uint32_t(op.header.dataID));
+    }
+    auto element = [&](uint32_t number) {
+        return std::make_unique<VUVOperationModelObject>(&compte, &compte, number);
+    };
+    // Expected places: the account's own walk.
+    auto expectPlaces = [&](const std::vector<uint32_t>& asked) {
+        std::vector<uint32_t> order;
+        Operation op;
+        int32_t id = 0;
+        for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+            order.push_back(uint32_t(op.header.dataID));
+        for (uint32_t number : asked) {
+            uint32_t index = 0;
+            const auto found = std::find(order.begin(), order.end(), number);
+            EXPECT_EQ(element(number)->GetObjectIndex(index), found != order.end()) << number;
+            if (found != order.end()) EXPECT_EQ(index, uint32_t(found - order.begin() + 1)) << number;
+        }
+    };
+    std::vector<uint32_t> backwards(numbers.rbegin(), numbers.rend());
+    expectPlaces(numbers);
+    expectPlaces(backwards);
+
+    // Each operation changed in turn, its place asked between the changes.
+    for (uint32_t n = 1; n <= numbers.size(); ++n) {
+        CPModelObject* node = nullptr;
+        ASSERT_TRUE(compte.GetSubModelByAbsolutePosition(kVUVOperationClass, n, node));
+        std::unique_ptr<CPModelObject> op(node);
+        uint32_t index = 0;
+        ASSERT_TRUE(op->GetObjectIndex(index));
+        EXPECT_EQ(index, n);
+        EXPECT_TRUE(op->SetObjectProperty(CPFourCC("mont"), CPModelValue::Num(double(n))));
+    }
+    Operation changed;
+    ASSERT_TRUE(compte.GetOperation(numbers[5], changed));
+    EXPECT_EQ(double(changed.montant), 6);
+
+    // Deleted and added between the questions: the asking goes on from where it was.
+    expectPlaces({numbers[10], numbers[30]});
+    ASSERT_TRUE(element(numbers[20])->DeleteMySelf());
+    expectPlaces({numbers[19], numbers[21], numbers[20], numbers[39]});
+    ASSERT_TRUE(element(numbers[0])->DeleteMySelf());
+    CPModelObject* node = nullptr;
+    ASSERT_TRUE(compte.MakeNewObject(kVUVOperationClass, node));
+    std::unique_ptr<CPModelObject> added(node);
+    numbers.push_back(static_cast<VUVOperationModelObject&>(*added).GetNumber());
+    expectPlaces(numbers);
+    expectPlaces(backwards);
 }
 
 TEST_F(CompteModelObjects, NewOperationIsAddedBeforeAnyProperty) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,74 @@ TEST(CPResourceSet, PlainSetUsesStoreOrderAndReads) {
     EXPECT_FALSE(set.ReadResource(short(0), buffer, 4));
     EXPECT_FALSE(set.WriteResource(0, CPString("x"), buffer, 4));
     EXPECT_TRUE(recorder.got.empty());
+}
+
+// The places a set without an index answers stay the store's through additions,
+// removals from anywhere (the places after renumbered), and changes made to the store
+// behind the set's back; each answer costs a read or two, not a walk.
+TEST(CPResourceSet, PlacesFollowEveryChangeWithoutWalking) {
+    struct CountingStore : CPResourceStoragePatcher {
+        using CPResourceStoragePatcher::CPResourceStoragePatcher;
+        short GetNthResource(uint32_t session, short n) override {
+            ++reads;
+            return CPResourceStoragePatcher::GetNthResource(session, n);
+        }
+        long reads = 0;
+    };
+    MemoryResourceStorage memory;
+    CountingStore store(memory);
+    CPResourceSet set(store, kType, 4);
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto walked = [&](short id) {
+        for (short n = 1; n <= memory.GetResourcesCount(kType); ++n)
+            if (memory.GetNthResource(kType, n) == id) return n;
+        return short(0);
+    };
+    auto checkAll = [&] {
+        for (short n = 1; n <= memory.GetResourcesCount(kType); ++n) {
+            const short id = memory.GetNthResource(kType, n);
+            ASSERT_EQ(set.GetResourceIndex(id), n) << "id " << id;
+        }
+    };
+    for (int i = 0; i < 300; ++i) Add(set, ("R" + std::to_string(i)).c_str(), i);
+    checkAll();
+
+    long lookups = 0, cheap = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const short count = memory.GetResourcesCount(kType);
+        const int what = pick(20);
+        if (what < 8 || count < 10) {
+            Add(set, ("A" + std::to_string(step)).c_str(), step);
+        } else if (what < 17) {
+            // From anywhere: the first, the last or one between.
+            const short n = what == 9 ? short(1) : what == 10 ? count : short(1 + pick(count));
+            set.RemoveResource(memory.GetNthResource(kType, n));
+        } else {
+            // Behind the set's back: a record removed, one added, or both (same count).
+            const short gone = memory.GetNthResource(kType, short(1 + pick(count)));
+            if (what != 18) memory.RemoveResource(kType, gone);
+            if (what != 17) {
+                const short id = memory.GetUniqueID(kType);
+                const int32_t value = step;
+                memory.AddResource(kType, id, CPMacIntelEncoding(), CPString(("B" + std::to_string(step)).c_str()),
+                                   &value, sizeof value, nullptr);
+            }
+            checkAll();
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const short id = memory.GetNthResource(kType, short(1 + pick(memory.GetResourcesCount(kType))));
+            const long before = store.reads;
+            ASSERT_EQ(set.GetResourceIndex(id), walked(id)) << "step " << step;
+            ++lookups;
+            cheap += store.reads - before <= 2 ? 1 : 0;
+        }
+    }
+    checkAll();
+    EXPECT_THROW(set.GetResourceIndex(999), short);
+    // Every record is read again only after a change behind the set's back (checkAll).
+    EXPECT_EQ(cheap, lookups);
 }
 
 TEST(CPResourceSet, SafeWritesAddOrReplaceAndArraysRoundTrip) {

@@ -121,6 +121,61 @@ TEST_F(QuickDrawEnv, PenHangsBelowRightAndArcsRunClockwiseFromTwelve) {
     EXPECT_EQ(image.Pixel(132, 40), kWhite);
 }
 
+// Every shape in every pen mode, with patterns, a port whose picture starts off its
+// origin and a clip that cuts shapes and reaches past the picture: the pixels are those
+// of the reference picture exactly (the shapes are drawn a row span at a time).
+TEST_F(QuickDrawEnv, ShapesInEveryModeMatchTheReferencePixelForPixel) {
+    Open(140, 100);
+    port.bounds = Rect{-6, -9, 94, 131};
+    PlatformClipRect(PlatformRect{-2, -4, 86, 200});
+    const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    const uint8_t stripes[8] = {0xF0, 0xF0, 0x00, 0xFF, 0x81, 0x3C, 0x0F, 0x00};
+    const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    PlatformRGBForeColor(PlatformRGBColor{0x1111, 0x5555, 0x9999});
+    PlatformRGBBackColor(PlatformRGBColor{0xEEEE, 0xDDDD, 0x2222});
+    PlatformPenPat(stripes);
+    PlatformPaintRect(PlatformRect{-10, -12, 20, 30});
+    PlatformPenPat(checker);
+    PlatformPaintOval(PlatformRect{10, 20, 50, 70});
+    PlatformPenSize(3, 2);
+    PlatformPenPat(solid);
+    PlatformFrameRect(PlatformRect{5, 60, 40, 100});
+    PlatformEraseArc(PlatformRect{20, 80, 60, 135}, 45, 200);
+    PlatformPenSize(1, 1);
+    PlatformRGBForeColor(PlatformRGBColor{0x9999, 0x0000, 0x4444});
+    for (int k = 0; k < 8; ++k) {
+        static const int16_t to[8][2] = {{30, -20}, {130, 0}, {130, 40}, {125, 95}, {60, 95}, {-15, 90}, {-15, 40}, {0, -10}};
+        PlatformPenSize(int16_t(1 + k % 3), int16_t(1 + (k + 1) % 3));
+        PlatformMoveTo(60, 45);
+        PlatformLineTo(to[k][0], to[k][1]);
+    }
+    PlatformPenSize(2, 2);
+    PlatformPenMode(kPlatformPatXor);
+    PlatformPenPat(checker);
+    PlatformFrameOval(PlatformRect{30, 5, 80, 60});
+    PlatformPenPat(solid);
+    PlatformMoveTo(0, 70);
+    PlatformLineTo(128, 20);
+    PlatformPaintArc(PlatformRect{40, 70, 90, 120}, 300, -150);
+    PlatformPaintRect(PlatformRect{60, 10, 75, 40});
+    PlatformPenMode(kPlatformPatCopy);
+    PlatformPenSize(4, 1);
+    PlatformFrameArc(PlatformRect{50, 40, 92, 100}, 90, 90);
+    PlatformInvertRect(PlatformRect{2, 100, 30, 140});
+    const uint8_t bits[4] = {0xC3, 0x7E, 0x3C, 0x99};
+    PlatformCopyBits1(bits, 1, 8, 4, PlatformRect{70, 100, 82, 124});
+    EXPECT_TRUE(MatchesGolden(image, "quickdraw-every-mode"));
+    const auto reference =
+        PlatformImage::ReadFile(std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/graphics/quickdraw-every-mode.png");
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->Width(), image.Width());
+    ASSERT_EQ(reference->Height(), image.Height());
+    int differing = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) differing += image.Pixel(x, y) != reference->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(QuickDrawEnv, ExclusiveOrTwiceRestoresAndPopUpTargetIsATriangle) {
     Open(40, 30);
     CPQuickDrawGraphicEnv env(&port, port.bounds);
