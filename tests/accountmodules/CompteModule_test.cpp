@@ -138,9 +138,11 @@ TEST_F(CompteModule, TheAccountDeletesItsModulesWhenItCloses) {
     EXPECT_EQ(index, 1u);
 }
 
-// An account whose notes command shows a module, as the notes window will.
+// An account whose notes command shows a module, as the notes window will, and whose
+// register shows none (an account file would open its window).
 struct ShowingCompte : MemoryCompte {
     int shown = 0;
+    void DoUserShowListe(short) override {}
     void DoUserShowNotes() override {
         ++shown;
         if (!GetCompteNotes()) SetModuleWindow(kVUVNotesModule, new TestModule(*this, 9));

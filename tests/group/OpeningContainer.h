@@ -40,7 +40,11 @@ public:
         unsigned char name[256];
         account.GetName(name);
         closed.push_back(Text(name));
-        auto* compte = dynamic_cast<MemoryCompte*>(&account);
+        // Found by address: an account file tells the container from its own destructor,
+        // when it is no longer a MemoryCompte to a dynamic cast.
+        MemoryCompte* compte = nullptr;
+        for (MemoryCompte* owned : mOwned)
+            if (static_cast<VUVUserCompteServices*>(owned) == &account) compte = owned;
         // Its records as they stand when it starts closing (its settings are written
         // after, and are not kept).
         if (keepsClosedComptes && compte) mKept[Text(name)] = compte->Store();
@@ -62,5 +66,5 @@ public:
 
 private:
     std::set<MemoryCompte*> mOwned;
-    std::map<std::string, MemoryResourceStorage> mKept;
+    std::map<std::string, MemoryCompte::KeptStore> mKept;
 };

@@ -28,16 +28,52 @@ MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding)
     : VUV3Compte(fileFolder.Spec("Compte")), mIdentity(Identity(name, folder)) {}
 
 void MemoryCompte::Open() {
-    ICompte(!std::filesystem::exists(fileFolder.Path("Compte")), false, false);
+    const bool create = !std::filesystem::exists(fileFolder.Path("Compte"));
+    ICompte(create, false, false);
+    // The account starts as the one in memory does: without VAT (a new file has it on),
+    // so that the same tests see the same forms.
+    if (create) SetHasTVA(false);
 }
 
-MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const FileStore& from) {
-    // What the application has written is on the disk, every change synced: the file,
-    // its sidecar and the journal of its fork.
-    for (const auto& entry : std::filesystem::directory_iterator(from.compte.fileFolder.path))
-        std::filesystem::copy_file(entry.path(), compte.fileFolder.Path(entry.path().filename().string()),
+namespace {
+
+// What the application has written is on the disk, every change synced: the file, its
+// sidecar and the journal of its fork.
+void CopyFiles(const TempFolder& from, const TempFolder& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(from.path))
+        std::filesystem::copy_file(entry.path(), to.Path(entry.path().filename().string()),
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+
+MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const FileStore& from) {
+    CopyFiles(from.compte.fileFolder, compte.fileFolder);
     return *this;
+}
+
+MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const KeptStore& from) {
+    if (from.files) CopyFiles(*from.files, compte.fileFolder);
+    return *this;
+}
+
+MemoryCompte::KeptStore& MemoryCompte::KeptStore::operator=(const FileStore& from) {
+    files = std::make_shared<TempFolder>();
+    CopyFiles(from.compte.fileFolder, *files);
+    return *this;
+}
+
+std::string MemoryCompte::FileStore::Bytes(uint32_t type, short id) const {
+    CPResourceStorage& store = *compte.GetResourceStorage();
+    const uint32_t session = store.OpenResourceSet(type);
+    std::string bytes;
+    if (store.ResourceExists(session, id)) {
+        bytes.resize(store.GetResourceSize(session, id));
+        CPDataEncoding encoding;
+        store.GetResource(session, id, encoding, bytes.data(), uint32_t(bytes.size()));
+    }
+    store.CloseResourceSet(session);
+    return bytes;
 }
 
 unsigned char* MemoryCompte::GetName(unsigned char* name) {

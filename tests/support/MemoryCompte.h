@@ -14,6 +14,9 @@
 #include "account/VUV3Compte.h"
 #include "tests/support/TempFolder.h"
 
+#include <memory>
+#include <string>
+
 // The folder comes first so that it outlives the file.
 struct MemoryCompteFolder {
     TempFolder fileFolder;
@@ -31,11 +34,22 @@ public:
     void Open();
     void SaveSettings() { SavePreferences(); }
 
-    // The file as a store: assigning another account's, before this one opens, copies
-    // that account's file (records and operations) into this one's.
+    // The account's files copied aside, to outlive the account (a closed account's
+    // records, for the file opened again).
+    struct KeptStore;
+    // The file as a store: assigning another account's (or kept files), before this one
+    // opens, copies that account's file (records and operations) into this one's.
     struct FileStore {
         MemoryCompte& compte;
         FileStore& operator=(const FileStore& from);
+        FileStore& operator=(const KeptStore& from);
+        // The raw bytes of a record, as the file stores them (big-endian); empty when
+        // there is none.
+        std::string Bytes(uint32_t type, short id) const;
+    };
+    struct KeptStore {
+        std::shared_ptr<TempFolder> files;
+        KeptStore& operator=(const FileStore& from);
     };
     FileStore Store() { return FileStore{*this}; }
 
@@ -73,6 +87,9 @@ private:
 
 class MemoryCompte : public VUVCompte {
 public:
+    // A store kept past the account (a closed account's records, for opening again).
+    using KeptStore = MemoryResourceStorage;
+
     // name: the account's name (and its file's); encoding: the record store's.
     explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
                           CPDataEncoding encoding = CPMacIntelEncoding());
