@@ -29,6 +29,7 @@ set(KAMBRIO_UNITY_ALONE
   tests/records/PropertyTables_test.cpp
   tests/records/SharedPropertyTables_test.cpp
   graphics/CPPictReader.cpp
+  register/VUVModeChequierDialogs.cpp
 )
 
 if(KAMBRIO_DEBUG_INFO STREQUAL "lines")
@@ -46,6 +47,12 @@ if(KAMBRIO_LINKER STREQUAL "" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 if(NOT KAMBRIO_LINKER STREQUAL "")
   add_link_options(-fuse-ld=${KAMBRIO_LINKER})
+endif()
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # A Debug program is linked at a fixed address: the loader has none of its own pointers
+  # to relocate when it starts (a sanitized test program held half a million of them,
+  # a quarter of its start), and thousands of test processes start.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(KAMBRIO_LINKER STREQUAL "mold")
   # mold 1.10 packs relative relocations without marking the program's need of glibc's
