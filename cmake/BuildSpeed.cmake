@@ -2,8 +2,8 @@
 # calls kambrio_speed_up_targets() once every target exists, and it sets the same
 # options on each library, program, test and bench.
 #
-# - Unity build: each target's sources are compiled in batches, one translation unit
-#   per batch. Most of a file's time went into the headers it shares with its
+# - Unity build: each product library's sources are compiled in batches, one translation
+#   unit per batch. Most of a file's time went into the headers it shares with its
 #   neighbours (their parsing, and the inline functions and templates that a Debug
 #   build with the sanitizers emits again in every object); a batch pays for them once.
 #   Line numbers and file names in warnings, debug information and sanitizer stacks stay
@@ -82,8 +82,14 @@ function(kambrio_speed_up_targets)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
-    list(APPEND built ${target})
     get_target_property(dir ${target} SOURCE_DIR)
+    # The product's libraries only (made in this folder): the test programs' sources
+    # still meet in a batch, through helpers of the same name as one of tests/support's
+    # (Text, Day, Bytes...) that hide it from the sources after them.
+    if(NOT dir STREQUAL CMAKE_SOURCE_DIR)
+      continue()
+    endif()
+    list(APPEND built ${target})
     get_target_property(sources ${target} SOURCES)
     foreach(source IN LISTS sources)
       if(source MATCHES "^\\$<")
