@@ -1,6 +1,7 @@
-# How every target is compiled and linked for speed, in one place: the top CMakeLists.txt
-# calls kambrio_speed_up_targets() once every target exists, and it sets the same
-# options on each library, program, test and bench.
+# How the targets are compiled, linked and run for speed, in one place: the options below
+# apply to every target, the top CMakeLists.txt calls kambrio_speed_up_targets() once
+# every target exists, and tests/CMakeLists.txt registers each test program's tests
+# through kambrio_add_gtests().
 #
 # - Unity build: each product library's sources are compiled in batches, one translation
 #   unit per batch. Most of a file's time went into the headers it shares with its
