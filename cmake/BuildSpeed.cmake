@@ -1,9 +1,10 @@
-# How every target is compiled and linked for speed, in one place: the top CMakeLists.txt
-# calls kambrio_speed_up_targets() once every target exists, and it sets the same
-# options on each library, program, test and bench.
+# How the targets are compiled, linked and run for speed, in one place: the options below
+# apply to every target, the top CMakeLists.txt calls kambrio_speed_up_targets() once
+# every target exists, and tests/CMakeLists.txt registers each test program's tests
+# through kambrio_add_gtests().
 #
-# - Unity build: each target's sources are compiled in batches, one translation unit
-#   per batch. Most of a file's time went into the headers it shares with its
+# - Unity build: each product library's sources are compiled in batches, one translation
+#   unit per batch. Most of a file's time went into the headers it shares with its
 #   neighbours (their parsing, and the inline functions and templates that a Debug
 #   build with the sanitizers emits again in every object); a batch pays for them once.
 #   Line numbers and file names in warnings, debug information and sanitizer stacks stay
@@ -29,6 +30,7 @@ set(KAMBRIO_UNITY_ALONE
   tests/records/PropertyTables_test.cpp
   tests/records/SharedPropertyTables_test.cpp
   graphics/CPPictReader.cpp
+  register/VUVModeChequierDialogs.cpp
 )
 
 if(KAMBRIO_DEBUG_INFO STREQUAL "lines")
@@ -46,6 +48,12 @@ if(KAMBRIO_LINKER STREQUAL "" AND CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 if(NOT KAMBRIO_LINKER STREQUAL "")
   add_link_options(-fuse-ld=${KAMBRIO_LINKER})
+endif()
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # A Debug program is linked at a fixed address: the loader has none of its own pointers
+  # to relocate when it starts (a sanitized test program held half a million of them,
+  # a quarter of its start), and thousands of test processes start.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(KAMBRIO_LINKER STREQUAL "mold")
   # mold 1.10 packs relative relocations without marking the program's need of glibc's
@@ -75,8 +83,14 @@ function(kambrio_speed_up_targets)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
-    list(APPEND built ${target})
     get_target_property(dir ${target} SOURCE_DIR)
+    # The product's libraries only (made in this folder): the test programs' sources
+    # still meet in a batch, through helpers of the same name as one of tests/support's
+    # (Text, Day, Bytes...) that hide it from the sources after them.
+    if(NOT dir STREQUAL CMAKE_SOURCE_DIR)
+      continue()
+    endif()
+    list(APPEND built ${target})
     get_target_property(sources ${target} SOURCES)
     foreach(source IN LISTS sources)
       if(source MATCHES "^\\$<")

@@ -89,7 +89,9 @@ def declared(piece):
         names.add(words[-1])
     if "(" not in piece.split("=")[0]:
         names |= set(re.findall(r",\s*([A-Za-z_]\w*)\s*(?:=|\[|,|$)", piece))
-    return {name for name in names if name not in KEYWORDS and not re.fullmatch(r"[A-Z_0-9]+", name)}
+    # A macro's use (TEST_F(...)) names nothing.
+    macro = re.match(r"([A-Z][A-Z_0-9]+)\s*\(", piece)
+    return {name for name in names if name not in KEYWORDS and not (macro and name == macro.group(1))}
 
 
 def main():
