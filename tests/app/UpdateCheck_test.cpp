@@ -19,9 +19,10 @@ class UpdateCheck : public ContainerFixture {
 protected:
     void SetUp() override {
         ContainerFixture::SetUp();
+        // The start-up check, posted for the pump's first turn, without a network.
+        ASSERT_TRUE(Settle()) << "the start-up check, without a network";
         CPSetInternetProbeHost("127.0.0.1");
         VUVSetWebSiteHost(server.Base());
-        ASSERT_TRUE(Settle()) << "the start-up check, without a network";
         gGlobalPrefs->SetLastNewVersionCheckDate(0);
     }
     void TearDown() override {
