@@ -44,6 +44,7 @@ template <class Write> void WriteNewFile(const FSSpec& file, uint32_t type, Writ
     try {
         write(stream);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         stream.Delete();
         throw;
@@ -98,6 +99,7 @@ bool VUVUserPreferences::ImportXMD(const FSSpec& file, bool* told) {
                 ok = CPXMD_ImportFooter(stream, platform);
         }
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         throw;
     }

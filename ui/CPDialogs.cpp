@@ -274,7 +274,10 @@ void CPRunReportingFailure(short listId, short index, const std::function<void()
     } catch (short code) {
         if (code != 0) CPErrorDialog(code, listId, index);
         throw CPException(short(0));
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any other failure of the work is told by the caller's text.
         CPAlertDialog(listId, index);
         throw CPException(short(0));
     }
