@@ -156,6 +156,7 @@ VUV3Compte::~VUV3Compte() {
     try {
         BroadcastIsBeingClosed();
     } catch (...) {
+        // A destructor passes nothing on: a failure to close here is dropped.
     }
     // An account whose opening stopped part-way has nothing worth saving, and its
     // header may not even have been read.
@@ -163,12 +164,14 @@ VUV3Compte::~VUV3Compte() {
         try {
             SaveCompteStream();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
         // Settings that are missing are added together, with one sync.
         try {
             MacResourceBatch batch(mStore);
             SavePreferences();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
     }
     mSets.Close();
@@ -177,6 +180,7 @@ VUV3Compte::~VUV3Compte() {
             if (mStream->GetResourcesFileRef() != -1) mStream->CloseResources();
             mStream->Close();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
     }
 }
@@ -398,6 +402,8 @@ bool VUV3Compte::LoadCompteStream() {
         CPPtrStream stream(mObjectStream.data() + kVUV3CompteDataHeaderSize,
                            uint32_t(mObjectStream.size() - kVUV3CompteDataHeaderSize));
         GetTotaux()->GetFrom(stream, CPMacIntelEncoding());
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // A state that cannot be read is rebuilt from the operations.
         return false;
@@ -410,6 +416,8 @@ void VUV3Compte::SaveCompteStream() {
     CPHandleStream state;
     try {
         GetTotaux()->PutTo(state, CPMacIntelEncoding());
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // No state to keep: the next opening rebuilds the totals.
         return;
@@ -597,6 +605,7 @@ void VUV3Compte::WriteInformationsAfter(const std::function<void()>& change) {
     try {
         change();
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         WriteInformations();
         throw;
     }

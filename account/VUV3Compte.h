@@ -299,6 +299,7 @@ public:
         try {
             mCompte.EndBulk();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
     }
     VUV3StackCompteBulk(const VUV3StackCompteBulk&) = delete;

@@ -19,6 +19,7 @@ void VUV3Compte::DoUserShowListe(short panel) {
         try {
             list->ICompteList(nullptr);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             delete list;
             throw;
         }

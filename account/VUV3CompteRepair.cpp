@@ -32,20 +32,27 @@ bool ReadDataFork(const FSSpec& spec, std::vector<unsigned char>& bytes, short o
     CPFileStream stream(spec);
     try {
         stream.Open(kCPReadAccess);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, openIndex);
         return false;
     }
     try {
         bytes.assign(size_t(stream.GetLength()), 0);
     } catch (...) {
+        // The room for the whole fork: running out is told by this step's message.
         SetMessage(message, sizeIndex);
         return false;
     }
     try {
         if (!bytes.empty()) stream.ReadData(bytes.data(), int32_t(bytes.size()));
         stream.Close();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, readIndex);
         return false;
     }
@@ -112,7 +119,10 @@ bool VUV3RepairCompteData(const FSSpec& source, bool repair, const FSSpec& targe
     CPFileStream stream(target);
     try {
         stream.Open(kCPReadWriteAccess);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, 63);
         return false;
     }
@@ -120,7 +130,10 @@ bool VUV3RepairCompteData(const FSSpec& source, bool repair, const FSSpec& targe
         stream.SetLength(0);
         stream.WriteData(out.data(), int32_t(out.size()));
         stream.Close(); // flushes to disk
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, 70);
         return false;
     }
@@ -134,7 +147,10 @@ bool VUV3CopyCompteData(const FSSpec& source, const FSSpec& target, unsigned cha
     CPFileStream stream(target);
     try {
         stream.Open(kCPReadWriteAccess);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, 58);
         return false;
     }
@@ -142,7 +158,10 @@ bool VUV3CopyCompteData(const FSSpec& source, const FSSpec& target, unsigned cha
         stream.SetLength(0);
         if (!bytes.empty()) stream.WriteData(bytes.data(), int32_t(bytes.size()));
         stream.Close();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Each step's failure is told by its own message.
         SetMessage(message, 59);
         return false;
     }

@@ -278,6 +278,7 @@ void VUVCompteAction::AddExtraAction(VUVCompteActionExtra* extra) {
     try {
         Append(item);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         delete extra;
         throw;
     }

@@ -274,6 +274,7 @@ void VUVCompte::DoUserSetHistoriqueDate(uint32_t date) {
             CPProgressDial dialog(CPString(kProgressStrings, kHistoriqueProgressIndex), 0, 0);
             CopyToFile(work, &dialog, 0, date);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             gContainer->DeleteCompteFile(work);
             throw;
         }

@@ -393,7 +393,10 @@ void VUVCompte::CopyFromCompte(const VUVCopyCompteOptions& options) {
     found = nullptr;
     try {
         if (!gContainer->OpenCompte(options.source, &found, false, false) || !found) return;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A source that cannot be opened gives nothing to copy.
         return;
     }
     auto* source = dynamic_cast<VUVCompte*>(found);
@@ -401,6 +404,7 @@ void VUVCompte::CopyFromCompte(const VUVCopyCompteOptions& options) {
     try {
         CopyFromCompte(*source, options);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         delete source;
         throw;
     }

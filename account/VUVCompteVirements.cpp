@@ -322,6 +322,7 @@ bool VUVCompte::HandleOperationVirement(int32_t opId, Operation& op, bool revers
         try {
             other->AddOperation(counterpart, &counterpartId, false);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             op.virementKey = entryKey;
             throw;
         }
@@ -343,10 +344,12 @@ bool VUVCompte::HandleOperationVirement(int32_t opId, Operation& op, bool revers
                 other->AddSousOperation(counterpartId, copy, &copyId);
             }
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             op.virementKey = entryKey;
             try {
                 other->DeleteOperation(counterpartId);
             } catch (...) {
+                // Undoing after a failure: the first failure is the one passed on.
             }
             throw;
         }
@@ -368,6 +371,7 @@ bool VUVCompte::HandleOperationVirement(int32_t opId, Operation& op, bool revers
     try {
         PostVirementCreateEventToCompte(file, opId, op, reverse);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         op.virementKey = 0;
         throw;
     }

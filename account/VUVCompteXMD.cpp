@@ -19,6 +19,7 @@
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVOpDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
+#include "records/VUVXMDBindings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,42 +34,14 @@ constexpr uint32_t kRepoNote = CPFourCC("repo");
 constexpr uint32_t kPossNote = CPFourCC("poss");
 constexpr short kAlertStrings = 351, kSplitCountIndex = 60;
 constexpr short kInvitesStrings = 353, kImportProgressIndex = 91;
-constexpr short kPasswordStrings = 378, kPasswordIndex = 1;
 constexpr short kPrefsStrings = 431, kNotAnAccountIndex = 49;
-
-std::string View(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
-bool Is(const unsigned char* s, const char* text) {
-    return View(s) == text;
-}
 
 // ---- Value tags of the account section, in the order they are written. Each
 // binds a tag to a field of the records gathered before writing or collected while
 // reading.
 
-enum class Kind : uint8_t {
-    kText,     // a length-prefixed text in a field of size bytes
-    kBool,     // a one-byte flag
-    kUnsigned, // a one-byte unsigned number
-    kSigned,   // a one- or two-byte signed number
-    kAmount,   // a double, with the group's decimals
-    kDate,     // an unsigned 32-bit date, empty for none
-    kSeuil,    // an amount written only when its flag is set; reading it sets the flag
-    kName,     // "NOM"
-    kPassword, // "MOTDEPASSE"
-    kDevise,   // "DEVISE"
-    kAtOnce,   // a flag applied as soon as it is read
-};
-
-struct Binding {
-    const char* tag;
-    Kind kind;
-    void* field;
-    size_t size;
-    Boolean* flag = nullptr;
-};
+using Kind = VUVXMDKind;
+using Binding = VUVXMDBinding;
 
 // The records of the account section.
 struct Fields {
@@ -97,23 +70,6 @@ struct Fields {
     }
 };
 
-#define TEXT(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kText, &(field), sizeof(field)                                                            \
-    }
-#define FLAG(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kBool, &(field), 1                                                                        \
-    }
-#define UNUM(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
-    }
-#define SNUM(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
-    }
-
 std::vector<Binding> Bindings(Fields& f) {
     VUVUserAddress& a = f.address;
     VUVCompteBanqueInfos& b = f.banque;
@@ -121,65 +77,57 @@ std::vector<Binding> Bindings(Fields& f) {
     VUVCompteEcheancierPrefs& e = f.echeancier;
     VUVImportComptableInfos& i = f.importInfos;
     VUVExportComptableInfos& x = f.exportInfos;
-    return {
+    std::vector<Binding> bindings = {
         Binding{"NOM", Kind::kName, f.name, sizeof(f.name)},
-        UNUM("TYPE", f.type),
+        VUVXMDUnsigned("TYPE", f.type),
         Binding{"MOTDEPASSE", Kind::kPassword, &f.hasPassword, 1},
         Binding{"DEVISE", Kind::kDevise, &f.devise, 4},
         Binding{"REPORT_PREVU", Kind::kAmount, &f.report.prevu, 8},
         Binding{"REPORT_ENGAGE", Kind::kAmount, &f.report.engage, 8},
         Binding{"REPORT_POINTE", Kind::kAmount, &f.report.pointe, 8},
-        TEXT("ADRESSE_SOCIETE", a.company),
-        TEXT("ADRESSE_NOM", a.lastName),
-        TEXT("ADRESSE_PRENOM", a.firstName),
-        TEXT("ADRESSE_ADRESSE1", a.address1),
-        TEXT("ADRESSE_ADRESSE2", a.address2),
-        TEXT("ADRESSE_CP", a.cp),
-        TEXT("ADRESSE_VILLE", a.town),
-        TEXT("ADRESSE_PAYS", a.country),
-        TEXT("ADRESSE_TEL", a.phone),
-        TEXT("ADRESSE_FAX", a.fax),
-        TEXT("ADRESSE_EMAIL", a.email),
-        TEXT("BANQUE_NOM", b.banque),
-        TEXT("BANQUE_BIC", b.bic),
-        TEXT("BANQUE_NOCOMPTE_IBAN", b.prefixIBAN),
-        TEXT("BANQUE_NOCOMPTE_ETAB", b.etablissement),
-        TEXT("BANQUE_NOCOMPTE_GUICHET", b.guichet),
-        TEXT("BANQUE_NOCOMPTE_NO", b.numeroCompte),
-        TEXT("BANQUE_NOCOMPTE_CLE", b.cleRIB),
-        TEXT("BANQUE_NO_EMETTEUR", b.noEmetteur),
-        TEXT("BANQUE_ADDRESSE", b.adresse),
-        TEXT("BANQUE_CP", b.cp),
-        TEXT("BANQUE_VILLE", b.ville),
-        TEXT("BANQUE_HORAIRES", b.horaires),
-        TEXT("BANQUE_CONTACT1_FONCTION", b.contacts[0].Function),
-        TEXT("BANQUE_CONTACT1_NOM", b.contacts[0].Name),
-        TEXT("BANQUE_CONTACT1_TEL", b.contacts[0].Phone),
-        TEXT("BANQUE_CONTACT2_FONCTION", b.contacts[1].Function),
-        TEXT("BANQUE_CONTACT2_NOM", b.contacts[1].Name),
-        TEXT("BANQUE_CONTACT2_TEL", b.contacts[1].Phone),
-        TEXT("BANQUE_CONTACT3_FONCTION", b.contacts[2].Function),
-        TEXT("BANQUE_CONTACT3_NOM", b.contacts[2].Name),
-        TEXT("BANQUE_CONTACT3_TEL", b.contacts[2].Phone),
-        TEXT("REMISE_NO", f.remise.no),
-        FLAG("REMISE_GROUPER", f.remise.group),
-        FLAG("REMISE_COPIERNOREMISE", f.remise.copyNoRemise),
-        FLAG("REMISE_COPIERNOPIECE", f.remise.copyNoPiece),
-        FLAG("REMISE_EDITER", f.remise.edit),
-        UNUM("VALEURSPARDEFAUT_DEBCRED", d.debCred),
+    };
+    VUVXMDAddressBindings(bindings, a);
+    bindings.insert(bindings.end(), {
+        VUVXMDText("BANQUE_NOM", b.banque),
+        VUVXMDText("BANQUE_BIC", b.bic),
+        VUVXMDText("BANQUE_NOCOMPTE_IBAN", b.prefixIBAN),
+        VUVXMDText("BANQUE_NOCOMPTE_ETAB", b.etablissement),
+        VUVXMDText("BANQUE_NOCOMPTE_GUICHET", b.guichet),
+        VUVXMDText("BANQUE_NOCOMPTE_NO", b.numeroCompte),
+        VUVXMDText("BANQUE_NOCOMPTE_CLE", b.cleRIB),
+        VUVXMDText("BANQUE_NO_EMETTEUR", b.noEmetteur),
+        VUVXMDText("BANQUE_ADDRESSE", b.adresse),
+        VUVXMDText("BANQUE_CP", b.cp),
+        VUVXMDText("BANQUE_VILLE", b.ville),
+        VUVXMDText("BANQUE_HORAIRES", b.horaires),
+        VUVXMDText("BANQUE_CONTACT1_FONCTION", b.contacts[0].Function),
+        VUVXMDText("BANQUE_CONTACT1_NOM", b.contacts[0].Name),
+        VUVXMDText("BANQUE_CONTACT1_TEL", b.contacts[0].Phone),
+        VUVXMDText("BANQUE_CONTACT2_FONCTION", b.contacts[1].Function),
+        VUVXMDText("BANQUE_CONTACT2_NOM", b.contacts[1].Name),
+        VUVXMDText("BANQUE_CONTACT2_TEL", b.contacts[1].Phone),
+        VUVXMDText("BANQUE_CONTACT3_FONCTION", b.contacts[2].Function),
+        VUVXMDText("BANQUE_CONTACT3_NOM", b.contacts[2].Name),
+        VUVXMDText("BANQUE_CONTACT3_TEL", b.contacts[2].Phone),
+        VUVXMDText("REMISE_NO", f.remise.no),
+        VUVXMDFlag("REMISE_GROUPER", f.remise.group),
+        VUVXMDFlag("REMISE_COPIERNOREMISE", f.remise.copyNoRemise),
+        VUVXMDFlag("REMISE_COPIERNOPIECE", f.remise.copyNoPiece),
+        VUVXMDFlag("REMISE_EDITER", f.remise.edit),
+        VUVXMDUnsigned("VALEURSPARDEFAUT_DEBCRED", d.debCred),
         Binding{"VALEURSPARDEFAUT_STATUT", Kind::kSigned, &d.status, 1},
-        SNUM("VALEURSPARDEFAUT_MODE", d.mode),
-        SNUM("VALEURSPARDEFAUT_CATEGORIE", d.categorie),
-        SNUM("VALEURSPARDEFAUT_AFFECTATION", d.affectation),
-        SNUM("VALEURSPARDEFAUT_MOIS", d.mois),
-        SNUM("VALEURSPARDEFAUT_TVADEP", d.tvaDep),
-        SNUM("VALEURSPARDEFAUT_TVAREC", d.tvaRec),
-        FLAG("LISTE_SAISIERAPIDE", f.saisieRapide),
-        FLAG("LISTE_DATESAISIEANTERIEURE", f.dateParDefautPassee),
-        FLAG("LISTE_DATEPOINTAGE", f.controleDatePointage),
-        UNUM("INTERNET_TYPE", f.pointage.type),
-        TEXT("INTERNET_URL", f.pointage.url),
-        TEXT("INTERNET_LOGIN", f.pointage.login),
+        VUVXMDSigned("VALEURSPARDEFAUT_MODE", d.mode),
+        VUVXMDSigned("VALEURSPARDEFAUT_CATEGORIE", d.categorie),
+        VUVXMDSigned("VALEURSPARDEFAUT_AFFECTATION", d.affectation),
+        VUVXMDSigned("VALEURSPARDEFAUT_MOIS", d.mois),
+        VUVXMDSigned("VALEURSPARDEFAUT_TVADEP", d.tvaDep),
+        VUVXMDSigned("VALEURSPARDEFAUT_TVAREC", d.tvaRec),
+        VUVXMDFlag("LISTE_SAISIERAPIDE", f.saisieRapide),
+        VUVXMDFlag("LISTE_DATESAISIEANTERIEURE", f.dateParDefautPassee),
+        VUVXMDFlag("LISTE_DATEPOINTAGE", f.controleDatePointage),
+        VUVXMDUnsigned("INTERNET_TYPE", f.pointage.type),
+        VUVXMDText("INTERNET_URL", f.pointage.url),
+        VUVXMDText("INTERNET_LOGIN", f.pointage.login),
         Binding{"ECHEANCIER_SEUILOPPOS", Kind::kSeuil, &e.seuilOpPositif, 8, &e.hasSeuilOpPositif},
         Binding{"ECHEANCIER_SEUILOPNEG", Kind::kSeuil, &e.seuilOpNegatif, 8, &e.hasSeuilOpNegatif},
         Binding{"ECHEANCIER_SEUILSOLDEPOS", Kind::kSeuil, &e.seuilSoldePositif, 8, &e.hasSeuilSoldePositif},
@@ -189,34 +137,31 @@ std::vector<Binding> Bindings(Fields& f) {
         Binding{"GENERER_AUTO", Kind::kAtOnce, &f.genererAuto, 1},
         Binding{"NOPIECE", Kind::kAtOnce, &f.noPiece, 1},
         Binding{"DATE_VERROUILLAGE", Kind::kDate, &f.lockDate, 4},
-        UNUM("IMPORTCOMPTE_FORMATPLAN", i.formatPlan),
-        FLAG("IMPORTCOMPTE_EXISTING", i.importExistingComptes),
-        FLAG("IMPORTCOMPTE_CREATETVA", i.createTva),
-        UNUM("IMPORTCOMPTE_FORMATECRITURES", i.formatEcritures),
-        TEXT("IMPORTCOMPTE_COMPTEBANQUE", i.compteBanque.numero),
-        UNUM("EXPORTCOMPTE_FORMATECRITURES", x.formatEcritures),
-        FLAG("EXPORTCOMPTE_EXPORTSELECTION", x.exportSelection),
+        VUVXMDUnsigned("IMPORTCOMPTE_FORMATPLAN", i.formatPlan),
+        VUVXMDFlag("IMPORTCOMPTE_EXISTING", i.importExistingComptes),
+        VUVXMDFlag("IMPORTCOMPTE_CREATETVA", i.createTva),
+        VUVXMDUnsigned("IMPORTCOMPTE_FORMATECRITURES", i.formatEcritures),
+        VUVXMDText("IMPORTCOMPTE_COMPTEBANQUE", i.compteBanque.numero),
+        VUVXMDUnsigned("EXPORTCOMPTE_FORMATECRITURES", x.formatEcritures),
+        VUVXMDFlag("EXPORTCOMPTE_EXPORTSELECTION", x.exportSelection),
         Binding{"EXPORTCOMPTE_EXPORTFROM", Kind::kDate, &x.exportFrom, 4},
         Binding{"EXPORTCOMPTE_EXPORTUPTO", Kind::kDate, &x.exportUpto, 4},
-        FLAG("EXPORTCOMPTE_EXPORTACHATVENTE", x.exportAchatVente),
-        FLAG("EXPORTCOMPTE_EXPORTBANQUE", x.exportBanque),
-        TEXT("EXPORTCOMPTE_JOURNALACHAT", x.journalAchat),
-        TEXT("EXPORTCOMPTE_JOURNALVENTE", x.journalVente),
-        TEXT("EXPORTCOMPTE_JOURNALOD", x.journalOD),
-        TEXT("EXPORTCOMPTE_COMPTECLIENTS", x.compteClient.numero),
-        TEXT("EXPORTCOMPTE_COMPTEFOURNISSEURS", x.compteFournisseur.numero),
-        TEXT("EXPORTCOMPTE_COMPTEBANQUE", x.compteBanque.numero),
-        TEXT("EXPORTCOMPTE_COMPTECHARGES", x.compteCharges.numero),
-        TEXT("EXPORTCOMPTE_COMPTEPRODUITS", x.compteProduits.numero),
-        TEXT("EXPORTCOMPTE_COMPTEPTVADED", x.compteTvaDeductible.numero),
-        TEXT("EXPORTCOMPTE_COMPTEPTVAREC", x.compteTvaRecuperee.numero),
-    };
+        VUVXMDFlag("EXPORTCOMPTE_EXPORTACHATVENTE", x.exportAchatVente),
+        VUVXMDFlag("EXPORTCOMPTE_EXPORTBANQUE", x.exportBanque),
+        VUVXMDText("EXPORTCOMPTE_JOURNALACHAT", x.journalAchat),
+        VUVXMDText("EXPORTCOMPTE_JOURNALVENTE", x.journalVente),
+        VUVXMDText("EXPORTCOMPTE_JOURNALOD", x.journalOD),
+        VUVXMDText("EXPORTCOMPTE_COMPTECLIENTS", x.compteClient.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTEFOURNISSEURS", x.compteFournisseur.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTEBANQUE", x.compteBanque.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTECHARGES", x.compteCharges.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTEPRODUITS", x.compteProduits.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTEPTVADED", x.compteTvaDeductible.numero),
+        VUVXMDText("EXPORTCOMPTE_COMPTEPTVAREC", x.compteTvaRecuperee.numero),
+    });
+    return bindings;
 }
 
-#undef TEXT
-#undef FLAG
-#undef UNUM
-#undef SNUM
 
 short Decimals() {
     VUVUserPreferences* group = VUVGetUserPreferences();
@@ -224,21 +169,11 @@ short Decimals() {
 }
 
 void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform platform) {
+    if (VUVXMDWritePlain(stream, depth, b, platform)) return;
     const CPString tag(b.tag);
     switch (b.kind) {
-    case Kind::kText:
-    case Kind::kName: {
-        Str255 text;
-        CPGetFieldText(b.field, b.size, text);
-        CPXMD_ExportValue(stream, depth, tag, text, platform);
-        break;
-    }
-    case Kind::kBool:
     case Kind::kAtOnce:
         CPXMD_ExportValue(stream, depth, tag, *static_cast<uint8_t*>(b.field) != 0, platform);
-        break;
-    case Kind::kPassword:
-        CPXMD_ExportValue(stream, depth, tag, *static_cast<bool*>(b.field), platform);
         break;
     case Kind::kUnsigned:
         CPXMD_ExportValue(stream, depth, tag, int32_t(*static_cast<uint8_t*>(b.field)), platform);
@@ -261,14 +196,6 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
         CPXMD_ExportValue(stream, depth, tag, v, Decimals(), platform);
         break;
     }
-    case Kind::kDate: {
-        uint32_t date = 0;
-        std::memcpy(&date, b.field, 4);
-        Str255 text = {};
-        if (date != 0) CPDateToStr(date, text);
-        CPXMD_ExportValue(stream, depth, tag, text, platform);
-        break;
-    }
     case Kind::kDevise: {
         uint32_t code = 0;
         std::memcpy(&code, b.field, 4);
@@ -278,6 +205,7 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
         CPXMD_ExportValue(stream, depth, tag, text, platform);
         break;
     }
+    default: break;
     }
 }
 
@@ -367,21 +295,9 @@ bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text) {
     for (int32_t n = 0; n < count; ++n) {
         Str255 value;
         if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
-        text += View(value);
+        text += VUVXMDView(value);
     }
     return CPXMD_NextClosing(stream, platform, "NOTE");
-}
-
-Handle TextHandle(const std::string& text) {
-    Handle h = PlatformNewHandle(text.size());
-    if (!h) throw CPException(kMemFullErr);
-    if (!text.empty()) std::memcpy(*h, text.data(), text.size());
-    return h;
-}
-
-std::string HandleText(Handle h) {
-    const size_t size = PlatformGetHandleSize(h);
-    return size ? std::string(*h, size) : std::string();
 }
 
 // One record of a set list: its id and its DATA lines, applied once the record it
@@ -404,10 +320,10 @@ bool ReadSetRecord(CPStream& stream, CPPlatform platform, ReadRecord& record) {
         CPXMDLine line;
         if (!CPXMD_NextLine(stream, platform, line)) return false;
         if (line.section) {
-            if (line.closing && Is(line.tag, "DATA")) break;
+            if (line.closing && VUVXMDIs(line.tag, "DATA")) break;
             continue;
         }
-        record.values.emplace_back(View(line.tag), View(line.value));
+        record.values.emplace_back(VUVXMDView(line.tag), VUVXMDView(line.value));
     }
     return CPXMD_NextClosing(stream, platform, "RESOURCE");
 }
@@ -422,7 +338,7 @@ void MergeSetRecord(const CPResourceStructure& structure, const ReadRecord& reco
     structure.GetPropertyName(1, nameTag);
     const std::string* name = nullptr;
     for (const auto& [tag, value] : record.values)
-        if (tag == View(nameTag)) name = &value;
+        if (tag == VUVXMDView(nameTag)) name = &value;
 
     short id = record.id;
     if (name) {
@@ -503,7 +419,7 @@ bool ReadOperations(VUVCompte& compte, CPStream& stream, CPPlatform platform) {
     auto storeNote = [&compte](uint32_t kind, int32_t opId, int32_t sousOpId, const std::string& text) {
         if (text.empty()) return;
         CPText note;
-        note.text = TextHandle(text);
+        note.text = VUVXMDTextHandle(text);
         VUVSmallNoteInfos infos;
         compte.SetNote(kind, opId, sousOpId, note, infos);
     };
@@ -602,7 +518,7 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
         notes.GetResourceName(id, name);
         Handle h = nullptr;
         notes.ReadResource(id, h);
-        const std::string text = HandleText(h);
+        const std::string text = VUVXMDHandleText(h);
         PlatformDisposeHandle(h);
         CPXMD_ExportSection(stream, &depth, resource, platform);
         CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), platform);
@@ -620,7 +536,7 @@ void VUVCompte::ExportXMD(CPStream& stream, int16_t indent, CPPlatform platform,
         CPText text;
         VUVSmallNoteInfos infos;
         if (!GetNote(kind, opId, sousOpId, text, infos)) return std::vector<std::string>();
-        const std::string bytes = HandleText(text.text);
+        const std::string bytes = VUVXMDHandleText(text.text);
         return CPXMD_CutText(bytes.data(), bytes.size());
     };
     CPXMD_ExportList(stream, &depth, operations, GetNbOfOperations(), platform);
@@ -693,14 +609,15 @@ bool VUVCompte::ImportXMD(const FSSpec& file) {
         CPPlatform platform = kCPMacPlatform;
         uint32_t date = 0;
         if (CPXMD_ImportHeader(stream, creator, content, version, &platform, &date)) {
-            if (!Is(content, "COMPTE") || !(Is(version, "3") || Is(version, "2"))) {
+            if (!VUVXMDIs(content, "COMPTE") || !(VUVXMDIs(version, "3") || VUVXMDIs(version, "2"))) {
                 CPAlertDialog(kPrefsStrings, kNotAnAccountIndex);
-            } else if (ImportXMD(stream, platform, Is(version, "2"))) {
+            } else if (ImportXMD(stream, platform, VUVXMDIs(version, "2"))) {
                 CPXMD_ImportFooter(stream, platform);
                 ok = true;
             }
         }
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         throw;
     }
@@ -713,7 +630,7 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
     CPXMDLine line;
-    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "COMPTE"))
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !VUVXMDIs(line.tag, "COMPTE"))
         return false;
 
     Fields f;
@@ -727,18 +644,18 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
         dial.SetValue(short(int64_t(stream.GetMarker()) * 100 / size));
         if (line.section) {
             if (line.closing) {
-                if (Is(line.tag, "COMPTE")) break;
+                if (VUVXMDIs(line.tag, "COMPTE")) break;
                 continue;
             }
-            const std::string tag = View(line.tag);
+            const std::string tag = VUVXMDView(line.tag);
             const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
             if (tag.size() == 4 && IsListType(type)) {
                 if (!ReadSetList(stream, platform, *MakeListStructure(*this, type))) return false;
                 CPXMDLine after;
                 if (!CPXMD_NextLine(stream, platform, after)) return false;
                 if (type == CPFourCC("TIER")) {
-                    if (!(after.section && after.closing) && Is(after.tag, "TIER")) return false;
-                } else if (!(after.section && after.closing && Is(after.tag, tag.c_str()))) {
+                    if (!(after.section && after.closing) && VUVXMDIs(after.tag, "TIER")) return false;
+                } else if (!(after.section && after.closing && VUVXMDIs(after.tag, tag.c_str()))) {
                     return false;
                 }
             } else if (tag == "NOTES") {
@@ -749,21 +666,13 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
             continue;
         }
 
-        const auto b = std::find_if(bindings.begin(), bindings.end(),
-                                    [&](const Binding& x) { return Is(line.tag, x.tag); });
-        if (b == bindings.end()) continue;
+        const Binding* b = VUVXMDFindBinding(bindings, line.tag);
+        if (!b || VUVXMDReadPlain(*b, line.value)) continue;
         const unsigned char* value = line.value;
         int32_t number = 0;
         double amount = 0;
         uint32_t date = 0;
         switch (b->kind) {
-        case Kind::kText:
-        case Kind::kName:
-            CPSetFieldText(b->field, b->size, value);
-            break;
-        case Kind::kBool:
-            *static_cast<uint8_t*>(b->field) = Is(value, "YES");
-            break;
         case Kind::kUnsigned:
             if (Decimal(value, number)) *static_cast<uint8_t*>(b->field) = uint8_t(number);
             break;
@@ -795,7 +704,7 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
             break;
         }
         case Kind::kAtOnce: {
-            const bool on = Is(value, "YES");
+            const bool on = VUVXMDIs(value, "YES");
             if (b->field == &f.tva)
                 SetHasTVA(on);
             else if (b->field == &f.titres)
@@ -807,19 +716,16 @@ bool VUVCompte::ImportXMD(CPStream& stream, CPPlatform platform, bool) {
             break;
         }
         case Kind::kPassword:
-            if (Is(value, "YES")) {
-                Str255 prompt;
-                CPStrCopy(CPString(kPasswordStrings, kPasswordIndex), prompt);
-                CPStrInsertVar(prompt, 1, f.name);
-                PlatformMessage message{kPasswordStrings, kPasswordIndex, View(prompt)};
-                std::string answer;
-                if (PlatformUI().AskPassword(message, answer) && !answer.empty()) {
+            if (VUVXMDIs(value, "YES")) {
+                std::string answer = VUVXMDAskPassword(f.name);
+                if (!answer.empty()) {
                     const CPString password(answer.substr(0, 255).c_str());
                     SetPassword(true, password);
                 }
                 std::fill(answer.begin(), answer.end(), '\0');
             }
             break;
+        default: break;
         }
     }
 

@@ -30,6 +30,7 @@ void VUVMacCompte::SavePreferences() {
     try {
         if (mStore.ResourceExists(session, 2)) mStore.RemoveResource(session, 2);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         mStore.CloseResourceSet(session);
         throw;
     }
@@ -108,6 +109,7 @@ public:
         try {
             mStream.CloseResources();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
     }
     // The normal end: a failing close is the caller's to hear about.

@@ -165,6 +165,7 @@ void FiltresArray::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
         try {
             item.GetFrom(stream, encoding);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             item.CleanUp();
             throw;
         }

@@ -168,6 +168,8 @@ bool VUVSelectionMask::ConvertMaskToSelection(Handle* selection, const CPDataEnc
         if (ssop && GetSelection(h, e, &header, nullptr) && header.count > 0) AddSousOpCriteria(h, e, true);
         *selection = h.Release();
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         return false;
     }

@@ -789,6 +789,8 @@ void VUVTotaux::BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear
             }
             array.AddItem(item);
         }
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // What was filled so far stands.
     }

@@ -29,6 +29,7 @@ CMacFileStream::~CMacFileStream() {
         try {
             CloseResources();
         } catch (...) {
+            // A destructor passes nothing on: a failure to close here is dropped.
         }
     }
 }

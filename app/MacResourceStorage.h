@@ -67,6 +67,7 @@ public:
             try {
                 mStore.EndBatch(mDurable);
             } catch (...) {
+                // Unwinding already: the first failure is the one passed on.
             }
         } else {
             mStore.EndBatch(mDurable);

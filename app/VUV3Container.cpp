@@ -96,7 +96,10 @@ void ReportFailure(std::exception_ptr error, short listId, short index, bool unk
             CPAlertDialog(listId, index);
         else if (code != 0)
             CPErrorDialog(code, listId, index);
+    } catch (const std::bad_alloc&) {
+        CPAlertDialog(kCPErrorStrings, kCPMemoryErrorIndex);
     } catch (...) {
+        // Reports whatever was thrown: any other value by the caller's text.
         if (unknownAlerts) CPAlertDialog(listId, index);
     }
 }
@@ -357,7 +360,10 @@ bool VUV3Container::OpenDocument(const FSSpec& file) {
         default:
             return false;
         }
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A document that cannot be opened from the desktop opens nothing.
         return false;
     }
 }
@@ -430,7 +436,10 @@ void VUV3Container::ChangeUserPreferences(const FSSpec& file, bool remember) {
 VUVUserPreferences* VUV3Container::MakeGroup(const FSSpec& file, bool* created, bool report) {
     try {
         return OpenUserPreferences(file, created);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any failure to open the group is told when asked, by the group's text.
         if (report) ReportGroupFailure(file, std::current_exception());
         return nullptr;
     }
@@ -444,7 +453,10 @@ bool VUV3Container::StartGroup(VUVUserPreferences* group, bool created, bool rem
     group->GetFileSpec(&file);
     try {
         InitGroup(*group, created, remember);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any failure to start the group is told when asked; the group goes.
         if (report) ReportGroupFailure(file, std::current_exception());
         if (gUserPrefs == group) gUserPrefs = nullptr;
         delete group;
@@ -566,6 +578,7 @@ bool VUV3Container::DeleteUserPrefsFile(const FSSpec& file) {
         Check(PlatformDelete(file));
         return true;
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         ReportPlain1();
         return false;
     }
@@ -576,6 +589,7 @@ bool VUV3Container::CopyUserPrefsFile(const FSSpec& source, const FSSpec& folder
         Check(PlatformCopyFile(source, folder, name));
         return true;
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         ReportPlain1();
         return false;
     }
@@ -611,6 +625,7 @@ bool VUV3Container::DoMakeNewComptes(const FSSpec& groupFile, const VUVUserNewCo
             if (compte && e < 3) compte->SetReportValues(MontantSet(0, 0, entry.solde));
             if (compte && e == 2) compte->SetHasTitres(true);
         } catch (...) {
+            // The top of a user action: every failure is told, memory exhausted by its own alert.
             CPReportCurrentException();
         }
         delete compte;
@@ -658,6 +673,7 @@ bool VUV3Container::DoImportXMDFile(const FSSpec& xmdFile, const FSSpec& groupFi
     try {
         imported = group->ImportXMD(xmdFile, &told);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         return false;
     }
@@ -754,6 +770,7 @@ bool VUV3Container::LoadCompte(const FSSpec& file, const VUV3CompteOptions& opti
         compte->ICompte(false, useStream, third);
         if (toFront) compte->BringToFront();
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         compte.reset(); // the account's closing takes it off the list
         return false;
@@ -781,6 +798,7 @@ bool VUV3Container::RepairCompte(const FSSpec& file, VUVUserCompteServices** acc
         try {
             if (group && compte) VUVUpdateNoPiece(*group, *compte);
         } catch (...) {
+            // The top of a user action: every failure is told, memory exhausted by its own alert.
             CPReportCurrentException();
         }
     }
@@ -843,6 +861,7 @@ bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** acc
         compte = std::make_unique<VUV3Compte>(file, VUV3CompteOptions{});
         compte->ICompte(true, false, true);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         compte.reset();
         return false;
@@ -862,6 +881,7 @@ bool VUV3Container::CreateCompteFile(const FSSpec& file, VUVUserCompteServices**
         compte = std::make_unique<VUV3Compte>(file, options);
         compte->ICompte(true, false, true);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         ReportPlain1();
         compte.reset();
         return false;
@@ -895,6 +915,7 @@ bool VUV3Container::DoNewCompte() {
     try {
         group->AddCompte(file);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         return false;
     }

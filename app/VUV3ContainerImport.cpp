@@ -34,6 +34,7 @@ bool VUV3Container::DoImportNewComptes(const FSSpec& folder, const FSSpec& group
     try {
         return group->ImportQIFFiles(files);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         return false;
     }

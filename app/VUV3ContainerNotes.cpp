@@ -61,6 +61,7 @@ void VUV3Container::SmallNoteClosed(int32_t reference, CPText& text, const VUVSm
     try {
         item.handler->SetNote(item.kind, item.id, item.subId, text, placement);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
     }
 }
@@ -74,6 +75,7 @@ void VUV3Container::SmallNoteDeleted(int32_t reference) {
     try {
         item.handler->ClearNote(item.kind, item.id, item.subId);
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
     }
 }

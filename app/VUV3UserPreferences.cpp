@@ -69,6 +69,7 @@ VUV3UserPreferences::~VUV3UserPreferences() {
             MacResourceBatch batch(mStorage);
             SavePreferences();
         } catch (...) {
+            // Closing passes nothing on: settings that cannot be written are dropped.
         }
     }
     mSets.reset();
@@ -193,7 +194,10 @@ void VUV3UserPreferences::ConvertOldFile() {
         std::memcpy(&read, bytes, sizeof read);
         read.Decode(FileEncoding());
         old = read;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Settings that cannot be read are the defaults.
         old = VUVStdUserPrefs();
     }
     VUVProUserPrefs& p = mProUserPrefs;
@@ -331,6 +335,7 @@ int32_t VUV3UserPreferences::PlaceBloc(const unsigned char* bloc) {
     try {
         WriteAt(position, bloc, kVUV3UserBlocSize);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         if (offset + kVUV3UserBlocSize == AreaSize() && previous == std::vector<unsigned char>(kVUV3UserBlocSize))
             mArea.resize(size_t(offset));
         else

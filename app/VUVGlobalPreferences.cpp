@@ -204,7 +204,10 @@ void VUVGlobalPreferences::ClearRecentDocuments() {
 void VUV5GlobalPreferences::IGlobalPreferences() {
     try {
         mHasLastGroup = ReadPreference("VUVLastGroup:Path", &mLastGroup);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A preference that cannot be read is none.
         mHasLastGroup = false;
     }
 }

@@ -318,6 +318,8 @@ void CocoaNSTableHeaderView::RightMouseDown(const PlatformEvent& e) {
     CPPane transient(this);
     try {
         header->LongClick(&transient, &env, header->OffsetColumn(short(p.x)), Point{short(p.y), short(p.x)});
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // What the header throws stops here.
     }

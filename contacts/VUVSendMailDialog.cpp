@@ -415,6 +415,7 @@ bool VUVSendMailDialog::LoadModel(const FSSpec& file) {
     try {
         document = std::make_unique<CPXMLDocument>(xml);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         PlatformDisposeHandle(xml);
         throw;
     }

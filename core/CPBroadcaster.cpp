@@ -25,6 +25,7 @@ void CPBroadcaster::AddListener(CPListener* listener, bool unique) {
     try {
         listener->AddBroadcaster(this);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         mListeners.pop_back(); // keep both sides in step
         throw;
     }
@@ -56,7 +57,10 @@ void CPBroadcaster::BroadcastMessage(uint32_t broadcastClass, uint32_t code, voi
         if (!listener) continue;
         try {
             listener->ListenTo(this, broadcastClass, code, data);
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (...) {
+            // A listener's failure is its own: the others are still told.
         }
     }
 }

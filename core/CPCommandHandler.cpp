@@ -68,6 +68,7 @@ bool CPActionHandler::PostToDoAction(CPAction* action) {
     try {
         done = action->DoAction();
     } catch (...) {
+        // The top of a user action: every failure is told, memory exhausted by its own alert.
         CPReportCurrentException();
         done = false;
     }

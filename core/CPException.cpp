@@ -7,6 +7,7 @@
 #include "platform/wm/PlatformResponder.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -22,6 +23,7 @@ std::string DescribeThrown() {
     } catch (short code) {
         return "error " + std::to_string(code);
     } catch (...) {
+        // The kit asks about any value it caught; one of another kind has no words here.
         return {};
     }
 }
@@ -36,14 +38,17 @@ void LoadText(unsigned char* out, short listId, short index) {
 
 CPException::CPException(short code) : mCode(code) {
     LoadText(mText, kCPErrorStrings, kCPGenericErrorIndex);
+    KeepWhat();
 }
 
 CPException::CPException(short listId, short index) : mCode(1) {
     LoadText(mText, listId, index);
+    KeepWhat();
 }
 
 CPException::CPException(short code, short listId, short index) : mCode(code) {
     LoadText(mText, listId, index);
+    KeepWhat();
 }
 
 CPException::CPException(const unsigned char* text) : CPException(1, text) {}
@@ -53,6 +58,25 @@ CPException::CPException(short code, const unsigned char* text) : mCode(code) {
         std::memcpy(mText, text, size_t(text[0]) + 1);
     else
         mText[0] = 0;
+    KeepWhat();
+}
+
+void CPException::KeepWhat() noexcept {
+    char* out = mWhat;
+    for (size_t i = 1; i <= mText[0]; ++i) {
+        const uint16_t c = PlatformMacRomanToUnicode(mText[i]);
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out = 0;
 }
 
 void CPReportCurrentException() {
@@ -62,7 +86,10 @@ void CPReportCurrentException() {
         if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {
         if (code != 0) CPErrorDialog(code, short(kCPErrorStrings), short(kCPGenericErrorIndex));
+    } catch (const std::bad_alloc&) {
+        CPAlertDialog(kCPErrorStrings, kCPMemoryErrorIndex);
     } catch (...) {
+        // Whatever else a user action let through is shown as the generic error.
         CPAlertDialog(kCPErrorStrings, kCPGenericErrorIndex);
     }
 }
@@ -72,6 +99,7 @@ bool CPTryAction(const std::function<void()>& action) {
         action();
         return true;
     } catch (...) {
+        // The top of a user action: all is reported, memory exhausted by its own alert.
         CPReportCurrentException();
         return false;
     }

@@ -56,10 +56,8 @@ bool ReadAliasData(CPResourceSet& aliases, const CPAliasResource& record, std::s
         data->assign(size, '\0');
         if (size) aliases.GetResource(record.aliasID, data->data(), size);
         return true;
-    } catch (const CPException&) {
-        throw; // the store's failures go to the caller
-    } catch (...) {
-        return false;
+    } catch (short) {
+        return false; // a bare code (a record gone meanwhile) is no alias; the rest goes to the caller
     }
 }
 
@@ -185,6 +183,7 @@ bool CPMakeAliasResourceWithID(const FSSpec* document, const FSSpec& target, CPR
             try {
                 aliases.RemoveResource(record.aliasID);
             } catch (...) {
+                // Undoing after a failure: the first failure is the one passed on.
             }
         }
         throw;
@@ -311,10 +310,12 @@ short CPPutBackAliasResource(CPResourceStorage& storage, short id, const CPAlias
     try {
         PutRecord(set, id, copy.name, &record, sizeof record);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         if (record.hasAlias) {
             try {
                 aliases.RemoveResource(record.aliasID);
             } catch (...) {
+                // Undoing after a failure: the first failure is the one passed on.
             }
         }
         throw;

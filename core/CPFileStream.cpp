@@ -39,6 +39,7 @@ CPFileStream::~CPFileStream() {
     try {
         Close();
     } catch (...) {
+        // A destructor passes nothing on: a failure to close here is dropped.
     }
 }
 

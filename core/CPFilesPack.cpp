@@ -550,10 +550,12 @@ bool CPMakeFilesPack(uint32_t type, uint32_t creator, const unsigned char* defau
         try {
             stream.Close();
         } catch (...) {
+            // Undoing after a failure: the first failure is the one passed on.
         }
         try {
             stream.Delete();
         } catch (...) {
+            // Undoing after a failure: the first failure is the one passed on.
         }
         throw;
     }

@@ -73,6 +73,7 @@ void CPAddToHandle(Handle h, Handle source) {
             try {
                 CPAddToHandle(h, copy, size);
             } catch (...) {
+                // Any failure: what was begun is undone, then the failure goes on.
                 std::free(copy);
                 throw;
             }
@@ -81,6 +82,7 @@ void CPAddToHandle(Handle h, Handle source) {
         }
         CPAddToHandle(h, *source, PlatformGetHandleSize(source));
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         PlatformHSetState(source, state);
         throw;
     }

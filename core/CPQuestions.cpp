@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 PlatformPoint gResourceSetDialogPos;
 
@@ -204,7 +205,10 @@ void CPRunReportingFailure(short listId, short index, const std::function<void()
     } catch (short code) {
         if (code != 0) CPErrorDialog(code, listId, index);
         throw CPException(short(0));
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any other failure of the work is told by the caller's text.
         CPAlertDialog(listId, index);
         throw CPException(short(0));
     }

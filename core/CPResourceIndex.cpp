@@ -224,7 +224,10 @@ void CPSortableResourceIndex::Load() {
                 if (mItems.GetNumItems() * sizeof(CPHierResourceItem) + 2 != size) mItems.Clear();
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // An index that cannot be read is built again.
         mItems.Clear();
     }
     Build();

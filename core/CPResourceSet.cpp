@@ -45,6 +45,7 @@ CPResourceSet::~CPResourceSet() {
     try {
         mStorage.CloseResourceSet(mSessionRef);
     } catch (...) {
+        // A destructor passes nothing on: a failure to close here is dropped.
     }
 }
 
@@ -286,6 +287,7 @@ Handle CPResourceSet::ReadWhole(short id, uint32_t* size) {
     try {
         GetResource(id, *h, length);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         CPDisposeHandle(h);
         throw;
     }
@@ -308,7 +310,10 @@ bool CPResourceSet::ReadResource(short id, void* buffer, uint32_t size) {
         if (!ResourceExists(id)) return false;
         GetResource(id, buffer, size);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A record that cannot be read is answered as missing.
         return false;
     }
 }
@@ -321,7 +326,10 @@ bool CPResourceSet::ReadResource(const unsigned char* name, short* id, void* buf
         if (id) *id = found;
         GetResource(found, buffer, size);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A record that cannot be read is answered as missing.
         return false;
     }
 }
@@ -343,7 +351,11 @@ bool CPResourceSet::ReadResource(short id, Handle& handle) {
                 ok = ReadResource(id, *handle, size);
             }
         }
+    } catch (const std::bad_alloc&) {
+        if (made) CPDisposeHandle(handle);
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A record that cannot be read is answered as missing.
         ok = false;
     }
     if (!ok && made) CPDisposeHandle(handle);
@@ -374,7 +386,10 @@ bool WriteNamed(CPResourceSet& set, short id, const unsigned char* name, const v
             set.AddResource(id, wanted, data, size, nullptr);
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A record that cannot be written is answered as not written.
         return false;
     }
 }
@@ -618,7 +633,10 @@ bool CPResourceSet::SetSupResourceID(short childId, short parentId) {
             short(parentLine + GetSubResourcesCount(parentId) + (parentLine < childLine ? 1 : 0));
         MoveResourceTo(childLine, target);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A move that cannot be made is answered as not made.
         return false;
     }
 }

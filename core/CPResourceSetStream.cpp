@@ -104,6 +104,7 @@ void CPResourceSet::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
             GetFrom(stream, id, name, size, encoding);
         }
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         EndLoading();
         throw;
     }
@@ -141,6 +142,7 @@ void CPResourceSet::PutTo(CPStream& stream, const CPDataEncoding& encoding) cons
         for (short id : ids)
             self.PutTo(stream, id, encoding);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         self.SetDirty(true);
         throw;
     }

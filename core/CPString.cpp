@@ -482,6 +482,7 @@ CPText::CPText(const unsigned char* s) {
     try {
         style = CPNewHandle();
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         CPDisposeHandle(text);
         throw;
     }

@@ -334,6 +334,7 @@ void CPPrintHandler::PrintDocument(bool withDialog) {
                 docSession.SetPrintingAborted(true);
                 if (code != kPlatformPrintCancel) throw;
             } catch (...) {
+                // Any failure: what was begun is undone, then the failure goes on.
                 docSession.SetPrintingAborted(true);
                 throw;
             }

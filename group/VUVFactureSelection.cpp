@@ -151,7 +151,10 @@ bool VUVFacturesSelMask::ConvertMaskToSelection(Handle* selection, const CPDataE
         AddResNameListCriteria(h, e, kFacCritAffectation, group.GetAffectations(), affectations);
         AddResNameListCriteria(h, e, kFacCritMode, group.GetModes(), modes);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Criteria that cannot be built are none.
         return false;
     }
 }

@@ -125,6 +125,7 @@ bool VUVUserPreferences::BackupInto(const FSSpec& root) {
             dialog.SetValue(0);
             CopyToFile(groupCopy, &dialog, 0, 0);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             GetPrefs(&prefs);
             prefs.enabled = 1;
             SetPrefs(prefs);
@@ -170,7 +171,10 @@ bool VUVUserPreferences::BackupInto(const FSSpec& root) {
     } catch (short code) {
         if (code != 0) CPErrorDialog(code, kBackupList, kBackupFailedIndex);
         return false;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // Any other failure is told as the backup's.
         CPAlertDialog(kBackupList, kBackupFailedIndex);
         return false;
     }

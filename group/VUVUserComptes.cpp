@@ -302,6 +302,7 @@ short VUVUserPreferences::AddCompte(const FSSpec& file) {
     try {
         set->AddResource(id, name, record, &position);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         CPDeleteAliasResource(GetAliasHandler(), record.alias);
         throw;
     }
@@ -440,6 +441,7 @@ void VUVUserPreferences::CopyNewEntries(CPResourceSet* from, CPResourceSet* to) 
         try {
             to->AddResource(to->GetUniqueID(), name, *data, uint32_t(size), nullptr);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             PlatformDisposeHandle(data);
             throw;
         }
@@ -546,6 +548,8 @@ void VUVUserPreferences::SaveCompteInfos(VUVUserCompteServices& account, short p
         record.encours = encoursKnown ? encours : account.GetEncours();
         record.lockDate = account.GetLockDate();
         GetComptes()->SetResource(id, record);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // A refresh that fails leaves the cached figures as they were.
     }

@@ -421,6 +421,7 @@ void VUVUserPreferences::RunLongWork(const std::function<void()>& work) {
     try {
         work();
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         BroadcastUser(kVUVUserEndLongWork, nullptr);
         throw;
     }

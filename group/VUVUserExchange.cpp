@@ -43,6 +43,7 @@ template <class Write> void WriteNewFile(const FSSpec& file, uint32_t type, Writ
     try {
         write(stream);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         stream.Delete();
         throw;
@@ -97,6 +98,7 @@ bool VUVUserPreferences::ImportXMD(const FSSpec& file, bool* told) {
                 ok = CPXMD_ImportFooter(stream, platform);
         }
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         throw;
     }

@@ -228,6 +228,7 @@ bool VUVUserPreferences::FactureToOperation(const Facture& facture, VUVCompte& c
         try {
             compte.DeleteOperation(id);
         } catch (...) {
+            // Undoing after a failure: the first failure is the one passed on.
         }
         *operationId = 0;
         throw;

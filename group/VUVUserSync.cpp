@@ -172,6 +172,7 @@ bool VUVUserPreferences::SaveSynchronisationSetup(const FSSpec& file, int32_t nu
         }
         doc.WriteFooter();
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         stream.Close();
         throw;
     }

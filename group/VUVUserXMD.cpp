@@ -24,6 +24,7 @@
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
+#include "records/VUVXMDBindings.h"
 #include "records/VUVUserBackupPrefs.h"
 #include "records/VUVUserFacturesPrefs.h"
 #include "records/VUVUserSynchroPrefs.h"
@@ -38,39 +39,14 @@
 namespace {
 
 constexpr short kInvitesStrings = 353, kImportProgressIndex = 91;
-constexpr short kPasswordStrings = 378, kPasswordIndex = 1;
 constexpr short kDeviseCodesList = 277, kCompanionDeviseIndex = 2;
 constexpr size_t kCompteNameLimit = 32;
-
-std::string View(const unsigned char* s) {
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-
-bool Is(const unsigned char* s, const char* text) {
-    return View(s) == text;
-}
 
 // ---- The value tags of the "GROUPE" section, in the order they are written, each
 // bound to a field of the work records.
 
-enum class Kind : uint8_t {
-    kText,     // a length-prefixed text cut to its field
-    kBool,     // a one-byte flag
-    kUnsigned, // an unsigned field of 1 or 4 bytes
-    kSigned,   // a signed field of 2 or 4 bytes
-    kDate,     // a date, empty for none
-    kCode,     // a currency code as four characters
-    kName,     // "NOM": kept for the password prompt only
-    kPassword, // "MOTDEPASSE"
-};
-
-struct Binding {
-    const char* tag;
-    Kind kind;
-    void* field;
-    size_t size;
-    bool newer = false; // left out for older readers
-};
+using Kind = VUVXMDKind;
+using Binding = VUVXMDBinding;
 
 struct Fields {
     Str255 name = {};
@@ -86,31 +62,6 @@ struct Fields {
     VUVUserSynchroPrefs synchro;
 };
 
-#define TEXT(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kText, &(field), sizeof(field)                                                            \
-    }
-#define NEWTEXT(tag, field)                                                                                  \
-    Binding {                                                                                                \
-        tag, Kind::kText, &(field), sizeof(field), true                                                      \
-    }
-#define FLAG(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kBool, &(field), 1                                                                        \
-    }
-#define UNUM(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kUnsigned, &(field), sizeof(field)                                                        \
-    }
-#define SNUM(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kSigned, &(field), sizeof(field)                                                          \
-    }
-#define DATE(tag, field)                                                                                     \
-    Binding {                                                                                                \
-        tag, Kind::kDate, &(field), sizeof(field)                                                            \
-    }
-
 std::vector<Binding> Bindings(Fields& f) {
     VUVUserAddress& a = f.address;
     VUVUserSendSoldesPrefs& s = f.soldes;
@@ -118,78 +69,65 @@ std::vector<Binding> Bindings(Fields& f) {
     VUVUserFacturesPrefs& x = f.factures;
     VUVUserSiteMarchandPrefs& m = f.site;
     VUVUserSynchroPrefs& y = f.synchro;
-    return {
+    std::vector<Binding> bindings = {
         Binding{"NOM", Kind::kName, f.name, sizeof(f.name)},
         Binding{"MOTDEPASSE", Kind::kPassword, &f.hasPassword, 1},
         Binding{"COMPTES_DEVISE", Kind::kCode, &f.comptes.devise, 4},
-        UNUM("COMPTES_SORTBY", f.comptes.sortOrder),
-        TEXT("ADRESSE_SOCIETE", a.company),
-        TEXT("ADRESSE_NOM", a.lastName),
-        TEXT("ADRESSE_PRENOM", a.firstName),
-        TEXT("ADRESSE_ADRESSE1", a.address1),
-        TEXT("ADRESSE_ADRESSE2", a.address2),
-        TEXT("ADRESSE_CP", a.cp),
-        TEXT("ADRESSE_VILLE", a.town),
-        TEXT("ADRESSE_PAYS", a.country),
-        TEXT("ADRESSE_TEL", a.phone),
-        TEXT("ADRESSE_FAX", a.fax),
-        TEXT("ADRESSE_EMAIL", a.email),
-        NEWTEXT("ADRESSE_SIREN", a.siren),
-        NEWTEXT("ADRESSE_ETABLISSEMENT", a.etablissement),
-        NEWTEXT("ADRESSE_CODEAPE", a.codeAPE),
-        FLAG("BACKUP_ACTIF", f.backup.enabled),
-        DATE("BACKUP_DATE", f.backup.nextDate),
-        UNUM("BACKUP_INTERVAL", f.backup.delay),
-        UNUM("ENVOISOLDES_METHODE", s.sendMethod),
-        TEXT("ENVOISOLDES_EMAIL_EMAIL", s.email),
-        TEXT("ENVOISOLDES_EMAIL_SMTP", s.emailSMTP),
-        FLAG("ENVOISOLDES_EMAIL_AUTO", s.emailAuto),
-        DATE("ENVOISOLDES_EMAIL_DATE", s.emailNextDate),
-        SNUM("ENVOISOLDES_EMAIL_INTERVAL", s.emailDelay),
-        TEXT("ENVOISOLDES_ADDRESS_ID", s.addressID),
-        FLAG("ENVOISOLDES_ADDRESS_AUTO", s.addressUpdateAuto),
-        TEXT("ENVOISOLDES_CAL_ID", s.taskID),
-        FLAG("ENVOISOLDES_CAL_AUTO", s.taskUpdateAuto),
-        NEWTEXT("ENVOISOLDES_IPHONE_KEY", s.phoneID),
-        Binding{"ENVOISOLDES_IPHONE_AUTO", Kind::kBool, &s.phoneUpdateAuto, 1, true},
-        FLAG("ECHEANCIER_AUTO", f.echeancier.synchronize),
-        SNUM("ACHATS_COMPTEUR_1", h.next1),
-        TEXT("ACHATS_FORMAT_1", h.format1),
-        SNUM("ACHATS_COMPTEUR_2", h.next2),
-        TEXT("ACHATS_FORMAT_2", h.format2),
-        SNUM("ACHATS_COMPTEUR_3", h.next3),
-        TEXT("ACHATS_FORMAT_3", h.format3),
-        SNUM("FACTURE_NO_DEVIS", x.nextNoDevis),
-        TEXT("FACTURE_FORMAT_DEVIS", x.formatNoDevis),
-        SNUM("FACTURE_NO_BL", x.nextNoBL),
-        TEXT("FACTURE_FORMAT_BL", x.formatNoBL),
-        SNUM("FACTURE_NO_FACTURE", x.nextNoFacture),
-        TEXT("FACTURE_FORMAT_FACTURE", x.formatNoFacture),
-        TEXT("FACTURE_LIBELLE1", x.libelle1),
-        TEXT("FACTURE_LIBELLE2", x.libelle2),
-        TEXT("FACTURE_LIBELLE3", x.libelle3),
-        TEXT("FACTURE_LIBELLE4", x.libelle4),
-        FLAG("FACTURE_PREVU_SI_BL", x.createOpPrevuSiBL),
-        FLAG("PIMBREL", m.pimbrel),
-        TEXT("PIMBREL_WEBSITE", m.pimbrelWebSite),
-        TEXT("PIMBREL_KEY", m.pimbrelKey),
-        SNUM("PIMBREL_INDEX", m.pimbrelIndex),
-        FLAG("PIMBREL_FACTURES", m.pimbrelFactures),
-        SNUM("PIMBREL_CPT_PAYPAL", m.pimbrelComptePaypal),
-        SNUM("PIMBREL_CPT_OTHER", m.pimbrelCompteOgone),
-        FLAG("SYNCHRO_ON", y.on),
-        UNUM("SYNCHRO_NOPIECE", y.nextNoPieceMethod),
-        SNUM("SYNCHRO_SHARED_FILE", y.sharedFileNoPieceAliasID),
-        TEXT("SYNCHRO_ONLINE_KEY", y.networkKey),
+        VUVXMDUnsigned("COMPTES_SORTBY", f.comptes.sortOrder),
     };
+    VUVXMDAddressBindings(bindings, a);
+    bindings.insert(bindings.end(), {
+        VUVXMDText("ADRESSE_SIREN", a.siren, true),
+        VUVXMDText("ADRESSE_ETABLISSEMENT", a.etablissement, true),
+        VUVXMDText("ADRESSE_CODEAPE", a.codeAPE, true),
+        VUVXMDFlag("BACKUP_ACTIF", f.backup.enabled),
+        VUVXMDDate("BACKUP_DATE", f.backup.nextDate),
+        VUVXMDUnsigned("BACKUP_INTERVAL", f.backup.delay),
+        VUVXMDUnsigned("ENVOISOLDES_METHODE", s.sendMethod),
+        VUVXMDText("ENVOISOLDES_EMAIL_EMAIL", s.email),
+        VUVXMDText("ENVOISOLDES_EMAIL_SMTP", s.emailSMTP),
+        VUVXMDFlag("ENVOISOLDES_EMAIL_AUTO", s.emailAuto),
+        VUVXMDDate("ENVOISOLDES_EMAIL_DATE", s.emailNextDate),
+        VUVXMDSigned("ENVOISOLDES_EMAIL_INTERVAL", s.emailDelay),
+        VUVXMDText("ENVOISOLDES_ADDRESS_ID", s.addressID),
+        VUVXMDFlag("ENVOISOLDES_ADDRESS_AUTO", s.addressUpdateAuto),
+        VUVXMDText("ENVOISOLDES_CAL_ID", s.taskID),
+        VUVXMDFlag("ENVOISOLDES_CAL_AUTO", s.taskUpdateAuto),
+        VUVXMDText("ENVOISOLDES_IPHONE_KEY", s.phoneID, true),
+        VUVXMDFlag("ENVOISOLDES_IPHONE_AUTO", s.phoneUpdateAuto, true),
+        VUVXMDFlag("ECHEANCIER_AUTO", f.echeancier.synchronize),
+        VUVXMDSigned("ACHATS_COMPTEUR_1", h.next1),
+        VUVXMDText("ACHATS_FORMAT_1", h.format1),
+        VUVXMDSigned("ACHATS_COMPTEUR_2", h.next2),
+        VUVXMDText("ACHATS_FORMAT_2", h.format2),
+        VUVXMDSigned("ACHATS_COMPTEUR_3", h.next3),
+        VUVXMDText("ACHATS_FORMAT_3", h.format3),
+        VUVXMDSigned("FACTURE_NO_DEVIS", x.nextNoDevis),
+        VUVXMDText("FACTURE_FORMAT_DEVIS", x.formatNoDevis),
+        VUVXMDSigned("FACTURE_NO_BL", x.nextNoBL),
+        VUVXMDText("FACTURE_FORMAT_BL", x.formatNoBL),
+        VUVXMDSigned("FACTURE_NO_FACTURE", x.nextNoFacture),
+        VUVXMDText("FACTURE_FORMAT_FACTURE", x.formatNoFacture),
+        VUVXMDText("FACTURE_LIBELLE1", x.libelle1),
+        VUVXMDText("FACTURE_LIBELLE2", x.libelle2),
+        VUVXMDText("FACTURE_LIBELLE3", x.libelle3),
+        VUVXMDText("FACTURE_LIBELLE4", x.libelle4),
+        VUVXMDFlag("FACTURE_PREVU_SI_BL", x.createOpPrevuSiBL),
+        VUVXMDFlag("PIMBREL", m.pimbrel),
+        VUVXMDText("PIMBREL_WEBSITE", m.pimbrelWebSite),
+        VUVXMDText("PIMBREL_KEY", m.pimbrelKey),
+        VUVXMDSigned("PIMBREL_INDEX", m.pimbrelIndex),
+        VUVXMDFlag("PIMBREL_FACTURES", m.pimbrelFactures),
+        VUVXMDSigned("PIMBREL_CPT_PAYPAL", m.pimbrelComptePaypal),
+        VUVXMDSigned("PIMBREL_CPT_OTHER", m.pimbrelCompteOgone),
+        VUVXMDFlag("SYNCHRO_ON", y.on),
+        VUVXMDUnsigned("SYNCHRO_NOPIECE", y.nextNoPieceMethod),
+        VUVXMDSigned("SYNCHRO_SHARED_FILE", y.sharedFileNoPieceAliasID),
+        VUVXMDText("SYNCHRO_ONLINE_KEY", y.networkKey),
+    });
+    return bindings;
 }
 
-#undef TEXT
-#undef NEWTEXT
-#undef FLAG
-#undef UNUM
-#undef SNUM
-#undef DATE
 
 int64_t FieldNumber(const Binding& b) {
     const bool isSigned = b.kind == Kind::kSigned;
@@ -231,7 +169,7 @@ void SetFieldNumber(const Binding& b, int64_t value) {
 
 // Signed decimal digits only; the value is wrapped into 64 bits at worst.
 bool ReadInteger(const unsigned char* text, int64_t& value) {
-    const std::string s = View(text);
+    const std::string s = VUVXMDView(text);
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
@@ -254,32 +192,15 @@ void CodeText(uint32_t code, unsigned char* text) {
 }
 
 void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform platform) {
+    if (VUVXMDWritePlain(stream, depth, b, platform)) return;
     const CPString tag(b.tag);
     Str255 text = {};
     switch (b.kind) {
-    case Kind::kText:
-    case Kind::kName:
-        CPGetFieldText(b.field, b.size, text);
-        CPXMD_ExportValue(stream, depth, tag, text, platform);
-        break;
-    case Kind::kBool:
-        CPXMD_ExportValue(stream, depth, tag, *static_cast<uint8_t*>(b.field) != 0, platform);
-        break;
-    case Kind::kPassword:
-        CPXMD_ExportValue(stream, depth, tag, *static_cast<bool*>(b.field), platform);
-        break;
     case Kind::kUnsigned:
     case Kind::kSigned: {
         char digits[24];
         std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(FieldNumber(b)));
         CPXMD_ExportValue(stream, depth, tag, CPString(digits), platform);
-        break;
-    }
-    case Kind::kDate: {
-        uint32_t date = 0;
-        std::memcpy(&date, b.field, 4);
-        if (date != 0) CPDateToStr(date, text);
-        CPXMD_ExportValue(stream, depth, tag, text, platform);
         break;
     }
     case Kind::kCode: {
@@ -289,6 +210,7 @@ void WriteBinding(CPStream& stream, int16_t depth, const Binding& b, CPPlatform 
         CPXMD_ExportValue(stream, depth, tag, text, platform);
         break;
     }
+    default: break;
     }
 }
 
@@ -432,7 +354,7 @@ bool SkipList(CPStream& stream, CPPlatform platform, const char* tag) {
     for (;;) {
         CPXMDLine line;
         if (!CPXMD_NextLine(stream, platform, line)) return false;
-        if (line.section && line.closing && Is(line.tag, tag)) return true;
+        if (line.section && line.closing && VUVXMDIs(line.tag, tag)) return true;
     }
 }
 
@@ -443,22 +365,10 @@ bool ReadPieces(CPStream& stream, CPPlatform platform, std::string& text, int32_
     for (int32_t n = 0; n < count; ++n) {
         Str255 value;
         if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
-        text += View(value);
+        text += VUVXMDView(value);
     }
     if (pieces) *pieces = count;
     return CPXMD_NextClosing(stream, platform, "NOTE");
-}
-
-Handle TextHandle(const std::string& text) {
-    Handle h = PlatformNewHandle(text.size());
-    if (!h) throw CPException(kMemFullErr);
-    if (!text.empty()) std::memcpy(*h, text.data(), text.size());
-    return h;
-}
-
-std::string HandleText(Handle h) {
-    const size_t size = h ? PlatformGetHandleSize(h) : 0;
-    return size ? std::string(*h, size) : std::string();
 }
 
 // An empty line, or one of tabs only: the bytes between two markers.
@@ -591,7 +501,7 @@ void VUVUserPreferences::ExportXMD(CPStream& stream, int16_t level, CPPlatform p
                     VUVSmallNoteInfos infos;
                     if (GetNote(kVUVBudgetNote, uint32_t(id),
                                 uint32_t(item.year) * 128 + uint32_t(item.month), note, infos))
-                        text = HandleText(note.text);
+                        text = VUVXMDHandleText(note.text);
                 }
                 CPXMD_ExportPieces(stream, &depth, CPString("NOTE"), CPXMD_CutText(text.data(), text.size()),
                                    platform);
@@ -688,8 +598,8 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         if (!CPXMD_NextOpening(stream, platform, "POSTE") || !CPXMD_NextValue(stream, platform, "ID", value) ||
             !ReadInteger(value, id) || id == 0 || id < INT16_MIN || id > INT16_MAX ||
             !CPXMD_NextOpening(stream, platform, "DATA") ||
-            !CPXMD_NextValue(stream, platform, View(nameTag).c_str(), name) ||
-            !CPXMD_NextValue(stream, platform, View(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
+            !CPXMD_NextValue(stream, platform, VUVXMDView(nameTag).c_str(), name) ||
+            !CPXMD_NextValue(stream, platform, VUVXMDView(colorTag).c_str(), value) || !ReadInteger(value, colour) ||
             !CPXMD_NextClosing(stream, platform, "DATA") || !CPXMD_NextOpening(stream, platform, "BUDGET"))
             return false;
         // Id 0 is the root of the posts' tree, no post.
@@ -719,7 +629,7 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
                 return false;
             if (pieces > 0) {
                 CPText note;
-                note.text = TextHandle(text);
+                note.text = VUVXMDTextHandle(text);
                 VUVSmallNoteInfos infos;
                 g.SetNote(kVUVBudgetNote, uint32_t(postId),
                           uint32_t(uint16_t(year)) * 128 + uint32_t(uint16_t(month)), note, infos);
@@ -731,7 +641,7 @@ bool ReadPostes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         CPXMDLine line;
         const bool atEnd = stream.GetMarker() >= stream.GetLength();
         const bool closed =
-            !atEnd && CPXMD_NextLine(stream, platform, line) && line.section && line.closing && Is(line.tag, "POSTE");
+            !atEnd && CPXMD_NextLine(stream, platform, line) && line.section && line.closing && VUVXMDIs(line.tag, "POSTE");
         if (!atEnd && !closed) return false;
         postes->SetResource(postId, record, months);
         if (atEnd) return false; // the list's closing line is missing
@@ -765,7 +675,7 @@ bool ReadDataButName(CPStream& stream, CPPlatform platform, short* id, const CPR
         CPXMDLine line;
         if (!CPXMD_NextLine(stream, platform, line)) return false;
         if (line.section) {
-            if (line.closing && Is(line.tag, "DATA")) return true;
+            if (line.closing && VUVXMDIs(line.tag, "DATA")) return true;
             continue;
         }
         int16_t index = 0;
@@ -792,11 +702,11 @@ bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
         if (!CPXMD_NextOpening(stream, platform, "COMPTE") || !CPXMD_NextValue(stream, platform, "ID", value) ||
             !ReadInteger(value, readId) || !CPXMD_NextValue(stream, platform, "NAME", nameText))
             return false;
-        std::string wanted = View(nameText).substr(0, kCompteNameLimit);
+        std::string wanted = VUVXMDView(nameText).substr(0, kCompteNameLimit);
         if (wanted.empty()) {
             Str255 fallback;
             comptes->GetNewResourceName(fallback);
-            wanted = View(fallback);
+            wanted = VUVXMDView(fallback);
         }
         // The record and the file take the same fresh name: an existing file or
         // account of the group is never replaced.
@@ -831,16 +741,10 @@ bool ReadComptes(VUVUserPreferences& g, CPStream& stream, CPPlatform platform) {
 }
 
 void StoreBinding(const Binding& b, const unsigned char* value) {
+    if (VUVXMDReadPlain(b, value)) return;
     int64_t number = 0;
     uint32_t date = 0;
     switch (b.kind) {
-    case Kind::kText:
-    case Kind::kName:
-        CPSetFieldText(b.field, b.size, value);
-        break;
-    case Kind::kBool:
-        *static_cast<uint8_t*>(b.field) = Is(value, "YES");
-        break;
     case Kind::kUnsigned:
     case Kind::kSigned:
         if (ReadInteger(value, number)) SetFieldNumber(b, number);
@@ -859,8 +763,7 @@ void StoreBinding(const Binding& b, const unsigned char* value) {
         std::memcpy(b.field, &code, 4);
         break;
     }
-    case Kind::kPassword:
-        break;
+    default: break;
     }
 }
 
@@ -885,7 +788,7 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
     const int32_t size = stream.GetLength();
     if (size <= 0) return false;
     CPXMDLine line;
-    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !Is(line.tag, "GROUPE"))
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || line.closing || !VUVXMDIs(line.tag, "GROUPE"))
         return false;
 
     while (!line.end && stream.GetMarker() < size) {
@@ -901,7 +804,7 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
         dial.SetValue(short(int64_t(stream.GetMarker()) * 100 / size));
         if (line.section) {
             if (line.closing) continue;
-            const std::string tag = View(line.tag);
+            const std::string tag = VUVXMDView(line.tag);
             const uint32_t type = tag.size() == 4 ? CPFourCC(tag[0], tag[1], tag[2], tag[3]) : 0;
             if (type == CPFourCC("TITR")) {
                 // The group's securities are those of its accounts, which carry them.
@@ -931,20 +834,15 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform) {
             }
             continue;
         }
-        const auto b = std::find_if(bindings.begin(), bindings.end(),
-                                    [&](const Binding& x) { return Is(line.tag, x.tag); });
-        if (b == bindings.end()) continue;
+        const Binding* b = VUVXMDFindBinding(bindings, line.tag);
+        if (!b) continue;
         if (b->kind != Kind::kPassword) {
             StoreBinding(*b, line.value);
             continue;
         }
         if (!CPEqualString(line.value, CPString("YES"), false)) continue;
-        Str255 prompt;
-        CPStrCopy(CPString(kPasswordStrings, kPasswordIndex), prompt);
-        CPStrInsertVar(prompt, 1, f.name);
-        PlatformMessage message{kPasswordStrings, kPasswordIndex, View(prompt)};
-        std::string answer;
-        if (PlatformUI().AskPassword(message, answer) && !answer.empty()) {
+        std::string answer = VUVXMDAskPassword(f.name);
+        if (!answer.empty()) {
             const CPString password(answer.substr(0, 255).c_str());
             SetPassword(password);
         }
@@ -988,11 +886,11 @@ bool VUVUserPreferences::ImportXMD(CPStream& stream, CPPlatform platform, Factur
         for (int32_t n = 0; n < count; ++n) {
             Str255 value;
             if (!CPXMD_NextValue(stream, platform, "TEXT", value)) return false;
-            text += View(value);
+            text += VUVXMDView(value);
         }
-        std::string all = HandleText(note.text) + text;
+        std::string all = VUVXMDHandleText(note.text) + text;
         if (note.text) PlatformDisposeHandle(note.text);
-        note.text = TextHandle(all);
+        note.text = VUVXMDTextHandle(all);
         if (hasNote) *hasNote = true;
     }
     return CPXMD_NextClosing(stream, platform, "NOTE") && CPXMD_NextClosing(stream, platform, "FACTURE");

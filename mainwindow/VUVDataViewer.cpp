@@ -80,10 +80,12 @@ VUVDataViewer::~VUVDataViewer() {
     try {
         SaveColumns();
     } catch (const std::exception&) {
+        // A destructor passes nothing on (the program's own failures included).
     }
     try {
         SavePreferences();
     } catch (const std::exception&) {
+        // As above.
     }
     SavePrintFormat();
     mOwnBottom.reset();
@@ -424,6 +426,7 @@ bool VUVListWithHeaderExportAction::DoAction() {
     try {
         text = SelectionText(mList);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         if (selectAll) mList.SelectAllLines(false);
         throw;
     }

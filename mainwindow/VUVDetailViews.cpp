@@ -25,68 +25,61 @@
 
 namespace {
 
-constexpr Classement kNoKey = 255;
+constexpr Classement kNoKey = kVUVColumnNoKey;
 // A column style's way of cutting a text too wide: plainly at its end, or at its end
 // with an ellipsis.
 constexpr uint16_t kCutMask = 0x000C, kCutAtEnd = 0x0000, kCutAtEndWithEllipsis = 0x000C;
 // A main screen wider than this shows the wide columns from the start.
 constexpr short kWideScreen = 1024;
 
-enum Shown : uint8_t { kHidden, kShown, kShownIfWide };
-
-struct ColumnRow {
-    short id;
-    short title; // item of list 362; 0 for none
-    short width, minWidth, maxWidth;
-    Shown shown;
-    uint16_t style;
-    short before;
-    Classement key;
-};
+constexpr VUVColumnShown kHidden = VUVColumnShown::kHidden, kShown = VUVColumnShown::kShown,
+                         kShownIfWide = VUVColumnShown::kShownIfWide;
 
 // In the order a fresh layout declares them.
-constexpr ColumnRow kColumns[] = {
-    {kVUVDetColDisclosure, 0, 15, 15, 15, kShown, 0x1002, 0, kNoKey},
-    {kVUVDetColDatePointe, 3, 70, 45, 100, kHidden, 0, 0, kClassementDatePointe},
-    {kVUVDetColDate, 4, 70, 45, 100, kShown, 0, 0, kClassementDate},
-    {kVUVDetColNote, 5, 18, 18, 18, kShown, 2, 7, kClassementNote},
-    {kVUVDetColPieceJointe, 6, 18, 18, 18, kHidden, 2, 7, kClassementPieceJointe},
-    {kVUVDetColNoPiece, 29, 50, 20, 200, kHidden, 0, 7, kClassementNoPiece},
-    {kVUVDetColLibelle, 7, 150, 20, 2000, kShown, 0x100, 0, kClassementLibelle},
-    {kVUVDetColCompte, 27, 100, 10, 200, kShown, 0, 23, kClassementCompte},
-    {kVUVDetColCategorie, 8, 100, 10, 200, kShown, 0, 0, kClassementCategorie},
-    {kVUVDetColAffectation, 9, 100, 10, 200, kShownIfWide, 0, 9, kClassementAffectation},
-    {kVUVDetColTiers, 11, 100, 10, 200, kShown, 0, 9, kClassementTiers},
-    {kVUVDetColAffaire, 12, 100, 10, 200, kShownIfWide, 0, 9, kClassementAffaire},
-    {kVUVDetColMode, 13, 90, 20, 200, kShown, 0, 0, kClassementMode},
-    {kVUVDetColNoCheque, 14, 50, 20, 200, kHidden, 5, 9, kClassementNoCheque},
-    {kVUVDetColMois, 10, 60, 20, 200, kShown, 0, 0, kClassementMois},
-    {kVUVDetColTauxTva, 17, 50, 20, 200, kShownIfWide, 0, 20, kClassementTauxTVA},
-    {kVUVDetColMontantTva, 21, 90, 20, 400, kShownIfWide, 1, 20, kClassementMontantTva},
-    {kVUVDetColMontantHT, 22, 90, 20, 400, kShownIfWide, 1, 20, kClassementMontantHT},
-    {kVUVDetColMontantBis, 30, 90, 20, 400, kHidden, 1, 20, kClassementMontant},
-    {kVUVDetColPourcentageTva, 28, 70, 20, 200, kHidden, 1, 20, kClassementPourcentageTVA},
-    {kVUVDetColReleve, 15, 50, 20, 200, kHidden, 5, 0, kClassementReleve},
-    {kVUVDetColVirement, 16, 50, 20, 200, kHidden, 0, 0, kClassementVirement},
-    {kVUVDetColCreation, 1, 70, 45, 100, kHidden, 0, 0, kClassementCreation},
-    {kVUVDetColModification, 2, 70, 45, 100, kHidden, 0, 0, kClassementModification},
-    {kVUVDetColTitre, 18, 100, 10, 200, kHidden, 0, 23, kClassementTitre},
-    {kVUVDetColQuantite, 19, 70, 20, 200, kHidden, 1, 23, kClassementQuantite},
-    {kVUVDetColMontantDevise, 20, 90, 20, 400, kHidden, 1, 23, kClassementMontantOperation},
-    {kVUVDetColMontant, 23, 90, 20, 400, kShown, 1, 0, kClassementMontant},
-    {kVUVDetColDebit, 24, 90, 20, 400, kHidden, 1, 0, kClassementMontant},
-    {kVUVDetColCredit, 25, 90, 20, 400, kHidden, 1, 0, kClassementMontant},
-    {kVUVDetColSolde, 26, 90, 20, 400, kHidden, 1, 23, kNoKey},
-    {kVUVDetColStatus, 0, 18, 18, 18, kShown, 0, 0, kClassementStatus},
+constexpr VUVColumnRow kColumns[] = {
+    {kVUVDetColDisclosure, 0, true, kShown, 15, 15, 15, 0x1002, 0, kNoKey},
+    {kVUVDetColDatePointe, 3, false, kHidden, 70, 45, 100, 0, 0, kClassementDatePointe},
+    {kVUVDetColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
+    {kVUVDetColNote, 5, false, kShown, 18, 18, 18, 2, 7, kClassementNote},
+    {kVUVDetColPieceJointe, 6, false, kHidden, 18, 18, 18, 2, 7, kClassementPieceJointe},
+    {kVUVDetColNoPiece, 29, false, kHidden, 50, 20, 200, 0, 7, kClassementNoPiece},
+    {kVUVDetColLibelle, 7, false, kShown, 150, 20, 2000, 0x100, 0, kClassementLibelle},
+    {kVUVDetColCompte, 27, false, kShown, 100, 10, 200, 0, 23, kClassementCompte},
+    {kVUVDetColCategorie, 8, false, kShown, 100, 10, 200, 0, 0, kClassementCategorie},
+    {kVUVDetColAffectation, 9, false, kShownIfWide, 100, 10, 200, 0, 9, kClassementAffectation},
+    {kVUVDetColTiers, 11, false, kShown, 100, 10, 200, 0, 9, kClassementTiers},
+    {kVUVDetColAffaire, 12, false, kShownIfWide, 100, 10, 200, 0, 9, kClassementAffaire},
+    {kVUVDetColMode, 13, false, kShown, 90, 20, 200, 0, 0, kClassementMode},
+    {kVUVDetColNoCheque, 14, false, kHidden, 50, 20, 200, 5, 9, kClassementNoCheque},
+    {kVUVDetColMois, 10, false, kShown, 60, 20, 200, 0, 0, kClassementMois},
+    {kVUVDetColTauxTva, 17, false, kShownIfWide, 50, 20, 200, 0, 20, kClassementTauxTVA},
+    {kVUVDetColMontantTva, 21, false, kShownIfWide, 90, 20, 400, 1, 20, kClassementMontantTva},
+    {kVUVDetColMontantHT, 22, false, kShownIfWide, 90, 20, 400, 1, 20, kClassementMontantHT},
+    {kVUVDetColMontantBis, 30, false, kHidden, 90, 20, 400, 1, 20, kClassementMontant},
+    {kVUVDetColPourcentageTva, 28, false, kHidden, 70, 20, 200, 1, 20, kClassementPourcentageTVA},
+    {kVUVDetColReleve, 15, false, kHidden, 50, 20, 200, 5, 0, kClassementReleve},
+    {kVUVDetColVirement, 16, false, kHidden, 50, 20, 200, 0, 0, kClassementVirement},
+    {kVUVDetColCreation, 1, false, kHidden, 70, 45, 100, 0, 0, kClassementCreation},
+    {kVUVDetColModification, 2, false, kHidden, 70, 45, 100, 0, 0, kClassementModification},
+    {kVUVDetColTitre, 18, false, kHidden, 100, 10, 200, 0, 23, kClassementTitre},
+    {kVUVDetColQuantite, 19, false, kHidden, 70, 20, 200, 1, 23, kClassementQuantite},
+    {kVUVDetColMontantDevise, 20, false, kHidden, 90, 20, 400, 1, 23, kClassementMontantOperation},
+    {kVUVDetColMontant, 23, false, kShown, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVDetColDebit, 24, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVDetColCredit, 25, false, kHidden, 90, 20, 400, 1, 0, kClassementMontant},
+    {kVUVDetColSolde, 26, false, kHidden, 90, 20, 400, 1, 23, kNoKey},
+    {kVUVDetColStatus, 0, true, kShown, 18, 18, 18, 0, 0, kClassementStatus},
 };
 
-const ColumnRow* FindColumn(short id) {
-    for (const ColumnRow& row : kColumns)
-        if (row.id == id) return &row;
-    return nullptr;
-}
-
-bool IsAmountPair(short id) { return id == kVUVDetColDebit || id == kVUVDetColCredit; }
+// The ids the shared column code knows are this list's.
+static_assert(short(kVUVDetColDisclosure) == short(kVUVColumnDisclosure) &&
+              short(kVUVDetColNote) == short(kVUVColumnNote) &&
+              short(kVUVDetColPieceJointe) == short(kVUVColumnPieceJointe) &&
+              short(kVUVDetColMontantDevise) == short(kVUVColumnMontantDevise) &&
+              short(kVUVDetColMontant) == short(kVUVColumnMontant) &&
+              short(kVUVDetColDebit) == short(kVUVColumnDebit) &&
+              short(kVUVDetColCredit) == short(kVUVColumnCredit) &&
+              short(kVUVDetColStatus) == short(kVUVColumnStatus));
 
 // Dates, amounts and the fixed small columns read only whole: a narrow list squeezes
 // the texts instead.
@@ -226,7 +219,7 @@ void VUVDetailSoldes::ItemRemoved(const DetailItem& item) {
 
 // ---------------------------------------------------------------- header
 
-VUVDetailListHeader::VUVDetailListHeader(VUVDetail& detail) : mDetail(detail) {
+VUVDetailListHeader::VUVDetailListHeader(VUVDetail& detail) : VUVColumnHeader(kColumns), mDetail(detail) {
     detail.AddListener(this, true);
 }
 
@@ -243,15 +236,6 @@ void VUVDetailListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encodi
     CheckColumns();
 }
 
-void VUVDetailListHeader::ShowColumnId(short id, bool visible) {
-    if (const short index = IdToColumn(id)) ShowColumn(index, visible);
-}
-
-bool VUVDetailListHeader::ColumnIdIsVisible(short id) {
-    const short index = IdToColumn(id);
-    return index && ColumnIsVisible(index);
-}
-
 void VUVDetailListHeader::NameDeviseColumn() {
     const short index = IdToColumn(kVUVDetColMontantDevise);
     if (!index) return;
@@ -264,24 +248,17 @@ void VUVDetailListHeader::NameDeviseColumn() {
 }
 
 bool VUVDetailListHeader::IsShownByDefault(short id) {
-    const ColumnRow* row = FindColumn(id);
+    const VUVColumnRow* row = FindColumn(kColumns, id);
     if (!row) return false;
     const PlatformRect screen = PlatformScreenBounds();
     return row->shown == kShown || (row->shown == kShownIfWide && screen.right - screen.left > kWideScreen);
 }
 
 void VUVDetailListHeader::CheckColumns() {
-    for (const ColumnRow& row : kColumns) {
-        Str255 title = {};
-        if (row.title) CPStrCopy(CPString(kVUVDetailTitleTexts, row.title), title);
-        const bool forced = row.id == kVUVDetColDisclosure || row.id == kVUVDetColStatus;
-        CheckColumn(row.id, forced, IsShownByDefault(row.id), row.width, row.minWidth, row.maxWidth, title, row.style,
-                    row.before);
-    }
+    const PlatformRect screen = PlatformScreenBounds();
+    DeclareColumns(screen.right - screen.left > kWideScreen);
     ShowColumnId(kVUVDetColDisclosure, false);
-    const bool single = ColumnIdIsVisible(kVUVDetColMontant);
-    ShowColumnId(kVUVDetColDebit, !single);
-    ShowColumnId(kVUVDetColCredit, !single);
+    PairAmountColumns();
     NameDeviseColumn();
     if (VUVDetailFilter* filter = mDetail.GetFilter()) {
         // Only one sign listed: one amount column says it all.
@@ -298,10 +275,7 @@ void VUVDetailListHeader::CheckColumns() {
         if (filter->GetSortColumn() && ColumnIdToClassement(filter->GetSortColumn(), &key))
             mDetail.SetClassement(key, true);
     }
-    unsigned char note[] = "\x10header_note.tiff";
-    unsigned char pj[] = "\x0Eheader_pj.tiff";
-    if (const short index = IdToColumn(kVUVDetColNote)) SetColumnImage(index, note);
-    if (const short index = IdToColumn(kVUVDetColPieceJointe)) SetColumnImage(index, pj);
+    SetTitleImages();
     CPListHeader::CheckColumns();
 }
 
@@ -375,17 +349,6 @@ bool VUVDetailListHeader::GetColumnHelp(short, short id, unsigned char* text) {
     return true;
 }
 
-bool VUVDetailListHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {
-    Classement key = 0;
-    bool ascending = true;
-    mDetail.GetClassement(&key, &ascending);
-    if (first) *first = ClassementToColumnId(key);
-    if (firstAscending) *firstAscending = ascending;
-    if (second) *second = 0;
-    if (secondAscending) *secondAscending = true;
-    return true;
-}
-
 void VUVDetailListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
     Classement key = 0;
     if (!ColumnIdToClassement(first, &key)) return;
@@ -410,71 +373,30 @@ bool VUVDetailListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Poi
 }
 
 void VUVDetailListHeader::SetColumnIdShown(short id, bool visible) {
-    if (id == kVUVDetColMontant) {
-        ShowColumnId(kVUVDetColMontant, visible);
-        ShowColumnId(kVUVDetColDebit, !visible);
-        ShowColumnId(kVUVDetColCredit, !visible);
-    } else if (IsAmountPair(id)) {
-        ShowColumnId(kVUVDetColDebit, visible);
-        ShowColumnId(kVUVDetColCredit, visible);
-        ShowColumnId(kVUVDetColMontant, !visible);
-    } else {
-        ShowColumnId(id, visible);
-    }
+    ShowColumnAs(id, visible);
+    ColumnsShownByUser();
+}
+
+void VUVDetailListHeader::ColumnsShownByUser() {
     ColumnsChanged();
     mDetail.SavePreferences();
 }
 
-void VUVDetailListHeader::BuildColumnMenu(short id, CPMenu& menu) {
-    Classement key = 0, current = 0;
-    bool ascending = true;
-    ColumnIdToClassement(id, &key);
-    mDetail.GetClassement(&current, &ascending);
-    if (current == key) {
-        const short on = ascending ? kVUVColumnMenuAscending : kVUVColumnMenuDescending;
-        menu.CheckItem(on);
-        menu.EnableItem(on, false);
-    }
-    if (id == kVUVDetColStatus || id == kVUVDetColDisclosure) menu.EnableItem(kVUVColumnMenuHide, false);
-    if (id != kVUVDetColMontantDevise) return;
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (!group || !group->GetDevises()) return;
-    menu.AddSeparator(false);
-    const uint32_t shown = mDetail.GetDeviseCode();
-    for (short n = 1; const uint32_t code = group->GetNthDevise(n); ++n) {
-        Str255 name = {};
-        group->GetNthDeviseName(n, name);
-        menu.AddItem(name, true, code == shown, false);
-    }
+VUVColumnSort VUVDetailListHeader::GetColumnSort() {
+    VUVColumnSort sort;
+    mDetail.GetClassement(&sort.first, &sort.firstAscending);
+    return sort;
 }
 
-void VUVDetailListHeader::HandleColumnMenuChoice(short id, short item) {
+short VUVDetailListHeader::MenuSortColumn(short id) {
+    // Debit and credit sort under the amount.
     Classement key = 0;
-    if (item <= 0 || !ColumnIdToClassement(id, &key)) return;
-    if (item == kVUVColumnMenuAscending || item == kVUVColumnMenuDescending) {
-        // The column the list was sorted by becomes the second.
-        short previous = 0;
-        bool previousAscending = true;
-        GetSortColumn(&previous, &previousAscending, nullptr, nullptr);
-        SetSortColumn(ClassementToColumnId(key), item == kVUVColumnMenuAscending, previous, previousAscending);
-    } else if (item == kVUVColumnMenuHide) {
-        if (id != kVUVDetColStatus && id != kVUVDetColDisclosure) SetColumnIdShown(id, false);
-    } else if (id == kVUVDetColMontantDevise && item > kVUVColumnMenuHide + 1) {
-        // After the hide item, a separator, then the currencies in the group's order.
-        if (VUVUserPreferences* group = VUVGetUserPreferences())
-            if (const uint32_t code = group->GetNthDevise(short(item - kVUVColumnMenuHide - 1)))
-                mDetail.SetDeviseCode(code);
-    }
+    return ColumnIdToClassement(id, &key) ? ClassementToColumnId(key) : id;
 }
 
-bool VUVDetailListHeader::LongClick(CPPane* pane, CPGraphicEnv*, short position, Point where) {
-    const short id = ColumnToId(position);
-    if (!pane || !ColumnIdToClassement(id, nullptr)) return false;
-    CPMenu menu(kVUVDetailColumnMenu, false, false);
-    BuildColumnMenu(id, menu);
-    HandleColumnMenuChoice(id, menu.ChooseItem(0, *pane, where, nullptr, nullptr));
-    return true;
-}
+uint32_t VUVDetailListHeader::CheckedCurrency() { return mDetail.GetDeviseCode(); }
+
+void VUVDetailListHeader::CurrencyChosen(uint32_t code) { mDetail.SetDeviseCode(code); }
 
 void VUVDetailListHeader::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
     if (sender != static_cast<CPBroadcaster*>(&mDetail)) return;
@@ -488,7 +410,7 @@ void VUVDetailListHeader::ListenTo(CPBroadcaster* sender, uint32_t broadcastClas
 
 bool VUVDetailListHeader::ColumnIdToClassement(short id, Classement* key) {
     if (IsAmountPair(id)) id = kVUVDetColMontant;
-    const ColumnRow* row = FindColumn(id);
+    const VUVColumnRow* row = FindColumn(kColumns, id);
     if (!row || row->key == kNoKey) return false;
     if (key) *key = row->key;
     return true;
@@ -497,7 +419,7 @@ bool VUVDetailListHeader::ColumnIdToClassement(short id, Classement* key) {
 short VUVDetailListHeader::ClassementToColumnId(Classement key) {
     if (key == kClassementMontant) return kVUVDetColMontant;
     if (key == kClassementMontantOperation) return kVUVDetColMontantDevise;
-    for (const ColumnRow& row : kColumns)
+    for (const VUVColumnRow& row : kColumns)
         if (row.key == key) return row.id;
     return 0;
 }
@@ -1036,14 +958,10 @@ void VUVDetailTotauxView::ListenTo(CPBroadcaster* sender, uint32_t broadcastClas
 
 // ---------------------------------------------------------------- title band and top strip
 
-namespace {
-enum : short { kNoteIcon = 10016, kEnclosureIcon = 10018, kTitleIconSize = 16, kMostTitleSize = 12 };
-enum : unsigned char { kUnderlineFace = 4 };
-} // namespace
-
 VUVDetailListHeaderView::VUVDetailListHeaderView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id,
                                                  long left, long top, long width, long height, long resizing)
-    : CPListHeaderView(detail.GetListHeader(), window, parent, id, left, top, width, height, resizing),
+    : VUVColumnHeaderView(detail.GetListHeader(), VUVColumnTitleLook{.centredPictures = true}, window, parent, id, left,
+                          top, width, height, resizing),
       mDetail(detail) {
     detail.SetHeaderView(this);
 }
@@ -1054,33 +972,8 @@ VUVDetailListHeaderView::~VUVDetailListHeaderView() {
 
 CPListView* VUVDetailListHeaderView::GetListView() { return mDetail.GetListView(); }
 
-void VUVDetailListHeaderView::SetColumnStyle(CPGraphicEnv* env, short, short, const unsigned char*, uint16_t,
-                                             short sortLevel, bool) {
-    env->SetForeColor(kCPBlackColor);
-    env->SetTextStyle(mDetail.GetTextFont(), std::min<short>(mDetail.GetTextSize(), kMostTitleSize),
-                      sortLevel == 2 ? kUnderlineFace : 0, 1);
-}
-
-void VUVDetailListHeaderView::DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title,
-                                         uint16_t style, short sortLevel, bool ascending, Rect r) {
-    if (id == kVUVDetColNote || id == kVUVDetColPieceJointe) {
-        env->Draw3DListHeaderBackground(r, IsColorPane(env), IsActive(), sortLevel != 0, ascending, IsPrinting());
-        // The icon centred in the title.
-        const short h = short((r.left + r.right - kTitleIconSize) / 2);
-        const short v = short((r.top + r.bottom - kTitleIconSize) / 2);
-        env->DrawIcon(id == kVUVDetColNote ? kNoteIcon : kEnclosureIcon, h, v, kTitleIconSize);
-        return;
-    }
-    if (IsAmountPair(id)) {
-        // Debit and credit are one amount: they carry its sort mark.
-        Classement key = 0;
-        bool up = true;
-        mDetail.GetClassement(&key, &up);
-        sortLevel = VUVDetailListHeader::ClassementToColumnId(key) == kVUVDetColMontant ? 1 : 0;
-        ascending = up;
-    }
-    CPListHeaderView::DrawColumn(env, index, id, title, style, sortLevel, ascending, r);
-}
+short VUVDetailListHeaderView::GetTitleFont() { return mDetail.GetTextFont(); }
+short VUVDetailListHeaderView::GetTitleSize() { return mDetail.GetTextSize(); }
 
 VUVDetailTopView::VUVDetailTopView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left,
                                    long top, long width, long height, long resizing)
@@ -1145,95 +1038,31 @@ bool VUVDetailBottomView::GetHelp(Point, unsigned char* text, Rect*) {
 
 namespace {
 
-// The sub-menus' ids, as the menu reports a choice in them.
-enum : short { kDetailFontsMenuId = 250, kDetailSizesMenuId = 251 };
-// Texts: the fonts and sizes items (list 275), the button's help (list 403), the
-// layout record's name (list 363).
-enum : short { kDetailMenuTexts = 275, kDetailFontsItem = 4, kDetailSizesItem = 5, kDetailDisplayHelp = 41 };
+// The layout record's name (list 363).
 enum : short { kDetailLayoutNames = 363, kDetailLayoutNameIndex = 2 };
 
 } // namespace
 
 VUVDetailDisplayView::VUVDetailDisplayView(VUVDetail& detail, VUVDetailListView& list, CPWindow* window,
                                            CPPane* parent, uint32_t id, Rect frame, long resizing)
-    : CPListWithHeaderDisplayView(&list, window, parent, id, frame, resizing), mDetail(detail) {}
+    : VUVColumnDisplayView(&list, window, parent, id, frame, resizing), mDetail(detail) {}
 
 VUVDetailDisplayView::~VUVDetailDisplayView() = default;
 
-bool VUVDetailDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
-    CPStrCopy(CPString(kVUVDetailHelpTexts, kDetailDisplayHelp), text);
-    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
+VUVColumnHeader* VUVDetailDisplayView::GetColumnHeader() { return mDetail.GetListHeader(); }
+short VUVDetailDisplayView::GetTextFont() { return mDetail.GetTextFont(); }
+short VUVDetailDisplayView::GetTextSize() { return mDetail.GetTextSize(); }
+void VUVDetailDisplayView::SetTextFont(const unsigned char* name) { mDetail.SetTextFont(name); }
+void VUVDetailDisplayView::SetTextSize(short size) { mDetail.SetTextSize(size); }
+
+CPResourceSet* VUVDetailDisplayView::GetGlobalColumns() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetListColumns() : nullptr;
+}
+
+bool VUVDetailDisplayView::GetLayoutName(unsigned char* name) {
+    CPStrCopy(CPString(kDetailLayoutNames, kDetailLayoutNameIndex), name);
     return true;
 }
 
-void VUVDetailDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
-    columns.clear();
-    VUVDetailListHeader* header = mDetail.GetListHeader();
-    if (!header) return;
-    for (short c = 1, n = header->GetNbOfColumns(); c <= n; ++c) {
-        short id = 0;
-        bool visible = false;
-        Str255 title = {};
-        header->GetColumn(c, &id, &visible, title);
-        if (title[0] == 0) continue;
-        menu.AddItem(title, true, visible, false);
-        columns.push_back(id);
-    }
-    menu.AddSeparator(false);
-    const CPString fonts(kDetailMenuTexts, kDetailFontsItem);
-    const CPString sizes(kDetailMenuTexts, kDetailSizesItem);
-    try {
-        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
-        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
-        mFontsMenu->SetTextFont(mDetail.GetTextFont());
-        mSizesMenu->SetTextSize(mDetail.GetTextSize());
-        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
-        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
-    } catch (const CPException&) {
-        // Without their resources the two items stay, disabled.
-        menu.AddItem(fonts, false, false, false);
-        menu.AddItem(sizes, false, false, false);
-    }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    SetupHeaderMenuManager(menu, group ? group->GetListColumns() : nullptr, nullptr);
-}
-
-void VUVDetailDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
-    VUVDetailListHeader* header = mDetail.GetListHeader();
-    if (!header || k <= 0) return;
-    const short n = short(columns.size());
-    if (k <= n) {
-        const short id = columns[size_t(k - 1)];
-        header->SetColumnIdShown(id, !header->ColumnIdIsVisible(id));
-        return;
-    }
-    if (k <= n + 3) {
-        if (menuId == kDetailFontsMenuId && mFontsMenu) {
-            Str255 name = {};
-            mFontsMenu->GetTextFont(item, name);
-            mDetail.SetTextFont(name);
-        } else if (menuId == kDetailSizesMenuId && mSizesMenu) {
-            mDetail.SetTextSize(mSizesMenu->GetTextSize(item));
-        }
-        return;
-    }
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    bool reset = false;
-    if (HandleHeaderMenuChoice(*header, group ? group->GetListColumns() : nullptr, nullptr, short(k - n - 3),
-                               CPString(kDetailLayoutNames, kDetailLayoutNameIndex), &reset, nullptr)) {
-        if (reset) header->ClearColumns();
-        else header->CheckColumns();
-        mDetail.SavePreferences();
-    }
-}
-
-bool VUVDetailDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
-    if (!mDetail.GetListHeader()) return false;
-    CPMenu menu(false);
-    std::vector<short> columns;
-    BuildMenu(menu, columns);
-    short menuId = 0, item = 0;
-    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
-    HandleChoice(chosen, menuId, item, columns);
-    return true;
-}
+void VUVDetailDisplayView::LayoutChosen() { mDetail.SavePreferences(); }

@@ -4,19 +4,15 @@
 #pragma once
 
 #include "core/CPBroadcaster.h"
+#include "mainwindow/VUVColumnHeader.h"
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVSlidingPanels.h"
-#include "ui/CPListHeader.h"
 #include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 #include "ui/CPSimplePanes.h"
 
-#include <memory>
 #include <vector>
 
-class CPMenu;
-class CPTextFontsMenu;
-class CPTextSizesMenu;
 
 // Texts: column titles (362), column help (403), totals labels (375); the window's
 // own texts are list 376.
@@ -74,7 +70,7 @@ private:
     int32_t mCount = 0;
 };
 
-class VUVDetailListHeader : public CPListHeader, public CPListener {
+class VUVDetailListHeader : public VUVColumnHeader, public CPListener {
 public:
     explicit VUVDetailListHeader(VUVDetail& detail);
     ~VUVDetailListHeader() override;
@@ -91,31 +87,32 @@ public:
     void ResizeColumn(short index, short width) override;
     void MoveColumn(short from, short to) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
-    bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;
     void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
     using CPListHeader::SetSortColumn;
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
-    // The column menu (45) of a sortable column.
-    bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
-    // The column menu of a column: its sort orders, hiding it, and for the amount in
-    // the display currency one item per currency of the group after a separator.
-    void BuildColumnMenu(short id, CPMenu& menu);
-    // Runs item `item` of that menu.
-    void HandleColumnMenuChoice(short id, short item);
     // Shows or hides a column as the user asks: the amount goes against the debit and
-    // credit pair, which go together.
+    // credit pair, which go together; the layout is kept for every detail window.
     void SetColumnIdShown(short id, bool visible);
+    void ColumnsShownByUser() override;
 
     // Whether a fresh layout shows the column (the wide ones on a wide screen only).
     static bool IsShownByDefault(short id);
     static bool ColumnIdToClassement(short id, Classement* key);
     static short ClassementToColumnId(Classement key);
-    // Shows or hides a column by id; the amount and the debit and credit pair go
-    // opposite ways.
-    void ShowColumnId(short id, bool visible);
-    bool ColumnIdIsVisible(short id);
+
+protected:
+    // One key: the column menu's items 3 and 4 do nothing.
+    VUVColumnSort GetColumnSort() override;
+    short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
+    short MenuSortColumn(short id) override;
+    // The menu opens where the title was held.
+    Point ColumnMenuPlace(CPPane&, short, Point where) override { return where; }
+    // The amount in another currency offers the group's currencies, the shown one checked.
+    bool OffersCurrencies() override { return true; }
+    uint32_t CheckedCurrency() override;
+    void CurrencyChosen(uint32_t code) override;
 
 private:
     void NameDeviseColumn();
@@ -222,17 +219,17 @@ private:
 // prints when it has one: the note and enclosure titles are their icons (10016,
 // 10018), the debit and credit titles carry the amount's sort mark, and the titles
 // are black in the list's font at its size, 12 points at most.
-class VUVDetailListHeaderView : public CPListHeaderView {
+class VUVDetailListHeaderView : public VUVColumnHeaderView {
 public:
     VUVDetailListHeaderView(VUVDetail& detail, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                             long width, long height, long resizing);
     ~VUVDetailListHeaderView() override;
 
     CPListView* GetListView() override;
-    void SetColumnStyle(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
-                        short sortLevel, bool ascending) override;
-    void DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
-                    short sortLevel, bool ascending, Rect r) override;
+
+protected:
+    short GetTitleFont() override;
+    short GetTitleSize() override;
 
 private:
     VUVDetail& mDetail;
@@ -272,21 +269,23 @@ private:
 
 // The corner button over the list's scroller: the columns to show, the list's font and
 // size, and the group's saved column layouts.
-class VUVDetailDisplayView : public CPListWithHeaderDisplayView {
+class VUVDetailDisplayView : public VUVColumnDisplayView {
 public:
     VUVDetailDisplayView(VUVDetail& detail, VUVDetailListView& list, CPWindow* window, CPPane* parent, uint32_t id,
                          Rect frame, long resizing);
     ~VUVDetailDisplayView() override;
 
-    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
-    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
-    // Builds the menu; columns gets the column id of each column item.
-    void BuildMenu(CPMenu& menu, std::vector<short>& columns);
-    // Runs item k of the menu (menuId and item: the sub-menu's choice).
-    void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);
+protected:
+    VUVColumnHeader* GetColumnHeader() override;
+    short GetTextFont() override;
+    short GetTextSize() override;
+    void SetTextFont(const unsigned char* name) override;
+    void SetTextSize(short size) override;
+    CPResourceSet* GetGlobalColumns() override;
+    bool GetLayoutName(unsigned char* name) override;
+    // The chosen layout is every detail window's.
+    void LayoutChosen() override;
 
 private:
     VUVDetail& mDetail;
-    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
-    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };

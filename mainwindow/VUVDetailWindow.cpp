@@ -20,6 +20,7 @@
 #include "mainwindow/VUVDataViewer.h"
 #include "mainwindow/VUVDetailActions.h"
 #include "mainwindow/VUVDetailViews.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "mainwindow/VUVMainWindowControls.h"
 #include "mainwindow/VUVSubDetailFilter.h"
 #include "mainwindow/VUVPrint.h"
@@ -42,7 +43,7 @@ enum : short { kFindTitleIndex = 8 };
 enum : unsigned char { kDeleteCharCode = 8, kReturnCharCode = 13, kEnterCharCode = 3 };
 enum : uint32_t { kClearCommand = 15 };
 // The window's menu, inserted before the bar's third.
-enum : short { kDetailMenu = kVUVDetailMenuID, kEditMenu = 131, kDetailMenuPosition = 3 };
+enum : short { kDetailMenu = kVUVDetailMenuID, kDetailMenuPosition = 3 };
 
 VUVDetailFilter* MakeSubDetailFilter(VUVDetail& parent, short statusMask, MontantType type, TvaFilter tva) {
     return new VUVSubDetailFilter(parent, statusMask, type, tva);
@@ -514,6 +515,7 @@ void VUVDetail::SavePreferences() {
     try {
         SaveListHeaderLayout(*mListHeader, *set, id);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         mListHeader->SetColumns(shown);
         throw;
     }
@@ -529,7 +531,11 @@ bool VUVDetail::GetCommandState(uint32_t command, bool* enabled, bool* checked) 
         GetUserSelection(items);
         return !items.empty() && items[0].type >= kDetailOperation && items[0].type <= kDetailSousOperationTva;
     };
-    const bool notes = VUVSmallNotesAvailable();
+    static const VUVLineCommands kLineCommands{
+        kVUVDetailShowNoteCommand,      kVUVDetailRemoveNoteCommand,   kVUVDetailNotePopUpCommand,
+        kVUVDetailSetEnclosureCommand,  kVUVDetailShowEnclosureCommand, kVUVDetailOpenEnclosureCommand,
+        kVUVDetailRemoveEnclosureCommand, kVUVDetailEnclosurePopUpCommand};
+    if (VUVGetLineCommandState(kLineCommands, command, selected, enabled, checked)) return true;
     switch (command) {
     case 5: case 6: case 12: case 14: case 18: case 500: *enabled = false; return true;
     case 13: case 501: *enabled = selected; return true;
@@ -544,15 +550,7 @@ bool VUVDetail::GetCommandState(uint32_t command, bool* enabled, bool* checked) 
         *enabled = true;
         *checked = mShowTotaux;
         return true;
-    case kVUVDetailShowNoteCommand:
-    case kVUVDetailRemoveNoteCommand:
-    case kVUVDetailNotePopUpCommand: *enabled = selected && notes; return true;
-    case kVUVDetailEnclosurePopUpCommand: *enabled = selected; return true;
     case kVUVDetailDeviseMenuCommand: *enabled = true; return true;
-    case kVUVDetailShowEnclosureCommand:
-    case kVUVDetailOpenEnclosureCommand:
-    case kVUVDetailSetEnclosureCommand:
-    case kVUVDetailRemoveEnclosureCommand: *enabled = selected; return true;
     default: return VUVModule::GetCommandState(command, enabled, checked);
     }
 }
@@ -624,30 +622,12 @@ bool VUVDetail::GetEqualLines(const DetailItem& item, int32_t* first, int32_t* l
 
 void VUVDetail::InstallMenus() {
     VUVModule::InstallMenus();
-    if (mMenu > 0) return;
     // The bar's second menu here is the help menu, not an edit menu: it keeps its items.
     // The edit menu (undo, copy, select all) and the detail menu go in front of the third.
-    CPMenuBar bar;
-    // The application's Edit menu serves when the bar holds it: the detail menu then
-    // goes after it.
-    int32_t shared = 0;
-    const bool hasEdit = bar.GetMenuByID(kEditMenu, &shared);
-    int32_t third = 0;
-    int32_t before = bar.GetNthMenu(kDetailMenuPosition, &third) ? bar.GetMenuID(third) : 0;
-    if (hasEdit && third == shared)
-        before = bar.GetNthMenu(short(kDetailMenuPosition + 1), &third) ? bar.GetMenuID(third) : 0;
-    const int32_t edit = before && !hasEdit ? bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before) : 0;
-    const int32_t menu = before ? bar.InsertMenu(kDetailMenu, int32_t(kDetailMenu), before) : 0;
-    mEditMenu = edit > 0 ? edit : 0;
-    mMenu = menu > 0 ? menu : 0;
+    VUVInstallWindowMenus(kDetailMenuPosition, kDetailMenu, &mEditMenu, &mMenu);
 }
 
-void VUVDetail::RemoveOwnMenus() {
-    CPMenuBar bar;
-    if (mMenu > 0) bar.RemoveMenu(mMenu);
-    if (mEditMenu > 0) bar.RemoveMenu(mEditMenu);
-    mMenu = mEditMenu = 0;
-}
+void VUVDetail::RemoveOwnMenus() { VUVRemoveWindowMenus(&mEditMenu, &mMenu); }
 
 void VUVDetail::CleanUpMenus() {
     RemoveOwnMenus();

@@ -1222,6 +1222,7 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     try {
         display.reset(MakeDisplay(id, area.get()));
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         area->DetachFromParent();
         throw;
     }
@@ -1383,6 +1384,7 @@ void VUVMainWindow::RestoreHistoric(unsigned long index) {
         try {
             SetState(entry);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             mRestoring = false;
             throw;
         }

@@ -168,7 +168,10 @@ bool VUVNewSmallNote(CPPlateformWindowOwnerSupervisor& supervisor, const unsigne
         new SmallNote(supervisor, made, title, text, infos); // owned by its window's life
         if (reference) *reference = made;
         return true;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // A note that cannot be made is none.
         return false;
     }
 }

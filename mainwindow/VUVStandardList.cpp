@@ -29,32 +29,21 @@
 
 namespace {
 
-enum : short { kFontsMenuId = 250, kSizesMenuId = 251, kFontColumnId = -1 };
-enum : unsigned char { kItalicFace = 2, kUnderlineFace = 4 };
+enum : unsigned char { kItalicFace = 2 };
 // Status marks, Mac Roman.
 constexpr unsigned char kPlannedMark = '?', kCommittedMark = 0xA5, kReconciledMark = 0xC3;
 // The group's colour table: text, negative, positive, then the three statuses.
 enum : short { kTextColor = 0, kNegativeColor = 1, kPositiveColor = 2, kPlannedColor = 3 };
 // Wider main screens show more columns.
 constexpr int kWideScreen = 1024;
-constexpr Classement kNoKey = 0xFF;
+constexpr Classement kNoKey = kVUVColumnNoKey;
 constexpr Classement kCreationKey = 15;
 
-enum Shown : uint8_t { kHidden, kShown, kShownIfWide };
-
-struct ColumnRow {
-    short id;
-    short title;  // item of the titles list; 0 for none
-    bool forced;
-    Shown shown;
-    short width, minWidth, maxWidth;
-    uint16_t style;
-    short before;
-    Classement key;  // kNoKey: not sortable
-};
+constexpr VUVColumnShown kHidden = VUVColumnShown::kHidden, kShown = VUVColumnShown::kShown,
+                         kShownIfWide = VUVColumnShown::kShownIfWide;
 
 // The register's columns, in the order a fresh layout takes them.
-constexpr ColumnRow kColumns[] = {
+constexpr VUVColumnRow kColumns[] = {
     {kVUVStdColDisclosure, 0, true, kShown, 15, 15, 15, 0x1002, 0, kNoKey},
     {kVUVStdColDatePointe, 3, false, kHidden, 70, 45, 100, 0, 0, kClassementDatePointe},
     {kVUVStdColDate, 4, false, kShown, 70, 45, 100, 0, 0, kClassementDate},
@@ -86,13 +75,15 @@ constexpr ColumnRow kColumns[] = {
     {kVUVStdColStatus, 0, true, kShown, 18, 18, 18, 0, 0, kClassementStatus},
 };
 
-const ColumnRow* FindColumn(short id) {
-    for (const ColumnRow& row : kColumns)
-        if (row.id == id) return &row;
-    return nullptr;
-}
-
-bool IsAmountPair(short id) { return id == kVUVStdColDebit || id == kVUVStdColCredit; }
+// The ids the shared column code knows are this list's.
+static_assert(short(kVUVStdColDisclosure) == short(kVUVColumnDisclosure) &&
+              short(kVUVStdColNote) == short(kVUVColumnNote) &&
+              short(kVUVStdColPieceJointe) == short(kVUVColumnPieceJointe) &&
+              short(kVUVStdColMontantDevise) == short(kVUVColumnMontantDevise) &&
+              short(kVUVStdColMontant) == short(kVUVColumnMontant) &&
+              short(kVUVStdColDebit) == short(kVUVColumnDebit) &&
+              short(kVUVStdColCredit) == short(kVUVColumnCredit) &&
+              short(kVUVStdColStatus) == short(kVUVColumnStatus));
 
 void SetPascal(unsigned char* out, const std::string& s) {
     out[0] = uint8_t(std::min<size_t>(s.size(), 255));
@@ -271,7 +262,9 @@ uint32_t VUVStdListOwner::sInsertItem(CPArray& items, const VUVStdListData& item
 
 // The header
 
-VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : mOwner(owner) { mOwner.SetHeader(this); }
+VUVStdListHeader::VUVStdListHeader(VUVStdListOwner& owner) : VUVColumnHeader(kColumns), mOwner(owner) {
+    mOwner.SetHeader(this);
+}
 
 VUVStdListHeader::~VUVStdListHeader() {
     if (mOwner.GetHeader() == this) mOwner.SetHeader(nullptr);
@@ -288,52 +281,17 @@ void VUVStdListHeader::GetFrom(CPStream& stream, const CPDataEncoding& encoding)
     CheckColumns();
 }
 
-void VUVStdListHeader::DropUnknownColumns() {
-    std::vector<CPListHeaderItem> kept;
-    bool fontSeen = false;
-    std::vector<bool> seen(64, false);
-    for (const CPListHeaderItem& c : fColumns) {
-        if (c.columnId == kFontColumnId) {
-            if (!fontSeen) kept.push_back(c);
-            fontSeen = true;
-            continue;
-        }
-        if (!FindColumn(c.columnId) || seen[size_t(c.columnId)]) continue;
-        seen[size_t(c.columnId)] = true;
-        kept.push_back(c);
-        // A stored visibility is 0 or 1.
-        kept.back().visible = c.visible ? 1 : 0;
-    }
-    fColumns = std::move(kept);
-}
-
 void VUVStdListHeader::ClearColumns() {
     CPListHeader::ClearColumns();
     CheckColumns();
 }
 
-void VUVStdListHeader::ShowColumnId(short id, bool visible) {
-    if (const short index = IdToColumn(id)) ShowColumn(index, visible);
-}
-
 void VUVStdListHeader::CheckColumns() {
     DropUnknownColumns();
     const PlatformRect screen = PlatformScreenBounds();
-    const bool wide = screen.right - screen.left > kWideScreen;
-    for (const ColumnRow& row : kColumns) {
-        Str255 title = {};
-        if (row.title) {
-            CPString text(kVUVStdListTitleTexts, row.title);
-            CopyPascal(title, text, sizeof title);
-        }
-        const bool visible = row.shown == kShown || (row.shown == kShownIfWide && wide);
-        CheckColumn(row.id, row.forced, visible, row.width, row.minWidth, row.maxWidth, title, row.style,
-                    row.before);
-    }
+    DeclareColumns(screen.right - screen.left > kWideScreen);
     // The amount shows either as one signed column or as debit and credit.
-    const bool single = ColumnIsVisible(IdToColumn(kVUVStdColMontant));
-    ShowColumnId(kVUVStdColDebit, !single);
-    ShowColumnId(kVUVStdColCredit, !single);
+    PairAmountColumns();
     if (const short index = IdToColumn(kVUVStdColMontantDevise)) {
         Str255 title = {}, devise = {};
         GetColumn(index, title);
@@ -345,10 +303,7 @@ void VUVStdListHeader::CheckColumns() {
             SetColumn(index, title);
         }
     }
-    unsigned char note[] = "\x10header_note.tiff";
-    unsigned char pj[] = "\x0Eheader_pj.tiff";
-    if (const short index = IdToColumn(kVUVStdColNote)) SetColumnImage(index, note);
-    if (const short index = IdToColumn(kVUVStdColPieceJointe)) SetColumnImage(index, pj);
+    SetTitleImages();
     // Both read before either is given: giving the font stores the size as well.
     const short font = GetTextFont(0), size = GetTextSize(11);
     mOwner.SetTextFont(font);
@@ -367,15 +322,6 @@ void VUVStdListHeader::ResizeColumn(short index, short width) {
 bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
     CPString help(kVUVStdListHelpTexts, short(id + 5));
     CopyPascal(text, help, 256);
-    return true;
-}
-
-bool VUVStdListHeader::GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) {
-    const VUVStdListSortKeys keys = mOwner.GetSortKeys();
-    if (first) *first = ClassementToColumnId(keys.first);
-    if (firstAscending) *firstAscending = keys.firstAscending;
-    if (second) *second = ClassementToColumnId(keys.second);
-    if (secondAscending) *secondAscending = keys.secondAscending;
     return true;
 }
 
@@ -399,69 +345,9 @@ bool VUVStdListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point)
     return true;
 }
 
-void VUVStdListHeader::SetupColumnMenu(CPMenu& menu, short id) {
-    Classement key = 0;
-    ColumnIdToClassement(id, &key);
+VUVColumnSort VUVStdListHeader::GetColumnSort() {
     const VUVStdListSortKeys keys = mOwner.GetSortKeys();
-    // The current direction is checked and cannot be chosen again.
-    const auto mark = [&](short ascendingItem, bool ascending) {
-        const short current = ascending ? ascendingItem : short(ascendingItem + 1);
-        menu.CheckItem(current);
-        menu.EnableItem(current, false);
-    };
-    if (key == keys.first) mark(1, keys.firstAscending);
-    if (key == keys.second) mark(3, keys.secondAscending);
-    if (id == kVUVStdColDisclosure || id == kVUVStdColStatus) menu.EnableItem(6, false);
-}
-
-bool VUVStdListHeader::LongClick(CPPane* pane, CPGraphicEnv*, short position, Point) {
-    const short id = ColumnToId(position);
-    Classement key = 0;
-    if (!pane || !ColumnIdToClassement(id, &key)) return false;
-    CPMenu menu(kVUVStdListColumnMenu, false, false);
-    SetupColumnMenu(menu, id);
-    short menuId = 0, item = 0;
-    const Point at{pane->GetHeight(), short(ColumnOffset(position) + 1)};
-    const short choice = menu.ChooseItem(0, *pane, at, &menuId, &item);
-    return HandleColumnMenuChoice(id, choice);
-}
-
-bool VUVStdListHeader::HandleColumnMenuChoice(short id, short choice) {
-    short first = 0, second = 0;
-    bool firstAscending = true, secondAscending = true;
-    GetSortColumn(&first, &firstAscending, &second, &secondAscending);
-    switch (choice) {
-        case 1:
-        case 2: SetSortColumn(id, choice == 1, first, firstAscending); return true;
-        case 3:
-        case 4: SetSortColumn(first, firstAscending, id, choice == 3); return true;
-        case 6:
-            if (id == kVUVStdColDisclosure || id == kVUVStdColStatus) return false;
-            if (id == kVUVStdColMontant || IsAmountPair(id)) {
-                ToggleColumn(id);
-            } else {
-                ShowColumnId(id, false);
-            }
-            return true;
-        default: return false;
-    }
-}
-
-void VUVStdListHeader::ToggleColumn(short id) {
-    const short index = IdToColumn(id);
-    if (!index) return;
-    const bool visible = !ColumnIsVisible(index);
-    if (id == kVUVStdColMontant) {
-        ShowColumnId(kVUVStdColMontant, visible);
-        ShowColumnId(kVUVStdColDebit, !visible);
-        ShowColumnId(kVUVStdColCredit, !visible);
-    } else if (IsAmountPair(id)) {
-        ShowColumnId(kVUVStdColDebit, visible);
-        ShowColumnId(kVUVStdColCredit, visible);
-        ShowColumnId(kVUVStdColMontant, !visible);
-    } else {
-        ShowColumn(index, visible);
-    }
+    return VUVColumnSort{keys.first, keys.firstAscending, true, keys.second, keys.secondAscending};
 }
 
 bool VUVStdListHeader::ColumnIdToClassement(short id, Classement* key) {
@@ -469,52 +355,25 @@ bool VUVStdListHeader::ColumnIdToClassement(short id, Classement* key) {
         *key = kClassementMontant;
         return true;
     }
-    const ColumnRow* row = FindColumn(id);
+    const VUVColumnRow* row = FindColumn(kColumns, id);
     if (!row || row->key == kNoKey) return false;
     *key = row->key;
     return true;
 }
 
 short VUVStdListHeader::ClassementToColumnId(Classement key) {
-    for (const ColumnRow& row : kColumns)
+    for (const VUVColumnRow& row : kColumns)
         if (row.key == key) return row.id;
     return 0;
-}
-
-short VUVStdListHeader::GetTextFont(short defaultFont) {
-    const short index = IdToColumn(kFontColumnId);
-    if (!index || fColumns[size_t(index - 1)].title[0] == 0) return defaultFont;
-    Str255 name = {};
-    CopyPascal(name, fColumns[size_t(index - 1)].title, sizeof fColumns[0].title);
-    return short(PlatformGetFNum(name));
-}
-
-short VUVStdListHeader::GetTextSize(short defaultSize) {
-    const short index = IdToColumn(kFontColumnId);
-    // A stored size outside what a list can show is not one.
-    if (!index || fColumns[size_t(index - 1)].width < 6 || fColumns[size_t(index - 1)].width > 64) return defaultSize;
-    return fColumns[size_t(index - 1)].width;
-}
-
-void VUVStdListHeader::SetTextFontAndSize(const unsigned char* fontName, short size) {
-    short index = IdToColumn(kFontColumnId);
-    if (!index) {
-        CPListHeaderItem c;
-        c.columnId = kFontColumnId;
-        fColumns.push_back(c);
-        index = short(fColumns.size());
-    }
-    CPListHeaderItem& c = fColumns[size_t(index - 1)];
-    c.visible = 0;
-    c.width = c.wantedWidth = c.minWidth = c.maxWidth = size;
-    CopyPascal(c.title, fontName, 32);
 }
 
 // The header view
 
 VUVStdListHeaderView::VUVStdListHeaderView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id,
                                            long left, long top, long width, long height, long resizing)
-    : CPListHeaderView(owner.GetHeader(), window, parent, id, left, top, width, height, resizing), mOwner(owner) {
+    : VUVColumnHeaderView(owner.GetHeader(), VUVColumnTitleLook{.sortedPictures = false}, window, parent, id, left,
+                          top, width, height, resizing),
+      mOwner(owner) {
     mOwner.SetHeaderView(this);
     mOwner.AddListener(this, true);
 }
@@ -533,32 +392,6 @@ void VUVStdListHeaderView::ListenTo(CPBroadcaster* sender, uint32_t broadcastCla
 }
 
 CPListView* VUVStdListHeaderView::GetListView() { return mOwner.GetListView(); }
-
-void VUVStdListHeaderView::DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title,
-                                      uint16_t style, short sortLevel, bool ascending, Rect r) {
-    if (id == kVUVStdColNote || id == kVUVStdColPieceJointe) {
-        env->Draw3DListHeaderBackground(r, IsColorPane(env), IsActive(), false, ascending, IsPrinting());
-        const bool note = id == kVUVStdColNote;
-        env->DrawIcon(short(note ? 10016 : 10018), short(r.left + (note ? 4 : 5)), short(r.bottom - 13), 16);
-        return;
-    }
-    if (IsAmountPair(id)) {
-        // Debit and credit are one amount: they carry its sort mark.
-        short first = 0, second = 0;
-        bool firstAscending = true, secondAscending = true;
-        if (fHeader) fHeader->GetSortColumn(&first, &firstAscending, &second, &secondAscending);
-        sortLevel = first == kVUVStdColMontant ? 1 : second == kVUVStdColMontant ? 2 : 0;
-        ascending = sortLevel == 1 ? firstAscending : secondAscending;
-    }
-    CPListHeaderView::DrawColumn(env, index, id, title, style, sortLevel, ascending, r);
-}
-
-void VUVStdListHeaderView::SetColumnStyle(CPGraphicEnv* env, short, short, const unsigned char*, uint16_t,
-                                          short sortLevel, bool) {
-    env->SetForeColor(kCPBlackColor);
-    env->SetTextStyle(mOwner.GetTextFont(), std::min<short>(mOwner.GetTextSize(), 12),
-                      sortLevel == 2 ? kUnderlineFace : 0, 1);
-}
 
 // The list
 
@@ -894,7 +727,7 @@ bool VUVStdListView::DoCommand(uint32_t command) {
 
 VUVStdListDisplayView::VUVStdListDisplayView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id,
                                              Rect frame, long resizing)
-    : CPListWithHeaderDisplayView(owner.GetListView(), window, parent, id, frame, resizing), mOwner(owner) {
+    : VUVColumnDisplayView(owner.GetListView(), window, parent, id, frame, resizing), mOwner(owner) {
     mOwner.SetDisplayView(this);
 }
 
@@ -902,78 +735,4 @@ VUVStdListDisplayView::~VUVStdListDisplayView() {
     if (mOwner.GetDisplayView() == this) mOwner.SetDisplayView(nullptr);
 }
 
-bool VUVStdListDisplayView::GetHelp(Point, unsigned char* text, Rect* r) {
-    CopyPascal(text, CPString(kVUVStdListHelpTexts, kVUVStdListDisplayHelp), 256);
-    if (r) *r = Rect{0, 0, GetHeight(), GetWidth()};
-    return true;
-}
-
-void VUVStdListDisplayView::BuildMenu(CPMenu& menu, std::vector<short>& columns) {
-    columns.clear();
-    VUVStdListHeader* header = mOwner.GetHeader();
-    if (!header) return;
-    for (short c = 1, n = header->GetNbOfColumns(); c <= n; ++c) {
-        short id = 0;
-        bool visible = false;
-        Str255 title = {};
-        header->GetColumn(c, &id, &visible, title);
-        if (id < 1 || title[0] == 0) continue;
-        menu.AddItem(title, true, visible, false);
-        columns.push_back(id);
-    }
-    menu.AddSeparator(false);
-    const CPString fonts(kVUVStdListMenuTexts, kVUVStdListFontsItem);
-    const CPString sizes(kVUVStdListMenuTexts, kVUVStdListSizesItem);
-    try {
-        if (!mFontsMenu) mFontsMenu = std::make_unique<CPTextFontsMenu>();
-        if (!mSizesMenu) mSizesMenu = std::make_unique<CPTextSizesMenu>();
-        mFontsMenu->SetTextFont(mOwner.GetTextFont());
-        mSizesMenu->SetTextSize(mOwner.GetTextSize());
-        menu.AddSubMenuItem(fonts, true, *mFontsMenu);
-        menu.AddSubMenuItem(sizes, true, *mSizesMenu);
-    } catch (const CPException&) {
-        // Without their resources the two items stay, disabled.
-        menu.AddItem(fonts, false, false, false);
-        menu.AddItem(sizes, false, false, false);
-    }
-    SetupHeaderMenuManager(menu, mOwner.GetGlobalColumns(), mOwner.GetLocalColumns());
-}
-
-bool VUVStdListDisplayView::ClickInside(CPGraphicEnv*, Point, short, short, short) {
-    if (!mOwner.GetHeader()) return false;
-    CPMenu menu(false);
-    std::vector<short> columns;
-    BuildMenu(menu, columns);
-    short menuId = 0, item = 0;
-    const short chosen = menu.ChooseItem(1, *this, Point{GetHeight(), 0}, &menuId, &item);
-    HandleChoice(chosen, menuId, item, columns);
-    return true;
-}
-
-void VUVStdListDisplayView::HandleChoice(short k, short menuId, short item, const std::vector<short>& columns) {
-    VUVStdListHeader* header = mOwner.GetHeader();
-    if (!header || k <= 0) return;
-    const short n = short(columns.size());
-    if (k <= n) {
-        header->ToggleColumn(columns[size_t(k - 1)]);
-        return;
-    }
-    if (k <= n + 3) {
-        if (menuId == kFontsMenuId && mFontsMenu) {
-            Str255 name = {};
-            mFontsMenu->GetTextFont(item, name);
-            mOwner.SetTextFont(name);
-        } else if (menuId == kSizesMenuId && mSizesMenu) {
-            mOwner.SetTextSize(mSizesMenu->GetTextSize(item));
-        }
-        return;
-    }
-    bool reset = false;
-    if (HandleHeaderMenuChoice(*header, mOwner.GetGlobalColumns(), mOwner.GetLocalColumns(), short(k - n - 3), nullptr,
-                               &reset, nullptr)) {
-        if (reset)
-            header->ClearColumns();
-        else
-            header->CheckColumns();
-    }
-}
+VUVColumnHeader* VUVStdListDisplayView::GetColumnHeader() { return mOwner.GetHeader(); }

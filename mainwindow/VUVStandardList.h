@@ -7,19 +7,16 @@
 
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"
+#include "mainwindow/VUVColumnHeader.h"
 #include "records/Operation.h"
 #include "records/RecordConventions.h"
 #include "ui/CPListHeader.h"
 #include "ui/CPListHeaderView.h"
 #include "ui/CPListView.h"
 
-#include <memory>
 #include <vector>
 
-class CPMenu;
 class CPResourceSet;
-class CPTextFontsMenu;
-class CPTextSizesMenu;
 class VUVCompte;
 class VUVStdListDisplayView;
 class VUVStdListHeader;
@@ -158,7 +155,7 @@ private:
     short mTextSize = 12;
 };
 
-class VUVStdListHeader : public CPListHeader {
+class VUVStdListHeader : public VUVColumnHeader {
 public:
     explicit VUVStdListHeader(VUVStdListOwner& owner);
     ~VUVStdListHeader() override;
@@ -176,41 +173,26 @@ public:
     // Debit and credit keep one width.
     void ResizeColumn(short index, short width) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
-    bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;
     // Nothing for a first column without a sort key; a second one without a key
     // sorts by creation date. The selection is kept across the new order.
     void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
     using CPListHeader::SetSortColumn;
     // A title clicked: debit and credit sort as the amount.
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
-    // The column's menu (menu 45): sort first or then by it, either way, or hide it.
-    bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
-    // The states of the menu's items for that column (from 1; 5 is a separator).
-    void SetupColumnMenu(CPMenu& menu, short id);
-    // What a choice in that menu does; false when it does nothing.
-    bool HandleColumnMenuChoice(short id, short choice);
 
     static bool ColumnIdToClassement(short id, Classement* key);
     // 0 for a key no column sorts by.
     static short ClassementToColumnId(Classement key);
 
-    // The list's font and size, kept with the columns as a hidden column of id -1 (its
-    // title the font's name, its width the size).
-    short GetTextFont(short defaultFont);
-    short GetTextSize(short defaultSize);
-    void SetTextFontAndSize(const unsigned char* fontName, short size);
-
-    // Shows or hides a column; the amount and the debit and credit pair go opposite ways.
-    void ToggleColumn(short id);
+protected:
+    VUVColumnSort GetColumnSort() override;
+    short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
 
 private:
-    void DropUnknownColumns();
-    void ShowColumnId(short id, bool visible);
-
     VUVStdListOwner& mOwner;
 };
 
-class VUVStdListHeaderView : public CPListHeaderView {
+class VUVStdListHeaderView : public VUVColumnHeaderView {
 public:
     VUVStdListHeaderView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
                          long width, long height, long resizing);
@@ -218,13 +200,10 @@ public:
 
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     CPListView* GetListView() override;
-    // Note and enclosure columns show their icons; debit and credit carry the
-    // amount's sort mark.
-    void DrawColumn(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
-                    short sortLevel, bool ascending, Rect r) override;
-    // Black, the owner's font, its size up to 12; the second sort key underlined.
-    void SetColumnStyle(CPGraphicEnv* env, short index, short id, const unsigned char* title, uint16_t style,
-                        short sortLevel, bool ascending) override;
+
+protected:
+    short GetTitleFont() override { return mOwner.GetTextFont(); }
+    short GetTitleSize() override { return mOwner.GetTextSize(); }
 
 private:
     VUVStdListOwner& mOwner;
@@ -288,22 +267,21 @@ private:
 
 // The corner button: the column chooser with the font and size menus and the saved
 // layouts.
-class VUVStdListDisplayView : public CPListWithHeaderDisplayView {
+class VUVStdListDisplayView : public VUVColumnDisplayView {
 public:
     VUVStdListDisplayView(VUVStdListOwner& owner, CPWindow* window, CPPane* parent, uint32_t id, Rect frame,
                           long resizing = 12);
     ~VUVStdListDisplayView() override;
 
-    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
-    bool GetHelp(Point where, unsigned char* text, Rect* r) override;
-    // Builds the chooser; columns gets the column id of each column item.
-    void BuildMenu(CPMenu& menu, std::vector<short>& columns);
-    // Runs choice k of the chooser (the columns first, then the separator and the two
-    // text menus, then the layout items).
-    void HandleChoice(short k, short menuId, short item, const std::vector<short>& columns);
+protected:
+    VUVColumnHeader* GetColumnHeader() override;
+    short GetTextFont() override { return mOwner.GetTextFont(); }
+    short GetTextSize() override { return mOwner.GetTextSize(); }
+    void SetTextFont(const unsigned char* name) override { mOwner.SetTextFont(name); }
+    void SetTextSize(short size) override { mOwner.SetTextSize(size); }
+    CPResourceSet* GetGlobalColumns() override { return mOwner.GetGlobalColumns(); }
+    CPResourceSet* GetLocalColumns() override { return mOwner.GetLocalColumns(); }
 
 private:
     VUVStdListOwner& mOwner;
-    std::unique_ptr<CPTextFontsMenu> mFontsMenu;
-    std::unique_ptr<CPTextSizesMenu> mSizesMenu;
 };

@@ -46,6 +46,7 @@ void VUVCompteResourceSets::Open(VUVCompteServices& account, CPResourceStorage& 
         m.mSmallNotesStyle = Keep(new VUVSmallNotesStyleSet(storage));
         m.mSmallNotesInfos = Keep(new VUVSmallNotesInfosSet(storage));
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         Close();
         throw;
     }

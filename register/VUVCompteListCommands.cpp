@@ -5,6 +5,7 @@
 #include "account/VUVCompte.h"
 #include "app/VUVContainer.h"
 #include "core/CPString.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "platform/UserInteraction.h"
 #include "platform/event/PlatformEvent.h"
 #include "records/VUVCompteReferenceSets.h"
@@ -34,7 +35,6 @@ enum : uint32_t {
     kCmdSwitchGroups = 3123,
 };
 enum : short {
-    kEditMenu = 131,
     kOperationsMenu = 132,
     kMenusBefore = 3, // in front of the bar's third menu, as the detail menu
     kRegistreList = 438,
@@ -54,21 +54,7 @@ void Alert(short index) {
 
 void VUVCompteList::InstallMenus() {
     VUVCompteModule::InstallMenus();
-    if (mEditMenu > 0) return;
-    CPMenuBar bar;
-    // The application's Edit menu serves when the bar holds it: the Operations menu
-    // then goes after it.
-    int32_t shared = 0;
-    const bool hasEdit = bar.GetMenuByID(kEditMenu, &shared);
-    int32_t third = 0;
-    int32_t before = bar.GetNthMenu(kMenusBefore, &third) ? bar.GetMenuID(third) : 0;
-    if (hasEdit && third == shared)
-        before = bar.GetNthMenu(short(kMenusBefore + 1), &third) ? bar.GetMenuID(third) : 0;
-    if (before == 0) return;
-    const int32_t edit = hasEdit ? 0 : bar.InsertMenu(kEditMenu, int32_t(kEditMenu), before);
-    const int32_t operations = bar.InsertMenu(kOperationsMenu, int32_t(kOperationsMenu), before);
-    mEditMenu = edit > 0 ? edit : 0;
-    mOperationsMenu = operations > 0 ? operations : 0;
+    VUVInstallWindowMenus(kMenusBefore, kOperationsMenu, &mEditMenu, &mOperationsMenu);
 }
 
 void VUVCompteList::CleanUpMenus() {
@@ -76,12 +62,7 @@ void VUVCompteList::CleanUpMenus() {
     VUVCompteModule::CleanUpMenus();
 }
 
-void VUVCompteList::RemoveOwnMenus() {
-    CPMenuBar bar;
-    if (mOperationsMenu > 0) bar.RemoveMenu(mOperationsMenu);
-    if (mEditMenu > 0) bar.RemoveMenu(mEditMenu);
-    mEditMenu = mOperationsMenu = 0;
-}
+void VUVCompteList::RemoveOwnMenus() { VUVRemoveWindowMenus(&mEditMenu, &mOperationsMenu); }
 
 // ---- commands
 

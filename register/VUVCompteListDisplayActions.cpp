@@ -5,6 +5,7 @@
 #include "core/CPProgramFiles.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "platform/Files.h"
 #include "platform/event/PlatformEvent.h"
@@ -498,6 +499,10 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     const std::vector<uint32_t> lines = mListView ? mListView->GetSelectedLines() : std::vector<uint32_t>{};
     ListDataItem first;
     const bool any = !lines.empty() && GetListItem(lines.front(), &first);
+    // The pop-ups of notes and enclosures go with their controls.
+    static const VUVLineCommands kLineCommands{kCmdShowNote,     kCmdRemoveNote,    0, kCmdSetEnclosure,
+                                               kCmdShowEnclosure, kCmdOpenEnclosure, kCmdRemoveEnclosure, 0};
+    if (VUVGetLineCommandState(kLineCommands, command, any, enabled, checked)) return true;
     const bool one = lines.size() == 1 && any;
     const bool several = lines.size() >= 2;
     const bool firstIsOperation = any && first.type == kVUVListOperationItem;
@@ -515,8 +520,6 @@ bool VUVCompteList::GetDisplayCommandState(uint32_t command, bool* enabled, bool
     case kCmdCollapseGroup:
         on = several || (one && first.type == kVUVListGroupItem && first.data.group.extended);
         break;
-    case kCmdShowNote:
-    case kCmdRemoveNote: on = any && VUVSmallNotesAvailable(); break;
     default: on = any; break;
     }
     *enabled = on;

@@ -810,6 +810,8 @@ bool VUVCompteListPasteAction::PasteData(CPImExStructure* layout) {
         if (e.GetError() != 0) CPErrorDialog(e.GetError(), e.GetErrorStr());
     } catch (short code) {
         if (code != 0) CPErrorDialog(code, kErrorStrings, kGenericErrorIndex);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         CPAlertDialog(kErrorStrings, kGenericErrorIndex);
     }

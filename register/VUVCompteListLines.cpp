@@ -113,6 +113,7 @@ void VUVCompteListLines::SetArrayItem(uint32_t n, const void* item) {
     try {
         CPBroadcastArray::SetArrayItem(n, &line);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         Count(counting, &line, -1);
         throw;
     }
@@ -127,6 +128,7 @@ void VUVCompteListLines::AddItem(const void* item, uint32_t* index) {
     try {
         CPBroadcastArray::AddItem(&line, index);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         Count(counting, &line, -1);
         throw;
     }
@@ -140,6 +142,7 @@ void VUVCompteListLines::InsertItem(uint32_t n, const void* item) {
     try {
         CPBroadcastArray::InsertItem(n, &line);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         Count(counting, &line, -1);
         throw;
     }

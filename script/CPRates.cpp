@@ -85,6 +85,7 @@ CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned
                 if (size) stream.WriteData(*text, int32_t(size));
                 stream.Close();
             } catch (...) {
+                // Any failure: what was begun is undone, then the failure goes on.
                 PlatformDisposeHandle(text);
                 throw;
             }
@@ -93,6 +94,8 @@ CPFileContainer CPScriptFromCache(const CPFileContainer& scripts, const unsigned
         return CPFileContainer(*cacheFolder);
     } catch (const CPException&) {
     } catch (short) {
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
     }
     return scripts;
@@ -123,6 +126,8 @@ bool Run(const CPFileContainer& scripts, const unsigned char* name, const FSSpec
         return false;
     } catch (short) {
         return false;
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         return false;
     }

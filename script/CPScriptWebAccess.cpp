@@ -215,6 +215,8 @@ bool CPWebAccess::DoDownload(int32_t id, CPSimpleScriptReader& reader, bool hasO
             }
         } catch (const CPException&) {
             ok = false;
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (const std::exception&) {
             ok = false;
         }
@@ -339,6 +341,7 @@ bool CPWebAccess::DoSetInput(int32_t, CPSimpleScriptReader& reader, bool hasOpti
     try {
         end = ReadOptions(reader, hasOptions, options);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         reader.SetLogStream(log);
         throw;
     }

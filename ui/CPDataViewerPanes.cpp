@@ -157,6 +157,8 @@ void CPDataViewerListView::DrawLine(CPGraphicEnv* env, short line, Rect r, bool 
     }
     try {
         CPListWithHeaderView::DrawLine(env, line, r, selected);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         // A line that fails to draw leaves the others.
     }

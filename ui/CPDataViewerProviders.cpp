@@ -50,9 +50,9 @@ template <class R, class F> R Guarded(R failure, F&& edit) {
         return edit();
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::exception&) {
-        return failure;
     } catch (const CPException&) {
+        return failure;
+    } catch (const std::exception&) {
         return failure;
     } catch (short) {
         return failure;

@@ -318,6 +318,8 @@ void CPListHeaderView::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraph
     PreparePrinting(doc, page);
     try {
         DrawContents(env, r, r);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // The titles are dropped; the list below still prints.
     }

@@ -375,6 +375,8 @@ void CPListView::DrawContents(CPGraphicEnv* env, Rect r) {
 void CPListView::PrintContents(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, Rect r) {
     try {
         DrawContents(env, r);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // A page that fails to draw does not stop the job.
     }
@@ -423,6 +425,8 @@ void CPListWithHeaderView::DrawLine(CPGraphicEnv* env, short line, Rect r, bool 
         const Rect cell{r.top, x, r.bottom, short(x + c.width)};
         try {
             DrawLineItem(env, line, c.columnId, cell, c.style, selected);
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (...) {
             // One cell that fails leaves the rest of the line.
         }
@@ -529,6 +533,8 @@ void CPListWithHeaderView::LineToTabCrStream(short line, CPTabCrStream& stream) 
         unsigned char text[256] = {0};
         try {
             GetLineString(line, c->columnId, text);
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (...) {
             continue;  // a cell without text is left out
         }

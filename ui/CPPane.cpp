@@ -384,6 +384,8 @@ void CPView::DrawFastContents(CPGraphicEnv* env, Rect r1, Rect r2) {
 void CPView::PrintContents(CPPrintDoc&, CPPrintPage&, CPGraphicEnv* env, Rect r) {
     try {
         DrawContents(env, r, r);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
         // Dropped: the other panes of the page still print.
     }

@@ -22,6 +22,8 @@ bool CPPrefsBeepOnFailure(const std::function<void()>& work) {
         work();
         return true;
     } catch (const CPException&) {
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
     } catch (short) {
     }

@@ -138,6 +138,8 @@ void CPPrintPreview::MakePreview() {
         } catch (short) {
             fContext.reset();
             fMaking.clear();
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (const std::exception&) {
             fContext.reset();
             fMaking.clear();
@@ -183,6 +185,7 @@ void CPPrintPreview::PreviewPage(CPPrintSession&, CPPrintDoc& doc, CPPrintPage& 
     try {
         fSource.Print(doc, page, &env, fDrawingRect);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         page.SetGraphicContext(nullptr);
         throw;
     }

@@ -101,6 +101,8 @@ void CPResourceSetListItem::SetStyle(short row) {
         const short id = RowRecord(row);
         PlatformRGBColor colour;
         if (id != 0 && mSet->GetResourceColor(id, colour)) mEnv->SetForeColor(colour);
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         // Plain text when the record cannot be found.
     } catch (short) {
@@ -158,6 +160,8 @@ void CPResourceSetListItem::ListenTo(CPBroadcaster*, uint32_t broadcastClass, ui
         case kCPEndMoving: EndMovingCells(); break;
         default: break;
         }
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
     } catch (short) {
     }

@@ -96,6 +96,8 @@ short CPResourceSetMenuEntries::Perform(CPResourceSet& set, Kind kind, short old
             if (!set.AddNewResource(&id, name, &position)) return oldId;
             if (sorted) set.SortResources();
             return id;
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (const std::exception&) {
             PlatformBeep();
             return oldId;

@@ -226,6 +226,8 @@ void CPResourceSetPaneList::ListenTo(CPBroadcaster*, uint32_t broadcastClass, ui
         }
     } catch (const CPException&) {
         PlatformBeep();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
         PlatformBeep();
     } catch (short) {
@@ -270,6 +272,8 @@ short CPResourceSetPane::Process(short firstItem, void* request) {
                 AddResource(asked->name, asked->data);
             }
         } catch (const CPException&) {
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (const std::exception&) {
         } catch (short) {
         }
@@ -626,6 +630,8 @@ void CPResourceSetPane::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicE
             }
         } catch (const CPException& e) {
             ReportPrintError(e);
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (const std::exception&) {
             CPAlertDialog(kErrorStrings, kPrintErrorIndex);
         } catch (short) {

@@ -20,6 +20,8 @@ CPTableGraphSerie::CPTableGraphSerie(CPTableGraph& graph, CPTableView& view, CPT
     // A series that cannot be read stays empty or part filled; the others are still made.
     try {
         UpdateSerie();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (const std::exception&) {
     }
 }

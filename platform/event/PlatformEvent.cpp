@@ -215,6 +215,7 @@ int PlatformEventPump::RunModal(const std::string& name, std::function<bool(cons
             Dispatch(*e);
         }
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         fModalCodes.pop_back();
         fModalStopped.pop_back();
         throw;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -63,7 +64,7 @@ void PlatformControl::SetIntValue(int32_t value) {
 int32_t PlatformControl::IntValue() const {
     try {
         return int32_t(std::stol(fStringValue));
-    } catch (...) {
+    } catch (const std::logic_error&) { // no number, or one out of range
         return 0;
     }
 }

@@ -108,6 +108,7 @@ bool PlatformDragSession::Track() {
         try {
             e = pump.Next(mask, kPlatformNoTimeLimit, PlatformRunLoopMode::EventTracking);
         } catch (...) {
+            // Any failure: what was begun is undone, then the failure goes on.
             LeaveInside();  // no pane keeps a highlight of a drag that ended this way
             throw;
         }

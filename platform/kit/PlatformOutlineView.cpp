@@ -11,7 +11,10 @@ template <class F>
 void Guarded(F&& f) {
     try {
         f();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // What the program's delegate throws stops here; memory exhausted goes on.
     }
 }
 

@@ -21,7 +21,10 @@ template <class F>
 float Guarded(F f, float proposed) {
     try {
         return f();
+    } catch (const std::bad_alloc&) {
+        throw; // out of memory is never answered by a default
     } catch (...) {
+        // What the program's delegate throws stops here; memory exhausted goes on.
         return proposed;
     }
 }
@@ -170,7 +173,10 @@ void PlatformSplitView::ResizeSubviewsWithOldSize(PlatformFSize oldSize) {
     if (fDelegate) {
         try {
             done = fDelegate->ResizeSubviewsWithOldSize(*this, oldSize);
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (...) {
+            // A failing delegate leaves the split view's own layout.
             done = false;
         }
     }
@@ -192,7 +198,10 @@ int PlatformSplitView::DividerAt(PlatformFPoint p) const {
         PlatformFRect band;
         try {
             band = fDelegate->AdditionalEffectiveRectOfDivider(const_cast<PlatformSplitView&>(*this), int(i));
+        } catch (const std::bad_alloc&) {
+            throw; // out of memory is never answered by a default
         } catch (...) {
+            // A failing delegate adds no band.
             band = {};
         }
         if (band.Contains(p)) return int(i);

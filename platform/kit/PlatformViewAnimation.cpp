@@ -88,6 +88,7 @@ void PlatformViewAnimation::Finish(bool reachedEnd) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "animation delegate failed: %s\n", e.what());
     } catch (...) {
+        // The delegate is program code called from the animation's timer: nothing crosses it.
         std::fprintf(stderr, "animation delegate failed\n");
     }
 }

@@ -1205,6 +1205,7 @@ void PlatformModalDialog(const PlatformModalFilter& filter, int16_t* item) {
     try {
         event = pump.Next(kPlatformAllEvents, kPlatformNoTimeLimit, PlatformRunLoopMode::ModalPanel);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         if (blink) blink->Invalidate();
         throw;
     }

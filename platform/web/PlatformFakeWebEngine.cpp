@@ -471,7 +471,7 @@ PlatformJSValue PlatformFakeWebEngine::RunScript(const std::string& script) {
     try {
         Interpreter run(*this, Tokenize(script));
         return run.Run();
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a script that does not parse or run
         return {};
     }
 }
@@ -492,7 +492,7 @@ PlatformJSValue PlatformFakeWebEngine::CallFunction(const std::string& name, con
     for (const std::string& a : arguments) values.push_back(PlatformJSValue::String(a));
     try {
         return Invoke(name, values);
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a script that does not parse or run
         return {};
     }
 }

@@ -66,14 +66,19 @@ void PlatformReportCallbackException(const char* where) noexcept {
     ++gCaughtCallbackExceptions;
     std::string what;
     try {
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-            if (gDescribeThrownValue) what = gDescribeThrownValue();
+        // The program's describer first: it names its own failures by code and text.
+        if (gDescribeThrownValue) what = gDescribeThrownValue();
+        if (what.empty()) {
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+                // A value of no known kind is written as unknown.
+            }
         }
     } catch (...) {
+        // Describing a failure may not fail in turn.
     }
     if (what.empty()) what = "unknown exception";
     const std::string place = where ? where : "callback";
@@ -83,6 +88,7 @@ void PlatformReportCallbackException(const char* where) noexcept {
         try {
             if (!gReportedValidations.insert(place + ": " + what).second) return;
         } catch (...) {
+            // Without room to remember it, the failure is written again.
         }
         std::fprintf(stderr, "kambrio: %s failed: %s\n", place.c_str(), what.c_str());
         return;
@@ -699,6 +705,7 @@ int PlatformWindow::RunModal() {
     try {
         code = PlatformEventPump::Shared().RunModal(fTitle);
     } catch (...) {
+        // Any failure: what was begun is undone, then the failure goes on.
         server.PopModal();
         fModalLevel = 0;
         throw;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +132,24 @@ TEST(CPBroadcaster, ListenerExceptionsAreDroppedOneByOne) {
         sender.AddListener(r, true);
     EXPECT_NO_THROW(sender.BroadcastMessage(kTest, 1, nullptr));
     EXPECT_EQ(log, (Log{"a1", "b1", "c1", "d1"}));
+}
+
+TEST(CPBroadcaster, OutOfMemoryInAListenerReachesTheSender) {
+    // Running out of memory is no listener's own failure: the broadcast stops there,
+    // and the broadcaster is whole for the next one.
+    Log log;
+    Sender sender;
+    Recorder a(log, "a"), b(log, "b");
+    a.reaction = [](CPBroadcaster*, uint32_t code) {
+        if (code == 1) throw std::bad_alloc();
+    };
+    sender.AddListener(&a, true);
+    sender.AddListener(&b, true);
+    EXPECT_THROW(sender.BroadcastMessage(kTest, 1, nullptr), std::bad_alloc);
+    sender.RemoveListener(&a);
+    sender.BroadcastMessage(kTest, 2, nullptr);
+    EXPECT_EQ(log, (Log{"a1", "b2"}));
+    EXPECT_EQ(sender.NullEntries(), 0u);
 }
 
 TEST(CPBroadcaster, UnlinkedDuringABroadcastIsSkippedForTheRestOfIt) {

@@ -2,6 +2,7 @@
 #include "core/CPHandle.h"
 #include "core/CPStateSavers.h"
 #include "core/CPString.h"
+#include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/wm/PlatformResponder.h"
 #include "tests/support/TestStrings.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -39,6 +41,29 @@ TEST(CPException, ConstructorsGiveCodeAndText) {
     EXPECT_EQ(Text(CPException(short(7), message).GetErrorStr()), "Fichier introuvable");
 }
 
+TEST(CPException, WhatGivesTheMessageWordsInUTF8) {
+    // Caught as a standard exception, it reads as the alert would: the list's text,
+    // or the message given, its Mac Roman letters in UTF-8.
+    const std::exception& fromList = CPException(short(-108), short(258), short(2));
+    EXPECT_EQ(std::string(fromList.what()), PlatformMacRomanToUTF8(ListText(258, 2)));
+    EXPECT_FALSE(std::string(fromList.what()).empty());
+    try {
+        throw CPException(short(-43), PStr("Op\x8Eration \xC7 d\x8Eplacer \xC9").data);
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Op\u00E9ration \u00AB d\u00E9placer \u2026");
+    }
+    // Nothing given: no words, and still a string to read.
+    EXPECT_STREQ(CPException(short(1), static_cast<const unsigned char*>(nullptr)).what(), "");
+    // The longest message in characters that each take three bytes.
+    unsigned char longest[256];
+    longest[0] = 255;
+    std::memset(longest + 1, 0xC9, 255);
+    const CPException full(longest);
+    EXPECT_EQ(std::strlen(full.what()), 255u * 3);
+    const CPException copy = full;
+    EXPECT_STREQ(copy.what(), full.what());
+}
+
 TEST(CPException, CatchPatternShowsWhatWasThrown) {
     PlatformScriptedInteraction ui;
     PlatformScopedUI scope(ui);
@@ -64,6 +89,16 @@ TEST(CPException, CatchPatternShowsWhatWasThrown) {
     EXPECT_EQ(ui.requests[2].message.listId, 258);
     EXPECT_EQ(ui.requests[2].message.index, 1);
     EXPECT_EQ(ui.requests[2].message.text, ListText(258, 1));
+}
+
+TEST(CPException, CatchPatternReportsMemoryExhausted) {
+    // Out of memory is never shown as an unknown failure.
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scope(ui);
+    EXPECT_FALSE(CPTryAction([] { throw std::bad_alloc(); }));
+    ASSERT_EQ(ui.requests.size(), 1u);
+    EXPECT_EQ(ui.requests[0].message.listId, 258);
+    EXPECT_EQ(ui.requests[0].message.index, 2);
 }
 
 TEST(CPException, TheKitWritesTheReasonOfWhatItCaught) {

@@ -449,10 +449,10 @@ TEST_F(DetailWindow, TheColumnMenusSortHideAndChooseTheCurrencyAndTheUsersLayout
     // key has none.
     {
         CPMenu menu(kVUVDetailColumnMenu, false, false);
-        header.BuildColumnMenu(kVUVDetColMontant, menu);
+        header.SetupColumnMenu(menu, kVUVDetColMontant);
         EXPECT_EQ(menu.GetNbOfItems(), 6);
         CPMenu currencies(kVUVDetailColumnMenu, false, false);
-        header.BuildColumnMenu(kVUVDetColMontantDevise, currencies);
+        header.SetupColumnMenu(currencies, kVUVDetColMontantDevise);
         EXPECT_EQ(currencies.GetNbOfItems(), 6 + 1 + 2);
     }
     EXPECT_FALSE(header.LongClick(nullptr, nullptr, header.IdToColumn(kVUVDetColSolde), Point{}));

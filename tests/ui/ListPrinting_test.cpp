@@ -3,13 +3,19 @@
 #include "tests/support/PrintingFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
+#include "core/CPException.h"
+#include "core/CPFieldStream.h"
+#include "core/CPStream.h"
+#include "platform/MemoryHandle.h"
 #include "ui/CPListView.h"
 #include "ui/CPPrintPreview.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -34,6 +40,25 @@ public:
 private:
     CPListHeader* fHeader;
 };
+
+// Its amount column fails as told.
+class FailingAmounts : public Operations {
+public:
+    using Operations::Operations;
+    void GetLineString(short line, short id, unsigned char* text) override {
+        if (id == 3 && fail) fail();
+        Operations::GetLineString(line, id, text);
+    }
+    std::function<void()> fail;
+};
+
+std::string CopiedLine(CPListWithHeaderView& list, short line) {
+    CPHandleStream stream;
+    CPTabCrStream tabs(stream);
+    list.LineToTabCrStream(line, tabs);
+    const Handle h = stream;
+    return h ? std::string(*h, PlatformGetHandleSize(h)) : std::string();
+}
 
 }  // namespace
 
@@ -78,4 +103,20 @@ TEST_F(ListPrinting, EveryPageCarriesTheTitles) {
     EXPECT_TRUE(PlatformCheckGolden(*shown, std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/ui/list-printed-1.png",
                                     std::string(KAMBRIO_BINARY_DIR) + "/golden-output/ui/list-printed-1-", {}, message))
         << message;
+}
+
+// A copied line leaves out a cell whose text cannot be made; running out of memory is
+// not such a cell: the copy stops and the failure reaches the command.
+TEST_F(ListPrinting, ACopiedLineLeavesOutAFailingCellButNotMemoryExhausted) {
+    CPWindow window(nullptr, kCPDocumentWindow, nullptr, 0, nullptr);
+    CPListHeader header;
+    header.AddColumn(1, true, 200, 60, 400, PStr("Libell\x8E").data, 0x0100);
+    header.AddColumn(3, true, 100, 60, 200, PStr("Montant").data, 1);
+    header.CalculateColumns(400);
+    FailingAmounts list(&window, &header);
+    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\t14,00\r");
+    list.fail = [] { throw CPException(short(-39)); };
+    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\r");
+    list.fail = [] { throw std::bad_alloc(); };
+    EXPECT_THROW(CopiedLine(list, 2), std::bad_alloc);
 }
