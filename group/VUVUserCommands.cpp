@@ -3,7 +3,6 @@
 // search.
 #include "group/VUVUserPreferences.h"
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
@@ -11,6 +10,7 @@
 #include "group/VUVUserDetail.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVSelectionMask.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceChooser.h"
 
