@@ -7,10 +7,10 @@
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "accountmodules/VUVCompteTotaux.h"
-#include "platform/Hash.h"
 #include "platform/Clock.h"
+#include "platform/Hash.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVCompteTotaux.h"
 
 #include <algorithm>
 #include <functional>

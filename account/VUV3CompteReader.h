@@ -8,8 +8,8 @@
 #include "account/VUVCompteReader.h"
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
-#include "business/VUVCompteTiersSets.h"
 #include "records/VUVCompteReaderSets.h"
+#include "records/VUVCompteTiersSets.h"
 
 #include <memory>
 #include <vector>

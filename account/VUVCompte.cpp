@@ -2,7 +2,6 @@
 #include "account/VUVCompteActions.h"
 #include "register/VUVCompteList.h"
 
-#include "accountmodules/VUVCompteTotaux.h"
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -11,6 +10,7 @@
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
 #include "records/OperationAuto.h"
+#include "records/VUVCompteTotaux.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,6 @@
 // then call the bookkeeping of this class.
 #pragma once
 
-#include "account/VUVCompteServices.h"
 #include "account/VUVOpenEvent.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "core/CPArray.h"
@@ -31,7 +30,9 @@
 #include "records/VUVCompteDefaultValues.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVCompteListPrefs.h"
+#include "records/VUVCompteMessages.h"
 #include "records/VUVCompteResourceSets.h"
+#include "records/VUVCompteServices.h"
 #include "records/VUVExportComptableInfos.h"
 #include "records/VUVModuleDisplayPrefs.h"
 
@@ -51,66 +52,9 @@ struct VUVSelectionMask;
 struct CPComptaDepenseRecette;
 struct KMBTVAMultipleItem;
 
-// Broadcast codes of class 'CPTE' (kVUVCompteMessage); 14 to 16 and 21 are sent by the
-// account's tables.
-enum : uint32_t {
-    kVUVCompteDeviseChanged = 1,
-    kVUVCompteBanqueChanged = 2,
-    kVUVCompteAddressChanged = 3,
-    kVUVCompteDefaultValuesChanged = 4,
-    kVUVCompteOperationAdded = 5,
-    kVUVCompteOperationModified = 6,
-    kVUVCompteOperationDeleted = 7,
-    kVUVCompteSousOperationAdded = 8,
-    kVUVCompteSousOperationModified = 9,
-    kVUVCompteSousOperationDeleted = 10,
-    kVUVCompteReportChanged = 11,
-    kVUVCompteRemiseChanged = 12,
-    kVUVComptePlusValuesChanged = 13,
-    kVUVCompteTypeChanged = 17,
-    kVUVCompteTitresChanged = 18,
-    kVUVCompteLoadStart = 19,
-    kVUVCompteLoadEnd = 20,
-    kVUVCompteTiersAdded = 22,
-    kVUVCompteAffaireAdded = 23,
-    kVUVCompteEcheancierChanged = 24,
-    kVUVCompteLockDateChanged = 25,
-    kVUVCompteHistoriqueStart = 26,
-    kVUVCompteHistoriqueEnd = 27,
-};
-
-// Data of the operation and split broadcasts; valid only during the call.
-struct VUVCompteOperationMessage { // 5 and 7
-    int32_t id;
-    Operation* operation;
-};
-struct VUVCompteModifyOperationMessage { // 6
-    int32_t id;
-    Operation* oldOperation;
-    Operation* newOperation;
-};
-struct VUVCompteSousOperationMessage { // 8 and 10
-    int32_t operationId;
-    Operation* operation;
-    int32_t sousOperationId;
-    SousOperation* sousOperation;
-};
-struct VUVCompteModifySousOperationMessage { // 9
-    int32_t operationId;
-    Operation* operation;
-    int32_t sousOperationId;
-    SousOperation* oldSousOperation;
-    SousOperation* newSousOperation;
-};
-struct VUVCompteMontantSetMessage { // 11 and 13
-    MontantSet oldValues;
-    MontantSet* newValues;
-};
-
 // Lock-date refusals (list 351, ^1 the operation's label) and the names of the
 // settings records read and written at each call (list 431).
 enum : short {
-    kVUVCompteAlertStrings = 351,
     kVUVLockedAddIndex = 35,
     kVUVLockedModifyIndex = 36,
     kVUVLockedDeleteIndex = 37,
@@ -224,8 +168,8 @@ public:
     virtual VUVCompteDicoSet* GetDico() = 0;
     VUVCompteTitresSet* GetTitres() override = 0;
     virtual VUVCompteLibellesSet* GetLibelles() = 0;
-    virtual VUVCompteFiltersSet* GetFilters() = 0;
-    virtual VUVCompteFiltersSetsSet* GetFiltersSets() = 0;
+    VUVCompteFiltersSet* GetFilters() override = 0;
+    VUVCompteFiltersSetsSet* GetFiltersSets() override = 0;
     virtual VUVCompteSelectionsSet* GetSelections() = 0;
     virtual VUVCompteEventsSet* GetVirementEvts() = 0;
     virtual VUVCompteSimulationsSet* GetSimulations() = 0;
@@ -355,10 +299,10 @@ public:
     virtual void GetSousOperation(int32_t id, SousOperation* sousOp) = 0;
     virtual bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
     virtual bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) = 0;
-    virtual bool GetFirstSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) {
+    bool GetFirstSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) override {
         return GetFirstSousOperation(op.header.dataID, sousOp, id);
     }
-    virtual bool GetNextSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) {
+    bool GetNextSousOperation(const Operation& op, SousOperation* sousOp, int32_t* id) override {
         return GetNextSousOperation(op.header.dataID, sousOp, id);
     }
 

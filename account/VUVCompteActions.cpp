@@ -1,10 +1,10 @@
 // The account's undo journal and the editing actions that need no dialog.
 #include "account/VUVCompteActions.h"
 
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "core/CPStream.h"

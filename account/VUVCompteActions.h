@@ -5,10 +5,10 @@
 #pragma once
 
 #include "account/VUVCompte.h"
-#include "accounting/CPComptaEcriture.h"
 #include "core/CPArray.h"
 #include "core/CPCommandHandler.h"
 #include "records/ApplyRecord.h"
+#include "records/CPComptaEcriture.h"
 #include "records/OperationAuto.h"
 
 #include <map>

@@ -1,9 +1,8 @@
 // Due scheduled operations of an account and the balance-threshold crossings it gives
 // the group's schedule.
 #include "account/VUVCompte.h"
+#include "account/VUVCompteWindows.h"
 #include "account/VUVCompteVariables.h"
-#include "accountmodules/VUVCompteTotaux.h"
-#include "accountmodules/VUVQuotavia.h"
 #include "core/CPDates.h"
 #include "core/CPFormula.h"
 #include "core/CPNumbers.h"
@@ -11,12 +10,13 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
-#include "register/VUVOpenEventsDialog.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Collation.h"
 #include "records/Schedules.h"
 #include "records/TVA.h"
+#include "records/VUVCompteTotaux.h"
 #include "records/VUVOperationAutoSets.h"
+#include "records/VUVQuotavia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -368,7 +368,8 @@ void VUVCompte::BuildOpenEventsArray(bool, uint32_t date, CPArray_T<VUVOpenEvent
 }
 
 bool VUVCompte::EditOpenEventsArray(CPArray_T<VUVOpenEvent>& events) {
-    return VUVCompteEventsDialog(this, events);
+    const auto edit = VUVGetCompteWindows().openEvents;
+    return edit && edit(this, events);
 }
 
 void VUVCompte::HandleOpenEvents(bool checkSetting, uint32_t date) {

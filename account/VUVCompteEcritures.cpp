@@ -2,7 +2,7 @@
 // its splits) gives, and the VAT of an amount and of an operation's splits.
 #include "account/VUVCompte.h"
 
-#include "accounting/CPComptaEcriture.h"
+#include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "records/TVA.h"
 

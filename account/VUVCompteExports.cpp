@@ -2,10 +2,10 @@
 // export, and the form in which a transfer travels to a closed account), the XML form,
 // the SQL definitions of the account's tables and the model folder.
 #include "account/VUVCompte.h"
-#include "accounting/CPImExStructure.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
+#include "core/CPImExStructure.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "core/CPXMLWriter.h"

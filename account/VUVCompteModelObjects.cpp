@@ -1,8 +1,8 @@
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteModule.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "mainwindow/VUVModule.h"
 #include "records/VUVBusinessDataStructures.h"
+#include "records/VUVCompteTotaux.h"
 #include "records/VUVModelObjects.h"
 
 namespace {

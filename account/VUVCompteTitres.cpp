@@ -3,7 +3,6 @@
 // and the outside quotes application.
 #include "account/VUVCompte.h"
 
-#include "accountmodules/VUVQuotavia.h"
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -18,6 +17,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
+#include "records/VUVQuotavia.h"
 #include "script/CPWebScripts.h"
 
 #include <memory>

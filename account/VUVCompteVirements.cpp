@@ -3,18 +3,17 @@
 // with the other account open it is written there directly, with it closed an event
 // is left in its file for it to apply when it opens.
 #include "account/VUVCompte.h"
-#include "accounting/CPImExStructure.h"
+#include "account/VUVCompteWindows.h"
 #include "app/VUVContainer.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileAlias.h"
+#include "core/CPImExStructure.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVOpDataStructure.h"
-#include "register/VUVCompteListVirement.h"
-#include "register/VUVModeChequierDialogs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,7 +108,8 @@ bool VUVCompte::GetNextNoCheque(short modeId, short* chequierId, unsigned char* 
     short book = mode.chequierID;
     if (book == 0) {
         if (!mode.askForChequier) return false;
-        if (!VUVCompteChooseChequierDialog(this, true, &book, nullptr, nullptr, nullptr)) return false;
+        const auto choose = VUVGetCompteWindows().chooseChequier;
+        if (!choose || !choose(this, true, &book, nullptr, nullptr, nullptr)) return false;
     }
     *chequierId = book;
     return GetNextNoCheque(book, noCheque);
@@ -180,8 +180,8 @@ bool VUVCompte::GetVirementTarget(short* targetId, short, bool ask) {
     if (!ask) return false;
     // The chooser opens where the group's list dialogs were last left.
     VUVUserPreferences* group = VUVGetUserPreferences();
-    return VUVCompteChooseVirementDialog(this, false, targetId, nullptr, nullptr,
-                                         group ? group->GetEnumerationPos() : nullptr);
+    const auto choose = VUVGetCompteWindows().chooseVirement;
+    return choose && choose(this, false, targetId, nullptr, nullptr, group ? group->GetEnumerationPos() : nullptr);
 }
 
 bool VUVCompte::GetVirementTarget(short modeId, short* targetId, short position, bool ask) {

@@ -13,8 +13,8 @@
 #include "platform/Collation.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
-#include "register/VUVEmpruntDialog.h"
-#include "register/VUVUpdateNoPiece.h"
+#include "account/VUVUpdateNoPiece.h"
+#include "app/VUVContainerWindows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -334,11 +334,12 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9901:
         return CheckApplicationVersion(true);
     case 1026:
-        return VUVEmpruntPlacementDialog(&mCalculette, false);
+        return VUVGetContainerWindows().empruntPlacement &&
+               VUVGetContainerWindows().empruntPlacement(&mCalculette, false);
     case 1031:
-        return VUVEmpruntPlacementDialog(PlacementEmpruntType(0));
     case 1032:
-        return VUVEmpruntPlacementDialog(PlacementEmpruntType(3));
+        return VUVGetContainerWindows().newEmpruntPlacement &&
+               VUVGetContainerWindows().newEmpruntPlacement(PlacementEmpruntType(command == 1031 ? 0 : 3));
     default:
         // The assistants and the preferences window do not exist in this build.
         return false;

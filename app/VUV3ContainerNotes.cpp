@@ -4,11 +4,32 @@
 #include "app/VUV3Container.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
-#include "mainwindow/VUVSmallNote.h"
+#include "app/VUVContainerWindows.h"
 
 #include <algorithm>
 
 namespace {
+
+// The note windows, as the main window's floor installed them.
+bool NewNote(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* title, Handle text,
+                     const VUVSmallNoteInfos& infos, int32_t* reference) {
+    const auto make = VUVGetContainerWindows().newSmallNote;
+    return make && make(supervisor, title, text, infos, reference);
+}
+bool SelectNote(int32_t reference) {
+    const auto select = VUVGetContainerWindows().selectSmallNote;
+    return select && select(reference);
+}
+void CloseNote(int32_t reference) {
+    if (const auto close = VUVGetContainerWindows().closeSmallNote) close(reference);
+}
+void KillNote(int32_t reference) {
+    if (const auto kill = VUVGetContainerWindows().killSmallNote) kill(reference);
+}
+bool NoteIsOpen(int32_t reference) {
+    const auto open = VUVGetContainerWindows().smallNoteIsOpen;
+    return open && open(reference);
+}
 
 bool Same(const SmallNoteItem& item, VUVSmallNoteHandler* handler, uint32_t kind, int32_t id, int32_t subId) {
     return item.handler == handler && item.kind == kind && item.id == id && item.subId == subId;
@@ -28,13 +49,13 @@ bool VUV3Container::NewSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, ui
     item.value = noteId;
     int32_t open = 0;
     if (FindSmallNote(item, &open)) {
-        VUVSelectSmallNote(open);
+        SelectNote(open);
         if (reference) *reference = open;
         return true;
     }
     CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
     if (!supervisor) return false;
-    if (!VUVNewSmallNote(*supervisor, title, text, infos ? *infos : VUVSmallNoteInfos(), &item.reference))
+    if (!NewNote(*supervisor, title, text, infos ? *infos : VUVSmallNoteInfos(), &item.reference))
         return false;
     mSmallNotes.push_back(item);
     if (reference) *reference = item.reference;
@@ -56,7 +77,7 @@ void VUV3Container::SmallNoteClosed(int32_t reference, CPText& text, const VUVSm
     if (it == mSmallNotes.end()) return;
     const SmallNoteItem item = *it;
     // A note saved while it stays open (its save command) keeps its entry.
-    if (!VUVGetSmallNoteWindow(reference)) mSmallNotes.erase(it);
+    if (!NoteIsOpen(reference)) mSmallNotes.erase(it);
     VUVSmallNoteInfos placement = infos;
     try {
         item.handler->SetNote(item.kind, item.id, item.subId, text, placement);
@@ -88,7 +109,7 @@ void VUV3Container::CloseSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, 
     if (it == mSmallNotes.end()) return;
     const int32_t reference = it->reference;
     mSmallNotes.erase(it);
-    VUVCloseSmallNote(reference);
+    CloseNote(reference);
 }
 
 void VUV3Container::KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, uint32_t key1, uint32_t key2) {
@@ -98,7 +119,7 @@ void VUV3Container::KillSmallNote(VUVSmallNoteHandler* handler, uint32_t kind, u
     if (it == mSmallNotes.end()) return;
     const int32_t reference = it->reference;
     mSmallNotes.erase(it);
-    VUVKillSmallNote(reference);
+    KillNote(reference);
 }
 
 namespace {
@@ -110,7 +131,7 @@ template <class Match> void CloseMatching(std::vector<SmallNoteItem>& notes, Mat
     for (const SmallNoteItem& item : notes)
         if (match(item)) references.push_back(item.reference);
     for (int32_t reference : references)
-        VUVCloseSmallNote(reference);
+        CloseNote(reference);
     notes.erase(std::remove_if(notes.begin(), notes.end(),
                                [&](const SmallNoteItem& item) {
                                    return std::find(references.begin(), references.end(), item.reference) !=
@@ -143,5 +164,5 @@ void VUV3Container::KillAllSmallNotes() {
     std::vector<SmallNoteItem> left;
     left.swap(mSmallNotes);
     for (const SmallNoteItem& item : left)
-        VUVKillSmallNote(item.reference);
+        KillNote(item.reference);
 }

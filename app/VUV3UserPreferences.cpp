@@ -1,11 +1,11 @@
 #include "app/VUV3UserPreferences.h"
 
-#include "accountmodules/VUVUserTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "group/VUVUserTotaux.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Hash.h"

@@ -10,13 +10,13 @@
 // 45 MiB. The group of the four opened for a look and every kind of its totals read,
 // from the totals the group file kept against a rebuild from the operations.
 #include "account/VUV3Compte.h"
-#include "accountmodules/VUVUserTotaux.h"
-#include "tests/support/FakeGroupCompte.h"
-#include "tests/support/LoadAllTotaux.h"
-#include "bench/BenchFiles.h"
 #include "app/VUV3UserPreferences.h"
+#include "bench/BenchFiles.h"
+#include "group/VUVUserTotaux.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/LoadAllTotaux.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // (one in ten with split lines, one account in dollars) and 5,000 invoices: a full
 // rebuild of every kind of totals, and one change of an operation or of an invoice
 // followed incrementally. Goals: the rebuild under 150 ms, a change in microseconds.
-#include "accountmodules/VUVUserTotaux.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
+#include "group/VUVUserTotaux.h"
 #include "records/Categorie.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/InvoiceGroup.h"

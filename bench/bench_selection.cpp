@@ -2,11 +2,11 @@
 // category, third-party and deal lists, months, a date expression, a cheque range and
 // split lines) tested on every operation of an in-memory account of 100,000
 // operations, one in ten with split lines, as a filter's pass does. Goal: under 100 ms.
-#include "accountmodules/VUVSelectionCriteria.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "core/CPHandle.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 
 #include "tests/support/MemoryCompte.cpp"
 #include "tests/support/MemoryResourceStorage.cpp"

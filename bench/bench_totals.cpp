@@ -3,9 +3,9 @@
 // operation followed incrementally. Goals: the rebuild under 100 ms, a change in
 // microseconds.
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
+#include "records/VUVCompteTotaux.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 

@@ -1,6 +1,6 @@
 #include "cocoa/CocoaGraphView.h"
 
-#include "cocoa/CocoaStrings.h"
+#include "core/CocoaStrings.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "graphics/camembert.h"
 #include "graphics/graphicChartsView.h"

@@ -5,7 +5,7 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "graphics/CPGraph.h"
-#include "graphics/CPGraphView.h"
+#include "ui/CPGraphView.h"
 #include "ui/CPPane.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "cocoa/CocoaHierarchicViewController.h"
 
 #include "cocoa/CocoaControls.h"
-#include "cocoa/CocoaStrings.h"
+#include "core/CocoaStrings.h"
 #include "platform/TextUtils.h"
 #include "ui/CPHierarchicView.h"
 #include "ui/CPPaneAccessibility.h"

@@ -5,7 +5,7 @@
 // travel the responder chain (focused control, key window and its owner, application).
 #pragma once
 
-#include "cocoa/CocoaStrings.h"
+#include "core/CocoaStrings.h"
 #include "platform/kit/PlatformMenu.h"
 
 #include <cstdint>

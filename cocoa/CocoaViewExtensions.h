@@ -2,7 +2,7 @@
 // tree that custom views use, and an enumerator over a set of row indexes.
 #pragma once
 
-#include "cocoa/CocoaStrings.h"
+#include "core/CocoaStrings.h"
 #include "platform/gfx/PlatformGeometry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "cocoa/CocoaWebViewController.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "graphics/CPPrintable.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"

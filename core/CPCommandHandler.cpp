@@ -1,24 +1,26 @@
 #include "core/CPCommandHandler.h"
+#include "core/CPCommandItems.h"
 
 #include "core/CPException.h"
 #include "core/CPString.h"
-#include "ui/CPMenuBar.h"
 
 #include <algorithm>
 
+namespace {
+CPCommandItems* gCommandItems = nullptr;
+} // namespace
+
+void CPSetCommandItems(CPCommandItems* items) {
+    gCommandItems = items;
+}
+
 void CPCommandHandler::SetCommandName(uint32_t command, const unsigned char* text) {
-    CPMenuBar bar;
-    int32_t menu;
-    short item;
-    if (bar.FindMenuItem(command, menu, item)) bar.SetMenuItemName(menu, item, text);
+    if (gCommandItems) gCommandItems->SetCommandName(command, text);
 }
 
 void CPCommandHandler::GetCommandName(uint32_t command, unsigned char* text) {
-    CPMenuBar bar;
-    int32_t menu;
-    short item;
     text[0] = 0;
-    if (bar.FindMenuItem(command, menu, item)) bar.GetMenuItemName(menu, item, text);
+    if (gCommandItems) gCommandItems->GetCommandName(command, text);
 }
 
 bool CPCommandHandler::ExecuteCommand(uint32_t command) {

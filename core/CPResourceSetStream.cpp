@@ -1,10 +1,10 @@
 // The record set as a whole: its stream form, the copies built on it and the text
 // import and export through a description and a column layout.
-#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPHandle.h"
+#include "core/CPImExStructure.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"

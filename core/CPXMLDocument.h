@@ -8,7 +8,7 @@
 // or attribute's own content, 256 KiB for the whole document, 8 levels deep.
 #pragma once
 
-#include "cocoa/CocoaStrings.h"
+#include "core/CocoaStrings.h"
 #include "platform/MemoryHandle.h"
 #include "platform/PlatformTypes.h"
 

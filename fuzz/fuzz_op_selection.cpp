@@ -2,10 +2,10 @@
 // read into a selection record against an account's tables, the record written back
 // is a valid list that reads back to the same list, and testing operations and split
 // lines against either list never reads past it.
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPHandle.h"
 #include "platform/UserInteraction.h"
 #include "records/Operation.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
 // Fuzzers are not linked with the test doubles: they are compiled in.
 #include "tests/support/MemoryCompte.cpp"

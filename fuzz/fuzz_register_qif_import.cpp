@@ -3,7 +3,7 @@
 // past the data. The first byte chooses whether securities take the QIF's prices.
 #include "core/CPFieldStream.h"
 #include "fuzz/RegisterImportFuzz.h"
-#include "import/KMBQIFStream.h"
+#include "records/KMBQIFStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzRegisterImport(

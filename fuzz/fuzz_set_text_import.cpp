@@ -6,9 +6,9 @@
 // adds nothing, by name every record keeps a name of its own.
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "accounting/CPImExStructure.h"
 #include "platform/UserInteraction.h"
 #include "records/UserCompte.h"
 #include "records/VUVEncodedSet_T.h"

@@ -2,9 +2,9 @@
 // byte order; the rest is the stream. Whatever was read writes out and reads back
 // into the same bytes.
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "records/VUVCompteTotaux.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
 // Fuzzers are not linked with the test doubles: the account is compiled in.

@@ -1,9 +1,9 @@
 // The group totals' stream form (the invoice list's kept rows) read from outside
 // bytes. The first byte picks the byte order; the rest is the stream. Whatever was
 // read writes out and reads back into the same bytes.
-#include "accountmodules/VUVUserTotaux.h"
 #include "core/CPException.h"
 #include "core/CPStream.h"
+#include "group/VUVUserTotaux.h"
 #include "tests/support/MemoryUserPreferences.h"
 // Fuzzers are not linked with the test doubles: the group is compiled in.
 #include "tests/support/MemoryResourceStorage.cpp"

@@ -1,11 +1,11 @@
 #include "group/VUVFactureSelection.h"
 
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "core/CPHandle.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/FactureTotals.h"
+#include "records/VUVSelectionCriteria.h"
 
 #include <cstring>
 

@@ -3,7 +3,6 @@
 // search.
 #include "group/VUVUserPreferences.h"
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet_T.h"
@@ -12,6 +11,7 @@
 #include "group/VUVUserDetail.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVSelectionMask.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // figures and follows their broadcasts through this interface alone.
 #pragma once
 
-#include "account/VUVCompteServices.h"
 #include "records/MontantSet.h"
 #include "records/RecordConventions.h"
+#include "records/VUVCompteServices.h"
 
 struct VUVUserAddress;
 struct VUVCompteBanqueInfos;

@@ -8,7 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "register/VUVChooseComptesDialog.h"
+#include "account/VUVCompteWindows.h"
 #include "ui/CPDataViewerPanes.h"
 
 #include <cstring>
@@ -261,7 +261,8 @@ std::vector<CPString> VUVUserDataViewer::GetLineNames(const CPArray_T<short>& re
 bool VUVUserDataViewer::DoCopyToComptes(const CPArray_T<short>& refs, const std::vector<CPString>& names,
                                         bool flag1, bool flag2) {
     std::vector<FSSpec> chosen;
-    if (!VUVChooseComptesDialog(GetCompteFiles(), chosen)) return false;
+    const auto choose = VUVGetCompteWindows().chooseComptes;
+    if (!choose || !choose(GetCompteFiles(), chosen)) return false;
     DoCopyToComptes(refs, names, chosen, flag1, flag2);
     return true;
 }

@@ -2,11 +2,11 @@
 // level, and the XMD section of one invoice, quote or delivery note.
 #include "group/VUVUserPreferences.h"
 
-#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"

@@ -1,13 +1,12 @@
 // Invoices become operations of an account, their lines grouped by category and VAT
 // rate into the operation and its splits, and events on the client's address-book card.
 #include "account/VUVCompte.h"
-#include "business/VUVProAddressBookEvents.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "group/VUVUserFactures.h"
 #include "group/VUVUserExternIDs.h"
+#include "group/VUVUserFactures.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
@@ -15,6 +14,7 @@
 #include "records/FactureTotals.h"
 #include "records/Identifiers.h"
 #include "records/UserCompte.h"
+#include "records/VUVProAddressBookEvents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "group/VUVUserPreferences.h"
 
-#include "accountmodules/VUVUserTotaux.h"
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
 #include "core/CPException.h"
@@ -10,9 +9,11 @@
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
+#include "group/VUVUserTotaux.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "platform/Collation.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteSettingsSets.h"
-#include "register/VUVEntryDialogs.h"
+#include "records/VUVEntryEditors.h"
 
 #include <cstring>
 
@@ -166,9 +166,9 @@ bool VUVUserCategoriesSet::EditResource(unsigned char* name, Categorie* record) 
     if (exists && (!postes || !postes->GetSupResourceID(id, posteId))) posteId = 0;
     if (exists && (!families || !families->GetSupResourceID(id, familyId))) familyId = 0;
     const short oldPoste = posteId, oldFamily = familyId;
-    if (!VUVCategorieDialog(name, *record, exists && postes, postes, &posteId, exists && families, families,
-                            &familyId, false, mGroup.GetDecimals(), mGroup.GetThousands(),
-                            *mGroup.GetEnumerationPos()))
+    if (!VUVEditEntry(&VUVEntryEditors::categorie, name, *record, exists && postes, postes, &posteId,
+                      exists && families, families, &familyId, false, mGroup.GetDecimals(),
+                      mGroup.GetThousands(), *mGroup.GetEnumerationPos()))
         return false;
     if (!exists) return true;
     if (postes && posteId != oldPoste) postes->SetSupResourceID(id, posteId);
@@ -183,8 +183,8 @@ VUVUserAffectationsSet::VUVUserAffectationsSet(VUVUserPreferences& group, CPReso
                                       &VUVUserPreferences::AffectationToBeDeleted, 60) {}
 
 bool VUVUserAffectationsSet::EditResource(unsigned char* name, Affectation* record) {
-    return VUVAffectationDialog(name, *record, mGroup.GetDecimals(), mGroup.GetThousands(),
-                                *mGroup.GetEnumerationPos());
+    return VUVEditEntry(&VUVEntryEditors::affectation, name, *record, mGroup.GetDecimals(),
+                        mGroup.GetThousands(), *mGroup.GetEnumerationPos());
 }
 
 VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorage& s, VUVProUserPrefs& prefs) {

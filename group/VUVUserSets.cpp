@@ -7,9 +7,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
-#include "register/VUVCompteContactDialog.h"
-#include "register/VUVAffectationDialogs.h"
-#include "register/VUVDeviseDialog.h"
+#include "records/VUVEntryEditors.h"
 
 #include <cstring>
 #include <vector>
@@ -229,7 +227,7 @@ void VUVUserColorsSet::DecodeResource(short, CPRGBColor* colour, const CPDataEnc
 
 bool VUVUserDevisesSet::EditResource(unsigned char* name, Devise* record) {
     VUVUserServices* group = VUVGetUserServices();
-    return VUVUserDeviseDialog(name, *record, group && group->GetThousands());
+    return VUVEditEntry(&VUVEntryEditors::devise, name, *record, group && group->GetThousands());
 }
 
 bool VUVUserDevisesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
@@ -279,7 +277,7 @@ unsigned char* VUVUserPostesSet::GetResourceName(short id, unsigned char* name) 
     return CPResourceSetArray_T<Poste, BudgetItem>::GetResourceName(id, name);
 }
 bool VUVUserPostesSet::EditResource(unsigned char* name, Poste* record) {
-    return VUVUserPosteDialog(name, *record, *mGroup.GetEnumerationPos());
+    return VUVEditEntry(&VUVEntryEditors::poste, name, *record, *mGroup.GetEnumerationPos());
 }
 bool VUVUserPostesSet::GetResourceColor(short id, PlatformRGBColor& colour) {
     Poste poste;
@@ -341,7 +339,7 @@ unsigned char* VUVUserComptesSet::GetNewResourceName(unsigned char* name) {
 bool VUVUserComptesSet::EditResource(unsigned char* name, UserCompte* record) {
     FSSpec file;
     if (mGroup) mGroup->GetFileSpec(&file);
-    return VUVUserCompteDialog(name, GetStorage(), &file, record);
+    return VUVEditEntry(&VUVEntryEditors::userCompte, name, GetStorage(), &file, record);
 }
 unsigned char* VUVUserDevisesSet::GetResourceSetName(unsigned char* name) {
     return SetString(15, name);

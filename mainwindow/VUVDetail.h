@@ -5,13 +5,13 @@
 // and broadcasts 'DETL' on every change.
 #pragma once
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "mainwindow/VUVDetailFilter.h"
 #include "mainwindow/VUVDetailLines.h"
 #include "mainwindow/VUVModule.h"
 #include "records/MontantSet.h"
 #include "records/SortComparators.h"
 #include "records/VUVCompteListPrefs.h"
+#include "records/VUVSelectionMask.h"
 
 #include <unordered_map>
 #include <vector>

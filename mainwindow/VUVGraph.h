@@ -6,7 +6,7 @@
 
 #include "cocoa/CocoaGraphView.h"
 #include "core/CPString.h"
-#include "graphics/CPGraphLegend.h"
+#include "ui/CPGraphLegend.h"
 #include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPSplitView.h"
 #include "ui/CPTableGraph.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/VUVMainWindowControls.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "core/CPPeriod.h"
 #include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "mainwindow/VUVMainWindow.h"

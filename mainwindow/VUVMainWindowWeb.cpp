@@ -1,9 +1,9 @@
 #include "mainwindow/VUVMainWindowWeb.h"
 
 #include "app/VUVContainer.h"
-#include "cocoa/CocoaStrings.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "core/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/web/PlatformWebEngine.h"

@@ -7,7 +7,7 @@
 
 #include "core/CPCommandHandler.h"
 #include "core/CPResourceSet_T.h"
-#include "graphics/CPGraphLegend.h"
+#include "ui/CPGraphLegend.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPTableView.h"
 

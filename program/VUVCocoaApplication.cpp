@@ -1,6 +1,5 @@
 #include "VUVCocoaApplication.h"
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "cocoa/CocoaMenuBar.h"
 #include "core/CPString.h"
@@ -9,6 +8,8 @@
 #include "platform/System.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
+#include "register/VUVInstallRegister.h"
+#include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWebView.h"
@@ -28,6 +29,8 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       mHelpViewer(*this, [this](const unsigned char* book, const unsigned char* name, FSSpec* file) {
           return FindHelpFile(book, name, file);
       }) {
+    // The dialogs and menu items the documents reach from below.
+    VUVInstallRegister();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

@@ -2,10 +2,10 @@
 
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "records/FactureVariables.h"
 #include "records/Schedules.h"
 #include "records/UserCompte.h"
+#include "records/VUVUserPreferencesServices.h"
 
 #include <algorithm>
 #include <limits>

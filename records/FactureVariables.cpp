@@ -3,11 +3,11 @@
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "platform/TextUtils.h"
 #include "records/Categorie.h"
 #include "records/Identifiers.h"
 #include "records/UserCompte.h"
+#include "records/VUVUserPreferencesServices.h"
 
 #include <cstdint>
 #include <iterator>

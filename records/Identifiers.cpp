@@ -1,6 +1,6 @@
 #include "records/Identifiers.h"
 
-#include "contacts/CPAddressBook.h"
+#include "core/CPAddressBook.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPQuestions.h"

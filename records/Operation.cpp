@@ -1,11 +1,11 @@
 #include "records/Operation.h"
 
-#include "account/VUVCompteServices.h"
 #include "core/CPException.h"
 #include "platform/Clock.h"
 #include "records/Identifiers.h"
 #include "records/MonthCode.h"
 #include "records/VUVCompteDefaultValues.h"
+#include "records/VUVCompteServices.h"
 
 CPMonth MonthOfDefaultCode(DefaultMonth code, CPDate date) {
     PlatformDateTime today;

@@ -5,7 +5,7 @@
 #include "platform/Collation.h"
 #include "records/MontantSet.h"
 #include "records/VUVCompteSettingsSets.h"
-#include "register/VUVEntryDialogs.h"
+#include "records/VUVEntryEditors.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ VUVCompteCategoriesSet::VUVCompteCategoriesSet(VUVCompteServices& compte, CPReso
 }
 
 bool VUVCompteCategoriesSet::EditResource(unsigned char* name, Categorie* record) {
-    return VUVCategorieDialog(name, *record, false, nullptr, nullptr, false, nullptr, nullptr, false,
-                              GroupDecimals(), GroupThousands(), GroupDialogPos());
+    return VUVEditEntry(&VUVEntryEditors::categorie, name, *record, false, nullptr, nullptr, false, nullptr,
+                        nullptr, false, GroupDecimals(), GroupThousands(), GroupDialogPos());
 }
 
 int32_t VUVCompteCategoriesSet::CompareResources(const unsigned char* name1, const Categorie& record1,
@@ -71,7 +71,8 @@ VUVCompteAffectationsSet::VUVCompteAffectationsSet(VUVCompteServices& compte, CP
           &VUVCompteServices::AffectationToBeDeleted, kVUVCompteAffectationAdded) {}
 
 bool VUVCompteAffectationsSet::EditResource(unsigned char* name, Affectation* record) {
-    return VUVAffectationDialog(name, *record, GroupDecimals(), GroupThousands(), GroupDialogPos());
+    return VUVEditEntry(&VUVEntryEditors::affectation, name, *record, GroupDecimals(), GroupThousands(),
+                        GroupDialogPos());
 }
 
 VUVCompteModesSet::VUVCompteModesSet(VUVCompteServices& compte, CPResourceStorage& storage)
@@ -80,7 +81,8 @@ VUVCompteModesSet::VUVCompteModesSet(VUVCompteServices& compte, CPResourceStorag
                                     kVUVCompteModeAdded) {}
 
 bool VUVCompteModesSet::EditResource(unsigned char* name, Mode* record) {
-    return VUVCompteModeDialog(&mCompte, name, *record, GroupDecimals(), GroupThousands(), GroupDialogPos());
+    return VUVEditEntry(&VUVEntryEditors::mode, &mCompte, name, *record, GroupDecimals(), GroupThousands(),
+                        GroupDialogPos());
 }
 
 VUVCompteTauxTVASet::VUVCompteTauxTVASet(VUVCompteServices& compte, CPResourceStorage& storage)
@@ -89,7 +91,8 @@ VUVCompteTauxTVASet::VUVCompteTauxTVASet(VUVCompteServices& compte, CPResourceSt
           &VUVCompteServices::TauxTVAToBeDeleted, kVUVCompteTauxTVAAdded, kVUVTVATableStrings) {}
 
 bool VUVCompteTauxTVASet::EditResource(unsigned char* name, TauxTVA* record) {
-    return VUVTauxTVADialog(name, *record, false, GroupDecimals(), GroupThousands(), GroupDialogPos());
+    return VUVEditEntry(&VUVEntryEditors::tauxTVA, name, *record, false, GroupDecimals(), GroupThousands(),
+                        GroupDialogPos());
 }
 
 VUVCompteChequiersSet::VUVCompteChequiersSet(VUVCompteServices& compte, CPResourceStorage& storage)
@@ -98,7 +101,7 @@ VUVCompteChequiersSet::VUVCompteChequiersSet(VUVCompteServices& compte, CPResour
                                         &VUVCompteServices::ChequierToBeDeleted) {}
 
 bool VUVCompteChequiersSet::EditResource(unsigned char* name, Chequier* record) {
-    return VUVCompteChequierDialog(name, *record);
+    return VUVEditEntry(&VUVEntryEditors::chequier, name, *record);
 }
 
 // ---- transfer targets
@@ -178,7 +181,7 @@ void VUVCompteTitresSet::RemoveResource(short id, short position) {
 }
 
 bool VUVCompteTitresSet::EditResource(unsigned char* name, Titre* record) {
-    return VUVCompteTitreDialog(&mCompte, name, *record, false);
+    return VUVEditEntry(&VUVEntryEditors::titre, &mCompte, name, *record, false);
 }
 
 // ---- bank-label rules and names dictionary
@@ -187,7 +190,7 @@ VUVCompteLibellesSet::VUVCompteLibellesSet(VUVCompteServices& compte, CPResource
     : VUVCompteSortableSet_T<LibelleTelematique>(compte, storage, CPFourCC("LIBM"), 1010, 24, 25) {}
 
 bool VUVCompteLibellesSet::EditResource(unsigned char* name, LibelleTelematique* record) {
-    return VUVCompteTelLibelleDialog(&mCompte, name, *record);
+    return VUVEditEntry(&VUVEntryEditors::telLibelle, &mCompte, name, *record);
 }
 
 VUVCompteDicoSet::VUVCompteDicoSet(VUVCompteServices& compte, CPResourceStorage& storage)

@@ -5,12 +5,12 @@
 // before it goes so that every reference becomes 0.
 #pragma once
 
-#include "group/VUVUserServices.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
 #include "records/Titre.h"
 #include "records/VUVCompteBanqueInfos.h"
 #include "records/VUVCompteSetHelpers.h"
+#include "records/VUVUserServices.h"
 
 // Class of the account's broadcasts, and the codes of an added entry (data: the account).
 constexpr uint32_t kVUVCompteMessage = CPFourCC("CPTE");

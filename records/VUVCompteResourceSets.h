@@ -4,10 +4,10 @@
 // these and hands each set out through its getter.
 #pragma once
 
-#include "business/VUVCompteTiersSets.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteSettingsSets.h"
+#include "records/VUVCompteTiersSets.h"
 #include "records/VUVFilterSets.h"
 #include "records/VUVOperationAutoSets.h"
 

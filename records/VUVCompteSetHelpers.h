@@ -3,10 +3,10 @@
 // own Encode and Decode, and the record-size guard of the stored-form readers.
 #pragma once
 
-#include "account/VUVCompteServices.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
+#include "records/VUVCompteServices.h"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 // on every write and back on every read.
 #pragma once
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPHandle.h"
 #include "records/VUVCompteSetHelpers.h"
+#include "records/VUVSelectionMask.h"
 
 // Both mask sets: Base is the sorted or the sortable typed set over the mask.
 template <class Base> class VUVCompteMaskSet_T : public Base {

@@ -1,13 +1,13 @@
 #include "records/VUVModelObjects.h"
 
-#include "account/VUVCompteServices.h"
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "platform/Files.h"
 #include "records/Operation.h"
+#include "records/VUVCompteServices.h"
 #include "records/VUVTotauxServices.h"
+#include "records/VUVUserPreferencesServices.h"
 
 #include <cstdio>
 #include <cstring>

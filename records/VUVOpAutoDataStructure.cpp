@@ -1,6 +1,6 @@
 #include "records/VUVOpAutoDataStructure.h"
 
-#include "accountmodules/VUVSelectionCriteria.h"
+#include "records/VUVSelectionCriteria.h"
 
 #include "core/CPArray.h"
 #include "core/CPException.h"

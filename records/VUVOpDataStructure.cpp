@@ -1,9 +1,9 @@
 #include "records/VUVOpDataStructure.h"
 
-#include "account/VUVCompteServices.h"
 #include "core/CPDates.h"
 #include "platform/TextUtils.h"
 #include "records/Operation.h"
+#include "records/VUVCompteServices.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "records/VUVOperationAutoSets.h"
 
 #include "records/Operation.h"
-#include "register/VUVEntryDialogs.h"
+#include "records/VUVEntryEditors.h"
 
 // ---- what scheduled and predefined operations share
 
@@ -131,7 +131,8 @@ void VUVCompteOpAutosSet::SaveList(short id, const unsigned char* name, const CP
 }
 bool VUVCompteOpAutosSet::RunDialog(unsigned char* name, OperationAuto& record, CPArray& list,
                                     bool& hasPlacement, PlacementEmprunt& placement) {
-    return VUVCompteOpAutomatiqueDialog(&mCompte, name, record, list, hasPlacement, placement);
+    return VUVEditEntry(&VUVEntryEditors::opAutomatique, &mCompte, name, record, list, hasPlacement,
+                        placement);
 }
 
 void VUVCompteOpAutosSet::AfterRemove(short id) {
@@ -159,7 +160,7 @@ void VUVCompteOpPredsSet::SaveList(short id, const unsigned char* name, const CP
 }
 bool VUVCompteOpPredsSet::RunDialog(unsigned char* name, OpPredefinie& record, CPArray& list, bool&,
                                     PlacementEmprunt&) {
-    return VUVCompteOpPredefinieDialog(&mCompte, name, record, list);
+    return VUVEditEntry(&VUVEntryEditors::opPredefinie, &mCompte, name, record, list);
 }
 
 // ---- split templates, generated operations, simulations
@@ -168,7 +169,7 @@ VUVCompteSsOpPredsSet::VUVCompteSsOpPredsSet(VUVCompteServices& compte, CPResour
     : VUVCompteSortableSet_T<SousOpPredefinie>(compte, storage, CPFourCC("SPDF"), 1009, 13, 14) {}
 
 bool VUVCompteSsOpPredsSet::EditResource(unsigned char* name, SousOpPredefinie* record) {
-    return VUVCompteSousOpPredefinieDialog(&mCompte, name, *record);
+    return VUVEditEntry(&VUVEntryEditors::sousOpPredefinie, &mCompte, name, *record);
 }
 
 // The pending operations need nothing of the account beyond their store.
@@ -196,5 +197,5 @@ void VUVCompteSimulationsSet::RemoveResource(short id, short position) {
 }
 
 bool VUVCompteSimulationsSet::EditResource(unsigned char* name, Simulation* record) {
-    return VUVCompteSimulationDialog(&mCompte, name, *record);
+    return VUVEditEntry(&VUVEntryEditors::simulation, &mCompte, name, *record);
 }

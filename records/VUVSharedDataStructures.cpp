@@ -3,11 +3,11 @@
 #include "core/CPCharset.h"
 #include "core/CPNumbers.h"
 #include "core/CPResourceSet.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "records/Categorie.h"
 #include "records/Mode.h"
 #include "records/Titre.h"
 #include "records/UserCompte.h"
+#include "records/VUVUserPreferencesServices.h"
 
 #include <algorithm>
 #include <cstddef>

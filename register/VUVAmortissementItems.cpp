@@ -2,9 +2,9 @@
 
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserServices.h"
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVUserServices.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "register/VUVCategorieDialog.h"
 
 #include "core/CPString.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "records/Categorie.h"
+#include "records/VUVUserPreferencesServices.h"
 #include "register/VUVDialogLoop.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"

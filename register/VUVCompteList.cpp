@@ -1,9 +1,9 @@
 #include "register/VUVCompteList.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "records/Schedules.h"
 #include "records/SortComparators.h"
+#include "records/VUVCompteTotaux.h"
 #include "register/VUVCompteListHeader.h"
 #include "ui/CPPane.h"
 

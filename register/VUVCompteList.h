@@ -11,13 +11,13 @@
 #pragma once
 
 #include "accountmodules/VUVCompteModule.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPBroadcastArray.h"
 #include "platform/Files.h"
 #include "records/MontantSet.h"
 #include "records/Operation.h"
 #include "records/VUVCompteListGroupPref.h"
 #include "records/VUVCompteListPrefs.h"
+#include "records/VUVSelectionMask.h"
 #include "register/VUVCompteListLines.h"
 #include "register/VUVCompteListPrint.h"
 

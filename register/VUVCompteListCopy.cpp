@@ -3,11 +3,11 @@
 // and the other exports of the account that the register's export command offers.
 #include "account/VUVCompte.h"
 #include "account/VUVCompteActions.h"
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFiles.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"

@@ -5,7 +5,6 @@
 #include "register/VUVCompteListView.h"
 
 #include "account/VUVCompte.h"
-#include "accounting/CPImExStructure.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPArray.h"
 #include "core/CPDataEncoding.h"
@@ -13,6 +12,7 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "platform/MemoryHandle.h"

@@ -2,8 +2,8 @@
 // (or anything the default handling ends the dialog with) closes without storing.
 #pragma once
 
-#include "group/VUVUserServices.h"
 #include "platform/event/PlatformEvent.h"
+#include "records/VUVUserServices.h"
 #include "ui/CPDialog.h"
 
 // accept(): OK was hit; true closes the dialog with true. action(item): any other

@@ -3,7 +3,7 @@
 #include "core/CPClipboard.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserServices.h"
+#include "records/VUVUserServices.h"
 #include "register/VUVAmortissementItems.h"
 #include "ui/CPDialogPopUpItem.h"
 #include "ui/CPDialogTextItem.h"

@@ -5,7 +5,7 @@
 #include "core/CPArray.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserServices.h"
+#include "records/VUVUserServices.h"
 #include "register/VUVEmpruntDialog.h"
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPFormulaChoosers.h"

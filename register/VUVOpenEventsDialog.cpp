@@ -3,9 +3,9 @@
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"
 #include "core/CPString.h"
-#include "group/VUVUserServices.h"
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVUserServices.h"
 #include "register/VUVDialogLoop.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // operations and hands the filled record back; the caller writes it to the account.
 #pragma once
 
-#include "accounting/CPComptaEcriture.h"
 #include "core/CPArray.h"
-#include "records/OperationAuto.h"
+#include "records/CPComptaEcriture.h"
 #include "records/Operation.h"
+#include "records/OperationAuto.h"
 #include "register/VUVEntryDialogItems.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogTextItem.h"

@@ -1,7 +1,6 @@
 #include "register/VUVOrdreVirement.h"
 
 #include "account/VUVCompte.h"
-#include "business/VUVCompteTiersSets.h"
 #include "core/CPCharset.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -12,6 +11,7 @@
 #include "platform/TextUtils.h"
 #include "records/Identifiers.h"
 #include "records/VUVCompteBanqueInfos.h"
+#include "records/VUVCompteTiersSets.h"
 #include "register/VUVCompteList.h"
 #include "register/VUVCompteListPointer.h"
 #include "ui/CPDialogs.h"

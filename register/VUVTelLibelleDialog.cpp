@@ -1,10 +1,10 @@
 #include "register/VUVTelLibelleDialog.h"
 #include "register/VUVOpAutomatiqueDialog.h"
 
-#include "account/VUVCompteServices.h"
 #include "core/CPString.h"
-#include "group/VUVUserServices.h"
 #include "records/VUVCompteBanqueInfos.h"
+#include "records/VUVCompteServices.h"
+#include "records/VUVUserServices.h"
 #include "register/VUVDialogLoop.h"
 #include "ui/CPDialogTextItem.h"
 #include "ui/CPResourceSetDialogItems.h"

@@ -3,7 +3,7 @@
 // the caller's receiver.
 #pragma once
 
-#include "accounting/CPComptaReleveItem.h"
+#include "core/CPComptaReleveItem.h"
 #include "script/CPScriptWebAccess.h"
 
 // A named parameter of a statement script.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds Kambrio in Debug with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then builds the fuzzers with clang and runs each one briefly.
+# Checks that no include goes up a floor, builds Kambrio in Debug with AddressSanitizer
+# and UndefinedBehaviorSanitizer, runs every test, then builds the fuzzers with clang
+# and runs each one briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# No include may go up a floor (the floors are the table in scripts/check_floors).
+python3 scripts/check_floors
 
 jobs=$(nproc)
 build=${KAMBRIO_BUILD_DIR:-build/ci}

@@ -1,12 +1,12 @@
 // Records of a data viewer as tab-separated text: the clipboard, text files, and the
 // reading and writing of a record set's records in a column format.
-#include "accounting/CPImExStructure.h"
-#include "core/CPFiles.h"
 #include "core/CPClipboard.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "core/CPFiles.h"
+#include "core/CPImExStructure.h"
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"

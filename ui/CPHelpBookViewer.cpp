@@ -1,7 +1,7 @@
 #include "ui/CPHelpBookViewer.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "platform/MacRoman.h"
 #include "platform/TextUtils.h"
 #include "platform/web/PlatformWebEngine.h"

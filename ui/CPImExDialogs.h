@@ -5,7 +5,7 @@
 // readers and writers as a column list.
 #pragma once
 
-#include "accounting/CPImExStructure.h"
+#include "core/CPImExStructure.h"
 #include "platform/MemoryHandle.h"
 #include "ui/CPDialog.h"
 #include "ui/CPDialogListItem.h"

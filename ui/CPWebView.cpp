@@ -1,12 +1,12 @@
 #include "ui/CPWebView.h"
 
-#include "ui/CPPaneAccessibility.h"
-#include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWebViewController.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPString.h"
-#include "platform/wm/PlatformPasteboard.h"
+#include "core/CocoaStrings.h"
 #include "platform/web/PlatformWebEngine.h"
+#include "platform/wm/PlatformPasteboard.h"
+#include "ui/CPPaneAccessibility.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "ui/CPWindow.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "cocoa/CocoaWindowController.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "core/CocoaStrings.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPWindowOwner.h"
 

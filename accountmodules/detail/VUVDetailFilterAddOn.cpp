@@ -1,7 +1,6 @@
 #include "accountmodules/detail/VUVDetailFilterAddOn.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPDates.h"
 #include "core/CPHandle.h"
 #include "core/CPResourceSet.h"
@@ -9,6 +8,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "records/Operation.h"
+#include "records/VUVSelectionMask.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
 #include "group/VUVUserPreferences.h"
+#include "records/VUVSelectionCriteria.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceChooser.h"
 

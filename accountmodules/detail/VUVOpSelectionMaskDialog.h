@@ -4,9 +4,9 @@
 // functions that edit a selection record against an account or the group.
 #pragma once
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVSelectionHandlers.h"
 #include "accountmodules/detail/VUVSelectionMaskDialog.h"
+#include "records/VUVSelectionMask.h"
 
 #include <memory>
 

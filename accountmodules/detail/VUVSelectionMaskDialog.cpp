@@ -5,12 +5,12 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CPVariables.h"
-#include "group/VUVUserServices.h"
+#include "platform/gfx/PlatformQuickDraw.h"
+#include "records/VUVUserServices.h"
 #include "ui/CPChoosers.h"
 #include "ui/CPDialogTextDateItem.h"
 #include "ui/CPFormulaChoosers.h"
 #include "ui/CPLocalMenus.h"
-#include "platform/gfx/PlatformQuickDraw.h"
 
 #include <algorithm>
 #include <cstring>

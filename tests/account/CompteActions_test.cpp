@@ -1,9 +1,9 @@
 // The account's undo journal replayed backwards and forwards over an account kept in
 // memory, and the editing actions that need no dialog.
 #include "account/VUVCompteActions.h"
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
+#include "core/CPImExStructure.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"

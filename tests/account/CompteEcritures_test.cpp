@@ -1,9 +1,9 @@
 // Accounting entries of a small account: charge, bank, VAT, third-party and intra-EU
 // lines, receipts-and-expenses lines, the VAT of an amount and per-rate VAT.
 #include "account/VUVCompte.h"
-#include "accounting/CPComptaEcriture.h"
 #include "core/CPDevise.h"
 #include "core/CPString.h"
+#include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TestStrings.h"

@@ -1,7 +1,7 @@
 // Text lines of operations and the account's XML form (read back by xmllint).
 #include "account/VUVCompte.h"
-#include "accounting/CPImExStructure.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPXMLWriter.h"

@@ -3,9 +3,9 @@
 // opening with its totals, VAT totals and count.
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteList.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVCompteTotaux.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

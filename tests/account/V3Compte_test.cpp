@@ -3,7 +3,6 @@
 // the numbering limit, damaged files and an interrupted writer.
 #include "account/VUV3Compte.h"
 #include "app/VUVDocumentCheck.h"
-#include "accountmodules/VUVCompteTotaux.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
@@ -13,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVCompteTotaux.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 #include "tests/support/ThrownCode.h"

@@ -1,7 +1,7 @@
 // The filter add-ons: what a detail window's lines must further be about, and the
 // text each one adds to the window's title.
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "records/VUVSelectionCriteria.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 
 #include <gtest/gtest.h>

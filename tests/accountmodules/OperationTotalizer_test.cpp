@@ -1,7 +1,7 @@
 // The operation totalizers: allocation by month and category crossed with
 // allocation, fed by an account's changes.
-#include "accountmodules/VUVOperationTotalizer.h"
 #include "records/Categorie.h"
+#include "records/VUVOperationTotalizer.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 
 #include <vector>
@@ -62,16 +62,16 @@ template <class Base> struct CompteTotalizer : Base {
 
 struct Allocations : CompteTotalizer<VUVOperationResTimeTotalizer> {
     using CompteTotalizer::CompteTotalizer;
-    short GetResourceID(VUVCompte&, Operation& op) override { return op.affectation; }
-    short GetResourceID(VUVCompte&, Operation&, SousOperation& s) override { return s.affectation; }
+    short GetResourceID(VUVCompteServices&, Operation& op) override { return op.affectation; }
+    short GetResourceID(VUVCompteServices&, Operation&, SousOperation& s) override { return s.affectation; }
 };
 
 struct Cross : CompteTotalizer<VUVOperation2ResTotalizer> {
     using CompteTotalizer::CompteTotalizer;
-    short GetResourceID1(VUVCompte&, Operation& op) override { return op.categorie; }
-    short GetResourceID2(VUVCompte&, Operation& op) override { return op.affectation; }
-    short GetResourceID1(VUVCompte&, Operation&, SousOperation& s) override { return s.categorie; }
-    short GetResourceID2(VUVCompte&, Operation&, SousOperation& s) override { return s.affectation; }
+    short GetResourceID1(VUVCompteServices&, Operation& op) override { return op.categorie; }
+    short GetResourceID2(VUVCompteServices&, Operation& op) override { return op.affectation; }
+    short GetResourceID1(VUVCompteServices&, Operation&, SousOperation& s) override { return s.categorie; }
+    short GetResourceID2(VUVCompteServices&, Operation&, SousOperation& s) override { return s.affectation; }
 };
 
 struct Cells : CPListener {

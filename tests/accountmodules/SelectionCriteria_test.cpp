@@ -1,6 +1,6 @@
 // The criteria builders, readers and comparators shared by the saved searches.
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "core/CPHandle.h"
+#include "records/VUVSelectionCriteria.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // a record moved into the rows and back, amounts shown as magnitudes, the summaries the
 // list draws, saving under a taken name, and the search being composed kept while saved
 // selections are browsed.
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet_T.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVSelectionCriteria.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
 

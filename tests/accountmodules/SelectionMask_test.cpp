@@ -1,10 +1,10 @@
 // The selection record: its conversions to and from criteria lists against an
 // account's tables, the tests of operations and split lines, and the saved-filter
 // totals it feeds.
-#include "accountmodules/VUVSelectionCriteria.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVSelectionHandlers.h"
 #include "core/CPVariables.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/TestStrings.h"
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteTotaux.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPDates.h"
 #include "core/CPHandle.h"
 #include "core/CPString.h"
+#include "records/VUVCompteTotaux.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +48,10 @@ struct RuleSelectionModule : VUVSelectionModule {
         default: return false;
         }
     }
-    bool OperationIsSelected(VUVCompte*, Operation& op, Handle h, const CPDataEncoding&) override {
+    bool OperationIsSelected(VUVCompteServices*, Operation& op, Handle h, const CPDataEncoding&) override {
         return Admits(h, op.categorie, op.montant);
     }
-    bool SousOperationIsSelected(VUVCompte*, Operation&, SousOperation& s, Handle h,
+    bool SousOperationIsSelected(VUVCompteServices*, Operation&, SousOperation& s, Handle h,
                                  const CPDataEncoding&) override {
         return Admits(h, s.categorie, s.montant);
     }

@@ -1,9 +1,9 @@
 // The group totals over a real group file: the engine the group makes follows the
 // invoices the file adds, changes and deletes, and rebuilds the same totals from
 // the stored invoices when the group is opened again.
-#include "accountmodules/VUVUserTotaux.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPDates.h"
+#include "group/VUVUserTotaux.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/TempFolder.h"

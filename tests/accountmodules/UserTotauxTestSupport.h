@@ -3,9 +3,9 @@
 // tables under other ids, and the comparison of two group engines cell by cell.
 #pragma once
 
-#include "accountmodules/VUVUserTotaux.h"
 #include "app/VUV3UserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserTotaux.h"
 #include "records/Categorie.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/FakeGroupCompte.h"

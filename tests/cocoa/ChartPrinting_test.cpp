@@ -1,13 +1,13 @@
 // Both chart views print through the printing framework: one page, the chart scaled to
 // the printable area, read back with poppler's tools.
 #include "cocoa/CocoaGraphView.h"
-#include "graphics/CPGraphView.h"
 #include "graphics/CPPrintable.h"
 #include "graphics/graphicBaseView.h"
 #include "platform/UserInteraction.h"
 #include "tests/graphics/GoldenCheck.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/PrintingFixtures.h"
+#include "ui/CPGraphView.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>

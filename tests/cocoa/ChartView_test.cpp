@@ -1,9 +1,9 @@
 #include "cocoa/CocoaGraphView.h"
-#include "graphics/CPGraphLegend.h"
 #include "graphics/camembert.h"
 #include "graphics/graphicChartsView.h"
 #include "graphics/graphicClassicalView.h"
 #include "tests/support/HeadlessFixture.h"
+#include "ui/CPGraphLegend.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>

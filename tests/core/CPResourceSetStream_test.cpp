@@ -1,7 +1,7 @@
-#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPResourceSet.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPStream.h"

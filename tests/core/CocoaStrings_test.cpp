@@ -1,6 +1,6 @@
-#include "cocoa/CocoaStrings.h"
 #include "core/CPHandle.h"
 #include "core/CPString.h"
+#include "core/CocoaStrings.h"
 
 #include <gtest/gtest.h>
 

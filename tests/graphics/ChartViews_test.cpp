@@ -1,5 +1,5 @@
-#include "graphics/CPGraphView.h"
 #include "tests/support/HeadlessFixture.h"
+#include "ui/CPGraphView.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>

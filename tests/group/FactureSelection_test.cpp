@@ -1,6 +1,5 @@
 // Invoice searches: the form's structure turned into stored criteria and back, kept
 // in the group file, and applied to invoice headers.
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "app/VUV3UserPreferences.h"
 #include "core/CPDates.h"
 #include "core/CPHandle.h"
@@ -10,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/UserCompte.h"
+#include "records/VUVSelectionCriteria.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 

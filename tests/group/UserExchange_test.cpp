@@ -1,9 +1,9 @@
 // The group's exchange files at file level and the XMD section of an invoice.
-#include "accounting/CPImExStructure.h"
 #include "core/CPDataStructure.h"
-#include "core/CPFieldStream.h"
 #include "core/CPException.h"
+#include "core/CPFieldStream.h"
 #include "core/CPHandle.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "core/CPXMDStream.h"

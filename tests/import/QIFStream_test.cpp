@@ -1,7 +1,7 @@
 // The QIF reader: headers and account types, the number rule, the dialects a probe
 // finds (layouts of French banks, month-first dates, UTF-8), and splits read to their
 // record's end so that the next transaction starts cleanly.
-#include "import/KMBQIFStream.h"
+#include "records/KMBQIFStream.h"
 
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"

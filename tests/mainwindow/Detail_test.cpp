@@ -7,14 +7,14 @@
 
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformTableView.h"
 #include "platform/testkit/PlatformDump.h"
-#include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "records/Operation.h"
-#include "ui/CPWindow.h"
+#include "records/VUVSelectionCriteria.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
+#include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 // prompt when nothing is chosen.
 #include "tests/app/ContainerTestSupport.h"
 
-#include "graphics/CPGraphView.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowSubDisplay.h"
 #include "mainwindow/VUVMainWindowTableView.h"
@@ -16,6 +15,7 @@
 #include "tests/support/MemoryResourceStorage.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPControl.h"
+#include "ui/CPGraphView.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPTableSelection.h"

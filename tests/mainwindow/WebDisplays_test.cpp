@@ -4,8 +4,8 @@
 // back at the page and zoom it was left at.
 #include "tests/app/ContainerTestSupport.h"
 
-#include "cocoa/CocoaStrings.h"
 #include "core/CPSystemHelpers.h"
+#include "core/CocoaStrings.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowAbout.h"
 #include "mainwindow/VUVMainWindowPreview.h"

@@ -1,9 +1,9 @@
 // The application object as the program makes it.
 #include "VUVCocoaApplication.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPClipboard.h"
 #include "core/CPString.h"
 #include "platform/wm/PlatformPasteboard.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

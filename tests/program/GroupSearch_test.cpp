@@ -3,12 +3,12 @@
 // dialog and opens the search window; a container without them refuses the search
 // with an alert instead of doing nothing.
 #include "VUVCocoaApplication.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "app/CPPreferences.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVSelectionMask.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"

@@ -2,9 +2,9 @@
 
 #include "app/CMacFileStream.h"
 #include "app/MacResourceStorage.h"
-#include "business/VUVCompteTiersSets.h"
+#include "records/VUVCompteTiersSets.h"
 
-#include "contacts/CPAddressBook.h"
+#include "core/CPAddressBook.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "platform/Clock.h"

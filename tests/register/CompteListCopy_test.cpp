@@ -2,10 +2,10 @@
 // for (split lines after their operation, foreign amounts as entered), every shown one
 // exported in the register's order, and an export that fails half-way leaving the
 // user's file as it was.
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
 #include "platform/System.h"

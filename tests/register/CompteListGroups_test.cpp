@@ -1,11 +1,11 @@
 // Group headers of the register: each period around today and each kind of first
 // key with its titles, collapse and expand remembered, kept over changes and over
 // closing and opening the register.
-#include "accountmodules/VUVCompteTotaux.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
+#include "records/VUVCompteTotaux.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TestStrings.h"

@@ -4,10 +4,10 @@
 // and a folder of QIF files made into accounts of a group. Each import is one undo;
 // lines that cannot be taken are named in one message and the others imported.
 #include "account/VUV3Compte.h"
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"

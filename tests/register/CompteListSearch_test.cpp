@@ -1,12 +1,12 @@
 // The register narrowed and followed: the quick search, selections shown and cleared,
 // Find Next over the lines, and the click modes' totals of the lines the user selects.
-#include "accountmodules/VUVSelectionCriteria.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "core/CPClipboard.h"
 #include "platform/Clock.h"
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
 #include "records/VUVFilterSets.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TestStrings.h"

@@ -5,7 +5,6 @@
 // register's picture grouped by month.
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteList.h"
-#include "accountmodules/VUVSelectionCriteria.h"
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPResourceSet.h"
@@ -15,6 +14,7 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
+#include "records/VUVSelectionCriteria.h"
 #include "register/VUVCompteListHeader.h"
 #include "register/VUVCompteListPanels.h"
 #include "register/VUVCompteListView.h"

@@ -1,8 +1,8 @@
 // The group's saved filters and selections are edited in the operations criteria
 // dialog over the group's tables, and what the user changed there is saved.
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet_T.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
 

@@ -1,7 +1,7 @@
 // Piece numbers moved into their own field: from the start of the label and from the
 // cheque field when an invoice of the group carries that number; over a whole account,
 // each changed operation written once and the user told when it is done.
-#include "register/VUVUpdateNoPiece.h"
+#include "account/VUVUpdateNoPiece.h"
 
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"

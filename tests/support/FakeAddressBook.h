@@ -3,7 +3,7 @@
 // reports its deletion. Installed for the life of a scope.
 #pragma once
 
-#include "contacts/CPAddressBook.h"
+#include "core/CPAddressBook.h"
 
 #include <memory>
 #include <string>

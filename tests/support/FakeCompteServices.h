@@ -2,8 +2,8 @@
 // record the test sets, and counts the calls.
 #pragma once
 
-#include "account/VUVCompteServices.h"
 #include "records/VUVCompteDefaultValues.h"
+#include "records/VUVCompteServices.h"
 // ---- reference tables, schedules and saved selections
 #include "core/CPArray.h"
 #include "core/CPBroadcaster.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/CPModelObject.h"
-#include "group/VUVUserPreferencesServices.h"
 #include "platform/Files.h"
+#include "records/VUVUserPreferencesServices.h"
 
 #include <map>
 #include <string>

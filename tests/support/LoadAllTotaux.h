@@ -2,7 +2,7 @@
 // at their first showing (the securities aside: their period is the caller's).
 #pragma once
 
-#include "accountmodules/VUVUserTotaux.h"
+#include "group/VUVUserTotaux.h"
 
 inline void LoadAllTotaux(VUVUserTotaux& totaux) {
     if (!totaux.IsBilanLoaded()) totaux.LoadBilan();

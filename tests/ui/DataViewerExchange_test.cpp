@@ -2,11 +2,11 @@
 // over the account's own tables, and the import of damaged or odd text.
 #include "ui/CPDataViewerProviders.h"
 
-#include "accounting/CPImExStructure.h"
 #include "core/CPClipboard.h"
 #include "core/CPDataStructure.h"
 #include "core/CPDesktopClipboard.h"
 #include "core/CPFileStream.h"
+#include "core/CPImExStructure.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"

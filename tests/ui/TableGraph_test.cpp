@@ -1,6 +1,6 @@
-#include "graphics/CPGraphLegend.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/ui/TableSupport.h"
+#include "ui/CPGraphLegend.h"
 #include "ui/CPMenu.h"
 #include "ui/CPTableGraph.h"
 #include "ui/CPTableSelection.h"

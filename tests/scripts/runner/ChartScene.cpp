@@ -5,11 +5,11 @@
 #include "Scenes.h"
 
 #include "cocoa/CocoaListViewController.h"
-#include "graphics/CPGraphLegend.h"
-#include "graphics/CPGraphView.h"
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/TestStrings.h"
+#include "ui/CPGraphLegend.h"
+#include "ui/CPGraphView.h"
 #include "ui/CPWindow.h"
 
 #include <memory>

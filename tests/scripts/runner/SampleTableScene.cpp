@@ -7,7 +7,6 @@
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
 
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
@@ -21,6 +20,7 @@
 #include "platform/wm/PlatformResponder.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "records/VUVSelectionMask.h"
 #include "script/CPWebAccess.h"
 #include "tests/support/CompteTable.h"
 #include "tests/support/MemoryResourceStorage.h"

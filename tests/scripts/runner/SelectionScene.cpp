@@ -4,14 +4,14 @@
 // name and the account's saved selections.
 #include "Scenes.h"
 
-#include "accountmodules/VUVSelectionCriteria.h"
-#include "accountmodules/VUVSelectionMask.h"
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "core/CPResourceSet.h"
-#include "platform/NumberText.h"
 #include "platform/MacRoman.h"
+#include "platform/NumberText.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/wm/PlatformWindow.h"
+#include "records/VUVSelectionCriteria.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/support/MemoryCompte.h"
 
 #include <cstdio>

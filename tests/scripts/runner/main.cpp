@@ -14,6 +14,7 @@
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
+#include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -100,6 +101,7 @@ int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) 
 int main(int argc, char** argv) {
     if (!KambrioTakeTestLocale()) return 1;
     CPInstallDialogQuestions();
+    VUVInstallRegister();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

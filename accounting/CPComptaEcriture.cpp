@@ -1,7 +1,0 @@
-#include "accounting/CPComptaEcriture.h"
-
-#include "platform/Clock.h"
-
-CPComptaEcriture::CPComptaEcriture() : date(PlatformNow()) {}
-
-CPComptaDepenseRecette::CPComptaDepenseRecette() : date(PlatformNow()) {}

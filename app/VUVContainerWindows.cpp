@@ -1,0 +1,13 @@
+#include "app/VUVContainerWindows.h"
+
+namespace {
+VUVContainerWindows gContainerWindows;
+} // namespace
+
+void VUVSetContainerWindows(const VUVContainerWindows& windows) {
+    gContainerWindows = windows;
+}
+
+const VUVContainerWindows& VUVGetContainerWindows() {
+    return gContainerWindows;
+}

@@ -1,0 +1,36 @@
+// The windows the container opens itself: the small notes of the documents and the loan
+// and investment calculator. The main window's floor and the register fill in the table
+// at start-up (register/VUVInstallRegister.h); without it no note opens (a new note is
+// refused, closing one does nothing) and the calculator answers false, as when cancelled.
+#pragma once
+
+#include "platform/MemoryHandle.h"
+#include "records/OperationAuto.h"
+
+#include <cstdint>
+
+class CPPlateformWindowOwnerSupervisor;
+struct PlacementEmprunt;
+struct VUVSmallNoteInfos;
+
+struct VUVContainerWindows {
+    // A note window with the title, the text (may be null) and the placement; false when
+    // it cannot be made. Each window is known by its reference.
+    bool (*newSmallNote)(CPPlateformWindowOwnerSupervisor& supervisor, const unsigned char* title, Handle text,
+                         const VUVSmallNoteInfos& infos, int32_t* reference) = nullptr;
+    // Brings it to front; false for an unknown reference.
+    bool (*selectSmallNote)(int32_t reference) = nullptr;
+    // Each reports the text to the container, then deletes the window.
+    void (*closeSmallNote)(int32_t reference) = nullptr;
+    void (*killSmallNote)(int32_t reference) = nullptr;
+    // Whether the window of the reference is open.
+    bool (*smallNoteIsOpen)(int32_t reference) = nullptr;
+    // The calculator on the record (null: nothing stored); true when closed with OK.
+    bool (*empruntPlacement)(PlacementEmprunt* record, bool showCancel) = nullptr;
+    // The calculator on a new record of that kind, dropped afterwards.
+    bool (*newEmpruntPlacement)(PlacementEmpruntType type) = nullptr;
+};
+
+// Installs the table (copied); an empty table removes every window.
+void VUVSetContainerWindows(const VUVContainerWindows& windows);
+const VUVContainerWindows& VUVGetContainerWindows();

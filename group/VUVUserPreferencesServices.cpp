@@ -1,3 +1,0 @@
-#include "group/VUVUserPreferencesServices.h"
-
-VUVUserPreferencesServices* gUserPrefs = nullptr;

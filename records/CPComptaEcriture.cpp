@@ -1,0 +1,7 @@
+#include "records/CPComptaEcriture.h"
+
+#include "platform/Clock.h"
+
+CPComptaEcriture::CPComptaEcriture() : date(PlatformNow()) {}
+
+CPComptaDepenseRecette::CPComptaDepenseRecette() : date(PlatformNow()) {}

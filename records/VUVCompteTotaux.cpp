@@ -1,0 +1,302 @@
+#include "records/VUVCompteTotaux.h"
+
+#include "records/VUVCompteMessages.h"
+#include "records/VUVCompteServices.h"
+#include "records/VUVFilterSets.h"
+#include "core/CPException.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "ui/CPDialogs.h"
+
+namespace {
+
+enum : uint32_t {
+    kMarkerPreloadList = 0xA5C25F2Bu,
+    kMarkerCategories = 0x5C9B8D2Au,
+    kMarkerFiltres = 0x1F596A2Fu,
+    kMarkerEnBanque = 0x6A8FA5A3u,
+    kMarkerReel = 0x5E76D3A6u,
+    kMarkerFinal = 0x4E194F33u,
+    kMarkerTitres = 0x61E8B28Cu,
+    kMarkerEnd = 0xA3AB671Fu,
+};
+
+void WriteMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
+    stream.WriteLong(CPNeedByteSwapping(encoding) ? CPByteSwap(marker) : marker);
+}
+
+// A stream that ends early is damaged, not zero-filled.
+void ReadExactly(CPStream& stream, void* buffer, int32_t size) {
+    int32_t count = size;
+    stream.ReadData(buffer, &count);
+    if (count != size) throw CPException(kEofErr);
+}
+
+void CheckMarker(CPStream& stream, uint32_t marker, const CPDataEncoding& encoding) {
+    uint32_t read = 0;
+    ReadExactly(stream, &read, 4);
+    if (CPNeedByteSwapping(encoding)) read = CPByteSwap(read);
+    if (read != marker) throw CPException(kVUVCompteAlertStrings, kVUVTotauxDamagedIndex);
+}
+
+} // namespace
+
+VUVCompteTotaux::VUVCompteTotaux(VUVCompteServices& compte) : mCompte(compte) {
+    mBilanLoaded = true;
+    mFiltresLoaded = true;
+    mTresorLoaded = true;
+    mTitresLoaded = true;
+}
+
+VUVCompteTotaux::~VUVCompteTotaux() {
+    mPreloadList.Clear();
+}
+
+void VUVCompteTotaux::ICompteTotaux() {
+    mModesSet = mCompte.GetModes();
+    mCategoriesSet = mCompte.GetCategories();
+    mAffectationsSet = mCompte.GetAffectations();
+    mFiltersSet = mCompte.GetFilters();
+    mFiltersSetsSet = mCompte.GetFiltersSets();
+    mTitresSet = mCompte.GetTitres();
+    mTiersSet = mCompte.GetTiers();
+    mAffairesSet = mCompte.GetAffaires();
+    mTauxTVASet = mCompte.GetTVAs();
+    ITotaux();
+    mCompte.GetCompteBroadcaster().AddListener(this, true);
+    for (CPResourceSet* set :
+         {mCategoriesSet, mAffectationsSet, mTitresSet, mFiltersSet, mTiersSet, mAffairesSet})
+        if (set) set->AddListener(this, true);
+}
+
+VUVCompteServices* VUVCompteTotaux::GetFiltersCompte() {
+    return &mCompte;
+}
+
+void VUVCompteTotaux::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVCompteMessage && sender == &mCompte.GetCompteBroadcaster()) {
+        if (code == kVUVCompteLoadStart) {
+            BeginTresorBulkChange();
+            return;
+        }
+        if (code == kVUVCompteLoadEnd) {
+            EndTresorBulkChange();
+            return;
+        }
+    }
+    if (broadcastClass == kVUVCompteMessage && sender == &mCompte.GetCompteBroadcaster() && data) {
+        switch (code) {
+        case kVUVCompteOperationAdded: {
+            auto* m = static_cast<VUVCompteOperationMessage*>(data);
+            AddOperation(mCompte, *m->operation, true, true, true, true, true, true, true, true, false, false);
+            // An operation added while no register shows the kept lines (a transfer
+            // event applied at opening) joins them; the register puts it in its place.
+            if (mPreloadListPresent) {
+                ListDataItem item;
+                item.type = kListDataOperation;
+                item.data.op.op = m->operation->header.dataID;
+                mPreloadList.AddItem(item);
+            }
+            return;
+        }
+        case kVUVCompteOperationModified: {
+            auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+            ModifyOperation(mCompte, *m->oldOperation, *m->newOperation, true, true, true, true, true, true, true,
+                            true);
+            return;
+        }
+        case kVUVCompteOperationDeleted: {
+            auto* m = static_cast<VUVCompteOperationMessage*>(data);
+            RemoveOperation(mCompte, *m->operation, true, true, true, true, true, true, true, true);
+            return;
+        }
+        case kVUVCompteSousOperationAdded: {
+            auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+            AddSousOperation(mCompte, *m->operation, *m->sousOperation, true, true, true, true, true, true, false,
+                             false);
+            return;
+        }
+        case kVUVCompteSousOperationModified: {
+            auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
+            ModifySousOperation(mCompte, *m->operation, *m->oldSousOperation, *m->newSousOperation, true, true,
+                                true, true, true, true);
+            return;
+        }
+        case kVUVCompteSousOperationDeleted: {
+            auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+            RemoveSousOperation(mCompte, *m->operation, *m->sousOperation, true, true, true, true, true, true);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    VUVTotaux::ListenTo(sender, broadcastClass, code, data);
+}
+
+void VUVCompteTotaux::Reset() {
+    mPreloadList.Clear();
+    mPreloadListPresent = false;
+    ResetModules(VUVTotauxModules());
+}
+
+void VUVCompteTotaux::UpdateReportValues() {
+    MontantSet values;
+    mCompte.GetReportValues(values);
+    SetReportValues(values);
+}
+
+void VUVCompteTotaux::UpdateFilterItems() {
+    {
+        CPString title{kCPResourceSetPromptStrings, kVUVTotauxFiltresProgressIndex};
+        CPDialDialog dial(title, 0, 0);
+        // Only the entries still to compute take these bookings.
+        LoadCompte(mCompte, kTotauxFiltres, true);
+        dial.SetValue(100);
+    }
+    VUVTotaux::UpdateFilterItems();
+}
+
+void VUVCompteTotaux::Rebuild(TotauxModule module) {
+    PreloadModule(module);
+}
+
+void VUVCompteTotaux::LoadBilan() {
+    VUVTotaux::LoadBilan();
+    Rebuild(kTotauxBilan);
+}
+
+void VUVCompteTotaux::LoadBudget() {
+    VUVTotaux::LoadBudget();
+    Rebuild(kTotauxBudget);
+}
+
+void VUVCompteTotaux::LoadFiltres() {
+    VUVTotaux::LoadFiltres();
+    Rebuild(kTotauxFiltres);
+}
+
+void VUVCompteTotaux::LoadTresor() {
+    VUVTotaux::LoadTresor();
+    Rebuild(kTotauxTresor);
+}
+
+void VUVCompteTotaux::LoadTiers() {
+    VUVTotaux::LoadTiers();
+    Rebuild(kTotauxTiers);
+}
+
+void VUVCompteTotaux::LoadAffaires() {
+    VUVTotaux::LoadAffaires();
+    Rebuild(kTotauxAffaires);
+}
+
+void VUVCompteTotaux::LoadTitres(const CPPeriod& period) {
+    VUVTotaux::LoadTitres(period);
+    PreloadModules(VUVTotauxModules::Only(kTotauxTitres));
+}
+
+void VUVCompteTotaux::AddToTitreTotaux(VUVCompteServices& compte, short titre, uint32_t date, OpStatus status,
+                                       bool purchase, double quantity, double amount, bool quiet) {
+    VUVTotaux::AddToTitreTotaux(compte, titre, titre, date, status, purchase, quantity, amount, quiet);
+}
+
+void VUVCompteTotaux::PreloadModules(const VUVTotauxModules& modules) {
+    BeforePreloadModules(modules);
+    LoadCompte(mCompte, modules, true, false);
+    AfterPreloadModules(modules);
+}
+
+void VUVCompteTotaux::GetTitrePeriodFisc(const CPPeriod& period, short titre, double* gain, float* percentage,
+                                         double* startPrice, double* endPrice, bool prevu, bool engage,
+                                         bool pointe) {
+    VUVTotaux::GetTitrePeriodFisc(mCompte, period, titre, titre, gain, percentage, startPrice, endPrice, prevu,
+                                  engage, pointe);
+}
+
+void VUVCompteTotaux::GetTitrePeriodTotal(const CPPeriod& period, short titre, TitreTotalValues* out) {
+    VUVTotaux::GetTitrePeriodTotal(mCompte, period, titre, titre, out);
+}
+
+bool VUVCompteTotaux::GetPreloadListArray(CPArray_T<ListDataItem>** lines) {
+    if (!mPreloadListPresent) return false;
+    *lines = &mPreloadList;
+    mPreloadListPresent = false;
+    return true;
+}
+
+void VUVCompteTotaux::SetPreloadListArray(const CPArray& lines) {
+    mPreloadList.Clear();
+    if (lines.GetItemSize() == sizeof(ListDataItem))
+        for (uint32_t i = 1; i <= lines.GetNumItems(); ++i) {
+            ListDataItem item;
+            lines.GetArrayItem(i, &item);
+            mPreloadList.AddItem(item);
+        }
+    mPreloadListPresent = true;
+}
+
+// ---- stream form
+
+void VUVCompteTotaux::PutTo(CPStream& stream, const CPDataEncoding& encoding) const {
+    stream.WriteVersion(kStreamVersion, encoding);
+    ExtMontantSet total = mCategoriesTotal;
+    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
+    stream.WriteData(&total, int32_t(sizeof total));
+    WriteMarker(stream, kMarkerPreloadList, encoding);
+    mPreloadList.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerCategories, encoding);
+    mCategories.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerFiltres, encoding);
+    mFiltres.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerEnBanque, encoding);
+    mEnBanque.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerReel, encoding);
+    mReel.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerFinal, encoding);
+    mFinal.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerTitres, encoding);
+    // A copy: the live item stays in memory form.
+    TitreTotalItem all = mTitresTotal;
+    all.Encode(encoding);
+    stream.WriteData(&all, int32_t(sizeof all));
+    mTitresPeriod.PutTo(stream, encoding);
+    mTitres.PutTo(stream, encoding);
+    WriteMarker(stream, kMarkerEnd, encoding);
+}
+
+void VUVCompteTotaux::GetFrom(CPStream& stream, const CPDataEncoding& encoding) {
+    uint32_t version = 0;
+    stream.ReadVersion(version, encoding);
+    if (version != kStreamVersion) throw short(kVUVTotauxBadVersion);
+    ExtMontantSet total;
+    ReadExactly(stream, &total, int32_t(sizeof total));
+    if (CPNeedByteSwapping(encoding)) total.ByteSwap();
+    mCategoriesTotal = total;
+    CheckMarker(stream, kMarkerPreloadList, encoding);
+    mPreloadList.GetFrom(stream, encoding);
+    mPreloadListPresent = true;
+    CheckMarker(stream, kMarkerCategories, encoding);
+    mCategories.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerFiltres, encoding);
+    mFiltres.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerEnBanque, encoding);
+    mEnBanque.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerReel, encoding);
+    mReel.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerFinal, encoding);
+    mFinal.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerTitres, encoding);
+    TitreTotalItem all;
+    ReadExactly(stream, &all, int32_t(sizeof all));
+    all.Decode(encoding);
+    mTitresTotal = all;
+    mTitresPeriod.GetFrom(stream, encoding);
+    mTitres.GetFrom(stream, encoding);
+    CheckMarker(stream, kMarkerEnd, encoding);
+    // The cash curves start again from the account's current carried-forward values.
+    UpdateReportValues();
+    CheckFilterItems();
+    CheckCategoriesItems();
+}

@@ -1,0 +1,97 @@
+// The totals engine of one account: the engine bound to its account, kept current
+// from the account's 'CPTE' broadcasts and from its record sets, and persistent so
+// that an account opens without walking its operations. It also parks the
+// operations register's lines between two sessions.
+#pragma once
+
+#include "records/VUVTotaux.h"
+#include "records/VUVCompteListGroupPref.h"
+
+class VUVCompteServices;
+
+// The damaged-data text of the stream form (list 351), and the bare code of a
+// stream of another version.
+enum : short { kVUVTotauxDamagedIndex = 8, kVUVTotauxBadVersion = 5 };
+// The unimplemented-operation code of the platform, for callers that refuse what
+// they do not compute yet.
+enum : short { kVUVTotauxUnavailable = -4 };
+// The progress title of a filter reload (list 269).
+enum : short { kVUVTotauxFiltresProgressIndex = 11 };
+
+class VUVCompteTotaux : public VUVTotaux, public CPPersistent {
+public:
+    static constexpr uint32_t kStreamVersion = 3;
+
+    // Constructed by the account with itself; inert until ICompteTotaux.
+    explicit VUVCompteTotaux(VUVCompteServices& compte);
+    ~VUVCompteTotaux() override;
+
+    // Caches the account's sets and starts listening to the account and its sets.
+    virtual void ICompteTotaux();
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Reset() override;
+
+    CPResourceSet* GetCategories() override { return mCategoriesSet; }
+    CPResourceSet* GetAffectations() override { return mAffectationsSet; }
+    CPResourceSet* GetModes() override { return mModesSet; }
+    // An account keeps no budget.
+    CPResourceSet* GetPostes() override { return nullptr; }
+    CPResourceSet* GetFilters() override { return mFiltersSet; }
+    CPResourceSet* GetFiltersSets() override { return mFiltersSetsSet; }
+    CPResourceSet* GetTitres() override { return mTitresSet; }
+    CPResourceSet* GetTiers() override { return mTiersSet; }
+    CPResourceSet* GetAffaires() override { return mAffairesSet; }
+    CPResourceSet* GetTauxTVA() override { return mTauxTVASet; }
+    VUVCompteServices* GetFiltersCompte() override;
+    void UpdateReportValues() override;
+    void UpdateFilterItems() override;
+
+    // A kind asked for before it was ever built is built from the account at once.
+    void LoadBilan() override;
+    void LoadBudget() override;
+    void LoadFiltres() override;
+    void LoadTresor() override;
+    void LoadTiers() override;
+    void LoadAffaires() override;
+    void LoadTitres(const CPPeriod& period) override;
+    using VUVTotaux::AddToTitreTotaux;
+    void AddToTitreTotaux(VUVCompteServices& compte, short titre, uint32_t date, OpStatus status,
+                          bool purchase, double quantity, double amount, bool quiet) override;
+    void PreloadModules(const VUVTotauxModules& modules) override;
+
+    // The stream form: version 3, the category grand total, then the parked lines,
+    // the category totals, the filter totals, the three cumulations and the
+    // securities, each behind its marker. A version other than 3 throws the bare 5,
+    // a marker that differs CPException (351, 8).
+    void GetFrom(CPStream& stream, const CPDataEncoding& encoding) override;
+    void PutTo(CPStream& stream, const CPDataEncoding& encoding) const override;
+
+    using VUVTotaux::GetTitrePeriodFisc;
+    using VUVTotaux::GetTitrePeriodTotal;
+    void GetTitrePeriodFisc(const CPPeriod& period, short titre, double* gain, float* percentage,
+                            double* startPrice, double* endPrice, bool prevu, bool engage, bool pointe);
+    void GetTitrePeriodTotal(const CPPeriod& period, short titre, TitreTotalValues* out);
+
+    // Hands the parked lines out once: true and a pointer to them (still owned here).
+    bool GetPreloadListArray(CPArray_T<ListDataItem>** lines);
+    // Parks a copy of the register's lines (items of 10 bytes).
+    void SetPreloadListArray(const CPArray& lines);
+
+private:
+    // The bookings of a kind rebuilt from the account, when the kind is kept.
+    void Rebuild(TotauxModule module);
+
+    VUVCompteServices& mCompte;
+    CPResourceSet* mModesSet = nullptr;
+    CPResourceSet* mCategoriesSet = nullptr;
+    CPResourceSet* mAffectationsSet = nullptr;
+    CPResourceSet* mFiltersSet = nullptr;
+    CPResourceSet* mFiltersSetsSet = nullptr;
+    CPResourceSet* mTitresSet = nullptr;
+    CPResourceSet* mTiersSet = nullptr;
+    CPResourceSet* mAffairesSet = nullptr;
+    CPResourceSet* mTauxTVASet = nullptr;
+    CPEncodableArray_T<ListDataItem> mPreloadList;
+    bool mPreloadListPresent = false;
+};

@@ -1,0 +1,408 @@
+#include "records/VUVOperationTotalizer.h"
+
+#include "records/VUVCompteServices.h"
+#include "core/CPResourceSet.h"
+#include "records/Operation.h"
+#include "records/Schedules.h"
+
+#include <vector>
+
+namespace {
+
+// The split lines of an operation as storage has them now.
+std::vector<SousOperation> LinesOf(VUVCompteServices& compte, const Operation& op) {
+    std::vector<SousOperation> lines;
+    if (op.sousOpsNbr <= 0) return lines;
+    SousOperation s;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstSousOperation(op, &s, &id); more; more = compte.GetNextSousOperation(op, &s, &id))
+        lines.push_back(s);
+    return lines;
+}
+
+bool MonthNotAfter(uint16_t month, uint16_t year, uint16_t toMonth, uint16_t toYear) {
+    return year < toYear || (year == toYear && month <= toMonth);
+}
+
+} // namespace
+
+// ---- VUVOperationTotalizer
+
+void VUVOperationTotalizer::Reset() {
+    BroadcastMessage(kVUVTotauxMessage, kVUVTotauxReset, nullptr);
+}
+
+void VUVOperationTotalizer::Preload() {
+    BroadcastMessage(kVUVTotauxMessage, kVUVTotauxPreloaded, nullptr);
+}
+
+void VUVOperationTotalizer::SetTotalTTC(bool ttc) {
+    if (ttc == mTotalTTC) return;
+    mTotalTTC = ttc;
+    Reload();
+}
+
+void VUVOperationTotalizer::Reload() {
+    Reset();
+    Preload();
+}
+
+void VUVOperationTotalizer::AddCompte(VUVCompteServices& compte, bool quiet) {
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+        AddOperation(compte, op, true);
+        for (SousOperation& s : LinesOf(compte, op)) AddSousOperation(compte, op, s, true);
+    }
+    if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCompteChanged, nullptr);
+}
+
+void VUVOperationTotalizer::RemoveCompte(VUVCompteServices& compte, bool quiet) {
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id)) {
+        for (SousOperation& s : LinesOf(compte, op)) RemoveSousOperation(compte, op, s, true);
+        RemoveOperation(compte, op, true);
+    }
+    if (!quiet) BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCompteChanged, nullptr);
+}
+
+double VUVOperationTotalizer::OwnAmount(const Operation& op) const {
+    const double montant = op.montant, tva = op.montantTva;
+    return mTotalTTC ? montant : montant - tva;
+}
+
+double VUVOperationTotalizer::SousOpAmount(const SousOperation& s) const {
+    const double montant = s.montant, tva = s.montantTva;
+    return mTotalTTC ? montant : montant - tva;
+}
+
+double VUVOperationTotalizer::Remainder(const Operation& op) const {
+    const double montant = op.montant, sousOp = op.montantSousOp, tva = op.montantTva, tvaSousOp = op.montantTvaSousOp;
+    return mTotalTTC ? montant - sousOp : (montant - sousOp) - (tva - tvaSousOp);
+}
+
+// ---- VUVOperationResTimeTotalizer
+
+int32_t VUVOperationResTimeTotalizer::sCompareTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t,
+                                                        void*) {
+    const auto* k = static_cast<const VUVResTimeTotalItem*>(key);
+    if (k->resource != item.resource) return int32_t(k->resource) - int32_t(item.resource);
+    if (k->year != item.year) return int32_t(k->year) - int32_t(item.year);
+    return int32_t(k->month) - int32_t(item.month);
+}
+
+bool VUVOperationResTimeTotalizer::sSearchTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t,
+                                                    void*) {
+    return sCompareTotalItem(key, item, 0, nullptr) == 0;
+}
+
+VUVOperationResTimeTotalizer::~VUVOperationResTimeTotalizer() {
+    if (mResources) mResources->RemoveListener(this);
+}
+
+void VUVOperationResTimeTotalizer::SetResourceSet(CPResourceSet* set) {
+    if (mResources) mResources->RemoveListener(this);
+    mResources = set;
+    if (mResources) mResources->AddListener(this, true);
+    Reload();
+}
+
+void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass == kCPResourceSetMessage && code == kCPResourceRemoved && mResources &&
+        sender == static_cast<CPBroadcaster*>(mResources))
+        CheckArrayItems();
+}
+
+void VUVOperationResTimeTotalizer::Reset() {
+    mTotals.Clear();
+}
+
+void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource,
+                                               uint32_t date, uint16_t month, bool income, double amount,
+                                               bool quiet) {
+    const uint16_t year = MonthDateToYear(month, date);
+    if (MontantIsNull(amount)) return;
+    VUVResTimeTotalItem key(month, year, resource);
+    uint32_t index = 0;
+    bool exact = false;
+    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+        VUVResTimeTotalItem item;
+        mTotals.GetArrayItem(index, item);
+        item.montant.Add(status, amount, income);
+        mTotals.SetArrayItem(index, item);
+    } else {
+        key.montant.Add(status, amount, income);
+        mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
+    }
+    if (!quiet) {
+        VUVResTimeTotalChange change{month, year, resource};
+        BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCellChanged, &change);
+    }
+}
+
+void VUVOperationResTimeTotalizer::AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
+                    OwnAmount(op), quiet);
+}
+
+void VUVOperationResTimeTotalizer::RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
+                    -OwnAmount(op), quiet);
+}
+
+void VUVOperationResTimeTotalizer::ModifyOperation(VUVCompteServices& compte, Operation& oldOp,
+                                                   Operation& newOp) {
+    // Split lines are booked under their operation's status and date: they go back
+    // with the old operation and are booked again with the new one.
+    std::vector<SousOperation> lines = LinesOf(compte, oldOp);
+    for (SousOperation& s : lines) RemoveSousOperation(compte, oldOp, s, false);
+    const bool whole = !lines.empty();
+    if (IsConcerned(compte, oldOp))
+        AddToTotaux(compte, oldOp.status, GetResourceID(compte, oldOp), oldOp.date, uint16_t(oldOp.mois),
+                    oldOp.montant >= 0, -(whole ? OwnAmount(oldOp) : Remainder(oldOp)), false);
+    if (IsConcerned(compte, newOp))
+        AddToTotaux(compte, newOp.status, GetResourceID(compte, newOp), newOp.date, uint16_t(newOp.mois),
+                    newOp.montant >= 0, whole ? OwnAmount(newOp) : Remainder(newOp), false);
+    for (SousOperation& s : lines) AddSousOperation(compte, newOp, s, false);
+}
+
+void VUVOperationResTimeTotalizer::AddSousOperation(VUVCompteServices& compte, Operation& op,
+                                                    SousOperation& s, bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
+                    -amount, quiet);
+    if (IsConcerned(compte, op, s))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op, s), op.date, uint16_t(s.mois), s.montant >= 0,
+                    amount, quiet);
+}
+
+void VUVOperationResTimeTotalizer::RemoveSousOperation(VUVCompteServices& compte, Operation& op,
+                                                       SousOperation& s, bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op), op.date, uint16_t(op.mois), op.montant >= 0,
+                    amount, quiet);
+    if (IsConcerned(compte, op, s))
+        AddToTotaux(compte, op.status, GetResourceID(compte, op, s), op.date, uint16_t(s.mois), s.montant >= 0,
+                    -amount, quiet);
+}
+
+void VUVOperationResTimeTotalizer::ModifySousOperation(VUVCompteServices& compte, Operation& op,
+                                                       SousOperation& oldS, SousOperation& newS) {
+    RemoveSousOperation(compte, op, oldS, false);
+    AddSousOperation(compte, op, newS, false);
+}
+
+void VUVOperationResTimeTotalizer::CheckArrayItems() {
+    for (uint32_t i = mTotals.GetNumItems(); i >= 1; --i) {
+        VUVResTimeTotalItem item;
+        mTotals.GetArrayItem(i, item);
+        const bool empty = MontantIsNull(double(item.montant));
+        const bool gone = item.resource != 0 && (!mResources || !mResources->ResourceExists(item.resource));
+        if (empty || gone) mTotals.DeleteItem(i);
+    }
+}
+
+void VUVOperationResTimeTotalizer::GetTotaux(short resource, uint16_t month, uint16_t year,
+                                             ExtMontantSet* out) const {
+    out->Clear();
+    const VUVResTimeTotalItem key(month, year, resource);
+    uint32_t index = 0;
+    bool exact = false;
+    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+        VUVResTimeTotalItem item;
+        mTotals.GetArrayItem(index, item);
+        *out = item.montant;
+    }
+}
+
+void VUVOperationResTimeTotalizer::TotauxToArray(short resource, uint16_t fromMonth, uint16_t fromYear,
+                                                 uint16_t toMonth, uint16_t toYear,
+                                                 CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const {
+    out.Clear();
+    total->Clear();
+    if (fromMonth < 1 || fromMonth > 12) return;
+    const VUVResTimeTotalItem first(fromMonth, fromYear, resource);
+    uint32_t index = 0;
+    bool exact = false;
+    if (!mTotals.GetNumItems() || !mTotals.FindSortedItem(&first, nullptr, &sCompareTotalItem, &index, &exact))
+        index = mTotals.GetNumItems() + 1;
+    for (uint16_t month = fromMonth, year = fromYear; MonthNotAfter(month, year, toMonth, toYear);) {
+        VUVResTimeTotalItem item(month, year, resource);
+        if (index <= mTotals.GetNumItems()) {
+            VUVResTimeTotalItem stored;
+            mTotals.GetArrayItem(index, stored);
+            if (stored.resource == resource && stored.year == year && stored.month == month) {
+                item = stored;
+                *total = *total + stored.montant;
+                ++index;
+            }
+        }
+        out.AddItem(item);
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+}
+
+// ---- VUVOperation2ResTotalizer
+
+int32_t VUVOperation2ResTotalizer::sCompareTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*) {
+    const auto* k = static_cast<const VUV2ResTotalItem*>(key);
+    if (k->resource1 != item.resource1) return int32_t(k->resource1) - int32_t(item.resource1);
+    return int32_t(k->resource2) - int32_t(item.resource2);
+}
+
+bool VUVOperation2ResTotalizer::sSearchTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*) {
+    return sCompareTotalItem(key, item, 0, nullptr) == 0;
+}
+
+VUVOperation2ResTotalizer::~VUVOperation2ResTotalizer() {
+    if (mResources1) mResources1->RemoveListener(this);
+    if (mResources2) mResources2->RemoveListener(this);
+}
+
+void VUVOperation2ResTotalizer::SetResourceSet(CPResourceSet* set1, CPResourceSet* set2) {
+    if (set1 == mResources1 && set2 == mResources2) return;
+    if (mResources1) mResources1->RemoveListener(this);
+    if (mResources2) mResources2->RemoveListener(this);
+    mResources1 = set1;
+    mResources2 = set2;
+    if (mResources1) mResources1->AddListener(this, true);
+    if (mResources2) mResources2->AddListener(this, true);
+    Reload();
+}
+
+void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear) {
+    if (fromMonth == mFromMonth && fromYear == mFromYear && toMonth == mToMonth && toYear == mToYear) return;
+    mFromMonth = fromMonth;
+    mFromYear = fromYear;
+    mToMonth = toMonth;
+    mToYear = toYear;
+    Reload();
+}
+
+void VUVOperation2ResTotalizer::Reset() {
+    mTotals.Clear();
+}
+
+bool VUVOperation2ResTotalizer::InPeriod(uint16_t month, uint32_t date) const {
+    const uint16_t year = MonthDateToYear(month, date);
+    const bool beforeStart = year < mFromYear || (year == mFromYear && month < mFromMonth);
+    const bool afterEnd = year > mToYear || (year == mToYear && month > mToMonth);
+    return !beforeStart && !afterEnd;
+}
+
+bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op) {
+    return InPeriod(uint16_t(op.mois), op.date);
+}
+
+bool VUVOperation2ResTotalizer::IsConcerned(VUVCompteServices&, Operation& op, SousOperation& s) {
+    return InPeriod(uint16_t(s.mois), op.date);
+}
+
+void VUVOperation2ResTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource1,
+                                            short resource2, bool income, double amount, bool quiet) {
+    if (MontantIsNull(amount)) return;
+    VUV2ResTotalItem key(resource1, resource2);
+    uint32_t index = 0;
+    bool exact = false;
+    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+        VUV2ResTotalItem item;
+        mTotals.GetArrayItem(index, item);
+        item.montant.Add(status, amount, income);
+        mTotals.SetArrayItem(index, item);
+    } else {
+        key.montant.Add(status, amount, income);
+        mTotals.InsertSortedItem(key, nullptr, &sCompareTotalItem);
+    }
+    if (!quiet) {
+        VUV2ResTotalChange change{resource1, resource2};
+        BroadcastMessage(kVUVTotauxMessage, kVUVTotalizerCellChanged, &change);
+    }
+}
+
+void VUVOperation2ResTotalizer::AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
+                    OwnAmount(op), quiet);
+}
+
+void VUVOperation2ResTotalizer::RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) {
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
+                    -OwnAmount(op), quiet);
+}
+
+void VUVOperation2ResTotalizer::ModifyOperation(VUVCompteServices& compte, Operation& oldOp,
+                                                Operation& newOp) {
+    std::vector<SousOperation> lines = LinesOf(compte, oldOp);
+    for (SousOperation& s : lines) RemoveSousOperation(compte, oldOp, s, false);
+    const bool whole = !lines.empty();
+    if (IsConcerned(compte, oldOp))
+        AddToTotaux(compte, oldOp.status, GetResourceID1(compte, oldOp), GetResourceID2(compte, oldOp),
+                    oldOp.montant >= 0, -(whole ? OwnAmount(oldOp) : Remainder(oldOp)), false);
+    if (IsConcerned(compte, newOp))
+        AddToTotaux(compte, newOp.status, GetResourceID1(compte, newOp), GetResourceID2(compte, newOp),
+                    newOp.montant >= 0, whole ? OwnAmount(newOp) : Remainder(newOp), false);
+    for (SousOperation& s : lines) AddSousOperation(compte, newOp, s, false);
+}
+
+void VUVOperation2ResTotalizer::AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& s,
+                                                 bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
+                    -amount, quiet);
+    if (IsConcerned(compte, op, s))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op, s), GetResourceID2(compte, op, s),
+                    s.montant >= 0, amount, quiet);
+}
+
+void VUVOperation2ResTotalizer::RemoveSousOperation(VUVCompteServices& compte, Operation& op,
+                                                    SousOperation& s, bool quiet) {
+    const double amount = SousOpAmount(s);
+    if (IsConcerned(compte, op))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op), GetResourceID2(compte, op), op.montant >= 0,
+                    amount, quiet);
+    if (IsConcerned(compte, op, s))
+        AddToTotaux(compte, op.status, GetResourceID1(compte, op, s), GetResourceID2(compte, op, s),
+                    s.montant >= 0, -amount, quiet);
+}
+
+void VUVOperation2ResTotalizer::ModifySousOperation(VUVCompteServices& compte, Operation& op,
+                                                    SousOperation& oldS, SousOperation& newS) {
+    RemoveSousOperation(compte, op, oldS, false);
+    AddSousOperation(compte, op, newS, false);
+}
+
+void VUVOperation2ResTotalizer::GetTotaux(short resource1, short resource2, ExtMontantSet* out) const {
+    out->Clear();
+    const VUV2ResTotalItem key(resource1, resource2);
+    uint32_t index = 0;
+    bool exact = false;
+    if (mTotals.GetNumItems() && mTotals.FindSortedItem(&key, nullptr, &sCompareTotalItem, &index, &exact) && exact) {
+        VUV2ResTotalItem item;
+        mTotals.GetArrayItem(index, item);
+        *out = item.montant;
+    }
+}
+
+void VUVOperation2ResTotalizer::TotauxToArray(short resource1, const CPArray_T<short>& resources2,
+                                              CPArray_T<VUV2ResTotalItem>& out, ExtMontantSet* total) const {
+    out.Clear();
+    total->Clear();
+    for (uint32_t i = 1; i <= resources2.GetNumItems(); ++i) {
+        short resource2 = 0;
+        resources2.GetArrayItem(i, resource2);
+        VUV2ResTotalItem item(resource1, resource2);
+        GetTotaux(resource1, resource2, &item.montant);
+        *total = *total + item.montant;
+        out.AddItem(item);
+    }
+}

@@ -1,0 +1,168 @@
+// Incremental totals of operations and split lines for the analysis tables: by one
+// resource and month (VUVOperationResTimeTotalizer), or by two resources over a
+// period (VUVOperation2ResTotalizer). A derived class says which resource an
+// operation or a split line belongs to and where the operations come from, and
+// feeds every change in; each moved cell is broadcast as 'TOTO' 21.
+#pragma once
+
+#include "records/VUVTotaux.h"
+#include "core/CPArray.h"
+#include "core/CPBroadcaster.h"
+#include "records/MontantSet.h"
+
+class CPResourceSet;
+class VUVCompteServices;
+struct Operation;
+struct SousOperation;
+
+#pragma pack(push, 2)
+struct VUVResTimeTotalItem {
+    VUVResTimeTotalItem() = default;
+    VUVResTimeTotalItem(uint16_t m, uint16_t y, int16_t r) : month(m), year(y), resource(r) {}
+    uint16_t month = 0;
+    uint16_t year = 0;
+    int16_t resource = 0;
+    ExtMontantSet montant;
+};
+
+struct VUV2ResTotalItem {
+    VUV2ResTotalItem() = default;
+    VUV2ResTotalItem(int16_t r1, int16_t r2) : resource1(r1), resource2(r2) {}
+    int16_t resource1 = 0;
+    int16_t resource2 = 0;
+    ExtMontantSet montant;
+};
+#pragma pack(pop)
+
+// The data of 'TOTO' 21.
+struct VUVResTimeTotalChange {
+    uint16_t month;
+    uint16_t year;
+    int16_t resource;
+};
+struct VUV2ResTotalChange {
+    int16_t resource1;
+    int16_t resource2;
+};
+
+class VUVOperationTotalizer : public CPListener, public CPBroadcaster {
+public:
+    VUVOperationTotalizer() = default;
+    ~VUVOperationTotalizer() override = default;
+
+    void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+    // 'TOTO' 1; the kept totals are emptied by the derived classes.
+    virtual void Reset();
+    // 'TOTO' 2; the derived classes load their operations first.
+    virtual void Preload();
+    // A change of the flag reloads every total.
+    virtual void SetTotalTTC(bool ttc);
+    virtual bool GetTotalTTC() const { return mTotalTTC; }
+    virtual bool IsConcerned(VUVCompteServices&, Operation&) { return true; }
+    virtual void AddOperation(VUVCompteServices&, Operation&, bool) {}
+    virtual void ModifyOperation(VUVCompteServices&, Operation&, Operation&) {}
+    virtual void RemoveOperation(VUVCompteServices&, Operation&, bool) {}
+    virtual bool IsConcerned(VUVCompteServices&, Operation&, SousOperation&) { return true; }
+    virtual void AddSousOperation(VUVCompteServices&, Operation&, SousOperation&, bool) {}
+    virtual void ModifySousOperation(VUVCompteServices&, Operation&, SousOperation&, SousOperation&) {}
+    virtual void RemoveSousOperation(VUVCompteServices&, Operation&, SousOperation&, bool) {}
+    virtual bool IsConcerned(VUVCompteServices&) { return true; }
+
+    void Reload();
+    // Every operation and split line of the account, quietly; 'TOTO' 20 unless quiet.
+    void AddCompte(VUVCompteServices& compte, bool quiet);
+    void RemoveCompte(VUVCompteServices& compte, bool quiet);
+
+protected:
+    // The amounts as the VAT flag takes them.
+    double OwnAmount(const Operation& op) const;
+    double SousOpAmount(const SousOperation& sousOp) const;
+    double Remainder(const Operation& op) const;
+
+    bool mTotalTTC = true;
+};
+
+class VUVOperationResTimeTotalizer : public VUVOperationTotalizer {
+public:
+    static int32_t sCompareTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t, void*);
+    static bool sSearchTotalItem(const void* key, const VUVResTimeTotalItem& item, uint32_t, void*);
+
+    ~VUVOperationResTimeTotalizer() override;
+
+    // 'RSRC' 7 from the rows' set drops the dead cells.
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void Reset() override;
+    void AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
+    void ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp) override;
+    void RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
+    void AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                          bool quiet) override;
+    void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
+                             SousOperation& newSousOp) override;
+    void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                             bool quiet) override;
+    virtual short GetResourceID(VUVCompteServices& compte, Operation& op) = 0;
+    virtual short GetResourceID(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) = 0;
+    // Drops the cells that add up to zero and those of records that are gone.
+    virtual void CheckArrayItems();
+
+    // Listens to the set (not owned) and reloads, also for the same set.
+    void SetResourceSet(CPResourceSet* set);
+    CPResourceSet* GetResourceSet() const { return mResources; }
+    void AddToTotaux(VUVCompteServices& compte, OpStatus status, short resource, uint32_t date,
+                     uint16_t month, bool income, double amount, bool quiet);
+    void GetTotaux(short resource, uint16_t month, uint16_t year, ExtMontantSet* out) const;
+    // One item per month of the range, zero where nothing was booked.
+    void TotauxToArray(short resource, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear,
+                       CPArray_T<VUVResTimeTotalItem>& out, ExtMontantSet* total) const;
+    const CPArray_T<VUVResTimeTotalItem>& GetItems() const { return mTotals; }
+
+private:
+    CPResourceSet* mResources = nullptr;
+    CPArray_T<VUVResTimeTotalItem> mTotals;
+};
+
+class VUVOperation2ResTotalizer : public VUVOperationTotalizer {
+public:
+    static int32_t sCompareTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*);
+    static bool sSearchTotalItem(const void* key, const VUV2ResTotalItem& item, uint32_t, void*);
+
+    ~VUVOperation2ResTotalizer() override;
+
+    void Reset() override;
+    using VUVOperationTotalizer::IsConcerned;
+    // Within the period, both ends included.
+    bool IsConcerned(VUVCompteServices& compte, Operation& op) override;
+    bool IsConcerned(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) override;
+    void AddOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
+    void ModifyOperation(VUVCompteServices& compte, Operation& oldOp, Operation& newOp) override;
+    void RemoveOperation(VUVCompteServices& compte, Operation& op, bool quiet) override;
+    void AddSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                          bool quiet) override;
+    void ModifySousOperation(VUVCompteServices& compte, Operation& op, SousOperation& oldSousOp,
+                             SousOperation& newSousOp) override;
+    void RemoveSousOperation(VUVCompteServices& compte, Operation& op, SousOperation& sousOp,
+                             bool quiet) override;
+    virtual short GetResourceID1(VUVCompteServices& compte, Operation& op) = 0;
+    virtual short GetResourceID2(VUVCompteServices& compte, Operation& op) = 0;
+    virtual short GetResourceID1(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) = 0;
+    virtual short GetResourceID2(VUVCompteServices& compte, Operation& op, SousOperation& sousOp) = 0;
+
+    void SetResourceSet(CPResourceSet* set1, CPResourceSet* set2);
+    void SetPeriod(uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth, uint16_t toYear);
+    void AddToTotaux(VUVCompteServices& compte, OpStatus status, short resource1, short resource2,
+                     bool income, double amount, bool quiet);
+    void GetTotaux(short resource1, short resource2, ExtMontantSet* out) const;
+    // The cells (resource1, each id of the list) in list order.
+    void TotauxToArray(short resource1, const CPArray_T<short>& resources2, CPArray_T<VUV2ResTotalItem>& out,
+                       ExtMontantSet* total) const;
+    const CPArray_T<VUV2ResTotalItem>& GetItems() const { return mTotals; }
+
+private:
+    bool InPeriod(uint16_t month, uint32_t date) const;
+
+    CPResourceSet* mResources1 = nullptr;
+    CPResourceSet* mResources2 = nullptr;
+    CPArray_T<VUV2ResTotalItem> mTotals;
+    uint16_t mFromMonth = 0, mFromYear = 0, mToMonth = 0, mToYear = 0;
+};

@@ -1,0 +1,3 @@
+#include "records/VUVUserPreferencesServices.h"
+
+VUVUserPreferencesServices* gUserPrefs = nullptr;
