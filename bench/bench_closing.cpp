@@ -2,7 +2,8 @@
 // operations beyond the thresholds and balance crossings from the last
 // reconciliation; the card outstanding amount), from an account just opened, of
 // 10,000 to 100,000 operations. BM_OneWalk is a bare walk of the same operations.
-// Goal: the saving costs no more than 1.5 walks (it once cost three and more).
+// Goal: the saving walks the operations once (it walked them three times), 100,000
+// under 10 ms; the rest of its cost is the card modes read per operation.
 #include "account/VUVCompte.h"
 #include "accountmodules/VUVCompteTotaux.h"
 #include "bench/BenchCompte.h"

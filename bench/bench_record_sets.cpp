@@ -3,7 +3,8 @@
 // records: 100,000 records are measured as four sets of 25,000 in one store.
 // BM_PlacesWithoutIndex: a plain set (no index) filled, the place of every record
 // asked, then half of them removed by id (each removal asks its place) from the front
-// on. Goal: n log n or better, 100,000 records under 100 ms (each place was a walk).
+// on, filling included. Goal: n log n, 100,000 records under 250 ms (each place was a
+// walk of the set).
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "tests/support/MemoryResourceStorage.h"
