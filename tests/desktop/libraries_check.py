@@ -74,10 +74,13 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
                      "a window without a web view does without the web engine")
         checks.check(not has(shown.pid, "libOSMesa") and not has(shown.pid, "libLLVM"),
                      "bars are drawn without the off-screen GL")
+        # A bar clicked first (as the headless script does), then control-6: the pie.
         desktop.focus(chart)
+        desktop.xdotool("mousemove", "--window", chart, "215", "300", "click", "1")
+        time.sleep(1)
         desktop.xdotool("key", "ctrl+6")
         try:
-            desktop.wait_for(lambda: has(shown.pid, "libOSMesa"), what="the software renderer")
+            desktop.wait_for(lambda: has(shown.pid, "libOSMesa"), timeout=60, what="the software renderer")
             checks.check(True, "the 3-D pie loads the software renderer")
         except AssertionError as e:
             checks.check(False, str(e))
