@@ -4,9 +4,9 @@ shows with the presenter's module (GTK), and its display area's web view brings 
 engine (kambrio-webkit.so with WebKitGTK), but not the off-screen GL; a chart of the
 scenes, with no web view, is drawn with neither the web engine nor GL (the 3-D pie's
 renderer is loaded with its first scene: tests/platform/GLContext_test.cpp). Without the
-web engine's module (a module
-folder holding only the presenter's), the program names the missing module on standard
-error, shows its pages in the built-in engine, and quits normally."""
+web engine's module (a module folder holding only the presenter's), the program names the
+missing module on standard error, shows its pages in the built-in engine, and quits
+normally."""
 
 import os
 import subprocess
