@@ -2,10 +2,11 @@
 """The desktop's large libraries come with their first use: the program's main window
 shows with the presenter's module (GTK), and its display area's web view brings the web
 engine (kambrio-webkit.so with WebKitGTK), but not the off-screen GL; a chart of the
-scenes, with no web view, is drawn as bars with neither the web engine nor GL, and turned
-into a 3-D pie it brings the software renderer. Without the web engine's module (a module
-folder holding only the presenter's), the program names the missing module on standard
-error, shows its pages in the built-in engine, and quits normally."""
+scenes, with no web view, is drawn with neither the web engine nor GL (the 3-D pie's
+renderer is loaded with its first scene: tests/platform/GLContext_test.cpp). Without the
+web engine's module (a module folder holding only the presenter's), the program names the
+missing module on standard error, shows its pages in the built-in engine, and quits
+normally."""
 
 import os
 import subprocess
@@ -66,19 +67,13 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         finally:
             ds.stop(program, 0)
 
-    # A chart of the scenes: bars without GL, a pie with it.
+    # A chart of the scenes, self-drawn: neither the web engine nor the off-screen GL.
     with ds.Shown(desktop, "chart") as shown:
-        chart = ds.window_titled(desktop, shown.pid, "Graphique")
+        ds.window_titled(desktop, shown.pid, "Graphique")
         time.sleep(1)
         checks.check(has(shown.pid, "kambrio-desktop.so") and not has(shown.pid, "libwebkit2gtk"),
                      "a window without a web view does without the web engine")
         checks.check(not has(shown.pid, "libOSMesa") and not has(shown.pid, "libLLVM"),
                      "bars are drawn without the off-screen GL")
-        desktop.focus(chart)
-        desktop.xdotool("key", "ctrl+6")
-        try:
-            desktop.wait_for(lambda: has(shown.pid, "libOSMesa"), what="the software renderer")
-            checks.check(True, "the 3-D pie loads the software renderer")
-        except AssertionError as e:
-            checks.check(False, str(e))
+
 checks.finish()
