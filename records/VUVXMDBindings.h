@@ -40,26 +40,15 @@ struct VUVXMDBinding {
     bool newer = false;      // left out for older readers
 };
 
-template <class T>
-VUVXMDBinding VUVXMDText(const char* tag, T& field, bool newer = false) {
-    return VUVXMDBinding{tag, VUVXMDKind::kText, &field, sizeof field, nullptr, newer};
-}
-template <class T>
-VUVXMDBinding VUVXMDFlag(const char* tag, T& field, bool newer = false) {
-    return VUVXMDBinding{tag, VUVXMDKind::kBool, &field, 1, nullptr, newer};
-}
-template <class T>
-VUVXMDBinding VUVXMDUnsigned(const char* tag, T& field) {
-    return VUVXMDBinding{tag, VUVXMDKind::kUnsigned, &field, sizeof field};
-}
-template <class T>
-VUVXMDBinding VUVXMDSigned(const char* tag, T& field) {
-    return VUVXMDBinding{tag, VUVXMDKind::kSigned, &field, sizeof field};
-}
-template <class T>
-VUVXMDBinding VUVXMDDate(const char* tag, T& field) {
-    return VUVXMDBinding{tag, VUVXMDKind::kDate, &field, sizeof field};
-}
+// A binding of a record's field by its address and size. Macros, since the records
+// are packed: a field may sit where no reference to its type may bind.
+#define VUVXMDText(tag, field, ...) \
+    VUVXMDBinding { tag, VUVXMDKind::kText, &(field), sizeof(field), nullptr __VA_OPT__(, ) __VA_ARGS__ }
+#define VUVXMDFlag(tag, field, ...) \
+    VUVXMDBinding { tag, VUVXMDKind::kBool, &(field), 1, nullptr __VA_OPT__(, ) __VA_ARGS__ }
+#define VUVXMDUnsigned(tag, field) VUVXMDBinding{tag, VUVXMDKind::kUnsigned, &(field), sizeof(field)}
+#define VUVXMDSigned(tag, field) VUVXMDBinding{tag, VUVXMDKind::kSigned, &(field), sizeof(field)}
+#define VUVXMDDate(tag, field) VUVXMDBinding{tag, VUVXMDKind::kDate, &(field), sizeof(field)}
 
 // The address tags, "ADRESSE_SOCIETE" to "ADRESSE_EMAIL", appended in their order.
 void VUVXMDAddressBindings(std::vector<VUVXMDBinding>& bindings, VUVUserAddress& address);

@@ -114,9 +114,9 @@ TEST_F(ListPrinting, ACopiedLineLeavesOutAFailingCellButNotMemoryExhausted) {
     header.AddColumn(3, true, 100, 60, 200, PStr("Montant").data, 1);
     header.CalculateColumns(400);
     FailingAmounts list(&window, &header);
-    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\t14,00\r");
+    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\t14,00\r\n");
     list.fail = [] { throw CPException(short(-39)); };
-    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\r");
+    EXPECT_EQ(CopiedLine(list, 2), "Op\x8Eration 2\r\n");
     list.fail = [] { throw std::bad_alloc(); };
     EXPECT_THROW(CopiedLine(list, 2), std::bad_alloc);
 }
