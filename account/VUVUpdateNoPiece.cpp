@@ -3,7 +3,7 @@
 #include "account/VUVCompte.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Facture.h"
-#include "ui/CPDialogs.h"
+#include "core/CPQuestions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,6 @@
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteDisplaySets.h"
-#include "ui/CPDialogs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "records/Facture.h"
 #include "records/Operation.h"
 #include "records/Schedules.h"
-#include "ui/CPDialogs.h"
+#include "core/CPQuestions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -410,7 +410,7 @@ void VUVUserTotaux::PreloadModules(const VUVTotauxModules& asked) {
                           (m.affaires && mAffairesLoaded) || (m.extra2 && mTdBLoaded);
     if (accounts) {
         CPString title{kCPResourceSetPromptStrings, kVUVTotauxFiltresProgressIndex};
-        CPDialDialog dial(title, 0, 3);
+        CPProgressDial dial(title, 0, 3);
         const short count = mGroup.GetNbOfComptes();
         for (short i = 1; i <= count; ++i) {
             VUVUserCompteServices* open = nullptr;
@@ -651,7 +651,7 @@ void VUVUserTotaux::UpdateReportValues() {
 void VUVUserTotaux::UpdateFilterItems() {
     {
         CPString title{kCPResourceSetPromptStrings, kVUVTotauxFiltresProgressIndex};
-        CPDialDialog dial(title, 0, 3);
+        CPProgressDial dial(title, 0, 3);
         for (short i = 1, count = mGroup.GetNbOfComptes(); i <= count; ++i) {
             VUVUserCompteServices* open = nullptr;
             UserCompte entry;

@@ -7,7 +7,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
-#include "ui/CPDialogs.h"
+#include "core/CPQuestions.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void VUVCompteTotaux::UpdateReportValues() {
 void VUVCompteTotaux::UpdateFilterItems() {
     {
         CPString title{kCPResourceSetPromptStrings, kVUVTotauxFiltresProgressIndex};
-        CPDialDialog dial(title, 0, 0);
+        CPProgressDial dial(title, 0, 0);
         // Only the entries still to compute take these bookings.
         LoadCompte(mCompte, kTotauxFiltres, true);
         dial.SetValue(100);
