@@ -5,7 +5,7 @@
 // Goal: the saving walks the operations once (it walked them three times), 100,000
 // under 10 ms; the rest of its cost is the card modes read per operation.
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteTotaux.h"
+#include "records/VUVCompteTotaux.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "records/Mode.h"
