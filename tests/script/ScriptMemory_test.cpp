@@ -113,6 +113,10 @@ TEST(ScriptMemory, ASixteenMegabyteScriptStaysUnder200MiB) {
         close(out[0]);
         close(out[1]);
         setenv("KAMBRIO_SCRIPT_MEMORY_RUN", "1", 1);
+        // The measured run is one test of its own, whichever share of the tests this one ran in.
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_SHARD_STATUS_FILE");
         // The sanitizer keeps freed memory aside for a while: not the program's use.
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0").c_str(), 1);
