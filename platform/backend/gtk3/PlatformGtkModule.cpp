@@ -42,14 +42,17 @@ private:
         constexpr const char* kModule = "kambrio-webkit.so";
         const std::string without = "les pages web s'affichent sans le moteur web du bureau";
         void* module = PlatformOpenModule(kModule, without);
-        PlatformWebEngineFactory (*entry)(PlatformWebKitEngine::OverlayFinder) = nullptr;
+        void (*entry)(PlatformWebKitEngine::OverlayFinder*, PlatformWebEngineFactory*) = nullptr;
         if (!module || !PlatformBind(module, kModule, "KambrioWebKitModule", entry, without)) return {};
         // Web views go over their window's drawing, in the window's overlay.
-        return entry([](PlatformView& host) -> GtkOverlay* {
+        PlatformWebKitEngine::OverlayFinder overlayFor = [](PlatformView& host) -> GtkOverlay* {
             PlatformWindow* window = host.Window();
             GtkWidget* overlay = window ? PlatformGtkOverlayFor(*window) : nullptr;
             return overlay ? GTK_OVERLAY(overlay) : nullptr;
-        });
+        };
+        PlatformWebEngineFactory factory;
+        entry(&overlayFor, &factory);
+        return factory;
 #else
         return {};
 #endif

@@ -2,7 +2,8 @@
 // the first web view is made.
 #include "platform/web/webkit/PlatformWebKitEngine.h"
 
-extern "C" __attribute__((visibility("default"))) PlatformWebEngineFactory
-KambrioWebKitModule(PlatformWebKitEngine::OverlayFinder overlayFor) {
-    return PlatformWebKitEngineFactory(std::move(overlayFor));
+// C linkage for the name the presenter looks up: the factory comes back through `out`.
+extern "C" __attribute__((visibility("default"))) void
+KambrioWebKitModule(PlatformWebKitEngine::OverlayFinder* overlayFor, PlatformWebEngineFactory* out) {
+    *out = PlatformWebKitEngineFactory(std::move(*overlayFor));
 }
