@@ -110,17 +110,19 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         desktop.xdotool("type", "--delay", "30", group)
         time.sleep(0.8)
         desktop.xdotool("key", "Return")
-        time.sleep(1.5)
-        # The desktop's own question first: replace the file? Its default is to replace.
-        for _ in range(4):
-            waiting = titled(desktop, program.pid, known)
-            if not waiting:
-                break
-            for w in waiting:
+        # The desktop's own question comes first (replace the file? its default is to replace),
+        # then the program's untitled alert; either may be slow on a loaded machine, so answer
+        # titled windows until the alert shows rather than counting on fixed pauses.
+        def answered_until_alert():
+            found = untitled()
+            if found:
+                return found
+            for w in titled(desktop, program.pid, known):
                 desktop.focus(w)
                 desktop.xdotool("key", "Return")
-            time.sleep(1.5)
-        alert = desktop.wait_for(untitled, what="the program's alert")[0]
+            time.sleep(0.5)
+            return None
+        alert = desktop.wait_for(answered_until_alert, timeout=60, what="the program's alert")[0]
         desktop.focus(alert)
         desktop.xdotool("key", "Return")
         desktop.wait_for(lambda: alert not in desktop.windows(program.pid), what="the alert to close")
