@@ -74,6 +74,11 @@ void CPWindow::Show() {
     if (PlatformWindow* w = GetCocoaWindow()) w->OrderFront();
 }
 
+void CPWindow::MoveToFront() {
+    PlatformWindow* w = GetCocoaWindow();
+    if (w && w->IsVisible()) w->OrderFront();
+}
+
 bool CPWindow::IsVisible() {
     PlatformWindow* w = GetCocoaWindow();
     return w && w->IsVisible();

@@ -53,7 +53,8 @@ public:
     virtual void SetMinimumSize(short width, short height);
     virtual void SavePosition() {}
     virtual bool LoadPosition() { return false; }
-    virtual void MoveToFront() {}
+    // A shown window comes in front of the others and takes the keys; a hidden one stays hidden.
+    virtual void MoveToFront();
     virtual bool IsInFront() { return false; }
     virtual void MovedToFront();
     virtual void MovedToBack();

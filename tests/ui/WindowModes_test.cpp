@@ -114,6 +114,31 @@ TEST_F(WindowModes, SheetTakesItsParentsInputUntilItEnds) {
     sheetPane.DetachFromParent();
 }
 
+TEST_F(WindowModes, AWindowMovedToFrontComesAheadAndTakesTheKeysAHiddenOneStaysHidden) {
+    Supervisor supervisor;
+    std::vector<std::string> log;
+    CPWindowPos pos{Rect{100, 100, 400, 500}};
+    CPWindow older(nullptr, kCPDocumentWindow, nullptr, kCPWindowClosable, &pos);
+    FrontOwner owner(supervisor, log);
+    older.SetWindowOwner(&owner);
+    older.Show();
+    CPWindow newer(nullptr, kCPDocumentWindow, nullptr, kCPWindowClosable, &pos);
+    newer.Show();
+    auto& server = PlatformWindowServer::Shared();
+    ASSERT_EQ(server.Windows().front(), newer.GetCocoaWindow());
+    log.clear();
+
+    older.MoveToFront();
+    EXPECT_EQ(server.Windows().front(), older.GetCocoaWindow());
+    EXPECT_EQ(server.KeyWindow(), older.GetCocoaWindow());
+    EXPECT_EQ(log, std::vector<std::string>{"front"});
+
+    CPWindow hidden(nullptr, kCPDocumentWindow, nullptr, kCPWindowClosable, &pos);
+    hidden.MoveToFront();
+    EXPECT_FALSE(hidden.IsVisible());
+    EXPECT_EQ(server.KeyWindow(), older.GetCocoaWindow());
+}
+
 TEST_F(WindowModes, ZoomAndMiniaturize) {
     Supervisor supervisor;
     std::vector<std::string> log;
