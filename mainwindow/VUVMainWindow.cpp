@@ -185,6 +185,9 @@ bool MissingPageText(short id, Str255 text) {
 // The bar over the display area: a message, an optional button that sends its
 // command, and a close box. It keeps its panes between messages.
 class VUVMainWindowMessageView : public CPView, public CPCommandHandler {
+    // The button and the close box keep to the bar's right edge as the window resizes.
+    static constexpr long kKeepRight = 2;
+
 public:
     VUVMainWindowMessageView(VUVMainWindow& owner, CPWindow* window, CPPane* parent, short width)
         : CPView(window, parent, 1, 0, 0, width, kMessageHeight, 16), mOwner(owner), mWindow(window) {}
@@ -206,8 +209,8 @@ public:
         mText->SetText(text ? text : Text(""), false);
         if (buttonTitle && buttonTitle[0]) {
             if (!mButton)
-                mButton = std::make_unique<CPButton>(this, nullptr, 1, mWindow, this, 1, width - 150, 4, 120, 16, 0,
-                                                     kCPMomentaryButton, buttonTitle);
+                mButton = std::make_unique<CPButton>(this, nullptr, 1, mWindow, this, 1, width - 150, 4, 120, 16,
+                                                     kKeepRight, kCPMomentaryButton, buttonTitle);
             mButton->SetTitle(buttonTitle);
         } else if (mButton) {
             mButton->DetachFromParent();
@@ -216,7 +219,7 @@ public:
         if (!mClose)
             mClose = std::make_unique<CPPictureButton>(Text("message_close_box.png"),
                                                        Text("Fermer la barre des messages"), this, nullptr, 2, mWindow,
-                                                       this, 1, width - 20, 8, 14, 14, 0, kCPMomentaryButton, Text(""));
+                                                       this, 1, width - 20, 8, 14, 14, kKeepRight, kCPMomentaryButton, Text(""));
     }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override {
         if (command == 1 && mHandler) return mHandler->GetCommandState(mCommand, enabled, checked);

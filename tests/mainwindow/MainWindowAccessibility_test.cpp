@@ -54,6 +54,43 @@ TEST_F(MainWindowAccessibility, TheMessageBarIsNamedAndNoPaneOfItsOwnGoesUnnamed
     for (const auto& [className, info] : Tree()) EXPECT_NE(info.name, "Barre des messages");
 }
 
+// The shown view named so, or null.
+PlatformView* Named(PlatformView* view, const std::string& name) {
+    if (!view || view->IsHidden()) return nullptr;
+    if (view->AccessibleInfo().name == name) return view;
+    for (PlatformView* sub : view->Subviews())
+        if (PlatformView* found = Named(sub, name)) return found;
+    return nullptr;
+}
+
+TEST_F(MainWindowAccessibility, TheMessageBarsButtonAndCloseBoxKeepToItsRightEdgeAsTheWindowResizes) {
+    window = new VUVMainWindow(*app, *app);
+    window->SetContext();
+    window->ShowMessage(3, Pascal("Mise \x88 jour disponible").b, Pascal("Installer").b, nullptr, 0);
+    PlatformView* content = window->GetWindow()->GetCocoaWindow()->ContentView();
+    const auto gaps = [&] {
+        PlatformView* bar = Named(content, "Barre des messages");
+        PlatformView* close = Named(bar, "Fermer la barre des messages");
+        PlatformView* button = Named(bar, "Installer");
+        EXPECT_TRUE(bar && close && button);
+        if (!bar || !close || !button) return std::pair<float, float>{};
+        const float width = bar->Frame().size.width;
+        return std::pair<float, float>{width - (close->Frame().origin.x + close->Frame().size.width),
+                                       width - (button->Frame().origin.x + button->Frame().size.width)};
+    };
+    // The bar was made when the window opened, before it took its width.
+    const std::pair<float, float> kGaps{6, 30};
+    EXPECT_EQ(gaps(), kGaps);
+    Rect r;
+    window->GetWindow()->GetPosition(&r);
+    r.right -= 300;
+    window->GetWindow()->SetPosition(r);
+    EXPECT_EQ(gaps(), kGaps);
+    r.right += 200;
+    window->GetWindow()->SetPosition(r);
+    EXPECT_EQ(gaps(), kGaps);
+}
+
 TEST_F(MainWindowAccessibility, TheOutlinesAreNamedByTheirTitlesAndReadTheirEntries) {
     window = new VUVMainWindow(*app, *app);
     window->SetContext();
