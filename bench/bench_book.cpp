@@ -96,7 +96,10 @@ void BM_OpenBook(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
     const int files = int(state.range(1));
     Book();
+    // Opened and closed once first, as by a container that had accounts open before:
+    // every timed opening reads over areas in hand.
     const auto areas = std::make_shared<VUV3KeptAreas>();
+    OpenBook(kept, files, areas).clear();
     for (auto _ : state) {
         auto open = OpenBook(kept, files, areas);
         benchmark::DoNotOptimize(open.back()->GetNbOfOperations());
@@ -193,6 +196,7 @@ void BM_OpenGroupTotaux(benchmark::State& state) {
     KeptGroups();
     const FSSpec file = Book().Spec(kept ? "Groupe" : "Groupe sans totaux");
     const auto areas = std::make_shared<VUV3KeptAreas>();
+    OpenGroup(file, true, areas); // areas in hand, as for BM_OpenBook
     for (auto _ : state) {
         auto open = std::make_unique<OpenGroup>(file, true, areas);
         VUVUserTotaux& totaux = open->Totaux();
