@@ -65,62 +65,50 @@ size_t MappedSize(size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-
-// Large areas given back, kept for the next area: a file read over pages already in
-// hand costs one copy, while fresh pages cost the system's zeroing first, which was
-// most of an opening. They are not marked free for the system to take: on a machine
-// short of memory it takes them at once, and the next opening pays twice.
-class KeptAreas {
-public:
-    // Never destroyed: an account closed by a static's destructor still gives back.
-    static KeptAreas& Shared() {
-        static KeptAreas* kept = new KeptAreas;
-        return *kept;
-    }
-    // The smallest kept mapping that holds size bytes, cut to size; null for none.
-    void* Take(size_t size) {
-        std::lock_guard<std::mutex> hold(mLock);
-        auto best = mAreas.end();
-        for (auto it = mAreas.begin(); it != mAreas.end(); ++it)
-            if (it->second >= size && (best == mAreas.end() || it->second < best->second)) best = it;
-        if (best == mAreas.end()) return nullptr;
-        auto* start = static_cast<unsigned char*>(best->first);
-        if (best->second > size) munmap(start + size, best->second - size);
-        mBytes -= best->second;
-        mAreas.erase(best);
-        return start;
-    }
-    // Keeps a mapping of size bytes, or unmaps it when the kept ones are enough.
-    void Give(void* p, size_t size) noexcept {
-        {
-            std::lock_guard<std::mutex> hold(mLock);
-            if (mBytes + size <= kMostKept && mAreas.size() < kMostAreas) {
-                try {
-                    mAreas.emplace_back(p, size);
-                    mBytes += size;
-                    return;
-                } catch (const std::bad_alloc&) {
-                }
-            }
-        }
-        munmap(p, size);
-    }
-
-private:
-    // Room for the areas of a few large accounts open in turn or together.
-    static constexpr size_t kMostKept = size_t(32) << 20;
-    static constexpr size_t kMostAreas = 8;
-    std::mutex mLock;
-    std::vector<std::pair<void*, size_t>> mAreas;
-    size_t mBytes = 0;
-};
-
 } // namespace
 
-void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
+VUV3KeptAreas::~VUV3KeptAreas() {
+    for (const auto& [start, size] : mAreas)
+        munmap(start, size);
+}
+
+void* VUV3KeptAreas::Take(size_t size) {
+    std::lock_guard<std::mutex> hold(mLock);
+    auto best = mAreas.end();
+    for (auto it = mAreas.begin(); it != mAreas.end(); ++it)
+        if (it->second >= size && (best == mAreas.end() || it->second < best->second)) best = it;
+    if (best == mAreas.end()) return nullptr;
+    auto* start = static_cast<unsigned char*>(best->first);
+    if (best->second > size) munmap(start + size, best->second - size);
+    mBytes -= best->second;
+    mAreas.erase(best);
+    return start;
+}
+
+void VUV3KeptAreas::Give(void* p, size_t size) noexcept {
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        if (mBytes + size <= kMostKept && mAreas.size() < kMostAreas) {
+            try {
+                mAreas.emplace_back(p, size);
+                mBytes += size;
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    munmap(p, size);
+}
+
+size_t VUV3KeptAreas::KeptBytes() const {
+    std::lock_guard<std::mutex> hold(mLock);
+    return mBytes;
+}
+
+void* VUV3AreaAllocatorBase::Allocate(size_t bytes, VUV3KeptAreas* keptAreas) {
     if (bytes < kHugePage) return ::operator new(bytes);
     const size_t size = MappedSize(bytes);
-    if (void* kept = KeptAreas::Shared().Take(size)) return kept;
+    if (void* kept = keptAreas ? keptAreas->Take(size) : nullptr) return kept;
     // One huge page more, so the mapping can start on a huge-page boundary.
     void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -133,12 +121,15 @@ void* VUV3AreaAllocatorBase::Allocate(size_t bytes) {
     return reinterpret_cast<void*>(aligned);
 }
 
-void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes) noexcept {
+void VUV3AreaAllocatorBase::Deallocate(void* p, size_t bytes, VUV3KeptAreas* kept) noexcept {
     if (bytes < kHugePage) {
         ::operator delete(p);
         return;
     }
-    KeptAreas::Shared().Give(p, MappedSize(bytes));
+    if (kept)
+        kept->Give(p, MappedSize(bytes));
+    else
+        munmap(p, MappedSize(bytes));
 }
 
 void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity) noexcept {
@@ -150,7 +141,7 @@ void VUV3AreaAllocatorBase::ReleaseUnused(void* p, size_t used, size_t capacity)
 }
 
 VUV3Compte::VUV3Compte(const FSSpec& file, const VUV3CompteOptions& options)
-    : VUVMacCompte(file), mOptions(options), mAliases(mStore) {}
+    : VUVMacCompte(file), mOptions(options), mAliases(mStore), mArea(VUV3AreaAllocator<unsigned char>(options.keptAreas)) {}
 
 VUV3Compte::~VUV3Compte() {
     try {
@@ -1088,6 +1079,7 @@ void VUV3Compte::CopyToFile(const FSSpec& file, CPProgress* dialog, uint32_t dev
     CPFileStream existing(file);
     if (existing.Exists()) existing.Delete();
     VUV3CompteOptions options;
+    options.keptAreas = mOptions.keptAreas;
     VUV3Compte target(file, options);
     target.ICompte(true, false, true);
     CopyToCompte(target, dialog, devise, historyDate);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -40,6 +41,8 @@ void VUV3CheckNumbering(uint64_t number, uint64_t nextCounter);
 // Thirty days: within them an opening reuses the totals saved at the last closing.
 constexpr uint32_t kVUV3ReloadDelay = 2592000;
 
+class VUV3KeptAreas;
+
 struct VUV3CompteOptions {
     bool fixTVA = false;
     bool recordOrigine = false;
@@ -50,15 +53,47 @@ struct VUV3CompteOptions {
     // A look: both forks are opened for reading; what the opening corrects stays in
     // memory, nothing is written, and every change afterwards is refused (kWrPermErr).
     bool readOnly = false;
+    // Where the account's block area comes from and goes back to when it is large:
+    // the pool of what owns the accounts (the container), null for none.
+    std::shared_ptr<VUV3KeptAreas> keptAreas;
+};
+
+// Large block areas given back by closed accounts, kept for the next ones: a file read
+// over pages already in hand costs one copy, while fresh pages cost the system's
+// zeroing first, which was most of an opening. They are not marked free for the
+// system to take: on a machine short of memory it takes them at once, and the next
+// opening pays twice. Every area it still keeps goes back to the system with it.
+class VUV3KeptAreas {
+public:
+    VUV3KeptAreas() = default;
+    VUV3KeptAreas(const VUV3KeptAreas&) = delete;
+    VUV3KeptAreas& operator=(const VUV3KeptAreas&) = delete;
+    ~VUV3KeptAreas();
+    // The smallest kept mapping that holds size bytes, cut to size; null for none.
+    void* Take(size_t size);
+    // Keeps a mapping of size bytes, or unmaps it when the kept ones are enough.
+    void Give(void* p, size_t size) noexcept;
+    // The bytes kept now.
+    size_t KeptBytes() const;
+
+private:
+    // Room for the areas of a few large accounts open in turn or together.
+    static constexpr size_t kMostKept = size_t(32) << 20;
+    static constexpr size_t kMostAreas = 8;
+    mutable std::mutex mLock;
+    std::vector<std::pair<void*, size_t>> mAreas;
+    size_t mBytes = 0;
 };
 
 // Memory of an account's block area. Elements are left uninitialised when the vector
 // grows (the file's bytes are read over them at once), and a large area lives in its
 // own mapping backed by huge pages where the system offers them: a 25,000-operation
 // account is some 7 MB, and faulting it in 4 KiB pages costs more than reading it.
+// A large area is taken from the kept ones when there is one that holds it, and goes
+// back to them (kept null: straight to the system).
 struct VUV3AreaAllocatorBase {
-    static void* Allocate(size_t bytes);
-    static void Deallocate(void* p, size_t bytes) noexcept;
+    static void* Allocate(size_t bytes, VUV3KeptAreas* kept);
+    static void Deallocate(void* p, size_t bytes, VUV3KeptAreas* kept) noexcept;
     // Gives the small pages of a large area past its used bytes back to the system
     // (the rest of its last huge page among them); they read as zeros when the area
     // grows into them again.
@@ -68,14 +103,17 @@ struct VUV3AreaAllocatorBase {
 template <class T> struct VUV3AreaAllocator : VUV3AreaAllocatorBase {
     using value_type = T;
     VUV3AreaAllocator() = default;
-    template <class U> VUV3AreaAllocator(const VUV3AreaAllocator<U>&) noexcept {}
-    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { Deallocate(p, n * sizeof(T)); }
+    explicit VUV3AreaAllocator(std::shared_ptr<VUV3KeptAreas> kept) noexcept : keptAreas(std::move(kept)) {}
+    template <class U> VUV3AreaAllocator(const VUV3AreaAllocator<U>& other) noexcept : keptAreas(other.keptAreas) {}
+    T* allocate(size_t n) { return static_cast<T*>(Allocate(n * sizeof(T), keptAreas.get())); }
+    void deallocate(T* p, size_t n) noexcept { Deallocate(p, n * sizeof(T), keptAreas.get()); }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... A> void construct(U* p, A&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
     }
+    // Any of them frees what another allocated: the areas are plain memory or mappings.
     template <class U> bool operator==(const VUV3AreaAllocator<U>&) const noexcept { return true; }
+    std::shared_ptr<VUV3KeptAreas> keptAreas;
 };
 
 class VUV3Compte : public VUVMacCompte {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -353,20 +354,48 @@ void VUVCompte::ThrowLocked(short index, const Operation& op) {
 
 // ---- bookkeeping
 
-bool VUVCompte::IsEncoursCartes(const Operation& op) {
-    if (op.status != kOpEngage || op.mode == 0 || std::fabs(op.montant) < kNullAmount) return false;
-    VUVCompteModesSet* modes = GetModes();
+namespace {
+
+// Committed with a mode and an amount: the operations a card's outstanding total may count.
+bool MayBeEncoursCartes(const Operation& op) {
+    return op.status == kOpEngage && op.mode != 0 && std::fabs(op.montant) >= kNullAmount;
+}
+
+// A mode of kind 2 or 3 whose debit rule is an enabled deferred debit.
+bool IsDeferredCardMode(VUVCompteModesSet* modes, CPResID id) {
     Mode mode;
-    if (!modes || !modes->ReadResource(op.mode, &mode)) return false;
-    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled &&
-           mode.debitModeType.ModeType == 2;
+    if (!modes || !modes->ReadResource(id, &mode)) return false;
+    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled && mode.debitModeType.ModeType == 2;
+}
+
+// The modes met in one walk of the operations, each read once from the account.
+class CardModes {
+public:
+    explicit CardModes(VUVCompteModesSet* modes) : mModes(modes) {}
+    bool Counts(const Operation& op) {
+        if (!MayBeEncoursCartes(op)) return false;
+        const auto [known, added] = mDeferred.try_emplace(op.mode, false);
+        if (added) known->second = IsDeferredCardMode(mModes, op.mode);
+        return known->second;
+    }
+
+private:
+    VUVCompteModesSet* mModes;
+    std::unordered_map<CPResID, bool> mDeferred;
+};
+
+} // namespace
+
+bool VUVCompte::IsEncoursCartes(const Operation& op) {
+    return MayBeEncoursCartes(op) && IsDeferredCardMode(GetModes(), op.mode);
 }
 
 double VUVCompte::GetEncoursCartes() {
     if (!mEncoursCartesKnown) {
         double total = 0;
+        CardModes cards(GetModes());
         ForEachOperation([&](Operation& op, int32_t) {
-            if (IsEncoursCartes(op)) total += op.montant;
+            if (cards.Counts(op)) total += op.montant;
             return true;
         });
         mEncoursCartes = total;
@@ -476,8 +505,9 @@ void VUVCompte::CollectEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events
     bool anyPointe = false;
     uint32_t lastPointe = 0;
     double encoursTotal = 0;
+    CardModes cards(encours ? GetModes() : nullptr);
     if (thresholds || crossings || encours) ForEachOperation([&](Operation& op, int32_t) {
-        if (encours && IsEncoursCartes(op)) encoursTotal += op.montant;
+        if (encours && cards.Counts(op)) encoursTotal += op.montant;
         if (crossings && op.status == kOpPointe) {
             const uint32_t d = op.GetDatePointe();
             if (!anyPointe || CPCompareDates(d, lastPointe) > 0) lastPointe = d;

@@ -160,7 +160,8 @@ void ReportGroupFailure(const FSSpec& file, std::exception_ptr error) {
 // ---------------------------------------------------------------- life
 
 VUV3Container::VUV3Container(const std::string& applicationFolder)
-    : CPDefinedModelObject(nullptr, kVUVApplicationClass), mApplicationFolder(applicationFolder) {
+    : CPDefinedModelObject(nullptr, kVUVApplicationClass), mApplicationFolder(applicationFolder),
+      mKeptAreas(std::make_shared<VUV3KeptAreas>()) {
     if (mApplicationFolder.empty()) {
         FSSpec executable;
         if (PlatformGetExecutable(&executable) == 0) mApplicationFolder = executable.folder;
@@ -767,7 +768,9 @@ bool VUV3Container::LoadCompte(const FSSpec& file, const VUV3CompteOptions& opti
                                bool toFront, VUVUserCompteServices** account) {
     std::unique_ptr<VUV3Compte> compte;
     try {
-        compte = std::make_unique<VUV3Compte>(file, options);
+        VUV3CompteOptions withAreas = options;
+        withAreas.keptAreas = mKeptAreas;
+        compte = std::make_unique<VUV3Compte>(file, withAreas);
         compte->ICompte(false, useStream, third);
         if (toFront) compte->BringToFront();
     } catch (...) {
@@ -859,7 +862,9 @@ bool VUV3Container::CreateCompte(const FSSpec& file, VUVUserCompteServices** acc
     std::unique_ptr<VUV3Compte> compte;
     try {
         if (Exists(file)) Check(PlatformDelete(file));
-        compte = std::make_unique<VUV3Compte>(file, VUV3CompteOptions{});
+        VUV3CompteOptions options;
+        options.keptAreas = mKeptAreas;
+        compte = std::make_unique<VUV3Compte>(file, options);
         compte->ICompte(true, false, true);
     } catch (...) {
         // The top of a user action: every failure is told, memory exhausted by its own alert.
@@ -879,6 +884,7 @@ bool VUV3Container::CreateCompteFile(const FSSpec& file, VUVUserCompteServices**
         if (Exists(file) || FindOpenCompte(file)) throw CPException(kDupFNErr);
         VUV3CompteOptions options;
         options.noObjectStream = true;
+        options.keptAreas = mKeptAreas;
         compte = std::make_unique<VUV3Compte>(file, options);
         compte->ICompte(true, false, true);
     } catch (...) {

@@ -18,6 +18,7 @@
 class CPPlateformWindowOwnerSupervisor;
 class VUVCompte;
 struct VUV3CompteOptions;
+class VUV3KeptAreas;
 class VUVUserPreferences;
 class VUVUserPreferencesServices;
 
@@ -212,6 +213,9 @@ public:
     bool GetHTMLURL(const unsigned char* path, std::string* url);
 
     const std::string& ApplicationFolder() const { return mApplicationFolder; }
+    // The large block areas the accounts this container opens give back, kept for the
+    // next ones it opens.
+    const std::shared_ptr<VUV3KeptAreas>& GetKeptAreas() const { return mKeptAreas; }
 
 private:
     bool InitGroup(VUVUserPreferences& group, bool created, bool remember);
@@ -239,6 +243,7 @@ private:
     bool mReadOnly = false;
     bool mQuitting = false;
     std::vector<VUVUserCompteServices*> mComptes;
+    std::shared_ptr<VUV3KeptAreas> mKeptAreas;
     std::unique_ptr<VUVGlobalPreferences> mGlobalPrefs;
     std::vector<SmallNoteItem> mSmallNotes;
     // The loan calculator's last values, kept while the application runs.

@@ -45,9 +45,12 @@ std::string Name(bool kept, int file) {
 }
 
 
-VUV3CompteOptions Options(bool kept) {
+// areas: where the accounts' large areas go back to and come from, owned by the bench
+// as the container owns its accounts' (null: none kept).
+VUV3CompteOptions Options(bool kept, std::shared_ptr<VUV3KeptAreas> areas = nullptr) {
     VUV3CompteOptions options;
     options.noObjectStream = !kept; // closing keeps no totals either
+    options.keptAreas = std::move(areas);
     return options;
 }
 
@@ -77,11 +80,12 @@ Scratch& Book() {
     return scratch;
 }
 
-std::vector<std::unique_ptr<VUV3Compte>> OpenBook(bool kept, int files) {
+std::vector<std::unique_ptr<VUV3Compte>> OpenBook(bool kept, int files,
+                                                  const std::shared_ptr<VUV3KeptAreas>& areas) {
     Scratch& book = Book();
     std::vector<std::unique_ptr<VUV3Compte>> open;
     for (int f = 0; f < files; ++f) {
-        open.push_back(std::make_unique<VUV3Compte>(book.Spec(Name(kept, f)), Options(kept)));
+        open.push_back(std::make_unique<VUV3Compte>(book.Spec(Name(kept, f)), Options(kept, areas)));
         open.back()->ICompte(false, true, true);
     }
     return open;
@@ -92,8 +96,12 @@ void BM_OpenBook(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
     const int files = int(state.range(1));
     Book();
+    // Opened and closed once first, as by a container that had accounts open before:
+    // every timed opening reads over areas in hand.
+    const auto areas = std::make_shared<VUV3KeptAreas>();
+    OpenBook(kept, files, areas).clear();
     for (auto _ : state) {
-        auto open = OpenBook(kept, files);
+        auto open = OpenBook(kept, files, areas);
         benchmark::DoNotOptimize(open.back()->GetNbOfOperations());
         state.PauseTiming();
         open.clear();
@@ -113,7 +121,7 @@ BENCHMARK(BM_OpenBook)
 // Every operation by its position, then its split lines, as a listing reads them.
 void BM_ListBook(benchmark::State& state) {
     const int files = int(state.range(0));
-    auto open = OpenBook(true, files);
+    auto open = OpenBook(true, files, std::make_shared<VUV3KeptAreas>());
     for (auto _ : state) {
         double sum = 0;
         for (auto& compte : open) {
@@ -138,15 +146,17 @@ BENCHMARK(BM_ListBook)->ArgName("files")->Arg(1)->Arg(4)->Unit(benchmark::kMilli
 // loaded ("Groupe"), once the same file without them ("Groupe sans totaux").
 struct OpenGroup {
     FakeContainer container;
+    std::shared_ptr<VUV3KeptAreas> areas;
     std::unique_ptr<VUV3UserPreferences> group;
     std::vector<std::unique_ptr<VUV3Compte>> comptes;
 
-    OpenGroup(const FSSpec& file, bool readOnly) {
+    OpenGroup(const FSSpec& file, bool readOnly, std::shared_ptr<VUV3KeptAreas> kept = nullptr)
+        : areas(std::move(kept)) {
         group = std::make_unique<VUV3UserPreferences>(file);
         group->SetReadOnly(readOnly);
         gUserPrefs = group.get();
         group->IUserPreferences(false, false, false, false);
-        VUV3CompteOptions options = Options(true);
+        VUV3CompteOptions options = Options(true, areas);
         options.readOnly = readOnly;
         for (int f = 0; f < kMostFiles; ++f) {
             comptes.push_back(std::make_unique<VUV3Compte>(Book().Spec(Name(true, f)), options));
@@ -185,8 +195,10 @@ void BM_OpenGroupTotaux(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
     KeptGroups();
     const FSSpec file = Book().Spec(kept ? "Groupe" : "Groupe sans totaux");
+    const auto areas = std::make_shared<VUV3KeptAreas>();
+    OpenGroup(file, true, areas); // areas in hand, as for BM_OpenBook
     for (auto _ : state) {
-        auto open = std::make_unique<OpenGroup>(file, true);
+        auto open = std::make_unique<OpenGroup>(file, true, areas);
         VUVUserTotaux& totaux = open->Totaux();
         LoadAllTotaux(totaux);
         if (totaux.KeptTotauxTaken() != kept) {

@@ -70,6 +70,9 @@ void OpenAndClose(const Scratch& book, Look& look) {
     std::unique_ptr<VUV3Compte> open[kFiles];
     VUV3CompteOptions options;
     options.readOnly = look.readOnly;
+    // Owned here as the container owns its accounts: the accounts give their areas
+    // back to each other as they come and go.
+    options.keptAreas = std::make_shared<VUV3KeptAreas>();
     for (int f = 0; f < kFiles; ++f) {
         open[f] = std::make_unique<VUV3Compte>(book.Spec(CompteName(f)), options);
         open[f]->ICompte(false, true, true);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/kit/PlatformMenu.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPPaneAccessibility.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -70,6 +72,9 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
+// How long a window waiting to show a first page is looked at again.
+constexpr double kShowingDelay = 0.05;
+
 }  // namespace
 
 float CocoaWebViewPrintHeight(float paperHeight, float topMargin, float bottomMargin, float scaling) {
@@ -109,24 +114,25 @@ CocoaWebView::CocoaWebView(CocoaWebViewController* controller, PlatformFRect fra
 void CocoaWebView::Draw(PlatformCGContext& context, PlatformFRect dirty) {
     context.SetRGBFillColor(PlatformRGBA{1, 1, 1, 1});
     context.FillRect(dirty);
-    if (_controller) _controller->webView().DrawPage(context, Bounds());
+    if (PlatformWebEngine* engine = _controller ? _controller->madeWebView() : nullptr) engine->DrawPage(context, Bounds());
 }
 
 void CocoaWebView::FrameDidChange() {
     if (!_controller) return;
-    _controller->webView().HostFrameChanged();
+    if (PlatformWebEngine* engine = _controller->madeWebView()) engine->HostFrameChanged();
     _controller->frameChanged(this);
 }
 
 std::string CocoaWebView::DumpValue() const {
-    if (!_controller) return {};
-    PlatformWebEngine& engine = _controller->webView();
-    return engine.Title().empty() ? engine.URL() : engine.Title() + " <" + engine.URL() + ">";
+    const PlatformWebEngine* engine = _controller ? _controller->madeWebView() : nullptr;
+    if (!engine) return {};
+    return engine->Title().empty() ? engine->URL() : engine->Title() + " <" + engine->URL() + ">";
 }
 
 PlatformAccessibleInfo CocoaWebView::AccessibleInfo() const {
     PlatformAccessibleInfo info = PlatformView::AccessibleInfo();
-    if (_controller) info.name = _controller->webView().Title();
+    if (const PlatformWebEngine* engine = _controller ? _controller->madeWebView() : nullptr)
+        info.name = engine->Title();
     if (info.name.empty()) info.name = CPAccessibleName(kCPAccessibleWebPage);
     return info;
 }
@@ -142,7 +148,8 @@ bool CocoaWebView::MenuAction(PlatformMenuItem& item) {
         return true;
     }
     if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag())) {
-        _controller->webView().Execute(*command);
+        // Without a page there is nothing to edit.
+        if (PlatformWebEngine* engine = _controller->madeWebView()) engine->Execute(*command);
         return true;
     }
     return false;  // the rest go on up
@@ -151,8 +158,10 @@ bool CocoaWebView::MenuAction(PlatformMenuItem& item) {
 std::optional<bool> CocoaWebView::Validate(PlatformMenuItem& item) {
     if (!_controller) return std::nullopt;
     if (item.Tag() == kPrintCommand || item.Tag() == kPageSetupCommand) return true;
-    if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag()))
-        return _controller->webView().CanExecute(*command);
+    if (const std::optional<PlatformWebEditingCommand> command = EditingCommandOf(item.Tag())) {
+        const PlatformWebEngine* engine = _controller->madeWebView();
+        return engine && engine->CanExecute(*command);
+    }
     return std::nullopt;
 }
 
@@ -173,7 +182,7 @@ bool CocoaWebViewController::print() {
                                                             PlatformPrintChoice& choice) {
         return PlatformUI().PrintDialog(total, printers, choice);
     });
-    return asked && _engine->Print(info, printJobTitle());
+    return asked && webView().Print(info, printJobTitle());
 }
 
 CocoaWebViewController::CocoaWebViewController(CPWebView* pane, PlatformFRect frame)
@@ -181,15 +190,42 @@ CocoaWebViewController::CocoaWebViewController(CPWebView* pane, PlatformFRect fr
     auto view = std::make_unique<CocoaWebView>(this, frame);
     _webView = view.get();
     _view = std::move(view);
-    _engine = PlatformNewWebEngine(*_webView);
-    _engine->SetClient(this);
 }
 
 CocoaWebViewController::~CocoaWebViewController() {
-    _engine->StopLoading();
-    _engine->SetClient(nullptr);
-    _engine.reset();
+    if (_engine) {
+        _engine->StopLoading();
+        _engine->SetClient(nullptr);
+        _engine.reset();
+    }
     _webView->setController(nullptr);
+}
+
+PlatformWebEngine& CocoaWebViewController::webView() {
+    if (!_engine) {
+        _engine = PlatformNewWebEngine(*_webView);
+        _engine->SetClient(this);
+        // Asked for before the window showed: the waiting page comes first.
+        if (!_pendingURL.empty()) _engine->LoadURL(std::exchange(_pendingURL, std::string()));
+    }
+    return *_engine;
+}
+
+void CocoaWebViewController::loadWhenShown(bool shownBefore) {
+    if (_engine || _pendingURL.empty()) return;
+    if (shownBefore) {
+        webView();
+        _webView->SetNeedsDisplay();
+        return;
+    }
+    // Looked at again a little later: once shown, the window gets that while to be drawn
+    // before the engine is made.
+    const PlatformWindow* window = _webView->Window();
+    const bool shown = window && window->IsVisible();
+    PlatformTimer::Schedule(kShowingDelay, false, {PlatformRunLoopMode::Default, PlatformRunLoopMode::ModalPanel},
+                            [this, alive = std::weak_ptr<bool>(_alive), shown] {
+                                if (alive.lock()) loadWhenShown(shown);
+                            });
 }
 
 void CocoaWebViewController::setCPPane(CPPane* pane) {
@@ -200,7 +236,15 @@ void CocoaWebViewController::setCPPane(CPPane* pane) {
 void CocoaWebViewController::setCPWebView(CPWebView* pane) { setCPPane(pane); }
 
 void CocoaWebViewController::loadURL(const std::string& url) {
-    _engine->LoadURL(url);
+    const PlatformWindow* window = _webView->Window();
+    if (!_engine && PlatformWebEngineAfterShown() && !(window && window->IsVisible()) && !url.empty()) {
+        const bool waiting = !_pendingURL.empty();
+        _pendingURL = url;
+        if (!waiting) loadWhenShown(false);
+        return;
+    }
+    _pendingURL.clear();
+    webView().LoadURL(url);
     _webView->SetNeedsDisplay();
 }
 

@@ -56,20 +56,26 @@ public:
     CPWebView* webViewPane() const { return _cp_webview; }
     void setURL(const std::string& url) { loadURL(url); }
     void loadURL(const std::string& url);
-    PlatformWebEngine& webView() { return *_engine; }
+    // The pane's engine, made at its first use (the first page shown, mostly): a window
+    // whose pane never shows a page never loads the web engine.
+    PlatformWebEngine& webView();
+    // The engine when it is made, else null: what only looks at the page asks this.
+    PlatformWebEngine* madeWebView() const { return _engine.get(); }
     // The job's title: the main frame's.
-    std::string printJobTitle() const { return _engine->Title(); }
+    std::string printJobTitle() const { return _engine ? _engine->Title() : std::string(); }
     // The page-setup dialog on the shared print settings; true when accepted.
     bool runPageLayout();
     // The print dialog, then the page printed fitted to the sheet's width, centred,
     // without margins (the shared settings keep all three); true when printed.
     bool print();
     bool canCopy() const { return true; }
-    bool copy() { return _engine->CopySelection(); }
+    bool copy() { return _engine && _engine->CopySelection(); }
     const std::string& url() const { return _url; }
     int32_t resourceCount() const { return _resourceCount; }
     int32_t resourceFailedCount() const { return _resourceFailedCount; }
     int32_t resourceCompletedCount() const { return _resourceCompletedCount; }
+    // The address waiting for the window to show (PlatformWebEngineAfterShown), else empty.
+    const std::string& pendingURL() const { return _pendingURL; }
 
     // The engine's events.
     void MainFrameStarted(PlatformWebEngine&, const std::string& url) override;
@@ -100,14 +106,21 @@ public:
                                                    const std::string& defaultText) override;
 
 private:
+    // Loads the waiting address once the window is on the screen and has had a moment
+    // to be drawn (shownBefore: it was at the last look).
+    void loadWhenShown(bool shownBefore);
+
     CPWebView* _cp_webview = nullptr;
     CocoaWebView* _webView = nullptr;  // also _view
-    std::unique_ptr<PlatformWebEngine> _engine;
+    std::unique_ptr<PlatformWebEngine> _engine;  // made by webView()
     std::string _url;
     int32_t _resourceCount = 0;
     int32_t _resourceFailedCount = 0;
     int32_t _resourceCompletedCount = 0;
     std::set<uint32_t> _downloadsWithoutDestination;
+    std::string _pendingURL;
+    // Lets a call waiting on the event loop know the controller is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // A suggested download name reduced to a plain file name: its last path component,

@@ -1087,8 +1087,9 @@ int RunDesktop(PlatformDesktopModule& desktop, const std::vector<std::string>& f
         // The menus name their shortcuts after the key that gives them.
         PlatformMenuBar::Shared().SetCommandKey(PlatformCommandKey::Super);
     }
-    // Web panes show their pages in the desktop's web engine, over their window's drawing.
-    PlatformSetWebEngineFactory(desktop.WebEngines());
+    // Web panes show their pages in the desktop's web engine, over their window's drawing;
+    // the engine takes long to make: a window shows before its first page is made.
+    PlatformSetWebEngineFactory(desktop.WebEngines(), true);
     DesktopInteraction answers(desktop);
     ProgramInteraction ui(&answers);
     PlatformScopedUI scoped(ui);

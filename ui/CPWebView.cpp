@@ -140,15 +140,28 @@ void CPWebView::DoPageSetup() { Controller()->runPageLayout(); }
 void CPWebView::DoPrint() { Controller()->print(); }
 bool CPWebView::CanCopy() { return Controller()->canCopy(); }
 void CPWebView::DoCopy() { Controller()->copy(); }
-bool CPWebView::CanGoBack() { return GetPlatformWebView().CanGoBack(); }
+// What only asks about the page makes no engine: a pane without a page can do none of it.
+bool CPWebView::CanGoBack() {
+    const PlatformWebEngine* engine = Controller()->madeWebView();
+    return engine && engine->CanGoBack();
+}
 void CPWebView::DoGoBack() { GetPlatformWebView().GoBack(); }
-bool CPWebView::CanGoForward() { return GetPlatformWebView().CanGoForward(); }
+bool CPWebView::CanGoForward() {
+    const PlatformWebEngine* engine = Controller()->madeWebView();
+    return engine && engine->CanGoForward();
+}
 void CPWebView::DoGoForward() { GetPlatformWebView().GoForward(); }
 void CPWebView::DoReload() { GetPlatformWebView().Reload(); }
 void CPWebView::DoStopLoading() { GetPlatformWebView().StopLoading(); }
-bool CPWebView::CanIncreaseTextSize() { return GetPlatformWebView().CanMakeTextLarger(); }
+bool CPWebView::CanIncreaseTextSize() {
+    const PlatformWebEngine* engine = Controller()->madeWebView();
+    return engine && engine->CanMakeTextLarger();
+}
 void CPWebView::DoIncreaseTextSize() { GetPlatformWebView().MakeTextLarger(); }
-bool CPWebView::CanDecreaseTextSize() { return GetPlatformWebView().CanMakeTextSmaller(); }
+bool CPWebView::CanDecreaseTextSize() {
+    const PlatformWebEngine* engine = Controller()->madeWebView();
+    return engine && engine->CanMakeTextSmaller();
+}
 void CPWebView::DoDecreaseTextSize() { GetPlatformWebView().MakeTextSmaller(); }
 
 void CPWebView::EnterString(const unsigned char* text) { GetPlatformWebView().InsertText(Text(text)); }

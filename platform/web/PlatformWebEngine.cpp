@@ -11,6 +11,7 @@ namespace {
 
 // The registered engine maker; set by a desktop presenter at start.
 PlatformWebEngineFactory sFactory;
+bool sAfterShown = false;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -148,7 +149,12 @@ std::unique_ptr<PlatformWebEngine> PlatformNewWebEngine(PlatformView& host) {
     return std::make_unique<PlatformFakeWebEngine>(&host);
 }
 
-void PlatformSetWebEngineFactory(PlatformWebEngineFactory factory) { sFactory = std::move(factory); }
+void PlatformSetWebEngineFactory(PlatformWebEngineFactory factory, bool afterShown) {
+    sAfterShown = factory && afterShown;
+    sFactory = std::move(factory);
+}
+
+bool PlatformWebEngineAfterShown() { return sAfterShown; }
 
 bool PlatformWebEngine::CopyTextToPasteboard(const std::string& text) {
     if (text.empty()) return false;

@@ -186,5 +186,8 @@ protected:
 // Makes an engine showing in the host view's frame: the registered factory's, else the fake one.
 using PlatformWebEngineFactory = std::function<std::unique_ptr<PlatformWebEngine>(PlatformView& host)>;
 std::unique_ptr<PlatformWebEngine> PlatformNewWebEngine(PlatformView& host);
-// Null goes back to the fake engine.
-void PlatformSetWebEngineFactory(PlatformWebEngineFactory factory);
+// Null goes back to the fake engine. afterShown: the factory's engines are slow to make
+// (a desktop's), so a pane whose window is not on the screen yet shows its first page
+// once the window is (PlatformWebEngineAfterShown).
+void PlatformSetWebEngineFactory(PlatformWebEngineFactory factory, bool afterShown = false);
+bool PlatformWebEngineAfterShown();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -115,13 +116,30 @@ TEST_F(EcheancesTest, WithoutReconciliationTheScanStartsFromZero) {
 
 // The account as the group saves it when it closes: operations beyond their
 // thresholds, balance crossings from the last reconciliation, and the card
-// outstanding amount, all from one walk of the operations.
+// outstanding amount, all from one walk of the operations, each mode read once.
+struct ReadCountingModes : VUVCompteModesSet {
+    using VUVCompteModesSet::VUVCompteModesSet;
+    using VUVCompteModesSet::ReadResource;
+    bool ReadResource(short id, Mode* record) override {
+        ++reads;
+        return VUVCompteModesSet::ReadResource(id, record);
+    }
+    int reads = 0;
+};
+
 struct WalkCountingCompte : MemoryCompte {
     bool GetFirstOperation(Operation& op, int32_t& id) override {
         ++walks;
         return MemoryCompte::GetFirstOperation(op, id);
     }
+    // From the opening on, the modes are read through a counting set.
+    void Open() {
+        MemoryCompte::Open();
+        modes.emplace(*this, *GetResourceStorage());
+    }
+    VUVCompteModesSet* GetModes() override { return modes ? &*modes : MemoryCompte::GetModes(); }
     int walks = 0;
+    std::optional<ReadCountingModes> modes;
 };
 
 TEST(EcheancesClosing, EventsAndOutstandingAmountInOneWalk) {
@@ -172,9 +190,11 @@ TEST(EcheancesClosing, EventsAndOutstandingAmountInOneWalk) {
     compte.SetPrefs(prefs);
 
     compte.walks = 0;
+    compte.modes->reads = 0;
     CPArray_T<VUVUserEcheancierItem> items;
     const Montant encours = compte.GetEcheancierEventsAndEncours(items);
     EXPECT_EQ(compte.walks, 1);
+    EXPECT_EQ(compte.modes->reads, 1); // two operations on the card
     EXPECT_DOUBLE_EQ(encours, 340);
     // (type, number, date, amount, status, extra, label) of each item, in array order.
     using I = std::tuple<int, uint32_t, uint32_t, double, int, int, std::string>;

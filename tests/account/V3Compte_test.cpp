@@ -791,18 +791,44 @@ TEST(V3AreaMemory, LargeAreasKeepTheirBytesWhenTheyGrowAndShrink) {
 // together never share bytes, whatever the order they come and go in.
 TEST(V3AreaMemory, AreasTakenAgainKeepTheirOwnBytes) {
     using Area = std::vector<unsigned char, VUV3AreaAllocator<unsigned char>>;
+    const VUV3AreaAllocator<unsigned char> pooled(std::make_shared<VUV3KeptAreas>());
     const size_t mib = size_t(1) << 20;
     std::vector<Area> live;
     for (size_t size : {6 * mib, 3 * mib, 9 * mib + 5, 3 * mib, 2 * mib, 17 * mib}) {
         SCOPED_TRACE(size);
         if (live.size() == 3) live.erase(live.begin() + 1); // one in the middle goes
-        live.emplace_back(size);
+        live.emplace_back(size, pooled);
         const uint8_t mark = uint8_t(size % 251);
         std::fill(live.back().begin(), live.back().end(), mark);
         for (const Area& area : live)
             for (size_t i = 0; i < area.size(); i += 4096)
                 ASSERT_EQ(area[i], uint8_t(area.size() % 251));
     }
+}
+
+// A large area goes back to the kept areas of its owner only (none: to the system), and
+// that owner's next area takes it; each owner's kept areas go with it.
+TEST(V3AreaMemory, AreasGoBackToTheirOwnersKeptAreasOnly) {
+    using Area = std::vector<unsigned char, VUV3AreaAllocator<unsigned char>>;
+    const size_t mib = size_t(1) << 20;
+    auto first = std::make_shared<VUV3KeptAreas>(), second = std::make_shared<VUV3KeptAreas>();
+    const VUV3AreaAllocator<unsigned char> fromFirst(first), fromSecond(second);
+    { Area area(3 * mib, fromFirst); }
+    EXPECT_EQ(first->KeptBytes(), 4 * mib); // whole huge pages
+    EXPECT_EQ(second->KeptBytes(), 0u);
+    { Area area(3 * mib, fromSecond); }
+    EXPECT_EQ(first->KeptBytes(), 4 * mib);
+    EXPECT_EQ(second->KeptBytes(), 4 * mib);
+    { Area area(3 * mib); } // an account opened by nobody keeps nothing
+    EXPECT_EQ(first->KeptBytes() + second->KeptBytes(), 8 * mib);
+    {
+        Area area(3 * mib, fromFirst);
+        EXPECT_EQ(first->KeptBytes(), 0u);
+        EXPECT_EQ(second->KeptBytes(), 4 * mib);
+    }
+    // Small areas are the heap's.
+    { Area area(1000, fromSecond); }
+    EXPECT_EQ(second->KeptBytes(), 4 * mib);
 }
 
 // The pages past an area's used bytes go back to the system after an opening cut its

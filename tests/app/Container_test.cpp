@@ -184,6 +184,11 @@ TEST_F(ContainerFixture, AccountsOpenOnceAndLeaveTheListWhenClosed) {
     EXPECT_EQ(app->GetNbOfComptes(), 0);
     EXPECT_TRUE(app->OpenDocument(dir.Spec("Courant"))); // by its file type
     EXPECT_EQ(app->GetNbOfComptes(), 1);
+    // Its block area comes from, and goes back to, this container's kept areas.
+    auto* opened = dynamic_cast<VUV3Compte*>(app->GetNthCompte(1));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(app->GetKeptAreas(), nullptr);
+    EXPECT_EQ(opened->GetOptions().keptAreas, app->GetKeptAreas());
     EXPECT_EQ(recorder.codes, Codes({4, 6, 5, 4, 6})); // made, found open, closed, opened to front
 
     // A folder or a file of another type is not a document.

@@ -3,6 +3,7 @@
 #include "core/CocoaStrings.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/gfx/PlatformImage.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/web/PlatformFakeWebEngine.h"
@@ -545,6 +546,100 @@ TEST_F(WebViewTest, TheEditCommandsActOnThePage) {
     ASSERT_EQ(page.Validate(paste), true);
     EXPECT_TRUE(page.MenuAction(paste));
     EXPECT_EQ(view->Engine().TypedText(), view->Engine().SelectedText());
+}
+
+// The engine comes with the pane's first page: shown, drawn, read by a screen reader and
+// asked for its commands without a page, a pane makes none; its pages then share one.
+TEST_F(WebViewTest, APaneMakesItsEngineWithItsFirstPage) {
+    int made = 0;
+    PlatformSetWebEngineFactory([&made](PlatformView& host) {
+        ++made;
+        return std::make_unique<PlatformFakeWebEngine>(&host);
+    });
+    struct Restore {
+        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
+    } restore;
+    PlatformView& page = *view->GetCocoaView();
+    window->Show();
+    page.SetNeedsDisplay();
+    window->GetCocoaWindow()->Display();
+    PlatformMenuItem copy("Copier", 13), selectAll("Tout sélectionner", 16);
+    EXPECT_EQ(page.Validate(copy), false);
+    EXPECT_EQ(page.Validate(selectAll), false);
+    EXPECT_TRUE(page.MenuAction(selectAll)); // the page's command, with nothing to select
+    EXPECT_EQ(page.DumpValue(), "");
+    EXPECT_FALSE(page.AccessibleInfo().name.empty());
+    EXPECT_FALSE(view->CanGoBack() || view->CanGoForward() || view->CanIncreaseTextSize() ||
+                 view->CanDecreaseTextSize());
+    view->DoCopy();
+    page.SetFrame(PlatformMakeRect(0, 0, 300, 200));
+    EXPECT_EQ(made, 0);
+
+    Load("index.html");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(page.Validate(selectAll), true);
+    Load("suite.html");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(page.DumpValue(), "Suite <" + Page("suite.html") + ">");
+}
+
+// An engine slow to make (the desktop's) waits for its window: the first page asked
+// before the window shows is made a moment after it shows, and only the last address
+// asked is loaded; a window shown already loads at once.
+TEST_F(WebViewTest, ASlowEngineIsMadeOnceItsWindowShows) {
+    int made = 0;
+    PlatformSetWebEngineFactory(
+        [&made](PlatformView& host) {
+            ++made;
+            return std::make_unique<PlatformFakeWebEngine>(&host);
+        },
+        true);
+    struct Restore {
+        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
+    } restore;
+    PlatformEventPump& pump = PlatformEventPump::Shared();
+    const auto later = [&pump](uint32_t ticks) { pump.AdvanceTo(pump.Now() + ticks, PlatformRunLoopMode::Default); };
+    view->SetURL(Pascal(Page("suite.html")));
+    view->SetURL(Pascal(Page("index.html")));
+    later(120);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(view->Controller()->pendingURL(), Page("index.html"));
+    EXPECT_TRUE(view->log.empty());
+
+    window->Show();
+    later(30);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(view->Controller()->pendingURL(), "");
+    ASSERT_FALSE(view->log.empty());
+    EXPECT_EQ(view->log.front(), "start " + Page("index.html"));
+    EXPECT_EQ(view->GetCocoaView()->DumpValue(), "Relevés <" + Page("index.html") + ">");
+
+    // A second pane in the shown window: its page at once.
+    LoggingWebView other(supervisor, window.get(), nullptr, 2, 0, 0, 200, 100, 0, &commands);
+    other.SetURL(Pascal(Page("suite.html")));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(other.Controller()->pendingURL(), "");
+}
+
+// A pane gone before its window showed leaves nothing waiting behind it.
+TEST_F(WebViewTest, APaneGoneBeforeItsWindowShowedMakesNoEngine) {
+    int made = 0;
+    PlatformSetWebEngineFactory(
+        [&made](PlatformView& host) {
+            ++made;
+            return std::make_unique<PlatformFakeWebEngine>(&host);
+        },
+        true);
+    struct Restore {
+        ~Restore() { PlatformSetWebEngineFactory(nullptr); }
+    } restore;
+    {
+        LoggingWebView gone(supervisor, window.get(), nullptr, 2, 0, 0, 200, 100, 0, &commands);
+        gone.SetURL(Pascal(Page("index.html")));
+    }
+    window->Show();
+    PlatformEventPump::Shared().AdvanceTo(PlatformEventPump::Shared().Now() + 60, PlatformRunLoopMode::Default);
+    EXPECT_EQ(made, 0);
 }
 
 TEST(WebViewPrinting, PagesHoldTheWholeDocumentAndAnExactMultipleNeedsNoBlankPage) {

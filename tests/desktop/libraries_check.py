@@ -6,9 +6,11 @@ scenes, with no web view, is drawn with neither the web engine nor GL (the 3-D p
 renderer is loaded with its first scene: tests/platform/GLContext_test.cpp). Without the
 web engine's module (a module folder holding only the presenter's), the program names the
 missing module on standard error, shows its pages in the built-in engine, and quits
-normally."""
+normally. A main window showing no web page (its pages not installed beside the program)
+never loads the web engine."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -66,6 +68,29 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
             checks.check(status == 0, "the program quits normally (status %s)" % status)
         finally:
             ds.stop(program, 0)
+
+    # The same program where its pages are not installed beside it: the main window shows
+    # no web page, and its web engine is never loaded.
+    alone = os.path.join(work, "sans-pages")
+    os.makedirs(alone)
+    program_alone = os.path.join(alone, "kambrio")
+    try:
+        os.link(os.path.realpath(ds.PROGRAM), program_alone)
+    except OSError:
+        shutil.copy2(ds.PROGRAM, program_alone)
+    env = desktop.program_env(work, KAMBRIO_MODULE_DIR=os.path.abspath(os.path.join(ds.BINARY, "program")))
+    program = subprocess.Popen([program_alone], env=env, cwd=work, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        window = ds.window_titled(desktop, program.pid, "Kambrio")
+        time.sleep(1)
+        checks.check(has(program.pid, "kambrio-desktop.so"), "the main window shows with the presenter's module")
+        checks.check(not has(program.pid, "kambrio-webkit.so") and not has(program.pid, "libwebkit2gtk"),
+                     "a main window without a web page does without the web engine")
+        status = ds.quit_from_strip(desktop, window, program)
+        checks.check(status == 0, "the program quits normally (status %s)" % status)
+    finally:
+        ds.stop(program, 0)
 
     # A chart of the scenes, self-drawn: neither the web engine nor the off-screen GL.
     with ds.Shown(desktop, "chart") as shown:
