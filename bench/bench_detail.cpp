@@ -4,8 +4,8 @@
 // - A window of every line of 100,000 operations (110,000 lines). Goal: 300 ms.
 // - One change of that account followed by the window: the operation's lines found
 //   by identity, taken out and put back at their new place. Goal: 50 us.
-#include "account/VUVCompteDetail.h"
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "mainwindow/VUVCompteDetail.h"
+#include "account/VUVDetailFilterAddOn.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "platform/backend/PlatformHeadless.h"

@@ -5,7 +5,7 @@
 // Goal: under 400 ms.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
-#include "group/VUVUserDetail.h"
+#include "mainwindow/VUVUserDetail.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"

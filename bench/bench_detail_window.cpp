@@ -3,7 +3,7 @@
 // top, the middle and the bottom of the list, once the balances are kept; and the first
 // screen at the bottom after a line is added at the top and after it goes again.
 // Goal: a screen in under 5 ms.
-#include "account/VUVCompteDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "core/CPNumbers.h"

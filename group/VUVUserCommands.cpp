@@ -3,12 +3,13 @@
 // search.
 #include "group/VUVUserPreferences.h"
 
+#include "account/VUVDetailWindows.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
-#include "group/VUVUserDetail.h"
+#include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVSelectionMask.h"
@@ -151,8 +152,8 @@ bool VUVUserPreferences::OpenCategorieDetail(CPResourceSet* categories, short li
     PrepareModule(kModulePro, kGroupStrings, kOpenModuleIndex);
     auto filter = std::make_unique<VUVUserCategorieDetailFilter>(*this, id);
     filter->SetShowSolde(true);
-    return VUVDetail::sCreateDetail(*this, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
-                                    dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true) != nullptr;
+    return VUVOpenUserDetail(*this, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
+                             dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true);
 }
 
 bool VUVUserPreferences::DoUserShowDetailCategorie() {
@@ -177,8 +178,8 @@ bool VUVUserPreferences::DoUserShowDetailRecettes() {
 bool VUVUserPreferences::OpenEncoursDetail(VUVDetailFilter* filter) {
     auto* moduleFilter = dynamic_cast<VUVUserModuleDetailFilter*>(filter);
     if (moduleFilter) PrepareModule(moduleFilter->GetModule(), kGroupStrings, kOpenModuleIndex);
-    return VUVDetail::sCreateDetail(*this, filter, 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
-                                    dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true) != nullptr;
+    return VUVOpenUserDetail(*this, filter, 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
+                             dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true);
 }
 
 bool VUVUserPreferences::DoUserShowEncoursDepenses() {
@@ -238,6 +239,6 @@ bool VUVUserPreferences::OpenDetail(VUVSelectionMask& mask, const unsigned char*
     if (detail) filter = new VUVUserDetailDetailFilter(*this, kEveryAccount, &criteria, encoding, name);
     else filter = new VUVUserFindDetailFilter(*this, kEveryAccount, &criteria, encoding, name);
     filter->SetShowSolde(true);
-    return VUVDetail::sCreateDetail(*this, filter, 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
-                                    dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true) != nullptr;
+    return VUVOpenUserDetail(*this, filter, 1, dynamic_cast<VUVWindowPosSet*>(GetWindowPos()),
+                             dynamic_cast<VUVPageSetupSet*>(GetPageSetup()), true);
 }

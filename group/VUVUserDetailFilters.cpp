@@ -1,13 +1,18 @@
 #include "group/VUVUserDetailFilters.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailWindows.h"
 #include "app/VUVContainer.h"
 #include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "mainwindow/VUVDetail.h"
 #include "records/Operation.h"
+#include "records/VUVCompteDisplaySets.h"
+
+#include <memory>
 
 // ---------------------------------------------------------------- the group
 
@@ -42,6 +47,13 @@ void VUVUserModuleDetailFilter::SetCurrentCompte(VUVCompte& compte) {
 }
 
 uint32_t VUVUserModuleDetailFilter::GetDevise(VUVCompte& compte) { return compte.GetCompteDevise(); }
+
+VUVCompte* VUVUserModuleDetailFilter::ListedCompte(CPBroadcaster* sender) {
+    auto* compte = dynamic_cast<VUVCompte*>(sender);
+    if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte)) return nullptr;
+    SetCurrentCompte(*compte);
+    return compte;
+}
 
 void VUVUserModuleDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
                                          void* data) {
@@ -161,23 +173,16 @@ VUVUserSelectionDetailFilter::VUVUserSelectionDetailFilter(VUVUserPreferences& g
                                                            bool tvaSplit, short statusMask, MontantType montantType,
                                                            Handle* criteria, const CPDataEncoding& encoding,
                                                            const unsigned char* name)
-    : VUVUserModuleDetailFilter(group, module, tvaSplit, false, statusMask, montantType, 2),
-      mSelection(VUVMakeSelectionAddOn(criteria, encoding, name)) {
-    mKind = kDetailFilterUserSelection;
+    : VUVSelectionDetailFilter_T(kDetailFilterUserSelection, criteria, encoding, name, group, module, tvaSplit, false,
+                                 statusMask, montantType, TvaFilter(2)) {
     mSousOps = mSelection->HasSousOperations();
-    SetFilterAddOn(*mSelection);
 }
 
 VUVUserSelectionDetailFilter::VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
                                                            bool sousOps, Handle* criteria,
                                                            const CPDataEncoding& encoding, const unsigned char* name)
-    : VUVUserModuleDetailFilter(group, module, false, sousOps, 7, 2, 2),
-      mSelection(VUVMakeSelectionAddOn(criteria, encoding, name)) {
-    mKind = kDetailFilterUserSelection;
-    SetFilterAddOn(*mSelection);
-}
-
-VUVUserSelectionDetailFilter::~VUVUserSelectionDetailFilter() { delete mSelection; }
+    : VUVSelectionDetailFilter_T(kDetailFilterUserSelection, criteria, encoding, name, group, module, false, sousOps,
+                                 short(7), MontantType(2), TvaFilter(2)) {}
 
 VUVUserFindDetailFilter::VUVUserFindDetailFilter(VUVUserPreferences& group, ModuleGlobal module, Handle* criteria,
                                                  const CPDataEncoding& encoding, const unsigned char* name)
@@ -196,90 +201,26 @@ VUVUserSumDetailFilter::VUVUserSumDetailFilter(VUVUserPreferences& group, bool t
     mKind = kDetailKindUserSum;
 }
 
-void VUVUserSumDetailFilter::AddReportLines(VUVCompte& compte, DetailItemType firstKind, const MontantSet& values) {
-    if (mDetail) VUVAddReportLines(*mDetail, compte, mStatusMask, firstKind, ToGroupDevise(values));
-}
-
-bool VUVUserSumDetailFilter::FollowReport(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
-                                          void* data, bool plusValues) {
-    if (broadcastClass != kVUVCompteMessage || !data ||
-        !(code == kVUVCompteReportChanged || (plusValues && code == kVUVComptePlusValuesChanged)))
-        return false;
-    auto* compte = dynamic_cast<VUVCompte*>(sender);
-    if (!compte || compte->IsBeingClosed() || !CompteIsConcerned(*compte) || !mDetail) return true;
-    SetCurrentCompte(*compte);
-    auto* m = static_cast<VUVCompteMontantSetMessage*>(data);
-    const DetailItemType kind = code == kVUVCompteReportChanged ? kDetailReportPointe : kDetailPlusValuesPointe;
-    VUVRemoveReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(m->oldValues));
-    VUVAddReportLines(*mDetail, *compte, mStatusMask, kind, ToGroupDevise(*m->newValues));
-    return true;
-}
-
 VUVUserTotalDetailFilter::VUVUserTotalDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                                    MontantType montantType)
-    : VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
+    : VUVTotalFilter_T(group, tvaSplit, statusMask, montantType) {
     mKind = kDetailKindUserTotal;
-}
-
-void VUVUserTotalDetailFilter::PreloadCompte(VUVCompte& compte) {
-    if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
-    VUVUserSumDetailFilter::PreloadCompte(compte);
-    MontantSet values;
-    compte.GetReportValues(&values);
-    AddReportLines(compte, kDetailReportPointe, values);
-    compte.GetPlusValues(&values);
-    AddReportLines(compte, kDetailPlusValuesPointe, values);
-}
-
-void VUVUserTotalDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    if (!FollowReport(sender, broadcastClass, code, data, true))
-        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
 }
 
 VUVUserSoldeDetailFilter::VUVUserSoldeDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                                    MontantType montantType)
-    : VUVUserTotalDetailFilter(group, tvaSplit, statusMask, montantType) {
+    : VUVSoldeFilter_T(group, tvaSplit, statusMask, montantType) {
     mKind = kDetailKindUserSolde;
-}
-
-unsigned char* VUVUserSoldeDetailFilter::GetFilterName(unsigned char* name) {
-    return VUVSoldeFilterName(name, mStatusMask);
 }
 
 VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool, short statusMask,
                                                      MontantType montantType, uint32_t first, uint32_t last)
-    : VUVDatesFilterAddOn(first, last), VUVUserSumDetailFilter(group, tvaSplit, statusMask, montantType) {
-    mKind = kDetailKindTresor;
-    SetFilterAddOn(*this);
-}
+    : VUVTresorFilter_T(first, last, group, tvaSplit, statusMask, montantType) {}
 
 VUVUserTresorDetailFilter::VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused,
                                                      short statusMask, MontantType montantType, uint32_t date,
                                                      bool oneDay)
     : VUVUserTresorDetailFilter(group, tvaSplit, unused, statusMask, montantType, oneDay ? date : 0, date) {}
-
-void VUVUserTresorDetailFilter::PreloadCompte(VUVCompte& compte) {
-    if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
-    VUVUserSumDetailFilter::PreloadCompte(compte);
-    if (mFirst != 0) return;
-    MontantSet values;
-    compte.GetReportValues(&values);
-    AddReportLines(compte, kDetailReportPointe, values);
-}
-
-void VUVUserTresorDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
-    // A bounded range has no carried-forward lines to follow.
-    if (broadcastClass == kVUVCompteMessage && code == kVUVCompteReportChanged && mFirst != 0) return;
-    if (!FollowReport(sender, broadcastClass, code, data, false))
-        VUVUserSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
-}
-
-unsigned char* VUVUserTresorDetailFilter::GetFilterName(unsigned char* name) {
-    VUVSoldeFilterName(name, mStatusMask);
-    return AddToFilterName(name);
-}
 
 // ---------------------------------------------------------------- months
 
@@ -432,21 +373,70 @@ VUVUserSelectionMonthDetailFilter::VUVUserSelectionMonthDetailFilter(VUVUserPref
                                                                      const CPDataEncoding& encoding,
                                                                      const unsigned char* name, uint16_t month,
                                                                      uint16_t year)
-    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
-      VUVUserMonthDetailFilter(group, module, tvaSplit, false, statusMask, montantType, month, year, 2) {
-    mKind = kDetailFilterUserSelection;
-    mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
-}
+    : VUVSelectionPeriodFilter_T(kDetailFilterUserSelection, criteria, encoding, name, group, module, tvaSplit, false,
+                                 statusMask, montantType, month, year, TvaFilter(2)) {}
 
 VUVUserSelectionMonthsDetailFilter::VUVUserSelectionMonthsDetailFilter(
     VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask, MontantType montantType,
     Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth,
     uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
-    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
-      VUVUserMonthsDetailFilter(group, module, tvaSplit, false, statusMask, montantType, firstMonth, firstYear,
-                                lastMonth, lastYear, 2) {
-    mKind = kDetailFilterUserSelection;
-    mSousOps = HasSousOperations();
+    : VUVSelectionPeriodFilter_T(kDetailFilterUserSelection, criteria, encoding, name, group, module, tvaSplit, false,
+                                 statusMask, montantType, firstMonth, firstYear, lastMonth, lastYear,
+                                 TvaFilter(2)) {}
+
+// ---------------------------------------------------------------- categories and outstanding lines
+
+namespace {
+
+// Names of the outstanding windows (^1 the group): expenses, income, savings.
+enum : short { kEncoursStrings = 627, kEncoursDepensesIndex = 5, kEncoursRecettesIndex = 3, kEncoursEpargneIndex = 7 };
+// The detail list's columns a filter may ask for.
+enum : short { kMontantSortColumn = 2, kEncoursShownColumn = 8 };
+
+} // namespace
+
+VUVUserCategorieDetailFilter::VUVUserCategorieDetailFilter(VUVUserPreferences& group, short categorie)
+    : VUVUserCategorieFilterAddOn(group, categorie), VUVUserModuleDetailFilter(group, kModulePro, false, true, 7, 2, 2) {
+    mKind = kDetailFilterUserCategorie;
     SetFilterAddOn(*this);
+    SetSortColumn(kMontantSortColumn);
+}
+
+void VUVUserCategorieDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                            void* data) {
+    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+    VUVUserModuleDetailFilter::ListenTo(sender, broadcastClass, code, data);
+}
+
+VUVUserEncoursDetailFilter::VUVUserEncoursDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
+                                                       TypeOfCategorie type)
+    : VUVUserTypeOfCategorieFilterAddOn(group, type), VUVUserModuleDetailFilter(group, module, false, true, 1, 2, 2),
+      mType(type) {
+    mKind = kDetailFilterEncours;
+    SetFilterAddOn(*this);
+    SetShowColumn(kEncoursShownColumn);
+    SetSortColumn(kMontantSortColumn);
+}
+
+unsigned char* VUVUserEncoursDetailFilter::GetName(unsigned char* name) {
+    const short index = mType == 1 ? kEncoursDepensesIndex : mType == 2 ? kEncoursRecettesIndex : kEncoursEpargneIndex;
+    Str255 owner;
+    CPString(kEncoursStrings, index).GetString(name);
+    CPStrInsertVar(name, 1, GetOwnerName(owner));
+    return name;
+}
+
+// ---------------------------------------------------------------- a shared table's line
+
+bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id) {
+    if (id == 0 || !set.ResourceExists(id)) return false;
+    std::unique_ptr<VUVDetailFilter> filter;
+    if (&set == group.GetPostes())
+        filter = std::make_unique<VUVUserPosteDetailFilter>(group, false, 7, 2, 2, id);
+    else if (&set == group.GetCategories())
+        filter = std::make_unique<VUVUserCategorieDetailFilter>(group, id);
+    if (!filter) return false;
+    filter->SetShowSolde(true);
+    return VUVOpenUserDetail(group, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
+                             dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true);
 }

@@ -1,7 +1,8 @@
 // The detail filters over the group: what a detail window of the group lists.
 #pragma once
 
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
+#include "account/VUVDetailFilterAddOn.h"
 
 class CPResourceSet;
 
@@ -32,6 +33,11 @@ public:
     virtual void UnLoadCompte(VUVCompte& compte);
     virtual bool CompteIsConcerned(VUVCompte& compte);
     ModuleGlobal GetModule() const { return mModule; }
+    // The side's part of the shared families (account/VUVDetailFilters_T.h): the sender
+    // when it is an open account of the module, made the current one; amounts in the
+    // group's currency.
+    VUVCompte* ListedCompte(CPBroadcaster* sender);
+    MontantSet InWindowDevise(const MontantSet& values) const { return ToGroupDevise(values); }
 
     void AddOperation(VUVCompte& compte, int32_t id, Operation& op, bool quiet) override;
     void ModifyOperation(VUVCompte& compte, int32_t id, Operation& before, Operation& after) override;
@@ -56,18 +62,16 @@ protected:
 };
 
 // Saved criteria over the accounts of a group module.
-class VUVUserSelectionDetailFilter : public VUVUserModuleDetailFilter {
+class VUVUserSelectionDetailFilter : public VUVSelectionDetailFilter_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask,
                                  MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
                                  const unsigned char* name);
-    ~VUVUserSelectionDetailFilter() override;
 
 protected:
     // The two forms of the group's open-detail operation fix the split-line mode.
     VUVUserSelectionDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool sousOps, Handle* criteria,
                                  const CPDataEncoding& encoding, const unsigned char* name);
-    VUVSelectionFilterAddOn* mSelection;
 };
 
 // A search over the group: whole operations only.
@@ -90,41 +94,27 @@ public:
 class VUVUserSumDetailFilter : public VUVUserModuleDetailFilter {
 public:
     VUVUserSumDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
-
-protected:
-    // Each account's carried-forward lines (kDetailReportPointe) or capital-gains lines,
-    // in the group's currency; the current account is set.
-    void AddReportLines(VUVCompte& compte, DetailItemType firstKind, const MontantSet& values);
-    // A change of those amounts of a listed account: its lines replaced. True when the
-    // message was one.
-    bool FollowReport(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data, bool plusValues);
 };
 
 // The same with each account's carried-forward amounts and capital gains.
-class VUVUserTotalDetailFilter : public VUVUserSumDetailFilter {
+class VUVUserTotalDetailFilter : public VUVTotalFilter_T<VUVUserSumDetailFilter> {
 public:
     VUVUserTotalDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void PreloadCompte(VUVCompte& compte) override;
 };
 
-class VUVUserSoldeDetailFilter : public VUVUserTotalDetailFilter {
+class VUVUserSoldeDetailFilter : public VUVSoldeFilter_T<VUVUserTotalDetailFilter> {
 public:
     VUVUserSoldeDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType);
-    unsigned char* GetFilterName(unsigned char* name) override;
 };
 
 // The lines of the balances module's accounts whose value date lies in a range; a
 // range from 0 also shows each account's carried-forward amounts.
-class VUVUserTresorDetailFilter : public VUVDatesFilterAddOn, public VUVUserSumDetailFilter {
+class VUVUserTresorDetailFilter : public VUVTresorFilter_T<VUVUserSumDetailFilter> {
 public:
     VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused, short statusMask,
                               MontantType montantType, uint32_t first, uint32_t last);
     VUVUserTresorDetailFilter(VUVUserPreferences& group, bool tvaSplit, bool unused, short statusMask,
                               MontantType montantType, uint32_t date, bool oneDay);
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void PreloadCompte(VUVCompte& compte) override;
-    unsigned char* GetFilterName(unsigned char* name) override;
 };
 
 // ---------------------------------------------------------------- months
@@ -285,17 +275,53 @@ public:
 };
 
 // Saved criteria over one month or a range of months of a module's accounts.
-class VUVUserSelectionMonthDetailFilter : public VUVSelectionFilterAddOn, public VUVUserMonthDetailFilter {
+class VUVUserSelectionMonthDetailFilter : public VUVSelectionPeriodFilter_T<VUVUserMonthDetailFilter> {
 public:
     VUVUserSelectionMonthDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit, short statusMask,
                                       MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,
                                       const unsigned char* name, uint16_t month, uint16_t year);
 };
 
-class VUVUserSelectionMonthsDetailFilter : public VUVSelectionFilterAddOn, public VUVUserMonthsDetailFilter {
+class VUVUserSelectionMonthsDetailFilter : public VUVSelectionPeriodFilter_T<VUVUserMonthsDetailFilter> {
 public:
     VUVUserSelectionMonthsDetailFilter(VUVUserPreferences& group, ModuleGlobal module, bool tvaSplit,
                                        short statusMask, MontantType montantType, Handle* criteria,
                                        const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth,
                                        uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
+};
+
+// ---------------------------------------------------------------- categories and outstanding lines
+
+// The lines of one group category (by name, in every account), with their balance.
+class VUVUserCategorieDetailFilter : public VUVUserCategorieFilterAddOn, public VUVUserModuleDetailFilter {
+public:
+    VUVUserCategorieDetailFilter(VUVUserPreferences& group, short categorie);
+    // Both bases listen: the add-on to the categories, the filter to the documents.
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+};
+
+// The planned lines of the group's expense (1), income (2) or savings (3) categories.
+class VUVUserEncoursDetailFilter : public VUVUserTypeOfCategorieFilterAddOn, public VUVUserModuleDetailFilter {
+public:
+    VUVUserEncoursDetailFilter(VUVUserPreferences& group, ModuleGlobal module, TypeOfCategorie type);
+    unsigned char* GetName(unsigned char* name) override;
+
+private:
+    TypeOfCategorie mType;
+};
+
+class VUVUserEncoursDepensesDetailFilter : public VUVUserEncoursDetailFilter {
+public:
+    VUVUserEncoursDepensesDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
+        : VUVUserEncoursDetailFilter(group, module, TypeOfCategorie(1)) {}
+};
+class VUVUserEncoursRecettesDetailFilter : public VUVUserEncoursDetailFilter {
+public:
+    VUVUserEncoursRecettesDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
+        : VUVUserEncoursDetailFilter(group, module, TypeOfCategorie(2)) {}
+};
+class VUVUserEncoursEpargneDetailFilter : public VUVUserEncoursDetailFilter {
+public:
+    VUVUserEncoursEpargneDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
+        : VUVUserEncoursDetailFilter(group, module, TypeOfCategorie(3)) {}
 };

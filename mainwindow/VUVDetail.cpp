@@ -332,12 +332,25 @@ void VUVDetail::SetCriteria(const VUVSelectionMask& mask) {
     mCriteria = mask;
 }
 
-bool VUVChooseSelection(CPResourceSet* selections, short& id) {
-    if (!selections) return false;
-    Str255 prompt;
-    selections->GetResourceSetName(prompt);
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    PlatformPoint* position = group ? group->GetEnumerationPos() : nullptr;
-    id = 0;
-    return CPChooseResource(prompt, selections, id, false, position ? *position : gResourceSetDialogPos);
+// ---------------------------------------------------------------- the documents' windows
+
+namespace {
+
+bool OpenCompteDetail(VUVCompte& compte, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                      VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    return VUVDetail::sCreateDetail(compte, filter, mode, positions, pageSetups, ownsFilter) != nullptr;
+}
+
+bool OpenUserDetail(VUVUserPreferences& group, VUVDetailFilter* filter, ListTotauxViewMode mode,
+                    VUVWindowPosSet* positions, VUVPageSetupSet* pageSetups, bool ownsFilter) {
+    return VUVDetail::sCreateDetail(group, filter, mode, positions, pageSetups, ownsFilter) != nullptr;
+}
+
+} // namespace
+
+void VUVInstallDetailWindows() {
+    VUVDetailWindows windows;
+    windows.openCompte = &OpenCompteDetail;
+    windows.openGroup = &OpenUserDetail;
+    VUVSetDetailWindows(windows);
 }

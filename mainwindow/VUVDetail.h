@@ -1,11 +1,12 @@
 // Detail windows: the operations and split lines behind a total, a table cell or a
-// search, as a sorted list with its totals. The window's filter (VUVDetailFilter)
+// search, as a sorted list with its totals. The window's filter (account/VUVDetailFilter)
 // decides which lines belong to it and keeps them up to date; the window keeps them
 // sorted, sums them by status and by net and VAT, shows them in a list of its own
 // and broadcasts 'DETL' on every change.
 #pragma once
 
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilter.h"
+#include "account/VUVDetailWindows.h"
 #include "mainwindow/VUVDetailLines.h"
 #include "mainwindow/VUVModule.h"
 #include "records/MontantSet.h"
@@ -55,13 +56,6 @@ enum : long {
     kVUVEnclosurePopUpSet = 1, kVUVEnclosurePopUpShow, kVUVEnclosurePopUpOpen, kVUVEnclosurePopUpRemove,
 };
 enum : long { kVUVNotePopUpShow = 1, kVUVNotePopUpRemove };
-// Texts of the detail windows: the name of a search window, the sub-names (kind + 21).
-enum : short { kVUVDetailStrings = 376, kVUVDetailSearchNameIndex = 15, kVUVDetailSubNameBase = 21 };
-
-// One of the saved selections of the set, in the standard chooser titled with the
-// set's name at the group's chooser position; false when cancelled.
-bool VUVChooseSelection(CPResourceSet* selections, short& id);
-
 class VUVDetail;
 // Makes the filter of a sub-window over a parent window (status mask, amount type,
 // VAT filter); null gives back the filter base's own.
@@ -69,13 +63,16 @@ using VUVSubDetailFilterMaker = VUVDetailFilter* (*)(VUVDetail& parent, short st
                                                     TvaFilter tva);
 void VUVSetSubDetailFilterMaker(VUVSubDetailFilterMaker maker);
 
+// Fills in the account's and the group's detail windows (account/VUVDetailWindows.h).
+void VUVInstallDetailWindows();
+
 struct VUVDetailItemMessage {
     DetailItem item;
     OpStatus status;
     double amount;
 };
 
-class VUVDetail : public VUVModule {
+class VUVDetail : public VUVModule, public VUVDetailFeed {
 public:
     // mainDevise: the currency the filter hands amounts in. The filter starts
     // listening to the window; nothing is loaded yet.
@@ -123,8 +120,8 @@ public:
     void SetDisplayMode(ListTotauxViewMode mode);
     ListTotauxViewMode GetDisplayMode() const { return mDisplayMode; }
     // Empties the lines and both totals; Preload loads them through the filter.
-    virtual void Reset();
-    virtual void Preload();
+    void Reset() override;
+    void Preload() override;
     uint32_t GetCompteDeviseCode(VUVCompte& compte);
     void GetTotaux(ExtMontantSet* totals) const { *totals = mTotaux; }
     void GetTvaTotaux(TvaMontant* totals) const { *totals = mTvaTotaux; }
@@ -136,27 +133,20 @@ public:
     virtual void DoNewWindow() {}
     // The filter's account or group goes: the window closes (and the filter with it
     // when the window owns it).
-    virtual void FilterMustDie();
+    void FilterMustDie() override;
 
-    // A bulk load: lines added inside it are sorted once when the outermost ends.
-    void BeginLoad();
-    void EndLoad();
-    class LoadBracket {
-    public:
-        explicit LoadBracket(VUVDetail& detail) : mDetail(detail) { detail.BeginLoad(); }
-        ~LoadBracket() { mDetail.EndLoad(); }
-        LoadBracket(const LoadBracket&) = delete;
-        LoadBracket& operator=(const LoadBracket&) = delete;
-
-    private:
-        VUVDetail& mDetail;
-    };
+    // A bulk load: lines added inside it are sorted once when the outermost ends
+    // (VUVDetailFeed::LoadBracket).
+    void BeginLoad() override;
+    void EndLoad() override;
+    VUVDetail* GetDetailWindow() override { return this; }
+    CPBroadcaster& GetDetailBroadcaster() override { return *this; }
 
     // Lines, fed by the filter.
     void AddItemToDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
-                         uint32_t date, double amount, OpStatus status, bool tva, bool quiet);
+                         uint32_t date, double amount, OpStatus status, bool tva, bool quiet) override;
     void RemoveItemFromDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
-                              uint32_t date, double amount, OpStatus status, bool tva);
+                              uint32_t date, double amount, OpStatus status, bool tva) override;
     // Lines count from 1.
     int32_t GetNbOfItems() const { return mLines.Count(); }
     bool GetDetailItem(int32_t index, DetailItem* item) const;

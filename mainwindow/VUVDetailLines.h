@@ -11,7 +11,7 @@
 #pragma once
 
 #include "core/CPBroadcastArray.h"
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilter.h"
 
 #include <cstdint>
 #include <memory>

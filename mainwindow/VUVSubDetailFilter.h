@@ -2,7 +2,7 @@
 // parent window's lines that pass narrower criteria.
 #pragma once
 
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilter.h"
 
 #include <unordered_map>
 

@@ -10,7 +10,7 @@
 #include "app/CPPreferences.h"
 #include "app/VUVDocumentCheck.h"
 #include "account/VUVCompte.h"
-#include "account/VUVCompteDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 #include "account/VUVSmallNoteHandler.h"
 #include "core/CPException.h"
 #include "core/CPNumbers.h"

@@ -1,17 +1,16 @@
 #include "register/VUVCompteListPanels.h"
 
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
-
 #include "account/VUVCompte.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "mainwindow/VUVCompteModuleDetailFilter.h"
 #include "mainwindow/VUVDetail.h"
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVTotaux.h"
 #include "records/VUVUserServices.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteModuleDetailFilter.h"
 #include "ui/CPMenu.h"
 #include "ui/CPPaneAccessibility.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/CPBroadcaster.h"
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilter.h"
 #include "mainwindow/VUVSlidingPanels.h"
 #include "records/MontantSet.h"
 #include "records/VUVCompteListPrefs.h"

@@ -2,6 +2,7 @@
 
 #include "account/VUVCompteWindows.h"
 #include "app/VUVContainerWindows.h"
+#include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "records/VUVEntryEditors.h"
 #include "register/VUVAffectationDialogs.h"
@@ -71,4 +72,6 @@ void VUVInstallRegister() {
     compte.openEvents = &VUVCompteEventsDialog;
     compte.chooseComptes = &ChooseComptes;
     VUVSetCompteWindows(compte);
+
+    VUVInstallDetailWindows();
 }

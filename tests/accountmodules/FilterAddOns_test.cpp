@@ -1,6 +1,6 @@
 // The filter add-ons: what a detail window's lines must further be about, and the
 // text each one adds to the window's title.
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilterAddOn.h"
 #include "records/VUVSelectionCriteria.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 

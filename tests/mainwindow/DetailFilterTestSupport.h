@@ -2,9 +2,9 @@
 // over them, and the reading of a window's lines and totals.
 #pragma once
 
-#include "account/VUVCompteDetail.h"
-#include "group/VUVUserDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVUserDetail.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"

@@ -1,10 +1,13 @@
 // The account and group detail filters: which lines each one admits, the lines it
 // adds of its own (carried-forward amounts) and its title.
 #include "tests/mainwindow/DetailFilterTestSupport.h"
-#include "mainwindow/VUVCompteModuleDetailFilter.h"
+#include "register/VUVCompteModuleDetailFilter.h"
 #include "tests/register/RegisterTestSupport.h"
 
 #include "core/CPString.h"
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -422,6 +425,82 @@ TEST_F(DetailFilters, AGroupTotalConvertsEachAccountsCarriedForwardAmounts) {
     EXPECT_EQ(bounded->GetNbOfItems(), 0);
     delete bounded;
     delete detail;
+}
+
+// The carried-forward and capital-gains lines are written once for both sides: after a
+// change of either account's amounts each window lists what a fresh one does, the
+// account's windows their account's lines only, the group's each ticked account's in
+// the group's currency; a bounded cash-flow range has none.
+TEST_F(DetailFilters, CarriedForwardLinesFollowOnBothSidesAsAFreshWindowListsThem) {
+    Tick(*euros, kModuleSoldes, true);
+    Tick(*dollars, kModuleSoldes, true);
+    Add(*euros, Op(-10, kOpEngage, Day(2, 1, 2026), 1));
+    Add(*dollars, Op(-20, kOpPointe, Day(3, 1, 2026), 1));
+    const uint32_t from = Day(1, 1, 2026), to = Day(31, 12, 2030);
+    struct Case {
+        const char* name;
+        std::function<VUVDetailFilter*()> make;
+        bool group;
+        bool reports, gains;
+    };
+    const std::vector<Case> cases = {
+        {"account total", [&] { return new VUVCompteTotalDetailFilter(*euros, false, false, 7, 2); }, false, true, true},
+        {"account balance", [&] { return new VUVCompteSoldeDetailFilter(*euros, false, false, 6, 2); }, false, true,
+         true},
+        {"account cash flow from the start",
+         [&] { return new VUVCompteTresorDetailFilter(*euros, false, false, 7, 2, uint32_t(0), to); }, false, true,
+         false},
+        {"account cash flow bounded",
+         [&] { return new VUVCompteTresorDetailFilter(*euros, false, false, 7, 2, from, to); }, false, false, false},
+        {"group total", [&] { return new VUVUserTotalDetailFilter(*group, false, 7, 2); }, true, true, true},
+        {"group balance", [&] { return new VUVUserSoldeDetailFilter(*group, false, 6, 2); }, true, true, true},
+        {"group cash flow from the start",
+         [&] { return new VUVUserTresorDetailFilter(*group, false, false, 7, 2, uint32_t(0), to); }, true, true,
+         false},
+        {"group cash flow bounded",
+         [&] { return new VUVUserTresorDetailFilter(*group, false, false, 7, 2, from, to); }, true, false, false},
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { euros->SetReportValues(MontantSet(1, 2, 3)); },
+        [&] { euros->SetPlusValues(MontantSet(4, 5, 6)); },
+        [&] { dollars->SetReportValues(MontantSet(0, 100, 0)); },
+        [&] { dollars->SetPlusValues(MontantSet(0, 0, 50)); },
+        [&] { euros->SetReportValues(MontantSet(0, 7, 0)); },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        euros->SetReportValues(MontantSet(0, 0, 0));
+        euros->SetPlusValues(MontantSet(0, 0, 0));
+        dollars->SetReportValues(MontantSet(0, 0, 0));
+        dollars->SetPlusValues(MontantSet(0, 0, 0));
+        auto open = [&] { return c.group ? OpenGroup(c.make()) : OpenCompte(c.make()); };
+        VUVDetail* window = open();
+        for (size_t step = 0; step < changes.size(); ++step) {
+            SCOPED_TRACE(step);
+            changes[step]();
+            VUVDetail* fresh = open();
+            EXPECT_EQ(Lines(*window), Lines(*fresh));
+            // A line's amount is read again from the records; the totals hold what the
+            // lines brought, so they show a line fed another account's amounts.
+            ExtMontantSet followed, again;
+            window->GetTotaux(&followed);
+            fresh->GetTotaux(&again);
+            for (auto part : {&MontantSet::prevu, &MontantSet::engage, &MontantSet::pointe}) {
+                EXPECT_NEAR(followed.depense.*part, again.depense.*part, 1e-6);
+                EXPECT_NEAR(followed.recette.*part, again.recette.*part, 1e-6);
+            }
+            delete fresh;
+        }
+        std::set<const VUVCompte*> reports, gains;
+        for (const Line& line : Lines(*window)) {
+            if (line.type <= kDetailReportPrevu) reports.insert(line.compte);
+            if (line.type >= kDetailPlusValuesPointe) gains.insert(line.compte);
+        }
+        const size_t accounts = c.group ? 2 : 1;
+        EXPECT_EQ(reports.size(), c.reports ? accounts : 0);
+        EXPECT_EQ(gains.size(), c.gains ? accounts : 0);
+        delete window;
+    }
 }
 
 } // namespace

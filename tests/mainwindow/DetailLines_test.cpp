@@ -2,12 +2,12 @@
 // every line in one place, found again by identity among more than 32,767 lines, totals
 // that are the sums of the lines, the base rules of admission, a window that after any
 // change of the account lists what a fresh one does, sub-windows and module windows.
-#include "mainwindow/VUVCompteModuleDetailFilter.h"
+#include "register/VUVCompteModuleDetailFilter.h"
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVSubDetailFilter.h"
 
 #include "accountmodules/VUVCompteModule.h"
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "group/VUVUserDetailFilters.h"
@@ -528,7 +528,7 @@ TEST_F(DetailLines, LoadingFromARegisterListsTheOperationsItShows) {
     list->ExtendOperations(true); // split lines of the register are not operations of its walk
     list->Hide(Get(*euros, b).header.dataID); // lines hold operation numbers, not record numbers
     VUVDetail* detail = Open(*euros, new VUVDetailFilter(false, true, 7, 2, 2));
-    detail->GetFilter()->PreloadCompteList(*list);
+    VUVPreloadCompteList(*detail->GetFilter(), *list);
     EXPECT_FALSE(detail->GetDetailArray().IsLoading());
     constexpr DetailItemType O = kDetailOperation, S = kDetailSousOperation;
     EXPECT_EQ(Sorted(Lines(*detail)), Sorted({{O, a, 0, -100}, {S, c, c1, -10}, {S, c, c2, -20}}));

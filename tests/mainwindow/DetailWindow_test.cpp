@@ -1,7 +1,7 @@
 // The detail window's own side: its commands, the running balance as lines come and
 // go, the totals bar by display mode, the stored column layout, the note and enclosure
 // actions with their undo, exported lines and a printed window.
-#include "account/VUVCompteDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVDetailActions.h"
 #include "mainwindow/VUVDetailViews.h"

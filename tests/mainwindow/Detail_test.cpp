@@ -1,10 +1,12 @@
 // Detail windows over an account and over the group: the lines and totals a filter
 // admits, kept up to date while the account changes, the window closing with its
 // account, the commands of a search, and the group's category and outstanding windows.
-#include "account/VUVCompteDetail.h"
-#include "group/VUVUserDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVUserDetail.h"
 
+#include "account/VUVDetailWindows.h"
+#include "group/VUVUserDataViewer.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
@@ -332,6 +334,26 @@ TEST_F(Detail, TheGroupOpensADetailOfASearchOverEveryAccount) {
     // A saved selection that is gone opens nothing.
     EXPECT_FALSE(group->OpenDetail(short(999), true));
     EXPECT_EQ(Windows(), 1u);
+}
+
+// The documents reach their windows through the table the window floor fills in at
+// start-up: without it they open none, say so and keep no filter.
+TEST_F(Detail, WithoutTheWindowFloorTheDocumentsOpenNoDetailWindow) {
+    VUVSetSelectionModule(&VUVGetOpSelectionModule());
+    VUVSelectionMask loyers, everything;
+    const short ids[] = {11};
+    loyers.SetList(&VUVSelectionMask::cate, NewIdList(ids, 1));
+    const unsigned char name[] = "\x05Loyer";
+    const VUVDetailWindows installed = VUVGetDetailWindows();
+    VUVSetDetailWindows({});
+    EXPECT_FALSE(group->OpenDetail(loyers, name, false));
+    EXPECT_FALSE(euros->OpenDetail(everything, name));
+    EXPECT_FALSE(VUVOpenUserRecordDetail(*group, *group->GetCategories(), 11));
+    EXPECT_EQ(Windows(), 0u);
+    VUVSetDetailWindows(installed);
+    EXPECT_TRUE(euros->OpenDetail(everything, name));
+    EXPECT_TRUE(VUVOpenUserRecordDetail(*group, *group->GetCategories(), 11));
+    EXPECT_EQ(Windows(), 2u);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // and the register change, the pages the register turns, the detail windows the boxes
 // open, and the balances strip as drawn.
 #include "mainwindow/VUVDetail.h"
-#include "mainwindow/VUVDetailFilter.h"
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVDetailFilter.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "platform/Clock.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "register/VUVCompteListPanels.h"

@@ -2,7 +2,7 @@
 // program draws itself (balances, totals, placard, title bands, column titles, the
 // detail's bars) each with a role, a French name and a value reading what they show,
 // the value following the account as it changes.
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"

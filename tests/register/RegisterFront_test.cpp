@@ -1,6 +1,6 @@
 // The register's window takes the front again when a detail window in front of it
 // closes: its Edit and Operations menus come back to the bar without a click.
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "account/VUVCompte.h"
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "app/VUVContainer.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "mainwindow/VUVMainWindowTableView.h"

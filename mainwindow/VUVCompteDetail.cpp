@@ -1,4 +1,4 @@
-#include "account/VUVCompteDetail.h"
+#include "mainwindow/VUVCompteDetail.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPResourceSet_T.h"
@@ -95,39 +95,4 @@ VUVDetail* VUVDetail::sCreateDetail(VUVCompte& compte, VUVModule& module, VUVDet
     // The module's windows are supervised as the module's own are.
     return MakeCompteDetail(compte, module.GetSupervisor(), filter, module.GetMainDeviseCode(),
                             module.GetDeviseCode(), mode, positions, pageSetups, ownsFilter);
-}
-
-// ---------------------------------------------------------------- the account's commands
-
-bool VUVCompte::DoUserShowDetail() {
-    VUVSelectionMask mask;
-    return DoUserShowDetail(mask);
-}
-
-bool VUVCompte::DoUserShowDetail(VUVSelectionMask& mask) {
-    if (CPGetKeyModifiers() & kOptionKey) {
-        short id = 0;
-        return VUVChooseSelection(GetSelections(), id) && OpenDetail(id);
-    }
-    CPString title(kActionStrings, kSearchTitleIndex);
-    if (!VUVCompteSelectionDialog(this, title, mask, false, false, true, false)) return false;
-    return OpenDetail(mask, CPString(kVUVDetailStrings, kVUVDetailSearchNameIndex));
-}
-
-bool VUVCompte::OpenDetail(short selection) {
-    VUVCompteSelectionsSet* selections = GetSelections();
-    VUVSelectionMask mask;
-    if (!selections || !selections->ResourceExists(selection) || !selections->ReadResource(selection, &mask))
-        return false;
-    Str255 name;
-    selections->GetResourceName(selection, name);
-    return OpenDetail(mask, name);
-}
-
-bool VUVCompte::OpenDetail(VUVSelectionMask& mask, const unsigned char* title) {
-    CPDataEncoding encoding;
-    Handle criteria = nullptr;
-    if (!ConvertMaskToSelection(mask, criteria, encoding, this)) return false;
-    auto* filter = new VUVCompteSelectionDetailFilter(*this, false, 7, 2, &criteria, encoding, title);
-    return VUVDetail::sCreateDetail(*this, filter, 0, GetWindowPos(), GetPageSetup(), true) != nullptr;
 }

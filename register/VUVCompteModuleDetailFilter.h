@@ -3,13 +3,17 @@
 // exactly what the module was shown.
 #pragma once
 
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 
 #include <memory>
 
 class VUVCompteList;
 class VUVCompteListLink;
 class VUVCompteModule;
+
+// Loads the operations a register shows, in its order, with their split lines, into
+// the filter's window (when it has one).
+void VUVPreloadCompteList(VUVDetailFilter& filter, VUVCompteList& list);
 
 class VUVCompteModuleDetailFilter : public VUVCompteDetailFilter {
 public:

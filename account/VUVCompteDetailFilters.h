@@ -1,23 +1,11 @@
 // The detail filters over one account: what a detail window of an account lists.
 #pragma once
 
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilters_T.h"
 #include "records/Mode.h"
 #include "records/MontantSet.h"
 #include "records/Operation.h"
-
-#include <utility>
-
-struct MontantSet;
-
-// Builds a selection add-on from saved criteria, taking them over (the caller's handle
-// is set to null).
-VUVSelectionFilterAddOn* VUVMakeSelectionAddOn(Handle* criteria, const CPDataEncoding& encoding,
-                                               const unsigned char* name);
-// The same two steps for a filter that is its own selection add-on.
-Handle VUVTakeCriteria(Handle* criteria);
-const unsigned char* VUVNameOrEmpty(const unsigned char* name);
 
 // In split-line mode a split line added, changed or removed ('CPTE' 8 to 10) also changes
 // what its operation's own line carries, and an operation changed ('CPTE' 6) changes the
@@ -36,57 +24,22 @@ public:
     VUVCompte& GetCompte() const { return *mCompte; }
     // The filter reads this account only.
     bool CompteIsConcerned(VUVCompte& compte) const { return &compte == mCompte; }
+    // The side's part of the shared families (account/VUVDetailFilters_T.h): the sender
+    // when it is this account; amounts stay in the account's currency.
+    VUVCompte* ListedCompte(CPBroadcaster* sender) const;
+    const MontantSet& InWindowDevise(const MontantSet& values) const { return values; }
 
 protected:
     VUVCompte* mCompte;
 };
 
 // Saved criteria over one account: the lines they admit, split lines when they ask for them.
-class VUVCompteSelectionDetailFilter : public VUVCompteDetailFilter {
+class VUVCompteSelectionDetailFilter : public VUVSelectionDetailFilter_T<VUVCompteDetailFilter> {
 public:
     // Takes the criteria over (the caller's handle is set to null).
     VUVCompteSelectionDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                    Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name);
-    ~VUVCompteSelectionDetailFilter() override;
-
-private:
-    VUVSelectionFilterAddOn* mSelection;
 };
-
-// ---------------------------------------------------------------- shared pieces
-
-// A detail filter with an add-on of its own, for the account and the group alike: the
-// add-on is made from the filter's account or group and its key (a category, a post,
-// a saved filter...), the filter from the same owner and the rest, and the filter then
-// tests its lines with the add-on.
-template <class AddOn, class Filter> class VUVAddOnDetailFilter_T : public AddOn, public Filter {
-protected:
-    template <class Owner, class Key, class... FilterArgs>
-    VUVAddOnDetailFilter_T(Owner& owner, Key key, FilterArgs&&... args)
-        : AddOn(owner, key), Filter(owner, std::forward<FilterArgs>(args)...) {
-        this->SetFilterAddOn(*this);
-    }
-};
-
-// Whether an accounting month, placed in a year by the operation's date, is that month
-// of that year, or lies in the range of months (both ends included).
-bool VUVMonthIsConcerned(CPMonth mois, uint32_t date, uint16_t month, uint16_t year);
-bool VUVMonthsAreConcerned(CPMonth mois, uint32_t date, uint16_t firstMonth, uint16_t firstYear,
-                           uint16_t lastMonth, uint16_t lastYear);
-// Month texts after a title's criteria: ", March 08"; ", November 07..February 08".
-unsigned char* VUVAddMonthToFilterName(unsigned char* title, uint16_t month, uint16_t year);
-unsigned char* VUVAddMonthsToFilterName(unsigned char* title, uint16_t firstMonth, uint16_t firstYear,
-                                        uint16_t lastMonth, uint16_t lastYear);
-// The balance titles: list 350 item 31, 34 or 37 for status mask 7, 6 or 4, else empty.
-unsigned char* VUVSoldeFilterName(unsigned char* title, short statusMask);
-
-// The carried-forward lines (first kind kDetailReportPointe) or capital-gains lines
-// (kDetailPlusValuesPointe) of the statuses in the mask, reconciled first; added or
-// taken out whatever their amounts.
-void VUVAddReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
-                       const MontantSet& values);
-void VUVRemoveReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
-                          const MontantSet& values);
 
 // ---------------------------------------------------------------- totals and balances
 
@@ -98,102 +51,30 @@ public:
 };
 
 // The same with the carried-forward amounts and capital gains of the statuses shown.
-class VUVCompteTotalDetailFilter : public VUVCompteSumDetailFilter {
+class VUVCompteTotalDetailFilter : public VUVTotalFilter_T<VUVCompteSumDetailFilter> {
 public:
     VUVCompteTotalDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                MontantType montantType);
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void PreloadCompte(VUVCompte& compte) override;
 };
 
-class VUVCompteSoldeDetailFilter : public VUVCompteTotalDetailFilter {
+class VUVCompteSoldeDetailFilter : public VUVSoldeFilter_T<VUVCompteTotalDetailFilter> {
 public:
     VUVCompteSoldeDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                MontantType montantType);
-    unsigned char* GetFilterName(unsigned char* name) override;
 };
 
 // The lines whose value date lies in a range; a range from 0 also shows the
 // carried-forward amounts.
-class VUVCompteTresorDetailFilter : public VUVDatesFilterAddOn, public VUVCompteDetailFilter {
+class VUVCompteTresorDetailFilter : public VUVTresorFilter_T<VUVCompteDetailFilter> {
 public:
     VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                 MontantType montantType, uint32_t first, uint32_t last);
     // One day, or everything up to the date.
     VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps, short statusMask,
                                 MontantType montantType, uint32_t date, bool oneDay);
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
-    void PreloadCompte(VUVCompte& compte) override;
-    unsigned char* GetFilterName(unsigned char* name) override;
 };
 
 // ---------------------------------------------------------------- months
-
-// The four concern tests of a month filter: the line's accounting month (a split line's
-// own, with its operation's date) must lie in the filter's period, then the base's tests.
-template <class Base> class VUVMonthConcern_T : public Base {
-public:
-    using Base::Base;
-    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
-        return InPeriod(compte, op.mois, op.date) && Base::OperationIsConcerned(compte, id, op);
-    }
-    bool OperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override {
-        return InPeriod(compte, op.mois, op.date) && Base::OperationTvaIsConcerned(compte, id, op);
-    }
-    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                  SousOperation& sousOp) override {
-        return InPeriod(compte, sousOp.mois, op.date) && Base::SousOperationIsConcerned(compte, id, op, sousOpId, sousOp);
-    }
-    bool SousOperationTvaIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
-                                     SousOperation& sousOp) override {
-        return InPeriod(compte, sousOp.mois, op.date) &&
-               Base::SousOperationTvaIsConcerned(compte, id, op, sousOpId, sousOp);
-    }
-
-protected:
-    virtual bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) = 0;
-};
-
-// The lines of one accounting month of one year, over the accounts the base reads (its
-// CompteIsConcerned); the month follows the base's title. The account and group
-// filters share it.
-template <class Base> class VUVMonthFilter_T : public VUVMonthConcern_T<Base> {
-public:
-    template <class... BaseArgs>
-    VUVMonthFilter_T(uint16_t month, uint16_t year, BaseArgs&&... args)
-        : VUVMonthConcern_T<Base>(std::forward<BaseArgs>(args)...), mMonth(month), mYear(year) {}
-    unsigned char* GetFilterName(unsigned char* name) override {
-        Base::GetFilterName(name);
-        return VUVAddMonthToFilterName(name, mMonth, mYear);
-    }
-
-protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override {
-        return VUVMonthIsConcerned(mois, date, mMonth, mYear) && this->CompteIsConcerned(compte);
-    }
-    uint16_t mMonth, mYear;
-};
-
-// The lines of a range of accounting months, both ends included, in the same way.
-template <class Base> class VUVMonthsFilter_T : public VUVMonthConcern_T<Base> {
-public:
-    template <class... BaseArgs>
-    VUVMonthsFilter_T(uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
-                      BaseArgs&&... args)
-        : VUVMonthConcern_T<Base>(std::forward<BaseArgs>(args)...), mFirstMonth(firstMonth),
-          mFirstYear(firstYear), mLastMonth(lastMonth), mLastYear(lastYear) {}
-    unsigned char* GetFilterName(unsigned char* name) override {
-        Base::GetFilterName(name);
-        return VUVAddMonthsToFilterName(name, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
-    }
-
-protected:
-    bool InPeriod(VUVCompte& compte, CPMonth mois, uint32_t date) override {
-        return VUVMonthsAreConcerned(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear) &&
-               this->CompteIsConcerned(compte);
-    }
-    uint16_t mFirstMonth, mFirstYear, mLastMonth, mLastYear;
-};
 
 // The lines of one accounting month of one year.
 class VUVCompteMonthDetailFilter : public VUVMonthFilter_T<VUVCompteDetailFilter> {
@@ -211,14 +92,14 @@ public:
 };
 
 // Saved criteria over one month or a range of months of the account.
-class VUVCompteSelectionMonthDetailFilter : public VUVSelectionFilterAddOn, public VUVCompteMonthDetailFilter {
+class VUVCompteSelectionMonthDetailFilter : public VUVSelectionPeriodFilter_T<VUVCompteMonthDetailFilter> {
 public:
     VUVCompteSelectionMonthDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType,
                                         Handle* criteria, const CPDataEncoding& encoding, const unsigned char* name,
                                         uint16_t month, uint16_t year);
 };
 
-class VUVCompteSelectionMonthsDetailFilter : public VUVSelectionFilterAddOn, public VUVCompteMonthsDetailFilter {
+class VUVCompteSelectionMonthsDetailFilter : public VUVSelectionPeriodFilter_T<VUVCompteMonthsDetailFilter> {
 public:
     VUVCompteSelectionMonthsDetailFilter(VUVCompte& compte, bool tvaSplit, short statusMask,
                                          MontantType montantType, Handle* criteria, const CPDataEncoding& encoding,

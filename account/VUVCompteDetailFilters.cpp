@@ -1,12 +1,11 @@
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilterAddOn.h"
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "mainwindow/VUVDetail.h"
 #include "platform/TextUtils.h"
 #include "records/Operation.h"
 #include "records/Schedules.h"
@@ -76,6 +75,10 @@ void VUVCompteDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastCl
 
 void VUVCompteDetailFilter::Preload() { PreloadCompte(*mCompte); }
 
+VUVCompte* VUVCompteDetailFilter::ListedCompte(CPBroadcaster* sender) const {
+    return sender == static_cast<CPBroadcaster*>(mCompte) ? mCompte : nullptr;
+}
+
 unsigned char* VUVCompteDetailFilter::GetOwnerName(unsigned char* name) { return mCompte->GetName(name); }
 
 // ---------------------------------------------------------------- saved criteria
@@ -100,14 +103,10 @@ VUVCompteSelectionDetailFilter::VUVCompteSelectionDetailFilter(VUVCompte& compte
                                                                MontantType montantType, Handle* criteria,
                                                                const CPDataEncoding& encoding,
                                                                const unsigned char* name)
-    : VUVCompteDetailFilter(compte, tvaSplit, false, statusMask, montantType, 2),
-      mSelection(VUVMakeSelectionAddOn(criteria, encoding, name)) {
-    mKind = kDetailFilterCompteSelection;
+    : VUVSelectionDetailFilter_T(kDetailFilterCompteSelection, criteria, encoding, name, compte, tvaSplit, false,
+                                 statusMask, montantType, TvaFilter(2)) {
     mSousOps = mSelection->HasSousOperations();
-    SetFilterAddOn(*mSelection);
 }
-
-VUVCompteSelectionDetailFilter::~VUVCompteSelectionDetailFilter() { delete mSelection; }
 
 // ---------------------------------------------------------------- shared pieces
 
@@ -180,7 +179,19 @@ unsigned char* VUVSoldeFilterName(unsigned char* title, short statusMask) {
     return title;
 }
 
-void VUVAddReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
+MontantSet VUVReportValues(VUVCompte& compte) {
+    MontantSet values;
+    compte.GetReportValues(&values);
+    return values;
+}
+
+MontantSet VUVPlusValues(VUVCompte& compte) {
+    MontantSet values;
+    compte.GetPlusValues(&values);
+    return values;
+}
+
+void VUVAddReportLines(VUVDetailFeed& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
                        const MontantSet& values) {
     for (int i = 0; i < 3; ++i) {
         const ReportPart& part = kReportParts[i];
@@ -190,7 +201,7 @@ void VUVAddReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, D
     }
 }
 
-void VUVRemoveReportLines(VUVDetail& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
+void VUVRemoveReportLines(VUVDetailFeed& detail, VUVCompte& compte, short statusMask, DetailItemType firstKind,
                           const MontantSet& values) {
     for (int i = 0; i < 3; ++i) {
         const ReportPart& part = kReportParts[i];
@@ -210,86 +221,25 @@ VUVCompteSumDetailFilter::VUVCompteSumDetailFilter(VUVCompte& compte, bool tvaSp
 
 VUVCompteTotalDetailFilter::VUVCompteTotalDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                        short statusMask, MontantType montantType)
-    : VUVCompteSumDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType) {
+    : VUVTotalFilter_T(compte, tvaSplit, sousOps, statusMask, montantType) {
     mKind = kDetailKindCompteTotal;
-}
-
-void VUVCompteTotalDetailFilter::PreloadCompte(VUVCompte& compte) {
-    if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
-    MontantSet values;
-    compte.GetReportValues(&values);
-    VUVAddReportLines(*mDetail, compte, mStatusMask, kDetailReportPointe, values);
-    compte.GetPlusValues(&values);
-    VUVAddReportLines(*mDetail, compte, mStatusMask, kDetailPlusValuesPointe, values);
-    VUVCompteSumDetailFilter::PreloadCompte(compte);
-}
-
-void VUVCompteTotalDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
-                                          void* data) {
-    if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(mCompte) && data &&
-        (code == kVUVCompteReportChanged || code == kVUVComptePlusValuesChanged)) {
-        if (!mDetail) return;
-        auto* m = static_cast<VUVCompteMontantSetMessage*>(data);
-        const DetailItemType kind = code == kVUVCompteReportChanged ? kDetailReportPointe : kDetailPlusValuesPointe;
-        VUVRemoveReportLines(*mDetail, *mCompte, mStatusMask, kind, m->oldValues);
-        VUVAddReportLines(*mDetail, *mCompte, mStatusMask, kind, *m->newValues);
-        return;
-    }
-    VUVCompteSumDetailFilter::ListenTo(sender, broadcastClass, code, data);
 }
 
 VUVCompteSoldeDetailFilter::VUVCompteSoldeDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                        short statusMask, MontantType montantType)
-    : VUVCompteTotalDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType) {
+    : VUVSoldeFilter_T(compte, tvaSplit, sousOps, statusMask, montantType) {
     mKind = kDetailKindCompteSolde;
-}
-
-unsigned char* VUVCompteSoldeDetailFilter::GetFilterName(unsigned char* name) {
-    return VUVSoldeFilterName(name, mStatusMask);
 }
 
 VUVCompteTresorDetailFilter::VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType, uint32_t first,
                                                          uint32_t last)
-    : VUVDatesFilterAddOn(first, last), VUVCompteDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType, 2) {
-    mKind = kDetailKindTresor;
-    SetFilterAddOn(*this);
-}
+    : VUVTresorFilter_T(first, last, compte, tvaSplit, sousOps, statusMask, montantType, TvaFilter(2)) {}
 
 VUVCompteTresorDetailFilter::VUVCompteTresorDetailFilter(VUVCompte& compte, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType, uint32_t date,
                                                          bool oneDay)
     : VUVCompteTresorDetailFilter(compte, tvaSplit, sousOps, statusMask, montantType, oneDay ? date : 0, date) {}
-
-void VUVCompteTresorDetailFilter::PreloadCompte(VUVCompte& compte) {
-    if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
-    if (mFirst == 0) {
-        MontantSet values;
-        compte.GetReportValues(&values);
-        VUVAddReportLines(*mDetail, compte, mStatusMask, kDetailReportPointe, values);
-    }
-    VUVCompteDetailFilter::PreloadCompte(compte);
-}
-
-void VUVCompteTresorDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
-                                           void* data) {
-    if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(mCompte) && data &&
-        code == kVUVCompteReportChanged) {
-        if (!mDetail || mFirst != 0) return;
-        auto* m = static_cast<VUVCompteMontantSetMessage*>(data);
-        VUVRemoveReportLines(*mDetail, *mCompte, mStatusMask, kDetailReportPointe, m->oldValues);
-        VUVAddReportLines(*mDetail, *mCompte, mStatusMask, kDetailReportPointe, *m->newValues);
-        return;
-    }
-    VUVCompteDetailFilter::ListenTo(sender, broadcastClass, code, data);
-}
-
-unsigned char* VUVCompteTresorDetailFilter::GetFilterName(unsigned char* name) {
-    VUVSoldeFilterName(name, mStatusMask);
-    return AddToFilterName(name);
-}
 
 // ---------------------------------------------------------------- months
 
@@ -313,24 +263,16 @@ VUVCompteMonthsDetailFilter::VUVCompteMonthsDetailFilter(VUVCompte& compte, bool
 VUVCompteSelectionMonthDetailFilter::VUVCompteSelectionMonthDetailFilter(
     VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, Handle* criteria,
     const CPDataEncoding& encoding, const unsigned char* name, uint16_t month, uint16_t year)
-    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
-      VUVCompteMonthDetailFilter(compte, tvaSplit, false, statusMask, montantType, 2, month, year) {
-    mKind = kDetailFilterCompteSelection;
-    mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
-}
+    : VUVSelectionPeriodFilter_T(kDetailFilterCompteSelection, criteria, encoding, name, compte, tvaSplit, false,
+                                 statusMask, montantType, TvaFilter(2), month, year) {}
 
 VUVCompteSelectionMonthsDetailFilter::VUVCompteSelectionMonthsDetailFilter(
     VUVCompte& compte, bool tvaSplit, short statusMask, MontantType montantType, Handle* criteria,
     const CPDataEncoding& encoding, const unsigned char* name, uint16_t firstMonth, uint16_t firstYear,
     uint16_t lastMonth, uint16_t lastYear)
-    : VUVSelectionFilterAddOn(VUVNameOrEmpty(name), VUVTakeCriteria(criteria), encoding),
-      VUVCompteMonthsDetailFilter(compte, tvaSplit, false, statusMask, montantType, 2, firstMonth, firstYear,
-                                  lastMonth, lastYear) {
-    mKind = kDetailFilterCompteSelection;
-    mSousOps = HasSousOperations();
-    SetFilterAddOn(*this);
-}
+    : VUVSelectionPeriodFilter_T(kDetailFilterCompteSelection, criteria, encoding, name, compte, tvaSplit, false,
+                                 statusMask, montantType, TvaFilter(2), firstMonth, firstYear, lastMonth,
+                                 lastYear) {}
 
 // ---------------------------------------------------------------- category balance and filter sets
 

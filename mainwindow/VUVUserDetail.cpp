@@ -1,9 +1,8 @@
-#include "group/VUVUserDetail.h"
+#include "mainwindow/VUVUserDetail.h"
 
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
-#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -12,10 +11,6 @@
 
 namespace {
 
-// Names of the outstanding windows (^1 the group): expenses, income, savings.
-enum : short { kEncoursStrings = 627, kEncoursDepensesIndex = 5, kEncoursRecettesIndex = 3, kEncoursEpargneIndex = 7 };
-// The detail list's columns a filter may ask for.
-enum : short { kMontantSortColumn = 2, kEncoursShownColumn = 8 };
 // The title of the search dialog of a group detail window (list 407).
 constexpr short kFindTitleIndex = 8;
 
@@ -100,52 +95,4 @@ VUVDetail* VUVDetail::sCreateDetail(VUVUserPreferences& group, VUVModule& module
                                     VUVPageSetupSet* pageSetups, bool ownsFilter) {
     return sCreateDetail(group, module, filter, module.GetMainDeviseCode(), module.GetDeviseCode(), mode, positions,
                          pageSetups, ownsFilter);
-}
-
-// ---------------------------------------------------------------- group filters
-
-VUVUserCategorieDetailFilter::VUVUserCategorieDetailFilter(VUVUserPreferences& group, short categorie)
-    : VUVUserCategorieFilterAddOn(group, categorie), VUVUserModuleDetailFilter(group, kModulePro, false, true, 7, 2, 2) {
-    mKind = kDetailFilterUserCategorie;
-    SetFilterAddOn(*this);
-    SetSortColumn(kMontantSortColumn);
-}
-
-void VUVUserCategorieDetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
-                                            void* data) {
-    VUVUserCategorieFilterAddOn::ListenTo(sender, broadcastClass, code, data);
-    VUVUserModuleDetailFilter::ListenTo(sender, broadcastClass, code, data);
-}
-
-VUVUserEncoursDetailFilter::VUVUserEncoursDetailFilter(VUVUserPreferences& group, ModuleGlobal module,
-                                                       TypeOfCategorie type)
-    : VUVUserTypeOfCategorieFilterAddOn(group, type), VUVUserModuleDetailFilter(group, module, false, true, 1, 2, 2),
-      mType(type) {
-    mKind = kDetailFilterEncours;
-    SetFilterAddOn(*this);
-    SetShowColumn(kEncoursShownColumn);
-    SetSortColumn(kMontantSortColumn);
-}
-
-unsigned char* VUVUserEncoursDetailFilter::GetName(unsigned char* name) {
-    const short index = mType == 1 ? kEncoursDepensesIndex : mType == 2 ? kEncoursRecettesIndex : kEncoursEpargneIndex;
-    Str255 owner;
-    CPString(kEncoursStrings, index).GetString(name);
-    CPStrInsertVar(name, 1, GetOwnerName(owner));
-    return name;
-}
-
-// ---------------------------------------------------------------- a shared table's line
-
-bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id) {
-    if (id == 0 || !set.ResourceExists(id)) return false;
-    std::unique_ptr<VUVDetailFilter> filter;
-    if (&set == group.GetPostes())
-        filter = std::make_unique<VUVUserPosteDetailFilter>(group, false, 7, 2, 2, id);
-    else if (&set == group.GetCategories())
-        filter = std::make_unique<VUVUserCategorieDetailFilter>(group, id);
-    if (!filter) return false;
-    filter->SetShowSolde(true);
-    return VUVDetail::sCreateDetail(group, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),
-                                    dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup()), true) != nullptr;
 }

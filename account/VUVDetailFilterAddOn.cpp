@@ -1,4 +1,4 @@
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilterAddOn.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPDates.h"

@@ -2,7 +2,7 @@
 // when the account closes) and narrows itself, or opens a new window, on a search.
 #pragma once
 
-#include "accountmodules/detail/VUVCompteDetailFilters.h"
+#include "account/VUVCompteDetailFilters.h"
 #include "mainwindow/VUVDetail.h"
 
 class VUVCompteDetail : public VUVDetail, public CPLifeDependant {

@@ -1,7 +1,8 @@
 // Detail filters: what decides which operations and split lines a detail window
 // lists. A filter loads the window once, then follows the documents' broadcasts and
 // adds, changes or removes the window's lines; it also names the window. When the
-// account or group it watches goes, it asks the window to close.
+// account or group it watches goes, it asks the window to close. The filter sees its
+// window through VUVDetailFeed: the window (mainwindow/VUVDetail) implements it.
 #pragma once
 
 #include "core/CPBroadcaster.h"
@@ -12,9 +13,7 @@
 #include <cstdint>
 
 class VUVCompte;
-class VUVCompteList;
 class VUVDetail;
-class VUVDetailLines;
 class VUVDetailFilterAddOn;
 class VUVSelectionFilterAddOn;
 class VUVUserPreferences;
@@ -58,6 +57,45 @@ enum : short {
     kDetailKindUserBudget = 28,
 };
 
+// Texts of the detail windows: the name of a search window, the sub-names (kind + 21).
+enum : short { kVUVDetailStrings = 376, kVUVDetailSearchNameIndex = 15, kVUVDetailSubNameBase = 21 };
+
+// What a filter feeds: a detail window's lines. The window keeps them sorted and summed;
+// the filter only says which lines come and go.
+class VUVDetailFeed {
+public:
+    virtual ~VUVDetailFeed() = default;
+
+    virtual void AddItemToDetail(DetailItemType type, VUVCompte& compte, int32_t operation, int32_t sousOperation,
+                                 uint32_t date, double amount, OpStatus status, bool tva, bool quiet) = 0;
+    virtual void RemoveItemFromDetail(DetailItemType type, VUVCompte& compte, int32_t operation,
+                                      int32_t sousOperation, uint32_t date, double amount, OpStatus status,
+                                      bool tva) = 0;
+    // Empties the lines and both totals; Preload loads them through the filter.
+    virtual void Reset() = 0;
+    virtual void Preload() = 0;
+    // The filter's account or group goes: the window closes (and the filter with it
+    // when the window owns it).
+    virtual void FilterMustDie() = 0;
+    // A bulk load: lines added inside it are sorted once when the outermost ends.
+    virtual void BeginLoad() = 0;
+    virtual void EndLoad() = 0;
+    // The window itself, and what the filter listens to for it.
+    virtual VUVDetail* GetDetailWindow() = 0;
+    virtual CPBroadcaster& GetDetailBroadcaster() = 0;
+
+    class LoadBracket {
+    public:
+        explicit LoadBracket(VUVDetailFeed& feed) : mFeed(feed) { feed.BeginLoad(); }
+        ~LoadBracket() { mFeed.EndLoad(); }
+        LoadBracket(const LoadBracket&) = delete;
+        LoadBracket& operator=(const LoadBracket&) = delete;
+
+    private:
+        VUVDetailFeed& mFeed;
+    };
+};
+
 class VUVDetailFilter : public CPListener {
 public:
     VUVDetailFilter(bool tvaSplit, bool sousOps, short statusMask, MontantType montantType, TvaFilter tvaFilter);
@@ -66,10 +104,12 @@ public:
     VUVDetailFilter& operator=(const VUVDetailFilter&) = delete;
 
     void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
-    virtual void SetDetail(VUVDetail& detail);
-    VUVDetail* GetDetail() const { return mDetail; }
+    virtual void SetDetail(VUVDetailFeed& detail);
+    VUVDetail* GetDetail() const { return mDetail ? mDetail->GetDetailWindow() : nullptr; }
+    // What the filter feeds; null before SetDetail and once the window went.
+    VUVDetailFeed* GetFeed() const { return mDetail; }
     // A window that did not own the filter went: the filter feeds nothing any more.
-    virtual void DetailGone(VUVDetail& detail);
+    virtual void DetailGone(VUVDetailFeed& detail);
     // Closes the window; the window deletes the filter when it owns it, so nothing may
     // touch the filter afterwards.
     virtual void MustDie();
@@ -81,14 +121,12 @@ public:
     virtual unsigned char* GetFilterName(unsigned char* name);
     virtual unsigned char* GetName(unsigned char* name);
 
-    // The window's lines; null before SetDetail.
-    VUVDetailLines* GetDetailArray() const;
-
     // Adds every line the filter admits to its window, quietly.
     virtual void Preload() {}
     virtual void PreloadCompte(VUVCompte& compte);
-    // The operations a register shows, in its order, with their split lines.
-    virtual void PreloadCompteList(VUVCompteList& list);
+    // One operation of a load, quietly, then its split lines (a walk of the caller's,
+    // such as a register's, inside its own load bracket).
+    void PreloadOperation(VUVCompte& compte, int32_t id, Operation& op);
     // The currency of an account's lines; 0: the window's main currency.
     virtual uint32_t GetDevise(VUVCompte&) { return 0; }
 
@@ -154,14 +192,12 @@ protected:
                                SousOperation& sousOp, bool quiet);
     // 'CPTE' 5 to 10 of an account, handed to the add, modify and delete operations.
     void FollowCompte(VUVCompte& compte, uint32_t code, void* data);
-    // One operation of a load, quietly, then its split lines.
-    void PreloadOperation(VUVCompte& compte, int32_t id, Operation& op);
     // The split lines of a changed operation, listed again under it as it is now.
     void FollowSousOperations(VUVCompte& compte, int32_t id, Operation& op);
     // The operation's own lines again when what its split lines leave changed.
     void FollowOperationRest(VUVCompte& compte, int32_t id, const Operation& before, const Operation& after);
 
-    VUVDetail* mDetail = nullptr;
+    VUVDetailFeed* mDetail = nullptr;
     short mKind = 0;
     VUVDetailFilterAddOn* mAddOn = nullptr;
     bool mTvaSplit;

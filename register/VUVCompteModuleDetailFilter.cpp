@@ -1,11 +1,9 @@
-#include "mainwindow/VUVCompteModuleDetailFilter.h"
+#include "register/VUVCompteModuleDetailFilter.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteModule.h"
 #include "app/VUVContainer.h"
-#include "mainwindow/VUVDetail.h"
 #include "records/Operation.h"
-#include "register/VUVCompteList.h"
+#include "register/VUVCompteList.h" // with the account module it is one of
 
 VUVCompteModuleDetailFilter::VUVCompteModuleDetailFilter(VUVCompteModule& module, bool tvaSplit, bool sousOps,
                                                          short statusMask, MontantType montantType,
@@ -46,7 +44,20 @@ VUVCompteListDetailFilter::VUVCompteListDetailFilter(VUVCompteList& list, bool t
 VUVCompteListDetailFilter::~VUVCompteListDetailFilter() = default;
 
 void VUVCompteListDetailFilter::Preload() {
-    if (VUVCompteList* list = mList->Get()) PreloadCompteList(*list);
+    if (VUVCompteList* list = mList->Get()) VUVPreloadCompteList(*this, *list);
+}
+
+void VUVPreloadCompteList(VUVDetailFilter& filter, VUVCompteList& list) {
+    VUVDetailFeed* feed = filter.GetFeed();
+    if (!feed) return;
+    VUVDetailFeed::LoadBracket load(*feed);
+    VUVCompte& compte = list.GetCompte();
+    Operation op;
+    int32_t id = 0;
+    uint32_t line = 0;
+    // The operations the register shows, in its order.
+    for (bool more = list.GetFirstOperation(&op, &id, &line); more; more = list.GetNextOperation(&op, &id, &line))
+        filter.PreloadOperation(compte, id, op);
 }
 
 bool VUVCompteListDetailFilter::IsGoodSign(const Operation& op) const {

@@ -1,17 +1,15 @@
-#include "mainwindow/VUVDetailFilter.h"
+#include "account/VUVDetailFilter.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/detail/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilterAddOn.h"
 #include "app/VUVContainer.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "mainwindow/VUVDetail.h"
 #include "records/Operation.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
-#include "register/VUVCompteList.h"
 
 #include <utility>
 #include <vector>
@@ -66,14 +64,14 @@ VUVDetailFilter::VUVDetailFilter(bool tvaSplit, bool sousOps, short statusMask, 
 
 VUVDetailFilter::~VUVDetailFilter() = default;
 
-void VUVDetailFilter::SetDetail(VUVDetail& detail) {
+void VUVDetailFilter::SetDetail(VUVDetailFeed& detail) {
     mDetail = &detail;
-    detail.AddListener(this, true);
+    detail.GetDetailBroadcaster().AddListener(this, true);
 }
 
-void VUVDetailFilter::DetailGone(VUVDetail& detail) {
+void VUVDetailFilter::DetailGone(VUVDetailFeed& detail) {
     if (mDetail != &detail) return;
-    detail.RemoveListener(this);
+    detail.GetDetailBroadcaster().RemoveListener(this);
     mDetail = nullptr;
 }
 
@@ -241,7 +239,7 @@ void VUVDetailFilter::DeleteSousOperation(VUVCompte& compte, int32_t id, Operati
 
 void VUVDetailFilter::PreloadCompte(VUVCompte& compte) {
     if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
+    VUVDetailFeed::LoadBracket load(*mDetail);
     Operation op;
     int32_t id = 0;
     for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
@@ -257,20 +255,6 @@ void VUVDetailFilter::PreloadOperation(VUVCompte& compte, int32_t id, Operation&
          next = compte.GetNextSousOperation(op, &line, &lineId))
         AddSousOperation(compte, id, op, lineId, line, true);
 }
-
-void VUVDetailFilter::PreloadCompteList(VUVCompteList& list) {
-    if (!mDetail) return;
-    VUVDetail::LoadBracket load(*mDetail);
-    VUVCompte& compte = list.GetCompte();
-    Operation op;
-    int32_t id = 0;
-    uint32_t line = 0;
-    // The operations the register shows, in its order.
-    for (bool more = list.GetFirstOperation(&op, &id, &line); more; more = list.GetNextOperation(&op, &id, &line))
-        PreloadOperation(compte, id, op);
-}
-
-VUVDetailLines* VUVDetailFilter::GetDetailArray() const { return mDetail ? &mDetail->GetDetailArray() : nullptr; }
 
 void VUVDetailFilter::AddMonthToFilterName(unsigned char* name, unsigned short month, unsigned short year) {
     Str255 text;
