@@ -180,7 +180,13 @@ bool MissingPageText(short id, Str255 text) {
     return false;
 }
 
+VUVMainWindowDisplayHooks gDisplayHooks;
+
 } // namespace
+
+void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks) { gDisplayHooks = hooks; }
+
+const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks() { return gDisplayHooks; }
 
 // The bar over the display area: a message, an optional button that sends its
 // command, and a close box. It keeps its panes between messages.
@@ -263,6 +269,16 @@ public:
         CPHierarchicView::ClickInItem(ref, doubleClick, modifiers);
         CPHierarchicViewItem item;
         if (GetItem(ref, &item)) mOwner.SelectDisplay(short(item.id), false);
+    }
+    // Return or Enter hands the keyboard to the display shown.
+    bool HandleKeyDown(unsigned char character, short modifiers) override {
+        if ((character == 13 || character == 3) && !(modifiers & (kPlatformCmdKey | kPlatformOptionKey))) {
+            if (VUVMainWindowDisplay* display = mOwner.GetDisplay()) {
+                display->BecomeTheTarget();
+                return true;
+            }
+        }
+        return CPHierarchicView::HandleKeyDown(character, modifiers);
     }
 
 private:
@@ -667,6 +683,9 @@ bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* check
         return true;
     default:
         if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
+        // The group's go-to commands work whatever is shown, also with no display.
+        if (gDisplayHooks.getGoToCommandState && gDisplayHooks.getGoToCommandState(this, command, enabled, checked))
+            return true;
         return mContainer.GetCommandState(command, enabled, checked);
     }
 }
@@ -710,6 +729,7 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
         return true;
     default:
         if (mDisplay && mDisplay->DoCommand(command)) return true;
+        if (gDisplayHooks.doGoToCommand && gDisplayHooks.doGoToCommand(this, command)) return true;
         return mContainer.DoCommand(command);
     }
 }
@@ -846,6 +866,13 @@ void VUVMainWindow::SetUserPreferences(VUVUserPreferences* group, bool flag) {
     mGroupCompteCount = 0;
     if (!group) {
         if (mDocumentItemID != kVUVHomeItem && mDocuments) {
+            // The group's displays go with it, before their item.
+            if (mDisplay) {
+                mDisplay->UninstallMenus();
+                std::unique_ptr<VUVMainWindowDisplay> gone = std::move(mDisplay);
+                gone.reset();
+                mDisplayID = 0;
+            }
             if (mDocumentItem) mDocumentItem->Uninstall();
             mDocumentItem.reset();
             mDocumentItemID = 0;
@@ -995,7 +1022,10 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
         return true;
     } else if (id == kVUVGroupItem) {
         if (!mGroup) return false;
-        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+        if (gDisplayHooks.makeGroupItem)
+            item = gDisplayHooks.makeGroupItem(*this, *mDisplays, *mGroup);
+        else
+            item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
         mCompte = nullptr;
     } else if (id == kVUVOtherComptesHeaderItem) {
         CPBeep();
@@ -1200,8 +1230,8 @@ VUVMainWindowDisplay* VUVMainWindow::MakeDisplay(short id, CPContainerView* area
     }
     for (const Site& site : kSites)
         if (site.id == id) return web(site.address, true);
-    // The group's and the accounts' displays come with their modules.
-    return nullptr;
+    // The group's and the accounts' displays: their document item builds them.
+    return mDocumentItem ? mDocumentItem->MakeDisplay(id, area) : nullptr;
 }
 
 bool VUVMainWindow::SelectDisplay(short id, bool force) {
