@@ -270,16 +270,79 @@ public:
         CPHierarchicViewItem item;
         if (GetItem(ref, &item)) mOwner.SelectDisplay(short(item.id), false);
     }
-    // Return or Enter hands the keyboard to the display shown.
+    // Return or Enter hands the keyboard to the display shown. The arrows go from row to
+    // row over the sections, which take no selection: down and up open a closed section
+    // on their way, left closes the row's section and goes on to the next row.
     bool HandleKeyDown(unsigned char character, short modifiers) override {
-        if ((character == 13 || character == 3) && !(modifiers & (kPlatformCmdKey | kPlatformOptionKey))) {
+        if (modifiers & (kPlatformCmdKey | kPlatformOptionKey)) return CPHierarchicView::HandleKeyDown(character, modifiers);
+        if (character == 13 || character == 3) {
             if (VUVMainWindowDisplay* display = mOwner.GetDisplay()) {
                 display->BecomeTheTarget();
                 return true;
             }
         }
+        if (character == kDownArrowKey || character == kUpArrowKey) return Step(character == kDownArrowKey ? 1 : -1);
+        if (character == kLeftArrowKey) return CloseSection();
         return CPHierarchicView::HandleKeyDown(character, modifiers);
     }
+
+private:
+    enum : unsigned char { kLeftArrowKey = 28, kUpArrowKey = 30, kDownArrowKey = 31 };
+
+    // The next row that shows a display from line on, opening the closed sections met
+    // when asked; the selection stays where it was at either end.
+    bool Step(long direction) {
+        long line = 0;
+        int32_t ref = 0;
+        if (!GetSelectedItemRef(&ref, &line)) line = direction > 0 ? 0 : GetNbOfItems() + 1;
+        return StepFrom(line, direction, true);
+    }
+    bool StepFrom(long line, long direction, bool open) {
+        for (line += direction; line >= 1 && line <= GetNbOfItems(); line += direction) {
+            CPHierarchicViewItem item;
+            short level = 0;
+            bool expanded = false;
+            int32_t ref = 0;
+            if (!GetNthItem(line, &item, &level, &expanded, &ref) || item.id == 0) continue;
+            if (item.selectable) return Choose(ref, item.id);
+            if (!open || expanded || GetNbOfChildItems(ref) == 0) continue;
+            ExpandItem(ref, true);
+            // Going up, the section's rows are now below it: go on from its last one.
+            if (direction < 0) line += GetNbOfChildItems(ref) + 1;
+        }
+        return true;
+    }
+    bool CloseSection() {
+        long line = 0;
+        int32_t ref = 0;
+        CPHierarchicViewItem item;
+        short level = 0;
+        bool expanded = false;
+        if (!GetSelectedItemRef(&ref, &line) || !GetNthItem(line, &item, &level, &expanded, &ref) || level < 1)
+            return false;
+        // The section is the row above with a lower level.
+        long at = line;
+        int32_t section = 0;
+        while (--at >= 1) {
+            CPHierarchicViewItem above;
+            short aboveLevel = 0;
+            if (GetNthItem(at, &above, &aboveLevel, &expanded, &section) && aboveLevel < level) break;
+        }
+        if (at < 1) return false;
+        ExpandItem(section, false);
+        // The next row shown below, else the one above.
+        ClearSelection();
+        StepFrom(at, 1, false);
+        if (!GetSelectedItemRef(&ref, &line)) StepFrom(at, -1, false);
+        return true;
+    }
+    bool Choose(int32_t ref, int32_t id) {
+        SelectItemByRef(ref);
+        mOwner.SelectDisplay(short(id), false);
+        return true;
+    }
+
+public:
 
 private:
     VUVMainWindow& mOwner;
