@@ -935,6 +935,7 @@ void VUVMainWindow::SetUserPreferences(VUVUserPreferences* group, bool flag) {
                 std::unique_ptr<VUVMainWindowDisplay> gone = std::move(mDisplay);
                 gone.reset();
                 mDisplayID = 0;
+                UpdateTitle();
             }
             if (mDocumentItem) mDocumentItem->Uninstall();
             mDocumentItem.reset();
@@ -1336,7 +1337,7 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     if (mDisplayArea) mDisplayArea->DetachFromParent();
     mDisplayArea = std::move(area);
     mDisplay = std::move(display);
-    if (mDisplay) UpdateTitle();
+    UpdateTitle(); // the bare name when the area is left empty
     Str255 missing = {};
     if (!mDisplay && MissingPageText(id, missing))
         ShowMessage(kMissingPageMessage, missing, nullptr, nullptr, 0);
