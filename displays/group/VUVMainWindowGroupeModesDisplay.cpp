@@ -5,6 +5,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "mainwindow/VUVMainWindow.h"
+#include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "records/VUVSharedDataStructures.h"
 #include "ui/CPControl.h"
@@ -29,6 +30,24 @@ struct Text {
 
 CPWindow* WindowOf(VUVMainWindow* window) { return window ? window->GetWindow() : nullptr; }
 
+// The list, read by a screen reader as the group's payment modes.
+class ModesListView : public CPDataViewerListView {
+public:
+    ModesListView(CPDataViewer* viewer, VUVUserPreferences& group, CPWindow* window, CPPane* parent)
+        : CPDataViewerListView(viewer, window, parent, kListID, 0, kStripHeight, -1, -1, kFollowSize,
+                               viewer->GetListHeader()),
+          mGroup(group) {}
+    std::string GetAccessibleName() override {
+        Str255 name = {};
+        mGroup.GetName(name);
+        return "Modes de paiement du groupe " +
+               PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+    }
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
 } // namespace
 
 VUVMainWindowGroupeModesDisplay::VUVMainWindowGroupeModesDisplay(VUVMainWindow* window, short documentItem,
@@ -39,8 +58,7 @@ VUVMainWindowGroupeModesDisplay::VUVMainWindowGroupeModesDisplay(VUVMainWindow* 
       VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>(window, documentItem, display, area, group, this) {
     CPWindow* host = WindowOf(window);
     mStrip.reset(new CPViewToolbarView(host, area, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));
-    mList.reset(new CPDataViewerListView(this, host, area, kListID, 0, kStripHeight, -1, -1, kFollowSize,
-                                         GetListHeader()));
+    mList.reset(new ModesListView(this, *group, host, area));
     if (CPContainerView* bottom = window->GetBottomView())
         mBottom.reset(new CPDataViewerBottomView(this, host, bottom, kBottomID, 0, 0, -1, kBottomHeight, kFollowSize));
     AddToolbarItems(mStrip.get());

@@ -14,6 +14,7 @@
 #include "group/VUVUserResourceHandler.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/VUVSharedDataStructures.h"
 #include "records/VUVUserSynchroPrefs.h"
 #include "ui/CPDataViewerPanes.h"
@@ -479,4 +480,33 @@ TEST_F(GroupDisplays, ADisplayFailingHalfWayDeletesEachPaneOnce) {
     w.SelectDocumentItem(kVUVGroupItem, false, true);
     w.SelectDisplay(kModes, false);
     EXPECT_NE(dynamic_cast<VUVMainWindowGroupeModesDisplay*>(w.GetDisplay()), nullptr);
+}
+
+namespace {
+void Walk(PlatformView* view, std::vector<std::pair<std::string, PlatformAccessibleInfo>>& out) {
+    if (!view || view->IsHidden()) return;
+    out.push_back({view->ClassName(), view->AccessibleInfo()});
+    for (PlatformView* sub : view->Subviews()) Walk(sub, out);
+}
+} // namespace
+
+// What a screen reader finds of the payment modes' display: the strip's buttons named by
+// what they do, the list named, no pane of the display left unnamed.
+TEST_F(GroupDisplays, ThePaymentModesReadByName) {
+    ProbeWindow& w = Open();
+    w.SelectDisplay(kModes, false);
+    std::vector<std::pair<std::string, PlatformAccessibleInfo>> tree;
+    Walk(w.GetDisplayArea()->GetCocoaView(), tree);
+    std::vector<std::string> buttons, tables;
+    for (const auto& [className, info] : tree) {
+        if (info.role == PlatformAccessibleRole::PushButton) buttons.push_back(info.name);
+        if (info.role == PlatformAccessibleRole::Table) tables.push_back(info.name);
+        if (className == "CocoaCustomView") {
+            EXPECT_FALSE(info.name.empty()) << "an unnamed pane";
+        }
+    }
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Ajouter un nouveau mode de paiement", "Supprimer un mode de paiement",
+                                                 "Modifier un mode de paiement", "Trier par ordre alphabétique",
+                                                 "Présentation d'origine"}));
+    EXPECT_EQ(tables, (std::vector<std::string>{"Modes de paiement du groupe Famille"}));
 }
