@@ -127,7 +127,7 @@ void FillGroupRows(Scene& scene) {
     VUVInstallDisplays();
     CPResourceSet& sets = *VUVGetUserPreferences()->GetFiltersSets();
     const char data[4] = {};
-    for (int n = 0; n < 241; ++n) {
+    for (int n = 0; n < 252; ++n) {
         Str255 name = {};
         CPStrCopy(CPString(("Filtre " + std::to_string(n)).c_str()), name);
         sets.AddResource(sets.GetUniqueID(), name, data, sizeof data, nullptr);
@@ -140,15 +140,18 @@ void FillGroupRows(Scene& scene) {
 void BM_GroupSelected(benchmark::State& state) {
     Scene scene(40);
     FillGroupRows(scene);
+    long rows = 0;
     for (auto _ : state) {
         scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
         scene.window->SelectDisplay(1907, false);
         scene.Platform()->Display();
         state.PauseTiming();
-        if (scene.window->GetDisplaysView()->GetNbOfItems() < 300) state.SkipWithError("fewer than 300 rows");
+        rows = scene.window->GetDisplaysView()->GetNbOfItems();
         scene.window->GoHome();
         state.ResumeTiming();
     }
+    state.counters["rows"] = double(rows);
+    if (rows < 300) state.SkipWithError(("only " + std::to_string(rows) + " rows").c_str());
 }
 BENCHMARK(BM_GroupSelected)->Unit(benchmark::kMillisecond);
 
