@@ -1,5 +1,6 @@
 #include "displays/group/VUVMainWindowGroupeItem.h"
 
+#include "cocoa/CocoaHierarchicViewController.h"
 #include "core/CPException.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -232,6 +234,17 @@ void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDi
             mDisplays.AddItem(*group, Row(leaf->id, Title(leaf->title), leaf->icon, true),
                               leaf->id == kAccountsList ? &mAccountsList : &child);
     };
+    // The rows reach the pane at once, the whole tree laid out one time.
+    struct Adding {
+        CocoaHierarchicViewController* controller;
+        explicit Adding(CocoaHierarchicViewController* c) : controller(c) {
+            if (controller) controller->beginAdding();
+        }
+        ~Adding() {
+            if (controller) controller->endAdding();
+        }
+    };
+    std::optional<Adding> adding(std::in_place, mDisplays.Controller());
     section(&mTopSpace, 2, &mAccounts, kAccountsGroup, "Comptes", std::begin(kAccountsLeaves),
             std::end(kAccountsLeaves));
     section(&mInvoicingSpace, 10, &mInvoicing, kInvoicingGroup, "Facturation", std::begin(kInvoicingLeaves),
@@ -245,6 +258,7 @@ void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDi
     section(&mExtrasSpace, 10, &mExtras, kExtrasGroup, "Extras", std::begin(kExtrasLeaves), std::end(kExtrasLeaves));
     section(&mParametersSpace, 10, &mParameters, kParametersGroup, "Paramètres du groupe",
             std::begin(kParametersLeaves), std::end(kParametersLeaves));
+    adding.reset();
 
     // The accounts open, the parameters as the window last left them; a saved state
     // replaces both.
