@@ -2,6 +2,9 @@
 // again for the group (as when an account is added or the group comes to the front)
 // and drawn, and a redraw of the window alone. Goal: the redraw under 5 ms. And a
 // switch between two displays of a 20,000-operation account, drawn: goal under 100 ms.
+// The group of 40 accounts selected with 300 rows in its displays pane, the sections
+// left open restored and the payment modes shown, drawn: goal under 100 ms; a go-to
+// command switching to them, drawn: goal under 50 ms.
 #include "BenchFiles.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -11,6 +14,9 @@
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
 #include "cocoa/CocoaHierarchicViewController.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "displays/VUVInstallDisplays.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/backend/PlatformHeadless.h"
@@ -115,5 +121,54 @@ void BM_HomeDisplaySwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HomeDisplaySwitch)->Unit(benchmark::kMillisecond);
+
+// The group's pane grows to 300 rows with its filter sets, every section open.
+void FillGroupRows(Scene& scene) {
+    VUVInstallDisplays();
+    CPResourceSet& sets = *VUVGetUserPreferences()->GetFiltersSets();
+    const char data[4] = {};
+    for (int n = 0; n < 252; ++n) {
+        Str255 name = {};
+        CPStrCopy(CPString(("Filtre " + std::to_string(n)).c_str()), name);
+        sets.AddResource(sets.GetUniqueID(), name, data, sizeof data, nullptr);
+    }
+    scene.window->SelectDocumentItem(kVUVGroupItem, true, true);
+    scene.window->GetDisplaysView()->ExpandAllItems(0, true);
+    scene.window->GoHome(); // keeps the open sections in the group
+}
+
+void BM_GroupSelected(benchmark::State& state) {
+    Scene scene(40);
+    FillGroupRows(scene);
+    long rows = 0;
+    for (auto _ : state) {
+        scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+        scene.window->SelectDisplay(1907, false);
+        scene.Platform()->Display();
+        state.PauseTiming();
+        rows = scene.window->GetDisplaysView()->GetNbOfItems();
+        scene.window->GoHome();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    if (rows < 300) state.SkipWithError(("only " + std::to_string(rows) + " rows").c_str());
+}
+BENCHMARK(BM_GroupSelected)->Unit(benchmark::kMillisecond);
+
+void BM_GroupGoToCommand(benchmark::State& state) {
+    Scene scene(40);
+    FillGroupRows(scene);
+    scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->SelectDisplay(1001, false);
+        scene.Platform()->Display();
+        state.ResumeTiming();
+        scene.window->DoCommand(3026); // the payment modes
+        scene.Platform()->Display();
+    }
+    if (scene.window->GetSelectedDisplayItem() != 1907) state.SkipWithError("the command did not switch");
+}
+BENCHMARK(BM_GroupGoToCommand)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,10 @@ function(kambrio_add_folder folder)
     # Mail sending and hand-off live in mail/, scripted pages and their items in pages/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
          ${CMAKE_SOURCE_DIR}/${folder}/mail/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/pages/*.cpp)
+  elseif(folder STREQUAL "displays")
+    # The group's displays live in group/.
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${folder}/group/*.cpp)
   elseif(folder STREQUAL "accountmodules")
     # Detail windows, their filters and saved selections live in detail/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp

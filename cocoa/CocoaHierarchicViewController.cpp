@@ -256,7 +256,10 @@ bool CocoaHierarchicViewController::insert(std::unique_ptr<CocoaSourceObject> no
         target->insert(target->begin() + (index - 1), std::move(node));
     else
         target->push_back(std::move(node));
-    refresh();
+    if (_adding > 0)
+        _addedWhileDeferred = true;
+    else
+        refresh();
     return true;
 }
 

@@ -116,6 +116,15 @@ public:
     void setBackgroundColor(PlatformRGBA colour);
     void setTitle(const unsigned char* title, short justification);
     void refresh();
+    // Entries added between the two reach the outline once, at the end (a long list is
+    // not laid out again for each of them); nothing may read the rows meanwhile.
+    void beginAdding() { ++_adding; }
+    void endAdding() {
+        if (_adding > 0 && --_adding == 0 && _addedWhileDeferred) {
+            _addedWhileDeferred = false;
+            refresh();
+        }
+    }
 
     // The tree's look-ups: null when nothing matches.
     CocoaSourceObject* itemForRef(int32_t ref, CocoaSourceArray* array = nullptr);
@@ -155,6 +164,8 @@ private:
     CPHierarchicView* _cp_hierarchicView;
     CocoaSourceArray _source;
     int32_t _lastItemRef = 0;
+    int _adding = 0;
+    bool _addedWhileDeferred = false;
     const CPHierViewIconListItem* _iconList = nullptr;
     long _iconCount = 0;
     int32_t _iconHeight = 0;

@@ -43,12 +43,9 @@ constexpr ModuleCommand kModuleCommands[] = {
     {2016, kModuleBudget, 70}, {2015, kModuleTitres, 69}, {2011, kModuleTresor, 66}, {2013, kModuleFiltres, 68},
 };
 
-// Commands the group enables and that do nothing here: the main window's displays
-// show those modules, or nothing is attached to them.
-constexpr uint32_t kNothingCommands[] = {
-    1034, 2009, 2010, 2023, 2024, 2028, 2030, 2104, 2110, 2111, 2112, 2113, 2114, 2115, 2117, 2120, 2123, 2124,
-    2129, 2135, 2141, 2147, 2152, 2156, 2157, 2160, 2162,
-};
+// Commands the group enables and that do nothing here. The go-to commands of the
+// group's displays are the main window's: answered there while their display exists.
+constexpr uint32_t kNothingCommands[] = {1034, 2010, 2110};
 
 // Commands whose windows need what is not built yet (third-party and deal filters,
 // the report and export assistants, the group's settings window and its panes):

@@ -180,7 +180,13 @@ bool MissingPageText(short id, Str255 text) {
     return false;
 }
 
+VUVMainWindowDisplayHooks gDisplayHooks;
+
 } // namespace
+
+void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks) { gDisplayHooks = hooks; }
+
+const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks() { return gDisplayHooks; }
 
 // The bar over the display area: a message, an optional button that sends its
 // command, and a close box. It keeps its panes between messages.
@@ -267,6 +273,79 @@ public:
         CPHierarchicViewItem item;
         if (GetItem(ref, &item)) mOwner.SelectDisplay(short(item.id), false);
     }
+    // Return or Enter hands the keyboard to the display shown. The arrows go from row to
+    // row over the sections, which take no selection: down and up open a closed section
+    // on their way, left closes the row's section and goes on to the next row.
+    bool HandleKeyDown(unsigned char character, short modifiers) override {
+        if (modifiers & (kPlatformCmdKey | kPlatformOptionKey)) return CPHierarchicView::HandleKeyDown(character, modifiers);
+        if (character == 13 || character == 3) {
+            if (VUVMainWindowDisplay* display = mOwner.GetDisplay()) {
+                display->BecomeTheTarget();
+                return true;
+            }
+        }
+        if (character == kDownArrowKey || character == kUpArrowKey) return Step(character == kDownArrowKey ? 1 : -1);
+        if (character == kLeftArrowKey) return CloseSection();
+        return CPHierarchicView::HandleKeyDown(character, modifiers);
+    }
+
+private:
+    enum : unsigned char { kLeftArrowKey = 28, kUpArrowKey = 30, kDownArrowKey = 31 };
+
+    // The next row that shows a display from line on, opening the closed sections met
+    // when asked; the selection stays where it was at either end.
+    bool Step(long direction) {
+        long line = 0;
+        int32_t ref = 0;
+        if (!GetSelectedItemRef(&ref, &line)) line = direction > 0 ? 0 : GetNbOfItems() + 1;
+        return StepFrom(line, direction, true);
+    }
+    bool StepFrom(long line, long direction, bool open) {
+        for (line += direction; line >= 1 && line <= GetNbOfItems(); line += direction) {
+            CPHierarchicViewItem item;
+            short level = 0;
+            bool expanded = false;
+            int32_t ref = 0;
+            if (!GetNthItem(line, &item, &level, &expanded, &ref) || item.id == 0) continue;
+            if (item.selectable) return Choose(ref, item.id);
+            if (!open || expanded || GetNbOfChildItems(ref) == 0) continue;
+            ExpandItem(ref, true);
+            // Going up, the section's rows are now below it: go on from its last one.
+            if (direction < 0) line += GetNbOfChildItems(ref) + 1;
+        }
+        return true;
+    }
+    bool CloseSection() {
+        long line = 0;
+        int32_t ref = 0;
+        CPHierarchicViewItem item;
+        short level = 0;
+        bool expanded = false;
+        if (!GetSelectedItemRef(&ref, &line) || !GetNthItem(line, &item, &level, &expanded, &ref) || level < 1)
+            return false;
+        // The section is the row above with a lower level.
+        long at = line;
+        int32_t section = 0;
+        while (--at >= 1) {
+            CPHierarchicViewItem above;
+            short aboveLevel = 0;
+            if (GetNthItem(at, &above, &aboveLevel, &expanded, &section) && aboveLevel < level) break;
+        }
+        if (at < 1) return false;
+        ExpandItem(section, false);
+        // The next row shown below, else the one above.
+        ClearSelection();
+        StepFrom(at, 1, false);
+        if (!GetSelectedItemRef(&ref, &line)) StepFrom(at, -1, false);
+        return true;
+    }
+    bool Choose(int32_t ref, int32_t id) {
+        SelectItemByRef(ref);
+        mOwner.SelectDisplay(short(id), false);
+        return true;
+    }
+
+public:
 
 private:
     VUVMainWindow& mOwner;
@@ -670,6 +749,9 @@ bool VUVMainWindow::GetCommandState(uint32_t command, bool* enabled, bool* check
         return true;
     default:
         if (mDisplay && mDisplay->GetCommandState(command, enabled, checked)) return true;
+        // The group's go-to commands work whatever is shown, also with no display.
+        if (gDisplayHooks.getGoToCommandState && gDisplayHooks.getGoToCommandState(this, command, enabled, checked))
+            return true;
         return mContainer.GetCommandState(command, enabled, checked);
     }
 }
@@ -713,6 +795,7 @@ bool VUVMainWindow::DoCommand(uint32_t command) {
         return true;
     default:
         if (mDisplay && mDisplay->DoCommand(command)) return true;
+        if (gDisplayHooks.doGoToCommand && gDisplayHooks.doGoToCommand(this, command)) return true;
         return mContainer.DoCommand(command);
     }
 }
@@ -849,6 +932,14 @@ void VUVMainWindow::SetUserPreferences(VUVUserPreferences* group, bool flag) {
     mGroupCompteCount = 0;
     if (!group) {
         if (mDocumentItemID != kVUVHomeItem && mDocuments) {
+            // The group's displays go with it, before their item.
+            if (mDisplay) {
+                mDisplay->UninstallMenus();
+                std::unique_ptr<VUVMainWindowDisplay> gone = std::move(mDisplay);
+                gone.reset();
+                mDisplayID = 0;
+                UpdateTitle();
+            }
             if (mDocumentItem) mDocumentItem->Uninstall();
             mDocumentItem.reset();
             mDocumentItemID = 0;
@@ -998,7 +1089,10 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
         return true;
     } else if (id == kVUVGroupItem) {
         if (!mGroup) return false;
-        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+        if (gDisplayHooks.makeGroupItem)
+            item = gDisplayHooks.makeGroupItem(*this, *mDisplays, *mGroup);
+        else
+            item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
         mCompte = nullptr;
     } else if (id == kVUVOtherComptesHeaderItem) {
         CPBeep();
@@ -1203,8 +1297,8 @@ VUVMainWindowDisplay* VUVMainWindow::MakeDisplay(short id, CPContainerView* area
     }
     for (const Site& site : kSites)
         if (site.id == id) return web(site.address, true);
-    // The group's and the accounts' displays come with their modules.
-    return nullptr;
+    // The group's and the accounts' displays: their document item builds them.
+    return mDocumentItem ? mDocumentItem->MakeDisplay(id, area) : nullptr;
 }
 
 bool VUVMainWindow::SelectDisplay(short id, bool force) {
@@ -1246,7 +1340,7 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     if (mDisplayArea) mDisplayArea->DetachFromParent();
     mDisplayArea = std::move(area);
     mDisplay = std::move(display);
-    if (mDisplay) UpdateTitle();
+    UpdateTitle(); // the bare name when the area is left empty
     Str255 missing = {};
     if (!mDisplay && MissingPageText(id, missing))
         ShowMessage(kMissingPageMessage, missing, nullptr, nullptr, 0);

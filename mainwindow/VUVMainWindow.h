@@ -73,6 +73,8 @@ public:
     // Removes the rows it added.
     virtual void Uninstall();
     virtual void RefreshSubDisplayList(short, short) {}
+    // The display of id for this document, built in area; null when it has none.
+    virtual VUVMainWindowDisplay* MakeDisplay(short, CPContainerView*) { return nullptr; }
 
 protected:
     int32_t AddTopEntry(const CPHierarchicViewItem* header, short spaceBefore);
@@ -87,6 +89,20 @@ public:
     using VUVMainWindowDocumentItem::VUVMainWindowDocumentItem;
     void Install(bool select, short previousItem, short currentDisplay) override;
 };
+
+// What the display folders, a floor above, give the main window at start-up
+// (displays/VUVInstallDisplays.h). Unset, the group's row offers no displays and the
+// group's go-to commands are not answered.
+struct VUVMainWindowDisplayHooks {
+    // The item that fills the displays pane for the open group.
+    std::unique_ptr<VUVMainWindowDocumentItem> (*makeGroupItem)(VUVMainWindow& window, CPHierarchicView& displays,
+                                                                VUVUserPreferences& group) = nullptr;
+    // The group's go-to commands, whatever the display shown: true when handled.
+    bool (*doGoToCommand)(VUVMainWindow* window, uint32_t command) = nullptr;
+    bool (*getGoToCommandState)(VUVMainWindow* window, uint32_t command, bool* enabled, bool* checked) = nullptr;
+};
+void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks);
+const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks();
 
 class VUVMainWindow : public CPWindowOwner, public CPListener {
 public:
@@ -190,6 +206,11 @@ public:
     CPContainerView* GetDisplayArea() { return mDisplayArea.get(); }
     short GetSelectedDocumentItem() const { return mDocumentItemID; }
     short GetSelectedDisplayItem() const { return mDisplayID; }
+    VUVMainWindowDocumentItem* GetDocumentItem() const { return mDocumentItem.get(); }
+    // Whether the group's parameters were open when a group item last went, shared by
+    // the group items of this window.
+    bool GetGroupParametersExpanded() const { return mGroupParametersExpanded; }
+    void SetGroupParametersExpanded(bool expanded) { mGroupParametersExpanded = expanded; }
     VUVUserPreferences* GetUserPreferences() const { return mGroup; }
     VUVCompte* GetCompte() const { return mCompte; }
     long GetWindowIndex() const { return mIndex; }
@@ -264,4 +285,5 @@ private:
     PlatformView* mTopStrip = nullptr;
     short mTopStripHeight = 0;
     std::unique_ptr<CPContainerView> mBottomView;
+    bool mGroupParametersExpanded = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "register/VUVInstallRegister.h"
+#include "displays/VUVInstallDisplays.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
@@ -31,6 +32,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     // The dialogs and menu items the documents reach from below.
     VUVInstallRegister();
+    VUVInstallDisplays();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

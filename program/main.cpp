@@ -444,7 +444,8 @@ public:
 
 private:
     static bool ClosesDocuments(const PlatformScriptCommand& c) {
-        return c.verb == "quit" || c.verb == "menu" || (c.verb == "do" && !c.words.empty() && c.words[0] == "close");
+        return c.verb == "quit" || c.verb == "menu" ||
+               (c.verb == "do" && !c.words.empty() && (c.words[0] == "close" || c.words[0] == "close-group"));
     }
     void Defer(const PlatformScriptCommand& c) {
         if (mDeferred.empty()) mGiveUpAt = PlatformEventPump::Shared().Now() + 10 * 60;
@@ -531,6 +532,7 @@ private:
         if (what == "expect-list") return ExpectList(word(1), why);
         if (what == "detail") return OpenDetail(word(1), option("status"), why);
         if (what == "close") return CloseCompte(word(1), why);
+        if (what == "close-group") return CloseGroup(why);
         if (what == "expect-unmapped")
             return ExpectUnmapped(std::vector<std::string>(c.words.begin() + 1, c.words.end()), why);
         why = "unknown action '" + what + "'";
@@ -743,6 +745,19 @@ private:
             return false;
         }
         delete compte;
+        return true;
+    }
+
+    // The open group closed, its accounts first, as when the program quits; "open"
+    // brings it back.
+    bool CloseGroup(std::string& why) {
+        if (!gUserPrefs) {
+            why = "no group is open";
+            return false;
+        }
+        mList = nullptr; // goes with the group
+        mApp->CloseAllComptes();
+        mApp->CloseUserPreferences(&gUserPrefs);
         return true;
     }
 

@@ -15,6 +15,7 @@
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
 #include "register/VUVInstallRegister.h"
+#include "displays/VUVInstallDisplays.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     if (!KambrioTakeTestLocale()) return 1;
     CPInstallDialogQuestions();
     VUVInstallRegister();
+    VUVInstallDisplays();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

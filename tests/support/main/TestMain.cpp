@@ -1,6 +1,7 @@
 // The test programs' main: GoogleTest's, after taking the locale the run asks for and
 // making the program's dialogs the engine's questions (a test installs its own where
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
+#include "displays/VUVInstallDisplays.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     if (!KambrioTakeTestLocale()) return 1;
     CPInstallDialogQuestions();
     VUVInstallRegister();
+    VUVInstallDisplays();
     return RUN_ALL_TESTS();
 }

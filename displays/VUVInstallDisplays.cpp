@@ -1,0 +1,13 @@
+#include "displays/VUVInstallDisplays.h"
+
+#include "displays/group/VUVMainWindowGroupeDisplay.h"
+#include "displays/group/VUVMainWindowGroupeItem.h"
+#include "mainwindow/VUVMainWindow.h"
+
+void VUVInstallDisplays() {
+    VUVMainWindowDisplayHooks hooks;
+    hooks.makeGroupItem = &VUVMakeGroupeItem;
+    hooks.doGoToCommand = &VUVMainWindowGroupeDisplay::sDoCommand;
+    hooks.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
+    VUVSetMainWindowDisplayHooks(hooks);
+}

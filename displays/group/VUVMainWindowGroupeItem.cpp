@@ -1,0 +1,337 @@
+#include "displays/group/VUVMainWindowGroupeItem.h"
+
+#include "cocoa/CocoaHierarchicViewController.h"
+#include "core/CPException.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "group/VUVUserPreferences.h"
+#include "records/VUVUserSynchroPrefs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Mac Roman title of a UTF-8 literal.
+struct Title {
+    explicit Title(const char* utf8) { stringToPString(utf8, p); }
+    operator const unsigned char*() const { return p; }
+    unsigned char p[256] = {};
+};
+
+CPHierarchicViewItem Row(short id, const unsigned char* title, short icon, bool selectable) {
+    return CPHierarchicViewItem(id, title, icon, selectable);
+}
+
+// Icons of the main window's list, by number.
+enum : short {
+    kIconGroupe = 4,
+    kIconTresorerie = 7,
+    kIconFiltres = 16,
+    kIconDetail = 19,
+    kIconPortefeuille = 20,
+    kIconEcheancier = 21,
+    kIconResources = 25,
+    kIconReport = 27,
+    kIconShop = 28,
+};
+
+enum : short {
+    kAccountsGroup = 1000,
+    kAccountsList = 1001,
+    kInvoicingGroup = 3010,
+    kShopGroup = 3150,
+    kActivityGroup = 1200,
+    kFiltersGroup = 1300,
+    kFiltersLeaf = 1301,
+    kTiersGroup = 3050,
+    kExtrasGroup = 3120,
+    kParametersGroup = 1900,
+};
+
+// The title of the filters row that stands for no particular filter set.
+constexpr short kSetNames = 359, kNoFilterSetIndex = 50;
+
+struct Leaf {
+    short id;
+    const char* title;
+    short icon;
+};
+
+constexpr Leaf kAccountsLeaves[] = {
+    {kAccountsList, "Liste des comptes", kIconGroupe}, {1004, "Echéancier", kIconEcheancier},
+    {1005, "Courbe de trésorerie", kIconTresorerie},  {1600, "Portefeuille", kIconPortefeuille},
+    {1500, "Détail", kIconDetail},                    {1501, "Recherche d'opérations", kIconReport},
+};
+constexpr Leaf kInvoicingLeaves[] = {{3011, "Devis / BL / Factures", kIconReport}, {3020, "Ventes", kIconReport}};
+constexpr Leaf kShopLeaves[] = {{3151, "Pimbrel - Site web", kIconShop}, {3152, "Pimbrel - Admin", kIconShop}};
+constexpr Leaf kActivityLeaves[] = {
+    {3080, "Recettes", kIconReport}, {3090, "Dépenses", kIconReport},     {3100, "Résultat", kIconReport},
+    {3110, "Budget", kIconReport},   {3070, "Affectations", kIconReport}, {3060, "Affaires", kIconReport},
+};
+constexpr Leaf kTiersLeaves[] = {
+    {3030, "Clients", kIconReport}, {3040, "Fournisseurs", kIconReport}, {3053, "Employés", kIconReport},
+    {3056, "Associés", kIconReport}, {3057, "Autres", kIconReport},
+};
+constexpr Leaf kExtrasLeaves[] = {{3121, "TVA", kIconReport}, {3130, "Clôture", kIconReport},
+                                  {3138, "Divers", kIconReport}};
+constexpr Leaf kParametersLeaves[] = {
+    {1901, "Préférences", kIconResources},        {1902, "Devises", kIconResources},
+    {1907, "Modes de paiement", kIconResources},  {3001, "Taux de TVA", kIconResources},
+    {1903, "Catégories", kIconResources},         {1905, "Postes budgétaires", kIconResources},
+    {1906, "Familles comptables", kIconResources}, {1904, "Affectations", kIconResources},
+    {3000, "Affaires", kIconResources},           {3051, "Tiers", kIconResources},
+    {1910, "Répertoires", kIconResources},        {3200, "Articles", kIconResources},
+    {1908, "Couleurs", kIconResources},
+};
+
+// The group rows that open and close: the only ids a saved state may name.
+constexpr short kGroupRows[] = {kAccountsGroup, kInvoicingGroup, kShopGroup,  kActivityGroup,
+                                kFiltersGroup,  kTiersGroup,     kExtrasGroup, kParametersGroup};
+
+// An account's display and the group's counterpart shown when switching to the group.
+struct Counterpart {
+    short compte;
+    short groupe;
+};
+constexpr Counterpart kCounterparts[] = {
+    {2001, 1001}, {2002, 1005}, {2101, 1201}, {2102, 1202}, {2103, 1203}, {2104, 1204}, {2105, 1205},
+    {2106, 1206}, {2201, 1301}, {2300, 1500}, {2400, 1600}, {2900, 1900}, {2902, 1903}, {2903, 1904},
+    {2905, 1907}, {2920, 3000}, {2921, 3001}, {2922, 3051},
+};
+
+// The group displays built so far, each by its maker.
+struct Maker {
+    short id;
+    VUVMainWindowDisplay* (*make)(VUVMainWindow&, short documentItem, short id, CPContainerView* area,
+                                  VUVUserPreferences& group);
+};
+constexpr Maker kMakers[] = {
+    {1907, &VUVMakeGroupeModesDisplay},
+};
+
+const Maker* FindMaker(short id) {
+    for (const Maker& m : kMakers)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+// Settings record 10039 as far as it reads: whole items up to its count, in the file's
+// byte order. A record whose count passes its bytes keeps the items it holds; false when
+// there is no record or not even a count.
+bool ReadSavedItems(CPResourceSet& settings, CPHierViewState& state) {
+    state.Clear();
+    if (!settings.ResourceExists(kVUVDisplayListStateID)) return false;
+    const uint32_t size = settings.GetResourceSize(kVUVDisplayListStateID);
+    if (size < 2) return false;
+    try {
+        if (settings.LoadArray(kVUVDisplayListStateID, state)) return true;
+    } catch (short) {
+        // A damaged record: read below what it holds.
+    } catch (const CPException&) {
+    }
+    state.Clear();
+    std::vector<unsigned char> bytes(size);
+    CPDataEncoding encoding;
+    settings.GetResource(kVUVDisplayListStateID, encoding, bytes.data(), size);
+    // The count takes 4 bytes when the rest after the items is 4, else 2.
+    const uint32_t width = size % sizeof(CPHierViewItemState) == 4 ? 4 : 2;
+    if (size < width) return false;
+    const uint32_t room = (size - width) / sizeof(CPHierViewItemState);
+    uint32_t count = 0;
+    if (width == 4) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data(), 4);
+        count = CPNeedByteSwapping(encoding) ? __builtin_bswap32(v) : v;
+    } else {
+        uint16_t v = 0;
+        std::memcpy(&v, bytes.data(), 2);
+        count = CPNeedByteSwapping(encoding) ? __builtin_bswap16(v) : v;
+    }
+    for (uint32_t n = 0; n < std::min(count, room); ++n) {
+        CPHierViewItemState item;
+        std::memcpy(&item, bytes.data() + width + n * sizeof item, sizeof item);
+        item.Decode(encoding);
+        state.AddItem(item);
+    }
+    return true;
+}
+
+} // namespace
+
+VUVMainWindowGroupeItem::VUVMainWindowGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,
+                                                 VUVUserPreferences& group)
+    : VUVMainWindowDocumentItem(window, displays), mGroup(&group) {
+    group.AddListener(this, true);
+}
+
+VUVMainWindowGroupeItem::~VUVMainWindowGroupeItem() {
+    if (mGroup) mGroup->RemoveListener(this);
+}
+
+void VUVMainWindowGroupeItem::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass != kVUVUserMessage || code != kVUVUserClosing || !mGroup ||
+        sender != static_cast<CPBroadcaster*>(mGroup))
+        return;
+    // Kept now: the later Uninstall finds the group gone.
+    SaveState();
+    mGroup = nullptr;
+}
+
+short VUVMainWindowGroupeItem::MapDisplay(short previousItem, short previousDisplay) {
+    for (const Counterpart& c : kCounterparts)
+        if (c.compte == previousDisplay) return c.groupe;
+    if (previousItem == kVUVGroupItem && previousDisplay != 0) return previousDisplay;
+    return kAccountsList;
+}
+
+bool VUVMainWindowGroupeItem::HasDisplay(short id) { return FindMaker(id) != nullptr; }
+
+VUVMainWindowDisplay* VUVMainWindowGroupeItem::MakeDisplay(short id, CPContainerView* area) {
+    const Maker* maker = FindMaker(id);
+    if (!maker || !mGroup) return nullptr;
+    return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mGroup);
+}
+
+void VUVMainWindowGroupeItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {
+    CPResourceSet* sets = mGroup ? mGroup->GetFiltersSets() : nullptr;
+    const short count = sets ? sets->GetResourcesCount() : short(0);
+    if (count == 0) {
+        const CPHierarchicViewItem leaf = Row(kFiltersLeaf, Title("Filtres"), kIconFiltres, true);
+        index ? mDisplays.InsertItem(parent, index, leaf, ref) : mDisplays.AddItem(parent, leaf, ref);
+        return;
+    }
+    const CPHierarchicViewItem group = Row(kFiltersGroup, Title("Filtres"), 0, false);
+    if (!(index ? mDisplays.InsertGroup(parent, index, group, ref) : mDisplays.AddGroup(parent, group, ref))) return;
+    int32_t child = 0;
+    mDisplays.AddItem(*ref, Row(kFiltersLeaf, CPString(kSetNames, kNoFilterSetIndex), kIconFiltres, true), &child);
+    // Row ids follow the sets' index order, not their record ids.
+    for (short i = 1; i <= count && kFiltersLeaf + i <= 0x7FFF; ++i) {
+        Str255 name = {};
+        sets->GetResourceName(sets->GetNthResource(i, true), name);
+        mDisplays.AddItem(*ref, Row(short(kFiltersLeaf + i), name, kIconFiltres, true), &child);
+    }
+}
+
+void VUVMainWindowGroupeItem::Install(bool, short previousItem, short previousDisplay) {
+    bool shop = false;
+    if (mGroup) {
+        VUVUserSiteMarchandPrefs prefs;
+        mGroup->GetPrefs(&prefs);
+        shop = prefs.pimbrel != 0;
+    }
+    const auto section = [&](int32_t* space, short spaceHeight, int32_t* group, short id, const char* title,
+                             const Leaf* first, const Leaf* last) {
+        mDisplays.AddSpace(0, spaceHeight, space);
+        mDisplays.AddGroup(0, Row(id, Title(title), 0, false), group);
+        int32_t child = 0;
+        for (const Leaf* leaf = first; leaf != last; ++leaf)
+            mDisplays.AddItem(*group, Row(leaf->id, Title(leaf->title), leaf->icon, true),
+                              leaf->id == kAccountsList ? &mAccountsList : &child);
+    };
+    // The rows reach the pane at once, the whole tree laid out one time.
+    struct Adding {
+        CocoaHierarchicViewController* controller;
+        explicit Adding(CocoaHierarchicViewController* c) : controller(c) {
+            if (controller) controller->beginAdding();
+        }
+        ~Adding() {
+            if (controller) controller->endAdding();
+        }
+    };
+    std::optional<Adding> adding(std::in_place, mDisplays.Controller());
+    section(&mTopSpace, 2, &mAccounts, kAccountsGroup, "Comptes", std::begin(kAccountsLeaves),
+            std::end(kAccountsLeaves));
+    section(&mInvoicingSpace, 10, &mInvoicing, kInvoicingGroup, "Facturation", std::begin(kInvoicingLeaves),
+            std::end(kInvoicingLeaves));
+    if (shop)
+        section(&mShopSpace, 10, &mShop, kShopGroup, "Site marchand", std::begin(kShopLeaves), std::end(kShopLeaves));
+    section(&mActivitySpace, 10, &mActivity, kActivityGroup, "Activité", std::begin(kActivityLeaves),
+            std::end(kActivityLeaves));
+    AddFilterRows(mActivity, 0, &mFilters);
+    section(&mTiersSpace, 10, &mTiers, kTiersGroup, "Tiers", std::begin(kTiersLeaves), std::end(kTiersLeaves));
+    section(&mExtrasSpace, 10, &mExtras, kExtrasGroup, "Extras", std::begin(kExtrasLeaves), std::end(kExtrasLeaves));
+    section(&mParametersSpace, 10, &mParameters, kParametersGroup, "Paramètres du groupe",
+            std::begin(kParametersLeaves), std::end(kParametersLeaves));
+    adding.reset();
+
+    // The accounts open, the parameters as the window last left them; a saved state
+    // replaces both.
+    mDisplays.ExpandAllItems(0, false);
+    mDisplays.ExpandAllItems(mAccounts, true);
+    mDisplays.ExpandItem(mParameters, mWindow.GetGroupParametersExpanded());
+    LoadState();
+
+    mWindow.SelectDisplay(MapDisplay(previousItem, previousDisplay), true);
+}
+
+void VUVMainWindowGroupeItem::LoadState() {
+    CPResourceSet* settings = mGroup ? mGroup->GetPreferences() : nullptr;
+    if (!settings) return;
+    CPHierViewState saved;
+    if (!ReadSavedItems(*settings, saved)) return;
+    // Only the sections this tree has, each once: a damaged record names others.
+    CPHierViewState state;
+    std::vector<int32_t> seen;
+    for (uint32_t n = 1; n <= saved.GetNumItems(); ++n) {
+        CPHierViewItemState item;
+        saved.GetArrayItem(n, item);
+        if (std::find(std::begin(kGroupRows), std::end(kGroupRows), item.id) == std::end(kGroupRows) ||
+            std::find(seen.begin(), seen.end(), item.id) != seen.end())
+            continue;
+        seen.push_back(item.id);
+        state.AddItem(item);
+    }
+    // A record that names no section of this tree leaves the default opening.
+    if (state.GetNumItems() == 0 && saved.GetNumItems() != 0) return;
+    mDisplays.SetState(state);
+}
+
+void VUVMainWindowGroupeItem::SaveState() {
+    CPResourceSet* settings = mGroup ? mGroup->GetPreferences() : nullptr;
+    if (!settings || !mAccounts) return;
+    CPHierViewState state;
+    mDisplays.GetState(state);
+    const unsigned char empty[1] = {0};
+    settings->SaveArray(kVUVDisplayListStateID, empty, state);
+}
+
+void VUVMainWindowGroupeItem::Uninstall() {
+    if (mParameters) mWindow.SetGroupParametersExpanded(mDisplays.IsExpanded(mParameters));
+    if (mGroup) SaveState();
+    for (int32_t* ref : {&mTopSpace, &mAccounts, &mShopSpace, &mShop, &mInvoicingSpace, &mInvoicing, &mTiersSpace,
+                         &mTiers, &mActivitySpace, &mActivity, &mExtrasSpace, &mExtras, &mParametersSpace,
+                         &mParameters}) {
+        if (*ref) mDisplays.DeleteItem(*ref);
+        *ref = 0;
+    }
+    mAccountsList = mFilters = 0;
+    VUVMainWindowDocumentItem::Uninstall();
+}
+
+void VUVMainWindowGroupeItem::RefreshSubDisplayList(short display, short row) {
+    if (display != kFiltersLeaf) return;
+    long index = 0;
+    bool groupOpen = false, leafOpen = false;
+    int32_t old = 0;
+    CPHierarchicViewItem item;
+    bool found = mActivity && mDisplays.GetChildIndexByID(mActivity, kFiltersGroup, &index, &item, &groupOpen, &old);
+    if (!found) found = mActivity && mDisplays.GetChildIndexByID(mActivity, kFiltersLeaf, &index, &item, &leafOpen, &old);
+    if (found) {
+        mDisplays.DeleteItem(old);
+        mFilters = 0;
+        AddFilterRows(mActivity, index, &mFilters);
+        if (mFilters) mDisplays.ExpandItem(mFilters, row != 0 || groupOpen || leafOpen);
+    }
+    if (row != 0) mDisplays.SelectItemByID(row);
+}
+
+std::unique_ptr<VUVMainWindowDocumentItem> VUVMakeGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,
+                                                             VUVUserPreferences& group) {
+    return std::make_unique<VUVMainWindowGroupeItem>(window, displays, group);
+}
