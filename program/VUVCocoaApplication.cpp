@@ -2,6 +2,7 @@
 
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "cocoa/CocoaMenuBar.h"
+#include "contacts/VUVInstallContacts.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
@@ -31,6 +32,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
       }) {
     // The dialogs and menu items the documents reach from below.
     VUVInstallRegister();
+    VUVInstallContacts();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

@@ -1,0 +1,74 @@
+// The base of every module that belongs to one account: it registers with the
+// account, keeps the count and the totals of the operations it was shown, and
+// re-broadcasts each change of the account to its own views as 'CMOD', so that
+// views never listen to the account directly.
+#pragma once
+
+#include "mainwindow/VUVModule.h"
+#include "records/MontantSet.h"
+#include "records/VUVModelObjects.h"
+
+class VUVCompte;
+struct Operation;
+struct SousOperation;
+
+constexpr uint32_t kVUVCompteModuleMessage = CPFourCC("CMOD");
+// Codes of 'CMOD'; 5 to 10 carry the records of the account's 'CPTE' 5 to 10.
+enum : uint32_t {
+    kVUVCompteModuleReset = 1,
+    kVUVCompteModulePreloaded = 2,
+    kVUVCompteModuleCountChanged = 3, // uint32_t*
+    kVUVCompteModuleTotauxChanged = 4, // ExtMontantSet*
+    kVUVCompteModuleOperationAdded = 5,
+    kVUVCompteModuleOperationModified = 6,
+    kVUVCompteModuleOperationDeleted = 7,
+    kVUVCompteModuleSousOperationAdded = 8,
+    kVUVCompteModuleSousOperationModified = 9,
+    kVUVCompteModuleSousOperationDeleted = 10,
+};
+
+
+class VUVCompteModule : public VUVModule, public CPLifeDependant {
+public:
+    // Becomes a dependant of the account and joins its module list.
+    VUVCompteModule(VUVCompte& compte, short id);
+    ~VUVCompteModule() override;
+
+    // Starts listening to the account.
+    virtual void ICompteModule();
+    VUVCompte& GetCompte() const { return mCompte; }
+    // Every live operation and split line of the account through the hooks below,
+    // then 'CMOD' 2.
+    virtual void Preload();
+    // Count and totals cleared, 'CMOD' 1.
+    virtual void Reset();
+    virtual void SetOperationsNbr(uint32_t count);
+    virtual uint32_t GetOperationsNbr() const { return mOperationsNbr; }
+    virtual void SetTotaux(const ExtMontantSet& totaux);
+    virtual void GetTotaux(ExtMontantSet* totaux) const { *totaux = mTotaux; }
+    virtual void DoUserPreferences() {}
+    virtual uint32_t GetMainDeviseCode();
+
+    // Derived modules keep their own views and call these to keep the count, the
+    // totals and the 'CMOD' messages.
+    virtual void AddOperation(int32_t id, Operation& op);
+    virtual void ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp);
+    virtual void DeleteOperation(int32_t id, Operation& op);
+    virtual void AddSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp);
+    virtual void ModifySousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& oldSousOp,
+                                     SousOperation& newSousOp);
+    virtual void DeleteSousOperation(int32_t opId, Operation& op, int32_t sousOpId, SousOperation& sousOp);
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    // 'Oper': the operations count.
+    bool GetSubModelCount(uint32_t classCode, uint32_t& count) override;
+    // The module's place in the account's module list, from 1.
+    bool GetObjectIndex(uint32_t& index) override;
+
+private:
+    VUVCompte& mCompte;
+    uint32_t mOperationsNbr = 0;
+    ExtMontantSet mTotaux;
+};
