@@ -6,11 +6,11 @@
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVSubDetailFilter.h"
 
+#include "accountmodules/VUVCompteModule.h"
 #include "accountmodules/detail/VUVCompteDetailFilters.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "group/VUVUserDetailFilters.h"
-#include "mainwindow/VUVCompteModule.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"

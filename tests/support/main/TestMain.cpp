@@ -1,7 +1,6 @@
 // The test programs' main: GoogleTest's, after taking the locale the run asks for and
 // making the program's dialogs the engine's questions (a test installs its own where
-// it answers them itself), and filling in the dialogs, windows and menu items the engine
-// reaches.
+// it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "contacts/VUVInstallContacts.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
