@@ -1,6 +1,7 @@
 #include "account/VUV3Compte.h"
 #include "account/VUV3CompteCopyMaker.h"
 #include "account/VUV3CompteRepair.h"
+#include "account/VUVCompteWindows.h"
 #include "core/CPDevise.h"
 
 #include "core/CPCrypt.h"
@@ -629,6 +630,11 @@ void VUV3Compte::WriteHeaderAndSync() {
 }
 
 // ---- identity and attributes
+
+void VUV3Compte::DoUserShowListe(short panel) {
+    // The register makes and keeps the list; without it no register opens.
+    if (auto show = VUVGetCompteWindows().showListe) show(*this, panel);
+}
 
 void VUV3Compte::SetType(VUVTypeOfCompte type) {
     mInfos.typeOfCompte = uint8_t(type);

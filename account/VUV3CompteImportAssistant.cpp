@@ -1,9 +1,10 @@
 #include "account/VUV3CompteImportAssistant.h"
 
 #include "account/VUV3Compte.h"
+#include "account/VUVCompteListServices.h"
+#include "account/VUVCompteWindows.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "register/VUVCompteList.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ public:
 private:
     void Import() {
         VUV3Compte& compte = CompteOf(*this);
-        auto* list = dynamic_cast<VUVCompteList*>(compte.GetCompteList());
+        VUVCompteListServices* list = VUVGetCompteListServices(compte);
         if (!list) return;
         FSSpec own, chosen;
         compte.GetFileSpec(own);

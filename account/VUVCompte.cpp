@@ -1,6 +1,7 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteActions.h"
-#include "register/VUVCompteList.h"
+#include "account/VUVCompteListServices.h"
+#include "account/VUVCompteWindows.h"
 
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
@@ -628,7 +629,7 @@ bool VUVCompte::ShowOperation(int32_t id, bool select) {
         return false;
     }
     DoUserShowListe(0);
-    auto* list = dynamic_cast<VUVCompteList*>(GetCompteList());
+    VUVCompteListServices* list = VUVGetCompteListServices(*this);
     return list && list->ShowOperation(OpRefnum(op.header.dataID), select);
 }
 

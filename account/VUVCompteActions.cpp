@@ -1,6 +1,8 @@
 // The account's undo journal and the editing actions that need no dialog.
 #include "account/VUVCompteActions.h"
 
+#include "account/VUVCompteWindows.h"
+#include "account/VUVOperationEditors.h"
 #include "core/CPClipboard.h"
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
@@ -13,8 +15,6 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
-#include "register/VUVOperationDialog.h"
-#include "register/VUVSousOperationDialog.h"
 
 #include <cmath>
 #include <string>
@@ -500,11 +500,18 @@ PlatformPoint* SousOperationPos() {
     return group ? group->GetSousOperationPos() : nullptr;
 }
 
+// The split dialog, at the group's place; null when the register's dialogs are not installed.
+std::unique_ptr<VUVSousOperationEditor> SousOperationEditor(VUVCompte& compte) {
+    const auto make = VUVGetCompteWindows().sousOperationEditor;
+    return make ? make(compte, SousOperationPos()) : nullptr;
+}
+
 } // namespace
 
 bool VUVCompteAction::EnterSousOperations(int32_t opId, bool withOperation) {
     bool added = false;
-    VUVCompteSsOperationDialog dialog(mCompte, SousOperationPos());
+    const std::unique_ptr<VUVSousOperationEditor> dialog = SousOperationEditor(mCompte);
+    if (!dialog) return false;
     for (;;) {
         Operation op;
         mCompte.GetOperation(opId, &op);
@@ -512,7 +519,7 @@ bool VUVCompteAction::EnterSousOperations(int32_t opId, bool withOperation) {
         SousOperation sousOp(op);
         sousOp.montant = op.montant - op.montantSousOp;
         sousOp.montantTva = op.montantTva - op.montantTvaSousOp;
-        if (!dialog.EditSousOperation(true, false, op, 0, sousOp)) break;
+        if (!dialog->EditSousOperation(true, false, op, 0, sousOp)) break;
         int32_t id = 0;
         AddSousOperation(opId, sousOp, &id, withOperation);
         added = true;
@@ -545,8 +552,8 @@ bool VUVCompteEditSsOperationAction::DoAction() {
     mCompte.GetOperation(mOpId, &op);
     SousOperation sousOp;
     mCompte.GetSousOperation(mSousOpId, &sousOp);
-    VUVCompteSsOperationDialog dialog(mCompte, SousOperationPos());
-    if (!dialog.EditSousOperation(false, false, op, 0, sousOp)) return false;
+    const std::unique_ptr<VUVSousOperationEditor> dialog = SousOperationEditor(mCompte);
+    if (!dialog || !dialog->EditSousOperation(false, false, op, 0, sousOp)) return false;
     ModifySousOperation(mOpId, sousOp, mSousOpId, false);
     return true;
 }
@@ -573,11 +580,18 @@ Point* OperationDialogPlace(Point& own) {
     return place ? place : &own;
 }
 
+// The operation dialog; null when the register's dialogs are not installed.
+std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, Point* place) {
+    const auto make = VUVGetCompteWindows().operationEditor;
+    return make ? make(compte, place) : nullptr;
+}
+
 } // namespace
 
 bool VUVCompteAddOperationsAction::DoAction() {
     Point own{-1, -1};
-    VUVCompteOperationDialog dialog(&mCompte, OperationDialogPlace(own));
+    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
+    if (!dialog) return false;
     bool entered = false;
     for (;;) {
         Operation op(&mCompte, mIsATitre);
@@ -590,17 +604,18 @@ bool VUVCompteAddOperationsAction::DoAction() {
         // A refused operation (locked period) opens the dialog again on what was typed.
         bool accepted = false;
         while (!accepted) {
-            if (!dialog.EditOperation(mode, 0, 0, op, result, &severalRates, &rates)) return entered;
+            if (!dialog->EditOperation(mode, 0, 0, op, result, &severalRates, &rates, nullptr, false))
+                return entered;
             accepted = CanAddOperation(op, true);
         }
         int32_t id = 0;
         AddOperation(op, &id);
         entered = true;
-        if (!FinishEntry(dialog, id, op, result, severalRates, rates)) return entered;
+        if (!FinishEntry(*dialog, id, op, result, severalRates, rates)) return entered;
     }
 }
 
-bool VUVCompteAction::FinishEntry(VUVCompteOperationDialog& dialog, int32_t id, Operation& op,
+bool VUVCompteAction::FinishEntry(VUVOperationEditor& dialog, int32_t id, Operation& op,
                                   VUVOperationDialogResult& result, bool& severalRates,
                                   CPArray_T<KMBTVAMultipleItem>& rates) {
     bool more = true;
@@ -612,7 +627,8 @@ bool VUVCompteAction::FinishEntry(VUVCompteOperationDialog& dialog, int32_t id, 
         result = VUVOperationDialogResult{};
         result.splitsWanted = true;
         rates.Clear();
-        more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates);
+        more = dialog.EditOperation(VUVOperationDialogMode{}, 0, id, op, result, &severalRates, &rates, nullptr,
+                                    false);
         if (more && CanModifyOperation(before, op, true))
             ModifyOperation(id, op, true);
         else if (more)
@@ -632,15 +648,16 @@ bool VUVCompteEditOperationAction::DoAction() {
     mCompte.GetOperation(mOpId, &first);
     Operation op = first;
     Point own{-1, -1};
-    VUVCompteOperationDialog dialog(&mCompte, OperationDialogPlace(own));
+    const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
+    if (!dialog) return false;
     bool changed = false;
     for (;;) {
         VUVOperationDialogResult result;
         result.splitsWanted = true;
         bool validated = false;
         while (!validated) {
-            if (!dialog.EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result, nullptr, nullptr, nullptr,
-                                      mResult != nullptr))
+            if (!dialog->EditOperation(VUVOperationDialogMode{}, 0, mOpId, op, result, nullptr, nullptr, nullptr,
+                                       mResult != nullptr))
                 break;
             validated = CanModifyOperation(first, op, true);
         }

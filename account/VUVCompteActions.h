@@ -15,7 +15,7 @@
 #include <memory>
 
 class CPImExStructure;
-class VUVCompteOperationDialog;
+class VUVOperationEditor;
 struct VUVOperationDialogResult;
 
 // What a data action's reference points to.
@@ -156,7 +156,7 @@ protected:
     // (typed, or the chosen predefined operation's), the operation shown again in edit
     // mode as long as it asks for more, its VAT by rate and its transfer. false when the
     // dialog shown again was cancelled.
-    bool FinishEntry(VUVCompteOperationDialog& dialog, int32_t id, Operation& op, VUVOperationDialogResult& result,
+    bool FinishEntry(VUVOperationEditor& dialog, int32_t id, Operation& op, VUVOperationDialogResult& result,
                      bool& severalRates, CPArray_T<KMBTVAMultipleItem>& rates);
 
     // The note and enclosure of item n's line, kept as the line goes and put back with it.

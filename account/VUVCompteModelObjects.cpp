@@ -1,6 +1,6 @@
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteModule.h"
-#include "mainwindow/VUVModule.h"
+#include "account/VUVCompteModuleCreator.h"
+#include "app/VUVContainerWindows.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVCompteTotaux.h"
 #include "records/VUVModelObjects.h"
@@ -186,7 +186,7 @@ bool VUVCompte::GetSubModelByAbsolutePosition(uint32_t classCode, uint32_t posit
     if (classCode == kVUVModuleClass) {
         if (position < 1 || position > mModules.GetNumItems()) return false;
         // The module is its own model object and stays the account's.
-        node = mModules.GetObject(position);
+        node = VUVGetModuleObject(mModules.GetObject(position));
         return node != nullptr;
     }
     return CPDefinedModelObject::GetSubModelByAbsolutePosition(classCode, position, node);

@@ -1,5 +1,7 @@
 #include "account/VUVCompteWindows.h"
 
+#include "account/VUVCompte.h"
+
 namespace {
 VUVCompteWindows gCompteWindows;
 } // namespace
@@ -10,4 +12,9 @@ void VUVSetCompteWindows(const VUVCompteWindows& windows) {
 
 const VUVCompteWindows& VUVGetCompteWindows() {
     return gCompteWindows;
+}
+
+VUVCompteListServices* VUVGetCompteListServices(const VUVCompte& compte) {
+    VUVModule* list = compte.GetCompteList();
+    return list && gCompteWindows.listServices ? gCompteWindows.listServices(list) : nullptr;
 }

@@ -1,15 +1,23 @@
-// The dialogs an account opens itself: the cheque-book and transfer-target choosers and
-// the list of the events due at opening. The register fills in the table at start-up
-// (register/VUVInstallRegister.h); without it each answers false, as when cancelled.
+// The dialogs and windows an account opens itself: the cheque-book and transfer-target
+// choosers, the list of the events due at opening, the entry dialogs of operations and
+// splits, and its register. The register fills in the table at start-up
+// (register/VUVInstallRegister.h); without it each answers false or null, as when
+// cancelled, and no register opens.
 #pragma once
 
 #include "account/VUVOpenEvent.h"
 #include "core/CPArray.h"
 #include "platform/GrafPort.h"
 
+#include <memory>
 #include <vector>
 
+class VUV3Compte;
 class VUVCompte;
+class VUVCompteListServices;
+class VUVModule;
+class VUVOperationEditor;
+class VUVSousOperationEditor;
 struct FSSpec;
 
 struct VUVCompteWindows {
@@ -22,8 +30,23 @@ struct VUVCompteWindows {
     bool (*openEvents)(VUVCompte* compte, CPArray_T<VUVOpenEvent>& events) = nullptr;
     // Accounts of the group chosen among their files; true when confirmed.
     bool (*chooseComptes)(const std::vector<FSSpec>& files, std::vector<FSSpec>& chosen) = nullptr;
+    // The entry dialogs of the account's operations and splits, opened at the place
+    // given (may be null) and remembering it; null when none can be made.
+    std::unique_ptr<VUVOperationEditor> (*operationEditor)(VUVCompte& compte, PlatformPoint* position) = nullptr;
+    std::unique_ptr<VUVSousOperationEditor> (*sousOperationEditor)(VUVCompte& compte,
+                                                                   PlatformPoint* position) = nullptr;
+    // The account's register brought to front, made when it is not open; panel > 0
+    // turns its balances panel to that page.
+    void (*showListe)(VUV3Compte& compte, short panel) = nullptr;
+    // What the account asks of the module it keeps as its register; null when that
+    // module is no register.
+    VUVCompteListServices* (*listServices)(VUVModule* list) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.
 void VUVSetCompteWindows(const VUVCompteWindows& windows);
 const VUVCompteWindows& VUVGetCompteWindows();
+
+// What the account's open register answers for the engine; null when the account has
+// no register open or the register's side is not installed.
+VUVCompteListServices* VUVGetCompteListServices(const VUVCompte& compte);

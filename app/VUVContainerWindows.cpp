@@ -11,3 +11,7 @@ void VUVSetContainerWindows(const VUVContainerWindows& windows) {
 const VUVContainerWindows& VUVGetContainerWindows() {
     return gContainerWindows;
 }
+
+CPModelObject* VUVGetModuleObject(VUVModule* module) {
+    return module && gContainerWindows.moduleObject ? gContainerWindows.moduleObject(module) : nullptr;
+}

@@ -1,7 +1,9 @@
 // The windows the container opens itself: the small notes of the documents and the loan
-// and investment calculator. The main window's floor and the register fill in the table
-// at start-up (register/VUVInstallRegister.h); without it no note opens (a new note is
-// refused, closing one does nothing) and the calculator answers false, as when cancelled.
+// and investment calculator; and the scripting object of a module the documents keep
+// (they know their modules only by pointer). The main window's floor and the register
+// fill in the table at start-up (register/VUVInstallRegister.h); without it no note opens
+// (a new note is refused, closing one does nothing), the calculator answers false, as
+// when cancelled, and a module is no scripting object.
 #pragma once
 
 #include "platform/MemoryHandle.h"
@@ -9,7 +11,9 @@
 
 #include <cstdint>
 
+class CPModelObject;
 class CPPlateformWindowOwnerSupervisor;
+class VUVModule;
 struct PlacementEmprunt;
 struct VUVSmallNoteInfos;
 
@@ -29,8 +33,13 @@ struct VUVContainerWindows {
     bool (*empruntPlacement)(PlacementEmprunt* record, bool showCancel) = nullptr;
     // The calculator on a new record of that kind, dropped afterwards.
     bool (*newEmpruntPlacement)(PlacementEmpruntType type) = nullptr;
+    // The module as a scripting object (of class 'Modu'); it stays the module's.
+    CPModelObject* (*moduleObject)(VUVModule* module) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every window.
 void VUVSetContainerWindows(const VUVContainerWindows& windows);
 const VUVContainerWindows& VUVGetContainerWindows();
+
+// The module's scripting object; null for no module or without the table.
+CPModelObject* VUVGetModuleObject(VUVModule* module);

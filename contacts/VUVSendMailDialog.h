@@ -7,6 +7,7 @@
 #include "core/CPArray.h"
 #include "platform/Files.h"
 #include "platform/MemoryHandle.h"
+#include "script/mail/VUVSendMailForm.h"
 #include "ui/CPFormViewFields.h"
 #include "ui/CPSimpleFormViewDialog.h"
 
@@ -15,16 +16,6 @@
 #include <vector>
 
 class CPVariablesProvider;
-
-struct VUVSendMailDestinataire {
-    uint32_t number = 0;         // the recipient's position in the caller's list, from 1
-    unsigned char address[256] = {};
-};
-
-struct VUVSendMailEnclosure {
-    uint32_t recipient = 0; // 0: every recipient
-    FSSpec file;
-};
 
 // The form's record; copies hold their own copy of the body.
 class VUVSendMailDialogData {
@@ -52,33 +43,10 @@ public:
     int32_t port = 25;
 };
 
-// Called once when the user sends; the arguments live during the call only.
-using VUVSendMailFunction = void (*)(void* reference, const unsigned char* sender, const unsigned char* subject,
-                                     const CPArray_T<VUVSendMailDestinataire>& recipients, Handle body,
-                                     const std::vector<VUVSendMailEnclosure>& enclosures,
-                                     const unsigned char* server, int32_t port, bool authentication,
-                                     const unsigned char* login, const unsigned char* password, bool receiveCopy);
 // The mail server settings confirmed in the settings dialog.
 using VUVSendMailSetupFunction = void (*)(void* reference, const unsigned char* server, int32_t port,
                                           bool authentication, const unsigned char* login,
                                           const unsigned char* password);
-
-// What the caller lets the form show and do.
-struct VUVSendMailOptions {
-    bool pairAttachments = false; // attachment i goes to recipient i
-    bool showCopyOption = true;
-    bool receiveCopy = true;
-    bool showModels = false;
-};
-
-// The outgoing server as the application preferences hold it.
-struct VUVSendMailServer {
-    unsigned char server[256] = {};
-    int32_t port = 25;
-    bool authentication = false;
-    unsigned char login[256] = {};
-    unsigned char password[256] = {};
-};
 
 // Item ids of the settings dialog.
 enum : uint32_t {

@@ -4,7 +4,6 @@
 // fork is sound.
 // Every question is answered yes, every password prompt cancelled.
 #include "account/VUV3Compte.h"
-#include "account/VUV3CompteList.h"
 #include "account/VUV3CompteRepair.h"
 #include "core/CPException.h"
 #include "fuzz/FuzzScratch.h"
@@ -12,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/ResourceFork.h"
 #include "platform/UserInteraction.h"
+#include "register/VUV3CompteList.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,11 +5,12 @@
 #include "group/VUVUserPreferences.h"
 
 #include "account/VUVCompte.h"
+#include "account/VUVCompteListServices.h"
+#include "account/VUVCompteWindows.h"
 #include "app/VUVContainer.h"
 #include "core/CPFiles.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
-#include "register/VUVCompteList.h"
 
 #include <algorithm>
 #include <string>
@@ -95,7 +96,7 @@ namespace {
 
 // Creates the account file of that name beside the group file, lists it and opens
 // it; the account's register, or null when the account has none.
-bool MakeCompte(VUVUserPreferences& group, const std::string& name, VUVCompteList** list) {
+bool MakeCompte(VUVUserPreferences& group, const std::string& name, VUVCompteListServices** list) {
     *list = nullptr;
     FSSpec groupFile, folder, file;
     group.GetFileSpec(&groupFile);
@@ -117,14 +118,14 @@ bool MakeCompte(VUVUserPreferences& group, const std::string& name, VUVCompteLis
     if (!account) return false;
     gContainer->BringCompteToFront(*account);
     if (auto* compte = dynamic_cast<VUVCompte*>(account))
-        *list = dynamic_cast<VUVCompteList*>(compte->GetCompteList());
+        *list = VUVGetCompteListServices(*compte);
     return true;
 }
 
 } // namespace
 
 bool VUVUserPreferences::ImportQIFFile(const FSSpec& main, const FSSpec* companion) {
-    VUVCompteList* list = nullptr;
+    VUVCompteListServices* list = nullptr;
     if (!MakeCompte(*this, BaseName(main).substr(0, kNameLimit), &list) || !list) return false;
     // What the register could not import is not reported as imported.
     bool ok = list->DoUserImport(main, true);
@@ -136,7 +137,7 @@ bool VUVUserPreferences::ImportTEXTFile(const FSSpec& file) {
     if (!CPYesOrNotDialog(kImportStrings, kCreateTextIndex)) return false;
     std::string name = Name(file);
     if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0) name.resize(name.size() - 4);
-    VUVCompteList* list = nullptr;
+    VUVCompteListServices* list = nullptr;
     if (!MakeCompte(*this, name, &list) || !list) return false;
     return list->DoUserImport(file, false);
 }

@@ -1,7 +1,7 @@
-#include "group/VUVUserModule.h"
+#include "app/VUVContainerWindows.h"
+#include "group/VUVUserModuleCreator.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
-#include "mainwindow/VUVModule.h"
 #include "records/VUVModelObjects.h"
 
 // Elements made by position, by name or new share one switch over the classes.
@@ -72,8 +72,8 @@ bool VUVUserPreferences::GetSubModelByAbsolutePosition(uint32_t classCode, uint3
     if (IsRecordClass(classCode))
         return MakeElement(*this, classCode, CPResourceModelObject::ByPosition{position}, node);
     if (classCode == kVUVModuleClass && position >= 1 && position <= mModules.size()) {
-        node = mModules[position - 1];
-        return true;
+        node = VUVGetModuleObject(mModules[position - 1]);
+        return node != nullptr;
     }
     return CPDefinedModelObject::GetSubModelByAbsolutePosition(classCode, position, node);
 }

@@ -8,6 +8,7 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPCommandHandler.h"
 #include "core/CPModelObject.h"
+#include "records/VUVModelObjects.h"
 #include "ui/CPPrintableWindowOwner.h"
 
 class CPWindow;
@@ -16,14 +17,6 @@ class VUVPageSetupSet;
 class VUVWindowPosSet;
 
 constexpr uint32_t kVUVModuleMessage = CPFourCC("MODU");
-constexpr uint32_t kVUVModuleClass = CPFourCC("Modu");
-// The property through which a script names the module a new 'Modu' opens: a
-// four-char code given as four characters of text or as an unsigned number.
-constexpr uint32_t kVUVModuleCodeProperty = CPFourCC("mCod");
-
-// Reads a module code from a script value: four characters of text or an unsigned
-// number; false for anything else.
-bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code);
 // 'MODU' codes: the display currency was set (data: the new uint32_t code, valid
 // during the call); the statuses shown changed (no data).
 enum : uint32_t { kVUVModuleDeviseChanged = 1, kVUVModuleStatusChanged = 2 };

@@ -2,6 +2,7 @@
 
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "cocoa/CocoaMenuBar.h"
+#include "contacts/VUVInstallContacts.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
@@ -33,6 +34,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     // The dialogs and menu items the documents reach from below.
     VUVInstallRegister();
     VUVInstallDisplays();
+    VUVInstallContacts();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

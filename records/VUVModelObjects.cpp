@@ -528,3 +528,16 @@ VUVFiltresYearModelObject::VUVFiltresYearModelObject(CPModelObject* parent, shor
 CPModelObject* VUVFiltresYearModelObject::MakeMonth(short month) {
     return new VUVFiltresMonthModelObject(this, mTotaux, mFiltre, month, mYear);
 }
+
+bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code) {
+    if (value.GetType() == kCPUnsignedValue) {
+        code = value.GetUnsigned();
+        return true;
+    }
+    if (value.GetType() == kCPTextValue && value.GetText()[0] == 4) {
+        const unsigned char* t = value.GetText() + 1;
+        code = CPFourCC(char(t[0]), char(t[1]), char(t[2]), char(t[3]));
+        return true;
+    }
+    return false;
+}

@@ -38,6 +38,15 @@ constexpr uint32_t kVUVBilanMonthClass = CPFourCC("MoiB");
 constexpr uint32_t kVUVBudgetMonthClass = CPFourCC("MoiD");
 constexpr uint32_t kVUVFiltresMonthClass = CPFourCC("MoiF");
 constexpr uint32_t kVUVMontantPrevEngPointeClass = CPFourCC("mPEP");
+// A module of a document (its windows and displays).
+constexpr uint32_t kVUVModuleClass = CPFourCC("Modu");
+// The property through which a script names the module a new 'Modu' opens: a
+// four-char code given as four characters of text or as an unsigned number.
+constexpr uint32_t kVUVModuleCodeProperty = CPFourCC("mCod");
+
+// Reads a module code from a script value: four characters of text or an unsigned
+// number; false for anything else.
+bool VUVModuleCodeFromValue(const CPModelValue& value, uint32_t& code);
 
 // Property codes of the totals objects.
 constexpr uint32_t kVUVYearProperty = CPFourCC("Anne");

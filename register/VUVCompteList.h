@@ -10,8 +10,9 @@
 // headers count too). The stored 10-byte items are unchanged.
 #pragma once
 
-#include "accountmodules/VUVCompteModule.h"
+#include "account/VUVCompteListServices.h"
 #include "core/CPBroadcastArray.h"
+#include "mainwindow/VUVCompteModule.h"
 #include "platform/Files.h"
 #include "records/MontantSet.h"
 #include "records/Operation.h"
@@ -116,7 +117,7 @@ struct OperationCompareData {
     bool ascendant2;
 };
 
-class VUVCompteList : public VUVCompteModule {
+class VUVCompteList : public VUVCompteModule, public VUVCompteListServices {
 public:
     // Becomes the account's register when it has none; reads the register settings
     // and the remembered group states from the account.
@@ -250,12 +251,12 @@ public:
     // QIF, another account file or tab-separated text mapped in the column dialog.
     // With titresCours the securities take the prices of a QIF's investment lines.
     // false when nothing was imported (or, for XMD, nothing to undo).
-    virtual bool DoUserImport(const FSSpec& file, bool titresCours);
+    bool DoUserImport(const FSSpec& file, bool titresCours) override;
     // What the line view calls for a file, or text in the register's layout, dropped on it.
     bool DoUserDropFile(const FSSpec& file);
     bool DoUserDropText(CPHandleStream& text);
     // Adds the operations of another account file (one undo); false when nothing was imported.
-    virtual bool ImportVUV3CompteFile(const FSSpec& file);
+    bool ImportVUV3CompteFile(const FSSpec& file) override;
 
     // ---- the module and its panes
     // Second phase, once the display has made and stored its panes: with no window
@@ -268,7 +269,7 @@ public:
     uint32_t GetModuleType() override { return CPFourCC("eLis"); }
     // The operation's line selected alone and shown; an operation hidden by a
     // selection asks first whether to show every operation. false without a line.
-    bool ShowOperation(OpRefnum number, bool select);
+    bool ShowOperation(OpRefnum number, bool select) override;
     // The balances panel turns to that page; nothing without the panel.
     virtual void ShowPanel(short panel);
     // The balances or totals strip shown or hidden, the panes beside it moved and the
@@ -511,7 +512,8 @@ public:
                             const std::string& body, const CPMailServer& server,
                             const std::vector<std::vector<FSSpec>>& attachments = {});
     // Opens the e-mail form for the operation lines' third parties; false, with nothing
-    // shown, when a line cannot be mailed. The lines are kept for the form's answer.
+    // shown, when a line cannot be mailed or no form is installed. The lines are kept
+    // for the form's answer.
     bool DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& lines);
     // The form's send function: the register is the reference; no copy to the sender.
     static void sSendReglementEmails(void* reference, const unsigned char* sender, const unsigned char* subject,

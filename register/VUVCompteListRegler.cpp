@@ -17,9 +17,9 @@
 #include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "script/mail/CPMailSender.h"
+#include "script/mail/VUVSendMailForm.h"
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
-#include "contacts/VUVSendMailDialog.h"
 #include "ui/CPDialogTextItem.h"
 #include "ui/CPDialogs.h"
 #include "ui/CPResourceSetDialogItems.h"
@@ -555,6 +555,9 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
         recipients.push_back(display.empty() ? address : display + " <" + address + ">");
         kept.AddItem(item);
     }
+    // Without the mail module's form there is nothing to write the notices in.
+    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    if (!form) return false;
     mReglementMailLines = kept;
 
     Str255 sender = {};
@@ -575,10 +578,8 @@ bool VUVCompteList::DisplaySendReglementsEmailsDialog(CPArray_T<ListDataItem>& l
     static NoticeSupervisor none; // holds nothing: only names the windows' side
     Str255 title;
     ToPascal(MacRoman("Envoi d'emails d'avis de règlements"), title);
-    VUVDisplaySendMailDialog(supervisor ? *supervisor : none, title, sender, CPString(""), recipients, nullptr,
-                             nullptr, {}, options, models, server, this, &VUVCompteList::sSendReglementEmails,
-                             nullptr);
-    return true;
+    return form(supervisor ? *supervisor : none, title, sender, CPString(""), recipients, nullptr, nullptr, {},
+                options, models, server, this, &VUVCompteList::sSendReglementEmails, nullptr);
 }
 
 void VUVCompteList::sSendReglementEmails(void* reference, const unsigned char* sender, const unsigned char* subject,

@@ -3,8 +3,10 @@
 #include "account/VUVCompteWindows.h"
 #include "app/VUVContainerWindows.h"
 #include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVModule.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "records/VUVEntryEditors.h"
+#include "register/VUV3CompteList.h"
 #include "register/VUVAffectationDialogs.h"
 #include "register/VUVChooseComptesDialog.h"
 #include "register/VUVCompteContactDialog.h"
@@ -14,7 +16,11 @@
 #include "register/VUVEntryDialogs.h"
 #include "register/VUVModeChequierDialogs.h"
 #include "register/VUVOpenEventsDialog.h"
+#include "register/VUVOperationDialog.h"
+#include "register/VUVSousOperationDialog.h"
 #include "ui/CPInstallUserInterface.h"
+
+#include <memory>
 
 namespace {
 
@@ -32,6 +38,22 @@ bool NewEmpruntPlacement(PlacementEmpruntType type) {
 
 bool ChooseComptes(const std::vector<FSSpec>& files, std::vector<FSSpec>& chosen) {
     return VUVChooseComptesDialog(files, chosen);
+}
+
+std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, PlatformPoint* position) {
+    return std::make_unique<VUVCompteOperationDialog>(&compte, position);
+}
+
+std::unique_ptr<VUVSousOperationEditor> SousOperationEditor(VUVCompte& compte, PlatformPoint* position) {
+    return std::make_unique<VUVCompteSsOperationDialog>(compte, position);
+}
+
+VUVCompteListServices* ListServices(VUVModule* list) {
+    return dynamic_cast<VUVCompteList*>(list);
+}
+
+CPModelObject* ModuleObject(VUVModule* module) {
+    return module;
 }
 
 } // namespace
@@ -64,6 +86,7 @@ void VUVInstallRegister() {
     windows.smallNoteIsOpen = &SmallNoteIsOpen;
     windows.empruntPlacement = &EmpruntPlacement;
     windows.newEmpruntPlacement = &NewEmpruntPlacement;
+    windows.moduleObject = &ModuleObject;
     VUVSetContainerWindows(windows);
 
     VUVCompteWindows compte;
@@ -71,6 +94,10 @@ void VUVInstallRegister() {
     compte.chooseVirement = &VUVCompteChooseVirementDialog;
     compte.openEvents = &VUVCompteEventsDialog;
     compte.chooseComptes = &ChooseComptes;
+    compte.operationEditor = &OperationEditor;
+    compte.sousOperationEditor = &SousOperationEditor;
+    compte.showListe = &VUVShowVUV3CompteList;
+    compte.listServices = &ListServices;
     VUVSetCompteWindows(compte);
 
     VUVInstallDetailWindows();

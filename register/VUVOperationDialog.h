@@ -4,6 +4,7 @@
 // operations and hands the filled record back; the caller writes it to the account.
 #pragma once
 
+#include "account/VUVOperationEditors.h"
 #include "core/CPArray.h"
 #include "records/CPComptaEcriture.h"
 #include "records/Operation.h"
@@ -19,24 +20,7 @@ class VUVCompte;
 
 enum : short { kVUVOperationDialog = 1001 };
 
-// How EditOperation is called: a new operation (add), a copy (add and duplicate), or
-// one taken over from downloaded bank data (add and keep imported: its amount, side,
-// status, cheque number and value date stay as they came).
-struct VUVOperationDialogMode {
-    bool add = false;
-    bool duplicate = false;
-    bool keepImported = false;
-};
-
-// What EditOperation gives back besides the record.
-struct VUVOperationDialogResult {
-    bool splitsWanted = false;   // in: the caller can go on with splits
-    bool splitButton = false;    // the dialog ended with "Ventiler…"
-    short predefinedOut = 0;     // the predefined operation whose splits the caller applies
-    short navigation = 0;        // -1 previous, +1 next (with navigation asked)
-};
-
-class VUVCompteOperationDialog : public CPDialog, public VUVOperationEntry {
+class VUVCompteOperationDialog : public CPDialog, public VUVOperationEntry, public VUVOperationEditor {
 public:
     VUVCompteOperationDialog(VUVCompte* compte, Point* position);
     ~VUVCompteOperationDialog() override;
@@ -48,7 +32,7 @@ public:
     bool EditOperation(const VUVOperationDialogMode& mode, short predefinedId, int32_t recordNumber, Operation& op,
                        VUVOperationDialogResult& result, bool* severalRates = nullptr,
                        CPArray_T<KMBTVAMultipleItem>* rateLines = nullptr, unsigned char* amountText = nullptr,
-                       bool withNavigation = false);
+                       bool withNavigation = false) override;
 
     void SetOperation(const Operation& op, bool keepIdentity, bool selectPiece, const unsigned char* amountText,
                       bool severalRates) override;

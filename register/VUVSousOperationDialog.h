@@ -5,6 +5,7 @@
 #pragma once
 
 #include "account/VUVCompteVariables.h"
+#include "account/VUVOperationEditors.h"
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
 #include "register/VUVEntryDialogItems.h"
@@ -62,7 +63,7 @@ enum : short {
 // The sides of the side combo (menu 17).
 enum : short { kSideDebit = 1, kSideCredit = 2 };
 
-class VUVCompteSsOperationDialog : public CPDialog, public VUVSousOperationEntry {
+class VUVCompteSsOperationDialog : public CPDialog, public VUVSousOperationEntry, public VUVSousOperationEditor {
 public:
     // position: where the dialog opens and where it is remembered (may be null).
     VUVCompteSsOperationDialog(VUVCompte& compte, Point* position);
@@ -70,7 +71,8 @@ public:
 
     // Runs the dialog on sousOp; true when confirmed, sousOp then holds the edited split
     // (untouched on cancel). predId: a predefined split applied at once (0: none).
-    bool EditSousOperation(bool add, bool duplicate, const Operation& op, short predId, SousOperation& sousOp);
+    bool EditSousOperation(bool add, bool duplicate, const Operation& op, short predId,
+                           SousOperation& sousOp) override;
 
     // The steps of EditSousOperation, each usable alone.
     void BeginEdit(bool add, bool duplicate, const Operation& op, SousOperation& sousOp);

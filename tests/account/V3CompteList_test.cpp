@@ -2,10 +2,10 @@
 // totals engine when it goes, and taken back from the saved totals at the next
 // opening with its totals, VAT totals and count.
 #include "account/VUV3Compte.h"
-#include "account/VUV3CompteList.h"
 #include "platform/Clock.h"
 #include "platform/UserInteraction.h"
 #include "records/VUVCompteTotaux.h"
+#include "register/VUV3CompteList.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The account module base: count and totals of the operations it was shown, the
 // account's changes passed on to its views, the status commands.
-#include "accountmodules/VUVCompteModule.h"
+#include "account/VUVCompteModuleCreator.h"
+#include "mainwindow/VUVCompteModule.h"
 #include "tests/accountmodules/TotauxTestSupport.h"
 #include "tests/support/MemoryUserPreferences.h"
 

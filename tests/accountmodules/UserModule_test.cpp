@@ -1,5 +1,5 @@
 // The group module base: accounts ticked for its kind, invoices, status commands.
-#include "group/VUVUserModule.h"
+#include "mainwindow/VUVUserModule.h"
 #include "tests/support/FakeGroupCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"

@@ -1,8 +1,9 @@
 // The group's scripting elements, the user's identity as text variables and the
 // conversion function of each currency.
 #include "core/CPString.h"
-#include "group/VUVUserModule.h"
+#include "group/VUVUserModuleCreator.h"
 #include "group/VUVUserSets.h"
+#include "mainwindow/VUVUserModule.h"
 #include "records/MontantSet.h"
 #include "records/VUVModelObjects.h"
 #include "tests/support/FakeTotaux.h"

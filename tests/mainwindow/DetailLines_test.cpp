@@ -2,15 +2,13 @@
 // every line in one place, found again by identity among more than 32,767 lines, totals
 // that are the sums of the lines, the base rules of admission, a window that after any
 // change of the account lists what a fresh one does, sub-windows and module windows.
-#include "register/VUVCompteModuleDetailFilter.h"
-#include "mainwindow/VUVDetail.h"
-#include "mainwindow/VUVSubDetailFilter.h"
-
-#include "accountmodules/VUVCompteModule.h"
 #include "account/VUVCompteDetailFilters.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
 #include "group/VUVUserDetailFilters.h"
+#include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVDetail.h"
+#include "mainwindow/VUVSubDetailFilter.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
@@ -19,6 +17,7 @@
 #include "records/Operation.h"
 #include "records/SortComparators.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteModuleDetailFilter.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 
 #include <gtest/gtest.h>

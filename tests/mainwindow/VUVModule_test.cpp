@@ -3,7 +3,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
-#include "accountmodules/VUVCompteModule.h"
+#include "mainwindow/VUVCompteModule.h"
 #include "mainwindow/VUVWindow.h"
 #include "platform/MemoryHandle.h"
 #include "platform/toolbox/PlatformPrinting.h"

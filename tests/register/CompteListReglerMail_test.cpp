@@ -10,10 +10,12 @@
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
 #include "platform/System.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
 #include "register/VUVCompteListRegler.h"
 #include "register/VUVCompteListView.h"
+#include "script/mail/VUVSendMailForm.h"
 #include "tests/register/EntryDialogTestSupport.h"
 #include "tests/register/RegisterTestSupport.h"
 #include "tests/support/LocalSmtpServer.h"
@@ -253,6 +255,19 @@ expect no window "Envoi d'emails d'avis de règlements"
     EXPECT_EQ(told, std::vector<std::string>{"L'opération 'Eau' n'a pas de tiers !"});
     EXPECT_NE(Get(loyer).status, kOpPrevu) << "settled without notices";
     EXPECT_NE(Get(eau).status, kOpPrevu);
+}
+
+TEST_F(ReglerMail, WithoutTheMailFormNoFormShows) {
+    const short dupont = Tiers("Dupont SA", "Jean", "Dupont", "jean@exemple.org");
+    CPArray_T<ListDataItem> lines = Lines({Add("Loyer", -100, dupont, "F1")});
+    VUVCompteList& list = List();
+    const size_t windows = PlatformWindowServer::Shared().Windows().size();
+    const VUVSendMailFormFunction form = VUVGetSendMailForm();
+    VUVSetSendMailForm(nullptr);
+    const bool shown = list.DisplaySendReglementsEmailsDialog(lines);
+    VUVSetSendMailForm(form);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(PlatformWindowServer::Shared().Windows().size(), windows);
 }
 
 TEST_F(ReglerMail, EachNoticeTakesTheAttachmentsOfItsRecipient) {

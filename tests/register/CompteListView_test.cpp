@@ -4,7 +4,6 @@
 // edits, a register of more lines than 16 bits count walked to its end, and the
 // register's picture grouped by month.
 #include "account/VUV3Compte.h"
-#include "account/VUV3CompteList.h"
 #include "bench/BenchCompte.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPResourceSet.h"
@@ -15,6 +14,7 @@
 #include "records/Categorie.h"
 #include "records/SortComparators.h"
 #include "records/VUVSelectionCriteria.h"
+#include "register/VUV3CompteList.h"
 #include "register/VUVCompteListHeader.h"
 #include "register/VUVCompteListPanels.h"
 #include "register/VUVCompteListView.h"

@@ -8,6 +8,7 @@
 // Without a display, both desktop forms end with status 77.
 #include "Scenes.h"
 
+#include "contacts/VUVInstallContacts.h"
 #include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     CPInstallDialogQuestions();
     VUVInstallRegister();
     VUVInstallDisplays();
+    VUVInstallContacts();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

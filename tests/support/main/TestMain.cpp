@@ -1,6 +1,7 @@
 // The test programs' main: GoogleTest's, after taking the locale the run asks for and
 // making the program's dialogs the engine's questions (a test installs its own where
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
+#include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     CPInstallDialogQuestions();
     VUVInstallRegister();
     VUVInstallDisplays();
+    VUVInstallContacts();
     return RUN_ALL_TESTS();
 }

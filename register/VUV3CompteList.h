@@ -19,3 +19,8 @@ public:
     void Preload() override;
     uint32_t GetModuleType() override { return CPFourCC("eLis"); }
 };
+
+// The account's register brought to front, made and opened when the account has none;
+// panel > 0 turns its balances panel to that page. What the account's show command
+// runs (account/VUVCompteWindows.h).
+void VUVShowVUV3CompteList(VUV3Compte& compte, short panel);

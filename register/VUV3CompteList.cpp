@@ -1,4 +1,4 @@
-#include "account/VUV3CompteList.h"
+#include "register/VUV3CompteList.h"
 
 #include "account/VUV3Compte.h"
 
@@ -12,10 +12,10 @@ void VUV3CompteList::Preload() {
     if (!RestoreListContent()) VUVCompteList::Preload();
 }
 
-void VUV3Compte::DoUserShowListe(short panel) {
-    auto* list = dynamic_cast<VUVCompteList*>(GetCompteList());
+void VUVShowVUV3CompteList(VUV3Compte& compte, short panel) {
+    auto* list = dynamic_cast<VUVCompteList*>(compte.GetCompteList());
     if (!list) {
-        list = new VUV3CompteList(*this);
+        list = new VUV3CompteList(compte);
         try {
             list->ICompteList(nullptr);
         } catch (...) {

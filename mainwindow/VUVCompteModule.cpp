@@ -1,4 +1,4 @@
-#include "accountmodules/VUVCompteModule.h"
+#include "mainwindow/VUVCompteModule.h"
 
 #include "account/VUVCompte.h"
 #include "group/VUVUserPreferences.h"
@@ -168,30 +168,4 @@ bool VUVCompteModule::GetObjectIndex(uint32_t& index) {
     if (!mCompte.GetModuleIndex(this, &n)) return false;
     index = uint32_t(n);
     return true;
-}
-
-VUVCompteModuleCreatorObject::VUVCompteModuleCreatorObject(VUVCompte& compte)
-    : CPCustomModelObject(&compte, kVUVModuleClass), mCompte(compte) {}
-
-bool VUVCompteModuleCreatorObject::SetObjectProperty(uint32_t property, const CPModelValue& value) {
-    if (property != kVUVModuleCodeProperty) return false;
-    return VUVModuleCodeFromValue(value, mCode);
-}
-
-CPNullObject* VUVCompteModuleCreatorObject::GetPlatformModelObject() {
-    VUVModule* shown = nullptr;
-    switch (mCode) {
-    case CPFourCC("eLis"): mCompte.DoUserShowListe(0); shown = mCompte.GetCompteList(); break;
-    case CPFourCC("eBil"): mCompte.DoUserShowBilan(0); shown = mCompte.GetCompteBilan(0); break;
-    case CPFourCC("eBiD"): mCompte.DoUserShowBilan(1); shown = mCompte.GetCompteBilan(1); break;
-    case CPFourCC("eBiR"): mCompte.DoUserShowBilan(2); shown = mCompte.GetCompteBilan(2); break;
-    case CPFourCC("eBiE"): mCompte.DoUserShowBilan(3); shown = mCompte.GetCompteBilan(3); break;
-    case CPFourCC("eFil"): mCompte.DoUserShowFiltres(); shown = mCompte.GetCompteFiltres(); break;
-    case CPFourCC("eTre"): mCompte.DoUserShowTresorerie(); shown = mCompte.GetCompteTresor(); break;
-    case CPFourCC("eTel"): mCompte.DoUserShowInternet(); shown = mCompte.GetCompteInternet(); break;
-    case CPFourCC("eNot"): mCompte.DoUserShowNotes(); shown = mCompte.GetCompteNotes(); break;
-    case CPFourCC("ePor"): mCompte.DoUserShowPortefeuille(); shown = mCompte.GetCompteTitres(); break;
-    default: return nullptr;
-    }
-    return shown ? shown->GetPlatformModelObject() : nullptr;
 }

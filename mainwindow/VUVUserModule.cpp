@@ -1,4 +1,4 @@
-#include "group/VUVUserModule.h"
+#include "mainwindow/VUVUserModule.h"
 
 #include "records/VUVCompteDisplaySets.h"
 
@@ -129,38 +129,4 @@ bool VUVUserModule::DoCommand(uint32_t command) {
     if (DoStatusCommand(command)) return true;
     return VUVModule::DoCommand(command) || mGroup.DoCommand(command) ||
            (gContainer && gContainer->DoCommand(command));
-}
-
-VUVUserModuleCreatorObject::VUVUserModuleCreatorObject(VUVUserPreferences& group, CPModelObject* parent)
-    : CPCustomModelObject(parent, kVUVModuleClass), mGroup(group) {}
-
-bool VUVUserModuleCreatorObject::SetObjectProperty(uint32_t property, const CPModelValue& value) {
-    return property == kVUVModuleCodeProperty && VUVModuleCodeFromValue(value, mCode);
-}
-
-CPNullObject* VUVUserModuleCreatorObject::GetPlatformModelObject() {
-    // The group's show command of each module, then where the group keeps it.
-    struct Entry {
-        uint32_t code;
-        uint32_t command;
-        VUVModule* (*shown)(VUVUserPreferences&);
-    };
-    static const Entry kModules[] = {
-        {CPFourCC("eSol"), 2010, [](VUVUserPreferences& g) { return g.GetUserSoldes(); }},
-        {CPFourCC("eBil"), 2012, [](VUVUserPreferences& g) { return g.GetUserBilan(0); }},
-        {CPFourCC("eBiD"), 2017, [](VUVUserPreferences& g) { return g.GetUserBilan(1); }},
-        {CPFourCC("eBiR"), 2018, [](VUVUserPreferences& g) { return g.GetUserBilan(2); }},
-        {CPFourCC("eBiE"), 2019, [](VUVUserPreferences& g) { return g.GetUserBilan(3); }},
-        {CPFourCC("eFil"), 2013, [](VUVUserPreferences& g) { return g.GetUserFiltres(); }},
-        {CPFourCC("eTre"), 2011, [](VUVUserPreferences& g) { return g.GetUserTresor(); }},
-        {CPFourCC("ePor"), 2015, [](VUVUserPreferences& g) { return g.GetUserTitres(); }},
-        {CPFourCC("eBud"), 2016, [](VUVUserPreferences& g) { return g.GetUserBudget(); }},
-    };
-    for (const Entry& e : kModules) {
-        if (e.code != mCode) continue;
-        mGroup.DoCommand(e.command);
-        VUVModule* module = e.shown(mGroup);
-        return module ? module->GetPlatformModelObject() : nullptr;
-    }
-    return nullptr;
 }
