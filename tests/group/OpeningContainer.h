@@ -40,13 +40,12 @@ public:
         unsigned char name[256];
         account.GetName(name);
         closed.push_back(Text(name));
-        // Found by address: an account file tells the container from its own destructor,
-        // when it is no longer a MemoryCompte to a dynamic cast.
+        // Found by address: an account tells the container from its destructor.
         MemoryCompte* compte = nullptr;
         for (MemoryCompte* owned : mOwned)
             if (static_cast<VUVUserCompteServices*>(owned) == &account) compte = owned;
-        // Its records as they stand when it starts closing (its settings are written
-        // after, and are not kept).
+        // Its records: in memory as they stand when it starts closing (its settings are
+        // written after, and are not kept), an account file's as its closing leaves them.
         if (keepsClosedComptes && compte) mKept[Text(name)] = compte->Store();
         mOwned.erase(compte);
         FakeContainer::CompteBeingClosed(account);

@@ -245,10 +245,6 @@ TEST_F(UserDataViewerCommands, ATablesRecordsGoIntoTheAccountsByName) {
 // the record being renamed, not one the group lacks, so the group ends with the
 // renamed record alone, as does each account (the closed one checked by opening it).
 TEST_F(UserDataViewerCommands, AChangeCarriedIntoAClosedAccountLeavesTheRenamedRecordAlone) {
-#ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "the container keeps a closed account's records from inside its closing, which an account "
-                    "file does from its own destructor: the keeping needs the file's records taken earlier";
-#endif
     container.keepsClosedComptes = true;
     VUVUserCompteServices* courant = nullptr;
     ASSERT_TRUE(container.OpenCompte(folder.Spec("Courant"), &courant, false, false));

@@ -38,6 +38,9 @@ struct ResourceHandlers : ::testing::Test {
         VUVUserCompteServices* account = nullptr;
         container.OpenCompte(folder.Spec("Courant"), &account, false, false);
         courant = dynamic_cast<VUVCompte*>(account);
+        // An account file shows the progress of its check while it opens: the cases
+        // count what the handlers ask.
+        ui.requests.clear();
     }
     ~ResourceHandlers() override {
         group.reset();

@@ -708,7 +708,9 @@ TEST_F(DetailWindow, TheNoteOfALineIsItsHelpAndSelectedLinesDragOutAsText) {
 // window.
 TEST_F(DetailWindow, TitleBand) {
 #ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "a new account file makes its column settings while it still has VAT, so the VAT columns show; the picture is the stand-in's";
+    GTEST_SKIP() << "an account without a currency of its own answers the group's main currency from a file and 0 "
+                    "from the stand-in in memory, whose detail window then shows a column of the amount in the "
+                    "group's currency; the picture and the widths are the stand-in's";
 #endif
     ASSERT_NE(Open(false), nullptr);
     VUVDetailListHeader& header = *detail->GetListHeader();
@@ -786,7 +788,9 @@ TEST_F(DetailWindow, ExportedLinesReadBackAsTheListShowsThem) {
 
 TEST_F(DetailWindow, APrintedWindowCarriesItsTitleTotalsAndLines) {
 #ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "a new account file makes its column settings while it still has VAT, so the VAT columns show; the picture is the stand-in's";
+    GTEST_SKIP() << "an account without a currency of its own answers the group's main currency from a file and 0 "
+                    "from the stand-in in memory, whose detail window then shows a column of the amount in the "
+                    "group's currency; the picture and the widths are the stand-in's";
 #endif
     for (int n = 0; n < 80; ++n) Add(*euros, MakeOp(-1, kOpPointe, Day(1 + n % 28, 5), 1));
     ASSERT_NE(Open(), nullptr);

@@ -10,7 +10,7 @@
 #include "mainwindow/VUVMainWindowWeb.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
-#include "tests/support/MemoryCompte.h"
+#include "tests/support/OpenedCompte.h"
 #include "ui/CPPane.h"
 #include "ui/CPWebView.h"
 #include "ui/CPWindow.h"
@@ -216,8 +216,8 @@ TEST_F(Displays, ADisplayLeftKeepsOneStateThatComesBackAndNoneWhenItGivesNone) {
 TEST_F(Displays, ChangesOfAnAccountAreQueuedForItsListOnlyOnceItWasLeftAndGoWithTheAccount) {
     ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
     ProbeWindow& w = Open();
-    auto compte = std::make_unique<MemoryCompte>("Ailleurs", "/autres");
-    w.CompteOpened(*compte);
+    OpenedCompte compte("Ailleurs", "/autres");
+    compte.Open(); // the container tells the window
     ASSERT_EQ(w.GetSelectedDocumentItem(), 2001);
     Operation op;
     int32_t id = 0;
@@ -238,7 +238,7 @@ TEST_F(Displays, ChangesOfAnAccountAreQueuedForItsListOnlyOnceItWasLeftAndGoWith
     w.SelectDisplay(9003, false);
     // The account closing takes its states and its display away.
     w.SelectDisplay(2001, false);
-    w.CompteClosed(*compte);
+    compte.Close();
     EXPECT_EQ(w.GetDisplay(), nullptr);
     EXPECT_EQ(w.FindDisplaySate(2001, 2001, ref, nullptr), nullptr);
 }

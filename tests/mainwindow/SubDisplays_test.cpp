@@ -11,8 +11,8 @@
 #include "platform/kit/PlatformControl.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "tests/support/CompteTable.h"
-#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
+#include "tests/support/OpenedCompte.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPControl.h"
 #include "ui/CPGraphView.h"
@@ -64,7 +64,8 @@ class SubDisplays : public HeadlessContainerFixture {
 protected:
     void SetUp() override {
         HeadlessContainerFixture::SetUp();
-        AddAmounts(courant, {2150.0, -780.0, -64.35});
+        courant.Open();
+        AddAmounts(*courant, {2150.0, -780.0, -64.35});
         module = std::make_unique<TableModule>(*app, nullptr, nullptr);
     }
     void TearDown() override {
@@ -95,8 +96,8 @@ protected:
         return CPMenuBar().GetMenuByID(id, &menu);
     }
 
-    MemoryCompte courant{"Compte courant"};
-    CompteTable table{{&courant}};
+    OpenedCompte courant{"Compte courant"};
+    CompteTable table{{courant.get()}};
     MemoryResourceStorage store{CPMacPowerPCEncoding()};
     VUVTableView::DisplayInfosSet infos{store, CPFourCC("tdsp")};
     VUVWindowPosSet positions{store};
@@ -208,7 +209,7 @@ TEST_F(SubDisplays, ALineOfAnAccountOutsideTheGroupChangesNothing) {
     auto* detail = dynamic_cast<VUVMainWindowDetailSubDisplay*>(display.GetSubDisplay());
     ASSERT_NE(detail, nullptr);
     const short item = window->GetSelectedDocumentItem();
-    detail->DoUserShowLine(courant, 3);
+    detail->DoUserShowLine(*courant, 3);
     PlatformEventPump::Shared().AdvanceTo(backend->Ticks() + 12, PlatformRunLoopMode::Default);
     EXPECT_EQ(window->GetDisplay(), &display);
     EXPECT_EQ(window->GetSelectedDocumentItem(), item);

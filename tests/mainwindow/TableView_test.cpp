@@ -10,8 +10,8 @@
 #include "records/VUVCompteDisplaySets.h"
 #include "tests/support/CompteTable.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryResourceStorage.h"
+#include "tests/support/OpenedCompte.h"
 #include "tests/support/TestStrings.h"
 #include "ui/CPMenu.h"
 #include "ui/CPTableSelection.h"
@@ -50,7 +50,8 @@ class TableView : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
-        AddAmounts(courant, {2150.0, -780.0, -64.35});
+        courant.Open();
+        AddAmounts(*courant, {2150.0, -780.0, -64.35});
         CPWindowPos pos{Rect{40, 40, 340, 540}};
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, PStr("Tableau").data, 0, &pos);
         window->Show();
@@ -78,8 +79,8 @@ protected:
     }
 
     static constexpr short kInfosID = 5;
-    MemoryCompte courant{"Compte courant"};
-    CompteTable table{{&courant}};
+    OpenedCompte courant{"Compte courant"};
+    CompteTable table{{courant.get()}};
     Supervisor supervisor;
     MemoryResourceStorage store{CPMacPowerPCEncoding()};
     VUVWindowPosSet positions{store};
@@ -166,7 +167,7 @@ TEST_F(TableView, WithoutFrameworkItemsTheLineItemsComeFirstAndTheFirstOpensLine
 
 TEST_F(TableView, ATableWithOneValueLineAddsOneItem) {
     OneLineBuffer one;
-    CompteTable single{{&courant}};
+    CompteTable single{{courant.get()}};
     single.UseBuffer(&one);
     BareTableView& grid = Open<BareTableView>(single);
     CPMenu menu(false);

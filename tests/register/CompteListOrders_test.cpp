@@ -173,9 +173,6 @@ protected:
 // ---- the transfer-order file
 
 TEST_F(Orders, ThreeExpensesGiveTheFileLaidOutByHand) {
-#ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "over an account file the check asks the user something the stand-in never does; not yet looked into";
-#endif
     const std::vector<OpRefnum> ops = ThreeExpenses();
     // Group, split and remainder lines are skipped wherever they stand.
     CPArray_T<ListDataItem> lines;

@@ -158,6 +158,8 @@ protected:
         folder.Write("Courant", "c");
         compte = new NotesCompte("Courant", folder.path.c_str());
         compte->Open();
+        // An account file shows the progress of its check while it opens.
+        ui.requests.clear();
         salaire = Add("Salaire", Day(27, 2, 2026), 2500);
         loyer = Add("Loyer", Day(5, 3, 2026), -850);
     }
@@ -287,9 +289,6 @@ protected:
 // ---------------------------------------------------------------- command states
 
 TEST_F(RegisterPopUps, WithoutThePopUpsThePopUpCommandsAreOffAndDoNothing) {
-#ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "over an account file the commands ask the user something the stand-in never does; not yet looked into";
-#endif
     AddOpPredefinie("Abonnement", "29,99");
     Open(false);
     Select({"O1"});

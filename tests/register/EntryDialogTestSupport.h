@@ -59,6 +59,9 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         compte.Open();
+        // An account file shows the progress of its check while it opens: the cases
+        // look at what comes after.
+        ui.requests.clear();
     }
     // Adds a record of the set with its defaults, changed by edit; its id.
     template <class Record, class Edit> short AddRecord(CPResourceSet& set, const char* name, Edit edit) {

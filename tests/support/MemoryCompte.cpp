@@ -25,10 +25,18 @@ FSSpec Identity(const char* name, const char* folder) {
 #ifdef KAMBRIO_ACCOUNT_ON_FILE
 
 MemoryCompte::MemoryCompte(const char* name, const char* folder, CPDataEncoding)
-    : VUV3Compte(fileFolder.Spec("Compte")), mIdentity(Identity(name, folder)) {}
+    : VUV3Compte(fileFolder->Spec("Compte")), mIdentity(Identity(name, folder)) {}
+
+MemoryCompte::~MemoryCompte() {
+    try {
+        BroadcastIsBeingClosed();
+    } catch (...) {
+        // As the file's destructor: a failure to close here is dropped.
+    }
+}
 
 void MemoryCompte::Open() {
-    const bool create = !std::filesystem::exists(fileFolder.Path("Compte"));
+    const bool create = !std::filesystem::exists(fileFolder->Path("Compte"));
     ICompte(create, false, false);
     // The account starts as the one in memory does: without VAT (a new file has it on),
     // so that the same tests see the same forms.
@@ -48,18 +56,17 @@ void CopyFiles(const TempFolder& from, const TempFolder& to) {
 } // namespace
 
 MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const FileStore& from) {
-    CopyFiles(from.compte.fileFolder, compte.fileFolder);
+    CopyFiles(*from.compte.fileFolder, *compte.fileFolder);
     return *this;
 }
 
 MemoryCompte::FileStore& MemoryCompte::FileStore::operator=(const KeptStore& from) {
-    if (from.files) CopyFiles(*from.files, compte.fileFolder);
+    if (from.files) CopyFiles(*from.files, *compte.fileFolder);
     return *this;
 }
 
 MemoryCompte::KeptStore& MemoryCompte::KeptStore::operator=(const FileStore& from) {
-    files = std::make_shared<TempFolder>();
-    CopyFiles(from.compte.fileFolder, *files);
+    files = from.compte.fileFolder;
     return *this;
 }
 

@@ -17,9 +17,10 @@
 #include <memory>
 #include <string>
 
-// The folder comes first so that it outlives the file.
+// The folder comes first so that it outlives the file; files kept from the account
+// share it, to outlive the account.
 struct MemoryCompteFolder {
-    TempFolder fileFolder;
+    std::shared_ptr<TempFolder> fileFolder = std::make_shared<TempFolder>();
 };
 
 class MemoryCompte : private MemoryCompteFolder, public VUV3Compte {
@@ -29,13 +30,18 @@ public:
     // is the file's own.
     explicit MemoryCompte(const char* name = "Compte courant", const char* folder = "/comptes",
                           CPDataEncoding encoding = CPMacIntelEncoding());
+    // Tells that it closes while it is still this account: the file's own destructor
+    // would tell it with the file's name and no identity of its own.
+    ~MemoryCompte() override;
 
     // Opens the file, made new unless another account's was copied in.
     void Open();
     void SaveSettings() { SavePreferences(); }
 
-    // The account's files copied aside, to outlive the account (a closed account's
-    // records, for the file opened again).
+    // The account's files kept past the account (a closed account's records, for the
+    // file opened again). Taken while the account closes, they are the files as its
+    // closing leaves them: what it still holds in memory (a record's new name) reaches
+    // its file with the closing.
     struct KeptStore;
     // The file as a store: assigning another account's (or kept files), before this one
     // opens, copies that account's file (records and operations) into this one's.
