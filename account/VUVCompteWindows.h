@@ -1,6 +1,7 @@
-// The dialogs an account opens itself: the cheque-book and transfer-target choosers and
-// the list of the events due at opening. The register fills in the table at start-up
-// (register/VUVInstallRegister.h); without it each answers false, as when cancelled.
+// The dialogs an account opens itself: the cheque-book and transfer-target choosers,
+// the list of the events due at opening and the assistants of an account file. The
+// register fills in the table at start-up (register/VUVInstallRegister.h); without it
+// each answers false, as when cancelled.
 #pragma once
 
 #include "account/VUVOpenEvent.h"
@@ -9,6 +10,8 @@
 
 #include <vector>
 
+class VUV3Compte;
+class VUV3Container;
 class VUVCompte;
 struct FSSpec;
 
@@ -22,6 +25,12 @@ struct VUVCompteWindows {
     bool (*openEvents)(VUVCompte* compte, CPArray_T<VUVOpenEvent>& events) = nullptr;
     // Accounts of the group chosen among their files; true when confirmed.
     bool (*chooseComptes)(const std::vector<FSSpec>& files, std::vector<FSSpec>& chosen) = nullptr;
+    // The account's update (or import) assistant, started modally
+    // (account/VUV3CompteImportAssistant.h); true when it was shown.
+    bool (*compteAssistant)(VUV3Compte& compte, bool update) = nullptr;
+    // The repair assistant of an account file (account/VUV3RepairAssistant.h), started
+    // modally; true when it was shown.
+    bool (*repairAssistant)(VUV3Container& container, const FSSpec& file) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -1,7 +1,9 @@
-// The windows the container opens itself: the small notes of the documents and the loan
-// and investment calculator. The main window's floor and the register fill in the table
-// at start-up (register/VUVInstallRegister.h); without it no note opens (a new note is
-// refused, closing one does nothing) and the calculator answers false, as when cancelled.
+// The windows the container opens itself: the small notes of the documents, the loan
+// and investment calculator, the about screen and the application's scripted page; and
+// what it asks of the windows it lists. The main window's floor and the register fill
+// in the table at start-up (register/VUVInstallRegister.h); without it no note opens (a
+// new note is refused, closing one does nothing), the calculator and the about screen
+// answer false, as when cancelled, no page is made and no window counts as visible.
 #pragma once
 
 #include "platform/MemoryHandle.h"
@@ -10,6 +12,8 @@
 #include <cstdint>
 
 class CPPlateformWindowOwnerSupervisor;
+class CPWindow;
+struct FSSpec;
 struct PlacementEmprunt;
 struct VUVSmallNoteInfos;
 
@@ -29,6 +33,21 @@ struct VUVContainerWindows {
     bool (*empruntPlacement)(PlacementEmprunt* record, bool showCancel) = nullptr;
     // The calculator on a new record of that kind, dropped afterwards.
     bool (*newEmpruntPlacement)(PlacementEmpruntType type) = nullptr;
+    // The about screen until the user dismisses it; false when it cannot be shown.
+    bool (*showAbout)() = nullptr;
+    // Whether one of the application's windows is on screen.
+    bool (*windowIsVisible)(CPWindow* window) = nullptr;
+
+    // The application's scripted page (mainwindow/VUVShowView.h), one at a time, owned
+    // by the container: made over the page folder and started; false when there is one
+    // already or it cannot be shown (none is kept then).
+    bool (*openPage)(CPPlateformWindowOwnerSupervisor& supervisor, const FSSpec& folder) = nullptr;
+    // Deletes the page, if any.
+    void (*closePage)() = nullptr;
+    // Whether there is a page the screen can show, and whether it is visible.
+    bool (*pageCanShow)(bool* visible) = nullptr;
+    // Shows or hides the page; false when there is none.
+    bool (*showPage)(bool show) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every window.

@@ -3,7 +3,6 @@
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
-#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/VUVCompteDisplaySets.h"

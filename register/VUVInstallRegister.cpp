@@ -2,6 +2,8 @@
 
 #include "account/VUVCompteWindows.h"
 #include "app/VUVContainerWindows.h"
+#include "mainwindow/VUVAboutBox.h"
+#include "mainwindow/VUVShowView.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "records/VUVEntryEditors.h"
 #include "register/VUVAffectationDialogs.h"
@@ -14,6 +16,9 @@
 #include "register/VUVModeChequierDialogs.h"
 #include "register/VUVOpenEventsDialog.h"
 #include "ui/CPInstallUserInterface.h"
+#include "ui/CPWindow.h"
+#include "ui/VUV3CompteImportAssistantForm.h"
+#include "ui/VUV3RepairAssistantForm.h"
 
 namespace {
 
@@ -27,6 +32,10 @@ bool EmpruntPlacement(PlacementEmprunt* record, bool showCancel) {
 
 bool NewEmpruntPlacement(PlacementEmpruntType type) {
     return VUVEmpruntPlacementDialog(type);
+}
+
+bool WindowIsVisible(CPWindow* window) {
+    return window->IsVisible();
 }
 
 bool ChooseComptes(const std::vector<FSSpec>& files, std::vector<FSSpec>& chosen) {
@@ -63,6 +72,12 @@ void VUVInstallRegister() {
     windows.smallNoteIsOpen = &SmallNoteIsOpen;
     windows.empruntPlacement = &EmpruntPlacement;
     windows.newEmpruntPlacement = &NewEmpruntPlacement;
+    windows.showAbout = &VUVShowAboutBox;
+    windows.windowIsVisible = &WindowIsVisible;
+    windows.openPage = &VUVOpenShowView;
+    windows.closePage = &VUVCloseShowView;
+    windows.pageCanShow = &VUVShowViewCanShow;
+    windows.showPage = &VUVShowShowView;
     VUVSetContainerWindows(windows);
 
     VUVCompteWindows compte;
@@ -70,5 +85,7 @@ void VUVInstallRegister() {
     compte.chooseVirement = &VUVCompteChooseVirementDialog;
     compte.openEvents = &VUVCompteEventsDialog;
     compte.chooseComptes = &ChooseComptes;
+    compte.compteAssistant = &VUVShowCompteAssistant;
+    compte.repairAssistant = &VUVShowRepairAssistant;
     VUVSetCompteWindows(compte);
 }
