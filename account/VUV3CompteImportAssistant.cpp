@@ -7,129 +7,37 @@
 #include "core/CPString.h"
 
 namespace {
+enum : short { kImportDone = 33 };
+} // namespace
 
-enum : short {
-    kTitle = 20,
-    kDeviseTitle = 21,
-    kDeviseComment = 22,
-    kDeviseButton = 23,
-    kDeviseText = 24,
-    kKeepLinkedBalance = 28,
-    kKeepBalance = 29,
-    kAddToBalance = 30,
-    kImportTitle = 31,  // also the import button
-    kImportComment = 32,
-    kImportDone = 33,
-};
-constexpr short kDevisePrefsPane = 2;
-
-CPString Item(short index) { return CPString(kVUV3CompteAssistantStrings, index); }
-
-// The account is no window supervisor of its own yet.
-CPPlateformWindowOwnerSupervisor& Supervisor() {
-    static CPPlateformWindowOwnerSupervisor supervisor;
-    return supervisor;
-}
-
-VUV3Compte& CompteOf(CPAssistantFormPanel& panel) {
-    return static_cast<VUV3CompteImportAssistantForm&>(*panel.GetAssistant()).GetCompte();
-}
-
-class VUV3CompteImporAssistantImportDevisePanel : public CPAssistantFormPanel {
-public:
-    explicit VUV3CompteImporAssistantImportDevisePanel(CPAssistantForm* form) : CPAssistantFormPanel(form, 60) {
-        SetTitle(Item(kDeviseTitle));
-        SetComment(Item(kDeviseComment));
-        mButton = new CPAssistantFormButton(this, 1, 0, 200, 10, 20, 24, Item(kDeviseButton));
-        new CPAssistantFormStaticText(this, 3, 0, 380, 10, 16, 40, Item(kDeviseText));
-    }
-    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        if (item == mButton) {
-            VUV3Compte& compte = CompteOf(*this);
-            compte.SetDefaultPrefsPane(kDevisePrefsPane);
-            compte.EditParametres();
-        }
-        CPAssistantFormPanel::HandleItemEvent(form, item, event);
-    }
-
-private:
-    CPAssistantFormButton* mButton;
-};
-
-class VUV3CompteImporAssistantImportImportPanel : public CPAssistantFormPanel {
-public:
-    explicit VUV3CompteImporAssistantImportImportPanel(CPAssistantForm* form) : CPAssistantFormPanel(form, 60) {
-        SetTitle(Item(kImportTitle));
-        SetComment(Item(kImportComment));
-        VUV3Compte& compte = CompteOf(*this);
-        FSSpec link;
-        const bool linked = compte.GetReportLink(&link);
-        const bool titres = compte.HasTitres();
-        mKeep = new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 10, 34,
-                                            Item(linked ? kKeepLinkedBalance : kKeepBalance), 1, !titres);
-        mKeep->SetEnabled(!titres);
-        new CPAssistantFormRadioBtn(this, 3, 10, 380, 10, 6, 20, Item(kAddToBalance), 1, titres);
-        mImport = new CPAssistantFormButton(this, 1, 0, 220, 10, 20, 24, Item(kImportTitle));
-    }
-    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        CPAssistantFormPanel::HandleItemEvent(form, item, event);
-        if (item == mImport) Import();
-    }
-
-private:
-    void Import() {
-        VUV3Compte& compte = CompteOf(*this);
-        VUVCompteListServices* list = VUVGetCompteListServices(compte);
-        if (!list) return;
-        FSSpec own, chosen;
-        compte.GetFileSpec(own);
-        const uint32_t type = kVUV3CompteType;
-        if (!CPStandardChooseFile(Item(kImportTitle), &own, &type, 1, false, nullptr, &chosen)) return;
-        MontantSet before, report, after;
-        compte.GetTotauxValues(&before);
-        compte.GetReportValues(&report);
-        // Nothing imported: nothing to balance, and no word of an import that did not happen.
-        if (!list->ImportVUV3CompteFile(chosen)) return;
-        compte.GetTotauxValues(&after);
-        if (mKeep->IsOn()) compte.SetReportValues(report + before - after);
-        FSSpec link;
-        if (compte.GetReportLink(&link)) compte.SetReportLink(false, link);
-        CPMessageDialog(kVUV3CompteAssistantStrings, kImportDone);
-    }
-
-    CPAssistantFormRadioBtn* mKeep;
-    CPAssistantFormButton* mImport;
-};
-
-}  // namespace
-
-VUV3CompteImportAssistantForm::VUV3CompteImportAssistantForm(VUV3Compte& compte, bool update)
-    : CPAssistantForm(Supervisor(), Item(kTitle)), mCompte(compte), mUpdate(update) {
-    fFirstPanel = update ? kVUV3CompteImportDevisePanel : kVUV3CompteImportImportPanel;
-}
-
-CPAssistantFormPanel* VUV3CompteImportAssistantForm::GetPanel(short number) {
-    if (number == kVUV3CompteImportDevisePanel) return new VUV3CompteImporAssistantImportDevisePanel(this);
-    if (number == kVUV3CompteImportImportPanel) return new VUV3CompteImporAssistantImportImportPanel(this);
-    return nullptr;
-}
-
-bool VUV3CompteImportAssistantForm::GetNextPanel(short* number) {
-    if (*number != kVUV3CompteImportDevisePanel || !mUpdate) return false;
-    *number = -1;
+bool VUV3CompteImportOtherFile(VUV3Compte& compte, bool keepBalance) {
+    VUVCompteListServices* list = VUVGetCompteListServices(compte);
+    if (!list) return false;
+    FSSpec own, chosen;
+    compte.GetFileSpec(own);
+    const uint32_t type = kVUV3CompteType;
+    if (!CPStandardChooseFile(CPString(kVUV3CompteAssistantStrings, kVUV3CompteAssistantImportTitleIndex), &own,
+                              &type, 1, false, nullptr, &chosen))
+        return false;
+    MontantSet before, report, after;
+    compte.GetTotauxValues(&before);
+    compte.GetReportValues(&report);
+    // Nothing imported: nothing to balance, and no word of an import that did not happen.
+    if (!list->ImportVUV3CompteFile(chosen)) return false;
+    compte.GetTotauxValues(&after);
+    if (keepBalance) compte.SetReportValues(report + before - after);
+    FSSpec link;
+    if (compte.GetReportLink(&link)) compte.SetReportLink(false, link);
+    CPMessageDialog(kVUV3CompteAssistantStrings, kImportDone);
     return true;
 }
 
-bool VUV3CompteImportAssistantForm::GetPreviousPanel(short* number) {
-    if (*number != kVUV3CompteImportImportPanel || !mUpdate) return false;
-    *number = kVUV3CompteImportDevisePanel;
-    return true;
+bool DisplayVUV3CompteUpdateAssistant(VUV3Compte& compte) {
+    const auto assistant = VUVGetCompteWindows().compteAssistant;
+    return assistant && assistant(compte, true);
 }
 
-void DisplayVUV3CompteUpdateAssistant(VUV3Compte& compte) {
-    (new VUV3CompteImportAssistantForm(compte, true))->Start(true);
-}
-
-void DisplayVUV3CompteImportAssistant(VUV3Compte& compte) {
-    (new VUV3CompteImportAssistantForm(compte, false))->Start(true);
+bool DisplayVUV3CompteImportAssistant(VUV3Compte& compte) {
+    const auto assistant = VUVGetCompteWindows().compteAssistant;
+    return assistant && assistant(compte, false);
 }

@@ -2,32 +2,22 @@
 // assistant leads the user to the account's settings to choose its currency after the
 // file was brought up to date; the import assistant adds the operations of another
 // account file and can keep the balance as it was by moving the difference into the
-// opening balance.
+// opening balance. Here is what the assistant does to the account; its window is the
+// window floor's (ui/VUV3CompteImportAssistantForm.h), reached through the account's
+// windows (account/VUVCompteWindows.h).
 #pragma once
-
-#include "ui/CPAssistantForm.h"
 
 class VUV3Compte;
 
-enum : short { kVUV3CompteAssistantStrings = 447 };
-enum : short { kVUV3CompteImportDevisePanel = 1, kVUV3CompteImportImportPanel = 2 };
+enum : short { kVUV3CompteAssistantStrings = 447, kVUV3CompteAssistantImportTitleIndex = 31 };
 
-class VUV3CompteImportAssistantForm : public CPAssistantForm {
-public:
-    // update: the update variant, starting on the currency page; otherwise the import page.
-    VUV3CompteImportAssistantForm(VUV3Compte& compte, bool update);
+// Asks for another account file and imports its operations through the account's
+// register. With keepBalance the difference goes into the opening balance, so that the
+// balance stays as it was; a linked opening balance is unlinked, and the import is told.
+// false, and nothing told, when the account shows no register, the user cancelled or
+// nothing was imported.
+bool VUV3CompteImportOtherFile(VUV3Compte& compte, bool keepBalance);
 
-    CPAssistantFormPanel* GetPanel(short number) override;
-    bool GetNextPanel(short* number) override;
-    bool GetPreviousPanel(short* number) override;
-
-    VUV3Compte& GetCompte() { return mCompte; }
-    bool IsUpdate() const { return mUpdate; }
-
-private:
-    VUV3Compte& mCompte;
-    bool mUpdate;
-};
-
-void DisplayVUV3CompteUpdateAssistant(VUV3Compte& compte);
-void DisplayVUV3CompteImportAssistant(VUV3Compte& compte);
+// Each starts its variant modally; false when no assistant window can be shown.
+bool DisplayVUV3CompteUpdateAssistant(VUV3Compte& compte);
+bool DisplayVUV3CompteImportAssistant(VUV3Compte& compte);

@@ -46,7 +46,7 @@ struct VUVCopyCompteOptions;
 class CPFormattedStream;
 class CPImExStructure;
 class CPXMLWriterNode;
-class CPWebView;
+class CPWebAccessView;
 struct CPComptaEcriture;
 struct VUVSelectionMask;
 struct CPComptaDepenseRecette;
@@ -698,7 +698,7 @@ public:
     // One security's price, or its information page, through the web-access scripts.
     virtual bool UpdateRateOnInternet(short titreId, unsigned char* errorText);
     virtual void UpdateRatesOnInternet();
-    virtual bool DisplayTitreInfosOnInternet(short titreId, CPWebView* view, unsigned char* errorText);
+    virtual bool DisplayTitreInfosOnInternet(short titreId, CPWebAccessView* view, unsigned char* errorText);
     // Prices from the outside quotes application, when it is present.
     virtual void UpdateTitresRates();
     // The first security carrying that code takes the prices and the date.

@@ -264,7 +264,7 @@ void VUVCompte::UpdateRatesOnInternet() {
     CPAlertDialog(text);
 }
 
-bool VUVCompte::DisplayTitreInfosOnInternet(short titreId, CPWebView* view, unsigned char* errorText) {
+bool VUVCompte::DisplayTitreInfosOnInternet(short titreId, CPWebAccessView* view, unsigned char* errorText) {
     Titre titre;
     if (!GetTitres()->ReadResource(titreId, &titre) || !HasCode(titre)) return false;
     try {

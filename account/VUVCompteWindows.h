@@ -1,8 +1,8 @@
 // The dialogs and windows an account opens itself: the cheque-book and transfer-target
 // choosers, the list of the events due at opening, the entry dialogs of operations and
-// splits, and its register. The register fills in the table at start-up
-// (register/VUVInstallRegister.h); without it each answers false or null, as when
-// cancelled, and no register opens.
+// splits, its register and the assistants of an account file. The register fills in the
+// table at start-up (register/VUVInstallRegister.h); without it each answers false or
+// null, as when cancelled, and no register opens.
 #pragma once
 
 #include "account/VUVOpenEvent.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 class VUV3Compte;
+class VUV3Container;
 class VUVCompte;
 class VUVCompteListServices;
 class VUVModule;
@@ -41,6 +42,12 @@ struct VUVCompteWindows {
     // What the account asks of the module it keeps as its register; null when that
     // module is no register.
     VUVCompteListServices* (*listServices)(VUVModule* list) = nullptr;
+    // The account's update (or import) assistant, started modally
+    // (account/VUV3CompteImportAssistant.h); true when it was shown.
+    bool (*compteAssistant)(VUV3Compte& compte, bool update) = nullptr;
+    // The repair assistant of an account file (account/VUV3RepairAssistant.h), started
+    // modally; true when it was shown.
+    bool (*repairAssistant)(VUV3Container& container, const FSSpec& file) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

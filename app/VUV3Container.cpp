@@ -5,7 +5,6 @@
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
 #include "app/VUV3UserPreferences.h"
-#include "app/VUVShowView.h"
 #include "core/CPFiles.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
@@ -170,10 +169,7 @@ VUV3Container::VUV3Container(const std::string& applicationFolder)
 
 VUV3Container::~VUV3Container() {
     mQuitting = true;
-    if (gShowView) {
-        delete gShowView;
-        gShowView = nullptr;
-    }
+    if (const auto closePage = VUVGetContainerWindows().closePage) closePage();
     CancelApplicationVersionCheck();
     // The group keeps its totals while the accounts they count are still open.
     if (auto* group = dynamic_cast<VUV3UserPreferences*>(gUserPrefs)) group->KeepTotaux();
@@ -200,12 +196,12 @@ void VUV3Container::IContainer() {
 void VUV3Container::DoUserDisplayShowView() {
     // The application's page lives in its folder "Accueil", started by "Script.SVS".
     CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
+    const auto openPage = VUVGetContainerWindows().openPage;
     FSSpec folder;
-    if (gShowView || !supervisor || mApplicationFolder.empty() ||
+    if (!openPage || !supervisor || mApplicationFolder.empty() ||
         PlatformPathToSpec(mApplicationFolder + "/Accueil", &folder) != kNoErr || !CPIsFolder(folder))
         return;
-    auto page = std::make_unique<VUVShowView>(*supervisor, folder, nullptr);
-    if (page->Install()) gShowView = page.release();
+    openPage(*supervisor, folder);
 }
 
 void VUV3Container::Quitting() {
@@ -270,11 +266,14 @@ bool VUV3Container::GetCommandState(uint32_t command, bool* enabled, bool* check
         return true;
     case 9500:
     case 9501:
-    case 9502:
+    case 9502: {
         // Only a page that the screen can show is offered.
-        *enabled = gShowView && gShowView->CanBeEnabled();
-        if (checked) *checked = *enabled && gShowView->IsVisible();
+        const auto pageCanShow = VUVGetContainerWindows().pageCanShow;
+        bool visible = false;
+        *enabled = pageCanShow && pageCanShow(&visible);
+        if (checked) *checked = *enabled && visible;
         return true;
+    }
     default:
         return false;
     }
@@ -287,7 +286,7 @@ bool VUV3Container::DoCommand(uint32_t command) {
     case 9500:
     case 9501:
     case 9502:
-        gShowView->ShowHide(command == 9500 || (command == 9502 && !gShowView->IsVisible()));
+        VUVGetContainerWindows().showPage(command == 9500 || (command == 9502 && !checked));
         return true;
     case 1:
         return DoAbout();
@@ -749,6 +748,11 @@ bool VUV3Container::MayOpenCompte(const FSSpec& file, VUVUserCompteServices** ac
     bool folder = false;
     if (!Exists(file, &folder) || folder || FileType(file) != kVUVCompteFileType) return false;
     return true;
+}
+
+bool VUV3Container::DoAbout() {
+    const auto showAbout = VUVGetContainerWindows().showAbout;
+    return showAbout && showAbout();
 }
 
 bool VUV3Container::OpenCompte(const FSSpec& file, VUVUserCompteServices** account, bool toFront,

@@ -76,8 +76,8 @@ public:
     virtual void DoUserDisplayShowView();
 
     // ---- commands
-    // The about screen (VUVAboutBox.h), until the user dismisses it; false when its
-    // dialog is missing.
+    // The about screen (mainwindow/VUVAboutBox.h), until the user dismisses it; false
+    // when its dialog is missing or no screen is installed.
     virtual bool DoAbout();
     void BecomeTheTarget() override {}
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;

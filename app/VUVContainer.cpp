@@ -1,7 +1,6 @@
 #include "app/VUVContainer.h"
+#include "app/VUVContainerWindows.h"
 #include "app/VUVWebSite.h"
-
-#include "ui/CPWindow.h"
 
 #include <algorithm>
 
@@ -32,7 +31,8 @@ void VUVContainer::RemoveMainWindow(CPWindowOwner* window) {
 }
 
 bool VUVContainer::HasVisibleWindows() {
-    return std::any_of(mWindows.begin(), mWindows.end(), [](CPWindow* w) { return w->IsVisible(); });
+    const auto visible = VUVGetContainerWindows().windowIsVisible;
+    return visible && std::any_of(mWindows.begin(), mWindows.end(), visible);
 }
 
 bool VUVContainer::GetVUVWebSiteInfo(const unsigned char* urlTemplate, const unsigned char* name1,

@@ -1,9 +1,11 @@
-// The windows the container opens itself: the small notes of the documents and the loan
-// and investment calculator; and the scripting object of a module the documents keep
-// (they know their modules only by pointer). The main window's floor and the register
-// fill in the table at start-up (register/VUVInstallRegister.h); without it no note opens
-// (a new note is refused, closing one does nothing), the calculator answers false, as
-// when cancelled, and a module is no scripting object.
+// The windows the container opens itself: the small notes of the documents, the loan
+// and investment calculator, the about screen and the application's scripted page; what
+// it asks of the windows it lists; and the scripting object of a module the documents
+// keep (they know their modules only by pointer). The main window's floor and the
+// register fill in the table at start-up (register/VUVInstallRegister.h); without it no
+// note opens (a new note is refused, closing one does nothing), the calculator and the
+// about screen answer false, as when cancelled, no page is made, no window counts as
+// visible and a module is no scripting object.
 #pragma once
 
 #include "platform/MemoryHandle.h"
@@ -13,7 +15,9 @@
 
 class CPModelObject;
 class CPPlateformWindowOwnerSupervisor;
+class CPWindow;
 class VUVModule;
+struct FSSpec;
 struct PlacementEmprunt;
 struct VUVSmallNoteInfos;
 
@@ -35,6 +39,21 @@ struct VUVContainerWindows {
     bool (*newEmpruntPlacement)(PlacementEmpruntType type) = nullptr;
     // The module as a scripting object (of class 'Modu'); it stays the module's.
     CPModelObject* (*moduleObject)(VUVModule* module) = nullptr;
+    // The about screen until the user dismisses it; false when it cannot be shown.
+    bool (*showAbout)() = nullptr;
+    // Whether one of the application's windows is on screen.
+    bool (*windowIsVisible)(CPWindow* window) = nullptr;
+
+    // The application's scripted page (mainwindow/VUVShowView.h), one at a time, owned
+    // by the container: made over the page folder and started; false when there is one
+    // already or it cannot be shown (none is kept then).
+    bool (*openPage)(CPPlateformWindowOwnerSupervisor& supervisor, const FSSpec& folder) = nullptr;
+    // Deletes the page, if any.
+    void (*closePage)() = nullptr;
+    // Whether there is a page the screen can show, and whether it is visible.
+    bool (*pageCanShow)(bool* visible) = nullptr;
+    // Shows or hides the page; false when there is none.
+    bool (*showPage)(bool show) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every window.

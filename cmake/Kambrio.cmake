@@ -8,9 +8,8 @@ function(kambrio_add_folder folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/platform/tools/|/platform/web/webkit/|/platform/backend/gtk3/")
   elseif(folder STREQUAL "script")
-    # Mail sending and hand-off live in mail/, scripted pages and their items in pages/.
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
-         ${CMAKE_SOURCE_DIR}/${folder}/mail/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/pages/*.cpp)
+    # Mail sending and hand-off live in mail/.
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/mail/*.cpp)
   elseif(folder STREQUAL "displays")
     # The group's displays live in group/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp

@@ -6,7 +6,6 @@
 #include "app/VUVContainer.h"
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
-#include "group/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "records/Operation.h"

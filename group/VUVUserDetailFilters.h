@@ -325,3 +325,8 @@ public:
     VUVUserEncoursEpargneDetailFilter(VUVUserPreferences& group, ModuleGlobal module)
         : VUVUserEncoursDetailFilter(group, module, TypeOfCategorie(3)) {}
 };
+
+// Opens the detail window of the group's operations that carry one record of a shared
+// table: a budget post or a category. The other tables have no such window: it opens
+// nothing and answers false.
+bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id);

@@ -156,6 +156,19 @@ bool VUVColumnHeader::GetSortColumn(short* first, bool* firstAscending, short* s
     return true;
 }
 
+void VUVColumnHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
+    VUVColumnSort sort;
+    if (!ColumnSortKey(first, &sort.first)) return;
+    sort.firstAscending = firstAscending;
+    sort.hasSecond = GetColumnSort().hasSecond;
+    if (sort.hasSecond) {
+        if (!ColumnSortKey(second, &sort.second)) sort.second = kClassementCreation;
+        sort.secondAscending = secondAscending;
+    }
+    SortList(sort);
+    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+}
+
 void VUVColumnHeader::SetupColumnMenu(CPMenu& menu, short id) {
     Classement key = 0;
     TableSortKey(id, &key);

@@ -92,6 +92,10 @@ public:
     bool HandleColumnMenuChoice(short id, short choice);
     // The columns of the sort the list is in (no second: 0).
     bool GetSortColumn(short* first, bool* firstAscending, short* second, bool* secondAscending) override;
+    // Nothing for a first column without a sort key; in a list with two keys a second
+    // column without one sorts by creation date. The list keeps its selection across
+    // the new order (SortList).
+    void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
     using CPListHeader::SetSortColumn;
     // A title held down: the column's menu, for a sortable column.
     bool LongClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
@@ -115,6 +119,11 @@ protected:
 
     // The column that shows a sort key.
     virtual short KeyColumn(Classement key) = 0;
+    // The key a column sorts by; false for a column that sorts nothing.
+    virtual bool ColumnSortKey(short id, Classement* key) = 0;
+    // Puts the list in the order (its first key only for a list with one), its
+    // selected lines selected again after it (VUVSortKeepingSelection).
+    virtual void SortList(const VUVColumnSort& sort) = 0;
     // The column a sort chosen in the column menu goes under.
     virtual short MenuSortColumn(short id) { return id; }
     // Where the column menu opens.
@@ -128,6 +137,15 @@ protected:
 private:
     std::span<const VUVColumnRow> mTable;
 };
+
+// Runs sort with the lines selected before it selected again after it, each found by
+// what it shows; a list (its Get/SetUserSelection) that is not there just sorts.
+template <class List, class Sort> void VUVSortKeepingSelection(List* list, Sort sort) {
+    typename List::UserSelection selection;
+    if (list) list->GetUserSelection(selection);
+    sort();
+    if (list) list->SetUserSelection(selection);
+}
 
 // How a list's band of titles draws: where the note and enclosure pictures go (at the
 // title's left and bottom, or centred), whether they show the column as sorted, and

@@ -233,6 +233,7 @@ public:
     // order, handed to an action over several accounts.
     void SelectionToComptesAction(VUVComptesDataAction& action, bool operationsOnly);
     // The items of the selected lines, in list order; selecting the lines of items.
+    using UserSelection = std::vector<DetailItem>;
     void GetUserSelection(std::vector<DetailItem>& items);
     void SetUserSelection(const std::vector<DetailItem>& items);
     // Income and expense of the selected lines; their count.

@@ -349,14 +349,8 @@ bool VUVDetailListHeader::GetColumnHelp(short, short id, unsigned char* text) {
     return true;
 }
 
-void VUVDetailListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
-    Classement key = 0;
-    if (!ColumnIdToClassement(first, &key)) return;
-    std::vector<DetailItem> selection;
-    mDetail.GetUserSelection(selection);
-    mDetail.SetClassement(key, firstAscending);
-    mDetail.SetUserSelection(selection);
-    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+void VUVDetailListHeader::SortList(const VUVColumnSort& sort) {
+    VUVSortKeepingSelection(&mDetail, [&] { mDetail.SetClassement(sort.first, sort.firstAscending); });
 }
 
 bool VUVDetailListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {

@@ -87,8 +87,6 @@ public:
     void ResizeColumn(short index, short width) override;
     void MoveColumn(short from, short to) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
-    void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
-    using CPListHeader::SetSortColumn;
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
@@ -106,6 +104,8 @@ protected:
     // One key: the column menu's items 3 and 4 do nothing.
     VUVColumnSort GetColumnSort() override;
     short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
+    bool ColumnSortKey(short id, Classement* key) override { return ColumnIdToClassement(id, key); }
+    void SortList(const VUVColumnSort& sort) override;
     short MenuSortColumn(short id) override;
     // The menu opens where the title was held.
     Point ColumnMenuPlace(CPPane&, short, Point where) override { return where; }

@@ -37,7 +37,6 @@ enum : short { kTextColor = 0, kNegativeColor = 1, kPositiveColor = 2, kPlannedC
 // Wider main screens show more columns.
 constexpr int kWideScreen = 1024;
 constexpr Classement kNoKey = kVUVColumnNoKey;
-constexpr Classement kCreationKey = 15;
 
 constexpr VUVColumnShown kHidden = VUVColumnShown::kHidden, kShown = VUVColumnShown::kShown,
                          kShownIfWide = VUVColumnShown::kShownIfWide;
@@ -325,16 +324,10 @@ bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
     return true;
 }
 
-void VUVStdListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
-    Classement firstKey = 0, secondKey = 0;
-    if (!ColumnIdToClassement(first, &firstKey)) return;
-    if (!ColumnIdToClassement(second, &secondKey)) secondKey = kCreationKey;
-    VUVStdListView* list = mOwner.GetListView();
-    CPArray_T<VUVStdListData> selection;
-    if (list) list->GetUserSelection(selection);
-    mOwner.SetClassement(firstKey, firstAscending, secondKey, secondAscending);
-    if (list) list->SetUserSelection(selection);
-    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+void VUVStdListHeader::SortList(const VUVColumnSort& sort) {
+    VUVSortKeepingSelection(mOwner.GetListView(), [&] {
+        mOwner.SetClassement(sort.first, sort.firstAscending, sort.second, sort.secondAscending);
+    });
 }
 
 bool VUVStdListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {

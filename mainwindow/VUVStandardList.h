@@ -173,10 +173,6 @@ public:
     // Debit and credit keep one width.
     void ResizeColumn(short index, short width) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
-    // Nothing for a first column without a sort key; a second one without a key
-    // sorts by creation date. The selection is kept across the new order.
-    void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
-    using CPListHeader::SetSortColumn;
     // A title clicked: debit and credit sort as the amount.
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
 
@@ -187,6 +183,8 @@ public:
 protected:
     VUVColumnSort GetColumnSort() override;
     short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
+    bool ColumnSortKey(short id, Classement* key) override { return ColumnIdToClassement(id, key); }
+    void SortList(const VUVColumnSort& sort) override;
 
 private:
     VUVStdListOwner& mOwner;
@@ -241,6 +239,7 @@ public:
     // The line (from 1) that shows the item; false when none does.
     virtual bool SearchDataLine(const VUVStdListData& data, short* line) = 0;
     // The items of the selected lines, top to bottom.
+    using UserSelection = CPArray_T<VUVStdListData>;
     virtual void GetUserSelection(CPArray_T<VUVStdListData>& items);
     // Selects the lines of the items still shown, and only them.
     virtual void SetUserSelection(CPArray_T<VUVStdListData>& items);

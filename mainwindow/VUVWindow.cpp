@@ -2,7 +2,7 @@
 
 #include "app/VUV3Container.h"
 #include "app/VUVGlobalPreferences.h"
-#include "app/VUVShowView.h"
+#include "mainwindow/VUVShowView.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteDisplaySets.h"

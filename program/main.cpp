@@ -15,7 +15,7 @@
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"

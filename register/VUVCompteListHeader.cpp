@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kWideScreen = 1024;
 constexpr Classement kNoKey = kVUVColumnNoKey;
-constexpr Classement kCreationKey = kClassementCreation;
 constexpr VUVColumnShown kHidden = VUVColumnShown::kHidden, kShown = VUVColumnShown::kShown,
                          kShownIfWide = VUVColumnShown::kShownIfWide;
 // A text cut to its column ends with "…".
@@ -203,16 +202,10 @@ bool VUVCompteListHeader::GetColumnHelp(short, short id, unsigned char* text) {
     return true;
 }
 
-void VUVCompteListHeader::SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) {
-    Classement firstKey = 0, secondKey = 0;
-    if (!ColumnIdToClassement(first, &firstKey)) return;
-    if (!ColumnIdToClassement(second, &secondKey)) secondKey = kCreationKey;
-    VUVCompteListView* list = mList.GetListView();
-    CPArray_T<ListDataItem> selection;
-    if (list) list->GetUserSelection(selection);
-    mList.SetClassement(firstKey, firstAscending, secondKey, secondAscending);
-    if (list) list->SetUserSelection(selection);
-    CPListHeader::SetSortColumn(first, firstAscending, second, secondAscending);
+void VUVCompteListHeader::SortList(const VUVColumnSort& sort) {
+    VUVSortKeepingSelection(mList.GetListView(), [&] {
+        mList.SetClassement(sort.first, sort.firstAscending, sort.second, sort.secondAscending);
+    });
 }
 
 bool VUVCompteListHeader::ShortClick(CPPane*, CPGraphicEnv*, short position, Point) {

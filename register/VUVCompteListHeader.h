@@ -41,10 +41,6 @@ public:
     // Header positions 21 and 22 take one width.
     void ResizeColumn(short index, short width) override;
     bool GetColumnHelp(short index, short id, unsigned char* text) override;
-    // Nothing for a first column without a sort key; a second one without a key sorts
-    // by creation date. The selection is kept across the new order.
-    void SetSortColumn(short first, bool firstAscending, short second, bool secondAscending) override;
-    using CPListHeader::SetSortColumn;
     // A title clicked: debit and credit sort as the amount.
     bool ShortClick(CPPane* pane, CPGraphicEnv* env, short position, Point where) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
@@ -61,6 +57,8 @@ public:
 protected:
     VUVColumnSort GetColumnSort() override;
     short KeyColumn(Classement key) override { return ClassementToColumnId(key); }
+    bool ColumnSortKey(short id, Classement* key) override { return ColumnIdToClassement(id, key); }
+    void SortList(const VUVColumnSort& sort) override;
     // The column menu offers the group's currencies on column 19, none checked.
     bool OffersCurrencies() override { return true; }
     void CurrencyChosen(uint32_t code) override;

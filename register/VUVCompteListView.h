@@ -89,6 +89,7 @@ public:
     bool ClickInLineItem32(uint32_t line, short columnId, bool doubleClick, short modifiers);
     // The items of the selected lines, top to bottom; the lines of the items still
     // shown, selected alone.
+    using UserSelection = CPArray_T<ListDataItem>;
     void GetUserSelection(CPArray_T<ListDataItem>& items);
     void SetUserSelection(const CPArray_T<ListDataItem>& items);
 

@@ -2,8 +2,10 @@
 
 #include "account/VUVCompteWindows.h"
 #include "app/VUVContainerWindows.h"
+#include "mainwindow/VUVAboutBox.h"
 #include "mainwindow/VUVDetail.h"
 #include "mainwindow/VUVModule.h"
+#include "mainwindow/VUVShowView.h"
 #include "mainwindow/VUVSmallNote.h"
 #include "records/VUVEntryEditors.h"
 #include "register/VUV3CompteList.h"
@@ -19,6 +21,9 @@
 #include "register/VUVOperationDialog.h"
 #include "register/VUVSousOperationDialog.h"
 #include "ui/CPInstallUserInterface.h"
+#include "ui/CPWindow.h"
+#include "ui/VUV3CompteImportAssistantForm.h"
+#include "ui/VUV3RepairAssistantForm.h"
 
 #include <memory>
 
@@ -34,6 +39,10 @@ bool EmpruntPlacement(PlacementEmprunt* record, bool showCancel) {
 
 bool NewEmpruntPlacement(PlacementEmpruntType type) {
     return VUVEmpruntPlacementDialog(type);
+}
+
+bool WindowIsVisible(CPWindow* window) {
+    return window->IsVisible();
 }
 
 bool ChooseComptes(const std::vector<FSSpec>& files, std::vector<FSSpec>& chosen) {
@@ -87,6 +96,12 @@ void VUVInstallRegister() {
     windows.empruntPlacement = &EmpruntPlacement;
     windows.newEmpruntPlacement = &NewEmpruntPlacement;
     windows.moduleObject = &ModuleObject;
+    windows.showAbout = &VUVShowAboutBox;
+    windows.windowIsVisible = &WindowIsVisible;
+    windows.openPage = &VUVOpenShowView;
+    windows.closePage = &VUVCloseShowView;
+    windows.pageCanShow = &VUVShowViewCanShow;
+    windows.showPage = &VUVShowShowView;
     VUVSetContainerWindows(windows);
 
     VUVCompteWindows compte;
@@ -98,6 +113,8 @@ void VUVInstallRegister() {
     compte.sousOperationEditor = &SousOperationEditor;
     compte.showListe = &VUVShowVUV3CompteList;
     compte.listServices = &ListServices;
+    compte.compteAssistant = &VUVShowCompteAssistant;
+    compte.repairAssistant = &VUVShowRepairAssistant;
     VUVSetCompteWindows(compte);
 
     VUVInstallDetailWindows();

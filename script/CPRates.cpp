@@ -184,7 +184,7 @@ public:
             });
     }
 
-    bool ShowInfos(const CPStockScriptRequest& request, CPWebView* view, unsigned char* errorText) override {
+    bool ShowInfos(const CPStockScriptRequest& request, CPWebAccessView* view, unsigned char* errorText) override {
         if (errorText) errorText[0] = 0;
         if (!request.scripts) return false;
         return Run(
@@ -255,7 +255,7 @@ bool CPDevisesCallBack(const CPRatesCallBackParams& params, CPDevisesReceiver re
 
 bool CPUpdateDevises(CPCommandHandler*, const CPFileContainer& scripts, const unsigned char* scriptName,
                      const FSSpec* cacheFolder, long cacheSeconds, const unsigned char* referenceCurrency,
-                     CPDevisesReceiver receiver, int32_t context, unsigned char* errorText, CPWebView* view,
+                     CPDevisesReceiver receiver, int32_t context, unsigned char* errorText, CPWebAccessView* view,
                      CPStream* log) {
     return Run(
         scripts, scriptName, cacheFolder, cacheSeconds,

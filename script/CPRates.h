@@ -17,7 +17,7 @@
 #include <vector>
 
 class CPCommandHandler;
-class CPWebView;
+class CPWebAccessView;
 
 // One option of a CALLBACK line: its name and its evaluated value (Mac Roman).
 struct CPRatesCallBackParam {
@@ -33,7 +33,7 @@ class CPRatesScriptRunner {
 public:
     virtual ~CPRatesScriptRunner() = default;
     virtual void SetLogStream(CPStream* log) = 0;
-    virtual void SetWebView(CPWebView* view) = 0;
+    virtual void SetWebView(CPWebAccessView* view) = 0;
     // "_DATE", "_JOUR", "_MOIS", "_ANNEE" of today.
     virtual void SetStandardVar() = 0;
     virtual void SetVar(const std::string& name, const std::string& value) = 0;
@@ -67,7 +67,7 @@ using CPDevisesReceiver = bool (*)(int32_t context, const unsigned char* code, c
 // the error in errorText (when given), when it failed.
 bool CPUpdateDevises(CPCommandHandler* handler, const CPFileContainer& scripts, const unsigned char* scriptName,
                      const FSSpec* cacheFolder, long cacheSeconds, const unsigned char* referenceCurrency,
-                     CPDevisesReceiver receiver, int32_t context, unsigned char* errorText, CPWebView* view,
+                     CPDevisesReceiver receiver, int32_t context, unsigned char* errorText, CPWebAccessView* view,
                      CPStream* log);
 
 // The answer to one CALLBACK line of a rate script: a rate (ACTION=DEVISE with a

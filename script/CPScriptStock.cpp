@@ -145,7 +145,7 @@ public:
     ScriptRatesRunner(const CPFileContainer& scripts, CPRatesCallBack callBack)
         : mRunner(scripts, std::move(callBack)) {}
     void SetLogStream(CPStream* log) override { mRunner.SetLogStream(log); }
-    void SetWebView(CPWebView* view) override { mRunner.SetWebView(view); }
+    void SetWebView(CPWebAccessView* view) override { mRunner.SetWebView(view); }
     void SetStandardVar() override { mRunner.SetStandardVar(); }
     void SetVar(const std::string& name, const std::string& value) override {
         mRunner.SetVar(0, CPScriptPascal(name), CPScriptPascal(value));

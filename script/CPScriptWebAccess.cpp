@@ -6,7 +6,7 @@
 #include "core/CPString.h"
 #include "platform/TextUtils.h"
 #include "script/CPWebAccess.h"
-#include "ui/CPWebView.h"
+#include "script/CPWebAccessView.h"
 
 #include <algorithm>
 #include <cctype>

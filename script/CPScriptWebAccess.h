@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CPWebView;
+class CPWebAccessView;
 
 // Item kinds of a page, as TARGET names them (9 is never produced).
 enum CPWebAccessItemKind : int16_t {
@@ -108,7 +108,7 @@ public:
 
     // "_DATE", "_JOUR", "_MOIS" and "_ANNEE" of today under id 0.
     virtual void SetStandardVar();
-    virtual void SetWebView(CPWebView* view) { mWebView = view; }
+    virtual void SetWebView(CPWebAccessView* view) { mWebView = view; }
     // In the web view when there is one, else in the user's browser.
     virtual void DisplayURL(const unsigned char* url);
 
@@ -151,5 +151,5 @@ private:
     std::vector<Named<CPWebAccessSession>> mSessions;
     std::vector<Named<CPWebAccessPage>> mPages;
     std::unique_ptr<CPWebAccessCookies> mCookies;
-    CPWebView* mWebView = nullptr; // not owned
+    CPWebAccessView* mWebView = nullptr; // not owned
 };

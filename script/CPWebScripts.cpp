@@ -29,7 +29,7 @@ bool CPGetStockExchangeRate(CPCommandHandler* handler, CPFileContainer* scripts,
 
 bool CPGetStockExchangeInfos(CPCommandHandler* handler, CPFileContainer* scripts, unsigned char* scriptName,
                              FSSpec* cacheFolder, long cacheSeconds, unsigned char* codeSICOVAM,
-                             unsigned char* codeISIN, unsigned char* errorText, CPWebView* view,
+                             unsigned char* codeISIN, unsigned char* errorText, CPWebAccessView* view,
                              CPStream* log) {
     if (!gRunner) return NoRunner(errorText);
     const CPStockScriptRequest request{handler, scripts,     scriptName, cacheFolder, cacheSeconds,

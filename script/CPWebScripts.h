@@ -10,7 +10,7 @@
 #include "platform/Files.h"
 
 class CPCommandHandler;
-class CPWebView;
+class CPWebAccessView;
 
 // What a script runner is given and answers; error texts are at most 255 characters.
 struct CPStockScriptRequest {
@@ -29,7 +29,7 @@ class CPStockScriptRunner {
 public:
     virtual ~CPStockScriptRunner() = default;
     virtual bool GetRate(const CPStockScriptRequest& request, double* rate, unsigned char* errorText) = 0;
-    virtual bool ShowInfos(const CPStockScriptRequest& request, CPWebView* view,
+    virtual bool ShowInfos(const CPStockScriptRequest& request, CPWebAccessView* view,
                            unsigned char* errorText) = 0;
 };
 
@@ -42,5 +42,5 @@ bool CPGetStockExchangeRate(CPCommandHandler* handler, CPFileContainer* scripts,
                             unsigned char* errorText, CPStream* log);
 bool CPGetStockExchangeInfos(CPCommandHandler* handler, CPFileContainer* scripts, unsigned char* scriptName,
                              FSSpec* cacheFolder, long cacheSeconds, unsigned char* codeSICOVAM,
-                             unsigned char* codeISIN, unsigned char* errorText, CPWebView* view,
+                             unsigned char* codeISIN, unsigned char* errorText, CPWebAccessView* view,
                              CPStream* log);

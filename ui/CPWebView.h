@@ -8,6 +8,7 @@
 #include "core/CPBroadcaster.h"
 #include "core/CPModelObject.h"
 #include "platform/Files.h"
+#include "script/CPWebAccessView.h"
 #include "ui/CPPane.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindowOwner.h"
@@ -32,7 +33,7 @@ enum : short {
     kCPWebViewLinkedDestinationIndex = 4,
 };
 
-class CPWebView : public CPNullObject, public CPPane, public CPBroadcaster {
+class CPWebView : public CPNullObject, public CPPane, public CPBroadcaster, public CPWebAccessView {
 public:
     CPWebView(CPPlateformWindowOwnerSupervisor& supervisor, CPWindow* window, CPPane* parent, uint32_t id, long left,
               long top, long width, long height, long resizing, CPCommandHandler* commandHandler);
@@ -41,7 +42,7 @@ public:
     virtual void SetUserAgent(const unsigned char* agent);
     virtual void GetUserAgent(unsigned char* agent);
     // An address without a scheme is taken as a secure web address.
-    virtual void SetURL(const unsigned char* url);
+    void SetURL(const unsigned char* url) override;
     virtual void GetURL(unsigned char* url);
     // Asked for each link the user clicks, after DownloadLinkClick: true follows it.
     // A call-back link ("…callback?cmd=N") runs command N, only from the program's own pages.

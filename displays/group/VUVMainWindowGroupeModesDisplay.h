@@ -5,7 +5,7 @@
 #pragma once
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 
 class CPDataViewerBottomView;
 class CPDataViewerListView;

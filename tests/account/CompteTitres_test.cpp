@@ -53,7 +53,7 @@ struct FakeRunner : CPStockScriptRunner {
         CPStrCopy(Pascal("cours introuvable"), errorText);
         return false;
     }
-    bool ShowInfos(const CPStockScriptRequest& r, CPWebView*, unsigned char*) override {
+    bool ShowInfos(const CPStockScriptRequest& r, CPWebAccessView*, unsigned char*) override {
         names.push_back(Text(r.scriptName));
         return true;
     }

@@ -7,6 +7,7 @@
 #include "account/VUV3CompteReader.h"
 #include "account/VUV3CompteRepair.h"
 #include "account/VUV3RepairAssistant.h"
+#include "account/VUVCompteWindows.h"
 #include "app/VUV3Container.h"
 #include "core/CPString.h"
 #include "platform/Clock.h"
@@ -288,4 +289,18 @@ expect no window "Mise à jour du compte"
         EXPECT_EQ(count, 5) << c.choice;
         compte.SetModuleWindow(kVUVListeModule, nullptr);
     }
+}
+
+TEST_F(V3Assistants, WithoutTheirWindowsTheAssistantsAreNotShown) {
+    struct Restore {
+        VUVCompteWindows installed = VUVGetCompteWindows();
+        ~Restore() { VUVSetCompteWindows(installed); }
+    } restore;
+    VUVSetCompteWindows({});
+    VUV3Compte compte(file);
+    compte.ICompte(false, true, true);
+    EXPECT_FALSE(DisplayVUV3CompteUpdateAssistant(compte));
+    EXPECT_FALSE(DisplayVUV3CompteImportAssistant(compte));
+    EXPECT_FALSE(DisplayVUV3RepairAssistant(*container, file));
+    EXPECT_TRUE(PlatformWindowServer::Shared().Windows().empty());
 }

@@ -2,7 +2,7 @@
 // help records of the program's resources.
 #include "tests/app/ContainerTestSupport.h"
 
-#include "app/VUVAboutBox.h"
+#include "mainwindow/VUVAboutBox.h"
 #include "platform/System.h"
 #include "platform/kit/PlatformControl.h"
 #include "platform/toolbox/PlatformDialogs.h"

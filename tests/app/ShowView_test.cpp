@@ -1,7 +1,8 @@
 // The application's scripted page: the values its script is given by screen size, the
 // theme it is given, what it remembers, its start script, and the container's commands
 // that show and hide it.
-#include "app/VUVShowView.h"
+#include "app/VUVContainerWindows.h"
+#include "mainwindow/VUVShowView.h"
 #include "platform/System.h"
 #include "platform/event/PlatformEvent.h"
 #include "tests/app/ContainerTestSupport.h"
@@ -176,6 +177,48 @@ TEST_F(ShowView, AStartedPageRunsItsScriptAndTheContainersCommandsShowAndHideIt)
     gShowView = nullptr;
     delete page;
     EXPECT_TRUE(gGlobalPrefs->GetShowViewEnabled());
+    // The page's idle timer is let go by the pump.
+    PlatformEventPump::Shared().Reset();
+}
+
+TEST_F(ShowView, WithoutTheWindowFloorThereIsNoPageNorAboutScreenAndNoWindowCounts) {
+    Screen(1280, 800);
+    dir.Write("page/Script.SVS", "TEXT\tNAME=titre,HPOS=10,VPOS=10,TEXT=Bienvenue\r");
+    auto page = std::make_unique<CompatiblePage>(supervisor, folder);
+    ASSERT_TRUE(page->Install());
+    ASSERT_TRUE(page->IsVisible());
+    {
+        // The container asks only through the table the window floor fills in.
+        struct Restore {
+            VUVContainer& app;
+            CPWindow* window;
+            VUVContainerWindows installed = VUVGetContainerWindows();
+            ~Restore() {
+                VUVSetContainerWindows(installed);
+                app.RemoveWindow(window);
+                gShowView = nullptr;
+            }
+        } restore{*app, page->GetShowViewWindow()};
+        gShowView = page.get();
+        app->AddWindow(page->GetShowViewWindow());
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(filled);
+            VUVSetContainerWindows(filled ? restore.installed : VUVContainerWindows{});
+            bool enabled = !filled, checked = !filled;
+            ASSERT_TRUE(app->GetCommandState(9502, &enabled, &checked));
+            EXPECT_EQ(enabled, filled);
+            EXPECT_EQ(checked, filled);
+            EXPECT_EQ(app->HasVisibleWindows(), filled);
+            if (!filled) {
+                EXPECT_FALSE(app->DoCommand(9501));
+                EXPECT_FALSE(app->DoCommand(1)); // the about screen
+                app->DoUserDisplayShowView();
+            }
+            EXPECT_TRUE(page->IsVisible());
+            EXPECT_EQ(gShowView, page.get());
+        }
+    }
+    page.reset();
     // The page's idle timer is let go by the pump.
     PlatformEventPump::Shared().Reset();
 }

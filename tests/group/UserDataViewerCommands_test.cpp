@@ -1,7 +1,7 @@
 // The group's list window on screen: its two commands (the selected records copied
 // into the accounts, a budget post's categories chosen), and the provider that hands
 // a table's edits to the table's handler.
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 
 #include "account/VUVCompte.h"
 #include "group/VUVUserPreferences.h"

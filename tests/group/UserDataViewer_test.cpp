@@ -1,5 +1,5 @@
 // The group's record-list window carrying its changes into the accounts.
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPException.h"

@@ -1,6 +1,6 @@
 // A group list's open-detail: the window of the operations that carry the chosen
 // budget post or category, in the group's currency; nothing for the other tables.
-#include "group/VUVUserDataViewer.h"
+#include "group/VUVUserDetailFilters.h"
 #include "platform/kit/PlatformTableView.h"
 #include "platform/testkit/PlatformDump.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"

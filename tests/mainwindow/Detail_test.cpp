@@ -6,7 +6,7 @@
 #include "mainwindow/VUVUserDetail.h"
 
 #include "account/VUVDetailWindows.h"
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"

@@ -46,7 +46,7 @@ struct FakeInterpreter : CPRatesScriptRunner {
     ~FakeInterpreter() override { shared.lastVars = vars; }
 
     void SetLogStream(CPStream* stream) override { log = stream; }
-    void SetWebView(CPWebView*) override {}
+    void SetWebView(CPWebAccessView*) override {}
     void SetStandardVar() override {
         Str255 date;
         CPDateToStr(CPGetDate(), date);

@@ -2,7 +2,7 @@
 // and colours, actions run by clicks, by events and by timers, formulas reading the
 // page's variables; a page from the web runs only the commands it is allowed, and no
 // page opens a program.
-#include "script/pages/CPShowView.h"
+#include "ui/CPShowView.h"
 
 #include "core/CPCommandHandler.h"
 #include "graphics/CPQuartzGraphicEnv.h"
@@ -12,7 +12,7 @@
 #include "platform/System.h"
 #include "platform/gfx/PlatformCGContext.h"
 #include "platform/gfx/PlatformImage.h"
-#include "script/pages/CPShowViewItems.h"
+#include "ui/CPShowViewItems.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/TempFolder.h"

@@ -5,7 +5,7 @@
 // left it last (as the program's dialogs keep their places).
 #include "Scenes.h"
 
-#include "app/VUVAboutBox.h"
+#include "mainwindow/VUVAboutBox.h"
 #include "core/CPString.h"
 #include "platform/kit/PlatformControl.h"
 #include "ui/CPDialog.h"

@@ -5,7 +5,7 @@
 // dialog gave back is shown in the window's status line.
 #include "Scenes.h"
 
-#include "app/VUVAboutBox.h"
+#include "mainwindow/VUVAboutBox.h"
 #include "core/CPString.h"
 #include "platform/MacRoman.h"
 #include "platform/kit/PlatformControl.h"

@@ -5,7 +5,7 @@
 
 #include "platform/gfx/PlatformImage.h"
 #include "platform/wm/PlatformWindow.h"
-#include "script/pages/CPShowView.h"
+#include "ui/CPShowView.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 

@@ -1,6 +1,4 @@
-#include "app/VUVAboutBox.h"
-
-#include "app/VUV3Container.h"
+#include "mainwindow/VUVAboutBox.h"
 
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
@@ -59,5 +57,3 @@ bool VUVShowAboutBox() {
     about.Process();
     return true;
 }
-
-bool VUV3Container::DoAbout() { return VUVShowAboutBox(); }

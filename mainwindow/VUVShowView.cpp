@@ -1,4 +1,4 @@
-#include "app/VUVShowView.h"
+#include "mainwindow/VUVShowView.h"
 
 #include "app/VUVContainer.h"
 #include "app/VUVGlobalPreferences.h"
@@ -7,6 +7,7 @@
 #include "platform/System.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 VUVShowView* gShowView = nullptr;
@@ -132,4 +133,29 @@ void VUVShowView::Show() {
 bool VUVShowView::DoCmd(int32_t id, uint32_t command) {
     if (command >= 2900 && command <= 2902) return gContainer && gContainer->ExecuteCommand(command);
     return CPShowView::DoCmd(id, command);
+}
+
+bool VUVOpenShowView(CPPlateformWindowOwnerSupervisor& supervisor, const FSSpec& folder) {
+    if (gShowView) return false;
+    auto page = std::make_unique<VUVShowView>(supervisor, folder, nullptr);
+    if (!page->Install()) return false;
+    gShowView = page.release();
+    return true;
+}
+
+void VUVCloseShowView() {
+    delete gShowView;
+    gShowView = nullptr;
+}
+
+bool VUVShowViewCanShow(bool* visible) {
+    if (!gShowView || !gShowView->CanBeEnabled()) return false;
+    if (visible) *visible = gShowView->IsVisible();
+    return true;
+}
+
+bool VUVShowShowView(bool show) {
+    if (!gShowView) return false;
+    gShowView->ShowHide(show);
+    return true;
 }

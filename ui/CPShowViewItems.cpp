@@ -1,4 +1,4 @@
-#include "script/pages/CPShowViewItems.h"
+#include "ui/CPShowViewItems.h"
 
 #include "core/CPException.h"
 #include "core/CPFiles.h"
@@ -9,7 +9,7 @@
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
 #include "script/CPScriptText.h"
-#include "script/pages/CPShowView.h"
+#include "ui/CPShowView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "script/pages/CPShowView.h"
+#include "ui/CPShowView.h"
 
 #include "core/CPCommandHandler.h"
 #include "core/CPDates.h"
@@ -13,7 +13,7 @@
 #include "platform/TextUtils.h"
 #include "script/CPScriptReader.h"
 #include "script/CPScriptText.h"
-#include "script/pages/CPShowViewItems.h"
+#include "ui/CPShowViewItems.h"
 #include "script/CPWebAccess.h"
 
 #include <algorithm>

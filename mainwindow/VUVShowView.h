@@ -5,7 +5,7 @@
 // page folder holds a start script.
 #pragma once
 
-#include "script/pages/CPShowView.h"
+#include "ui/CPShowView.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,3 +49,12 @@ private:
 
 // The container's page; null when the application has none.
 extern VUVShowView* gShowView;
+
+// The container's hooks for its page (app/VUVContainerWindows.h): one made over the
+// folder and started, kept when it installed (false when there is one already or it
+// did not install); deleted; whether the screen can show it and whether it is visible
+// (false without one); shown or hidden (false without one).
+bool VUVOpenShowView(CPPlateformWindowOwnerSupervisor& supervisor, const FSSpec& folder);
+void VUVCloseShowView();
+bool VUVShowViewCanShow(bool* visible);
+bool VUVShowShowView(bool show);

@@ -145,8 +145,3 @@ private:
 
     VUVUserResourceHandler& mHandler;
 };
-
-// Opens the detail window of the group's operations that carry one record of a shared
-// table: a budget post or a category (group/VUVUserDetail.cpp). The other tables have
-// no such window: it opens nothing and answers false.
-bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id);

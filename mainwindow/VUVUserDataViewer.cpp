@@ -1,10 +1,11 @@
-#include "group/VUVUserDataViewer.h"
+#include "mainwindow/VUVUserDataViewer.h"
 
 #include "account/VUVCompte.h"
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPResourceSet.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "records/VUVCompteDisplaySets.h"
