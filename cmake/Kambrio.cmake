@@ -64,3 +64,36 @@ function(kambrio_exports_platform target)
   target_link_options(${target} PRIVATE -Wl,--dynamic-list=${list})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()
+
+# Each folder library links the folders of the floors below it and the other folders of its own
+# floor (which may reach each other); nothing above. The floors are the table scripts/check_floors
+# keeps for includes, so the linker refuses what the include check would: a symbol taken from a
+# floor above is missing at link time.
+function(kambrio_link_floors)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check_floors --floors
+                  OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/check_floors --floors failed")
+  endif()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/scripts/check_floors)
+  string(REPLACE "\n" ";" lines "${table}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([a-z]+)=([0-9]+)$")
+      set(floor_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  foreach(library IN LISTS KAMBRIO_LIBRARIES)
+    string(REGEX REPLACE "^kambrio_" "" folder ${library})
+    if(NOT DEFINED floor_${folder})
+      message(FATAL_ERROR "The folder ${folder} has no floor in scripts/check_floors")
+    endif()
+    foreach(other IN LISTS KAMBRIO_LIBRARIES)
+      string(REGEX REPLACE "^kambrio_" "" under ${other})
+      if(NOT other STREQUAL library AND floor_${under} LESS_EQUAL floor_${folder})
+        target_link_libraries(${library} PUBLIC ${other})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

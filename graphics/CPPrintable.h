@@ -232,7 +232,6 @@ private:
     bool fStarted = false;
 };
 
-class CPPrintPreview;
 struct PlatformPrintChoice;
 
 class CPPrintHandler {
@@ -244,11 +243,8 @@ public:
     virtual bool PrintSetupAvailable() { return fFormat.FormatAvailable(); }
     // A page-setup dialog on a new default format, which is not kept.
     virtual bool PrintSetup(short, short);
-    virtual void PreviewDocument();
     // The whole job; with the flag the print dialog comes first.
     virtual void PrintDocument(bool withDialog);
-    // No preview here; windows that show one make it.
-    virtual CPPrintPreview* MakePrintPreview(CPPrintable&, CPPrintFormat&) { return nullptr; }
     virtual bool StartPrinting(CPPrintSession&) { return true; }
     virtual void EndPrinting(CPPrintSession&) {}
     virtual bool StartPrintingDoc(CPPrintDocSession& docSession);

@@ -4,6 +4,7 @@
 #include "core/CPString.h"
 #include "graphics/CPQuartzGraphicEnv.h"
 #include "ui/CPFileDialogs.h"
+#include "ui/CPPrintableWindowOwner.h"
 #include "ui/CPWindow.h"
 
 #include <cmath>
@@ -34,9 +35,9 @@ short CeilSqrt(short total) {
 
 } // namespace
 
-// The print handler offers a preview through the window that makes one; it lives in
+// A printing window offers a preview through the window that makes one; it lives in
 // its own window (or pane) and its owner deletes it.
-void CPPrintHandler::PreviewDocument() {
+void CPPrintableWindowOwner::PreviewDocument() {
     if (!GetFormat().FormatAvailable()) return;
     if (CPPrintPreview* preview = MakePrintPreview(GetPrintable(), GetFormat()))
         preview->IPrintPreview(nullptr, nullptr, true);

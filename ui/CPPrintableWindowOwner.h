@@ -5,6 +5,8 @@
 #include "graphics/CPPrintable.h"
 #include "ui/CPWindowOwner.h"
 
+class CPPrintPreview;
+
 class CPPrintableWindowOwner : public CPPrintable,
                                public CPPrintFormat,
                                public CPPrintHandler,
@@ -17,4 +19,8 @@ public:
     virtual void DoUserPageSetup() { PageSetup(); }
     virtual void DoUserPrint() { PrintDocument(true); }
     virtual void DoUserPrintPreview() { PreviewDocument(); }
+    // The preview a window offers: made by MakePrintPreview (none by default), then opened;
+    // the window that makes it owns it.
+    virtual void PreviewDocument();
+    virtual CPPrintPreview* MakePrintPreview(CPPrintable&, CPPrintFormat&) { return nullptr; }
 };
