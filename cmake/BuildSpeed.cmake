@@ -8,7 +8,9 @@
 #   neighbours (their parsing, and the inline functions and templates that a Debug
 #   build with the sanitizers emits again in every object); a batch pays for them once.
 #   Line numbers and file names in warnings, debug information and sanitizer stacks stay
-#   those of each source.
+#   those of each source. The test programs' sources are batched too, with the sources
+#   that read the same headers (a test source alone spent some two thirds of its time
+#   in gtest's and the product's headers).
 # - Line tables only as debug information (-g1): the sanitizers' stacks and a debugger's
 #   backtrace keep their files, lines and inlined frames; variables and types are left
 #   out (KAMBRIO_DEBUG_INFO=full for a session in the debugger).
@@ -19,6 +21,7 @@
 option(KAMBRIO_UNITY "Compile each target's sources in batches (unity build)" ON)
 find_package(Python3 COMPONENTS Interpreter)
 set(KAMBRIO_UNITY_BATCH 16 CACHE STRING "Sources per batch of the unity build")
+set(KAMBRIO_UNITY_TEST_BATCH 8 CACHE STRING "Test sources per batch of the unity build")
 set(KAMBRIO_DEBUG_INFO "lines" CACHE STRING "Debug information of Debug builds: lines or full")
 set_property(CACHE KAMBRIO_DEBUG_INFO PROPERTY STRINGS lines full)
 set(KAMBRIO_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold for Debug builds when installed, else the default)")
@@ -78,16 +81,22 @@ function(kambrio_speed_up_targets)
   list(TRANSFORM KAMBRIO_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
   set(listing "")
   set(built "")
+  set(built_tests "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(dir ${target} SOURCE_DIR)
-    # The product's libraries only (made in this folder): the test programs' sources
-    # still meet in a batch, through helpers of the same name as one of tests/support's
-    # (Text, Day, Bytes...) that hide it from the sources after them.
-    if(NOT dir STREQUAL CMAKE_SOURCE_DIR)
+    # The product's libraries (made in this folder) and the test programs with their
+    # support (made in tests/, whatever function made them), whose sources are batched
+    # by stricter rules (cmake/unity_groups.py).
+    if(dir STREQUAL CMAKE_SOURCE_DIR)
+      set(kind product)
+    elseif(dir STREQUAL "${CMAKE_SOURCE_DIR}/tests")
+      set(kind tests)
+      list(APPEND built_tests ${target})
+    else()
       continue()
     endif()
     list(APPEND built ${target})
@@ -100,7 +109,7 @@ function(kambrio_speed_up_targets)
         set(source ${dir}/${source})
       endif()
       if(NOT source IN_LIST alone)
-        string(APPEND listing "${dir}\t${target}\t${source}\n")
+        string(APPEND listing "${dir}\t${target}\t${source}\t${kind}\n")
       endif()
     endforeach()
   endforeach()
@@ -112,6 +121,7 @@ function(kambrio_speed_up_targets)
   # such name (a "redefinition" in an unnamed namespace), running cmake again regroups.
   file(WRITE ${CMAKE_BINARY_DIR}/unity-sources.txt "${listing}")
   execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${KAMBRIO_UNITY_BATCH}
+      ${KAMBRIO_UNITY_TEST_BATCH} ${CMAKE_SOURCE_DIR}
     INPUT_FILE ${CMAKE_BINARY_DIR}/unity-sources.txt OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "cmake/unity_groups.py failed: ${failed}")
@@ -128,6 +138,13 @@ function(kambrio_speed_up_targets)
     endif()
   endforeach()
   set_target_properties(${built} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(built_tests AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test fixture in an unnamed namespace is the base of each of its tests' classes;
+    # read through a batch, GCC takes the test source for a header and warns of it.
+    foreach(target IN LISTS built_tests)
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endforeach()
+  endif()
 endfunction()
 
 # A test program's GoogleTest tests under ctest. Started on its own, each test pays the

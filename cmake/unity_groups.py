@@ -1,15 +1,26 @@
 #!/usr/bin/env python3
 """Puts each target's sources into unity batches that can be compiled as one file.
 
-Reads lines "folder<TAB>target<TAB>source" (cmake/BuildSpeed.cmake writes them) and
-writes "folder<TAB>source<TAB>batch" for the sources it groups. Two sources that define
+Reads lines "folder<TAB>target<TAB>source<TAB>kind" (cmake/BuildSpeed.cmake writes them;
+kind is "product" or "tests") and writes "folder<TAB>source<TAB>batch" for the sources it
+groups. Two sources that define
 the same name at file level for themselves alone (in an unnamed namespace or static)
 never share a batch: together, one would redefine, or quietly overload, the other's.
 A source that includes the window system's headers (X11, GDK, GTK, GL, WebKit, ATK) is
 left out: their macros (None, Bool, Status...) and their types (Font, Window, Picture...)
 would meet the names of the other sources. A source already batched for an earlier target of the same folder keeps its batch (a
 batch is a property of the source in its folder).
+
+The test programs' sources are held to more: they lean on helpers of the tests' headers
+(Text, Day, Bytes...) that a neighbour's own helper of the same name would hide or
+overload, and some open namespaces for the rest of the file. So a test source never
+shares a batch with one whose headers (the project's, followed through their includes)
+declare a name it defines for itself; sources that open namespaces (`using namespace`
+outside a function) share batches only with sources opening the same ones; a source
+that defines macros is compiled on its own. Among the sources that may meet, a batch
+takes those that share the most headers, which it then reads once.
 """
+import os
 import re
 import sys
 from collections import defaultdict
@@ -35,14 +46,16 @@ TYPE = re.compile(r"(template\s*<.*?>\s*)?(struct|class|union|enum)\b", re.S)
 WINDOW_SYSTEM = re.compile(r'^\s*#\s*include\s*[<"](X11|gtk|gdk|GL|webkit2|atk)/', re.M)
 
 
-def own_names(path):
+def own_names(path, opened=None, every=False):
     """The names a source defines at namespace level for itself alone, or None when it
-    must be compiled on its own."""
+    must be compiled on its own. opened, a set, receives the namespaces the source opens
+    for the rest of the file (`using namespace`); with every, the names are all the
+    namespace-level names the text declares (a header's)."""
     try:
         text = open(path, encoding="utf-8", errors="replace").read()
     except OSError:
         return set()
-    if WINDOW_SYSTEM.search(text):
+    if WINDOW_SYSTEM.search(text) and not every:
         return None
     text = strip(text)
     names = set()
@@ -56,7 +69,16 @@ def own_names(path):
         at_namespace_level = all(kind != "block" for kind in stack)
         if at_namespace_level and token in ("{", ";"):
             piece = text[last:match.start()].strip()
-            if piece and ("anon" in stack or re.match(r"(template\s*<.*?>\s*)?static\b", piece, re.S)):
+            directive = re.match(r"using\s+namespace\s+([\w:]+)$", piece)
+            declaration = re.match(r"using\s+[\w:]*::(\w+)$", piece)
+            if (opened is not None or every) and re.match(r"enum\s*:", piece):
+                pass  # an unnamed enumeration: its constants are read above
+            elif opened is not None and directive:
+                opened.add(directive.group(1))
+            elif opened is not None and declaration:
+                # A using-declaration brings its name in for the rest of the file.
+                names.add(declaration.group(1))
+            elif piece and (every or "anon" in stack or re.match(r"(template\s*<.*?>\s*)?static\b", piece, re.S)):
                 names |= declared(piece)
             elif piece and (token == "{" and TYPE.match(piece) or re.match(r"using\s+\w+\s*=", piece)):
                 # A type of the source's own, even outside an unnamed namespace.
@@ -94,15 +116,124 @@ def declared(piece):
     return {name for name in names if name not in KEYWORDS and not (macro and name == macro.group(1))}
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+MACRO = re.compile(r"^\s*#\s*(define|undef)\b", re.M)
+
+
+class Headers:
+    """The project's headers a file reads, followed through their own includes, and the
+    names each of them declares."""
+
+    def __init__(self, root):
+        self.root = root
+        self.includes = {}
+        self.names = {}
+
+    def direct(self, path):
+        if path not in self.includes:
+            found = []
+            try:
+                text = open(path, encoding="utf-8", errors="replace").read()
+            except OSError:
+                text = ""
+            for name in INCLUDE.findall(text):
+                for base in (os.path.dirname(path), self.root):
+                    candidate = os.path.normpath(os.path.join(base, name))
+                    if os.path.isfile(candidate):
+                        found.append(candidate)
+                        break
+            self.includes[path] = found
+        return self.includes[path]
+
+    def read(self, path):
+        seen = set()
+        todo = list(self.direct(path))
+        while todo:
+            header = todo.pop()
+            if header not in seen:
+                seen.add(header)
+                todo.extend(self.direct(header))
+        return seen
+
+    def declared(self, headers):
+        names = set()
+        for header in headers:
+            if header not in self.names:
+                self.names[header] = own_names(header, set(), every=True)
+            names |= self.names[header]
+        return names
+
+
+def test_batches(target, sources, batch_size, headers, placed, folder):
+    """Batches of a test program's sources (see the top of this file)."""
+    facts = {}
+    for source in sources:
+        if (folder, source) in placed or not source.endswith((".cpp", ".cc", ".cxx")):
+            continue
+        try:
+            text = open(source, encoding="utf-8", errors="replace").read()
+        except OSError:
+            continue
+        if MACRO.search(strip_keeping_directives(text)):
+            continue
+        opened = set()
+        names = own_names(source, opened)
+        if names is None:
+            continue
+        read = headers.read(source)
+        facts[source] = (names, frozenset(opened), read, headers.declared(read))
+    left = [source for source in sources if source in facts]
+    count = 0
+    while left:
+        first = left.pop(0)
+        names, opened, read, declared = facts[first]
+        members = [first]
+        names, read, declared = set(names), set(read), set(declared)
+        while len(members) < batch_size:
+            best, best_score = None, None
+            for source in left:
+                other, other_opened, other_read, other_declared = facts[source]
+                if other_opened != opened or other & names or other & declared or names & other_declared:
+                    continue
+                score = len(other_read & read) - len(other_read - read)
+                if best is None or score > best_score:
+                    best, best_score = source, score
+            if best is None:
+                break
+            left.remove(best)
+            members.append(best)
+            other, _, other_read, other_declared = facts[best]
+            names |= other
+            read |= other_read
+            declared |= other_declared
+        if len(members) > 1:
+            count += 1
+            for source in members:
+                placed[(folder, source)] = "%s_%d" % (target, count)
+
+
+def strip_keeping_directives(text):
+    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+    return re.sub(r"//[^\n]*", " ", text)
+
+
 def main():
     batch_size = int(sys.argv[1])
+    test_batch_size = int(sys.argv[2]) if len(sys.argv) > 2 else batch_size
+    headers = Headers(sys.argv[3]) if len(sys.argv) > 3 else None
     targets = defaultdict(list)
+    kinds = {}
     for line in sys.stdin:
         parts = line.rstrip("\n").split("\t")
-        if len(parts) == 3:
+        if len(parts) in (3, 4):
             targets[(parts[0], parts[1])].append(parts[2])
+            kinds[(parts[0], parts[1])] = parts[3] if len(parts) == 4 else "product"
     placed = {}  # (folder, source) -> batch
     for (folder, target), sources in targets.items():
+        if kinds[(folder, target)] == "tests":
+            if headers is not None:
+                test_batches(target, sources, test_batch_size, headers, placed, folder)
+            continue
         batches = []  # [name, names, count]
         for source in sources:
             if (folder, source) in placed or not source.endswith((".cpp", ".cc", ".cxx")):

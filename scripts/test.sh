@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no include goes up a floor, builds Kambrio in Debug with AddressSanitizer
-# and UndefinedBehaviorSanitizer, runs every test, then builds the fuzzers with clang
-# and runs each one briefly.
+# and UndefinedBehaviorSanitizer, runs every test, builds the fuzzers with clang
+# meanwhile, and runs each one briefly at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,6 +10,23 @@ python3 scripts/check_floors
 
 jobs=$(nproc)
 build=${KAMBRIO_BUILD_DIR:-build/ci}
+fuzz=${KAMBRIO_FUZZ_DIR:-build/fuzz}
+fuzzing=0
+if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
+  fuzzing=1
+fi
+
+# The fuzzers are built meanwhile, at the lowest priority: they take the processor time
+# the build and the tests leave (a link, a test waiting on the desktop), never theirs.
+fuzz_log=$(mktemp)
+fuzz_build=""
+if [ "$fuzzing" = 1 ]; then
+  # A process group of its own, stopped with the script whatever ends it.
+  CC=clang CXX=clang++ setsid nice -n 19 bash -c 'cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON &&
+    cmake --build "$1" -j "$2"' fuzz-build "$fuzz" "$jobs" >"$fuzz_log" 2>&1 &
+  fuzz_build=$!
+fi
+trap 'if [ -n "$fuzz_build" ]; then kill -- "-$fuzz_build" 2>/dev/null || true; fi; rm -f "$fuzz_log"' EXIT
 # A test program's tests run in a few processes rather than one each (cmake/BuildSpeed.cmake).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_SANITIZE=ON -DKAMBRIO_BENCH=ON -DKAMBRIO_TEST_EACH=OFF
 cmake --build "$build" -j "$jobs"
@@ -18,10 +35,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
 
-if [ "${KAMBRIO_SKIP_FUZZ:-0}" != 1 ] && command -v clang++ >/dev/null; then
-  fuzz=${KAMBRIO_FUZZ_DIR:-build/fuzz}
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAMBRIO_FUZZ=ON
-  cmake --build "$fuzz" -j "$jobs"
+if [ "$fuzzing" = 1 ]; then
+  if ! wait "$fuzz_build"; then
+    fuzz_build=""
+    cat "$fuzz_log"
+    echo "the fuzzers' build failed"
+    exit 1
+  fi
+  fuzz_build=""
+  tail -1 "$fuzz_log"
   seconds=${KAMBRIO_FUZZ_SECONDS:-15}
   # Each target runs on its own copy of its seed corpus; up to one target per core at a time.
   run_target() {
