@@ -574,14 +574,14 @@ VUVCompteEditOperationAction::VUVCompteEditOperationAction(VUVCompte& compte, in
 namespace {
 
 // The group's operation-dialog place, or one of the action's own without a group.
-Point* OperationDialogPlace(Point& own) {
+PlatformPoint* OperationDialogPlace(PlatformPoint& own) {
     VUVUserPreferences* group = VUVGetUserPreferences();
     PlatformPoint* place = group ? group->GetOperationPos() : nullptr;
     return place ? place : &own;
 }
 
 // The operation dialog; null when the register's dialogs are not installed.
-std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, Point* place) {
+std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, PlatformPoint* place) {
     const auto make = VUVGetCompteWindows().operationEditor;
     return make ? make(compte, place) : nullptr;
 }
@@ -589,7 +589,7 @@ std::unique_ptr<VUVOperationEditor> OperationEditor(VUVCompte& compte, Point* pl
 } // namespace
 
 bool VUVCompteAddOperationsAction::DoAction() {
-    Point own{-1, -1};
+    PlatformPoint own{-1, -1};
     const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
     if (!dialog) return false;
     bool entered = false;
@@ -647,7 +647,7 @@ bool VUVCompteEditOperationAction::DoAction() {
     Operation first;
     mCompte.GetOperation(mOpId, &first);
     Operation op = first;
-    Point own{-1, -1};
+    PlatformPoint own{-1, -1};
     const std::unique_ptr<VUVOperationEditor> dialog = OperationEditor(mCompte, OperationDialogPlace(own));
     if (!dialog) return false;
     bool changed = false;

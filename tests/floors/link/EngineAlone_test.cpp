@@ -77,8 +77,7 @@ TEST(EngineWithoutWindows, TheSampleGroupOpensForALookAndItsAccountsGiveTheirBal
         EXPECT_NEAR(balances["Livret A"], 3150.00, 0.005);
         EXPECT_EQ(answers.asked, 0); // a plain look asks nothing
 
-        // A look creates nothing: a new group is refused, and the refusal is said
-        // through the installed answerer, not a window.
+        // A look creates nothing: a new group is refused.
         EXPECT_FALSE(app.SwitchUserPreferences(dir.Spec("Exemples/Nouveau"), true));
         app.CloseAllComptes();
         app.CloseUserPreferences(&gUserPrefs);
