@@ -1340,7 +1340,7 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     if (mDisplayArea) mDisplayArea->DetachFromParent();
     mDisplayArea = std::move(area);
     mDisplay = std::move(display);
-    UpdateTitle(); // the bare name when the area is left empty
+    if (mDisplay) UpdateTitle(); // an area left empty keeps the title it had
     Str255 missing = {};
     if (!mDisplay && MissingPageText(id, missing))
         ShowMessage(kMissingPageMessage, missing, nullptr, nullptr, 0);

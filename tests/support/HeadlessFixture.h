@@ -1,7 +1,9 @@
 // A fresh headless window server for each test: virtual time from tick 60, no input
-// unless the test gives some, no windows, no timers.
+// unless the test gives some, no windows, no timers; the screen a test sets is put back
+// after it.
 #pragma once
 
+#include "platform/System.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/wm/PlatformWindow.h"
@@ -14,6 +16,7 @@
 class HeadlessFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        screen = PlatformScreenBounds();
         PlatformEventPump::Shared().Reset();
         PlatformWindowServer::Shared().Reset();
         backend = std::make_unique<PlatformHeadlessBackend>();
@@ -29,6 +32,7 @@ protected:
         backend.reset();
         PlatformWindowServer::Shared().Reset();
         PlatformEventPump::Shared().Reset();
+        PlatformSetScreenBounds(screen);
     }
 
     static PlatformEvent Mouse(PlatformEventKind kind, uint32_t window, float x, float y, int16_t clicks = 1,
@@ -53,4 +57,7 @@ protected:
 
     std::unique_ptr<PlatformHeadlessBackend> backend;
     std::deque<PlatformEvent> input;
+
+private:
+    PlatformRect screen{};
 };
