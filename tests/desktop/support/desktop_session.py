@@ -309,11 +309,19 @@ def stop(process, timeout=15):
 def quit_from_strip(desktop, window, program):
     """Kambrio/Quitter from the menu strip (F10, then its last item past the separator);
     the program's exit status."""
-    desktop.focus(window)
-    time.sleep(0.5)
-    desktop.xdotool("key", "F10")
-    time.sleep(0.5)
-    desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
+    # On a loaded machine the menu may open after the keys meant for it: a run still
+    # going after a while has its menus closed with Escape and is asked again.
+    for attempt in range(3):
+        desktop.focus(window)
+        time.sleep(0.5)
+        desktop.xdotool("key", "F10")
+        time.sleep(0.5 + attempt)
+        desktop.xdotool("key", "--delay", "80", "Down", "Down", "Return")
+        try:
+            return program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            desktop.xdotool("key", "Escape", check=False)
+            desktop.xdotool("key", "Escape", check=False)
     return program.wait(timeout=30)
 
 
