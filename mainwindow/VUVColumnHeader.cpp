@@ -36,6 +36,11 @@ void CopyPascal(unsigned char* out, const unsigned char* in, size_t capacity) {
 
 // ---------------------------------------------------------------- the header
 
+bool VUVColumnHeader::ColumnHelpText(short helpTexts, short id, unsigned char* text) {
+    CopyPascal(text, CPString(helpTexts, short(id + 5)), 256);
+    return true;
+}
+
 const VUVColumnRow* VUVColumnHeader::FindColumn(std::span<const VUVColumnRow> table, short id) {
     for (const VUVColumnRow& row : table)
         if (row.id == id) return &row;

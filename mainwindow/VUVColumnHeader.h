@@ -66,6 +66,8 @@ public:
 
     const VUVColumnRow* FindColumn(short id) const { return FindColumn(mTable, id); }
     static const VUVColumnRow* FindColumn(std::span<const VUVColumnRow> table, short id);
+    // A column's help: item id + 5 of the list of help texts; always true.
+    static bool ColumnHelpText(short helpTexts, short id, unsigned char* text);
     // The table's key of a column; false for a column not sortable or not in the table.
     bool TableSortKey(short id, Classement* key) const;
     static bool IsAmountPair(short id) { return id == kVUVColumnDebit || id == kVUVColumnCredit; }

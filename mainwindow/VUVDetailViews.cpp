@@ -345,8 +345,7 @@ void VUVDetailListHeader::MoveColumn(short from, short to) {
 }
 
 bool VUVDetailListHeader::GetColumnHelp(short, short id, unsigned char* text) {
-    CPStrCopy(CPString(kVUVDetailHelpTexts, short(id + 5)), text);
-    return true;
+    return ColumnHelpText(kVUVDetailHelpTexts, id, text);
 }
 
 void VUVDetailListHeader::SortList(const VUVColumnSort& sort) {

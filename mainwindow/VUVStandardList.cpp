@@ -319,9 +319,7 @@ void VUVStdListHeader::ResizeColumn(short index, short width) {
 }
 
 bool VUVStdListHeader::GetColumnHelp(short, short id, unsigned char* text) {
-    CPString help(kVUVStdListHelpTexts, short(id + 5));
-    CopyPascal(text, help, 256);
-    return true;
+    return ColumnHelpText(kVUVStdListHelpTexts, id, text);
 }
 
 void VUVStdListHeader::SortList(const VUVColumnSort& sort) {

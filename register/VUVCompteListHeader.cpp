@@ -197,9 +197,7 @@ void VUVCompteListHeader::ResizeColumn(short index, short width) {
 }
 
 bool VUVCompteListHeader::GetColumnHelp(short, short id, unsigned char* text) {
-    CPString help(kVUVStdListHelpTexts, short(id + 5));
-    CopyPascal(text, help, 256);
-    return true;
+    return ColumnHelpText(kVUVStdListHelpTexts, id, text);
 }
 
 void VUVCompteListHeader::SortList(const VUVColumnSort& sort) {
