@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -707,11 +708,6 @@ TEST_F(DetailWindow, TheNoteOfALineIsItsHelpAndSelectedLinesDragOutAsText) {
 // amount's sort mark on debit and credit; it follows the totals bar and goes with the
 // window.
 TEST_F(DetailWindow, TitleBand) {
-#ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "an account without a currency of its own answers the group's main currency from a file and 0 "
-                    "from the stand-in in memory, whose detail window then shows a column of the amount in the "
-                    "group's currency; the picture and the widths are the stand-in's";
-#endif
     ASSERT_NE(Open(false), nullptr);
     VUVDetailListHeader& header = *detail->GetListHeader();
     header.SetColumnIdShown(kVUVDetColPieceJointe, true);
@@ -787,11 +783,6 @@ TEST_F(DetailWindow, ExportedLinesReadBackAsTheListShowsThem) {
 }
 
 TEST_F(DetailWindow, APrintedWindowCarriesItsTitleTotalsAndLines) {
-#ifdef KAMBRIO_ACCOUNT_ON_FILE
-    GTEST_SKIP() << "an account without a currency of its own answers the group's main currency from a file and 0 "
-                    "from the stand-in in memory, whose detail window then shows a column of the amount in the "
-                    "group's currency; the picture and the widths are the stand-in's";
-#endif
     for (int n = 0; n < 80; ++n) Add(*euros, MakeOp(-1, kOpPointe, Day(1 + n % 28, 5), 1));
     ASSERT_NE(Open(), nullptr);
     auto* positions = dynamic_cast<VUVWindowPosSet*>(euros->GetWindowPos());
@@ -814,8 +805,12 @@ TEST_F(DetailWindow, APrintedWindowCarriesItsTitleTotalsAndLines) {
     EXPECT_NE(first.find("Page 1 sur"), std::string::npos) << first;
     const std::string second = PdfText(out.Path("detail.pdf"), 2);
     EXPECT_EQ(second.find("-830,00"), std::string::npos) << second;
-    // Amounts too wide for the page's narrow column are cut with an ellipsis.
-    EXPECT_NE(second.find("-1,\u2026"), std::string::npos) << second;
+    // Amounts too wide for the page's narrow column (here the running balance) are cut with an
+    // ellipsis after their first digits.
+    bool cutAmount = false;
+    for (size_t at = second.find("\u2026"); at != std::string::npos && !cutAmount; at = second.find("\u2026", at + 1))
+        cutAmount = at > 0 && std::isdigit(static_cast<unsigned char>(second[at - 1]));
+    EXPECT_TRUE(cutAmount) << second;
 }
 
 } // namespace

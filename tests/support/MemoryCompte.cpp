@@ -4,6 +4,7 @@
 #include "core/CPCrypt.h"
 #include "core/CPException.h"
 #include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -134,6 +135,12 @@ bool MemoryCompte::IsTheSameCompte(const FSSpec& file) {
 void MemoryCompte::SetType(VUVTypeOfCompte type) {
     mType = type;
     VUVCompte::SetType(type);
+}
+
+uint32_t MemoryCompte::GetCompteDevise() {
+    if (mDevise != 0) return mDevise;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->DeviseIdToCode(1) : 0;
 }
 
 void MemoryCompte::SetCompteDevise(uint32_t devise) {

@@ -156,7 +156,8 @@ public:
     // ---- stored attributes
     VUVTypeOfCompte GetType() override { return mType == 0 ? 1 : mType; }
     void SetType(VUVTypeOfCompte type) override;
-    uint32_t GetCompteDevise() override { return mDevise; }
+    // An account without a currency of its own counts in the group's main currency, as a file does.
+    uint32_t GetCompteDevise() override;
     void SetCompteDevise(uint32_t devise) override;
     bool GetPassword(unsigned char* password) override;
     void SetPassword(bool has, const unsigned char* password) override;
