@@ -1,6 +1,7 @@
 #include "contacts/VUVInstallContacts.h"
 
 #include "contacts/MacAppleAddressBook.h"
+#include "contacts/MacEntourageAddressBook.h"
 #include "contacts/VUVSendMailDialog.h"
 #include "core/CPAddressBook.h"
 
@@ -20,7 +21,7 @@ bool ShowSendMailForm(CPPlateformWindowOwnerSupervisor& supervisor, const unsign
 class ContactsBackEnds : public CPAddressBookBackEnds {
 public:
     CPAddressBook* MacAppleAddressBook() override { return new ::MacAppleAddressBook(); }
-    CPAddressBook* MacEntourageAddressBook() override { return nullptr; }
+    CPAddressBook* MacEntourageAddressBook() override { return new ::MacEntourageAddressBook(); }
     CPAddressBook* CPSOAPAddressBook(const unsigned char*, const unsigned char*, const unsigned char*,
                                      const unsigned char*, const unsigned char*) override {
         return nullptr;
