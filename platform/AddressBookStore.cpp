@@ -6,6 +6,7 @@
 #include "platform/Preferences.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,15 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // A card file larger than this is not a card of ours or of an address book.
-constexpr std::uintmax_t kLargestCardFile = 4u << 20;
+constexpr size_t kLargestCardFile = 4u << 20;
 
 std::optional<std::string> sFolderOverride;
 
@@ -46,6 +50,27 @@ std::string FileStem(const std::string& uid) {
     if (stem.empty() || stem[0] == '.') stem.insert(stem.begin(), '_');
     if (stem.size() > 200) stem.resize(200);
     return stem;
+}
+
+// The whole file, when it can be read and is not larger than a card file can be.
+bool ReadSmallFile(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.clear();
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || text.size() + size_t(n) > kLargestCardFile) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool EndsWithVcf(const std::string& name) {
@@ -77,32 +102,26 @@ bool PlatformVCardFolder::Open() {
     std::error_code error;
     fs::create_directories(fPath, error);
     if (!fs::is_directory(fPath, error)) return false;
-    std::vector<fs::path> files;
+    std::vector<std::string> names;
     for (fs::directory_iterator it(fPath, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.' || !EndsWithVcf(name)) continue;
         std::error_code fileError;
         if (!it->is_regular_file(fileError)) continue;
-        files.push_back(it->path());
+        names.push_back(std::move(name));
     }
     if (error) return false;
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(file, sizeError);
-        if (sizeError || size > kLargestCardFile) {
-            ++fSkipped;
-            continue;
-        }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in && !in.eof()) {
+    std::sort(names.begin(), names.end());
+    fSlots.reserve(names.size());
+    std::string text;
+    for (const std::string& name : names) {
+        const fs::path file = fs::path(fPath) / name;
+        if (!ReadSmallFile(file.string(), text)) {
             ++fSkipped;
             continue;
         }
         int damaged = 0;
-        std::vector<PlatformVCard> cards = PlatformReadVCards(text.str(), &damaged);
+        std::vector<PlatformVCard> cards = PlatformReadVCards(text, &damaged);
         fSkipped += damaged;
         if (cards.empty() && damaged == 0) ++fSkipped; // not a card at all
         const bool shared = cards.size() + size_t(damaged) > 1;

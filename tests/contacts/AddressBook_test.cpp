@@ -447,3 +447,25 @@ TEST(SystemAddressBook, ChangesCardsOfOtherWriters) {
         EXPECT_TRUE(entry->Flush());
     }
 }
+
+// Every change is written, or Flush says it was not: a card that cannot be written
+// keeps its changes (the SIREN among them) for the next Flush.
+TEST(SystemAddressBook, AFlushThatCannotWriteFailsAndKeepsTheChanges) {
+    Folder folder;
+    MacAppleAddressBook book(folder.path.string());
+    ASSERT_TRUE(book.Open(P(""), P("")));
+    const std::string id = AddContact(book, kCPABCompany, "", "", "Lilas SARL", "Lyon");
+    int32_t ref = 0;
+    book.GetEntryRef(P(id), ref);
+    CPAddressBookEntry* made = nullptr;
+    ASSERT_TRUE(book.GetEntry(ref, made));
+    std::unique_ptr<CPAddressBookEntry> entry(made);
+    ASSERT_TRUE(entry->SetProperty(kCPABSirenProperty, P("987654321")));
+
+    const fs::path aside = folder.path.string() + "-aside";
+    fs::rename(folder.path, aside);
+    EXPECT_FALSE(entry->Flush());
+    fs::rename(aside, folder.path);
+    ASSERT_TRUE(entry->Flush());
+    EXPECT_NE(folder.Read(id).find("X-SIREN:987654321"), std::string::npos);
+}
