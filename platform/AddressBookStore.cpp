@@ -132,6 +132,7 @@ bool PlatformVCardFolder::Open() {
             slot.card = std::move(card);
             slot.file = file.string();
             slot.readOnly = shared;
+            if (!shared) slot.bytes = text;
             if (fByID.count(slot.id)) {
                 ++fSkipped; // a second card under one identifier
                 continue;
@@ -204,8 +205,10 @@ int32_t PlatformVCardFolder::Add(PlatformVCard card) {
     card.RemoveAll("UID");
     card.properties.push_back(PlatformVCardProperty::MakeText("UID", uid));
     if (!card.Find("VERSION")) card.properties.insert(card.properties.begin(), {"", "VERSION", {}, "3.0"});
-    if (PlatformReplaceFile(file, PlatformWriteVCard(card), 0600) != 0) return 0;
+    std::string bytes = PlatformWriteVCard(card);
+    if (PlatformReplaceFile(file, bytes, 0600) != 0) return 0;
     Slot slot;
+    slot.bytes = std::move(bytes);
     slot.card = std::move(card);
     slot.id = uid;
     slot.file = file;
@@ -219,8 +222,12 @@ bool PlatformVCardFolder::Replace(int32_t ref, PlatformVCard card) {
     if (slot.readOnly) return false;
     // A card that had no UID is given the identifier it was known by.
     if (!card.Find("UID")) card.properties.push_back(PlatformVCardProperty::MakeText("UID", slot.id));
-    if (PlatformReplaceFile(slot.file, PlatformWriteVCard(card), 0600) != 0) return false;
+    std::string now;
+    if (!ReadSmallFile(slot.file, now) || now != slot.bytes) return false;
+    std::string bytes = PlatformWriteVCard(card);
+    if (PlatformReplaceFile(slot.file, bytes, 0600) != 0) return false;
     slot.card = std::move(card);
+    slot.bytes = std::move(bytes);
     return true;
 }
 

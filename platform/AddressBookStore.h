@@ -79,7 +79,9 @@ public:
     // Gives the card a new UID, writes it to a file of its own and keeps it; its
     // reference, or 0 when the file could not be written.
     int32_t Add(PlatformVCard card);
-    // Writes the changed card over its file; false when it could not be or is read-only.
+    // Writes the changed card over its file; false when it could not be, when the card
+    // is read-only, or when another program changed or removed the file since it was
+    // read (its change is not written over).
     bool Replace(int32_t ref, PlatformVCard card);
     bool Remove(int32_t ref);
 
@@ -87,7 +89,8 @@ private:
     struct Slot {
         PlatformVCard card;
         std::string id;
-        std::string file; // full path
+        std::string file;  // full path
+        std::string bytes; // the file as last read or written, to see another program's change
         bool readOnly = false;
         bool removed = false;
     };

@@ -357,6 +357,9 @@ TEST(SystemAddressBook, EntryListsStreetLinesAndNotes) {
     CPAddressBookEntry* made = nullptr;
     ASSERT_TRUE(book.GetEntry(ref, made));
     std::unique_ptr<CPAddressBookEntry> entry(made);
+    const std::string before = folder.Read("c");
+    ASSERT_TRUE(entry->Flush()); // nothing changed: the file is not written
+    EXPECT_EQ(folder.Read("c"), before);
 
     uint32_t type = 1;
     Str255 label, number;

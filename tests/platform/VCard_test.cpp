@@ -184,3 +184,29 @@ TEST(VCardFolder, BalancesCardIsWrittenAndFoundAgain) {
     EXPECT_NE(text.find("N:Groupe \xC3\xA9t\xC3\xA9;;;;"), std::string::npos);
     EXPECT_NE(text.find("FN:Groupe"), std::string::npos);
 }
+
+TEST(VCardFolder, NeverWritesOverAnotherProgramsChangeNorAnUnchangedCard) {
+    TempFolder folder;
+    const std::string own = "BEGIN:VCARD\nVERSION:3.0\nUID:a\nFN:A\nEND:VCARD\n"; // not as we write it
+    folder.Write("a.vcf", own);
+    folder.Write("b.vcf", Card("UID:b\r\nFN:B\r\n"));
+    PlatformVCardFolder book(folder.path.string());
+    ASSERT_TRUE(book.Open());
+    EXPECT_EQ(folder.Read("a.vcf"), own);
+
+    folder.Write("b.vcf", Card("UID:b\r\nFN:B changed elsewhere\r\n"));
+    PlatformVCard mine = *book.Card(book.FindID("b"));
+    mine.SetText("NOTE", "mine");
+    EXPECT_FALSE(book.Replace(book.FindID("b"), mine));
+    EXPECT_EQ(folder.Read("b.vcf"), Card("UID:b\r\nFN:B changed elsewhere\r\n"));
+    fs::remove(folder.path / "b.vcf");
+    EXPECT_FALSE(book.Replace(book.FindID("b"), mine));
+    EXPECT_FALSE(fs::exists(folder.path / "b.vcf"));
+
+    // Our own writes do not count as another program's.
+    PlatformVCard a = *book.Card(book.FindID("a"));
+    a.SetText("NOTE", "1");
+    ASSERT_TRUE(book.Replace(book.FindID("a"), a));
+    a.SetText("NOTE", "2");
+    ASSERT_TRUE(book.Replace(book.FindID("a"), a));
+}
