@@ -379,3 +379,20 @@ TEST(AppleEventDescriptors, DamagedBytesAreRefused) {
     EXPECT_FALSE(MacAppleEventSender::GetReplyLong(reply, n));
     EXPECT_FALSE(MacAppleEventSender::GetReplyLong(PlatformAEDesc::Record(), n));
 }
+
+TEST(OtherMailBook, ARepliedElementThatIsNoSpecifierMakesNoContact) {
+    // A program that answers creation with a number and counts with text.
+    PlatformRegisterScriptableApplication(kMacEntourageFileCreator, [](const PlatformAppleEvent& e, PlatformAEDesc& r) {
+        if (e.eventID == kAECreateElement) r.Put(kAEDirectParam, PlatformAEDesc::Long(5));
+        if (e.eventID == kAECountElements) r.Put(kAEDirectParam, PlatformAEDesc::Text("many"));
+    });
+    MacEntourageAddressBook book;
+    PlatformAEDesc untouched = PlatformAEDesc::Text("before");
+    EXPECT_FALSE(book.CreateElement(kMacEntourageContactType, untouched));
+    EXPECT_EQ(untouched, PlatformAEDesc::Text("before"));
+    CPAddressBookEntry* entry = nullptr;
+    EXPECT_FALSE(book.AddEntry(kCPABPerson, entry));
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(book.GetNbOfEntries(kCPABAll), 0);
+    PlatformRegisterScriptableApplication(kMacEntourageFileCreator, {});
+}
