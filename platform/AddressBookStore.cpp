@@ -86,7 +86,7 @@ std::string PlatformAddressBookFolder() {
     if (sFolderOverride) return *sFolderOverride;
     if (auto set = PlatformPreferences::Shared().String("AddressBookFolder"); set && !set->empty()) return *set;
     FSSpec data;
-    if (PlatformFindFolder(PlatformFolderKind::ApplicationSupport, false, &data) != 0) return {};
+    if (PlatformFindFolder(PlatformFolderKind::ApplicationSupport, true, &data) != 0) return {};
     return (fs::path(PlatformSpecPath(data)) / "Kambrio" / "Contacts").string();
 }
 

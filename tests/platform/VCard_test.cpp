@@ -1,4 +1,6 @@
 #include "platform/AddressBookStore.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "platform/VCard.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +211,20 @@ TEST(VCardFolder, NeverWritesOverAnotherProgramsChangeNorAnUnchangedCard) {
     ASSERT_TRUE(book.Replace(book.FindID("a"), a));
     a.SetText("NOTE", "2");
     ASSERT_TRUE(book.Replace(book.FindID("a"), a));
+}
+
+TEST(VCardFolder, TheUsersFolderIsThePreferenceElseUnderTheDataFolder) {
+    TempFolder data;
+    PlatformSetStandardFolder(PlatformFolderKind::ApplicationSupport, data.path.string());
+    PlatformSetStandardFolder(PlatformFolderKind::Preferences, data.path.string());
+    PlatformPreferences::ResetShared();
+    PlatformSetAddressBookFolder(std::nullopt);
+    EXPECT_EQ(PlatformAddressBookFolder(), (data.path / "Kambrio" / "Contacts").string());
+    PlatformPreferences::Shared().SetString("AddressBookFolder", "/elsewhere/Cartes");
+    EXPECT_EQ(PlatformAddressBookFolder(), "/elsewhere/Cartes");
+
+    PlatformSetAddressBookFolder(std::string()); // as the test programs start
+    PlatformPreferences::ResetShared();
+    PlatformSetStandardFolder(PlatformFolderKind::ApplicationSupport, std::nullopt);
+    PlatformSetStandardFolder(PlatformFolderKind::Preferences, std::nullopt);
 }
