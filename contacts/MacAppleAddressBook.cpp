@@ -354,8 +354,22 @@ uint32_t MacAppleAddressBookEntry::GetKind() {
     return kind == "org" ? kCPABCompany : kCPABPerson;
 }
 
+// The kind goes to the card at once (a new entry's at its first Flush); when the card
+// cannot be written now, its Flush tries again.
 void MacAppleAddressBookEntry::SetKind(uint32_t kind) {
-    fPendingKind = kind == kCPABCompany ? "org" : "individual";
+    const std::string value = kind == kCPABCompany ? "org" : "individual";
+    PlatformVCardFolder* folder = fAB.Folder();
+    if (fNewCard) {
+        fNewCard->SetText("KIND", value);
+        return;
+    }
+    if (folder && folder->Card(fRef)) {
+        PlatformVCard card = *folder->Card(fRef);
+        if (card.Text("KIND") == value) return;
+        card.SetText("KIND", value);
+        if (folder->Replace(fRef, std::move(card))) return;
+    }
+    fPendingKind = value;
 }
 
 bool MacAppleAddressBookEntry::GetProperty(uint32_t property, unsigned char* value) {

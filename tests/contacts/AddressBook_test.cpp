@@ -360,6 +360,9 @@ TEST(SystemAddressBook, EntryListsStreetLinesAndNotes) {
     const std::string before = folder.Read("c");
     ASSERT_TRUE(entry->Flush()); // nothing changed: the file is not written
     EXPECT_EQ(folder.Read("c"), before);
+    entry->SetKind(kCPABCompany); // written at once, Flush or not
+    EXPECT_NE(folder.Read("c").find("KIND:org"), std::string::npos);
+    EXPECT_EQ(entry->GetKind(), kCPABCompany);
 
     uint32_t type = 1;
     Str255 label, number;
