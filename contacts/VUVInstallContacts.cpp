@@ -1,6 +1,9 @@
 #include "contacts/VUVInstallContacts.h"
 
+#include "contacts/MacAppleAddressBook.h"
+#include "contacts/MacEntourageAddressBook.h"
 #include "contacts/VUVSendMailDialog.h"
+#include "core/CPAddressBook.h"
 
 namespace {
 
@@ -14,8 +17,22 @@ bool ShowSendMailForm(CPPlateformWindowOwnerSupervisor& supervisor, const unsign
                                     options, modelsFolder, server, reference, function, position) != nullptr;
 }
 
+// The address books a directory link can name. The web-service book is not made here.
+class ContactsBackEnds : public CPAddressBookBackEnds {
+public:
+    CPAddressBook* MacAppleAddressBook() override { return new ::MacAppleAddressBook(); }
+    CPAddressBook* MacEntourageAddressBook() override { return new ::MacEntourageAddressBook(); }
+    CPAddressBook* CPSOAPAddressBook(const unsigned char*, const unsigned char*, const unsigned char*,
+                                     const unsigned char*, const unsigned char*) override {
+        return nullptr;
+    }
+};
+
+ContactsBackEnds sBackEnds;
+
 } // namespace
 
 void VUVInstallContacts() {
     VUVSetSendMailForm(&ShowSendMailForm);
+    CPSetAddressBookBackEnds(&sBackEnds);
 }

@@ -8,8 +8,9 @@
 struct VUVExternLink;
 
 // Opens the link's book and adds the event to the third party's card (found by its
-// person and company ids in that book). The books cannot take events yet: the book
-// is opened, nothing is written and the answer is false.
+// person id in that book, else its company id). A book without events gets a dated
+// line at the top of the card's note. False, with nothing written, when the book
+// cannot be opened or has no such card.
 bool VUVProAddEventToTiersInAddressBook(const VUVExternLink& link, const unsigned char* linkName,
                                         const unsigned char* tiersName, const unsigned char* personID,
                                         const unsigned char* companyID, CPDate date, const unsigned char* title,

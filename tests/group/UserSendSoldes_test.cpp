@@ -5,6 +5,7 @@
 #include "core/CPDataEncoding.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "platform/AddressBookStore.h"
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
 #include "script/CPWebAccess.h"
@@ -18,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -404,6 +408,33 @@ TEST_F(SendSoldes, TheCardIsMadeOnceThenUpdatedAndMadeAgainWhenGone) {
     book.flushes = false;
     EXPECT_FALSE(group->SendSoldes(prefs));
     EXPECT_EQ(book.closeCount, book.openCount);
+}
+
+TEST_F(SendSoldes, TheCardIsWrittenInTheAddressBookFolder) {
+    TwoAccounts();
+    TempFolder folder;
+    PlatformSetAddressBookFolder(folder.path);
+    VUVUserSendSoldesPrefs prefs = Prefs(2);
+    ASSERT_TRUE(group->SendSoldes(prefs));
+    const std::string id = Text(prefs.addressID);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(group->SendSoldes(prefs)); // the same card again
+    EXPECT_EQ(Text(prefs.addressID), id);
+    std::vector<PlatformVCard> cards;
+    int files = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder.path)) {
+        ++files;
+        std::ifstream in(file.path(), std::ios::binary);
+        cards = PlatformReadVCards(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    PlatformSetAddressBookFolder(std::string());
+    EXPECT_EQ(files, 1);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Text("UID"), id);
+    EXPECT_EQ(cards[0].Find("N")->Components()[0], "Famille");
+    std::string note = PlatformMacRomanToUTF8(ExpectedText());
+    std::replace(note.begin(), note.end(), '\r', '\n'); // a card's line breaks are line feeds
+    EXPECT_EQ(cards[0].Text("NOTE"), note);
 }
 
 TEST_F(SendSoldes, TheToDoIsMadeOnceThenUpdatedAndAMissingOneIsNoSuccess) {

@@ -3,6 +3,7 @@
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
+#include "platform/AddressBookStore.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    // No test reaches the user's address book: those that want one name their folder.
+    PlatformSetAddressBookFolder(std::string());
     return RUN_ALL_TESTS();
 }
