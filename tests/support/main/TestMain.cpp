@@ -3,6 +3,7 @@
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
+#include "import/VUVInstallImport.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallImport();
     return RUN_ALL_TESTS();
 }
