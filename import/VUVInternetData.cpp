@@ -80,6 +80,8 @@ std::string Wrap(std::string_view text, bool on, char open, char close) {
 }
 
 bool ReadDate(std::string_view text, uint32_t* date) {
+    // A date written holds digits; the platform's reader would take any words for none.
+    if (!text.empty() && text.find_first_of("0123456789") == std::string_view::npos) return false;
     Str255 s;
     ToPascal(text, s, 255);
     return MacStringToDate(s, *date, false);
@@ -89,6 +91,11 @@ bool ReadAmount(std::string_view text, double* value) {
     Str255 s;
     ToPascal(text, s, 255);
     return MacStrToNum(s, *value);
+}
+
+// A balance record that reads: date and amount.
+bool IsBalance(const std::vector<std::string_view>& f, uint32_t* date, double* solde) {
+    return f.size() == 3 && ReadDate(f[1], date) && ReadAmount(f[2], solde);
 }
 
 // The kind of a statement or card record, by any of its spellings; 0 otherwise.
@@ -141,10 +148,12 @@ void VUVReadInternetData(std::string_view bytes, uint32_t now, VUVInternetDataCo
     ForEachRecord(bytes, [&](const Record& r) {
         const std::vector<std::string_view> f = Fields(r.text);
         const uint32_t tag = f.size() > 1 ? Tag(f[0]) : 0;
-        if (tag == kVUVDataSolde) {
+        if (tag == kVUVDataSolde || tag == kTagDlos) {
             uint32_t date = 0;
             double solde = 0;
-            if (f.size() == 3 && ReadDate(f[1], &date) && ReadAmount(f[2], &solde)) {
+            // A balance turned round is one the rewrite drops; only the other sets it.
+            if (IsBalance(f, &date, &solde)) {
+                if (tag == kTagDlos) return;
                 content.hasSolde = true;
                 content.soldeDate = date;
                 content.solde = solde;
@@ -188,7 +197,9 @@ std::string VUVRewriteInternetData(std::string_view bytes,
     ForEachRecord(bytes, [&](const Record& r) {
         const std::vector<std::string_view> f = Fields(r.text);
         const uint32_t tag = f.size() > 1 ? Tag(f[0]) : 0;
-        if ((tag == kVUVDataSolde || tag == kTagDlos) && f.size() == 3) return;
+        uint32_t date = 0;
+        double solde = 0;
+        if ((tag == kVUVDataSolde || tag == kTagDlos) && IsBalance(f, &date, &solde)) return;
         const uint32_t kind = LineKind(tag);
         const VUVInternetDataItem* line = kind && f.size() == 6 ? lineAt(r.start) : nullptr;
         if (line && line->deleted) return;

@@ -187,6 +187,15 @@ TEST_F(CompteTel, AFailedLoadLeavesTheDataFileAsItWas) {
     EXPECT_FALSE(module->LoadBanqueFile(binary, false, false, &error));
     EXPECT_TRUE(error.unknownFormat);
     EXPECT_EQ(Slurp(DataPath()), before);
+
+    // A rewrite that cannot replace the file leaves it whole, and says so.
+    chmod(folder.path.c_str(), 0555);
+    const int16_t saved = RunUnprivileged([&] { return int16_t(module->SaveData() ? 0 : -1); });
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_EQ(saved, -1);
+    EXPECT_EQ(Slurp(DataPath()), before);
+    EXPECT_TRUE(module->SaveData());
+    EXPECT_NE(Slurp(DataPath()).find("(AVANT)"), std::string::npos);
 }
 
 TEST_F(CompteTel, TheOperationALineMatches) {

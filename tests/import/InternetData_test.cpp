@@ -68,6 +68,7 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
     const std::string unknown = "XTRA\tkept\tas it is\r";
     const std::string bytes =
         "SOLD\t" + DateText(kToday) + "\t" + Amount(1234.5) + "\r" +
+        "DLOS\t" + DateText(kToday) + "\t" + Amount(1) + "\r" + "SOLD\tpas une date\t1\r" +
         Rec("REPO", kToday - 3 * kDay, "(Loyer)", -500, "", "") +
         Rec("OPER", kToday - 2 * kDay, "CHEQUE 12345678", -42.1, "", "memo") +
         Rec("BCCE", kToday - 59 * kDay, "({Carrefour})", -20, "[4970]", "") +
@@ -82,7 +83,7 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
     VUVReadInternetData(bytes, kNow, content);
     EXPECT_TRUE(content.hasSolde);
     EXPECT_DOUBLE_EQ(content.solde, 1234.5);
-    EXPECT_EQ(content.skipped, 3u); // the damaged record, the unknown one, the empty one
+    EXPECT_EQ(content.skipped, 4u); // the damaged records, the unknown one, the empty one
     auto lines = ByLabel(content);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines["Loyer"].kind, kVUVDataOperation);
@@ -114,7 +115,9 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
     }
     std::unordered_map<uint32_t, uint32_t> moved;
     const std::string rewritten = Rewrite(bytes, changed, &moved);
-    EXPECT_EQ(rewritten.find("SOLD"), std::string::npos);
+    EXPECT_EQ(rewritten.find("SOLD\t" + DateText(kToday)), std::string::npos);
+    EXPECT_EQ(rewritten.find("DLOS"), std::string::npos);
+    EXPECT_NE(rewritten.find("SOLD\tpas une date\t1\r"), std::string::npos);
     EXPECT_EQ(rewritten.find("REPO"), std::string::npos);
     EXPECT_EQ(rewritten.find("BCCE"), std::string::npos);
     EXPECT_EQ(rewritten.find("Vieux"), std::string::npos);
@@ -125,7 +128,7 @@ TEST(InternetDataFile, EveryKindOfRecordReadRewrittenAndReadAgain) {
 
     VUVInternetDataContent again;
     VUVReadInternetData(rewritten, kNow, again);
-    EXPECT_EQ(again.skipped, 3u);
+    EXPECT_EQ(again.skipped, 4u);
     EXPECT_FALSE(again.hasSolde);
     auto reread = ByLabel(again);
     ASSERT_EQ(reread.size(), 7u);
