@@ -5,6 +5,7 @@
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
+#include "ui/CPWindow.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTelAction.h"
 #include "mainwindow/VUVWindowCommands.h"
@@ -65,6 +66,13 @@ VUVCompteTel::~VUVCompteTel() {
 void VUVCompteTel::ICompteTel(CPWindow* window) {
     ICompteModule();
     IModule(window);
+    if (OwnsWindow() && GetWindow()) {
+        Str255 name, title;
+        GetCompte().GetName(name);
+        CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
+        CPStrInsertVar(title, 1, name);
+        GetWindow()->SetName(title);
+    }
     Preload();
     ReadData();
     LoadData();

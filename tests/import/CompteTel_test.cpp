@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
+#include "ui/CPWindow.h"
+#include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -454,4 +456,32 @@ TEST_F(CompteTel, ActionsDoneUndoneAndRedone) {
     module->SaveData();
     EXPECT_EQ(Slurp(DataPath()), loaded);
 }
+} // namespace
+
+namespace {
+
+struct CompteTelWindow : HeadlessFixture {};
+
+TEST_F(CompteTelWindow, TheAccountsCommandOpensItsWindowOnce) {
+    MemoryCompte compte("Courant");
+    compte.Open();
+    ASSERT_NE(VUVGetCompteWindows().showInternet, nullptr);
+    VUVGetCompteWindows().showInternet(compte);
+    auto* module = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet());
+    ASSERT_NE(module, nullptr);
+    ASSERT_NE(module->GetWindow(), nullptr);
+    Str255 title;
+    module->GetWindow()->GetName(title);
+    EXPECT_NE(Text(title).find("Courant"), std::string::npos);
+    VUVGetCompteWindows().showInternet(compte);
+    EXPECT_EQ(compte.GetCompteInternet(), module);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(module->GetCommandState(kCmdTelLoadFile, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(module->GetCommandState(kCmdTelPointer, &enabled, &checked));
+    EXPECT_FALSE(enabled); // nothing selected
+    delete module;
+    EXPECT_EQ(compte.GetCompteInternet(), nullptr);
+}
+
 } // namespace
