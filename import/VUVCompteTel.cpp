@@ -5,6 +5,7 @@
 #include "core/CPException.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
+#include "core/CPSystemHelpers.h"
 #include "ui/CPWindow.h"
 #include "group/VUVUserPreferences.h"
 #include "import/VUVCompteTelAction.h"
@@ -382,8 +383,27 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
         if (interactive) ShowLoadError(err, kCompteAlerts, kLoadErrorIndex);
         return false;
     }
+    if (interactive && !content.hasSolde && prefs.askImportSolde) DoUserSetSolde();
     if (prefs.deleteImportFile) PlatformDelete(file);
     return true;
+}
+
+bool VUVCompteTel::DoUserSetSolde() {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    const VUVInternetDataFormat format = GetDataFormat();
+    Str255 value;
+    MacNumToStr(prefs.solde, value, format.decimals, format.thousands);
+    for (;;) {
+        // The text holds the value shown and receives the answer.
+        if (!CPAskDialog(kComptePrompts, kAskSoldeIndex, value)) return false;
+        double solde = 0;
+        if (value[0] && MacStrToNum(value, solde)) {
+            SetSolde(PlatformNow(), solde);
+            return true;
+        }
+        CPBeep();
+    }
 }
 
 void VUVCompteTel::ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex) {

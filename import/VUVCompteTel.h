@@ -114,6 +114,8 @@ public:
     // The statement files the bank's web view left for this account, and its balance.
     virtual void LoadDownloadedReleves();
     virtual void DoUserLoadInternetFile();
+    // Asks the bank balance; false when cancelled.
+    virtual bool DoUserSetSolde();
     virtual void DoUserInitLastDate();
     virtual void DoUserLastDateBackOneDay();
 

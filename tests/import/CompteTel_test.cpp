@@ -7,6 +7,7 @@
 
 #include "account/VUVCompteWindows.h"
 #include "account/VUVOperationEditors.h"
+#include "core/CPComptaReleveItem.h"
 #include "core/CPNumbers.h"
 #include "core/CPQuestions.h"
 #include "platform/Clock.h"
@@ -482,6 +483,75 @@ TEST_F(CompteTelWindow, TheAccountsCommandOpensItsWindowOnce) {
     EXPECT_FALSE(enabled); // nothing selected
     delete module;
     EXPECT_EQ(compte.GetCompteInternet(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the balance prompt.
+struct Balance : Answers {
+    std::vector<std::string> typed;
+    bool AskText(const PlatformMessage&, std::string& text) override {
+        if (typed.empty()) return false;
+        text = typed.front();
+        typed.erase(typed.begin());
+        return true;
+    }
+};
+
+TEST_F(CompteTel, LinesForgottenTurnedRoundAndGivenInMemory) {
+    // Lines built in memory: a balance, two statement lines, one of another kind.
+    std::vector<CPComptaReleveItem> items(4);
+    items[0].nature = 1;
+    items[0].date = Date(2026, 3, 9);
+    items[0].montant = 812.4;
+    items[1].nature = 2;
+    items[1].date = Date(2026, 3, 8);
+    items[1].montant = -15;
+    CPStrCopy(Pascal("BOULANGERIE"), items[1].libelle);
+    items[2].nature = 2;
+    items[2].date = Date(2026, 3, 9);
+    items[2].montant = 40;
+    CPStrCopy(Pascal("VIREMENT 12345678901"), items[2].libelle);
+    items[3].nature = 9;
+    ASSERT_TRUE(module->LoadInternetData(items));
+    ASSERT_EQ(module->GetShownCount(), 2u);
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 812.4);
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(uint32_t(prefs.importDate), Date(2026, 3, 9));
+    EXPECT_EQ(Text(module->GetDataItem(2).numero), "5678901");
+
+    // Forgotten: the selection moves on; taken back.
+    module->SelectData({1});
+    bool enabled = false, checked = false;
+    module->DoCommand(kCmdTelForget);
+    EXPECT_TRUE(module->GetDataItem(1).forgotten);
+    module->GetCommandState(kCmdTelForget, &enabled, &checked);
+    module->SelectData({1});
+    module->GetCommandState(kCmdTelForget, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    // Signs turned round, every line when none is selected; kept by the file.
+    module->SelectData({});
+    module->DoCommand(kCmdTelSwapSigns);
+    EXPECT_DOUBLE_EQ(module->GetDataItem(1).montant, 15);
+    EXPECT_DOUBLE_EQ(module->GetDataItem(2).montant, -40);
+    ASSERT_TRUE(module->SaveData());
+    module->ReadData();
+    module->LoadData();
+    EXPECT_DOUBLE_EQ(module->GetDataItem(1).montant, 15);
+    EXPECT_TRUE(module->GetDataItem(1).forgotten);
+
+    // Asked after a load that gave no balance: a text that is no number is asked again.
+    Balance balance;
+    balance.typed = {"beaucoup", "1234,5"};
+    CPSetQuestions(&balance);
+    EXPECT_TRUE(module->DoUserSetSolde());
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
+    EXPECT_FALSE(module->DoUserSetSolde()); // cancelled: nothing changes
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
+    CPSetQuestions(&answers);
 }
 
 } // namespace
