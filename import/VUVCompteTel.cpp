@@ -426,6 +426,7 @@ void VUVCompteTel::ShowLoadError(const VUVStatementLoadError& error, short fallb
 
 bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items, VUVStatementLoadError* error) {
     std::vector<VUVStatementLine> lines;
+    lines.reserve(items.size());
     bool hasSolde = false;
     uint32_t soldeDate = 0;
     double solde = 0;

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "records/VUVCompteListPrefs.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ protected:
     void InsertShown(const VUVInternetDataItem& line);
     void InsertOperation(int32_t id, const Operation& op);
     int CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const;
+    // The row of an operation of the list, found by its place in the order.
+    uint32_t RowOf(int32_t id, const Operation& op);
+    void IndexOperation(int32_t id, double montant, bool add);
     bool ApplyRule(const VUVInternetDataItem& line, Operation& op);
     void DoUserForget();
     void DoUserSwapSigns();
@@ -181,6 +185,9 @@ protected:
     std::vector<VUVInternetDataItem> fShownData;
     std::vector<uint32_t> fPendingDeletes;
     std::vector<int32_t> fOperations;
+    // The operations of the list by amount in cents, so that a line's candidates are
+    // found without a scan.
+    std::multimap<int64_t, int32_t> mByCents;
     std::unique_ptr<VUVCartesResourceSet> fCartes;
     std::unique_ptr<VUVCartesSepareesResourceSet> fCartesSeparees;
     VUVInternetDataSort fDataSort;

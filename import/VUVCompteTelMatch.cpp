@@ -67,7 +67,39 @@ int VUVCompteTel::CompareOperations(const Operation& a, int32_t idA, const Opera
     return idA < idB ? -1 : idA > idB ? 1 : 0;
 }
 
+namespace {
+
+int64_t Cents(double montant) {
+    return std::llround(montant * 100);
+}
+
+} // namespace
+
+void VUVCompteTel::IndexOperation(int32_t id, double montant, bool add) {
+    const int64_t key = Cents(montant);
+    if (add) {
+        mByCents.emplace(key, id);
+        return;
+    }
+    for (auto [it, end] = mByCents.equal_range(key); it != end; ++it) {
+        if (it->second == id) {
+            mByCents.erase(it);
+            return;
+        }
+    }
+}
+
+uint32_t VUVCompteTel::RowOf(int32_t id, const Operation& op) {
+    auto at = std::lower_bound(fOperations.begin(), fOperations.end(), id, [&](int32_t other, int32_t key) {
+        Operation o;
+        GetCompte().GetOperation(other, &o);
+        return CompareOperations(o, other, op, key) < 0;
+    });
+    return at != fOperations.end() && *at == id ? uint32_t(at - fOperations.begin()) + 1 : 0;
+}
+
 void VUVCompteTel::InsertOperation(int32_t id, const Operation& op) {
+    IndexOperation(id, op.montant, true);
     auto at = std::upper_bound(fOperations.begin(), fOperations.end(), id, [&](int32_t key, int32_t other) {
         Operation o;
         GetCompte().GetOperation(other, &o);
@@ -91,12 +123,17 @@ void VUVCompteTel::Preload() {
         return CompareOperations(a.first, a.second, b.first, b.second) < 0;
     });
     fOperations.reserve(ops.size());
-    for (const auto& [o, i] : ops) fOperations.push_back(i);
+    mByCents.clear();
+    for (const auto& [o, i] : ops) {
+        fOperations.push_back(i);
+        IndexOperation(i, o.montant, true);
+    }
     BroadcastMessage(kVUVCompteModuleMessage, kVUVCompteModulePreloaded, nullptr);
 }
 
 void VUVCompteTel::Reset() {
     fOperations.clear();
+    mByCents.clear();
     fOpSelection.clear();
     VUVCompteModule::Reset();
 }
@@ -113,6 +150,7 @@ void VUVCompteTel::ModifyOperation(int32_t id, Operation& oldOp, Operation& newO
                           std::count(fOpSelection.begin(), fOpSelection.end(), uint32_t(at - fOperations.begin()) + 1);
     if (at != fOperations.end()) {
         const uint32_t row = uint32_t(at - fOperations.begin()) + 1;
+        IndexOperation(id, oldOp.montant, false);
         fOperations.erase(at);
         std::erase(fOpSelection, row);
         for (auto& r : fOpSelection)
@@ -132,6 +170,7 @@ void VUVCompteTel::DeleteOperation(int32_t id, Operation& op) {
     auto at = std::find(fOperations.begin(), fOperations.end(), id);
     if (at == fOperations.end()) return;
     const uint32_t row = uint32_t(at - fOperations.begin()) + 1;
+    IndexOperation(id, op.montant, false);
     fOperations.erase(at);
     std::erase(fOpSelection, row);
     for (auto& r : fOpSelection)
@@ -143,15 +182,22 @@ void VUVCompteTel::DeleteOperation(int32_t id, Operation& op) {
 bool VUVCompteTel::FindOperation(const VUVInternetDataItem& line, bool strict, uint32_t* position) {
     const uint32_t from = std::max<uint32_t>(*position, 1);
     std::vector<std::pair<uint32_t, Operation>> candidates;
+    const int64_t cents = Cents(line.montant);
     for (double tolerance : {kExact, 0.1, 1.0}) {
         if (tolerance == 1.0 && strict) return false;
-        for (uint32_t row = from; row <= fOperations.size(); ++row) {
+        // The amounts within the tolerance, a cent more each way for rounding.
+        const int64_t span = std::llround(tolerance * 100) + 1;
+        for (auto it = mByCents.lower_bound(cents - span); it != mByCents.end() && it->first <= cents + span; ++it) {
             Operation op;
-            GetCompte().GetOperation(fOperations[row - 1], &op);
-            if (std::fabs(op.montant - line.montant) < tolerance) candidates.emplace_back(row, op);
+            GetCompte().GetOperation(it->second, &op);
+            if (std::fabs(op.montant - line.montant) >= tolerance) continue;
+            const uint32_t row = RowOf(it->second, op);
+            if (row >= from) candidates.emplace_back(row, op);
         }
         if (!candidates.empty()) break;
     }
+    // In list order, as the list is read.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (candidates.empty()) return false;
     if (candidates.size() > 1) {
         const bool anyPrevu = std::any_of(candidates.begin(), candidates.end(),

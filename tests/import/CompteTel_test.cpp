@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -552,6 +554,72 @@ TEST_F(CompteTel, LinesForgottenTurnedRoundAndGivenInMemory) {
     EXPECT_FALSE(module->DoUserSetSolde()); // cancelled: nothing changes
     EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
     CPSetQuestions(&answers);
+}
+
+} // namespace
+
+namespace {
+
+// The single match as the plain scan of the list finds it, to hold the index to.
+bool ScanFind(VUVCompteTel& tel, const VUVInternetDataItem& line, bool strict, uint32_t* position) {
+    std::vector<std::pair<uint32_t, Operation>> found;
+    for (double tolerance : {0.0001, 0.1, 1.0}) {
+        if (tolerance == 1.0 && strict) return false;
+        for (uint32_t row = *position; row <= tel.GetOperations().size(); ++row) {
+            Operation op;
+            tel.GetOpItem(row, &op, nullptr);
+            if (std::fabs(op.montant - line.montant) < tolerance) found.emplace_back(row, op);
+        }
+        if (!found.empty()) break;
+    }
+    if (found.empty()) return false;
+    bool prevu = false, engage = false;
+    for (const auto& f : found) (f.second.status == kOpPrevu ? prevu : engage) = true;
+    if (prevu && engage) std::erase_if(found, [](const auto& f) { return f.second.status != kOpEngage; });
+    if (found.size() > 1) {
+        for (const auto& [row, op] : found) {
+            Str255 number;
+            CPGetFieldText(op.noCheque, sizeof(op.noCheque), number);
+            if (CPEqualString(number, line.numero, true)) return *position = row, true;
+        }
+    }
+    int64_t best = INT64_MAX;
+    for (const auto& [row, op] : found) {
+        const int64_t gap = std::llabs(int64_t(op.date) - int64_t(line.date));
+        if (gap <= best) best = gap, *position = row;
+    }
+    return true;
+}
+
+TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
+    std::mt19937 rng(71);
+    const double amounts[] = {-50, -50.05, -50.5, -51, -12.34, 100, 99.95};
+    const char* numbers[] = {"", "", "123", "456"};
+    std::vector<int32_t> ids;
+    for (int n = 0; n < 300; ++n) {
+        const OpStatus status = OpStatus(rng() % 3);
+        ids.push_back(AddOp(amounts[rng() % 7], Date(2026, 1 + rng() % 3, 1 + rng() % 28), status,
+                            numbers[rng() % 4]));
+        // Changed and deleted on the way, as the account's hooks tell them.
+        if (n % 17 == 0) {
+            Operation op = Op(ids[rng() % ids.size()]);
+            op.montant = amounts[rng() % 7];
+            op.status = kOpEngage;
+            compte.ModifyOperation(ids[rng() % ids.size()], op);
+        }
+        if (n % 23 == 0) compte.DeleteOperation(ids[rng() % ids.size()]);
+    }
+    for (int n = 0; n < 200; ++n) {
+        const VUVInternetDataItem line =
+            LineOf(amounts[rng() % 7] + (rng() % 3 == 0 ? 0.03 : 0), Date(2026, 2, 1 + rng() % 28), numbers[rng() % 4]);
+        for (bool strict : {true, false}) {
+            const uint32_t from = 1 + rng() % 50;
+            uint32_t byIndex = from, byScan = from;
+            const bool found = module->FindOperation(line, strict, &byIndex);
+            ASSERT_EQ(found, ScanFind(*module, line, strict, &byScan)) << n;
+            if (found) ASSERT_EQ(byIndex, byScan) << n;
+        }
+    }
 }
 
 } // namespace
