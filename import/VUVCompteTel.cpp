@@ -536,7 +536,10 @@ bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checke
     case kCmdTelPointer: on = data && op; break;
     case kCmdTelEditOperation:
     case kCmdTelShowInList: on = op; break;
+    case kCmdTelRemember: on = data; break;
     case kCmdTelFirstValid:
+    case kCmdTelLibelles:
+    case kCmdTelPrefs:
     case kCmdTelLoadInternet:
     case kCmdTelLoadFile:
     case kCmdTelSwapSigns: break;
@@ -571,6 +574,12 @@ bool VUVCompteTel::DoCommand(uint32_t command) {
     case kCmdTelPointer:
         if (!fDataSelection.empty() && !fOpSelection.empty())
             PostAction(new VUVInternetValidateAction(*this, command == kCmdTelPointer));
+        return true;
+    case kCmdTelRemember: DoEventRemember(); return true;
+    case kCmdTelLibelles:
+    case kCmdTelPrefs:
+        GetCompte().SetDefaultPrefsPane(command == kCmdTelLibelles ? 15 : 14);
+        GetCompte().EditParametres();
         return true;
     case kCmdTelFirstValid: DoUserFindFirstValidData(true); return true;
     case kCmdTelNextValid: DoUserFindNextValidData(true); return true;
@@ -616,4 +625,18 @@ void VUVCompteTel::DoUserSwapSigns() {
         if (const uint32_t at = FindAll(line.filePos)) fAllData[at - 1].montant = line.montant;
     }
     BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+}
+
+void VUVCompteTel::DoEventRemember() {
+    if (fDataSelection.empty()) return;
+    const VUVInternetDataItem& line = fShownData[fDataSelection.front() - 1];
+    LibelleTelematique rule;
+    CPStrCopy(line.libelle, rule.libelle);
+    rule.pointe = true;
+    Str255 name;
+    CPStrCopy(line.libelle, name);
+    VUVCompteLibellesSet& rules = *GetCompte().GetLibelles();
+    if (!rules.EditResource(name, &rule)) return;
+    rules.MakeUniqueName(name);
+    rules.AddResource(rules.GetUniqueID(), name, rule, nullptr);
 }

@@ -177,6 +177,8 @@ protected:
     void IndexOperation(int32_t id, double montant, bool add);
     bool ApplyRule(const VUVInternetDataItem& line, Operation& op);
     void DoUserForget();
+    // A bank label rule made from the selected line's label, through the rule editor.
+    void DoEventRemember();
     void DoUserSwapSigns();
     void PostAction(class VUVCompteTelAction* action);
 

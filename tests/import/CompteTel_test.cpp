@@ -12,6 +12,7 @@
 #include "core/CPQuestions.h"
 #include "platform/Clock.h"
 #include "records/Categorie.h"
+#include "records/VUVEntryEditors.h"
 #include "records/Operation.h"
 #include "ui/CPWindow.h"
 #include "tests/support/HeadlessFixture.h"
@@ -620,6 +621,36 @@ TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
             if (found) ASSERT_EQ(byIndex, byScan) << n;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompteTel, ALinesLabelRememberedAsARule) {
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{4, -9.9, "PRLV ASSURANCE"}}), false, false));
+    const VUVEntryEditors editors = VUVGetEntryEditors();
+    VUVEntryEditors accepting = editors;
+    accepting.telLibelle = [](VUVCompteServices*, unsigned char* name, LibelleTelematique& rule) {
+        rule.categorie = 12;
+        CPStrCopy(Pascal("PRLV"), name); // the pattern cut to its start
+        return true;
+    };
+    VUVSetEntryEditors(accepting);
+    const short before = compte.GetLibelles()->GetResourcesCount();
+    module->SelectData({1});
+    module->DoCommand(kCmdTelRemember);
+    module->SelectData({1});
+    module->DoCommand(kCmdTelRemember); // the same name again: made unique
+    VUVSetEntryEditors(editors);
+    ASSERT_EQ(compte.GetLibelles()->GetResourcesCount(), before + 2);
+    const short id = compte.GetLibelles()->GetResourceID(Pascal("PRLV"));
+    ASSERT_NE(id, 0);
+    LibelleTelematique rule;
+    compte.GetLibelles()->GetResource(id, &rule);
+    EXPECT_EQ(Text(rule.libelle), "PRLV ASSURANCE");
+    EXPECT_TRUE(rule.pointe);
+    EXPECT_EQ(int(rule.categorie), 12);
 }
 
 } // namespace
