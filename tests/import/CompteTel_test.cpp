@@ -8,7 +8,9 @@
 #include "account/VUVCompteWindows.h"
 #include "account/VUVOperationEditors.h"
 #include "core/CPComptaReleveItem.h"
+#include "core/CPException.h"
 #include "core/CPNumbers.h"
+#include "core/CPStream.h"
 #include "core/CPQuestions.h"
 #include "platform/Clock.h"
 #include "records/Categorie.h"
@@ -651,6 +653,77 @@ TEST_F(CompteTel, ALinesLabelRememberedAsARule) {
     EXPECT_EQ(Text(rule.libelle), "PRLV ASSURANCE");
     EXPECT_TRUE(rule.pointe);
     EXPECT_EQ(int(rule.categorie), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A format of a test's own: a first line "ESSAI;account number", then lines
+// "day;amount;label" of March 2026; a line "boom" cannot be read.
+bool RecogniseEssai(VUVStatementStreams& streams, VUVStatementProbe&) {
+    char head[5] = {};
+    int32_t count = 5;
+    try {
+        streams.bytes.ReadData(head, &count);
+    } catch (...) {
+        count = 0;
+    }
+    streams.bytes.SetMarker(0, kCPFromStart);
+    return count == 5 && std::string(head, 5) == "ESSAI";
+}
+
+void ReadEssai(VUVStatementStreams& streams, const VUVStatementProbe&, VUVStatementContent& content,
+               uint32_t* line) {
+    std::string text(size_t(streams.bytes.GetLength()), '\0');
+    int32_t count = int32_t(text.size());
+    streams.bytes.ReadData(text.data(), &count);
+    std::istringstream in(text);
+    std::string record;
+    uint32_t n = 0;
+    while (std::getline(in, record, '\r')) {
+        *line = ++n;
+        if (n == 1) {
+            CPStrCopy(Pascal(record.substr(6)), content.numeroCompte);
+            continue;
+        }
+        if (record == "boom") throw CPException(258, 11);
+        VUVStatementLine l;
+        const size_t a = record.find(';'), b = record.find(';', a + 1);
+        l.date = Date(2026, 3, std::stoi(record.substr(0, a)));
+        l.montant = std::stod(record.substr(a + 1, b - a - 1));
+        CPStrCopy(Pascal(record.substr(b + 1)), l.libelle);
+        content.lines.push_back(l);
+    }
+    *line = 0;
+}
+
+TEST_F(CompteTel, AReaderOfAnotherFormatPlugsIn) {
+    VUVRegisterStatementFormat(VUVStatementFormat{3, "Essai", &RecogniseEssai, &ReadEssai});
+    const auto& formats = VUVStatementFormats();
+    for (size_t i = 1; i < formats.size(); ++i) EXPECT_LT(formats[i - 1].order, formats[i].order);
+
+    VUVCompteBanqueInfos infos;
+    compte.GetBanqueInfos(&infos);
+    CPSetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), Pascal("000 12345"));
+    compte.SetBanqueInfos(infos);
+    folder.Write("essai.txt", "ESSAI;12345\r3;-4.5;PAIN\r4;10;REMBOURSEMENT\r");
+    ASSERT_TRUE(module->LoadBanqueFile(folder.Spec("essai.txt"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    const std::string loaded = Slurp(DataPath());
+
+    // Another account's file loads nothing, and says why.
+    folder.Write("autre.txt", "ESSAI;99999\r5;-1;AUTRE\r");
+    VUVStatementLoadError error;
+    EXPECT_FALSE(module->LoadBanqueFile(folder.Spec("autre.txt"), false, false, &error));
+    EXPECT_TRUE(error.otherAccount);
+    // A line that cannot be read: its line named, nothing loaded.
+    folder.Write("casse.txt", "ESSAI;12345\r6;-1;A\rboom\r");
+    error = VUVStatementLoadError();
+    EXPECT_FALSE(module->LoadBanqueFile(folder.Spec("casse.txt"), false, false, &error));
+    EXPECT_EQ(error.line, 3u);
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    EXPECT_EQ(Slurp(DataPath()), loaded);
 }
 
 } // namespace
