@@ -636,6 +636,10 @@ void VUV3Compte::DoUserShowListe(short panel) {
     if (auto show = VUVGetCompteWindows().showListe) show(*this, panel);
 }
 
+void VUV3Compte::DoUserShowInternet() {
+    if (auto show = VUVGetCompteWindows().showInternet) show(*this);
+}
+
 void VUV3Compte::SetType(VUVTypeOfCompte type) {
     mInfos.typeOfCompte = uint8_t(type);
     WriteHeaderAndSync();

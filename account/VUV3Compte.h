@@ -130,6 +130,7 @@ public:
     // (its lines taken back from the totals), turned to its balances panel n when
     // n > 0.
     void DoUserShowListe(short panel) override;
+    void DoUserShowInternet() override;
 
     // ---- identity
 

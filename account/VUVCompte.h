@@ -341,9 +341,12 @@ public:
     // The magnitude of the card outstanding total when it is negative, else 0.
     virtual double GetEncoursCartes();
     Montant GetEncours() override { return GetEncoursCartes(); }
-    // The last downloaded balance: bank downloads come with the import of statements,
-    // so there is none yet (0).
-    Montant GetSoldeInternet() override { return 0; }
+    // The last balance the bank gave (a statement, the bank's web view or the user).
+    Montant GetSoldeInternet() override { return mInternetPrefs.solde; }
+    // The file beside the account file that keeps the lines the bank gave it
+    // (VUVCompteInternet.cpp); a file under the former name takes the new one. false
+    // when the account has no file.
+    virtual bool GetInternetDataFileSpec(FSSpec* file);
     // The scheduled events of the group's calendar: operations beyond the thresholds of
     // the schedule settings, then the balance-threshold crossings of the cash cumulations.
     void GetEcheancierEvents(CPArray_T<VUVUserEcheancierItem>& events) override;

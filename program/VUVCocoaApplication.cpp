@@ -11,6 +11,7 @@
 #include "platform/toolbox/PlatformMenus.h"
 #include "register/VUVInstallRegister.h"
 #include "displays/VUVInstallDisplays.h"
+#include "import/VUVInstallImport.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
@@ -35,6 +36,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallImport();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

@@ -3,6 +3,7 @@
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
+#include "import/VUVInstallImport.h"
 #include "platform/AddressBookStore.h"
 #include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     VUVInstallContacts();
     // No test reaches the user's address book: those that want one name their folder.
     PlatformSetAddressBookFolder(std::string());
+    VUVInstallImport();
     return RUN_ALL_TESTS();
 }

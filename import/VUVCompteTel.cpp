@@ -1,0 +1,642 @@
+#include "import/VUVCompteTel.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPComptaReleveItem.h"
+#include "core/CPException.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
+#include "core/CPSystemHelpers.h"
+#include "ui/CPWindow.h"
+#include "group/VUVUserPreferences.h"
+#include "import/VUVCompteTelAction.h"
+#include "mainwindow/VUVWindowCommands.h"
+#include "platform/Clock.h"
+#include "records/Operation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+constexpr short kErrorStrings = 258;
+constexpr short kGenericErrorIndex = 1;
+constexpr short kCompteAlerts = 351;
+constexpr short kLoadErrorIndex = 13;
+constexpr short kComptePrompts = 353;
+constexpr short kAskSoldeIndex = 54;
+constexpr short kUnknownFormatIndex = 110;
+constexpr short kOtherCompteIndex = 111;
+constexpr short kLoadLineIndex = 112;
+constexpr short kWindowTitles = 360;
+constexpr short kWindowTitleIndex = 4;
+
+void CopyCut(const unsigned char* from, unsigned char* to, short max) {
+    const uint8_t n = uint8_t(std::min<short>(from[0], max));
+    to[0] = n;
+    std::memcpy(to + 1, from + 1, n);
+}
+
+// Bank account numbers compared on their letters and digits, leading zeros left out.
+std::string Significant(const unsigned char* s) {
+    std::string out;
+    for (int i = 1; i <= s[0]; ++i) {
+        const unsigned char c = s[i];
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            out += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    const size_t zeros = out.find_first_not_of('0');
+    return zeros == std::string::npos ? std::string() : out.substr(zeros);
+}
+
+} // namespace
+
+VUVCompteTel::VUVCompteTel(VUVCompte& compte)
+    : VUVCompteModule(compte, kVUVCompteTelModule),
+      fCartes(std::make_unique<VUVCartesResourceSet>(*compte.GetModes())),
+      fCartesSeparees(std::make_unique<VUVCartesSepareesResourceSet>(*compte.GetModes())) {
+    compte.GetInternetDataFileSpec(&mDataFile);
+    compte.SetModuleWindow(kVUVInternetModule, this);
+}
+
+VUVCompteTel::~VUVCompteTel() {
+    Close();
+    if (GetCompte().GetCompteInternet() == this) GetCompte().SetModuleWindow(kVUVInternetModule, nullptr);
+}
+
+void VUVCompteTel::ICompteTel(CPWindow* window) {
+    ICompteModule();
+    IModule(window);
+    if (OwnsWindow() && GetWindow()) {
+        Str255 name, title;
+        GetCompte().GetName(name);
+        CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
+        CPStrInsertVar(title, 1, name);
+        GetWindow()->SetName(title);
+    }
+    Preload();
+    ReadData();
+    LoadData();
+    LoadDownloadedReleves();
+    DoUserFindFirstValidData(false);
+}
+
+void VUVCompteTel::Close() {
+    if (mClosed) return;
+    mClosed = true;
+    SaveData();
+}
+
+// ---- settings
+
+void VUVCompteTel::GetPrefs(VUVCompteInternetPrefs& prefs) const {
+    GetCompte().GetPrefs(prefs);
+    prefs.defaultActionPointer = true;
+    prefs.deleteAfterDater = false;
+}
+
+void VUVCompteTel::SetPrefs(const VUVCompteInternetPrefs& prefs) {
+    GetCompte().SetPrefs(prefs);
+}
+
+void VUVCompteTel::SetSolde(uint32_t date, double solde) {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    prefs.solde = solde;
+    prefs.date = date;
+    GetCompte().SetPrefs(prefs);
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelSoldeChanged, &solde);
+}
+
+VUVInternetDataFormat VUVCompteTel::GetDataFormat() const {
+    VUVInternetDataFormat format;
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        format.decimals = group->GetDecimals();
+        format.thousands = group->GetThousands();
+    }
+    return format;
+}
+
+// ---- the data file
+
+bool VUVCompteTel::ReadData() {
+    try {
+        ReadData(VUVReadInternetDataBytes(mDataFile, true));
+        return true;
+    } catch (...) {
+        // The lines read so far stay.
+        return false;
+    }
+}
+
+void VUVCompteTel::ReadData(std::string_view bytes) {
+    VUVInternetDataContent content;
+    VUVReadInternetData(bytes, PlatformNow(), content);
+    if (content.hasSolde) SetSolde(content.soldeDate, content.solde);
+    fAllData = std::move(content.lines);
+    if (!fPendingDeletes.empty()) {
+        for (uint32_t pos : fPendingDeletes)
+            if (const uint32_t at = FindAll(pos)) fAllData[at - 1].deleted = true;
+        fPendingDeletes.clear();
+    }
+}
+
+bool VUVCompteTel::SaveData() {
+    try {
+        PlatformItemInfo info;
+        if (PlatformGetItemInfo(mDataFile, &info) != kNoErr) return true; // a missing file stays missing
+        const std::string bytes = VUVReadInternetDataBytes(mDataFile, false);
+        std::unordered_map<uint32_t, uint32_t> moved;
+        std::unordered_map<uint32_t, const VUVInternetDataItem*> lines;
+        for (const auto& line : fAllData) lines[line.filePos] = &line;
+        const std::string rewritten = VUVRewriteInternetData(
+            bytes,
+            [&](uint32_t pos) -> const VUVInternetDataItem* {
+                auto it = lines.find(pos);
+                return it == lines.end() ? nullptr : it->second;
+            },
+            GetDataFormat(), &moved);
+        if (rewritten != bytes) VUVWriteInternetDataBytes(mDataFile, rewritten);
+        // The lines follow their records; deleted ones are gone from the file.
+        auto follow = [&](uint32_t& pos) {
+            auto it = moved.find(pos);
+            if (it != moved.end()) pos = it->second;
+        };
+        std::erase_if(fAllData, [](const VUVInternetDataItem& l) { return l.deleted; });
+        for (auto& line : fAllData) follow(line.filePos);
+        for (auto& line : fShownData) follow(line.filePos);
+        for (auto& pos : fPendingDeletes) follow(pos);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void VUVCompteTel::LoadData() {
+    fShownData.clear();
+    for (const auto& line : fAllData) {
+        if (line.deleted || line.kind != kVUVDataOperation) continue;
+        fShownData.push_back(line);
+    }
+    std::stable_sort(fShownData.begin(), fShownData.end(),
+                     [&](const auto& a, const auto& b) { return VUVCompareData(a, b, fDataSort) < 0; });
+    fDataSelection.clear();
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+}
+
+void VUVCompteTel::SetDataSort(const VUVInternetDataSort& sort) {
+    fDataSort = sort;
+    LoadData();
+}
+
+uint32_t VUVCompteTel::FindAll(uint32_t filePos) const {
+    for (size_t i = 0; i < fAllData.size(); ++i)
+        if (fAllData[i].filePos == filePos) return uint32_t(i + 1);
+    return 0;
+}
+
+uint32_t VUVCompteTel::FindShown(uint32_t filePos) const {
+    for (size_t i = 0; i < fShownData.size(); ++i)
+        if (fShownData[i].filePos == filePos) return uint32_t(i + 1);
+    return 0;
+}
+
+void VUVCompteTel::InsertShown(const VUVInternetDataItem& line) {
+    auto at = std::upper_bound(fShownData.begin(), fShownData.end(), line, [&](const auto& a, const auto& b) {
+        return VUVCompareData(a, b, fDataSort) < 0;
+    });
+    fShownData.insert(at, line);
+}
+
+// ---- line flags
+
+uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) {
+    if (const uint32_t shown = FindShown(line.filePos)) {
+        fShownData.erase(fShownData.begin() + (shown - 1));
+        std::erase_if(fDataSelection, [&](uint32_t r) { return r == shown; });
+        for (auto& r : fDataSelection)
+            if (r > shown) --r;
+    }
+    const uint32_t at = FindAll(line.filePos);
+    if (at) {
+        if (ShowEncours() || ShowDebitDiffere())
+            fAllData[at - 1].removedFromCard = true;
+        else
+            fAllData[at - 1].deleted = true;
+    }
+    return at;
+}
+
+uint32_t VUVCompteTel::DeleteData(uint32_t shownPosition) {
+    if (shownPosition < 1 || shownPosition > fShownData.size()) return 0;
+    const VUVInternetDataItem line = fShownData[shownPosition - 1];
+    return DeleteData(line);
+}
+
+uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) {
+    if (allPosition < 1 || allPosition > fAllData.size()) return 0;
+    VUVInternetDataItem& line = fAllData[allPosition - 1];
+    bool& flag = ShowEncours() || ShowDebitDiffere() ? line.removedFromCard : line.deleted;
+    if (!flag) return 0;
+    flag = false;
+    InsertShown(line);
+    return FindShown(line.filePos);
+}
+
+uint32_t VUVCompteTel::ForgetData(const VUVInternetDataItem& line, bool flag) {
+    if (const uint32_t shown = FindShown(line.filePos)) fShownData[shown - 1].forgotten = flag;
+    const uint32_t at = FindAll(line.filePos);
+    if (at) fAllData[at - 1].forgotten = flag;
+    return at;
+}
+
+uint32_t VUVCompteTel::AddData(const VUVInternetDataItem& line, bool flag) {
+    if (const uint32_t shown = FindShown(line.filePos)) fShownData[shown - 1].added = flag;
+    const uint32_t at = FindAll(line.filePos);
+    if (at) fAllData[at - 1].added = flag;
+    return at;
+}
+
+uint32_t VUVCompteTel::AddData(uint32_t allPosition, bool flag) {
+    if (allPosition < 1 || allPosition > fAllData.size()) return 0;
+    const VUVInternetDataItem line = fAllData[allPosition - 1];
+    return AddData(line, flag);
+}
+
+// ---- selections
+
+void VUVCompteTel::SelectData(std::vector<uint32_t> rows) {
+    std::erase_if(rows, [&](uint32_t r) { return r < 1 || r > fShownData.size(); });
+    fDataSelection = std::move(rows);
+    BroadcastMessage(CPFourCC("CMDN"), 1, nullptr);
+}
+
+void VUVCompteTel::SelectOperations(std::vector<uint32_t> rows) {
+    std::erase_if(rows, [&](uint32_t r) { return r < 1 || r > fOperations.size(); });
+    fOpSelection = std::move(rows);
+    BroadcastMessage(CPFourCC("CMDN"), 1, nullptr);
+}
+
+// ---- loading
+
+bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
+                              double solde, VUVStatementLoadError* error) {
+    VUVCompteInternetPrefs prefs;
+    GetPrefs(prefs);
+    const VUVInternetDataFormat format = GetDataFormat();
+    std::string bytes;
+    try {
+        bytes = VUVReadInternetDataBytes(mDataFile, true);
+    } catch (const CPException& e) {
+        if (error) {
+            error->code = e.GetError();
+            CPStrCopy(e.GetErrorStr(), error->text);
+        }
+        return false;
+    }
+    // The state of every line first, then the new lines after it.
+    std::unordered_map<uint32_t, uint32_t> moved;
+    std::unordered_map<uint32_t, const VUVInternetDataItem*> known;
+    for (const auto& line : fAllData) known[line.filePos] = &line;
+    std::string content = VUVRewriteInternetData(
+        bytes,
+        [&](uint32_t pos) -> const VUVInternetDataItem* {
+            auto it = known.find(pos);
+            return it == known.end() ? nullptr : it->second;
+        },
+        format, &moved);
+    uint32_t newest = prefs.importDate;
+    bool any = false;
+    for (const VUVStatementLine& line : lines) {
+        if (line.kind != VUVStatementLine::kOperation) continue; // card lines: the card views
+        if (prefs.importDate && line.date <= prefs.importDate) continue;
+        VUVAppendInternetRecord(content, kVUVDataOperation, line.date, line.libelle, line.montant, line.numero,
+                                line.memo, format);
+        newest = std::max(newest, line.date);
+        any = true;
+    }
+    if (any || content != bytes) {
+        try {
+            VUVWriteInternetDataBytes(mDataFile, content);
+        } catch (const CPException& e) {
+            if (error) {
+                error->code = e.GetError();
+                CPStrCopy(e.GetErrorStr(), error->text);
+            }
+            return false;
+        }
+    }
+    // The file holds the load: the lines are read from it again.
+    for (auto& pos : fPendingDeletes) {
+        auto it = moved.find(pos);
+        if (it != moved.end()) pos = it->second;
+    }
+    GetActionHandler().ClearLastAction();
+    ReadData(content);
+    LoadData();
+    if (hasSolde) SetSolde(soldeDate ? soldeDate : PlatformNow(), solde);
+    GetCompte().GetPrefs(prefs);
+    prefs.importDate = newest;
+    GetCompte().SetPrefs(prefs);
+    return true;
+}
+
+bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool interactive,
+                                  VUVStatementLoadError* error) {
+    VUVStatementLoadError own;
+    VUVStatementLoadError& err = error ? *error : own;
+    err = VUVStatementLoadError();
+    VUVCompteInternetPrefs prefs;
+    GetPrefs(prefs);
+    VUVStatementContent content;
+    bool recognised = false;
+    try {
+        VUVReadStatementFile(file, monthFirst, content, &recognised, &err.line);
+    } catch (const CPException& e) {
+        err.code = e.GetError();
+        CPStrCopy(e.GetErrorStr(), err.text);
+    } catch (...) {
+        err.code = 1;
+        CPString(kCompteAlerts, kLoadErrorIndex).GetString(err.text);
+    }
+    bool ok = err.code == 0;
+    if (ok && !recognised && content.lines.empty() && !content.hasSolde) {
+        err.unknownFormat = true;
+        err.code = 1;
+        CPString(kComptePrompts, kUnknownFormatIndex).GetString(err.text);
+        ok = false;
+    }
+    if (ok && content.numeroCompte[0]) {
+        VUVCompteBanqueInfos infos;
+        GetCompte().GetBanqueInfos(&infos);
+        Str255 mine;
+        CPGetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), mine);
+        if (!Significant(mine).empty() && Significant(mine) != Significant(content.numeroCompte)) {
+            err.otherAccount = true;
+            err.code = 1;
+            CPString(kComptePrompts, kOtherCompteIndex).GetString(err.text);
+            ok = false;
+        }
+    }
+    if (ok) ok = CommitLoad(content.lines, content.hasSolde, content.soldeDate, content.solde, &err);
+    if (!ok) {
+        if (interactive) ShowLoadError(err, kCompteAlerts, kLoadErrorIndex);
+        return false;
+    }
+    if (interactive && !content.hasSolde && prefs.askImportSolde) DoUserSetSolde();
+    if (prefs.deleteImportFile) PlatformDelete(file);
+    return true;
+}
+
+bool VUVCompteTel::DoUserSetSolde() {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    const VUVInternetDataFormat format = GetDataFormat();
+    Str255 value;
+    MacNumToStr(prefs.solde, value, format.decimals, format.thousands);
+    for (;;) {
+        // The text holds the value shown and receives the answer.
+        if (!CPAskDialog(kComptePrompts, kAskSoldeIndex, value)) return false;
+        double solde = 0;
+        if (value[0] && MacStrToNum(value, solde)) {
+            SetSolde(PlatformNow(), solde);
+            return true;
+        }
+        CPBeep();
+    }
+}
+
+void VUVCompteTel::ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex) {
+    if (error.code == 0) return;
+    Str255 text;
+    if (error.text[0])
+        CPStrCopy(error.text, text);
+    else
+        CPString(fallbackList, fallbackIndex).GetString(text);
+    if (error.line) {
+        // The line of the statement file where reading stopped.
+        Str255 where, number;
+        CPString(kComptePrompts, kLoadLineIndex).GetString(where);
+        MacNumToStr(double(error.line), number, 0, false);
+        CPStrInsertVar(where, 1, number);
+        CPStrConcat(text, where);
+    }
+    CPErrorDialog(error.code, text);
+}
+
+bool VUVCompteTel::LoadInternetData(const std::vector<CPComptaReleveItem>& items, VUVStatementLoadError* error) {
+    std::vector<VUVStatementLine> lines;
+    lines.reserve(items.size());
+    bool hasSolde = false;
+    uint32_t soldeDate = 0;
+    double solde = 0;
+    for (const CPComptaReleveItem& item : items) {
+        if (item.nature == 1) {
+            hasSolde = true;
+            soldeDate = item.date;
+            solde = item.montant;
+        } else if (item.nature == 2) {
+            VUVStatementLine line;
+            line.date = item.date;
+            line.montant = item.montant;
+            CopyCut(item.libelle, line.libelle, kVUVDataLibelleMax);
+            Str255 number;
+            CPGetFieldText(item.noPiece, sizeof(item.noPiece), number);
+            CopyCut(number, line.numero, 7);
+            lines.push_back(line);
+        }
+    }
+    VUVStatementLoadError own;
+    const bool ok = CommitLoad(lines, hasSolde, soldeDate, solde, error ? error : &own);
+    if (!ok) ShowLoadError(error ? *error : own, kErrorStrings, kGenericErrorIndex);
+    return ok;
+}
+
+void VUVCompteTel::LoadDownloadedReleves() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) return;
+    FSSpec compte;
+    GetCompte().GetCompteIdentifier(compte);
+    std::vector<FSSpec> files;
+    group->GetRelevesInternetFiles(compte, files);
+    for (const FSSpec& file : files) LoadBanqueFile(file, false, false);
+    if (!files.empty()) group->DeleteRelevesInternetFiles(files);
+    uint32_t date = 0;
+    double solde = 0;
+    if (group->GetReleveInternetSolde(compte, &date, &solde, true)) SetSolde(date, solde);
+}
+
+void VUVCompteTel::DoUserLoadInternetFile() {
+    FSSpec file;
+    if (!CPStandardOpenFile(nullptr, nullptr, nullptr, 0, false, nullptr, &file)) return;
+    LoadBanqueFile(file, false, true);
+    DoUserFindFirstValidData(false);
+}
+
+void VUVCompteTel::DoUserInitLastDate() {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    prefs.importDate = 0;
+    GetCompte().SetPrefs(prefs);
+}
+
+void VUVCompteTel::DoUserLastDateBackOneDay() {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    if (prefs.importDate > 86400) prefs.importDate -= 86400;
+    GetCompte().SetPrefs(prefs);
+}
+
+// ---- the module of an account
+
+VUVCompteTel* VUVShowCompteTel(VUVCompte& compte) {
+    if (auto* open = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet())) return open;
+    auto* module = new VUVCompteTel(compte);
+    try {
+        module->ICompteTel(nullptr);
+    } catch (...) {
+        delete module;
+        throw;
+    }
+    return module;
+}
+
+// ---- commands
+
+namespace {
+
+constexpr short kBankMenu = 135;
+constexpr short kMenusBefore = 3;
+constexpr unsigned char kBackspace = 8, kReturn = 13, kEnter = 3;
+
+} // namespace
+
+void VUVCompteTel::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    VUVInstallWindowMenus(kMenusBefore, kBankMenu, &mEditMenu, &mBankMenu);
+}
+
+void VUVCompteTel::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mBankMenu);
+    VUVCompteModule::CleanUpMenus();
+}
+
+bool VUVCompteTel::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    const bool data = !fDataSelection.empty();
+    const bool op = !fOpSelection.empty();
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    bool on = true, check = false;
+    switch (command) {
+    case kCmdTelDelete:
+    case kCmdTelAddOperation:
+    case kCmdTelAddOperationDirect:
+    case kCmdTelNextValid: on = data; break;
+    case kCmdTelDater:
+    case kCmdTelPointer: on = data && op; break;
+    case kCmdTelEditOperation:
+    case kCmdTelShowInList: on = op; break;
+    case kCmdTelRemember: on = data; break;
+    case kCmdTelFirstValid:
+    case kCmdTelLibelles:
+    case kCmdTelPrefs:
+    case kCmdTelLoadInternet:
+    case kCmdTelLoadFile:
+    case kCmdTelSwapSigns: break;
+    case kCmdTelInitLastDate:
+    case kCmdTelLastDateBack: on = prefs.importDate != 0; break;
+    case kCmdTelForget:
+        on = data;
+        check = data && fShownData[fDataSelection.front() - 1].forgotten;
+        break;
+    default: return VUVCompteModule::GetCommandState(command, enabled, checked);
+    }
+    if (enabled) *enabled = on;
+    if (checked) *checked = check;
+    return true;
+}
+
+void VUVCompteTel::PostAction(VUVCompteTelAction* action) {
+    GetActionHandler().PostToDoAction(action);
+}
+
+bool VUVCompteTel::DoCommand(uint32_t command) {
+    switch (command) {
+    case kCmdTelDelete:
+        if (!fDataSelection.empty()) PostAction(new VUVInternetDeleteDataAction(*this));
+        return true;
+    case kCmdTelAddOperation:
+    case kCmdTelAddOperationDirect:
+        if (!fDataSelection.empty())
+            PostAction(new VUVInternetAddDataAction(*this, command == kCmdTelAddOperationDirect));
+        return true;
+    case kCmdTelDater:
+    case kCmdTelPointer:
+        if (!fDataSelection.empty() && !fOpSelection.empty())
+            PostAction(new VUVInternetValidateAction(*this, command == kCmdTelPointer));
+        return true;
+    case kCmdTelRemember: DoEventRemember(); return true;
+    case kCmdTelLibelles:
+    case kCmdTelPrefs:
+        GetCompte().SetDefaultPrefsPane(command == kCmdTelLibelles ? 15 : 14);
+        GetCompte().EditParametres();
+        return true;
+    case kCmdTelFirstValid: DoUserFindFirstValidData(true); return true;
+    case kCmdTelNextValid: DoUserFindNextValidData(true); return true;
+    case kCmdTelEditOperation:
+        if (!fOpSelection.empty())
+            GetActionHandler().PostToDoAction(
+                new VUVCompteEditOperationAction(GetCompte(), fOperations[fOpSelection.front() - 1], nullptr));
+        return true;
+    case kCmdTelShowInList:
+        if (!fOpSelection.empty()) GetCompte().ShowOperation(fOperations[fOpSelection.front() - 1], true);
+        return true;
+    case kCmdTelLoadInternet:
+    case kCmdTelLoadFile: DoUserLoadInternetFile(); return true;
+    case kCmdTelInitLastDate: DoUserInitLastDate(); return true;
+    case kCmdTelLastDateBack: DoUserLastDateBackOneDay(); return true;
+    case kCmdTelForget: DoUserForget(); return true;
+    case kCmdTelSwapSigns: DoUserSwapSigns(); return true;
+    default: return VUVCompteModule::DoCommand(command);
+    }
+}
+
+bool VUVCompteTel::HandleKeyDown(unsigned char key) {
+    if (key == kBackspace) return DoCommand(kCmdTelDelete);
+    if (key == kReturn || key == kEnter) return DoCommand(kCmdTelPointer);
+    return false;
+}
+
+void VUVCompteTel::DoUserForget() {
+    if (fDataSelection.empty()) return;
+    const bool flag = !fShownData[fDataSelection.front() - 1].forgotten;
+    const std::vector<uint32_t> rows = fDataSelection;
+    for (uint32_t row : rows) ForgetData(fShownData[row - 1], flag);
+    if (rows.size() == 1 && flag) DoUserFindNextValidData(true);
+}
+
+void VUVCompteTel::DoUserSwapSigns() {
+    std::vector<uint32_t> rows = fDataSelection;
+    if (rows.empty())
+        for (uint32_t r = 1; r <= fShownData.size(); ++r) rows.push_back(r);
+    for (uint32_t row : rows) {
+        VUVInternetDataItem& line = fShownData[row - 1];
+        line.montant = -line.montant;
+        if (const uint32_t at = FindAll(line.filePos)) fAllData[at - 1].montant = line.montant;
+    }
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+}
+
+void VUVCompteTel::DoEventRemember() {
+    if (fDataSelection.empty()) return;
+    const VUVInternetDataItem& line = fShownData[fDataSelection.front() - 1];
+    LibelleTelematique rule;
+    CPStrCopy(line.libelle, rule.libelle);
+    rule.pointe = true;
+    Str255 name;
+    CPStrCopy(line.libelle, name);
+    VUVCompteLibellesSet& rules = *GetCompte().GetLibelles();
+    if (!rules.EditResource(name, &rule)) return;
+    rules.MakeUniqueName(name);
+    rules.AddResource(rules.GetUniqueID(), name, rule, nullptr);
+}

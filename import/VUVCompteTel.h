@@ -1,0 +1,203 @@
+// The module that reconciles an account with its bank: it keeps the lines the bank
+// gave the account (the downloaded-data file beside the account file), the account's
+// open operations beside them, and the account's cards; it loads statement files into
+// the data file, proposes for each line the operation or operations it matches, and
+// reconciles, dates or creates operations from the lines through undoable actions.
+//
+// The two lists' selections are kept here, as rows from 1 (the lists show them).
+#pragma once
+
+#include "import/VUVCartesResourceSet.h"
+#include "import/VUVInternetData.h"
+#include "import/VUVStatementReaders.h"
+#include "mainwindow/VUVCompteModule.h"
+#include "platform/Files.h"
+#include "records/VUVCompteListPrefs.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CPComptaReleveItem;
+struct Operation;
+class CPWindow;
+
+constexpr short kVUVCompteTelModule = 1006;
+constexpr uint32_t kVUVCompteTelMessage = CPFourCC("INTE");
+// 'INTE' codes: the view changed (short panel), a bank balance stored (double).
+enum : uint32_t { kVUVCompteTelViewChanged = 1, kVUVCompteTelSoldeChanged = 2, kVUVCompteTelDataChanged = 7 };
+
+// Commands of the module.
+enum : uint32_t {
+    kCmdTelDelete = 15,
+    kCmdTelAddOperation = 3400,
+    kCmdTelDater = 3401,
+    kCmdTelPointer = 3402,
+    kCmdTelRemember = 3403,
+    kCmdTelFirstValid = 3404,
+    kCmdTelNextValid = 3405,
+    kCmdTelEditOperation = 3406,
+    kCmdTelAddOperationDirect = 3407,
+    kCmdTelLoadInternet = 3410,
+    kCmdTelLibelles = 3413,
+    kCmdTelPrefs = 3414,
+    kCmdTelLoadFile = 3418,
+    kCmdTelShowInList = 3420,
+    kCmdTelInitLastDate = 3421,
+    kCmdTelForget = 3422,
+    kCmdTelLastDateBack = 3423,
+    kCmdTelSwapSigns = 3424,
+};
+
+// The group search gives up after this long (in ticks of the program's clock).
+constexpr uint32_t kVUVFindOperationsTicks = 6 * 60;
+
+class VUVCompteTel : public VUVCompteModule {
+public:
+    explicit VUVCompteTel(VUVCompte& compte);
+    ~VUVCompteTel() override;
+
+    // Reads the lines, loads what the bank's web view left, selects the first line to
+    // handle. Without a window the module makes its own.
+    virtual void ICompteTel(CPWindow* window);
+    uint32_t GetModuleType() override { return CPFourCC("eTel"); }
+    // Rewrites the data file; called by the destructor too.
+    virtual void Close();
+
+    // ---- settings (defaultActionPointer and deleteAfterDater as the module uses them)
+    void GetPrefs(VUVCompteInternetPrefs& prefs) const;
+    void SetPrefs(const VUVCompteInternetPrefs& prefs);
+    virtual void SetSolde(uint32_t date, double solde);
+
+    // ---- the data file
+    const FSSpec& GetDataFile() const { return mDataFile; }
+    void SetDataFile(const FSSpec& file) { mDataFile = file; }
+    // Replaces every line by the file's (made empty when missing); false when the file
+    // could not be read (the lines read so far stay).
+    virtual bool ReadData();
+    virtual void ReadData(std::string_view bytes);
+    // Carries the lines' state into the file, which is replaced whole or not at all;
+    // false when that failed (the file as it was). A missing file stays missing.
+    virtual bool SaveData();
+    // Rebuilds the shown lines from every line.
+    virtual void LoadData();
+    VUVInternetDataFormat GetDataFormat() const;
+
+    const std::vector<VUVInternetDataItem>& GetAllData() const { return fAllData; }
+    const std::vector<VUVInternetDataItem>& GetShownData() const { return fShownData; }
+    uint32_t GetShownCount() const { return uint32_t(fShownData.size()); }
+    // From 1.
+    const VUVInternetDataItem& GetDataItem(uint32_t position) const { return fShownData.at(position - 1); }
+    void SetDataSort(const VUVInternetDataSort& sort);
+    const VUVInternetDataSort& GetDataSort() const { return fDataSort; }
+
+    // ---- line flags; positions from 1, 0 when not found
+    virtual uint32_t DeleteData(const VUVInternetDataItem& line);
+    virtual uint32_t DeleteData(uint32_t shownPosition);
+    virtual uint32_t UndeleteData(uint32_t allPosition);
+    virtual uint32_t ForgetData(const VUVInternetDataItem& line, bool flag);
+    virtual uint32_t AddData(const VUVInternetDataItem& line, bool flag);
+    virtual uint32_t AddData(uint32_t allPosition, bool flag);
+    uint32_t FindAll(uint32_t filePos) const;
+    uint32_t FindShown(uint32_t filePos) const;
+
+    // ---- loading
+    // One statement file of any known format, read whole before anything is written:
+    // a file that cannot be read leaves the data file as it was. true when its lines
+    // were taken; otherwise error (may be null) says why (a list 258 text, or the
+    // platform's code).
+    virtual bool LoadBanqueFile(const FSSpec& file, bool monthFirst, bool interactive,
+                                VUVStatementLoadError* error = nullptr);
+    // Lines built in memory (balance, statement and card lines).
+    virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
+                                  VUVStatementLoadError* error = nullptr);
+    // The statement files the bank's web view left for this account, and its balance.
+    virtual void LoadDownloadedReleves();
+    virtual void DoUserLoadInternetFile();
+    // Asks the bank balance; false when cancelled.
+    virtual bool DoUserSetSolde();
+    virtual void DoUserInitLastDate();
+    virtual void DoUserLastDateBackOneDay();
+
+    // ---- the operations beside the lines (ids in list order)
+    const std::vector<int32_t>& GetOperations() const { return fOperations; }
+    virtual bool IsConcerned(const Operation& op);
+    bool GetOpItem(uint32_t row, Operation* op, int32_t* id);
+    void Preload() override;
+    void Reset() override;
+    void AddOperation(int32_t id, Operation& op) override;
+    void ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) override;
+    void DeleteOperation(int32_t id, Operation& op) override;
+    VUVCartesResourceSet& GetCartes() { return *fCartes; }
+    VUVCartesSepareesResourceSet& GetCartesSeparees() { return *fCartesSeparees; }
+
+    // ---- matching (positions in the operations from 1; rows from 1)
+    virtual bool FindOperation(const VUVInternetDataItem& line, bool strict, uint32_t* position);
+    virtual bool FindOperations(const VUVInternetDataItem& line, bool strict, uint32_t* position,
+                                std::vector<uint32_t>* rows);
+    bool FindFirstValidOperation(uint32_t shown, bool strict, uint32_t* position, std::vector<uint32_t>* rows);
+    bool FindNextValidOperation(uint32_t shown, bool strict, uint32_t* position, std::vector<uint32_t>* rows);
+    bool FindNextValidData(uint32_t* shown, bool strict, uint32_t* position, std::vector<uint32_t>* rows);
+    // Selects the first line to handle and its match; false when there is none.
+    virtual bool DoUserFindFirstValidData(bool beep);
+    virtual bool DoUserFindNextValidData(bool beep);
+    // Fills an operation holding the account's defaults from a line.
+    virtual void DataToOperation(const VUVInternetDataItem& line, Operation& op);
+    virtual bool FindDate(const unsigned char* text, uint32_t* date);
+
+    // ---- the lists' selections, rows from 1
+    const std::vector<uint32_t>& GetDataSelection() const { return fDataSelection; }
+    const std::vector<uint32_t>& GetOpSelection() const { return fOpSelection; }
+    void SelectData(std::vector<uint32_t> rows);
+    void SelectOperations(std::vector<uint32_t> rows);
+
+    // ---- commands
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    virtual bool HandleKeyDown(unsigned char key);
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+    // Lines shown in no card view here: the card views come with their own panels.
+    bool ShowEncours() const { return false; }
+    bool ShowDebitDiffere() const { return false; }
+
+protected:
+    // The lines of a load, added to the file (rewritten first) in one whole write and
+    // then read again; false with error when the file could not be written.
+    bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
+                    VUVStatementLoadError* error);
+    void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
+    bool SelectFirst(bool strict);
+    void InsertShown(const VUVInternetDataItem& line);
+    void InsertOperation(int32_t id, const Operation& op);
+    int CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const;
+    // The row of an operation of the list, found by its place in the order.
+    uint32_t RowOf(int32_t id, const Operation& op);
+    void IndexOperation(int32_t id, double montant, bool add);
+    bool ApplyRule(const VUVInternetDataItem& line, Operation& op);
+    void DoUserForget();
+    // A bank label rule made from the selected line's label, through the rule editor.
+    void DoEventRemember();
+    void DoUserSwapSigns();
+    void PostAction(class VUVCompteTelAction* action);
+
+    FSSpec mDataFile{};
+    std::vector<VUVInternetDataItem> fAllData;
+    std::vector<VUVInternetDataItem> fShownData;
+    std::vector<uint32_t> fPendingDeletes;
+    std::vector<int32_t> fOperations;
+    // The operations of the list by amount in cents, so that a line's candidates are
+    // found without a scan.
+    std::multimap<int64_t, int32_t> mByCents;
+    std::unique_ptr<VUVCartesResourceSet> fCartes;
+    std::unique_ptr<VUVCartesSepareesResourceSet> fCartesSeparees;
+    VUVInternetDataSort fDataSort;
+    std::vector<uint32_t> fDataSelection;
+    std::vector<uint32_t> fOpSelection;
+    bool mClosed = false;
+    int32_t mEditMenu = 0, mBankMenu = 0; // the bar's references while installed
+};
+
+// The module of an account, made and shown when it is not open (register's hook).
+VUVCompteTel* VUVShowCompteTel(VUVCompte& compte);

@@ -1,0 +1,64 @@
+// What the user does with downloaded lines and the operations beside them, undoable:
+// reconcile or date the selected operations against the selected lines, create
+// operations from lines, delete lines. The operations' changes go through the
+// account's journal; the action keeps its own journal of what it did to the lines.
+#pragma once
+
+#include "account/VUVCompteActions.h"
+#include "import/VUVInternetData.h"
+
+#include <vector>
+
+class VUVCompteTel;
+
+constexpr short kVUVCompteTelActionStrings = 410;
+
+class VUVCompteTelAction : public VUVCompteAction {
+public:
+    VUVCompteTelAction(VUVCompteTel& module, short undoList, short undoIndex, short redoList, short redoIndex);
+
+    bool UndoAction() override;
+    bool RedoAction() override;
+
+protected:
+    // The line deleted, or marked added, through the module, and journaled.
+    void DeleteData(const VUVInternetDataItem& line);
+    void AddData(const VUVInternetDataItem& line);
+
+    struct Item {
+        enum : int16_t { kDeleted = 1, kAdded = 2 };
+        int16_t kind = 0;
+        uint32_t position = 0; // in all lines after doing, in the shown lines after undoing
+    };
+
+    VUVCompteTel& mModule;
+    std::vector<Item> mJournal;
+    std::vector<VUVInternetDataItem> mLines; // the selected lines, in selection order
+    std::vector<int32_t> mOperations;        // the selected operations' ids
+};
+
+// Reconciling (pointer) or dating the selected operations against the selected lines.
+class VUVInternetValidateAction : public VUVCompteTelAction {
+public:
+    VUVInternetValidateAction(VUVCompteTel& module, bool pointer);
+    bool DoAction() override;
+
+private:
+    bool mPointer;
+};
+
+// Operations made from the selected lines, through the operation dialog unless direct.
+class VUVInternetAddDataAction : public VUVCompteTelAction {
+public:
+    VUVInternetAddDataAction(VUVCompteTel& module, bool direct);
+    bool DoAction() override;
+
+private:
+    bool mDirect;
+};
+
+class VUVInternetDeleteDataAction : public VUVCompteTelAction {
+public:
+    explicit VUVInternetDeleteDataAction(VUVCompteTel& module);
+    bool DoAction() override;
+};

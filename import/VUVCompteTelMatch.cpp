@@ -1,0 +1,524 @@
+// The operations beside the downloaded lines, the search of the operation or group of
+// operations that matches a line, and the operation made from a line.
+#include "import/VUVCompteTel.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Clock.h"
+#include "core/CPSystemHelpers.h"
+#include "records/Categorie.h"
+#include "records/Operation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr double kExact = 0.0001;
+constexpr uint32_t kYearLessOneSecond = 31535999;
+
+bool SameNumber(const unsigned char* noCheque, size_t size, const unsigned char* numero, bool exact) {
+    Str255 number;
+    CPGetFieldText(noCheque, size, number);
+    return CPEqualString(number, numero, exact);
+}
+
+int16_t Decimals() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetDecimals() : 2;
+}
+
+uint32_t ShiftMonth(int16_t month, int delta) {
+    int m = month + delta;
+    if (m < 1) m = 12;
+    if (m > 12) m = 1;
+    return uint32_t(m);
+}
+
+} // namespace
+
+// ---- the operations beside the lines
+
+bool VUVCompteTel::IsConcerned(const Operation& op) {
+    VUVCompteInternetPrefs prefs;
+    GetCompte().GetPrefs(prefs);
+    if (op.status == kOpPointe) return false;
+    if (op.status == kOpPrevu && !prefs.showPrevu) return false;
+    if (op.status != kOpPrevu && op.status != kOpEngage) return false;
+    return op.mode == 0 || !fCartesSeparees->ResourceExists(op.mode);
+}
+
+bool VUVCompteTel::GetOpItem(uint32_t row, Operation* op, int32_t* id) {
+    if (row < 1 || row > fOperations.size()) return false;
+    if (id) *id = fOperations[row - 1];
+    GetCompte().GetOperation(fOperations[row - 1], op);
+    return true;
+}
+
+int VUVCompteTel::CompareOperations(const Operation& a, int32_t idA, const Operation& b, int32_t idB) const {
+    if (a.date != b.date) return a.date < b.date ? -1 : 1;
+    return idA < idB ? -1 : idA > idB ? 1 : 0;
+}
+
+namespace {
+
+int64_t Cents(double montant) {
+    return std::llround(montant * 100);
+}
+
+} // namespace
+
+void VUVCompteTel::IndexOperation(int32_t id, double montant, bool add) {
+    const int64_t key = Cents(montant);
+    if (add) {
+        mByCents.emplace(key, id);
+        return;
+    }
+    for (auto [it, end] = mByCents.equal_range(key); it != end; ++it) {
+        if (it->second == id) {
+            mByCents.erase(it);
+            return;
+        }
+    }
+}
+
+uint32_t VUVCompteTel::RowOf(int32_t id, const Operation& op) {
+    auto at = std::lower_bound(fOperations.begin(), fOperations.end(), id, [&](int32_t other, int32_t key) {
+        Operation o;
+        GetCompte().GetOperation(other, &o);
+        return CompareOperations(o, other, op, key) < 0;
+    });
+    return at != fOperations.end() && *at == id ? uint32_t(at - fOperations.begin()) + 1 : 0;
+}
+
+void VUVCompteTel::InsertOperation(int32_t id, const Operation& op) {
+    IndexOperation(id, op.montant, true);
+    auto at = std::upper_bound(fOperations.begin(), fOperations.end(), id, [&](int32_t key, int32_t other) {
+        Operation o;
+        GetCompte().GetOperation(other, &o);
+        return CompareOperations(op, key, o, other) < 0;
+    });
+    const uint32_t row = uint32_t(at - fOperations.begin()) + 1;
+    fOperations.insert(at, id);
+    for (auto& r : fOpSelection)
+        if (r >= row) ++r;
+}
+
+void VUVCompteTel::Preload() {
+    fOperations.clear();
+    fOpSelection.clear();
+    std::vector<std::pair<Operation, int32_t>> ops;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = GetCompte().GetFirstOperation(op, id); more; more = GetCompte().GetNextOperation(op, id))
+        if (IsConcerned(op)) ops.emplace_back(op, id);
+    std::stable_sort(ops.begin(), ops.end(), [&](const auto& a, const auto& b) {
+        return CompareOperations(a.first, a.second, b.first, b.second) < 0;
+    });
+    fOperations.reserve(ops.size());
+    mByCents.clear();
+    for (const auto& [o, i] : ops) {
+        fOperations.push_back(i);
+        IndexOperation(i, o.montant, true);
+    }
+    BroadcastMessage(kVUVCompteModuleMessage, kVUVCompteModulePreloaded, nullptr);
+}
+
+void VUVCompteTel::Reset() {
+    fOperations.clear();
+    mByCents.clear();
+    fOpSelection.clear();
+    VUVCompteModule::Reset();
+}
+
+void VUVCompteTel::AddOperation(int32_t id, Operation& op) {
+    VUVCompteModule::AddOperation(id, op);
+    if (IsConcerned(op)) InsertOperation(id, op);
+}
+
+void VUVCompteTel::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
+    VUVCompteModule::ModifyOperation(id, oldOp, newOp);
+    auto at = std::find(fOperations.begin(), fOperations.end(), id);
+    const bool selected = at != fOperations.end() &&
+                          std::count(fOpSelection.begin(), fOpSelection.end(), uint32_t(at - fOperations.begin()) + 1);
+    if (at != fOperations.end()) {
+        const uint32_t row = uint32_t(at - fOperations.begin()) + 1;
+        IndexOperation(id, oldOp.montant, false);
+        fOperations.erase(at);
+        std::erase(fOpSelection, row);
+        for (auto& r : fOpSelection)
+            if (r > row) --r;
+    }
+    if (IsConcerned(newOp)) {
+        InsertOperation(id, newOp);
+        if (selected) {
+            const auto now = std::find(fOperations.begin(), fOperations.end(), id);
+            fOpSelection.push_back(uint32_t(now - fOperations.begin()) + 1);
+        }
+    }
+}
+
+void VUVCompteTel::DeleteOperation(int32_t id, Operation& op) {
+    VUVCompteModule::DeleteOperation(id, op);
+    auto at = std::find(fOperations.begin(), fOperations.end(), id);
+    if (at == fOperations.end()) return;
+    const uint32_t row = uint32_t(at - fOperations.begin()) + 1;
+    IndexOperation(id, op.montant, false);
+    fOperations.erase(at);
+    std::erase(fOpSelection, row);
+    for (auto& r : fOpSelection)
+        if (r > row) --r;
+}
+
+// ---- matching
+
+bool VUVCompteTel::FindOperation(const VUVInternetDataItem& line, bool strict, uint32_t* position) {
+    const uint32_t from = std::max<uint32_t>(*position, 1);
+    std::vector<std::pair<uint32_t, Operation>> candidates;
+    const int64_t cents = Cents(line.montant);
+    for (double tolerance : {kExact, 0.1, 1.0}) {
+        if (tolerance == 1.0 && strict) return false;
+        // The amounts within the tolerance, a cent more each way for rounding.
+        const int64_t span = std::llround(tolerance * 100) + 1;
+        for (auto it = mByCents.lower_bound(cents - span); it != mByCents.end() && it->first <= cents + span; ++it) {
+            Operation op;
+            GetCompte().GetOperation(it->second, &op);
+            if (std::fabs(op.montant - line.montant) >= tolerance) continue;
+            const uint32_t row = RowOf(it->second, op);
+            if (row >= from) candidates.emplace_back(row, op);
+        }
+        if (!candidates.empty()) break;
+    }
+    // In list order, as the list is read.
+    std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (candidates.empty()) return false;
+    if (candidates.size() > 1) {
+        const bool anyPrevu = std::any_of(candidates.begin(), candidates.end(),
+                                          [](const auto& c) { return c.second.status == kOpPrevu; });
+        const bool anyEngage = std::any_of(candidates.begin(), candidates.end(),
+                                           [](const auto& c) { return c.second.status == kOpEngage; });
+        if (anyPrevu && anyEngage)
+            std::erase_if(candidates, [](const auto& c) { return c.second.status != kOpEngage; });
+    }
+    if (candidates.size() == 1) {
+        *position = candidates[0].first;
+        return true;
+    }
+    for (const auto& [row, op] : candidates) {
+        if (SameNumber(op.noCheque, sizeof(op.noCheque), line.numero, true)) {
+            *position = row;
+            return true;
+        }
+    }
+    // The nearest date; among equally near ones the last.
+    uint32_t best = 0;
+    int64_t bestGap = INT64_MAX;
+    for (const auto& [row, op] : candidates) {
+        const int64_t gap = std::llabs(int64_t(op.date) - int64_t(line.date));
+        if (gap <= bestGap) {
+            bestGap = gap;
+            best = row;
+        }
+    }
+    *position = best;
+    return true;
+}
+
+bool VUVCompteTel::FindOperations(const VUVInternetDataItem& line, bool strict, uint32_t* position,
+                                  std::vector<uint32_t>* rows) {
+    const uint32_t start = PlatformTickCount();
+    auto late = [&] { return PlatformTickCount() - start > kVUVFindOperationsTicks; };
+    const uint32_t count = uint32_t(fOperations.size());
+    auto read = [&](uint32_t row, Operation& op) { GetCompte().GetOperation(fOperations[row - 1], &op); };
+    const uint32_t from = std::max<uint32_t>(*position, 1);
+    // Groups sharing a cheque (deposit) number and a third party.
+    for (uint32_t a = from; a <= count; ++a) {
+        Operation opA;
+        read(a, opA);
+        if (late()) return false;
+        if (strict && line.numero[0] && !SameNumber(opA.noCheque, sizeof(opA.noCheque), line.numero, false))
+            continue;
+        Str255 number;
+        CPGetFieldText(opA.noCheque, sizeof(opA.noCheque), number);
+        if (number[0] == 0) continue;
+        double sum = opA.montant;
+        std::vector<uint32_t> members{a};
+        for (uint32_t b = a + 1; b <= count; ++b) {
+            Operation opB;
+            read(b, opB);
+            if (opB.tiers == opA.tiers && SameNumber(opB.noCheque, sizeof(opB.noCheque), number, false)) {
+                sum += opB.montant;
+                members.push_back(b);
+            }
+            if (late()) return false;
+        }
+        if (std::fabs(sum - line.montant) < kExact) {
+            *position = a;
+            rows->clear();
+            for (uint32_t m : members) rows->push_back(m);
+            return true;
+        }
+    }
+    if (strict) return false;
+    // Sums of two to five operations of one third party in an unbroken run.
+    for (uint32_t a = from; a <= count; ++a) {
+        Operation opA;
+        read(a, opA);
+        if (late()) return false;
+        std::vector<std::pair<uint32_t, double>> run;
+        for (uint32_t b = a + 1; b <= count; ++b) {
+            Operation opB;
+            read(b, opB);
+            if (opB.tiers != opA.tiers) break;
+            run.emplace_back(b, double(opB.montant));
+        }
+        std::vector<uint32_t> members{a};
+        // Depth-first over later members in list order: A+B, then A+B+C..., as nested loops.
+        std::function<bool(size_t, double)> extend = [&](size_t next, double sum) -> bool {
+            if (members.size() == 5) return false;
+            for (size_t i = next; i < run.size(); ++i) {
+                if (late()) return false;
+                members.push_back(run[i].first);
+                const double total = sum + run[i].second;
+                if (std::fabs(total - line.montant) < kExact) return true;
+                if (extend(i + 1, total)) return true;
+                members.pop_back();
+            }
+            return false;
+        };
+        if (extend(0, opA.montant)) {
+            *position = a;
+            *rows = members;
+            return true;
+        }
+        if (late()) return false;
+    }
+    return false;
+}
+
+bool VUVCompteTel::FindFirstValidOperation(uint32_t shown, bool strict, uint32_t* position,
+                                           std::vector<uint32_t>* rows) {
+    rows->clear();
+    if (shown < 1 || shown > fShownData.size()) return false;
+    const VUVInternetDataItem& line = fShownData[shown - 1];
+    *position = 1;
+    if (FindOperation(line, strict, position)) {
+        rows->push_back(*position);
+        return true;
+    }
+    *position = 1;
+    return FindOperations(line, strict, position, rows);
+}
+
+bool VUVCompteTel::FindNextValidOperation(uint32_t shown, bool strict, uint32_t* position,
+                                          std::vector<uint32_t>* rows) {
+    rows->clear();
+    if (shown < 1 || shown > fShownData.size()) return false;
+    const VUVInternetDataItem& line = fShownData[shown - 1];
+    const uint32_t after = *position + 1;
+    *position = after;
+    if (FindOperation(line, strict, position)) {
+        rows->push_back(*position);
+        return true;
+    }
+    *position = after;
+    return FindOperations(line, strict, position, rows);
+}
+
+bool VUVCompteTel::FindNextValidData(uint32_t* shown, bool strict, uint32_t* position, std::vector<uint32_t>* rows) {
+    for (uint32_t s = *shown + 1; s <= fShownData.size(); ++s) {
+        if (FindFirstValidOperation(s, strict, position, rows)) {
+            *shown = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVCompteTel::SelectFirst(bool strict) {
+    for (uint32_t s = 1; s <= fShownData.size(); ++s) {
+        const VUVInternetDataItem& line = fShownData[s - 1];
+        if (line.forgotten || line.added) continue;
+        uint32_t position = 0;
+        std::vector<uint32_t> rows;
+        if (FindFirstValidOperation(s, strict, &position, &rows)) {
+            SelectData({s});
+            SelectOperations(rows);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVCompteTel::DoUserFindFirstValidData(bool beep) {
+    if (SelectFirst(true) || SelectFirst(false)) return true;
+    if (beep) CPBeep();
+    return false;
+}
+
+bool VUVCompteTel::DoUserFindNextValidData(bool beep) {
+    if (fDataSelection.empty()) return DoUserFindFirstValidData(beep);
+    const uint32_t shown = fDataSelection.front();
+    const VUVInternetDataItem& line = fShownData[shown - 1];
+    if (!line.forgotten && !line.added && !fOpSelection.empty()) {
+        for (bool strict : {true, false}) {
+            uint32_t position = fOpSelection.front();
+            std::vector<uint32_t> rows;
+            if (FindNextValidOperation(shown, strict, &position, &rows)) {
+                SelectOperations(rows);
+                return true;
+            }
+        }
+    }
+    for (bool strict : {true, false}) {
+        for (uint32_t s = shown + 1; s <= fShownData.size(); ++s) {
+            const VUVInternetDataItem& next = fShownData[s - 1];
+            if (next.forgotten || next.added) continue;
+            uint32_t position = 0;
+            std::vector<uint32_t> rows;
+            if (FindFirstValidOperation(s, strict, &position, &rows)) {
+                SelectData({s});
+                SelectOperations(rows);
+                return true;
+            }
+        }
+    }
+    return DoUserFindFirstValidData(beep);
+}
+
+// ---- a line made an operation
+
+bool VUVCompteTel::FindDate(const unsigned char* text, uint32_t* date) {
+    return VUVFindDate(text, PlatformNow(), date);
+}
+
+void VUVCompteTel::DataToOperation(const VUVInternetDataItem& line, Operation& op) {
+    VUVCompteInternetPrefs prefs;
+    GetPrefs(prefs);
+    Str255 label;
+    CPStrCopy(line.libelle, label);
+    if (line.memo[0]) {
+        CPStrConcat(label, reinterpret_cast<const unsigned char*>("\003 - "));
+        CPStrConcat(label, line.memo);
+    }
+    CPSetFieldText(op.libelle, sizeof(op.libelle), label);
+    Str255 number;
+    CPStrCopy(line.numero, number);
+    if (number[0] > 7) number[0] = 7;
+    CPSetFieldText(op.noCheque, sizeof(op.noCheque), number);
+    op.montant = line.montant;
+    op.status = prefs.defaultActionPointer ? kOpPointe : kOpEngage;
+    uint32_t date = 0;
+    if (!FindDate(line.libelle, &date) && !FindDate(line.memo, &date)) date = line.date;
+    op.date = date;
+    op.mois = CPMonth(CPGetMonth(date));
+
+    // The payment mode whose cheque book holds the number.
+    op.mode = 0;
+    if (number[0]) {
+        const int32_t cheque = int32_t(CPString(number));
+        VUVCompteModesSet& modes = *GetCompte().GetModes();
+        VUVCompteChequiersSet& chequiers = *GetCompte().GetChequiers();
+        auto holds = [&](short chequierId, bool advance) {
+            Chequier book;
+            if (!chequierId || !chequiers.ReadResource(chequierId, &book)) return false;
+            if (cheque < book.first || cheque >= book.first + book.number) return false;
+            if (advance && cheque == book.first - 1 + book.next) {
+                ++book.next;
+                chequiers.SetResource(chequierId, book);
+            }
+            return true;
+        };
+        const short modeCount = modes.GetResourcesCount();
+        for (short n = 1; n <= modeCount && !op.mode; ++n) {
+            const short id = modes.GetNthResource(n, false);
+            Mode mode;
+            modes.GetResource(id, &mode);
+            if (mode.chequierID && holds(mode.chequierID, true)) op.mode = id;
+        }
+        if (!op.mode && chequiers.GetResourcesCount() > 0) {
+            const short first = chequiers.GetNthResource(1, false);
+            bool advanced = false;
+            for (short n = 1; n <= modeCount; ++n) {
+                const short id = modes.GetNthResource(n, false);
+                Mode mode;
+                modes.GetResource(id, &mode);
+                if (mode.askForChequier && holds(first, !advanced)) {
+                    op.mode = id;
+                    advanced = true;
+                }
+            }
+        }
+    }
+    if (op.tva) op.montantTva = GetCompte().CalculateTVA(op.montant, op.tva, false);
+    if (op.status == kOpPointe) CPSetFieldText(op.releve, sizeof(op.releve), reinterpret_cast<const unsigned char*>("\001@"));
+    op.datePointe = line.date;
+    ApplyRule(line, op);
+}
+
+bool VUVCompteTel::ApplyRule(const VUVInternetDataItem& line, Operation& op) {
+    VUVCompteLibellesSet& rules = *GetCompte().GetLibelles();
+    const short count = rules.GetResourcesCount();
+    for (short n = 1; n <= count; ++n) {
+        const short id = rules.GetNthResource(n, false);
+        Str255 name;
+        rules.GetResourceName(id, name);
+        Str255 first, second = {};
+        const short slash = CPStrPos(name, '\\');
+        if (slash > 0) {
+            CPStrCopy(name, 1, first, short(slash - 1));
+            CPStrCopy(name, short(slash + 1), second, short(name[0] - slash));
+        } else {
+            CPStrCopy(name, first);
+        }
+        if (first[0] > line.libelle[0]) continue;
+        Str255 head;
+        CPStrCopy(line.libelle, 1, head, first[0]);
+        if (!CPEqualString(head, first, false)) continue;
+        if (second[0] && !CPStrFindSubString(line.libelle, second, false) &&
+            !CPStrFindSubString(line.memo, second, false))
+            continue;
+
+        LibelleTelematique rule;
+        rules.GetResource(id, &rule);
+        if (rule.libelle[0]) CPSetFieldText(op.libelle, sizeof(op.libelle), rule.libelle);
+        op.montant = line.montant;
+        op.mode = rule.mode;
+        op.categorie = rule.categorie;
+        op.affectation = rule.affectation;
+        op.tiers = rule.tiers;
+        op.affaire = rule.affaire;
+        op.tva = rule.tva;
+        op.montantTva = 0;
+        TauxTVA taux;
+        if (rule.tva && GetCompte().GetTVAs()->ReadResource(rule.tva, &taux)) {
+            const double rate = taux.GetTaux();
+            op.montantTva = op.montant - CPArrondi(100 * op.montant / (100 + rate), uint16_t(Decimals()));
+        } else {
+            op.tva = 0;
+        }
+        // A date in the texts within the year before the line's date, else the line's.
+        uint32_t date = 0;
+        if (!(FindDate(line.libelle, &date) || FindDate(line.memo, &date)) || date > line.date ||
+            line.date - date > kYearLessOneSecond)
+            date = line.date;
+        op.date = date;
+        const int16_t month = CPGetMonth(date);
+        switch (rule.mois) {
+        case kMonthNext: op.mois = CPMonth(ShiftMonth(month, 1)); break;
+        case kMonthPrevious: op.mois = CPMonth(ShiftMonth(month, -1)); break;
+        default:
+            op.mois = CPMonth(rule.mois >= 1 && rule.mois <= 12 ? rule.mois : month);
+            break;
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,92 @@
+// The frame every statement-file reader plugs into. A format is a recognition test
+// and a reader: the tests are tried in their order, the first that says yes reads the
+// whole file into plain lines, and only then does the account's data file take them,
+// so that a file that cannot be read leaves nothing behind. A file no test recognises
+// is read as QIF with the usual settings.
+#pragma once
+
+#include "core/CPString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CPStream;
+class CPTabCrStream;
+class CPCSVStream;
+struct FSSpec;
+
+// One line of a statement file, in the account's terms once read.
+struct VUVStatementLine {
+    enum : uint8_t { kOperation = 2, kCarte = 3 };
+    uint8_t kind = kOperation;
+    uint32_t date = 0;
+    double montant = 0;
+    uint32_t devise = 0; // the line's currency; 0: the account's
+    Str255 libelle = {};
+    Str255 numero = {};
+    Str255 memo = {};
+};
+
+// What a reader found in a file.
+struct VUVStatementContent {
+    std::vector<VUVStatementLine> lines;
+    bool hasSolde = false;
+    uint32_t soldeDate = 0;
+    double solde = 0;
+    // The bank account the file names; empty when it names none.
+    Str255 numeroCompte = {};
+};
+
+// The file as the tests and readers see it: the bytes, a TAB/CR field stream (CR
+// only) and a CSV field stream with ";" over them, each at position 0 when handed on.
+struct VUVStatementStreams {
+    const FSSpec& file;
+    CPStream& bytes;
+    CPTabCrStream& tabCr;
+    CPCSVStream& csv;
+    bool monthFirst = false; // the caller's order of dates for a QIF file read by default
+};
+
+// What a test learnt of a file for its reader (the QIF test's dialect, for one).
+struct VUVStatementProbe {
+    uint8_t accountType = 1;
+    uint8_t format = 1;
+    uint8_t encoding = 1;
+    bool monthFirst = false;
+};
+
+struct VUVStatementFormat {
+    short order = 0;          // the place among the tests, from 1
+    const char* name = "";
+    // Never throws; leaves the streams at position 0.
+    bool (*recognise)(VUVStatementStreams& streams, VUVStatementProbe& probe) = nullptr;
+    // Reads every line. Errors are thrown as CPException (code 1, a text of list 258:
+    // 9 a date, 11 an amount); line (may be null) then tells the line of the file.
+    void (*read)(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                 uint32_t* line) = nullptr;
+};
+
+// Adds a format at its place among the others (a format of the same order is replaced).
+void VUVRegisterStatementFormat(const VUVStatementFormat& format);
+// The formats by order; QIF is always there.
+const std::vector<VUVStatementFormat>& VUVStatementFormats();
+
+// What went wrong in a load: the code (1 for a text of ours), its text and the line of
+// the statement file when known (0 otherwise).
+struct VUVStatementLoadError {
+    int16_t code = 0;
+    Str255 text = {};
+    uint32_t line = 0;
+    bool unknownFormat = false; // the file is in no format the program reads
+    bool otherAccount = false;  // the file names another bank account
+};
+
+// Reads a statement file: recognition in order, then the reader; a file no test
+// recognises is read as QIF (bank account, standard layout, Windows text). true with
+// recognised set when a test said yes. Throws what the reader throws.
+bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
+                          uint32_t* line);
+
+// The QIF reader over the TAB/CR stream, as the fallback uses it.
+void VUVReadQIFStatement(VUVStatementStreams& streams, const VUVStatementProbe& probe,
+                         VUVStatementContent& content, uint32_t* line);

@@ -1,0 +1,729 @@
+// The bank-data module over an account: statement files loaded (new lines only, a
+// failed load leaving the data file as it was, a file of no known format said so),
+// the operation or operations a line matches, the operation a line makes, and the
+// actions done, undone and redone.
+#include "import/VUVCompteTel.h"
+#include "import/VUVCompteTelAction.h"
+
+#include "account/VUVCompteWindows.h"
+#include "account/VUVOperationEditors.h"
+#include "core/CPComptaReleveItem.h"
+#include "core/CPException.h"
+#include "core/CPNumbers.h"
+#include "core/CPStream.h"
+#include "core/CPQuestions.h"
+#include "platform/Clock.h"
+#include "records/Categorie.h"
+#include "records/VUVEntryEditors.h"
+#include "records/Operation.h"
+#include "ui/CPWindow.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+constexpr uint32_t kDay = 86400;
+
+uint32_t Date(int year, int month, int day) {
+    PlatformDateTime f{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
+    return PlatformDateToSeconds(f);
+}
+
+const uint32_t kNow = Date(2026, 3, 20) + 10 * 3600;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Answers every question as told and counts them.
+struct Answers : CPQuestions {
+    bool yes = true;
+    int alerts = 0, asked = 0;
+    void Alert(const PlatformMessage&) override { ++alerts; }
+    bool YesNo(const PlatformMessage&) override { return ++asked, yes; }
+    bool Confirm(const PlatformMessage&) override { return ++asked, yes; }
+};
+
+struct CompteTel : testing::Test {
+    TempFolder folder;
+    MemoryCompte compte;
+    VUVCompteTel* module = nullptr;
+    Answers answers;
+
+    void SetUp() override {
+        PlatformSetTestClock(kNow);
+        CPSetQuestions(&answers);
+        compte.Open();
+        module = new VUVCompteTel(compte);
+        module->ICompteModule();
+        FSSpec data;
+        PlatformPathToSpec(folder.path + "/data", &data);
+        module->SetDataFile(data);
+        module->Preload();
+        module->ReadData();
+        module->LoadData();
+    }
+    void TearDown() override {
+        delete module;
+        CPSetQuestions(nullptr);
+        PlatformSetTestClock(std::nullopt);
+        PlatformSetTickSource(nullptr);
+    }
+
+    std::string DataPath() const { return folder.path + "/data"; }
+
+    // A QIF statement of (day of March, amount, payee, number) lines.
+    struct Line {
+        int day;
+        double amount;
+        const char* payee;
+        const char* number = "";
+    };
+    FSSpec Qif(const std::vector<Line>& lines, const char* name = "releve.qif", int badAt = 0) {
+        std::string text = "!Type:Bank\r\n";
+        int n = 0;
+        for (const Line& l : lines) {
+            ++n;
+            char date[32];
+            std::snprintf(date, sizeof date, "%02d/03/2026", l.day);
+            text += std::string("D") + (n == badAt ? "99/99/zz" : date) + "\r\n";
+            std::ostringstream amount;
+            amount.precision(2);
+            amount << std::fixed << l.amount;
+            text += "T" + amount.str() + "\r\n";
+            text += std::string("P") + l.payee + "\r\n";
+            if (*l.number) text += std::string("N") + l.number + "\r\n";
+            text += "^\r\n";
+        }
+        Spit(folder.path + "/" + name, text);
+        FSSpec spec;
+        PlatformPathToSpec(folder.path + "/" + name, &spec);
+        return spec;
+    }
+
+    int32_t AddOp(double amount, uint32_t date, OpStatus status = kOpEngage, const char* number = "",
+                  short tiers = 0) {
+        Operation op(&compte, false);
+        op.montant = amount;
+        op.date = date;
+        op.status = status;
+        op.tiers = tiers;
+        CPSetFieldText(op.noCheque, sizeof(op.noCheque), Pascal(number));
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        return id;
+    }
+
+    VUVInternetDataItem LineOf(double amount, uint32_t date, const char* number = "", const char* label = "") {
+        VUVInternetDataItem line;
+        line.kind = kVUVDataOperation;
+        line.montant = amount;
+        line.date = date;
+        CPStrCopy(Pascal(number), line.numero);
+        CPStrCopy(Pascal(label), line.libelle);
+        return line;
+    }
+
+    Operation Op(int32_t id) {
+        Operation op;
+        compte.GetOperation(id, &op);
+        return op;
+    }
+    int32_t IdAt(uint32_t row) const { return module->GetOperations()[row - 1]; }
+};
+
+TEST_F(CompteTel, ALoadTakesTheNewLinesOnly) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    prefs.importDate = Date(2026, 3, 12);
+    compte.SetPrefs(prefs);
+    const FSSpec file = Qif({{11, -10, "ONZE"}, {12, -20, "DOUZE"}, {13, -30, "TREIZE 1234567"}});
+    ASSERT_TRUE(module->LoadBanqueFile(file, false, false));
+    ASSERT_EQ(module->GetShownCount(), 1u);
+    EXPECT_EQ(Text(module->GetDataItem(1).libelle), "TREIZE 1234567");
+    // The number found in the label is the line's, the file keeps none.
+    EXPECT_EQ(Text(module->GetDataItem(1).numero), "1234567");
+    EXPECT_NE(Slurp(DataPath()).find("\t\t\r"), std::string::npos);
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(uint32_t(prefs.importDate), Date(2026, 3, 13));
+
+    module->DoUserLastDateBackOneDay();
+    ASSERT_TRUE(module->LoadBanqueFile(file, false, false));
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    module->DoUserInitLastDate();
+    ASSERT_TRUE(module->LoadBanqueFile(file, false, false));
+    EXPECT_EQ(module->GetShownCount(), 5u);
+}
+
+TEST_F(CompteTel, AFailedLoadLeavesTheDataFileAsItWas) {
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{2, -5, "AVANT"}}, "avant.qif"), false, false));
+    // A line's flag changed in memory: a failed load must not write it either.
+    module->ForgetData(module->GetDataItem(1), true);
+    const std::string before = Slurp(DataPath());
+    ASSERT_FALSE(before.empty());
+    for (int bad = 1; bad <= 3; ++bad) {
+        SCOPED_TRACE(bad);
+        VUVStatementLoadError error;
+        EXPECT_FALSE(module->LoadBanqueFile(Qif({{3, -1, "A"}, {4, -2, "B"}, {5, -3, "C"}}, "bad.qif", bad),
+                                            false, false, &error));
+        EXPECT_EQ(error.line, uint32_t(bad));
+        EXPECT_EQ(Slurp(DataPath()), before);
+        EXPECT_EQ(module->GetShownCount(), 1u);
+    }
+    // Nothing of a file the program cannot read.
+    Spit(folder.path + "/image.bin", std::string("\x89PNG\r\n\x1a\n\0\0binary", 16));
+    FSSpec binary;
+    PlatformPathToSpec(folder.path + "/image.bin", &binary);
+    VUVStatementLoadError error;
+    EXPECT_FALSE(module->LoadBanqueFile(binary, false, false, &error));
+    EXPECT_TRUE(error.unknownFormat);
+    EXPECT_EQ(Slurp(DataPath()), before);
+
+    // A rewrite that cannot replace the file leaves it whole, and says so.
+    chmod(folder.path.c_str(), 0555);
+    const int16_t saved = RunUnprivileged([&] { return int16_t(module->SaveData() ? 0 : -1); });
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_EQ(saved, -1);
+    EXPECT_EQ(Slurp(DataPath()), before);
+    EXPECT_TRUE(module->SaveData());
+    EXPECT_NE(Slurp(DataPath()).find("(AVANT)"), std::string::npos);
+}
+
+TEST_F(CompteTel, TheOperationALineMatches) {
+    const uint32_t march5 = Date(2026, 3, 5);
+    struct Op {
+        double amount;
+        uint32_t date;
+        OpStatus status;
+        const char* number;
+    };
+    const struct {
+        const char* what;
+        std::vector<Op> ops;
+        const char* number;
+        int strict; // row of the operation found, 0 none
+        int loose;
+    } cases[] = {
+        {"committed before planned", {{-50, march5, kOpPrevu, ""}, {-50, march5, kOpEngage, ""}}, "", 2, 2},
+        {"eight cents off", {{-50.08, march5, kOpEngage, ""}}, "", 1, 1},
+        {"sixty cents off", {{-50.60, march5, kOpEngage, ""}}, "", 0, 1},
+        {"equally near: the later",
+         {{-50, Date(2026, 3, 3), kOpEngage, ""}, {-50, Date(2026, 3, 7), kOpEngage, ""}}, "999", 2, 2},
+        {"the same number", {{-50, march5, kOpEngage, "123"}, {-50, march5, kOpEngage, ""}}, "", 2, 2},
+        {"reconciled never", {{-50, march5, kOpPointe, ""}}, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryCompte fresh;
+        fresh.Open();
+        auto* tel = new VUVCompteTel(fresh); // the account deletes it
+        tel->ICompteModule();
+        for (const Op& o : c.ops) {
+            Operation op(&fresh, false);
+            op.montant = o.amount;
+            op.date = o.date;
+            op.status = o.status;
+            CPSetFieldText(op.noCheque, sizeof(op.noCheque), Pascal(o.number));
+            int32_t id = 0;
+            fresh.AddOperation(op, &id, false);
+        }
+        const VUVInternetDataItem line = LineOf(-50, march5, c.number);
+        for (bool strict : {true, false}) {
+            uint32_t position = 1;
+            const int expected = strict ? c.strict : c.loose;
+            EXPECT_EQ(tel->FindOperation(line, strict, &position), expected != 0) << strict;
+            if (expected) {
+                EXPECT_EQ(position, uint32_t(expected)) << strict;
+            }
+        }
+    }
+}
+
+TEST_F(CompteTel, GroupsOfOperationsForOneLine) {
+    const uint32_t d = Date(2026, 3, 5);
+    // A deposit of three cheques: one number, one third party.
+    AddOp(100, d, kOpEngage, "R42", 7);
+    AddOp(250, d + 1, kOpEngage, "R42", 7);
+    AddOp(50, d + 2, kOpEngage, "R42", 7);
+    // Third party 8's run is broken by third party 9.
+    AddOp(-10, d + 3, kOpEngage, "", 8);
+    AddOp(-20, d + 4, kOpEngage, "", 9);
+    AddOp(-30, d + 5, kOpEngage, "", 8);
+    AddOp(-5, d + 6, kOpEngage, "", 8);
+    for (bool strict : {true, false}) {
+        uint32_t position = 1;
+        std::vector<uint32_t> rows;
+        ASSERT_TRUE(module->FindOperations(LineOf(400, d), strict, &position, &rows)) << strict;
+        EXPECT_EQ(rows, (std::vector<uint32_t>{1, 2, 3}));
+    }
+    uint32_t position = 1;
+    std::vector<uint32_t> rows;
+    EXPECT_FALSE(module->FindOperations(LineOf(-35, d), true, &position, &rows));
+    ASSERT_TRUE(module->FindOperations(LineOf(-35, d), false, &position, &rows));
+    EXPECT_EQ(rows, (std::vector<uint32_t>{6, 7}));
+    position = 1;
+    EXPECT_FALSE(module->FindOperations(LineOf(-40, d), false, &position, &rows)); // -10 and -30 across 9
+
+    // Past six seconds of the program's clock the search gives up.
+    uint32_t ticks = 0;
+    PlatformSetTickSource([&] { return ticks += 61; });
+    position = 1;
+    EXPECT_FALSE(module->FindOperations(LineOf(-35, d), false, &position, &rows));
+    ticks = 0;
+    PlatformSetTickSource([&] { return ticks += 1; });
+    position = 1;
+    EXPECT_TRUE(module->FindOperations(LineOf(-35, d), false, &position, &rows));
+}
+
+TEST_F(CompteTel, TheOperationALineMakes) {
+    // A cheque book of the "Chèque" mode, 1000000 to 1000049, next cheque 1000003.
+    Chequier book;
+    book.first = 1000000;
+    book.number = 50;
+    book.next = 4;
+    compte.GetChequiers()->AddResource(3, Pascal("Carnet"), book, nullptr);
+    Mode cheque;
+    cheque.chequierID = 3;
+    compte.GetModes()->AddResource(301, Pascal("Chèque test"), cheque, nullptr);
+    TauxTVA taux;
+    taux.taux = 20;
+    compte.GetTVAs()->AddResource(9, Pascal("Vingt"), taux, nullptr);
+    LibelleTelematique rule;
+    CPStrCopy(Pascal("Électricité"), rule.libelle);
+    rule.categorie = 4;
+    rule.tva = 9;
+    rule.mois = kMonthNext;
+    compte.GetLibelles()->AddResource(6, Pascal("PRLV EDF\\FACTURE"), rule, nullptr);
+    LibelleTelematique january = rule;
+    january.mois = 1;
+    january.tva = 0;
+    CPStrCopy(Pascal(""), january.libelle);
+    compte.GetLibelles()->AddResource(7, Pascal("LOYER"), january, nullptr);
+
+    const uint32_t march15 = Date(2026, 3, 15);
+    Str255 twelfth;
+    CPDateToStr(Date(2026, 3, 12), twelfth);
+    const struct {
+        std::string label, memo, number;
+        double amount;
+        std::string libelle;
+        short mode, categorie;
+        uint32_t date;
+        int mois;
+        double tva;
+    } cases[] = {
+        {"CB SHOP " + Text(twelfth), "", "", -12, "CB SHOP " + Text(twelfth), 0, 0, Date(2026, 3, 12), 3, 0},
+        {"CHQ", "", "1000003", -80, "CHQ", 301, 0, march15, 3, 0},
+        {"prlv edf 123", "FACTURE MARS", "", -120, "Électricité", 0, 4, march15, 4, -20},
+        {"PRLV EDF 123", "AUTRE", "", -120, "PRLV EDF 123 - AUTRE", 0, 0, march15, 3, 0},
+        {"LOYER MARS", "", "", -700, "LOYER MARS", 0, 4, march15, 1, 0},
+        {"CHQ 1234567", "", "", -1, "CHQ 1234567", 0, 0, march15, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        VUVInternetDataItem line = LineOf(c.amount, march15, c.number.c_str(), c.label.c_str());
+        CPStrCopy(Pascal(c.memo), line.memo);
+        Operation op(&compte, false);
+        module->DataToOperation(line, op);
+        Str255 label;
+        CPGetFieldText(op.libelle, sizeof(op.libelle), label);
+        EXPECT_EQ(Text(label), c.libelle);
+        EXPECT_EQ(short(op.mode), c.mode);
+        EXPECT_EQ(short(op.categorie), c.categorie);
+        EXPECT_EQ(uint32_t(op.date), c.date);
+        EXPECT_EQ(int(op.mois), c.mois);
+        EXPECT_NEAR(double(op.montantTva), c.tva, 0.001);
+        EXPECT_EQ(op.status, kOpPointe);
+        EXPECT_EQ(uint32_t(op.datePointe), march15);
+    }
+    // The book's next cheque moved on once.
+    compte.GetChequiers()->GetResource(3, &book);
+    EXPECT_EQ(int(book.next), 5);
+}
+
+// The operation dialog as a user who accepts what it shows.
+struct Accepting : VUVOperationEditor {
+    static inline int shown = 0;
+    bool EditOperation(const VUVOperationDialogMode&, short, int32_t, Operation&, VUVOperationDialogResult& result,
+                       bool*, CPArray_T<KMBTVAMultipleItem>*, unsigned char*, bool) override {
+        result.splitsWanted = false;
+        ++shown;
+        return true;
+    }
+};
+
+TEST_F(CompteTel, ActionsDoneUndoneAndRedone) {
+    const uint32_t d = Date(2026, 3, 10);
+    const int32_t seventy = AddOp(-70, d - kDay);
+    const int32_t fifty = AddOp(-50, d);
+    const int32_t near = AddOp(-119.5, d);
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{10, -120, "RETRAIT"}, {11, -33, "SANS OPERATION"}}), false, false));
+    const std::string loaded = Slurp(DataPath());
+    ASSERT_EQ(module->GetShownCount(), 2u);
+
+    // One line against two operations that make its amount: no question.
+    module->SelectData({1});
+    module->SelectOperations({1, 2});
+    answers.asked = 0;
+    ASSERT_TRUE(module->DoCommand(kCmdTelPointer));
+    EXPECT_EQ(answers.asked, 0);
+    for (int32_t id : {seventy, fifty}) {
+        const Operation op = Op(id);
+        EXPECT_EQ(op.status, kOpPointe);
+        EXPECT_EQ(uint32_t(op.datePointe), Date(2026, 3, 10));
+        Str255 releve;
+        CPGetFieldText(op.releve, sizeof(op.releve), releve);
+        EXPECT_EQ(Text(releve), "@");
+    }
+    EXPECT_EQ(module->GetShownCount(), 1u);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(Op(seventy).status, kOpEngage);
+    EXPECT_EQ(Op(fifty).status, kOpEngage);
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    EXPECT_EQ(module->GetDataSelection(), std::vector<uint32_t>{1});
+    EXPECT_EQ(module->GetOpSelection().size(), 2u);
+    ASSERT_TRUE(module->GetActionHandler().RedoLastAction());
+    EXPECT_EQ(Op(fifty).status, kOpPointe);
+    EXPECT_EQ(module->GetShownCount(), 1u);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+
+    // One line against one operation 50 cents off: confirmed, the operation takes the
+    // line's amount and its VAT follows.
+    TauxTVA taux;
+    taux.taux = 20;
+    compte.GetTVAs()->AddResource(9, Pascal("Vingt"), taux, nullptr);
+    Operation withVat = Op(near);
+    withVat.tva = 9;
+    compte.ModifyOperation(near, withVat);
+    uint32_t row = 0;
+    for (uint32_t r = 1; r <= module->GetOperations().size(); ++r)
+        if (IdAt(r) == near) row = r;
+    module->SelectData({1});
+    module->SelectOperations({row});
+    answers.asked = 0;
+    ASSERT_TRUE(module->DoCommand(kCmdTelPointer));
+    EXPECT_GE(answers.asked, 1);
+    EXPECT_DOUBLE_EQ(double(Op(near).montant), -120);
+    EXPECT_NEAR(double(Op(near).montantTva), -20, 0.001);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_DOUBLE_EQ(double(Op(near).montant), -119.5);
+
+    // Declined, nothing happens.
+    answers.yes = false;
+    module->SelectData({1});
+    module->SelectOperations({row});
+    module->DoCommand(kCmdTelPointer);
+    EXPECT_DOUBLE_EQ(double(Op(near).montant), -119.5);
+    answers.yes = true;
+
+    // Created without the dialog, then with it.
+    const size_t before = module->GetOperations().size();
+    module->SelectData({2});
+    ASSERT_TRUE(module->DoCommand(kCmdTelAddOperationDirect));
+    EXPECT_EQ(module->GetShownCount(), 1u); // reconciled: the line goes
+    EXPECT_EQ(compte.GetTotaux() != nullptr, true);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    EXPECT_EQ(module->GetOperations().size(), before);
+
+    VUVCompteWindows windows = VUVGetCompteWindows();
+    VUVCompteWindows accepting = windows;
+    accepting.operationEditor = [](VUVCompte&, PlatformPoint*) -> std::unique_ptr<VUVOperationEditor> {
+        return std::make_unique<Accepting>();
+    };
+    VUVSetCompteWindows(accepting);
+    Accepting::shown = 0;
+    module->SelectData({2});
+    module->DoCommand(kCmdTelAddOperation);
+    VUVSetCompteWindows(windows);
+    EXPECT_GE(Accepting::shown, 1);
+    EXPECT_EQ(module->GetShownCount(), 1u);
+    ASSERT_TRUE(module->GetActionHandler().UndoLastAction());
+    EXPECT_EQ(module->GetShownCount(), 2u);
+
+    // Undone, the lines and the file are as loaded.
+    module->SaveData();
+    EXPECT_EQ(Slurp(DataPath()), loaded);
+}
+} // namespace
+
+namespace {
+
+struct CompteTelWindow : HeadlessFixture {};
+
+TEST_F(CompteTelWindow, TheAccountsCommandOpensItsWindowOnce) {
+    MemoryCompte compte("Courant");
+    compte.Open();
+    ASSERT_NE(VUVGetCompteWindows().showInternet, nullptr);
+    VUVGetCompteWindows().showInternet(compte);
+    auto* module = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet());
+    ASSERT_NE(module, nullptr);
+    ASSERT_NE(module->GetWindow(), nullptr);
+    Str255 title;
+    module->GetWindow()->GetName(title);
+    EXPECT_NE(Text(title).find("Courant"), std::string::npos);
+    VUVGetCompteWindows().showInternet(compte);
+    EXPECT_EQ(compte.GetCompteInternet(), module);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(module->GetCommandState(kCmdTelLoadFile, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(module->GetCommandState(kCmdTelPointer, &enabled, &checked));
+    EXPECT_FALSE(enabled); // nothing selected
+    delete module;
+    EXPECT_EQ(compte.GetCompteInternet(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the balance prompt.
+struct Balance : Answers {
+    std::vector<std::string> typed;
+    bool AskText(const PlatformMessage&, std::string& text) override {
+        if (typed.empty()) return false;
+        text = typed.front();
+        typed.erase(typed.begin());
+        return true;
+    }
+};
+
+TEST_F(CompteTel, LinesForgottenTurnedRoundAndGivenInMemory) {
+    // Lines built in memory: a balance, two statement lines, one of another kind.
+    std::vector<CPComptaReleveItem> items(4);
+    items[0].nature = 1;
+    items[0].date = Date(2026, 3, 9);
+    items[0].montant = 812.4;
+    items[1].nature = 2;
+    items[1].date = Date(2026, 3, 8);
+    items[1].montant = -15;
+    CPStrCopy(Pascal("BOULANGERIE"), items[1].libelle);
+    items[2].nature = 2;
+    items[2].date = Date(2026, 3, 9);
+    items[2].montant = 40;
+    CPStrCopy(Pascal("VIREMENT 12345678901"), items[2].libelle);
+    items[3].nature = 9;
+    ASSERT_TRUE(module->LoadInternetData(items));
+    ASSERT_EQ(module->GetShownCount(), 2u);
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 812.4);
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    EXPECT_EQ(uint32_t(prefs.importDate), Date(2026, 3, 9));
+    EXPECT_EQ(Text(module->GetDataItem(2).numero), "5678901");
+
+    // Forgotten: the selection moves on; taken back.
+    module->SelectData({1});
+    bool enabled = false, checked = false;
+    module->DoCommand(kCmdTelForget);
+    EXPECT_TRUE(module->GetDataItem(1).forgotten);
+    module->GetCommandState(kCmdTelForget, &enabled, &checked);
+    module->SelectData({1});
+    module->GetCommandState(kCmdTelForget, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    // Signs turned round, every line when none is selected; kept by the file.
+    module->SelectData({});
+    module->DoCommand(kCmdTelSwapSigns);
+    EXPECT_DOUBLE_EQ(module->GetDataItem(1).montant, 15);
+    EXPECT_DOUBLE_EQ(module->GetDataItem(2).montant, -40);
+    ASSERT_TRUE(module->SaveData());
+    module->ReadData();
+    module->LoadData();
+    EXPECT_DOUBLE_EQ(module->GetDataItem(1).montant, 15);
+    EXPECT_TRUE(module->GetDataItem(1).forgotten);
+
+    // Asked after a load that gave no balance: a text that is no number is asked again.
+    Balance balance;
+    balance.typed = {"beaucoup", "1234,5"};
+    CPSetQuestions(&balance);
+    EXPECT_TRUE(module->DoUserSetSolde());
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
+    EXPECT_FALSE(module->DoUserSetSolde()); // cancelled: nothing changes
+    EXPECT_DOUBLE_EQ(double(compte.GetSoldeInternet()), 1234.5);
+    CPSetQuestions(&answers);
+}
+
+} // namespace
+
+namespace {
+
+// The single match as the plain scan of the list finds it, to hold the index to.
+bool ScanFind(VUVCompteTel& tel, const VUVInternetDataItem& line, bool strict, uint32_t* position) {
+    std::vector<std::pair<uint32_t, Operation>> found;
+    for (double tolerance : {0.0001, 0.1, 1.0}) {
+        if (tolerance == 1.0 && strict) return false;
+        for (uint32_t row = *position; row <= tel.GetOperations().size(); ++row) {
+            Operation op;
+            tel.GetOpItem(row, &op, nullptr);
+            if (std::fabs(op.montant - line.montant) < tolerance) found.emplace_back(row, op);
+        }
+        if (!found.empty()) break;
+    }
+    if (found.empty()) return false;
+    bool prevu = false, engage = false;
+    for (const auto& f : found) (f.second.status == kOpPrevu ? prevu : engage) = true;
+    if (prevu && engage) std::erase_if(found, [](const auto& f) { return f.second.status != kOpEngage; });
+    if (found.size() > 1) {
+        for (const auto& [row, op] : found) {
+            Str255 number;
+            CPGetFieldText(op.noCheque, sizeof(op.noCheque), number);
+            if (CPEqualString(number, line.numero, true)) return *position = row, true;
+        }
+    }
+    int64_t best = INT64_MAX;
+    for (const auto& [row, op] : found) {
+        const int64_t gap = std::llabs(int64_t(op.date) - int64_t(line.date));
+        if (gap <= best) best = gap, *position = row;
+    }
+    return true;
+}
+
+TEST_F(CompteTel, TheAmountIndexAnswersAsTheScan) {
+    std::mt19937 rng(71);
+    const double amounts[] = {-50, -50.05, -50.5, -51, -12.34, 100, 99.95};
+    const char* numbers[] = {"", "", "123", "456"};
+    std::vector<int32_t> ids;
+    for (int n = 0; n < 300; ++n) {
+        const OpStatus status = OpStatus(rng() % 3);
+        ids.push_back(AddOp(amounts[rng() % 7], Date(2026, 1 + rng() % 3, 1 + rng() % 28), status,
+                            numbers[rng() % 4]));
+        // Changed and deleted on the way, as the account's hooks tell them.
+        if (n % 17 == 0) {
+            Operation op = Op(ids[rng() % ids.size()]);
+            op.montant = amounts[rng() % 7];
+            op.status = kOpEngage;
+            compte.ModifyOperation(ids[rng() % ids.size()], op);
+        }
+        if (n % 23 == 0) compte.DeleteOperation(ids[rng() % ids.size()]);
+    }
+    for (int n = 0; n < 200; ++n) {
+        const VUVInternetDataItem line =
+            LineOf(amounts[rng() % 7] + (rng() % 3 == 0 ? 0.03 : 0), Date(2026, 2, 1 + rng() % 28), numbers[rng() % 4]);
+        for (bool strict : {true, false}) {
+            const uint32_t from = 1 + rng() % 50;
+            uint32_t byIndex = from, byScan = from;
+            const bool found = module->FindOperation(line, strict, &byIndex);
+            ASSERT_EQ(found, ScanFind(*module, line, strict, &byScan)) << n;
+            if (found) ASSERT_EQ(byIndex, byScan) << n;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompteTel, ALinesLabelRememberedAsARule) {
+    ASSERT_TRUE(module->LoadBanqueFile(Qif({{4, -9.9, "PRLV ASSURANCE"}}), false, false));
+    const VUVEntryEditors editors = VUVGetEntryEditors();
+    VUVEntryEditors accepting = editors;
+    accepting.telLibelle = [](VUVCompteServices*, unsigned char* name, LibelleTelematique& rule) {
+        rule.categorie = 12;
+        CPStrCopy(Pascal("PRLV"), name); // the pattern cut to its start
+        return true;
+    };
+    VUVSetEntryEditors(accepting);
+    const short before = compte.GetLibelles()->GetResourcesCount();
+    module->SelectData({1});
+    module->DoCommand(kCmdTelRemember);
+    module->SelectData({1});
+    module->DoCommand(kCmdTelRemember); // the same name again: made unique
+    VUVSetEntryEditors(editors);
+    ASSERT_EQ(compte.GetLibelles()->GetResourcesCount(), before + 2);
+    const short id = compte.GetLibelles()->GetResourceID(Pascal("PRLV"));
+    ASSERT_NE(id, 0);
+    LibelleTelematique rule;
+    compte.GetLibelles()->GetResource(id, &rule);
+    EXPECT_EQ(Text(rule.libelle), "PRLV ASSURANCE");
+    EXPECT_TRUE(rule.pointe);
+    EXPECT_EQ(int(rule.categorie), 12);
+}
+
+} // namespace
+
+namespace {
+
+// A format of a test's own: a first line "ESSAI;account number", then lines
+// "day;amount;label" of March 2026; a line "boom" cannot be read.
+bool RecogniseEssai(VUVStatementStreams& streams, VUVStatementProbe&) {
+    char head[5] = {};
+    int32_t count = 5;
+    try {
+        streams.bytes.ReadData(head, &count);
+    } catch (...) {
+        count = 0;
+    }
+    streams.bytes.SetMarker(0, kCPFromStart);
+    return count == 5 && std::string(head, 5) == "ESSAI";
+}
+
+void ReadEssai(VUVStatementStreams& streams, const VUVStatementProbe&, VUVStatementContent& content,
+               uint32_t* line) {
+    std::string text(size_t(streams.bytes.GetLength()), '\0');
+    int32_t count = int32_t(text.size());
+    streams.bytes.ReadData(text.data(), &count);
+    std::istringstream in(text);
+    std::string record;
+    uint32_t n = 0;
+    while (std::getline(in, record, '\r')) {
+        *line = ++n;
+        if (n == 1) {
+            CPStrCopy(Pascal(record.substr(6)), content.numeroCompte);
+            continue;
+        }
+        if (record == "boom") throw CPException(258, 11);
+        VUVStatementLine l;
+        const size_t a = record.find(';'), b = record.find(';', a + 1);
+        l.date = Date(2026, 3, std::stoi(record.substr(0, a)));
+        l.montant = std::stod(record.substr(a + 1, b - a - 1));
+        CPStrCopy(Pascal(record.substr(b + 1)), l.libelle);
+        content.lines.push_back(l);
+    }
+    *line = 0;
+}
+
+TEST_F(CompteTel, AReaderOfAnotherFormatPlugsIn) {
+    VUVRegisterStatementFormat(VUVStatementFormat{3, "Essai", &RecogniseEssai, &ReadEssai});
+    const auto& formats = VUVStatementFormats();
+    for (size_t i = 1; i < formats.size(); ++i) EXPECT_LT(formats[i - 1].order, formats[i].order);
+
+    VUVCompteBanqueInfos infos;
+    compte.GetBanqueInfos(&infos);
+    CPSetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), Pascal("000 12345"));
+    compte.SetBanqueInfos(infos);
+    folder.Write("essai.txt", "ESSAI;12345\r3;-4.5;PAIN\r4;10;REMBOURSEMENT\r");
+    ASSERT_TRUE(module->LoadBanqueFile(folder.Spec("essai.txt"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    const std::string loaded = Slurp(DataPath());
+
+    // Another account's file loads nothing, and says why.
+    folder.Write("autre.txt", "ESSAI;99999\r5;-1;AUTRE\r");
+    VUVStatementLoadError error;
+    EXPECT_FALSE(module->LoadBanqueFile(folder.Spec("autre.txt"), false, false, &error));
+    EXPECT_TRUE(error.otherAccount);
+    // A line that cannot be read: its line named, nothing loaded.
+    folder.Write("casse.txt", "ESSAI;12345\r6;-1;A\rboom\r");
+    error = VUVStatementLoadError();
+    EXPECT_FALSE(module->LoadBanqueFile(folder.Spec("casse.txt"), false, false, &error));
+    EXPECT_EQ(error.line, 3u);
+    EXPECT_EQ(module->GetShownCount(), 2u);
+    EXPECT_EQ(Slurp(DataPath()), loaded);
+}
+
+} // namespace
