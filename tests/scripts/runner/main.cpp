@@ -9,6 +9,7 @@
 #include "Scenes.h"
 
 #include "contacts/VUVInstallContacts.h"
+#include "import/VUVInstallImport.h"
 #include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallImport();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;
