@@ -7,6 +7,7 @@
 #include "tests/app/ContainerTestSupport.h"
 
 #include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
 #include "cocoa/CocoaListViewController.h"
 #include "core/CPDates.h"
 #include "core/CPResourceSet.h"
@@ -230,6 +231,10 @@ TEST_F(CompteDisplays, TheOpenSectionsAreKeptInTheAccountAlsoWhenItClosesWhileSh
     EXPECT_EQ(Opened(), "2000");
     Expand(2900, true);
     Expand(2000, false);
+    // The item may hear of the closing before the window takes it away: it keeps the
+    // sections then, as the account is still whole.
+    w.GetDocumentItem()->ListenTo(gContainer, kVUVContainerMessage, kVUVContainerCompteClosing,
+                                  static_cast<VUVUserCompteServices*>(courant));
     delete courant;
     courant = nullptr;
     EXPECT_EQ(w.GetDisplay(), nullptr);
