@@ -116,7 +116,9 @@ VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* wi
         mBottom.reset(new VUVCompteListBottomView(*compte, *this, host, bottom, kBottomID, 0, 0, -1, kBottomHeight,
                                                   kFollowSize, false));
     AddToolbarItems(mStrip.get());
+    mMaking = true;
     ICompteList(host);
+    mMaking = false;
 }
 
 VUVMainWindowCompteListDisplay::~VUVMainWindowCompteListDisplay() {
@@ -235,8 +237,12 @@ void VUVMainWindowCompteListDisplay::UninstallMenus() {
 // ---------------------------------------------------------------- state
 
 void VUVMainWindowCompteListDisplay::Preload() {
-    mRestored = RestoreListContent();
-    if (!mRestored) VUVCompteList::Preload();
+    // Only the first load takes what the list kept; a search or a selection loads anew.
+    if (mMaking) {
+        mRestored = RestoreListContent();
+        if (mRestored) return;
+    }
+    VUVCompteList::Preload();
 }
 
 VUVDisplayState* VUVMainWindowCompteListDisplay::GetState() {

@@ -63,7 +63,8 @@ public:
     // Also offers the adjustment again the next time the dates are not adjusted.
     bool DoUserAdjustDatesPointe() override;
 
-    // Restores the content the list kept on the account's side, else loads every operation.
+    // The first time, restores the content the list kept on the account's side; else,
+    // and without any, loads the operations shown.
     void Preload() override;
 
     // ---- the display
@@ -111,6 +112,7 @@ private:
     bool mOwnMenus = false; // the register's own menu stands in for a missing display menu
     bool mAdjustArmed = true;
     bool mRestored = false; // the content came back from the account's side
+    bool mMaking = false;   // the constructor runs
 };
 
 VUVMainWindowDisplay* VUVMakeCompteListDisplay(VUVMainWindow& window, short documentItem, short id,

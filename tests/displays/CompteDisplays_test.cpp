@@ -327,6 +327,15 @@ TEST_F(CompteDisplays, ThePopUpsTheRegisterFillsAreThereAndWork) {
     // The search pull-down starts with its own items.
     ASSERT_NE(list->GetSearchPullDown(), nullptr);
     EXPECT_GE(list->GetSearchPullDown()->GetNbOfItems(), 3);
+    // The window's search field: the lines that name the text, then all of them again.
+    w.GetWindow()->SetToolbarSearchString(CPString("Loyer"));
+    EXPECT_TRUE(w.DoCommand(9201));
+    EXPECT_TRUE(list->QuickSearchShown());
+    EXPECT_EQ(Lines(*list).find("1:"), Lines(*list).rfind("1:")) << Lines(*list);
+    EXPECT_TRUE(w.DoCommand(3103));
+    Str255 search = {};
+    w.GetWindow()->GetToolbarSearchString(search);
+    EXPECT_EQ(search[0], 0);
     // The pointing toggle follows the click mode.
     EXPECT_TRUE(w.DoCommand(3107));
     EXPECT_EQ(StateOf(3107), (State{true, true, true}));
