@@ -118,9 +118,15 @@ CPHierarchicViewItem LeafRow(short id, const unsigned char* title, short icon) {
 
 } // namespace
 
+VUVMainWindowCompteItem::Link::Link(VUVCompte& compte) : mCompte(&compte) { compte.AddListener(this, true); }
+
+void VUVMainWindowCompteItem::Link::Forget() {
+    if (VUVCompte* compte = Get()) compte->RemoveListener(this);
+}
+
 VUVMainWindowCompteItem::VUVMainWindowCompteItem(VUVMainWindow& window, CPHierarchicView& displays,
                                                  VUVCompte& compte)
-    : VUVMainWindowDocumentItem(window, displays), mCompte(&compte) {
+    : VUVMainWindowDocumentItem(window, displays), mLink(compte), mCompte(&compte) {
     if (gContainer) gContainer->AddListener(this, true);
 }
 
@@ -129,10 +135,12 @@ VUVMainWindowCompteItem::~VUVMainWindowCompteItem() {
 }
 
 void VUVMainWindowCompteItem::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void* data) {
+    mCompte = mLink.Get();
     if (broadcastClass != kVUVContainerMessage || code != kVUVContainerCompteClosing || !mCompte || !data) return;
     if (dynamic_cast<VUVCompte*>(static_cast<VUVUserCompteServices*>(data)) != mCompte) return;
     // Kept now: the later Uninstall finds the account gone.
     SaveState();
+    mLink.Forget();
     mCompte = nullptr;
 }
 
@@ -146,12 +154,15 @@ short VUVMainWindowCompteItem::MapDisplay(short previousItem, short previousDisp
 bool VUVMainWindowCompteItem::HasDisplay(short id) { return FindMaker(id) != nullptr; }
 
 VUVMainWindowDisplay* VUVMainWindowCompteItem::MakeDisplay(short id, CPContainerView* area) {
+    mCompte = mLink.Get();
     const Maker* maker = FindMaker(id);
-    if (!maker || !mCompte) return nullptr;
+    // An account still opening (the container hears of it half-way) has no display yet.
+    if (!maker || !mCompte || !mCompte->IsLoaded()) return nullptr;
     return maker->make(mWindow, mWindow.GetSelectedDocumentItem(), id, area, *mCompte);
 }
 
 void VUVMainWindowCompteItem::AddFilterRows(int32_t parent, long index, int32_t* ref) {
+    mCompte = mLink.Get();
     CPResourceSet* sets = mCompte ? mCompte->GetFiltersSets() : nullptr;
     const short count = sets ? sets->GetResourcesCount() : short(0);
     if (count == 0) {
@@ -173,6 +184,7 @@ void VUVMainWindowCompteItem::AddFilterRows(int32_t parent, long index, int32_t*
 }
 
 void VUVMainWindowCompteItem::Install(bool select, short previousItem, short previousDisplay) {
+    mCompte = mLink.Get();
     const bool titres = mCompte && mCompte->HasTitres();
     const auto section = [&](int32_t* space, short spaceHeight, int32_t* group, short id, const char* title) {
         mDisplays.AddSpace(0, spaceHeight, space);
@@ -217,9 +229,12 @@ void VUVMainWindowCompteItem::Install(bool select, short previousItem, short pre
     // A display not built yet: the operations list, as for any display without a counterpart.
     if (!HasDisplay(id)) id = kVUVCompteListDisplay;
     mWindow.SelectDisplay(id, true);
+    // An account still opening shows its display at the next idle tick, once it is whole.
+    if (mCompte && !mCompte->IsLoaded()) mWindow.SetNextDocumentAndDisplay(0, id, true);
 }
 
 void VUVMainWindowCompteItem::LoadState() {
+    mCompte = mLink.Get();
     CPResourceSet* settings = mCompte ? mCompte->GetPreferences() : nullptr;
     if (!settings) return;
     CPHierViewState saved;
@@ -242,6 +257,7 @@ void VUVMainWindowCompteItem::LoadState() {
 }
 
 void VUVMainWindowCompteItem::SaveState() {
+    mCompte = mLink.Get();
     CPResourceSet* settings = mCompte ? mCompte->GetPreferences() : nullptr;
     if (!settings || !mTresorerie) return;
     CPHierViewState state;
@@ -251,6 +267,7 @@ void VUVMainWindowCompteItem::SaveState() {
 }
 
 void VUVMainWindowCompteItem::Uninstall() {
+    mCompte = mLink.Get();
     if (mParameters) mWindow.SetCompteParametersExpanded(mDisplays.IsExpanded(mParameters));
     if (mCompte) SaveState();
     for (int32_t* ref : {&mTopSpace, &mTresorerie, &mAnalyseSpace, &mAnalyse, &mParametersSpace, &mParameters}) {

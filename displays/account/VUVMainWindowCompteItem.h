@@ -44,14 +44,26 @@ public:
     // Whether display id is built.
     static bool HasDisplay(short id);
 
-    VUVCompte* GetCompte() const { return mCompte; }
+    VUVCompte* GetCompte() const { return mLink.Get(); }
 
 private:
     void AddFilterRows(int32_t parent, long index, int32_t* ref);
     void SaveState();
     void LoadState();
 
-    VUVCompte* mCompte; // null once the account is closing
+    // The account, followed: null once it is closing or gone.
+    class Link : public CPListener {
+    public:
+        explicit Link(VUVCompte& compte);
+        VUVCompte* Get() const { return mBroadcasters.empty() ? nullptr : mCompte; }
+        void Forget();
+        void ListenTo(CPBroadcaster*, uint32_t, uint32_t, void*) override {}
+
+    private:
+        VUVCompte* mCompte;
+    };
+    Link mLink;
+    VUVCompte* mCompte; // as mLink.Get() when the item last looked
     int32_t mTopSpace = 0, mTresorerie = 0;
     int32_t mAnalyseSpace = 0, mAnalyse = 0, mFilters = 0;
     int32_t mParametersSpace = 0, mParameters = 0;

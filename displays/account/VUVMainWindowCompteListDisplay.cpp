@@ -93,6 +93,9 @@ VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* wi
       VUVMainWindowCompteDisplay_T<VUVCompteList>(window, documentItem, display, area, compte, this) {
     // Leaving the display is no closing of the account.
     SetWarnsOfBalances(false);
+    // The main window owns the display and deletes it when the account closes, after
+    // taking its menus away: the account must not delete it first.
+    compte->RemoveLifeDependant(static_cast<CPLifeDependant*>(this));
     CPWindow* host = WindowOf(window);
     mSoldes.reset(new VUVCompteListSoldesView(*compte, *this, host, area, kSoldesID, 0, 0, -1, kSoldesHeight,
                                               kFollowWidth));

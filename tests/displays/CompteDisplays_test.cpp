@@ -24,6 +24,7 @@
 #include "records/Operation.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "register/VUVCompteListView.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPPopUpButton.h"
 #include "ui/CPWindow.h"
 
@@ -238,6 +239,9 @@ TEST_F(CompteDisplays, TheOpenSectionsAreKeptInTheAccountAlsoWhenItClosesWhileSh
     delete courant;
     courant = nullptr;
     EXPECT_EQ(w.GetDisplay(), nullptr);
+    // Its menus went with it.
+    int32_t menu = 0;
+    EXPECT_FALSE(CPMenuBar().GetMenuByID(kVUVCompteMenuID, &menu));
     ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
     EXPECT_EQ(Opened(), "2900");
     ASSERT_NE(List(), nullptr);
