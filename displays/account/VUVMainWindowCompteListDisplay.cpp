@@ -103,6 +103,7 @@ VUVMainWindowCompteListDisplay::VUVMainWindowCompteListDisplay(VUVMainWindow* wi
     auto* list = new VUVCompteListView(*compte, *this, host, area, kListID, 0, kListTop, -1, -1, kFollowSize,
                                        GetHeader());
     mList.reset(list);
+    if (CocoaListViewController* c = list->GetListController()) c->tableView()->SetIdentifier("operations");
     const short width = area->GetWidth();
     const short headerHeight = list->GetHeaderHeight();
     mDisplayPane.reset(new VUVCompteListDisplayView(
