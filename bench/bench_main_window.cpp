@@ -4,7 +4,10 @@
 // switch between two displays of a 20,000-operation account, drawn: goal under 100 ms.
 // The group of 40 accounts selected with 300 rows in its displays pane, the sections
 // left open restored and the payment modes shown, drawn: goal under 100 ms; a go-to
-// command switching to them, drawn: goal under 50 ms.
+// command switching to them, drawn: goal under 50 ms. A 100,000-operation account
+// selected, its rows and its operations list shown and drawn: goal under 200 ms; its list
+// left for another of its displays and shown again as left: goal under 150 ms; an
+// operation added while the list is away, there on return.
 #include "BenchFiles.h"
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
@@ -170,5 +173,81 @@ void BM_GroupGoToCommand(benchmark::State& state) {
     if (scene.window->GetSelectedDisplayItem() != 1907) state.SkipWithError("the command did not switch");
 }
 BENCHMARK(BM_GroupGoToCommand)->Unit(benchmark::kMillisecond);
+
+// An account of 100,000 operations opened outside the group, its displays reached through
+// its item.
+struct BigCompte {
+    explicit BigCompte(Scene& scene) : compte("Courant", "/bench") {
+        VUVInstallDisplays();
+        compte.Open();
+        for (int n = 0; n < 100000; ++n) {
+            Operation op;
+            op.montant = (n % 2 ? -1 : 1) * (10.0 + n % 97);
+            op.date = CPGetDate(uint16_t(1 + n % 28), uint16_t(1 + n % 12), uint16_t(2000 + n % 25));
+            compte.Append(op, {});
+        }
+        scene.window->CompteOpened(compte);
+        for (const VUVMainWindowCompteInfos& e : scene.window->GetCompteEntries())
+            if (e.compte == &compte) item = e.itemID;
+    }
+    BenchCompte compte;
+    short item = 0;
+};
+
+void BM_CompteSelected(benchmark::State& state) {
+    Scene scene(2);
+    BigCompte big(scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->SelectDocumentItem(kVUVGroupItem, false, true);
+        scene.Platform()->Display();
+        state.ResumeTiming();
+        scene.window->SelectDocumentItem(big.item, false, true);
+        scene.Platform()->Display();
+    }
+    if (scene.window->GetSelectedDisplayItem() != 2001 || !scene.window->GetDisplay())
+        state.SkipWithError(("the operations list is not shown: item " + std::to_string(big.item) + ", display " +
+                             std::to_string(scene.window->GetSelectedDisplayItem()))
+                                .c_str());
+    scene.window->CompteClosed(big.compte);
+}
+BENCHMARK(BM_CompteSelected)->Unit(benchmark::kMillisecond);
+
+void BM_CompteListBackAgain(benchmark::State& state) {
+    Scene scene(2);
+    BigCompte big(scene);
+    scene.window->SelectDocumentItem(big.item, false, true);
+    for (auto _ : state) {
+        scene.window->SelectDisplay(2002, false);
+        scene.Platform()->Display();
+        scene.window->SelectDisplay(2001, false);
+        scene.Platform()->Display();
+    }
+    if (!scene.window->GetDisplay()) state.SkipWithError("the operations list is not shown");
+    scene.window->CompteClosed(big.compte);
+}
+BENCHMARK(BM_CompteListBackAgain)->Unit(benchmark::kMillisecond);
+
+// The same return with one operation added while the list was away.
+void BM_CompteListChangeReplayed(benchmark::State& state) {
+    Scene scene(2);
+    BigCompte big(scene);
+    scene.window->SelectDocumentItem(big.item, false, true);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.window->SelectDisplay(2002, false);
+        Operation op;
+        op.montant = -12;
+        op.date = CPGetDate(uint16_t(1 + n % 28), 6, 2024);
+        int32_t id = 0;
+        big.compte.AddOperation(op, &id, false);
+        ++n;
+        state.ResumeTiming();
+        scene.window->SelectDisplay(2001, false);
+    }
+    scene.window->CompteClosed(big.compte);
+}
+BENCHMARK(BM_CompteListChangeReplayed)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,9 +11,9 @@ function(kambrio_add_folder folder)
     # Mail sending and hand-off live in mail/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/mail/*.cpp)
   elseif(folder STREQUAL "displays")
-    # The group's displays live in group/.
+    # The group's displays live in group/, the accounts' in account/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
-         ${CMAKE_SOURCE_DIR}/${folder}/group/*.cpp)
+         ${CMAKE_SOURCE_DIR}/${folder}/group/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/account/*.cpp)
   elseif(folder STREQUAL "accountmodules")
     # Detail windows, their filters and saved selections live in detail/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp

@@ -13,6 +13,8 @@
 namespace {
 
 const PlatformRGBA kGroupText{80 / 255.0f, 93 / 255.0f, 109 / 255.0f, 1};
+// A row that cannot be chosen (its display is not there) reads greyed.
+const PlatformRGBA kUnavailableText{0.55f, 0.55f, 0.55f, 1};
 
 // Function keys of the platform and the classic codes panes know them by.
 struct FunctionKey {
@@ -617,7 +619,10 @@ void CocoaHierarchicViewController::DrawItem(PlatformOutlineView&, PlatformCGCon
     const PlatformTextMetrics m = PlatformMeasureText(_style, utf8);
     c.SaveGState();
     c.ClipToRect(text);
-    c.SetRGBFillColor(selected ? _outlineView->selectedTextColor() : node.isGroup() ? kGroupText : PlatformRGBA{0, 0, 0, 1});
+    c.SetRGBFillColor(selected          ? _outlineView->selectedTextColor()
+                      : node.isGroup()  ? kGroupText
+                      : !node.selectable ? kUnavailableText
+                                        : PlatformRGBA{0, 0, 0, 1});
     c.SetTextMatrix({1, 0, 0, -1, 0, 0});
     c.SetTextPosition(text.MinX(), std::round(text.MinY() + (text.size.height + float(m.ascent - m.descent)) / 2));
     c.ShowText(_style, utf8);
@@ -641,6 +646,7 @@ std::string CocoaHierarchicViewController::AccessibleCellText(PlatformTableView&
     if (column != _outlineView->OutlineColumn()) return {};
     const auto* node = static_cast<const CocoaSourceObject*>(_outlineView->ItemAtRow(row));
     if (!node || node->type == CocoaSourceObjectType::Space) return {};
+    if (!node->isGroup() && !node->selectable) return PlatformMacRomanToUTF8(node->name) + ", indisponible";
     return PlatformMacRomanToUTF8(node->name);
 }
 

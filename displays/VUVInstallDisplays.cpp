@@ -1,5 +1,6 @@
 #include "displays/VUVInstallDisplays.h"
 
+#include "displays/account/VUVMainWindowCompteItem.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -9,5 +10,6 @@ void VUVInstallDisplays() {
     hooks.makeGroupItem = &VUVMakeGroupeItem;
     hooks.doGoToCommand = &VUVMainWindowGroupeDisplay::sDoCommand;
     hooks.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
+    hooks.makeCompteItem = &VUVMakeCompteItem;
     VUVSetMainWindowDisplayHooks(hooks);
 }

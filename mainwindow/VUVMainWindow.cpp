@@ -1118,12 +1118,12 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
         }
         if (!compte) return false;
         mCompte = compte;
-        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+        item = MakeCompteItem(*compte);
     } else if (id >= kVUVFirstOtherCompteItem && id <= kVUVLastOtherCompteItem) {
         VUVMainWindowCompteInfos* e = FindEntry(id);
         if (!e || !e->compte) return false;
         mCompte = e->compte;
-        item = std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
+        item = MakeCompteItem(*e->compte);
     }
     if (mDocumentItem) mDocumentItem->Uninstall();
     mDocumentItem.reset();
@@ -1133,6 +1133,11 @@ bool VUVMainWindow::SelectDocumentItem(short id, bool force, bool select) {
         mDocumentItem->Install(select, previous, mDisplayID);
     }
     return true;
+}
+
+std::unique_ptr<VUVMainWindowDocumentItem> VUVMainWindow::MakeCompteItem(VUVCompte& compte) {
+    if (gDisplayHooks.makeCompteItem) return gDisplayHooks.makeCompteItem(*this, *mDisplays, compte);
+    return std::make_unique<VUVMainWindowDocumentItem>(*this, *mDisplays);
 }
 
 bool VUVMainWindow::GetCompteInfos(short itemID, VUVMainWindowCompteInfos* infos) {
@@ -1339,6 +1344,12 @@ bool VUVMainWindow::SelectDisplay(short id, bool force) {
     old.reset();
     if (mDisplayArea) mDisplayArea->DetachFromParent();
     mDisplayArea = std::move(area);
+    // A display that showed or hid the message bar while it was restored: its area
+    // follows the bar as the one it replaced did.
+    if (const short wanted = mMessageShown ? kMessageHeight : 0; wanted != top) {
+        mDisplayArea->MoveBy(0, short(wanted - top), true);
+        mDisplayArea->ResizeBy(0, short(top - wanted), true);
+    }
     mDisplay = std::move(display);
     if (mDisplay) UpdateTitle(); // an area left empty keeps the title it had
     Str255 missing = {};

@@ -91,8 +91,9 @@ public:
 };
 
 // What the display folders, a floor above, give the main window at start-up
-// (displays/VUVInstallDisplays.h). Unset, the group's row offers no displays and the
-// group's go-to commands are not answered.
+// (displays/VUVInstallDisplays.h). Unset, the group's row offers no displays, the
+// group's go-to commands are not answered and an account shows its register in the
+// register's own window.
 struct VUVMainWindowDisplayHooks {
     // The item that fills the displays pane for the open group.
     std::unique_ptr<VUVMainWindowDocumentItem> (*makeGroupItem)(VUVMainWindow& window, CPHierarchicView& displays,
@@ -100,6 +101,9 @@ struct VUVMainWindowDisplayHooks {
     // The group's go-to commands, whatever the display shown: true when handled.
     bool (*doGoToCommand)(VUVMainWindow* window, uint32_t command) = nullptr;
     bool (*getGoToCommandState)(VUVMainWindow* window, uint32_t command, bool* enabled, bool* checked) = nullptr;
+    // The item that fills the displays pane for an account.
+    std::unique_ptr<VUVMainWindowDocumentItem> (*makeCompteItem)(VUVMainWindow& window, CPHierarchicView& displays,
+                                                                 VUVCompte& compte) = nullptr;
 };
 void VUVSetMainWindowDisplayHooks(const VUVMainWindowDisplayHooks& hooks);
 const VUVMainWindowDisplayHooks& VUVGetMainWindowDisplayHooks();
@@ -211,6 +215,9 @@ public:
     // the group items of this window.
     bool GetGroupParametersExpanded() const { return mGroupParametersExpanded; }
     void SetGroupParametersExpanded(bool expanded) { mGroupParametersExpanded = expanded; }
+    // The same for the accounts' parameters, shared by the account items of this window.
+    bool GetCompteParametersExpanded() const { return mCompteParametersExpanded; }
+    void SetCompteParametersExpanded(bool expanded) { mCompteParametersExpanded = expanded; }
     VUVUserPreferences* GetUserPreferences() const { return mGroup; }
     VUVCompte* GetCompte() const { return mCompte; }
     long GetWindowIndex() const { return mIndex; }
@@ -241,6 +248,7 @@ private:
     // back; 0 when all are in use.
     short FreeOtherCompteItem(int32_t* rowRef);
     VUVMainWindowCompteInfos* FindEntry(short itemID);
+    std::unique_ptr<VUVMainWindowDocumentItem> MakeCompteItem(VUVCompte& compte);
 
     static long sMainWindowCount;
     static long sMainWindowIndex;
@@ -286,4 +294,5 @@ private:
     short mTopStripHeight = 0;
     std::unique_ptr<CPContainerView> mBottomView;
     bool mGroupParametersExpanded = false;
+    bool mCompteParametersExpanded = false;
 };

@@ -200,7 +200,7 @@ VUVCompteList::VUVCompteList(VUVCompte& compte) : VUVCompteModule(compte, kVUVCo
 
 VUVCompteList::~VUVCompteList() {
     RemoveOwnMenus();
-    WarnOfBalances();
+    if (mWarnsOfBalances) WarnOfBalances();
     SavePrefs();
     if (GetCompte().GetCompteList() == this) GetCompte().SetModuleWindow(kVUVListeModule, nullptr);
     // The panes first: the line view reads the header and the lines.

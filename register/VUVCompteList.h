@@ -244,7 +244,7 @@ public:
     bool GetImportCommandState(uint32_t command, bool* enabled, bool* checked);
     bool DoImportCommand(uint32_t command);
     // The clipboard's text added as operations (one undo); false when nothing was.
-    bool DoUserPasteOperations();
+    virtual bool DoUserPasteOperations();
     // A file chosen in the open-file dialog, then imported as below.
     bool DoUserImport();
     // A file imported into the register's account: XMD (the account's own import),
@@ -253,7 +253,7 @@ public:
     // false when nothing was imported (or, for XMD, nothing to undo).
     bool DoUserImport(const FSSpec& file, bool titresCours) override;
     // What the line view calls for a file, or text in the register's layout, dropped on it.
-    bool DoUserDropFile(const FSSpec& file);
+    virtual bool DoUserDropFile(const FSSpec& file);
     bool DoUserDropText(CPHandleStream& text);
     // Adds the operations of another account file (one undo); false when nothing was imported.
     bool ImportVUV3CompteFile(const FSSpec& file) override;
@@ -274,7 +274,7 @@ public:
     virtual void ShowPanel(short panel);
     // The balances or totals strip shown or hidden, the panes beside it moved and the
     // line view resized to fill the room; the setting follows. Nothing without the strip.
-    void DoUserSwitchSoldes();
+    virtual void DoUserSwitchSoldes();
     void DoUserSwitchTotaux();
     // The panels the register's own window places above and below its lines; the
     // base makes none.
@@ -326,14 +326,14 @@ public:
     bool DoEditCommand(uint32_t command);
     // One operation line opens the operation dialog, one split line the split dialog;
     // several lines go to the apply dialog.
-    bool DoUserEdit();
-    bool DoUserDuplicate();
+    virtual bool DoUserEdit();
+    virtual bool DoUserDuplicate();
     bool DoUserDelete();
     bool DoUserAdjustTotal();
     bool DoUserFindOriginalMontant();
     bool DoUserChequeAnnule();
-    bool DoUserAddOperations(short predefinedId);
-    bool DoUserAddTitresOperations();
+    virtual bool DoUserAddOperations(short predefinedId);
+    virtual bool DoUserAddTitresOperations();
     bool DoUserAddSousOperations(short predefinedId);
     // Split lines dropped onto the operation numbered target.
     bool DoUserMoveSousOps(const CPArray_T<ListDataItem>& moved, OpRefnum target);
@@ -343,7 +343,7 @@ public:
     // longer is.
     void DoUserHandleTodayEvents(bool checkSetting);
     bool DoUserAdjustOpPrevues();
-    bool DoUserAdjustDatesPointe();
+    virtual bool DoUserAdjustDatesPointe();
     // ---- values applied to the selection (VUVCompteListApply.cpp)
     // The values that all the lines share, their flags on; false when no line is an
     // operation or a split line.
@@ -367,6 +367,9 @@ protected:
     // The line of an operation (the number of an operation line, else of the
     // operation a split or remainder line belongs to).
     static OpRefnum LineOperation(const ListDataItem& item);
+    // A register that is not its account's closing (a display shown for a while) names no
+    // balance in an alert when it goes.
+    void SetWarnsOfBalances(bool warns) { mWarnsOfBalances = warns; }
 
     VUVCompteListLines mLines;
     TvaMontant mTvaTotaux;
@@ -447,6 +450,7 @@ private:
     CPEncodableArray_T<VUVCompteListGroupPref> mGroupPrefs;
     CPArray_T<ListDataItem> mHiddenLines;
     bool mShowAll = true;
+    bool mWarnsOfBalances = true;
     bool mBulkLoading = false;
     int32_t mBulkDepth = 0;
     bool mSavedShowGroups = false;
@@ -574,7 +578,7 @@ public:
     bool ShowSelection(short id);
     // The mask shown; true when a selection is shown.
     bool GetSelection(VUVSelectionMask* mask) const;
-    void DoUserShowAll();
+    virtual void DoUserShowAll();
     bool DoUserShow() { return ShowSelection(); }
     void DoUserSelectionsPopUp(short value);
 

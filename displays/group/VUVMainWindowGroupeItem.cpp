@@ -121,10 +121,12 @@ const Maker* FindMaker(short id) {
     return nullptr;
 }
 
+} // namespace
+
 // Settings record 10039 as far as it reads: whole items up to its count, in the file's
 // byte order. A record whose count passes its bytes keeps the items it holds; false when
 // there is no record or not even a count.
-bool ReadSavedItems(CPResourceSet& settings, CPHierViewState& state) {
+bool VUVReadDisplayListState(CPResourceSet& settings, CPHierViewState& state) {
     state.Clear();
     if (!settings.ResourceExists(kVUVDisplayListStateID)) return false;
     const uint32_t size = settings.GetResourceSize(kVUVDisplayListStateID);
@@ -161,8 +163,6 @@ bool ReadSavedItems(CPResourceSet& settings, CPHierViewState& state) {
     }
     return true;
 }
-
-} // namespace
 
 VUVMainWindowGroupeItem::VUVMainWindowGroupeItem(VUVMainWindow& window, CPHierarchicView& displays,
                                                  VUVUserPreferences& group)
@@ -274,7 +274,7 @@ void VUVMainWindowGroupeItem::LoadState() {
     CPResourceSet* settings = mGroup ? mGroup->GetPreferences() : nullptr;
     if (!settings) return;
     CPHierViewState saved;
-    if (!ReadSavedItems(*settings, saved)) return;
+    if (!VUVReadDisplayListState(*settings, saved)) return;
     // Only the sections this tree has, each once: a damaged record names others.
     CPHierViewState state;
     std::vector<int32_t> seen;

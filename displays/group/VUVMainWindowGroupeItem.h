@@ -14,6 +14,12 @@ class VUVUserPreferences;
 // The settings record of the open sections.
 enum : short { kVUVDisplayListStateID = 10039 };
 
+// Settings record 10039 as far as it reads: whole items up to its count, in the file's
+// byte order. A record whose count passes its bytes keeps the items it holds; false when
+// there is no record or not even a count.
+class CPResourceSet;
+bool VUVReadDisplayListState(CPResourceSet& settings, CPHierViewState& state);
+
 class VUVMainWindowGroupeItem : public VUVMainWindowDocumentItem {
 public:
     VUVMainWindowGroupeItem(VUVMainWindow& window, CPHierarchicView& displays, VUVUserPreferences& group);

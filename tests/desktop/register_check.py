@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The register reached on the desktop by keyboard alone: the program opens the sample
 group given on its command line; Tab reaches the documents pane and Down the group's
-first account, whose register window comes up; control-Return opens a new operation,
+first account, whose operations list comes up in the main window; control-Return opens
+a new operation,
 typed (label, then the amount four fields on) and recorded with Return, the next blank
 form declined with Escape; the program quits from its menu strip, and a look at the
 group afterwards finds the operation and the balance that follows. Run in the C locale:
@@ -44,8 +45,8 @@ with tempfile.TemporaryDirectory() as work, ds.Desktop() as desktop:
         time.sleep(0.5)
         # The toolbar's three controls come first, then the documents pane.
         desktop.xdotool("key", "--delay", "200", "Tab", "Tab", "Tab", "Tab", "Down")
-        register = desktop.wait_for(lambda: titled(desktop, program.pid, "Opérations de Compte courant"),
-                                    what="the register's window")[0]
+        register = desktop.wait_for(lambda: titled(desktop, program.pid, "Kambrio - Compte courant"),
+                                    what="the account's operations list")[0]
         desktop.focus(register)
         time.sleep(0.5)
         desktop.xdotool("key", "ctrl+Return")

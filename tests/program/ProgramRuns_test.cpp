@@ -418,24 +418,21 @@ TEST_F(ProgramRuns, GroupListsCarryTheirRecordsIntoTheAccounts) {
         << run.err;
 }
 
-// The sample group's first account reached and kept by keyboard alone: its register
-// comes up when the account is selected, an operation is entered, edited, deleted and
-// brought back with the balance following (the script checks each step and each
-// picture); "Liste" and Return in the main window bring the same register to the front.
+// The sample group's first account reached by keyboard: its operations list comes up in
+// the main window when the account is selected, an operation is entered, edited, deleted
+// and brought back with the balance following (the script checks each step and each
+// picture); "Liste" and Return in the main window keep the list there and open no
+// register window.
 TEST_F(ProgramRuns, AnAccountsRegisterIsReachedAndKeptByKeyboard) {
     TempFolder dir, work;
     const ProgramRun run = RunOnSample("register.kscript", dir, work);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string registerWindow = "\"title\": \"Opérations de Compte courant\", \"frame\": [0, 0, 1000, 558], \"key\": ";
-    const std::string before = ReadAll(work.path + "/devant.json");
-    EXPECT_NE(before.find(registerWindow + "false"), std::string::npos) << before.substr(0, 600);
-    for (const char* dump : {"liste.json", "retour.json"}) {
+    for (const char* dump : {"devant.json", "liste.json", "retour.json"}) {
         SCOPED_TRACE(dump);
         const std::string windows = ReadAll(work.path + "/" + dump);
-        const size_t at = windows.find(registerWindow + "true");
-        EXPECT_NE(at, std::string::npos) << windows.substr(0, 600);
-        EXPECT_EQ(windows.find("\"title\": \"Opérations de Compte courant\"", at + 1), std::string::npos)
-            << "one register window";
+        EXPECT_NE(windows.find("\"title\": \"Kambrio - Compte courant\""), std::string::npos) << windows.substr(0, 600);
+        EXPECT_EQ(windows.find("\"title\": \"Opérations de Compte courant\""), std::string::npos)
+            << "no register window";
     }
 }
 

@@ -1,0 +1,426 @@
+// An account in the main window: its rows in the displays pane (greyed while their
+// display is not built) and the sections left open (kept in the account's record 10039,
+// also when it closes while shown), the display shown after the group's or another
+// account's, the account's go-to commands, and its operations list: the pop-ups the
+// register fills, what the list shows kept between visits with the operations added
+// meanwhile, and the offer to adjust the reconciliation dates.
+#include "tests/app/ContainerTestSupport.h"
+
+#include "account/VUVCompte.h"
+#include "app/VUVContainer.h"
+#include "cocoa/CocoaListViewController.h"
+#include "core/CPDates.h"
+#include "core/CPResourceSet.h"
+#include "displays/account/VUVMainWindowCompteDisplay.h"
+#include "displays/account/VUVMainWindowCompteItem.h"
+#include "displays/account/VUVMainWindowCompteListDisplay.h"
+#include "displays/group/VUVMainWindowGroupeItem.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "mainwindow/VUVMainWindowControls.h"
+#include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Identifiers.h"
+#include "records/Operation.h"
+#include "records/VUVCompteSettingsSets.h"
+#include "register/VUVCompteListView.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPPopUpButton.h"
+#include "ui/CPWindow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The sub-display form compiles over the register as another display would use it.
+template class VUVMainWindowCompteSubDisplay_T<VUVCompteList>;
+
+namespace {
+
+uint32_t Day(int d, int m, int y) { return CPGetDate(uint16_t(d), uint16_t(m), uint16_t(y)) + 12 * 3600; }
+
+constexpr short kModes = 1907;
+
+class CompteDisplays : public HeadlessContainerFixture {
+protected:
+    void SetUp() override {
+        HeadlessContainerFixture::SetUp();
+        ASSERT_TRUE(app->SwitchUserPreferences(dir.Spec("Famille"), true));
+        courant = Create("Courant");
+        livret = Create("Livret");
+        ASSERT_TRUE(courant && livret);
+        ASSERT_EQ(Group().AddCompte(dir.Spec("Courant")), 1);
+        ASSERT_EQ(Group().AddCompte(dir.Spec("Livret")), 2);
+    }
+    void TearDown() override {
+        window.reset();
+        HeadlessContainerFixture::TearDown();
+    }
+    VUVCompte* Create(const char* name) {
+        VUVUserCompteServices* made = nullptr;
+        EXPECT_TRUE(app->CreateCompte(dir.Spec(name), &made));
+        return dynamic_cast<VUVCompte*>(made);
+    }
+    VUVMainWindow& Open() {
+        window = std::make_unique<VUVMainWindow>(*app, *app);
+        window->SetContext();
+        return *window;
+    }
+    VUVUserPreferences& Group() { return *VUVGetUserPreferences(); }
+    int32_t Add(VUVCompte& compte, const char* label, uint32_t date, double amount, OpStatus status = kOpEngage) {
+        Operation op;
+        op.date = date;
+        op.mois = CPGetMonth(date);
+        CPStrCopy(CPString(label), op.libelle);
+        op.montant = amount;
+        op.status = status;
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        return id;
+    }
+    VUVMainWindowCompteListDisplay* List() {
+        return window ? dynamic_cast<VUVMainWindowCompteListDisplay*>(window->GetDisplay()) : nullptr;
+    }
+    // The rows shown: "id title", children indented, "+" before an open section, "~"
+    // before a row that cannot be chosen.
+    std::string Rows() {
+        CPHierarchicView& view = *window->GetDisplaysView();
+        std::string text;
+        for (long line = 1; line <= view.GetNbOfItems(); ++line) {
+            CPHierarchicViewItem item;
+            short level = 0;
+            bool expanded = false;
+            int32_t ref = 0;
+            if (!view.GetNthItem(line, &item, &level, &expanded, &ref) || item.id == 0) continue;
+            const bool group = item.id == 2000 || item.id == 2100 || item.id == 2200 || item.id == 2900;
+            text += std::string(size_t(std::max<short>(level, 0)) * 2, ' ') + (expanded ? "+" : "") +
+                    (!group && !item.selectable ? "~" : "") + std::to_string(item.id) + " " +
+                    PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<char*>(item.name + 1), item.name[0])) +
+                    "\n";
+        }
+        return text;
+    }
+    std::string Opened() {
+        CPHierViewState state;
+        window->GetDisplaysView()->GetState(state);
+        std::string text;
+        for (uint32_t n = 1; n <= state.GetNumItems(); ++n) {
+            CPHierViewItemState item;
+            state.GetArrayItem(n, item);
+            text += (text.empty() ? "" : " ") + std::to_string(item.id);
+        }
+        return text;
+    }
+    void Expand(short id, bool open) {
+        int32_t ref = 0;
+        ASSERT_TRUE(window->GetDisplaysView()->FindItemByID(id, &ref, nullptr)) << id;
+        window->GetDisplaysView()->ExpandItem(ref, open);
+    }
+    // The register's lines as "type:operation" in order.
+    static std::string Lines(VUVCompteList& list) {
+        std::string text;
+        for (uint32_t n = 1; n <= list.GetNumLines(); ++n) {
+            ListDataItem item;
+            list.GetListItem(n, &item);
+            text += std::to_string(item.type) + ":" + std::to_string(item.data.op.op) + " ";
+        }
+        return text;
+    }
+    struct State {
+        bool handled, enabled, checked;
+        bool operator==(const State&) const = default;
+    };
+    State StateOf(uint32_t command) {
+        bool enabled = false, checked = false;
+        const bool handled = window->GetCommandState(command, &enabled, &checked);
+        return {handled, enabled, checked};
+    }
+
+    VUVCompte* courant = nullptr;
+    VUVCompte* livret = nullptr;
+    std::unique_ptr<VUVMainWindow> window;
+};
+
+const char* const kRows = "+2000 Suivi de trésorerie\n"
+                          "  2001 Liste des opérations\n"
+                          "  ~2002 Courbe de trésorerie\n"
+                          "  ~2003 Site web de la banque\n"
+                          "  ~2004 Rapprochement Internet\n"
+                          "  ~2005 Relevés bancaires\n"
+                          "  ~2500 Notes\n"
+                          "+2100 Analyse\n"
+                          "  ~2201 Filtres\n"
+                          "  ~2300 Détail\n"
+                          "2900 Paramètres du compte\n";
+
+} // namespace
+
+TEST_F(CompteDisplays, AnAccountsRowShowsItsRowsAndItsOperationsList) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(Rows(), kRows);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    VUVMainWindowCompteListDisplay* list = List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(&list->VUVCompteList::GetCompte(), courant);
+    EXPECT_EQ(list->GetModule(), static_cast<VUVCompteList*>(list));
+    Str255 title = {};
+    w.GetWindow()->GetName(title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Kambrio - Courant");
+
+    // With securities, the portfolio and the securities list; the parameters opened.
+    livret->SetHasTitres(true);
+    ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
+    Expand(2900, true);
+    const std::string rows = Rows();
+    EXPECT_NE(rows.find("  ~2005 Relevés bancaires\n  ~2400 Portefeuille\n  ~2500 Notes\n"), std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("+2900 Paramètres du compte\n  ~2901 Préférences\n  ~2902 Catégories\n"), std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("  ~2910 Libellés bancaires\n  ~2401 Titres\n"), std::string::npos) << rows;
+    // Between two accounts the display stays; each account opens its sections as it left them.
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    EXPECT_EQ(Opened(), "2000 2100");
+
+    // The first filter set turns the filters leaf into a section, open, its new row there.
+    CPResourceSet& sets = *courant->GetFiltersSets();
+    const char data[4] = {};
+    sets.AddResource(sets.GetUniqueID(), CPString("Courses"), data, sizeof data, nullptr);
+    w.GetDocumentItem()->RefreshSubDisplayList(2201, 0);
+    EXPECT_NE(Rows().find("+2100 Analyse\n  2200 Filtres\n"), std::string::npos) << Rows();
+    w.GetDocumentItem()->RefreshSubDisplayList(2201, 2202);
+    EXPECT_NE(Rows().find("  +2200 Filtres\n    ~2201 Sans groupe\n    ~2202 Courses\n  ~2300"), std::string::npos)
+        << Rows();
+}
+
+TEST_F(CompteDisplays, TheDisplayShownFollowsTheOneLeft) {
+    const struct {
+        short item, display, expected;
+    } cases[] = {
+        {kVUVGroupItem, 1001, 2001}, {kVUVGroupItem, 1005, 2002}, {kVUVGroupItem, 1203, 2103},
+        {kVUVGroupItem, 1301, 2201}, {kVUVGroupItem, 1500, 2300}, {kVUVGroupItem, 1600, 2400},
+        {kVUVGroupItem, 1900, 2900}, {kVUVGroupItem, 1903, 2902}, {kVUVGroupItem, 1904, 2903},
+        {kVUVGroupItem, 1907, 2905}, {kVUVGroupItem, 3000, 2920}, {kVUVGroupItem, 3001, 2921},
+        {kVUVGroupItem, 3051, 2922}, {kVUVGroupItem, 1207, 2001}, {kVUVHomeItem, 104, 2001},
+        {1002, 2005, 2005},          {1002, 0, 2001},             {2001, 2921, 2921},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + ":" + std::to_string(c.display));
+        EXPECT_EQ(VUVMainWindowCompteItem::MapDisplay(c.item, c.display), c.expected);
+    }
+    // Each pair the other way round: the group's item maps the account's display back.
+    for (const auto& c : cases)
+        if (c.item == kVUVGroupItem && c.expected != 2001)
+            EXPECT_EQ(VUVMainWindowGroupeItem::MapDisplay(1001, c.expected), c.display) << c.expected;
+    // A counterpart not built yet: the operations list.
+    VUVMainWindow& w = Open();
+    w.SelectDisplay(kModes, false);
+    ASSERT_TRUE(w.SelectDocumentItem(1002, false, true));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    ASSERT_NE(List(), nullptr);
+}
+
+// What the account keeps: the open sections, also when it closes while its rows show.
+TEST_F(CompteDisplays, TheOpenSectionsAreKeptInTheAccountAlsoWhenItClosesWhileShown) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    Expand(2100, false);
+    ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(Opened(), "2000");
+    Expand(2900, true);
+    Expand(2000, false);
+    // The item may hear of the closing before the window takes it away: it keeps the
+    // sections then, as the account is still whole.
+    w.GetDocumentItem()->ListenTo(gContainer, kVUVContainerMessage, kVUVContainerCompteClosing,
+                                  static_cast<VUVUserCompteServices*>(courant));
+    delete courant;
+    courant = nullptr;
+    EXPECT_EQ(w.GetDisplay(), nullptr);
+    // Its menus went with it.
+    int32_t menu = 0;
+    EXPECT_FALSE(CPMenuBar().GetMenuByID(kVUVCompteMenuID, &menu));
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(Opened(), "2900");
+    ASSERT_NE(List(), nullptr);
+
+    // A damaged record: whatever sections it names that this tree has.
+    const struct {
+        const char* what;
+        std::vector<unsigned char> record;
+        const char* open;
+    } cases[] = {
+        {"a count past its items", {0, 3, 0, 0, 0x08, 0x34, 1, 0, 0, 0}, "2100"},
+        {"unknown ids only", {0, 1, 0, 0, 0x03, 0xE9, 1, 0, 0, 0}, "2000 2100"},
+        {"one byte", {7}, "2000 2100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
+        const unsigned char empty[1] = {0};
+        w.SetCompteParametersExpanded(false);
+        CPResourceSet& settings = *dynamic_cast<VUVCompte*>(w.GetCompteEntries()[0].compte)->GetPreferences();
+        settings.WriteResource(kVUVDisplayListStateID, empty, c.record.data(), uint32_t(c.record.size()));
+        ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+        EXPECT_EQ(Opened(), c.open);
+    }
+}
+
+// The account's go-to commands from the operations list, and the group's beside them.
+TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    ASSERT_NE(List(), nullptr);
+    const struct {
+        uint32_t command;
+        State state;
+    } cases[] = {
+        {1100, {true, true, true}},   // the operations list: shown
+        {1103, {true, false, false}}, // statements: not built yet
+        {1121, {true, false, false}}, // the bank's site: not built yet
+        {1113, {true, true, false}},  // the preferences: the account opens them
+        {3026, {true, true, false}},  // the group's payment modes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(StateOf(c.command), c.state);
+    }
+    w.DoCommand(1103); // not the display's: it passes on to the register and the account
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    EXPECT_TRUE(w.DoCommand(1100));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    // A group go-to command selects the group's row, then its display.
+    EXPECT_TRUE(w.DoCommand(3026));
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
+    EXPECT_EQ(w.GetSelectedDisplayItem(), kModes);
+    // Back to the account: the group's counterpart leads to the operations list again.
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
+    auto* display = static_cast<VUVMainWindowCompteDisplay*>(List());
+    display->GoBackToGroupe();
+    EXPECT_EQ(w.GetSelectedDocumentItem(), kVUVGroupItem);
+}
+
+// The display's pop-ups: each command is on and does its work through the register.
+TEST_F(CompteDisplays, ThePopUpsTheRegisterFillsAreThereAndWork) {
+    Add(*courant, "Salaire", Day(27, 2, 2026), 2500);
+    Add(*courant, "Loyer", Day(5, 3, 2026), -850);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    VUVMainWindowCompteListDisplay* list = List();
+    ASSERT_NE(list, nullptr);
+    for (uint32_t command : {3110u, 3124u, 3125u, 3126u, 9200u}) EXPECT_EQ(StateOf(command), (State{true, true, false}))
+        << command;
+    // Those on the selection wait for one.
+    for (uint32_t command : {3111u, 3112u}) EXPECT_EQ(StateOf(command).enabled, false) << command;
+    auto* view = list->GetListView();
+    ASSERT_NE(view, nullptr);
+    view->SelectOneLine32(1);
+    for (uint32_t command : {3111u, 3112u}) EXPECT_EQ(StateOf(command).enabled, true) << command;
+    // The colours pull-down sets the colour mode by its item.
+    ASSERT_NE(list->GetColorsMenuControl(), nullptr);
+    list->GetColorsMenuControl()->SetValue(2);
+    EXPECT_TRUE(w.DoCommand(3125));
+    EXPECT_EQ(list->GetPrefs()->colorMode, VUVMenuItem2OperationColor(2));
+    // The currency pop-up lists the group's currencies.
+    ASSERT_NE(list->GetDevisePopUp(), nullptr);
+    EXPECT_GE(list->GetDevisePopUp()->GetNbOfItems(), 1);
+    EXPECT_TRUE(w.DoCommand(9200));
+    // The search pull-down starts with its own items.
+    ASSERT_NE(list->GetSearchPullDown(), nullptr);
+    EXPECT_GE(list->GetSearchPullDown()->GetNbOfItems(), 3);
+    // The window's search field: the lines that name the text, then all of them again.
+    w.GetWindow()->SetToolbarSearchString(CPString("Loyer"));
+    EXPECT_TRUE(w.DoCommand(9201));
+    EXPECT_TRUE(list->QuickSearchShown());
+    EXPECT_EQ(Lines(*list).find("1:"), Lines(*list).rfind("1:")) << Lines(*list);
+    EXPECT_TRUE(w.DoCommand(3103));
+    Str255 search = {};
+    w.GetWindow()->GetToolbarSearchString(search);
+    EXPECT_EQ(search[0], 0);
+    // The pointing toggle follows the click mode.
+    EXPECT_TRUE(w.DoCommand(3107));
+    EXPECT_EQ(StateOf(3107), (State{true, true, true}));
+}
+
+// Away and back: the first line shown and the selection come back, and an operation added
+// meanwhile is there, the lines as a fresh load lays them out.
+TEST_F(CompteDisplays, ComingBackShowsTheListAsLeftWithTheOperationsAddedMeanwhile) {
+    for (int n = 1; n <= 80; ++n) Add(*courant, "Courses", Day(1 + n % 28, 1 + n / 28, 2026), -10 - n);
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    VUVMainWindowCompteListDisplay* list = List();
+    ASSERT_NE(list, nullptr);
+    VUVCompteListView* view = list->GetListView();
+    ASSERT_NE(view->GetListController(), nullptr);
+    view->GetListController()->scrollTo(20);
+    view->SelectOneLine32(30);
+    ListDataItem selected;
+    list->GetListItem(30, &selected);
+    const uint32_t first = view->GetFirstVisibleLine32();
+    ASSERT_GT(first, 1u);
+
+    ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
+    w.SelectDisplay(kModes, false);
+    const int32_t added = Add(*courant, "Cinéma", Day(15, 2, 2026), -12);
+    Operation op;
+    courant->GetOperation(added, &op);
+    w.GoBackward();
+    w.GoBackward();
+    ASSERT_EQ(w.GetSelectedDocumentItem(), 1001);
+    list = List();
+    ASSERT_NE(list, nullptr);
+    view = list->GetListView();
+    EXPECT_EQ(view->GetFirstVisibleLine32(), first);
+    ASSERT_EQ(view->GetSelectedLines().size(), 1u);
+    ListDataItem now;
+    list->GetListItem(view->GetSelectedLines().front(), &now);
+    const uint32_t was = selected.data.op.op, is = now.data.op.op;
+    EXPECT_EQ(is, was);
+    uint32_t line = 0;
+    EXPECT_TRUE(list->FindOperation(OpRefnum(op.header.dataID), &line));
+
+    VUVCompteList fresh(*courant);
+    fresh.ShowGroups(list->GroupsShown());
+    fresh.Preload();
+    EXPECT_EQ(Lines(*list), Lines(fresh));
+}
+
+// Unadjusted reconciliation dates: the message once; adjusting them takes it away.
+TEST_F(CompteDisplays, TheReconciliationDatesAreOfferedOnceForAdjusting) {
+    Add(*courant, "Relevé", Day(10, 3, 2026), -20, kOpPointe);
+    Add(*courant, "Oublié", Day(1, 3, 2026), -5);
+    ASSERT_FALSE(courant->DatesPointageAjustees());
+    VUVMainWindow& w = Open();
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    ASSERT_NE(List(), nullptr);
+    // The first showing makes no offer; coming back does.
+    EXPECT_FALSE(w.MessageVisible());
+    w.SelectDisplay(kModes, false);
+    ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    ASSERT_TRUE(w.MessageVisible());
+    EXPECT_EQ(w.GetMessageID(), 1);
+    EXPECT_FALSE(List()->IsAdjustOfferArmed());
+    // The display area sits under the bar.
+    short left = 0, top = 0;
+    w.GetDisplayArea()->GetPosition(&left, &top);
+    EXPECT_EQ(top, 25);
+    // Closed by the user, it does not come back with the next action.
+    w.HideMessage();
+    EXPECT_TRUE(w.DoCommand(1100));
+    EXPECT_FALSE(w.MessageVisible());
+    // Its button asks the register to adjust the dates; the bar goes and the offer is armed again.
+    w.SelectDisplay(kModes, false);
+    ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
+    ASSERT_TRUE(w.SelectDocumentItem(1001, false, true));
+    ASSERT_TRUE(w.MessageVisible());
+    ASSERT_NE(w.GetMessageHandler(), nullptr);
+    w.GetMessageHandler()->DoCommand(1);
+    EXPECT_FALSE(w.MessageVisible());
+    EXPECT_TRUE(List()->IsAdjustOfferArmed());
+    w.GetDisplayArea()->GetPosition(&left, &top);
+    EXPECT_EQ(top, 0);
+}
