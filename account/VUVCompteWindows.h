@@ -48,6 +48,9 @@ struct VUVCompteWindows {
     // The repair assistant of an account file (account/VUV3RepairAssistant.h), started
     // modally; true when it was shown.
     bool (*repairAssistant)(VUV3Container& container, const FSSpec& file) = nullptr;
+    // The account's category balance of that kind (0 all, 1 expenses, 2 income, 3
+    // savings) brought to front, made when it is not open.
+    void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -1,5 +1,6 @@
 #include "displays/VUVInstallDisplays.h"
 
+#include "accountmodules/VUVInstallAccountModules.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -10,4 +11,5 @@ void VUVInstallDisplays() {
     hooks.doGoToCommand = &VUVMainWindowGroupeDisplay::sDoCommand;
     hooks.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
     VUVSetMainWindowDisplayHooks(hooks);
+    VUVInstallAccountModules();
 }
