@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVWindow.h"
+#include "mainwindow/VUVWindowCommands.h"
 #include "records/Schedules.h"
 #include "records/VUVCompteTotaux.h"
 #include "ui/CPTableSelection.h"
@@ -48,6 +49,8 @@ constexpr uint32_t kShowCommands[4] = {1104, 1116, 1117, 1118};
 // The table's display settings, kept in the account under the module number.
 constexpr uint32_t kDisplayInfosType = CPFourCC("TDIS");
 constexpr long kFollowSize = 16 | 32;
+// The balance's own menu, put in front of the bar's third menu as the register's is.
+enum : short { kBilanMenu = 135, kBilanMenusBefore = 3 };
 // Detail filters of both signs.
 constexpr MontantType kMontantBoth = 2;
 
@@ -465,6 +468,7 @@ VUVCompteBilan::VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSe
 }
 
 VUVCompteBilan::~VUVCompteBilan() {
+    VUVRemoveWindowMenus(&mEditMenu, &mBilanMenu);
     // The view reads the table: it goes first.
     if (mOwnView) {
         mOwnView->DetachFromParent();
@@ -749,6 +753,16 @@ void VUVCompteBilan::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, ui
         return;
     }
     VUVCompteModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+void VUVCompteBilan::InstallMenus() {
+    VUVCompteModule::InstallMenus();
+    if (OwnsWindow()) VUVInstallWindowMenus(kBilanMenusBefore, kBilanMenu, &mEditMenu, &mBilanMenu);
+}
+
+void VUVCompteBilan::CleanUpMenus() {
+    VUVRemoveWindowMenus(&mEditMenu, &mBilanMenu);
+    VUVCompteModule::CleanUpMenus();
 }
 
 // ---------------------------------------------------------------- kinds

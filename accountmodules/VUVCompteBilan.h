@@ -160,6 +160,9 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // The balance's menu in the bar while its own window is in front.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
 
     void GetPrefs(VUVCompteBilanPrefs* prefs) const { *prefs = mPrefs; }
     TypeOfBilan GetKind() const { return mKind; }
@@ -191,6 +194,7 @@ private:
     CPTableView* mTableView = nullptr;
     std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
     std::unique_ptr<VUVTableView> mOwnView;
+    int32_t mEditMenu = 0, mBilanMenu = 0;
 };
 
 // The categories of one kind, a live part of the account's categories.
