@@ -428,13 +428,26 @@ CPCellViewer* VUVCompteBilanTable::OpenCell(short category, short column, short 
     return nullptr;
 }
 
-void VUVCompteBilanTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+void VUVCompteBilanTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass == kVUVModuleMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
         if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsChanged();
     } else if (broadcastClass == kVUVTotauxMessage) {
-        if (code == kVUVTotauxCategorieChanged) CellsChanged();
+        if (code == kVUVTotauxCategorieChanged) CategorieChanged(static_cast<const CatMonthItemChange*>(data));
         else if (code == kVUVTotauxReset) CellsCleared();
     }
+}
+
+void VUVCompteBilanTable::CategorieChanged(const CatMonthItemChange* change) {
+    // One category's month moved: only its row is evaluated again (and the totals);
+    // a category this balance does not show changes nothing.
+    if (!change) return CellsChanged();
+    // An out-of-date buffer is computed whole when next read.
+    if (!BufferIsValid()) return;
+    const short count = GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
+    const short position = change->id != 0 ? GetRows().GetHeaderIndex(change->id) : 0;
+    if (position < 1 || position > count) return;
+    UpdateBufferColumn(position);
+    BroadcastMessage(kCPTableMessage, kCPTableCellsChanged, nullptr);
 }
 
 // ---------------------------------------------------------------- module

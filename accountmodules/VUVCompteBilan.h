@@ -115,6 +115,7 @@ public:
     VUVTableBuffer& GetTableBuffer() { return mBuffer; }
 
 private:
+    void CategorieChanged(const CatMonthItemChange* change);
     void LoadYear(short categorie, short yearsBack, CPArray_T<CatTotalItem>& months, ExtMontantSet& total);
     const ExtMontantSet& YearTotal(short line) const;
     const CPArray_T<CatTotalItem>& YearMonths(short line) const;

@@ -229,6 +229,40 @@ TEST_F(Bilan, TheOperationsBehindANumberSumToIt) {
     EXPECT_FALSE(Behind(b, 1, 16, 1).has_value());
 }
 
+TEST_F(Bilan, EachChangeKeepsTheCellsOfAFreshBalance) {
+    auto bilan = Open();
+    bilan->SetDisplayMode(2);
+    bilan->GetTable().UpdateBuffer();
+    std::mt19937 rng(1968);
+    std::vector<int32_t> ids;
+    for (int step = 0; step < 60; ++step) {
+        const int month = 1 + int(rng() % 12);
+        Operation op = MakeOp((int(rng() % 20000) - 10000) / 100.0, OpStatus(rng() % 3),
+                              Day(1 + int(rng() % 28), month, 2026), short(1 + rng() % 3), int16_t(month));
+        if (ids.empty() || rng() % 2) {
+            ids.push_back(Add(op));
+        } else {
+            const int32_t id = ids[rng() % ids.size()];
+            compte.ModifyOperation(id, op);
+        }
+    }
+    auto fresh = Open();
+    fresh->SetDisplayMode(2);
+    const short rows = bilan->GetTable().GetRows().GetNbOfHeaders();
+    for (short row = 1; row <= rows; ++row)
+        for (short column = 1; column <= 13; ++column)
+            for (short line = 1; line <= 2; ++line) {
+                SCOPED_TRACE(std::to_string(row) + "/" + std::to_string(column) + "/" + std::to_string(line));
+                const double a = row <= 3 ? Cell(*bilan, row, column, line)
+                                 : row == 4 ? Total(*bilan, column, line)
+                                            : Cumul(*bilan, column, line);
+                const double b = row <= 3 ? Cell(*fresh, row, column, line)
+                                 : row == 4 ? Total(*fresh, column, line)
+                                            : Cumul(*fresh, column, line);
+                EXPECT_NEAR(a, b, 1e-9);
+            }
+}
+
 TEST_F(Bilan, ATargetTypedAsAFormulaIsStored) {
     struct Answers : CPQuestions {
         std::string answer;
