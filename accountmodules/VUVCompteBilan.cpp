@@ -639,6 +639,32 @@ bool VUVCompteBilan::GetSelectedCategorie(short* id) {
     return true;
 }
 
+void VUVCompteBilan::DoCmdGroup() {
+    if (!mTableView || !mTableView->GetSelection()) return;
+    CPTableSelection& selection = *mTableView->GetSelection();
+    const CPTableHeaderKind side = CPTableHeaderKind(mTableView->GetMainHeaderKind());
+    const short count = mTable.GetRows().CPResourceTableHeader::GetNbOfDataHeaders();
+    std::vector<short> ids;
+    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
+        CPTableSelectionItem item;
+        if (!selection.GetNthItem(n, item)) continue;
+        const short position = item.GetRange(side);
+        if (position >= 1 && position <= count) ids.push_back(mTable.GetRows().GetHeaderID(position));
+    }
+    if (ids.empty()) return;
+    short target = ids.front();
+    PlatformPoint where{};
+    if (!CPAsk().ChooseRecord(CPString(kCategorieStrings, kCategorieGroup), *GetCompte().GetCategories(), target,
+                              false, false, where) ||
+        target == 0)
+        return;
+    for (short id : ids) {
+        if (id == target) continue;
+        GetCompte().ChangeCategorie(id, target);
+        GetCompte().GetCategories()->RemoveResource(id);
+    }
+}
+
 bool VUVCompteBilan::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     short id = 0;
     auto set = [&](bool on, bool check, bool setCheck) {
@@ -715,7 +741,7 @@ bool VUVCompteBilan::DoCommand(uint32_t command) {
             }
         }
         return true;
-    case kVUVCmdGroupCategories: return true;
+    case kVUVCmdGroupCategories: DoCmdGroup(); return true;
     case kVUVCmdCategories:
         GetCompte().SetDefaultPrefsPane(4);
         GetCompte().EditParametres();

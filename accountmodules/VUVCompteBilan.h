@@ -183,6 +183,8 @@ public:
 
 protected:
     void DoCmdSort();
+    // The selected categories merged into one chosen among the account's.
+    void DoCmdGroup();
     void PeriodMoved(bool rowsToo);
 
 private:

@@ -12,6 +12,7 @@
 #include "ui/CPWindow.h"
 
 #include <random>
+#include <string>
 
 using namespace totals_test;
 
@@ -42,6 +43,13 @@ struct Feed : VUVDetailFeed {
 };
 
 enum : short { kCourses = 1, kSalaire = 2, kLivret = 3 };
+
+std::vector<unsigned char> PStrOf(const std::string& text) {
+    std::vector<unsigned char> out(text.size() + 1);
+    out[0] = uint8_t(text.size());
+    std::memcpy(out.data() + 1, text.data(), text.size());
+    return out;
+}
 
 struct Bilan : TotauxFixture {
     Bilan() {
@@ -399,6 +407,75 @@ TEST_F(BilanWindow, TheAccountsCommandAndItsScriptingObjectOpenTheBalance) {
     creator.GetPlatformModelObject();
     EXPECT_NE(compte.GetCompteBilan(2), nullptr);
     delete compte.GetCompteBilan(2);
+    delete bilan;
+}
+
+// Category upkeep from the balance's selected row: a rename onto an existing name
+// merges after the confirmation, a category in use is not deleted, a group keeps the
+// chosen category only.
+TEST_F(BilanWindow, RenamingOntoAnotherNameMergesAndAUsedCategoryStays) {
+    struct Answers : CPQuestions {
+        std::string name;
+        bool confirm = true;
+        int confirms = 0, alerts = 0;
+        short chosen = 0;
+        bool AskText(const PlatformMessage&, std::string& text) override {
+            text = name;
+            return true;
+        }
+        bool Confirm(const PlatformMessage&) override {
+            ++confirms;
+            return confirm;
+        }
+        void Alert(const PlatformMessage&) override { ++alerts; }
+        bool ChooseRecord(const unsigned char*, CPResourceSet&, short& id, bool, bool, PlatformPoint&) override {
+            id = chosen;
+            return true;
+        }
+    } answers;
+    CPScopedQuestions scoped(&answers);
+    for (short id = 1; id <= 4; ++id) {
+        Categorie record;
+        const std::string name = "Cat" + std::to_string(id);
+        compte.GetCategories()->AddResource(id, PStrOf(name).data(), record, nullptr);
+    }
+    Operation op;
+    op.montant = -10;
+    op.categorie = 1;
+    op.date = CPGetDate(3, 3, 2026);
+    op.mois = 3;
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    compte.DoUserShowBilan(0);
+    auto* bilan = dynamic_cast<VUVCompteBilan*>(compte.GetCompteBilan(0));
+    ASSERT_NE(bilan, nullptr);
+    CPTableSelection& selection = *bilan->GetFrontTableView()->GetSelection();
+    auto select = [&](short id) { selection.SelectRow(bilan->GetTable().GetRows().GetHeaderIndex(id), 0); };
+
+    // Deleting the used category is refused with an alert.
+    select(1);
+    bilan->DoCommand(kVUVCmdDeleteCategorie);
+    EXPECT_EQ(answers.alerts, 1);
+    EXPECT_TRUE(compte.GetCategories()->ResourceExists(1));
+    // Refused merge: nothing changes; accepted: the operation goes to Cat2, Cat1 goes.
+    answers.name = "Cat2";
+    answers.confirm = false;
+    bilan->DoCommand(kVUVCmdRenameCategorie);
+    EXPECT_TRUE(compte.GetCategories()->ResourceExists(1));
+    answers.confirm = true;
+    bilan->DoCommand(kVUVCmdRenameCategorie);
+    EXPECT_EQ(answers.confirms, 2);
+    EXPECT_FALSE(compte.GetCategories()->ResourceExists(1));
+    Operation moved;
+    compte.GetOperation(id, &moved);
+    EXPECT_EQ(moved.categorie, 2);
+    // Cat3 and Cat4 grouped into Cat4.
+    select(3);
+    selection.SelectRow(bilan->GetTable().GetRows().GetHeaderIndex(4), 0x100);
+    answers.chosen = 4;
+    bilan->DoCommand(kVUVCmdGroupCategories);
+    EXPECT_FALSE(compte.GetCategories()->ResourceExists(3));
+    EXPECT_TRUE(compte.GetCategories()->ResourceExists(4));
     delete bilan;
 }
 
