@@ -89,6 +89,7 @@ struct BilanScene : ScriptScene {
             Operation(5, month, -780, 102, month <= 2 ? kOpPointe : kOpEngage);
             Operation(8, month, -64.35 - month * 10, 103, month <= 3 ? kOpPointe : kOpPrevu);
         }
+        Operation(20, 1, -45.5, 104, kOpPointe);
         for (int month = 1; month <= 12; ++month) {
             ::Operation op;
             op.date = CPGetDate(12, uint16_t(month), 2023);
@@ -117,6 +118,11 @@ std::string Status::DumpValue() const {
             std::to_string(bilan->GetPeriod().GetNbOfMonths());
     text += " targets=" + std::string(bilan->GetShowObjectifs() ? "1" : "0");
     text += " rows=" + std::to_string(bilan->GetTable().GetRows().GetNbOfDataHeaders());
+    // The groceries' target, and who holds the food operation of January.
+    Categorie courses;
+    fScene.compte->GetCategories()->GetResource(103, &courses);
+    text += " target=" + std::to_string(int(double(courses.objectif)));
+    text += " alimentation=" + std::string(fScene.compte->GetCategories()->ResourceExists(104) ? "1" : "0");
     return text;
 }
 
