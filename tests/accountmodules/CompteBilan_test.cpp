@@ -9,6 +9,7 @@
 #include "account/VUVDetailFilter.h"
 #include "account/VUVCompteModuleCreator.h"
 #include "core/CPQuestions.h"
+#include "platform/wm/PlatformWindow.h"
 #include "ui/CPWindow.h"
 
 #include <random>
@@ -407,7 +408,9 @@ TEST_F(BilanWindow, TheAccountsCommandAndItsScriptingObjectOpenTheBalance) {
     creator.GetPlatformModelObject();
     EXPECT_NE(compte.GetCompteBilan(2), nullptr);
     delete compte.GetCompteBilan(2);
-    delete bilan;
+    // Closing its window closes the balance.
+    bilan->GetWindow()->GetCocoaWindow()->PerformClose();
+    EXPECT_EQ(compte.GetCompteBilan(0), nullptr);
 }
 
 // Category upkeep from the balance's selected row: a rename onto an existing name
