@@ -458,7 +458,8 @@ public:
     virtual void DoUserShowTresorerie() {}
     virtual void DoUserShowWeb() {}
     virtual void DoUserShowInternet() {}
-    virtual void DoUserShowBilan(TypeOfBilan) {}
+    // The balance of that kind; nothing without the analyses' windows.
+    virtual void DoUserShowBilan(TypeOfBilan kind);
     virtual void DoUserShowAffectations() {}
     virtual void DoUserShowFiltres() {}
     virtual void DoUserShowReleves() {}

@@ -2,6 +2,7 @@
 // bank contact, the bank identifiers as text, the history date and the password on
 // opening.
 #include "account/VUVCompte.h"
+#include "account/VUVCompteWindows.h"
 
 #include "app/VUVContainer.h"
 #include "core/CPDates.h"
@@ -90,14 +91,15 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdSave:
     case kCmdKnownDisabled:
     case kCmdNothing:
-    case kCmdShowBilan:
     case kCmdUpdateHistorique:
     case kCmdShowAffectations:
-    case kCmdShowBilan1:
-    case kCmdShowBilan2:
-    case kCmdShowBilan3:
         on = false;
         break;
+    // The balances come with the analyses' windows.
+    case kCmdShowBilan:
+    case kCmdShowBilan1:
+    case kCmdShowBilan2:
+    case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
         break;
@@ -141,7 +143,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdShowTresorerie: DoUserShowTresorerie(); return true;
     case kCmdShowInternet: DoUserShowInternet(); return true;
     case kCmdShowReleves: DoUserShowReleves(); return true;
-    case kCmdShowBilan: DoUserShowBilan(0); return true;
+    case kCmdShowBilan:
+        if (!VUVGetCompteWindows().showBilan) return false;
+        DoUserShowBilan(0);
+        return true;
     case kCmdShowFiltres: DoUserShowFiltres(); return true;
     case kCmdShowDetail: return DoUserShowDetail();
     case kCmdShowPortefeuille: DoUserShowPortefeuille(); return true;
@@ -154,7 +159,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdUpdateHistorique: DoUserUpdateHistorique(); return true;
     case kCmdShowBilan1:
     case kCmdShowBilan2:
-    case kCmdShowBilan3: DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1)); return true;
+    case kCmdShowBilan3:
+        if (!VUVGetCompteWindows().showBilan) return false;
+        DoUserShowBilan(TypeOfBilan(command - kCmdShowBilan1 + 1));
+        return true;
     case kCmdShowAffectations: DoUserShowAffectations(); return true;
     case kCmdShowWeb: DoUserShowWeb(); return true;
     case kCmdNothing: return true;

@@ -18,3 +18,7 @@ VUVCompteListServices* VUVGetCompteListServices(const VUVCompte& compte) {
     VUVModule* list = compte.GetCompteList();
     return list && gCompteWindows.listServices ? gCompteWindows.listServices(list) : nullptr;
 }
+
+void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
+    if (auto show = gCompteWindows.showBilan) show(*this, kind);
+}

@@ -51,6 +51,9 @@ struct VUVCompteWindows {
     // The account's bank data (import/VUVInstallImport.h) brought to front, made when
     // it is not open.
     void (*showInternet)(VUVCompte& compte) = nullptr;
+    // The account's category balance of that kind (0 all, 1 expenses, 2 income, 3
+    // savings) brought to front, made when it is not open.
+    void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

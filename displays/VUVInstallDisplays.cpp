@@ -1,6 +1,7 @@
 #include "displays/VUVInstallDisplays.h"
 
 #include "displays/account/VUVMainWindowCompteItem.h"
+#include "accountmodules/VUVInstallAccountModules.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -12,4 +13,5 @@ void VUVInstallDisplays() {
     hooks.getGoToCommandState = &VUVMainWindowGroupeDisplay::sGetCommandState;
     hooks.makeCompteItem = &VUVMakeCompteItem;
     VUVSetMainWindowDisplayHooks(hooks);
+    VUVInstallAccountModules();
 }

@@ -505,7 +505,7 @@ VUVCompteTel* VUVShowCompteTel(VUVCompte& compte) {
 
 namespace {
 
-constexpr short kBankMenu = 135;
+constexpr short kBankMenu = 138;
 constexpr short kMenusBefore = 3;
 constexpr unsigned char kBackspace = 8, kReturn = 13, kEnter = 3;
 

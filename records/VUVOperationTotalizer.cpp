@@ -116,6 +116,7 @@ void VUVOperationResTimeTotalizer::ListenTo(CPBroadcaster* sender, uint32_t broa
 
 void VUVOperationResTimeTotalizer::Reset() {
     mTotals.Clear();
+    VUVOperationTotalizer::Reset();
 }
 
 void VUVOperationResTimeTotalizer::AddToTotaux(VUVCompteServices&, OpStatus status, short resource,
@@ -289,6 +290,7 @@ void VUVOperation2ResTotalizer::SetPeriod(uint16_t fromMonth, uint16_t fromYear,
 
 void VUVOperation2ResTotalizer::Reset() {
     mTotals.Clear();
+    VUVOperationTotalizer::Reset();
 }
 
 bool VUVOperation2ResTotalizer::InPeriod(uint16_t month, uint32_t date) const {

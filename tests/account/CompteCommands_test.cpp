@@ -1,6 +1,7 @@
 // The account's commands: the command table, the password on opening, the bank
 // identifiers as text and the documents made from models.
 #include "account/VUVCompte.h"
+#include "account/VUVCompteWindows.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
@@ -78,9 +79,9 @@ TEST_F(CompteCommands, CommandTable) {
     };
     const Case cases[] = {
         {5, true, false},     {6, true, false},     {18, true, true},     {1034, true, true},
-        {1100, true, true},   {1104, true, false},  {1107, true, false},  {1109, true, true},
+        {1100, true, true},   {1104, true, true},  {1107, true, false},  {1109, true, true},
         {1110, true, true},   {1111, true, true},   {1114, false, false}, {1115, true, false},
-        {1116, true, false},  {1118, true, false},  {1119, true, false},  {1120, true, false},
+        {1116, true, true},   {1118, true, true},  {1119, true, false},  {1120, true, false},
         {1121, true, true},   {1130, true, false},  {1131, false, false}, {999, false, false},
     };
     for (const Case& c : cases) {
@@ -91,6 +92,18 @@ TEST_F(CompteCommands, CommandTable) {
             EXPECT_EQ(enabled, c.enabled);
         }
         EXPECT_FALSE(checked);
+    }
+    // Without the analyses' windows the balances are off and not reported shown.
+    {
+        const VUVCompteWindows installed = VUVGetCompteWindows();
+        VUVCompteWindows without = installed;
+        without.showBilan = nullptr;
+        VUVSetCompteWindows(without);
+        bool on = true;
+        compte.GetCommandState(1104, &on, nullptr);
+        EXPECT_FALSE(on);
+        EXPECT_FALSE(compte.DoCommand(1117));
+        VUVSetCompteWindows(installed);
     }
     EXPECT_TRUE(compte.DoCommand(1130)) << "handled, does nothing";
     EXPECT_FALSE(compte.DoCommand(1120)) << "known to the menus, not handled";

@@ -1,0 +1,222 @@
+// The category balance of one account: how much each category received or spent in
+// each month of a period, with the period's total and, on demand, the monthly
+// average, the category's target and the gap between them. Four kinds: every
+// category, or only the expense, income or savings categories. Each cell shows one
+// to three lines (the display mode); a click on a number opens the operations behind
+// it, a click on a target edits it.
+#pragma once
+
+#include "account/VUVCompte.h"
+#include "core/CPPeriod.h"
+#include "core/CPResourceSet_T.h"
+#include "mainwindow/VUVCompteModule.h"
+#include "mainwindow/VUVTableView.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteBilanPrefs.h"
+#include "records/VUVTotaux.h"
+#include "ui/CPTable.h"
+#include "ui/CPTableHeader.h"
+
+#include <memory>
+
+class VUVCompteBilan;
+class VUVDetailFilter;
+
+// Display modes of the analyses: lines of a cell.
+enum : short {
+    kVUVBilanNet = 1,       // income plus expenses
+    kVUVBilanSides = 2,     // expenses, income
+    kVUVBilanStatuses = 3,  // planned, committed, reconciled
+    kVUVBilanTwoYears = 4,  // the period, one year earlier
+    kVUVBilanThreeYears = 5 // the period, one and two years earlier
+};
+// Lines shown in a cell for a display mode (1 for an unknown mode).
+short VUVBilanLinesOf(short mode);
+
+// Commands of the analyses.
+enum : uint32_t {
+    kVUVCmdDeleteCategorie = 15,
+    kVUVCmdEditCategorie = 4100,
+    kVUVCmdRenameCategorie = 4101,
+    kVUVCmdGroupCategories = 4102,
+    kVUVCmdCategories = 4110,
+    kVUVCmdSortCategories = 4111,
+    kVUVCmdDisplayMode1 = 9100, // to 9104
+    kVUVCmdPeriodBegin = 9105,
+    kVUVCmdPeriodLength = 9106,
+    kVUVCmdShowObjectifs = 9107,
+    kVUVCmdPrevPeriod = 9108,
+    kVUVCmdNextPeriod = 9109,
+    kVUVCmdPeriod3 = 9110, // 6, 9, 12, 24 months up to 9114
+    kVUVCmdMenuDevise = 9200,
+};
+// The longest period a module takes, in months.
+constexpr int32_t kVUVBilanMaxMonths = 1200;
+
+// Categories first (one position per category, then the total and the cumulation).
+class VUVCompteBilanRows : public CPResourceTableHeader {
+public:
+    VUVCompteBilanRows(VUVCompteBilan& module, CPResourceSet_T<Categorie>& set, CPTable& table);
+    bool HasUndefinedHeader() override { return false; }
+    bool HasTotalHeader() override { return true; }
+    bool HasCumulHeader() override { return true; }
+
+private:
+    VUVCompteBilan& mModule;
+};
+
+// The months of the period, the total, then the average, target and gap when targets
+// are shown.
+class VUVCompteBilanColumns : public CPTableHeader {
+public:
+    VUVCompteBilanColumns(VUVCompteBilan& module, CPTable& table);
+    short GetNbOfDataHeaders() override;
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+
+private:
+    VUVCompteBilan& mModule;
+};
+
+class VUVCompteBilanTable : public CPTable, public CPListener {
+public:
+    VUVCompteBilanTable(VUVCompte& compte, VUVCompteBilan& module);
+    ~VUVCompteBilanTable() override;
+
+    void GetNumContext(short* decimals, bool* thousands) override;
+    using CPTable::GetNumContext;
+    double GetNumData(short category, short column, short line, RGBColor* colour, unsigned char* style,
+                      CPHJustif* justif) override;
+    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
+    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
+    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
+    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
+    void BeforeEvaluatingData(short category) override;
+    using CPTable::BeforeEvaluatingData;
+    double EvaluateNumData(short category, short column, short line, RGBColor*, unsigned char*,
+                           CPHJustif*) override;
+    // The detail filter of the operations behind the number; target editing on a
+    // category's target cell (flag true); null for anything else.
+    CPCellViewer* OpenCell(short category, short column, short line, bool flag) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    // The amounts one line of a cell shows, by status.
+    static MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& source);
+    double SetupCellStyle(short line, double value, RGBColor* colour);
+    // Month, year and category of a cell, the period moved by yearShift years; false
+    // when the month is after the period or the position names no category.
+    bool CellToData(short category, short column, short yearShift, uint16_t* month, uint16_t* year,
+                    short* categorie);
+
+    // The header models.
+    VUVCompteBilanRows& GetRows() { return *mRows; }
+    VUVCompteBilanColumns& GetColumns() { return mColumns; }
+    CPTableTopLeft& GetTopLeft() { return mTopLeft; }
+    VUVTableBuffer& GetTableBuffer() { return mBuffer; }
+
+private:
+    void CategorieChanged(const CatMonthItemChange* change);
+    void LoadYear(short categorie, short yearsBack, CPArray_T<CatTotalItem>& months, ExtMontantSet& total);
+    const ExtMontantSet& YearTotal(short line) const;
+    const CPArray_T<CatTotalItem>& YearMonths(short line) const;
+
+    VUVCompte& mCompte;
+    VUVCompteBilan& mModule;
+    VUVTableBuffer mBuffer;
+    VUVCompteBilanColumns mColumns;
+    std::unique_ptr<VUVCompteBilanRows> mRows;
+    CPTableTopLeft mTopLeft{*this};
+    short mCategorie = 0;
+    double mObjectif = 0;
+    uint32_t mCompteDevise = 0;
+    CPArray_T<CatTotalItem> mMonths[3];
+    ExtMontantSet mTotals[3];
+};
+
+class VUVCompteBilan : public VUVCompteModule {
+public:
+    // registered: the account's balance of its kind (settings written back at the end).
+    VUVCompteBilan(VUVCompte& compte, TypeOfBilan kind, CPResourceSet_T<Categorie>& categories, bool registered);
+    ~VUVCompteBilan() override;
+
+    // The account's module, then its window (its own without one), the table view
+    // over the whole window when the module made its window.
+    virtual void ICompteBilan(CPWindow* window);
+    // Categories of undefined kind get one from their last 24 months.
+    virtual void CheckCategories();
+    virtual void DisplayModeChanged() {}
+    virtual void PeriodChanged() {}
+    virtual void SelectionChanged() {}
+    const CPMonthPeriod& GetPeriod() const { return mPeriod; }
+    virtual void SetTableView(CPTableView* view);
+    CPTableView* GetFrontTableView() const { return mTableView; }
+
+    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
+    bool ShowPrevu() const override { return mPrefs.showPrevu; }
+    bool ShowEngage() const override { return mPrefs.showEngage; }
+    bool ShowPointe() const override { return mPrefs.showPointe; }
+    void SetDeviseCode(uint32_t code) override;
+    uint32_t GetDeviseCode() override { return mPrefs.devise; }
+    uint32_t GetModuleType() override;
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // The balance's menu in the bar while its own window is in front.
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+
+    void GetPrefs(VUVCompteBilanPrefs* prefs) const { *prefs = mPrefs; }
+    TypeOfBilan GetKind() const { return mKind; }
+    short GetDisplayMode() const { return mPrefs.displayMode; }
+    void SetDisplayMode(short mode);
+    bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
+    void SetShowObjectifs(bool show);
+    CPResourceSet_T<Categorie>& GetCategories() const { return mCategories; }
+    VUVCompteBilanTable& GetTable() { return mTable; }
+    // The category of the table's selection.
+    bool GetSelectedCategorie(short* id);
+    // n months from the begin month; false, nothing changed, outside 1 to 1,200.
+    bool DoCmdDefinePeriodLength(int32_t months);
+    void GoToNextPeriod();
+    void GoToPrevPeriod();
+    void SetPeriod(const CPMonthPeriod& period);
+
+protected:
+    void DoCmdSort();
+    // The selected categories merged into one chosen among the account's.
+    void DoCmdGroup();
+    void PeriodMoved(bool rowsToo);
+
+private:
+    bool mRegistered;
+    TypeOfBilan mKind;
+    CPMonthPeriod mPeriod;
+    CPResourceSet_T<Categorie>& mCategories;
+    VUVCompteBilanPrefs mPrefs;
+    VUVCompteBilanTable mTable;
+    CPTableView* mTableView = nullptr;
+    std::unique_ptr<VUVTableView::DisplayInfosSet> mDisplayInfos;
+    std::unique_ptr<VUVTableView> mOwnView;
+    int32_t mEditMenu = 0, mBilanMenu = 0;
+};
+
+// The categories of one kind, a live part of the account's categories.
+class VUVCompteBilanCategories : public CPSubResourceSet_T<Categorie> {
+public:
+    VUVCompteBilanCategories(CPResourceSet_T<Categorie>& parent, TypeOfCategorie kind)
+        : CPSubResourceSet_T<Categorie>(parent), mKind(kind) {}
+    using CPSubResourceSet_T<Categorie>::IsConcerned;
+    bool IsConcerned(const unsigned char*, Categorie& record) override { return record.type == mKind; }
+
+private:
+    TypeOfCategorie mKind;
+};
+
+// The expense, income and savings balances: the module over its own live sub-set.
+class VUVCompteSubBilan : private std::unique_ptr<VUVCompteBilanCategories>, public VUVCompteBilan {
+public:
+    VUVCompteSubBilan(VUVCompte& compte, TypeOfBilan kind, bool registered);
+};
+
+// Opens the account's balance of that kind in its own window, or brings it to front.
+void VUVShowCompteBilan(VUVCompte& compte, uint8_t kind);

@@ -1,0 +1,138 @@
+// The account analyses over an in-memory account of 100,000 operations, one in ten
+// with split lines, 300 categories and 40 allocations: the category balance's table
+// over 24 months computed whole, and again after one change of an operation; the
+// allocation totals loaded again; the cross table's three years of totals loaded.
+// Goals: the table under 30 ms, after one change under 2 ms; the allocation reload
+// under 80 ms; the three cross totals under 200 ms.
+#include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteOperationTotalizer.h"
+#include "bench/BenchCompte.h"
+#include "core/CPDates.h"
+#include "records/VUVCompteTotaux.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryResourceStorage.h"
+
+#include "tests/support/MemoryCompte.cpp"
+#include "tests/support/MemoryResourceStorage.cpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCategories = 300, kAllocations = 40;
+
+struct Account {
+    BenchCompte compte;
+    std::vector<int32_t> ids;
+
+    Account() {
+        compte.Open();
+        for (short id = 1; id <= kCategories; ++id) {
+            Categorie record;
+            record.type = TypeOfCategorie(1 + id % 3);
+            const std::string name = "Categorie " + std::to_string(id);
+            Str255 text = {};
+            text[0] = uint8_t(name.size());
+            std::memcpy(text + 1, name.data(), name.size());
+            compte.GetCategories()->AddResource(id, text, record, nullptr);
+        }
+        for (short id = 1; id <= kAllocations; ++id) {
+            const std::string name = "Affectation " + std::to_string(id);
+            Str255 text = {};
+            text[0] = uint8_t(name.size());
+            std::memcpy(text + 1, name.data(), name.size());
+            compte.GetAffectations()->AddResource(id, text, Affectation(), nullptr);
+        }
+        std::mt19937 rng(68);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        for (int n = 0; n < 100000; ++n) {
+            Operation op;
+            op.montant = std::uniform_int_distribution<int>(-100000, 100000)(rng) / 100.0;
+            op.montantTva = pick(4) == 0 ? op.montant * 0.2 : 0;
+            op.date = CPGetDate(uint16_t(1 + pick(28)), uint16_t(1 + pick(12)), uint16_t(2023 + pick(4)));
+            op.mois = int16_t(1 + pick(12));
+            op.status = OpStatus(pick(3));
+            op.categorie = short(1 + pick(kCategories));
+            op.affectation = short(pick(kAllocations + 1));
+            std::vector<SousOperation> lines;
+            if (n % 10 == 0)
+                for (int l = 0; l < 2; ++l) {
+                    SousOperation line(op);
+                    line.montant = op.montant / 4;
+                    line.categorie = short(1 + pick(kCategories));
+                    line.affectation = short(pick(kAllocations + 1));
+                    line.mois = int16_t(1 + pick(12));
+                    lines.push_back(line);
+                }
+            compte.Append(op, lines);
+            ids.push_back(int32_t(compte.Count()));
+        }
+        VUVCompteTotaux& totaux = *compte.GetTotaux();
+        totaux.Reset();
+        totaux.Preload();
+    }
+};
+
+// One account for every benchmark of the run, made by the first.
+struct Shared {
+    static Account& Get() {
+        if (!sAccount) sAccount = std::make_unique<Account>();
+        return *sAccount;
+    }
+    static inline std::unique_ptr<Account> sAccount;
+};
+
+void BM_CategoryTable24Months(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteBilan bilan(account.compte, 0, *account.compte.GetCategories(), false);
+    bilan.SetPeriod(CPMonthPeriod(1, 2025, 12, 2026));
+    for (auto _ : state) bilan.GetTable().UpdateBuffer();
+    state.counters["rows"] = bilan.GetTable().GetRows().GetNbOfDataHeaders();
+}
+BENCHMARK(BM_CategoryTable24Months)->Unit(benchmark::kMillisecond);
+
+// The change reaches the table through the totals engine, which has it evaluate its
+// cells again.
+void BM_CategoryTableAfterOneChange(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteBilan bilan(account.compte, 0, *account.compte.GetCategories(), false);
+    bilan.SetPeriod(CPMonthPeriod(1, 2025, 12, 2026));
+    bilan.GetTable().UpdateBuffer();
+    size_t n = 0;
+    for (auto _ : state) {
+        const int32_t id = account.ids[(n++ * 7919) % account.ids.size()];
+        Operation op;
+        account.compte.GetOperation(id, &op);
+        op.montant = op.montant + 1;
+        account.compte.ModifyOperation(id, op);
+    }
+}
+BENCHMARK(BM_CategoryTableAfterOneChange)->Unit(benchmark::kMillisecond);
+
+void BM_AllocationTotalizerReload(benchmark::State& state) {
+    Account& account = Shared::Get();
+    VUVCompteAffectationsTotaux totaux(account.compte);
+    for (auto _ : state) totaux.Reload();
+    state.counters["cells"] = double(totaux.GetItems().GetNumItems());
+}
+BENCHMARK(BM_AllocationTotalizerReload)->Unit(benchmark::kMillisecond);
+
+// The cross table compares one period with the two years before it.
+void BM_CrossTableThreeTotalizers(benchmark::State& state) {
+    Account& account = Shared::Get();
+    for (auto _ : state) {
+        VUVCompteBilanCroiseTotaux n(account.compte), n1(account.compte), n2(account.compte);
+        n.SetPeriod(1, 2026, 12, 2026);
+        n1.SetPeriod(1, 2025, 12, 2025);
+        n2.SetPeriod(1, 2024, 12, 2024);
+        benchmark::DoNotOptimize(n.GetItems().GetNumItems() + n1.GetItems().GetNumItems());
+    }
+}
+BENCHMARK(BM_CrossTableThreeTotalizers)->Unit(benchmark::kMillisecond);
+
+} // namespace
