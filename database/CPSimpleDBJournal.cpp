@@ -1,0 +1,290 @@
+#include "database/CPSimpleDBJournal.h"
+
+#include "core/CPException.h"
+#include "core/CPFileStream.h"
+#include "platform/Hash.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
+constexpr uint32_t kJournalVersion = 1;
+// The page cache stays below this many pages; beyond, it starts again.
+constexpr size_t kMaxPages = 512;
+
+void Check(int16_t err) {
+    if (err != kNoErr) throw CPException(err);
+}
+
+void Put32(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+uint32_t Get32(const std::string& in, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, in.data() + at, 4);
+    return v;
+}
+
+} // namespace
+
+CPSimpleDBJournalStream::CPSimpleDBJournalStream(CPFileStream& file, const FSSpec& journalSpec, bool readOnly)
+    : mFile(file), mJournal(std::make_unique<CPFileStream>(journalSpec)), mReadOnly(readOnly) {
+    mFileLength = uint32_t(std::max(0, mFile.GetLength()));
+    mLength = mLowLength = mFileLength;
+}
+
+CPSimpleDBJournalStream::~CPSimpleDBJournalStream() = default;
+
+bool CPSimpleDBJournalStream::Recover() {
+    if (!mJournal->Exists()) return false;
+    std::string entry;
+    {
+        CPFileStream reader(mJournal->GetFileSpec());
+        reader.Open(kCPReadAccess);
+        const int32_t length = reader.GetLength();
+        entry.resize(size_t(std::max(0, length)));
+        if (length > 0) reader.ReadData(entry.data(), length);
+        reader.Close();
+    }
+    std::map<uint32_t, std::string> pieces;
+    uint32_t low = 0, final = 0;
+    const bool sound = Parse(entry, &pieces, &low, &final);
+    if (mReadOnly) {
+        // Seen, not written: the file stays as it is on disk.
+        if (!sound) return false;
+        mPending = std::move(pieces);
+        mLowLength = std::min(low, mFileLength);
+        mLength = final;
+        return true;
+    }
+    if (sound) Apply(pieces, low, final);
+    // A torn entry: the file was not touched by its change.
+    mJournal->Open(kCPReadWriteAccess);
+    mJournal->SetLength(0);
+    mJournal->Close();
+    return sound;
+}
+
+void CPSimpleDBJournalStream::Close() {
+    // A change the file may lack stays for the next opening.
+    if (mReadOnly || mJournalLive) return;
+    mJournal->Close();
+    if (mJournal->Exists()) mJournal->Delete();
+}
+
+std::string CPSimpleDBJournalStream::Entry() const {
+    std::string out;
+    Put32(out, kJournalMagic);
+    Put32(out, kJournalVersion);
+    Put32(out, mLowLength);
+    Put32(out, mLength);
+    Put32(out, uint32_t(mPending.size()));
+    for (const auto& [offset, bytes] : mPending) {
+        Put32(out, offset);
+        Put32(out, uint32_t(bytes.size()));
+        out += bytes;
+    }
+    const uint64_t hash = PlatformHash64(kJournalMagic, out.data(), out.size());
+    out.append(reinterpret_cast<const char*>(&hash), 8);
+    return out;
+}
+
+bool CPSimpleDBJournalStream::Parse(const std::string& entry, std::map<uint32_t, std::string>* pieces,
+                                    uint32_t* lowLength, uint32_t* finalLength) const {
+    if (entry.size() < 28 || Get32(entry, 0) != kJournalMagic || Get32(entry, 4) != kJournalVersion) return false;
+    size_t at = 20;
+    const uint32_t count = Get32(entry, 16);
+    std::map<uint32_t, std::string> found;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (entry.size() - at < 8) return false;
+        const uint32_t offset = Get32(entry, at), size = Get32(entry, at + 4);
+        at += 8;
+        if (entry.size() - at < size) return false;
+        found[offset] = entry.substr(at, size);
+        at += size;
+    }
+    if (entry.size() - at < 8) return false;
+    uint64_t hash;
+    std::memcpy(&hash, entry.data() + at, 8);
+    if (hash != PlatformHash64(kJournalMagic, entry.data(), at)) return false;
+    *pieces = std::move(found);
+    *lowLength = Get32(entry, 8);
+    *finalLength = Get32(entry, 12);
+    return true;
+}
+
+void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
+                                    uint32_t finalLength) {
+    // Cached pages that the change may shorten or lengthen go; the others take the new bytes.
+    const uint32_t stable = std::min(lowLength, mFileLength);
+    for (auto it = mPages.begin(); it != mPages.end();)
+        it = uint64_t(it->first) + kPageSize > stable ? mPages.erase(it) : std::next(it);
+    mFileLength = 0; // unknown until the change is whole
+    if (lowLength < uint32_t(std::max(0, mFile.GetLength()))) mFile.SetLength(int32_t(lowLength));
+    for (const auto& [offset, bytes] : pieces) {
+        mFile.SetMarker(int32_t(offset), kCPFromStart);
+        mFile.WriteData(bytes.data(), int32_t(bytes.size()));
+        for (auto page = mPages.lower_bound(offset / kPageSize * kPageSize);
+             page != mPages.end() && page->first < offset + bytes.size(); ++page) {
+            const uint32_t from = std::max(offset, page->first);
+            const uint32_t to = uint32_t(std::min<uint64_t>(uint64_t(offset) + bytes.size(),
+                                                            uint64_t(page->first) + page->second.size()));
+            if (from < to) std::memcpy(page->second.data() + (from - page->first), bytes.data() + (from - offset), to - from);
+        }
+    }
+    if (uint32_t(std::max(0, mFile.GetLength())) != finalLength) mFile.SetLength(int32_t(finalLength));
+    mFileLength = finalLength;
+}
+
+void CPSimpleDBJournalStream::Commit(bool sync) {
+    if (mDepth > 0) --mDepth;
+    if (mDepth == 0) EndOne(sync);
+}
+
+void CPSimpleDBJournalStream::EndOne(bool sync) {
+    if (mPending.empty() && mLowLength == mFileLength && mLength == mFileLength) return;
+    if (mReadOnly) throw CPException(kWrPermErr);
+    const std::string entry = Entry();
+    try {
+        // The journal first: once it is whole, the change is decided.
+        if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
+        if (mJournal->GetFileRef() < 0) mJournal->Open(kCPReadWriteAccess);
+        mJournal->SetMarker(0, kCPFromStart);
+        mJournal->WriteData(entry.data(), int32_t(entry.size()));
+        mJournalLive = true;
+        if (sync) Check(PlatformFlushFile(mJournal->GetFileRef()));
+    } catch (...) {
+        Abort();
+        throw;
+    }
+    Apply(mPending, mLowLength, mLength);
+    mPending.clear();
+    mLowLength = mLength = mFileLength;
+    // The file on disk before the journal is emptied.
+    if (sync) Check(PlatformFlushFile(mFile.GetFileRef()));
+    mJournal->SetLength(0);
+    mJournalLive = false;
+}
+
+void CPSimpleDBJournalStream::Abort() {
+    if (mDepth > 0) --mDepth;
+    if (mDepth > 0) return;
+    mPending.clear();
+    mLowLength = mLength = mFileLength;
+}
+
+void CPSimpleDBJournalStream::SetMarker(int32_t offset, CPStreamFrom from) {
+    int64_t at = offset;
+    if (from == kCPFromEnd) at += mLength;
+    if (from == kCPFromMarker) at += mMarker;
+    if (at < 0 || at > int64_t(mLength)) throw CPException(at < 0 ? kPosErr : kEofErr);
+    mMarker = int32_t(at);
+}
+
+void CPSimpleDBJournalStream::SetLength(int32_t length) {
+    const uint32_t target = uint32_t(std::max(0, length));
+    if (target < mLength) {
+        // Pending bytes beyond the new end go; what the file holds there is no longer seen.
+        for (auto it = mPending.begin(); it != mPending.end();) {
+            if (it->first >= target) {
+                it = mPending.erase(it);
+            } else {
+                if (it->first + it->second.size() > target) it->second.resize(target - it->first);
+                ++it;
+            }
+        }
+        mLowLength = std::min(mLowLength, target);
+    }
+    mLength = target;
+    if (uint32_t(mMarker) > mLength) mMarker = int32_t(mLength);
+    if (mDepth == 0) EndOne(true);
+}
+
+void CPSimpleDBJournalStream::Merge(uint32_t offset, const char* bytes, uint32_t size) {
+    uint32_t start = offset;
+    uint64_t end = uint64_t(offset) + size;
+    std::string merged(bytes, size);
+    // Pieces touching [start, end) join it; the new bytes win where they overlap.
+    auto it = mPending.upper_bound(offset);
+    if (it != mPending.begin()) --it;
+    while (it != mPending.end() && it->first <= end) {
+        const uint32_t pieceStart = it->first;
+        const uint64_t pieceEnd = uint64_t(pieceStart) + it->second.size();
+        if (pieceEnd < start) {
+            ++it;
+            continue;
+        }
+        if (pieceStart < start) {
+            merged.insert(0, it->second.substr(0, start - pieceStart));
+            start = pieceStart;
+        }
+        if (pieceEnd > end) {
+            merged += it->second.substr(size_t(end - pieceStart));
+            end = pieceEnd;
+        }
+        it = mPending.erase(it);
+    }
+    mPending[start] = std::move(merged);
+}
+
+void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
+    if (mReadOnly) throw CPException(kWrPermErr);
+    const uint32_t size = uint32_t(std::max(0, *count));
+    if (size == 0) return;
+    const uint32_t at = uint32_t(mMarker);
+    // Writing past the end fills the gap with zeros.
+    if (at > mLength) Merge(mLength, std::string(at - mLength, '\0').data(), at - mLength);
+    Merge(at, static_cast<const char*>(buffer), size);
+    mMarker = int32_t(at + size);
+    mLength = std::max(mLength, at + size);
+    if (mDepth == 0) EndOne(true);
+}
+
+void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size) {
+    while (size > 0) {
+        const uint32_t page = offset / kPageSize * kPageSize;
+        auto it = mPages.find(page);
+        if (it == mPages.end()) {
+            if (mPages.size() >= kMaxPages) mPages.clear();
+            const uint32_t length = std::min(kPageSize, mFileLength - page);
+            std::string bytes(length, '\0');
+            mFile.SetMarker(int32_t(page), kCPFromStart);
+            mFile.ReadData(bytes.data(), int32_t(length));
+            it = mPages.emplace(page, std::move(bytes)).first;
+        }
+        const uint32_t within = offset - page;
+        if (within >= it->second.size()) throw CPException(kEofErr);
+        const uint32_t n = std::min<uint32_t>(size, uint32_t(it->second.size()) - within);
+        std::memcpy(out, it->second.data() + within, n);
+        out += n;
+        offset += n;
+        size -= n;
+    }
+}
+
+void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
+    const uint32_t asked = uint32_t(std::max(0, *count));
+    const uint32_t at = uint32_t(mMarker);
+    const uint32_t size = at >= mLength ? 0 : std::min(asked, mLength - at);
+    char* out = static_cast<char*>(buffer);
+    std::memset(out, 0, size);
+    // What the file holds below the shortest cut, then the pending writes over it.
+    const uint32_t fromFile = at < mLowLength ? std::min(size, mLowLength - at) : 0;
+    if (fromFile) ReadFile(at, out, fromFile);
+    if (!mPending.empty()) {
+        const uint64_t end = uint64_t(at) + size;
+        auto it = mPending.upper_bound(at);
+        if (it != mPending.begin()) --it;
+        for (; it != mPending.end() && it->first < end; ++it) {
+            const uint64_t pieceEnd = uint64_t(it->first) + it->second.size();
+            if (pieceEnd <= at) continue;
+            const uint32_t from = std::max(at, it->first);
+            const uint32_t to = uint32_t(std::min<uint64_t>(end, pieceEnd));
+            std::memcpy(out + (from - at), it->second.data() + (from - it->first), to - from);
+        }
+    }
+    mMarker = int32_t(at + size);
+    *count = int32_t(size);
+    if (size < asked) throw CPException(kEofErr);
+}
