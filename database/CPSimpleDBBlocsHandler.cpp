@@ -309,7 +309,7 @@ void CPSimpleDBBlocsHandler::DataMoved(uint32_t from, uint32_t to) {
     CPSimpleDBDataHeader header;
     ReadHeader(from, &header);
     const uint64_t count = BlocksOf(header.size);
-    if (uint64_t(from) + count - 1 > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+    CheckFits(from, header.size);
     std::vector<uint8_t> data(header.size);
     ReadBlocs(from, uint32_t(count), &header, nullptr, data.data(), header.size);
     // The header comes back in host form: name the record's encoding again.
@@ -335,9 +335,14 @@ void CPSimpleDBBlocsHandler::GetData(uint32_t refnum, CPSimpleDBDataInfo* info, 
     if (encoding) *encoding = found;
 }
 
+void CPSimpleDBBlocsHandler::CheckFits(uint32_t refnum, uint32_t size) {
+    if (refnum == 0 || uint64_t(refnum) + BlocksOf(size) - 1 > GetNbOfBlocs()) Fail(kCPSimpleDBRefnumErr);
+}
+
 uint32_t CPSimpleDBBlocsHandler::GetDataSize(uint32_t refnum) {
     CPSimpleDBDataHeader header;
     ReadHeader(refnum, &header);
+    CheckFits(refnum, header.size);
     return header.size;
 }
 

@@ -64,6 +64,9 @@ public:
     bool GetNthData(uint32_t n, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum);
     uint32_t GetNbOfData();
 
+    // A record of size bytes at refnum lies within the block area, else 1304: a damaged size
+    // is refused before anything is sized after it.
+    void CheckFits(uint32_t refnum, uint32_t size);
     // The header at a refnum, checked for its marker (1300) and its place (1304).
     void ReadHeader(uint32_t refnum, CPSimpleDBDataHeader* header, CPDataEncoding* encoding = nullptr);
 

@@ -422,6 +422,7 @@ void CPSimpleDBFile::ModifyData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBD
     // A descriptor made afresh keeps the record's creation date.
     if (header.info.creation == 0) header.info.creation = stored.info.creation;
     header.info.flags &= ~kCPSimpleDBFreeBit;
+    mBlocks.CheckFits(refnum, stored.size);
     std::vector<uint8_t> old(stored.size);
     mBlocks.ReadBlocs(refnum, CPSimpleDBBlocsHandler::GetDataBlocsNbr(stored.size), &stored, nullptr, old.data(),
                       stored.size);
@@ -443,6 +444,7 @@ void CPSimpleDBFile::DeleteData(CPSimpleDBSession&, uint32_t refnum, const CPSim
     mBlocks.ReadHeader(refnum, &stored, &encoding);
     if (stored.info.IsFree()) Fail(kCPSimpleDBFreeRunErr);
     if (stored.info.creation == 0) Fail(kCPSimpleDBNoRecordErr);
+    mBlocks.CheckFits(refnum, stored.size);
     std::vector<uint8_t> data(stored.size);
     mBlocks.ReadBlocs(refnum, CPSimpleDBBlocsHandler::GetDataBlocsNbr(stored.size), &stored, nullptr, data.data(),
                       stored.size);
@@ -460,6 +462,7 @@ void CPSimpleDBFile::MoveData(CPSimpleDBSession&, uint32_t from, uint32_t to) {
     CPDataEncoding encoding;
     mBlocks.ReadHeader(from, &header, &encoding);
     const uint32_t count = CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size);
+    mBlocks.CheckFits(from, header.size);
     std::vector<uint8_t> data(header.size);
     mBlocks.ReadBlocs(from, count, &header, nullptr, data.data(), header.size);
     header.info.SetEncoding(encoding);

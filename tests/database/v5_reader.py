@@ -85,7 +85,10 @@ def read(path):
         refnum += count
     # The saved index, when current, lists exactly the other records.
     if index_refnum and index_event == event_id:
-        kind, size, _, _, fmt, body, rec_order = next(r for r in records.values() if r[3] == index_refnum)
+        found = [r for r in records.values() if r[3] == index_refnum]
+        if not found:
+            raise Fault("no saved index at refnum %d" % index_refnum)
+        kind, size, _, _, fmt, body, rec_order = found[0]
         if (kind, fmt) != ("midx", "ind1") or size % 12:
             raise Fault("saved index record")
         entries = [struct.unpack_from(rec_order + "I4sI", body, i) for i in range(0, size, 12)]
