@@ -40,6 +40,51 @@ CPSimpleDBBlocsHandler::CPSimpleDBBlocsHandler(CPHandleStream& stream, uint32_t 
 void CPSimpleDBBlocsHandler::SetStream(CPHandleStream& stream, uint32_t baseOffset) {
     mStream = &stream;
     mBaseOffset = baseOffset;
+    ForgetFreeRuns();
+}
+
+// ---- free runs kept in memory
+
+void CPSimpleDBBlocsHandler::NoteWritten(uint32_t refnum, uint32_t count) {
+    if (!mRunsKnown) return;
+    const uint64_t end = uint64_t(refnum) + count;
+    auto it = mRuns.upper_bound(refnum);
+    if (it != mRuns.begin()) --it;
+    while (it != mRuns.end() && it->first < end) {
+        if (uint64_t(it->first) + it->second > refnum)
+            it = mRuns.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CPSimpleDBBlocsHandler::NoteFreeRun(uint32_t refnum, uint32_t count) {
+    if (!mRunsKnown) return;
+    NoteWritten(refnum, count);
+    mRuns[refnum] = count;
+}
+
+void CPSimpleDBBlocsHandler::NoteLength(uint32_t blocks) {
+    if (!mRunsKnown) return;
+    // Runs cut by the new end are no longer whole: they are forgotten.
+    while (!mRuns.empty()) {
+        auto last = std::prev(mRuns.end());
+        if (uint64_t(last->first) + last->second - 1 <= blocks) break;
+        mRuns.erase(last);
+    }
+}
+
+void CPSimpleDBBlocsHandler::LearnFreeRuns() {
+    mRuns.clear();
+    uint32_t at = 0;
+    if (GetFirstRefnum(&at)) {
+        CPSimpleDBDataHeader header;
+        do {
+            ReadHeader(at, &header);
+            if (header.info.IsFree()) mRuns[at] = uint32_t(std::min<uint64_t>(BlocksOf(header.size), UINT32_MAX));
+        } while (GetNextRefnum(header, &at));
+    }
+    mRunsKnown = true;
 }
 
 // ---- block area
@@ -57,11 +102,13 @@ uint32_t CPSimpleDBBlocsHandler::GetNbOfBlocs() {
 
 void CPSimpleDBBlocsHandler::SetNbOfBlocs(uint32_t count) {
     mStream->SetLength(int32_t(uint64_t(count) * kCPSimpleDBBlockSize + mBaseOffset));
+    NoteLength(count);
 }
 
 void CPSimpleDBBlocsHandler::SetAllBlocsSize(uint32_t size) {
     if (size % kCPSimpleDBBlockSize) Fail(kCPSimpleDBBlockAreaErr);
     mStream->SetLength(int32_t(size + mBaseOffset));
+    NoteLength(size / kCPSimpleDBBlockSize);
 }
 
 void CPSimpleDBBlocsHandler::ReadAllBlocs(void* buffer) {
@@ -134,6 +181,8 @@ void CPSimpleDBBlocsHandler::WriteWithRest(uint32_t refnum, uint32_t count, uint
     if (size) std::memcpy(bytes.data() + kCPSimpleDBDataHeaderSize, data, size);
     if (room > count) PutHeader(bytes.data() + size_t(count) * kCPSimpleDBBlockSize, FreeRunHeader(room - count));
     WriteAt(Offset(refnum), bytes.data(), bytes.size());
+    NoteWritten(refnum, room);
+    if (room > count) NoteFreeRun(refnum + count, room - count);
 }
 
 void CPSimpleDBBlocsHandler::WriteBlocs(uint32_t refnum, uint32_t count, CPSimpleDBDataHeader* header,
@@ -158,6 +207,7 @@ void CPSimpleDBBlocsHandler::WriteFreeBlocs(uint32_t refnum, uint32_t count) {
     std::vector<uint8_t> bytes(size_t(count) * kCPSimpleDBBlockSize, 0);
     PutHeader(bytes.data(), header);
     WriteAt(Offset(refnum), bytes.data(), bytes.size());
+    NoteFreeRun(refnum, count);
 }
 
 // ---- room
@@ -181,26 +231,42 @@ uint32_t CPSimpleDBBlocsHandler::GetMaxFreeBlocs(uint32_t refnum) {
 }
 
 bool CPSimpleDBBlocsHandler::FindFreeBlocs(uint32_t count, uint32_t* refnum, uint32_t* available) {
-    uint32_t at = 0;
-    if (!GetFirstRefnum(&at)) return false;
-    for (;;) {
-        CPSimpleDBDataHeader header;
-        ReadHeader(at, &header);
-        if (header.info.IsFree()) {
-            const uint32_t room = GetMaxFreeBlocs(at);
-            if (room >= count) {
-                *refnum = at;
-                if (available) *available = room;
-                return true;
-            }
-            // The runs merged into this one are skipped too.
-            const uint64_t next = uint64_t(at) + room;
-            if (next > GetNbOfBlocs()) return false;
-            at = uint32_t(next);
-            continue;
+    if (GetNbOfBlocs() == 0) return false;
+    if (!mRunsKnown) LearnFreeRuns();
+    bool relearned = false;
+    // First fit in block order; runs that follow each other count as one.
+    for (auto it = mRuns.begin(); it != mRuns.end();) {
+        const uint32_t start = it->first;
+        uint64_t room = 0;
+        auto next = it;
+        while (next != mRuns.end() && next->first == start + room) {
+            room += next->second;
+            ++next;
         }
-        if (!GetNextRefnum(header, &at)) return false;
+        if (room >= count) {
+            // The map is checked against the file before its answer is used.
+            const uint32_t onDisk = GetMaxFreeBlocs(start);
+            CPSimpleDBDataHeader header;
+            ReadHeader(start, &header);
+            if (!header.info.IsFree() || onDisk < count) {
+                // Once more from what the file holds; a run the file still does not
+                // confirm (one claiming blocks past the end) is passed over.
+                if (!relearned) {
+                    relearned = true;
+                    LearnFreeRuns();
+                    it = mRuns.begin();
+                } else {
+                    it = next;
+                }
+                continue;
+            }
+            *refnum = start;
+            if (available) *available = onDisk;
+            return true;
+        }
+        it = next;
     }
+    return false;
 }
 
 uint32_t CPSimpleDBBlocsHandler::MakeFreeBlocs(uint32_t refnum) {

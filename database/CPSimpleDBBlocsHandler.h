@@ -1,10 +1,14 @@
 // Places records in the block area of a database: 128-byte blocks from a base offset of
 // a stream, each record a 44-byte header, its data and zero padding to the end of its last
-// block, the released blocks kept as free runs. It keeps no state besides the stream:
-// every walk reads the record headers, in block order.
+// block, the released blocks kept as free runs. The records are only in the stream: every
+// walk reads their headers, in block order. Finding room is first fit; so that it does not
+// walk every header each time, the free runs are also kept in memory once a search has
+// walked the area (ForgetFreeRuns drops them when the stream changed behind the handler).
 #pragma once
 
 #include "database/CPSimpleDBFormat.h"
+
+#include <map>
 
 class CPStream;
 class CPHandleStream;
@@ -64,6 +68,12 @@ public:
     bool GetNthData(uint32_t n, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum);
     uint32_t GetNbOfData();
 
+    // The stream was changed other than through this handler (a change given up).
+    void ForgetFreeRuns() {
+        mRunsKnown = false;
+        mRuns.clear();
+    }
+
     // A record of size bytes at refnum lies within the block area, else 1304: a damaged size
     // is refused before anything is sized after it.
     void CheckFits(uint32_t refnum, uint32_t size);
@@ -84,6 +94,16 @@ private:
         return !header.info.IsFree() && (type == 0 || header.info.type == type);
     }
 
+    // The free runs written over [refnum, refnum + count) are gone from the map; a run
+    // written there is added.
+    void NoteWritten(uint32_t refnum, uint32_t count);
+    void NoteFreeRun(uint32_t refnum, uint32_t count);
+    void NoteLength(uint32_t blocks);
+    void LearnFreeRuns();
+
     CPStream* mStream = nullptr;
     uint32_t mBaseOffset;
+    // Free runs by refnum, with their block counts, when known.
+    bool mRunsKnown = false;
+    std::map<uint32_t, uint32_t> mRuns;
 };

@@ -35,7 +35,10 @@ public:
     ~Change() {
         if (mDone) return;
         mFile.mStream->Abort();
-        if (mOuter) mFile.mHeader->header = mSaved;
+        if (mOuter) {
+            mFile.mHeader->header = mSaved;
+            mFile.mBlocks.ForgetFreeRuns();
+        }
     }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,40 @@ TEST(CPSimpleDBBlocsHandler, ReleasingAndReusingRuns) {
         a.Add(10), a.Add(10), a.Add(10);
         EXPECT_EQ(a.Modify(2, 100), 4u);
         EXPECT_EQ(a.Layout(), "R1 F1 R1 R2");
+    }
+}
+
+// The runs kept in memory answer as a walk of the headers does, whatever the changes.
+TEST(CPSimpleDBBlocsHandler, RememberedRunsAnswerAsAWalk) {
+    Area a;
+    std::mt19937 random(7);
+    std::vector<uint32_t> live;
+    for (int step = 0; step < 400; ++step) {
+        const int roll = int(random() % 10);
+        if (roll < 5 || live.size() < 3) {
+            a.Add(random() % 500);
+        } else if (roll < 8) {
+            const uint32_t refnum = live[random() % live.size()];
+            a.Modify(refnum, random() % 500);
+        } else {
+            a.blocks.MakeFreeBlocs(live[random() % live.size()]);
+        }
+        live.clear();
+        CPSimpleDBDataInfo info;
+        uint32_t at = 0;
+        for (bool more = a.blocks.GetFirstData(0, &info, &at); more; more = a.blocks.GetNextData(0, &info, &at))
+            live.push_back(at);
+        CPSimpleDBBlocsHandler walker(a.stream, 0);
+        for (uint32_t count = 1; count <= 6; ++count) {
+            uint32_t r1 = 0, r2 = 0, n1 = 0, n2 = 0;
+            const bool f1 = a.blocks.FindFreeBlocs(count, &r1, &n1);
+            const bool f2 = walker.FindFreeBlocs(count, &r2, &n2);
+            ASSERT_EQ(f1, f2) << step << " " << count;
+            if (f1) {
+                ASSERT_EQ(r1, r2) << step;
+                ASSERT_EQ(n1, n2) << step;
+            }
+        }
     }
 }
 

@@ -22,7 +22,7 @@ TEST(CPSimpleDBFile, RecordsSurviveReopeningWithTheSavedIndex) {
     SimpleDB db;
     db.Create();
     const CPSimpleDBDataInfo a = db.Add(kTypeA, 200, 1);
-    const CPSimpleDBDataInfo b = db.Add(kTypeB, 10, 2, nullptr, CPMacPowerPCEncoding());
+    db.Add(kTypeB, 10, 2, nullptr, CPMacPowerPCEncoding());
     const CPSimpleDBDataInfo c = db.Add(kTypeA, 0, 3);
     EXPECT_EQ(a.dataID, 1u);
     EXPECT_EQ(c.dataID, 3u);
@@ -200,9 +200,7 @@ TEST(CPSimpleDBFile, CompactPacksRecordsInOrder) {
         expected += CPSimpleDBBlocsHandler::GetDataBlocsNbr(db.session->GetDataSize(refnum));
     }
     EXPECT_EQ(order, (std::vector<uint32_t>{2, 3, 6, 7, 8}));
-    const std::string path = db.Path();
     db.Close();
-    const std::string bytes = db.folder.Read(db.name);
     db.Open();
     EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{2, 3, 6, 7, 8}));
     for (int i : {1, 2, 5, 6, 7}) EXPECT_EQ(db.Read(infos[i].dataID), SimpleDB::Bytes(50 + 60 * i, uint8_t(i))) << i;
