@@ -58,7 +58,10 @@ bool CPSimpleDBJournalStream::Recover() {
         mLength = final;
         return true;
     }
-    if (sound) Apply(pieces, low, final);
+    if (sound) {
+        Apply(pieces, low, final);
+        mLength = mLowLength = mFileLength;
+    }
     // A torn entry: the file was not touched by its change.
     mJournal->Open(kCPReadWriteAccess);
     mJournal->SetLength(0);
@@ -158,7 +161,13 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
         Abort();
         throw;
     }
-    Apply(mPending, mLowLength, mLength);
+    try {
+        Apply(mPending, mLowLength, mLength);
+    } catch (...) {
+        mBroken = true;
+        mPages.clear();
+        throw;
+    }
     mPending.clear();
     mLowLength = mLength = mFileLength;
     // The file on disk before the journal is emptied.
@@ -174,6 +183,11 @@ void CPSimpleDBJournalStream::Abort() {
     mLowLength = mLength = mFileLength;
 }
 
+int32_t CPSimpleDBJournalStream::GetLength() {
+    if (mBroken) throw CPException(kIoErr);
+    return int32_t(mLength);
+}
+
 void CPSimpleDBJournalStream::SetMarker(int32_t offset, CPStreamFrom from) {
     int64_t at = offset;
     if (from == kCPFromEnd) at += mLength;
@@ -183,6 +197,7 @@ void CPSimpleDBJournalStream::SetMarker(int32_t offset, CPStreamFrom from) {
 }
 
 void CPSimpleDBJournalStream::SetLength(int32_t length) {
+    if (mBroken) throw CPException(kIoErr);
     const uint32_t target = uint32_t(std::max(0, length));
     if (target < mLength) {
         // Pending bytes beyond the new end go; what the file holds there is no longer seen.
@@ -229,6 +244,7 @@ void CPSimpleDBJournalStream::Merge(uint32_t offset, const char* bytes, uint32_t
 }
 
 void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
+    if (mBroken) throw CPException(kIoErr);
     if (mReadOnly) throw CPException(kWrPermErr);
     const uint32_t size = uint32_t(std::max(0, *count));
     if (size == 0) return;
@@ -264,6 +280,7 @@ void CPSimpleDBJournalStream::ReadFile(uint32_t offset, char* out, uint32_t size
 }
 
 void CPSimpleDBJournalStream::ReadData(void* buffer, int32_t* count) {
+    if (mBroken) throw CPException(kIoErr);
     const uint32_t asked = uint32_t(std::max(0, *count));
     const uint32_t at = uint32_t(mMarker);
     const uint32_t size = at >= mLength ? 0 : std::min(asked, mLength - at);

@@ -36,13 +36,14 @@ public:
     // Drops what the outermost transaction wrote; nothing reached the file.
     void Abort();
     bool InTransaction() const { return mDepth > 0; }
+    bool Broken() const { return mBroken; }
     // A read-only file whose block area ends before its end: what follows is not seen.
     void LimitTo(uint32_t length) { mLength = mLowLength = std::min(mLength, length); }
 
     void SetMarker(int32_t offset, CPStreamFrom from) override;
     int32_t GetMarker() override { return mMarker; }
     void SetLength(int32_t length) override;
-    int32_t GetLength() override { return int32_t(mLength); }
+    int32_t GetLength() override;
     void WriteData(const void* buffer, int32_t* count) override;
     void ReadData(void* buffer, int32_t* count) override;
     using CPStream::ReadData;
@@ -63,6 +64,9 @@ private:
     CPFileStream& mFile;
     std::unique_ptr<CPFileStream> mJournal;
     bool mReadOnly;
+    // A change was decided (its journal is whole) but could not be wholly written to the
+    // file: until the file is opened again, which finishes it, nothing is read or written.
+    bool mBroken = false;
     // The journal holds a change that is not yet wholly in the file.
     bool mJournalLive = false;
     int mDepth = 0;
