@@ -18,6 +18,12 @@ constexpr uint32_t kStationIDs = 0x01000000; // ids a station gives before its c
 FSSpec JournalSpec(const FSSpec& data) {
     FSSpec spec = data;
     CPSimpleDBSideFileName(data.name, ".jnl", spec.name);
+    // A data file that already ends in ".jnl" keeps its whole name before the suffix.
+    if (std::memcmp(spec.name, data.name, size_t(data.name[0]) + 1) == 0) {
+        const size_t length = std::min<size_t>(data.name[0], 251);
+        std::memcpy(spec.name + 1 + length, ".jnl", 4);
+        spec.name[0] = uint8_t(length + 4);
+    }
     return spec;
 }
 

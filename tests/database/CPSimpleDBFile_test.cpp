@@ -206,6 +206,16 @@ TEST(CPSimpleDBFile, CompactPacksRecordsInOrder) {
     for (int i : {1, 2, 5, 6, 7}) EXPECT_EQ(db.Read(infos[i].dataID), SimpleDB::Bytes(50 + 60 * i, uint8_t(i))) << i;
 }
 
+TEST(CPSimpleDBFile, AFileNamedLikeAJournalKeepsItsData) {
+    SimpleDB db;
+    db.name = "Compte.jnl";
+    db.Create();
+    db.Add(kTypeA, 20, 1);
+    db.Close();
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
+}
+
 TEST(CPSimpleDBFile, ReadOnlyClosingWritesNothing) {
     SimpleDB db;
     db.Create();
