@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
 constexpr uint32_t kJournalVersion = 1;
 // The page cache stays below this many pages; beyond, it starts again.
-constexpr size_t kMaxPages = 512;
+constexpr size_t kMaxPages = 8192;
 
 void Check(int16_t err) {
     if (err != kNoErr) throw CPException(err);

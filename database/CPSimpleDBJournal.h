@@ -76,6 +76,6 @@ private:
     uint32_t mLowLength = 0;  // the shortest the file was cut to since the last write
     std::map<uint32_t, std::string> mPending;
     // Whole pages of the file as on disk: the engine reads headers one by one.
-    static constexpr uint32_t kPageSize = 65536;
+    static constexpr uint32_t kPageSize = 4096;
     std::map<uint32_t, std::string> mPages;
 };
