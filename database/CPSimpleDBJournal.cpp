@@ -217,30 +217,24 @@ void CPSimpleDBJournalStream::SetLength(int32_t length) {
 }
 
 void CPSimpleDBJournalStream::Merge(uint32_t offset, const char* bytes, uint32_t size) {
-    uint32_t start = offset;
-    uint64_t end = uint64_t(offset) + size;
-    std::string merged(bytes, size);
-    // Pieces touching [start, end) join it; the new bytes win where they overlap.
-    auto it = mPending.upper_bound(offset);
-    if (it != mPending.begin()) --it;
-    while (it != mPending.end() && it->first <= end) {
-        const uint32_t pieceStart = it->first;
-        const uint64_t pieceEnd = uint64_t(pieceStart) + it->second.size();
-        if (pieceEnd < start) {
-            ++it;
-            continue;
-        }
-        if (pieceStart < start) {
-            merged.insert(0, it->second.substr(0, start - pieceStart));
-            start = pieceStart;
-        }
-        if (pieceEnd > end) {
-            merged += it->second.substr(size_t(end - pieceStart));
-            end = pieceEnd;
-        }
-        it = mPending.erase(it);
+    const uint64_t end = uint64_t(offset) + size;
+    // The piece the new bytes touch or overlap grows in place, so that writes that follow
+    // each other (a compaction) cost their own bytes only.
+    auto base = mPending.upper_bound(offset);
+    if (base != mPending.begin() && uint64_t(std::prev(base)->first) + std::prev(base)->second.size() >= offset)
+        --base;
+    else
+        base = mPending.emplace(offset, std::string()).first;
+    std::string& piece = base->second;
+    const uint32_t start = base->first;
+    if (uint64_t(start) + piece.size() < end) piece.resize(size_t(end - start));
+    std::memcpy(piece.data() + (offset - start), bytes, size);
+    // Pieces that start within the new bytes (or right after them) join the piece.
+    for (auto next = std::next(base); next != mPending.end() && next->first <= end;) {
+        const uint64_t nextEnd = uint64_t(next->first) + next->second.size();
+        if (nextEnd > end) piece.append(next->second, size_t(end - next->first), std::string::npos);
+        next = mPending.erase(next);
     }
-    mPending[start] = std::move(merged);
 }
 
 void CPSimpleDBJournalStream::WriteData(const void* buffer, int32_t* count) {
