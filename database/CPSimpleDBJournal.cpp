@@ -13,6 +13,8 @@ constexpr uint32_t kJournalMagic = CPFourCC("KDBJ");
 constexpr uint32_t kJournalVersion = 1;
 // The page cache stays below this many pages; beyond, it starts again.
 constexpr size_t kMaxPages = 8192;
+// The journal's size at which the file is synced and the journal emptied.
+constexpr uint32_t kCheckpointSize = 1 << 20;
 
 void Check(int16_t err) {
     if (err != kNoErr) throw CPException(err);
@@ -38,40 +40,52 @@ CPSimpleDBJournalStream::~CPSimpleDBJournalStream() = default;
 
 bool CPSimpleDBJournalStream::Recover() {
     if (!mJournal->Exists()) return false;
-    std::string entry;
+    std::string journal;
     {
         CPFileStream reader(mJournal->GetFileSpec());
         reader.Open(kCPReadAccess);
         const int32_t length = reader.GetLength();
-        entry.resize(size_t(std::max(0, length)));
-        if (length > 0) reader.ReadData(entry.data(), length);
+        journal.resize(size_t(std::max(0, length)));
+        if (length > 0) reader.ReadData(journal.data(), length);
         reader.Close();
     }
-    std::map<uint32_t, std::string> pieces;
-    uint32_t low = 0, final = 0;
-    const bool sound = Parse(entry, &pieces, &low, &final);
-    if (mReadOnly) {
-        // Seen, not written: the file stays as it is on disk.
-        if (!sound) return false;
-        mPending = std::move(pieces);
-        mLowLength = std::min(low, mFileLength);
-        mLength = final;
-        return true;
+    // The sound entries in their order; a torn one ends the journal (its change had not
+    // touched the file).
+    bool any = false;
+    size_t at = 0;
+    for (;;) {
+        std::map<uint32_t, std::string> pieces;
+        uint32_t low = 0, final = 0;
+        const size_t next = Parse(journal, at, &pieces, &low, &final);
+        if (!next) break;
+        any = true;
+        at = next;
+        if (mReadOnly) {
+            // Seen, not written: the file stays as it is on disk.
+            ++mDepth;
+            SetLength(int32_t(low));
+            for (const auto& [offset, bytes] : pieces) Merge(offset, bytes.data(), uint32_t(bytes.size()));
+            mLength = final;
+            --mDepth;
+        } else {
+            Apply(pieces, low, final);
+            mLength = mLowLength = mFileLength;
+        }
     }
-    if (sound) {
-        Apply(pieces, low, final);
-        mLength = mLowLength = mFileLength;
+    if (!mReadOnly) {
+        if (any) Check(PlatformFlushFile(mFile.GetFileRef()));
+        mJournal->Open(kCPReadWriteAccess);
+        mJournal->SetLength(0);
+        mJournal->Close();
     }
-    // A torn entry: the file was not touched by its change.
-    mJournal->Open(kCPReadWriteAccess);
-    mJournal->SetLength(0);
-    mJournal->Close();
-    return sound;
+    return any;
 }
 
 void CPSimpleDBJournalStream::Close() {
     // A change the file may lack stays for the next opening.
-    if (mReadOnly || mJournalLive) return;
+    if (mReadOnly || mBroken) return;
+    // The file on disk before the journal that could finish it goes.
+    if (mJournalEnd) Check(PlatformFlushFile(mFile.GetFileRef()));
     mJournal->Close();
     if (mJournal->Exists()) mJournal->Delete();
 }
@@ -93,28 +107,31 @@ std::string CPSimpleDBJournalStream::Entry() const {
     return out;
 }
 
-bool CPSimpleDBJournalStream::Parse(const std::string& entry, std::map<uint32_t, std::string>* pieces,
-                                    uint32_t* lowLength, uint32_t* finalLength) const {
-    if (entry.size() < 28 || Get32(entry, 0) != kJournalMagic || Get32(entry, 4) != kJournalVersion) return false;
+size_t CPSimpleDBJournalStream::Parse(const std::string& journal, size_t from,
+                                      std::map<uint32_t, std::string>* pieces, uint32_t* lowLength,
+                                      uint32_t* finalLength) const {
+    if (from > journal.size() || journal.size() - from < 28) return 0;
+    const std::string entry = journal.substr(from);
+    if (Get32(entry, 0) != kJournalMagic || Get32(entry, 4) != kJournalVersion) return 0;
     size_t at = 20;
     const uint32_t count = Get32(entry, 16);
     std::map<uint32_t, std::string> found;
     for (uint32_t i = 0; i < count; ++i) {
-        if (entry.size() - at < 8) return false;
+        if (entry.size() - at < 8) return 0;
         const uint32_t offset = Get32(entry, at), size = Get32(entry, at + 4);
         at += 8;
-        if (entry.size() - at < size) return false;
+        if (entry.size() - at < size) return 0;
         found[offset] = entry.substr(at, size);
         at += size;
     }
-    if (entry.size() - at < 8) return false;
+    if (entry.size() - at < 8) return 0;
     uint64_t hash;
     std::memcpy(&hash, entry.data() + at, 8);
-    if (hash != PlatformHash64(kJournalMagic, entry.data(), at)) return false;
+    if (hash != PlatformHash64(kJournalMagic, entry.data(), at)) return 0;
     *pieces = std::move(found);
     *lowLength = Get32(entry, 8);
     *finalLength = Get32(entry, 12);
-    return true;
+    return from + at + 8;
 }
 
 void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength,
@@ -150,17 +167,23 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
     if (mReadOnly) throw CPException(kWrPermErr);
     const std::string entry = Entry();
     try {
-        // The journal first: once it is whole, the change is decided.
+        // The journal first: once the entry is whole, the change is decided.
         if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
         if (mJournal->GetFileRef() < 0) mJournal->Open(kCPReadWriteAccess);
-        mJournal->SetMarker(0, kCPFromStart);
+        mJournal->SetMarker(int32_t(mJournalEnd), kCPFromStart);
         mJournal->WriteData(entry.data(), int32_t(entry.size()));
-        mJournalLive = true;
         if (sync) Check(PlatformFlushFile(mJournal->GetFileRef()));
     } catch (...) {
+        // A torn entry after the sound ones is no change: it goes, and the next is
+        // written in its place.
+        try {
+            mJournal->SetLength(int32_t(mJournalEnd));
+        } catch (const CPException&) {
+        }
         Abort();
         throw;
     }
+    mJournalEnd += uint32_t(entry.size());
     try {
         Apply(mPending, mLowLength, mLength);
     } catch (...) {
@@ -170,10 +193,13 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
     }
     mPending.clear();
     mLowLength = mLength = mFileLength;
-    // The file on disk before the journal is emptied.
-    if (sync) Check(PlatformFlushFile(mFile.GetFileRef()));
-    mJournal->SetLength(0);
-    mJournalLive = false;
+    // The entries are played again after a crash until the file has them on disk: then
+    // the journal starts again, once it has grown.
+    if (mJournalEnd >= kCheckpointSize) {
+        Check(PlatformFlushFile(mFile.GetFileRef()));
+        mJournal->SetLength(0);
+        mJournalEnd = 0;
+    }
 }
 
 void CPSimpleDBJournalStream::Abort() {

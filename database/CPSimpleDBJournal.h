@@ -1,10 +1,11 @@
 // The data file of a database as the engine writes it: every change (one add, modify,
 // delete, compaction or header write) is a transaction. Its writes are held in memory,
 // where the engine's own reads see them, and at the end they go first, whole and
-// checksummed, to a journal beside the file, then to the file, and the journal is emptied.
-// A crash leaves either a sound journal, which the next opening plays again, or a torn
-// one over an untouched file: the file is never left half-changed, and a failed change
-// leaves it as it was.
+// checksummed, as one entry appended to a journal beside the file (synced), then to the
+// file. The journal is emptied once the file is synced, when it has grown and when the
+// database closes. A crash leaves sound entries, which the next opening plays again in
+// order, and at most a torn last one whose change had not touched the file: the file is
+// never left half-changed, and a failed change leaves it as it was.
 #pragma once
 
 #include "core/CPStream.h"
@@ -52,9 +53,9 @@ public:
 private:
     // The journal entry of the pending writes.
     std::string Entry() const;
-    // Applies an entry to the file; false when it is not sound.
-    bool Parse(const std::string& entry, std::map<uint32_t, std::string>* pieces, uint32_t* lowLength,
-               uint32_t* finalLength) const;
+    // The entry at from in the journal: the offset after it, or 0 when it is not sound.
+    size_t Parse(const std::string& journal, size_t from, std::map<uint32_t, std::string>* pieces,
+                 uint32_t* lowLength, uint32_t* finalLength) const;
     void Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength);
     void EndOne(bool sync);
     void Merge(uint32_t offset, const char* bytes, uint32_t size);
@@ -67,8 +68,8 @@ private:
     // A change was decided (its journal is whole) but could not be wholly written to the
     // file: until the file is opened again, which finishes it, nothing is read or written.
     bool mBroken = false;
-    // The journal holds a change that is not yet wholly in the file.
-    bool mJournalLive = false;
+    // End of the journal's entries: changes in the file, maybe not yet on disk.
+    uint32_t mJournalEnd = 0;
     int mDepth = 0;
     int32_t mMarker = 0;
     uint32_t mFileLength = 0; // on disk
