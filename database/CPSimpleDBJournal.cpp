@@ -138,8 +138,8 @@ void CPSimpleDBJournalStream::Apply(const std::map<uint32_t, std::string>& piece
                                     uint32_t finalLength) {
     // Cached pages that the change may shorten or lengthen go; the others take the new bytes.
     const uint32_t stable = std::min(lowLength, mFileLength);
-    for (auto it = mPages.begin(); it != mPages.end();)
-        it = uint64_t(it->first) + kPageSize > stable ? mPages.erase(it) : std::next(it);
+    const uint32_t firstDropped = stable % kPageSize ? stable / kPageSize * kPageSize : stable;
+    mPages.erase(mPages.lower_bound(firstDropped), mPages.end());
     mFileLength = 0; // unknown until the change is whole
     if (lowLength < uint32_t(std::max(0, mFile.GetLength()))) mFile.SetLength(int32_t(lowLength));
     for (const auto& [offset, bytes] : pieces) {
@@ -168,8 +168,10 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
     const std::string entry = Entry();
     try {
         // The journal first: once the entry is whole, the change is decided.
-        if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
-        if (mJournal->GetFileRef() < 0) mJournal->Open(kCPReadWriteAccess);
+        if (mJournal->GetFileRef() < 0) {
+            if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
+            mJournal->Open(kCPReadWriteAccess);
+        }
         mJournal->SetMarker(int32_t(mJournalEnd), kCPFromStart);
         mJournal->WriteData(entry.data(), int32_t(entry.size()));
         if (sync) Check(PlatformFlushFile(mJournal->GetFileRef()));
