@@ -1,0 +1,641 @@
+#include "database/CPSimpleDBFile.h"
+
+#include "core/CPException.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void Fail(int16_t code) { throw CPException(code); }
+
+// A date for a record's creation: never 0, which marks "no record".
+uint32_t Now() { return std::max<uint32_t>(1, PlatformNow()); }
+
+constexpr uint32_t kStationIDs = 0x01000000; // ids a station gives before its count wraps
+
+FSSpec JournalSpec(const FSSpec& data) {
+    FSSpec spec = data;
+    CPSimpleDBSideFileName(data.name, ".jnl", spec.name);
+    // A data file that already ends in ".jnl" keeps its whole name before the suffix.
+    if (std::memcmp(spec.name, data.name, size_t(data.name[0]) + 1) == 0) {
+        const size_t length = std::min<size_t>(data.name[0], 251);
+        std::memcpy(spec.name + 1 + length, ".jnl", 4);
+        spec.name[0] = uint8_t(length + 4);
+    }
+    return spec;
+}
+
+} // namespace
+
+// One change of the file: the access lock, and a journal transaction that reaches the
+// file only when committed. A change that fails leaves the file and the header counters
+// as they were.
+class CPSimpleDBFile::Change {
+public:
+    explicit Change(CPSimpleDBFile& file)
+        : mFile(file), mLock(file), mSaved(file.mHeader->header), mOuter(!file.mStream->InTransaction()) {
+        mFile.mStream->Begin();
+    }
+    ~Change() {
+        if (mDone) return;
+        mFile.mStream->Abort();
+        if (mOuter) {
+            mFile.mHeader->header = mSaved;
+            mFile.mBlocks.ForgetFreeRuns();
+        }
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    // Within a fast add the change is in the file but synced only when the fast add ends.
+    void Commit() {
+        mFile.mStream->Commit(!mFile.FastAdd());
+        mDone = true;
+    }
+
+private:
+    CPSimpleDBFile& mFile;
+    CPSimpleDBAccessLocker mLock;
+    CPSimpleDBHeader mSaved;
+    bool mOuter;
+    bool mDone = false;
+};
+
+CPSimpleDBFile::CPSimpleDBFile(const FSSpec& spec) : mFileStream(spec) {}
+
+CPSimpleDBFile::~CPSimpleDBFile() {
+    if (!mOpen) return;
+    try {
+        SaveIndex();
+        if (!mReadOnly) WriteHeader(false);
+    } catch (const CPException&) {
+        // The file stays sound: the index is built again at the next opening.
+    }
+    Close();
+}
+
+void CPSimpleDBFile::Close() {
+    if (mStream) {
+        try {
+            mStream->Close();
+        } catch (const CPException&) {
+        }
+    }
+    mStream.reset();
+    try {
+        mFileStream.Close();
+    } catch (const CPException&) {
+    }
+    mOpen = false;
+    mIndexActive = false;
+    mFileIndex.clear();
+}
+
+void CPSimpleDBFile::CheckWritable() const {
+    if (mReadOnly) Fail(kCPSimpleDBReadOnlyErr);
+}
+
+// ---- life cycle
+
+void CPSimpleDBFile::Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion,
+                            bool shared) {
+    // Sharing needs the event log and the share lock, which this engine does not keep.
+    if (shared) Fail(kUnimpErr);
+    try {
+        mFileStream.Create(creator, type, true);
+        mFileStream.Open(kCPReadWriteAccess);
+        mReadOnly = mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
+        mShared = false;
+        // A journal left by an earlier file of this name is not this file's.
+        CPFileStream old(JournalSpec(mFileStream.GetFileSpec()));
+        if (old.Exists()) old.Delete();
+        mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
+                                                            mReadOnly);
+        mHeader = std::make_unique<CPSimpleDBFileHeader>(creator, type, signature, contentVersion);
+        mHeader->header.creation = PlatformNow();
+        mOpen = true;
+        WriteHeader(true);
+        mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+        SetupIndex();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
+    if (shared) Fail(kUnimpErr);
+    try {
+        mHeader = std::make_unique<CPSimpleDBFileHeader>();
+        mFileStream.Open(readOnly ? kCPReadAccess : kCPReadWriteAccess);
+        mReadOnly = readOnly || mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
+        mShared = false;
+        mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
+                                                            mReadOnly);
+        // A change cut short by a crash is finished first.
+        mRecovered = mStream->Recover();
+        mOpen = true;
+        ReadHeader();
+        CPSimpleDBHeader& h = mHeader->header;
+        if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
+        if (h.structureVersion > kCPSimpleDBStructureVersion) Fail(kCPSimpleDBStructureVersionErr);
+        if (contentVersion < h.contentVersion) Fail(kCPSimpleDBContentVersionErr);
+        const uint32_t length = uint32_t(mStream->GetLength());
+        if (h.stream > length || h.stream % kCPSimpleDBBlockSize || (h.stream && h.stream < kCPSimpleDBHeaderAreaSize))
+            Fail(kCPSimpleDBStreamPlaceErr);
+        if (h.stream) {
+            if (length - h.stream < 4) Fail(kCPSimpleDBStreamMarkerErr);
+            uint32_t marker = 0;
+            mStream->SetMarker(int32_t(h.stream), kCPFromStart);
+            mStream->ReadData(&marker, 4);
+            if (marker != kCPSimpleDBStreamMarker && CPSimpleDBSwap32(marker) != kCPSimpleDBStreamMarker)
+                Fail(kCPSimpleDBStreamMarkerErr);
+            mStreamData.resize(length - h.stream - 4);
+            if (!mStreamData.empty()) mStream->ReadData(mStreamData.data(), int32_t(mStreamData.size()));
+            if (mReadOnly) {
+                // The section stays in the file; the block area ends before it.
+                mStream->LimitTo(h.stream);
+            } else {
+                Change change(*this);
+                mStream->SetLength(int32_t(h.stream));
+                h.stream = 0;
+                WriteHeader(true);
+                change.Commit();
+            }
+        }
+        if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
+            Fail(kCPSimpleDBBlockAreaErr);
+        // A file that keeps an event log must have each change logged: only read here.
+        if ((h.flags & kCPSimpleDBEventLogFlag) && !mReadOnly) Fail(kUnimpErr);
+        if (!mReadOnly) WriteHeader(true);
+        mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+        SetupIndex();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+// ---- header and counters
+
+const CPSimpleDBFileHeader& CPSimpleDBFile::ReadHeader() {
+    if (mStream->GetLength() < int32_t(kCPSimpleDBHeaderAreaSize)) Fail(kCPSimpleDBShortFileErr);
+    mStream->SetMarker(0, kCPFromStart);
+    mStream->ReadData(mHeader.get(), int32_t(sizeof(CPSimpleDBFileHeader)));
+    mHeader->Decode();
+    return *mHeader;
+}
+
+void CPSimpleDBFile::WriteHeader(bool open) {
+    CPSimpleDBHeader& h = mHeader->header;
+    h.modification = PlatformNow();
+    if (open)
+        h.flags |= kCPSimpleDBFileOpenFlag;
+    else
+        h.flags &= ~kCPSimpleDBFileOpenFlag;
+    h.SetNoEncoding();
+    // The reserved area never changes once written: only a new file writes all of it.
+    const bool whole = mStream->GetLength() < int32_t(kCPSimpleDBHeaderAreaSize);
+    CPSimpleDBFileHeader stored = *mHeader;
+    stored.Encode(CPMacIntelEncoding());
+    mStream->SetMarker(0, kCPFromStart);
+    mStream->WriteData(&stored, int32_t(whole ? sizeof(stored) : sizeof(CPSimpleDBHeader)));
+}
+
+void CPSimpleDBFile::SetNoBase(uint32_t noBase) {
+    mHeader->header.noBase = noBase;
+    WriteHeader(true);
+}
+
+CPSimpleDBEventID CPSimpleDBFile::GetNextEventID() {
+    ++mHeader->header.eventID;
+    if (!FastAdd()) WriteHeader(true);
+    return mHeader->header.eventID;
+}
+
+void CPSimpleDBFile::LogChange(const CPSimpleDBDataInfo& info) {
+    if (info.flags & kCPSimpleDBNotLoggedBit) return;
+    GetNextEventID();
+}
+
+CPSimpleDBDataID CPSimpleDBFile::GetNewID() {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    CPSimpleDBDataID id = 0;
+    // Once a station's count wraps, the ids still in use are passed over (and 0 is no id).
+    for (uint32_t tries = 0;; ++tries) {
+        if (tries >= kStationIDs) Fail(kCPSimpleDBZeroIDErr);
+        ++h.autoID;
+        id = (h.noBase - 1) * kStationIDs + h.autoID % kStationIDs;
+        if (id != 0 && !(mIndexActive && FindEntry(id) != mFileIndex.end())) break;
+    }
+    if (!FastAdd()) WriteHeader(true);
+    return id;
+}
+
+// ---- locking and fast adds
+
+uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
+    // One process holds the file alone: the lock is always granted, nested or not.
+    *key = mCurrentLock;
+    if (!mCurrentLock) mCurrentLock = 1;
+    return mCurrentLock;
+}
+
+void CPSimpleDBFile::UnLockAccess(uint32_t lockID, uint32_t key) {
+    if (lockID != mCurrentLock) throw short(1007);
+    mCurrentLock = key;
+}
+
+int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
+    CPSimpleDBHeader& h = mHeader->header;
+    // The counters are written only when the fast add ends: until then the saved index
+    // must not be taken for complete, should the program stop before.
+    if (!FastAdd() && !mReadOnly && h.indexRefnum && h.indexEventID == h.eventID) {
+        h.indexEventID = h.eventID - 1;
+        WriteHeader(true);
+    }
+    return CPSimpleDBDataProvider::NewFastAdd(session, flags);
+}
+
+void CPSimpleDBFile::CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) {
+    CPSimpleDBDataProvider::CloseFastAdd(session, fastAddID);
+    if (!mReadOnly) WriteHeader(true);
+}
+
+// ---- reading
+
+void CPSimpleDBFile::GetDataInfos(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
+                                  CPDataEncoding* encoding) {
+    mBlocks.GetDataInfos(refnum, info, encoding);
+}
+
+uint32_t CPSimpleDBFile::GetDataSize(CPSimpleDBSession&, uint32_t refnum) { return mBlocks.GetDataSize(refnum); }
+
+void CPSimpleDBFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info, CPDataEncoding* encoding,
+                             void* data, uint32_t size) {
+    CPSimpleDBAccessLocker lock(*this);
+    mBlocks.GetData(refnum, info, encoding, data, size);
+}
+
+uint32_t CPSimpleDBFile::GetNbOfData(CPSimpleDBSession&) {
+    if (mIndexActive) return uint32_t(mFileIndex.size());
+    CPSimpleDBAccessLocker lock(*this);
+    return mBlocks.GetNbOfData();
+}
+
+bool CPSimpleDBFile::IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    for (size_t i = from; i < mFileIndex.size(); ++i) {
+        if (type != 0 && mFileIndex[i].type != type) continue;
+        mWalkHint = i;
+        *refnum = mFileIndex[i].refnum;
+        if (info) mBlocks.GetDataInfos(*refnum, info, nullptr);
+        return true;
+    }
+    return false;
+}
+
+size_t CPSimpleDBFile::FindRefnum(uint32_t refnum) {
+    if (mWalkHint < mFileIndex.size() && mFileIndex[mWalkHint].refnum == refnum) return mWalkHint;
+    for (size_t i = 0; i < mFileIndex.size(); ++i)
+        if (mFileIndex[i].refnum == refnum) return i;
+    return mFileIndex.size();
+}
+
+bool CPSimpleDBFile::GetFirstData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    if (mIndexActive) return IndexStep(0, type, info, refnum);
+    CPSimpleDBAccessLocker lock(*this);
+    return mBlocks.GetFirstData(type, info, refnum);
+}
+
+bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    if (mIndexActive) {
+        const size_t at = FindRefnum(*refnum);
+        if (at >= mFileIndex.size()) return false;
+        return IndexStep(at + 1, type, info, refnum);
+    }
+    CPSimpleDBAccessLocker lock(*this);
+    return mBlocks.GetNextData(type, info, refnum);
+}
+
+bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, CPSimpleDBDataInfo* info,
+                                uint32_t* refnum) {
+    if (!mIndexActive) {
+        CPSimpleDBAccessLocker lock(*this);
+        return mBlocks.GetNthData(n, type, info, refnum);
+    }
+    if (n == 0) return false;
+    for (const CPSimpleDBFileIndexItem& item : mFileIndex) {
+        if (type != 0 && item.type != type) continue;
+        if (--n == 0) {
+            *refnum = item.refnum;
+            if (info) mBlocks.GetDataInfos(item.refnum, info, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- lookups
+
+std::vector<CPSimpleDBFileIndexItem>::iterator CPSimpleDBFile::FindEntry(CPSimpleDBDataID id) {
+    auto it = std::lower_bound(mFileIndex.begin(), mFileIndex.end(), id,
+                               [](const CPSimpleDBFileIndexItem& item, CPSimpleDBDataID wanted) {
+                                   return item.dataID < wanted;
+                               });
+    return it != mFileIndex.end() && it->dataID == id ? it : mFileIndex.end();
+}
+
+void CPSimpleDBFile::InsertEntry(const CPSimpleDBFileIndexItem& item) {
+    auto it = std::upper_bound(mFileIndex.begin(), mFileIndex.end(), item,
+                               [](const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
+                                   return sFileIndexCompare(a, b) < 0;
+                               });
+    mFileIndex.insert(it, item);
+}
+
+bool CPSimpleDBFile::IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) {
+    if (!mIndexActive) return CPSimpleDBDataProvider::IDExists(session, id);
+    return FindEntry(id) != mFileIndex.end();
+}
+
+bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, uint32_t* refnum) {
+    if (mIndexActive) {
+        auto it = FindEntry(id);
+        if (it != mFileIndex.end()) {
+            if (refnum) *refnum = it->refnum;
+            return true;
+        }
+    }
+    return CPSimpleDBDataProvider::GetDataRefnum(session, id, refnum);
+}
+
+bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, CPSimpleDBDataInfo* info,
+                                   uint32_t* refnum) {
+    if (mIndexActive) {
+        auto it = FindEntry(id);
+        if (it != mFileIndex.end()) {
+            if (refnum) *refnum = it->refnum;
+            if (info) mBlocks.GetDataInfos(it->refnum, info, nullptr);
+            return true;
+        }
+    }
+    return CPSimpleDBDataProvider::GetDataRefnum(session, id, info, refnum);
+}
+
+bool CPSimpleDBFile::GetDataID(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataID* id) {
+    CPSimpleDBDataInfo info;
+    mBlocks.GetDataInfos(refnum, &info, nullptr);
+    if (id) *id = info.dataID;
+    return info.dataID != 0;
+}
+
+// ---- changes
+
+void CPSimpleDBFile::AddData(CPSimpleDBSession& session, CPSimpleDBDataInfo* info, const CPDataEncoding& encoding,
+                             const void* data, uint32_t size, uint32_t* refnum, CPSimpleDBDataID id,
+                             uint32_t fastAddID) {
+    Change change(*this);
+    CPSimpleDBDataHeader header(*info);
+    CheckWritable();
+    // An id given must not be one in use: two records would answer to it.
+    if (id && IDExists(session, id)) throw short(2);
+    header.info.SetEncoding(encoding);
+    header.info.flags &= ~kCPSimpleDBFreeBit;
+    header.info.dataID = id ? id : GetNewID();
+    header.info.creation = header.info.modification = Now();
+    uint32_t at = 0;
+    mBlocks.AddData(&header, data, size, &at, fastAddID);
+    LogChange(header.info);
+    change.Commit();
+    if (refnum) *refnum = at;
+    DataAdded(header.info, at, data, size, true);
+    *info = header.info;
+}
+
+void CPSimpleDBFile::ModifyData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
+                                const CPDataEncoding& encoding, const void* data, uint32_t size,
+                                uint32_t* newRefnum) {
+    Change change(*this);
+    CPSimpleDBDataHeader header(*info);
+    CheckWritable();
+    header.info.modification = Now();
+    CPSimpleDBDataHeader stored;
+    CPDataEncoding storedEncoding;
+    mBlocks.ReadHeader(refnum, &stored, &storedEncoding);
+    if (stored.info.creation == 0 || stored.info.IsFree()) Fail(kCPSimpleDBNoRecordErr);
+    if (stored.info.type != info->type) Fail(kCPSimpleDBOtherTypeErr);
+    if (stored.info.dataID != info->dataID) Fail(kCPSimpleDBOtherIDErr);
+    // A descriptor made afresh keeps the record's creation date.
+    if (header.info.creation == 0) header.info.creation = stored.info.creation;
+    header.info.flags &= ~kCPSimpleDBFreeBit;
+    mBlocks.CheckFits(refnum, stored.size);
+    std::vector<uint8_t> old(stored.size);
+    mBlocks.ReadBlocs(refnum, CPSimpleDBBlocsHandler::GetDataBlocsNbr(stored.size), &stored, nullptr, old.data(),
+                      stored.size);
+    header.info.SetEncoding(encoding);
+    uint32_t at = refnum;
+    mBlocks.ModifyData(refnum, &header, data, size, &at);
+    LogChange(header.info);
+    change.Commit();
+    if (newRefnum) *newRefnum = at;
+    DataModified(header.info, refnum, old.data(), uint32_t(old.size()), at, data, size, true);
+    *info = header.info;
+}
+
+void CPSimpleDBFile::DeleteData(CPSimpleDBSession&, uint32_t refnum, const CPSimpleDBDataInfo&) {
+    Change change(*this);
+    CheckWritable();
+    CPSimpleDBDataHeader stored;
+    CPDataEncoding encoding;
+    mBlocks.ReadHeader(refnum, &stored, &encoding);
+    if (stored.info.IsFree()) Fail(kCPSimpleDBFreeRunErr);
+    if (stored.info.creation == 0) Fail(kCPSimpleDBNoRecordErr);
+    mBlocks.CheckFits(refnum, stored.size);
+    std::vector<uint8_t> data(stored.size);
+    mBlocks.ReadBlocs(refnum, CPSimpleDBBlocsHandler::GetDataBlocsNbr(stored.size), &stored, nullptr, data.data(),
+                      stored.size);
+    mBlocks.MakeFreeBlocs(refnum);
+    stored.info.SetEncoding(encoding);
+    LogChange(stored.info);
+    change.Commit();
+    DataDeleted(stored.info, refnum, data.data(), uint32_t(data.size()), true);
+}
+
+void CPSimpleDBFile::MoveData(CPSimpleDBSession&, uint32_t from, uint32_t to) {
+    Change change(*this);
+    CheckWritable();
+    CPSimpleDBDataHeader header;
+    CPDataEncoding encoding;
+    mBlocks.ReadHeader(from, &header, &encoding);
+    const uint32_t count = CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size);
+    mBlocks.CheckFits(from, header.size);
+    std::vector<uint8_t> data(header.size);
+    mBlocks.ReadBlocs(from, count, &header, nullptr, data.data(), header.size);
+    header.info.SetEncoding(encoding);
+    mBlocks.WriteBlocs(to, count, &header, data.data(), header.size);
+    LogChange(header.info);
+    change.Commit();
+    DataMoved(header.info, from, to);
+}
+
+void CPSimpleDBFile::Compact(CPSimpleDBSession& session) {
+    Change change(*this);
+    CheckWritable();
+    try {
+        uint32_t packed = 1;
+        uint32_t at = 0;
+        if (mBlocks.GetFirstRefnum(&at)) {
+            const uint32_t blocks = mBlocks.GetNbOfBlocs();
+            for (;;) {
+                CPSimpleDBDataHeader header;
+                mBlocks.ReadHeader(at, &header);
+                const uint64_t count = CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size);
+                const uint64_t next = at + count;
+                if (!header.info.IsFree()) {
+                    if (packed < at) MoveData(session, at, packed);
+                    packed += uint32_t(count);
+                }
+                if (next > blocks) break;
+                at = uint32_t(next);
+            }
+        }
+        mBlocks.SetNbOfBlocs(packed - 1);
+        change.Commit();
+    } catch (...) {
+        // The moves were told to the index before the file had them: it is built again.
+        if (mIndexActive) {
+            try {
+                BuildIndex();
+            } catch (const CPException&) {
+            }
+        }
+        throw;
+    }
+}
+
+// ---- index
+
+void CPSimpleDBFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                               bool local) {
+    if (mIndexActive) InsertEntry(CPSimpleDBFileIndexItem(info.dataID, info.type, refnum));
+    CPSimpleDBDataProvider::DataAdded(info, refnum, data, size, local);
+}
+
+void CPSimpleDBFile::DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData,
+                                  uint32_t oldSize, uint32_t newRefnum, const void* newData, uint32_t newSize,
+                                  bool local) {
+    if (mIndexActive) {
+        auto it = FindEntry(info.dataID);
+        if (it != mFileIndex.end()) it->refnum = newRefnum;
+    }
+    CPSimpleDBDataProvider::DataModified(info, oldRefnum, oldData, oldSize, newRefnum, newData, newSize, local);
+}
+
+void CPSimpleDBFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                                 bool local) {
+    if (mIndexActive) {
+        auto it = FindEntry(info.dataID);
+        if (it != mFileIndex.end()) mFileIndex.erase(it);
+    }
+    CPSimpleDBDataProvider::DataDeleted(info, refnum, data, size, local);
+}
+
+void CPSimpleDBFile::DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) {
+    if (mIndexActive) {
+        if (from == mHeader->header.indexRefnum) {
+            mHeader->header.indexRefnum = to;
+            WriteHeader(true);
+        } else {
+            auto it = FindEntry(info.dataID);
+            if (it != mFileIndex.end()) it->refnum = to;
+        }
+    }
+    CPSimpleDBDataProvider::DataMoved(info, from, to);
+}
+
+void CPSimpleDBFile::SetupIndex() {
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (mShared || h.indexRefnum == 0 || h.indexEventID != h.eventID) {
+        BuildIndex();
+        return;
+    }
+    try {
+        CPSimpleDBDataHeader header;
+        CPDataEncoding encoding;
+        mBlocks.ReadHeader(h.indexRefnum, &header, &encoding);
+        if (header.info.IsFree() || header.info.type != kCPSimpleDBFileIndexType ||
+            header.info.format != kCPSimpleDBIndexFormat) {
+            BuildIndex();
+            return;
+        }
+        if (header.size % sizeof(CPSimpleDBFileIndexItem)) Fail(kCPSimpleDBFileIndexErr);
+        std::vector<CPSimpleDBFileIndexItem> items(header.size / sizeof(CPSimpleDBFileIndexItem));
+        mBlocks.GetData(h.indexRefnum, nullptr, nullptr, items.data(), header.size);
+        const uint32_t blocks = mBlocks.GetNbOfBlocs();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (encoding.integerEncoding == kCPBigEndianEncoding) items[i].ByteSwap();
+            // Entries out of order or out of the file: the saved index is not this file's.
+            if ((i && items[i - 1].dataID >= items[i].dataID) || items[i].refnum == 0 || items[i].refnum > blocks)
+                Fail(kCPSimpleDBFileIndexErr);
+        }
+        mFileIndex = std::move(items);
+        mIndexActive = true;
+    } catch (const CPException&) {
+        BuildIndex();
+    }
+}
+
+void CPSimpleDBFile::BuildIndex() {
+    mIndexActive = false;
+    mFileIndex.clear();
+    mWalkHint = 0;
+    uint32_t at = 0;
+    if (mBlocks.GetFirstRefnum(&at)) {
+        CPSimpleDBDataHeader header;
+        do {
+            mBlocks.ReadHeader(at, &header);
+            // The saved index is not one of the records it lists.
+            if (!header.info.IsFree() && header.info.type != kCPSimpleDBFileIndexType)
+                mFileIndex.emplace_back(header.info.dataID, header.info.type, at);
+        } while (mBlocks.GetNextRefnum(header, &at));
+    }
+    std::stable_sort(mFileIndex.begin(), mFileIndex.end(),
+                     [](const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
+                         return sFileIndexCompare(a, b) < 0;
+                     });
+    mIndexActive = true;
+}
+
+void CPSimpleDBFile::SaveIndex() {
+    if (mShared || mReadOnly || !mIndexActive) return;
+    CPSimpleDBHeader& h = mHeader->header;
+    if (h.indexRefnum && h.indexEventID == h.eventID) return;
+    Change change(*this);
+    const uint32_t size = uint32_t(mFileIndex.size() * sizeof(CPSimpleDBFileIndexItem));
+    uint32_t at = 0;
+    CPSimpleDBDataHeader stored;
+    bool replace = false;
+    if (h.indexRefnum) {
+        try {
+            mBlocks.ReadHeader(h.indexRefnum, &stored);
+            replace = !stored.info.IsFree() && stored.info.type == kCPSimpleDBFileIndexType;
+        } catch (const CPException&) {
+            replace = false;
+        }
+    }
+    if (replace) {
+        stored.info.SetNoEncoding();
+        mBlocks.ModifyData(h.indexRefnum, &stored, mFileIndex.data(), size, &at);
+    } else {
+        CPSimpleDBDataHeader header(kCPSimpleDBFileIndexType, kCPSimpleDBIndexFormat);
+        header.info.dataID = GetNewID();
+        mBlocks.AddData(&header, mFileIndex.data(), size, &at, 0);
+    }
+    h.indexRefnum = at;
+    h.indexEventID = h.eventID;
+    WriteHeader(true);
+    change.Commit();
+}

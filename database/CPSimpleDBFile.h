@@ -1,0 +1,137 @@
+// The record database kept in a file: a 5120-byte header area, then the block area where
+// the block handler places the records. The file keeps an index of all records by data
+// id in memory (saved in the file when it closes, and trusted at the next opening only
+// when no change was counted since), assigns data ids per station, and counts changes.
+// Every change reaches the file through a write-ahead journal (CPSimpleDBJournalStream):
+// when a call returns its change is in the file, and a crash never leaves half of one.
+#pragma once
+
+#include "database/CPSimpleDBBlocsHandler.h"
+#include "database/CPSimpleDBJournal.h"
+#include "database/CPSimpleDBProvider.h"
+#include "core/CPFileStream.h"
+
+#include <memory>
+#include <vector>
+
+class CPSimpleDBFile : public CPSimpleDBDataProvider {
+public:
+    explicit CPSimpleDBFile(const FSSpec& spec);
+    // Saves the index and clears the file-open flag; nothing for a file never opened.
+    ~CPSimpleDBFile() override;
+
+    // Sharing between processes (the event log and the share lock) is not available:
+    // shared true throws kUnimpErr, as does opening for writing a file that keeps a log.
+    virtual void Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion, bool shared);
+    virtual void Open(uint32_t contentVersion, bool shared, bool readOnly);
+    virtual void SetAutoID(CPSimpleDBDataID id) { mHeader->header.autoID = id; }
+    virtual void SetEventID(CPSimpleDBEventID id) { mHeader->header.eventID = id; }
+    // Moves every record down over the free runs, in order, and cuts the file after them.
+    virtual void Compact(CPSimpleDBSession& session);
+    virtual uint32_t GetDataBlocsNbr(uint32_t size, uint32_t* lastFree) {
+        return CPSimpleDBBlocsHandler::GetDataBlocsNbr(size, lastFree);
+    }
+    virtual const CPSimpleDBFileHeader& ReadHeader();
+    virtual void WriteHeader(bool open);
+    virtual void SetupIndex();
+    virtual void BuildIndex();
+    virtual void SaveIndex();
+    virtual bool EventLogRunning() { return false; }
+
+    uint32_t GetBaseID() override { return mHeader->header.baseID; }
+    uint32_t GetNoBase() override { return mHeader ? mHeader->header.noBase : 1; }
+    void SetNoBase(uint32_t noBase) override;
+    CPSimpleDBEventID GetEventID() override { return mHeader->header.eventID; }
+    CPSimpleDBDataID GetAutoID() override { return mHeader->header.autoID; }
+    CPSimpleDBEventID GetNextEventID();
+    const CPSimpleDBHeader& GetHeader() const { return mHeader->header; }
+    bool IsReadOnly() const { return mReadOnly; }
+    bool IndexActive() const { return mIndexActive; }
+    // Whether the last opening played a journal left by a crash.
+    bool Recovered() const { return mRecovered; }
+
+    void GetDataInfos(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
+                      CPDataEncoding* encoding) override;
+    uint32_t GetDataSize(CPSimpleDBSession& session, uint32_t refnum) override;
+    uint32_t GetNbOfData(CPSimpleDBSession& session) override;
+    bool GetNthData(CPSimpleDBSession& session, uint32_t n, uint32_t type, CPSimpleDBDataInfo* info,
+                    uint32_t* refnum) override;
+    bool GetFirstData(CPSimpleDBSession& session, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) override;
+    bool GetNextData(CPSimpleDBSession& session, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) override;
+    using CPSimpleDBDataProvider::GetFirstData;
+    using CPSimpleDBDataProvider::GetNextData;
+    CPSimpleDBDataID GetNewID() override;
+    bool IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) override;
+    bool GetDataID(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataID* id) override;
+    bool GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, uint32_t* refnum) override;
+    bool GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, CPSimpleDBDataInfo* info,
+                       uint32_t* refnum) override;
+    void GetData(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info, CPDataEncoding* encoding,
+                 void* data, uint32_t size) override;
+    void AddData(CPSimpleDBSession& session, CPSimpleDBDataInfo* info, const CPDataEncoding& encoding,
+                 const void* data, uint32_t size, uint32_t* refnum, CPSimpleDBDataID id,
+                 uint32_t fastAddID) override;
+    void ModifyData(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
+                    const CPDataEncoding& encoding, const void* data, uint32_t size, uint32_t* newRefnum) override;
+    void DeleteData(CPSimpleDBSession& session, uint32_t refnum, const CPSimpleDBDataInfo& info) override;
+    void MoveData(CPSimpleDBSession& session, uint32_t from, uint32_t to) override;
+
+    uint32_t LockAccess(uint32_t* key) override;
+    void UnLockAccess(uint32_t lockID, uint32_t key) override;
+    bool AccessLocked() override { return mCurrentLock != 0; }
+
+    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                   bool local) override;
+    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
+                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
+    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                     bool local) override;
+    void DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) override;
+
+    int32_t NewFastAdd(CPSimpleDBSession& session, uint32_t flags) override;
+    void CloseFastAdd(CPSimpleDBSession& session, int32_t fastAddID) override;
+    uint32_t GetStreamSize(CPSimpleDBSession&) override { return 0; }
+    CPStream* GetStream(CPSimpleDBSession&) override { return nullptr; }
+
+    static bool sFileIndexSearch(const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
+        return a.dataID == b.dataID;
+    }
+    static int sFileIndexCompare(const CPSimpleDBFileIndexItem& a, const CPSimpleDBFileIndexItem& b) {
+        return a.dataID < b.dataID ? -1 : a.dataID > b.dataID ? 1 : 0;
+    }
+
+    // The entries of the index, for checks.
+    const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() const { return mFileIndex; }
+
+protected:
+    // Counting a change (the event log itself is not kept here).
+    void LogChange(const CPSimpleDBDataInfo& info);
+
+private:
+    class Change;
+
+    void CheckWritable() const;
+    void Close();
+    std::vector<CPSimpleDBFileIndexItem>::iterator FindEntry(CPSimpleDBDataID id);
+    // The entry of a refnum, looked for first where the last walk left off.
+    size_t FindRefnum(uint32_t refnum);
+    bool IndexStep(size_t from, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum);
+    void InsertEntry(const CPSimpleDBFileIndexItem& item);
+    // The id counter brought past every id this station gave (after a crash in a fast add).
+    void CatchUpAutoID();
+
+    CPFileStream mFileStream;
+    std::unique_ptr<CPSimpleDBJournalStream> mStream;
+    CPSimpleDBBlocsHandler mBlocks{kCPSimpleDBHeaderAreaSize};
+    bool mReadOnly = false;
+    std::vector<uint8_t> mStreamData;
+    bool mShared = false;
+    uint32_t mCurrentLock = 0;
+    bool mIndexActive = false;
+    std::vector<CPSimpleDBFileIndexItem> mFileIndex;
+    size_t mWalkHint = 0;
+    std::unique_ptr<CPSimpleDBFileHeader> mHeader;
+    bool mOpen = false;
+    bool mRecovered = false;
+    int32_t mFastAddDepth = 0;
+};

@@ -1,0 +1,82 @@
+// The data file of a database as the engine writes it: every change (one add, modify,
+// delete, compaction or header write) is a transaction. Its writes are held in memory,
+// where the engine's own reads see them, and at the end they go first, whole and
+// checksummed, as one entry appended to a journal beside the file (synced), then to the
+// file. The journal is emptied once the file is synced, when it has grown and when the
+// database closes. A crash leaves sound entries, which the next opening plays again in
+// order, and at most a torn last one whose change had not touched the file: the file is
+// never left half-changed, and a failed change leaves it as it was.
+#pragma once
+
+#include "core/CPStream.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+class CPFileStream;
+struct FSSpec;
+
+class CPSimpleDBJournalStream : public CPStream {
+public:
+    // Over an open data file; the journal is the file named journalSpec.
+    CPSimpleDBJournalStream(CPFileStream& file, const FSSpec& journalSpec, bool readOnly);
+    ~CPSimpleDBJournalStream() override;
+
+    // Plays a sound journal left by a crash (in memory only for a read-only file);
+    // returns whether there was one.
+    bool Recover();
+    // Removes the empty journal (when the database closes).
+    void Close();
+
+    // Transactions nest; the outermost end writes. Without one, each write is its own.
+    void Begin() { ++mDepth; }
+    // sync makes the change durable (journal, then file) before it returns.
+    void Commit(bool sync);
+    // Drops what the outermost transaction wrote; nothing reached the file.
+    void Abort();
+    bool InTransaction() const { return mDepth > 0; }
+    bool Broken() const { return mBroken; }
+    // A read-only file whose block area ends before its end: what follows is not seen.
+    void LimitTo(uint32_t length) { mLength = mLowLength = std::min(mLength, length); }
+
+    void SetMarker(int32_t offset, CPStreamFrom from) override;
+    int32_t GetMarker() override { return mMarker; }
+    void SetLength(int32_t length) override;
+    int32_t GetLength() override;
+    void WriteData(const void* buffer, int32_t* count) override;
+    void ReadData(void* buffer, int32_t* count) override;
+    using CPStream::ReadData;
+    using CPStream::WriteData;
+
+private:
+    // The journal entry of the pending writes.
+    std::string Entry() const;
+    // The entry at from in the journal: the offset after it, or 0 when it is not sound.
+    size_t Parse(const std::string& journal, size_t from, std::map<uint32_t, std::string>* pieces,
+                 uint32_t* lowLength, uint32_t* finalLength) const;
+    void Apply(const std::map<uint32_t, std::string>& pieces, uint32_t lowLength, uint32_t finalLength);
+    void EndOne(bool sync);
+    void Merge(uint32_t offset, const char* bytes, uint32_t size);
+    // Bytes of the file as it is on disk, cached in pages.
+    void ReadFile(uint32_t offset, char* out, uint32_t size);
+
+    CPFileStream& mFile;
+    std::unique_ptr<CPFileStream> mJournal;
+    bool mReadOnly;
+    // A change was decided (its journal is whole) but could not be wholly written to the
+    // file: until the file is opened again, which finishes it, nothing is read or written.
+    bool mBroken = false;
+    // End of the journal's entries: changes in the file, maybe not yet on disk.
+    uint32_t mJournalEnd = 0;
+    int mDepth = 0;
+    int32_t mMarker = 0;
+    uint32_t mFileLength = 0; // on disk
+    uint32_t mLength = 0;     // as the pending writes leave it
+    uint32_t mLowLength = 0;  // the shortest the file was cut to since the last write
+    std::map<uint32_t, std::string> mPending;
+    // Whole pages of the file as on disk: the engine reads headers one by one.
+    static constexpr uint32_t kPageSize = 4096;
+    std::map<uint32_t, std::string> mPages;
+};

@@ -1,0 +1,271 @@
+#include "database/CPSimpleDBFile.h"
+
+#include "core/CPException.h"
+#include "tests/database/SimpleDBFixture.h"
+#include "tests/support/ThrownCode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+uint32_t Word(const std::string& bytes, size_t offset) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+void SetWord(std::string& bytes, size_t offset, uint32_t v) { std::memcpy(bytes.data() + offset, &v, 4); }
+
+TEST(CPSimpleDBFile, RecordsSurviveReopeningWithTheSavedIndex) {
+    SimpleDB db;
+    db.Create();
+    const CPSimpleDBDataInfo a = db.Add(kTypeA, 200, 1);
+    db.Add(kTypeB, 10, 2, nullptr, CPMacPowerPCEncoding());
+    const CPSimpleDBDataInfo c = db.Add(kTypeA, 0, 3);
+    EXPECT_EQ(a.dataID, 1u);
+    EXPECT_EQ(c.dataID, 3u);
+    EXPECT_NE(a.creation, 0u);
+    db.Close();
+
+    const std::string bytes = db.folder.Read(db.name);
+    EXPECT_EQ(Word(bytes, 16), kCPSimpleDBHeaderMarker);
+    EXPECT_EQ(Word(bytes, 20) & kCPSimpleDBFileOpenFlag, 0u) << "closed";
+    EXPECT_EQ(Word(bytes, 64), Word(bytes, 48)) << "the saved index is current";
+    EXPECT_NE(Word(bytes, 60), 0u);
+    EXPECT_FALSE(db.folder.Has("Compte.jnl")) << "a closed database leaves no journal";
+
+    db.Open();
+    EXPECT_TRUE(db.file->IndexActive());
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(db.Ids(kTypeA), (std::vector<uint32_t>{1, 3}));
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(200, 1));
+    EXPECT_EQ(db.Read(2), SimpleDB::Bytes(10, 2)) << "the record's encoding is found in its header";
+    EXPECT_TRUE(db.Read(3).empty());
+    CPSimpleDBDataInfo info;
+    uint32_t refnum = 0;
+    ASSERT_TRUE(db.file->GetNthData(*db.session, 2, kTypeA, &info, &refnum));
+    EXPECT_EQ(info.dataID, 3u);
+    EXPECT_EQ(db.session->GetNbOfData(), 3u);
+}
+
+TEST(CPSimpleDBFile, OpeningRefusesDamagedFiles) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 50, 1);
+    db.Close();
+    const std::string good = db.folder.Read(db.name);
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        short code;
+    } cases[] = {
+        {"shorter than the header area", [](std::string& b) { b.resize(5119); }, kCPSimpleDBShortFileErr},
+        {"wrong marker", [](std::string& b) { b[16] ^= 1; }, kCPSimpleDBMarkerErr},
+        {"newer structure", [](std::string& b) { SetWord(b, 24, 2); }, kCPSimpleDBStructureVersionErr},
+        {"newer content", [](std::string& b) { SetWord(b, 28, 2); }, kCPSimpleDBContentVersionErr},
+        {"stream beyond the end", [](std::string& b) { SetWord(b, 80, uint32_t(b.size()) + 128); }, kCPSimpleDBStreamPlaceErr},
+        {"stream off a block", [](std::string& b) { SetWord(b, 80, 5120 + 4); }, kCPSimpleDBStreamPlaceErr},
+        {"stream marker", [](std::string& b) { SetWord(b, 80, 5120 + 128); b += std::string(8, 'x'); },
+         kCPSimpleDBStreamMarkerErr},
+        {"block area not whole", [](std::string& b) { b.resize(5120 + 64); }, kCPSimpleDBBlockAreaErr},
+        {"truncated in a record", [](std::string& b) { b.resize(5120 + 100); }, kCPSimpleDBBlockAreaErr},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        db.folder.Write(db.name, bytes);
+        EXPECT_EQ(ThrownCode([&] { db.Open(); }), c.code) << c.name;
+        EXPECT_EQ(db.folder.Read(db.name), bytes) << c.name << ": a refused file is not written";
+        db.Close();
+    }
+    std::string newer = good;
+    SetWord(newer, 28, 2);
+    db.folder.Write(db.name, newer);
+    EXPECT_EQ(ThrownCode([&] { db.Open(false, 2); }), kNothingThrown);
+}
+
+TEST(CPSimpleDBFile, StreamSectionIsKeptReadOnlyAndCutWhenWritable) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 50, 1);
+    db.Close();
+    std::string bytes = db.folder.Read(db.name);
+    const uint32_t at = uint32_t(bytes.size());
+    SetWord(bytes, 80, at);
+    bytes += std::string("\x05\x38\xE5\x1A", 4) + "stream bytes";
+    db.folder.Write(db.name, bytes);
+
+    db.Open(true);
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(50, 1));
+    db.Close();
+    EXPECT_EQ(db.folder.Read(db.name), bytes) << "read-only: nothing written";
+
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(50, 1));
+    db.Close();
+    const std::string cut = db.folder.Read(db.name);
+    EXPECT_EQ(Word(cut, 80), 0u);
+    EXPECT_GE(cut.size(), size_t(at));
+    EXPECT_EQ(cut.find("stream bytes"), std::string::npos);
+}
+
+TEST(CPSimpleDBFile, DataIdsPerStation) {
+    SimpleDB db;
+    db.Create();
+    db.file->SetNoBase(3);
+    EXPECT_EQ(db.file->GetNewID(), 0x02000001u);
+    db.file->SetAutoID(0x00FFFFFF);
+    EXPECT_EQ(db.file->GetNewID(), 0x02000000u) << "the low 24 bits wrap";
+    db.file->SetNoBase(1);
+    db.file->SetAutoID(0);
+    EXPECT_EQ(db.Add(kTypeA, 1, 1).dataID, 0x00000001u);
+    db.file->SetAutoID(0x00FFFFFF);
+    EXPECT_EQ(db.file->GetNewID(), 0x00000002u) << "0 is no id and 1 is in use: both are passed over";
+    EXPECT_EQ(ThrownCode([&] {
+                  CPSimpleDBDataInfo info(kTypeA, kCPSimpleDBBinaryFormat, 0);
+                  uint32_t refnum;
+                  db.session->AddData(&info, CPMacIntelEncoding(), "x", 1, &refnum, 1);
+              }),
+              kThrownBareCode + 2)
+        << "an id given that is taken";
+}
+
+TEST(CPSimpleDBFile, ChangeErrors) {
+    SimpleDB db;
+    db.Create();
+    uint32_t r1 = 0, r2 = 0, r3 = 0;
+    CPSimpleDBDataInfo a = db.Add(kTypeA, 10, 1, &r1);
+    db.Add(kTypeA, 300, 2, &r2);
+    db.Add(kTypeA, 10, 3, &r3);
+    db.session->DeleteData(r1, a);
+    CPSimpleDBDataInfo other = a;
+    other.type = kTypeB;
+    other.dataID = 99;
+    CPSimpleDBDataInfo wrongID = db.Add(kTypeA, 1, 1);
+    wrongID.dataID = 42;
+    uint32_t moved = 0;
+    EXPECT_EQ(ThrownCode([&] { db.session->ModifyData(r2, &other, CPMacIntelEncoding(), "x", 1, &moved); }),
+              kCPSimpleDBOtherTypeErr)
+        << "the type is compared before the id";
+    EXPECT_EQ(ThrownCode([&] { db.session->ModifyData(r2, &wrongID, CPMacIntelEncoding(), "x", 1, &moved); }),
+              kCPSimpleDBOtherIDErr);
+    EXPECT_EQ(ThrownCode([&] { db.session->DeleteData(r2 + 1, a); }), kCPSimpleDBDataMarkerErr);
+    db.Close();
+    db.Open(true);
+    EXPECT_EQ(ThrownCode([&] { db.Add(kTypeA, 1, 1); }), kCPSimpleDBReadOnlyErr);
+    db.Open();
+    // The first record's blocks were released: a free run now (reused by the 1-byte add).
+    CPSimpleDBDataInfo info;
+    db.session->GetDataInfos(r2, &info, nullptr);
+    EXPECT_EQ(info.dataID, 2u);
+}
+
+TEST(CPSimpleDBFile, DeletingAFreeRunIsRefused) {
+    SimpleDB db;
+    db.Create();
+    uint32_t r1 = 0;
+    CPSimpleDBDataInfo a = db.Add(kTypeA, 300, 1, &r1);
+    db.Add(kTypeA, 10, 2);
+    db.session->DeleteData(r1, a);
+    EXPECT_EQ(ThrownCode([&] { db.session->DeleteData(r1, a); }), kCPSimpleDBFreeRunErr);
+}
+
+TEST(CPSimpleDBFile, CompactPacksRecordsInOrder) {
+    SimpleDB db;
+    db.Create();
+    std::vector<CPSimpleDBDataInfo> infos;
+    std::vector<uint32_t> refnums;
+    for (int i = 0; i < 8; ++i) {
+        uint32_t r = 0;
+        infos.push_back(db.Add(i % 2 ? kTypeA : kTypeB, 50 + 60 * i, uint8_t(i), &r));
+        refnums.push_back(r);
+    }
+    db.Close(); // saves the index, as the last record
+    db.Open();
+    for (int i : {0, 3, 4}) db.session->DeleteData(refnums[i], infos[i]);
+    const uint32_t indexBefore = db.file->GetHeader().indexRefnum;
+    db.file->Compact(*db.session);
+    EXPECT_LT(db.file->GetHeader().indexRefnum, indexBefore) << "the saved index moved with the others";
+    // The records follow each other from block 1 in their former order.
+    uint32_t expected = 1;
+    CPSimpleDBDataInfo info;
+    uint32_t refnum = 0;
+    std::vector<uint32_t> order;
+    for (bool more = db.session->GetFirstData(0, &info, &refnum); more;
+         more = db.session->GetNextData(0, &info, &refnum)) {
+        order.push_back(info.dataID);
+        EXPECT_EQ(refnum, expected) << info.dataID;
+        expected += CPSimpleDBBlocsHandler::GetDataBlocsNbr(db.session->GetDataSize(refnum));
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{2, 3, 6, 7, 8}));
+    db.Close();
+    db.Open();
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{2, 3, 6, 7, 8}));
+    for (int i : {1, 2, 5, 6, 7}) EXPECT_EQ(db.Read(infos[i].dataID), SimpleDB::Bytes(50 + 60 * i, uint8_t(i))) << i;
+}
+
+TEST(CPSimpleDBFile, AFileNamedLikeAJournalKeepsItsData) {
+    SimpleDB db;
+    db.name = "Compte.jnl";
+    db.Create();
+    db.Add(kTypeA, 20, 1);
+    db.Close();
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
+}
+
+TEST(CPSimpleDBFile, ReadOnlyClosingWritesNothing) {
+    SimpleDB db;
+    db.Create();
+    db.Add(kTypeA, 20, 1);
+    db.Close();
+    const std::string before = db.folder.Read(db.name);
+    db.Open(true);
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(20, 1));
+    db.Close();
+    EXPECT_EQ(db.folder.Read(db.name), before);
+}
+
+TEST(CPSimpleDBFile, LaggingSavedIndexIsRebuilt) {
+    SimpleDB db;
+    db.Create();
+    for (int i = 0; i < 5; ++i) db.Add(kTypeA, 30, uint8_t(i));
+    db.Close();
+    // A change counted after the index was saved, as a crash would leave it: the
+    // saved index no longer lists record 5.
+    std::string bytes = db.folder.Read(db.name);
+    SetWord(bytes, 48, Word(bytes, 48) + 1);
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    // A saved index whose bytes are damaged is rebuilt as well.
+    db.Close();
+    bytes = db.folder.Read(db.name);
+    const uint32_t indexRefnum = Word(bytes, 60);
+    bytes[5120 + (indexRefnum - 1) * 128 + 44] ^= 0x40;
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    EXPECT_EQ(db.Ids(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+}
+
+TEST(CPSimpleDBFile, DamagedRecordsAreReportedAndOthersStillRead) {
+    SimpleDB db;
+    db.Create();
+    uint32_t r1 = 0, r2 = 0, r3 = 0;
+    db.Add(kTypeA, 100, 1, &r1);
+    db.Add(kTypeA, 100, 2, &r2);
+    db.Add(kTypeA, 100, 3, &r3);
+    db.Close();
+    std::string bytes = db.folder.Read(db.name);
+    bytes[5120 + (r1 - 1) * 128 + 44 + 7] ^= 0x04; // one bit of record 1's data
+    bytes[5120 + (r3 - 1) * 128] ^= 0x80;         // record 3's marker
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    EXPECT_EQ(ThrownCode([&] { db.Read(1); }), kCPSimpleDBCheckSumErr);
+    EXPECT_EQ(db.Read(2), SimpleDB::Bytes(100, 2));
+    EXPECT_EQ(ThrownCode([&] { db.Read(3); }), kCPSimpleDBDataMarkerErr);
+}
+
+} // namespace
