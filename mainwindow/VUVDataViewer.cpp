@@ -70,7 +70,8 @@ VUVDataViewer::VUVDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, CPRes
         description = mOwnDescription.get();
     }
     SetDataStructure(description, false);
-    SetDataProvider(new CPDataViewerResourceProvider(set, *description), true);
+    SetDataProvider(settings.provider ? settings.provider : new CPDataViewerResourceProvider(set, *description),
+                    true);
     LoadPreferences();
 }
 
@@ -97,11 +98,15 @@ void VUVDataViewer::MakeWindow(const unsigned char* title) {
     auto* window = new CPWindow(this, kCPDocumentWindow, title, kCPWindowClosable | kCPWindowResizable, &position);
     SetWindow(window);
     const short height = short(position.rect.bottom - position.rect.top);
-    mOwnList = std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height - 20, 2 | 16,
-                                                      GetListHeader());
+    mOwnList = MakeListView(window, short(height - 20));
     mOwnBottom = std::make_unique<CPDataViewerBottomView>(this, window, nullptr, 2, 0, height - 20, -1, 20, 2 | 4);
     IDataViewer(nullptr);
     window->GetCocoaWindow()->MakeFirstResponder(mOwnList->GetListController()->tableView());
+}
+
+std::unique_ptr<CPDataViewerListView> VUVDataViewer::MakeListView(CPWindow* window, short height) {
+    return std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height, 2 | 16,
+                                                  GetListHeader());
 }
 
 void VUVDataViewer::WindowKilled() {
