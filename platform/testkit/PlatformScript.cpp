@@ -166,10 +166,12 @@ const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "pre
 PlatformScriptRunner::PlatformScriptRunner(PlatformHeadlessBackend& backend, PlatformScriptOptions options)
     : fBackend(backend), fOptions(std::move(options)) {
     fScopedUI = new PlatformScopedUI(fInteraction);
+    fPreviousColours = PlatformSetColourPicker(&fColours);
 }
 
 PlatformScriptRunner::~PlatformScriptRunner() {
     fBackend.SetInputSource({});
+    PlatformSetColourPicker(fPreviousColours);
     delete fScopedUI;
 }
 
@@ -569,6 +571,14 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         } else if (what == "cancel") {
             fInteraction.textAnswers.push_back(std::nullopt);
             fInteraction.yesNoAnswers.push_back(false);
+        } else if (what == "colour") {
+            // answer colour #RRGGBB | answer colour cancel
+            std::optional<PlatformRGBColor> colour = PlatformParseColour(word(1));
+            if (!colour && word(1) != "cancel") {
+                Fail(c, "a colour answer is #RRGGBB or cancel");
+                return false;
+            }
+            fColours.answers.push_back(colour);
         } else if (what == "open" || what == "save" || what == "folder") {
             std::optional<FSSpec> spec;
             if (word(1) != "cancel" || c.words.size() > 2) {
