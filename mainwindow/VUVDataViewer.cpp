@@ -119,6 +119,21 @@ void VUVDataViewer::WindowKilled() {
 void VUVDataViewer::IDataViewer(CPWindow* host) {
     mHost = host;
     CPDataViewer::IDataViewer(host);
+    // A stored column set may name columns the list does not have (a damaged record, or
+    // one of another version): they are left out, the others kept as stored.
+    if (CPDataViewerDataProvider* provider = GetDataProvider()) {
+        std::vector<short> ids;
+        for (unsigned short n = 1, count = provider->GetNbOfHeaders(); n <= count; ++n)
+            ids.push_back(provider->GetNthHeader(n));
+        std::vector<CPListHeaderItem> known;
+        const std::vector<CPListHeaderItem>& columns = GetListHeader()->GetColumns();
+        for (const CPListHeaderItem& column : columns)
+            if (std::find(ids.begin(), ids.end(), column.columnId) != ids.end()) known.push_back(column);
+        if (known.size() != columns.size()) {
+            GetListHeader()->SetColumns(known);
+            GetListHeader()->ColumnsChanged();
+        }
+    }
     if (GetDataProvider()) GetDataProvider()->GetName(mName);
 }
 

@@ -336,8 +336,11 @@ void VUVCompteListeProvider::GetNthLine(unsigned long index, short headerID, uns
     }
     CPDataViewerResourceProvider::GetNthLine(index, headerID, text);
     for (const WordsColumn& column : mDef.words) {
+        if (column.id != headerID) continue;
         long n = 0;
-        if (column.id == headerID && ReadNumber(text, n)) ToWords(column.words, n, text);
+        if (column.words == Words::kFlag)
+            n = text[0] && !ReadNumber(text, n) && !CPEqualString(text, CPString("non"), false) ? 1 : n;
+        if (column.words == Words::kFlag || ReadNumber(text, n)) ToWords(column.words, n, text);
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/CPCommandHandler.h"
+#include "core/CPDataStructure.h"
 #include "mainwindow/VUVDataViewer.h"
 #include "ui/CPDataViewerProviders.h"
 

@@ -2,6 +2,7 @@
 // go into the accounts) and its 32 named colours.
 #pragma once
 
+#include "core/CPDataStructure.h"
 #include "mainwindow/VUVUserDataViewer.h"
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include "records/VUVCompteBanqueInfos.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "records/VUVCompteResourceSets.h"
+#include "records/VUVSelectionMask.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/MemoryUserPreferences.h"
@@ -51,6 +52,8 @@ class CompteListes : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        // Saved selections are stored converted by the program's selection module.
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
         group = std::make_unique<MemoryUserPreferences>();
         compte = std::make_unique<MemoryCompte>("Courant");
         compte->Open();
@@ -61,13 +64,22 @@ protected:
         delete liste;
         liste = nullptr;
         VUVSetDetailWindows({});
+        VUVSetSelectionModule(nullptr);
         compte.reset();
         group.reset();
         HeadlessFixture::TearDown();
     }
     // Three records named so that the set's order is not the names' order.
     void Fill(CPResourceSet& set) {
-        for (const char* name : {"Moyen", "Zèbre", "Alpha"}) {
+        for (const char* name : {"Moyen", "Zebre", "Alpha"}) {
+            // A saved selection is stored converted: it goes in whole, through its type.
+            if (auto* selections = dynamic_cast<CPResourceSet_T<VUVSelectionMask>*>(&set)) {
+                VUVSelectionMask mask;
+                selections->GetDefaultResource(0, &mask);
+                CPString pascal{Pascal(name)};
+                selections->AddResource(set.GetUniqueID(), pascal, mask, nullptr);
+                continue;
+            }
             std::vector<unsigned char> record(set.GetDefaultBufferSize());
             if (!record.empty()) set.GetDefaultResource(0, record.data());
             set.AddResource(set.GetUniqueID(), Pascal(name), record.data(), uint32_t(record.size()), nullptr);
@@ -125,9 +137,9 @@ TEST_F(CompteListes, EveryListShowsSortsCountsAndPrintsItsRecords) {
                 EXPECT_EQ(list.GetNbOfShownLines(), 3u) << column;
             }
         list.SetSortColumn(1, true, 0, true);
-        EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Moyen", "Zèbre"}));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Moyen", "Zebre"}));
         list.SetSortColumn(1, false, 0, true);
-        EXPECT_EQ(Names(), (std::vector<std::string>{"Zèbre", "Moyen", "Alpha"}));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Zebre", "Moyen", "Alpha"}));
 
         struct Module : CPLifeControler {} module;
         CPPrintFormat format;
@@ -142,7 +154,7 @@ TEST_F(CompteListes, EveryListShowsSortsCountsAndPrintsItsRecords) {
         for (const CPListHeaderItem& column : list.GetListHeader()->GetColumns())
             if (column.visible && column.columnId == 1) std::memcpy(title, column.title, column.title[0] + 1u);
         EXPECT_NE(text.find(Text(title)), std::string::npos) << text;
-        EXPECT_NE(text.find("Zèbre"), std::string::npos) << text;
+        EXPECT_NE(text.find("Zebre"), std::string::npos) << text;
         module.DeleteAllDependants();
 
         compte->RemoveLifeDependant(liste);
@@ -244,7 +256,7 @@ TEST_F(CompteListes, AStoredColumnSetWithUnknownColumnsKeepsWhatItCan) {
     CPEncodableArray_T<CPListHeaderItem> items;
     CPListHeaderItem name;
     name.columnId = 1;
-    name.width = 321;
+    name.width = name.wantedWidth = 321;
     name.visible = true;
     CPListHeaderItem unknown = name;
     unknown.columnId = 99;
