@@ -422,7 +422,7 @@ public:
             CPDataViewerListView::DrawLineItem(env, line, columnId, r, style, selected);
             return;
         }
-        const unsigned long index = mListe.ListToDataIndex((unsigned long)(line + 1));
+        const unsigned long index = mListe.ListToDataIndex((unsigned long)line);
         const short id = mListe.DataIndexToDataRef(short(index));
         Mode mode;
         VUVUserColorsSet* colours = group->GetColors();

@@ -102,16 +102,35 @@ public:
     ColorsProvider(VUVUserColorsSet& set, CPDataStructure& description)
         : ColumnsProvider(set, description, kColorsColumns, 2), mColors(set) {}
 
+    // The colours' ids count from 0, which a line's reference cannot be: a line's
+    // reference is its position, the colour's id one less.
+    long DataIndexToDataRef(unsigned long index) override {
+        return index >= 1 && index <= GetNbOfLines() ? long(index) : 0;
+    }
+    unsigned long DataRefToDataIndex(long ref) override {
+        return ref >= 1 && (unsigned long)ref <= GetNbOfLines() ? (unsigned long)ref : 0;
+    }
+    bool ModifyData(unsigned long index) override {
+        const short id = short(DataIndexToDataRef(index) - 1);
+        if (id < 0) return false;
+        Str255 name = {};
+        try {
+            return mColors.ModifyResource(id, name, nullptr);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     void GetNthLine(unsigned long index, short headerID, unsigned char* text) override {
-        if (headerID != kSwatchColumn) {
-            ColumnsProvider::GetNthLine(index, headerID, text);
+        text[0] = 0;
+        const short id = short(DataIndexToDataRef(index) - 1);
+        if (id < 0 || !mColors.ResourceExists(id)) return;
+        if (headerID == 1) {
+            mColors.GetResourceName(id, text);
             return;
         }
-        text[0] = 0;
         PlatformRGBColor colour{};
-        const short id = short(DataIndexToDataRef(index));
-        if (!mColors.ResourceExists(id) || !mColors.GetResourceColor(id, colour)) return;
-        CopyText(CPString(PlatformColourText(colour).c_str()), text);
+        if (headerID == kSwatchColumn && mColors.GetResourceColor(id, colour))
+            CopyText(CPString(PlatformColourText(colour).c_str()), text);
     }
 
 protected:
@@ -145,7 +164,7 @@ public:
             return;
         }
         constexpr short kWidth = 25, kCorner = 4;
-        const short id = mListe.DataIndexToDataRef(short(mListe.ListToDataIndex((unsigned long)(line + 1))));
+        const short id = short(mListe.DataIndexToDataRef(short(mListe.ListToDataIndex((unsigned long)line))) - 1);
         PlatformRGBColor colour{};
         if (!mGroup.GetColors()->ResourceExists(id)) return;
         mGroup.GetColor(id, &colour, nullptr);
@@ -213,12 +232,6 @@ VUVUserModesListe::VUVUserModesListe(CPPlateformWindowOwnerSupervisor& superviso
 void VUVUserModesListe::IDataViewer(CPWindow* host) {
     VUVUserTableDataViewer::IDataViewer(host);
     if (GetListView()) GetListView()->SetCanMoveSelection(true);
-}
-
-void VUVUserModesListe::CopyToCompte(short index, const unsigned char*, VUVCompte& compte, bool add, bool) {
-    CPResourceSet* modes = GetUserPrefs().GetModes();
-    const short id = index >= 1 && modes ? modes->GetNthResource(index, true) : short(0);
-    if (id) compte.UserToCompteMode(GetUserPrefs(), id, add);
 }
 
 namespace {

@@ -41,7 +41,7 @@ enum : short {
 };
 
 // The payment modes, the name column alone: an added or changed mode is offered to the
-// accounts, a deleted one leaves every account where it is not used, a renamed one is
+// accounts (matched by the name they knew it under), a deleted one leaves every account where it is not used, a renamed one is
 // renamed in every account (merged into an account's mode that already has the new
 // name). A rename goes into all the accounts or none: an account that fails has its
 // own pass undone, the accounts done before it are put back, the group keeps the old
@@ -53,7 +53,6 @@ public:
     void IDataViewer(CPWindow* host) override;
     bool RenameLine(long ref) override;
 
-    void CopyToCompte(short index, const unsigned char* name, VUVCompte& compte, bool add, bool replace) override;
     void RenameInCompte(short ref, const unsigned char* oldName, const unsigned char* newName,
                         VUVCompte& compte) override;
     // The rename into every account, all or none; false, with the failing account's

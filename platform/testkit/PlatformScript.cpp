@@ -115,7 +115,15 @@ bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::s
             ++i;
             continue;
         }
-        if (line[i] == '#') break;
+        // A comment, unless the word is a colour (#RRGGBB).
+        if (line[i] == '#') {
+            const size_t end = line.find_first_of(" \t", i);
+            const std::string word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            if (!PlatformParseColour(word)) break;
+            tokens.push_back(word);
+            i += word.size();
+            continue;
+        }
         std::string token;
         bool quoted = false;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') {

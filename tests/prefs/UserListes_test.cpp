@@ -221,6 +221,12 @@ TEST_F(UserListes, AColourIsChosenWithThePicker) {
     colours.GetResourceName(4, name);
     CPArray_T<long> refs;
     refs.AddItem(long(list->DataIndexToDataRef(short(5))));
+    // The first colour (id 0) is a line like the others.
+    Str255 first = {};
+    list->BeforeGettingLine(1);
+    list->GetLineString(1, 1, first);
+    EXPECT_EQ(Text(first), Text(colours.GetResourceName(0, name)));
+    colours.GetResourceName(4, name);
     EXPECT_TRUE(list->CPDataViewer::ModifyLines(refs));
     PlatformRGBColor colour{};
     group->GetColor(4, &colour, nullptr);
