@@ -5,9 +5,11 @@
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVCompteSettingsSets.h"
 #include "records/VUVEntryEditors.h"
+#include "platform/ColourPicker.h"
 
 #include <cstring>
 #include <vector>
@@ -211,6 +213,18 @@ unsigned char* VUVUserColorsSet::GetResourceSetName(unsigned char* name) {
 bool VUVUserColorsSet::GetResourceColor(short id, PlatformRGBColor& colour) {
     const CPRGBColor& c = Item(id).color;
     colour = PlatformRGBColor{c.red, c.green, c.blue};
+    return true;
+}
+
+bool VUVUserColorsSet::EditResource(unsigned char* name, CPRGBColor* colour) {
+    constexpr uint16_t kOptionKey = 0x0800;
+    constexpr short kColourPrompts = 353, kColourNameIndex = 3;
+    if (CPGetKeyModifiers() & kOptionKey) return CPAskDialog(kColourPrompts, kColourNameIndex, name);
+    PlatformMessage prompt;
+    prompt.text.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    PlatformRGBColor chosen{colour->red, colour->green, colour->blue};
+    if (!PlatformChooseColour(prompt, chosen)) return false;
+    *colour = CPRGBColor{chosen.red, chosen.green, chosen.blue};
     return true;
 }
 

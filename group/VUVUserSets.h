@@ -239,8 +239,9 @@ public:
     bool CanMoveResource() override { return false; }
     void GetDefaultResource(short, CPRGBColor* colour) override { *colour = CPRGBColor(); }
     bool GetResourceColor(short id, PlatformRGBColor& colour) override;
-    // There is no colour picker here yet: editing an entry changes nothing.
-    bool EditResource(unsigned char*, CPRGBColor*) override { return false; }
+    // The entry's colour asked with the colour picker under its name; with the option
+    // key held, its name asked instead (the colour kept). false when cancelled.
+    bool EditResource(unsigned char* name, CPRGBColor* colour) override;
     // Imported colours match by name (0) when the user says so, else by position (1).
     short GetResourceImportMode() override;
     // The three components, swapped for the other byte order.

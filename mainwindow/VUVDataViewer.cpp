@@ -70,7 +70,8 @@ VUVDataViewer::VUVDataViewer(CPPlateformWindowOwnerSupervisor& supervisor, CPRes
         description = mOwnDescription.get();
     }
     SetDataStructure(description, false);
-    SetDataProvider(new CPDataViewerResourceProvider(set, *description), true);
+    SetDataProvider(settings.provider ? settings.provider : new CPDataViewerResourceProvider(set, *description),
+                    true);
     LoadPreferences();
 }
 
@@ -97,11 +98,15 @@ void VUVDataViewer::MakeWindow(const unsigned char* title) {
     auto* window = new CPWindow(this, kCPDocumentWindow, title, kCPWindowClosable | kCPWindowResizable, &position);
     SetWindow(window);
     const short height = short(position.rect.bottom - position.rect.top);
-    mOwnList = std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height - 20, 2 | 16,
-                                                      GetListHeader());
+    mOwnList = MakeListView(window, short(height - 20));
     mOwnBottom = std::make_unique<CPDataViewerBottomView>(this, window, nullptr, 2, 0, height - 20, -1, 20, 2 | 4);
     IDataViewer(nullptr);
     window->GetCocoaWindow()->MakeFirstResponder(mOwnList->GetListController()->tableView());
+}
+
+std::unique_ptr<CPDataViewerListView> VUVDataViewer::MakeListView(CPWindow* window, short height) {
+    return std::make_unique<CPDataViewerListView>(this, window, nullptr, 1, 0, 0, -1, height, 2 | 16,
+                                                  GetListHeader());
 }
 
 void VUVDataViewer::WindowKilled() {
@@ -114,6 +119,21 @@ void VUVDataViewer::WindowKilled() {
 void VUVDataViewer::IDataViewer(CPWindow* host) {
     mHost = host;
     CPDataViewer::IDataViewer(host);
+    // A stored column set may name columns the list does not have (a damaged record, or
+    // one of another version): they are left out, the others kept as stored.
+    if (CPDataViewerDataProvider* provider = GetDataProvider()) {
+        std::vector<short> ids;
+        for (unsigned short n = 1, count = provider->GetNbOfHeaders(); n <= count; ++n)
+            ids.push_back(provider->GetNthHeader(n));
+        std::vector<CPListHeaderItem> known;
+        const std::vector<CPListHeaderItem>& columns = GetListHeader()->GetColumns();
+        for (const CPListHeaderItem& column : columns)
+            if (std::find(ids.begin(), ids.end(), column.columnId) != ids.end()) known.push_back(column);
+        if (known.size() != columns.size()) {
+            GetListHeader()->SetColumns(known);
+            GetListHeader()->ColumnsChanged();
+        }
+    }
     if (GetDataProvider()) GetDataProvider()->GetName(mName);
 }
 

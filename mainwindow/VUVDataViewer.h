@@ -21,6 +21,7 @@ class CPResourceSet;
 class CPDataStructure;
 class CPDataViewerBottomView;
 class CPListWithHeaderView;
+class CPDataViewerResourceProvider;
 class VUVPageSetupSet;
 
 enum : uint32_t {
@@ -47,6 +48,8 @@ struct VUVDataViewerSettings {
     short columnsID = 0;
     VUVPageSetupSet* pageSetups = nullptr;
     short windowID = 0;
+    // A provider of the list's own over the set (owned by the viewer); a plain one when null.
+    CPDataViewerResourceProvider* provider = nullptr;
 };
 
 class VUVDataViewer : public CPDataViewer {
@@ -123,6 +126,9 @@ public:
 
 protected:
     void SetOfferSelectCategories(bool offer) { mOfferSelectCategories = offer; }
+    // The list pane of the viewer's own window; a kind of list that draws its cells
+    // itself makes its own.
+    virtual std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, short height);
 
 private:
     void LoadColumns();

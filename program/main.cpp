@@ -16,6 +16,9 @@
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVUserDataViewer.h"
+#include "prefs/VUVCompteListes.h"
+#include "prefs/VUVUserListes.h"
+#include "platform/ColourPicker.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"
@@ -523,7 +526,7 @@ private:
         if (what == "expect-note") return ExpectNote(word(1), option("label"), option("text"), why);
         if (what == "expect-elements")
             return ExpectElements(word(1), option("count"), option("position"), option("name"), why);
-        if (what == "list") return OpenList(word(1), why);
+        if (what == "list") return c.words.size() > 2 ? OpenCompteList(word(1), word(2), why) : OpenList(word(1), why);
         if (what == "list-command") return ListCommand(word(1), why);
         if (what == "record") return AddRecord(word(1), word(2), why);
         if (what == "expect-record")
@@ -817,22 +820,42 @@ private:
             viewer = new VUVUserTableDataViewer(*mApp, *group, std::make_unique<VUVUserCategorieHandler>(*group),
                                                 std::make_unique<VUVCategorieDataStructure>(group->GetCategories()),
                                                 true, 0, 0, 0);
-        } else if (table == "modes") {
-            title = "Modes de paiement";
-            viewer = new VUVUserTableDataViewer(*mApp, *group, std::make_unique<VUVUserModeHandler>(*group),
-                                                std::make_unique<VUVUserModeDataStructure>(group->GetModes()),
-                                                true, 0, 0, 0);
+        } else if (table == "modes" || table == "devises" || table == "couleurs") {
+            mList = VUVOpenUserListe(*mApp, *group, table);
+            return true;
         } else if (table == "postes") {
             title = "Postes budgétaires";
             viewer = new VUVUserPostesDataViewer(*mApp, *group);
         } else {
-            why = "no list '" + table + "': categories, modes or postes";
+            why = "no list '" + table + "': categories, modes, devises, couleurs or postes";
             return false;
         }
         std::string mac;
         PlatformUTF8ToMacRoman(title, mac);
         viewer->MakeWindow(CPString(mac.c_str()));
         mList = viewer;
+        return true;
+    }
+
+    // An account's list window of one of its tables, by the table's word.
+    bool OpenCompteList(const std::string& table, const std::string& account, std::string& why) {
+        static constexpr std::pair<const char*, VUVCompteListeKind> kTables[] = {
+            {"automatiques", VUVCompteListeKind::kOpAutos},  {"predefinies", VUVCompteListeKind::kOpPreds},
+            {"sous-predefinies", VUVCompteListeKind::kSousOpPreds},
+            {"destinations", VUVCompteListeKind::kDestinations}, {"libelles", VUVCompteListeKind::kLibelles},
+            {"chequiers", VUVCompteListeKind::kChequiers},    {"titres", VUVCompteListeKind::kTitres},
+            {"modes", VUVCompteListeKind::kModes},            {"selections", VUVCompteListeKind::kSelections},
+            {"dictionnaire", VUVCompteListeKind::kDico},
+        };
+        const auto* found = std::find_if(std::begin(kTables), std::end(kTables),
+                                         [&](const auto& t) { return table == t.first; });
+        if (found == std::end(kTables)) {
+            why = "no account list '" + table + "'";
+            return false;
+        }
+        VUVCompte* compte = Compte(account, why);
+        if (!compte) return false;
+        mList = VUVOpenCompteListe(*mApp, *compte, found->second);
         return true;
     }
 
@@ -1032,6 +1055,18 @@ private:
     PlatformDesktopModule& mDesktop;
 };
 
+// The desktop's colour chooser for the program's colour requests.
+class DesktopColourPicker : public PlatformColourPicker {
+public:
+    explicit DesktopColourPicker(PlatformDesktopModule& desktop) : mDesktop(desktop) {}
+    bool ChooseColour(const PlatformMessage& prompt, PlatformRGBColor& colour) override {
+        return mDesktop.ChooseColour(PlatformMacRomanToUTF8(prompt.text), colour);
+    }
+
+private:
+    PlatformDesktopModule& mDesktop;
+};
+
 // Quitting is the application's own item, not a command of the container.
 constexpr int32_t kQuitTag = int32_t(CPFourCC('q', 'u', 'i', 't'));
 
@@ -1108,6 +1143,12 @@ int RunDesktop(PlatformDesktopModule& desktop, const std::vector<std::string>& f
     DesktopInteraction answers(desktop);
     ProgramInteraction ui(&answers);
     PlatformScopedUI scoped(ui);
+    DesktopColourPicker colours(desktop);
+    PlatformColourPicker* const previousColours = PlatformSetColourPicker(&colours);
+    struct RestoreColours {
+        PlatformColourPicker* previous;
+        ~RestoreColours() { PlatformSetColourPicker(previous); }
+    } restoreColours{previousColours};
     auto app = std::make_unique<VUVCocoaApplication>();
     MainController controller(app);
     PlatformWindowServer::Shared().SetApplicationResponder(&controller);

@@ -53,8 +53,7 @@ private:
 VUVMainWindowGroupeModesDisplay::VUVMainWindowGroupeModesDisplay(VUVMainWindow* window, short documentItem,
                                                                  short display, CPContainerView* area,
                                                                  VUVUserPreferences* group)
-    : VUVUserTableDataViewer(window->GetSupervisor(), *group, std::make_unique<VUVUserModeHandler>(*group),
-                             std::make_unique<VUVUserModeDataStructure>(group->GetModes()), true, 0, 0, 0),
+    : VUVUserModesListe(window->GetSupervisor(), *group),
       VUVMainWindowGroupeDisplay_T<VUVUserDataViewer>(window, documentItem, display, area, group, this) {
     CPWindow* host = WindowOf(window);
     mStrip.reset(new CPViewToolbarView(host, area, kStripID, 0, 0, -1, kStripHeight, kFollowWidth, false));

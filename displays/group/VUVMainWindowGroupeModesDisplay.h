@@ -6,13 +6,14 @@
 
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "mainwindow/VUVUserDataViewer.h"
+#include "prefs/VUVUserListes.h"
 
 class CPDataViewerBottomView;
 class CPDataViewerListView;
 class CPImageButton;
 class CPViewToolbarView;
 
-class VUVMainWindowGroupeModesDisplay : public VUVUserTableDataViewer,
+class VUVMainWindowGroupeModesDisplay : public VUVUserModesListe,
                                         public VUVMainWindowGroupeDisplay_T<VUVUserDataViewer> {
 public:
     VUVMainWindowGroupeModesDisplay(VUVMainWindow* window, short documentItem, short display, CPContainerView* area,

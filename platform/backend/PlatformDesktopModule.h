@@ -4,6 +4,7 @@
 // loaded with the first web view. A headless run maps neither.
 #pragma once
 
+#include "platform/GrafPort.h"
 #include "platform/backend/gtk3/PlatformGtkInput.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/web/PlatformWebEngine.h"
@@ -43,6 +44,9 @@ public:
     // with the first one; without it (not built, or missing) each view gets null, so the
     // built-in engine serves it.
     virtual PlatformWebEngineFactory WebEngines() = 0;
+    // The desktop's colour chooser titled with the prompt (UTF-8), on colour at first;
+    // colour receives the choice; false when cancelled (Escape leaves the colour).
+    virtual bool ChooseColour(const std::string& title, PlatformRGBColor& colour) = 0;
 
 protected:
     ~PlatformDesktopModule() = default;

@@ -115,7 +115,15 @@ bool SplitLine(const std::string& line, std::vector<std::string>& tokens, std::s
             ++i;
             continue;
         }
-        if (line[i] == '#') break;
+        // A comment, unless the word is a colour (#RRGGBB).
+        if (line[i] == '#') {
+            const size_t end = line.find_first_of(" \t", i);
+            const std::string word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            if (!PlatformParseColour(word)) break;
+            tokens.push_back(word);
+            i += word.size();
+            continue;
+        }
         std::string token;
         bool quoted = false;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
@@ -166,10 +174,12 @@ const char* const kVerbs[] = {"screen", "clock", "open", "window", "click", "pre
 PlatformScriptRunner::PlatformScriptRunner(PlatformHeadlessBackend& backend, PlatformScriptOptions options)
     : fBackend(backend), fOptions(std::move(options)) {
     fScopedUI = new PlatformScopedUI(fInteraction);
+    fPreviousColours = PlatformSetColourPicker(&fColours);
 }
 
 PlatformScriptRunner::~PlatformScriptRunner() {
     fBackend.SetInputSource({});
+    PlatformSetColourPicker(fPreviousColours);
     delete fScopedUI;
 }
 
@@ -569,6 +579,14 @@ bool PlatformScriptRunner::Execute(const PlatformScriptCommand& c) {
         } else if (what == "cancel") {
             fInteraction.textAnswers.push_back(std::nullopt);
             fInteraction.yesNoAnswers.push_back(false);
+        } else if (what == "colour") {
+            // answer colour #RRGGBB | answer colour cancel
+            std::optional<PlatformRGBColor> colour = PlatformParseColour(word(1));
+            if (!colour && word(1) != "cancel") {
+                Fail(c, "a colour answer is #RRGGBB or cancel");
+                return false;
+            }
+            fColours.answers.push_back(colour);
         } else if (what == "open" || what == "save" || what == "folder") {
             std::optional<FSSpec> spec;
             if (word(1) != "cancel" || c.words.size() > 2) {

@@ -4,6 +4,7 @@
 // commands whenever they wait for input, so checks see the program settled.
 #pragma once
 
+#include "platform/ColourPicker.h"
 #include "platform/UserInteraction.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/testkit/PlatformImageCompare.h"
@@ -65,6 +66,7 @@ public:
     bool Run(const std::function<void()>& program);
     const std::vector<std::string>& Failures() const { return fFailures; }
     PlatformScriptedInteraction& Interaction() { return fInteraction; }
+    PlatformScriptedColourPicker& Colours() { return fColours; }
 
     // One step of input (the back end's source); public for tests.
     bool Step(uint32_t untilTicks);
@@ -80,6 +82,8 @@ private:
     PlatformScriptOptions fOptions;
     PlatformScriptedInteraction fInteraction;
     PlatformScopedUI* fScopedUI = nullptr;
+    PlatformScriptedColourPicker fColours;
+    PlatformColourPicker* fPreviousColours = nullptr;
     std::vector<PlatformScriptCommand> fCommands;
     size_t fNext = 0;
     uint32_t fWaitUntil = 0;

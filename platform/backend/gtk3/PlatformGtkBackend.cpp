@@ -793,6 +793,23 @@ bool PlatformGtkChooseFile(const std::string& title, const std::string& startFol
     return RunChooser(dialog, path);
 }
 
+bool PlatformGtkChooseColour(const std::string& title, PlatformRGBColor& colour) {
+    GtkWidget* dialog = gtk_color_chooser_dialog_new(title.empty() ? "Couleur" : title.c_str(), nullptr);
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
+    const GdkRGBA start{colour.red / 65535.0, colour.green / 65535.0, colour.blue / 65535.0, 1.0};
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+    if (accepted) {
+        GdkRGBA chosen{};
+        gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &chosen);
+        const auto part = [](double v) { return uint16_t(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5); };
+        colour = PlatformRGBColor{part(chosen.red), part(chosen.green), part(chosen.blue)};
+    }
+    gtk_widget_destroy(dialog);
+    return accepted;
+}
+
 bool PlatformGtkSaveFile(const std::string& title, const std::string& startFolder, const std::string& name,
                          std::string& path) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.empty() ? "Enregistrer" : title.c_str(), nullptr,

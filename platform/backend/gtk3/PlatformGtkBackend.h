@@ -72,3 +72,6 @@ bool PlatformGtkChooseFile(const std::string& title, const std::string& startFol
                            const std::vector<uint32_t>& types, std::string& path);
 bool PlatformGtkSaveFile(const std::string& title, const std::string& startFolder, const std::string& name,
                          std::string& path);
+// The desktop's colour chooser: colour is where it starts and receives the choice;
+// false when cancelled.
+bool PlatformGtkChooseColour(const std::string& title, PlatformRGBColor& colour);

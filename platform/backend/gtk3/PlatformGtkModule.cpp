@@ -26,6 +26,9 @@ public:
                   std::string& path) override {
         return PlatformGtkSaveFile(title, startFolder, name, path);
     }
+    bool ChooseColour(const std::string& title, PlatformRGBColor& colour) override {
+        return PlatformGtkChooseColour(title, colour);
+    }
     PlatformWebEngineFactory WebEngines() override {
         return [this](PlatformView& host) -> std::unique_ptr<PlatformWebEngine> {
             if (!fWebTried) {

@@ -1,0 +1,269 @@
+// The group's lists: a payment mode copied, renamed and deleted in three accounts (one
+// closed), a rename that fails in one account leaving them all as they were; the
+// colours' columns and the colour chosen with the picker.
+#include "prefs/VUVUserListes.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPResourceSet.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserSets.h"
+#include "platform/ColourPicker.h"
+#include "platform/UserInteraction.h"
+#include "records/Mode.h"
+#include "tests/group/OpeningContainer.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+#include "ui/CPDataViewerPanes.h"
+#include "ui/CPListHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Supervisor : CPPlateformWindowOwnerSupervisor {};
+
+// A list whose pass in one account fails before changing anything.
+class FailingModes : public VUVUserModesListe {
+public:
+    FailingModes(Supervisor& supervisor, VUVUserPreferences& group, std::string failing)
+        : VUVUserModesListe(supervisor, group), mFailing(std::move(failing)) {}
+
+protected:
+    std::function<void(VUVCompte&)> RenameModeInCompte(VUVCompte& compte, const unsigned char* oldName,
+                                                       const unsigned char* newName) override {
+        Str255 name = {};
+        if (Text(compte.GetName(name)) == mFailing) throw std::runtime_error("disque plein");
+        return VUVUserModesListe::RenameModeInCompte(compte, oldName, newName);
+    }
+
+private:
+    std::string mFailing;
+};
+
+class UserListes : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        PlatformSetUI(&ui);
+        container.keepsClosedComptes = true;
+        folder.Write("Groupe", "g");
+        group = std::make_unique<MemoryUserPreferences>(folder.Spec("Groupe"));
+        for (const char* name : {"Courant", "Epargne", "Livret"}) {
+            folder.Write(name, "c");
+            group->AddCompte(folder.Spec(name));
+        }
+        carte = AddMode(*group->GetModes(), "Carte");
+        // Courant and Epargne open, Livret closed; each with the mode, used by an operation.
+        for (const char* name : {"Courant", "Epargne", "Livret"}) {
+            VUVCompte& compte = Compte(name);
+            const short mode = AddMode(*compte.GetModes(), "Carte");
+            Operation op;
+            op.mode = mode;
+            int32_t id = 0;
+            compte.AddOperation(op, &id, false);
+        }
+        Close("Livret");
+        files = {folder.Spec("Courant"), folder.Spec("Epargne"), folder.Spec("Livret")};
+    }
+    void TearDown() override {
+        group.reset();
+        PlatformSetUI(nullptr);
+        HeadlessFixture::TearDown();
+    }
+    short AddMode(CPResourceSet& set, const char* name) {
+        Mode mode;
+        const short id = set.GetUniqueID();
+        set.AddResource(id, Pascal(name), &mode, sizeof mode, nullptr);
+        return id;
+    }
+    VUVCompte& Compte(const char* name) {
+        VUVUserCompteServices* open = nullptr;
+        if (!group->GetCompte(folder.Spec(name), &open, false))
+            container.OpenCompte(folder.Spec(name), &open, false, false);
+        return dynamic_cast<VUVCompte&>(*open);
+    }
+    void Close(const char* name) { delete &Compte(name); }
+    // The name of the mode of the account's operation, and whether the account holds
+    // a mode of that name; the account closed again when it was.
+    std::string ModeOfOperation(const char* name) {
+        VUVUserCompteServices* open = nullptr;
+        const bool wasOpen = group->GetCompte(folder.Spec(name), &open, false);
+        VUVCompte& compte = Compte(name);
+        std::string mode;
+        Operation op;
+        int32_t id = 0;
+        if (compte.GetFirstOperation(op, id)) {
+            Str255 text = {};
+            compte.GetModes()->GetResourceName(op.mode, text);
+            mode = Text(text);
+        }
+        if (!wasOpen) Close(name);
+        return mode;
+    }
+    bool Holds(const char* name, const char* mode) {
+        VUVUserCompteServices* open = nullptr;
+        const bool wasOpen = group->GetCompte(folder.Spec(name), &open, false);
+        const bool holds = Compte(name).GetModes()->ResourceExists(Pascal(mode));
+        if (!wasOpen) Close(name);
+        return holds;
+    }
+
+    PlatformScriptedInteraction ui;
+    TempFolder folder;
+    OpeningContainer container;
+    Supervisor supervisor;
+    std::unique_ptr<MemoryUserPreferences> group;
+    short carte = 0;
+    std::vector<FSSpec> files;
+};
+
+TEST_F(UserListes, AModeIsCopiedRenamedAndDeletedInEveryAccount) {
+    VUVUserModesListe list(supervisor, *group);
+    // Copied: a new group mode reaches the three accounts.
+    const short cheque = AddMode(*group->GetModes(), "Cheque");
+    CPArray_T<short> refs;
+    refs.AddItem(cheque);
+    list.DoCopyToComptes(refs, {CPString(Pascal("Cheque"))}, files, true, false);
+    for (const char* name : {"Courant", "Epargne", "Livret"}) EXPECT_TRUE(Holds(name, "Cheque")) << name;
+
+    // Renamed: the operations keep their mode under its new name, in the group too.
+    ui.textAnswers = {std::string("CB")};
+    ui.yesNoAnswers = {true};
+    ASSERT_TRUE(list.RenameLine(carte));
+    for (const char* name : {"Courant", "Epargne", "Livret"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Holds(name, "CB"));
+        EXPECT_FALSE(Holds(name, "Carte"));
+    }
+    // The open accounts' operations (a closed account in memory keeps its tables alone).
+    EXPECT_EQ(ModeOfOperation("Courant"), "CB");
+    EXPECT_EQ(ModeOfOperation("Epargne"), "CB");
+    EXPECT_TRUE(group->GetModes()->ResourceExists(Pascal("CB")));
+    EXPECT_FALSE(group->GetModes()->ResourceExists(Pascal("Carte")));
+
+    // Deleted: gone from every account that does not use it; kept where it is used (the
+    // closed account in memory has no operations left to use it).
+    list.DoDeleteFromComptes({CPString(Pascal("Cheque")), CPString(Pascal("CB"))});
+    for (const char* name : {"Courant", "Epargne", "Livret"}) EXPECT_FALSE(Holds(name, "Cheque")) << name;
+    EXPECT_TRUE(Holds("Courant", "CB"));
+    EXPECT_TRUE(Holds("Epargne", "CB"));
+    EXPECT_FALSE(Holds("Livret", "CB"));
+}
+
+// Renaming onto a name an account already has moves that account's uses to its mode of
+// that name.
+TEST_F(UserListes, ARenameOntoAnAccountsOtherModeMergesIntoIt) {
+    // An open account's new mode is the group's too: renaming onto it asks to merge first.
+    AddMode(*Compte("Epargne").GetModes(), "CB");
+    VUVUserModesListe list(supervisor, *group);
+    ui.textAnswers = {std::string("CB")};
+    ui.yesNoAnswers = {true, true};
+    ASSERT_TRUE(list.RenameLine(carte));
+    EXPECT_EQ(ModeOfOperation("Epargne"), "CB");
+    EXPECT_EQ(ModeOfOperation("Courant"), "CB");
+}
+
+// One account fails: every account is as it was, a merge undone too, the group keeps
+// the old name, and the user is told which account failed.
+TEST_F(UserListes, ARenameThatFailsInOneAccountLeavesEveryAccountAsItWas) {
+    AddMode(*Compte("Epargne").GetModes(), "CB");
+    FailingModes list(supervisor, *group, "Livret");
+    ui.textAnswers = {std::string("CB")};
+    ui.yesNoAnswers = {true, true};
+    EXPECT_FALSE(list.RenameLine(carte));
+    for (const char* name : {"Courant", "Epargne", "Livret"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Holds(name, "Carte"));
+    }
+    EXPECT_EQ(ModeOfOperation("Courant"), "Carte");
+    EXPECT_EQ(ModeOfOperation("Epargne"), "Carte");
+    EXPECT_TRUE(group->GetModes()->ResourceExists(Pascal("Carte")));
+    const auto alerts = ui.Of(PlatformRequestKind::Alert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message.listId, 356);
+    EXPECT_NE(alerts[0].message.text.find("Livret"), std::string::npos) << alerts[0].message.text;
+}
+
+// Cancelling the name, or giving the same one, changes nothing and asks nothing more.
+TEST_F(UserListes, ACancelledOrUnchangedRenameChangesNothing) {
+    VUVUserModesListe list(supervisor, *group);
+    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("Carte")}) {
+        ui.textAnswers = {answer};
+        ui.requests.clear();
+        EXPECT_FALSE(list.RenameLine(carte));
+        EXPECT_TRUE(ui.Of(PlatformRequestKind::YesNo).empty());
+        EXPECT_TRUE(Holds("Livret", "Carte"));
+        EXPECT_EQ(ModeOfOperation("Courant"), "Carte");
+    }
+}
+
+// The colours list: the name and the swatch, no order column, no moving lines; the
+// picker's colour goes into the group's table, a cancelled picker leaves it.
+TEST_F(UserListes, AColourIsChosenWithThePicker) {
+    auto* list = VUVOpenUserListe(supervisor, *group, "couleurs");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetDataProvider()->GetNbOfHeaders(), 2);
+    EXPECT_FALSE(list->GetDataProvider()->HasCustomSortColumn());
+    EXPECT_EQ(list->GetNbOfShownLines(), 32u);
+
+    PlatformScriptedColourPicker picker;
+    PlatformColourPicker* previous = PlatformSetColourPicker(&picker);
+    picker.answers = {PlatformRGBColor{0x1212, 0x3434, 0x5656}, std::nullopt};
+    VUVUserColorsSet& colours = *group->GetColors();
+    Str255 name = {};
+    colours.GetResourceName(4, name);
+    CPArray_T<long> refs;
+    refs.AddItem(long(list->DataIndexToDataRef(short(5))));
+    // The first colour (id 0) is a line like the others.
+    Str255 first = {};
+    list->BeforeGettingLine(1);
+    list->GetLineString(1, 1, first);
+    EXPECT_EQ(Text(first), Text(colours.GetResourceName(0, name)));
+    colours.GetResourceName(4, name);
+    EXPECT_TRUE(list->CPDataViewer::ModifyLines(refs));
+    PlatformRGBColor colour{};
+    group->GetColor(4, &colour, nullptr);
+    EXPECT_EQ(colour, (PlatformRGBColor{0x1212, 0x3434, 0x5656}));
+    ASSERT_EQ(picker.asked.size(), 1u);
+    EXPECT_EQ(picker.asked[0].first.text, std::string(reinterpret_cast<char*>(name + 1), name[0]));
+    Str255 cell = {};
+    list->BeforeGettingLine(5);
+    list->GetLineString(5, 2, cell);
+    EXPECT_EQ(Text(cell), "#123456");
+
+    EXPECT_FALSE(list->CPDataViewer::ModifyLines(refs));
+    group->GetColor(4, &colour, nullptr);
+    EXPECT_EQ(colour, (PlatformRGBColor{0x1212, 0x3434, 0x5656}));
+    PlatformSetColourPicker(previous);
+    group->RemoveLifeDependant(list);
+    delete list;
+}
+
+TEST(ColourText, ReadsAndWritesSixHexDigits) {
+    struct Case {
+        const char* text;
+        std::optional<PlatformRGBColor> colour;
+    };
+    const Case cases[] = {
+        {"#FF8000", PlatformRGBColor{0xFFFF, 0x8080, 0x0000}},
+        {"#ab12cd", PlatformRGBColor{0xABAB, 0x1212, 0xCDCD}},
+        {"FF8000", std::nullopt},
+        {"#FF80", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"#FF80001", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PlatformParseColour(c.text), c.colour);
+    }
+    EXPECT_EQ(PlatformColourText({0xABCD, 0x0012, 0xFFFF}), "#AB00FF");
+}
+
+} // namespace
