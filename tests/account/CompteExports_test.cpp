@@ -155,7 +155,7 @@ TEST_F(CompteExports, ALabelWithATabOrLineEndKeepsTheColumnsOfAWholeFileExport) 
     Str255 labelTitle = {};
     const VUVOpDataStructure table(&compte);
     table.GetPropertyName(3, labelTitle);
-    const std::string out = RunCommand("python3 '" + scriptPath + "' '" + folder.Path("export.txt") + "' '" +
+    const std::string out = RunCommand(PythonCommand() + "'" + scriptPath + "' '" + folder.Path("export.txt") + "' '" +
                                        PlatformMacRomanToUTF8(Text(labelTitle)) + "' 2>&1");
     EXPECT_EQ(out, "6 True Courses|Pain|Lait|Salaire|Loyer juin|Eau gaz fioul\n");
 }

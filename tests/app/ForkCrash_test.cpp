@@ -4,6 +4,7 @@
 // one write that was under way.
 #include "StoreFaults.h"
 #include "StoreTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,7 +97,7 @@ const std::vector<std::string> kClosedDocument = {"._Compte", "Compte"};
 
 // The independent reader's view of the sidecar: record id -> data, or false when damaged.
 bool CheckWithPython(const std::string& sidecar, Model* records) {
-    const std::string command = "python3 " KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" + sidecar + "'";
+    const std::string command = PythonCommand() + KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" + sidecar + "'";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return false;
     records->clear();

@@ -107,7 +107,7 @@ protected:
     // The same as the independent reader finds them in a closed account's fork, with
     // the alias data records; {"damaged"} when it refuses the fork.
     std::map<std::string, int> AttachmentsOnDisk(const char* name) {
-        const std::string out = RunCommand("python3 " KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" +
+        const std::string out = RunCommand(PythonCommand() + KAMBRIO_SOURCE_DIR "/tests/app/fork_check.py '" +
                                            dir.Path(std::string("._") + name) + "'; echo rc=$?");
         std::map<std::string, int> counts;
         std::istringstream lines(out);

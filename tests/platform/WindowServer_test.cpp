@@ -4,6 +4,7 @@
 #include "platform/toolbox/PlatformDialogs.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(WindowServer, DumpDescribesWindowsViewsAndRequests) {
     TempFolder folder;
     const std::string path = folder.path + "/dump.json";
     std::ofstream(path) << json;
-    const std::string check = "python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "
+    const std::string check = PythonCommand() + "-c \"import json,sys; d=json.load(open(sys.argv[1])); "
                               "print(d['windows'][0]['content']['views'][0]['id'])\" '" + path + "'";
     std::string out;
     if (FILE* p = popen(check.c_str(), "r")) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 inline std::string RunCommand(const std::string& command) {
     std::string out;
@@ -15,4 +16,11 @@ inline std::string RunCommand(const std::string& command) {
         pclose(pipe);
     }
     return out;
+}
+
+// The interpreter for the checks written in Python, followed by a space: the system's, whose
+// modules come with the system's packages (scripts/deps.sh) and which starts at once where a
+// version manager's shim in front of it takes seconds.
+inline std::string PythonCommand() {
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3 " : "python3 ";
 }
