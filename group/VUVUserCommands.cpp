@@ -9,6 +9,7 @@
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -97,6 +98,7 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
 bool VUVUserPreferences::DoCommand(uint32_t command) {
     if (const ModuleCommand* c = FindModuleCommand(command)) {
         PrepareModule(c->module, kQuestionStrings, c->index);
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(command)) open(*this);
         return true;
     }
     if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;

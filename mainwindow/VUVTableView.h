@@ -33,7 +33,9 @@ public:
 
 class VUVTableView : public CPGraphTableView, public CPLifeControler {
 public:
-    using DisplayInfosSet = CPResourceSet_T<CPTableDisplayInfos>;
+    // Any set of the document's table settings: a group's or an account's own kind of
+    // set, or a typed one; the records are read and written in their stored form.
+    using DisplayInfosSet = CPResourceSet;
 
     VUVTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet, short infosID,
                  VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,

@@ -10,6 +10,7 @@
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
 #include "register/VUVInstallRegister.h"
+#include "groupreports/VUVInstallGroupReports.h"
 #include "displays/VUVInstallDisplays.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
@@ -35,6 +36,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallGroupReports();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

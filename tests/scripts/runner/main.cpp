@@ -16,6 +16,7 @@
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
 #include "register/VUVInstallRegister.h"
+#include "groupreports/VUVInstallGroupReports.h"
 #include "displays/VUVInstallDisplays.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallGroupReports();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

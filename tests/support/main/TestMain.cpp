@@ -4,6 +4,7 @@
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
 #include "register/VUVInstallRegister.h"
+#include "groupreports/VUVInstallGroupReports.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     VUVInstallRegister();
     VUVInstallDisplays();
     VUVInstallContacts();
+    VUVInstallGroupReports();
     return RUN_ALL_TESTS();
 }
