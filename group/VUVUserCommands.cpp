@@ -84,6 +84,8 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
     case 2140: case 2145: case 2146: case 2150: case 2151:
         break;
     default:
+        // A window the module floor installed is no longer waiting to be built.
+        if (!FindModuleCommand(command) && VUVGetUserModuleOpener(command)) break;
         if (Contains(kNotYetCommands, command)) {
             on = false;
             break;
@@ -99,6 +101,10 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
     if (const ModuleCommand* c = FindModuleCommand(command)) {
         PrepareModule(c->module, kQuestionStrings, c->index);
         if (VUVUserModuleOpener open = VUVGetUserModuleOpener(command)) open(*this);
+        return true;
+    }
+    if (VUVUserModuleOpener open = VUVGetUserModuleOpener(command)) {
+        open(*this);
         return true;
     }
     if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;

@@ -12,6 +12,7 @@
 #include "ui/CPTableView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -242,7 +243,7 @@ bool VUVBudgetPasteAction::FieldToNumber(const std::string& field, double& value
     auto read = [&](const std::string& s) {
         text[0] = uint8_t(s.size());
         std::memcpy(text + 1, s.data(), s.size());
-        return MacStrToNum(text, value);
+        return MacStrToNum(text, value) && std::isfinite(value);
     };
     if (read(trimmed)) return true;
     std::string swapped = trimmed;

@@ -2,6 +2,7 @@
 
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserPostesListe.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -17,8 +18,15 @@ VUVModule* ShowBudget(VUVUserPreferences& group) {
     return budget;
 }
 
+// The posts list in a window of its own; the group closes it when it closes.
+VUVModule* ShowPostes(VUVUserPreferences& group) {
+    VUVOpenUserPostesListe(group);
+    return nullptr;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
+    VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
 }

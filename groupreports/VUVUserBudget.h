@@ -43,6 +43,7 @@ enum : uint32_t {
 
 enum : short {
     kVUVBudgetModuleID = 1010,
+    kVUVBudgetMenuID = 9002,
     kVUVBudgetTitleIndex = 65,
     kVUVBudgetLinesStrings = 350,
     kVUVBudgetAverageStrings = 375,
@@ -203,6 +204,7 @@ public:
     // Backspace is the edit field's, never the table's.
     bool HandleKeyDown(unsigned char character, short modifiers) override;
     uint32_t GetModuleType() override { return CPFourCC("eBud"); }
+    short GetModuleMenuID() override { return kVUVBudgetMenuID; }
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;

@@ -1,6 +1,7 @@
 #include "groupreports/VUVUserPostesListe.h"
 
 #include "core/CPNumbers.h"
+#include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
@@ -46,8 +47,11 @@ void VUVUserPostesProvider::GetNthLine(unsigned long index, short headerID, unsi
     const short poste = postes.GetNthResource(short(index), true);
     if (poste == 0) return;
     if (headerID == kVUVPosteColorColumn) {
+        // The post's header, before its budget items.
         Poste record;
-        postes.GetResource(poste, &record, sizeof record);
+        CPArray_T<BudgetItem> items;
+        if (auto* typed = dynamic_cast<CPResourceSetArray_T<Poste, BudgetItem>*>(&postes))
+            typed->ReadResource(poste, &record, items);
         auto* colors = mGroup.GetColors();
         if (record.colorID != 0 && colors && colors->ResourceExists(record.colorID)) {
             PlatformRGBColor colour{};

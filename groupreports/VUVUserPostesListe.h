@@ -6,9 +6,13 @@
 #include "mainwindow/VUVUserDataViewer.h"
 #include "ui/CPDataViewerProviders.h"
 
+#include <cstdint>
 #include <memory>
 
 class VUVUserPreferences;
+
+// The group's command that shows the list.
+constexpr uint32_t kVUVPostesListCommand = 3030;
 
 enum : short { kVUVPostesTitleStrings = 359, kVUVPostesTitleIndex = 22, kVUVPostesCategoriesIndex = 2 };
 // The columns of the list.

@@ -42,7 +42,7 @@ constexpr GoTo kGoTos[] = {
     {2013, 1301, GoToState::kStandard},
     {2014, 0, GoToState::kGroupWindow, 1500},
     {2015, 1207, GoToState::kStandard},
-    {2016, 1207, GoToState::kStandard},
+    {2016, 1207, GoToState::kUnanswered},
     {2017, 3092, GoToState::kStandard},
     {2018, 3082, GoToState::kStandard},
     {2020, 0, GoToState::kGroupWindow, 1501},
