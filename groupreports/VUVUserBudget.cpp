@@ -13,6 +13,8 @@
 #include "register/VUVAffectationDialogs.h"
 #include "ui/CPFormulaChoosers.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/MacRoman.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "records/VUVCompteDisplaySets.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
@@ -328,6 +330,13 @@ VUVUserBudgetTextField::VUVUserBudgetTextField(VUVUserBudget& module, CPWindow* 
                   nullptr, false, 255, false),
       mModule(module) {
     mModule.SetTextField(this);
+    // Named for screen readers and for the event scripts.
+    if (PlatformTextField* field = GetPlatformTextField()) {
+        field->SetIdentifier("budget-saisie");
+        field->SetAccessibleName(PlatformMacRomanToUTF8(
+            std::string_view(CPString(kVUVBudgetFieldNameStrings, kVUVBudgetFieldNameIndex).Chars(),
+                             size_t(CPString(kVUVBudgetFieldNameStrings, kVUVBudgetFieldNameIndex).GetLength()))));
+    }
 }
 
 VUVUserBudgetTextField::~VUVUserBudgetTextField() {

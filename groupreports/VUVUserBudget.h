@@ -56,6 +56,9 @@ enum : short {
     kVUVBudgetEvaluationAlertIndex = 22,
     kVUVBudgetChooserStrings = 269,
     kVUVBudgetChooserIndex = 12,
+    // The edit field's name for screen readers.
+    kVUVBudgetFieldNameStrings = 375,
+    kVUVBudgetFieldNameIndex = 72,
 };
 
 // The longest formula a cell keeps.

@@ -14,6 +14,7 @@
 #include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/Operation.h"
+#include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
 
 #include <cstring>
@@ -32,16 +33,23 @@ std::string MacRoman(const std::string& utf8) {
 }
 const unsigned char* P(const std::string& pascal) { return reinterpret_cast<const unsigned char*>(pascal.data()); }
 
-// The application's delegate: what no window takes is the container's.
+// The application's delegate: what no window takes goes to the open group, then to the
+// container, as the program's delegate hands it on.
 class ContainerCommands : public PlatformResponder {
 public:
     explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
     std::optional<bool> Validate(PlatformMenuItem& item) override {
         bool enabled = false, checked = false;
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (group && group->GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return enabled;
         if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
         return enabled;
     }
-    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
+    bool MenuAction(PlatformMenuItem& item) override {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (group && group->DoCommand(uint32_t(item.Tag()))) return true;
+        return fContainer.DoCommand(uint32_t(item.Tag()));
+    }
 
 private:
     VUV3Container& fContainer;
@@ -67,17 +75,20 @@ struct BudgetScene : ScriptScene {
                                                 reinterpret_cast<unsigned char*>(name.data()), &c, sizeof c, nullptr);
             group->SetCategoriePoste(P(name), P(MacRoman(k.poste)), true);
         }
-        // The current account: its categories, and its operations under them.
+        // Every account counts for the budget; the current account's operations fall
+        // under its categories.
+        for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleBudget, true);
         for (short n = 1; n <= group->GetNbOfComptes(); ++n) {
             FSSpec file;
             VUVUserCompteServices* services = nullptr;
-            if (!group->GetNthCompte(n, &file, false)) continue;
-            file.folder = sample.folder + "/Exemples";
-            if (!sample.container->OpenCompte(file, &services, false, false)) continue;
+            // Open already, or opened from the copy.
+            if (!group->GetNthCompte(n, &services, false) || !services) {
+                if (!group->GetNthCompte(n, &file, false)) continue;
+                file.folder = sample.folder + "/Exemples";
+                if (!sample.container->OpenCompte(file, &services, false, false)) continue;
+            }
             auto* compte = dynamic_cast<VUVCompte*>(services);
-            Str255 title = {0};
-            if (!compte || std::string(reinterpret_cast<char*>(compte->GetName(title) + 1), title[0]) != "Compte courant")
-                continue;
+            if (!compte) continue;
             short ids[4] = {};
             for (int i = 0; i < 4; ++i) {
                 Categorie c;
@@ -106,6 +117,11 @@ struct BudgetScene : ScriptScene {
         window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
         window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
         window->SetContext();
+        // The group's menu, as a display of the group puts it in the bar.
+        CPMenuBar bar;
+        int32_t shown = 0;
+        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
+        PlatformMenuBar::Shared().Install();
         commands = std::make_unique<ContainerCommands>(*sample.container);
         PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
     }
