@@ -98,6 +98,7 @@ void VUVBudgetAction::SetFormula(short poste, uint16_t month, uint16_t year, con
 
 // The last change first, so that a cell written twice ends as it was before.
 bool VUVBudgetAction::UndoAction() {
+    VUVBudgetBatch batch(mModule.GetBudgetTable());
     for (auto it = mItems.rbegin(); it != mItems.rend(); ++it) {
         mTotaux.SetBudgetValue(it->poste, it->month, it->year, it->previous);
         if (it->formulaBefore != it->formulaAfter) WriteFormula(it->poste, it->month, it->year, it->formulaBefore, false);
@@ -107,6 +108,7 @@ bool VUVBudgetAction::UndoAction() {
 
 // The first change first, so that a cell written twice ends with its last value.
 bool VUVBudgetAction::RedoAction() {
+    VUVBudgetBatch batch(mModule.GetBudgetTable());
     for (const VUVBudgetActionItem& item : mItems) {
         mTotaux.SetBudgetValue(item.poste, item.month, item.year, item.next);
         if (item.formulaBefore != item.formulaAfter) WriteFormula(item.poste, item.month, item.year, item.formulaAfter, true);
@@ -131,6 +133,7 @@ bool VUVBudgetApplyAction::DoAction() {
         CPErrorDialog(kFormuleTooComplex, kVUVBudgetAlertStrings, kVUVBudgetEvaluationAlertIndex);
         return false;
     }
+    VUVBudgetBatch batch(mModule.GetBudgetTable());
     mView.DoForEachSelectedCells(this, 0, &sApplyFormulaToSelection);
     mModule.GetTable().CellsChanged();
     return true;
@@ -175,6 +178,7 @@ VUVBudgetCopyAction::VUVBudgetCopyAction(VUVUserBudget& module, CPTableView& vie
 bool VUVBudgetCopyAction::DoAction() {
     CPTableSelection* selection = mView.GetSelection();
     if (!selection) return false;
+    VUVBudgetBatch batch(mModule.GetBudgetTable());
     VUVUserBudgetTable& table = mModule.GetBudgetTable();
     const short rows = mView.GetNbOfRows(), columns = mView.GetNbOfColumns();
     for (short r = 1; r <= rows; ++r)
@@ -272,6 +276,7 @@ bool VUVBudgetPasteAction::DoAction() {
     CPTableSelection* selection = mView.GetSelection();
     CPTableSelectionItem first;
     if (records.empty() || !selection || !selection->GetNthItem(1, first)) return false;
+    VUVBudgetBatch batch(mModule.GetBudgetTable());
     const short a = first.column, b = first.row;
     if (a >= 1 && b >= 1) {
         if (records.size() != 1 || records[0].size() != 1) {

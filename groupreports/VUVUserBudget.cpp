@@ -96,6 +96,45 @@ void VUVUserBudgetColumns::GetHeaderName(short position, unsigned char* text, un
 VUVUserBudgetTable::VUVUserBudgetTable(VUVUserPreferences& group, VUVUserBudget& module)
     : VUVUserModuleTable(group, module), mBudget(module) {}
 
+void VUVUserBudgetTable::EndBatch() {
+    if (mBatch > 0) --mBatch;
+    if (mBatch == 0 && mPending) {
+        mPending = false;
+        CellsChanged();
+    }
+}
+
+void VUVUserBudgetTable::HeaderChanged(CPTableHeader* header) {
+    if (mBatch > 0) {
+        mPending = true;
+        return;
+    }
+    VUVUserModuleTable::HeaderChanged(header);
+}
+
+void VUVUserBudgetTable::CellsChanged() {
+    if (mBatch > 0) {
+        mPending = true;
+        return;
+    }
+    VUVUserModuleTable::CellsChanged();
+}
+
+void VUVUserBudgetTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVTotauxMessage && code == kVUVTotauxPosteChanged && data && mTotaux &&
+        sender == static_cast<CPBroadcaster*>(mTotaux) && BufferIsValid() && mBatch == 0) {
+        const auto& change = *static_cast<const PosteMonthItemChange*>(data);
+        const short posts = mBudget.GetPostes().GetResourcesCount();
+        const short row = change.id ? mBudget.GetRowsHeader().GetHeaderIndex(change.id) : short(0);
+        // A post the table does not show changes none of its cells.
+        if (row < 1 || row > posts) return;
+        UpdateBufferColumn(row);
+        BroadcastMessage(kCPTableMessage, kCPTableCellsChanged, nullptr);
+        return;
+    }
+    VUVUserModuleTable::ListenTo(sender, broadcastClass, code, data);
+}
+
 bool VUVUserBudgetTable::TotauxConcernMe(uint32_t code) {
     return code == kVUVTotauxPreloaded || code == kVUVTotauxCompteLoaded || code == kVUVTotauxPosteChanged;
 }
@@ -586,7 +625,8 @@ bool VUVUserBudget::HandleKeyDown(unsigned char character, short modifiers) {
 void VUVUserBudget::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     // Notes come and go in the extras: the marks follow.
     if (mExtras && sender == static_cast<CPBroadcaster*>(mExtras) && broadcastClass == kCPResourceSetMessage) {
-        if (GetFrontTableView()) GetFrontTableView()->HeaderContentsChanged(&mRows);
+        // A batch redraws the whole table when it ends.
+        if (GetFrontTableView() && !mTable.InBatch()) GetFrontTableView()->HeaderContentsChanged(&mRows);
         return;
     }
     VUVUserTableModule::ListenTo(sender, broadcastClass, code, data);

@@ -123,6 +123,17 @@ public:
     void UpdateBufferTotaux(short dataColumns, bool columnTotal, bool columnCumul, short dataRows, bool rowTotal,
                             bool rowCumul) override;
 
+    // Many budgets written in a row: the table is recomputed once, when the last batch
+    // ends, instead of after each written post record.
+    void BeginBatch() { ++mBatch; }
+    bool InBatch() const { return mBatch > 0; }
+    void EndBatch();
+    void HeaderChanged(CPTableHeader* header) override;
+    void CellsChanged() override;
+    // One post's month moved in the engine: only that post's row is computed again,
+    // then the totals.
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
     // The triple of one sub-line of modes 2 to 4 from a post's month totals.
     MontantSet SetupLineValue(short mode, short line, const ExtMontantSet& totals) const;
     // The number's colour of a sub-line.
@@ -140,6 +151,8 @@ private:
         std::vector<ExtMontantSet> years[3]; // the period, one year back, two years back
     } mRow;
     short mMonths = 0;
+    short mBatch = 0;
+    bool mPending = false;
     CPArray_T<PosteTotalItem> mTotals;
     CPArray_T<BudgetItem> mBudgetItems;
 };
@@ -227,6 +240,18 @@ private:
     // The table view and edit field of the module's own window, made by IUserBudget.
     VUVTableView* mOwnView = nullptr;
     VUVUserBudgetTextField* mOwnField = nullptr;
+};
+
+// A batch of budget writes for the life of a scope.
+class VUVBudgetBatch {
+public:
+    explicit VUVBudgetBatch(VUVUserBudgetTable& table) : mTable(table) { mTable.BeginBatch(); }
+    ~VUVBudgetBatch() { mTable.EndBatch(); }
+    VUVBudgetBatch(const VUVBudgetBatch&) = delete;
+    VUVBudgetBatch& operator=(const VUVBudgetBatch&) = delete;
+
+private:
+    VUVUserBudgetTable& mTable;
 };
 
 // The detail filter a cell opens, as the table hands it to its view.

@@ -91,6 +91,12 @@ TEST_F(BudgetTable, AnOperationChangedIsRecomputed) {
     EXPECT_NEAR(Cell(Row(logement), 3, 1), -150 + converted, 1e-9);
     Add(*euros, MakeOp(-1, kOpEngage, Day(30, 3), 1));
     EXPECT_NEAR(Cell(Row(logement), 3, 1), -151 + converted, 1e-9);
+    EXPECT_NEAR(Cell(3, 3, 1), -151 + converted + 200, 1e-9);
+    EXPECT_NEAR(Cell(4, 12, 1), -151 + converted + 230, 1e-9);
+    EXPECT_NEAR(Cell(Row(logement), 13, 1), -151 + converted, 1e-9);
+    // Under no post: nothing moves.
+    Add(*euros, MakeOp(-9, kOpEngage, Day(30, 3), 3));
+    EXPECT_NEAR(Cell(3, 3, 1), -151 + converted + 200, 1e-9);
 }
 
 // A cell, a total and the cumulation list exactly the operations a walk of the
