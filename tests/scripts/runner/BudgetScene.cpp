@@ -33,21 +33,16 @@ std::string MacRoman(const std::string& utf8) {
 }
 const unsigned char* P(const std::string& pascal) { return reinterpret_cast<const unsigned char*>(pascal.data()); }
 
-// The application's delegate: what no window takes goes to the open group, then to the
-// container, as the program's delegate hands it on.
+// The application's delegate: what no window takes is the container's.
 class ContainerCommands : public PlatformResponder {
 public:
     explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
     std::optional<bool> Validate(PlatformMenuItem& item) override {
         bool enabled = false, checked = false;
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        if (group && group->GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return enabled;
         if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
         return enabled;
     }
     bool MenuAction(PlatformMenuItem& item) override {
-        VUVUserPreferences* group = VUVGetUserPreferences();
-        if (group && group->DoCommand(uint32_t(item.Tag()))) return true;
         return fContainer.DoCommand(uint32_t(item.Tag()));
     }
 
