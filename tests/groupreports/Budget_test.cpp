@@ -280,6 +280,25 @@ TEST_F(BudgetTable, EditingWritesTheStoredBudgetAndFormulas) {
              budget->DoCommand(kVUVUndoCommand);
              EXPECT_DOUBLE_EQ(Budget(logement, 12), 8);
          }},
+        {"copy left to the first month writes a cell twice; redo ends with the last write",
+         [&] {
+             SelectCells({{2, row}});
+             Type("1");
+             SelectCells({{3, row}});
+             Type("3");
+             SelectCells({{2, row}, {3, row}});
+             budget->DoCommand(kVUVBudgetCopyLeftToEndCommand);
+         },
+         [&] {
+             EXPECT_DOUBLE_EQ(Budget(logement, 1), 3);
+             EXPECT_DOUBLE_EQ(Budget(logement, 2), 3);
+             budget->DoCommand(kVUVUndoCommand);
+             EXPECT_DOUBLE_EQ(Budget(logement, 1), 0);
+             EXPECT_DOUBLE_EQ(Budget(logement, 2), 1);
+             budget->DoCommand(kVUVUndoCommand);
+             EXPECT_DOUBLE_EQ(Budget(logement, 1), 3);
+             EXPECT_DOUBLE_EQ(Budget(logement, 2), 3);
+         }},
         {"a bad formula stops with the evaluation alert",
          [&] {
              SelectCells({{3, row}, {4, row}});
