@@ -9,6 +9,7 @@
 #include "core/CPResourceSet_T.h"
 #include "core/CPString.h"
 #include "core/CPSystemHelpers.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserDetailFilters.h"
 #include "group/VUVUserRecordSets.h"
 #include "records/VUVCompteDisplaySets.h"
@@ -83,6 +84,8 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
     case 2140: case 2145: case 2146: case 2150: case 2151:
         break;
     default:
+        // A window the module floor installed is no longer waiting to be built.
+        if (!FindModuleCommand(command) && VUVGetUserModuleOpener(command)) break;
         if (Contains(kNotYetCommands, command)) {
             on = false;
             break;
@@ -97,6 +100,11 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
 bool VUVUserPreferences::DoCommand(uint32_t command) {
     if (const ModuleCommand* c = FindModuleCommand(command)) {
         PrepareModule(c->module, kQuestionStrings, c->index);
+        if (VUVUserModuleOpener open = VUVGetUserModuleOpener(command)) open(*this);
+        return true;
+    }
+    if (VUVUserModuleOpener open = VUVGetUserModuleOpener(command)) {
+        open(*this);
         return true;
     }
     if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;

@@ -26,7 +26,7 @@ bool VUVTableCellsView::UpdateCursor(Point, Rect* valid) {
     return true;
 }
 
-VUVTableView::VUVTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet, short infosID,
+VUVTableView::VUVTableView(VUVModule& module, CPTable& table, CPResourceSet& infosSet, short infosID,
                            VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,
                            CPTableHeader& columnHeader, CPTableHeader& rowHeader, CPWindow* window, CPPane* parent,
                            uint32_t id, long left, long top, long width, long height, long resizing)

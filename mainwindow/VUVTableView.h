@@ -35,7 +35,9 @@ class VUVTableView : public CPGraphTableView, public CPLifeControler {
 public:
     using DisplayInfosSet = CPResourceSet_T<CPTableDisplayInfos>;
 
-    VUVTableView(VUVModule& module, CPTable& table, DisplayInfosSet& infosSet, short infosID,
+    // The settings set may be any set of the document's table settings (the group's own
+    // kind, or a typed one): the records are read and written in their stored form.
+    VUVTableView(VUVModule& module, CPTable& table, CPResourceSet& infosSet, short infosID,
                  VUVWindowPosSet& positions, VUVPageSetupSet& pageSetups, CPTableTopLeft& corner,
                  CPTableHeader& columnHeader, CPTableHeader& rowHeader, CPWindow* window, CPPane* parent,
                  uint32_t id, long left, long top, long width, long height, long resizing);
@@ -77,7 +79,7 @@ protected:
 
 private:
     VUVModule& mModule;
-    DisplayInfosSet& mInfosSet;
+    CPResourceSet& mInfosSet;
     short mInfosID;
     VUVPageSetupSet& mPageSetups;
     VUVWindowPosSet& mPositions;

@@ -2,16 +2,13 @@
 
 #include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
 #include "cocoa/CocoaMenuBar.h"
-#include "contacts/VUVInstallContacts.h"
 #include "core/CPString.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"
 #include "platform/System.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/toolbox/PlatformMenus.h"
-#include "register/VUVInstallRegister.h"
-#include "displays/VUVInstallDisplays.h"
-#include "import/VUVInstallImport.h"
+#include "displays/VUVInstallWindows.h"
 #include "records/VUVSelectionMask.h"
 #include "script/CPScriptStock.h"
 #include "ui/CPMenuBar.h"
@@ -33,10 +30,7 @@ VUVCocoaApplication::VUVCocoaApplication(const std::string& applicationFolder)
           return FindHelpFile(book, name, file);
       }) {
     // The dialogs and menu items the documents reach from below.
-    VUVInstallRegister();
-    VUVInstallDisplays();
-    VUVInstallContacts();
-    VUVInstallImport();
+    VUVInstallWindows();
     CPSetClipboard(&mClipboard);
     CPSetHelpViewer(&mHelpViewer);
     // The program's help book: its pages beside it (see FindHelpFile).

@@ -19,6 +19,7 @@
 #include "prefs/VUVCompteListes.h"
 #include "prefs/VUVUserListes.h"
 #include "platform/ColourPicker.h"
+#include "group/VUVUserModuleCreator.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "group/VUVUserSets.h"
@@ -527,6 +528,7 @@ private:
         if (what == "expect-elements")
             return ExpectElements(word(1), option("count"), option("position"), option("name"), why);
         if (what == "list") return c.words.size() > 2 ? OpenCompteList(word(1), word(2), why) : OpenList(word(1), why);
+        if (what == "module") return ShowModule(word(1), why);
         if (what == "list-command") return ListCommand(word(1), why);
         if (what == "record") return AddRecord(word(1), word(2), why);
         if (what == "expect-record")
@@ -800,6 +802,28 @@ private:
             PlatformMacRomanToUTF8(std::string_view(size ? *text.text : "", size));
         if (stored != expected) {
             why = "the note reads '" + stored + "'";
+            return false;
+        }
+        return true;
+    }
+
+    // A module of the group by its code ("eBud"), shown as a script's new 'Modu' object
+    // shows it: the group's show command, then the module it keeps.
+    bool ShowModule(const std::string& code, std::string& why) {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (!group) {
+            why = "no group is open";
+            return false;
+        }
+        if (code.size() != 4) {
+            why = "a module's code has four characters, not '" + code + "'";
+            return false;
+        }
+        VUVUserModuleCreatorObject creator(*group, group);
+        if (!creator.SetObjectProperty(kVUVModuleCodeProperty,
+                                       CPModelValue::Unsigned(CPFourCC(code[0], code[1], code[2], code[3]))) ||
+            !creator.GetPlatformModelObject()) {
+            why = "the group shows no module '" + code + "'";
             return false;
         }
         return true;

@@ -2,6 +2,8 @@
 
 #include "records/VUVCompteServices.h"
 #include "core/CPResourceSet.h"
+#include "core/CPResourceSet_T.h"
+#include "records/UserCompte.h"
 #include "records/Operation.h"
 #include "records/Schedules.h"
 
@@ -739,15 +741,39 @@ void VUVTotaux::CheckAffairesItems() {
 
 // ---- budgets: kept by the post records themselves
 
+namespace {
+
+// A post's record is its header followed by its budget items: both are read and the
+// header written back unchanged. A set of plain arrays (no header) reads as it stands.
+using PostesArraySet = CPResourceSetArray_T<Poste, BudgetItem>;
+
+bool LoadBudgetItems(CPResourceSet& postes, short poste, CPArray_T<BudgetItem>& items, Poste* header) {
+    if (auto* typed = dynamic_cast<PostesArraySet*>(&postes)) {
+        Poste ignored;
+        return typed->ReadResource(poste, header ? header : &ignored, items);
+    }
+    return postes.LoadArray(poste, items);
+}
+
+// The item of a month, wherever it stands in the list: a list written out of order
+// reads what it holds. 0 when there is none.
+uint32_t FindBudgetItem(const CPArray_T<BudgetItem>& items, uint16_t month, uint16_t year) {
+    for (uint32_t i = 1, n = items.GetNumItems(); i <= n; ++i) {
+        BudgetItem item;
+        items.GetArrayItem(i, item);
+        if (uint16_t(item.month) == month && uint16_t(item.year) == year) return i;
+    }
+    return 0;
+}
+
+} // namespace
+
 double VUVTotaux::GetBudgetValue(short poste, uint16_t month, uint16_t year) {
     CPResourceSet* postes = GetPostes();
     CPArray_T<BudgetItem> items;
-    if (!postes || poste == 0 || !postes->LoadArray(poste, items)) return 0;
-    const BudgetItem key{CPMonth(month), CPYear(year)};
-    uint32_t index = 0;
-    bool exact = false;
-    if (!items.GetNumItems() || !items.FindSortedItem(&key, nullptr, &sCompareBudgetItems, &index, &exact) || !exact)
-        return 0;
+    if (!postes || poste == 0 || !LoadBudgetItems(*postes, poste, items, nullptr)) return 0;
+    const uint32_t index = FindBudgetItem(items, month, year);
+    if (index == 0) return 0;
     BudgetItem item;
     items.GetArrayItem(index, item);
     return item.montant;
@@ -756,13 +782,10 @@ double VUVTotaux::GetBudgetValue(short poste, uint16_t month, uint16_t year) {
 void VUVTotaux::SetBudgetValue(short poste, uint16_t month, uint16_t year, double value) {
     CPResourceSet* postes = GetPostes();
     CPArray_T<BudgetItem> items;
-    if (!postes || poste == 0 || !postes->LoadArray(poste, items)) return;
-    Str255 name = {};
-    postes->GetResourceName(poste, name);
+    Poste header;
+    if (!postes || poste == 0 || !LoadBudgetItems(*postes, poste, items, &header)) return;
     BudgetItem item{CPMonth(month), CPYear(year)};
-    uint32_t index = 0;
-    bool exact = false;
-    if (items.GetNumItems() && items.FindSortedItem(&item, nullptr, &sCompareBudgetItems, &index, &exact) && exact) {
+    if (const uint32_t index = FindBudgetItem(items, month, year)) {
         items.GetArrayItem(index, item);
         item.montant = value;
         items.SetArrayItem(index, item);
@@ -771,6 +794,12 @@ void VUVTotaux::SetBudgetValue(short poste, uint16_t month, uint16_t year, doubl
         items.InsertSortedItem(item, nullptr, &sCompareBudgetItems);
     }
     // The post's own record is kept; the set announces the change.
+    if (auto* typed = dynamic_cast<PostesArraySet*>(postes)) {
+        typed->SetResource(poste, header, items);
+        return;
+    }
+    Str255 name = {};
+    postes->GetResourceName(poste, name);
     postes->SaveArray(poste, name, items);
 }
 
@@ -781,18 +810,22 @@ void VUVTotaux::BudgetToArray(short poste, uint16_t fromMonth, uint16_t fromYear
     try {
         CPResourceSet* postes = GetPostes();
         CPArray_T<BudgetItem> items;
-        if (!postes || poste == 0 || !postes->LoadArray(poste, items)) return;
+        if (!postes || poste == 0 || !LoadBudgetItems(*postes, poste, items, nullptr)) return;
         if (fromMonth < 1 || fromMonth > 12) return;
+        // One pass over the post's items, each put at its month of the range.
+        std::vector<BudgetItem> range;
         for (uint16_t month = fromMonth, year = fromYear; MonthNotAfter(month, year, toMonth, toYear);
-             NextMonth(month, year)) {
-            BudgetItem item{CPMonth(month), CPYear(year)};
-            uint32_t index = 0;
-            bool exact = false;
-            if (items.GetNumItems() && items.FindSortedItem(&item, nullptr, &sCompareBudgetItems, &index, &exact) &&
-                exact) {
-                items.GetArrayItem(index, item);
-                *total += item.montant;
-            }
+             NextMonth(month, year))
+            range.push_back(BudgetItem{CPMonth(month), CPYear(year)});
+        for (uint32_t i = 1, n = items.GetNumItems(); i <= n; ++i) {
+            BudgetItem item;
+            items.GetArrayItem(i, item);
+            const int32_t at = (int32_t(item.year) - fromYear) * 12 + int32_t(item.month) - fromMonth;
+            if (item.month < 1 || item.month > 12 || at < 0 || at >= int32_t(range.size())) continue;
+            range[size_t(at)].montant = item.montant;
+        }
+        for (const BudgetItem& item : range) {
+            *total += item.montant;
             array.AddItem(item);
         }
     } catch (const std::bad_alloc&) {

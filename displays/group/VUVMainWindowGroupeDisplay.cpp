@@ -42,7 +42,7 @@ constexpr GoTo kGoTos[] = {
     {2013, 1301, GoToState::kStandard},
     {2014, 0, GoToState::kGroupWindow, 1500},
     {2015, 1207, GoToState::kStandard},
-    {2016, 1207, GoToState::kStandard},
+    {2016, 1207, GoToState::kUnanswered},
     {2017, 3092, GoToState::kStandard},
     {2018, 3082, GoToState::kStandard},
     {2020, 0, GoToState::kGroupWindow, 1501},
@@ -182,6 +182,10 @@ bool VUVMainWindowGroupeDisplay::sDoCommand(VUVMainWindow* window, uint32_t comm
     const GoTo* g = FindGoTo(command);
     if (!g || !window) return false;
     if (g->state == GoToState::kConsumed || g->state == GoToState::kConsumedQuiet) return true;
+    // Until its display is built, the group runs it (a window of its own).
+    if (g->state == GoToState::kUnanswered && window->GetUserPreferences() &&
+        !(g->display && VUVMainWindowGroupeItem::HasDisplay(g->display)))
+        return window->GetUserPreferences()->DoCommand(command);
     // The group runs the others itself; a display not built yet is not claimed.
     if (!g->display || !window->GetUserPreferences() || !VUVMainWindowGroupeItem::HasDisplay(g->display))
         return false;
@@ -228,8 +232,10 @@ bool VUVMainWindowGroupeDisplay::sGetCommandState(VUVMainWindow* window, uint32_
         *enabled = false;
         return true;
     case GoToState::kUnanswered:
+        // Until the display is built, the group says.
+        if (!built) return open && window->GetUserPreferences()->GetCommandState(command, enabled, checked);
         // Once the display is built, the command that reaches it says so.
-        if (!built || !open) return false;
+        if (!open) return false;
         *enabled = true;
         check(shown == g->display);
         return true;

@@ -296,8 +296,8 @@ struct CommandGroup : MemoryUserPreferences {
 };
 
 // A new 'Modu' runs the group's show command of the module its script names and
-// answers the module shown: none yet in this program, so none, and none for a code
-// the group does not know or for no code at all.
+// answers the module shown: the budget, which opens in a window of its own; none for
+// the modules not built yet, for a code the group does not know or for no code at all.
 TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
     CommandGroup group;
     CPModelObject* node = nullptr;
@@ -311,12 +311,14 @@ TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
     const struct {
         const char* code;
         uint32_t command;
-    } cases[] = {{"eSol", 2010}, {"eBiD", 2017}, {"eFil", 2013}, {"ePor", 2015}, {"eBud", 2016}};
+        bool shown;
+    } cases[] = {{"eSol", 2010, false}, {"eBiD", 2017, false}, {"eFil", 2013, false}, {"ePor", 2015, false},
+                 {"eBud", 2016, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         group.commands.clear();
         ASSERT_TRUE(creator->SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Text(Pascal(c.code))));
-        EXPECT_EQ(creator->GetPlatformModelObject(), nullptr);
+        EXPECT_EQ(creator->GetPlatformModelObject() != nullptr, c.shown);
         EXPECT_EQ(group.commands, std::vector<uint32_t>{c.command});
     }
     group.commands.clear();

@@ -8,16 +8,13 @@
 // Without a display, both desktop forms end with status 77.
 #include "Scenes.h"
 
-#include "contacts/VUVInstallContacts.h"
-#include "import/VUVInstallImport.h"
 #include "platform/backend/PlatformDesktopModule.h"
 #include "platform/backend/PlatformHeadless.h"
 #include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformDump.h"
 #include "platform/testkit/PlatformScript.h"
 #include "platform/wm/PlatformWindow.h"
-#include "register/VUVInstallRegister.h"
-#include "displays/VUVInstallDisplays.h"
+#include "displays/VUVInstallWindows.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -104,10 +101,7 @@ int Show(PlatformDesktopModule& desktop, const std::vector<std::string>& names) 
 int main(int argc, char** argv) {
     if (!KambrioTakeTestLocale()) return 1;
     CPInstallDialogQuestions();
-    VUVInstallRegister();
-    VUVInstallDisplays();
-    VUVInstallContacts();
-    VUVInstallImport();
+    VUVInstallWindows();
     PlatformScriptOptions options;
     std::string scriptPath;
     std::vector<std::string> shown;

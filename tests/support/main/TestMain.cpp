@@ -1,11 +1,8 @@
 // The test programs' main: GoogleTest's, after taking the locale the run asks for and
 // making the program's dialogs the engine's questions (a test installs its own where
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
-#include "contacts/VUVInstallContacts.h"
-#include "displays/VUVInstallDisplays.h"
-#include "import/VUVInstallImport.h"
+#include "displays/VUVInstallWindows.h"
 #include "platform/AddressBookStore.h"
-#include "register/VUVInstallRegister.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -15,11 +12,8 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!KambrioTakeTestLocale()) return 1;
     CPInstallDialogQuestions();
-    VUVInstallRegister();
-    VUVInstallDisplays();
-    VUVInstallContacts();
+    VUVInstallWindows();
     // No test reaches the user's address book: those that want one name their folder.
     PlatformSetAddressBookFolder(std::string());
-    VUVInstallImport();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,16 @@
+#include "displays/VUVInstallWindows.h"
+
+#include "contacts/VUVInstallContacts.h"
+#include "displays/VUVInstallDisplays.h"
+#include "groupreports/VUVInstallGroupReports.h"
+#include "import/VUVInstallImport.h"
+#include "register/VUVInstallRegister.h"
+
+void VUVInstallWindows() {
+    // The register first: the others add to the account's window table it fills.
+    VUVInstallRegister();
+    VUVInstallDisplays();
+    VUVInstallContacts();
+    VUVInstallImport();
+    VUVInstallGroupReports();
+}

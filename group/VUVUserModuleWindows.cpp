@@ -1,0 +1,20 @@
+#include "group/VUVUserModuleWindows.h"
+
+#include <map>
+
+namespace {
+// Filled at start-up, before any group opens.
+std::map<uint32_t, VUVUserModuleOpener> gOpeners;
+} // namespace
+
+void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener) {
+    if (opener)
+        gOpeners[command] = opener;
+    else
+        gOpeners.erase(command);
+}
+
+VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command) {
+    const auto it = gOpeners.find(command);
+    return it == gOpeners.end() ? nullptr : it->second;
+}

@@ -1,0 +1,18 @@
+// The group's modules that live on the window floors, each opened by the group's show
+// command of its kind (2016 the budget...). The floor of the modules fills the table
+// in at start-up (groupreports/VUVInstallGroupReports.h); a command without an opener
+// only offers to open the module's accounts, as before.
+#pragma once
+
+#include <cstdint>
+
+class VUVModule;
+class VUVUserPreferences;
+
+// Shows the group's module of that kind, in its own window when none is shown yet;
+// the module shown, or null when it could not be made.
+using VUVUserModuleOpener = VUVModule* (*)(VUVUserPreferences& group);
+
+// Installs (or with null removes) the opener of a show command.
+void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener);
+VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command);

@@ -1,0 +1,53 @@
+// The list window of the group's budget posts: one line per post with its name, its
+// colour and the names of the categories attached to it; a double click on the
+// categories chooses them, and opening a line lists every operation of the post.
+#pragma once
+
+#include "mainwindow/VUVUserDataViewer.h"
+#include "ui/CPDataViewerProviders.h"
+
+#include <cstdint>
+#include <memory>
+
+class VUVUserPreferences;
+
+// The group's command that shows the list.
+constexpr uint32_t kVUVPostesListCommand = 3030;
+
+enum : short { kVUVPostesTitleStrings = 359, kVUVPostesTitleIndex = 22, kVUVPostesCategoriesIndex = 2 };
+// The columns of the list.
+enum : short { kVUVPosteNameColumn = 1, kVUVPosteColorColumn = 2, kVUVPosteCategoriesColumn = 3 };
+
+// The posts' lines: the name, the colour's name (its number when the group has no
+// such colour), the categories attached to the post joined by ", ".
+class VUVUserPostesProvider : public CPDataViewerResourceProvider {
+public:
+    VUVUserPostesProvider(VUVUserPreferences& group, CPDataStructure& description);
+    unsigned short GetNbOfHeaders() override { return 3; }
+    void GetHeaderName(short id, unsigned char* name) override;
+    bool GetHeader(short id, bool* alwaysVisible, bool* initiallyVisible, short* width, short* minWidth,
+                   short* maxWidth, unsigned char* title, uint16_t* style, short* insertAfter) override;
+    void GetNthLine(unsigned long index, short headerID, unsigned char* text) override;
+
+private:
+    VUVUserPreferences& mGroup;
+};
+
+class VUVUserPostesListe : public VUVUserPostesDataViewer {
+public:
+    explicit VUVUserPostesListe(VUVUserPreferences& group);
+    ~VUVUserPostesListe() override;
+    // A double click on a post's categories chooses them; any other click as usual.
+    bool ClickInLineItem(unsigned long position, short headerId, Point where, bool doubleClick,
+                         short modifiers) override;
+    // Posts live in the group only: nothing goes into the accounts.
+    void CopyToCompte(short, const unsigned char*, VUVCompte&, bool, bool) override {}
+    void RenameInCompte(short, const unsigned char*, const unsigned char*, VUVCompte&) override {}
+    void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
+
+private:
+    std::unique_ptr<CPDataStructure> mDescription;
+};
+
+// Opens the posts list in a window of its own.
+VUVUserPostesListe* VUVOpenUserPostesListe(VUVUserPreferences& group);

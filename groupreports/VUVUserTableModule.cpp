@@ -1,0 +1,349 @@
+#include "groupreports/VUVUserTableModule.h"
+
+#include "core/CPDates.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "group/VUVUserTotaux.h"
+#include "mainwindow/VUVPrint.h"
+#include "records/Schedules.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPPopUpButton.h"
+#include "ui/CPTableView.h"
+#include "ui/CPWindow.h"
+
+// ---------------------------------------------------------------- module
+
+VUVUserTableModule::VUVUserTableModule(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot,
+                                       bool registered)
+    : VUVUserModule(group, kind, id), mPeriod(VUVCurrentYearPeriod().begin, VUVCurrentYearPeriod().end),
+      mSlot(slot), mRegistered(registered) {
+    if (mRegistered) group.UserModuleSlot(mSlot) = this;
+}
+
+VUVUserTableModule::~VUVUserTableModule() {
+    // A module deleted with its group takes its menu out of the bar too.
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    if (mFrontView) mFrontView->RemoveListener(this);
+    if (mRegistered && GetUserPrefs().UserModuleSlot(mSlot) == this) GetUserPrefs().UserModuleSlot(mSlot) = nullptr;
+}
+
+void VUVUserTableModule::SetPeriodFrom(uint32_t begin, uint32_t end) {
+    // A damaged record keeps the current year rather than an empty or reversed period.
+    if (begin == 0 || end < begin) return;
+    mPeriod = CPMonthPeriod(begin, end);
+}
+
+void VUVUserTableModule::SaveSettingsIfRegistered() {
+    if (!mRegistered || mSaved) return;
+    mSaved = true;
+    WriteSettings();
+}
+
+void VUVUserTableModule::IUserTableModule(CPWindow* window, short titleIndex) {
+    IModule(window);
+    IUserModule();
+    if (OwnsWindow() && GetWindow()) {
+        unsigned char title[256] = {0};
+        CPString(kVUVModuleTitleStrings, titleIndex).GetString(title);
+        unsigned char name[256] = {0};
+        GetUserPrefs().GetName(name);
+        CPStrInsertVar(title, 1, name);
+        GetWindow()->SetName(title);
+        GetWindow()->LoadPosition();
+        GetWindow()->Show();
+    }
+}
+
+void VUVUserTableModule::SetTableView(CPTableView* view) {
+    if (mFrontView) mFrontView->RemoveListener(this);
+    mFrontView = view;
+    if (mFrontView) mFrontView->AddListener(this, true);
+}
+
+uint32_t VUVUserTableModule::GetMenuDevise() {
+    auto* popup = dynamic_cast<CPPopUpButton*>(GetDeviseMenuControl());
+    return popup ? GetUserPrefs().GetNthDevise(short(popup->GetValue())) : ReadDevise();
+}
+
+void VUVUserTableModule::SetMenuDevise(uint32_t code) {
+    auto* popup = dynamic_cast<CPPopUpButton*>(GetDeviseMenuControl());
+    if (!popup) return;
+    VUVUserPreferences& group = GetUserPrefs();
+    const short n = group.GetDeviseIndex(code ? code : group.DeviseIdToCode(1));
+    popup->SetValue(n);
+    unsigned char name[256] = {0};
+    group.GetNthDeviseName(n, name);
+    popup->SetTitle(name);
+}
+
+void VUVUserTableModule::SetShowStatus(bool prevu, bool engage, bool pointe) {
+    StoreStatus(prevu, engage, pointe);
+    VUVModule::SetShowStatus(prevu, engage, pointe);
+}
+
+void VUVUserTableModule::SetDeviseCode(uint32_t code) {
+    StoreDevise(code);
+    VUVModule::SetDeviseCode(code);
+    SetMenuDevise(code);
+}
+
+short VUVUserTableModule::DetailStatusMask(short subLine, bool byStatus) const {
+    short mask = 0;
+    const bool any = !byStatus || subLine == 0;
+    if (ShowPrevu() && (any || subLine == 1)) mask |= kVUVMaskPrevu;
+    if (ShowEngage() && (any || subLine == 2)) mask |= kVUVMaskEngage;
+    if (ShowPointe() && (any || subLine == 3)) mask |= kVUVMaskPointe;
+    return mask;
+}
+
+MontantType VUVUserTableModule::DetailAmountKind(short subLine, bool byDirection) {
+    if (byDirection && subLine == 1) return 0;
+    if (byDirection && subLine == 2) return 1;
+    return 2;
+}
+
+// ---------------------------------------------------------------- period
+
+void VUVUserTableModule::PeriodMoved(bool rowsToo) {
+    GetTable().NbOfHeadersChanged(&GetColumnsHeader());
+    if (rowsToo) GetTable().NbOfHeadersChanged(&GetRowsHeader());
+    GetTable().CellsChanged();
+    PeriodChanged();
+}
+
+void VUVUserTableModule::GoToNextPeriod() {
+    VUVMoveToNextPeriod(mPeriod);
+    PeriodMoved(true);
+}
+
+void VUVUserTableModule::GoToPrevPeriod() {
+    VUVMoveToPreviousPeriod(mPeriod);
+    PeriodMoved(true);
+}
+
+void VUVUserTableModule::DoCmdDefinePeriodLength(short months) {
+    if (months < 1) return;
+    mPeriod.SetNbOfMonths(months);
+    PeriodMoved(false);
+}
+
+void VUVUserTableModule::DoCmdDefinePeriodLength() {
+    int32_t months = mPeriod.GetNbOfMonths();
+    // Two years of months at most: the longest period the commands give.
+    if (!CPAskMinMaxLongDialog(kVUVPeriodPromptStrings, kVUVPeriodLengthPromptIndex, months, 1, 24)) return;
+    DoCmdDefinePeriodLength(short(months));
+}
+
+void VUVUserTableModule::DoCmdDefinePeriodBegin() {
+    unsigned char text[256] = {0};
+    MacDateToString(mPeriod.GetBeginDate(), text);
+    unsigned char answer[256] = {0};
+    if (!CPAskDialog(kVUVPeriodPromptStrings, kVUVPeriodBeginPromptIndex, text, answer)) return;
+    // Only digits and separators make a date: the reader fills what a text lacks.
+    uint32_t date = 0;
+    if (answer[0] == 0 || !CPIsValidDateStr(answer) || !MacStringToDate(answer, date, false) || date == 0) return;
+    const int32_t months = mPeriod.GetNbOfMonths();
+    mPeriod.SetBeginDate(date);
+    mPeriod.SetNbOfMonths(months);
+    PeriodMoved(true);
+}
+
+namespace {
+constexpr short kLengths[] = {3, 6, 9, 12, 24};
+}
+
+bool VUVUserTableModule::GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kVUVPeriodBeginCommand:
+    case kVUVPeriodLengthCommand:
+    case kVUVPreviousPeriodCommand:
+    case kVUVNextPeriodCommand:
+    case kVUVDeviseMenuCommand:
+        *enabled = true;
+        return true;
+    default:
+        break;
+    }
+    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
+        *enabled = true;
+        if (checked) *checked = mPeriod.GetNbOfMonths() == kLengths[command - kVUVPeriod3Command];
+        return true;
+    }
+    return false;
+}
+
+bool VUVUserTableModule::DoPeriodCommand(uint32_t command) {
+    switch (command) {
+    case kVUVPeriodBeginCommand: DoCmdDefinePeriodBegin(); return true;
+    case kVUVPeriodLengthCommand: DoCmdDefinePeriodLength(); return true;
+    case kVUVPreviousPeriodCommand: GoToPrevPeriod(); return true;
+    case kVUVNextPeriodCommand: GoToNextPeriod(); return true;
+    case kVUVDeviseMenuCommand: SetDeviseCode(GetMenuDevise()); return true;
+    default: break;
+    }
+    if (command >= kVUVPeriod3Command && command <= kVUVPeriod24Command) {
+        DoCmdDefinePeriodLength(kLengths[command - kVUVPeriod3Command]);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- commands and messages
+
+void VUVUserTableModule::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    // Only the front view's selection is the module's one.
+    if (broadcastClass == kCPTableViewMessage && code == kCPTableViewSelection) {
+        if (mFrontView && sender == static_cast<CPBroadcaster*>(mFrontView)) SelectionChanged();
+        return;
+    }
+    VUVUserModule::ListenTo(sender, broadcastClass, code, data);
+}
+
+bool VUVUserTableModule::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (GetPeriodCommandState(command, enabled, checked)) return true;
+    if (mFrontView && mFrontView->GetCommandState(command, enabled, checked)) return true;
+    return VUVUserModule::GetCommandState(command, enabled, checked);
+}
+
+bool VUVUserTableModule::DoCommand(uint32_t command) {
+    if (DoPeriodCommand(command)) return true;
+    if (mFrontView && mFrontView->DoCommand(command)) return true;
+    return VUVUserModule::DoCommand(command);
+}
+
+// ---------------------------------------------------------------- menus
+
+namespace {
+// After the application's first menus, as the other module windows put theirs.
+constexpr int32_t kModuleMenuBefore = 3;
+} // namespace
+
+void VUVUserTableModule::InstallMenus() {
+    VUVUserModule::InstallMenus();
+    const short id = GetModuleMenuID();
+    if (mMenu > 0 || id == 0 || !OwnsWindow()) return;
+    const int32_t made = CPMenuBar().InsertMenu(id, int32_t(id), kModuleMenuBefore);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVUserTableModule::CleanUpMenus() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    VUVUserModule::CleanUpMenus();
+}
+
+// ---------------------------------------------------------------- printing
+
+void VUVUserTableModule::Paginate(Rect page, short* across, short* down, bool* acrossFirst) {
+    if (!mFrontView) {
+        *across = *down = 0;
+        return;
+    }
+    mFrontView->Paginate(VUVGetDefaultContentRect(page), across, down, acrossFirst);
+}
+
+void VUVUserTableModule::PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) {
+    Rect header, footer;
+    VUVGetDefaultHeaderRect(rect, &header);
+    VUVGetDefaultFooterRect(rect, &footer);
+    unsigned char name[256] = {0};
+    GetUserPrefs().GetName(name);
+    VUVPrintDefaultHeader(doc, page, env, header, name, GetPrintSubtitle());
+    if (mFrontView) mFrontView->PrintContents(doc, page, env, VUVGetDefaultContentRect(rect));
+    VUVPrintDefaultFooter(doc, page, env, footer);
+}
+
+// ---------------------------------------------------------------- table
+
+VUVUserModuleTable::VUVUserModuleTable(VUVUserPreferences& group, VUVUserTableModule& module)
+    : CPTable(nullptr), mGroup(group), mModule(module), mTotaux(group.GetUserTotaux()) {
+    UseBuffer(&mBuffer);
+    mGroup.AddListener(this, true);
+    mModule.AddListener(this, true);
+    if (mTotaux) mTotaux->AddListener(this, true);
+}
+
+VUVUserModuleTable::~VUVUserModuleTable() {
+    if (mTotaux) mTotaux->RemoveListener(this);
+    mModule.RemoveListener(this);
+    mGroup.RemoveListener(this);
+}
+
+void VUVUserModuleTable::GetNumContext(short* decimals, bool* thousands) {
+    *decimals = mGroup.GetDecimals();
+    *thousands = mGroup.GetThousands();
+}
+
+void VUVUserModuleTable::GetNumContext(short, short, short* decimals, bool* thousands) {
+    GetNumContext(decimals, thousands);
+}
+
+double VUVUserModuleTable::Fold(const MontantSet& set) const {
+    return (mModule.ShowPrevu() ? set.prevu : 0.0) + (mModule.ShowEngage() ? set.engage : 0.0) +
+           (mModule.ShowPointe() ? set.pointe : 0.0);
+}
+
+RGBColor VUVUserModuleTable::Colour(short index) const {
+    PlatformRGBColor colour{};
+    mGroup.GetColor(index, &colour, nullptr);
+    return RGBColor{colour.red, colour.green, colour.blue};
+}
+
+void VUVUserModuleTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass == kVUVModuleMessage && sender == static_cast<CPBroadcaster*>(&mModule)) {
+        if (code == kVUVModuleDeviseChanged || code == kVUVModuleStatusChanged) CellsChanged();
+        return;
+    }
+    if (broadcastClass == kVUVTotauxMessage && mTotaux && sender == static_cast<CPBroadcaster*>(mTotaux)) {
+        if (code == kVUVTotauxReset)
+            CellsCleared();
+        else if (TotauxConcernMe(code))
+            CellsChanged();
+        return;
+    }
+    if (broadcastClass == kVUVUserMessage && sender == static_cast<CPBroadcaster*>(&mGroup) && code == kVUVUserClosing) {
+        // The engine goes with the group.
+        if (mTotaux) mTotaux->RemoveListener(this);
+        mTotaux = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- month columns
+
+VUVUserMonthsColumns::VUVUserMonthsColumns(CPTable& table, VUVUserTableModule& module, bool first)
+    : CPTableHeader(table, first), mModule(module) {}
+
+short VUVUserMonthsColumns::GetNbOfDataHeaders() {
+    const int32_t n = mModule.GetPeriod().GetNbOfMonths();
+    return short(n < 0 ? 0 : n);
+}
+
+bool VUVUserMonthsColumns::PositionToMonth(const CPMonthPeriod& period, short position, uint16_t* month,
+                                           uint16_t* year) {
+    uint16_t beginMonth = 1, beginYear = 1904;
+    period.GetBeginMonthYear(beginMonth, beginYear);
+    if (position < 1) return false;
+    const int32_t index = int32_t(beginMonth) + position - 2;
+    *month = uint16_t(index % 12 + 1);
+    *year = uint16_t(beginYear + index / 12);
+    uint16_t endMonth = 1, endYear = 1904;
+    period.GetEndMonthYear(endMonth, endYear);
+    return *year < endYear || (*year == endYear && *month <= endMonth);
+}
+
+void VUVUserMonthsColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                         RGBColor* colour) {
+    uint16_t month = 0, year = 0;
+    if (position <= GetNbOfDataHeaders() && PositionToMonth(mModule.GetPeriod(), position, &month, &year)) {
+        unsigned char name[256] = {0}, shortYear[256] = {0};
+        CPGetMonthName(int16_t(month), name);
+        CPGetShortYear(int16_t(year), shortYear);
+        CPStrCopy(name, text);
+        CPStrConcat(text, CPString(" "));
+        CPStrConcat(text, shortYear);
+        return;
+    }
+    CPTableHeader::GetHeaderName(position, text, style, colour);
+    if (style && position == GetNbOfDataHeaders() + 1) *style = 1; // bold total
+}

@@ -1,0 +1,229 @@
+// What every group table module shares: the module that keeps its settings record and
+// its month period, answers the period, currency and status commands and prints its
+// front table between the default bands; the table that caches its cells in a
+// three-value buffer and recomputes them when the module, the group or the totals
+// engine says so; and the columns header of the month tables. A concrete table adds
+// only its rows, its columns and its cells.
+#pragma once
+
+#include "core/CPPeriod.h"
+#include "mainwindow/VUVUserModule.h"
+#include "records/MontantSet.h"
+#include "records/RecordConventions.h"
+#include "ui/CPTable.h"
+#include "ui/CPTableHeader.h"
+
+#include <memory>
+
+class CPControl;
+class CPTableView;
+class VUVTotaux;
+
+// Commands shared by the group tables.
+enum : uint32_t {
+    kVUVPeriodBeginCommand = 9105,
+    kVUVPeriodLengthCommand = 9106,
+    kVUVPreviousPeriodCommand = 9108,
+    kVUVNextPeriodCommand = 9109,
+    kVUVPeriod3Command = 9110,
+    kVUVPeriod6Command = 9111,
+    kVUVPeriod9Command = 9112,
+    kVUVPeriod12Command = 9113,
+    kVUVPeriod24Command = 9114,
+    kVUVDeviseMenuCommand = 9200,
+};
+
+// Prompts of the period commands and window titles of the modules.
+enum : short {
+    kVUVPeriodPromptStrings = 353,
+    kVUVPeriodBeginPromptIndex = 56,
+    kVUVPeriodLengthPromptIndex = 57,
+    kVUVModuleTitleStrings = 360,
+};
+
+// Status bits of a detail filter's mask.
+enum : short { kVUVMaskPrevu = 1, kVUVMaskEngage = 2, kVUVMaskPointe = 4 };
+
+class VUVUserTableModule : public VUVUserModule {
+public:
+    // registered: the group's own instance, kept in the group's slot for its kind of
+    // module; the only one that writes its settings back.
+    VUVUserTableModule(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered);
+    ~VUVUserTableModule() override;
+
+    // The module's window (its own one when none is given), the group's listeners,
+    // then the title of an own window: titleIndex of list 360, ^1 the group's name.
+    void IUserTableModule(CPWindow* window, short titleIndex);
+
+    // The parts a concrete module builds.
+    virtual CPTable& GetTable() = 0;
+    virtual CPTableHeader& GetRowsHeader() = 0;
+    virtual CPTableHeader& GetColumnsHeader() = 0;
+
+    virtual void SetTableView(CPTableView* view);
+    CPTableView* GetFrontTableView() const { return mFrontView; }
+    // Called after every change of period.
+    virtual void PeriodChanged() {}
+    // Follows the front view's selection.
+    virtual void SelectionChanged() {}
+    // The display's currency pop-up; none for a module in its own window.
+    virtual CPControl* GetDeviseMenuControl() { return nullptr; }
+    virtual uint32_t GetMenuDevise();
+    virtual void SetMenuDevise(uint32_t code);
+
+    bool IsRegistered() const { return mRegistered; }
+    CPMonthPeriod& GetPeriod() { return mPeriod; }
+
+    // Period commands: by the period's length, or with option by one month, with
+    // shift one month longer or shorter; a length (3 to 24 months) from the begin month.
+    virtual void GoToNextPeriod();
+    virtual void GoToPrevPeriod();
+    virtual void DoCmdDefinePeriodLength(short months);
+    // Asks, starting at the current length; a cancel changes nothing.
+    virtual void DoCmdDefinePeriodLength();
+    // Asks the begin date as text; a text that is no date changes nothing.
+    virtual void DoCmdDefinePeriodBegin();
+
+    // The settings' statuses and currency; both tell the tables through 'MODU'.
+    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
+    bool ShowPrevu() const override { return ReadStatus(0); }
+    bool ShowEngage() const override { return ReadStatus(1); }
+    bool ShowPointe() const override { return ReadStatus(2); }
+    void SetDeviseCode(uint32_t code) override;
+    uint32_t GetSettingsDevise() const { return ReadDevise(); }
+
+    // The status mask of a detail opened on a sub-line: the statuses shown, or in a
+    // display by status only that sub-line's one (sub-line 0: all shown).
+    short DetailStatusMask(short subLine, bool byStatus) const;
+    // The amount kind of a detail: in a display by direction 0 expenses (sub-line 1),
+    // 1 income (sub-line 2); otherwise 2, every amount.
+    static MontantType DetailAmountKind(short subLine, bool byDirection);
+
+    // Printing: the front table between the default header and footer.
+    void Paginate(Rect page, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect rect) override;
+    // Printed under the group's name in the header; none by default.
+    virtual const unsigned char* GetPrintSubtitle() { return nullptr; }
+
+    // The module's own menu, in the bar while its own window is in front (0: none).
+    virtual short GetModuleMenuID() { return 0; }
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+protected:
+    // The settings record's common fields, kept by the concrete record type.
+    virtual bool ReadStatus(int which) const = 0;
+    virtual void StoreStatus(bool prevu, bool engage, bool pointe) = 0;
+    virtual uint32_t ReadDevise() const = 0;
+    virtual void StoreDevise(uint32_t code) = 0;
+    // The period's dates into the record, and the record to the group.
+    virtual void WriteSettings() = 0;
+    // From the record, at construction.
+    void SetPeriodFrom(uint32_t begin, uint32_t end);
+    // Destruction of the registered instance: the record back to the group.
+    void SaveSettingsIfRegistered();
+
+private:
+    // After any change of period: headers, cells, then the hook.
+    void PeriodMoved(bool rowsToo);
+    bool DoPeriodCommand(uint32_t command);
+    bool GetPeriodCommandState(uint32_t command, bool* enabled, bool* checked);
+
+    CPMonthPeriod mPeriod;
+    short mSlot;
+    bool mRegistered;
+    bool mSaved = false;
+    CPTableView* mFrontView = nullptr;
+    int32_t mMenu = 0;
+};
+
+// The module over its own settings record type, which carries `devise`, the three
+// status switches and `period` (the group's GetPrefs and SetPrefs for it).
+template <class Prefs> class VUVUserTableModule_T : public VUVUserTableModule {
+public:
+    VUVUserTableModule_T(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot, bool registered)
+        : VUVUserTableModule(group, kind, id, slot, registered) {
+        group.GetPrefs(&mPrefs);
+        SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
+        // The base keeps the currency and statuses the conversions read.
+        VUVModule::SetDeviseCode(mPrefs.devise);
+        VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
+    }
+    ~VUVUserTableModule_T() override { SaveSettingsIfRegistered(); }
+
+    void GetPrefs(Prefs* prefs) const { *prefs = mPrefs; }
+
+protected:
+    bool ReadStatus(int which) const override {
+        return (which == 0 ? mPrefs.showPrevu : which == 1 ? mPrefs.showEngage : mPrefs.showPointe) != 0;
+    }
+    void StoreStatus(bool prevu, bool engage, bool pointe) override {
+        mPrefs.showPrevu = prevu;
+        mPrefs.showEngage = engage;
+        mPrefs.showPointe = pointe;
+    }
+    uint32_t ReadDevise() const override { return mPrefs.devise; }
+    void StoreDevise(uint32_t code) override { mPrefs.devise = code; }
+    void WriteSettings() override {
+        mPrefs.period.begin = GetPeriod().GetBeginDate();
+        mPrefs.period.end = GetPeriod().GetEndDate();
+        GetUserPrefs().SetPrefs(mPrefs);
+    }
+
+    Prefs mPrefs;
+};
+
+// The table of a group module: the group, the module, the group's totals engine (when
+// it has one), the three-value buffer. It recomputes on the module's currency and
+// status news and on the engine's messages that concern it.
+class VUVUserModuleTable : public CPTable, public CPListener {
+public:
+    VUVUserModuleTable(VUVUserPreferences& group, VUVUserTableModule& module);
+    ~VUVUserModuleTable() override;
+
+    // The group's decimals and thousands separator.
+    void GetNumContext(short* decimals, bool* thousands) override;
+    void GetNumContext(short column, short row, short* decimals, bool* thousands) override;
+
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    VUVUserPreferences& GetGroup() const { return mGroup; }
+    VUVUserTableModule& GetModule() const { return mModule; }
+    VUVTotaux* GetTotaux() const { return mTotaux; }
+    VUVTableBuffer& GetTableBuffer() { return mBuffer; }
+
+    // A status triple as one number: the members whose switch is on.
+    double Fold(const MontantSet& set) const;
+    // A group colour as the drawing colour.
+    RGBColor Colour(short index) const;
+
+protected:
+    // The 'TOTO' codes after which the cells are recomputed; reset empties them.
+    virtual bool TotauxConcernMe(uint32_t) { return false; }
+
+    VUVUserPreferences& mGroup;
+    VUVUserTableModule& mModule;
+    VUVTotaux* mTotaux;
+    VUVTableBuffer mBuffer;
+};
+
+// The columns of a month table: one per month of the module's period, titled with the
+// month's name and the short year, then a total.
+class VUVUserMonthsColumns : public CPTableHeader {
+public:
+    VUVUserMonthsColumns(CPTable& table, VUVUserTableModule& module, bool first);
+    short GetNbOfDataHeaders() override;
+    bool HasTotalHeader() override { return true; }
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+
+    // The month and year of a month position; false past the period's end.
+    static bool PositionToMonth(const CPMonthPeriod& period, short position, uint16_t* month, uint16_t* year);
+
+protected:
+    VUVUserTableModule& mModule;
+};
