@@ -655,6 +655,8 @@ bool CPDataViewer::GetCommandState(uint32_t command, bool* enabled, bool* checke
 }
 
 bool CPDataViewer::DoCommand(uint32_t command) {
+    // Closing deletes the viewer: the command in progress is not kept for it.
+    if (command == kCPCloseCommand) return CPPrintableWindowOwner::DoCommand(command);
     const uint32_t previous = currentCommand;
     currentCommand = command;
     struct Restore {

@@ -438,6 +438,12 @@ TEST_F(DataViewer, StatusStripAndDisplayMenu) {
 
 // The window driven by an event script: two sort columns, a search, a rename and a
 // delete in place, and a record added elsewhere; a picture and a dump of its rows.
+// The close command deletes the viewer: nothing of it is touched once it has gone.
+TEST_F(DataViewer, ItsCloseCommandDeletesTheViewerAndTouchesItNoMore) {
+    auto* closing = new CPDataViewer(supervisor);
+    EXPECT_TRUE(closing->DoCommand(kCPCloseCommand));
+}
+
 TEST_F(DataViewer, ScriptedWindow) {
     Open(Town(), false, true);
     bottom->MoveTo(0, 300, false);
