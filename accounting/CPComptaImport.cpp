@@ -131,12 +131,30 @@ struct ImField {
     Str255 text = {};
     bool endOfRecord = false;
     bool hadData = false; // the data had not ended before the field
+    bool tooLong = false; // the field held more than 255 characters: the record is refused
 };
 
 ImField ImRead(CPFormattedStream& fields) {
     ImField f;
-    f.hadData = fields.GetMarker() < fields.GetLength();
+    const int32_t before = fields.GetMarker();
+    f.hadData = before < fields.GetLength();
     fields.ReadField(f.text, &f.endOfRecord);
+    const int32_t after = fields.GetMarker();
+    if (f.text[0] == 255 && after - before > 256) {
+        // The bytes taken less the field's end (TAB, separator, CR, LF or CR LF).
+        unsigned char end[2] = {0, 0};
+        int32_t count = 2;
+        fields.SetMarker(after - 2, kCPFromStart);
+        fields.ReadData(end, &count);
+        fields.SetMarker(after, kCPFromStart);
+        const auto ends = [](unsigned char c) { return c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';'; };
+        int32_t ending = 1;
+        if (end[0] == '\r' && end[1] == '\n')
+            ending = 2;
+        else if (after >= fields.GetLength() && !ends(end[1]))
+            ending = 0;
+        f.tooLong = after - before - ending > 255;
+    }
     return f;
 }
 
@@ -157,7 +175,7 @@ bool ImReadTab(CPStream& stream, CPComptaEcriture& e) {
     ImField f;
     for (int32_t k = 1; k <= count; ++k) {
         f = ImRead(fields);
-        if (f.endOfRecord != (k == count)) return false;
+        if (f.tooLong || f.endOfRecord != (k == count)) return false;
         unsigned char* t = f.text;
         if (count == 11) {
             switch (k) {
@@ -225,7 +243,7 @@ bool ImReadLines16(CPStream& stream, CPComptaEcriture& e) {
     for (int line = 2; line <= 16; ++line) {
         f = ImRead(fields);
         const bool named = line <= 5 || line == 7 || line == 10 || line == 11;
-        if (named && !f.endOfRecord) return false;
+        if (f.tooLong || (named && !f.endOfRecord)) return false;
         unsigned char* t = f.text;
         switch (line) {
         case 2: IM_STORE(e.journal, t); break;
@@ -293,6 +311,7 @@ bool ImReadColumns(CPStream& stream, void* record, const CPDataStructure& table,
     ImField f;
     for (int16_t k = 1;; ++k) {
         f = ImRead(fields);
+        if (f.tooLong) return false;
         ImTrim(f.text);
         Str255 name = {};
         bool used = false;
@@ -557,21 +576,22 @@ bool CPComptaImportPlanReadCompte(CPPlanComptableFormat format, CPStream& stream
     case 1: {
         CPTabCrStream fields(stream, true);
         ImField f = ImRead(fields);
-        if (f.endOfRecord) return false;
+        if (f.tooLong || f.endOfRecord) return false;
         f = ImRead(fields);
-        if (f.endOfRecord) return false;
+        if (f.tooLong || f.endOfRecord) return false;
         IM_STORE(compte->numero, f.text);
         f = ImRead(fields);
-        if (!f.endOfRecord) return false;
+        if (f.tooLong || !f.endOfRecord) return false;
         IM_STORE(compte->intitule, f.text);
         return f.hadData;
     }
     case 3: {
         CPCSVStream fields(stream, ',', false);
         ImField f = ImRead(fields);
-        if (f.endOfRecord) return false;
+        if (f.tooLong || f.endOfRecord) return false;
         IM_STORE(compte->numero, f.text);
         f = ImRead(fields);
+        if (f.tooLong) return false;
         IM_STORE(compte->intitule, f.text);
         const bool hadData = f.hadData;
         while (!f.endOfRecord)

@@ -52,7 +52,8 @@ void CPComptaImportEcrituresReadEnd(CPImportComptaFormat format, CPStream& strea
 
 // Every record of the stream, each started from a fresh entry, appended to entries;
 // false with the message and entries untouched when the header or a record does not
-// fit, or when a value of a column cannot be taken.
+// fit, or when a value of a column cannot be taken. With columns that name the first
+// line, that line is passed over. A field of more than 255 characters refuses its record.
 bool CPComptaImportEcritures(CPImportComptaFormat format, CPStream& stream, const CPImExStructure* columns,
                              std::vector<CPComptaEcriture>& entries, CPString& message);
 

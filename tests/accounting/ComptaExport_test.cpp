@@ -5,6 +5,7 @@
 #include "core/CPImExStructure.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
+#include "platform/International.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -223,6 +224,19 @@ TEST(ComptaExport, TextsThatWouldShiftFieldsAreBlanked) {
     EXPECT_EQ(std::count(eleven.begin(), eleven.end(), ';'), 7) << eleven;
     const std::string six = Records(Export(6, nullptr), true)[1];
     EXPECT_NE(six.find("\"R\xE9glement \"\"Durand\"\"; 5,5 net fin\""), std::string::npos) << six;
+}
+
+TEST(ComptaExport, PointAmountsKeepTheirPointWhateverTheSystemUses) {
+    for (const char decimal : {',', '.'}) {
+        PlatformIntlSettings intl = PlatformIntlSettings::French();
+        intl.decimalChar = decimal;
+        PlatformSetIntl(intl);
+        Str255 amount;
+        EXPECT_EQ(Text(CPComptaPointAmountText(1234.56, amount)), "1234.56") << decimal;
+        EXPECT_EQ(Text(CPComptaPointAmountText(-0.5, amount)), "-0.50") << decimal;
+        EXPECT_NE(Records(Export(3, nullptr), true)[0].find(",12.30,D,"), std::string::npos) << decimal;
+    }
+    PlatformResetIntl();
 }
 
 TEST(ComptaExport, LayoutsGivenWhatTheyDoNotTakeWriteNothing) {

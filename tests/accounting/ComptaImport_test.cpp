@@ -163,6 +163,7 @@ TEST(ComptaImport, ABadRecordRefusesTheWholeFileWithItsLine) {
         {1, "05/03/04\t401\tF\t10\t0\tA\tACH\t\t\tF12\t\t\tX\t\r31/02/xx\t401\tF\t10\t0\tA\tACH\t\t\tF\t\t\tX\t\r",
          "Ligne 2 "},
         // The record that begins on line 1 (after the version line) has no amount.
+        {1, "05/03/04\t401\t" + std::string(256, 'x') + "\t10\t0\tA\tACH\t\t\tF12\t\t\tX\t\r", "Ligne 1 "}, // over 255
         {3, "#VER 2\r#ECG\rACH\r05/03/04\rF12\r401\r\rLabel\r\r0\rdix\r0\r\r\r\r0\r0\r", "Ligne 1 "},
     };
     for (const auto& c : cases) {
@@ -277,6 +278,11 @@ TEST(ComptaPlan, ReadersRefuseWhatDoesNotFit) {
     ASSERT_TRUE(CPComptaImportPlanReadCompte(4, records, &c, nullptr));
     EXPECT_EQ(Text(c.intitule), "Fournisseurs");
     EXPECT_FALSE(CPComptaImportPlanReadCompte(4, records, &c, nullptr));
+
+    Memory longest("\t411\t" + std::string(255, 'x') + "\r\n\t412\t" + std::string(256, 'x') + "\r\n");
+    ASSERT_TRUE(CPComptaImportPlanReadCompte(1, longest, &c, nullptr));
+    EXPECT_EQ(Text(c.intitule), std::string(255, 'x'));
+    EXPECT_FALSE(CPComptaImportPlanReadCompte(1, longest, &c, nullptr));
 
     Memory bad("\t411\tClients\r\t512\tBanque\tde trop\r");
     std::vector<CPComptaCompte> read;
