@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -480,6 +483,24 @@ void ExWrite11(const ExEntry& t, ExLine& line, const CPImExStructure*) {
 
 // The user's columns: the text of the entry's property named by each column, the
 // column's name when no property bears it, an empty field for an empty name.
+// The property of the entry bearing that name (exact comparison), or 0. The names are
+// taken from their list once: a lookup per column and entry stays cheap.
+int16_t ExPropertyIndex(const CPComptaEcritureStructure& table, const unsigned char* name) {
+    static const std::vector<std::string> names = [&table] {
+        std::vector<std::string> all;
+        for (int16_t k = 1; k <= table.GetNbOfProperties(); ++k) {
+            Str255 s;
+            table.GetPropertyName(k, s);
+            all.emplace_back(reinterpret_cast<const char*>(s + 1), s[0]);
+        }
+        return all;
+    }();
+    const std::string_view wanted(reinterpret_cast<const char*>(name + 1), name[0]);
+    for (size_t k = 0; k < names.size(); ++k)
+        if (names[k] == wanted) return int16_t(k + 1);
+    return 0;
+}
+
 void ExWriteColumns(const ExEntry& t, ExLine& line, const CPImExStructure* columns, bool windows) {
     static const CPComptaEcritureStructure table;
     const int16_t count = columns->GetNbOfRubriques();
@@ -488,8 +509,8 @@ void ExWriteColumns(const ExEntry& t, ExLine& line, const CPImExStructure* colum
         bool used = false;
         columns->GetRubrique(c, name, used);
         CPString field;
-        int16_t index = 0;
-        if (name[0] != 0 && table.FindPropertyIndex(name, index))
+        const int16_t index = name[0] != 0 ? ExPropertyIndex(table, name) : 0;
+        if (index != 0)
             table.GetProperty(&t.e, index, field);
         else
             field = name;

@@ -45,6 +45,7 @@ void BM_WriteLayout(benchmark::State& state) {
     const CPExportComptaFormat format = CPExportComptaFormat(state.range(0));
     static const CPComptaEcritureStructure table;
     const CPImExStructure columns(&table, true);
+    Entries();
     for (auto _ : state) {
         CPHandleStream stream;
         CPComptaExportEcrituresWriteHeader(format, stream, &columns);
@@ -56,9 +57,13 @@ void BM_WriteLayout(benchmark::State& state) {
 BENCHMARK(BM_WriteLayout)->DenseRange(1, 11)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTabLayout(benchmark::State& state) {
+    // Lines of the 14 fields the tab import reads, written through the user's columns:
+    // date, account, its label, debit, credit, label, journal, two empty, piece, four empty.
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 4, 6, 7, 5, 2, 0, 0, 10, 0, 0, 0, 0}, false);
     CPHandleStream written;
     for (const CPComptaEcriture& e : Entries())
-        CPComptaExportEcrituresWriteEcriture(e, 1, written, nullptr);
+        CPComptaExportEcrituresWriteEcriture(e, 14, written, &columns);
     for (auto _ : state) {
         written.SetMarker(0, kCPFromStart);
         std::vector<CPComptaEcriture> read;
