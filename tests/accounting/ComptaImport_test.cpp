@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,45 @@ TEST(ComptaImport, ColumnsTellOfValuesTheyCannotTakeAndGoOn) {
     EXPECT_FALSE(CPComptaImportEcritures(5, again, &columns, read, message));
     EXPECT_TRUE(read.empty());
     EXPECT_NE(std::string(message.Chars()).find("dix"), std::string::npos);
+}
+
+TEST(ComptaImport, DamagedFilesNeverReadPastTheirData) {
+    // Our own exports cut, with bytes changed, dropped and doubled: every reader ends
+    // within the data and a refused file leaves the array alone.
+    const std::vector<CPComptaEcriture> entries = {Entry("ACH", "40100000", "Achat", 12.3, 0),
+                                                   Entry("BQ", "51200000", "R\x8Eglement", 0, 0.5)};
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 6, 7, 5, 2}, false);
+    const struct {
+        CPExportComptaFormat written;
+        CPImportComptaFormat read;
+    } pairs[] = {{2, 2}, {7, 3}, {9, 4}, {1, 1}, {10, 5}};
+    std::mt19937 random(84);
+    for (const auto& pair : pairs) {
+        const std::string good = Written(pair.written, entries);
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes = good;
+            const int changes = 1 + round % 4;
+            for (int k = 0; k < changes && !bytes.empty(); ++k) {
+                const size_t at = std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(random);
+                switch (random() % 4) {
+                case 0: bytes[at] = char(random() % 256); break;
+                case 1: bytes.erase(at, 1); break;
+                case 2: bytes.insert(at, 1, bytes[at]); break;
+                default: bytes.resize(at); break;
+                }
+            }
+            Memory stream(bytes);
+            const int32_t length = stream.GetLength();
+            std::vector<CPComptaEcriture> read(1);
+            CPString message;
+            if (!CPComptaImportEcritures(pair.read, stream, &columns, read, message)) {
+                EXPECT_EQ(read.size(), 1u);
+                EXPECT_GT(message.GetLength(), 0);
+            }
+            EXPECT_LE(stream.GetMarker(), length);
+        }
+    }
 }
 
 // ---- Chart of accounts
