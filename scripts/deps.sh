@@ -14,6 +14,7 @@ packages=(
   xvfb xauth openbox xdotool x11-utils x11-xkb-utils x11-xserver-utils imagemagick dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi gir1.2-gtk-3.0
   cups-client zlib1g-dev libical-dev ccache mold
   locales
+  hledger
 )
 missing=()
 for p in "${packages[@]}"; do

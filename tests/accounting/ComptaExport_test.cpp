@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -307,6 +309,66 @@ TEST(ComptaExport, DelimitedLayoutsReadBackThroughAnOutsideCsvReader) {
     }
     const std::string reader = std::string(KAMBRIO_SOURCE_DIR) + "/tests/accounting/readers/delimited_reader.py";
     EXPECT_EQ(RunCommand("python3 '" + reader + "' '" + folder.path + "' 2>&1"), "ok\n");
+}
+
+// hledger's account balances of a layout 10 file: account, then its balance in cents.
+std::map<std::string, long> HledgerBalances(const std::string& file) {
+    const std::string rules = std::string(KAMBRIO_SOURCE_DIR) + "/tests/accounting/readers/layout10.rules";
+    const std::string csv = RunCommand("iconv -f MACINTOSH -t UTF-8 '" + file + "' > '" + file + ".csv' && LANG=C.UTF-8 "
+                                       "hledger -f '" + file + ".csv' --rules-file '" + rules +
+                                       "' balance --flat -N -E -O csv 2>&1");
+    std::map<std::string, long> balances;
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line); // titles
+    while (std::getline(lines, line)) {
+        const size_t comma = line.find("\",\"");
+        if (line.size() < 5 || comma == std::string::npos) {
+            ADD_FAILURE() << csv;
+            break;
+        }
+        std::string amount = line.substr(comma + 3, line.size() - comma - 4);
+        std::erase(amount, '.');
+        std::replace(amount.begin(), amount.end(), ',', '.');
+        balances[line.substr(1, comma - 1)] = std::lround(std::stod(amount) * 100);
+    }
+    return balances;
+}
+
+TEST(ComptaExport, HledgerBalancesLayoutTenAsTheEntriesGive) {
+    if (RunCommand("command -v hledger").empty()) GTEST_SKIP() << "hledger is not installed (scripts/deps.sh)";
+    std::mt19937 random(10);
+    const char* const accounts[] = {"401000", "411000", "512000", "606100", "706000"};
+    std::map<std::string, long> expected;
+    CPHandleStream stream;
+    CPComptaExportEcrituresWriteHeader(10, stream, nullptr);
+    for (int i = 0; i < 300; ++i) {
+        // One movement: a debit on one account, the same credit on another.
+        const long cents = std::uniform_int_distribution<long>(1, 500000)(random);
+        const size_t from = random() % 5, to = (from + 1 + random() % 4) % 5;
+        for (const bool debit : {true, false}) {
+            CPComptaEcriture e;
+            e.mouvement = i;
+            e.date = Date(2004, 1 + i % 12, 1 + i % 28);
+            PUT(e.journal, "OD");
+            PUT(e.compte.numero, accounts[debit ? from : to]);
+            // hledger reads the file as CSV: a double quote would open a quoted field,
+            // which this tab layout never writes.
+            std::string label = RandomText(random, 50);
+            std::replace(label.begin(), label.end(), '"', '\'');
+            PUT(e.libelle, label);
+            PUT(e.noPiece, std::to_string(i));
+            PUT(e.devise, "EUR");
+            (debit ? e.debit : e.credit) = double(cents) / 100;
+            expected[accounts[debit ? from : to]] += debit ? cents : -cents;
+            CPComptaExportEcrituresWriteEcriture(e, 10, stream, nullptr);
+        }
+    }
+    expected["suspens"] = 0;
+    std::erase_if(expected, [](const auto& kv) { return kv.second == 0 && kv.first != "suspens"; });
+    TempFolder folder;
+    std::ofstream(folder.Path("layout-10.txt"), std::ios::binary) << Bytes(stream);
+    EXPECT_EQ(HledgerBalances(folder.Path("layout-10.txt")), expected);
 }
 
 } // namespace
