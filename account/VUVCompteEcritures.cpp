@@ -57,7 +57,7 @@ void PutAmount(CPComptaEcriture& e, double amount, bool creditIfPositive) {
 // number and the value date.
 static void FillCommon(VUVCompte& compte, const Operation& op, bool banqueSide, CPComptaEcriture& e,
                        const unsigned char* journal) {
-    e.noMouvement = int32_t(uint32_t(op.header.dataID) * 2u + (banqueSide ? 1u : 0u));
+    e.mouvement = int32_t(uint32_t(op.header.dataID) * 2u + (banqueSide ? 1u : 0u));
     e.date = banqueSide ? op.GetDatePointe() : op.date;
     PutText(e.journal, 4, journal, 255);
     PutText(e.libelle, 255, op.libelle);
@@ -116,7 +116,7 @@ static void Finish(VUVCompte& compte, CPComptaEcriture& e, double amount, bool c
     PutAmount(e, amount, creditIfPositive);
     e.montantEuro = compte.MontantToEuro(amount);
     e.compte = account;
-    e.compteGeneral = account;
+    e.compteCentralisateur = account;
     if (auxiliary)
         e.compteAuxiliaire = *auxiliary;
     else
@@ -239,34 +239,34 @@ static bool DepenseRecetteLine(VUVCompte& compte, const Operation& op, const Sou
                                const CPComptaCompte& categorie, const CPComptaCompte& tiers,
                                const CPComptaCompte& banque) {
     if (IsNull(amount) && IsNull(vat)) return false;
-    ligne.numero = int32_t(op.header.dataID);
+    ligne.mouvement = int32_t(op.header.dataID);
     ligne.date = op.date;
     PutText(ligne.journal, 4, journal, 255);
     PutText(ligne.libelle, 255, op.libelle);
     if (sousOp) AppendSousOpLabel(ligne.libelle, *sousOp);
-    ligne.compteCategorie = categorie;
-    CategorieCompte(compte, sousOp ? sousOp->categorie : op.categorie, ligne.compteCategorie);
+    ligne.compte = categorie;
+    CategorieCompte(compte, sousOp ? sousOp->categorie : op.categorie, ligne.compte);
     ligne.montant = amount;
-    ligne.tva = vat;
+    ligne.montantTva = vat;
     ligne.tauxTva = 0;
-    ligne.nomTauxTva[0] = 0;
+    ligne.nomTva[0] = 0;
     TauxTVA taux;
     const short tva = sousOp ? sousOp->tva : op.tva;
     if (tva != 0 && compte.GetTVAs()->ReadResource(tva, &taux)) {
         ligne.tauxTva = GetTaux(taux);
-        compte.GetTVAs()->GetResourceName(tva, ligne.nomTauxTva);
+        compte.GetTVAs()->GetResourceName(tva, ligne.nomTva);
     }
     ligne.compteTiers = tiers;
     TiersCompte(compte, sousOp ? sousOp->tiers : op.tiers, ligne.compteTiers);
-    ligne.pourcentage = 100;
-    ligne.nomMode[0] = 0;
-    if (op.mode != 0) compte.GetModes()->GetResourceName(op.mode, ligne.nomMode);
+    ligne.pourcentagePro = 100;
+    ligne.mode[0] = 0;
+    if (op.mode != 0) compte.GetModes()->GetResourceName(op.mode, ligne.mode);
     if (op.noPiece[0] != 0)
         PutText(ligne.noPiece, 14, op.noPiece);
     else
         PutText(ligne.noPiece, 14, op.noCheque);
     ligne.compteBanque = banque;
-    ligne.pointe = op.status == kOpPointe ? 1 : 0;
+    ligne.pointe = op.status == kOpPointe;
     return true;
 }
 

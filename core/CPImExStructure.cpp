@@ -14,6 +14,16 @@ CPImExStructure::CPImExStructure(const CPDataStructure* structure, std::vector<i
       mNbOfRubriques(int16_t(std::min<size_t>(mColumns.size(), INT16_MAX))),
       mExportColumnNames(exportColumnNames) {}
 
+CPImExStructure::CPImExStructure(bool exportColumnNames)
+    : mStructure(nullptr), mPropertyOrder(true), mNbOfRubriques(0), mExportColumnNames(exportColumnNames) {}
+
+CPImExStructure::CPImExStructure(const CPDataStructure* structure, bool exportColumnNames)
+    : CPImExStructure(structure, structure ? structure->GetNbOfProperties() : int16_t(0), exportColumnNames) {}
+
+CPImExStructure::CPImExStructure(const CPDataStructure* structure, int16_t count, bool exportColumnNames)
+    : mStructure(structure), mPropertyOrder(true), mNbOfRubriques(structure ? std::max<int16_t>(count, 0) : 0),
+      mExportColumnNames(exportColumnNames) {}
+
 int16_t CPImExStructure::GetNbOfRubriques() const {
     return mNbOfRubriques;
 }
@@ -26,9 +36,26 @@ unsigned char* CPImExStructure::GetRubrique(int16_t column, unsigned char* name,
     name[0] = 0;
     used = column >= 1 && column <= mNbOfRubriques;
     if (!mStructure) return nullptr;
-    if (used && mColumns[size_t(column - 1)] != 0)
-        mStructure->GetPropertyName(mColumns[size_t(column - 1)], name);
+    if (!used) return name;
+    const int16_t property = mPropertyOrder ? column : mColumns[size_t(column - 1)];
+    if (property != 0) mStructure->GetPropertyName(property, name);
     return name;
+}
+
+bool CPImExStructure::GetRubrique(const unsigned char* name, int16_t* column, bool* used) const {
+    if (!mStructure || !name) return false;
+    int16_t property = 0;
+    if (!mStructure->FindPropertyIndex(name, property)) return false;
+    int16_t found = 0;
+    if (mPropertyOrder) {
+        found = property;
+    } else {
+        for (int16_t c = 1; c <= mNbOfRubriques && found == 0; ++c)
+            if (mColumns[size_t(c - 1)] == property) found = c;
+    }
+    if (column) *column = found;
+    if (used) *used = found != 0 && found <= mNbOfRubriques;
+    return true;
 }
 
 int16_t CPImExStructure::GetRubrique(const unsigned char* name) const {

@@ -11,6 +11,12 @@ class CPDataStructure;
 
 class CPImExStructure {
 public:
+    // No description: no column.
+    explicit CPImExStructure(bool exportColumnNames);
+    // Every property of the description a column, in its order.
+    CPImExStructure(const CPDataStructure* structure, bool exportColumnNames);
+    // The first count properties of the description the columns in use.
+    CPImExStructure(const CPDataStructure* structure, int16_t count, bool exportColumnNames);
     // Column c holds property columns[c - 1] of the description (0: a column of no
     // property, read and written empty).
     CPImExStructure(const CPDataStructure* structure, std::vector<int16_t> columns, bool exportColumnNames);
@@ -24,10 +30,15 @@ public:
     virtual unsigned char* GetRubrique(int16_t column, unsigned char* name, bool& used) const;
     // The first column holding the property of that name, or 0.
     virtual int16_t GetRubrique(const unsigned char* name) const;
+    // The column of the property of that name (exact comparison) and whether it is in
+    // use; false, the outputs meaningless, when no property bears the name. A property
+    // that no column holds is found but not used.
+    virtual bool GetRubrique(const unsigned char* name, int16_t* column, bool* used) const;
 
 private:
     const CPDataStructure* mStructure;
     std::vector<int16_t> mColumns;
+    bool mPropertyOrder = false; // column c is property c
     int16_t mNbOfRubriques;
     bool mExportColumnNames;
 };

@@ -31,6 +31,11 @@ static void CPComptaCompteFields(CPComptaCompte& r, const CPRecordCoder& code) {
     code.Texts(r.numero, r.intitule);
 }
 
+CPComptaCompte::CPComptaCompte(const unsigned char* number, const unsigned char* label) {
+    CPSetFieldText(numero, sizeof(numero), number);
+    CPSetFieldText(intitule, sizeof(intitule), label);
+}
+
 void CPComptaCompte::Encode(const CPDataEncoding& encoding) {
     CPComptaCompteFields(*this, CPRecordCoder(encoding, true));
 }

@@ -17,6 +17,8 @@ using KMBANouveauxMethod = uint8_t;
 // An account of the chart of accounts: texts only.
 struct CPComptaCompte {
     CPComptaCompte() = default;
+    // The number cut to its first 14 characters, the label whole.
+    CPComptaCompte(const unsigned char* number, const unsigned char* label);
 
     void ByteSwap() {}
     void Encode(const CPDataEncoding& encoding);

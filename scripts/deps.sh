@@ -15,6 +15,7 @@ packages=(
   cups-client zlib1g-dev libical-dev ccache mold
   locales
   python3-vobject
+  hledger
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,6 @@
 #include "ui/CPImExDialogs.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +29,7 @@ constexpr int32_t kMaxFieldLength = 255;
 
 // Every property of the description, in property order, all used.
 CPImExStructure PlainFormat(const CPDataStructure& description, bool names) {
-    std::vector<int16_t> columns(size_t(std::max<int16_t>(description.GetNbOfProperties(), 0)));
-    std::iota(columns.begin(), columns.end(), int16_t(1));
-    return CPImExStructure(&description, std::move(columns), names);
+    return CPImExStructure(&description, names);
 }
 
 // The whole stream, from its start.

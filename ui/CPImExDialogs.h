@@ -231,6 +231,7 @@ public:
     bool ExportColumnNames() const override;
     unsigned char* GetRubrique(int16_t column, unsigned char* name, bool& used) const override;
     int16_t GetRubrique(const unsigned char* name) const override;
+    using CPImExStructure::GetRubrique;
 
 private:
     CPImExDialog* mDialog;

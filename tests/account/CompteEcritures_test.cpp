@@ -98,7 +98,7 @@ TEST_F(CompteEcritures, ExpenseGivesChargeBankVatAndThirdPartyLines) {
     const int32_t n = int32_t(expense.header.dataID);
     CPComptaEcriture charge;
     ASSERT_TRUE(compte.ConvertToEcritureChargeProduit(expense, charge, Pascal("ACHATS"), defaut, false));
-    EXPECT_EQ(charge.noMouvement, 2 * n);
+    EXPECT_EQ(charge.mouvement, 2 * n);
     EXPECT_EQ(charge.date, kDate);
     EXPECT_EQ(Text(charge.journal), "ACHA");
     EXPECT_EQ(Text(charge.libelle), "Fournitures");
@@ -109,16 +109,16 @@ TEST_F(CompteEcritures, ExpenseGivesChargeBankVatAndThirdPartyLines) {
     EXPECT_EQ(Text(charge.noPiece), "1234567");
     EXPECT_EQ(Text(charge.compte.numero), "607000");
     EXPECT_EQ(Text(charge.compte.intitule), "Achats");
-    EXPECT_EQ(Text(charge.compteGeneral.numero), "607000");
+    EXPECT_EQ(Text(charge.compteCentralisateur.numero), "607000");
     EXPECT_EQ(Text(charge.compteAuxiliaire.numero), "");
 
     CPComptaEcriture bank;
     ASSERT_TRUE(compte.ConvertToEcritureBanque(expense, bank, Pascal("BQ"), banque));
-    EXPECT_EQ(bank.noMouvement, 2 * n + 1);
+    EXPECT_EQ(bank.mouvement, 2 * n + 1);
     EXPECT_EQ(bank.date, kValueDate);
     EXPECT_NEAR(bank.credit, 119.60, 1e-9);
     EXPECT_EQ(bank.debit, 0);
-    EXPECT_EQ(Text(bank.compteGeneral.numero), "512000");
+    EXPECT_EQ(Text(bank.compteCentralisateur.numero), "512000");
 
     CPComptaEcriture vat;
     ASSERT_TRUE(compte.ConvertToEcritureTva(expense, vat, Pascal("AC"), defaut, false));
@@ -131,12 +131,12 @@ TEST_F(CompteEcritures, ExpenseGivesChargeBankVatAndThirdPartyLines) {
     ASSERT_TRUE(compte.ConvertToEcritureTiers(expense, false, books, Pascal("AC"), defaut, false));
     ASSERT_TRUE(compte.ConvertToEcritureTiers(expense, true, bankSide, Pascal("AC"), defaut, false));
     EXPECT_NEAR(books.credit, 119.60, 1e-9);
-    EXPECT_EQ(books.noMouvement, 2 * n);
+    EXPECT_EQ(books.mouvement, 2 * n);
     EXPECT_EQ(books.date, kDate);
     EXPECT_NEAR(bankSide.debit, 119.60, 1e-9);
-    EXPECT_EQ(bankSide.noMouvement, 2 * n + 1);
+    EXPECT_EQ(bankSide.mouvement, 2 * n + 1);
     EXPECT_EQ(bankSide.date, kValueDate);
-    EXPECT_EQ(Text(books.compteGeneral.numero), "471000");
+    EXPECT_EQ(Text(books.compteCentralisateur.numero), "471000");
     EXPECT_EQ(Text(books.compteAuxiliaire.numero), "401DUP");
     EXPECT_EQ(Text(books.compteAuxiliaire.intitule), "Dupont");
 }
@@ -210,17 +210,17 @@ TEST_F(CompteEcritures, ReceiptsAndExpensesLines) {
     const CPComptaCompte tiers = Chart("401000", "Fournisseurs");
     CPComptaDepenseRecette ligne;
     ASSERT_TRUE(compte.ConvertToDepenseRecette(expense, ligne, Pascal("LIVRE"), categorie, tiers, banque, false));
-    EXPECT_EQ(ligne.numero, int32_t(expense.header.dataID));
+    EXPECT_EQ(ligne.mouvement, int32_t(expense.header.dataID));
     EXPECT_EQ(Text(ligne.journal), "LIVR");
     EXPECT_NEAR(ligne.montant, -100.00, 1e-9);
-    EXPECT_NEAR(ligne.tva, -19.60, 1e-9);
+    EXPECT_NEAR(ligne.montantTva, -19.60, 1e-9);
     EXPECT_NEAR(ligne.tauxTva, 19.6, 1e-9);
-    EXPECT_EQ(Text(ligne.nomTauxTva), "Normal");
-    EXPECT_EQ(Text(ligne.compteCategorie.numero), "607000");
+    EXPECT_EQ(Text(ligne.nomTva), "Normal");
+    EXPECT_EQ(Text(ligne.compte.numero), "607000");
     EXPECT_EQ(Text(ligne.compteTiers.numero), "401DUP");
-    EXPECT_EQ(Text(ligne.nomMode), "Chèque");
-    EXPECT_EQ(ligne.pourcentage, 100);
-    EXPECT_EQ(ligne.pointe, 1);
+    EXPECT_EQ(Text(ligne.mode), "Chèque");
+    EXPECT_EQ(ligne.pourcentagePro, 100);
+    EXPECT_TRUE(ligne.pointe);
 
     SousOperation line(expense);
     line.categorie = 61;
@@ -230,10 +230,10 @@ TEST_F(CompteEcritures, ReceiptsAndExpensesLines) {
     line.montantTva = -9.80;
     ASSERT_TRUE(compte.ConvertToDepenseRecette(expense, line, ligne, Pascal("LIVRE"), categorie, tiers, banque));
     EXPECT_NEAR(ligne.montant, -59.80, 1e-9); // VAT included
-    EXPECT_NEAR(ligne.tva, -9.80, 1e-9);
-    EXPECT_EQ(Text(ligne.compteCategorie.numero), "600000");
+    EXPECT_NEAR(ligne.montantTva, -9.80, 1e-9);
+    EXPECT_EQ(Text(ligne.compte.numero), "600000");
     EXPECT_EQ(Text(ligne.compteTiers.numero), "401000");
-    EXPECT_EQ(Text(ligne.nomTauxTva), "");
+    EXPECT_EQ(Text(ligne.nomTva), "");
 
     line.montant = line.montantTva = 0;
     EXPECT_FALSE(compte.ConvertToDepenseRecette(expense, line, ligne, Pascal("L"), categorie, tiers, banque));

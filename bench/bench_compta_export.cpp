@@ -1,0 +1,77 @@
+// Accounting exchange over 100,000 entries: each entry layout writing them, and the
+// tab-separated entry import reading them back (aim: 150 ms a layout, 200 ms the read).
+#include "accounting/CPComptaExport.h"
+#include "accounting/CPComptaImport.h"
+#include "core/CPImExStructure.h"
+#include "core/CPStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+void PutText(unsigned char* field, size_t size, const char* text) {
+    unsigned char s[256];
+    s[0] = uint8_t(std::strlen(text));
+    std::memcpy(s + 1, text, s[0]);
+    CPSetFieldText(field, size, s);
+}
+
+const std::vector<CPComptaEcriture>& Entries() {
+    static const std::vector<CPComptaEcriture> entries = [] {
+        std::vector<CPComptaEcriture> all(kEntries);
+        for (int i = 0; i < kEntries; ++i) {
+            CPComptaEcriture& e = all[size_t(i)];
+            e.mouvement = i;
+            PutText(e.journal, sizeof e.journal, i % 2 ? "ACH" : "BQ");
+            PutText(e.compte.numero, sizeof e.compte.numero, i % 3 ? "60610000" : "41100000");
+            PutText(e.compte.intitule, sizeof e.compte.intitule, "Fournitures de bureau");
+            PutText(e.libelle, sizeof e.libelle, "Papeterie \"Bureau\" caf\x8E; ramettes, stylos");
+            PutText(e.noPiece, sizeof e.noPiece, "F2004-0042");
+            PutText(e.devise, sizeof e.devise, "EUR");
+            (i % 2 ? e.debit : e.credit) = 1234.56 + i;
+        }
+        return all;
+    }();
+    return entries;
+}
+
+void BM_WriteLayout(benchmark::State& state) {
+    const CPExportComptaFormat format = CPExportComptaFormat(state.range(0));
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, true);
+    Entries();
+    for (auto _ : state) {
+        CPHandleStream stream;
+        CPComptaExportEcrituresWriteHeader(format, stream, &columns);
+        for (const CPComptaEcriture& e : Entries())
+            CPComptaExportEcrituresWriteEcriture(e, format, stream, &columns);
+        benchmark::DoNotOptimize(stream.GetLength());
+    }
+}
+BENCHMARK(BM_WriteLayout)->DenseRange(1, 11)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTabLayout(benchmark::State& state) {
+    // Lines of the 14 fields the tab import reads, written through the user's columns:
+    // date, account, its label, debit, credit, label, journal, two empty, piece, four empty.
+    static const CPComptaEcritureStructure table;
+    const CPImExStructure columns(&table, std::vector<int16_t>{1, 3, 4, 6, 7, 5, 2, 0, 0, 10, 0, 0, 0, 0}, false);
+    CPHandleStream written;
+    for (const CPComptaEcriture& e : Entries())
+        CPComptaExportEcrituresWriteEcriture(e, 14, written, &columns);
+    for (auto _ : state) {
+        written.SetMarker(0, kCPFromStart);
+        std::vector<CPComptaEcriture> read;
+        CPString message;
+        if (!CPComptaImportEcritures(1, written, nullptr, read, message)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(read.size());
+    }
+}
+BENCHMARK(BM_ReadTabLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace
