@@ -52,7 +52,7 @@ struct BilanScene : ScriptScene {
         bilan = dynamic_cast<VUVCompteBilan*>(compte->GetCompteBilan(0));
         if (!bilan || !bilan->GetWindow() || !bilan->GetFrontTableView())
             throw std::runtime_error("the balance did not open");
-        bilan->GetWindow()->SetPosition(Rect{40, 0, 420, 1440});
+        bilan->GetWindow()->SetPosition(Rect{40, 0, 420, 1260});
         status = std::make_unique<Status>(*this);
         bilan->GetFrontTableView()->GetCocoaView()->AddSubview(status.get());
     }
