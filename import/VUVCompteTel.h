@@ -115,6 +115,8 @@ public:
                             VUVStatementContent& content, uint32_t* line);
     static void LoadOFXData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
                             VUVStatementContent& content, uint32_t* line);
+    static void LoadCFONBData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
+                              VUVStatementContent& content, uint32_t* line);
     // Lines built in memory (balance, statement and card lines).
     virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
                                   VUVStatementLoadError* error = nullptr);

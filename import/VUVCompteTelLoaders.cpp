@@ -4,6 +4,7 @@
 #include "import/VUVCompteTel.h"
 
 #include "core/CPFieldStream.h"
+#include "import/KMBCFONBStream.h"
 #include "import/KMBOFXStream.h"
 #include "records/KMBQIFStream.h"
 
@@ -138,6 +139,32 @@ void VUVCompteTel::LoadQIFData(VUVStatementStreams& streams, const VUVStatementP
     } catch (...) {
         // The line read last is the one that could not be read.
         if (line) *line = VUVStatementLineBefore(streams.tabCr, streams.tabCr.GetMarker());
+        throw;
+    }
+    if (line) *line = 0;
+}
+
+void VUVCompteTel::LoadCFONBData(VUVStatementStreams& streams, const VUVStatementProbe&, VUVStatementContent& content,
+                                 uint32_t* line) {
+    KMBCFONBStream reader(streams.csv);
+    try {
+        CFONBHeader header;
+        // A statement without a new balance loads nothing.
+        if (!reader.GetHeader(&header)) return;
+        CopyCut(header.numeroCompte, content.numeroCompte, 255);
+        content.hasSolde = true;
+        content.solde = header.solde;
+        CFONBEcriture e;
+        while (reader.GetEcriture(&e)) {
+            VUVStatementLine l;
+            l.date = e.date;
+            l.montant = e.montant;
+            CopyCut(e.libelle, l.libelle, uint8_t(kVUVDataLibelleMax));
+            CopyCut(e.numero, l.numero, 7);
+            content.lines.push_back(l);
+        }
+    } catch (...) {
+        if (line) *line = reader.GetLine();
         throw;
     }
     if (line) *line = 0;

@@ -3,6 +3,7 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "import/KMBCFONBStream.h"
 #include "import/KMBOFXStream.h"
 #include "import/VUVCompteTel.h"
 #include "records/KMBQIFStream.h"
@@ -31,8 +32,13 @@ bool RecogniseOFX(VUVStatementStreams& streams, VUVStatementProbe&) {
     return KMBOFXStream::IsOFXStream(streams.tabCr);
 }
 
+bool RecogniseCFONB(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCFONBStream::IsCFONBStream(streams.file, streams.csv);
+}
+
 std::vector<VUVStatementFormat>& Formats() {
     static std::vector<VUVStatementFormat> formats = {
+        VUVStatementFormat{4, "CFONB", &RecogniseCFONB, &VUVCompteTel::LoadCFONBData},
         VUVStatementFormat{5, "QIF", &RecogniseQIF, &VUVCompteTel::LoadQIFData},
         VUVStatementFormat{6, "OFX", &RecogniseOFX, &VUVCompteTel::LoadOFXData},
     };

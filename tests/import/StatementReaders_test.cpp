@@ -104,6 +104,8 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
         {"ofx/releve-une-ligne.ofx", "OFX"}, // the same body as the last line of the file
         {"ofx/releve-xml.ofx", "OFX"},       // closing tags, tags run together, UTF-8 names, dates before 2000
         {"qif/compte-utf8.qif", "QIF"},      // account block, opening balance with splits, a name whose accent is œ
+        {"cfonb/releve.csv", "CFONB"},       // complements, three new balances, the end line
+        {"cfonb/releve-ligne-vide.csv", "CFONB"}, // an empty line ends the statement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -113,7 +115,7 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
         VUVStatementContent content;
         bool recognised = false;
         uint32_t line = 0;
-        ASSERT_NO_THROW(VUVReadStatementFile(spec, false, content, &recognised, &line));
+        ASSERT_NO_THROW(VUVReadStatementFile(spec, false, content, &recognised, &line)) << line;
         EXPECT_TRUE(recognised);
         EXPECT_EQ(Describe(content), Slurp(Fixture(std::string(c.file) + ".txt")));
     }
@@ -271,6 +273,10 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         {"ofx/releve-une-ligne.ofx", "<TRNAMT>-12.50", "<TRNAMT>douze", 11},
         {"qif/compte-utf8.qif", "T-45,90", "Tdouze", 15},
         {"qif/compte-utf8.qif", "D03/01/2009", "D33/33/zz", 20},
+        {"cfonb/releve.csv", "-1 234,56", "douze", 7},
+        {"cfonb/releve.csv", "03/01/2009", "zz/01/2009", 7},
+        {"cfonb/releve.csv", "CHEQUE", "CHEQUE;EN TROP", 7}, // 21 zones
+        {"cfonb/releve.csv", "CHEQUE;", "", 7},              // 19 zones
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.bad);
@@ -287,7 +293,7 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
     }
     // Cut at every line, with NUL and binary bytes, lines of 300 characters and mixed
     // line ends: never more than the whole file's lines, the data file whole otherwise.
-    for (const char* fixture : {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "qif/compte-utf8.qif"}) {
+    for (const char* fixture : {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "qif/compte-utf8.qif", "cfonb/releve.csv"}) {
         const std::string whole = Slurp(Fixture(fixture));
         std::vector<std::string> variants;
         for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1))
