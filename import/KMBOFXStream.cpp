@@ -175,29 +175,31 @@ bool KMBOFXStream::GetValue(const char* tag, const char* stop, unsigned char* va
         if (stop && Find(field, stop)) break;
     }
     bool ok = false;
+    Str255 text;
     if (found) {
         Trim(field);
         const int gt = CPStrPos(field, '>');
         if (gt > 0) {
             ok = true;
-            value[0] = static_cast<unsigned char>(field[0] - gt);
-            std::memcpy(value + 1, field + gt + 1, value[0]);
-            Trim(value);
+            text[0] = static_cast<unsigned char>(field[0] - gt);
+            std::memcpy(text + 1, field + gt + 1, text[0]);
+            Trim(text);
             const std::string closing = std::string("</") + (tag + 1);
-            if (const int at = Find(value, closing.c_str())) {
-                value[0] = static_cast<unsigned char>(at - 1);
-                Trim(value);
+            if (const int at = Find(text, closing.c_str())) {
+                text[0] = static_cast<unsigned char>(at - 1);
+                Trim(text);
             }
         }
     }
     if (restore) mStream->SetMarker(before, kCPFromStart);
     if (ok) {
         // UTF-8 when the bytes are well-formed UTF-8, else Windows text.
-        if (IsUTF8String(value))
-            CPUTF8ToMac(value);
+        if (IsUTF8String(text))
+            CPUTF8ToMac(text);
         else
-            CPWinToMac(value);
-        Cut(value, kOFXTextMax);
+            CPWinToMac(text);
+        Cut(text, kOFXTextMax);
+        std::memcpy(value, text, size_t(text[0]) + 1);
     }
     return ok;
 }

@@ -48,6 +48,7 @@ public:
 
     // Tags are compared ignoring case, anywhere in a field.
     bool GoToTag(const char* tag, const char* stop);
+    // value: room for kOFXTextMax characters; a longer value is cut.
     bool GetValue(const char* tag, const char* stop, unsigned char* value, bool restore);
     // An amount or a date that is there but cannot be read throws list 258 item 11 or 9.
     bool GetMontant(const char* tag, const char* stop, double* value, bool restore);

@@ -44,7 +44,7 @@ void VUVCompteTel::LoadOFXData(VUVStatementStreams& streams, const VUVStatementP
                 statement.carte = segment == kOFXCreditCardSegment;
                 CopyCut(account.acctId, statement.numero, 255);
                 content.accounts.push_back(statement);
-                const auto index = uint16_t(std::min<size_t>(content.accounts.size(), UINT16_MAX));
+                const auto index = uint32_t(content.accounts.size());
                 OFXEcriture e;
                 while (reader.GetEcriture(&e)) {
                     VUVStatementLine l;
@@ -84,7 +84,7 @@ void VUVCompteTel::LoadQIFData(VUVStatementStreams& streams, const VUVStatementP
     QIF_DataType type = kQIFNoData;
     // Account blocks fill one record: a field a later block leaves out keeps its value.
     QIFAccount account;
-    uint16_t block = 0;
+    uint32_t block = 0;
     try {
         while (reader.GetNextDataType(&type)) {
             if (type == kQIFHeaderLine) {
@@ -101,7 +101,7 @@ void VUVCompteTel::LoadQIFData(VUVStatementStreams& streams, const VUVStatementP
                         statement.soldeDate = account.balanceDate;
                         statement.solde = account.balance;
                         content.accounts.push_back(statement);
-                        block = uint16_t(std::min<size_t>(content.accounts.size(), UINT16_MAX));
+                        block = uint32_t(content.accounts.size());
                     }
                 }
                 continue;

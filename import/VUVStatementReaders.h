@@ -26,7 +26,7 @@ struct VUVStatementLine {
     Str255 numero = {};
     Str255 memo = {};
     // The statement of the file the line belongs to, from 1 (content.accounts); 0: none.
-    uint16_t account = 0;
+    uint32_t account = 0;
 };
 
 // One statement of a file that holds several, each naming its bank account or card.

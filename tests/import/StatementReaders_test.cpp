@@ -144,6 +144,14 @@ TEST(StatementReaders, OFXValuesWhateverTheirWriting) {
         {"<NAME>Caf\xE9\r\n", "Caf\x8E"},         // Windows é
         {"<NAME></NAME>\r\n", ""},
     };
+    // A value longer than a field: cut, and nothing written past the record's text.
+    {
+        Ofx ofx("<STMTTRN>\r\n<NAME>" + std::string(300, 'N') + "\r\n</STMTTRN>\r\n");
+        KMBOFXStream reader(&ofx.fields);
+        OFXEcriture e;
+        ASSERT_TRUE(reader.GetEcriture(&e));
+        EXPECT_EQ(Text(e.name), std::string(kOFXTextMax, 'N'));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         Ofx ofx(std::string("<STMTTRN>\r\n") + c.element + "</STMTTRN>\r\n");
