@@ -57,10 +57,14 @@ std::string Day(uint32_t date) {
     return text;
 }
 
+// With a point whatever the locale of the run.
 std::string Amount(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
+    std::string out = text;
+    for (char& c : out)
+        if (c == ',') c = '.';
+    return out;
 }
 
 // What a reader found, one row a statement then one a line, as the expected files hold it.
