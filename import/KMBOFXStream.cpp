@@ -69,6 +69,23 @@ uint32_t LinesBefore(CPStream& stream, int32_t count) {
 } // namespace
 
 KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(stream) {
+    // The file is read from a copy in memory: the scan goes back and forth over each
+    // aggregate, which a file would answer with a system call each time.
+    const int32_t length = mSource->GetLength();
+    std::string bytes(size_t(length > 0 ? length : 0), '\0');
+    mSource->SetMarker(0, kCPFromStart);
+    int32_t n = length;
+    if (n > 0) mSource->ReadData(bytes.data(), &n);
+    bytes.resize(size_t(n > 0 ? n : 0));
+    auto useCopy = [&](const std::string& text) {
+        mCopyFields.reset();
+        mCopy = std::make_unique<CPHandleStream>();
+        int32_t written = int32_t(text.size());
+        if (written) mCopy->WriteData(text.data(), &written);
+        mCopyFields = std::make_unique<CPTabCrStream>(*mCopy, false);
+        mStream = mCopyFields.get();
+    };
+    useCopy(bytes);
     mStream->SetMarker(0, kCPFromStart);
     Str255 field;
     for (;;) {
@@ -77,30 +94,21 @@ KMBOFXStream::KMBOFXStream(CPTabCrStream* stream) : mStream(stream), mSource(str
         const bool end = mStream->ReadField(field, nullptr);
         if (Find(field, "<OFX>")) {
             if (end) {
-                // The whole body is the last line: read from a copy with one tag a line.
+                // The whole body is the last line: read with one tag a line.
                 mBodyLine = LinesBefore(*mStream, start) + 1;
-                const int32_t length = mStream->GetLength();
-                std::string bytes(size_t(length), '\0');
-                mStream->SetMarker(0, kCPFromStart);
-                int32_t n = length;
-                mStream->ReadData(bytes.data(), &n);
-                bytes.resize(size_t(n > 0 ? n : 0));
                 std::string copy;
                 copy.reserve(bytes.size() + bytes.size() / 8);
                 for (char c : bytes) {
                     if (c == '<') copy += '\r';
                     copy += c;
                 }
-                mCopy = std::make_unique<CPHandleStream>();
-                int32_t written = int32_t(copy.size());
-                mCopy->WriteData(copy.data(), &written);
-                mCopyFields = std::make_unique<CPTabCrStream>(*mCopy, false);
-                mStream = mCopyFields.get();
+                useCopy(copy);
             }
             break;
         }
         if (Find(field, "</OFX>") || end) break;
     }
+    mSource->SetMarker(0, kCPFromStart);
     mStream->SetMarker(0, kCPFromStart);
 }
 
@@ -126,7 +134,7 @@ bool KMBOFXStream::IsOFXStream(CPTabCrStream& stream) {
 }
 
 uint32_t KMBOFXStream::GetLastLine() {
-    if (mCopy) return mBodyLine;
+    if (mBodyLine) return mBodyLine;
     return LinesBefore(*mStream, mLastField) + 1;
 }
 
@@ -162,6 +170,30 @@ bool KMBOFXStream::GoToTag(const char* tag, const char* stop) {
     return false;
 }
 
+bool KMBOFXStream::Extract(const unsigned char* found, const char* tag, unsigned char* value) {
+    Str255 field, text;
+    CPStrCopy(found, field);
+    Trim(field);
+    const int gt = CPStrPos(field, '>');
+    if (gt <= 0) return false;
+    text[0] = static_cast<unsigned char>(field[0] - gt);
+    std::memcpy(text + 1, field + gt + 1, text[0]);
+    Trim(text);
+    const std::string closing = std::string("</") + (tag + 1);
+    if (const int at = Find(text, closing.c_str())) {
+        text[0] = static_cast<unsigned char>(at - 1);
+        Trim(text);
+    }
+    // UTF-8 when the bytes are well-formed UTF-8, else Windows text.
+    if (IsUTF8String(text))
+        CPUTF8ToMac(text);
+    else
+        CPWinToMac(text);
+    Cut(text, kOFXTextMax);
+    std::memcpy(value, text, size_t(text[0]) + 1);
+    return true;
+}
+
 bool KMBOFXStream::GetValue(const char* tag, const char* stop, unsigned char* value, bool restore) {
     value[0] = 0;
     const int32_t before = mStream->GetMarker();
@@ -174,49 +206,18 @@ bool KMBOFXStream::GetValue(const char* tag, const char* stop, unsigned char* va
         }
         if (stop && Find(field, stop)) break;
     }
-    bool ok = false;
-    Str255 text;
-    if (found) {
-        Trim(field);
-        const int gt = CPStrPos(field, '>');
-        if (gt > 0) {
-            ok = true;
-            text[0] = static_cast<unsigned char>(field[0] - gt);
-            std::memcpy(text + 1, field + gt + 1, text[0]);
-            Trim(text);
-            const std::string closing = std::string("</") + (tag + 1);
-            if (const int at = Find(text, closing.c_str())) {
-                text[0] = static_cast<unsigned char>(at - 1);
-                Trim(text);
-            }
-        }
-    }
     if (restore) mStream->SetMarker(before, kCPFromStart);
-    if (ok) {
-        // UTF-8 when the bytes are well-formed UTF-8, else Windows text.
-        if (IsUTF8String(text))
-            CPUTF8ToMac(text);
-        else
-            CPWinToMac(text);
-        Cut(text, kOFXTextMax);
-        std::memcpy(value, text, size_t(text[0]) + 1);
-    }
-    return ok;
+    return found && Extract(field, tag, value);
 }
 
-bool KMBOFXStream::GetMontant(const char* tag, const char* stop, double* value, bool restore) {
-    Str255 text;
-    if (!GetValue(tag, stop, text, restore)) return false;
+double KMBOFXStream::Montant(const unsigned char* text) {
     // Either decimal mark; an amount that is there and cannot be read is an error, not 0.
     double v = 0;
     if (!text[0] || !KMBQIFStream::GetMontant(text, &v)) throw CPException(kErrorStrings, kBadNumberIndex);
-    *value = v;
-    return true;
+    return v;
 }
 
-bool KMBOFXStream::GetDate(const char* tag, const char* stop, uint32_t* date, bool restore) {
-    Str255 text;
-    if (!GetValue(tag, stop, text, restore)) return false;
+uint32_t KMBOFXStream::Date(const unsigned char* text) {
     bool digits = text[0] >= 8;
     for (int i = 1; digits && i <= 8; ++i) digits = text[i] >= '0' && text[i] <= '9';
     if (digits) {
@@ -227,15 +228,26 @@ bool KMBOFXStream::GetDate(const char* tag, const char* stop, uint32_t* date, bo
             return v;
         };
         const int year = number(1, 4), month = number(5, 2), day = number(7, 2);
-        if (year >= 1904 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-            *date = CPGetDate(uint16_t(day), uint16_t(month), uint16_t(year));
-            return true;
-        }
+        if (year >= 1904 && month >= 1 && month <= 12 && day >= 1 && day <= 31)
+            return CPGetDate(uint16_t(day), uint16_t(month), uint16_t(year));
         throw CPException(kErrorStrings, kBadDateIndex);
     }
     uint32_t d = 0;
     if (!text[0] || !CPStrToDate(text, d, false)) throw CPException(kErrorStrings, kBadDateIndex);
-    *date = d;
+    return d;
+}
+
+bool KMBOFXStream::GetMontant(const char* tag, const char* stop, double* value, bool restore) {
+    Str255 text;
+    if (!GetValue(tag, stop, text, restore)) return false;
+    *value = Montant(text);
+    return true;
+}
+
+bool KMBOFXStream::GetDate(const char* tag, const char* stop, uint32_t* date, bool restore) {
+    Str255 text;
+    if (!GetValue(tag, stop, text, restore)) return false;
+    *date = Date(text);
     return true;
 }
 
@@ -332,12 +344,42 @@ bool KMBOFXStream::GetAccount(OFX_SegmentType type, OFXAccount* account) {
 bool KMBOFXStream::GetEcriture(OFXEcriture* e) {
     *e = OFXEcriture();
     if (!GoToTag("<STMTTRN>", "</BANKTRANLIST>")) return false;
-    GetMontant("<TRNAMT>", "</STMTTRN>", &e->montant, true);
-    GetDate("<DTPOSTED>", "</STMTTRN>", &e->date, true);
-    GetValue("<NAME>", "</STMTTRN>", e->name, true);
-    GetValue("<MEMO>", "</STMTTRN>", e->memo, true);
-    GetValue("<CHECKNUM>", "</STMTTRN>", e->checkNum, true);
-    return GoToTag("</STMTTRN>", "</BANKTRANLIST>");
+    // The transaction's fields are read once, up to its end, and its elements looked up
+    // among them: the same values as one search from its start for each.
+    mFields.clear();
+    mFieldStarts.clear();
+    Str255 field;
+    bool end = false, closed = false;
+    while (ReadTagField(field, &end)) {
+        mFields.emplace_back(reinterpret_cast<const char*>(field), size_t(field[0]) + 1);
+        mFieldStarts.push_back(mLastField);
+        if (Find(field, "</STMTTRN>")) {
+            closed = true;
+            break;
+        }
+        if (Find(field, "</BANKTRANLIST>")) break;
+    }
+    const int32_t after = mStream->GetMarker(), last = mLastField;
+    auto value = [&](const char* tag, unsigned char* out) {
+        for (size_t i = 0; i < mFields.size(); ++i) {
+            const auto* f = reinterpret_cast<const unsigned char*>(mFields[i].data());
+            if (Find(f, tag)) {
+                mLastField = mFieldStarts[i];
+                return Extract(f, tag, out);
+            }
+            if (Find(f, "</STMTTRN>")) break;
+        }
+        return false;
+    };
+    Str255 text;
+    if (value("<TRNAMT>", text)) e->montant = Montant(text);
+    if (value("<DTPOSTED>", text)) e->date = Date(text);
+    value("<NAME>", e->name);
+    value("<MEMO>", e->memo);
+    value("<CHECKNUM>", e->checkNum);
+    mLastField = last;
+    mStream->SetMarker(after, kCPFromStart);
+    return closed;
 }
 
 bool KMBOFXStream::GetSolde(double* solde) {

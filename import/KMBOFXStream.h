@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CPTabCrStream;
 class CPHandleStream;
@@ -70,6 +72,10 @@ public:
 private:
     // The next field, tags written one after another cut one a field; false at the end.
     bool ReadTagField(unsigned char* field, bool* endOfData);
+    // The value of the element of tag in a field holding it; false without a '>'.
+    static bool Extract(const unsigned char* field, const char* tag, unsigned char* value);
+    static double Montant(const unsigned char* text);
+    static uint32_t Date(const unsigned char* text);
     const char* ByVersion(const char* v1, const char* v2) const { return mVersion == 2 ? v2 : v1; }
 
     CPTabCrStream* mStream;
@@ -78,5 +84,7 @@ private:
     std::unique_ptr<CPTabCrStream> mCopyFields;
     CPTabCrStream* mSource;
     int32_t mLastField = 0;
-    uint32_t mBodyLine = 0; // the original's line of a copied body
+    uint32_t mBodyLine = 0; // the original's line of a body read one tag a line
+    std::vector<std::string> mFields; // a transaction's fields, read once
+    std::vector<int32_t> mFieldStarts;
 };
