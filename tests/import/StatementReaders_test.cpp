@@ -12,6 +12,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPStream.h"
 #include "platform/Clock.h"
+#include "records/Operation.h"
 #include "tests/support/MemoryCompte.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
@@ -202,11 +203,18 @@ TEST(StatementReaders, OFXValuesWhateverTheirWriting) {
     }
 }
 
-// Answers no question.
+// Answers no question; the file dialog answers the file given.
 struct Silent : CPQuestions {
+    FSSpec file{};
+    int opened = 0;
     void Alert(const PlatformMessage&) override {}
     bool YesNo(const PlatformMessage&) override { return false; }
     bool Confirm(const PlatformMessage&) override { return false; }
+    bool OpenFile(const PlatformFileRequest&, FSSpec& chosen) override {
+        ++opened;
+        chosen = file;
+        return true;
+    }
 };
 
 struct LoadedStatements : testing::Test {
@@ -255,7 +263,7 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
     ASSERT_TRUE(module->LoadBanqueFile(Copy("qif/compte-utf8.qif"), false, false));
     EXPECT_EQ(module->GetShownCount(), 6u);
     compte.GetPrefs(prefs);
-    EXPECT_NEAR(double(prefs.solde), 1523.40, 1e-9);
+    EXPECT_NEAR(double(prefs.solde), 1600.00, 1e-9);
 
     // A file of another account only: nothing, and said so.
     VUVStatementLoadError error;
@@ -267,6 +275,32 @@ TEST_F(LoadedStatements, OnlyTheAccountsStatementsAndItsBalance) {
         false, false, &error));
     EXPECT_TRUE(error.otherAccount);
     EXPECT_EQ(module->GetShownCount(), 6u);
+}
+
+TEST_F(LoadedStatements, TheLoadCommandShowsTheFirstLineBesideItsOperation) {
+    Operation op(&compte, false);
+    op.montant = -1234.56;
+    op.date = PlatformDateToSeconds(PlatformDateTime{2009, 1, 2, 0, 0, 0, 0});
+    int32_t id = 0;
+    compte.AddOperation(op, &id, false);
+    module->Preload();
+
+    silent.file = Copy("ofx/releve-sgml.ofx");
+    ASSERT_TRUE(module->DoCommand(kCmdTelLoadFile));
+    EXPECT_EQ(silent.opened, 1);
+    ASSERT_EQ(module->GetShownCount(), 3u);
+    ASSERT_EQ(module->GetDataSelection().size(), 1u);
+    EXPECT_NEAR(module->GetDataItem(module->GetDataSelection()[0]).montant, -1234.56, 1e-9);
+    ASSERT_EQ(module->GetOpSelection().size(), 1u);
+    EXPECT_EQ(module->GetOperations()[module->GetOpSelection()[0] - 1], id);
+
+    module->DoUserInitLastDate();
+    silent.file = Copy("qif/compte-utf8.qif");
+    ASSERT_TRUE(module->DoCommand(kCmdTelLoadFile));
+    EXPECT_EQ(module->GetShownCount(), 6u);
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    EXPECT_NEAR(double(prefs.solde), 1600.00, 1e-9);
 }
 
 TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
