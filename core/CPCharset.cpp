@@ -427,11 +427,40 @@ unsigned char* CPUTF8ToWin(unsigned char* s) {
 }
 
 bool IsUTF8String(const unsigned char* s) {
-    for (size_t i = 1, n = s[0]; i <= n; ++i) {
-        unsigned char c = s[i];
-        if (c == 0xC2 || c == 0xC3 || c == 0xE0 || c == 0xE2) return true;
+    // Well-formed UTF-8 holding at least one multi-byte sequence. A sequence cut by the
+    // end of a full string (a field cut at its length) does not count against it.
+    bool multi = false;
+    const size_t n = s[0];
+    for (size_t i = 1; i <= n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t follow = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= follow; ++k) {
+            if (i + k > n) return multi && n == 255; // cut at the end
+            const unsigned char b = s[i + k];
+            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
+        }
+        multi = true;
+        i += follow + 1;
     }
-    return false;
+    return multi;
 }
 
 void CPMacToUnicode(unsigned char c, unsigned char& low, unsigned char& high) {

@@ -366,12 +366,15 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
         CPString(kComptePrompts, kUnknownFormatIndex).GetString(err.text);
         ok = false;
     }
-    if (ok && content.numeroCompte[0]) {
+    if (ok) {
         VUVCompteBanqueInfos infos;
         GetCompte().GetBanqueInfos(&infos);
         Str255 mine;
         CPGetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), mine);
-        if (!Significant(mine).empty() && Significant(mine) != Significant(content.numeroCompte)) {
+        const bool known = !Significant(mine).empty();
+        // A file naming another account, or whose every bank statement is another's.
+        if ((known && content.numeroCompte[0] && Significant(mine) != Significant(content.numeroCompte)) ||
+            !VUVKeepStatementsOf(content, mine)) {
             err.otherAccount = true;
             err.code = 1;
             CPString(kComptePrompts, kOtherCompteIndex).GetString(err.text);

@@ -109,6 +109,14 @@ public:
     // platform's code).
     virtual bool LoadBanqueFile(const FSSpec& file, bool monthFirst, bool interactive,
                                 VUVStatementLoadError* error = nullptr);
+    // The readers of the formats (VUVStatementFormat::read): every line of the file
+    // into content; a line that cannot be read throws, line then naming it.
+    static void LoadQIFData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
+                            VUVStatementContent& content, uint32_t* line);
+    static void LoadOFXData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
+                            VUVStatementContent& content, uint32_t* line);
+    static void LoadCFONBData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
+                              VUVStatementContent& content, uint32_t* line);
     // Lines built in memory (balance, statement and card lines).
     virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
                                   VUVStatementLoadError* error = nullptr);

@@ -3,10 +3,14 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "import/KMBCFONBStream.h"
+#include "import/KMBOFXStream.h"
+#include "import/VUVCompteTel.h"
 #include "records/KMBQIFStream.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,16 +28,23 @@ bool RecogniseQIF(VUVStatementStreams& streams, VUVStatementProbe& probe) {
     return true;
 }
 
+bool RecogniseOFX(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBOFXStream::IsOFXStream(streams.tabCr);
+}
+
+bool RecogniseCFONB(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCFONBStream::IsCFONBStream(streams.file, streams.csv);
+}
+
 std::vector<VUVStatementFormat>& Formats() {
     static std::vector<VUVStatementFormat> formats = {
-        VUVStatementFormat{5, "QIF", &RecogniseQIF, &VUVReadQIFStatement},
+        VUVStatementFormat{4, "CFONB", &RecogniseCFONB, &VUVCompteTel::LoadCFONBData},
+        VUVStatementFormat{5, "QIF", &RecogniseQIF, &VUVCompteTel::LoadQIFData},
+        VUVStatementFormat{6, "OFX", &RecogniseOFX, &VUVCompteTel::LoadOFXData},
     };
     return formats;
 }
 
-void Copy(const unsigned char* from, unsigned char* to) {
-    std::memcpy(to, from, size_t(from[0]) + 1);
-}
 
 } // namespace
 
@@ -51,61 +62,71 @@ const std::vector<VUVStatementFormat>& VUVStatementFormats() {
     return Formats();
 }
 
-void VUVReadQIFStatement(VUVStatementStreams& streams, const VUVStatementProbe& probe,
-                         VUVStatementContent& content, uint32_t* line) {
-    streams.tabCr.SetMarker(0, kCPFromStart);
-    KMBQIFStream reader(streams.tabCr, probe.format, probe.encoding, probe.monthFirst);
-    QIF_AccountType current = probe.accountType;
-    QIF_DataType type = kQIFNoData;
-    uint32_t number = 0;
-    while (reader.GetNextDataType(&type)) {
-        if (type == kQIFHeaderLine) {
-            Str255 value;
-            const short header = reader.GetHeader(value);
-            if (header == kQIFTypeHeader) {
-                current = KMBQIFStream::GetAccountType(value);
-            } else if (header == kQIFAccountHeader) {
-                QIFAccount account;
-                if (reader.GetAccount(&account) && account.hasBalance) {
-                    content.hasSolde = true;
-                    content.soldeDate = account.balanceDate;
-                    content.solde = account.balance;
-                }
-            }
-            continue;
-        }
-        if (type == kQIFOptionLine) {
-            Str255 value;
-            reader.GetOption(value);
-            continue;
-        }
-        // Lists hold no transaction.
-        if (current == kQIFCat || current == kQIFClass || current == kQIFMemorized) {
-            reader.SkipRecord();
-            continue;
-        }
-        ++number;
-        if (line) *line = number;
-        QIFTransaction t;
-        bool splits = false, opening = false;
-        const bool closed = reader.GetTransaction(current, &t, &splits, &opening);
-        if (splits) {
-            QIFSplit split;
-            bool more = true;
-            while (more && reader.GetSplit(&split, &more))
-                split = QIFSplit();
-        }
-        if (!closed && t.date == 0 && t.amount == 0 && t.payee[0] == 0 && t.memo[0] == 0) break;
-        if (opening || t.date == 0) continue;
-        VUVStatementLine l;
-        l.date = t.date;
-        l.montant = t.amount;
-        Copy(t.payee[0] ? t.payee : t.memo, l.libelle);
-        if (t.payee[0]) Copy(t.memo, l.memo);
-        Copy(t.cheque, l.numero);
-        content.lines.push_back(l);
+std::string SignificantNumero(const unsigned char* s) {
+    std::string out;
+    for (int i = 1; i <= s[0]; ++i) {
+        const unsigned char c = s[i];
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            out += char(c >= 'a' && c <= 'z' ? c - 32 : c);
     }
-    if (line) *line = 0;
+    const size_t zeros = out.find_first_not_of('0');
+    return zeros == std::string::npos ? std::string() : out.substr(zeros);
+}
+
+uint32_t VUVStatementLineBefore(CPStream& stream, int32_t marker) {
+    const int32_t saved = stream.GetMarker();
+    int32_t end = std::min(marker, stream.GetLength());
+    auto at = [&](int32_t i) {
+        unsigned char c = 0;
+        int32_t n = 1;
+        stream.SetMarker(i, kCPFromStart);
+        stream.ReadData(&c, &n);
+        return n == 1 ? c : 0;
+    };
+    if (end > 0 && at(end - 1) == '\n') --end;
+    if (end > 0 && at(end - 1) == '\r') --end;
+    stream.SetMarker(0, kCPFromStart);
+    uint32_t lines = 0;
+    unsigned char previous = 0;
+    unsigned char buffer[4096];
+    for (int32_t done = 0; done < end;) {
+        int32_t n = std::min<int32_t>(int32_t(sizeof buffer), end - done);
+        stream.ReadData(buffer, &n);
+        if (n <= 0) break;
+        for (int32_t i = 0; i < n; ++i) {
+            const unsigned char c = buffer[i];
+            if (c == '\r' || (c == '\n' && previous != '\r')) ++lines;
+            previous = c;
+        }
+        done += n;
+    }
+    stream.SetMarker(saved, kCPFromStart);
+    return lines + 1;
+}
+
+bool VUVSameNumeroCompte(const unsigned char* a, const unsigned char* b) {
+    return SignificantNumero(a) == SignificantNumero(b);
+}
+
+bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine) {
+    if (content.accounts.empty()) return true;
+    const bool any = !SignificantNumero(mine).empty();
+    std::vector<bool> kept(content.accounts.size() + 1, true);
+    bool bank = false, bankKept = false;
+    content.hasSolde = false;
+    for (size_t i = 0; i < content.accounts.size(); ++i) {
+        const VUVStatementAccount& a = content.accounts[i];
+        if (a.carte) continue;
+        bank = true;
+        kept[i + 1] = !any || !a.numero[0] || VUVSameNumeroCompte(a.numero, mine);
+        if (!kept[i + 1]) continue;
+        bankKept = true;
+        content.hasSolde = a.hasSolde;
+        content.solde = a.solde;
+        content.soldeDate = a.soldeDate;
+    }
+    std::erase_if(content.lines, [&](const VUVStatementLine& l) { return l.account && !kept[l.account]; });
+    return !bank || bankKept || !content.lines.empty();
 }
 
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
@@ -132,7 +153,7 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     VUVStatementProbe probe;
     probe.monthFirst = monthFirst;
     bytes.SetMarker(0, kCPFromStart);
-    VUVReadQIFStatement(streams, probe, content, line);
+    VUVCompteTel::LoadQIFData(streams, probe, content, line);
     bytes.Close();
     return false;
 }

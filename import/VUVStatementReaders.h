@@ -25,6 +25,17 @@ struct VUVStatementLine {
     Str255 libelle = {};
     Str255 numero = {};
     Str255 memo = {};
+    // The statement of the file the line belongs to, from 1 (content.accounts); 0: none.
+    uint32_t account = 0;
+};
+
+// One statement of a file that holds several, each naming its bank account or card.
+struct VUVStatementAccount {
+    Str255 numero = {};
+    bool carte = false;
+    bool hasSolde = false;
+    uint32_t soldeDate = 0; // 0: the time of the load
+    double solde = 0;
 };
 
 // What a reader found in a file.
@@ -35,6 +46,9 @@ struct VUVStatementContent {
     double solde = 0;
     // The bank account the file names; empty when it names none.
     Str255 numeroCompte = {};
+    // The statements of a file that gives one per account; a bank statement of another
+    // account than the one loaded is passed over, with its lines and balance.
+    std::vector<VUVStatementAccount> accounts;
 };
 
 // The file as the tests and readers see it: the bytes, a TAB/CR field stream (CR
@@ -87,6 +101,13 @@ struct VUVStatementLoadError {
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
                           uint32_t* line);
 
-// The QIF reader over the TAB/CR stream, as the fallback uses it.
-void VUVReadQIFStatement(VUVStatementStreams& streams, const VUVStatementProbe& probe,
-                         VUVStatementContent& content, uint32_t* line);
+// Keeps the lines and balance of the statements of the bank account numbered mine (an
+// empty number keeps all; card statements are always kept); the balance becomes the
+// last kept bank statement's. false when the file has bank statements and none is of
+// that account. A file without statements is left alone.
+bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine);
+// Bank account numbers compared without spaces, punctuation, case or leading zeros.
+bool VUVSameNumeroCompte(const unsigned char* a, const unsigned char* b);
+// The line (from 1) of the stream's last byte before marker, line ends not counted
+// as bytes of a line; for messages only (it reads the stream from its start).
+uint32_t VUVStatementLineBefore(CPStream& stream, int32_t marker);

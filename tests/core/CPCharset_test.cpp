@@ -327,12 +327,26 @@ TEST(CPCharset, UTF8ReaderDecodesEveryMacCharacter) {
     }
 }
 
-TEST(CPCharset, IsUTF8StringLooksForLeadBytes) {
+TEST(CPCharset, IsUTF8StringTakesWellFormedMultiByteText) {
     struct Case {
         Bytes text;
         bool utf8;
-    } cases[] = {{"", false},       {"plain", false},  {B({0xC2}), true},        {B({0xC3}), true},
-                 {B({0xE0}), true}, {B({0xE2}), true}, {B({0xE9, 0xE8}), false}, {B({'a', 0xC4}), false}};
+    } cases[] = {
+        {"", false},
+        {"plain", false},
+        {B({'C', 0xC5, 0x93, 'u', 'r'}), true},         // "Cœur": its only accent is œ
+        {B({'S', 0xC3, 0xA9}), true},                    // é
+        {B({0xE2, 0x82, 0xAC}), true},                   // €
+        {B({0xF0, 0x9F, 0x98, 0x80}), true},             // four bytes
+        {B({'C', 0x9C, 'u', 'r'}), false},               // Windows œ
+        {B({0xE9, 0xE8}), false},                        // Windows é è
+        {B({'a', 0xC4}), false},                         // a lead byte alone
+        {B({0xC3, 'a'}), false},                         // a lead byte without its follower
+        {B({0xC0, 0x80}), false},                        // over-long
+        {B({0xED, 0xA0, 0x80}), false},                  // a surrogate
+        {B({0xC3, 0xA9, 0xE9}), false},                  // UTF-8 then Windows
+        {Bytes(251, 'x') + B({0xC3, 0xA9, 0xE2, 0x82}), true}, // a full field that cut its last character
+    };
     for (const Case& c : cases) {
         Pascal s(c.text);
         EXPECT_EQ(IsUTF8String(s.b), c.utf8) << c.text;

@@ -183,7 +183,8 @@ TEST_F(CompteTel, AFailedLoadLeavesTheDataFileAsItWas) {
         VUVStatementLoadError error;
         EXPECT_FALSE(module->LoadBanqueFile(Qif({{3, -1, "A"}, {4, -2, "B"}, {5, -3, "C"}}, "bad.qif", bad),
                                             false, false, &error));
-        EXPECT_EQ(error.line, uint32_t(bad));
+        // The file's line: the date line of the bad transaction.
+        EXPECT_EQ(error.line, uint32_t(4 * bad - 2));
         EXPECT_EQ(Slurp(DataPath()), before);
         EXPECT_EQ(module->GetShownCount(), 1u);
     }
