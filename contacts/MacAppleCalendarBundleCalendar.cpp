@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPlugInFile = "kambrio-calendarbridge.so";
+std::optional<std::string> sStoreFolderOverride;
 
 std::string BundleText(const unsigned char* s) {
     return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
@@ -55,7 +56,12 @@ std::string MacAppleCalendarBundleCalendar::DefaultPlugInPath() {
     return {};
 }
 
+void MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(std::optional<std::string> folder) {
+    sStoreFolderOverride = std::move(folder);
+}
+
 std::string MacAppleCalendarBundleCalendar::DefaultStoreFolder() {
+    if (sStoreFolderOverride) return *sStoreFolderOverride;
     if (auto set = PlatformPreferences::Shared().String("CalendarStoreFolder"); set && !set->empty()) return *set;
     FSSpec data;
     if (PlatformFindFolder(PlatformFolderKind::ApplicationSupport, true, &data) != 0) return {};

@@ -8,6 +8,7 @@
 #include "contacts/CalendarBridgeInterface.h"
 #include "ui/CPCalendar.h"
 
+#include <optional>
 #include <string>
 
 class MacAppleCalendarBundleCalendar : public CPCalendar {
@@ -37,6 +38,8 @@ public:
     // "CalendarStoreFolder" preference, else Kambrio/CalendarStore in the user's data folder.
     static std::string DefaultPlugInPath();
     static std::string DefaultStoreFolder();
+    // Puts the store elsewhere for this run (tests); nullopt goes back to the above.
+    static void SetDefaultStoreFolder(std::optional<std::string> folder);
 
     CalendarBridgeBundle* Bundle() { return fCalendar ? fBundle : nullptr; }
 
