@@ -315,6 +315,23 @@ public:
     }
     void Changed() { fRead = false; }
 
+    // The events of the present year (local time), kept with the items read.
+    const std::vector<CBItem*>& EventsOfTheYear() {
+        const int year = LocalFields(static_cast<int64_t>(std::time(nullptr))).tm_year + 1900;
+        const std::vector<CBItem*>& events = Items(true);
+        if (fYearRead && year == fYear) return fYearEvents;
+        fYearRead = true;
+        fYear = year;
+        fYearEvents.clear();
+        const int64_t first = LocalMidnight(year, 1, 1), last = LocalMidnight(year + 1, 1, 1) - 1;
+        for (CBItem* handle : events) {
+            Item* item = static_cast<EventHandle*>(handle)->item.get();
+            const int64_t begin = item->Begin(), end = std::max(begin, item->End());
+            if (begin <= last && end >= first) fYearEvents.push_back(handle);
+        }
+        return fYearEvents;
+    }
+
 private:
     void Forget() {
         for (CBItem* item : fEvents) item->Release();
@@ -325,6 +342,7 @@ private:
     void Load(fs::file_time_type stamp) {
         Forget();
         fRead = true;
+        fYearRead = false;
         fStamp = stamp;
         std::vector<std::string> files;
         std::error_code error;
@@ -361,6 +379,9 @@ private:
     bool fRead = false;
     fs::file_time_type fStamp{};
     std::vector<CBItem*> fEvents, fTasks;
+    bool fYearRead = false;
+    int fYear = 0;
+    std::vector<CBItem*> fYearEvents; // held by fEvents
 };
 
 Calendar* CalendarOf(CBCalendar* cal) {
@@ -414,17 +435,8 @@ public:
 
     CBArray* allEvents(CBCalendar* cal) override {
         if (!cal) return nullptr;
-        const int year = LocalFields(static_cast<int64_t>(std::time(nullptr))).tm_year + 1900;
-        const int64_t first = LocalMidnight(year, 1, 1), last = LocalMidnight(year + 1, 1, 1) - 1;
-        std::vector<CBItem*> items;
-        for (CBItem* handle : CalendarOf(cal)->Items(true)) {
-            Item* item = ItemOf(handle);
-            const int64_t begin = item->Begin(), end = std::max(item->Begin(), item->End());
-            if (begin <= last && end >= first) {
-                handle->Retain();
-                items.push_back(handle);
-            }
-        }
+        std::vector<CBItem*> items = CalendarOf(cal)->EventsOfTheYear();
+        for (CBItem* item : items) item->Retain();
         return new CBArray(std::move(items));
     }
     CBArray* allTasks(CBCalendar* cal) override {
@@ -433,13 +445,18 @@ public:
         for (CBItem* item : items) item->Retain();
         return new CBArray(std::move(items));
     }
-    int32_t nbOfEvents(CBCalendar* cal) override { return Count(allEvents(cal)); }
-    int32_t nbOfTasks(CBCalendar* cal) override { return Count(allTasks(cal)); }
+    // Counts and lookups by index use the calendar's lists as they stand, without a copy.
+    int32_t nbOfEvents(CBCalendar* cal) override {
+        return cal ? static_cast<int32_t>(CalendarOf(cal)->EventsOfTheYear().size()) : 0;
+    }
+    int32_t nbOfTasks(CBCalendar* cal) override {
+        return cal ? static_cast<int32_t>(CalendarOf(cal)->Items(false).size()) : 0;
+    }
     CBEvent* nthEventOfCalendar(int32_t index, CBCalendar* cal) override {
-        return static_cast<CBEvent*>(Nth(allEvents(cal), index));
+        return cal ? static_cast<CBEvent*>(Nth(CalendarOf(cal)->EventsOfTheYear(), index)) : nullptr;
     }
     CBTask* nthTaskOfCalendar(int32_t index, CBCalendar* cal) override {
-        return static_cast<CBTask*>(Nth(allTasks(cal), index));
+        return cal ? static_cast<CBTask*>(Nth(CalendarOf(cal)->Items(false), index)) : nullptr;
     }
     CBEvent* newEvent(CBCalendar* cal) override {
         if (!cal) return nullptr;
@@ -515,20 +532,10 @@ public:
     }
 
 private:
-    static int32_t Count(CBArray* items) {
-        if (!items) return 0;
-        const int32_t n = static_cast<int32_t>(items->Count());
-        items->Release();
-        return n;
-    }
-    static CBItem* Nth(CBArray* items, int32_t index) {
-        CBItem* item = nullptr;
-        if (items && index >= 0 && static_cast<size_t>(index) < items->Count()) {
-            item = items->At(static_cast<size_t>(index));
-            item->Retain();
-        }
-        if (items) items->Release();
-        return item;
+    static CBItem* Nth(const std::vector<CBItem*>& items, int32_t index) {
+        if (index < 0 || static_cast<size_t>(index) >= items.size()) return nullptr;
+        items[static_cast<size_t>(index)]->Retain();
+        return items[static_cast<size_t>(index)];
     }
     static bool Remove(CBItem* handle, CBCalendar* cal, CBError** err) {
         Item* item = ItemOf(handle);

@@ -45,6 +45,16 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
 std::string PString(const unsigned char* s) {
     return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
 }
@@ -97,7 +107,7 @@ constexpr std::string_view kCRLF = "\r\n";
 
 bool MacAppleiCalStream::ReadLine(std::string& line) {
     line.clear();
-    char buffer[256];
+    char buffer[512];
     bool any = false;
     for (;;) {
         const int32_t start = fStream.GetMarker();
@@ -105,38 +115,37 @@ bool MacAppleiCalStream::ReadLine(std::string& line) {
         fStream.ReadData(buffer, &count);
         if (count <= 0) return any;
         any = true;
-        for (int32_t i = 0; i < count; ++i) {
-            if (buffer[i] == '\n') {
-                fStream.SetMarker(start + i + 1, kCPFromStart);
-                return true;
-            }
-            if (buffer[i] == '\r') {
-                // CR LF, or a lone CR.
-                int32_t after = start + i + 1;
+        const char* end = std::find_if(buffer, buffer + count, [](char c) { return c == '\n' || c == '\r'; });
+        line.append(buffer, static_cast<size_t>(end - buffer));
+        if (end == buffer + count) continue;
+        int32_t after = start + static_cast<int32_t>(end - buffer) + 1;
+        if (*end == '\r') {
+            // CR LF, or a lone CR.
+            if (end + 1 < buffer + count) {
+                if (end[1] == '\n') ++after;
+            } else {
                 char next = 0;
                 int32_t one = 1;
                 fStream.SetMarker(after, kCPFromStart);
                 fStream.ReadData(&next, &one);
-                fStream.SetMarker(one == 1 && next == '\n' ? after + 1 : after, kCPFromStart);
-                return true;
+                if (one == 1 && next == '\n') ++after;
             }
-            line += buffer[i];
         }
+        fStream.SetMarker(after, kCPFromStart);
+        return true;
     }
 }
 
 MacAppleiCalStream::Field MacAppleiCalStream::ReadField(std::string& name, std::string& value) {
-    std::string line;
+    std::string& line = fLine;
     if (!ReadLine(line)) return Field::kEnd;
     // Continuation lines start with a space or a tab.
+    std::string& next = fNext;
     for (;;) {
-        const int32_t mark = fStream.GetMarker();
-        std::string next;
-        if (!ReadLine(next)) break;
-        if (next.empty() || (next[0] != ' ' && next[0] != '\t')) {
-            fStream.SetMarker(mark, kCPFromStart);
-            break;
-        }
+        char first = 0;
+        int32_t one = 1;
+        fStream.PeekData(&first, &one);
+        if (one != 1 || (first != ' ' && first != '\t') || !ReadLine(next)) break;
         line.append(next, 1, std::string::npos);
     }
     // The colon that ends the name is the first one outside a quoted parameter value.
@@ -150,11 +159,11 @@ MacAppleiCalStream::Field MacAppleiCalStream::ReadField(std::string& name, std::
         }
     }
     if (colon == std::string::npos) {
-        name = std::move(line);
+        name = line;
         value.clear();
         return Field::kNoColon;
     }
-    name = line.substr(0, colon);
+    name.assign(line, 0, colon);
     value = DecodeValue(std::string_view(line).substr(colon + 1));
     return Field::kField;
 }
@@ -315,9 +324,9 @@ void MacAppleiCalCalendar::Read(std::string bytes) {
         const auto field = ical.ReadField(name, value);
         if (field == MacAppleiCalStream::Field::kEnd) break;
         if (field == MacAppleiCalStream::Field::kNoColon) continue; // kept with what surrounds it
-        const std::string property = MacAppleiCalStream::PropertyName(name);
-        const std::string word = Upper(value);
-        const bool begin = property == "BEGIN", end = property == "END";
+        const std::string_view property = std::string_view(name).substr(0, name.find(';'));
+        const bool begin = SameNoCase(property, "BEGIN"), end = SameNoCase(property, "END");
+        const std::string word = begin || end ? Upper(value) : std::string();
         if (open) {
             if (begin) {
                 ++depth;

@@ -46,6 +46,7 @@ public:
 
 private:
     CPStream& fStream;
+    std::string fLine, fNext; // kept from line to line
 };
 
 class MacAppleiCalCalendar;
