@@ -569,6 +569,8 @@ extern "C" __attribute__((visibility("default"))) uint32_t CalendarBridgeEntry(u
                                                                                CalendarBridgeBundle** bundle) {
     if (bundle) {
         *bundle = nullptr;
+        // A file the parser cannot take is skipped, never a reason to stop the program.
+        icalerror_set_errors_are_fatal(0);
         if (callerVersion == kCalendarBridgeABIVersion && storeFolder) *bundle = new Bundle(storeFolder);
     }
     return kCalendarBridgeABIVersion;
