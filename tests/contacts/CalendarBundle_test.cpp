@@ -45,7 +45,9 @@ protected:
 
 TEST_F(CalendarBundle, OpenFailsWithoutAUsablePlugIn) {
     for (const std::string& path : {std::string("/nonexistent/kambrio-calendarbridge.so"),
-                                    std::string("/lib/x86_64-linux-gnu/libm.so.6")}) {
+                                    std::string("/lib/x86_64-linux-gnu/libm.so.6"),
+                                    std::string(KAMBRIO_BINARY_DIR "/tests/old-calendarbridge.so")}) {
+        ASSERT_TRUE(fs::exists(path) || path.find("nonexistent") != std::string::npos) << path;
         auto cal = Calendar(path);
         EXPECT_FALSE(cal->Open(nullptr, nullptr)) << path;
         CPCalendarEvent* event = nullptr;
