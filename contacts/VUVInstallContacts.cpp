@@ -1,6 +1,7 @@
 #include "contacts/VUVInstallContacts.h"
 
 #include "contacts/MacAppleAddressBook.h"
+#include "contacts/VUVCalendarBackEnds.h"
 #include "contacts/MacEntourageAddressBook.h"
 #include "contacts/VUVSendMailDialog.h"
 #include "core/CPAddressBook.h"
@@ -35,4 +36,5 @@ ContactsBackEnds sBackEnds;
 void VUVInstallContacts() {
     VUVSetSendMailForm(&ShowSendMailForm);
     CPSetAddressBookBackEnds(&sBackEnds);
+    PlatformSetCalendarStore(&VUVCalendarBackEndStore());
 }

@@ -1,8 +1,8 @@
 // The system's calendar store as the program reaches it: named calendars holding
-// to-dos, each found again by an identifying property of the program's own. This
-// system has no calendar service: the store in place by default cannot open any
-// calendar and never pretends a to-do was written. A real store, or a test's, is
-// installed in its place.
+// to-dos, each found again by an identifying property of the program's own. The
+// program installs its calendar back ends (contacts/VUVCalendarBackEnds.h) when it
+// starts; until one is installed, the store in place cannot open any calendar and
+// never pretends a to-do was written.
 #pragma once
 
 #include <cstdint>

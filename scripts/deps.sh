@@ -16,6 +16,7 @@ packages=(
   locales
   python3-vobject
   hledger
+  python3-icalendar khal
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,9 @@
 // a web site, both started on 127.0.0.1 by the tests, and to the address book and the
 // calendar through in-memory stores.
 #include "app/VUVWebSite.h"
+#include "contacts/MacAppleCalendarBundleCalendar.h"
+#include "contacts/VUVCalendarBackEnds.h"
+#include "core/CPSystemHelpers.h"
 #include "core/CPDataEncoding.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
@@ -548,3 +551,35 @@ TEST_F(SendSoldes, UnattendedCardKeepsItsNewIdentifier) {
 }
 
 } // namespace
+
+// Through the calendar back end the program installs (the plug-in's store here): the
+// to-do sent twice is found again by the id kept, and not made twice.
+TEST_F(SendSoldes, TheToDoInThePlugInsStoreIsFoundAgainByItsID) {
+    TwoAccounts();
+    ASSERT_TRUE(VUVCalendarUsesPlugIn(CPGetSystemVersion()));
+    EXPECT_FALSE(VUVCalendarUsesPlugIn(0x104F));
+    TempFolder folder;
+    MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(folder.path);
+    PlatformSetCalendarStore(&VUVCalendarBackEndStore());
+    VUVUserSendSoldesPrefs prefs = Prefs(3);
+    const bool first = group->SendSoldes(prefs);
+    const std::string id = Text(prefs.taskID);
+    const bool second = group->SendSoldes(prefs);
+    PlatformSetCalendarStore(nullptr);
+    MacAppleCalendarBundleCalendar::SetDefaultStoreFolder(std::nullopt);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(Text(prefs.taskID), id);
+    int files = 0;
+    std::string bytes;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path))
+        if (entry.path().extension() == ".ics") {
+            ++files;
+            std::ifstream in(entry.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    EXPECT_EQ(files, 1);
+    EXPECT_NE(bytes.find("UID:" + id), std::string::npos);
+    EXPECT_NE(bytes.find("SUMMARY:Soldes"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 // it answers them itself), and filling in the dialogs and menu items the engine reaches.
 #include "displays/VUVInstallWindows.h"
 #include "platform/AddressBookStore.h"
+#include "platform/CalendarStore.h"
 #include "tests/support/TestLocale.h"
 #include "ui/CPDialogQuestions.h"
 
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
     VUVInstallWindows();
     // No test reaches the user's address book: those that want one name their folder.
     PlatformSetAddressBookFolder(std::string());
+    // Nor the user's calendars: those that want a calendar store install one.
+    PlatformSetCalendarStore(nullptr);
     return RUN_ALL_TESTS();
 }
