@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -27,6 +28,22 @@ FSSpec JournalSpec(const FSSpec& data) {
     }
     return spec;
 }
+
+} // namespace
+
+namespace {
+
+// Shared, the lookups in the index take the lock, whose taking replays what the other
+// processes changed: what they answer is current.
+class SharedLock {
+public:
+    explicit SharedLock(CPSimpleDBFile& file) {
+        if (file.IsShared()) mLock.emplace(file);
+    }
+
+private:
+    std::optional<CPSimpleDBAccessLocker> mLock;
+};
 
 } // namespace
 
@@ -340,6 +357,7 @@ uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
             mShareFile->WriteData(&infos, int32_t(sizeof(infos)));
             mCurrentLock = 1; // held while what the others wrote is read again
             CatchUp();
+            mCurrentLock = 0;
         } catch (...) {
             mCurrentLock = 0;
             try {
@@ -431,6 +449,7 @@ void CPSimpleDBFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBData
 }
 
 uint32_t CPSimpleDBFile::GetNbOfData(CPSimpleDBSession&) {
+    SharedLock shared(*this);
     if (mIndexActive) return uint32_t(mFileIndex.size());
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetNbOfData();
@@ -455,12 +474,14 @@ size_t CPSimpleDBFile::FindRefnum(uint32_t refnum) {
 }
 
 bool CPSimpleDBFile::GetFirstData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) return IndexStep(0, type, info, refnum);
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetFirstData(type, info, refnum);
 }
 
 bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         const size_t at = FindRefnum(*refnum);
         if (at >= mFileIndex.size()) return false;
@@ -472,6 +493,7 @@ bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDa
 
 bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, CPSimpleDBDataInfo* info,
                                 uint32_t* refnum) {
+    SharedLock shared(*this);
     if (!mIndexActive) {
         CPSimpleDBAccessLocker lock(*this);
         return mBlocks.GetNthData(n, type, info, refnum);
@@ -507,11 +529,13 @@ void CPSimpleDBFile::InsertEntry(const CPSimpleDBFileIndexItem& item) {
 }
 
 bool CPSimpleDBFile::IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) {
+    SharedLock shared(*this);
     if (!mIndexActive) return CPSimpleDBDataProvider::IDExists(session, id);
     return FindEntry(id) != mFileIndex.end();
 }
 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
@@ -524,6 +548,7 @@ bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID 
 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, CPSimpleDBDataInfo* info,
                                    uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
