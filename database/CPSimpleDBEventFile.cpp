@@ -209,6 +209,8 @@ void CPSimpleDBEventFile::GetEventData(uint32_t position, void* data, uint32_t s
 
 void CPSimpleDBEventFile::RebuildDataBase(CPSimpleDBFile& database, CPSimpleDBEventID firstEventID) {
     CPSimpleDBSession session(database);
+    // One bulk change: the file is synced once, at the end, not after each event.
+    CPSimpleDBFastAdd bulk(session);
     CPSimpleDBLogFileHeader header;
     ReadHeader(&header);
     ReadEnd(sizeof(CPSimpleDBLogFileHeader));
