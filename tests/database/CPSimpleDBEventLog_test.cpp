@@ -155,6 +155,10 @@ TEST(CPSimpleDBEventLog, SharedObjectsReplayEachOthersChangesAndLockInTurn) {
     EXPECT_NE(got, 0u);
     b.file->UnLockAccess(got, other);
 
+    // Sharers keep out an opening for exclusive writing.
+    CPSimpleDBFile exclusive(db.Spec());
+    EXPECT_THROW(exclusive.Open(1, false, false), CPException);
+
     // A file not shared grants at once.
     SimpleDB alone;
     alone.Create();
