@@ -30,6 +30,12 @@ enum : int16_t {
     kCPSimpleDBLogSizeErr = 1507,
     kCPSimpleDBLogGrownErr = 1508,
     kCPSimpleDBLogReplayErr = 1509,
+    kCPSimpleDBSynchroOwnBaseErr = 1601,
+    kCPSimpleDBSynchroOtherMasterErr = 1602,
+    kCPSimpleDBSynchroNoLogErr = 1603,
+    kCPSimpleDBNoBroadcastKeyErr = 1900,
+    kCPSimpleDBNoListeningKeyErr = 1901,
+    kCPSimpleDBListeningKeySetErr = 1908,
 };
 
 class CPSimpleDBEventFile : public CPFileStream {

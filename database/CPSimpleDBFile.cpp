@@ -959,3 +959,105 @@ void CPSimpleDBFile::Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t
         throw;
     }
 }
+
+// ---- synchronisation and update-stream bookkeeping
+
+namespace {
+
+void NeedLog(const CPSimpleDBHeader& h) {
+    if (!(h.flags & kCPSimpleDBEventLogFlag)) Fail(kCPSimpleDBSynchroNoLogErr);
+}
+
+} // namespace
+
+void CPSimpleDBFile::InitiateSynchronisation(uint32_t masterNoBase) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase == h.noBase) Fail(kCPSimpleDBSynchroOwnBaseErr);
+    h.synchMasterNoBase = masterNoBase;
+    h.synchMasterEventID = h.synchLastEventID = h.eventID;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID,
+                                           CPSimpleDBEventID* lastEventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    NeedLog(h);
+    if (masterEventID) *masterEventID = h.synchMasterEventID;
+    if (lastEventID) *lastEventID = h.synchLastEventID;
+}
+
+void CPSimpleDBFile::SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID,
+                                           CPSimpleDBEventID lastEventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    NeedLog(h);
+    h.synchMasterEventID = masterEventID;
+    h.synchLastEventID = lastEventID;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
+                                          CPSimpleDBEventID* newestEventID) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    mEventFile->GetLastEvents(stopEventID, events, newestEventID);
+}
+
+uint32_t CPSimpleDBFile::GetBroadcastKey() {
+    CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) {
+        CPSimpleDBAccessLocker lock(*this);
+        h.broadcastKey = std::max<uint32_t>(1, PlatformNow() * PlatformTickCount());
+        WriteHeader(true);
+    }
+    return h.broadcastKey;
+}
+
+void CPSimpleDBFile::GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    if (index) *index = h.broadcastLastIndex;
+    if (eventID) *eventID = h.broadcastLastEventID;
+}
+
+void CPSimpleDBFile::SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    h.broadcastLastIndex = index;
+    h.broadcastLastEventID = eventID;
+    WriteHeader(true);
+}
+
+uint32_t CPSimpleDBFile::GetListeningKey() {
+    if (mHeader->header.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    return mHeader->header.listeningKey;
+}
+
+void CPSimpleDBFile::SetListeningKey(uint32_t key) {
+    CPSimpleDBAccessLocker lock(*this);
+    if (mHeader->header.listeningKey != 0) Fail(kCPSimpleDBListeningKeySetErr);
+    mHeader->header.listeningKey = key;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    if (index) *index = h.listeningLastIndex;
+    if (eventID) *eventID = h.listeningLastEventID;
+}
+
+void CPSimpleDBFile::SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    h.listeningLastIndex = index;
+    h.listeningLastEventID = eventID;
+    WriteHeader(true);
+}

@@ -39,6 +39,21 @@ public:
     virtual void StartEventLog();
     virtual void StopEventLog(bool deleteLog);
     CPSimpleDBEventFile* GetEventFile() { return mEventFile.get(); }
+
+    // Bookkeeping of the synchronisation with a master database and of the update stream,
+    // in the header; each change is written at once (a sharer reads the header again).
+    void InitiateSynchronisation(uint32_t masterNoBase);
+    void GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID, CPSimpleDBEventID* lastEventID);
+    void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID, CPSimpleDBEventID lastEventID);
+    void GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
+                              CPSimpleDBEventID* newestEventID);
+    uint32_t GetBroadcastKey();
+    void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID);
+    void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID);
+    uint32_t GetListeningKey();
+    void SetListeningKey(uint32_t key);
+    void GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID);
+    void SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID);
     uint32_t GetKnownLogLength() const { return mKnownLogLength; }
     bool IsShared() const { return mShared; }
     virtual void SetAutoID(CPSimpleDBDataID id) { mHeader->header.autoID = id; }

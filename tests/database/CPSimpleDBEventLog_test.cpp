@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <map>
 #include <random>
@@ -443,6 +444,54 @@ TEST(CPSimpleDBEventLog, RebuildStopsAtAChangeOfAMissingRecord) {
     (void)kept;
     // No other record was touched.
     EXPECT_EQ(db.folder.Read(db.name).substr(kCPSimpleDBHeaderAreaSize), before.substr(kCPSimpleDBHeaderAreaSize));
+}
+
+int16_t Code(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const CPException& e) {
+        return e.GetError();
+    }
+    return 0;
+}
+
+TEST(CPSimpleDBEventLog, SynchronisationAndStreamBookkeeping) {
+    SimpleDB db;
+    db.Create();
+    CPSimpleDBFile& f = *db.file;
+    CPSimpleDBEventID master = 0, last = 0;
+    uint32_t index = 0;
+    // Without a log.
+    EXPECT_EQ(Code([&] { f.GetBroadcastKey(); }), kCPSimpleDBSynchroNoLogErr);
+    std::vector<CPSimpleDBSynchroEvent> events;
+    EXPECT_EQ(Code([&] { f.GetLastSynchroEvents(0, events, &last); }), kCPSimpleDBSynchroNoLogErr);
+    f.StartEventLog();
+    db.Add(kTypeA, 5, 1);
+    const uint32_t own = f.GetNoBase();
+    EXPECT_EQ(Code([&] { f.InitiateSynchronisation(own); }), kCPSimpleDBSynchroOwnBaseErr);
+    f.InitiateSynchronisation(own + 1);
+    EXPECT_EQ(Code([&] { f.GetLastSynchroEventID(own + 2, &master, &last); }), kCPSimpleDBSynchroOtherMasterErr);
+    f.GetLastSynchroEventID(own + 1, &master, &last);
+    EXPECT_EQ(master, f.GetEventID());
+    f.SetLastSynchroEventID(own + 1, 40, 41);
+    EXPECT_EQ(Code([&] { f.GetLastBroadcastInfos(&index, &last); }), kCPSimpleDBNoBroadcastKeyErr);
+    const uint32_t key = f.GetBroadcastKey();
+    EXPECT_EQ(f.GetBroadcastKey(), key);
+    f.SetLastBroadcastInfos(3, 4);
+    EXPECT_EQ(Code([&] { f.GetListeningKey(); }), kCPSimpleDBNoListeningKeyErr);
+    f.SetListeningKey(77);
+    EXPECT_EQ(Code([&] { f.SetListeningKey(78); }), kCPSimpleDBListeningKeySetErr);
+    f.SetLastListeningInfos(5, 6);
+    db.Open();
+    db.file->GetLastSynchroEventID(own + 1, &master, &last);
+    EXPECT_EQ(master, 40u);
+    EXPECT_EQ(last, 41u);
+    EXPECT_EQ(db.file->GetBroadcastKey(), key);
+    db.file->GetLastBroadcastInfos(&index, &last);
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(db.file->GetListeningKey(), 77u);
+    db.file->GetLastListeningInfos(&index, &last);
+    EXPECT_EQ(last, 6u);
 }
 
 } // namespace
