@@ -24,6 +24,8 @@ enum CPFileAccess : int8_t {
     kCPReadAccess = 1,
     kCPWriteAccess = 2,
     kCPReadWriteAccess = 3,
+    // Read and write beside other shared openers (a database shared between processes).
+    kCPSharedReadWriteAccess = 4,
 };
 
 // Field syntax of ReadText: tab-delimited (TAB by default) or delimited with double

@@ -2,9 +2,11 @@
 
 #include "core/CPException.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -29,13 +31,30 @@ FSSpec JournalSpec(const FSSpec& data) {
 
 } // namespace
 
+namespace {
+
+// Shared, the lookups in the index take the lock, whose taking replays what the other
+// processes changed: what they answer is current.
+class SharedLock {
+public:
+    explicit SharedLock(CPSimpleDBFile& file) {
+        if (file.IsShared()) mLock.emplace(file);
+    }
+
+private:
+    std::optional<CPSimpleDBAccessLocker> mLock;
+};
+
+} // namespace
+
 // One change of the file: the access lock, and a journal transaction that reaches the
 // file only when committed. A change that fails leaves the file and the header counters
 // as they were.
 class CPSimpleDBFile::Change {
 public:
     explicit Change(CPSimpleDBFile& file)
-        : mFile(file), mLock(file), mSaved(file.mHeader->header), mOuter(!file.mStream->InTransaction()) {
+        : mFile(file), mLock(file), mSaved(file.mHeader->header), mOuter(!file.mStream->InTransaction()),
+          mLogLength(file.mKnownLogLength) {
         mFile.mStream->Begin();
     }
     ~Change() {
@@ -44,6 +63,14 @@ public:
         if (mOuter) {
             mFile.mHeader->header = mSaved;
             mFile.mBlocks.ForgetFreeRuns();
+            // The entry of a change given up goes from the log.
+            if (mFile.mEventLogRunning && mFile.mKnownLogLength != mLogLength) {
+                try {
+                    mFile.mEventFile->SetLength(int32_t(mLogLength));
+                    mFile.mKnownLogLength = mLogLength;
+                } catch (const CPException&) {
+                }
+            }
         }
     }
     Change(const Change&) = delete;
@@ -60,6 +87,7 @@ private:
     CPSimpleDBAccessLocker mLock;
     CPSimpleDBHeader mSaved;
     bool mOuter;
+    uint32_t mLogLength;
     bool mDone = false;
 };
 
@@ -69,7 +97,11 @@ CPSimpleDBFile::~CPSimpleDBFile() {
     if (!mOpen) return;
     try {
         SaveIndex();
-        if (!mReadOnly) WriteHeader(false);
+        if (!mReadOnly) {
+            // Shared, the header is read again under the lock before it is written.
+            CPSimpleDBAccessLocker lock(*this);
+            WriteHeader(false);
+        }
     } catch (const CPException&) {
         // The file stays sound: the index is built again at the next opening.
     }
@@ -84,6 +116,15 @@ void CPSimpleDBFile::Close() {
         }
     }
     mStream.reset();
+    mEventFile.reset();
+    mEventLogRunning = false;
+    if (mShareFile) {
+        try {
+            mShareFile->Close();
+        } catch (const CPException&) {
+        }
+    }
+    mCurrentLock = 0;
     try {
         mFileStream.Close();
     } catch (const CPException&) {
@@ -101,11 +142,9 @@ void CPSimpleDBFile::CheckWritable() const {
 
 void CPSimpleDBFile::Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion,
                             bool shared) {
-    // Sharing needs the event log and the share lock, which this engine does not keep.
-    if (shared) Fail(kUnimpErr);
     try {
         mFileStream.Create(creator, type, true);
-        mFileStream.Open(kCPReadWriteAccess);
+        mFileStream.Open(shared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
         mReadOnly = mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
         mShared = false;
         // A journal left by an earlier file of this name is not this file's.
@@ -113,12 +152,18 @@ void CPSimpleDBFile::Create(uint32_t creator, uint32_t type, const char* signatu
         if (old.Exists()) old.Delete();
         mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
                                                             mReadOnly);
+        mStream->SetShared(shared);
         mHeader = std::make_unique<CPSimpleDBFileHeader>(creator, type, signature, contentVersion);
         mHeader->header.creation = PlatformNow();
         mOpen = true;
         WriteHeader(true);
         mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
         SetupIndex();
+        if (shared) {
+            mShared = true;
+            CPSimpleDBAccessLocker lock(*this);
+            StartEventLog();
+        }
     } catch (...) {
         Close();
         throw;
@@ -126,17 +171,25 @@ void CPSimpleDBFile::Create(uint32_t creator, uint32_t type, const char* signatu
 }
 
 void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
-    if (shared) Fail(kUnimpErr);
     try {
         mHeader = std::make_unique<CPSimpleDBFileHeader>();
-        mFileStream.Open(readOnly ? kCPReadAccess : kCPReadWriteAccess);
+        mFileStream.Open(readOnly ? kCPReadAccess : shared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
         mReadOnly = readOnly || mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
-        mShared = false;
+        mShared = shared && !mReadOnly;
         mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
                                                             mReadOnly);
-        // A change cut short by a crash is finished first.
-        mRecovered = mStream->Recover();
+        mStream->SetShared(mShared);
         mOpen = true;
+        // Shared, everything up to the index is done under the share lock, whose taking
+        // finishes a change cut short and reads the header.
+        std::unique_ptr<CPSimpleDBAccessLocker> lock;
+        if (mShared) {
+            lock = std::make_unique<CPSimpleDBAccessLocker>(*this);
+            mRecovered = false;
+        } else {
+            // A change cut short by a crash is finished first.
+            mRecovered = mStream->Recover();
+        }
         ReadHeader();
         CPSimpleDBHeader& h = mHeader->header;
         if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
@@ -167,10 +220,10 @@ void CPSimpleDBFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
         }
         if ((uint32_t(mStream->GetLength()) - kCPSimpleDBHeaderAreaSize) % kCPSimpleDBBlockSize)
             Fail(kCPSimpleDBBlockAreaErr);
-        // A file that keeps an event log must have each change logged: only read here.
-        if ((h.flags & kCPSimpleDBEventLogFlag) && !mReadOnly) Fail(kUnimpErr);
         if (!mReadOnly) WriteHeader(true);
         mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+        // Read only, nothing is logged: the log is not needed.
+        if (!mReadOnly && (mShared || (h.flags & kCPSimpleDBEventLogFlag))) StartEventLog();
         SetupIndex();
     } catch (...) {
         Close();
@@ -205,8 +258,14 @@ void CPSimpleDBFile::WriteHeader(bool open) {
 }
 
 void CPSimpleDBFile::SetNoBase(uint32_t noBase) {
+    CPSimpleDBAccessLocker lock(*this);
     mHeader->header.noBase = noBase;
     WriteHeader(true);
+    // The log must keep naming its database.
+    if (mEventLogRunning) {
+        mEventFile->SetNoBase(noBase);
+        mKnownLogLength = uint32_t(mEventFile->GetLength());
+    }
 }
 
 CPSimpleDBEventID CPSimpleDBFile::GetNextEventID() {
@@ -215,9 +274,34 @@ CPSimpleDBEventID CPSimpleDBFile::GetNextEventID() {
     return mHeader->header.eventID;
 }
 
-void CPSimpleDBFile::LogChange(const CPSimpleDBDataInfo& info) {
+void CPSimpleDBFile::LogChange(CPSimpleDBDataAction action, uint32_t noBase, const CPSimpleDBDataInfo& info,
+                               uint32_t oldRefnum, const void* oldData, uint32_t oldSize, uint32_t newRefnum,
+                               const void* newData, uint32_t newSize) {
+    if (mUpdatingSharedData) Fail(kCPSimpleDBLogReplayErr);
     if (info.flags & kCPSimpleDBNotLoggedBit) return;
-    GetNextEventID();
+    const CPSimpleDBEventID eventID = GetNextEventID();
+    if (!mEventLogRunning) return;
+    if (uint32_t(mEventFile->GetLength()) != mKnownLogLength) Fail(kCPSimpleDBLogGrownErr);
+    switch (action) {
+    case kCPSimpleDBAdded:
+        mEventFile->AddData(noBase, eventID, info, newRefnum, newData, newSize, nullptr);
+        break;
+    case kCPSimpleDBModified:
+        mEventFile->ModifyData(noBase, eventID, info, oldRefnum, oldData, oldSize, newRefnum, newData, newSize,
+                               nullptr);
+        break;
+    case kCPSimpleDBDeleted:
+        mEventFile->DeleteData(noBase, eventID, info, oldRefnum, oldData, oldSize, nullptr);
+        break;
+    default:
+        mEventFile->MoveData(noBase, eventID, info, oldRefnum, newRefnum, nullptr);
+        break;
+    }
+    mKnownLogLength = uint32_t(mEventFile->GetLength());
+    // The entry is on disk before the change reaches the data file.
+    if (!FastAdd()) {
+        if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) Fail(err);
+    }
 }
 
 CPSimpleDBDataID CPSimpleDBFile::GetNewID() {
@@ -238,15 +322,99 @@ CPSimpleDBDataID CPSimpleDBFile::GetNewID() {
 // ---- locking and fast adds
 
 uint32_t CPSimpleDBFile::LockAccess(uint32_t* key) {
-    // One process holds the file alone: the lock is always granted, nested or not.
+    if (!mShared) {
+        // One process holds the file alone: the lock is always granted, nested or not.
+        *key = mCurrentLock;
+        if (!mCurrentLock) mCurrentLock = 1;
+        return mCurrentLock;
+    }
+    if (mCurrentLock == 0) {
+        if (!mShareFile) {
+            FSSpec spec;
+            GetShareFileFileSpec(mFileStream.GetFileSpec(), &spec);
+            auto share = std::make_unique<CPFileStream>(spec);
+            if (!share->Exists()) {
+                try {
+                    share->Create(mFileStream.GetFileCreator(), CPFourCC(".shr"), false);
+                } catch (const CPException&) {
+                    // Made meanwhile by another process.
+                    if (!share->Exists()) throw;
+                }
+            }
+            mShareFile = std::move(share);
+        }
+        // Opening for writing holds an exclusive lock on the file, which the system lets go
+        // when the file is closed or its process ends: a busy file is a lock not granted.
+        try {
+            mShareFile->Open(kCPReadWriteAccess);
+        } catch (const CPException&) {
+            return 0;
+        }
+        try {
+            CPSimpleDBSynchroLockInfos infos(mHeader->header);
+            infos.Encode(CPMacIntelEncoding());
+            mShareFile->SetMarker(0, kCPFromStart);
+            mShareFile->WriteData(&infos, int32_t(sizeof(infos)));
+            mCurrentLock = 1; // held while what the others wrote is read again
+            CatchUp();
+            mCurrentLock = 0;
+        } catch (...) {
+            mCurrentLock = 0;
+            try {
+                mShareFile->Close();
+            } catch (const CPException&) {
+            }
+            throw;
+        }
+    }
     *key = mCurrentLock;
-    if (!mCurrentLock) mCurrentLock = 1;
-    return mCurrentLock;
+    uint32_t lock = PlatformNow() * PlatformTickCount();
+    while (lock == 0 || lock == mCurrentLock || lock == 1) ++lock;
+    mCurrentLock = lock;
+    return lock;
 }
 
 void CPSimpleDBFile::UnLockAccess(uint32_t lockID, uint32_t key) {
     if (lockID != mCurrentLock) throw short(1007);
     mCurrentLock = key;
+    if (mShared && key == 0 && mShareFile) mShareFile->Close();
+}
+
+void CPSimpleDBFile::CatchUp() {
+    mStream->Refresh();
+    mBlocks.ForgetFreeRuns();
+    if (mStream->GetLength() >= int32_t(kCPSimpleDBHeaderAreaSize)) ReadHeader();
+    if (mEventLogRunning && !mUpdatingSharedData) {
+        mUpdatingSharedData = true;
+        try {
+            uint32_t known = mKnownLogLength;
+            mEventFile->UpdateSharedData(known, &known, mHeader->header.eventID);
+            mKnownLogLength = known;
+        } catch (...) {
+            mUpdatingSharedData = false;
+            throw;
+        }
+        mUpdatingSharedData = false;
+    }
+}
+
+void CPSimpleDBFile::UpdateSharedData() {
+    if (!mShared || mUpdatingSharedData || FastAdd()) return;
+    // Taking the lock afresh replays; a lock already held is current since it was taken,
+    // unless this very object changed nothing the log holds.
+    CPSimpleDBAccessLocker lock(*this);
+    if (mEventLogRunning && uint32_t(mEventFile->GetLength()) != mKnownLogLength) {
+        mUpdatingSharedData = true;
+        try {
+            uint32_t known = mKnownLogLength;
+            mEventFile->UpdateSharedData(known, &known, mHeader->header.eventID);
+            mKnownLogLength = known;
+        } catch (...) {
+            mUpdatingSharedData = false;
+            throw;
+        }
+        mUpdatingSharedData = false;
+    }
 }
 
 int32_t CPSimpleDBFile::NewFastAdd(CPSimpleDBSession& session, uint32_t flags) {
@@ -281,6 +449,7 @@ void CPSimpleDBFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBData
 }
 
 uint32_t CPSimpleDBFile::GetNbOfData(CPSimpleDBSession&) {
+    SharedLock shared(*this);
     if (mIndexActive) return uint32_t(mFileIndex.size());
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetNbOfData();
@@ -305,12 +474,14 @@ size_t CPSimpleDBFile::FindRefnum(uint32_t refnum) {
 }
 
 bool CPSimpleDBFile::GetFirstData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) return IndexStep(0, type, info, refnum);
     CPSimpleDBAccessLocker lock(*this);
     return mBlocks.GetFirstData(type, info, refnum);
 }
 
 bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         const size_t at = FindRefnum(*refnum);
         if (at >= mFileIndex.size()) return false;
@@ -322,6 +493,7 @@ bool CPSimpleDBFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDa
 
 bool CPSimpleDBFile::GetNthData(CPSimpleDBSession&, uint32_t n, uint32_t type, CPSimpleDBDataInfo* info,
                                 uint32_t* refnum) {
+    SharedLock shared(*this);
     if (!mIndexActive) {
         CPSimpleDBAccessLocker lock(*this);
         return mBlocks.GetNthData(n, type, info, refnum);
@@ -357,11 +529,13 @@ void CPSimpleDBFile::InsertEntry(const CPSimpleDBFileIndexItem& item) {
 }
 
 bool CPSimpleDBFile::IDExists(CPSimpleDBSession& session, CPSimpleDBDataID id) {
+    SharedLock shared(*this);
     if (!mIndexActive) return CPSimpleDBDataProvider::IDExists(session, id);
     return FindEntry(id) != mFileIndex.end();
 }
 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
@@ -374,6 +548,7 @@ bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID 
 
 bool CPSimpleDBFile::GetDataRefnum(CPSimpleDBSession& session, CPSimpleDBDataID id, CPSimpleDBDataInfo* info,
                                    uint32_t* refnum) {
+    SharedLock shared(*this);
     if (mIndexActive) {
         auto it = FindEntry(id);
         if (it != mFileIndex.end()) {
@@ -408,14 +583,14 @@ void CPSimpleDBFile::AddData(CPSimpleDBSession& session, CPSimpleDBDataInfo* inf
     header.info.creation = header.info.modification = Now();
     uint32_t at = 0;
     mBlocks.AddData(&header, data, size, &at, fastAddID);
-    LogChange(header.info);
+    LogChange(kCPSimpleDBAdded, session.GetNoBase(), header.info, 0, nullptr, 0, at, data, size);
     change.Commit();
     if (refnum) *refnum = at;
     DataAdded(header.info, at, data, size, true);
     *info = header.info;
 }
 
-void CPSimpleDBFile::ModifyData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
+void CPSimpleDBFile::ModifyData(CPSimpleDBSession& session, uint32_t refnum, CPSimpleDBDataInfo* info,
                                 const CPDataEncoding& encoding, const void* data, uint32_t size,
                                 uint32_t* newRefnum) {
     Change change(*this);
@@ -438,14 +613,15 @@ void CPSimpleDBFile::ModifyData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBD
     header.info.SetEncoding(encoding);
     uint32_t at = refnum;
     mBlocks.ModifyData(refnum, &header, data, size, &at);
-    LogChange(header.info);
+    LogChange(kCPSimpleDBModified, session.GetNoBase(), header.info, refnum, old.data(), uint32_t(old.size()), at,
+              data, size);
     change.Commit();
     if (newRefnum) *newRefnum = at;
     DataModified(header.info, refnum, old.data(), uint32_t(old.size()), at, data, size, true);
     *info = header.info;
 }
 
-void CPSimpleDBFile::DeleteData(CPSimpleDBSession&, uint32_t refnum, const CPSimpleDBDataInfo&) {
+void CPSimpleDBFile::DeleteData(CPSimpleDBSession& session, uint32_t refnum, const CPSimpleDBDataInfo&) {
     Change change(*this);
     CheckWritable();
     CPSimpleDBDataHeader stored;
@@ -459,12 +635,13 @@ void CPSimpleDBFile::DeleteData(CPSimpleDBSession&, uint32_t refnum, const CPSim
                       stored.size);
     mBlocks.MakeFreeBlocs(refnum);
     stored.info.SetEncoding(encoding);
-    LogChange(stored.info);
+    LogChange(kCPSimpleDBDeleted, session.GetNoBase(), stored.info, refnum, data.data(), uint32_t(data.size()), 0,
+              nullptr, 0);
     change.Commit();
     DataDeleted(stored.info, refnum, data.data(), uint32_t(data.size()), true);
 }
 
-void CPSimpleDBFile::MoveData(CPSimpleDBSession&, uint32_t from, uint32_t to) {
+void CPSimpleDBFile::MoveData(CPSimpleDBSession& session, uint32_t from, uint32_t to) {
     Change change(*this);
     CheckWritable();
     CPSimpleDBDataHeader header;
@@ -476,7 +653,7 @@ void CPSimpleDBFile::MoveData(CPSimpleDBSession&, uint32_t from, uint32_t to) {
     mBlocks.ReadBlocs(from, count, &header, nullptr, data.data(), header.size);
     header.info.SetEncoding(encoding);
     mBlocks.WriteBlocs(to, count, &header, data.data(), header.size);
-    LogChange(header.info);
+    LogChange(kCPSimpleDBMoved, session.GetNoBase(), header.info, from, nullptr, 0, to, nullptr, 0);
     change.Commit();
     DataMoved(header.info, from, to);
 }
@@ -638,4 +815,249 @@ void CPSimpleDBFile::SaveIndex() {
     h.indexEventID = h.eventID;
     WriteHeader(true);
     change.Commit();
+}
+
+// ---- event log
+
+void CPSimpleDBFile::GetEventLogFileSpec(const FSSpec& data, FSSpec* spec) {
+    *spec = data;
+    CPSimpleDBSideFileName(data.name, ".evt", spec->name);
+}
+
+void CPSimpleDBFile::GetShareFileFileSpec(const FSSpec& data, FSSpec* spec) {
+    *spec = data;
+    CPSimpleDBSideFileName(data.name, ".shr", spec->name);
+}
+
+void CPSimpleDBFile::OpenEventFile(const FSSpec& spec) {
+    mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, spec);
+    mEventFile->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
+}
+
+void CPSimpleDBFile::StartEventLog() {
+    if (mEventLogRunning) return;
+    CheckWritable();
+    FSSpec spec;
+    GetEventLogFileSpec(mFileStream.GetFileSpec(), &spec);
+    CPSimpleDBHeader& h = mHeader->header;
+    try {
+        if (h.flags & kCPSimpleDBEventLogFlag) {
+            if (!CPFileStream(spec).Exists()) Fail(kCPSimpleDBLogMissingErr);
+            OpenEventFile(spec);
+            CPSimpleDBLogFileHeader log;
+            mEventFile->ReadHeader(&log);
+            if (log.baseID != h.baseID || log.noBase != h.noBase) Fail(kCPSimpleDBLogOtherBaseErr);
+            CPSimpleDBEventID last = mEventFile->GetLastEventID();
+            // The entry of the one change a stop between the log and the data file can
+            // leave: it never reached the data file, and goes.
+            if (last == h.eventID + 1) {
+                const uint32_t at = mEventFile->LastEntryPosition();
+                mEventFile->SetLength(int32_t(at));
+                last = mEventFile->GetLastEventID();
+            }
+            if (last > h.eventID) Fail(kCPSimpleDBLogAheadErr);
+            if (last < h.eventID) Fail(kCPSimpleDBLogBehindErr);
+            mEventLogRunning = true;
+        } else {
+            mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, spec);
+            mEventFile->Create(mFileStream.GetFileCreator(), CPFourCC(".evt"), true);
+            mEventFile->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
+            mEventFile->MakeHeader(h);
+            // The snapshot: every record as an add with event id 0.
+            CPSimpleDBSession session(*this);
+            CPSimpleDBDataIterator it(session, 0);
+            std::vector<uint8_t> buffer(it.GetMaxSize());
+            CPSimpleDBDataInfo info;
+            uint32_t refnum = 0;
+            while (it.Next(&info, &refnum)) {
+                const uint32_t size = GetDataSize(session, refnum);
+                if (size > buffer.size()) buffer.resize(size);
+                CPDataEncoding encoding;
+                GetData(session, refnum, &info, &encoding, buffer.data(), size);
+                info.SetEncoding(encoding);
+                mEventFile->AddData(session.GetNoBase(), 0, info, refnum, buffer.data(), size, nullptr);
+            }
+            if (const int16_t err = PlatformFlushFile(mEventFile->GetFileRef())) Fail(err);
+            mEventLogRunning = true;
+            h.flags |= kCPSimpleDBEventLogFlag;
+            WriteHeader(true);
+        }
+        mKnownLogLength = uint32_t(mEventFile->GetLength());
+    } catch (...) {
+        mEventFile.reset();
+        mEventLogRunning = false;
+        throw;
+    }
+}
+
+void CPSimpleDBFile::StopEventLog(bool deleteLog) {
+    CPSimpleDBAccessLocker lock(*this);
+    if (mEventFile) {
+        const FSSpec spec = mEventFile->GetFileSpec();
+        mEventFile.reset();
+        CPFileStream log(spec);
+        if (deleteLog && log.Exists()) log.Delete();
+    }
+    mHeader->header.flags &= ~kCPSimpleDBEventLogFlag;
+    WriteHeader(true);
+    mEventLogRunning = false;
+}
+
+void CPSimpleDBFile::Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t contentVersion, bool) {
+    try {
+        mShared = false;
+        mEventLogRunning = false;
+        mEventFile = std::make_unique<CPSimpleDBEventFile>(*this, logSpec);
+        mEventFile->Open(kCPReadWriteAccess);
+        CPSimpleDBLogFileHeader log;
+        mEventFile->ReadHeader(&log);
+        if (mFileStream.Exists()) {
+            mFileStream.Open(kCPReadWriteAccess);
+            mReadOnly = mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
+            CheckWritable();
+            mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
+                                                                mReadOnly);
+            mRecovered = mStream->Recover();
+            mHeader = std::make_unique<CPSimpleDBFileHeader>(log, contentVersion);
+            mOpen = true;
+            ReadHeader();
+            CPSimpleDBHeader& h = mHeader->header;
+            if (h.marker != kCPSimpleDBHeaderMarker) Fail(kCPSimpleDBMarkerErr);
+            mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+            if (log.baseID != h.baseID || log.noBase != h.noBase) Fail(kCPSimpleDBLogOtherBaseErr);
+            if (mEventFile->GetLastEventID() < h.eventID) Fail(kCPSimpleDBLogBehindErr);
+            // The index must follow the records the replay finds and adds.
+            BuildIndex();
+            mEventFile->RebuildDataBase(*this, h.eventID + 1);
+            if (!(h.flags & kCPSimpleDBEventLogFlag)) {
+                h.flags |= kCPSimpleDBEventLogFlag;
+                WriteHeader(true);
+            }
+        } else {
+            // The data file bears the file type its database had.
+            mFileStream.Create(mEventFile->GetFileCreator(), log.type ? log.type : 1, true);
+            mFileStream.Open(kCPReadWriteAccess);
+            mReadOnly = mFileStream.IsLocked() || mFileStream.VolumeIsLocked();
+            CheckWritable();
+            CPFileStream old(JournalSpec(mFileStream.GetFileSpec()));
+            if (old.Exists()) old.Delete();
+            mStream = std::make_unique<CPSimpleDBJournalStream>(mFileStream, JournalSpec(mFileStream.GetFileSpec()),
+                                                                mReadOnly);
+            mHeader = std::make_unique<CPSimpleDBFileHeader>(log, contentVersion);
+            mHeader->header.creation = PlatformNow();
+            mOpen = true;
+            WriteHeader(true);
+            mBlocks.SetStream(*mStream, kCPSimpleDBHeaderAreaSize);
+            BuildIndex();
+            mEventFile->RebuildDataBase(*this, 0);
+        }
+        SetupIndex();
+        mEventLogRunning = true;
+        mKnownLogLength = uint32_t(mEventFile->GetLength());
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+// ---- synchronisation and update-stream bookkeeping
+
+namespace {
+
+void NeedLog(const CPSimpleDBHeader& h) {
+    if (!(h.flags & kCPSimpleDBEventLogFlag)) Fail(kCPSimpleDBSynchroNoLogErr);
+}
+
+} // namespace
+
+void CPSimpleDBFile::InitiateSynchronisation(uint32_t masterNoBase) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase == h.noBase) Fail(kCPSimpleDBSynchroOwnBaseErr);
+    h.synchMasterNoBase = masterNoBase;
+    h.synchMasterEventID = h.synchLastEventID = h.eventID;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID,
+                                           CPSimpleDBEventID* lastEventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    NeedLog(h);
+    if (masterEventID) *masterEventID = h.synchMasterEventID;
+    if (lastEventID) *lastEventID = h.synchLastEventID;
+}
+
+void CPSimpleDBFile::SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID,
+                                           CPSimpleDBEventID lastEventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (masterNoBase != h.synchMasterNoBase) Fail(kCPSimpleDBSynchroOtherMasterErr);
+    NeedLog(h);
+    h.synchMasterEventID = masterEventID;
+    h.synchLastEventID = lastEventID;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
+                                          CPSimpleDBEventID* newestEventID) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    mEventFile->GetLastEvents(stopEventID, events, newestEventID);
+}
+
+uint32_t CPSimpleDBFile::GetBroadcastKey() {
+    CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) {
+        CPSimpleDBAccessLocker lock(*this);
+        h.broadcastKey = std::max<uint32_t>(1, PlatformNow() * PlatformTickCount());
+        WriteHeader(true);
+    }
+    return h.broadcastKey;
+}
+
+void CPSimpleDBFile::GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    if (index) *index = h.broadcastLastIndex;
+    if (eventID) *eventID = h.broadcastLastEventID;
+}
+
+void CPSimpleDBFile::SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    NeedLog(h);
+    if (h.broadcastKey == 0) Fail(kCPSimpleDBNoBroadcastKeyErr);
+    h.broadcastLastIndex = index;
+    h.broadcastLastEventID = eventID;
+    WriteHeader(true);
+}
+
+uint32_t CPSimpleDBFile::GetListeningKey() {
+    if (mHeader->header.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    return mHeader->header.listeningKey;
+}
+
+void CPSimpleDBFile::SetListeningKey(uint32_t key) {
+    CPSimpleDBAccessLocker lock(*this);
+    if (mHeader->header.listeningKey != 0) Fail(kCPSimpleDBListeningKeySetErr);
+    mHeader->header.listeningKey = key;
+    WriteHeader(true);
+}
+
+void CPSimpleDBFile::GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID) {
+    const CPSimpleDBHeader& h = mHeader->header;
+    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    if (index) *index = h.listeningLastIndex;
+    if (eventID) *eventID = h.listeningLastEventID;
+}
+
+void CPSimpleDBFile::SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID) {
+    CPSimpleDBAccessLocker lock(*this);
+    CPSimpleDBHeader& h = mHeader->header;
+    if (h.listeningKey == 0) Fail(kCPSimpleDBNoListeningKeyErr);
+    h.listeningLastIndex = index;
+    h.listeningLastEventID = eventID;
+    WriteHeader(true);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "database/CPSimpleDBBlocsHandler.h"
+#include "database/CPSimpleDBEventFile.h"
 #include "database/CPSimpleDBJournal.h"
 #include "database/CPSimpleDBProvider.h"
 #include "core/CPFileStream.h"
@@ -20,10 +21,41 @@ public:
     // Saves the index and clears the file-open flag; nothing for a file never opened.
     ~CPSimpleDBFile() override;
 
-    // Sharing between processes (the event log and the share lock) is not available:
-    // shared true throws kUnimpErr, as does opening for writing a file that keeps a log.
+    // Shared, several processes open the file together: each change is made under the
+    // share lock (an exclusive lock on the ".shr" file beside the data file, which the
+    // system frees when its holder ends, however it ends) after the changes the others
+    // logged in the event log are replayed. A shared file always keeps an event log, and a
+    // file whose header says it keeps one has it attached again at each opening.
     virtual void Create(uint32_t creator, uint32_t type, const char* signature, uint32_t contentVersion, bool shared);
     virtual void Open(uint32_t contentVersion, bool shared, bool readOnly);
+    // Rebuilds this database from the log at logSpec: a missing data file is made again
+    // from the whole log, an existing one gets the events it lacks. The log stays attached.
+    virtual void Rebuild(const FSSpec& logSpec, uint32_t, uint32_t, uint32_t contentVersion, bool);
+    // Replays the changes other processes logged since this object last looked.
+    virtual void UpdateSharedData();
+    bool UpdatingSharedData() const { return mUpdatingSharedData; }
+    static void GetEventLogFileSpec(const FSSpec& data, FSSpec* spec);
+    static void GetShareFileFileSpec(const FSSpec& data, FSSpec* spec);
+    virtual void StartEventLog();
+    virtual void StopEventLog(bool deleteLog);
+    CPSimpleDBEventFile* GetEventFile() { return mEventFile.get(); }
+
+    // Bookkeeping of the synchronisation with a master database and of the update stream,
+    // in the header; each change is written at once (a sharer reads the header again).
+    void InitiateSynchronisation(uint32_t masterNoBase);
+    void GetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID* masterEventID, CPSimpleDBEventID* lastEventID);
+    void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID, CPSimpleDBEventID lastEventID);
+    void GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
+                              CPSimpleDBEventID* newestEventID);
+    uint32_t GetBroadcastKey();
+    void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID);
+    void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID);
+    uint32_t GetListeningKey();
+    void SetListeningKey(uint32_t key);
+    void GetLastListeningInfos(uint32_t* index, CPSimpleDBEventID* eventID);
+    void SetLastListeningInfos(uint32_t index, CPSimpleDBEventID eventID);
+    uint32_t GetKnownLogLength() const { return mKnownLogLength; }
+    bool IsShared() const { return mShared; }
     virtual void SetAutoID(CPSimpleDBDataID id) { mHeader->header.autoID = id; }
     virtual void SetEventID(CPSimpleDBEventID id) { mHeader->header.eventID = id; }
     // Moves every record down over the free runs, in order, and cuts the file after them.
@@ -36,7 +68,7 @@ public:
     virtual void SetupIndex();
     virtual void BuildIndex();
     virtual void SaveIndex();
-    virtual bool EventLogRunning() { return false; }
+    virtual bool EventLogRunning() { return mEventLogRunning; }
 
     uint32_t GetBaseID() override { return mHeader->header.baseID; }
     uint32_t GetNoBase() override { return mHeader ? mHeader->header.noBase : 1; }
@@ -104,13 +136,19 @@ public:
     const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() const { return mFileIndex; }
 
 protected:
-    // Counting a change (the event log itself is not kept here).
-    void LogChange(const CPSimpleDBDataInfo& info);
+    // Counts a change and, when the log runs, appends its entry (before the change
+    // reaches the data file: a change is never in the file without its entry).
+    void LogChange(CPSimpleDBDataAction action, uint32_t noBase, const CPSimpleDBDataInfo& info,
+                   uint32_t oldRefnum, const void* oldData, uint32_t oldSize, uint32_t newRefnum,
+                   const void* newData, uint32_t newSize);
 
 private:
     class Change;
 
     void CheckWritable() const;
+    void OpenEventFile(const FSSpec& spec);
+    // The share lock just taken: what other processes wrote is read again.
+    void CatchUp();
     void Close();
     std::vector<CPSimpleDBFileIndexItem>::iterator FindEntry(CPSimpleDBDataID id);
     // The entry of a refnum, looked for first where the last walk left off.
@@ -134,4 +172,9 @@ private:
     bool mOpen = false;
     bool mRecovered = false;
     int32_t mFastAddDepth = 0;
+    std::unique_ptr<CPFileStream> mShareFile;
+    std::unique_ptr<CPSimpleDBEventFile> mEventFile;
+    bool mEventLogRunning = false;
+    bool mUpdatingSharedData = false;
+    uint32_t mKnownLogLength = 0;
 };

@@ -72,18 +72,27 @@ bool CPSimpleDBJournalStream::Recover() {
             mLength = mLowLength = mFileLength;
         }
     }
-    if (!mReadOnly) {
+    if (!mReadOnly && (any || !mShared)) {
         if (any) Check(PlatformFlushFile(mFile.GetFileRef()));
-        mJournal->Open(kCPReadWriteAccess);
+        mJournal->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
         mJournal->SetLength(0);
         mJournal->Close();
     }
     return any;
 }
 
+void CPSimpleDBJournalStream::Refresh() {
+    if (mDepth > 0 || !mPending.empty() || mBroken) return;
+    mPages.clear();
+    mFileLength = uint32_t(std::max(0, mFile.GetLength()));
+    mLength = mLowLength = mFileLength;
+    mJournalEnd = 0;
+    Recover();
+}
+
 void CPSimpleDBJournalStream::Close() {
     // A change the file may lack stays for the next opening.
-    if (mReadOnly || mBroken) return;
+    if (mReadOnly || mBroken || mShared) return;
     // The file on disk before the journal that could finish it goes.
     if (mJournalEnd) Check(PlatformFlushFile(mFile.GetFileRef()));
     mJournal->Close();
@@ -170,7 +179,7 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
         // The journal first: once the entry is whole, the change is decided.
         if (mJournal->GetFileRef() < 0) {
             if (!mJournal->Exists()) mJournal->Create(mFile.GetFileCreator(), CPFourCC(".jnl"), false);
-            mJournal->Open(kCPReadWriteAccess);
+            mJournal->Open(mShared ? kCPSharedReadWriteAccess : kCPReadWriteAccess);
         }
         mJournal->SetMarker(int32_t(mJournalEnd), kCPFromStart);
         mJournal->WriteData(entry.data(), int32_t(entry.size()));
@@ -197,10 +206,11 @@ void CPSimpleDBJournalStream::EndOne(bool sync) {
     mLowLength = mLength = mFileLength;
     // The entries are played again after a crash until the file has them on disk: then
     // the journal starts again, once it has grown.
-    if (mJournalEnd >= kCheckpointSize) {
+    if (mJournalEnd >= kCheckpointSize || mShared) {
         Check(PlatformFlushFile(mFile.GetFileRef()));
         mJournal->SetLength(0);
         mJournalEnd = 0;
+        if (mShared) mJournal->Close();
     }
 }
 

@@ -29,6 +29,13 @@ public:
     bool Recover();
     // Removes the empty journal (when the database closes).
     void Close();
+    // Shared between processes: each change ends with the file synced and the journal
+    // emptied, the journal is opened only for a change and stays on disk, since another
+    // process may be writing it.
+    void SetShared(bool shared) { mShared = shared; }
+    // Another process may have changed the file (it is taken under the share lock): the
+    // cached bytes go, and a change it left cut short is finished. Outside a change only.
+    void Refresh();
 
     // Transactions nest; the outermost end writes. Without one, each write is its own.
     void Begin() { ++mDepth; }
@@ -65,6 +72,7 @@ private:
     CPFileStream& mFile;
     std::unique_ptr<CPFileStream> mJournal;
     bool mReadOnly;
+    bool mShared = false;
     // A change was decided (its journal is whole) but could not be wholly written to the
     // file: until the file is opened again, which finishes it, nothing is read or written.
     bool mBroken = false;

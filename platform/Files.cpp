@@ -1229,12 +1229,28 @@ bool PlatformDataForkInUse(const FSSpec& spec) {
 
 int16_t PlatformOpenDF(const FSSpec& spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
-    if (permission < kPlatformCurPerm || permission > kPlatformRdWrPerm) return kParamErr;
+    if (permission < kPlatformCurPerm || permission > kPlatformRdWrShPerm) return kParamErr;
     if (spec.name[0] == 0) return kFnfErr;
     const std::string path = PlatformSpecPath(spec);
     int8_t granted = permission;
     int fd = -1;
-    if (permission != kPlatformRdPerm) {
+    if (permission == kPlatformRdWrShPerm) {
+        // Shared writers hold a read lock on the fork's lock byte: they meet an exclusive
+        // writer's write lock, not each other.
+        fd = PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EACCES || errno == EPERM ? int16_t(kAfpAccessDenied) : ItemError(errno, spec);
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kDataForkLockOffset;
+        fl.l_len = 1;
+        if (PlatformSysLock(fd, F_OFD_SETLK, &fl) != 0) {
+            PlatformSysClose(fd);
+            return kPermErr;
+        }
+        granted = kPlatformRdWrPerm;
+    } else if (permission != kPlatformRdPerm) {
         fd = PlatformSysOpen(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == EISDIR) return kFnfErr;
         if (fd < 0 &&

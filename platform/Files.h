@@ -38,6 +38,8 @@ struct FSSpec {
 
 // Permissions of an open fork.
 enum : int8_t { kPlatformCurPerm = 0, kPlatformRdPerm = 1, kPlatformWrPerm = 2, kPlatformRdWrPerm = 3 };
+// Read and write beside other shared writers, never beside an exclusive one (data fork only).
+constexpr int8_t kPlatformRdWrShPerm = 4;
 // Origins of a move of the mark.
 enum : int16_t { kPlatformAtMark = 0, kPlatformFromStart = 1, kPlatformFromEOF = 2, kPlatformFromMark = 3 };
 
