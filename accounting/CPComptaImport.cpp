@@ -352,6 +352,26 @@ int32_t ImLineAt(CPStream& stream, int32_t marker) {
     return line;
 }
 
+// How many line ends are left after the marker, which stays where it was: room is made
+// for that many records at once rather than the list growing as it is read.
+size_t ImLinesLeft(CPStream& stream) {
+    const int32_t saved = stream.GetMarker();
+    size_t feeds = 0, returns = 0; // lines end in LF, CR LF or CR
+    unsigned char buffer[65536];
+    for (int32_t left = stream.GetLength() - saved; left > 0;) {
+        int32_t count = std::min<int32_t>(left, sizeof buffer);
+        stream.ReadData(buffer, &count);
+        if (count <= 0) break;
+        left -= count;
+        for (int32_t i = 0; i < count; ++i) {
+            feeds += buffer[i] == '\n';
+            returns += buffer[i] == '\r';
+        }
+    }
+    stream.SetMarker(saved, kCPFromStart);
+    return std::max(feeds, returns) + 1;
+}
+
 // Whether anything but blanks and line ends is left.
 bool ImMoreData(CPStream& stream) {
     const int32_t saved = stream.GetMarker(), length = stream.GetLength();
@@ -381,27 +401,30 @@ bool ImReadAll(CPStream& stream, bool header, std::vector<Record>& out, CPString
         message = CPString(kCPComptaImportStrings, 2);
         return false;
     }
-    std::vector<Record> records;
+    // Records are read in place at the end of the list, which is put back as it was
+    // when a record is refused: all the file's records or none.
+    const size_t first = out.size();
+    out.reserve(first + ImLinesLeft(stream));
+    const Record blank; // a fresh record, made once and copied for each line
     CPString problem;
     const CPComptaImportReport report = [&problem](short, const unsigned char* text) {
         if (problem.GetLength() == 0) problem = text;
     };
     while (ImMoreData(stream)) {
         const int32_t start = stream.GetMarker();
-        Record record;
-        const bool read_ = read(record, report);
-        if (problem.GetLength() != 0) {
-            message = ImMessage(4, ImLineAt(stream, start), problem);
+        out.push_back(blank);
+        const bool read_ = read(out.back(), report);
+        if (problem.GetLength() != 0 || !read_) {
+            out.resize(first, blank);
+            message = problem.GetLength() != 0 ? ImMessage(4, ImLineAt(stream, start), problem)
+                                                : ImMessage(1, ImLineAt(stream, start));
             return false;
         }
-        if (!read_) {
-            message = ImMessage(1, ImLineAt(stream, start));
-            return false;
+        if (stream.GetMarker() <= start) { // nothing read: never loop
+            out.pop_back();
+            break;
         }
-        if (stream.GetMarker() <= start) break; // nothing read: never loop
-        records.push_back(record);
     }
-    out.insert(out.end(), records.begin(), records.end());
     return true;
 }
 
