@@ -259,24 +259,27 @@ const Operation* VUVCompteListRecords::Find(OpRefnum number) const {
 
 const Operation* VUVCompteListRecords::Put(OpRefnum number, const Operation& op) {
     uint32_t slot = 0;
-    if (!SlotOf(number, &slot)) {
-        if (!mFree.empty()) {
-            slot = mFree.back();
-            mFree.pop_back();
-            mLive[slot] = 1;
-        } else {
-            slot = uint32_t(mSlots.size());
-            mSlots.emplace_back();
-            mLive.push_back(1);
-        }
-        if (number < kDenseLimit) {
-            if (number >= mSlotOf.size()) mSlotOf.resize(std::max<size_t>(number + 1, mSlotOf.size() * 2), 0);
-            mSlotOf[number] = slot + 1;
-        } else {
-            mLarge[number] = slot;
-        }
+    if (SlotOf(number, &slot)) {
+        mSlots[slot] = op;
+        return &mSlots[slot];
     }
-    mSlots[slot] = op;
+    if (!mFree.empty()) {
+        slot = mFree.back();
+        mFree.pop_back();
+        mLive[slot] = 1;
+        mSlots[slot] = op;
+    } else {
+        // A new slot is made as a copy: no blank operation made first and then overwritten.
+        slot = uint32_t(mSlots.size());
+        mSlots.push_back(op);
+        mLive.push_back(1);
+    }
+    if (number < kDenseLimit) {
+        if (number >= mSlotOf.size()) mSlotOf.resize(std::max<size_t>(number + 1, mSlotOf.size() * 2), 0);
+        mSlotOf[number] = slot + 1;
+    } else {
+        mLarge[number] = slot;
+    }
     return &mSlots[slot];
 }
 
