@@ -77,7 +77,7 @@ private:
 class ParameterValue : public CPXMLWriterValue {
 public:
     ParameterValue(CPXMLWriterNode* parent, const unsigned char* name, Handle text)
-        : CPXMLWriterValue(parent, name, text, false, true, false) {}
+        : CPXMLWriterValue(parent, name, text, false, true, true) {}
     ~ParameterValue() override {
         if (mData) explicit_bzero(*mData, CPGetHandleSize(mData));
     }
