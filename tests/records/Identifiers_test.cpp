@@ -207,7 +207,10 @@ VUVExternLink SOAPLink(VUVExternLinkType type, const char* clearPassword) {
 TEST(VUVExternLinkBooksTest, BookOfEachKind) {
     CPAddressBook* book = nullptr;
     VUVExternLink link = SOAPLink(2, "secret");
+    CPAddressBookBackEnds* installed = CPGetAddressBookBackEnds();
+    CPSetAddressBookBackEnds(nullptr);
     EXPECT_FALSE(VUVExternLinkBooks::GetAddressBook(link, book)) << "no back ends installed";
+    CPSetAddressBookBackEnds(installed);
 
     FakeAddressBookBackEnds backEnds;
     struct Case {
