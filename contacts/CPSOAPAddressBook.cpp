@@ -380,7 +380,7 @@ bool CPSOAPAddressBook::FlushAddress(int32_t entryRef, CPSOAPAddressBookEntry& e
     Reply reply;
     if (!Send(*request, true, reply) || !TakeEntry(reply, entry)) return false;
     // The address is the entry's first one of the same label and type.
-    std::unique_ptr<CPXMLNode> root = entry.Root();
+    CPXMLNode* root = entry.Root();
     if (!root) return false;
     const CPString type(typeWord);
     for (int32_t n = 1, count = CPSOAPCountChildren(*root, "address"); n <= count; ++n) {

@@ -83,14 +83,15 @@ CPSOAPAddressBookEntry::CPSOAPAddressBookEntry(CPSOAPAddressBook& book, CPXMLDoc
 
 CPSOAPAddressBookEntry::~CPSOAPAddressBookEntry() = default;
 
-std::unique_ptr<CPXMLNode> CPSOAPAddressBookEntry::Root() {
-    return RootOf(fDocument.get(), "entry");
+CPXMLNode* CPSOAPAddressBookEntry::Root() {
+    if (!fRoot) fRoot = RootOf(fDocument.get(), "entry");
+    return fRoot.get();
 }
 
 void CPSOAPAddressBookEntry::LoadLists() {
     fPhones.clear();
     fMails.clear();
-    std::unique_ptr<CPXMLNode> root = Root();
+    CPXMLNode* root = Root();
     if (!root) return;
     Str255 text;
     for (int32_t n = 1, count = CPSOAPCountChildren(*root, "phone"); n <= count; ++n) {
@@ -114,11 +115,11 @@ void CPSOAPAddressBookEntry::LoadLists() {
 }
 
 int32_t CPSOAPAddressBookEntry::GetRef() {
-    return IdOf(Root().get());
+    return IdOf(Root());
 }
 
 uint32_t CPSOAPAddressBookEntry::GetKind() {
-    std::unique_ptr<CPXMLNode> root = Root();
+    CPXMLNode* root = Root();
     Str255 kind;
     if (root && root->GetAttribute(CPString("kind"), kind)) fKind = CPSOAPCodeOf(kCPSOAPEntryKinds, kind, true);
     return fKind;
@@ -129,8 +130,8 @@ bool CPSOAPAddressBookEntry::GetProperty(uint32_t property, unsigned char* value
         CPStrCopy(change->value, value);
         return true;
     }
-    std::unique_ptr<CPXMLNode> root = Root();
-    return ChildText(root.get(), kCPSOAPEntryProperties, property, value);
+    CPXMLNode* root = Root();
+    return ChildText(root, kCPSOAPEntryProperties, property, value);
 }
 
 bool CPSOAPAddressBookEntry::SetProperty(uint32_t property, const unsigned char* value) {
@@ -144,18 +145,19 @@ bool CPSOAPAddressBookEntry::Flush() {
 }
 
 void CPSOAPAddressBookEntry::Flushed(CPXMLDocument* document) {
+    fRoot.reset();
     fDocument.reset(document);
     fChanges.clear();
     GetKind();
 }
 
 int32_t CPSOAPAddressBookEntry::GetNbOfAddresses() {
-    std::unique_ptr<CPXMLNode> root = Root();
+    CPXMLNode* root = Root();
     return root ? CPSOAPCountChildren(*root, "address") : 0;
 }
 
 bool CPSOAPAddressBookEntry::GetNthAddress(int32_t index, CPAddressBookAddress*& address) {
-    std::unique_ptr<CPXMLNode> root = Root();
+    CPXMLNode* root = Root();
     if (!root) return false;
     std::unique_ptr<CPXMLNode> node = CPSOAPNthChild(*root, "address", index);
     CPXMLDocument* copy = nullptr;
@@ -166,7 +168,7 @@ bool CPSOAPAddressBookEntry::GetNthAddress(int32_t index, CPAddressBookAddress*&
 
 bool CPSOAPAddressBookEntry::AddressWhere(const char* attribute, const unsigned char* value, bool exact,
                                           CPAddressBookAddress*& address) {
-    std::unique_ptr<CPXMLNode> root = Root();
+    CPXMLNode* root = Root();
     if (!root || !value) return false;
     for (int32_t n = 1, count = CPSOAPCountChildren(*root, "address"); n <= count; ++n) {
         std::unique_ptr<CPXMLNode> node = CPSOAPNthChild(*root, "address", n);

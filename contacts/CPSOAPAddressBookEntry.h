@@ -76,8 +76,9 @@ public:
     // Takes the answer's entry as its document and forgets the pending changes; the
     // phone and e-mail lists stay as they are.
     void Flushed(CPXMLDocument* document);
-    // The root element of the document; null without one.
-    std::unique_ptr<CPXMLNode> Root();
+    // The root element of the document (kept with it, so that its children are listed
+    // once); null without one.
+    CPXMLNode* Root();
 
 private:
     void LoadLists();
@@ -85,6 +86,7 @@ private:
 
     CPSOAPAddressBook& fBook;
     std::unique_ptr<CPXMLDocument> fDocument;
+    std::unique_ptr<CPXMLNode> fRoot;
     uint32_t fKind;
     CPSOAPAddressBookChanges fChanges;
     std::vector<CPSOAPAddressBookPhone> fPhones;
