@@ -1,5 +1,6 @@
 #include "contacts/VUVInstallContacts.h"
 
+#include "contacts/CPSOAPAddressBook.h"
 #include "contacts/MacAppleAddressBook.h"
 #include "contacts/VUVCalendarBackEnds.h"
 #include "contacts/MacEntourageAddressBook.h"
@@ -18,14 +19,15 @@ bool ShowSendMailForm(CPPlateformWindowOwnerSupervisor& supervisor, const unsign
                                     options, modelsFolder, server, reference, function, position) != nullptr;
 }
 
-// The address books a directory link can name. The web-service book is not made here.
+// The address books a directory link can name.
 class ContactsBackEnds : public CPAddressBookBackEnds {
 public:
     CPAddressBook* MacAppleAddressBook() override { return new ::MacAppleAddressBook(); }
     CPAddressBook* MacEntourageAddressBook() override { return new ::MacEntourageAddressBook(); }
-    CPAddressBook* CPSOAPAddressBook(const unsigned char*, const unsigned char*, const unsigned char*,
-                                     const unsigned char*, const unsigned char*) override {
-        return nullptr;
+    CPAddressBook* CPSOAPAddressBook(const unsigned char* serviceAddress, const unsigned char* descriptionAddress,
+                                     const unsigned char* serviceName, const unsigned char* user,
+                                     const unsigned char* password) override {
+        return new ::CPSOAPAddressBook(serviceAddress, descriptionAddress, serviceName, user, password);
     }
 };
 

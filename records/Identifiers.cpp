@@ -34,9 +34,10 @@ void WarnAboutDirectory(short index, const unsigned char* name) {
     CPAlertDialog(text);
 }
 
-// The address of a SOAP directory's service on host.
+// The address of a SOAP directory's service on host: https, as every request but the
+// ping carries the user's name and password.
 void SOAPAddress(const unsigned char* host, const char* path, unsigned char* out) {
-    CPStrCopy(P("\x07http://"), out);
+    CPStrCopy(P("\x08https://"), out);
     CPStrConcat(out, host);
     CPString tail(path);
     CPStrConcat(out, tail);

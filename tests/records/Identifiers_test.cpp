@@ -207,7 +207,10 @@ VUVExternLink SOAPLink(VUVExternLinkType type, const char* clearPassword) {
 TEST(VUVExternLinkBooksTest, BookOfEachKind) {
     CPAddressBook* book = nullptr;
     VUVExternLink link = SOAPLink(2, "secret");
+    CPAddressBookBackEnds* installed = CPGetAddressBookBackEnds();
+    CPSetAddressBookBackEnds(nullptr);
     EXPECT_FALSE(VUVExternLinkBooks::GetAddressBook(link, book)) << "no back ends installed";
+    CPSetAddressBookBackEnds(installed);
 
     FakeAddressBookBackEnds backEnds;
     struct Case {
@@ -234,8 +237,8 @@ TEST(VUVExternLinkBooksTest, BookOfEachKind) {
         const auto& m = backEnds.log->made[0];
         EXPECT_EQ(m.backEnd, c.backEnd);
         if (m.backEnd == "soap") {
-            EXPECT_EQ(m.serviceAddress, "http://carnet.example/4DSOAP/");
-            EXPECT_EQ(m.descriptionAddress, "http://carnet.example/4DWSDL/");
+            EXPECT_EQ(m.serviceAddress, "https://carnet.example/4DSOAP/");
+            EXPECT_EQ(m.descriptionAddress, "https://carnet.example/4DWSDL/");
             EXPECT_EQ(m.serviceName, c.serviceName);
             EXPECT_EQ(m.user, "marie");
             EXPECT_EQ(m.password, "p4");

@@ -94,3 +94,24 @@ TestCertificateTrust::~TestCertificateTrust() {
     std::lock_guard<std::mutex> lock(sTrustMutex);
     if (--sTrusting == 0) CPSetTrustedCertificates("");
 }
+
+namespace {
+
+struct KeyFile {
+    std::string file;
+    KeyFile() {
+        file = TestCertificateFile() + ".key";
+        FILE* out = std::fopen(file.c_str(), "w");
+        if (!out || PEM_write_PrivateKey(out, TheIdentity().key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
+            throw std::runtime_error("no test key");
+        std::fclose(out);
+    }
+    ~KeyFile() { std::remove(file.c_str()); }
+};
+
+} // namespace
+
+const std::string& TestCertificateKeyFile() {
+    static const KeyFile key;
+    return key.file;
+}

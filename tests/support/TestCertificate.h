@@ -22,3 +22,7 @@ public:
     TestCertificateTrust(const TestCertificateTrust&) = delete;
     TestCertificateTrust& operator=(const TestCertificateTrust&) = delete;
 };
+
+// The PEM file of the certificate's private key (written once, removed when the
+// program ends), for test servers of another language.
+const std::string& TestCertificateKeyFile();
