@@ -371,9 +371,9 @@ void AddGroupTables(VUVUserPreferences& group, const VUVABC2035Lists& lists) {
             const UserCatFamily empty;
             family = familyNames.Add(c.famille, empty);
         }
-        short line = 0;
-        if (family != 0 && families.GetSubResourceIndex(id, line))
-            families.MoveResourceTo(line, short(families.GetResourceIndex(family, true) + 1));
+        // Into its family, after the family's earlier categories. A family made just now
+        // lies after the category in the list, so the move counts from where each is.
+        if (family != 0) families.SetSupResourceID(id, family);
     }
     Table tiers(*group.GetTiers());
     for (const ABCTiers& t : lists.tiers)
