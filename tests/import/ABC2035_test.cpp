@@ -400,4 +400,19 @@ TEST_F(ABC2035Import, AccountNamesStayFilesOfTheFolderAndReplaceNoFile) {
     EXPECT_EQ(dir.Read("cabinet/Banque Populaire"), "à garder");
 }
 
+TEST_F(ABC2035Import, AFailureOnTheWayIsToldWithTheAccountsAlreadyMade) {
+    // Every name the second bank could take is taken in the folder.
+    dir.Write("cabinet/Pris", "");
+    for (int n = 2; n < 1000; ++n)
+        dir.Write("cabinet/Pris " + std::to_string(n), "");
+    const std::string chart = "C\t\tFinanciers\tCourant\t\t512\t0" + std::string(14, '\t') + "\r" +
+                              "C\t\tFinanciers\tPris\t\t513\t0" + std::string(14, '\t') + "\r";
+    Import("#Nom\tCabinet\r" + chart, true);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Comptes déjà créés : Courant."), std::string::npos) << alerts[0];
+    EXPECT_EQ(Group().GetNbOfComptes(), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("cabinet/Courant")));
+}
+
 } // namespace
