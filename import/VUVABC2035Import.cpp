@@ -26,6 +26,7 @@
 #include "records/VUVCompteTiersSets.h"
 #include "records/VUVOperationAutoSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -522,8 +523,17 @@ bool VUVProImportABC2035File(const FSSpec& file) {
     if (!group) return false;
     VUVABC2035Lists lists;
     {
-        CPFileStream stream(file);
-        stream.Open(kCPReadAccess);
+        // The whole file in memory first: the field stream then walks bytes, not the file.
+        CPHandleStream stream;
+        {
+            CPFileStream in(file);
+            in.Open(kCPReadAccess);
+            std::string bytes(size_t(std::max<int32_t>(in.GetLength(), 0)), '\0');
+            int32_t count = int32_t(bytes.size());
+            if (count > 0) in.ReadData(bytes.data(), &count);
+            in.Close();
+            if (count > 0) stream.WriteData(bytes.data(), &count);
+        }
         CPTabCrStream fields(stream, true);
         try {
             VUVReadABC2035(fields, lists);
