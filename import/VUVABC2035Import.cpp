@@ -450,10 +450,10 @@ void FillCompte(VUVCompte& compte, const VUVABC2035Lists& lists, int16_t n, bool
     CPStrCopy(c.numeroCompteBancaire, banque.numeroCompte, 11);
     CPStrCopy(c.cleRib, banque.cleRIB, 2);
     compte.SetBanqueInfos(banque);
-    VUVExportComptableInfos export_(true);
-    compte.GetPrefs(export_);
-    export_.compteBanque = CPComptaCompte(c.numeroComptable, c.nom);
-    compte.SetPrefs(export_);
+    VUVExportComptableInfos compta(true);
+    compte.GetPrefs(compta);
+    compta.compteBanque = CPComptaCompte(c.numeroComptable, c.nom);
+    compte.SetPrefs(compta);
 
     CompteTables tables;
     {
@@ -479,11 +479,11 @@ std::string Listed(const std::vector<std::string>& names) {
 
 void VUVImportABC2035Lists(VUVUserPreferences& group, const VUVABC2035Lists& lists, bool bordereaux,
                            std::vector<std::string>& made) {
-    AddGroupTables(group, lists);
     VUVUserComptesSet* comptes = group.GetComptes();
     FSSpec groupFile, folder;
     group.GetFileSpec(&groupFile);
     if (!comptes || !gContainer || !CPGetDirectory(groupFile, &folder)) throw CPException(short(kFnfErr));
+    AddGroupTables(group, lists);
     for (size_t i = 0; i < lists.comptes.size(); ++i) {
         const int16_t n = int16_t(i + 1);
         // The file takes the account's name, made safe for the folder; a name already
