@@ -68,31 +68,35 @@ std::string Export2035() {
     text += Fields({"C", "", "T.V.A.", "TVA 5,5", "", "445710", "", "", "", "5,5"}, 21);
     for (int c = 0; c < 20; ++c)
         text += Fields({"C", "", c % 2 ? "Recettes" : "Charges", "Catégorie " + std::to_string(c), "",
-                        (c % 2 ? "706" : "606") + std::to_string(100 + c), "", "", "", "", "", "Famille " + std::to_string(c % 4)},
+                        (c % 2 ? "706" : "606") + std::to_string(100 + c), "", "", "", "", "",
+                        "Famille " + std::to_string(c % 4)},
                        21);
     for (int t = 0; t < 10; ++t)
-        text += Fields({"C", "", "Tiers", "Tiers " + std::to_string(t), "", "401" + std::to_string(100 + t)}, 21);
+        text +=
+            Fields({"C", "", "Tiers", "Tiers " + std::to_string(t), "", "401" + std::to_string(100 + t)}, 21);
     text += Fields({"C", "", "Tiers", "Priv\x8E", "", "455000"}, 21);
     for (int a = 0; a < kBanks * 4; ++a)
-        text += Fields({a % 2 ? "AT" : "AD", Date(a), "", "Automatique " + std::to_string(a), Bank(a % kBanks),
-                        "10,00", "Catégorie " + std::to_string(a % 20), "", "", "", "", "", "", "", "1", "2", ""},
-                       17);
+        text +=
+            Fields({a % 2 ? "AT" : "AD", Date(a), "", "Automatique " + std::to_string(a), Bank(a % kBanks),
+                    "10,00", "Catégorie " + std::to_string(a % 20), "", "", "", "", "", "", "", "1", "2", ""},
+                   17);
     for (int n = 0; n < kEntries; ++n) {
         const std::string bank = Bank(n % kBanks), cat = "Catégorie " + std::to_string(n % 20);
         const std::string flag = n % 3 ? "" : "1";
         switch (n % 8) {
         case 0:
-            text += Fields({"D", Date(n), "F" + std::to_string(n), "Achat", bank, "119,60", cat, "100,00", "TVA 19,6",
-                            "19,60", "", "", "", "", flag},
+            text += Fields({"D", Date(n), "F" + std::to_string(n), "Achat", bank, "119,60", cat, "100,00",
+                            "TVA 19,6", "19,60", "", "", "", "", flag},
                            16);
             break;
         case 1:
-            text += Fields({"R", Date(n), "", "Recette", bank, "250,00", cat, "250,00", "", "", "", "", "", "", "", flag},
+            text += Fields({"R", Date(n), "", "Recette", bank, "250,00", cat, "250,00", "", "", "", "", "",
+                            "", "", flag},
                            16);
             break;
         case 2:
-            text += Fields({"D", Date(n), "", "Partagé", bank, "90,00", cat, "60,00", "Tiers 3", "0,00", "Priv\x8E",
-                            "30,00", "", "", flag},
+            text += Fields({"D", Date(n), "", "Partagé", bank, "90,00", cat, "60,00", "Tiers 3", "0,00",
+                            "Priv\x8E", "30,00", "", "", flag},
                            16);
             break;
         case 3:
@@ -101,8 +105,8 @@ std::string Export2035() {
                            16);
             break;
         case 4:
-            text += Fields({"B", Date(n), "BR" + std::to_string(n), "Remise", bank, "300,00", "", "", "", "", "", "",
-                            "", "", "", flag},
+            text += Fields({"B", Date(n), "BR" + std::to_string(n), "Remise", bank, "300,00", "", "", "", "",
+                            "", "", "", "", "", flag},
                            16);
             break;
         case 5:
@@ -112,8 +116,8 @@ std::string Export2035() {
                            16);
             break;
         default:
-            text += Fields({"D", Date(n), "", "Personnel", bank, "20,00", "Priv\x8E", "20,00", "", "", "", "", "", "",
-                            flag},
+            text += Fields({"D", Date(n), "", "Personnel", bank, "20,00", "Priv\x8E", "20,00", "", "", "", "",
+                            "", "", flag},
                            16);
         }
     }

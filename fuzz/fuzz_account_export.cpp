@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::set<std::string> names;
         for (const FSSpec& file : result.files) {
             Check(file.folder == source.folder);
-            Check(names.insert(std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0])).second);
+            Check(
+                names.insert(std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0])).second);
             Check(!ReadAll(file).empty()); // at least the title line
         }
         Check(!result.notAnExport || result.files.empty());

@@ -262,10 +262,13 @@ private:
         uint32_t units = 0;
         bool digits = !period.empty() && period.size() <= 5;
         for (const char c : period) {
-            if (c < '0' || c > '9') digits = false;
-            else units = units * 10 + uint32_t(c - '0');
+            if (c < '0' || c > '9')
+                digits = false;
+            else
+                units = units * 10 + uint32_t(c - '0');
         }
-        if (!digits || units == 0 || units > uint32_t(INT16_MAX)) line.Fail(15, kABCBadPeriodIndex, line.Field(15));
+        if (!digits || units == 0 || units > uint32_t(INT16_MAX))
+            line.Fail(15, kABCBadPeriodIndex, line.Field(15));
         a.periode = uint16_t(units);
         a.enMois = Is(line.Field(16), "2");
         a.dateFin = line.OptionalDate(17);

@@ -21,9 +21,9 @@
 #include "records/OperationAuto.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteBanqueInfos.h"
-#include "records/VUVExportComptableInfos.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteTiersSets.h"
+#include "records/VUVExportComptableInfos.h"
 #include "records/VUVOperationAutoSets.h"
 
 #include <algorithm>

@@ -6,12 +6,12 @@ enum : short {
     kABCBordereauxQuestionIndex = 1,
     kABCTVAInconnueIndex = 2,
     kABCAffectationInconnueIndex = 3,
-    kABCLineErrorIndex = 4,     // ^1 the line, ^2 the field, ^3 why
-    kABCBadDateIndex = 5,       // ^1 the text
-    kABCBadNumberIndex = 6,     // ^1 the text
-    kABCTooFewFieldsIndex = 7,  // ^1 the fields the line has
-    kABCBadPeriodIndex = 8,     // ^1 the text
+    kABCLineErrorIndex = 4,    // ^1 the line, ^2 the field, ^3 why
+    kABCBadDateIndex = 5,      // ^1 the text
+    kABCBadNumberIndex = 6,    // ^1 the text
+    kABCTooFewFieldsIndex = 7, // ^1 the fields the line has
+    kABCBadPeriodIndex = 8,    // ^1 the text
     kABCTooManyComptesIndex = 9,
-    kABCStoppedIndex = 10,      // ^1 the error, ^2 the accounts made
+    kABCStoppedIndex = 10, // ^1 the error, ^2 the accounts made
     kABCNoCompteIndex = 11,
 };

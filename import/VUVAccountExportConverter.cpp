@@ -211,18 +211,21 @@ VUVAccountExportResult VUVConvertAccountExport(const FSSpec& source) {
     const std::string pointe = Text(kPointeIndex), nonPointe = Text(kNonPointeIndex);
     const std::string middle = Text(kNameMiddleIndex), end = Text(kNameEndIndex);
     std::set<std::string> taken{Text(source.name)};
-    const std::unique_ptr<CPProgress> progress = CPAsk().BeginProgress(CPString(kConvertStrings, kProgressIndex), 0, 0);
+    const std::unique_ptr<CPProgress> progress =
+        CPAsk().BeginProgress(CPString(kConvertStrings, kProgressIndex), 0, 0);
     size_t done = 0;
     for (const std::string& compte : comptes) {
         if (progress) {
-            progress->SetMessage(CPString(CPString(kConvertStrings, kCompteMessageIndex), CPString(compte.c_str())));
+            progress->SetMessage(
+                CPString(CPString(kConvertStrings, kCompteMessageIndex), CPString(compte.c_str())));
         }
         std::string bytes = title;
         for (const Record* r : byCompte[compte])
             bytes += Line(*r, pointe, nonPointe);
         const std::string name = OutputName(Text(source.name) + middle + compte + end, taken);
         FSSpec file;
-        if (const int16_t error = PlatformMakeSpec(source.folder, CPString(name.c_str()), &file)) throw CPException(error);
+        if (const int16_t error = PlatformMakeSpec(source.folder, CPString(name.c_str()), &file))
+            throw CPException(error);
         // Written beside and renamed over: an earlier file is replaced only by a whole one.
         CPWriteWholeFile(file, bytes, CPFourCC("ttxt"), CPFourCC("TEXT"));
         result.files.push_back(file);

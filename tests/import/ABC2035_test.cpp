@@ -18,9 +18,9 @@
 #include "records/OperationAuto.h"
 #include "records/UserCompte.h"
 #include "records/VUVCompteBanqueInfos.h"
-#include "records/VUVExportComptableInfos.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVCompteTiersSets.h"
+#include "records/VUVExportComptableInfos.h"
 #include "records/VUVOperationAutoSets.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/support/TestStrings.h"
@@ -30,9 +30,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -70,7 +70,8 @@ std::string Mac(const std::string& utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     for (size_t i = 0; i < utf8.size();) {
         short used = 1;
-        const unsigned char c2 = i + 1 < utf8.size() ? bytes[i + 1] : 0, c3 = i + 2 < utf8.size() ? bytes[i + 2] : 0;
+        const unsigned char c2 = i + 1 < utf8.size() ? bytes[i + 1] : 0,
+                            c3 = i + 2 < utf8.size() ? bytes[i + 2] : 0;
         out += char(CPUTF8ToMac(bytes[i], c2, c3, used));
         i += size_t(std::max<short>(used, 1));
     }
@@ -121,7 +122,8 @@ std::string Describe(VUVUserPreferences& g) {
         bool child = false;
         const short id = families->GetNthResource(line, true, &child);
         if (id == 0) continue; // the place of the categories of no family
-        out << (child ? "  categorie\t" + Name(g.GetCategories(), id) : "famille\t" + Name(families, id)) << "\n";
+        out << (child ? "  categorie\t" + Name(g.GetCategories(), id) : "famille\t" + Name(families, id))
+            << "\n";
     }
     for (const auto& [name, c] : Records<Categorie>(g.GetCategories()))
         out << "categorie\t" << name << "\t" << int(c.type) << "\t" << U(c.noCompte) << "\n";
@@ -150,11 +152,12 @@ std::string Describe(VUVUserPreferences& g) {
             << Amount(report.pointe) << "\n";
         VUVCompteBanqueInfos banque;
         compte->GetBanqueInfos(&banque);
-        out << "  banque\t" << U(banque.banque) << "\t" << U(banque.etablissement) << "\t" << U(banque.guichet)
-            << "\t" << U(banque.numeroCompte) << "\t" << U(banque.cleRIB) << "\n";
+        out << "  banque\t" << U(banque.banque) << "\t" << U(banque.etablissement) << "\t"
+            << U(banque.guichet) << "\t" << U(banque.numeroCompte) << "\t" << U(banque.cleRIB) << "\n";
         VUVExportComptableInfos compta(true);
         compte->GetPrefs(compta);
-        out << "  compta\t" << U(compta.compteBanque.numero) << "\t" << U(compta.compteBanque.intitule) << "\n";
+        out << "  compta\t" << U(compta.compteBanque.numero) << "\t" << U(compta.compteBanque.intitule)
+            << "\n";
         for (const auto& [name, c] : Records<Categorie>(compte->GetCategories()))
             out << "  categorie\t" << name << "\t" << int(c.type) << "\t" << U(c.noCompte) << "\n";
         for (const auto& [name, t] : Records<UserTiers>(compte->GetTiers()))
@@ -163,14 +166,17 @@ std::string Describe(VUVUserPreferences& g) {
             out << "  tva\t" << name << "\t" << U(t.noCompte) << "\n";
         for (const auto& [name, a] : Records<OperationAuto>(compte->GetOpAutomatiques()))
             out << "  auto\t" << name << "\t" << Day(a.next) << "\tjour " << a.nextDay << "\t" << a.periode
-                << (a.periodeUnit == kTimeMonths ? " mois" : a.periodeUnit == kTimeDays ? " jours" : " ?")
+                << (a.periodeUnit == kTimeMonths ? " mois"
+                    : a.periodeUnit == kTimeDays ? " jours"
+                                                 : " ?")
                 << "\tfin " << (a.hasDateLimit ? Day(a.dateLimit) : "-") << "\t"
                 << (a.debCred == kMontantDebit ? "debit" : "credit") << "\t" << U(a.montant) << "\t"
                 << Name(compte->GetCategories(), a.categorie) << "\t" << Name(compte->GetTiers(), a.tiers)
                 << "\n";
         Operation op;
         int32_t opId = 0;
-        for (bool more = compte->GetFirstOperation(op, opId); more; more = compte->GetNextOperation(op, opId)) {
+        for (bool more = compte->GetFirstOperation(op, opId); more;
+             more = compte->GetNextOperation(op, opId)) {
             out << "  op\t" << Day(op.date) << "\tmois " << op.mois << "\t" << int(op.status) << "\t"
                 << Day(op.datePointe) << "\t" << U(op.noCheque) << "\t" << U(op.libelle) << "\t"
                 << Amount(op.montant) << "\ttva " << Name(compte->GetTVAs(), op.tva) << " "
@@ -304,7 +310,7 @@ protected:
         Snapshot s;
         s.files = Listing(dir.Path("cabinet"));
         VUVUserPreferences& g = Group();
-        CPResourceSet* sets[] = {g.GetCategories(), g.GetCatFamilies(), g.GetTiers(),
+        CPResourceSet* sets[] = {g.GetCategories(), g.GetCatFamilies(),     g.GetTiers(),
                                  g.GetTVAs(),       g.GetImmobilisations(), g.GetComptes()};
         for (int i = 0; i < 6; ++i)
             s.counts[i] = sets[i]->GetResourcesCount();
@@ -382,8 +388,8 @@ TEST_F(ABC2035Import, ADamagedCopyIsRefusedWithItsLineAndFieldBeforeAnythingIsMa
 
 TEST_F(ABC2035Import, AccountNamesStayFilesOfTheFolderAndReplaceNoFile) {
     dir.Write("cabinet/Banque Populaire", "à garder");
-    const std::string file = Mac("C\t\tFinanciers\tBanque Populaire\t\t512\t0") + std::string(14, '\t') + "\r" +
-                             "C\t\tFinanciers\t../x\t\t513\t0" + std::string(14, '\t') + "\r" +
+    const std::string file = Mac("C\t\tFinanciers\tBanque Populaire\t\t512\t0") + std::string(14, '\t') +
+                             "\r" + "C\t\tFinanciers\t../x\t\t513\t0" + std::string(14, '\t') + "\r" +
                              "C\t\tFinanciers\t.cach\x8E\t\t514\t0" + std::string(14, '\t') + "\r";
     Import("#Nom\tCabinet\r" + file, true);
     EXPECT_EQ(dir.Read("cabinet/Banque Populaire"), "à garder");

@@ -56,7 +56,8 @@ std::vector<std::string> Names(const VUVAccountExportResult& result) {
 std::set<std::string> Listing(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (!entry.path().filename().string().starts_with("._")) names.insert(entry.path().filename().string());
+        if (!entry.path().filename().string().starts_with("._"))
+            names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -89,16 +90,17 @@ TEST_F(Converter, AccountsBAThenCGiveTheFilesOfABAndCAsExpectedLeavingOutWhatDoe
 
 TEST_F(Converter, NamesStayFilesOfTheFolderAndNoAccountReplacesAnothersFileOnceCut) {
     const std::string line = "05/01/2035\t\tx\t";
-    const std::string bytes = line + "Banque: Paris/Nord\t1\t\t\t\r" + line + "Compte joint 1\t2\t\t\t\r" + line +
-                              "Compte joint 2\t3\t\t\t\r" + line + ".cach\x8E\t4\t\t\t\r";
+    const std::string bytes = line + "Banque: Paris/Nord\t1\t\t\t\r" + line + "Compte joint 1\t2\t\t\t\r" +
+                              line + "Compte joint 2\t3\t\t\t\r" + line + ".cach\x8E\t4\t\t\t\r";
     const VUVAccountExportResult result = VUVConvertAccountExport(Source("export-2035-complet.txt", bytes));
-    EXPECT_EQ(Names(result),
-              (std::vector<std::string>{"export-2035-complet.txt - .cach", "export-2035-complet.txt - Banqu",
-                                        "export-2035-complet.txt - Compt", "export-2035-complet.txt - Com 2"}))
+    EXPECT_EQ(Names(result), (std::vector<std::string>{
+                                 "export-2035-complet.txt - .cach", "export-2035-complet.txt - Banqu",
+                                 "export-2035-complet.txt - Compt", "export-2035-complet.txt - Com 2"}))
         << "cut to 31 characters";
     const VUVAccountExportResult shortName = VUVConvertAccountExport(Source("e", bytes));
-    EXPECT_EQ(Names(shortName), (std::vector<std::string>{"e - .caché.txt", "e - Banque- Paris-Nord.txt",
-                                                          "e - Compte joint 1.txt", "e - Compte joint 2.txt"}));
+    EXPECT_EQ(Names(shortName),
+              (std::vector<std::string>{"e - .caché.txt", "e - Banque- Paris-Nord.txt",
+                                        "e - Compte joint 1.txt", "e - Compte joint 2.txt"}));
     // Each amount in its own file: the second account of the cut name did not replace the first.
     EXPECT_NE(dir.Read("export-2035-complet.txt - Compt").find("\t2,00\r"), std::string::npos);
     EXPECT_NE(dir.Read("export-2035-complet.txt - Com 2").find("\t3,00\r"), std::string::npos);
@@ -158,7 +160,7 @@ TEST_F(Converter, OnlyATextWhoseFirstRecordReadsAsAnOperationIsOffered) {
         {"05/01/2035\t\tx\tA\t-1,50\t\t\t\r", true},
         {"05/01/2035\t\tx\tA\t-1,50\t\t\r", false}, // seven fields
         {"Date\t\tx\tA\tMontant\t\t\t\r", false},   // a title line
-        {"05/01/2035\t\tx\t\t1\t\t\t\r", false},     // no account
+        {"05/01/2035\t\tx\t\t1\t\t\t\r", false},    // no account
         {"", false},
     };
     for (const auto& c : cases) {
