@@ -8,7 +8,8 @@
 // CPU): the 2035 import 6.6 s / 4.5 s, most of it the account files' block area growing
 // as operations are appended and reading the file into its lists; the conversion, once
 // it read its source into memory before walking its fields, 6.3 s / 4.9 s (19 s before),
-// most of it allocation under the sanitizer.
+// most of it allocation under the sanitizer. Release build, same machine: the import
+// 2.3 s / 0.8 s, the conversion 1.2 s / 0.7 s.
 #include "app/CPPreferences.h"
 #include "app/VUV3Container.h"
 #include "bench/BenchFiles.h"
