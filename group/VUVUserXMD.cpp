@@ -16,6 +16,7 @@
 #include "core/CPString.h"
 #include "core/CPXMDPieces.h"
 #include "core/CPXMDStream.h"
+#include "group/VUVCompteFileNames.h"
 #include "group/VUVUserRecordSets.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr short kInvitesStrings = 353, kImportProgressIndex = 91;
 constexpr short kDeviseCodesList = 277, kCompanionDeviseIndex = 2;
-constexpr size_t kCompteNameLimit = 32;
 
 // ---- The value tags of the "GROUPE" section, in the order they are written, each
 // bound to a field of the work records.
@@ -384,6 +384,8 @@ bool BlankBetween(CPStream& stream, int32_t from, int32_t to) {
 
 // ---- The accounts' files.
 
+} // namespace
+
 // An account's name as a file name of the group's folder: no path separators, no
 // leading dot (which would hide it or name a folder), nothing unprintable.
 std::string CompteFileName(std::string name) {
@@ -393,12 +395,16 @@ std::string CompteFileName(std::string name) {
     return name;
 }
 
+namespace {
+
 // Any item at all, a dangling link included.
 bool PlaceIsTaken(const FSSpec& spec) {
     std::error_code error;
     return std::filesystem::symlink_status(PlatformSpecPath(spec), error).type() !=
            std::filesystem::file_type::not_found;
 }
+
+} // namespace
 
 // A place of the folder that no file, folder or account record holds yet: the
 // name itself, else the name followed by " 2", " 3"…, cut to the name's limit.
@@ -418,6 +424,8 @@ bool FreshCompteFile(const FSSpec& folder, const std::string& wanted, CPResource
     }
     return false;
 }
+
+namespace {
 
 // Closes an account this code opened, on every path.
 struct OpenedComptes {

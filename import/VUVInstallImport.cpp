@@ -3,6 +3,8 @@
 #include "account/VUVCompte.h"
 #include "account/VUVCompteWindows.h"
 #include "import/VUVCompteTel.h"
+#include "import/VUVAccountExportConverter.h"
+#include "register/VUVCompteListImport.h"
 
 namespace {
 
@@ -17,4 +19,5 @@ void VUVInstallImport() {
     VUVCompteWindows windows = VUVGetCompteWindows();
     windows.showInternet = &ShowInternet;
     VUVSetCompteWindows(windows);
+    VUVSetAccountExportHooks({&VUVIsAccountExportFile, &VUVRunAccountExportConversion});
 }

@@ -700,6 +700,14 @@ bool VUVCompteListImportAction::ImportCompteStream(VUVCompteReader* reader) {
 
 // ---- a file
 
+namespace {
+VUVAccountExportHooks sAccountExportHooks;
+} // namespace
+
+void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks) {
+    sAccountExportHooks = hooks;
+}
+
 VUVCompteListImportFileAction::VUVCompteListImportFileAction(VUVCompteList& list, const FSSpec& file,
                                                              bool titresCours, bool compteFileOnly)
     : VUVCompteListImportAction(kRegistreActions, kImportUndo, kRegistreActions, kImportRedo, list),
@@ -725,8 +733,18 @@ bool VUVCompteListImportFileAction::DoAction() {
     CPFileStream stream(mFile);
     const uint32_t type = stream.GetFileType(true);
     if (type == kCompteFileType) return ImportVUV3CompteFile(mFile);
-    if (type == kTextType) return ImportTextFile(mFile);
+    if (type == kTextType) {
+        // A text that reads like another program's export of several accounts is offered
+        // for splitting first; declined, it is imported as any text.
+        if (sAccountExportHooks.isExport && sAccountExportHooks.isExport(mFile) && ConvertAccountExportFile(mFile))
+            return false;
+        return ImportTextFile(mFile);
+    }
     return false;
+}
+
+bool VUVCompteListImportFileAction::ConvertAccountExportFile(const FSSpec& file) {
+    return sAccountExportHooks.convert && sAccountExportHooks.convert(file);
 }
 
 bool VUVCompteListImportFileAction::ImportXMDFile(const FSSpec& file) {

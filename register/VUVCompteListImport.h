@@ -85,12 +85,25 @@ public:
     virtual bool ImportQifFile(const FSSpec& file, bool titresCours);
     virtual bool ImportXMDFile(const FSSpec& file);
     virtual bool ImportVUV3CompteFile(const FSSpec& file);
+    // Another program's export of several accounts split into one file per account
+    // beside it, for this import to read one by one; it changes no account. true when
+    // the person went ahead; false when declined or when no converter is installed.
+    virtual bool ConvertAccountExportFile(const FSSpec& file);
 
 private:
     FSSpec mFile;
     bool mTitresCours;
     bool mCompteFileOnly;
 };
+
+// The converter of multi-account exports (import/, installed at start-up): whether a
+// text file reads like such an export, and the conversion with its own dialogs (true
+// when the person went ahead).
+struct VUVAccountExportHooks {
+    bool (*isExport)(const FSSpec& file) = nullptr;
+    bool (*convert)(const FSSpec& file) = nullptr;
+};
+void VUVSetAccountExportHooks(const VUVAccountExportHooks& hooks);
 
 class VUVCompteListPasteAction : public VUVCompteListImportAction {
 public:
