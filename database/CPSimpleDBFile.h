@@ -136,6 +136,11 @@ public:
     const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() const { return mFileIndex; }
 
 protected:
+    // The block handler of the file's block area and the file's whole length, for a
+    // class that keeps a copy of the area.
+    CPSimpleDBBlocsHandler& GetFileBlocks() { return mBlocks; }
+    int32_t GetFileLength() { return mStream ? mStream->GetLength() : 0; }
+
     // Counts a change and, when the log runs, appends its entry (before the change
     // reaches the data file: a change is never in the file without its entry).
     void LogChange(CPSimpleDBDataAction action, uint32_t noBase, const CPSimpleDBDataInfo& info,
