@@ -1005,6 +1005,16 @@ void CPSimpleDBFile::GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::ve
     mEventFile->GetLastEvents(stopEventID, events, newestEventID);
 }
 
+uint32_t CPSimpleDBFile::GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    return mEventFile->GetEventDataInfos(position, info);
+}
+
+void CPSimpleDBFile::GetEventData(uint32_t position, void* data, uint32_t size) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    mEventFile->GetEventData(position, data, size);
+}
+
 uint32_t CPSimpleDBFile::GetBroadcastKey() {
     CPSimpleDBHeader& h = mHeader->header;
     NeedLog(h);

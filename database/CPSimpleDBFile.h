@@ -47,6 +47,9 @@ public:
     void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID, CPSimpleDBEventID lastEventID);
     void GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
                               CPSimpleDBEventID* newestEventID);
+    // The descriptor and new data of the log entry at a position (1603 without a log).
+    uint32_t GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) override;
+    void GetEventData(uint32_t position, void* data, uint32_t size) override;
     uint32_t GetBroadcastKey();
     void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID);
     void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID);
