@@ -669,6 +669,9 @@ void CPSimpleDBFile::Compact(CPSimpleDBSession& session) {
             for (;;) {
                 CPSimpleDBDataHeader header;
                 mBlocks.ReadHeader(at, &header);
+                // A record running past the file is damaged: its block count would wrap
+                // the packed end and cut the file.
+                if (!header.info.IsFree()) mBlocks.CheckFits(at, header.size);
                 const uint64_t count = CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size);
                 const uint64_t next = at + count;
                 if (!header.info.IsFree()) {
