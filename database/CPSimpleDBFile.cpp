@@ -669,6 +669,9 @@ void CPSimpleDBFile::Compact(CPSimpleDBSession& session) {
             for (;;) {
                 CPSimpleDBDataHeader header;
                 mBlocks.ReadHeader(at, &header);
+                // A record running past the file is damaged: its block count would wrap
+                // the packed end and cut the file.
+                if (!header.info.IsFree()) mBlocks.CheckFits(at, header.size);
                 const uint64_t count = CPSimpleDBBlocsHandler::GetDataBlocsNbr(header.size);
                 const uint64_t next = at + count;
                 if (!header.info.IsFree()) {
@@ -1003,6 +1006,16 @@ void CPSimpleDBFile::GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::ve
                                           CPSimpleDBEventID* newestEventID) {
     if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
     mEventFile->GetLastEvents(stopEventID, events, newestEventID);
+}
+
+uint32_t CPSimpleDBFile::GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    return mEventFile->GetEventDataInfos(position, info);
+}
+
+void CPSimpleDBFile::GetEventData(uint32_t position, void* data, uint32_t size) {
+    if (!mEventFile) Fail(kCPSimpleDBSynchroNoLogErr);
+    mEventFile->GetEventData(position, data, size);
 }
 
 uint32_t CPSimpleDBFile::GetBroadcastKey() {

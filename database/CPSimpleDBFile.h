@@ -47,6 +47,9 @@ public:
     void SetLastSynchroEventID(uint32_t masterNoBase, CPSimpleDBEventID masterEventID, CPSimpleDBEventID lastEventID);
     void GetLastSynchroEvents(CPSimpleDBEventID stopEventID, std::vector<CPSimpleDBSynchroEvent>& events,
                               CPSimpleDBEventID* newestEventID);
+    // The descriptor and new data of the log entry at a position (1603 without a log).
+    uint32_t GetEventDataInfos(uint32_t position, CPSimpleDBDataInfo* info) override;
+    void GetEventData(uint32_t position, void* data, uint32_t size) override;
     uint32_t GetBroadcastKey();
     void GetLastBroadcastInfos(uint32_t* index, CPSimpleDBEventID* eventID);
     void SetLastBroadcastInfos(uint32_t index, CPSimpleDBEventID eventID);
@@ -136,6 +139,11 @@ public:
     const std::vector<CPSimpleDBFileIndexItem>& GetFileIndex() const { return mFileIndex; }
 
 protected:
+    // The block handler of the file's block area and the file's whole length, for a
+    // class that keeps a copy of the area.
+    CPSimpleDBBlocsHandler& GetFileBlocks() { return mBlocks; }
+    int32_t GetFileLength() { return mStream ? mStream->GetLength() : 0; }
+
     // Counts a change and, when the log runs, appends its entry (before the change
     // reaches the data file: a change is never in the file without its entry).
     void LogChange(CPSimpleDBDataAction action, uint32_t noBase, const CPSimpleDBDataInfo& info,

@@ -82,7 +82,7 @@ TEST(CPSimpleDBDamage, EveryByteDamagedGivesAnErrorOrASoundFile) {
     }
     PlatformSetStoreSyncs(true);
     for (int code : all) {
-        EXPECT_TRUE((code >= 1001 && code <= 1400) || (code >= 1500 && code <= 1509) || code == kUnimpErr || code == 2)
+        EXPECT_TRUE((code >= 1001 && code <= 1400) || (code >= 1500 && code <= 1509) || code == 2)
             << "unexpected code " << code;
     }
     EXPECT_TRUE(all.count(kCPSimpleDBCheckSumErr));

@@ -268,4 +268,26 @@ TEST(CPSimpleDBFile, DamagedRecordsAreReportedAndOthersStillRead) {
     EXPECT_EQ(ThrownCode([&] { db.Read(3); }), kCPSimpleDBDataMarkerErr);
 }
 
+// A record whose size runs past the file: compaction refuses the file whole and leaves it
+// as it was (its count of blocks wrapped and cut the file to a few kilobytes).
+TEST(CPSimpleDBFile, CompactionRefusesARecordPastTheFile) {
+    SimpleDB db;
+    db.Create();
+    uint32_t last = 0;
+    db.Add(kTypeA, 100, 1);
+    db.Add(kTypeA, 300, 2);
+    db.Add(kTypeA, 10, 3, &last);
+    db.Close();
+    std::string bytes = db.folder.Read(db.name);
+    const uint32_t huge = 0xFFFFF700;
+    std::memcpy(bytes.data() + 5120 + (last - 1) * 128 + 4, &huge, 4);
+    db.folder.Write(db.name, bytes);
+    db.Open();
+    EXPECT_EQ(ThrownCode([&] { db.file->Compact(*db.session); }), kCPSimpleDBRefnumErr);
+    db.Close();
+    EXPECT_EQ(db.folder.Read(db.name).size(), bytes.size());
+    db.Open();
+    EXPECT_EQ(db.Read(1), SimpleDB::Bytes(100, 1));
+}
+
 } // namespace

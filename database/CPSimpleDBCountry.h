@@ -1,0 +1,149 @@
+// Two reference record kinds of a record database: countries (name, abbreviation,
+// currency, dialling code) and postal codes (code, town, country). Each comes with its
+// record layout and text conversion, a record description property by property, and an
+// index over the records kept in a database: countries by the first 8 characters of
+// their name, postal codes by the first 5 of their code. The country class describes
+// country records kept as class data.
+#pragma once
+
+#include "core/CPDataStructure.h"
+#include "database/CPSimpleDBClassData.h"
+#include "core/CPException.h"
+#include "database/CPSimpleDBIndex.h"
+
+enum : int16_t {
+    // A record handed to an index is not of the index's record size.
+    kCPSimpleDBRecordSizeErr = 1301,
+};
+
+// Every text field is length-prefixed; conversions never read or write past a field,
+// whatever its length byte says.
+struct Country {
+    unsigned char name[64];
+    unsigned char abbreviation[16];
+    unsigned char currency[16];
+    unsigned char diallingCode[16];
+
+    Country();
+    // Host form (Mac Roman) to the stored form of an encoding, and back.
+    void Encode(const CPDataEncoding& encoding);
+    void Decode(const CPDataEncoding& encoding);
+};
+static_assert(sizeof(Country) == 112);
+
+struct ZipCode {
+    unsigned char code[16];
+    unsigned char town[64];
+    uint32_t country; // the data id of the country record
+
+    ZipCode();
+    void Encode(const CPDataEncoding& encoding);
+    void Decode(const CPDataEncoding& encoding);
+    void ByteSwap() { country = CPSimpleDBSwap32(country); }
+};
+static_assert(sizeof(ZipCode) == 84 && offsetof(ZipCode, country) == 80);
+
+// The record of the country class: the country's fields at the same offsets.
+using CPSimpleDBCountryStruct = Country;
+
+// Property codes (four characters, first in the most significant byte).
+constexpr uint32_t kCPCountryNameProperty = CPFourCC("eman");
+constexpr uint32_t kCPCountryAbbreviationProperty = CPFourCC("erba");
+constexpr uint32_t kCPCountryCurrencyProperty = CPFourCC("nnom");
+constexpr uint32_t kCPCountryDiallingProperty = CPFourCC("idni");
+constexpr uint32_t kCPZipCodeCodeProperty = CPFourCC("edoc");
+constexpr uint32_t kCPZipCodeTownProperty = CPFourCC("nwot");
+constexpr uint32_t kCPZipCodeCountryProperty = CPFourCC("nuoc");
+
+// Record type of the country class.
+constexpr uint32_t kCPSimpleDBCountryClassType = CPFourCC("zipc");
+
+class CPCountryDataStructure : public CPDataStructure {
+public:
+    CPCountryDataStructure() : CPDataStructure(4) {}
+    using CPDataStructure::GetProperty;
+    using CPDataStructure::SetProperty;
+    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
+    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
+                          int32_t& size) const override;
+};
+
+class CPZipCodeDataStructure : public CPDataStructure {
+public:
+    CPZipCodeDataStructure() : CPDataStructure(3) {}
+    using CPDataStructure::GetProperty;
+    using CPDataStructure::SetProperty;
+    unsigned char* GetPropertyName(int16_t index, unsigned char* name) const override;
+    void GetPropertyInfos(int16_t index, uint32_t& code, uint32_t& type, int32_t& offset,
+                          int32_t& size) const override;
+};
+
+// Country records kept as class data: the class is its own record description.
+class CPSimpleDBCountryClass : public CPCountryDataStructure, public CPSimpleDBStructClassData {
+public:
+    explicit CPSimpleDBCountryClass(CPSimpleDBDataProvider& provider)
+        : CPSimpleDBStructClassData(provider, kCPSimpleDBCountryClassType,
+                                    static_cast<const CPCountryDataStructure&>(*this)) {}
+    // By property number (the description's) and by code (the class's).
+    using CPCountryDataStructure::GetPropertyInfos;
+    using CPSimpleDBStructClassData::GetPropertyInfos;
+};
+
+// An index over records of one fixed-size kind T.
+template <class T>
+class CPSimpleDBIndex_T : public CPSimpleDBIndex {
+public:
+    using CPSimpleDBIndex::CPSimpleDBIndex;
+    using CPSimpleDBIndex::Find;
+
+    virtual CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const T& record) = 0;
+    virtual int32_t CompareData(CPSimpleDBDataID idA, const T& a, CPSimpleDBDataID idB, const T& b) = 0;
+    virtual int32_t SearchData(const T& probe, const T& record) = 0;
+    // The first record whose key is not before the probe's.
+    bool Find(const T& probe, CPSimpleDBDataID* id, bool* exact) { return Find(&probe, sizeof(T), id, exact); }
+
+    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const void* data, uint32_t size) override {
+        return DataToKey(info, Record(data, size));
+    }
+    int32_t CompareData(CPSimpleDBDataID idA, const void* a, uint32_t sizeA, CPSimpleDBDataID idB, const void* b,
+                        uint32_t sizeB) override {
+        return CompareData(idA, Record(a, sizeA), idB, Record(b, sizeB));
+    }
+    int32_t SearchData(const void* probe, uint32_t probeSize, const void* b, uint32_t sizeB) override {
+        return SearchData(Record(probe, probeSize), Record(b, sizeB));
+    }
+
+private:
+    static T Record(const void* data, uint32_t size) {
+        if (size != sizeof(T)) throw CPException(kCPSimpleDBRecordSizeErr);
+        T record;
+        std::memcpy(&record, data, sizeof(T));
+        return record;
+    }
+};
+
+class CPCountryIndex : public CPSimpleDBIndex_T<Country> {
+public:
+    explicit CPCountryIndex(CPSimpleDBDataHandler& handler);
+    using CPSimpleDBIndex_T<Country>::DataToKey;
+    using CPSimpleDBIndex_T<Country>::CompareData;
+    using CPSimpleDBIndex_T<Country>::SearchData;
+    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const Country& record) override;
+    int32_t CompareData(CPSimpleDBDataID idA, const Country& a, CPSimpleDBDataID idB, const Country& b) override;
+    int32_t SearchData(const Country& probe, const Country& record) override;
+};
+
+class CPZipCodeIndex : public CPSimpleDBIndex_T<ZipCode> {
+public:
+    explicit CPZipCodeIndex(CPSimpleDBDataHandler& handler);
+    using CPSimpleDBIndex_T<ZipCode>::DataToKey;
+    using CPSimpleDBIndex_T<ZipCode>::CompareData;
+    using CPSimpleDBIndex_T<ZipCode>::SearchData;
+    CPSimpleDBIndexKeyValue DataToKey(const CPSimpleDBDataInfo& info, const ZipCode& record) override;
+    int32_t CompareData(CPSimpleDBDataID idA, const ZipCode& a, CPSimpleDBDataID idB, const ZipCode& b) override;
+    int32_t SearchData(const ZipCode& probe, const ZipCode& record) override;
+    CPSimpleDBDataHandler& GetZipCodeHandler() const { return mHandler; }
+
+private:
+    CPSimpleDBDataHandler& mHandler;
+};

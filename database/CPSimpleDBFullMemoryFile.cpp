@@ -1,0 +1,208 @@
+#include "database/CPSimpleDBFullMemoryFile.h"
+
+#include "core/CPException.h"
+
+#include <cstring>
+#include <vector>
+
+CPSimpleDBFullMemoryFile::CPSimpleDBFullMemoryFile(const FSSpec& spec) : CPSimpleDBFile(spec) {}
+
+CPSimpleDBFullMemoryFile::~CPSimpleDBFullMemoryFile() { mLive = false; }
+
+// ---- the memory copy
+
+void CPSimpleDBFullMemoryFile::LoadMemory() {
+    mLive = false;
+    CPSimpleDBBlocsHandler& file = GetFileBlocks();
+    const uint32_t size = file.GetAllBlocsSize();
+    // The area is read before the copy changes: a failed read leaves the copy as it was.
+    std::vector<uint8_t> bytes(size);
+    if (size) file.ReadAllBlocs(bytes.data());
+    mMemory.SetLength(0);
+    mMemory.SetMarker(0, kCPFromStart);
+    if (size) mMemory.WriteData(bytes.data(), int32_t(size));
+    mMemoryBlocks.SetStream(mMemory, 0);
+    mStale = false;
+    mLive = true;
+}
+
+template <class F>
+void CPSimpleDBFullMemoryFile::InMemory(F&& change) {
+    if (!mLive || mStale) return;
+    try {
+        change();
+    } catch (const CPException&) {
+        mStale = true;
+    } catch (short) {
+        mStale = true;
+    }
+}
+
+void CPSimpleDBFullMemoryFile::ReloadWhenStale() {
+    // During a replay the file may already hold later changes: the copy is read again
+    // once the replay is over (LockAccess).
+    if (mLive && mStale && !UpdatingSharedData()) LoadMemory();
+}
+
+void CPSimpleDBFullMemoryFile::CheckMemory() {
+    if (!static_cast<Handle>(mMemory)) throw short(kCPSimpleDBMemoryCopyErr);
+    const int64_t memory = mMemory.GetLength();
+    if (memory + int64_t(kCPSimpleDBHeaderAreaSize) != int64_t(GetFileLength())) throw short(kCPSimpleDBMemoryCopyErr);
+    CPSimpleDBBlocsHandler& file = GetFileBlocks();
+    const uint32_t size = file.GetAllBlocsSize();
+    if (memory != int64_t(size)) throw short(kCPSimpleDBMemoryCopyErr);
+    std::vector<uint8_t> bytes(size);
+    if (size) file.ReadAllBlocs(bytes.data());
+    if (size && std::memcmp(bytes.data(), *static_cast<Handle>(mMemory), size) != 0)
+        throw short(kCPSimpleDBMemoryCopyErr);
+}
+
+// ---- life cycle
+
+void CPSimpleDBFullMemoryFile::Create(uint32_t creator, uint32_t type, const char* signature,
+                                      uint32_t contentVersion, bool shared) {
+    mLive = false;
+    mMemoryBlocks.SetStream(mMemory, 0);
+    CPSimpleDBFile::Create(creator, type, signature, contentVersion, shared);
+    LoadMemory();
+}
+
+void CPSimpleDBFullMemoryFile::Open(uint32_t contentVersion, bool shared, bool readOnly) {
+    mLive = false;
+    mMemoryBlocks.SetStream(mMemory, 0);
+    CPSimpleDBFile::Open(contentVersion, shared, readOnly);
+    LoadMemory();
+}
+
+void CPSimpleDBFullMemoryFile::Rebuild(const FSSpec& logSpec, uint32_t a, uint32_t b, uint32_t contentVersion,
+                                       bool c) {
+    mLive = false;
+    mMemoryBlocks.SetStream(mMemory, 0);
+    CPSimpleDBFile::Rebuild(logSpec, a, b, contentVersion, c);
+    LoadMemory();
+}
+
+void CPSimpleDBFullMemoryFile::Compact(CPSimpleDBSession& session) {
+    try {
+        CPSimpleDBFile::Compact(session);
+    } catch (...) {
+        // The moves told before the compaction was given up are not in the file.
+        if (mLive) {
+            try {
+                LoadMemory();
+            } catch (const CPException&) {
+                mStale = true;
+            }
+        }
+        throw;
+    }
+    if (!mLive) return;
+    mMemory.SetLength(int32_t(GetFileBlocks().GetAllBlocsSize()));
+    mMemoryBlocks.ForgetFreeRuns();
+    ReloadWhenStale();
+}
+
+uint32_t CPSimpleDBFullMemoryFile::LockAccess(uint32_t* key) {
+    const uint32_t lock = CPSimpleDBFile::LockAccess(key);
+    // A fresh share lock replayed what the others logged; a change of theirs that the log
+    // does not carry (a compaction's new end, a saved index) shows in the area's size.
+    if (lock && *key == 0 && IsShared() && mLive && !UpdatingSharedData()) {
+        if (mStale || uint32_t(mMemory.GetLength()) != GetFileBlocks().GetAllBlocsSize()) LoadMemory();
+    }
+    return lock;
+}
+
+// ---- reading, from memory
+
+void CPSimpleDBFullMemoryFile::GetDataInfos(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
+                                            CPDataEncoding* encoding) {
+    mMemoryBlocks.GetDataInfos(refnum, info, encoding);
+}
+
+uint32_t CPSimpleDBFullMemoryFile::GetDataSize(CPSimpleDBSession&, uint32_t refnum) {
+    return mMemoryBlocks.GetDataSize(refnum);
+}
+
+// The file's saved id index is not one of the records, as in the file's own walks.
+bool CPSimpleDBFullMemoryFile::GetNthData(CPSimpleDBSession& session, uint32_t n, uint32_t type,
+                                          CPSimpleDBDataInfo* info, uint32_t* refnum) {
+    if (n == 0) return false;
+    uint32_t at = 0;
+    CPSimpleDBDataInfo found;
+    for (bool more = GetFirstData(session, type, &found, &at); more; more = GetNextData(session, type, &found, &at)) {
+        if (--n == 0) {
+            if (info) *info = found;
+            *refnum = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPSimpleDBFullMemoryFile::GetFirstData(CPSimpleDBSession& session, uint32_t type, CPSimpleDBDataInfo* info,
+                                            uint32_t* refnum) {
+    CPSimpleDBDataInfo found;
+    if (!mMemoryBlocks.GetFirstData(type, &found, refnum)) return false;
+    if (found.type == kCPSimpleDBFileIndexType && type != kCPSimpleDBFileIndexType)
+        return GetNextData(session, type, info, refnum);
+    if (info) *info = found;
+    return true;
+}
+
+bool CPSimpleDBFullMemoryFile::GetNextData(CPSimpleDBSession&, uint32_t type, CPSimpleDBDataInfo* info,
+                                           uint32_t* refnum) {
+    CPSimpleDBDataInfo found;
+    do {
+        if (!mMemoryBlocks.GetNextData(type, &found, refnum)) return false;
+    } while (found.type == kCPSimpleDBFileIndexType && type != kCPSimpleDBFileIndexType);
+    if (info) *info = found;
+    return true;
+}
+
+bool CPSimpleDBFullMemoryFile::GetDataID(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataID* id) {
+    CPSimpleDBDataHeader header;
+    mMemoryBlocks.ReadHeader(refnum, &header);
+    if (id) *id = header.info.dataID;
+    return header.info.dataID != 0;
+}
+
+void CPSimpleDBFullMemoryFile::GetData(CPSimpleDBSession&, uint32_t refnum, CPSimpleDBDataInfo* info,
+                                       CPDataEncoding* encoding, void* data, uint32_t size) {
+    mMemoryBlocks.GetData(refnum, info, encoding, data, size);
+}
+
+// ---- notifications: the memory copy first, then the file's own
+
+void CPSimpleDBFullMemoryFile::DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data,
+                                         uint32_t size, bool local) {
+    InMemory([&] {
+        CPSimpleDBDataHeader header(info);
+        mMemoryBlocks.DataAdded(header, refnum, data, size);
+    });
+    ReloadWhenStale();
+    CPSimpleDBFile::DataAdded(info, refnum, data, size, local);
+}
+
+void CPSimpleDBFullMemoryFile::DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData,
+                                            uint32_t oldSize, uint32_t newRefnum, const void* newData,
+                                            uint32_t newSize, bool local) {
+    InMemory([&] {
+        CPSimpleDBDataHeader header(info);
+        mMemoryBlocks.DataModified(header, oldRefnum, oldData, oldSize, newRefnum, newData, newSize);
+    });
+    ReloadWhenStale();
+    CPSimpleDBFile::DataModified(info, oldRefnum, oldData, oldSize, newRefnum, newData, newSize, local);
+}
+
+void CPSimpleDBFullMemoryFile::DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data,
+                                           uint32_t size, bool local) {
+    InMemory([&] { mMemoryBlocks.DataDeleted(refnum); });
+    ReloadWhenStale();
+    CPSimpleDBFile::DataDeleted(info, refnum, data, size, local);
+}
+
+void CPSimpleDBFullMemoryFile::DataMoved(const CPSimpleDBDataInfo& info, uint32_t from, uint32_t to) {
+    InMemory([&] { mMemoryBlocks.DataMoved(from, to); });
+    ReloadWhenStale();
+    CPSimpleDBFile::DataMoved(info, from, to);
+}
