@@ -556,9 +556,9 @@ bool VUVUserTVA::UpdatePlannedPayments(VUVCompte& compte, const VUVCalculTVAItem
     for (Planned& p : planned) {
         if (ask && !CPYesOrNotDialog(kVUVTVAQuestionStrings, kVUVTVAUpdatePaymentIndex)) continue;
         if (amount > 0) {
-            Operation before = p.op, after = p.op;
+            Operation after = p.op;
             after.montant = -amount;
-            compte.ModifyOperation(p.id, before, after);
+            compte.ModifyOperation(p.id, static_cast<const Operation&>(after));
         } else {
             compte.DeleteOperation(p.id);
         }
@@ -626,6 +626,8 @@ void VUVUserTVA::DoCmdNewDeclaration() {
     unsigned char name[256] = {0};
     item.GetName(name);
     if (!EditDeclaration(proposal, name)) return;
+    // The closing lines follow the figures as edited.
+    Calculate(proposal, true);
     if (mDeclarations) mDeclarations->AddResource(mDeclarations->GetUniqueID(), name, &proposal, sizeof proposal,
                                                   nullptr);
     if (!(proposal.tvaDue > 0) || !CPYesOrNotDialog(kVUVTVAQuestionStrings, kVUVTVAPayQuestionIndex)) return;
@@ -663,6 +665,7 @@ void VUVUserTVA::DoCmdEditDeclaration() {
         if (uint16_t(record.annee) == item.annee && uint16_t(record.periode) == item.periode) {
             mDeclarations->GetResourceName(id, name);
             if (!EditDeclaration(record, name)) return;
+            Calculate(record, true);
             mDeclarations->SetResource(id, &record, sizeof record);
             mDeclarations->SetResourceName(id, name);
             return;
@@ -675,6 +678,7 @@ void VUVUserTVA::DoCmdEditDeclaration() {
     proposal.periode = int16_t(item.periode);
     item.GetName(name);
     if (!EditDeclaration(proposal, name)) return;
+    Calculate(proposal, true);
     mDeclarations->AddResource(mDeclarations->GetUniqueID(), name, &proposal, sizeof proposal, nullptr);
 }
 

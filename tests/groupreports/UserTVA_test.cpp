@@ -14,9 +14,24 @@
 namespace tva_test {
 namespace {
 
+// The module with the return form answered by the test: the proposal is kept and
+// accepted as it is, or cancelled.
+class ScriptedTVA : public VUVUserTVA {
+public:
+    using VUVUserTVA::VUVUserTVA;
+    bool EditDeclaration(DeclarationTVA& declaration, unsigned char* name) override {
+        proposals.push_back(declaration);
+        names.push_back(std::string(reinterpret_cast<char*>(name + 1), name[0]));
+        return accept;
+    }
+    std::vector<DeclarationTVA> proposals;
+    std::vector<std::string> names;
+    bool accept = true;
+};
+
 struct UserTVATest : TVAFixture {
     std::unique_ptr<CPWindow> window;
-    VUVUserTVA* tva = nullptr;
+    ScriptedTVA* tva = nullptr;
     VUVTableView* view = nullptr;
 
     UserTVATest() {
@@ -28,7 +43,7 @@ struct UserTVATest : TVAFixture {
 
     VUVUserTVA& Open() {
         Close();
-        tva = new VUVUserTVA(*group);
+        tva = new ScriptedTVA(*group);
         tva->IUserTVA(window.get());
         view = new VUVTableView(*tva, tva->GetTable(), *group->GetTablePrefs(), kVUVTVAModuleID,
                                 *dynamic_cast<VUVWindowPosSet*>(group->GetWindowPos()),
@@ -264,6 +279,100 @@ TEST_F(UserTVATest, ClosingAnAccountLeavesItsFiguresOut) {
     EXPECT_NEAR(Cell(Period(2026, 6), 6, 1), 196 + 156.8, 1e-6);
     group->BroadcastMessage(kVUVUserMessage, kVUVUserCompteClosing, static_cast<VUVUserCompteServices*>(dollars.get()));
     EXPECT_NEAR(Cell(Period(2026, 6), 6, 1), 196, 1e-6);
+}
+
+// The planned operations of an account with a payment rate, in its order.
+std::vector<Operation> Payments(MemoryCompte& compte) {
+    std::vector<Operation> out;
+    Operation op;
+    int32_t id = 0;
+    for (bool more = compte.GetFirstOperation(op, id); more; more = compte.GetNextOperation(op, id))
+        if (op.tva == kVersement && op.status == kOpPrevu) out.push_back(op);
+    return out;
+}
+
+std::string Label(const Operation& op) { return std::string(reinterpret_cast<const char*>(op.libelle + 1), op.libelle[0]); }
+
+TEST_F(UserTVATest, ANewReturnIsProposedStoredAndItsPaymentPlanned) {
+    Add(*euros, TVAOp(2392, 392, kNormale, kOpPointe, Day(10, 5)));
+    Add(*euros, TVAOp(-598, -98, kDed, kOpPointe, Day(12, 5)));
+    Open();
+    // No return yet: last month's period.
+    DeclarationTVA proposal;
+    EXPECT_EQ(tva->ProposeDeclaration(proposal), Period(2026, 5));
+    EXPECT_EQ(proposal.periode, 5);
+    EXPECT_NEAR(proposal.tvaN, 392, 1e-6);
+
+    ui.yesNoAnswers.assign(10, true);
+    ui.chooseAnswers.push_back(std::vector<int16_t>{0});
+    tva->DoCommand(kVUVTVANewDeclarationCommand);
+    ASSERT_EQ(tva->proposals.size(), 1u);
+    EXPECT_EQ(tva->names.back(), "Mai 2026");
+    CPResourceSet* returns = group->GetDeclarationsTVA();
+    ASSERT_EQ(returns->GetResourcesCount(), 1);
+    DeclarationTVA stored;
+    returns->GetResource(returns->GetNthResource(1, true), &stored, sizeof stored);
+    EXPECT_EQ(stored.periode, 5);
+    EXPECT_NEAR(stored.tvaAReverser, 294, 1e-6);
+    // The payment: planned, due mid-June, booked to May.
+    const std::vector<Operation> payments = Payments(*euros);
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_NEAR(payments[0].montant, -294, 1e-6);
+    EXPECT_EQ(uint32_t(payments[0].date), Day(16, 6));
+    EXPECT_EQ(uint32_t(payments[0].datePointe), Day(11, 6));
+    EXPECT_EQ(int(payments[0].mois), 5);
+    EXPECT_EQ(Label(payments[0]), "Paiement de la TVA 5/2026");
+    // The table follows the new return: May is declared, nothing left of it.
+    const short may = Period(2026, 5);
+    EXPECT_NEAR(Cell(may, 24, 2), 294, 1e-6);
+    EXPECT_NEAR(Cell(may, 6, 3), 0, 1e-6);
+
+    // A return recorded for May: June comes next when it exists.
+    Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(2, 6)));
+    EXPECT_EQ(tva->ProposeDeclaration(proposal), Period(2026, 6));
+    // Cancelled: nothing recorded.
+    tva->accept = false;
+    tva->DoCommand(kVUVTVANewDeclarationCommand);
+    EXPECT_EQ(returns->GetResourcesCount(), 1);
+}
+
+TEST_F(UserTVATest, EditingThePeriodsReturn) {
+    Add(*euros, TVAOp(2392, 392, kNormale, kOpPointe, Day(10, 5)));
+    Open();
+    bool enabled = true, checked = false;
+    tva->GetCommandState(kVUVTVAEditDeclarationCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    SelectColumn(Period(2026, 5));
+    tva->GetCommandState(kVUVTVAEditDeclarationCommand, &enabled, &checked);
+    EXPECT_TRUE(enabled);
+    tva->DoCommand(kVUVTVAEditDeclarationCommand);
+    ASSERT_EQ(tva->proposals.size(), 1u);
+    EXPECT_EQ(tva->proposals[0].periode, 5);
+    EXPECT_EQ(group->GetDeclarationsTVA()->GetResourcesCount(), 1);
+    // Again: the stored return is edited, not a second one.
+    SelectColumn(Period(2026, 5));
+    tva->DoCommand(kVUVTVAEditDeclarationCommand);
+    EXPECT_EQ(group->GetDeclarationsTVA()->GetResourcesCount(), 1);
+}
+
+TEST_F(UserTVATest, ForecastPaymentsForTwoPeriods) {
+    Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(2, 6)));
+    Add(*euros, TVAOp(2392, 392, kNormale, kOpPointe, Day(2, 7)));
+    const int32_t planned = Add(*euros, TVAOp(-100, 0, kVersement, kOpPrevu, Day(15, 7), 0, 6));
+    Open();
+    tva->DoCommand(kVUVTVAPrevisionnelCommand);
+    ui.yesNoAnswers.assign(3, true);
+    ui.chooseAnswers.push_back(std::vector<int16_t>{0});
+    tva->DoCommand(kVUVTVAGeneratePrevisionnelCommand);
+    Operation updated;
+    euros->GetOperation(planned, &updated);
+    EXPECT_NEAR(updated.montant, -196, 1e-6);
+    const std::vector<Operation> payments = Payments(*euros);
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_NEAR(payments[1].montant, -392, 1e-6);
+    EXPECT_EQ(uint32_t(payments[1].date), Day(19, 8));
+    EXPECT_EQ(uint32_t(payments[1].datePointe), Day(1, 9));
+    EXPECT_EQ(int(payments[1].mois), 7);
 }
 
 } // namespace
