@@ -6,6 +6,7 @@
 #include "records/TVA.h"
 #include "records/VUVUserBudgetPrefs.h"
 #include "register/VUVDialogLoop.h"
+#include "platform/toolbox/PlatformDialogs.h"
 #include "ui/CPDialogTextItem.h"
 
 namespace {
@@ -44,9 +45,6 @@ VUVDeclarationTVADlg::VUVDeclarationTVADlg(VUVUserPreferences& group, const Decl
         mAmounts.push_back(std::make_unique<CPDialogNumTextItem>(this, short(kDeclarationTVAFirstAmount + 2 * i),
                                                                  double(Fig(declaration, kFields[i])), decimals, thousands,
                                                                  false));
-    mDue = std::make_unique<CPDialogTextItem>(this, kDeclarationTVADue);
-    mCredit = std::make_unique<CPDialogTextItem>(this, kDeclarationTVACreditAReporter);
-    mAReverser = std::make_unique<CPDialogTextItem>(this, kDeclarationTVAAReverser);
     Recalculate();
     mName->SelectAllText();
 }
@@ -68,10 +66,15 @@ void VUVDeclarationTVADlg::Recalculate() {
     const DeclarationTVA d = Current();
     const short decimals = mGroup.GetDecimals();
     const bool thousands = mGroup.GetThousands();
-    unsigned char text[64] = {0};
-    mDue->SetText(MacNumToStr(d.tvaDue, text, decimals, thousands));
-    mCredit->SetText(MacNumToStr(d.tvaCreditAReporter, text, decimals, thousands));
-    mAReverser->SetText(MacNumToStr(d.tvaAReverser, text, decimals, thousands));
+    // Static texts: written straight into the dialog.
+    const std::pair<short, double> closing[] = {{kDeclarationTVADue, double(d.tvaDue)},
+                                                {kDeclarationTVACreditAReporter, double(d.tvaCreditAReporter)},
+                                                {kDeclarationTVAAReverser, double(d.tvaAReverser)}};
+    for (const auto& [item, value] : closing) {
+        unsigned char text[64] = {0};
+        MacNumToStr(value, text, decimals, thousands);
+        PlatformSetDialogItemText(GetDialog(), item, std::string(reinterpret_cast<char*>(text + 1), text[0]));
+    }
 }
 
 bool VUVDeclarationTVADlg::Store(DeclarationTVA& declaration, unsigned char* name) {

@@ -46,7 +46,6 @@ private:
     std::unique_ptr<CPDialogTextItem> mName;
     std::unique_ptr<CPDialogMinMaxLongTextItem> mAnnee, mPeriode;
     std::vector<std::unique_ptr<CPDialogNumTextItem>> mAmounts;
-    std::unique_ptr<CPDialogTextItem> mDue, mCredit, mAReverser;
 };
 
 // Edits a return and its name; false when cancelled.
