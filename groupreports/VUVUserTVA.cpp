@@ -9,6 +9,7 @@
 #include "core/CPSystemHelpers.h"
 #include "groupreports/VUVDeclarationTVADialog.h"
 #include "groupreports/VUVUserTVADetailFilters.h"
+#include "groupreports/VUVUserTVAListes.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/Operation.h"
 #include "records/OperationAuto.h"
@@ -465,10 +466,7 @@ void VUVUserTVA::DoCmdPrevisionnel() {
     ReloadAll();
 }
 
-void VUVUserTVA::DoCmdEditDeclarations() {
-    GetUserPrefs().SetDefaultPrefsPane(14);
-    GetUserPrefs().EditParametres(nullptr);
-}
+void VUVUserTVA::DoCmdEditDeclarations() { VUVOpenUserDeclarationsTVAListe(GetUserPrefs()); }
 
 // ---------------------------------------------------------------- returns
 

@@ -29,6 +29,7 @@ enum : uint32_t {
 
 enum : short {
     kVUVTVAModuleID = 1021,
+    kVUVTVAMenuID = 9021,
     kVUVTVATitleIndex = 68,
     kVUVTVAPrevisionTitleIndex = 69,
     // Value-line labels (1 to 3) and the questions of the commands.
@@ -154,6 +155,7 @@ public:
     virtual void DoCmdNewDeclaration();
     virtual void DoCmdEditDeclaration();
     virtual void DoCmdGeneratePrevisionnel();
+    // The list of the group's returns in a window of its own.
     virtual void DoCmdEditDeclarations();
     void DoCmdShowDeclarations();
     void DoCmdShowEncours();
@@ -171,6 +173,7 @@ public:
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
     uint32_t GetModuleType() override;
+    short GetModuleMenuID() override { return kVUVTVAMenuID; }
 
 protected:
     bool ReadStatus(int) const override { return true; }

@@ -7,6 +7,8 @@
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/groupreports/TVAFixture.h"
+#include "tests/support/PrintingFixtures.h"
+#include "ui/CPPrintPreview.h"
 #include "ui/CPDialogTextItem.h"
 #include "ui/CPWindow.h"
 
@@ -66,6 +68,32 @@ TEST_F(TVAGoldensTest, TheTableOfThreeMonths) {
     view->ITableView();
     tva.SetTableView(view);
     ExpectGolden(window.GetCocoaWindow(), "tva-table");
+    tva.SetTableView(nullptr);
+    view->DetachFromParent();
+    delete view;
+}
+
+TEST_F(TVAGoldensTest, TheTablePrintsToPDF) {
+    CPWindowPos pos{Rect{40, 40, 640, 740}};
+    CPWindow window(nullptr, kCPDocumentWindow, Pascal("TVA").b, 0, &pos);
+    window.Show();
+    VUVUserTVA tva(*group);
+    tva.IUserTVA(&window);
+    auto* view = new VUVTableView(tva, tva.GetTable(), *group->GetTablePrefs(), kVUVTVAModuleID,
+                                  *dynamic_cast<VUVWindowPosSet*>(group->GetWindowPos()),
+                                  *dynamic_cast<VUVPageSetupSet*>(group->GetPageSetup()), tva.GetTopLeft(),
+                                  tva.GetColumnsHeader(), tva.GetRowsHeader(), &window, nullptr, 2, 0, 0, 700, 600, 0);
+    view->ITableView();
+    tva.SetTableView(view);
+    TempFolder t;
+    PlatformPrintChoice choice;
+    choice.pdfPath = t.Path("tva.pdf");
+    ui.printAnswers = {choice};
+    EXPECT_TRUE(tva.DoCommand(kCPPrintCommand));
+    const std::string pdf = t.Path("tva.pdf");
+    ASSERT_GE(PdfPageCount(pdf), 1) << PdfInfo(pdf);
+    const std::string text = PdfText(pdf, 1);
+    for (const char* part : {"Mai 2026", "Ventes", "3000,00"}) EXPECT_NE(text.find(part), std::string::npos) << part;
     tva.SetTableView(nullptr);
     view->DetachFromParent();
     delete view;
