@@ -34,15 +34,6 @@ constexpr Field kRounded[] = {
     VUV_TVA_FIELD(baseN_dom), VUV_TVA_FIELD(tvaN_dom), VUV_TVA_FIELD(baseR_dom), VUV_TVA_FIELD(tvaR_dom),
     VUV_TVA_FIELD(tvaDedImmo), VUV_TVA_FIELD(tvaDed),
 };
-// The figures a line adds to the computed return.
-constexpr Field kComputed[] = {
-    VUV_TVA_FIELD(ventes),     VUV_TVA_FIELD(acquiCEE),    VUV_TVA_FIELD(livraisonCEE),
-    VUV_TVA_FIELD(exportHorsCEE), VUV_TVA_FIELD(baseN),    VUV_TVA_FIELD(tvaN),
-    VUV_TVA_FIELD(baseR),      VUV_TVA_FIELD(tvaR),        VUV_TVA_FIELD(baseN_dom),
-    VUV_TVA_FIELD(tvaN_dom),   VUV_TVA_FIELD(baseR_dom),   VUV_TVA_FIELD(tvaR_dom),
-    VUV_TVA_FIELD(tvaAcquiCEE), VUV_TVA_FIELD(tvaDedImmo), VUV_TVA_FIELD(tvaDed),
-    VUV_TVA_FIELD(tvaReversee), VUV_TVA_FIELD(tvaRemboursee),
-};
 // What a return record brings to the declared figures.
 constexpr Field kDeclared[] = {
     VUV_TVA_FIELD(ventes),     VUV_TVA_FIELD(acquiCEE),   VUV_TVA_FIELD(livraisonCEE),
@@ -229,17 +220,42 @@ bool VUVCalculTVA::GetTVAItem(short index, VUVCalculTVAItem& item) const {
 }
 
 void VUVCalculTVA::Contribute(const TauxTVA& taux, CPDate date, double amount, double tva, Added& added) {
-    const double a = mGroup.DeviseToMontant(mDevise, amount);
-    const double t = mGroup.DeviseToMontant(mDevise, tva);
-    const double b = a - t;
+    added.a = mGroup.DeviseToMontant(mDevise, amount);
+    added.t = mGroup.DeviseToMontant(mDevise, tva);
     const VUVCalculTVAItem probe(mPrefs.frequence, uint16_t(CPGetYear(date)), CPGetMonth(date));
     added.annee = probe.annee;
     added.periode = probe.periode;
-    DeclarationTVA& d = added.delta;
-    switch (taux.affectation) {
+    added.affectation = taux.affectation;
+    added.typeOfTaux = taux.typeOfTaux;
+    added.immobilisation = taux.immobilisation != 0;
+    added.taux = taux.taux;
+    added.autoLiquidation = taux.affectation == kTVAAcquisitionsCEE;
+}
+
+void VUVCalculTVA::ContributePayment(CPDate date, int16_t month, double amount, bool outflow, Added& added) {
+    added.a = mGroup.DeviseToMontant(mDevise, amount);
+    const VUVCalculTVAItem probe(mPrefs.frequence, VUVTVAPaymentYear(month, date), month);
+    added.annee = probe.annee;
+    added.periode = probe.periode;
+    added.payment = true;
+    added.outflow = outflow;
+}
+
+void VUVCalculTVA::Apply(const Added& added, double sign) {
+    // A month outside 1 to 12 makes no period.
+    if (added.periode == 0 || added.annee == 0) return;
+    VUVCalculTVAItem& item = ItemFor(added.annee, added.periode, int16_t(added.periode));
+    DeclarationTVA& d = item.calculee;
+    const double a = sign * added.a, t = sign * added.t, b = a - t;
+    if (added.payment) {
+        if (added.outflow) d.tvaReversee -= a;
+        else d.tvaRemboursee += a;
+        return;
+    }
+    switch (added.affectation) {
     case kTVAVentes:
         d.ventes += b;
-        switch (taux.typeOfTaux) {
+        switch (added.typeOfTaux) {
         case 1: d.baseN += b, d.tvaN += t; break;
         case 2: d.baseR += b, d.tvaR += t; break;
         case 3: d.baseN_dom += b, d.tvaN_dom += t; break;
@@ -250,55 +266,35 @@ void VUVCalculTVA::Contribute(const TauxTVA& taux, CPDate date, double amount, d
     case kTVALivraisonsCEE: d.livraisonCEE += b; break;
     case kTVAExportsHorsCEE: d.exportHorsCEE += b; break;
     case kTVADeductible:
-        if (taux.immobilisation) d.tvaDedImmo -= t;
+        if (added.immobilisation) d.tvaDedImmo -= t;
         else d.tvaDed -= t;
         break;
     case kTVAAcquisitionsCEE: {
+        // Self-assessed: the same VAT taxed and deducted.
         d.acquiCEE -= b;
-        const double s = (-b * taux.taux) / 100.0;
-        d.tvaAcquiCEE += s;
-        if (taux.typeOfTaux == 2) d.baseR -= b, d.tvaR += s;
-        else d.baseN -= b, d.tvaN += s;
-        if (taux.immobilisation) d.tvaDedImmo += s;
-        else d.tvaDed += s;
-        added.autoLiquidation = true;
+        const double tax = (-b * added.taux) / 100.0;
+        d.tvaAcquiCEE += tax;
+        if (added.typeOfTaux == 2) d.baseR -= b, d.tvaR += tax;
+        else d.baseN -= b, d.tvaN += tax;
+        if (added.immobilisation) d.tvaDedImmo += tax;
+        else d.tvaDed += tax;
+        int& count = mAutoLiquidations[{added.annee, added.periode}];
+        count += sign > 0 ? 1 : -1;
+        item.autoLiquidation = count > 0;
         break;
     }
     default: break;
     }
 }
 
-void VUVCalculTVA::ContributePayment(CPDate date, int16_t month, double amount, bool outflow, Added& added) {
-    const double a = mGroup.DeviseToMontant(mDevise, amount);
-    const VUVCalculTVAItem probe(mPrefs.frequence, VUVTVAPaymentYear(month, date), month);
-    added.annee = probe.annee;
-    added.periode = probe.periode;
-    if (outflow) added.delta.tvaReversee -= a;
-    else added.delta.tvaRemboursee += a;
-}
-
-void VUVCalculTVA::Apply(const Added& added, double sign) {
-    // A month outside 1 to 12 makes no period.
-    if (added.periode == 0 || added.annee == 0) return;
-    VUVCalculTVAItem& item = ItemFor(added.annee, added.periode, int16_t(added.periode));
-    for (Field f : kComputed) Fig(item.calculee, f) += sign * (Fig(added.delta, f));
-    if (added.autoLiquidation) {
-        int& count = mAutoLiquidations[{added.annee, added.periode}];
-        count += sign > 0 ? 1 : -1;
-        item.autoLiquidation = count > 0;
-    }
-}
-
 void VUVCalculTVA::AddTVAItem(const TauxTVA& taux, CPDate date, double amount, double tva) {
     Added added;
-    added.delta = Empty();
     Contribute(taux, date, amount, tva, added);
     Apply(added, 1);
 }
 
 void VUVCalculTVA::AddPaymentItem(const TauxTVA&, CPDate date, int16_t month, double amount, bool outflow) {
     Added added;
-    added.delta = Empty();
     ContributePayment(date, month, amount, outflow, added);
     Apply(added, 1);
 }
@@ -309,7 +305,6 @@ bool VUVCalculTVA::LineContribution(VUVCompteServices& compte, const Operation& 
     CPResourceSet* rates = compte.GetTVAs();
     TauxTVA taux;
     if (!rates || !rates->ReadResource(tvaId, &taux, sizeof taux)) return false;
-    added.delta = Empty();
     if (taux.affectation == kTVAVersements) {
         ContributePayment(op.date, month, payment, payment <= 0, added);
         return true;

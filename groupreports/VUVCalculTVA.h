@@ -178,12 +178,20 @@ private:
             return sousOperation < o.sousOperation;
         }
     };
-    // What one line added to one period's computed figures.
+    // What one line adds to one period's computed figures: its amounts in the reference
+    // currency and what of its rate they went by, so that it comes off exactly.
     struct Added {
         uint16_t annee = 0;
         uint16_t periode = 0;
-        DeclarationTVA delta;
+        uint8_t affectation = 0;
+        uint8_t typeOfTaux = 0;
+        bool immobilisation = false;
+        bool payment = false;
+        bool outflow = false;
         bool autoLiquidation = false;
+        double taux = 0;
+        double a = 0; // amount with VAT (a payment's amount)
+        double t = 0; // VAT
     };
 
     // The line's contribution, or false when it counts nowhere.
