@@ -8,6 +8,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserTauxTVAFilters.h"
 #include "records/Operation.h"
 #include "records/VUVCompteDisplaySets.h"
 
@@ -434,6 +435,8 @@ bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, shor
         filter = std::make_unique<VUVUserPosteDetailFilter>(group, false, 7, 2, 2, id);
     else if (&set == group.GetCategories())
         filter = std::make_unique<VUVUserCategorieDetailFilter>(group, id);
+    else if (&set == group.GetTVAs())
+        filter = std::make_unique<VUVUserTauxTVADetailFilter>(group, false, 7, 2, 2, id);
     if (!filter) return false;
     filter->SetShowSolde(true);
     return VUVOpenUserDetail(group, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),

@@ -28,6 +28,7 @@ CPNullObject* VUVUserModuleCreatorObject::GetPlatformModelObject() {
         {CPFourCC("eTre"), 2011, [](VUVUserPreferences& g) { return g.GetUserTresor(); }},
         {CPFourCC("ePor"), 2015, [](VUVUserPreferences& g) { return g.GetUserTitres(); }},
         {CPFourCC("eBud"), 2016, [](VUVUserPreferences& g) { return g.GetUserBudget(); }},
+        {CPFourCC("eTva"), 2106, [](VUVUserPreferences& g) { return g.GetUserTVA(); }},
     };
     for (const Entry& e : kModules) {
         if (e.code != mCode) continue;

@@ -270,7 +270,7 @@ CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
 }
 
 // The property table of a list; null for the sets whose table this build does not
-// have yet (category families, VAT returns, articles, fixed assets).
+// have yet (category families, articles, fixed assets).
 std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32_t type) {
     switch (type) {
     case CPFourCC("DEVI"):
@@ -295,6 +295,8 @@ std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32
         return std::make_unique<VUVAffaireDataStructure>(g.GetAffaires());
     case CPFourCC("TVA "):
         return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
+    case CPFourCC("DTVA"):
+        return std::make_unique<VUVDeclarationTVADataStructure>(g.GetDeclarationsTVA());
     case CPFourCC("EXTL"): {
         auto* links = dynamic_cast<CPResourceSet_T<VUVExternLink>*>(g.GetExternLinks());
         return links ? std::make_unique<VUVExternLinkDataStructure>(links) : nullptr;

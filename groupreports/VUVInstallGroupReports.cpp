@@ -3,6 +3,7 @@
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserPostesListe.h"
+#include "groupreports/VUVUserTVA.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -24,9 +25,23 @@ VUVModule* ShowPostes(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The group's VAT table brought forward, or made in a new window.
+VUVModule* ShowTVA(VUVUserPreferences& group) {
+    if (VUVModule* shown = group.GetUserTVA()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    // Offers to open the counted accounts that are not open yet.
+    group.DoUserShowTVA();
+    auto* tva = new VUVUserTVA(group);
+    tva->IUserTVA(nullptr);
+    return tva;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
     VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
+    VUVSetUserModuleOpener(kVUVTVAShowCommand, &ShowTVA);
 }

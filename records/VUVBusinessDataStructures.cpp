@@ -35,6 +35,26 @@ const VUVPropertyRow kTauxTVARows[] = {
     VUVStoredRow(C("immo"), kBool, offsetof(TauxTVA, immobilisation), 1),
 };
 
+#define VUV_DECLARATION_ROW(code, field) VUVStoredRow(C(code), kNum, offsetof(DeclarationTVA, field), 8)
+const VUVPropertyRow kDeclarationTVARows[] = {
+    VUVNameRow(),
+    VUVStoredRow(C("anne"), kShrt, offsetof(DeclarationTVA, annee), 2),
+    VUVStoredRow(C("peri"), kShrt, offsetof(DeclarationTVA, periode), 2),
+    VUV_DECLARATION_ROW("vent", ventes),
+    VUV_DECLARATION_ROW("acqu", acquiCEE),
+    VUV_DECLARATION_ROW("livr", livraisonCEE),
+    VUV_DECLARATION_ROW("expo", exportHorsCEE),
+    VUV_DECLARATION_ROW("basN", baseN),
+    VUV_DECLARATION_ROW("tvaN", tvaN),
+    VUV_DECLARATION_ROW("basR", baseR),
+    VUV_DECLARATION_ROW("tvaR", tvaR),
+    VUV_DECLARATION_ROW("dedI", tvaDedImmo),
+    VUV_DECLARATION_ROW("ded ", tvaDed),
+    VUV_DECLARATION_ROW("cred", tvaCredit),
+    VUV_DECLARATION_ROW("reve", tvaReversee),
+};
+#undef VUV_DECLARATION_ROW
+
 // The eight text fields of an address at its offset in the third party.
 #define VUV_ADDRESS_ROWS(base, c1, c2, c3, c4, c5, c6, c7, c8)                                               \
     VUVStoredRow(C(c1), kPStr, (base) + offsetof(FactureAddress, societe), sizeof(Societe)),                 \
@@ -269,3 +289,7 @@ VUVLigneFactureDataStructure::VUVLigneFactureDataStructure(CPResourceSet* tvas)
 CPResourceSet* VUVLigneFactureDataStructure::GetTargetSet(int16_t target) const {
     return target == kTargetTVAs ? mTVAs : nullptr;
 }
+
+VUVDeclarationTVADataStructure::VUVDeclarationTVADataStructure(CPResourceSet* declarations)
+    : VUVSharedDataStructure(kDeclarationTVARows, Count(kDeclarationTVARows), kVUVDeclarationTVAPropertyNames,
+                             sizeof(DeclarationTVA), declarations, {}) {}

@@ -12,6 +12,7 @@ enum : short {
     kVUVAffairePropertyNames = 619,
     kVUVTauxTVAPropertyNames = 620,
     kVUVExternLinkPropertyNames = 623,
+    kVUVDeclarationTVAPropertyNames = 621,
 };
 
 // Seven properties: name, rate, account number, allocation, rate kind, VAT regime,
@@ -83,4 +84,11 @@ protected:
 
 private:
     CPResourceSet* mTVAs;
+};
+
+// Fifteen properties of a VAT return: name, year, period, the bases and taxes, the
+// deductions, the credit carried in and the VAT paid.
+class VUVDeclarationTVADataStructure : public VUVSharedDataStructure {
+public:
+    explicit VUVDeclarationTVADataStructure(CPResourceSet* declarations);
 };

@@ -127,6 +127,17 @@ protected:
         }
         AddCompte("Courant", true);
         AddCompte("Livret", false);
+
+        // A VAT rate and a VAT return of the group.
+        TauxTVA taux;
+        g.GetTVAs()->AddResource(3, Pascal("TVA Normale"), &taux, sizeof taux, nullptr);
+        DeclarationTVA declaration;
+        declaration.annee = 2027;
+        declaration.periode = 5;
+        declaration.baseN = 1000;
+        declaration.tvaN = 196;
+        declaration.tvaAReverser = 196;
+        g.GetDeclarationsTVA()->AddResource(4, Pascal("Mai 2027"), &declaration, sizeof declaration, nullptr);
     }
 
     std::string Export(const std::string& path) {
@@ -166,6 +177,16 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_TRUE(std::filesystem::exists(dir.Path("b/Famille/Livret")));
     const std::string again = Export("b/again.xmd");
     EXPECT_EQ(again, first);
+
+    // The VAT return came back with its period and figures.
+    CPResourceSet* returns = Group().GetDeclarationsTVA();
+    ASSERT_EQ(returns->GetResourcesCount(), 1);
+    DeclarationTVA declaration;
+    returns->GetResource(returns->GetNthResource(1, true), &declaration, sizeof declaration);
+    EXPECT_EQ(declaration.annee, 2027);
+    EXPECT_EQ(declaration.periode, 5);
+    EXPECT_EQ(double(declaration.tvaN), 196.0);
+    EXPECT_EQ(Group().GetTVAs()->GetResourceID(Pascal("TVA Normale")), 3);
 
     // The notes came back through the group's own note store.
     CPText note;

@@ -426,6 +426,14 @@ TEST_F(ProgramRuns, TheGroupsBudgetOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// The group's VAT table reached by the script's module action, which runs the group's
+// show command. The script's own checks fail the run.
+TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("tva.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
 // The sample group's first account reached by keyboard: its operations list comes up in
 // the main window when the account is selected, an operation is entered, edited, deleted
 // and brought back with the balance following (the script checks each step and each

@@ -1,0 +1,97 @@
+#include "groupreports/VUVUserTVAListes.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "groupreports/VUVCalculTVA.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVModule.h"
+#include "records/VUVBusinessDataStructures.h"
+
+// ---------------------------------------------------------------- columns
+
+VUVUserTVAListeProvider::VUVUserTVAListeProvider(CPResourceSet& set, CPDataStructure& description, short shown)
+    : CPDataViewerResourceProvider(set, description), mShown(shown) {}
+
+bool VUVUserTVAListeProvider::GetHeader(short id, bool* alwaysVisible, bool* initiallyVisible, short* width,
+                                        short* minWidth, short* maxWidth, unsigned char* title, uint16_t* style,
+                                        short* insertAfter) {
+    if (!CPDataViewerResourceProvider::GetHeader(id, alwaysVisible, initiallyVisible, width, minWidth, maxWidth,
+                                                 title, style, insertAfter))
+        return false;
+    if (id == 1) *width = 250;
+    *initiallyVisible = id <= mShown;
+    return true;
+}
+
+// ---------------------------------------------------------------- rates
+
+VUVUserTauxTVAListe::VUVUserTauxTVAListe(CPPlateformWindowOwnerSupervisor& supervisor, VUVUserPreferences& group)
+    : VUVUserDataViewer(supervisor, group, true, kVUVTauxTVAListeWindowID, kVUVTauxTVAListePrefsID,
+                        kVUVTauxTVAListeColumnsID),
+      mDescription(std::make_unique<VUVTauxTVADataStructure>(group.GetTVAs())) {
+    SetDataProvider(new VUVUserTVAListeProvider(*group.GetTVAs(), *mDescription, 2), true);
+    SetDataStructure(mDescription.get(), false);
+}
+
+VUVUserTauxTVAListe::~VUVUserTauxTVAListe() { SetDataProvider(nullptr, false); }
+
+void VUVUserTauxTVAListe::GetDataRefAsString(short ref, unsigned char* name) {
+    name[0] = 0;
+    CPResourceSet* rates = GetUserPrefs().GetTVAs();
+    if (ref && rates && rates->ResourceExists(ref)) rates->GetResourceName(ref, name);
+}
+
+void VUVUserTauxTVAListe::CopyToCompte(short index, const unsigned char*, VUVCompte& compte, bool add,
+                                       bool replace) {
+    CPResourceSet* rates = GetUserPrefs().GetTVAs();
+    const short id = rates && index >= 1 ? rates->GetNthResource(index, true) : short(0);
+    if (id) compte.UserToCompteTauxTVA(GetUserPrefs(), id, add, replace);
+}
+
+void VUVUserTauxTVAListe::RenameInCompte(short, const unsigned char* oldName, const unsigned char* newName,
+                                         VUVCompte& compte) {
+    CPResourceSet* own = compte.GetTVAs();
+    if (!own || !own->ResourceExists(oldName)) return;
+    if (CPEqualString(oldName, newName, true)) return;
+    const short oldId = own->GetResourceID(oldName);
+    if (own->ResourceExists(newName)) {
+        compte.ChangeTauxTVA(oldId, own->GetResourceID(newName));
+        return;
+    }
+    own->SetResourceName(oldId, newName);
+}
+
+void VUVUserTauxTVAListe::DeleteFromCompte(const unsigned char* name, VUVCompte& compte) {
+    CPResourceSet* own = compte.GetTVAs();
+    if (!own || !own->ResourceExists(name)) return;
+    const short id = own->GetResourceID(name);
+    if (own->CanRemoveResource(id)) own->RemoveResource(id);
+}
+
+// ---------------------------------------------------------------- returns
+
+VUVUserDeclarationsTVAListe::VUVUserDeclarationsTVAListe(CPPlateformWindowOwnerSupervisor& supervisor,
+                                                         VUVUserPreferences& group)
+    : VUVUserDataViewer(supervisor, group, false, kVUVDeclarationsTVAListeWindowID, kVUVDeclarationsTVAListePrefsID,
+                        kVUVDeclarationsTVAListeColumnsID),
+      mDescription(std::make_unique<VUVDeclarationTVADataStructure>(group.GetDeclarationsTVA())) {
+    SetDataProvider(new VUVUserTVAListeProvider(*group.GetDeclarationsTVA(), *mDescription, 3), true);
+    SetDataStructure(mDescription.get(), false);
+}
+
+VUVUserDeclarationsTVAListe::~VUVUserDeclarationsTVAListe() { SetDataProvider(nullptr, false); }
+
+// ---------------------------------------------------------------- own windows
+
+VUVUserTauxTVAListe* VUVOpenUserTauxTVAListe(VUVUserPreferences& group) {
+    auto* liste = new VUVUserTauxTVAListe(VUVModuleSupervisor(), group);
+    liste->MakeWindow(CPString(kVUVTVAStrings, kVUVTauxTVAListeTitleIndex));
+    return liste;
+}
+
+VUVUserDeclarationsTVAListe* VUVOpenUserDeclarationsTVAListe(VUVUserPreferences& group) {
+    auto* liste = new VUVUserDeclarationsTVAListe(VUVModuleSupervisor(), group);
+    liste->MakeWindow(CPString(kVUVTVAStrings, kVUVDeclarationsTVAListeTitleIndex));
+    return liste;
+}
