@@ -7,6 +7,7 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
+#include "records/VUVArticleDataStructure.h"
 #include "records/UserCompte.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -72,6 +73,7 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
         AddSet(groupe, "FLTR",
                VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(), GetTVAs(),
                                       GetTiers(), GetAffaires(), GetFiltersSets()));
+        AddSet(groupe, "ARTI", VUVArticleDataStructure(GetArticles(), GetCategories(), GetTVAs()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);
