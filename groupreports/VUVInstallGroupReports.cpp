@@ -2,7 +2,10 @@
 
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
+#include "groupreports/VUVUserTdB.h"
+#include "groupreports/VUVUserVentes.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -24,9 +27,36 @@ VUVModule* ShowPostes(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The sales tables and the dashboard, each brought forward or made in its own window.
+template <class Module, VUVModule* (VUVUserPreferences::*Slot)() const, void (Module::*Init)(CPWindow*)>
+VUVModule* ShowTable(VUVUserPreferences& group) {
+    if (VUVModule* shown = (group.*Slot)()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* module = new Module(group, true);
+    (module->*Init)(nullptr);
+    return module;
+}
+
+// The articles list in a window of its own; the group closes it when it closes.
+VUVModule* ShowArticles(VUVUserPreferences& group) {
+    VUVOpenUserListeArticles(group);
+    return nullptr;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
     VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
+    VUVSetUserModuleOpener(kVUVVentesParArticlesShowCommand,
+                           &ShowTable<VUVUserVentesParArticles, &VUVUserPreferences::GetUserVentesParArticles,
+                                      &VUVUserVentesParArticles::IUserVentesParArticles>);
+    VUVSetUserModuleOpener(kVUVVentesParClientsShowCommand,
+                           &ShowTable<VUVUserVentesParClients, &VUVUserPreferences::GetUserVentesParClients,
+                                      &VUVUserVentesParClients::IUserVentesParClients>);
+    VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
+                                                          &VUVUserTdB::IUserTdB>);
+    VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
 }
