@@ -3,6 +3,8 @@
 #include "core/CPDates.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserTotaux.h"
+#include "business/VUVUserFacturesListe.h"
+#include "ui/CPWindow.h"
 
 #include <algorithm>
 
@@ -61,6 +63,7 @@ void VUVUserFactures::Reload() {
 }
 
 void VUVUserFactures::SaveRows() {
+    BroadcastMessage(kVUVFacturesListMessage, kVUVFacturesListChanged, nullptr);
     if (!mRegistered) return;
     VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux();
     if (!totaux) return;
@@ -108,9 +111,12 @@ void VUVUserFactures::DeleteFacture(void* data) {
     SaveRows();
 }
 
-bool VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request) {
-    auto* factures = dynamic_cast<VUVUserFactures*>(group.GetUserFactures());
-    if (!factures) return false;
-    factures->ShowDetail(request);
-    return true;
+void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request) {
+    if (auto* factures = dynamic_cast<VUVUserFactures*>(group.GetUserFactures())) {
+        factures->ShowDetail(request);
+        // Shown in the list's window when it has one.
+        if (CPWindow* window = factures->GetWindowShown()) window->MoveToFront();
+        return;
+    }
+    VUVShowUserFacturesWindow(group).ShowDetail(request);
 }

@@ -10,6 +10,12 @@
 
 #include <vector>
 
+// The list's news to its window: its documents changed.
+constexpr uint32_t kVUVFacturesListMessage = CPFourCC("FACL");
+enum : uint32_t { kVUVFacturesListChanged = 1 };
+
+class CPWindow;
+
 // Kinds of rows of the list.
 enum : uint8_t { kFacturesRowFacture = 1 };
 
@@ -36,14 +42,19 @@ public:
 
     uint32_t GetModuleType() override;
 
+    // The window that shows the list, when one does.
+    CPWindow* GetWindowShown() const { return mWindowShown; }
+    void SetWindowShown(CPWindow* window) { mWindowShown = window; }
+
 private:
     void SaveRows();
 
     VUVFacturesRequest mRequest;
     std::vector<int32_t> mKeys;
     bool mRegistered;
+    CPWindow* mWindowShown = nullptr;
 };
 
-// Hands the request to the group's invoice list when it has one; false when it has
-// none, and nothing was shown.
-bool VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request);
+// Hands the request to the group's invoice list, made and shown in its window when the
+// group has none yet.
+void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request);

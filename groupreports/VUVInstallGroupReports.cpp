@@ -1,5 +1,7 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
+#include "business/VUVUserFactures.h"
+#include "business/VUVUserFacturesListe.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserListeArticles.h"
@@ -45,6 +47,9 @@ VUVModule* ShowArticles(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The group's invoice list in its window, as its last request left it.
+VUVModule* ShowFactures(VUVUserPreferences& group) { return &VUVShowUserFacturesWindow(group); }
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -59,4 +64,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
                                                           &VUVUserTdB::IUserTdB>);
     VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
+    VUVSetUserModuleOpener(kVUVFacturesListeCommand, &ShowFactures);
 }
