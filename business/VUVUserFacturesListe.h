@@ -8,9 +8,6 @@
 
 class VUVUserFactures;
 
-// The group's command that shows the invoice list.
-constexpr uint32_t kVUVFacturesListeCommand = 2023;
-
 enum : short {
     kVUVFacturesListeStrings = 610,
     kVUVFacturesListeKindIndex = 3,    // 3 to 5: quote, delivery note, invoice

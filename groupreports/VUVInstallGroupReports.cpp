@@ -1,7 +1,5 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
-#include "business/VUVUserFactures.h"
-#include "business/VUVUserFacturesListe.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserListeArticles.h"
@@ -47,9 +45,6 @@ VUVModule* ShowArticles(VUVUserPreferences& group) {
     return nullptr;
 }
 
-// The group's invoice list in its window, as its last request left it.
-VUVModule* ShowFactures(VUVUserPreferences& group) { return &VUVShowUserFacturesWindow(group); }
-
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -64,5 +59,4 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
                                                           &VUVUserTdB::IUserTdB>);
     VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
-    VUVSetUserModuleOpener(kVUVFacturesListeCommand, &ShowFactures);
 }

@@ -2,6 +2,10 @@
 // type, the outstanding amounts, a dollar account, a password-locked account, and the
 // cache kept until a change.
 #include "groupreports/VUVProUserSynthese.h"
+#include "groupreports/VUVProUserSyntheseView.h"
+#include "platform/backend/PlatformHeadless.h"
+#include "platform/wm/PlatformWindow.h"
+#include "ui/CPWindow.h"
 #include "core/CPCrypt.h"
 #include "core/CPDates.h"
 #include "records/VUVUserBudgetPrefs.h"
@@ -115,6 +119,35 @@ TEST_F(Synthese, APasswordLockedAccountCountsFromTheListAlone) {
     group->SetLastPassword(Pascal("secret").b);
     group->SetPrefs(VUVUserImmosPrefs{}); // the fiscal-year news recomputes
     EXPECT_FALSE(Infos().locked);
+}
+
+// The page read aloud: the year and its totals, then the balances, or the word that
+// they are hidden behind a password.
+TEST_F(Synthese, ThePageReadsItsFiguresAndHidesLockedOnes) {
+    PlatformWindowServer::Shared().Reset();
+    auto backend = std::make_unique<PlatformHeadlessBackend>();
+    {
+        CPWindowPos pos{Rect{40, 40, 529, 1024}};
+        CPWindow window(nullptr, kCPDocumentWindow, Pascal("Synthese").b, 0, &pos);
+        auto* view = new VUVProUserSyntheseView(synthese, *group, &window, nullptr, 2, 0, 0, 984, 489, 48);
+        PlatformAccessibleInfo info;
+        view->DescribeAccessibility(info);
+        EXPECT_EQ(info.name, "Synthèse de l'activité");
+        EXPECT_NE(info.value.find("Exercice 2026"), std::string::npos) << info.value;
+        EXPECT_NE(info.value.find("Encours clients 70"), std::string::npos) << info.value;
+        Lock(*dollars, "secret");
+        group->SetPrefs(VUVUserImmosPrefs{});
+        view->DescribeAccessibility(info);
+        EXPECT_NE(info.value.find("mot de passe"), std::string::npos) << info.value;
+        EXPECT_EQ(info.value.find("Encours clients"), std::string::npos) << info.value;
+        view->SetShowsCurrentYear(false);
+        view->DescribeAccessibility(info);
+        EXPECT_NE(info.value.find("Exercice précédent 2025"), std::string::npos) << info.value;
+        view->DetachFromParent();
+        delete view;
+    }
+    backend.reset();
+    PlatformWindowServer::Shared().Reset();
 }
 
 TEST_F(Synthese, FiguresAreKeptUntilAChange) {
