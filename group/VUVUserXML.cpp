@@ -7,7 +7,6 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTitresSet.h"
-#include "records/VUVArticleDataStructure.h"
 #include "records/UserCompte.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -73,7 +72,6 @@ void VUVUserPreferences::ExportXML(CPXMLWriterNode& node) {
         AddSet(groupe, "FLTR",
                VUVFilterDataStructure(GetFilters(), GetCategories(), GetAffectations(), GetModes(), GetTVAs(),
                                       GetTiers(), GetAffaires(), GetFiltersSets()));
-        AddSet(groupe, "ARTI", VUVArticleDataStructure(GetArticles(), GetCategories(), GetTVAs()));
     }
 
     CPXMLWriterNode comptes(&node, CPString("COMPTES"), true, false);
