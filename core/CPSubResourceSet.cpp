@@ -4,6 +4,11 @@
 
 #include <vector>
 
+// The views over the plain record set reach the predicate by a qualified call, which
+// needs a body even though every view gives its own: a record no view knows of
+// passes none.
+bool CPSubResourceSetFilter::IsConcerned(const unsigned char*, const void*, uint32_t) { return false; }
+
 void CPSubResourceSetArray::BuildArray() {
     Clear();
     const short count = mParent.GetResourcesCount();

@@ -22,6 +22,7 @@
 #include "group/VUVUserTitresSet.h"
 #include "platform/MemoryHandle.h"
 #include "platform/UserInteraction.h"
+#include "records/VUVArticleDataStructure.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVOpAutoDataStructure.h"
 #include "records/VUVSharedDataStructures.h"
@@ -270,7 +271,7 @@ CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
 }
 
 // The property table of a list; null for the sets whose table this build does not
-// have yet (category families, articles, fixed assets).
+// have yet (category families, fixed assets).
 std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32_t type) {
     switch (type) {
     case CPFourCC("DEVI"):
@@ -297,6 +298,8 @@ std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32
         return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
     case CPFourCC("DTVA"):
         return std::make_unique<VUVDeclarationTVADataStructure>(g.GetDeclarationsTVA());
+    case CPFourCC("ARTI"):
+        return std::make_unique<VUVArticleDataStructure>(g.GetArticles(), g.GetCategories(), g.GetTVAs());
     case CPFourCC("EXTL"): {
         auto* links = dynamic_cast<CPResourceSet_T<VUVExternLink>*>(g.GetExternLinks());
         return links ? std::make_unique<VUVExternLinkDataStructure>(links) : nullptr;

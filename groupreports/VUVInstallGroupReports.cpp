@@ -2,8 +2,11 @@
 
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserTVA.h"
+#include "groupreports/VUVUserTdB.h"
+#include "groupreports/VUVUserVentes.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -38,10 +41,37 @@ VUVModule* ShowTVA(VUVUserPreferences& group) {
     return tva;
 }
 
+// The sales tables and the dashboard, each brought forward or made in its own window.
+template <class Module, VUVModule* (VUVUserPreferences::*Slot)() const, void (Module::*Init)(CPWindow*)>
+VUVModule* ShowTable(VUVUserPreferences& group) {
+    if (VUVModule* shown = (group.*Slot)()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* module = new Module(group, true);
+    (module->*Init)(nullptr);
+    return module;
+}
+
+// The articles list in a window of its own; the group closes it when it closes.
+VUVModule* ShowArticles(VUVUserPreferences& group) {
+    VUVOpenUserListeArticles(group);
+    return nullptr;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
     VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
     VUVSetUserModuleOpener(kVUVTVAShowCommand, &ShowTVA);
+    VUVSetUserModuleOpener(kVUVVentesParArticlesShowCommand,
+                           &ShowTable<VUVUserVentesParArticles, &VUVUserPreferences::GetUserVentesParArticles,
+                                      &VUVUserVentesParArticles::IUserVentesParArticles>);
+    VUVSetUserModuleOpener(kVUVVentesParClientsShowCommand,
+                           &ShowTable<VUVUserVentesParClients, &VUVUserPreferences::GetUserVentesParClients,
+                                      &VUVUserVentesParClients::IUserVentesParClients>);
+    VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
+                                                          &VUVUserTdB::IUserTdB>);
+    VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
 }

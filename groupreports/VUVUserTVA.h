@@ -29,7 +29,7 @@ enum : uint32_t {
 
 enum : short {
     kVUVTVAModuleID = 1021,
-    kVUVTVAMenuID = 9021,
+    kVUVTVAMenuID = 9023,
     kVUVTVATitleIndex = 68,
     kVUVTVAPrevisionTitleIndex = 69,
     // Value-line labels (1 to 3) and the questions of the commands.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/CPBroadcaster.h"
+#include "group/VUVFacturesRequest.h"
 #include "mainwindow/VUVMainWindowDisplay.h"
 #include "platform/Files.h"
 #include "ui/CPHierarchicView.h"
@@ -173,6 +174,18 @@ public:
     // Selects at the next idle tick, so that a display asking for another is not
     // deleted while it runs; a second request before then replaces the first.
     void SetNextDocumentAndDisplay(short documentItem, short display, bool force);
+    // The invoice-list request of a cell opened, kept until the invoice list's display
+    // takes it (TakeFacturesDetail empties it).
+    void SetFacturesDetail(const VUVFacturesRequest& request) {
+        mFacturesDetail = request;
+        mHasFacturesDetail = true;
+    }
+    bool TakeFacturesDetail(VUVFacturesRequest* request) {
+        if (!mHasFacturesDetail) return false;
+        *request = mFacturesDetail;
+        mHasFacturesDetail = false;
+        return true;
+    }
 
     // ---- history and saved display states
     void AddHistoric();
@@ -295,4 +308,6 @@ private:
     std::unique_ptr<CPContainerView> mBottomView;
     bool mGroupParametersExpanded = false;
     bool mCompteParametersExpanded = false;
+    VUVFacturesRequest mFacturesDetail;
+    bool mHasFacturesDetail = false;
 };

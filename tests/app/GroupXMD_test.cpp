@@ -125,6 +125,11 @@ protected:
             g.AddFacture(f, &key, false);
             SetNote(g, kVUVFactureNote, uint32_t(key), 0, std::string("Payé par chèque\rà ") + client);
         }
+        Article article;
+        SetText(article.reference, sizeof article.reference, "CONS-J");
+        article.pu = 650;
+        article.categorie = 20;
+        g.GetArticles()->AddResource(5, Pascal("Conseil"), &article, sizeof article, nullptr);
         AddCompte("Courant", true);
         AddCompte("Livret", false);
 
@@ -177,6 +182,15 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_TRUE(std::filesystem::exists(dir.Path("b/Famille/Livret")));
     const std::string again = Export("b/again.xmd");
     EXPECT_EQ(again, first);
+    // The articles come back with their fields and their category by name.
+    EXPECT_NE(first.find("<ARTI>"), std::string::npos);
+    CPResourceSet* articles = Group().GetArticles();
+    ASSERT_TRUE(articles->ResourceExists(Pascal("Conseil")));
+    Article article;
+    ASSERT_TRUE(articles->ReadResource(articles->GetResourceID(Pascal("Conseil")), &article, sizeof article));
+    EXPECT_DOUBLE_EQ(article.pu, 650);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(article.reference + 1), article.reference[0]), "CONS-J");
+    EXPECT_EQ(article.categorie, Group().GetCategories()->GetResourceID(Pascal("Loyer")));
 
     // The VAT return came back with its period and figures.
     CPResourceSet* returns = Group().GetDeclarationsTVA();

@@ -1,0 +1,122 @@
+#include "business/VUVUserFactures.h"
+
+#include "core/CPDates.h"
+#include "group/VUVUserPreferences.h"
+#include "group/VUVUserTotaux.h"
+#include "business/VUVUserFacturesListe.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr short kVUVFacturesModuleID = 1026;
+
+} // namespace
+
+VUVUserFactures::VUVUserFactures(VUVUserPreferences& group, bool registered)
+    : VUVUserModule(group, kModulePro, kVUVFacturesModuleID), mRegistered(registered) {
+    if (mRegistered) group.UserModuleSlot(kVUVUserFacturesModule) = this;
+    // The rows of the last session, until a request lists them again.
+    if (VUVUserTotaux* totaux = group.GetUserTotaux()) {
+        CPArray_T<FacturesDataItem>* rows = nullptr;
+        if (totaux->GetPreloadFacturesArray(&rows) && rows) {
+            for (uint32_t i = 1, count = rows->GetNumItems(); i <= count; ++i) {
+                FacturesDataItem item;
+                rows->GetArrayItem(i, item);
+                if (item.type == kFacturesRowFacture) mKeys.push_back(int32_t(item.data));
+            }
+            return;
+        }
+    }
+    Reload();
+}
+
+VUVUserFactures::~VUVUserFactures() {
+    if (mRegistered && GetUserPrefs().UserModuleSlot(kVUVUserFacturesModule) == this)
+        GetUserPrefs().UserModuleSlot(kVUVUserFacturesModule) = nullptr;
+}
+
+uint32_t VUVUserFactures::GetModuleType() { return CPFourCC("eFac"); }
+
+void VUVUserFactures::ShowDetail(const VUVFacturesRequest& request) {
+    mRequest = request;
+    Reload();
+}
+
+void VUVUserFactures::Reload() {
+    mKeys.clear();
+    VUVUserPreferences& group = GetUserPrefs();
+    const CPDate today = CPGetDate();
+    FactureHeader header;
+    int32_t key = 0;
+    for (bool more = group.GetFirstFacture(&header, &key); more; more = group.GetNextFacture(&header, &key)) {
+        if (!mRequest.AdmitsHeader(header, today)) continue;
+        if (mRequest.article != 0) {
+            Facture facture;
+            group.GetFacture(key, &facture);
+            if (!mRequest.Admits(facture, today)) continue;
+        }
+        mKeys.push_back(key);
+    }
+    SaveRows();
+}
+
+void VUVUserFactures::SaveRows() {
+    BroadcastMessage(kVUVFacturesListMessage, kVUVFacturesListChanged, nullptr);
+    if (!mRegistered) return;
+    VUVUserTotaux* totaux = GetUserPrefs().GetUserTotaux();
+    if (!totaux) return;
+    CPArray_T<FacturesDataItem> rows;
+    for (int32_t key : mKeys) {
+        FacturesDataItem item;
+        item.type = kFacturesRowFacture;
+        item.data = uint32_t(key);
+        rows.AddItem(item);
+    }
+    totaux->SetPreloadFacturesArray(rows);
+}
+
+void VUVUserFactures::AddFacture(void* data) {
+    VUVUserModule::AddFacture(data);
+    const auto* message = static_cast<const VUVFactureMessage*>(data);
+    if (!message || !message->facture || !mRequest.Admits(*message->facture, CPGetDate())) return;
+    const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
+    if (at == mKeys.end() || *at != message->position) mKeys.insert(at, message->position);
+    SaveRows();
+}
+
+void VUVUserFactures::ModifyFacture(void* data) {
+    VUVUserModule::ModifyFacture(data);
+    const auto* message = static_cast<const VUVFactureMessage*>(data);
+    if (!message || !message->facture) return;
+    const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
+    const bool listed = at != mKeys.end() && *at == message->position;
+    const bool passes = mRequest.Admits(*message->facture, CPGetDate());
+    if (listed == passes) return;
+    if (passes)
+        mKeys.insert(at, message->position);
+    else
+        mKeys.erase(at);
+    SaveRows();
+}
+
+void VUVUserFactures::DeleteFacture(void* data) {
+    VUVUserModule::DeleteFacture(data);
+    const auto* message = static_cast<const VUVFactureMessage*>(data);
+    if (!message) return;
+    const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), message->position);
+    if (at == mKeys.end() || *at != message->position) return;
+    mKeys.erase(at);
+    SaveRows();
+}
+
+void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request) {
+    if (auto* factures = dynamic_cast<VUVUserFactures*>(group.GetUserFactures())) {
+        factures->ShowDetail(request);
+        // Shown in the list's window when it has one.
+        if (CPWindow* window = factures->GetWindowShown()) window->MoveToFront();
+        return;
+    }
+    VUVShowUserFacturesWindow(group).ShowDetail(request);
+}

@@ -1,0 +1,60 @@
+// The group's invoice list as a module: the documents it lists are those that pass the
+// request it was last given (every document at first). The sales tables and the
+// dashboard hand it the request behind a cell; the rows are the documents' keys in the
+// group's order, kept in the group's totals engine between sessions.
+#pragma once
+
+#include "mainwindow/VUVUserModule.h"
+#include "group/VUVFacturesRequest.h"
+#include "records/VUVCompteListGroupPref.h"
+
+#include <vector>
+
+// The list's news to its window: its documents changed.
+constexpr uint32_t kVUVFacturesListMessage = CPFourCC("FACL");
+enum : uint32_t { kVUVFacturesListChanged = 1 };
+
+class CPWindow;
+
+// Kinds of rows of the list.
+enum : uint8_t { kFacturesRowFacture = 1 };
+
+class VUVUserFactures : public VUVUserModule {
+public:
+    // registered: the group's own invoice list, kept in the group's slot.
+    VUVUserFactures(VUVUserPreferences& group, bool registered);
+    ~VUVUserFactures() override;
+    // Follows the group's documents from then on.
+    void IUserFactures() { IUserModule(); }
+
+    // Keeps the request and lists again the documents that pass it.
+    virtual void ShowDetail(const VUVFacturesRequest& request);
+    const VUVFacturesRequest& GetRequest() const { return mRequest; }
+
+    // The documents listed: the group's keys, in the group's order.
+    const std::vector<int32_t>& GetKeys() const { return mKeys; }
+    void Reload();
+
+    // Documents added, changed or removed follow the request.
+    void AddFacture(void* data) override;
+    void ModifyFacture(void* data) override;
+    void DeleteFacture(void* data) override;
+
+    uint32_t GetModuleType() override;
+
+    // The window that shows the list, when one does.
+    CPWindow* GetWindowShown() const { return mWindowShown; }
+    void SetWindowShown(CPWindow* window) { mWindowShown = window; }
+
+private:
+    void SaveRows();
+
+    VUVFacturesRequest mRequest;
+    std::vector<int32_t> mKeys;
+    bool mRegistered;
+    CPWindow* mWindowShown = nullptr;
+};
+
+// Hands the request to the group's invoice list, made and shown in its window when the
+// group has none yet.
+void VUVShowUserFactures(VUVUserPreferences& group, const VUVFacturesRequest& request);

@@ -1,0 +1,121 @@
+#include "business/VUVUserFacturesListe.h"
+
+#include "business/VUVUserFactures.h"
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "ui/CPWindow.h"
+
+namespace {
+
+constexpr short kPrintID = 1046, kSettingsID = 1059, kColumnsID = 10019;
+enum : short { kNumero = 1, kDate, kClient, kKind, kTotal };
+
+} // namespace
+
+VUVUserFacturesProvider::VUVUserFacturesProvider(VUVUserPreferences& group) : mGroup(group) {
+    mListened = List();
+    if (mListened) mListened->AddListener(this, true);
+}
+
+VUVUserFacturesProvider::~VUVUserFacturesProvider() {
+    if (mListened && mListened == List()) mListened->RemoveListener(this);
+}
+
+VUVUserFactures* VUVUserFacturesProvider::List() const {
+    return dynamic_cast<VUVUserFactures*>(mGroup.GetUserFactures());
+}
+
+bool VUVUserFacturesProvider::GetHeaderIndex(short id, unsigned short* index) {
+    if (id < 1 || id > kVUVFacturesListeColumns) return false;
+    *index = uint16_t(id);
+    return true;
+}
+
+void VUVUserFacturesProvider::GetHeaderName(short id, unsigned char* name) {
+    name[0] = 0;
+    if (id >= 1 && id <= kVUVFacturesListeColumns)
+        CPString(kVUVFacturesListeStrings, short(kVUVFacturesListeColumnIndex + id - 1)).GetString(name);
+}
+
+bool VUVUserFacturesProvider::GetHeader(short id, bool* alwaysVisible, bool* initiallyVisible, short* width,
+                                        short* minWidth, short* maxWidth, unsigned char* title, uint16_t* style,
+                                        short* insertAfter) {
+    if (id < 1 || id > kVUVFacturesListeColumns) return false;
+    CPDataViewerDataProvider::GetHeader(id, alwaysVisible, initiallyVisible, width, minWidth, maxWidth, title, style,
+                                        insertAfter);
+    GetHeaderName(id, title);
+    *initiallyVisible = true;
+    *alwaysVisible = id == kNumero;
+    static constexpr short kWidths[] = {80, 90, 120, 70, 90};
+    *width = kWidths[id - 1];
+    *style = id == kTotal ? 1 : 0; // amounts to the right
+    return true;
+}
+
+unsigned long VUVUserFacturesProvider::GetNbOfLines() {
+    VUVUserFactures* list = List();
+    return list ? list->GetKeys().size() : 0;
+}
+
+void VUVUserFacturesProvider::GetNthLine(unsigned long index, short headerID, unsigned char* text) {
+    text[0] = 0;
+    VUVUserFactures* list = List();
+    if (!list || index < 1 || index > list->GetKeys().size()) return;
+    Facture facture;
+    mGroup.GetFacture(list->GetKeys()[index - 1], &facture);
+    const FactureHeader& h = facture.header;
+    switch (headerID) {
+    case kNumero: facture.GetNumero(text); break;
+    case kDate: CPDateToShortString(facture.GetDate(), text); break;
+    case kClient:
+        if (CPResourceSet* tiers = mGroup.GetTiers(); tiers && h.client && tiers->ResourceExists(h.client))
+            tiers->GetResourceName(h.client, text);
+        break;
+    case kKind:
+        if (h.etat >= 1 && h.etat <= 3)
+            CPString(kVUVFacturesListeStrings, short(kVUVFacturesListeKindIndex + h.etat - 1)).GetString(text);
+        break;
+    case kTotal: MacNumToStr(h.total_ht, text, mGroup.GetDecimals(), mGroup.GetThousands()); break;
+    default: break;
+    }
+}
+
+void VUVUserFacturesProvider::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void*) {
+    if (sender != static_cast<CPBroadcaster*>(mListened)) return;
+    if (broadcastClass == kVUVFacturesListMessage && code == kVUVFacturesListChanged) {
+        BroadcastMessage(kCPDataProviderMessage, kCPDataLoadingStarts, nullptr);
+        BroadcastMessage(kCPDataProviderMessage, kCPDataLoadingEnds, nullptr);
+    }
+}
+
+VUVUserFacturesListe::VUVUserFacturesListe(VUVUserPreferences& group)
+    : VUVUserDataViewer(VUVModuleSupervisor(), group, false, kPrintID, kSettingsID, kColumnsID) {
+    SetDataProvider(new VUVUserFacturesProvider(group), true);
+}
+
+VUVUserFacturesListe::~VUVUserFacturesListe() {
+    if (auto* list = dynamic_cast<VUVUserFactures*>(GetUserPrefs().GetUserFactures())) list->SetWindowShown(nullptr);
+    SetDataProvider(nullptr, false);
+}
+
+VUVUserFactures& VUVShowUserFacturesWindow(VUVUserPreferences& group) {
+    auto* list = dynamic_cast<VUVUserFactures*>(group.GetUserFactures());
+    if (!list) {
+        list = new VUVUserFactures(group, true);
+        list->IUserFactures();
+    }
+    if (CPWindow* shown = list->GetWindowShown()) {
+        shown->MoveToFront();
+        return *list;
+    }
+    auto* liste = new VUVUserFacturesListe(group);
+    unsigned char title[256] = {0}, name[256] = {0};
+    CPString(kVUVFacturesListeStrings, kVUVFacturesListeTitleIndex).GetString(title);
+    group.GetName(name);
+    CPStrInsertVar(title, 1, name);
+    liste->MakeWindow(title);
+    list->SetWindowShown(liste->GetWindow());
+    return *list;
+}

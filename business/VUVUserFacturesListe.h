@@ -1,0 +1,54 @@
+// The window of the group's invoice list: one line per document the list holds (its
+// number, date, client, kind and total without tax), following the list as a request
+// restricts it or documents change.
+#pragma once
+
+#include "mainwindow/VUVUserDataViewer.h"
+#include "ui/CPDataViewerDataProvider.h"
+
+class VUVUserFactures;
+
+enum : short {
+    kVUVFacturesListeStrings = 610,
+    kVUVFacturesListeKindIndex = 3,    // 3 to 5: quote, delivery note, invoice
+    kVUVFacturesListeColumnIndex = 6,  // 6 to 10: the columns' titles
+    kVUVFacturesListeTitleIndex = 11,
+    kVUVFacturesListeColumns = 5,
+};
+
+class VUVUserFacturesProvider : public CPDataViewerDataProvider, public CPListener {
+public:
+    explicit VUVUserFacturesProvider(VUVUserPreferences& group);
+    ~VUVUserFacturesProvider() override;
+
+    unsigned short GetNbOfHeaders() override { return kVUVFacturesListeColumns; }
+    short GetNthHeader(unsigned short index) override { return short(index); }
+    bool GetHeaderIndex(short id, unsigned short* index) override;
+    void GetHeaderName(short id, unsigned char* name) override;
+    bool GetHeader(short id, bool* alwaysVisible, bool* initiallyVisible, short* width, short* minWidth,
+                   short* maxWidth, unsigned char* title, uint16_t* style, short* insertAfter) override;
+    unsigned long GetNbOfLines() override;
+    void GetNthLine(unsigned long index, short headerID, unsigned char* text) override;
+    // The list's news: its lines are read again.
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+private:
+    VUVUserFactures* List() const;
+    VUVUserPreferences& mGroup;
+    VUVUserFactures* mListened = nullptr;
+};
+
+class VUVUserFacturesListe : public VUVUserDataViewer {
+public:
+    explicit VUVUserFacturesListe(VUVUserPreferences& group);
+    ~VUVUserFacturesListe() override;
+    // Documents live in the group only.
+    void CopyToCompte(short, const unsigned char*, VUVCompte&, bool, bool) override {}
+    void RenameInCompte(short, const unsigned char*, const unsigned char*, VUVCompte&) override {}
+    void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
+    void GetDataRefAsString(short, unsigned char* name) override { name[0] = 0; }
+};
+
+// The group's invoice list, made when it has none, in its window; brought to the front
+// when it shows already.
+VUVUserFactures& VUVShowUserFacturesWindow(VUVUserPreferences& group);

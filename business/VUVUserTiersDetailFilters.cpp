@@ -1,0 +1,66 @@
+#include "business/VUVUserTiersDetailFilters.h"
+
+#include "account/VUVCompte.h"
+#include "business/VUVUserTiersSets.h"
+#include "core/CPString.h"
+#include "records/UserCompte.h"
+
+VUVUserTypeOfTiersFilterAddOn::VUVUserTypeOfTiersFilterAddOn(VUVUserPreferences& group, TypeOfTiers kind)
+    : mGroup(&group), mKind(kind) {}
+
+unsigned char* VUVUserTypeOfTiersFilterAddOn::AddToFilterName(unsigned char* title) {
+    // The dashboard's row of the kind: clients, suppliers, associates, others, all.
+    short index = 0;
+    switch (mKind) {
+    case kTiersClient: index = 6; break;
+    case kTiersFournisseur: index = 7; break;
+    case kTiersAssocie: index = 8; break;
+    case kTiersAutre: index = 9; break;
+    case 0: index = 10; break;
+    default: return title;
+    }
+    unsigned char text[256];
+    CPStrCopy(CPString{kVUVTiersKindStrings, index}, text);
+    return VUVAppendFilterText(title, text);
+}
+
+TypeOfTiers VUVUserTypeOfTiersFilterAddOn::GroupKind(VUVUserPreferences& group, VUVCompte& compte, short tiers) {
+    CPResourceSet* accountSet = compte.GetTiers();
+    CPResourceSet* groupSet = group.GetTiers();
+    if (tiers == 0 || !accountSet || !groupSet || !accountSet->ResourceExists(tiers)) return 0;
+    Str255 name = {};
+    accountSet->GetResourceName(tiers, name);
+    if (name[0] == 0 || !groupSet->ResourceExists(name)) return 0;
+    UserTiers record;
+    if (!groupSet->ReadResource(groupSet->GetResourceID(name), &record, sizeof record)) return 0;
+    return record.type;
+}
+
+bool VUVUserTypeOfTiersFilterAddOn::Concerned(VUVCompte& compte, short tiers) {
+    if (tiers == 0) return false;
+    // Every line with a third party, as the dashboard's total of them counts it.
+    if (mKind == 0) return true;
+    return GroupKind(*mGroup, compte, tiers) == mKind;
+}
+
+bool VUVUserTypeOfTiersFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
+    return Concerned(compte, op.tiers);
+}
+
+bool VUVUserTypeOfTiersFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
+                                                             SousOperation& sousOp) {
+    return Concerned(compte, sousOp.tiers);
+}
+
+VUVUserTiersAllTiersMonthDetailFilter::VUVUserTiersAllTiersMonthDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    TypeOfTiers kind, uint16_t month, uint16_t year, ModuleGlobal module)
+    : VUVAddOnDetailFilter_T(group, kind, module, tvaSplit, true, statusMask, montantType, month, year,
+                             tvaFilter) {}
+
+VUVUserTiersAllTiersMonthsDetailFilter::VUVUserTiersAllTiersMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear, TypeOfTiers kind,
+    ModuleGlobal module)
+    : VUVAddOnDetailFilter_T(group, kind, module, tvaSplit, true, statusMask, montantType, firstMonth, firstYear,
+                             lastMonth, lastYear, tvaFilter) {}

@@ -1,0 +1,50 @@
+// The detail windows of the group's operations by kind of third party over a month or
+// a range of months: the lines whose third party, looked up by name in the group, is of
+// that kind (kind 0: every line that has a third party).
+#pragma once
+
+#include "account/VUVDetailFilterAddOn.h"
+#include "account/VUVDetailFilters_T.h"
+#include "group/VUVUserDetailFilters.h"
+#include "group/VUVUserPreferences.h"
+
+// Titles of the kinds (the dashboard's rows).
+enum : short { kVUVTiersKindStrings = 631 };
+// The kind of module of the third-party tables.
+constexpr ModuleGlobal kVUVModuleTiers = 16;
+
+class VUVUserTypeOfTiersFilterAddOn : public VUVDetailFilterAddOn {
+public:
+    VUVUserTypeOfTiersFilterAddOn(VUVUserPreferences& group, TypeOfTiers kind);
+    unsigned char* AddToFilterName(unsigned char* title) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    // The kind of the group's third party named like the account's one; 0 when the
+    // group holds none of that name.
+    static TypeOfTiers GroupKind(VUVUserPreferences& group, VUVCompte& compte, short tiers);
+
+protected:
+    bool Concerned(VUVCompte& compte, short tiers);
+    VUVUserPreferences* mGroup;
+    TypeOfTiers mKind;
+};
+
+// module: the kind of module whose ticked accounts are listed (the third parties' by
+// default; the dashboard passes its own).
+class VUVUserTiersAllTiersMonthDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserTypeOfTiersFilterAddOn, VUVUserMonthDetailFilter> {
+public:
+    VUVUserTiersAllTiersMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                          MontantType montantType, TvaFilter tvaFilter, TypeOfTiers kind,
+                                          uint16_t month, uint16_t year, ModuleGlobal module = kVUVModuleTiers);
+};
+
+class VUVUserTiersAllTiersMonthsDetailFilter
+    : public VUVAddOnDetailFilter_T<VUVUserTypeOfTiersFilterAddOn, VUVUserMonthsDetailFilter> {
+public:
+    VUVUserTiersAllTiersMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                           MontantType montantType, TvaFilter tvaFilter, uint16_t firstMonth,
+                                           uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear,
+                                           TypeOfTiers kind, ModuleGlobal module = kVUVModuleTiers);
+};
