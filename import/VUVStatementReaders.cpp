@@ -212,8 +212,18 @@ double VUVStatementToCompte(uint32_t devise, double montant, uint32_t compteDevi
 
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
                           uint32_t* line, uint32_t compteDevise, const unsigned char* numeroCompte) {
-    CPFileStream bytes(file);
-    bytes.Open(kCPReadAccess);
+    // The readers go back and forth field by field: they read the file from memory.
+    CPHandleStream bytes;
+    {
+        CPFileStream source(file);
+        source.Open(kCPReadAccess);
+        std::string all(size_t(std::max<int32_t>(source.GetLength(), 0)), '\0');
+        int32_t n = int32_t(all.size());
+        if (n) source.ReadData(all.data(), &n);
+        source.Close();
+        if (n > 0) bytes.WriteData(all.data(), &n);
+        bytes.SetMarker(0, kCPFromStart);
+    }
     CPTabCrStream tabCr(bytes, true);
     CPCSVStream csv(bytes, ';', true);
     VUVStatementStreams streams{file, bytes, tabCr, csv, monthFirst, compteDevise, numeroCompte};
@@ -227,7 +237,6 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
         bytes.SetMarker(0, kCPFromStart);
         *recognised = true;
         format.read(streams, probe, content, line);
-        bytes.Close();
         return true;
     }
     // Read as QIF with the usual settings.
@@ -235,6 +244,5 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     probe.monthFirst = monthFirst;
     bytes.SetMarker(0, kCPFromStart);
     VUVCompteTel::LoadQIFData(streams, probe, content, line);
-    bytes.Close();
     return false;
 }
