@@ -2,7 +2,7 @@
 // loaded into an account's data file, then read again and shown (goal: under 500 ms
 // each).
 //
-// Debug build with the sanitizers, on a loaded machine: 4 to 6 s each, most of it
+// Debug build with the sanitizers, on a loaded machine: 2.6 to 5.3 s of processor each, most of it
 // copying the lines' records in and out of vectors and clearing them (a line is some
 // 800 bytes) and the module's own load, which takes 2.7 s for the same lines built in
 // memory. Not yet measured in Release.
@@ -54,7 +54,7 @@ const Dialect kDialects[] = {
      "Balance\r\n\r\n",
      "%02d %02d %04d,SHOP,%d.%02d,,100.00\r\n", ""},
     {"csv2.csv", "Account;;;Customer number: 1;;\r\nx;;;;;\r\nx;;;;;\r\nx;;;;;\r\nx;;;;;\r\n",
-     "%02d/%02d/%04d;x;'SHOP';-%d.%02d;;1\r\n", "Account balance;;;;1234.56;\r\n"},
+     "%2$02d/%1$02d/%3$04d;x;'SHOP';-%4$d.%5$02d;;1\r\n", "Account balance;;;;1234.56;\r\n"},
     {"argenta.csv",
      "Num\xE9ro du compte :;BE00;Compte;\r\nDate valeur;R\xE9" "f\xE9rence de l'op\xE9ration;Description;Montant de "
      "l'op\xE9ration;Devise;Date d'op\xE9ration;Compte de contrepartie;Nom de la contrepartie :;Communication 1 :;"

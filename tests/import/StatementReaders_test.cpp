@@ -573,6 +573,22 @@ TEST_F(LoadedStatements, TheBalanceOfAFileWhoseLinesWereAllLoadedBefore) {
     EXPECT_EQ(Day(Settings(compte).date), "2009-12-31");
 }
 
+// A card statement's lines go to the data file as card lines, whatever their date and
+// without moving the last import date; loaded again, it adds nothing.
+TEST_F(LoadedStatements, CardLinesAreKeptOnceAndLeaveTheImportDate) {
+    auto cards = [&] {
+        size_t n = 0;
+        for (const auto& l : module->GetAllData()) n += l.kind == kVUVDataCarte;
+        return n;
+    };
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs2/carte.csv"), false, false));
+    EXPECT_EQ(cards(), 2u);
+    EXPECT_EQ(module->GetShownCount(), 0u);
+    EXPECT_EQ(uint32_t(Settings(compte).importDate), 0u);
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs2/carte.csv"), false, false));
+    EXPECT_EQ(cards(), 2u);
+}
+
 // An account kept in dollars, in a group that knows dollars and euros.
 TEST(StatementReadersCIM, CurrentAndCardAccountsOfOneNumberGiveStatementAndCardLines) {
     PlatformSetTestClock(PlatformDateToSeconds(PlatformDateTime{2026, 3, 20, 10, 0, 0, 0}));
