@@ -2,10 +2,10 @@
 // loaded into an account's data file, then read again and shown (goal: under 500 ms
 // each).
 //
-// Debug build with the sanitizers, on a loaded machine: 2.6 to 5.3 s of processor each, most of it
-// copying the lines' records in and out of vectors and clearing them (a line is some
-// 800 bytes) and the module's own load, which takes 2.7 s for the same lines built in
-// memory. Not yet measured in Release.
+// Release, on a machine loaded at 17 to 20 on 8 processors: 0.41 to 0.77 s of
+// processor each, about a third of it writing the lines' records (a line is some 800
+// bytes, on fresh pages) and a third the module reading its data file again and
+// showing the lines. Debug build with the sanitizers: 2.6 to 5.3 s.
 #include "bench/BenchCompte.h"
 #include "core/CPDates.h"
 #include "import/VUVCompteTel.h"

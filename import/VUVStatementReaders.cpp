@@ -223,11 +223,17 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
         source.Close();
         if (n > 0) bytes.WriteData(all.data(), &n);
         bytes.SetMarker(0, kCPFromStart);
+        // Room for a line a line of the file, up to a bound: a line is some 800 bytes,
+        // and copying them as the list grows cost more than reading them.
+        size_t lines = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            lines += all[i] == '\r' || (all[i] == '\n' && (i == 0 || all[i - 1] != '\r'));
+        content = VUVStatementContent();
+        content.lines.reserve(std::min<size_t>(lines + 1, 200000));
     }
     CPTabCrStream tabCr(bytes, true);
     CPCSVStream csv(bytes, ';', true);
     VUVStatementStreams streams{file, bytes, tabCr, csv, monthFirst, compteDevise, numeroCompte};
-    content = VUVStatementContent();
     *recognised = false;
     for (const VUVStatementFormat& format : VUVStatementFormats()) {
         VUVStatementProbe probe;
