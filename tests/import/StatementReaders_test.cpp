@@ -264,6 +264,8 @@ TEST(StatementReaders, TheBanksLayoutsEdgeCases) {
         {"csv2/statement.csv", "statement.csv", "1234.56;\r\n", "1234.56;\r\nX;;;;;\r\n", "", ""},
         {"cbc/export.csv", "export.csv", "BE68 7340 1234 5678;Compte \xE0 vue;DUPONT J;EUR;003;04", "", "CBC", "solde 500.00\n"},
         {"cbsl/export.txt", "export.txt", "Account#", "account#", "", ""},
+        // The file ending right after the last operation's line end: that line is read.
+        {"ca/export.txt", "export.txt", "Fin du Relev\xE9", "", "CA", "280.46\t\tVIREMENT RECU\t\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.bad);
