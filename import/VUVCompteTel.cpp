@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -280,7 +282,7 @@ void VUVCompteTel::SelectOperations(std::vector<uint32_t> rows) {
 // ---- loading
 
 bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
-                              double solde, VUVStatementLoadError* error) {
+                              double solde, VUVStatementLoadError* error, bool soldeAtNewest) {
     VUVCompteInternetPrefs prefs;
     GetPrefs(prefs);
     const VUVInternetDataFormat format = GetDataFormat();
@@ -307,13 +309,41 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         format, &moved);
     uint32_t newest = prefs.importDate;
     bool any = false;
+    // A card line the file already holds is not taken twice, so that a card's
+    // statement loaded again adds only what is new.
+    auto cardKey = [](uint32_t date, double montant, const unsigned char* numero, const unsigned char* libelle) {
+        std::string key(reinterpret_cast<const char*>(numero + 1), numero[0]);
+        key += '\t';
+        key.append(reinterpret_cast<const char*>(libelle + 1), std::min<size_t>(libelle[0], kVUVDataLibelleMax));
+        return key + '\t' + std::to_string(date) + '\t' + std::to_string(std::llround(montant * 100));
+    };
+    std::unordered_set<std::string> cards;
+    for (const auto& line : fAllData)
+        if (line.kind == kVUVDataCarte) cards.insert(cardKey(line.date, line.montant, line.numero, line.libelle));
+    bool lineSolde = false;
+    uint32_t lineSoldeDate = 0;
+    double lineSoldeValue = 0;
     for (const VUVStatementLine& line : lines) {
-        if (line.kind != VUVStatementLine::kOperation) continue; // card lines: the card views
+        if (line.kind == VUVStatementLine::kCarte) {
+            Str255 numero;
+            CopyCut(line.numero, numero, kVUVDataNumeroMax);
+            if (cards.count(cardKey(line.date, line.montant, numero, line.libelle))) continue;
+            VUVAppendInternetRecord(content, kVUVDataCarte, line.date, line.libelle, line.montant, numero, line.memo,
+                                    format);
+            any = true;
+            continue;
+        }
+        if (line.kind != VUVStatementLine::kOperation) continue;
         if (prefs.importDate && line.date <= prefs.importDate) continue;
         VUVAppendInternetRecord(content, kVUVDataOperation, line.date, line.libelle, line.montant, line.numero,
                                 line.memo, format);
         newest = std::max(newest, line.date);
         any = true;
+        if (line.hasSolde) {
+            lineSolde = true;
+            lineSoldeDate = line.date;
+            lineSoldeValue = line.solde;
+        }
     }
     if (any || content != bytes) {
         try {
@@ -334,7 +364,8 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     GetActionHandler().ClearLastAction();
     ReadData(content);
     LoadData();
-    if (hasSolde) SetSolde(soldeDate ? soldeDate : PlatformNow(), solde);
+    if (hasSolde) SetSolde(soldeAtNewest ? newest : soldeDate ? soldeDate : PlatformNow(), solde);
+    if (lineSolde) SetSolde(lineSoldeDate, lineSoldeValue);
     GetCompte().GetPrefs(prefs);
     prefs.importDate = newest;
     GetCompte().SetPrefs(prefs);
@@ -351,7 +382,11 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
     VUVStatementContent content;
     bool recognised = false;
     try {
-        VUVReadStatementFile(file, monthFirst, content, &recognised, &err.line);
+        VUVCompteBanqueInfos infos;
+        GetCompte().GetBanqueInfos(&infos);
+        Str255 mine;
+        CPGetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), mine);
+        VUVReadStatementFile(file, monthFirst, content, &recognised, &err.line, GetCompte().GetCompteDevise(), mine);
     } catch (const CPException& e) {
         err.code = e.GetError();
         CPStrCopy(e.GetErrorStr(), err.text);
@@ -381,12 +416,15 @@ bool VUVCompteTel::LoadBanqueFile(const FSSpec& file, bool monthFirst, bool inte
             ok = false;
         }
     }
-    if (ok) ok = CommitLoad(content.lines, content.hasSolde, content.soldeDate, content.solde, &err);
+    if (ok)
+        ok = CommitLoad(content.lines, content.hasSolde, content.soldeDate, content.solde, &err, content.soldeAtNewest);
     if (!ok) {
         if (interactive) ShowLoadError(err, kCompteAlerts, kLoadErrorIndex);
         return false;
     }
-    if (interactive && !content.hasSolde && prefs.askImportSolde) DoUserSetSolde();
+    const bool solde = content.hasSolde || std::any_of(content.lines.begin(), content.lines.end(),
+                                                       [](const VUVStatementLine& l) { return l.hasSolde; });
+    if (interactive && !solde && prefs.askImportSolde) DoUserSetSolde();
     if (prefs.deleteImportFile) PlatformDelete(file);
     return true;
 }

@@ -117,6 +117,32 @@ public:
                             VUVStatementContent& content, uint32_t* line);
     static void LoadCFONBData(VUVStatementStreams& streams, const VUVStatementProbe& probe,
                               VUVStatementContent& content, uint32_t* line);
+    // The banks' own layouts.
+    static void LoadSGProData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                              uint32_t* line);
+    static void LoadUBSData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                            uint32_t* line);
+    static void LoadUBS2Data(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                             uint32_t* line);
+    // probe.format 2: the ';' form.
+    static void LoadCCPData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                            uint32_t* line);
+    static void LoadCIMData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                            uint32_t* line);
+    static void LoadCAData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                           uint32_t* line);
+    static void LoadCSV1Data(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                             uint32_t* line);
+    static void LoadCSV2Data(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                             uint32_t* line);
+    static void LoadArgentaData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                                uint32_t* line);
+    static void LoadCBCData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                            uint32_t* line);
+    static void LoadINGData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                            uint32_t* line);
+    static void LoadCBSLData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
+                             uint32_t* line);
     // Lines built in memory (balance, statement and card lines).
     virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
                                   VUVStatementLoadError* error = nullptr);
@@ -174,7 +200,7 @@ protected:
     // The lines of a load, added to the file (rewritten first) in one whole write and
     // then read again; false with error when the file could not be written.
     bool CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate, double solde,
-                    VUVStatementLoadError* error);
+                    VUVStatementLoadError* error, bool soldeAtNewest = false);
     void ShowLoadError(const VUVStatementLoadError& error, short fallbackList, short fallbackIndex);
     bool SelectFirst(bool strict);
     void InsertShown(const VUVInternetDataItem& line);

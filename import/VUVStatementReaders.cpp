@@ -3,9 +3,17 @@
 #include "core/CPException.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
+#include "import/KMBCAStream.h"
+#include "import/KMBCCPStream.h"
 #include "import/KMBCFONBStream.h"
+#include "import/KMBCIMStream.h"
+#include "import/KMBCSV1Stream.h"
+#include "import/KMBINGStream.h"
+#include "import/KMBSGProStream.h"
+#include "import/KMBUBSStream.h"
 #include "import/KMBOFXStream.h"
 #include "import/VUVCompteTel.h"
+#include "group/VUVUserPreferences.h"
 #include "records/KMBQIFStream.h"
 
 #include <algorithm>
@@ -36,11 +44,78 @@ bool RecogniseCFONB(VUVStatementStreams& streams, VUVStatementProbe&) {
     return KMBCFONBStream::IsCFONBStream(streams.file, streams.csv);
 }
 
+bool RecogniseSGPro(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBSGProStream::IsSGProStream(streams.file, streams.csv);
+}
+
+bool RecogniseUBS(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBUBSStream::IsUBSStream(streams.file, streams.csv);
+}
+
+bool RecogniseUBS2(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBUBS2Stream::IsUBS2Stream(streams.file, streams.csv);
+}
+
+bool RecogniseCCPTab(VUVStatementStreams& streams, VUVStatementProbe& probe) {
+    probe.format = 1;
+    return KMBCCPStream::IsCCPStream(streams.tabCr);
+}
+
+bool RecogniseCCPCSV(VUVStatementStreams& streams, VUVStatementProbe& probe) {
+    probe.format = 2;
+    return KMBCCPStream::IsCCPStream(streams.csv);
+}
+
+bool RecogniseCIM(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCIMStream::IsCIMStream(streams.tabCr);
+}
+
+bool RecogniseCA(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCAStream::IsCAStream(streams.tabCr);
+}
+
+bool RecogniseCSV1(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCSV1Stream::IsCSV1Stream(streams.csv);
+}
+
+bool RecogniseCSV2(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCSV2Stream::IsCSV2Stream(streams.csv);
+}
+
+bool RecogniseArgenta(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return VUVArgentaStream::IsArgentaStream(streams.csv);
+}
+
+bool RecogniseCBC(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCBCStream::IsCBCStream(streams.csv);
+}
+
+bool RecogniseING(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBINGStream::IsINGStream(streams.csv);
+}
+
+bool RecogniseCBSL(VUVStatementStreams& streams, VUVStatementProbe&) {
+    return KMBCBSLStream::IsCBSLStream(streams.tabCr);
+}
+
 std::vector<VUVStatementFormat>& Formats() {
     static std::vector<VUVStatementFormat> formats = {
+        VUVStatementFormat{1, "SGPro", &RecogniseSGPro, &VUVCompteTel::LoadSGProData},
+        VUVStatementFormat{2, "UBS", &RecogniseUBS, &VUVCompteTel::LoadUBSData},
+        VUVStatementFormat{3, "UBS2", &RecogniseUBS2, &VUVCompteTel::LoadUBS2Data},
         VUVStatementFormat{4, "CFONB", &RecogniseCFONB, &VUVCompteTel::LoadCFONBData},
         VUVStatementFormat{5, "QIF", &RecogniseQIF, &VUVCompteTel::LoadQIFData},
         VUVStatementFormat{6, "OFX", &RecogniseOFX, &VUVCompteTel::LoadOFXData},
+        VUVStatementFormat{7, "CCP", &RecogniseCCPTab, &VUVCompteTel::LoadCCPData},
+        VUVStatementFormat{8, "CCP", &RecogniseCCPCSV, &VUVCompteTel::LoadCCPData},
+        VUVStatementFormat{9, "CIM", &RecogniseCIM, &VUVCompteTel::LoadCIMData},
+        VUVStatementFormat{10, "CA", &RecogniseCA, &VUVCompteTel::LoadCAData},
+        VUVStatementFormat{11, "CSV1", &RecogniseCSV1, &VUVCompteTel::LoadCSV1Data},
+        VUVStatementFormat{12, "CSV2", &RecogniseCSV2, &VUVCompteTel::LoadCSV2Data},
+        VUVStatementFormat{13, "Argenta", &RecogniseArgenta, &VUVCompteTel::LoadArgentaData},
+        VUVStatementFormat{14, "CBC", &RecogniseCBC, &VUVCompteTel::LoadCBCData},
+        VUVStatementFormat{15, "ING", &RecogniseING, &VUVCompteTel::LoadINGData},
+        VUVStatementFormat{16, "CBSL", &RecogniseCBSL, &VUVCompteTel::LoadCBSLData},
     };
     return formats;
 }
@@ -129,14 +204,36 @@ bool VUVKeepStatementsOf(VUVStatementContent& content, const unsigned char* mine
     return !bank || bankKept || !content.lines.empty();
 }
 
+double VUVStatementToCompte(uint32_t devise, double montant, uint32_t compteDevise) {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!devise || !group || devise == compteDevise || !group->GetDeviseIndex(devise)) return montant;
+    return group->MontantToDevise(compteDevise, group->DeviseToMontant(devise, montant));
+}
+
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
-                          uint32_t* line) {
-    CPFileStream bytes(file);
-    bytes.Open(kCPReadAccess);
+                          uint32_t* line, uint32_t compteDevise, const unsigned char* numeroCompte) {
+    // The readers go back and forth field by field: they read the file from memory.
+    CPHandleStream bytes;
+    {
+        CPFileStream source(file);
+        source.Open(kCPReadAccess);
+        std::string all(size_t(std::max<int32_t>(source.GetLength(), 0)), '\0');
+        int32_t n = int32_t(all.size());
+        if (n) source.ReadData(all.data(), &n);
+        source.Close();
+        if (n > 0) bytes.WriteData(all.data(), &n);
+        bytes.SetMarker(0, kCPFromStart);
+        // Room for a line a line of the file, up to a bound: a line is some 800 bytes,
+        // and copying them as the list grows cost more than reading them.
+        size_t lines = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            lines += all[i] == '\r' || (all[i] == '\n' && (i == 0 || all[i - 1] != '\r'));
+        content = VUVStatementContent();
+        content.lines.reserve(std::min<size_t>(lines + 1, 200000));
+    }
     CPTabCrStream tabCr(bytes, true);
     CPCSVStream csv(bytes, ';', true);
-    VUVStatementStreams streams{file, bytes, tabCr, csv, monthFirst};
-    content = VUVStatementContent();
+    VUVStatementStreams streams{file, bytes, tabCr, csv, monthFirst, compteDevise, numeroCompte};
     *recognised = false;
     for (const VUVStatementFormat& format : VUVStatementFormats()) {
         VUVStatementProbe probe;
@@ -146,7 +243,6 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
         bytes.SetMarker(0, kCPFromStart);
         *recognised = true;
         format.read(streams, probe, content, line);
-        bytes.Close();
         return true;
     }
     // Read as QIF with the usual settings.
@@ -154,6 +250,5 @@ bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementConte
     probe.monthFirst = monthFirst;
     bytes.SetMarker(0, kCPFromStart);
     VUVCompteTel::LoadQIFData(streams, probe, content, line);
-    bytes.Close();
     return false;
 }

@@ -27,6 +27,9 @@ struct VUVStatementLine {
     Str255 memo = {};
     // The statement of the file the line belongs to, from 1 (content.accounts); 0: none.
     uint32_t account = 0;
+    // The bank balance after this line, recorded with the line's date when it is loaded.
+    bool hasSolde = false;
+    double solde = 0;
 };
 
 // One statement of a file that holds several, each naming its bank account or card.
@@ -49,6 +52,8 @@ struct VUVStatementContent {
     // The statements of a file that gives one per account; a bank statement of another
     // account than the one loaded is passed over, with its lines and balance.
     std::vector<VUVStatementAccount> accounts;
+    // The balance is dated with the newest line loaded (the last import date when none).
+    bool soldeAtNewest = false;
 };
 
 // The file as the tests and readers see it: the bytes, a TAB/CR field stream (CR
@@ -59,6 +64,8 @@ struct VUVStatementStreams {
     CPTabCrStream& tabCr;
     CPCSVStream& csv;
     bool monthFirst = false; // the caller's order of dates for a QIF file read by default
+    uint32_t compteDevise = 0; // the loaded account's currency; 0: the group's
+    const unsigned char* numeroCompte = nullptr; // the loaded account's bank number, when known
 };
 
 // What a test learnt of a file for its reader (the QIF test's dialect, for one).
@@ -99,7 +106,10 @@ struct VUVStatementLoadError {
 // recognises is read as QIF (bank account, standard layout, Windows text). true with
 // recognised set when a test said yes. Throws what the reader throws.
 bool VUVReadStatementFile(const FSSpec& file, bool monthFirst, VUVStatementContent& content, bool* recognised,
-                          uint32_t* line);
+                          uint32_t* line, uint32_t compteDevise = 0, const unsigned char* numeroCompte = nullptr);
+// An amount in the currency devise (0: the account's) in the account's currency,
+// through the group's table; unchanged when the group does not know the currency.
+double VUVStatementToCompte(uint32_t devise, double montant, uint32_t compteDevise);
 
 // Keeps the lines and balance of the statements of the bank account numbered mine (an
 // empty number keeps all; card statements are always kept); the balance becomes the

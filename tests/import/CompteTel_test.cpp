@@ -700,7 +700,7 @@ void ReadEssai(VUVStatementStreams& streams, const VUVStatementProbe&, VUVStatem
 }
 
 TEST_F(CompteTel, AReaderOfAnotherFormatPlugsIn) {
-    VUVRegisterStatementFormat(VUVStatementFormat{3, "Essai", &RecogniseEssai, &ReadEssai});
+    VUVRegisterStatementFormat(VUVStatementFormat{17, "Essai", &RecogniseEssai, &ReadEssai});
     const auto& formats = VUVStatementFormats();
     for (size_t i = 1; i < formats.size(); ++i) EXPECT_LT(formats[i - 1].order, formats[i].order);
 

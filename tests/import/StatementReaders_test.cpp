@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "records/Operation.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/MemoryUserPreferences.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
@@ -76,15 +78,26 @@ std::string Describe(const VUVStatementContent& c) {
     for (const auto& a : c.accounts)
         out += "compte\t" + Utf8(a.numero) + "\t" + (a.carte ? "carte" : "banque") + "\t" +
                (a.hasSolde ? Amount(a.solde) : "-") + "\n";
+    if (c.soldeAtNewest) out += "solde dated by the newest line\n";
     for (const auto& l : c.lines)
         out += std::string(l.kind == VUVStatementLine::kCarte ? "ECCB" : "OPER") + "\t" + std::to_string(l.account) +
                "\t" + Day(l.date) + "\t" + Amount(l.montant) + "\t" + Utf8(l.numero) + "\t" + Utf8(l.libelle) +
-               "\t" + Utf8(l.memo) + "\n";
+               "\t" + Utf8(l.memo) + (l.hasSolde ? "\tsolde " + Amount(l.solde) : "") + "\n";
     return out;
 }
 
-// The name of the first format whose test recognises the file.
-std::string RecognisedBy(const std::string& path) {
+VUVStatementContent ReadWhole(const std::string& path, uint32_t* line = nullptr) {
+    FSSpec spec;
+    PlatformPathToSpec(path, &spec);
+    VUVStatementContent content;
+    bool recognised = false;
+    uint32_t at = 0;
+    VUVReadStatementFile(spec, false, content, &recognised, line ? line : &at);
+    return content;
+}
+
+// The name of the first format whose test recognises the file (order: its place).
+std::string RecognisedBy(const std::string& path, short* order = nullptr) {
     FSSpec spec;
     PlatformPathToSpec(path, &spec);
     CPFileStream bytes(spec);
@@ -95,7 +108,10 @@ std::string RecognisedBy(const std::string& path) {
     for (const auto& format : VUVStatementFormats()) {
         VUVStatementProbe probe;
         bytes.SetMarker(0, kCPFromStart);
-        if (format.recognise(streams, probe)) return format.name;
+        if (format.recognise(streams, probe)) {
+            if (order) *order = format.order;
+            return format.name;
+        }
     }
     return "";
 }
@@ -104,6 +120,7 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
     struct Case {
         const char* file;
         const char* format;
+        short order = 0;
     } cases[] = {
         {"ofx/releve-sgml.ofx", "OFX"},      // header block, lower-case tags, Windows names, three statements
         {"ofx/releve-une-ligne.ofx", "OFX"}, // the same body as the last line of the file
@@ -111,10 +128,28 @@ TEST(StatementReaders, EachSampleFileGivesItsExpectedLines) {
         {"qif/compte-utf8.qif", "QIF"},      // account block, opening balance with splits, a name whose accent is œ
         {"cfonb/releve.csv", "CFONB"},       // complements, three new balances, the end line
         {"cfonb/releve-ligne-vide.csv", "CFONB"}, // an empty line ends the statement
+        // The banks' own layouts, in the order of their tests.
+        {"sgpro/RELEVE.CSV", "SGPro", 1}, // quoted ';', doubled quotes, a line break in quotes, lines without a date
+        {"ubs/export.csv", "UBS", 2},     // 1'234.50, dates with '.' or '/'
+        {"ubs2/compte.csv", "UBS2", 3},   // wording of three columns, debit and credit, the closing category line
+        {"ubs2/carte.csv", "UBS2", 3},    // card statement: masked card numbers, an empty line between lines
+        {"ccp/releve-tab.txt", "CCP", 7}, // TAB: Windows accents, euro sign, points as thousands
+        {"ccp/releve.csv", "CCP", 8},     // the same saved with ';': a label over two lines
+        {"ccp/carte.csv", "CCP", 8},      // card statement: the signs turned
+        {"cim/export.txt", "CIM", 9},     // current, card, unknown and deposit accounts; an entry in dollars
+        {"ca/export.txt", "CA", 10},      // the nine-line header, "Fin du Relevé"
+        {"csv1/statement.csv", "CSV1", 11}, // pound signs, two-digit year, balances 100 then 80
+        {"csv2/statement.csv", "CSV2", 12}, // 12/31/2009, 'Shop', the closing balance
+        {"argenta/export.csv", "Argenta", 13}, // Loyer / 123 / Dupont / BE00, 1.234,56
+        {"cbc/export.csv", "CBC", 14},       // balances 500 then 450
+        {"ing/export.csv", "ING", 15},       // runs of spaces, -1 234,56
+        {"cbsl/export.txt", "CBSL", 16},     // 1,234.50; a line of eight fields ends the statement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(RecognisedBy(Fixture(c.file)), c.format);
+        short order = 0;
+        EXPECT_EQ(RecognisedBy(Fixture(c.file), &order), c.format);
+        if (c.order) EXPECT_EQ(order, c.order);
         FSSpec spec;
         PlatformPathToSpec(Fixture(c.file), &spec);
         VUVStatementContent content;
@@ -201,6 +236,110 @@ TEST(StatementReaders, OFXValuesWhateverTheirWriting) {
         EXPECT_EQ(KMBOFXStream::IsOFXStream(in.fields), ofx) << text;
         EXPECT_EQ(in.fields.GetMarker(), 0);
     }
+}
+
+// Cases the banks' layouts must tell apart, each a fixture with one change: the format
+// that recognises it (empty: none of these), and a text its lines must then hold.
+TEST(StatementReaders, TheBanksLayoutsEdgeCases) {
+    TempFolder folder;
+    struct Case {
+        const char* fixture;
+        const char* name; // the copy's name
+        const char* good;
+        const char* bad;
+        const char* format;
+        const char* holds;
+    } cases[] = {
+        {"sgpro/RELEVE.CSV", "releve.txt", "", "", "", ""}, // only a ".csv" file is one
+        {"sgpro/RELEVE.CSV", "releve.csv", "CTE ENTR", "CTE PART", "SGPro", "-45.90"},
+        {"sgpro/RELEVE.CSV", "releve.csv", "CTE ENTR", "cte entr", "", ""},
+        {"sgpro/RELEVE.CSV", "releve.csv", "Libell\xE9 interbancaire", "Libell\xE9 interbancaire;Plus", "", ""},
+        {"sgpro/RELEVE.CSV", "releve.csv", ";;;;;;\r\n05/03", "\r\n05/03", "SGPro", "PRLV ASSURANCE; CONTRAT 88\t\n"},
+        {"ubs/export.csv", "export.csv", "Texte comptable", "Informations", "UBS", "2009-03-05\t-1234.50"},
+        {"ubs/export.csv", "export.csv", "Date;", "DATE;", "", ""},
+        {"csv1/statement.csv", "statement.csv", "5 May 2009", "5 Foo 2009", "CSV1", "2008-12-05\t-12.50"},
+        {"csv1/statement.csv", "statement.csv", "Account name:", " ACCOUNT NAME: ", "CSV1", "2009-05-06"},
+        {"csv1/statement.csv", "statement.csv", "Current Account,", "Current Account", "", ""},
+        {"csv1/statement.csv", "statement.csv", "06 may 09", "06may09", "CSV1", "2009-05-05\t-12.50\t\tTESCO STORES, LONDON\t\tsolde 100.00\n"},
+        {"csv2/statement.csv", "statement.csv", "1234.56;\r\n", "1234.56;\r\nX;;;;;\r\n", "", ""},
+        {"cbc/export.csv", "export.csv", "BE68 7340 1234 5678;Compte \xE0 vue;DUPONT J;EUR;003;04", "", "CBC", "solde 500.00\n"},
+        {"cbsl/export.txt", "export.txt", "Account#", "account#", "", ""},
+        // The file ending right after the last operation's line end: that line is read.
+        {"ca/export.txt", "export.txt", "Fin du Relev\xE9", "", "CA", "280.46\t\tVIREMENT RECU\t\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.bad);
+        std::string bytes = Slurp(Fixture(c.fixture));
+        if (c.good[0]) {
+            const size_t at = bytes.find(c.good);
+            ASSERT_NE(at, std::string::npos);
+            // A whole line dropped when the change leaves nothing of it.
+            if (!c.bad[0]) bytes.erase(at, bytes.find('\n', at) + 1 - at);
+            else bytes.replace(at, std::strlen(c.good), c.bad);
+        }
+        folder.Write(c.name, bytes);
+        short order = 0;
+        const std::string format = RecognisedBy(folder.Path(c.name), &order);
+        if (!c.format[0]) {
+            EXPECT_TRUE(format != "SGPro" && format != "UBS" && format != "CSV1" && format != "CSV2" &&
+                        format != "CBC" && format != "CBSL")
+                << format;
+            continue;
+        }
+        EXPECT_EQ(format, c.format);
+        const std::string lines = Describe(ReadWhole(folder.Path(c.name)));
+        EXPECT_NE(lines.find(c.holds), std::string::npos) << lines;
+    }
+}
+
+// Every ';' and ',' sample splits into the same fields in our CSV stream as in
+// Python's csv module: quotes, doubled quotes, separators and line ends inside quotes.
+TEST(StatementReaders, CsvSamplesSplitAsPythonsCsvModuleSplitsThem) {
+    struct Case {
+        const char* file;
+        char separator;
+    } cases[] = {{"sgpro/RELEVE.CSV", ';'},  {"ubs/export.csv", ';'},     {"ubs2/compte.csv", ';'},
+                 {"ubs2/carte.csv", ';'},    {"ccp/releve.csv", ';'},     {"ccp/carte.csv", ';'},
+                 {"csv1/statement.csv", ','}, {"csv2/statement.csv", ';'}, {"argenta/export.csv", ';'},
+                 {"cbc/export.csv", ';'},    {"ing/export.csv", ';'},     {"cfonb/releve.csv", ';'}};
+    const std::string script =
+        "import csv,sys\n"
+        "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter=sys.argv[2]))\n"
+        "print('\\n'.join(','.join(f.encode('latin-1').hex() for f in (r or [''])) for r in rows))\n";
+    TempFolder folder;
+    folder.Write("split.py", script);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FSSpec spec;
+        PlatformPathToSpec(Fixture(c.file), &spec);
+        CPFileStream bytes(spec);
+        bytes.Open(kCPReadAccess);
+        CPCSVStream csv(bytes, c.separator, true);
+        // One line a record, its fields in hexadecimal between commas.
+        std::string ours;
+        while (bytes.GetMarker() < bytes.GetLength()) {
+            bool endOfRecord = false;
+            do {
+                Str255 field;
+                csv.ReadField(field, &endOfRecord);
+                for (int i = 1; i <= field[0]; ++i) {
+                    ours += "0123456789abcdef"[field[i] >> 4];
+                    ours += "0123456789abcdef"[field[i] & 15];
+                }
+                ours += endOfRecord ? "\n" : ",";
+            } while (!endOfRecord);
+        }
+        const std::string theirs =
+            RunCommand(PythonCommand() + folder.Path("split.py") + " '" + Fixture(c.file) + "' '" + c.separator + "'");
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_EQ(ours, theirs);
+    }
+}
+
+TEST(StatementReaders, TheCCPFileLoadsTheSameWithTabsAndWithSemicolons) {
+    const std::string tab = Describe(ReadWhole(Fixture("ccp/releve-tab.txt")));
+    EXPECT_NE(tab.find("VIREMENT  DE M. DUPONT"), std::string::npos) << tab;
+    EXPECT_EQ(Describe(ReadWhole(Fixture("ccp/releve.csv"))), tab);
 }
 
 // Answers no question; the file dialog answers the file given.
@@ -312,6 +451,7 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         const char* good;
         const char* bad;
         uint32_t line;
+        short index = 0; // the text of list 258 the error gives (0: not checked)
     } cases[] = {
         {"ofx/releve-sgml.ofx", "<TRNAMT>-1234.56", "<TRNAMT>douze", 51},
         {"ofx/releve-sgml.ofx", "<DTPOSTED>20081231", "<DTPOSTED>20081341", 42},
@@ -323,6 +463,32 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         {"cfonb/releve.csv", "03/01/2009", "zz/01/2009", 7},
         {"cfonb/releve.csv", "CHEQUE", "CHEQUE;EN TROP", 7}, // 21 zones
         {"cfonb/releve.csv", "CHEQUE;", "", 7},              // 19 zones
+        // The banks' own layouts: the first figure or date of a line made unreadable.
+        {"sgpro/RELEVE.CSV", "-45,90", "douze", 8, 11},
+        {"sgpro/RELEVE.CSV", "05/03/2026;", "zz/03/2026;", 10, 9},
+        {"ubs/export.csv", "5'250.00", "5'2x0.00", 3, 11},
+        {"ubs/export.csv", "09.03.2009;Retrait", "0x.03.2009;Retrait", 4, 9},
+        {"ubs2/compte.csv", "2'500.00", "deux", 3, 11},
+        {"ubs2/compte.csv", ";04.03.2009;04", ";44.03.2009;04", 3, 9},
+        {"ubs2/carte.csv", "04.03.2009", "04.13.2009", 5, 9},
+        {"ccp/releve-tab.txt", "05/03/2026", "05/zz/2026", 10, 9},
+        {"ccp/releve.csv", "-12,50", "-,-", 13, 11}, // after a label over two lines
+        {"cim/export.txt", "M-45,90", "Mdouze", 13, 11},
+        {"cim/export.txt", "D10/03/2026", "D10/03/20x6", 27, 9},
+        {"cim/export.txt", "I1 000,00", "Imille", 8, 11},
+        {"ca/export.txt", "-100,00", "cent", 12, 11},
+        {"ca/export.txt", "09/03/2026;09", "31/02/2026;09", 13, 9},
+        {"csv1/statement.csv", "20.00", "vingt", 7, 11},
+        {"csv2/statement.csv", "12/01/2009;12/01", "12/41/2009;12/01", 7, 9},
+        {"csv2/statement.csv", ";50.00;", ";5O.00;", 7, 11},
+        {"argenta/export.csv", "2.000,00", "deux", 4, 11},
+        {"argenta/export.csv", "05/03/2009;;", "05/03/2oo9;;", 4, 9},
+        {"cbc/export.csv", "450,00", "4S0,00", 3, 11},
+        {"cbc/export.csv", "02/03/2009;DOMI", "02-zz-2009;DOMI", 2, 9},
+        {"ing/export.csv", "750,00", "sept", 3, 11},
+        {"ing/export.csv", ";06/03/2009;06", ";06/03/20O9;06", 3, 9},
+        {"cbsl/export.txt", "-45.00", "-4S.00", 3, 11},
+        {"cbsl/export.txt", "\t02/05/2009", "\t02/05/zz", 2, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.bad);
@@ -333,13 +499,22 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
         VUVStatementLoadError error;
         EXPECT_FALSE(module->LoadBanqueFile(Copy(c.fixture, bytes), false, false, &error));
         EXPECT_EQ(error.code, 1);
-        EXPECT_EQ(error.line, c.line);
+        if (c.line) EXPECT_EQ(error.line, c.line);
+        if (c.index) {
+            Str255 text;
+            CPString(258, c.index).GetString(text);
+            EXPECT_EQ(Text(error.text), Text(text));
+        }
         EXPECT_EQ(Slurp(folder.Path("data")), before);
         EXPECT_EQ(module->GetShownCount(), 3u);
     }
     // Cut at every line, with NUL and binary bytes, lines of 300 characters and mixed
     // line ends: never more than the whole file's lines, the data file whole otherwise.
-    for (const char* fixture : {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "qif/compte-utf8.qif", "cfonb/releve.csv"}) {
+    for (const char* fixture :
+         {"ofx/releve-sgml.ofx", "ofx/releve-xml.ofx", "qif/compte-utf8.qif", "cfonb/releve.csv", "sgpro/RELEVE.CSV",
+          "ubs/export.csv", "ubs2/compte.csv", "ubs2/carte.csv", "ccp/releve-tab.txt", "ccp/releve.csv",
+          "ccp/carte.csv", "cim/export.txt", "ca/export.txt", "csv1/statement.csv", "csv2/statement.csv",
+          "argenta/export.csv", "cbc/export.csv", "ing/export.csv", "cbsl/export.txt"}) {
         const std::string whole = Slurp(Fixture(fixture));
         std::vector<std::string> variants;
         for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1))
@@ -358,6 +533,112 @@ TEST_F(LoadedStatements, ADamagedFileIsNamedByItsLineAndLoadsNothing) {
             module->DoUserInitLastDate();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bank's balance and the last import date of the account.
+VUVCompteInternetPrefs Settings(MemoryCompte& compte) {
+    VUVCompteInternetPrefs prefs;
+    compte.GetPrefs(prefs);
+    return prefs;
+}
+
+TEST_F(LoadedStatements, TheBalanceOfAFileWhoseLinesWereAllLoadedBefore) {
+    // UBS: the balance of the file's last line, also when every line is old.
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs/export.csv"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 3u);
+    module->SetSolde(PlatformNow(), 1.0);
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs/export.csv"), false, false));
+    EXPECT_EQ(module->GetShownCount(), 3u);
+    EXPECT_NEAR(double(Settings(compte).solde), 15050.0, 1e-9);
+
+    // Balances after each line: the last line loaded's, with its date; none for old lines.
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("csv1/statement.csv"), false, false));
+    EXPECT_NEAR(double(Settings(compte).solde), 80.0, 1e-9);
+    EXPECT_EQ(Day(Settings(compte).date), "2009-05-06");
+    module->DoUserInitLastDate();
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("cbc/export.csv"), false, false));
+    EXPECT_NEAR(double(Settings(compte).solde), 450.0, 1e-9);
+    EXPECT_EQ(Day(Settings(compte).date), "2009-03-04");
+
+    // The closing balance, dated with the newest line, else the last import date.
+    module->DoUserInitLastDate();
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("csv2/statement.csv"), false, false));
+    EXPECT_NEAR(double(Settings(compte).solde), 1234.56, 1e-9);
+    EXPECT_EQ(Day(Settings(compte).date), "2009-12-31");
+    module->SetSolde(PlatformNow(), 1.0);
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("csv2/statement.csv"), false, false));
+    EXPECT_NEAR(double(Settings(compte).solde), 1234.56, 1e-9);
+    EXPECT_EQ(Day(Settings(compte).date), "2009-12-31");
+}
+
+// A card statement's lines go to the data file as card lines, whatever their date and
+// without moving the last import date; loaded again, it adds nothing.
+TEST_F(LoadedStatements, CardLinesAreKeptOnceAndLeaveTheImportDate) {
+    auto cards = [&] {
+        size_t n = 0;
+        for (const auto& l : module->GetAllData()) n += l.kind == kVUVDataCarte;
+        return n;
+    };
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs2/carte.csv"), false, false));
+    EXPECT_EQ(cards(), 2u);
+    EXPECT_EQ(module->GetShownCount(), 0u);
+    EXPECT_EQ(uint32_t(Settings(compte).importDate), 0u);
+    ASSERT_TRUE(module->LoadBanqueFile(Copy("ubs2/carte.csv"), false, false));
+    EXPECT_EQ(cards(), 2u);
+}
+
+// An account kept in dollars, in a group that knows dollars and euros.
+TEST(StatementReadersCIM, CurrentAndCardAccountsOfOneNumberGiveStatementAndCardLines) {
+    PlatformSetTestClock(PlatformDateToSeconds(PlatformDateTime{2026, 3, 20, 10, 0, 0, 0}));
+    TempFolder folder;
+    folder.Write("Groupe", "g");
+    MemoryUserPreferences group(folder.Spec("Groupe"));
+    group.IUserPreferences(false, true, false, false);
+    Devise dollar;
+    dollar.taux = 0.8;
+    dollar.base = 1.0;
+    group.GetDevises()->AddResource(group.GetDevises()->GetUniqueID(), Pascal("USD").b, dollar, nullptr);
+    const uint32_t usd = CPFourCC("USD "), eur = CPFourCC("EUR ");
+    ASSERT_NE(group.GetDeviseIndex(usd), 0);
+    ASSERT_NE(group.GetDeviseIndex(eur), 0);
+    {
+        MemoryCompte compte;
+        compte.Open();
+        compte.SetCompteDevise(usd);
+        VUVCompteBanqueInfos infos;
+        compte.GetBanqueInfos(&infos);
+        CPSetFieldText(infos.numeroCompte, sizeof(infos.numeroCompte), Pascal("12345678").b);
+        compte.SetBanqueInfos(infos);
+        auto* module = new VUVCompteTel(compte);
+        module->ICompteModule();
+        module->SetDataFile(folder.Spec("data"));
+        folder.Write("export.txt", Slurp(Fixture("cim/export.txt")));
+        ASSERT_TRUE(module->LoadBanqueFile(folder.Spec("export.txt"), false, false));
+
+        const double prlv = group.MontantToDevise(usd, group.DeviseToMontant(eur, -45.90));
+        const double carte = group.MontantToDevise(usd, group.DeviseToMontant(eur, -30.00));
+        ASSERT_NE(prlv, -45.90);
+        std::string lines;
+        for (const auto& l : module->GetAllData())
+            lines += std::string(l.kind == kVUVDataCarte ? "ECCB" : "OPER") + " " + Day(l.date) + " " +
+                     Amount(l.montant) + " " + Text(l.numero) + "|" + Utf8(l.libelle) + "\n";
+        // The entry in dollars takes its own amount; the deposit of another number and
+        // the accounts of no known kind are passed over.
+        EXPECT_EQ(lines, "OPER 2026-03-02 " + Amount(prlv) + " |PRLV ÉLECTRICITÉ\n" +
+                             "OPER 2026-03-05 -100.00 |PAIEMENT CARTE NEW YORK\n" + "ECCB 2026-03-10 " +
+                             Amount(carte) + " 4970 XXXX XXXX 1234|CB SUPERMARCHE\n");
+        const std::string file = Slurp(folder.Path("data"));
+        EXPECT_NE(file.find("ECCB\t"), std::string::npos) << file;
+        // The block's balance and its entries.
+        EXPECT_NEAR(double(Settings(compte).solde), 1000 + prlv - 100, 1e-9);
+        EXPECT_EQ(Day(Settings(compte).importDate), "2026-03-05");
+        delete module;
+    }
+    PlatformSetTestClock(std::nullopt);
 }
 
 } // namespace
