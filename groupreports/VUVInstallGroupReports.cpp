@@ -4,6 +4,8 @@
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "ui/CPWindow.h"
+#include "groupreports/VUVUserAffectations.h"
+#include "groupreports/VUVUserBilan.h"
 
 namespace {
 
@@ -24,9 +26,21 @@ VUVModule* ShowPostes(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The result, expense, income and savings reports by month; the accounts ticked for
+// them are offered to open first.
+template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
+    group.DoUserShowBilanGlobal(kind);
+    return VUVShowUserBilan(group, kind);
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBudgetShowCommand, &ShowBudget);
     VUVSetUserModuleOpener(kVUVPostesListCommand, &ShowPostes);
+    VUVSetUserModuleOpener(kVUVAffectationsShowCommand, &VUVShowUserAffectations);
+    VUVSetUserModuleOpener(kVUVBilanResultatShowCommand, &ShowBilan<0>);
+    VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
+    VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
+    VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
 }
