@@ -16,6 +16,7 @@ enum : uint32_t {
 };
 enum : short {
     kVUVAffectationsModuleID = 1034,
+    kVUVAffectationsMenuID = 139,
     kVUVAffectationsTitleIndex = 22,
     kVUVAffectationsStrings = 355,
     kVUVAffectationsPrefsPane = 7,
@@ -69,6 +70,8 @@ public:
     void GetPrefs(VUVCompteAffectationsPrefs* prefs);
 
     uint32_t GetModuleType() override { return CPFourCC("eBiA"); }
+    // Its own menu, worded for allocations.
+    short GetModuleMenuID() override { return kVUVAffectationsMenuID; }
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
 

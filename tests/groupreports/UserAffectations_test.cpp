@@ -297,3 +297,43 @@ TEST_F(AllocationTable, RecordCommandsRenameMergeAndDelete) {
 }
 
 } // namespace
+
+namespace {
+
+// The group's command and its lists open a chosen allocation's operations; a family
+// of categories opens those of its categories, over every account.
+TEST_F(AllocationTable, TheGroupOpensTheOperationsOfAnAllocation) {
+    const size_t before = Windows();
+    ui.chooseAnswers.push_back(std::vector<int16_t>{0});
+    ASSERT_TRUE(group->DoCommand(2134));
+    ASSERT_EQ(Windows(), before + 1);
+    ui.chooseAnswers.push_back(std::nullopt);
+    EXPECT_TRUE(group->DoCommand(2134));
+    EXPECT_EQ(Windows(), before + 1);
+    bool enabled = false;
+    ASSERT_TRUE(group->GetCommandState(2134, &enabled, nullptr));
+    EXPECT_TRUE(enabled);
+}
+
+} // namespace
+
+namespace {
+
+using FamilyFilter = DetailFilterFixture;
+
+TEST_F(FamilyFilter, AFamilyListsItsCategoriesOverAccountsTickedForNothing) {
+    group->SetCategorieFamily(Pascal("Loyer").b, Pascal("Logement").b, true);
+    short famille = 0;
+    ASSERT_TRUE(group->GetCategorieFamily(Pascal("Loyer").b, famille));
+    for (ModuleGlobal module : {kModuleBilan, kModulePro, kModuleSoldes}) Tick(*dollars, module, false);
+    Add(*euros, MakeOp(-700, kOpPointe, Day(5, 3), 1, 3));
+    Add(*dollars, MakeOp(-100, kOpEngage, Day(1, 3), 1, 3));
+    Add(*dollars, MakeOp(900, kOpEngage, Day(1, 3), 2, 3)); // Ventes: no family
+    EXPECT_TRUE(VUVOpenUserRecordDetail(*group, *group->GetCatFamilies(), famille));
+    VUVDetail* detail = OpenGroup(new VUVUserFamilleDetailFilter(*group, false, 7, 2, 2, famille));
+    double sum = 0;
+    for (const Line& l : Lines(*detail)) sum += l.amount;
+    EXPECT_NEAR(sum, -780, 1e-6);
+}
+
+} // namespace
