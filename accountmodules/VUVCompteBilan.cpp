@@ -100,6 +100,47 @@ short VUVBilanLinesOf(short mode) {
     }
 }
 
+short VUVBilanLineNameIndex(short mode, short line) {
+    switch (mode) {
+    case kVUVBilanSides: return line == 1 ? kLineDepenses : kLineRecettes;
+    case kVUVBilanStatuses: return line == 1 ? kLinePrevu : line == 2 ? kLineEngage : kLinePointe;
+    case kVUVBilanTwoYears: return line == 1 ? kLineYearN : kLineYearN1;
+    case kVUVBilanThreeYears: return line == 1 ? kLineYearN : line == 2 ? kLineYearN1 : kLineYearN2;
+    default: return kLineNet;
+    }
+}
+
+short VUVBilanLineColour(short mode, short line) {
+    switch (mode) {
+    case kVUVBilanSides: return line == 1 ? kColourDepenses : kColourRecettes;
+    case kVUVBilanStatuses: return line == 1 ? kColourPrevu : line == 2 ? kColourEngage : kColourPointe;
+    case kVUVBilanTwoYears: return line == 1 ? kColourYearN : kColourYearN1;
+    case kVUVBilanThreeYears: return line == 1 ? kColourYearN : line == 2 ? kColourYearN1 : kColourYearN2;
+    default: return kColourText;
+    }
+}
+
+unsigned char VUVBilanLineSymbol(short mode, short line) {
+    switch (mode) {
+    case kVUVBilanNet: return ' ';
+    case kVUVBilanStatuses: return line == 1 ? '?' : line == 2 ? 0xA5 : 0xC3; // bullet, check mark (Mac Roman)
+    case kVUVBilanTwoYears:
+    case kVUVBilanThreeYears: return line == 1 ? 'N' : line == 2 ? '1' : '2';
+    default: return 0;
+    }
+}
+
+short VUVBilanCellColour(short mode, short line, double value) {
+    switch (mode) {
+    case kVUVBilanSides:
+        return line == 1 || line == 2 ? (line == 1 ? kColourDepenses : kColourRecettes) : short(-1);
+    case kVUVBilanStatuses: return line >= 1 && line <= 3 ? short(kColourPrevu + line - 1) : short(-1);
+    case kVUVBilanTwoYears: return line == 1 || line == 2 ? short(kColourYearN + line - 1) : short(-1);
+    case kVUVBilanThreeYears: return line >= 1 && line <= 3 ? short(kColourYearN + line - 1) : short(-1);
+    default: return value < 0 ? kColourDepenses : kColourRecettes;
+    }
+}
+
 // ---------------------------------------------------------------- headers
 
 VUVCompteBilanRows::VUVCompteBilanRows(VUVCompteBilan& module, CPResourceSet_T<Categorie>& set, CPTable& table)
@@ -184,44 +225,18 @@ double VUVCompteBilanTable::GetNumCumul(short column, short line, RGBColor* colo
 }
 
 unsigned char* VUVCompteBilanTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
-    short index = kLineNet, tint = kColourText;
-    switch (mModule.GetDisplayMode()) {
-    case kVUVBilanSides:
-        index = line == 1 ? kLineDepenses : kLineRecettes;
-        tint = line == 1 ? kColourDepenses : kColourRecettes;
-        break;
-    case kVUVBilanStatuses:
-        index = line == 1 ? kLinePrevu : line == 2 ? kLineEngage : kLinePointe;
-        tint = line == 1 ? kColourPrevu : line == 2 ? kColourEngage : kColourPointe;
-        break;
-    case kVUVBilanTwoYears:
-        index = line == 1 ? kLineYearN : kLineYearN1;
-        tint = line == 1 ? kColourYearN : kColourYearN1;
-        break;
-    case kVUVBilanThreeYears:
-        index = line == 1 ? kLineYearN : line == 2 ? kLineYearN1 : kLineYearN2;
-        tint = line == 1 ? kColourYearN : line == 2 ? kColourYearN1 : kColourYearN2;
-        break;
-    default: break;
-    }
-    SetPascal(text, Chars(CPString(kLineStrings, index)));
-    SetColour(tint, colour);
+    const short mode = mModule.GetDisplayMode();
+    SetPascal(text, Chars(CPString(kLineStrings, VUVBilanLineNameIndex(mode, line))));
+    SetColour(VUVBilanLineColour(mode, line), colour);
     return text;
 }
 
 unsigned char VUVCompteBilanTable::GetLineSymbol(short line, RGBColor* colour) {
-    switch (mModule.GetDisplayMode()) {
-    case kVUVBilanNet: SetColour(kColourText, colour); return ' ';
-    case kVUVBilanSides: return CPTable::GetLineSymbol(line, colour);
-    case kVUVBilanStatuses:
-        SetColour(line == 1 ? kColourPrevu : line == 2 ? kColourEngage : kColourPointe, colour);
-        return line == 1 ? '?' : line == 2 ? 0xA5 : 0xC3; // bullet, check mark (Mac Roman)
-    case kVUVBilanTwoYears:
-    case kVUVBilanThreeYears:
-        SetColour(line == 1 ? kColourYearN : line == 2 ? kColourYearN1 : kColourYearN2, colour);
-        return line == 1 ? 'N' : line == 2 ? '1' : '2';
-    default: return CPTable::GetLineSymbol(line, colour);
-    }
+    const short mode = mModule.GetDisplayMode();
+    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
+    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
+    SetColour(VUVBilanLineColour(mode, line), colour);
+    return symbol;
 }
 
 void VUVCompteBilanTable::LoadYear(short categorie, short yearsBack, CPArray_T<CatTotalItem>& months,
@@ -320,21 +335,8 @@ double VUVCompteBilanTable::EvaluateNumData(short, short column, short line, RGB
 }
 
 double VUVCompteBilanTable::SetupCellStyle(short line, double value, RGBColor* colour) {
-    switch (mModule.GetDisplayMode()) {
-    case kVUVBilanSides:
-        if (line == 1 || line == 2) SetColour(line == 1 ? kColourDepenses : kColourRecettes, colour);
-        break;
-    case kVUVBilanStatuses:
-        if (line >= 1 && line <= 3) SetColour(short(kColourPrevu + line - 1), colour);
-        break;
-    case kVUVBilanTwoYears:
-        if (line == 1 || line == 2) SetColour(short(kColourYearN + line - 1), colour);
-        break;
-    case kVUVBilanThreeYears:
-        if (line >= 1 && line <= 3) SetColour(short(kColourYearN + line - 1), colour);
-        break;
-    default: SetColour(value < 0 ? kColourDepenses : kColourRecettes, colour); break;
-    }
+    const short tint = VUVBilanCellColour(mModule.GetDisplayMode(), line, value);
+    if (tint >= 0) SetColour(tint, colour);
     return value;
 }
 

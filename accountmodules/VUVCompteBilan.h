@@ -32,6 +32,13 @@ enum : short {
 };
 // Lines shown in a cell for a display mode (1 for an unknown mode).
 short VUVBilanLinesOf(short mode);
+// The cell model every month analysis shares, the account's and the group's: a line's
+// legend (an index of list 350) and its colour (a group colour), its symbol (0: the
+// table's own), and the colour a value takes in a cell (-1: left as it is).
+short VUVBilanLineNameIndex(short mode, short line);
+short VUVBilanLineColour(short mode, short line);
+unsigned char VUVBilanLineSymbol(short mode, short line);
+short VUVBilanCellColour(short mode, short line, double value);
 
 // Commands of the analyses.
 enum : uint32_t {

@@ -22,42 +22,9 @@ public:
     }
 
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override {
-        if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(&mCompte) && data) {
-            switch (code) {
-            case kVUVCompteOperationAdded: {
-                auto* m = static_cast<VUVCompteOperationMessage*>(data);
-                this->AddOperation(mCompte, *m->operation, false);
-                return;
-            }
-            case kVUVCompteOperationModified: {
-                auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
-                this->ModifyOperation(mCompte, *m->oldOperation, *m->newOperation);
-                return;
-            }
-            case kVUVCompteOperationDeleted: {
-                auto* m = static_cast<VUVCompteOperationMessage*>(data);
-                this->RemoveOperation(mCompte, *m->operation, false);
-                return;
-            }
-            case kVUVCompteSousOperationAdded: {
-                auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
-                this->AddSousOperation(mCompte, *m->operation, *m->sousOperation, false);
-                return;
-            }
-            case kVUVCompteSousOperationModified: {
-                auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
-                this->ModifySousOperation(mCompte, *m->operation, *m->oldSousOperation, *m->newSousOperation);
-                return;
-            }
-            case kVUVCompteSousOperationDeleted: {
-                auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
-                this->RemoveSousOperation(mCompte, *m->operation, *m->sousOperation, false);
-                return;
-            }
-            default:
-                break;
-            }
-        }
+        if (broadcastClass == kVUVCompteMessage && sender == static_cast<CPBroadcaster*>(&mCompte) &&
+            this->ApplyCompteChange(mCompte, code, data))
+            return;
         T::ListenTo(sender, broadcastClass, code, data);
     }
 

@@ -24,7 +24,7 @@ constexpr uint16_t kOptionKey = 0x0800;
 enum : short {
     kQuestionStrings = 353, kGroupStrings = 603, kOpenModuleIndex = 11, kTVAStrings = 630, kTVAIndex = 38,
     kPromptStrings = 407, kDetailTitleIndex = 7, kFindTitleIndex = 8, kCategoriesStrings = 627,
-    kSelectionStrings = 366, kNoSelectionEditorIndex = 23,
+    kSelectionStrings = 366, kNoSelectionEditorIndex = 23, kAffectationsStrings = 355, kChooseAffectationIndex = 6,
 };
 
 // The group modules that only need their accounts open: command, module, question.
@@ -51,7 +51,7 @@ constexpr uint32_t kNothingCommands[] = {1034, 2010, 2110};
 // Commands whose windows need what is not built yet (third-party and deal filters,
 // the report and export assistants, the group's settings window and its panes):
 // handled, disabled.
-constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2134, 2154, 3024, 2118, 2121,
+constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2154, 3024, 2118, 2121,
                                         2002, 3025, 3026, 3027, 3028, 3029, 3030, 3031};
 
 template <class T, size_t N> bool Contains(const T (&list)[N], uint32_t command) {
@@ -81,7 +81,7 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
         break;
     }
     case 18: case 1027: case 2012: case 2014: case 2017: case 2018: case 2019: case 2020: case 2106: case 2139:
-    case 2140: case 2145: case 2146: case 2150: case 2151:
+    case 2140: case 2145: case 2146: case 2150: case 2151: case 2134:
         break;
     default:
         // A window the module floor installed is no longer waiting to be built.
@@ -130,6 +130,7 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
     case 2146: DoUserShowDetailDepense(); return true;
     case 2150: DoUserShowEncoursEpargne(); return true;
     case 2151: DoUserShowDetailCategorie(); return true;
+    case 2134: DoUserShowDetailAffectation(); return true;
     case 2400: DoUserSynchronize(); return true;
     default: return false;
     }
@@ -177,6 +178,19 @@ bool VUVUserPreferences::DoUserShowDetailRecettes() {
     if (!categories) return false;
     VUVUserRecettesCategoriesSet recettes(*categories);
     return OpenCategorieDetail(&recettes, kCategoriesStrings, 2);
+}
+
+bool VUVUserPreferences::DoUserShowDetailAffectation() {
+    CPResourceSet* affectations = GetAffectations();
+    if (!affectations) return false;
+    short id = 0;
+    PlatformPoint* position = GetEnumerationPos();
+    if (!CPChooseResource(CPString(kAffectationsStrings, kChooseAffectationIndex), affectations, id, false,
+                          position ? *position : gResourceSetDialogPos) ||
+        id == 0)
+        return false;
+    PrepareModule(kModuleAffectations, kGroupStrings, kOpenModuleIndex);
+    return VUVOpenUserRecordDetail(*this, *affectations, id);
 }
 
 // The question is about the accounts the window will list: those of the filter's module.

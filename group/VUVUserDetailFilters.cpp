@@ -7,6 +7,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserRecordFilters.h"
 #include "group/VUVUserSets.h"
 #include "group/VUVUserTauxTVAFilters.h"
 #include "records/Operation.h"
@@ -437,6 +438,10 @@ bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, shor
         filter = std::make_unique<VUVUserCategorieDetailFilter>(group, id);
     else if (&set == group.GetTVAs())
         filter = std::make_unique<VUVUserTauxTVADetailFilter>(group, false, 7, 2, 2, id);
+    else if (&set == group.GetAffectations())
+        filter = std::make_unique<VUVUserAffectationDetailFilter>(group, false, 7, 2, 2, id);
+    else if (&set == group.GetCatFamilies())
+        filter = std::make_unique<VUVUserFamilleDetailFilter>(group, false, 7, 2, 2, id);
     if (!filter) return false;
     filter->SetShowSolde(true);
     return VUVOpenUserDetail(group, filter.release(), 1, dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos()),

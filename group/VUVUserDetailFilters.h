@@ -327,6 +327,6 @@ public:
 };
 
 // Opens the detail window of the group's operations that carry one record of a shared
-// table: a budget post, a category or a VAT rate. The other tables have no such window:
-// it opens nothing and answers false.
+// table: a budget post, a category, a VAT rate, an allocation or a family of categories.
+// The other tables have no such window: it opens nothing and answers false.
 bool VUVOpenUserRecordDetail(VUVUserPreferences& group, CPResourceSet& set, short id);

@@ -963,6 +963,9 @@ public:
     virtual bool DoUserShowDetailCategorie();
     virtual bool DoUserShowDetailDepense();
     virtual bool DoUserShowDetailRecettes();
+    // The detail window of a chosen allocation over the accounts ticked for the
+    // balances: false when cancelled.
+    bool DoUserShowDetailAffectation();
     // Detail windows of the outstanding amounts, checking and offering the accounts of
     // the module their filter reads.
     virtual bool DoUserShowEncoursDepenses();

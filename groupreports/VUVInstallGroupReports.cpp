@@ -1,6 +1,8 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
 #include "group/VUVUserModuleWindows.h"
+#include "groupreports/VUVUserAffectations.h"
+#include "groupreports/VUVUserBilan.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
@@ -59,6 +61,13 @@ VUVModule* ShowArticles(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The result, expense, income and savings reports by month; the accounts ticked for
+// them are offered to open first.
+template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
+    group.DoUserShowBilanGlobal(kind);
+    return VUVShowUserBilan(group, kind);
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -74,4 +83,9 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVTdBShowCommand, &ShowTable<VUVUserTdB, &VUVUserPreferences::GetUserTdB,
                                                           &VUVUserTdB::IUserTdB>);
     VUVSetUserModuleOpener(kVUVListeArticlesCommand, &ShowArticles);
+    VUVSetUserModuleOpener(kVUVAffectationsShowCommand, &VUVShowUserAffectations);
+    VUVSetUserModuleOpener(kVUVBilanResultatShowCommand, &ShowBilan<0>);
+    VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
+    VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
+    VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
 }

@@ -1,5 +1,6 @@
 #include "records/VUVOperationTotalizer.h"
 
+#include "records/VUVCompteMessages.h"
 #include "records/VUVCompteServices.h"
 #include "core/CPResourceSet.h"
 #include "records/Operation.h"
@@ -45,6 +46,44 @@ void VUVOperationTotalizer::SetTotalTTC(bool ttc) {
 void VUVOperationTotalizer::Reload() {
     Reset();
     Preload();
+}
+
+bool VUVOperationTotalizer::ApplyCompteChange(VUVCompteServices& compte, uint32_t code, void* data) {
+    if (!data) return false;
+    switch (code) {
+    case kVUVCompteOperationAdded: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        AddOperation(compte, *m->operation, false);
+        return true;
+    }
+    case kVUVCompteOperationModified: {
+        auto* m = static_cast<VUVCompteModifyOperationMessage*>(data);
+        ModifyOperation(compte, *m->oldOperation, *m->newOperation);
+        return true;
+    }
+    case kVUVCompteOperationDeleted: {
+        auto* m = static_cast<VUVCompteOperationMessage*>(data);
+        RemoveOperation(compte, *m->operation, false);
+        return true;
+    }
+    case kVUVCompteSousOperationAdded: {
+        auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+        AddSousOperation(compte, *m->operation, *m->sousOperation, false);
+        return true;
+    }
+    case kVUVCompteSousOperationModified: {
+        auto* m = static_cast<VUVCompteModifySousOperationMessage*>(data);
+        ModifySousOperation(compte, *m->operation, *m->oldSousOperation, *m->newSousOperation);
+        return true;
+    }
+    case kVUVCompteSousOperationDeleted: {
+        auto* m = static_cast<VUVCompteSousOperationMessage*>(data);
+        RemoveSousOperation(compte, *m->operation, *m->sousOperation, false);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void VUVOperationTotalizer::AddCompte(VUVCompteServices& compte, bool quiet) {

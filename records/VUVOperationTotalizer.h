@@ -69,6 +69,10 @@ public:
     virtual bool IsConcerned(VUVCompteServices&) { return true; }
 
     void Reload();
+    // One operation or split-line change an account broadcast ('CPTE' 5 to 10, with
+    // its data) handed to the record operation of the same name; false, nothing done,
+    // for any other code or without data.
+    bool ApplyCompteChange(VUVCompteServices& compte, uint32_t code, void* data);
     // Every operation and split line of the account, quietly; 'TOTO' 20 unless quiet.
     void AddCompte(VUVCompteServices& compte, bool quiet);
     void RemoveCompte(VUVCompteServices& compte, bool quiet);

@@ -296,8 +296,9 @@ struct CommandGroup : MemoryUserPreferences {
 };
 
 // A new 'Modu' runs the group's show command of the module its script names and
-// answers the module shown: the budget, which opens in a window of its own; none for
-// the modules not built yet, for a code the group does not know or for no code at all.
+// answers the module shown: the budget and the expenses by month, which open in windows
+// of their own; none for the modules not built yet, for a code the group does not know
+// or for no code at all.
 TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
     CommandGroup group;
     CPModelObject* node = nullptr;
@@ -312,7 +313,7 @@ TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
         const char* code;
         uint32_t command;
         bool shown;
-    } cases[] = {{"eSol", 2010, false}, {"eBiD", 2017, false}, {"eFil", 2013, false}, {"ePor", 2015, false},
+    } cases[] = {{"eSol", 2010, false}, {"eBiD", 2017, true}, {"eFil", 2013, false}, {"ePor", 2015, false},
                  {"eBud", 2016, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

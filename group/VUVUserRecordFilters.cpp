@@ -1,0 +1,108 @@
+#include "group/VUVUserRecordFilters.h"
+
+#include "core/CPResourceSet.h"
+#include "core/CPString.h"
+#include "account/VUVCompte.h"
+#include "group/VUVUserPreferences.h"
+#include "records/Operation.h"
+
+namespace {
+
+// The accounts ticked for the allocation tables (the balances' flag of the list).
+constexpr ModuleGlobal kAffectationsModule = kModuleAffectations;
+
+void ReadName(CPResourceSet* set, short id, unsigned char* name) {
+    name[0] = 0;
+    if (set && id != 0 && set->ResourceExists(id)) set->GetResourceName(id, name);
+}
+
+} // namespace
+
+VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, short affectation)
+    : mGroup(&group), mAffectations(group.GetAffectations()), mAffectation(affectation) {
+    ReadName(mAffectations, mAffectation, mName);
+    if (mAffectations) mAffectations->AddListener(this, true);
+}
+
+VUVUserAffectationFilterAddOn::VUVUserAffectationFilterAddOn(VUVUserPreferences& group, bool sansAffectation)
+    : mGroup(&group), mAffectations(group.GetAffectations()), mAll(true), mSansAffectation(sansAffectation) {
+    if (mAffectations) mAffectations->AddListener(this, true);
+}
+
+VUVUserAffectationFilterAddOn::~VUVUserAffectationFilterAddOn() {
+    if (mAffectations) mAffectations->RemoveListener(this);
+}
+
+unsigned char* VUVUserAffectationFilterAddOn::AddToFilterName(unsigned char* title) {
+    if (mAll || mAffectation == 0) return title;
+    return VUVAppendFilterText(title, mName);
+}
+
+void VUVUserAffectationFilterAddOn::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t, void*) {
+    // Renamed or removed: the name of the id is read again.
+    if (broadcastClass != kCPResourceSetMessage || mAll || mAffectation == 0 || !mAffectations ||
+        sender != static_cast<CPBroadcaster*>(mAffectations))
+        return;
+    ReadName(mAffectations, mAffectation, mName);
+}
+
+bool VUVUserAffectationFilterAddOn::Concerned(VUVCompte& compte, short affectation) {
+    if (mAll) return mSansAffectation || affectation != 0;
+    if (affectation == 0) return mAffectation == 0;
+    if (mName[0] == 0) return false;
+    // Each account numbers its own allocations: they meet the group's by name.
+    unsigned char name[256];
+    ReadName(compte.GetAffectations(), affectation, name);
+    return name[0] != 0 && CPEqualString(name, mName, false);
+}
+
+bool VUVUserAffectationFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
+    return Concerned(compte, op.affectation);
+}
+
+bool VUVUserAffectationFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation&, int32_t,
+                                                             SousOperation& sousOp) {
+    return Concerned(compte, sousOp.affectation);
+}
+
+// ---------------------------------------------------------------- filters
+
+VUVUserAffectationDetailFilter::VUVUserAffectationDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                               short statusMask, MontantType montantType,
+                                                               TvaFilter tvaFilter, short affectation)
+    : VUVUserAffectationFilter_T(group, affectation, kAffectationsModule, tvaSplit, true, statusMask, montantType,
+                                 tvaFilter) {}
+
+VUVUserAffectationsAffectationMonthDetailFilter::VUVUserAffectationsAffectationMonthDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short affectation, uint16_t month, uint16_t year)
+    : VUVUserAffectationFilter_T(group, affectation, kAffectationsModule, tvaSplit, true, statusMask, montantType,
+                                 month, year, tvaFilter) {}
+
+VUVUserAffectationsAffectationMonthsDetailFilter::VUVUserAffectationsAffectationMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short affectation, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserAffectationFilter_T(group, affectation, kAffectationsModule, tvaSplit, true, statusMask, montantType,
+                                 firstMonth, firstYear, lastMonth, lastYear, tvaFilter) {}
+
+VUVUserAffectationsMonthDetailFilter::VUVUserAffectationsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                           short statusMask,
+                                                                           MontantType montantType,
+                                                                           TvaFilter tvaFilter, bool sansAffectation,
+                                                                           uint16_t month, uint16_t year)
+    : VUVUserAffectationFilter_T(group, sansAffectation, kAffectationsModule, tvaSplit, true, statusMask,
+                                 montantType, month, year, tvaFilter) {}
+
+VUVUserAffectationsMonthsDetailFilter::VUVUserAffectationsMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    bool sansAffectation, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserAffectationFilter_T(group, sansAffectation, kAffectationsModule, tvaSplit, true, statusMask,
+                                 montantType, firstMonth, firstYear, lastMonth, lastYear, tvaFilter) {}
+
+VUVUserFamilleDetailFilter::VUVUserFamilleDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                       MontantType montantType, TvaFilter tvaFilter, short famille)
+    : VUVUserFamilleAddOn(group, famille),
+      VUVUserModuleDetailFilter(group, kModuleComptes, tvaSplit, true, statusMask, montantType, tvaFilter) {
+    mKind = kDetailFilterUserFamille;
+    SetFilterAddOn(*this);
+}

@@ -1,0 +1,102 @@
+// The detail filters of the group's analytic allocations: the lines of one allocation
+// (matched by name in each line's account), or of any allocation, over the accounts
+// ticked for the balances, at any time, in one month or in a range of months.
+#pragma once
+
+#include "group/VUVUserDetailFilters.h"
+
+enum : short { kDetailFilterUserAffectation = 37 };
+
+// The allocation test, for one group allocation or for all of them.
+class VUVUserAffectationFilterAddOn : public VUVDetailFilterAddOn, public CPListener {
+public:
+    // One allocation; its name follows the group's record (empty once it is gone).
+    VUVUserAffectationFilterAddOn(VUVUserPreferences& group, short affectation);
+    // Every line with an allocation, and with sansAffectation those without one too.
+    VUVUserAffectationFilterAddOn(VUVUserPreferences& group, bool sansAffectation);
+    ~VUVUserAffectationFilterAddOn() override;
+
+    unsigned char* AddToFilterName(unsigned char* title) override;
+    bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
+    bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
+                                  SousOperation& sousOp) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    short GetAffectation() const { return mAffectation; }
+
+protected:
+    bool Concerned(VUVCompte& compte, short affectation);
+
+    VUVUserPreferences* mGroup;
+    CPResourceSet* mAffectations;
+    bool mAll = false;
+    bool mSansAffectation = false;
+    short mAffectation = 0;
+    unsigned char mName[256] = {0};
+};
+
+// Both parts hear the broadcasts: the add-on the allocations, the filter the accounts.
+template <class Filter> class VUVUserAffectationFilter_T : public VUVUserAffectationFilterAddOn, public Filter {
+public:
+    template <class Key, class... FilterArgs>
+    VUVUserAffectationFilter_T(VUVUserPreferences& group, Key key, FilterArgs&&... args)
+        : VUVUserAffectationFilterAddOn(group, key), Filter(group, std::forward<FilterArgs>(args)...) {
+        this->mKind = kDetailFilterUserAffectation;
+        this->SetFilterAddOn(*this);
+    }
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override {
+        VUVUserAffectationFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+        Filter::ListenTo(sender, broadcastClass, code, data);
+    }
+};
+
+// The lines of one allocation, whatever their date.
+class VUVUserAffectationDetailFilter : public VUVUserAffectationFilter_T<VUVUserModuleDetailFilter> {
+public:
+    VUVUserAffectationDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                   MontantType montantType, TvaFilter tvaFilter, short affectation);
+};
+
+// One allocation in one month, or in a range of months.
+class VUVUserAffectationsAffectationMonthDetailFilter
+    : public VUVUserAffectationFilter_T<VUVUserMonthDetailFilter> {
+public:
+    VUVUserAffectationsAffectationMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                    MontantType montantType, TvaFilter tvaFilter, short affectation,
+                                                    uint16_t month, uint16_t year);
+};
+
+class VUVUserAffectationsAffectationMonthsDetailFilter
+    : public VUVUserAffectationFilter_T<VUVUserMonthsDetailFilter> {
+public:
+    VUVUserAffectationsAffectationMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                                     MontantType montantType, TvaFilter tvaFilter,
+                                                     short affectation, uint16_t firstMonth, uint16_t firstYear,
+                                                     uint16_t lastMonth, uint16_t lastYear);
+};
+
+// Every allocation (and with sansAffectation the lines without one) in one month, or
+// in a range of months.
+class VUVUserAffectationsMonthDetailFilter : public VUVUserAffectationFilter_T<VUVUserMonthDetailFilter> {
+public:
+    VUVUserAffectationsMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                         MontantType montantType, TvaFilter tvaFilter, bool sansAffectation,
+                                         uint16_t month, uint16_t year);
+};
+
+class VUVUserAffectationsMonthsDetailFilter : public VUVUserAffectationFilter_T<VUVUserMonthsDetailFilter> {
+public:
+    VUVUserAffectationsMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                          MontantType montantType, TvaFilter tvaFilter, bool sansAffectation,
+                                          uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                          uint16_t lastYear);
+};
+
+// The lines of one accounting family of categories (by the categories' names in the
+// group), over every account of the group, ticked or not.
+enum : short { kDetailFilterUserFamille = 44 };
+class VUVUserFamilleDetailFilter : public VUVUserFamilleAddOn, public VUVUserModuleDetailFilter {
+public:
+    VUVUserFamilleDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                               TvaFilter tvaFilter, short famille);
+};

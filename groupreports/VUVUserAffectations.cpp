@@ -1,0 +1,211 @@
+#include "groupreports/VUVUserAffectations.h"
+
+#include "core/CPString.h"
+#include "group/VUVUserRecordFilters.h"
+#include "records/Categorie.h"
+#include "ui/CPWindow.h"
+
+namespace {
+
+enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3 };
+
+const VUVUserReportRecords kAffectationsUpkeep{kVUVAffectationsStrings, kVUVAffectationsPrefsPane,
+                                               &VUVUserPreferences::AffectationIsUsed,
+                                               &VUVUserPreferences::RenameAffectation,
+                                               &VUVUserPreferences::ChangeAffectation};
+
+// Month k (from 1) of a period beginning in (m0, y0).
+void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
+    const int32_t n = int32_t(m0) - 1 + column - 1;
+    *month = uint16_t(n % 12 + 1);
+    *year = uint16_t(y0 + n / 12);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- table
+
+VUVUserAffectationsTable::VUVUserAffectationsTable(VUVUserPreferences& group, VUVUserAffectations& module)
+    : VUVUserMonthsReportTable(group, module, *group.GetAffectations()), mAffectations(module),
+      mTotalizer(module.GetTotaux()) {
+    mTotalizer.AddListener(this, true);
+}
+
+VUVUserAffectationsTable::~VUVUserAffectationsTable() {
+    mTotalizer.RemoveListener(this);
+}
+
+void VUVUserAffectationsTable::LoadRow(short id, uint16_t fromMonth, uint16_t fromYear, uint16_t toMonth,
+                                       uint16_t toYear, std::vector<ExtMontantSet>& months, ExtMontantSet& total) {
+    mTotalizer.TotauxToArray(id, fromMonth, fromYear, toMonth, toYear, mItems, &total);
+    months.resize(mItems.GetNumItems());
+    for (uint32_t i = 1; i <= mItems.GetNumItems(); ++i) {
+        VUVResTimeTotalItem item;
+        mItems.GetArrayItem(i, item);
+        months[i - 1] = item.montant;
+    }
+}
+
+double VUVUserAffectationsTable::GetTarget(short id) {
+    Affectation record;
+    if (!mRecords.ResourceExists(id)) return 0;
+    mRecords.GetResource(id, &record, sizeof record);
+    return record.objectif;
+}
+
+void VUVUserAffectationsTable::SetTarget(short id, double target) {
+    Affectation record;
+    mRecords.GetResource(id, &record, sizeof record);
+    record.objectif = target;
+    mRecords.SetResource(id, &record, sizeof record);
+    CellsChanged();
+}
+
+CPCellViewer* VUVUserAffectationsTable::OpenCell(short row, short column, short line, bool) {
+    const CellDetail d = DetailOf(line);
+    const bool net = !mAffectations.GetDisplayTTC();
+    const TvaFilter tva = mAffectations.GetDisplayTTC() ? 2 : 0;
+    const short records = GetNbOfRecords(), months = GetNbOfMonths();
+    const bool monthColumn = column >= 1 && column <= months;
+    const bool period = column == months + kTotalColumn || column == months + kMoyenneColumn;
+    if (row >= 1 && row <= records) {
+        const short id = GetRows().GetHeaderID(row);
+        if (monthColumn) {
+            uint16_t month = 0, year = 0;
+            short unused = 0;
+            if (!CellToData(row, column, d.yearsBack, &month, &year, &unused)) return nullptr;
+            return new VUVReportCellFilter<VUVUserAffectationsAffectationMonthDetailFilter>(
+                mGroup, net, d.mask, d.kind, tva, id, month, year);
+        }
+        if (period)
+            return new VUVReportCellFilter<VUVUserAffectationsAffectationMonthsDetailFilter>(
+                mGroup, net, d.mask, d.kind, tva, id, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
+        if (column == months + kObjectifColumn && mAffectations.GetShowObjectifs()) EditTarget(id);
+        return nullptr;
+    }
+    const bool total = row == records + 1, cumul = row == records + 2;
+    if (!total && !cumul) return nullptr;
+    if (monthColumn) {
+        uint16_t month = 0, year = 0;
+        MonthOfColumn(column, d.fromMonth, d.fromYear, &month, &year);
+        if (total)
+            return new VUVReportCellFilter<VUVUserAffectationsMonthDetailFilter>(mGroup, net, d.mask, d.kind, tva,
+                                                                                 false, month, year);
+        return new VUVReportCellFilter<VUVUserAffectationsMonthsDetailFilter>(
+            mGroup, net, d.mask, d.kind, tva, false, d.fromMonth, d.fromYear, month, year);
+    }
+    if (total && period)
+        return new VUVReportCellFilter<VUVUserAffectationsMonthsDetailFilter>(
+            mGroup, net, d.mask, d.kind, tva, false, d.fromMonth, d.fromYear, d.toMonth, d.toYear);
+    return nullptr;
+}
+
+void VUVUserAffectationsTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+    if (broadcastClass == kVUVTotauxMessage && sender == static_cast<CPBroadcaster*>(&mTotalizer)) {
+        // Any moved total redraws the table once.
+        if (code == kVUVTotauxReset)
+            CellsCleared();
+        else if (code == kVUVTotauxPreloaded || code == kVUVTotalizerCompteChanged ||
+                 code == kVUVTotalizerCellChanged)
+            CellsChanged();
+        return;
+    }
+    // The group's own totals engine has nothing of the allocations.
+    if (broadcastClass == kVUVTotauxMessage) return;
+    VUVUserMonthsReportTable::ListenTo(sender, broadcastClass, code, data);
+}
+
+// ---------------------------------------------------------------- module
+
+VUVPeriodModuleTTCPrefs VUVUserAffectations::ReadSettings(VUVUserPreferences& group) {
+    VUVCompteAffectationsPrefs prefs;
+    group.GetPrefs(&prefs);
+    return prefs;
+}
+
+VUVUserAffectations::VUVUserAffectations(VUVUserPreferences& group, bool mainWindow)
+    : VUVUserMonthsReport(group, kModuleAffectations, kVUVAffectationsModuleID, kVUVUserAffectationsModule,
+                          mainWindow, *group.GetAffectations(), kAffectationsUpkeep),
+      mTotaux(group, ReadSettings(group).display_ttc != 0), mTable(group, *this) {
+    TakeSettings(ReadSettings(group));
+}
+
+VUVUserAffectations::~VUVUserAffectations() {
+    DropOwnView();
+    SaveSettingsIfRegistered();
+}
+
+void VUVUserAffectations::GetPrefs(VUVCompteAffectationsPrefs* prefs) {
+    static_cast<VUVPeriodModuleTTCPrefs&>(*prefs) = mPrefs;
+}
+
+void VUVUserAffectations::WriteSettings() {
+    VUVCompteAffectationsPrefs prefs;
+    static_cast<VUVPeriodModuleTTCPrefs&>(prefs) = SettingsToWrite();
+    GetUserPrefs().SetPrefs(prefs);
+}
+
+void VUVUserAffectations::IUserAffectations(CPWindow* window) {
+    IUserMonthsReport(window, kVUVAffectationsTitleIndex);
+    SetDisplayTTC(mPrefs.display_ttc != 0);
+    UpdateWindowTitle();
+}
+
+void VUVUserAffectations::SetDisplayTTC(bool ttc) {
+    mPrefs.display_ttc = ttc;
+    mTotaux.SetTotalTTC(ttc);
+    UpdateWindowTitle();
+}
+
+void VUVUserAffectations::UpdateWindowTitle() {
+    CPWindow* window = GetWindow();
+    if (!window) return;
+    unsigned char title[256] = {0}, name[256] = {0}, suffix[256] = {0};
+    CPString(kVUVModuleTitleStrings, kVUVAffectationsTitleIndex).GetString(title);
+    GetUserPrefs().GetName(name);
+    CPStrInsertVar(title, 1, name);
+    CPString(kVUVAffectationsVATStrings, GetDisplayTTC() ? kVUVAffectationsTTCIndex : kVUVAffectationsHTIndex)
+        .GetString(suffix);
+    CPStrConcat(title, CPString(" - "));
+    CPStrConcat(title, suffix);
+    window->SetName(title);
+}
+
+bool VUVUserAffectations::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    switch (command) {
+    case kVUVAffectationsHTCommand:
+    case kVUVAffectationsTTCCommand:
+        *enabled = true;
+        if (checked) *checked = GetDisplayTTC() == (command == kVUVAffectationsTTCCommand);
+        return true;
+    case kVUVAffectationsShowCommand:
+        // Checked while in front; the group still answers for it.
+        *enabled = true;
+        if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
+        return true;
+    default: return VUVUserMonthsReport::GetCommandState(command, enabled, checked);
+    }
+}
+
+bool VUVUserAffectations::DoCommand(uint32_t command) {
+    switch (command) {
+    case kVUVAffectationsHTCommand: SetDisplayTTC(false); return true;
+    case kVUVAffectationsTTCCommand: SetDisplayTTC(true); return true;
+    default: return VUVUserMonthsReport::DoCommand(command);
+    }
+}
+
+VUVModule* VUVShowUserAffectations(VUVUserPreferences& group) {
+    if (VUVModule* shown = group.GetUserAffectations()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* affectations = new VUVUserAffectations(group, true);
+    try {
+        affectations->IUserAffectations(nullptr);
+    } catch (...) {
+        delete affectations;
+        throw;
+    }
+    return affectations;
+}

@@ -1,0 +1,462 @@
+#include "groupreports/VUVUserMonthsReport.h"
+
+#include "core/CPDates.h"
+#include "core/CPFormula.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "mainwindow/VUVTableView.h"
+#include "records/VUVCompteDisplaySets.h"
+#include "records/Schedules.h"
+#include "ui/CPTableSelection.h"
+#include "ui/CPWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+// Texts: the line legends (350), the extra columns (375), the target prompt (353).
+enum : short {
+    kLineStrings = 350,
+    kColumnStrings = 375, kColumnMoyenne = 71, kColumnObjectif = 72, kColumnEcart = 73,
+    kPromptStrings = 353, kPromptObjectif = 58,
+};
+// Positions after the months: total, average, target, gap.
+enum : short { kTotalColumn = 1, kMoyenneColumn = 2, kObjectifColumn = 3, kEcartColumn = 4 };
+// The month reports' menu: the account balance's one, whose commands are the same.
+constexpr short kReportMenuID = 135;
+// The own window's table view follows the window's size.
+constexpr long kFollowSize = 16 | 32;
+
+MontantSet ByStatus(const ExtMontantSet& s) { return MontantSet(s.Prevu(), s.Engage(), s.Pointe()); }
+
+// Month k (from 1) of a period beginning in (m0, y0).
+void MonthOfColumn(short column, uint16_t m0, uint16_t y0, uint16_t* month, uint16_t* year) {
+    const int32_t n = int32_t(m0) - 1 + column - 1;
+    *month = uint16_t(n % 12 + 1);
+    *year = uint16_t(y0 + n / 12);
+}
+
+bool ByYear(short mode) { return mode == kVUVBilanTwoYears || mode == kVUVBilanThreeYears; }
+
+} // namespace
+
+// ---------------------------------------------------------------- columns
+
+VUVUserMonthsReportColumns::VUVUserMonthsReportColumns(CPTable& table, VUVUserMonthsReport& report)
+    : CPTableHeader(table, false), mReport(report) {}
+
+short VUVUserMonthsReportColumns::GetNbOfDataHeaders() {
+    const int32_t months = std::max<int32_t>(mReport.GetPeriod().GetNbOfMonths(), 0);
+    return short(months + 1 + (mReport.GetShowObjectifs() ? 3 : 0));
+}
+
+void VUVUserMonthsReportColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                               RGBColor*) {
+    const short months = short(std::max<int32_t>(mReport.GetPeriod().GetNbOfMonths(), 0));
+    if (style) *style = 0;
+    text[0] = 0;
+    if (position >= 1 && position <= months) {
+        uint16_t m0 = 1, y0 = 1904, month = 1, year = 1904;
+        mReport.GetPeriod().GetBeginMonthYear(m0, y0);
+        MonthOfColumn(position, m0, y0, &month, &year);
+        unsigned char name[256] = {0}, shortYear[256] = {0};
+        CPGetMonthName(int16_t(month), name);
+        CPGetShortYear(int16_t(year), shortYear);
+        CPStrCopy(name, text);
+        if (text[0] < 255) CPStrConcat(text, CPString(" "));
+        CPStrConcat(text, shortYear);
+        return;
+    }
+    switch (position - months) {
+    case kTotalColumn: CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text); break;
+    case kMoyenneColumn: CPString(kColumnStrings, kColumnMoyenne).GetString(text); break;
+    case kObjectifColumn: CPString(kColumnStrings, kColumnObjectif).GetString(text); break;
+    case kEcartColumn: CPString(kColumnStrings, kColumnEcart).GetString(text); break;
+    default: return;
+    }
+    if (style && (position - months == kTotalColumn || position - months == kEcartColumn)) *style = 1;
+}
+
+// ---------------------------------------------------------------- table
+
+VUVUserMonthsReportTable::VUVUserMonthsReportTable(VUVUserPreferences& group, VUVUserMonthsReport& report,
+                                                   CPResourceSet& records)
+    : VUVUserModuleTable(group, report), mReport(report), mRecords(records), mColumns(*this, report),
+      mRows(*this, records) {
+    // The records are the first header: a row's months are evaluated together.
+    SetFirstHeader(&mRows);
+    SetSecondHeader(&mColumns);
+}
+
+short VUVUserMonthsReportTable::GetNbOfMonths() const {
+    return short(std::max<int32_t>(mReport.GetPeriod().GetNbOfMonths(), 0));
+}
+
+void VUVUserMonthsReportTable::GetNumContext(short* decimals, bool* thousands) {
+    *decimals = mGroup.GetResultsDecimals();
+    *thousands = mGroup.GetThousands();
+}
+
+void VUVUserMonthsReportTable::BeforeEvaluatingData(short row) {
+    mRecord = row >= 1 && row <= GetNbOfRecords() ? mRows.GetHeaderID(row) : short(0);
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mReport.GetPeriod().GetBeginMonthYear(m0, y0);
+    mReport.GetPeriod().GetEndMonthYear(m1, y1);
+    const short years = mReport.GetDisplayMode() > kVUVBilanStatuses ? 3 : 1;
+    for (short back = 0; back < 3; ++back) {
+        mMonths[back].clear();
+        mTotals[back].Clear();
+        if (back < years)
+            LoadRow(mRecord, m0, uint16_t(y0 - back), m1, uint16_t(y1 - back), mMonths[back], mTotals[back]);
+    }
+    mTarget = mRecord != 0 ? GetTarget(mRecord) : 0.0;
+}
+
+double VUVUserMonthsReportTable::EvaluateNumData(short, short column, short line, RGBColor*, unsigned char*,
+                                                 CPHJustif*) {
+    const short mode = mReport.GetDisplayMode();
+    const bool byYear = ByYear(mode);
+    const short months = GetNbOfMonths();
+    if (line < 1 || line > VUVBilanLinesOf(mode)) return 0;
+    const short year = short(byYear ? line - 1 : 0);
+    auto lineOf = [&](const ExtMontantSet& source) {
+        return byYear ? ByStatus(source) : SetupLineValue(mode, line, source);
+    };
+    MontantSet amounts;
+    if (column >= 1 && column <= months) {
+        const std::vector<ExtMontantSet>& items = mMonths[year];
+        if (size_t(column) <= items.size()) amounts = lineOf(items[size_t(column - 1)]);
+    } else {
+        const MontantSet total = lineOf(mTotals[year]);
+        const MontantSet none;
+        const MontantSet average = months >= 1 ? total / MontantSet(months, months, months) : none;
+        // A target is a reconciled amount on the side of its sign.
+        ExtMontantSet targetSet;
+        targetSet.Add(kOpPointe, mTarget, mTarget > 0);
+        const MontantSet target = SetupLineValue(mode, line, targetSet);
+        switch (column - months) {
+        case kTotalColumn: amounts = total; break;
+        case kMoyenneColumn: amounts = average; break;
+        case kObjectifColumn: amounts = target; break;
+        case kEcartColumn: amounts = average - target; break;
+        default: return 0;
+        }
+    }
+    double value = Fold(amounts);
+    if (mRound) value = CPArrondi(value, uint16_t(mGroup.GetResultsDecimals()));
+    return mReport.LocalDeviseToDevise(uint32_t(0), value, 0, 0);
+}
+
+double VUVUserMonthsReportTable::SetupCellStyle(short line, double value, RGBColor* colour) {
+    const short tint = VUVBilanCellColour(mReport.GetDisplayMode(), line, value);
+    if (colour && tint >= 0) *colour = Colour(tint);
+    return value;
+}
+
+double VUVUserMonthsReportTable::GetNumData(short row, short column, short line, RGBColor* colour,
+                                            unsigned char* style, CPHJustif* justif) {
+    const double value = CPTable::GetNumData(row, column, line, colour, style, justif);
+    const short months = GetNbOfMonths();
+    if (style) *style = (column == months + kTotalColumn || column == months + kEcartColumn) ? 1 : 0;
+    return SetupCellStyle(line, value, colour);
+}
+
+double VUVUserMonthsReportTable::GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style,
+                                             CPHJustif* justif) {
+    const double value = CPTable::GetNumTotal(column, line, colour, style, justif);
+    if (style) *style = 1;
+    return SetupCellStyle(line, value, colour);
+}
+
+double VUVUserMonthsReportTable::GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style,
+                                             CPHJustif* justif) {
+    // A running total means something only over the months.
+    const double value = column <= GetNbOfMonths() ? CPTable::GetNumCumul(column, line, colour, style, justif) : 0;
+    if (style) *style = 1;
+    return SetupCellStyle(line, value, colour);
+}
+
+unsigned char* VUVUserMonthsReportTable::GetLineName(short line, unsigned char* text, RGBColor* colour) {
+    const short mode = mReport.GetDisplayMode();
+    text[0] = 0;
+    if (mode < kVUVBilanNet || mode > kVUVBilanThreeYears) return text;
+    CPString(kLineStrings, VUVBilanLineNameIndex(mode, line)).GetString(text);
+    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
+    return text;
+}
+
+unsigned char VUVUserMonthsReportTable::GetLineSymbol(short line, RGBColor* colour) {
+    const short mode = mReport.GetDisplayMode();
+    const unsigned char symbol = VUVBilanLineSymbol(mode, line);
+    if (symbol == 0) return CPTable::GetLineSymbol(line, colour);
+    if (colour) *colour = Colour(VUVBilanLineColour(mode, line));
+    return symbol;
+}
+
+bool VUVUserMonthsReportTable::CellToData(short row, short column, short yearsBack, uint16_t* month,
+                                          uint16_t* year, short* id) {
+    if (row < 1 || row > GetNbOfRecords() || column < 1) return false;
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mReport.GetPeriod().GetBeginMonthYear(m0, y0);
+    mReport.GetPeriod().GetEndMonthYear(m1, y1);
+    y0 = uint16_t(y0 + yearsBack);
+    y1 = uint16_t(y1 + yearsBack);
+    MonthOfColumn(column, m0, y0, month, year);
+    *id = mRows.GetHeaderID(row);
+    return *year < y1 || (*year == y1 && *month <= m1);
+}
+
+bool VUVUserMonthsReportTable::DataToCell(uint16_t month, uint16_t year, short id, short* row, short* column) {
+    if (id == 0) return false;
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mReport.GetPeriod().GetBeginMonthYear(m0, y0);
+    mReport.GetPeriod().GetEndMonthYear(m1, y1);
+    const int32_t at = int32_t(year) * 12 + month, first = int32_t(y0) * 12 + m0, last = int32_t(y1) * 12 + m1;
+    if (at < first || at > last) return false;
+    const short position = mRows.GetHeaderIndex(id);
+    if (position < 1 || position > GetNbOfRecords()) return false;
+    *row = position;
+    *column = short(at - first + 1);
+    return true;
+}
+
+VUVUserMonthsReportTable::CellDetail VUVUserMonthsReportTable::DetailOf(short line) const {
+    const short mode = mReport.GetDisplayMode();
+    CellDetail d;
+    d.yearsBack = short(line >= 1 && ByYear(mode) ? 1 - line : 0);
+    uint16_t m0 = 1, y0 = 1904, m1 = 1, y1 = 1904;
+    mReport.GetPeriod().GetBeginMonthYear(m0, y0);
+    mReport.GetPeriod().GetEndMonthYear(m1, y1);
+    d.fromMonth = m0;
+    d.fromYear = uint16_t(y0 + d.yearsBack);
+    d.toMonth = m1;
+    d.toYear = uint16_t(y1 + d.yearsBack);
+    d.mask = mReport.DetailStatusMask(line, mode == kVUVBilanStatuses);
+    d.kind = VUVUserTableModule::DetailAmountKind(line, mode == kVUVBilanSides);
+    return d;
+}
+
+void VUVUserMonthsReportTable::EditTarget(short id) {
+    if (id == 0 || !mRecords.ResourceExists(id)) return;
+    unsigned char name[256] = {0}, value[256] = {0}, prompt[256] = {0};
+    mRecords.GetResourceName(id, name);
+    MacNumToStr(GetTarget(id), value, mGroup.GetDecimals(), mGroup.GetThousands());
+    CPString(kPromptStrings, kPromptObjectif).GetString(prompt);
+    CPStrInsertVar(prompt, 1, name);
+    if (!CPAskDialog(prompt, value)) return;
+    double result = 0;
+    int16_t error = 0, position = 0, length = 0;
+    if (!CPEvaluateFormule(value, nullptr, result, error, position, length)) {
+        CPBeep();
+        return;
+    }
+    SetTarget(id, result);
+}
+
+// ---------------------------------------------------------------- module
+
+VUVUserMonthsReport::VUVUserMonthsReport(VUVUserPreferences& group, ModuleGlobal kind, short id, short slot,
+                                         bool registered, CPResourceSet& records, const VUVUserReportRecords& upkeep)
+    : VUVUserTableModule(group, kind, id, slot, registered), mRecords(records), mUpkeep(upkeep) {}
+
+VUVUserMonthsReport::~VUVUserMonthsReport() {
+    DropOwnView();
+}
+
+void VUVUserMonthsReport::DropOwnView() {
+    if (mOwnView) {
+        SetTableView(nullptr);
+        mOwnView->DetachFromParent();
+        mOwnView.reset();
+    }
+}
+
+void VUVUserMonthsReport::TakeSettings(const VUVPeriodModuleTTCPrefs& prefs) {
+    mPrefs = prefs;
+    if (mPrefs.displayMode < kVUVBilanNet || mPrefs.displayMode > kVUVBilanThreeYears) mPrefs.displayMode = 1;
+    SetPeriodFrom(mPrefs.period.begin, mPrefs.period.end);
+    // Two years of months at most, as the period commands give.
+    if (GetPeriod().GetNbOfMonths() < 1 || GetPeriod().GetNbOfMonths() > 24) GetPeriod().SetNbOfMonths(12);
+    VUVModule::SetDeviseCode(mPrefs.devise);
+    VUVModule::SetShowStatus(mPrefs.showPrevu != 0, mPrefs.showEngage != 0, mPrefs.showPointe != 0);
+}
+
+VUVPeriodModuleTTCPrefs VUVUserMonthsReport::SettingsToWrite() {
+    VUVPeriodModuleTTCPrefs prefs = mPrefs;
+    prefs.period.begin = GetPeriod().GetBeginDate();
+    prefs.period.end = GetPeriod().GetEndDate();
+    return prefs;
+}
+
+void VUVUserMonthsReport::IUserMonthsReport(CPWindow* window, short titleIndex) {
+    IUserTableModule(window, titleIndex);
+    if (OwnsWindow() && GetWindow() && !mOwnView) {
+        VUVUserPreferences& group = GetUserPrefs();
+        auto* positions = dynamic_cast<VUVWindowPosSet*>(group.GetWindowPos());
+        auto* pageSetups = dynamic_cast<VUVPageSetupSet*>(group.GetPageSetup());
+        if (positions && pageSetups && group.GetTablePrefs()) {
+            Rect frame{};
+            GetWindow()->GetContainerFrame(&frame);
+            mOwnView = std::make_unique<VUVTableView>(*this, GetReportTable(), *group.GetTablePrefs(), GetModuleID(),
+                                                      *positions, *pageSetups, GetTopLeft(), GetColumnsHeader(),
+                                                      GetRowsHeader(), GetWindow(), nullptr, 1, 0, 0,
+                                                      frame.right - frame.left, frame.bottom - frame.top,
+                                                      kFollowSize);
+            mOwnView->ITableView();
+            SetTableView(mOwnView.get());
+        }
+    }
+    SetDisplayMode(mPrefs.displayMode);
+}
+
+void VUVUserMonthsReport::SetTableView(CPTableView* view) {
+    VUVUserTableModule::SetTableView(view);
+    if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
+}
+
+void VUVUserMonthsReport::SetDisplayMode(short mode) {
+    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : kVUVBilanNet;
+    if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
+    GetTable().CellsChanged();
+    DisplayModeChanged();
+}
+
+void VUVUserMonthsReport::SetShowObjectifs(bool show) {
+    mPrefs.showObjectifs = show;
+    GetTable().NbOfHeadersChanged(&GetColumnsHeader());
+    GetTable().CellsChanged();
+}
+
+short VUVUserMonthsReport::GetModuleMenuID() {
+    return kReportMenuID;
+}
+
+std::vector<short> VUVUserMonthsReport::GetSelectedRecords() {
+    std::vector<short> ids;
+    CPTableView* view = GetFrontTableView();
+    if (!view || !view->GetSelection()) return ids;
+    CPTableSelection& selection = *view->GetSelection();
+    // The records are the first header, along the view's main side.
+    const bool asRows = view->GetMainHeaderKind() == kCPRowHeader;
+    if (selection.GetSelectionKind() != (asRows ? kCPRowsSelection : kCPColumnsSelection)) return ids;
+    const short count = GetReportTable().GetNbOfRecords();
+    for (short n = 1; n <= selection.GetNbOfItems(); ++n) {
+        CPTableSelectionItem item;
+        if (!selection.GetNthItem(n, item)) continue;
+        const short position = item.GetRange(asRows ? kCPRowHeader : kCPColumnHeader);
+        if (position >= 1 && position <= count) ids.push_back(GetReportTable().GetRows().GetHeaderID(position));
+    }
+    return ids;
+}
+
+bool VUVUserMonthsReport::GetSelectedRecord(short* id) {
+    CPTableView* view = GetFrontTableView();
+    if (!view || !view->GetSelection()) return false;
+    CPTableSelection& selection = *view->GetSelection();
+    const bool asRows = view->GetMainHeaderKind() == kCPRowHeader;
+    if (selection.GetSelectionKind() != (asRows ? kCPRowsSelection : kCPColumnsSelection)) return false;
+    CPTableSelectionItem item;
+    if (!selection.GetNthItem(1, item)) return false;
+    const short position = item.GetRange(asRows ? kCPRowHeader : kCPColumnHeader);
+    if (position < 1 || position > GetReportTable().GetNbOfRecords()) return false;
+    *id = GetReportTable().GetRows().GetHeaderID(position);
+    return true;
+}
+
+void VUVUserMonthsReport::DoCmdDelete(short id) {
+    unsigned char text[256] = {0}, name[256] = {0};
+    VUVUserPreferences& group = GetUserPrefs();
+    if ((group.*mUpkeep.isUsed)(id, text)) {
+        CPAsk().Alert(CPListMessage(mUpkeep.strings, 3, text));
+        return;
+    }
+    mRecords.GetResourceName(id, name);
+    if (CPAsk().Confirm(CPListMessage(mUpkeep.strings, 4, name))) mRecords.RemoveResource(id);
+}
+
+void VUVUserMonthsReport::DoCmdRename(short id) {
+    unsigned char name[256] = {0};
+    mRecords.GetResourceName(id, name);
+    if (!CPAskDialog(mUpkeep.strings, 1, name) || name[0] == 0) return;
+    // A name in use (this record's own included) merges: it is confirmed first.
+    if (mRecords.ResourceExists(name) && !CPAsk().Confirm(CPListMessage(mUpkeep.strings, 2))) return;
+    (GetUserPrefs().*mUpkeep.rename)(id, name);
+}
+
+void VUVUserMonthsReport::DoCmdMerge() {
+    const std::vector<short> ids = GetSelectedRecords();
+    if (ids.empty()) return;
+    short target = ids.front();
+    VUVUserPreferences& group = GetUserPrefs();
+    PlatformPoint none{};
+    PlatformPoint* where = group.GetEnumerationPos();
+    if (!CPAsk().ChooseRecord(CPString(mUpkeep.strings, 5), mRecords, target, false, false, where ? *where : none) ||
+        target == 0)
+        return;
+    for (short id : ids) {
+        if (id == target) continue;
+        (group.*mUpkeep.change)(id, target);
+        mRecords.RemoveResource(id);
+    }
+}
+
+void VUVUserMonthsReport::DoCmdRecords() {
+    GetUserPrefs().SetDefaultPrefsPane(mUpkeep.prefsPane);
+    GetUserPrefs().EditParametres(nullptr);
+}
+
+bool VUVUserMonthsReport::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    short id = 0;
+    auto answer = [&](bool on) {
+        *enabled = on;
+        return true;
+    };
+    switch (command) {
+    case kVUVReportDeleteCommand:
+    case kVUVReportEditCommand:
+    case kVUVReportRenameCommand:
+    case kVUVReportMergeCommand: return answer(GetSelectedRecord(&id));
+    case kVUVReportRecordsCommand:
+    case kVUVReportSortCommand: return answer(true);
+    case kVUVReportTargetsCommand:
+        if (checked) *checked = GetShowObjectifs();
+        return answer(true);
+    default: break;
+    }
+    if (command >= kVUVReportMode1Command && command < kVUVReportMode1Command + 5) {
+        if (checked) *checked = GetDisplayMode() == short(command - kVUVReportMode1Command + 1);
+        return answer(true);
+    }
+    return VUVUserTableModule::GetCommandState(command, enabled, checked);
+}
+
+bool VUVUserMonthsReport::DoCommand(uint32_t command) {
+    short id = 0;
+    switch (command) {
+    case kVUVReportDeleteCommand:
+        if (GetSelectedRecord(&id)) DoCmdDelete(id);
+        return true;
+    case kVUVReportEditCommand:
+        if (GetSelectedRecord(&id)) {
+            unsigned char name[256] = {0};
+            mRecords.GetResourceName(id, name);
+            mRecords.ModifyResource(id, name, nullptr);
+        }
+        return true;
+    case kVUVReportRenameCommand:
+        if (GetSelectedRecord(&id)) DoCmdRename(id);
+        return true;
+    case kVUVReportMergeCommand: DoCmdMerge(); return true;
+    case kVUVReportRecordsCommand: DoCmdRecords(); return true;
+    case kVUVReportSortCommand: mRecords.SortResources(); return true;
+    case kVUVReportTargetsCommand: SetShowObjectifs(!GetShowObjectifs()); return true;
+    default: break;
+    }
+    if (command >= kVUVReportMode1Command && command < kVUVReportMode1Command + 5) {
+        SetDisplayMode(short(command - kVUVReportMode1Command + 1));
+        return true;
+    }
+    return VUVUserTableModule::DoCommand(command);
+}

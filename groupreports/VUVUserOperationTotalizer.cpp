@@ -1,0 +1,57 @@
+#include "groupreports/VUVUserOperationTotalizer.h"
+
+VUVUserAffectationsTotaux::VUVUserAffectationsTotaux(VUVUserPreferences& group, bool ttc)
+    : VUVUserModuleOperationTotalizer_T<VUVOperationResTimeTotalizer>(group), mAffectations(group.GetAffectations()) {
+    mModule = kModuleBilan;
+    mTotalTTC = ttc;
+    // Listens to the allocations and loads.
+    SetResourceSet(mAffectations);
+}
+
+void VUVUserAffectationsTotaux::AddCompte(VUVUserCompteServices& compte, bool bulk) {
+    mCacheIDs = true;
+    mIDs.clear();
+    try {
+        VUVUserModuleOperationTotalizer_T::AddCompte(compte, bulk);
+    } catch (...) {
+        mCacheIDs = false;
+        throw;
+    }
+    mCacheIDs = false;
+}
+
+void VUVUserAffectationsTotaux::RemoveCompte(VUVUserCompteServices& compte, bool bulk) {
+    mCacheIDs = true;
+    mIDs.clear();
+    try {
+        VUVUserModuleOperationTotalizer_T::RemoveCompte(compte, bulk);
+    } catch (...) {
+        mCacheIDs = false;
+        throw;
+    }
+    mCacheIDs = false;
+}
+
+short VUVUserAffectationsTotaux::GroupID(VUVCompteServices& compte, short id) {
+    if (id == 0 || !mAffectations) return 0;
+    if (mCacheIDs) {
+        if (auto it = mIDs.find(id); it != mIDs.end()) return it->second;
+    }
+    short groupID = 0;
+    CPResourceSet* own = compte.GetAffectations();
+    Str255 name = {0};
+    if (own && own->ResourceExists(id)) {
+        own->GetResourceName(id, name);
+        if (name[0] && mAffectations->ResourceExists(name)) groupID = mAffectations->GetResourceID(name);
+    }
+    if (mCacheIDs) mIDs.emplace(id, groupID);
+    return groupID;
+}
+
+short VUVUserAffectationsTotaux::GetResourceID(VUVCompteServices& compte, Operation& op) {
+    return GroupID(compte, op.affectation);
+}
+
+short VUVUserAffectationsTotaux::GetResourceID(VUVCompteServices& compte, Operation&, SousOperation& line) {
+    return GroupID(compte, line.affectation);
+}
