@@ -56,7 +56,8 @@ void TurnEveryPage(benchmark::State& state) {
     auto* dialog = new VUVUserPrefsTabFormDialog(*g.group, &pane, nullptr);
     CPFormViewTab* tab = dialog->GetForm()->GetTab();
     for (auto _ : state)
-        for (short page = 1; page <= kVUVUserPrefsPages; ++page) tab->SelectTabItem(uint32_t(page % 9 + 1));
+        for (short page = 1; page <= kVUVUserPrefsPages; ++page)
+            tab->SelectTabItem(uint32_t(page % 9 + 1));
     Close(dialog);
 }
 BENCHMARK(TurnEveryPage)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,8 @@
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
-#include "platform/MacRoman.h"
 #include "platform/Clock.h"
+#include "platform/MacRoman.h"
 #include "platform/kit/PlatformTextEditing.h"
 #include "ui/CPFormViewContainers.h"
 #include "ui/CPFormViewFields.h"
@@ -35,38 +35,47 @@ CPString Mac(const char* utf8) {
 // the record field and its maximum length.
 struct IdentityRow {
     const char* label;
-    short labelLeft, labelTop;
+    short labelLeft, labelTop, labelWidth;
     short fieldLeft, fieldTop, fieldWidth;
     size_t offset;
     short maxLength;
 };
 
-constexpr short kLabelWidth = 100;  // the longest label ("Etablissement") on one line
+// Labels at the left margin take what the fields at 120 leave them; those within a line
+// only their words.
+constexpr short kRowLabel = 100, kInLineLabel = 60;
 
 const IdentityRow kIdentityRows[VUVUserPrefsIdentityFormView::kRows] = {
-    {"Nom", kCPFormDefault, kCPFormFirstLine, 120, kCPFormSameLine, 280, offsetof(VUVUserAddress, lastName), 31},
-    {"Prénom", kCPFormAfter, kCPFormSameLine, kCPFormAfter, kCPFormSameLine, kCPFormSameLeft,
+    {"Nom", kCPFormDefault, kCPFormFirstLine, kRowLabel, 120, kCPFormSameLine, 280,
+     offsetof(VUVUserAddress, lastName), 31},
+    {"Prénom", kCPFormAfter, kCPFormSameLine, kInLineLabel, kCPFormAfter, kCPFormSameLine, kCPFormSameLeft,
      offsetof(VUVUserAddress, firstName), 31},
-    {"Société", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, kCPFormAfter, offsetof(VUVUserAddress, company),
-     31},
-    {"Adresse", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, kCPFormAfter,
+    {"Société", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, kCPFormAfter,
+     offsetof(VUVUserAddress, company), 31},
+    {"Adresse", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, kCPFormAfter,
      offsetof(VUVUserAddress, address1), 31},
-    {"Complément", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, kCPFormAfter,
+    {"Complément", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, kCPFormAfter,
      offsetof(VUVUserAddress, address2), 31},
-    {"CP", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, 80, offsetof(VUVUserAddress, cp), 31},
-    {"Ville", kCPFormAfter, kCPFormSameLine, kCPFormAfter, kCPFormSameLine, 260, offsetof(VUVUserAddress, town), 31},
-    {"Pays", kCPFormAfter, kCPFormSameLine, kCPFormAfter, kCPFormSameLine, kCPFormAfter,
-     offsetof(VUVUserAddress, country), 31},
-    {"Téléphone", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, 250, offsetof(VUVUserAddress, phone), 31},
-    {"Fax", kCPFormAfter, kCPFormSameLine, kCPFormAfter, kCPFormSameLine, kCPFormAfter, offsetof(VUVUserAddress, fax),
+    {"CP", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, 80, offsetof(VUVUserAddress, cp),
      31},
-    {"Email", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, kCPFormAfter, offsetof(VUVUserAddress, email), 62},
-    {"SIREN", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, 90, offsetof(VUVUserAddress, siren), 9},
-    {"Etablissement", kCPFormAfter, kCPFormSameLine, kCPFormAfter, kCPFormSameLine, 60,
+    {"Ville", kCPFormAfter, kCPFormSameLine, kInLineLabel, kCPFormAfter, kCPFormSameLine, 260,
+     offsetof(VUVUserAddress, town), 31},
+    {"Pays", kCPFormAfter, kCPFormSameLine, kInLineLabel, kCPFormAfter, kCPFormSameLine, kCPFormAfter,
+     offsetof(VUVUserAddress, country), 31},
+    {"Téléphone", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, 250,
+     offsetof(VUVUserAddress, phone), 31},
+    {"Fax", kCPFormAfter, kCPFormSameLine, kInLineLabel, kCPFormAfter, kCPFormSameLine, kCPFormAfter,
+     offsetof(VUVUserAddress, fax), 31},
+    {"Email", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, kCPFormAfter,
+     offsetof(VUVUserAddress, email), 62},
+    {"SIREN", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, 90,
+     offsetof(VUVUserAddress, siren), 9},
+    {"Etablissement", kCPFormAfter, kCPFormSameLine, kRowLabel, kCPFormAfter, kCPFormSameLine, 60,
      offsetof(VUVUserAddress, etablissement), 5},
-    {"Code APE", kCPFormDefault, kCPFormNextLine, 120, kCPFormSameLine, 60, offsetof(VUVUserAddress, codeAPE), 5},
+    {"Code APE", kCPFormDefault, kCPFormNextLine, kRowLabel, 120, kCPFormSameLine, 60,
+     offsetof(VUVUserAddress, codeAPE), 5},
 };
-constexpr int kCompanyNumbersRow = 11;  // the rows from here stand half a line apart
+constexpr int kCompanyNumbersRow = 11; // the rows from here stand half a line apart
 
 unsigned char* FieldOf(VUVUserAddress& address, const IdentityRow& row) {
     return reinterpret_cast<unsigned char*>(&address) + row.offset;
@@ -96,7 +105,9 @@ bool AskPassword(short index, unsigned char* typed) {
 }
 
 // Clears a password from memory once it has served.
-void Forget(unsigned char* text, size_t size) { std::fill(text, text + size, 0); }
+void Forget(unsigned char* text, size_t size) {
+    std::fill(text, text + size, 0);
+}
 
 } // namespace
 
@@ -112,10 +123,10 @@ VUVUserPrefsIdentityFormView::VUVUserPrefsIdentityFormView(VUVUserPreferences& g
         const IdentityRow& row = kIdentityRows[n];
         if (n == kCompanyNumbersRow) JumpNextLine(0.5);
         const uint32_t labelId = uint32_t(101 + 2 * n);
-        new CPFormViewStaticText(this, this, Mac(row.label), labelId, row.labelLeft, row.labelTop, kLabelWidth,
-                                 kCPFormDefault, kResizing);
-        fFields[n] = new CPFormViewTextField(this, this, CPString(""), labelId + 1, row.fieldLeft, row.fieldTop,
-                                             row.fieldWidth, kCPFormDefault, kResizing);
+        new CPFormViewStaticText(this, this, Mac(row.label), labelId, row.labelLeft, row.labelTop,
+                                 row.labelWidth, kCPFormDefault, kResizing);
+        fFields[n] = new CPFormViewTextField(this, this, CPString(""), labelId + 1, row.fieldLeft,
+                                             row.fieldTop, row.fieldWidth, kCPFormDefault, kResizing);
         fFields[n]->SetMaxLength(row.maxLength);
         Name(*fFields[n], row.label);
     }
@@ -124,49 +135,53 @@ VUVUserPrefsIdentityFormView::VUVUserPrefsIdentityFormView(VUVUserPreferences& g
 }
 
 void VUVUserPrefsIdentityFormView::LoadData(const VUVUserAddress& address) {
-    for (int n = 0; n < kRows; ++n) ShowText(*fFields[n], FieldOf(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+    for (int n = 0; n < kRows; ++n)
+        ShowText(*fFields[n], FieldOf(address, kIdentityRows[n]), kIdentityRows[n].maxLength);
 }
 
 void VUVUserPrefsIdentityFormView::SaveData(VUVUserAddress* address) {
-    for (int n = 0; n < kRows; ++n) fFields[n]->GetText(FieldOf(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+    for (int n = 0; n < kRows; ++n)
+        fFields[n]->GetText(FieldOf(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
     fOwner.SetUserAddress(*address);
 }
 
 // ---------------------------------------------------------------- numbers, password, fiscal year
 
-VUVUserPrefsGroupeFormView::VUVUserPrefsGroupeFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent,
-                                                       uint32_t id, long left, long top, long width, long height,
-                                                       long resizing, CPFormView* superForm)
+VUVUserPrefsGroupeFormView::VUVUserPrefsGroupeFormView(VUVUserPreferences& group, CPWindow* window,
+                                                       CPPane* parent, uint32_t id, long left, long top,
+                                                       long width, long height, long resizing,
+                                                       CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fGroup(group) {
-    // A label and its field on one line, the field at 350.
-    constexpr short kLabelWidthGroupe = 320;
+    // A label and its field on one line; the field stands at 400, not 350, so that the
+    // longest label holds on its line in our type.
+    constexpr short kLabelWidthGroupe = 370, kFieldLeft = 400;
     auto decimals = [&](CPFormViewBox* box, const char* label, uint32_t labelId, long maximum) {
-        new CPFormViewStaticText(this, box, Mac(label), labelId, kCPFormDefault, kCPFormNextLine, kLabelWidthGroupe,
-                                 kCPFormDefault, kResizing);
-        auto* field = new CPFormViewMinMaxLongField(this, box, 2, 0, maximum, labelId + 1, 350, kCPFormSameLine, 30,
-                                                    kCPFormDefault, kResizing);
+        new CPFormViewStaticText(this, box, Mac(label), labelId, kCPFormDefault, kCPFormNextLine,
+                                 kLabelWidthGroupe, kCPFormDefault, kResizing);
+        auto* field = new CPFormViewMinMaxLongField(this, box, 2, 0, maximum, labelId + 1, kFieldLeft,
+                                                    kCPFormSameLine, 30, kCPFormDefault, kResizing);
         Name(*field, label);
         return field;
     };
 
     fNumbers = new CPFormViewBox(this, this, Mac("Nombres"), 200, 20, kCPFormDefault, 710, 100, kResizing);
-    fThousands = new CPFormViewCheckBox(this, fNumbers, Mac("Séparateur de milliers"), false, 201, kCPFormDefault,
-                                        kCPFormFirstLine, 400, kCPFormDefault, kResizing);
+    fThousands = new CPFormViewCheckBox(this, fNumbers, Mac("Séparateur de milliers"), false, 201,
+                                        kCPFormDefault, kCPFormFirstLine, 400, kCPFormDefault, kResizing);
     fDecimals = decimals(fNumbers, "Nombre de décimales par défaut", 202, 4);
     fResultsDecimals = decimals(fNumbers, "Nombre de décimales pour les montants d'analyse", 204, 4);
     fTitresQtyDecimals = decimals(fNumbers, "Nombre de décimales pour les quantités de titres", 206, 5);
     fNumbers->AdjustHeight(true);
 
     fOpening = new CPFormViewBox(this, this, Mac("Ouverture"), 210, 20, kCPFormAfter, 710, 100, kResizing);
-    fPassword = new CPFormViewButton(this, fOpening, kCPMomentaryButton, Mac("Mot de passe"), 211, kCPFormDefault,
-                                     kCPFormFirstLine, 140, kCPFormDefault, kResizing);
+    fPassword = new CPFormViewButton(this, fOpening, kCPMomentaryButton, Mac("Mot de passe"), 211,
+                                     kCPFormDefault, kCPFormFirstLine, 140, kCPFormDefault, kResizing);
     fOpening->AdjustHeight(true);
 
     fActivity = new CPFormViewBox(this, this, Mac("Activité"), 220, 20, kCPFormAfter, 710, 100, kResizing);
-    new CPFormViewStaticText(this, fActivity, Mac("Date de fin d'exercice"), 221, kCPFormDefault, kCPFormFirstLine,
-                             kLabelWidthGroupe, kCPFormDefault, kResizing);
-    fFinExercice = new CPFormViewDateField(this, fActivity, PlatformNow(), 222, 350, kCPFormSameLine, 70,
-                                           kCPFormDefault, kResizing);
+    new CPFormViewStaticText(this, fActivity, Mac("Date de fin d'exercice"), 221, kCPFormDefault,
+                             kCPFormFirstLine, kLabelWidthGroupe, kCPFormDefault, kResizing);
+    fFinExercice = new CPFormViewDateField(this, fActivity, PlatformNow(), 222, kFieldLeft, kCPFormSameLine,
+                                           70, kCPFormDefault, kResizing);
     Name(*fFinExercice, "Date de fin d'exercice");
     fActivity->AdjustHeight(true);
 
@@ -208,7 +223,8 @@ void VUVUserPrefsGroupeFormView::LoadDefault() {
     CPFormView::LoadDefault();
 }
 
-void VUVUserPrefsGroupeFormView::HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) {
+void VUVUserPrefsGroupeFormView::HandleItemEvent(CPFormView* form, CPFormViewItem* item,
+                                                 CPFormViewEvent event) {
     if (event == kCPFormButtonClicked && item == fPassword) EditPassword();
     CPFormView::HandleItemEvent(form, item, event);
 }
@@ -255,12 +271,13 @@ void VUVUserPrefsGroupeFormView::EditPassword() {
 
 // ---------------------------------------------------------------- lists
 
-VUVUserPrefsListsFormView::VUVUserPrefsListsFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent,
-                                                     uint32_t id, long left, long top, long width, long height,
-                                                     long resizing, CPFormView* superForm)
+VUVUserPrefsListsFormView::VUVUserPrefsListsFormView(VUVUserPreferences& group, CPWindow* window,
+                                                     CPPane* parent, uint32_t id, long left, long top,
+                                                     long width, long height, long resizing,
+                                                     CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fGroup(group) {
-    fColumnsSep = new CPFormViewCheckBox(this, this, Mac("Séparateur de colonnes"), false, 301, kCPFormDefault,
-                                         kCPFormFirstLine, 200, kCPFormDefault, kResizing);
+    fColumnsSep = new CPFormViewCheckBox(this, this, Mac("Séparateur de colonnes"), false, 301,
+                                         kCPFormDefault, kCPFormFirstLine, 200, kCPFormDefault, kResizing);
     fLinesSep = new CPFormViewCheckBox(this, this, Mac("Séparateur de lignes"), false, 302, kCPFormAfter,
                                        kCPFormSameLine, 200, kCPFormDefault, kResizing);
     fLinesListing = new CPFormViewCheckBox(this, this, Mac("Effet listing"), false, 303, kCPFormAfter,
@@ -292,15 +309,16 @@ void VUVUserPrefsListsFormView::LoadDefault() {
 
 // ---------------------------------------------------------------- backup
 
-VUVUserPrefsBackupFormView::VUVUserPrefsBackupFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent,
-                                                       uint32_t id, long left, long top, long width, long height,
-                                                       long resizing, CPFormView* superForm)
+VUVUserPrefsBackupFormView::VUVUserPrefsBackupFormView(VUVUserPreferences& group, CPWindow* window,
+                                                       CPPane* parent, uint32_t id, long left, long top,
+                                                       long width, long height, long resizing,
+                                                       CPFormView* superForm)
     : CPFormViewWithDataOwner_T(group, window, parent, id, left, top, width, height, resizing, superForm) {
     group.GetPrefs(&fData);
     fEnabled = new CPFormViewCheckBox(this, this, Mac("Activer la sauvegarde automatique"), false, 401,
                                       kCPFormDefault, kCPFormFirstLine, 400, kCPFormDefault, kResizing);
-    new CPFormViewStaticText(this, this, Mac("Prochaine sauvegarde le"), 402, kCPFormDefault, kCPFormNextLine, 170,
-                             kCPFormDefault, kResizing);
+    new CPFormViewStaticText(this, this, Mac("Prochaine sauvegarde le"), 402, kCPFormDefault, kCPFormNextLine,
+                             170, kCPFormDefault, kResizing);
     fNextDate = new CPFormViewDateField(this, this, PlatformNow(), 403, kCPFormAfter, kCPFormSameLine, 70,
                                         kCPFormDefault, kResizing);
     Name(*fNextDate, "Prochaine sauvegarde le");
@@ -318,7 +336,8 @@ VUVUserPrefsBackupFormView::VUVUserPrefsBackupFormView(VUVUserPreferences& group
 void VUVUserPrefsBackupFormView::LoadData(const VUVUserBackupPrefs& prefs) {
     fEnabled->SetValue(prefs.enabled ? 1 : 0);
     fNextDate->SetDate(prefs.nextDate);
-    fDelay->SetLong(long(std::min<uint32_t>(prefs.delay, 0x7FFFFFFF)));
+    const uint32_t delay = prefs.delay;
+    fDelay->SetLong(long(std::min<uint32_t>(delay, 0x7FFFFFFF)));
 }
 
 void VUVUserPrefsBackupFormView::SaveData(VUVUserBackupPrefs* prefs) {

@@ -34,8 +34,9 @@ class VUVUserPrefsIdentityFormView : public CPFormViewWithDataOwner_T<VUVUserPre
 public:
     static constexpr int kRows = 14;
 
-    VUVUserPrefsIdentityFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                                 long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVUserPrefsIdentityFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                                 long left, long top, long width, long height, long resizing,
+                                 CPFormView* superForm);
     using CPFormViewWithData_T::LoadData;
     using CPFormViewWithData_T::SaveData;
     void LoadData(const VUVUserAddress& address) override;
@@ -50,8 +51,9 @@ private:
 // Number formats, opening password and fiscal year end.
 class VUVUserPrefsGroupeFormView : public CPFormView {
 public:
-    VUVUserPrefsGroupeFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                               long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVUserPrefsGroupeFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                               long left, long top, long width, long height, long resizing,
+                               CPFormView* superForm);
     void LoadData() override;
     void SaveData() override;
     void LoadDefault() override;
@@ -83,8 +85,9 @@ private:
 // How every list is drawn: column and line separators, alternate shading.
 class VUVUserPrefsListsFormView : public CPFormView {
 public:
-    VUVUserPrefsListsFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                              long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVUserPrefsListsFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                              long left, long top, long width, long height, long resizing,
+                              CPFormView* superForm);
     void LoadData() override;
     void SaveData() override;
     void LoadDefault() override;
@@ -103,8 +106,9 @@ private:
 // The automatic backup: on or off, next date, days between two.
 class VUVUserPrefsBackupFormView : public CPFormViewWithDataOwner_T<VUVUserPreferences, VUVUserBackupPrefs> {
 public:
-    VUVUserPrefsBackupFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                               long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVUserPrefsBackupFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                               long left, long top, long width, long height, long resizing,
+                               CPFormView* superForm);
     using CPFormViewWithData_T::LoadData;
     using CPFormViewWithData_T::SaveData;
     void LoadData(const VUVUserBackupPrefs& prefs) override;

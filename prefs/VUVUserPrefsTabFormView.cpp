@@ -27,18 +27,20 @@ CPString Mac(const char* utf8) {
     return CPString(text);
 }
 
-short Height(const Rect& r) { return short(r.bottom - r.top); }
+short Height(const Rect& r) {
+    return short(r.bottom - r.top);
+}
 
 // Builds one pane over the group as a sub-form item.
 using PageMaker = CPFormViewSubForm* (*)(VUVUserPreferences& group, CPFormView* form,
-                                         CPFormViewItemsArranger* arranger, uint32_t id, short left, short top,
-                                         short width, short height, long resizing);
+                                         CPFormViewItemsArranger* arranger, uint32_t id, short left,
+                                         short top, short width, short height, long resizing);
 
 template <class Form>
 CPFormViewSubForm* MakePage(VUVUserPreferences& group, CPFormView* form, CPFormViewItemsArranger* arranger,
                             uint32_t id, short left, short top, short width, short height, long resizing) {
-    return new CPFormViewSubForm_T<VUVUserPreferences, Form>(group, form, arranger, id, left, top, width, height,
-                                                             resizing);
+    return new CPFormViewSubForm_T<VUVUserPreferences, Form>(group, form, arranger, id, left, top, width,
+                                                             height, resizing);
 }
 
 struct Pane {
@@ -96,11 +98,11 @@ void MoveDown(CPPane* pane, short dv) {
 
 // ---------------------------------------------------------------- tabs
 
-VUVUserPrefsTabFormView::VUVUserPrefsTabFormView(VUVUserPreferences& group, bool adjustToPanel, CPWindow* window,
-                                                 CPPane* parent, uint32_t id, long left, long top, long width,
-                                                 long height, long resizing, CPFormView* superForm)
-    : CPFormView(window, parent, id, left, top, width, height, resizing, superForm),
-      fGroup(group),
+VUVUserPrefsTabFormView::VUVUserPrefsTabFormView(VUVUserPreferences& group, bool adjustToPanel,
+                                                 CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                 long top, long width, long height, long resizing,
+                                                 CPFormView* superForm)
+    : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fGroup(group),
       fAdjustToPanel(adjustToPanel) {
     fTab = new CPFormViewTab(this, this, 1, kCPFormDefault, kCPFormDefault, 750, 100, kResizing);
     for (short page = 1; page <= kVUVUserPrefsPages; ++page) {
@@ -169,16 +171,20 @@ short VUVUserPrefsTabFormView::AdjustSizeToPanel(CPFormViewSubForm* page) {
 
 // ---------------------------------------------------------------- in the main window
 
-VUVUserPrefsTabForWindowFormView::VUVUserPrefsTabForWindowFormView(VUVUserPreferences& group, CPWindow* window,
-                                                                   CPPane* parent, uint32_t id, long left, long top,
+VUVUserPrefsTabForWindowFormView::VUVUserPrefsTabForWindowFormView(VUVUserPreferences& group,
+                                                                   CPWindow* window, CPPane* parent,
+                                                                   uint32_t id, long left, long top,
                                                                    long width, long height, long resizing,
                                                                    CPFormView* superForm)
-    : VUVUserPrefsTabFormView(group, true, window, parent, id, left, top, width, height, resizing, superForm) {
-    fSave = new CPFormViewButton(this, this, this, kCPFormApplyCommand, kCPMomentaryButton, Mac("Enregistrer"), 2,
-                                 kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
+    : VUVUserPrefsTabFormView(group, true, window, parent, id, left, top, width, height, resizing,
+                              superForm) {
+    fSave =
+        new CPFormViewButton(this, this, this, kCPFormApplyCommand, kCPMomentaryButton, Mac("Enregistrer"), 2,
+                             kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
     fSave->SetDefaultButton(true);
-    fDefault = new CPFormViewButton(this, this, this, kCPFormDefaultCommand, kCPMomentaryButton, Mac("Par défaut"), 3,
-                                    kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
+    fDefault =
+        new CPFormViewButton(this, this, this, kCPFormDefaultCommand, kCPMomentaryButton, Mac("Par défaut"),
+                             3, kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
 }
 
 short VUVUserPrefsTabForWindowFormView::AdjustSizeToPanel(CPFormViewSubForm* page) {
@@ -193,24 +199,25 @@ short VUVUserPrefsTabForWindowFormView::AdjustSizeToPanel(CPFormViewSubForm* pag
 
 // ---------------------------------------------------------------- in a dialog
 
-VUVUserPrefsTabForDialogFormView::VUVUserPrefsTabForDialogFormView(VUVUserPreferences& group,
-                                                                   CPCommandHandler* handler, CPWindow* window,
-                                                                   CPPane* parent, uint32_t id, long left, long top,
-                                                                   long width, long height, long resizing,
-                                                                   CPFormView* superForm)
-    : VUVUserPrefsTabFormView(group, false, window, parent, id, left, top, width, height, resizing, superForm) {
+VUVUserPrefsTabForDialogFormView::VUVUserPrefsTabForDialogFormView(
+    VUVUserPreferences& group, CPCommandHandler* handler, CPWindow* window, CPPane* parent, uint32_t id,
+    long left, long top, long width, long height, long resizing, CPFormView* superForm)
+    : VUVUserPrefsTabFormView(group, false, window, parent, id, left, top, width, height, resizing,
+                              superForm) {
     fOK = new CPFormViewButton(this, this, handler, kCPFormOKCommand, kCPMomentaryButton, Mac("OK"), 2,
                                kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
     fOK->SetDefaultButton(true);
-    fCancel = new CPFormViewButton(this, this, handler, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"), 3,
-                                   kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
+    fCancel =
+        new CPFormViewButton(this, this, handler, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"), 3,
+                             kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
     fCancel->SetEscapeButton(true);
     fDefault = new CPFormViewButton(this, this, handler, kCPFormDefaultCommand, kCPMomentaryButton,
                                     Mac("Par défaut"), 4, kCPFormBefore, kCPFormSameLeft, kButtonWidth,
                                     kCPFormDefault, kResizing);
 }
 
-VUVUserPrefsTabFormDialog::VUVUserPrefsTabFormDialog(VUVUserPreferences& group, short* defaultPane, void* unused)
+VUVUserPrefsTabFormDialog::VUVUserPrefsTabFormDialog(VUVUserPreferences& group, short* defaultPane,
+                                                     void* unused)
     : CPFormViewDialogWithDataOwner_T(VUVModuleSupervisor(), group, DialogTitle(group), nullptr),
       fDefaultPane(defaultPane) {
     if (fDefaultPane) GetForm()->SetPaneID(*fDefaultPane, unused);
@@ -224,9 +231,10 @@ void VUVUserPrefsTabFormDialog::DoOK() {
 
 // ---------------------------------------------------------------- stacked
 
-VUVUserPrefsFlatFormView::VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent,
-                                                   uint32_t id, long left, long top, long width, long height,
-                                                   long resizing, CPFormView* superForm)
+VUVUserPrefsFlatFormView::VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window,
+                                                   CPPane* parent, uint32_t id, long left, long top,
+                                                   long width, long height, long resizing,
+                                                   CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm) {
     for (short n = 1; n <= kVUVUserPrefsPages; ++n) {
         const Pane& pane = kBoxes[n - 1];
@@ -250,4 +258,6 @@ void EditGroupPrefs(VUVUserPreferences& group, short* defaultPane) {
 
 } // namespace
 
-void VUVInstallPrefs() { VUVSetUserPrefsEditor(&EditGroupPrefs); }
+void VUVInstallPrefs() {
+    VUVSetUserPrefsEditor(&EditGroupPrefs);
+}

@@ -68,8 +68,8 @@ private:
 class VUVUserPrefsTabForDialogFormView : public VUVUserPrefsTabFormView {
 public:
     VUVUserPrefsTabForDialogFormView(VUVUserPreferences& group, CPCommandHandler* handler, CPWindow* window,
-                                     CPPane* parent, uint32_t id, long left, long top, long width, long height,
-                                     long resizing, CPFormView* superForm);
+                                     CPPane* parent, uint32_t id, long left, long top, long width,
+                                     long height, long resizing, CPFormView* superForm);
 
     CPFormViewButton* GetOK() const { return fOK; }
     CPFormViewButton* GetCancel() const { return fCancel; }
@@ -97,10 +97,13 @@ private:
 // The nine panes stacked, each in a titled box.
 class VUVUserPrefsFlatFormView : public CPFormView {
 public:
-    VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                             long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVUserPrefsFlatFormView(VUVUserPreferences& group, CPWindow* window, CPPane* parent, uint32_t id,
+                             long left, long top, long width, long height, long resizing,
+                             CPFormView* superForm);
     // Boxes from 1.
-    CPFormViewBox* GetBox(short n) const { return n >= 1 && n <= kVUVUserPrefsPages ? fBoxes[n - 1] : nullptr; }
+    CPFormViewBox* GetBox(short n) const {
+        return n >= 1 && n <= kVUVUserPrefsPages ? fBoxes[n - 1] : nullptr;
+    }
 
 private:
     CPFormViewBox* fBoxes[kVUVUserPrefsPages] = {};

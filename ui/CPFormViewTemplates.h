@@ -12,11 +12,10 @@
 // class takes (owner, window, parent pane, id, left, top, width, height, resizing,
 // super form). The item takes the form's size and becomes its arranger's previous
 // item, its bottom the arranger's current line.
-template <class Owner, class Form>
-class CPFormViewSubForm_T : public CPFormViewSubForm {
+template <class Owner, class Form> class CPFormViewSubForm_T : public CPFormViewSubForm {
 public:
-    CPFormViewSubForm_T(Owner& owner, CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id, short left,
-                        short top, short width, short height, long resizing)
+    CPFormViewSubForm_T(Owner& owner, CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id,
+                        short left, short top, short width, short height, long resizing)
         : CPFormViewSubForm(form, arranger, id, left, top, Fill(arranger, left, width, true),
                             Fill(arranger, top, height, false), resizing) {
         fForm = new Form(owner, form ? form->GetWindow() : nullptr, this, 1, 0, 0, -1, -1, 12, form);
@@ -56,11 +55,10 @@ private:
 // constructor and implements the record load (items from a record) and the record
 // save (items into a record, then handed on). "Default" shows a new record and leaves
 // the copy as it was.
-template <class Record>
-class CPFormViewWithData_T : public CPFormView {
+template <class Record> class CPFormViewWithData_T : public CPFormView {
 public:
-    CPFormViewWithData_T(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width, long height,
-                         long resizing, CPFormView* superForm)
+    CPFormViewWithData_T(CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                         long height, long resizing, CPFormView* superForm)
         : CPFormView(window, parent, id, left, top, width, height, resizing, superForm) {}
 
     void LoadData() override {
@@ -89,11 +87,10 @@ protected:
 };
 
 // The same with the document that owns the record.
-template <class Owner, class Record>
-class CPFormViewWithDataOwner_T : public CPFormViewWithData_T<Record> {
+template <class Owner, class Record> class CPFormViewWithDataOwner_T : public CPFormViewWithData_T<Record> {
 public:
-    CPFormViewWithDataOwner_T(Owner& owner, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
-                              long width, long height, long resizing, CPFormView* superForm)
+    CPFormViewWithDataOwner_T(Owner& owner, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                              long top, long width, long height, long resizing, CPFormView* superForm)
         : CPFormViewWithData_T<Record>(window, parent, id, left, top, width, height, resizing, superForm),
           fOwner(owner) {}
     Owner& GetOwner() const { return fOwner; }
@@ -106,8 +103,7 @@ protected:
 // handler, window, parent pane, id, left, top, width, height, resizing, super form)
 // fills the dialog's window and commands the dialog with its buttons: 800 validates,
 // 801 cancels, 804 shows the defaults; the dialog deletes itself when it closes.
-template <class Owner, class Form>
-class CPFormViewDialogWithDataOwner_T : public CPFormViewDialog {
+template <class Owner, class Form> class CPFormViewDialogWithDataOwner_T : public CPFormViewDialog {
 public:
     CPFormViewDialogWithDataOwner_T(CPPlateformWindowOwnerSupervisor& supervisor, Owner& owner,
                                     const unsigned char* title, CPWindowPos* position)
@@ -150,9 +146,14 @@ public:
             DoOK();
             return true;
         }
-        case kCPFormCancelCommand: DoCancel(); return true;
-        case kCPFormDefaultCommand: DoDefault(); return true;
-        default: return CPFormViewDialog::DoCommand(command);
+        case kCPFormCancelCommand:
+            DoCancel();
+            return true;
+        case kCPFormDefaultCommand:
+            DoDefault();
+            return true;
+        default:
+            return CPFormViewDialog::DoCommand(command);
         }
     }
     // Closing the window is cancelling.

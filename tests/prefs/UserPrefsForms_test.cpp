@@ -48,7 +48,9 @@ std::string FieldText(CPFormViewTextField& field) {
     field.GetText(text, 255);
     return Utf8(text);
 }
-void Type(CPFormViewTextField& field, const std::string& utf8) { field.SetText(Pascal(Mac(utf8)), -1, false); }
+void Type(CPFormViewTextField& field, const std::string& utf8) {
+    field.SetText(Pascal(Mac(utf8)), -1, false);
+}
 
 // The group's broadcasts, in order.
 struct Heard : CPListener {
@@ -104,8 +106,8 @@ protected:
     // The dialog goes once no event of it runs.
     void Command(uint32_t command) {
         dialog->DoCommand(command);
-        if (command == kCPFormOKCommand || command == kCPFormCancelCommand) {
-            if (dialog->IsClosing()) dialog = nullptr;
+        if (dialog->IsClosing()) {
+            dialog = nullptr;
             PlatformEventPump::Shared().RunMain();
         }
     }
@@ -167,7 +169,7 @@ TEST_F(GroupPrefs, RecordFormsLoadSaveRevertAndDefault) {
     EXPECT_EQ(Text(identity.GetData().town), "Lyon");
     VUVUserBackupPrefs storedBackup;
     group->GetPrefs(&storedBackup);
-    EXPECT_EQ(storedBackup.delay, 14u);
+    EXPECT_EQ(+storedBackup.delay, 14u);
 
     // Default: empty fields, the backup off every 7 days; the copies unchanged.
     identity.LoadDefault();
@@ -177,7 +179,7 @@ TEST_F(GroupPrefs, RecordFormsLoadSaveRevertAndDefault) {
     EXPECT_EQ(saving.GetEnabled()->GetValue(), 0);
     EXPECT_EQ(saving.GetDelay()->GetLong(), 7);
     EXPECT_EQ(Text(identity.GetData().town), "Lyon");
-    EXPECT_EQ(saving.GetData().delay, 14u);
+    EXPECT_EQ(+saving.GetData().delay, 14u);
 
     identity.RevertData();
     saving.RevertData();
@@ -213,13 +215,18 @@ TEST_F(GroupPrefs, IdentityTextsAreCutToTheirFields) {
         int row;
         std::string typed;
         size_t kept;
-    } cases[] = {{10, std::string(60, 'a') + "@bc", 62}, {11, "123456789012", 9}, {12, "1234567", 5},
-                 {13, "62010ZZ", 5}, {0, std::string(40, 'e') + "é", 31}};
-    for (const Case& c : cases) Type(*identity.GetField(c.row), c.typed);
+    } cases[] = {{10, std::string(60, 'a') + "@bc", 62},
+                 {11, "123456789012", 9},
+                 {12, "1234567", 5},
+                 {13, "62010ZZ", 5},
+                 {0, std::string(40, 'e') + "é", 31}};
+    for (const Case& c : cases)
+        Type(*identity.GetField(c.row), c.typed);
     Command(kCPFormOKCommand);
     VUVUserAddress stored;
     group->GetUserAddress(&stored);
-    const unsigned char* fields[] = {stored.lastName, stored.email, stored.siren, stored.etablissement, stored.codeAPE};
+    const unsigned char* fields[] = {stored.lastName, stored.email, stored.siren, stored.etablissement,
+                                     stored.codeAPE};
     const int rows[] = {0, 10, 11, 12, 13};
     for (size_t n = 0; n < std::size(rows); ++n) {
         for (const Case& c : cases) {
@@ -228,6 +235,19 @@ TEST_F(GroupPrefs, IdentityTextsAreCutToTheirFields) {
             EXPECT_EQ(Text(fields[n]), Mac(c.typed).substr(0, c.kept));
         }
     }
+}
+
+// A field read into a record's short text writes nothing past it.
+TEST_F(GroupPrefs, ReadingAFieldStopsAtItsMaximum) {
+    OpenDialog();
+    CPFormViewTextField& ape = *Pane<VUVUserPrefsIdentityFormView>(2).GetField(13);
+    Type(ape, "62010ZZZZZZZ");
+    unsigned char buffer[12];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    ape.GetText(buffer, 5);
+    EXPECT_EQ(Text(buffer), "62010");
+    for (size_t n = 6; n < sizeof buffer; ++n)
+        EXPECT_EQ(buffer[n], 0xEE) << n;
 }
 
 TEST_F(GroupPrefs, DecimalCountsOutOfBoundsKeepOKDisabled) {
@@ -254,7 +274,9 @@ TEST_F(GroupPrefs, DecimalCountsOutOfBoundsKeepOKDisabled) {
         c.field->SetLong(c.value);
         unsigned char message[256] = {0};
         EXPECT_EQ(c.field->IsValid(message), c.valid);
-        if (!c.valid) EXPECT_NE(Utf8(message).find("compris entre"), std::string::npos);
+        if (!c.valid) {
+            EXPECT_NE(Utf8(message).find("compris entre"), std::string::npos);
+        }
         EXPECT_EQ(Enabled(kCPFormOKCommand), c.valid && Tabs().IsChanged());
         c.field->SetLong(before);
     }
@@ -288,7 +310,7 @@ TEST_F(GroupPrefs, DefaultsShowNewRecordsAndWriteNothing) {
     EXPECT_EQ(groupe.GetDecimals()->GetLong(), 2);
     EXPECT_EQ(groupe.GetResultsDecimals()->GetLong(), 0);
     EXPECT_EQ(groupe.GetTitresQtyDecimals()->GetLong(), 5);
-    EXPECT_EQ(groupe.GetFinExercice()->GetDate(), VUVUserImmosPrefs().finExercice);
+    EXPECT_EQ(groupe.GetFinExercice()->GetDate(), +VUVUserImmosPrefs().finExercice);
     EXPECT_EQ(Pane<VUVUserPrefsListsFormView>(5).GetColumnsSep()->GetValue(), 1);
     EXPECT_TRUE(heard.codes.empty());
     // Annuler then leaves every setting as it was.
@@ -297,7 +319,7 @@ TEST_F(GroupPrefs, DefaultsShowNewRecordsAndWriteNothing) {
     EXPECT_FALSE(group->GetColumnsSep());
     VUVUserImmosPrefs after;
     group->GetPrefs(&after);
-    EXPECT_EQ(after.finExercice, immos.finExercice);
+    EXPECT_EQ(+after.finExercice, +immos.finExercice);
     EXPECT_TRUE(heard.codes.empty());
 }
 
@@ -330,7 +352,8 @@ TEST_F(GroupPrefs, PasswordCases) {
         SCOPED_TRACE(c.what);
         group->SetPassword(Pascal(Mac(c.before)));
         ui.requests.clear();
-        for (const auto& a : c.answers) ui.passwordAnswers.push_back(a ? std::optional(Mac(*a)) : std::nullopt);
+        for (const auto& a : c.answers)
+            ui.passwordAnswers.push_back(a ? std::optional(Mac(*a)) : std::nullopt);
         OpenDialog();
         auto& groupe = Pane<VUVUserPrefsGroupeFormView>(1);
         groupe.GetPasswordButton()->HandleClick();
@@ -343,7 +366,8 @@ TEST_F(GroupPrefs, PasswordCases) {
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_EQ(StoredPassword(), c.after);
         std::vector<std::pair<short, short>> alerts;
-        for (const auto& r : ui.Of(PlatformRequestKind::Alert)) alerts.emplace_back(r.message.listId, r.message.index);
+        for (const auto& r : ui.Of(PlatformRequestKind::Alert))
+            alerts.emplace_back(r.message.listId, r.message.index);
         if (c.alert.first) {
             EXPECT_EQ(alerts, (std::vector<std::pair<short, short>>{c.alert}));
         } else {
@@ -367,7 +391,8 @@ TEST_F(GroupPrefs, PaneIdsNameThePages) {
         short set;
         short page; // selected afterwards
         short read;
-    } cases[] = {{12, 5, 12}, {3, 5, 12}, {0, 5, 12}, {2, 1, 2}, {1, 2, 1}, {11, 7, 11}, {26, 9, 26}, {-4, 9, 26}};
+    } cases[] = {{12, 5, 12}, {3, 5, 12},  {0, 5, 12},  {2, 1, 2},
+                 {1, 2, 1},   {11, 7, 11}, {26, 9, 26}, {-4, 9, 26}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         tabs.SetPaneID(c.set);
@@ -444,9 +469,10 @@ TEST_F(GroupPrefs, TheSettingsCommandEditsTheGroupFile) {
     EXPECT_EQ(std::memcmp(&address, &address0, sizeof address), 0);
     VUVUserBackupPrefs backup;
     group->GetPrefs(&backup);
-    EXPECT_EQ(backup.delay, 30u);
-    EXPECT_EQ(backup.enabled, backup0.enabled);
-    EXPECT_EQ(backup.nextDate, backup0.nextDate);
+    EXPECT_EQ(+backup.delay, 30u);
+    EXPECT_EQ(+backup.enabled, +backup0.enabled);
+    // The date as the field shows it: the day, without the time.
+    EXPECT_EQ(backup.nextDate / 86400, backup0.nextDate / 86400);
     EXPECT_EQ(group->GetThousands(), prefs0.milliers != 0);
     EXPECT_EQ(group->GetTitresQtyDecimals(), prefs0.titresQtyDecimals);
     EXPECT_EQ(group->GetColumnsSep(), prefs0.columnsSep != 0);
@@ -489,7 +515,7 @@ TEST_F(GroupPrefs, TheWindowFormFollowsItsPages) {
     form->DoCommand(kCPFormApplyCommand);
     VUVUserBackupPrefs backup;
     group->GetPrefs(&backup);
-    EXPECT_EQ(backup.delay, 21u);
+    EXPECT_EQ(+backup.delay, 21u);
     EXPECT_FALSE(form->IsChanged());
     form->DetachFromParent();
     delete form;
@@ -518,9 +544,9 @@ TEST_F(GroupPrefs, TabsLookRight) {
         w->Display();
         std::string message;
         const std::string name = "groupe-onglet-" + std::to_string(page);
-        EXPECT_TRUE(PlatformCheckGolden(w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/prefs/" + name + ".png",
-                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/prefs/" + name + "-", {},
-                                        message))
+        EXPECT_TRUE(PlatformCheckGolden(
+            w->Backing(), std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/prefs/" + name + ".png",
+            std::string(KAMBRIO_BINARY_DIR) + "/golden-output/prefs/" + name + "-", {}, message))
             << message;
     }
 }
