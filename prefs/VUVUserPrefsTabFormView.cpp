@@ -5,8 +5,10 @@
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
 #include "prefs/VUVUserPrefsPanes.h"
 #include "ui/CPFormViewContainers.h"
+#include "ui/CPWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,11 +153,22 @@ short VUVUserPrefsTabFormView::GetPaneID() {
 void VUVUserPrefsTabFormView::HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) {
     if (item == static_cast<CPFormViewItem*>(fTab)) {
         if (CPFormViewSubForm* page = GetPage(short(fTab->GetSelectedTabItem()))) {
-            if (CPFormView* pane = page->GetSubForm()) pane->SetFocus();
+            SetFocus();
             if (fAdjustToPanel) AdjustSizeToPanel(page);
         }
     }
     CPFormView::HandleItemEvent(form, item, event);
+}
+
+void VUVUserPrefsTabFormView::SetFocus() {
+    CPFormViewSubForm* page = GetPage(short(fTab->GetSelectedTabItem()));
+    CPFormView* pane = page ? page->GetSubForm() : nullptr;
+    // A page with no field to type in leaves the keyboard with the tabs, whose arrows
+    // turn the pages, rather than in a field of a page not shown.
+    if (pane && pane->GetFirstTextField())
+        pane->SetFocus();
+    else if (PlatformWindow* w = GetWindow() ? GetWindow()->GetCocoaWindow() : nullptr)
+        w->MakeFirstResponder(fTab->GetCocoaView());
 }
 
 short VUVUserPrefsTabFormView::AdjustSizeToPanel(CPFormViewSubForm* page) {

@@ -24,6 +24,8 @@ public:
                             uint32_t id, long left, long top, long width, long height, long resizing,
                             CPFormView* superForm);
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override;
+    // The keyboard to the page shown.
+    void SetFocus() override;
     // Grows or shrinks the tab item to the page's pane; the change of height.
     virtual short AdjustSizeToPanel(CPFormViewSubForm* page);
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "prefs/VUVUserPrefsPanes.h"
@@ -549,4 +550,48 @@ TEST_F(GroupPrefs, TabsLookRight) {
             std::string(KAMBRIO_BINARY_DIR) + "/golden-output/prefs/" + name + "-", {}, message))
             << message;
     }
+}
+
+// The stacked presentation: nine titled boxes one under the other, the identity first,
+// each fitted to the pane it holds.
+TEST_F(GroupPrefs, TheFlatFormStacksTheNinePanes) {
+    auto* host = new CPWindow(nullptr, kCPDocumentWindow, PStr("Kambrio"), 1, nullptr);
+    auto* flat = new VUVUserPrefsFlatFormView(*group, host, nullptr, 1, 0, 0, -1, -1, 14, nullptr);
+    short previousBottom = 0;
+    for (short n = 1; n <= kVUVUserPrefsPages; ++n) {
+        SCOPED_TRACE(n);
+        CPFormViewBox* box = flat->GetBox(n);
+        ASSERT_NE(box, nullptr);
+        Rect r{};
+        box->GetPosition(&r);
+        EXPECT_GT(r.top, previousBottom);
+        previousBottom = r.bottom;
+        ASSERT_EQ(box->CountItems(), 1);
+        auto* item = dynamic_cast<CPFormViewSubForm*>(box->GetNthItem(1));
+        ASSERT_NE(item, nullptr);
+        EXPECT_LE(item->GetHeight(), box->GetHeight());
+    }
+    EXPECT_NE(dynamic_cast<VUVUserPrefsIdentityFormView*>(
+                  dynamic_cast<CPFormViewSubForm*>(flat->GetBox(1)->GetNthItem(1))->GetSubForm()),
+              nullptr);
+    EXPECT_EQ(flat->GetSubForms().size(), size_t(kVUVUserPrefsPages));
+    flat->DetachFromParent();
+    delete flat;
+    delete host;
+}
+
+// A screen reader names every field by its label.
+TEST_F(GroupPrefs, FieldsAreNamedForScreenReaders) {
+    OpenDialog();
+    auto name = [](CPTextField* field) { return field->GetPlatformTextField()->AccessibleInfo().name; };
+    auto& identity = Pane<VUVUserPrefsIdentityFormView>(2);
+    EXPECT_EQ(name(identity.GetField(0)), "Nom");
+    EXPECT_EQ(name(identity.GetField(8)), "Téléphone");
+    EXPECT_EQ(name(identity.GetField(13)), "Code APE");
+    auto& groupe = Pane<VUVUserPrefsGroupeFormView>(1);
+    EXPECT_EQ(name(groupe.GetResultsDecimals()), "Nombre de décimales pour les montants d'analyse");
+    EXPECT_EQ(name(groupe.GetFinExercice()), "Date de fin d'exercice");
+    auto& saving = Pane<VUVUserPrefsBackupFormView>(7);
+    EXPECT_EQ(name(saving.GetNextDate()), "Prochaine sauvegarde le");
+    EXPECT_EQ(name(saving.GetDelay()), "Intervalle en jours");
 }
