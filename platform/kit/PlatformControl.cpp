@@ -1048,8 +1048,8 @@ bool PlatformTabView::KeyDown(const PlatformEvent& e) {
 }
 
 bool PlatformTabView::PerformKeyEquivalent(const PlatformEvent& e) {
-    if ((e.ch != U'\t' && e.ch != 0x19) || !(e.modifiers & kPlatformControlKey) || fTabs.size() < 2 ||
-        !IsVisibleInWindow())
+    const bool tab = e.ch == U'\t' || e.ch == 0x19;
+    if (!tab || !(e.modifiers & (kPlatformControlKey | kPlatformCmdKey)) || fTabs.size() < 2 || !IsVisibleInWindow())
         return false;
     const bool backward = e.ch == 0x19 || (e.modifiers & kPlatformShiftKey);
     const int n = int(fTabs.size());

@@ -1,7 +1,8 @@
 // The main window over a copy of the sample group, the group's menu in the bar: its
-// "Préférences du groupe…" opens the group's settings dialog.
+// "Préférences du groupe…" opens the group's settings dialog; or the dialog already open.
 #include "Scenes.h"
 #include "SampleGroupCopy.h"
+#include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/kit/PlatformMenu.h"
 #include "platform/wm/PlatformResponder.h"
@@ -53,6 +54,15 @@ struct GroupPrefsScene : ScriptScene {
 };
 
 SceneRegistration sGroupPrefs("groupprefs-exemple", [] { return std::make_unique<GroupPrefsScene>(); });
+
+// The same with the settings dialog open, for the desktop's screen-reader check.
+struct GroupPrefsDialogScene : GroupPrefsScene {
+    GroupPrefsDialogScene() {
+        if (VUVUserPreferences* group = VUVGetUserPreferences()) group->DoCommand(2002);
+    }
+};
+
+SceneRegistration sGroupPrefsDialog("groupprefs-dialog", [] { return std::make_unique<GroupPrefsDialogScene>(); });
 
 } // namespace
 #endif
