@@ -4,6 +4,7 @@
 #include "displays/VUVInstallDisplays.h"
 #include "groupreports/VUVInstallGroupReports.h"
 #include "import/VUVInstallImport.h"
+#include "prefs/VUVUserPrefsTabFormView.h"
 #include "register/VUVInstallRegister.h"
 
 void VUVInstallWindows() {
@@ -13,4 +14,5 @@ void VUVInstallWindows() {
     VUVInstallContacts();
     VUVInstallImport();
     VUVInstallGroupReports();
+    VUVInstallPrefs();
 }

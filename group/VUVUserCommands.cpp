@@ -49,10 +49,15 @@ constexpr ModuleCommand kModuleCommands[] = {
 constexpr uint32_t kNothingCommands[] = {1034, 2010, 2110};
 
 // Commands whose windows need what is not built yet (third-party and deal filters,
-// the report and export assistants, the group's settings window and its panes):
-// handled, disabled.
-constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2154, 3024, 2118, 2121,
-                                        2002, 3025, 3026, 3027, 3028, 3029, 3030, 3031};
+// the report and export assistants): handled, disabled.
+constexpr uint32_t kNotYetCommands[] = {2004, 2021, 2116, 2119, 2122, 2128, 2154, 3024, 2118, 2121};
+
+// The settings dialog: 2002 on the pane shown last, 3025 to 3031 on panes 4 to 10.
+constexpr uint32_t kEditParametresCommand = 2002;
+constexpr uint32_t kFirstPrefsPaneCommand = 3025, kLastPrefsPaneCommand = 3031;
+bool IsPrefsCommand(uint32_t command) {
+    return command == kEditParametresCommand || (command >= kFirstPrefsPaneCommand && command <= kLastPrefsPaneCommand);
+}
 
 template <class T, size_t N> bool Contains(const T (&list)[N], uint32_t command) {
     for (const auto& c : list)
@@ -84,6 +89,11 @@ bool VUVUserPreferences::GetCommandState(uint32_t command, bool* enabled, bool*)
     case 2140: case 2145: case 2146: case 2150: case 2151: case 2134:
         break;
     default:
+        // Handled, and disabled until the settings dialog is installed.
+        if (IsPrefsCommand(command)) {
+            on = VUVGetUserPrefsEditor() != nullptr;
+            break;
+        }
         // A window the module floor installed is no longer waiting to be built.
         if (!FindModuleCommand(command) && VUVGetUserModuleOpener(command)) break;
         if (Contains(kNotYetCommands, command)) {
@@ -108,6 +118,11 @@ bool VUVUserPreferences::DoCommand(uint32_t command) {
         return true;
     }
     if (Contains(kNothingCommands, command) || Contains(kNotYetCommands, command)) return true;
+    if (IsPrefsCommand(command)) {
+        if (command != kEditParametresCommand) SetDefaultPrefsPane(short(command - kFirstPrefsPaneCommand + 4));
+        if (VUVGetUserPrefsEditor()) EditParametres(nullptr);
+        return true;
+    }
     switch (command) {
     case 5: case 6: return true;
     case 18: DoUserSaveAs(); return true;

@@ -5,6 +5,7 @@
 namespace {
 // Filled at start-up, before any group opens.
 std::map<uint32_t, VUVUserModuleOpener> gOpeners;
+VUVUserPrefsEditor gPrefsEditor = nullptr;
 } // namespace
 
 void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener) {
@@ -18,3 +19,7 @@ VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command) {
     const auto it = gOpeners.find(command);
     return it == gOpeners.end() ? nullptr : it->second;
 }
+
+void VUVSetUserPrefsEditor(VUVUserPrefsEditor editor) { gPrefsEditor = editor; }
+
+VUVUserPrefsEditor VUVGetUserPrefsEditor() { return gPrefsEditor; }

@@ -16,3 +16,10 @@ using VUVUserModuleOpener = VUVModule* (*)(VUVUserPreferences& group);
 // Installs (or with null removes) the opener of a show command.
 void VUVSetUserModuleOpener(uint32_t command, VUVUserModuleOpener opener);
 VUVUserModuleOpener VUVGetUserModuleOpener(uint32_t command);
+
+// The group's settings dialog (prefs/), shown modally on the pane *defaultPane names;
+// at OK it stores there the pane it shows. Installed with the modules; without it the
+// settings commands stay disabled.
+using VUVUserPrefsEditor = void (*)(VUVUserPreferences& group, short* defaultPane);
+void VUVSetUserPrefsEditor(VUVUserPrefsEditor editor);
+VUVUserPrefsEditor VUVGetUserPrefsEditor();

@@ -6,6 +6,7 @@
 #include "core/CPException.h"
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "records/Operation.h"
 
@@ -17,9 +18,11 @@ void VUVUserPreferences::SetDefaultPrefsPane(short pane) {
     mDefaultPrefsPane = pane;
 }
 
-// The preferences window comes with the preference forms; until then nothing opens.
+// The settings dialog lives with the preference forms, which install it.
 void VUVUserPreferences::EditParametres(void*) {
-    throw CPException(kUnimpErr);
+    VUVUserPrefsEditor editor = VUVGetUserPrefsEditor();
+    if (!editor) throw CPException(kUnimpErr);
+    editor(*this, &mDefaultPrefsPane);
 }
 
 // ---- generic behaviour

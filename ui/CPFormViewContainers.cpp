@@ -190,6 +190,8 @@ bool CPFormViewSubForm::IsValid() {
     return !sub || sub->IsValid();
 }
 
+bool CPFormViewSubForm::IsValid(unsigned char*) { return IsValid(); }
+
 void CPFormViewSubForm::Fit(bool width, bool height) {
     Rect P{}, A{};
     GetPosition(&P);

@@ -90,7 +90,8 @@ public:
     void SetInitialState() override;
     bool IsChanged() override;
     virtual bool IsValid();
-    using CPFormViewItem::IsValid;
+    // As an item of the outer form: valid when every item of the embedded form is.
+    bool IsValid(unsigned char* message) override;
     // Fitted to the items made with this item as arranger, not the embedded form's.
     void AdjustWidth(bool withMargin) override;
     void AdjustHeight(bool withMargin) override;

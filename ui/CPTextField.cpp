@@ -42,9 +42,12 @@ void CPTextFieldBase::SetText(const unsigned char* text, short maxLength, bool s
 
 void CPTextFieldBase::GetText(unsigned char* out, short maxLength) {
     if (!out) return;
-    stringToPString(PlatformGetText(), out);
+    // Cut before copying: out may hold no more than maxLength characters.
+    Str255 text = {};
+    stringToPString(PlatformGetText(), text);
     const int limit = std::clamp<int>(maxLength, 0, 255);
-    if (out[0] > limit) out[0] = uint8_t(limit);
+    if (text[0] > limit) text[0] = uint8_t(limit);
+    std::memcpy(out, text, size_t(text[0]) + 1);
 }
 
 void CPTextFieldBase::InsertText(const unsigned char* text) { PlatformInsert(stringWithPString(text)); }

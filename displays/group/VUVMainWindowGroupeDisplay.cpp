@@ -186,6 +186,9 @@ bool VUVMainWindowGroupeDisplay::sDoCommand(VUVMainWindow* window, uint32_t comm
     if (g->state == GoToState::kUnanswered && window->GetUserPreferences() &&
         !(g->display && VUVMainWindowGroupeItem::HasDisplay(g->display)))
         return window->GetUserPreferences()->DoCommand(command);
+    // The group's settings dialog: the group opens it, whatever is shown.
+    if (g->state == GoToState::kAlways && !g->display && window->GetUserPreferences())
+        return window->GetUserPreferences()->DoCommand(command);
     // The group runs the others itself; a display not built yet is not claimed.
     if (!g->display || !window->GetUserPreferences() || !VUVMainWindowGroupeItem::HasDisplay(g->display))
         return false;

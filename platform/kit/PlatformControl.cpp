@@ -1047,6 +1047,16 @@ bool PlatformTabView::KeyDown(const PlatformEvent& e) {
     return true;
 }
 
+bool PlatformTabView::PerformKeyEquivalent(const PlatformEvent& e) {
+    const bool tab = e.ch == U'\t' || e.ch == 0x19;
+    if (!tab || !(e.modifiers & (kPlatformControlKey | kPlatformCmdKey)) || fTabs.size() < 2 || !IsVisibleInWindow())
+        return false;
+    const bool backward = e.ch == 0x19 || (e.modifiers & kPlatformShiftKey);
+    const int n = int(fTabs.size());
+    SelectTab(((fSelected + (backward ? -1 : 1)) % n + n) % n);
+    return true;
+}
+
 std::string PlatformTabView::DumpValue() const {
     std::ostringstream out;
     out << "tabs=";

@@ -404,6 +404,9 @@ public:
     void Draw(PlatformCGContext& c, PlatformFRect dirty) override;
     void MouseDown(const PlatformEvent& e) override;
     bool KeyDown(const PlatformEvent& e) override;
+    // Control-Tab and Control-Shift-Tab (or with the command key) turn the pages,
+    // wherever the focus is.
+    bool PerformKeyEquivalent(const PlatformEvent& e) override;
     std::string DumpValue() const override;
 
 private:

@@ -653,6 +653,10 @@ bool PlatformWindow::KeyDown(const PlatformEvent& e) {
     // command key too, which text views leave to the window), then Return and Escape
     // find the default and cancel buttons, then the delegate hears of the key.
     if (e.ch == U'\t' || e.ch == 0x19) {
+        // Control-Tab (the command key on the desktop, where it is Ctrl) turns the pages
+        // of a tab view first, where the window shows one.
+        if ((e.modifiers & (kPlatformControlKey | kPlatformCmdKey)) && PlatformPerformKeyEquivalent(fContent, e))
+            return true;
         const bool backward = e.ch == 0x19 || (e.modifiers & kPlatformShiftKey);
         if (backward ? SelectPreviousKeyView() : SelectNextKeyView()) return true;
     }

@@ -9,6 +9,7 @@
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserResourceHandler.h"
 #include "mainwindow/VUVMainWindow.h"
@@ -360,6 +361,21 @@ TEST_F(GroupDisplays, AnAccountsDisplayLeadsToTheGroupsCounterpart) {
     EXPECT_NE(dynamic_cast<VUVMainWindowGroupeModesDisplay*>(w.GetDisplay()), nullptr);
 }
 
+namespace {
+
+// The group's settings dialog, here only told which pane to open on.
+struct PrefsEditor {
+    PrefsEditor() : previous(VUVGetUserPrefsEditor()) {
+        sPanes.clear();
+        VUVSetUserPrefsEditor([](VUVUserPreferences&, short* pane) { sPanes.push_back(*pane); });
+    }
+    ~PrefsEditor() { VUVSetUserPrefsEditor(previous); }
+    VUVUserPrefsEditor previous;
+    static inline std::vector<short> sPanes;
+};
+
+} // namespace
+
 // Each go-to command from the payment modes' display: the display reached, or the
 // command disabled while its display is not built; its menu state after the command.
 TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
@@ -374,11 +390,12 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {2028, false, kModes, {true, false, false}}, // the accounts list, not built
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, false, false}},  // consumed
-        {3029, true, kModes, {true, false, false}},  // consumed; the group says it is off
+        {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on
         {2023, false, kModes, {true, false, false}}, // invoices: off, and the group no longer says done
-        {3025, true, kModes, {true, false, false}},  // currencies: the group's own answer
+        {3025, true, kModes, {true, true, false}},   // currencies: the group opens its settings
         {2002, false, kModes, {true, true, false}},  // the group's preferences: always on
     };
+    PrefsEditor editor;
     ProbeWindow& w = Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -393,6 +410,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         EXPECT_EQ(s.enabled, c.state.enabled);
         EXPECT_EQ(s.checked, c.state.checked);
     }
+    EXPECT_EQ(PrefsEditor::sPanes, std::vector<short>{4});
     // From the home page the command selects the group's row, then its display.
     w.GoHome();
     EXPECT_EQ(StateOf(3026).enabled, true);

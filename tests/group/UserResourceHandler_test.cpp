@@ -3,6 +3,7 @@
 
 #include "account/VUVCompte.h"
 #include "core/CPString.h"
+#include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserRecordSets.h"
 #include "platform/MacRoman.h"
@@ -222,6 +223,19 @@ TEST_F(ResourceHandlers, CopyingIntoAnAccountOverwritesANamesakeOrAddsTheRecord)
     EXPECT_EQ(bytes(theirs, theirs->GetResourceID(Pascal("Eau"))), bytes(group->GetCategories(), eau));
 }
 
+// The settings dialog as the window floor installs it: here it only says which pane it
+// was asked to open on. Without one, nothing claims to have opened.
+struct RecordingEditor {
+    explicit RecordingEditor(bool install) : previous(VUVGetUserPrefsEditor()) {
+        sPanes.clear();
+        VUVSetUserPrefsEditor(install ? &Edit : nullptr);
+    }
+    ~RecordingEditor() { VUVSetUserPrefsEditor(previous); }
+    static void Edit(VUVUserPreferences&, short* pane) { sPanes.push_back(*pane); }
+    VUVUserPrefsEditor previous;
+    static inline std::vector<short> sPanes;
+};
+
 TEST_F(ResourceHandlers, ThePreferencesOpenOnTheTablesPaneOrSayTheyCannot) {
     struct Case {
         std::unique_ptr<VUVUserResourceHandler> handler;
@@ -231,21 +245,40 @@ TEST_F(ResourceHandlers, ThePreferencesOpenOnTheTablesPaneOrSayTheyCannot) {
                     {std::make_unique<VUVUserCategorieHandler>(*group), kVUVUserCategoriesPane},
                     {std::make_unique<VUVUserAffectationHandler>(*group), kVUVUserAffectationsPane}};
     for (Case& c : cases) {
-        // The preferences window is not there yet: nothing claims to have opened it.
-        EXPECT_EQ(ThrownCode([&] { c.handler->EditResources(); }), kUnimpErr);
-        EXPECT_EQ(group->GetDefaultPrefsPane(), c.pane);
+        SCOPED_TRACE(c.pane);
+        {
+            RecordingEditor none(false);
+            EXPECT_EQ(ThrownCode([&] { c.handler->EditResources(); }), kUnimpErr);
+            EXPECT_EQ(group->GetDefaultPrefsPane(), c.pane);
+        }
+        RecordingEditor editor(true);
+        group->SetDefaultPrefsPane(0);
+        EXPECT_EQ(ThrownCode([&] { c.handler->EditResources(); }), kNothingThrown);
+        EXPECT_EQ(RecordingEditor::sPanes, std::vector<short>{c.pane});
     }
 }
 
-// The group's settings window and its panes cannot open yet: their commands are
-// disabled rather than offered and then failing.
-TEST_F(ResourceHandlers, TheSettingsCommandsAreDisabledUntilTheirWindowExists) {
-    for (uint32_t command : {2002u, 3025u, 3028u, 3031u}) {
-        SCOPED_TRACE(command);
+// The settings commands are offered only with a dialog to open: 2002 on the pane shown
+// last, 3025 to 3031 on panes 4 to 10.
+TEST_F(ResourceHandlers, TheSettingsCommandsOpenTheDialogOnTheirPane) {
+    struct Case {
+        uint32_t command;
+        short pane;
+    } cases[] = {{3025u, 4}, {3028u, 7}, {2002u, 7}, {3031u, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
         bool enabled = true, checked = false;
-        ASSERT_TRUE(group->GetCommandState(command, &enabled, &checked));
-        EXPECT_FALSE(enabled);
-        EXPECT_EQ(ThrownCode([&] { group->DoCommand(command); }), kNothingThrown);
+        {
+            RecordingEditor none(false);
+            ASSERT_TRUE(group->GetCommandState(c.command, &enabled, &checked));
+            EXPECT_FALSE(enabled);
+            EXPECT_EQ(ThrownCode([&] { group->DoCommand(c.command); }), kNothingThrown);
+        }
+        RecordingEditor editor(true);
+        ASSERT_TRUE(group->GetCommandState(c.command, &enabled, &checked));
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(group->DoCommand(c.command));
+        EXPECT_EQ(RecordingEditor::sPanes, std::vector<short>{c.pane});
     }
 }
 

@@ -1,0 +1,65 @@
+// The group's settings dialog: building it with its nine panes and loading them, then
+// turning every page in turn. Goal: each under 30 ms (Release). The panes read only the
+// group's settings records, so a new group file costs what any group does.
+#include "app/VUV3UserPreferences.h"
+#include "platform/Files.h"
+#include "platform/event/PlatformEvent.h"
+#include "prefs/VUVUserPrefsTabFormView.h"
+#include "ui/CPFormViewContainers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Group {
+    Group() {
+        char pattern[] = "/tmp/kambrio-prefs-XXXXXX";
+        folder = mkdtemp(pattern);
+        FSSpec spec;
+        PlatformPathToSpec(folder + "/Groupe", &spec);
+        group = std::make_unique<VUV3UserPreferences>(spec);
+        group->IUserPreferences(true, true, false, false);
+    }
+    ~Group() {
+        group.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::string folder;
+    std::unique_ptr<VUV3UserPreferences> group;
+};
+
+void Close(VUVUserPrefsTabFormDialog* dialog) {
+    dialog->DoCommand(kCPFormCancelCommand);
+    PlatformEventPump::Shared().RunMain();
+}
+
+void OpenTheDialog(benchmark::State& state) {
+    Group g;
+    short pane = 0;
+    for (auto _ : state) {
+        auto* dialog = new VUVUserPrefsTabFormDialog(*g.group, &pane, nullptr);
+        state.PauseTiming();
+        Close(dialog);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenTheDialog)->Unit(benchmark::kMillisecond);
+
+void TurnEveryPage(benchmark::State& state) {
+    Group g;
+    short pane = 0;
+    auto* dialog = new VUVUserPrefsTabFormDialog(*g.group, &pane, nullptr);
+    CPFormViewTab* tab = dialog->GetForm()->GetTab();
+    for (auto _ : state)
+        for (short page = 1; page <= kVUVUserPrefsPages; ++page)
+            tab->SelectTabItem(uint32_t(page % 9 + 1));
+    Close(dialog);
+}
+BENCHMARK(TurnEveryPage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The group's settings dialog read by a screen-reader client on the desktop's
+accessibility bus: the dialog by its title, its fields by their labels, its buttons by
+their titles; Control-Tab turns to the identity, whose fields are then found by name."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+ds.rerun_in_session_bus()
+
+import pyatspi  # noqa: E402,F401
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def find(root, role, name, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for node in ds.descendants(root):
+            try:
+                if node.getRoleName() == role and node.name == name:
+                    return node
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "groupprefs-dialog") as scenes:
+    app = ds.application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    if app is not None:
+        for name in ("Nombre de décimales par défaut", "Nombre de décimales pour les montants d'analyse",
+                     "Nombre de décimales pour les quantités de titres", "Date de fin d'exercice"):
+            check(find(app, "entry", name) is not None, "the field %s is found by its name" % name)
+        for name in ("OK", "Annuler", "Par défaut", "Mot de passe"):
+            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
+        check(find(app, "check box", "Séparateur de milliers") is not None, "the check box is found by its name")
+        desktop.focus(ds.window_titled(desktop, scenes.pid, "Préférences de Exemple"))
+        desktop.xdotool("key", "ctrl+Tab")
+        for name in ("Nom", "Prénom", "Société", "Code APE"):
+            check(find(app, "entry", name) is not None, "the identity's field %s is found by its name" % name)
+        # Escape closes the dialog from the keyboard.
+        desktop.xdotool("key", "Escape")
+        def shown():
+            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
+        deadline = time.time() + 15
+        while time.time() < deadline and "Préférences de Exemple" in shown():
+            time.sleep(0.2)
+        check("Préférences de Exemple" not in shown(), "Escape closed the dialog")
+    status = scenes.close()
+    check(status == 0, "the scene ended cleanly (status %s)" % status)
+
+if failures:
+    sys.exit(1)
+print("ok")
