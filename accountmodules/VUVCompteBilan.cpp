@@ -133,7 +133,7 @@ unsigned char VUVBilanLineSymbol(short mode, short line) {
 short VUVBilanCellColour(short mode, short line, double value) {
     switch (mode) {
     case kVUVBilanSides:
-        return line == 1 || line == 2 ? (line == 1 ? kColourDepenses : kColourRecettes) : short(-1);
+        return line == 1 || line == 2 ? short(line == 1 ? kColourDepenses : kColourRecettes) : short(-1);
     case kVUVBilanStatuses: return line >= 1 && line <= 3 ? short(kColourPrevu + line - 1) : short(-1);
     case kVUVBilanTwoYears: return line == 1 || line == 2 ? short(kColourYearN + line - 1) : short(-1);
     case kVUVBilanThreeYears: return line >= 1 && line <= 3 ? short(kColourYearN + line - 1) : short(-1);
@@ -321,8 +321,8 @@ double VUVCompteBilanTable::EvaluateNumData(short, short column, short line, RGB
         switch (column - months) {
         case kTotalColumn: amounts = total; break;
         case kMoyenneColumn: amounts = average; break;
-        case kObjectifColumn: amounts = SetupLineValue(byYear ? kVUVBilanNet : mode, line, target); break;
-        case kEcartColumn: amounts = average - SetupLineValue(byYear ? kVUVBilanNet : mode, line, target); break;
+        case kObjectifColumn: amounts = SetupLineValue(byYear ? short(kVUVBilanNet) : mode, line, target); break;
+        case kEcartColumn: amounts = average - SetupLineValue(byYear ? short(kVUVBilanNet) : mode, line, target); break;
         default: return 0;
         }
     }
@@ -369,9 +369,9 @@ CPCellViewer* VUVCompteBilanTable::OpenCell(short category, short column, short 
     if (mModule.ShowPrevu() && !(mode == kVUVBilanStatuses && line >= 1 && line != 1)) mask |= 1;
     if (mModule.ShowEngage() && !(mode == kVUVBilanStatuses && line >= 1 && line != 2)) mask |= 2;
     if (mModule.ShowPointe() && !(mode == kVUVBilanStatuses && line >= 1 && line != 3)) mask |= 4;
-    const MontantType type = mode == kVUVBilanSides && line == 1   ? kMontantDebit
-                             : mode == kVUVBilanSides && line == 2 ? kMontantCredit
-                                                                   : kMontantBoth;
+    const MontantType type = mode == kVUVBilanSides && line == 1   ? MontantType(kMontantDebit)
+                             : mode == kVUVBilanSides && line == 2 ? MontantType(kMontantCredit)
+                                                                   : MontantType(kMontantBoth);
     uint16_t m0 = 0, y0 = 0, m1 = 0, y1 = 0;
     mModule.GetPeriod().GetBeginMonthYear(m0, y0);
     mModule.GetPeriod().GetEndMonthYear(m1, y1);
@@ -580,7 +580,7 @@ uint32_t VUVCompteBilan::GetModuleType() {
 }
 
 void VUVCompteBilan::SetDisplayMode(short mode) {
-    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : kVUVBilanNet;
+    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
     if (mTableView) mTableView->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
     mTable.CellsChanged();
     DisplayModeChanged();

@@ -317,7 +317,7 @@ void VUVUserMonthsReport::SetTableView(CPTableView* view) {
 }
 
 void VUVUserMonthsReport::SetDisplayMode(short mode) {
-    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : kVUVBilanNet;
+    mPrefs.displayMode = mode >= kVUVBilanNet && mode <= kVUVBilanThreeYears ? mode : short(kVUVBilanNet);
     if (CPTableView* view = GetFrontTableView()) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
     GetTable().CellsChanged();
     DisplayModeChanged();
