@@ -309,12 +309,16 @@ TEST(CPSimpleDBEventLog, ALockHolderKilledFreesTheLockAndKeepsItsChanges) {
             }
         }
         close(fds[1]);
+        // The child is killed some time after its first add returned, however slowly a
+        // loaded machine lets it open the database.
+        std::string first;
+        for (char c = 0; c != '\n' && read(fds[0], &c, 1) == 1;) first += c;
         usleep(useconds_t(30000 + random() % 100000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << WEXITSTATUS(status);
-        std::istringstream lines(ReadAll(fds[0]));
+        std::istringstream lines(first + ReadAll(fds[0]));
         for (uint32_t id; lines >> id;) returned.push_back(id);
 
         // The lock is free at once, and every add whose call returned is in the file and the log.
