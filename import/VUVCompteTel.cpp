@@ -62,6 +62,8 @@ VUVCompteTel::VUVCompteTel(VUVCompte& compte)
 }
 
 VUVCompteTel::~VUVCompteTel() {
+    // The views read the lines: they go first.
+    VUVDisposeInternetViews(mViews);
     Close();
     if (GetCompte().GetCompteInternet() == this) GetCompte().SetModuleWindow(kVUVInternetModule, nullptr);
 }
@@ -75,6 +77,7 @@ void VUVCompteTel::ICompteTel(CPWindow* window) {
         CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
         CPStrInsertVar(title, 1, name);
         GetWindow()->SetName(title);
+        mViews = VUVMakeInternetViews(GetCompte(), *this, *GetWindow());
     }
     Preload();
     ReadData();
@@ -208,6 +211,7 @@ void VUVCompteTel::InsertShown(const VUVInternetDataItem& line) {
         return VUVCompareData(a, b, fDataSort) < 0;
     });
     fShownData.insert(at, line);
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 // ---- line flags
@@ -218,6 +222,7 @@ uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) {
         std::erase_if(fDataSelection, [&](uint32_t r) { return r == shown; });
         for (auto& r : fDataSelection)
             if (r > shown) --r;
+        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
     }
     const uint32_t at = FindAll(line.filePos);
     if (at) {
@@ -246,7 +251,10 @@ uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) {
 }
 
 uint32_t VUVCompteTel::ForgetData(const VUVInternetDataItem& line, bool flag) {
-    if (const uint32_t shown = FindShown(line.filePos)) fShownData[shown - 1].forgotten = flag;
+    if (const uint32_t shown = FindShown(line.filePos)) {
+        fShownData[shown - 1].forgotten = flag;
+        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+    }
     const uint32_t at = FindAll(line.filePos);
     if (at) fAllData[at - 1].forgotten = flag;
     return at;

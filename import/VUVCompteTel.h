@@ -9,6 +9,7 @@
 
 #include "import/VUVCartesResourceSet.h"
 #include "import/VUVInternetData.h"
+#include "import/VUVInternetViews.h"
 #include "import/VUVStatementReaders.h"
 #include "mainwindow/VUVCompteModule.h"
 #include "platform/Files.h"
@@ -25,8 +26,14 @@ class CPWindow;
 
 constexpr short kVUVCompteTelModule = 1006;
 constexpr uint32_t kVUVCompteTelMessage = CPFourCC("INTE");
-// 'INTE' codes: the view changed (short panel), a bank balance stored (double).
-enum : uint32_t { kVUVCompteTelViewChanged = 1, kVUVCompteTelSoldeChanged = 2, kVUVCompteTelDataChanged = 7 };
+// 'INTE' codes: the view changed (short panel), a bank balance stored (double), the
+// operations beside the lines changed, the lines changed.
+enum : uint32_t {
+    kVUVCompteTelViewChanged = 1,
+    kVUVCompteTelSoldeChanged = 2,
+    kVUVCompteTelOperationsChanged = 6,
+    kVUVCompteTelDataChanged = 7,
+};
 
 // Commands of the module.
 enum : uint32_t {
@@ -195,6 +202,8 @@ public:
     // Lines shown in no card view here: the card views come with their own panels.
     bool ShowEncours() const { return false; }
     bool ShowDebitDiffere() const { return false; }
+    // The views of the module's own window (none without a window).
+    const VUVInternetViews& GetViews() const { return mViews; }
 
 protected:
     // The lines of a load, added to the file (rewritten first) in one whole write and
@@ -231,6 +240,7 @@ protected:
     std::vector<uint32_t> fOpSelection;
     bool mClosed = false;
     int32_t mEditMenu = 0, mBankMenu = 0; // the bar's references while installed
+    VUVInternetViews mViews;
 };
 
 // The module of an account, made and shown when it is not open (register's hook).
