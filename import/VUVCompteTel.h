@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CPComptaReleveItem;
@@ -150,6 +151,9 @@ public:
                             uint32_t* line);
     static void LoadCBSLData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
                              uint32_t* line);
+    // Two card numbers name the same card: spaces left out, the same length, and the
+    // same digit wherever neither is masked (a letter or a star matches any digit).
+    static bool NoCartesAreTheSame(std::string_view a, std::string_view b);
     // Lines built in memory (balance, statement and card lines).
     virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
                                   VUVStatementLoadError* error = nullptr);
