@@ -7,7 +7,6 @@
 
 #include "account/VUVCompteWindows.h"
 #include "core/CPNumbers.h"
-#include "core/CPQuestions.h"
 #include "platform/Clock.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
@@ -37,27 +36,19 @@ std::string Num(double montant) {
     return Text(text);
 }
 
-struct Quiet : CPQuestions {
-    void Alert(const PlatformMessage&) override {}
-    bool YesNo(const PlatformMessage&) override { return false; }
-    bool Confirm(const PlatformMessage&) override { return false; }
-};
 
 struct InternetViews : HeadlessFixture {
     TempFolder folder;
     MemoryCompte compte{"Courant"};
-    Quiet quiet;
     VUVCompteTel* module = nullptr;
 
     void SetUp() override {
         HeadlessFixture::SetUp();
         PlatformSetTestClock(Date(2026, 3, 20) + 36000);
-        CPSetQuestions(&quiet);
         compte.Open();
     }
     void TearDown() override {
         delete module;
-        CPSetQuestions(nullptr);
         PlatformSetTestClock(std::nullopt);
         HeadlessFixture::TearDown();
     }
