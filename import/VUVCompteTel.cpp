@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -62,6 +63,8 @@ VUVCompteTel::VUVCompteTel(VUVCompte& compte)
 }
 
 VUVCompteTel::~VUVCompteTel() {
+    // The views read the lines: they go first.
+    VUVDisposeInternetViews(mViews);
     Close();
     if (GetCompte().GetCompteInternet() == this) GetCompte().SetModuleWindow(kVUVInternetModule, nullptr);
 }
@@ -75,6 +78,7 @@ void VUVCompteTel::ICompteTel(CPWindow* window) {
         CPString(kWindowTitles, kWindowTitleIndex).GetString(title);
         CPStrInsertVar(title, 1, name);
         GetWindow()->SetName(title);
+        mViews = VUVMakeInternetViews(GetCompte(), *this, *GetWindow());
     }
     Preload();
     ReadData();
@@ -208,6 +212,7 @@ void VUVCompteTel::InsertShown(const VUVInternetDataItem& line) {
         return VUVCompareData(a, b, fDataSort) < 0;
     });
     fShownData.insert(at, line);
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
 }
 
 // ---- line flags
@@ -218,6 +223,7 @@ uint32_t VUVCompteTel::DeleteData(const VUVInternetDataItem& line) {
         std::erase_if(fDataSelection, [&](uint32_t r) { return r == shown; });
         for (auto& r : fDataSelection)
             if (r > shown) --r;
+        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
     }
     const uint32_t at = FindAll(line.filePos);
     if (at) {
@@ -246,7 +252,10 @@ uint32_t VUVCompteTel::UndeleteData(uint32_t allPosition) {
 }
 
 uint32_t VUVCompteTel::ForgetData(const VUVInternetDataItem& line, bool flag) {
-    if (const uint32_t shown = FindShown(line.filePos)) fShownData[shown - 1].forgotten = flag;
+    if (const uint32_t shown = FindShown(line.filePos)) {
+        fShownData[shown - 1].forgotten = flag;
+        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelDataChanged, nullptr);
+    }
     const uint32_t at = FindAll(line.filePos);
     if (at) fAllData[at - 1].forgotten = flag;
     return at;
@@ -281,6 +290,21 @@ void VUVCompteTel::SelectOperations(std::vector<uint32_t> rows) {
 
 // ---- loading
 
+bool VUVCompteTel::NoCartesAreTheSame(std::string_view a, std::string_view b) {
+    // Spaces go; anything not a digit is a masked position that matches any digit.
+    const auto clean = [](std::string_view n) {
+        std::string out;
+        for (char c : n)
+            if (c != ' ') out += (c >= '0' && c <= '9') ? c : 'x';
+        return out;
+    };
+    const std::string x = clean(a), y = clean(b);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] != 'x' && y[i] != 'x' && x[i] != y[i]) return false;
+    return true;
+}
+
 bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool hasSolde, uint32_t soldeDate,
                               double solde, VUVStatementLoadError* error, bool soldeAtNewest) {
     VUVCompteInternetPrefs prefs;
@@ -310,16 +334,26 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
     uint32_t newest = prefs.importDate;
     bool any = false;
     // A card line the file already holds is not taken twice, so that a card's
-    // statement loaded again adds only what is new.
-    auto cardKey = [](uint32_t date, double montant, const unsigned char* numero, const unsigned char* libelle) {
-        std::string key(reinterpret_cast<const char*>(numero + 1), numero[0]);
-        key += '\t';
-        key.append(reinterpret_cast<const char*>(libelle + 1), std::min<size_t>(libelle[0], kVUVDataLibelleMax));
-        return key + '\t' + std::to_string(date) + '\t' + std::to_string(std::llround(montant * 100));
+    // statement loaded again adds only what is new: the same day, label and amount
+    // (either sign) on the same card. The lines are found by all but the card number,
+    // which may be masked in one file and not in another.
+    auto cardKey = [](uint32_t date, double montant, const unsigned char* libelle) {
+        std::string key(reinterpret_cast<const char*>(libelle + 1), std::min<size_t>(libelle[0], kVUVDataLibelleMax));
+        return key + '\t' + std::to_string(date) + '\t' + std::to_string(std::llabs(std::llround(montant * 100)));
     };
-    std::unordered_set<std::string> cards;
+    const bool oneCard = fCartes->GetResourcesCount() == 1;
+    std::unordered_multimap<std::string, std::string> cards;
+    const auto number = [](const unsigned char* numero) {
+        return std::string(reinterpret_cast<const char*>(numero + 1), numero[0]);
+    };
+    const auto known_card = [&](const std::string& key, const std::string& numero) {
+        const auto [from, to] = cards.equal_range(key);
+        for (auto it = from; it != to; ++it)
+            if (oneCard || NoCartesAreTheSame(it->second, numero)) return true;
+        return false;
+    };
     for (const auto& line : fAllData)
-        if (line.kind == kVUVDataCarte) cards.insert(cardKey(line.date, line.montant, line.numero, line.libelle));
+        if (line.kind == kVUVDataCarte) cards.emplace(cardKey(line.date, line.montant, line.libelle), number(line.numero));
     bool lineSolde = false;
     uint32_t lineSoldeDate = 0;
     double lineSoldeValue = 0;
@@ -327,7 +361,9 @@ bool VUVCompteTel::CommitLoad(const std::vector<VUVStatementLine>& lines, bool h
         if (line.kind == VUVStatementLine::kCarte) {
             Str255 numero;
             CopyCut(line.numero, numero, kVUVDataNumeroMax);
-            if (cards.count(cardKey(line.date, line.montant, numero, line.libelle))) continue;
+            const std::string key = cardKey(line.date, line.montant, line.libelle);
+            if (known_card(key, number(numero))) continue;
+            cards.emplace(key, number(numero));
             VUVAppendInternetRecord(content, kVUVDataCarte, line.date, line.libelle, line.montant, numero, line.memo,
                                     format);
             any = true;

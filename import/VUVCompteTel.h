@@ -9,6 +9,7 @@
 
 #include "import/VUVCartesResourceSet.h"
 #include "import/VUVInternetData.h"
+#include "import/VUVInternetViews.h"
 #include "import/VUVStatementReaders.h"
 #include "mainwindow/VUVCompteModule.h"
 #include "platform/Files.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CPComptaReleveItem;
@@ -25,8 +27,14 @@ class CPWindow;
 
 constexpr short kVUVCompteTelModule = 1006;
 constexpr uint32_t kVUVCompteTelMessage = CPFourCC("INTE");
-// 'INTE' codes: the view changed (short panel), a bank balance stored (double).
-enum : uint32_t { kVUVCompteTelViewChanged = 1, kVUVCompteTelSoldeChanged = 2, kVUVCompteTelDataChanged = 7 };
+// 'INTE' codes: the view changed (short panel), a bank balance stored (double), the
+// operations beside the lines changed, the lines changed.
+enum : uint32_t {
+    kVUVCompteTelViewChanged = 1,
+    kVUVCompteTelSoldeChanged = 2,
+    kVUVCompteTelOperationsChanged = 6,
+    kVUVCompteTelDataChanged = 7,
+};
 
 // Commands of the module.
 enum : uint32_t {
@@ -143,6 +151,9 @@ public:
                             uint32_t* line);
     static void LoadCBSLData(VUVStatementStreams& streams, const VUVStatementProbe& probe, VUVStatementContent& content,
                              uint32_t* line);
+    // Two card numbers name the same card: spaces left out, the same length, and the
+    // same digit wherever neither is masked (a letter or a star matches any digit).
+    static bool NoCartesAreTheSame(std::string_view a, std::string_view b);
     // Lines built in memory (balance, statement and card lines).
     virtual bool LoadInternetData(const std::vector<CPComptaReleveItem>& items,
                                   VUVStatementLoadError* error = nullptr);
@@ -195,6 +206,8 @@ public:
     // Lines shown in no card view here: the card views come with their own panels.
     bool ShowEncours() const { return false; }
     bool ShowDebitDiffere() const { return false; }
+    // The views of the module's own window (none without a window).
+    const VUVInternetViews& GetViews() const { return mViews; }
 
 protected:
     // The lines of a load, added to the file (rewritten first) in one whole write and
@@ -231,6 +244,7 @@ protected:
     std::vector<uint32_t> fOpSelection;
     bool mClosed = false;
     int32_t mEditMenu = 0, mBankMenu = 0; // the bar's references while installed
+    VUVInternetViews mViews;
 };
 
 // The module of an account, made and shown when it is not open (register's hook).

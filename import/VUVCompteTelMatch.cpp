@@ -140,7 +140,10 @@ void VUVCompteTel::Reset() {
 
 void VUVCompteTel::AddOperation(int32_t id, Operation& op) {
     VUVCompteModule::AddOperation(id, op);
-    if (IsConcerned(op)) InsertOperation(id, op);
+    if (IsConcerned(op)) {
+        InsertOperation(id, op);
+        BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, nullptr);
+    }
 }
 
 void VUVCompteTel::ModifyOperation(int32_t id, Operation& oldOp, Operation& newOp) {
@@ -163,6 +166,7 @@ void VUVCompteTel::ModifyOperation(int32_t id, Operation& oldOp, Operation& newO
             fOpSelection.push_back(uint32_t(now - fOperations.begin()) + 1);
         }
     }
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, nullptr);
 }
 
 void VUVCompteTel::DeleteOperation(int32_t id, Operation& op) {
@@ -175,6 +179,7 @@ void VUVCompteTel::DeleteOperation(int32_t id, Operation& op) {
     std::erase(fOpSelection, row);
     for (auto& r : fOpSelection)
         if (r > row) --r;
+    BroadcastMessage(kVUVCompteTelMessage, kVUVCompteTelOperationsChanged, nullptr);
 }
 
 // ---- matching

@@ -728,3 +728,53 @@ TEST_F(CompteTel, AReaderOfAnotherFormatPlugsIn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompteTel, CardNumbersMatchOverTheirMaskedDigits) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"4970 1234 5678 9012", "4970123456789012", true},
+        {"4970XXXXXXXX9012", "4970123456789012", true},
+        {"4970********9012", "4970123456789013", false},
+        {"497012345678901", "4970123456789012", false}, // shorter
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(VUVCompteTel::NoCartesAreTheSame(c.a, c.b), c.same);
+        EXPECT_EQ(VUVCompteTel::NoCartesAreTheSame(c.b, c.a), c.same);
+    }
+}
+
+TEST_F(CompteTel, ACardFileLoadedTwiceAddsNothingNew) {
+    // The sample statement's card lines, under another number or amount.
+    const std::string sample = Slurp(std::string(KAMBRIO_FIXTURES_DIR) + "/import/ofx/releve-sgml.ofx");
+    const auto card = [&](const char* number, const char* amount, const char*) {
+        std::string text = sample;
+        text.replace(text.find("4970123456789012"), 16, number);
+        text.replace(text.find("-45.90"), 6, amount);
+        Spit(folder.path + "/carte.ofx", text);
+        FSSpec spec;
+        PlatformPathToSpec(folder.path + "/carte.ofx", &spec);
+        return spec;
+    };
+    const auto cardLines = [&] {
+        size_t n = 0;
+        for (const auto& line : module->GetAllData()) n += line.kind == kVUVDataCarte;
+        return n;
+    };
+    ASSERT_TRUE(module->LoadBanqueFile(card("4970123456789012", "-45.90", "HYPERMARCHE"), false, false));
+    ASSERT_EQ(cardLines(), 1u);
+    // Again, the number masked this time, the amount given the other way round.
+    module->LoadBanqueFile(card("4970XXXXXXXX9012", "45.90", "HYPERMARCHE"), false, false);
+    EXPECT_EQ(cardLines(), 1u);
+    // Another card's line of the same day, label and amount is its own.
+    ASSERT_TRUE(module->LoadBanqueFile(card("5131000011112222", "-45.90", "HYPERMARCHE"), false, false));
+    EXPECT_EQ(cardLines(), 2u);
+}
+
+} // namespace

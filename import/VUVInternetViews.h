@@ -1,0 +1,201 @@
+// The window of the bank-reconciliation module: a strip of two panels comparing the
+// account with the bank (the reconciled balance against the bank's, or the card lines'
+// total), the list of the downloaded lines above the account's operations, and a bar
+// totalling what is selected in both lists. The lists follow the module's selections
+// and hand the user's back to it; Return in either list reconciles the selected line
+// with the selected operation, Backspace deletes the line.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "mainwindow/VUVSlidingPanels.h"
+#include "ui/CPListView.h"
+#include "ui/CPSimplePanes.h"
+
+#include <memory>
+#include <string>
+
+class VUVCompte;
+class VUVCompteTel;
+
+// The titles and texts of these views (list 442).
+enum : short {
+    kVUVInternetStrings = 442,
+    kVUVInternetNotShown = 3,
+    kVUVInternetBottomText = 11,
+    kVUVInternetMemoSeparator = 10,
+};
+
+// A line of a panel: its value, whether it shows, its caption (list 375) and its
+// colour number in the group's table.
+struct VUVInternetPanelValue {
+    double value = 0;
+    bool shown = true;
+    short caption = 0;
+    short colour = 0;
+};
+
+class VUVInternetSoldesView : public VUVSlidingPanels, public CPListener {
+public:
+    VUVInternetSoldesView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window, CPPane* parent, uint32_t id,
+                          long left, long top, long width, long height, long resizing);
+    ~VUVInternetSoldesView() override;
+
+    short GetNbOfPanels() override { return 2; }
+    short GetCurrentPanel() override { return mPanel; }
+    void SetCurrentPanel(short panel) override;
+    void DrawPanel(CPGraphicEnv* env, short panel, Rect& frame) override;
+    void UpdatePanelCursor(short panel, Rect& frame, Point& where, Rect* area) override;
+    // A double click on the first panel: the account's balance opens its detail, the
+    // bank's is asked again, the difference beeps.
+    void ClickInPanel(Point& click, short panel, Rect& frame, Point where, short button, short clicks,
+                      short modifiers) override;
+    bool GetPanelHelp(Point&, short, Rect&, Point&, unsigned char*, Rect*) override { return false; }
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+
+    // Panel 1: account, bank, difference; panel 2: the card lines' total. Line 3 is
+    // always line 1 less line 2.
+    virtual VUVInternetPanelValue GetPanelValues(short panel, short line);
+    // What a double click on a line of the first panel does: 1 detail, 2 bank balance
+    // asked, 3 beep; 0 nothing.
+    static short DoubleClickAction(short panel, short line) { return panel == 1 && line >= 1 && line <= 3 ? line : 0; }
+    virtual void OpenDetail();
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+private:
+    VUVCompte& mCompte;
+    VUVCompteTel& mModule;
+    short mPanel = 1;
+};
+
+// The amounts selected in the two lists: the downloaded lines' and the operations'.
+struct VUVInternetSelectionTotals {
+    bool any = false;
+    double lines = 0;
+    double operations = 0;
+};
+VUVInternetSelectionTotals VUVGetInternetSelectionTotals(VUVCompteTel& module);
+
+class VUVInternetBottomView : public CPPlacardView, public CPListener {
+public:
+    VUVInternetBottomView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window, CPPane* parent, uint32_t id,
+                          long left, long top, long width, long height, long resizing);
+    ~VUVInternetBottomView() override;
+
+    bool ClickInside(CPGraphicEnv*, Point, short, short, short) override { return false; }
+    void DrawContents(CPGraphicEnv* env, Rect frame, Rect update) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // The bar's text (Mac Roman); empty when nothing is selected.
+    std::string GetText();
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+private:
+    VUVCompte& mCompte;
+    VUVCompteTel& mModule;
+};
+
+// The columns of the downloaded lines.
+enum : short {
+    kVUVDataColumnDate = 1, kVUVDataColumnNumero = 2, kVUVDataColumnLibelle = 3, kVUVDataColumnMontant = 4,
+    kVUVDataColumnDebit = 5, kVUVDataColumnCredit = 6, kVUVDataColumnStrip = 7,
+};
+// The columns of the operations (the standard list's ids).
+enum : short {
+    kVUVOpColumnDate = 2, kVUVOpColumnLibelle = 7, kVUVOpColumnMode = 9, kVUVOpColumnMontant = 20,
+    kVUVOpColumnDebit = 21, kVUVOpColumnCredit = 22, kVUVOpColumnStatus = 23,
+};
+// The stored layouts in the account's preferences.
+enum : short { kVUVInternetDataLayout = 10003, kVUVInternetOpLayout = 10002 };
+
+// A header whose signed amount column goes against a debit and credit pair: the pair
+// shows exactly when the amount is hidden, and both halves keep one width.
+class VUVInternetHeader : public CPListHeader {
+public:
+    VUVInternetHeader(short montant, short debit, short credit) : mMontant(montant), mDebit(debit), mCredit(credit) {}
+    // Shows or hides a column as the corner menu asks: the amount against the pair.
+    void ShowColumnAs(short id, bool visible);
+    void ResizeColumn(short index, short width) override;
+
+protected:
+    void ApplyAmountExclusion();
+    short mMontant, mDebit, mCredit;
+};
+
+class VUVInternetDataHeader : public VUVInternetHeader {
+public:
+    VUVInternetDataHeader() : VUVInternetHeader(kVUVDataColumnMontant, kVUVDataColumnDebit, kVUVDataColumnCredit) {}
+    void CheckColumns() override;
+};
+
+class VUVInternetOpHeader : public VUVInternetHeader {
+public:
+    VUVInternetOpHeader() : VUVInternetHeader(kVUVOpColumnMontant, kVUVOpColumnDebit, kVUVOpColumnCredit) {}
+    void CheckColumns() override;
+};
+
+// A list of the module's that keeps its header and the header's stored layout.
+class VUVInternetListView : public CPListWithHeaderView {
+public:
+    VUVInternetListView(VUVCompte& compte, VUVCompteTel& module, std::unique_ptr<VUVInternetHeader> header,
+                        short layout, CPWindow* window, CPPane* parent, uint32_t id, long left, long top, long width,
+                        long height, long resizing);
+    ~VUVInternetListView() override;
+
+    CPListHeader* GetHeader() override { return mHeader.get(); }
+    VUVInternetHeader& Header() { return *mHeader; }
+    // Return reconciles, Backspace deletes the line; the rest moves in the list.
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    // The line count and the selection as the module has them.
+    virtual void Reload() = 0;
+
+protected:
+    void FormatMontant(double montant, unsigned char* text);
+    // Selects the module's rows without telling it back.
+    void ShowSelection(const std::vector<uint32_t>& rows);
+    std::vector<uint32_t> UserSelection();
+
+    VUVCompte& mCompte;
+    VUVCompteTel& mModule;
+    std::unique_ptr<VUVInternetHeader> mHeader;
+    short mLayout;
+    bool mFollowing = false;
+};
+
+class VUVInternetDataListView : public VUVInternetListView {
+public:
+    VUVInternetDataListView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window, CPPane* parent, uint32_t id,
+                            long left, long top, long width, long height, long resizing);
+
+    void Reload() override;
+    void SelectionChanged() override;
+    void SetLineStyle(CPGraphicEnv* env, short line) override;
+    void GetLineString(short line, short columnId, unsigned char* text) override;
+    // A double click finds the operations the line matches.
+    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    std::string GetAccessibleName() override;
+};
+
+class VUVInternetOpListView : public VUVInternetListView {
+public:
+    VUVInternetOpListView(VUVCompte& compte, VUVCompteTel& module, CPWindow* window, CPPane* parent, uint32_t id,
+                          long left, long top, long width, long height, long resizing);
+
+    void Reload() override;
+    void SelectionChanged() override;
+    void SetLineStyle(CPGraphicEnv* env, short line) override;
+    void GetLineString(short line, short columnId, unsigned char* text) override;
+    // A double click edits the operation.
+    bool ClickInLineItem(short line, short columnId, Point where, bool doubleClick, short modifiers) override;
+    std::string GetAccessibleName() override;
+};
+
+// The module's views in its window, laid out to fill it; made once.
+struct VUVInternetViews {
+    VUVInternetSoldesView* soldes = nullptr;
+    VUVInternetDataListView* data = nullptr;
+    VUVInternetOpListView* operations = nullptr;
+    VUVInternetBottomView* bottom = nullptr;
+};
+VUVInternetViews VUVMakeInternetViews(VUVCompte& compte, VUVCompteTel& module, CPWindow& window);
+// Takes the views out of their window and deletes them.
+void VUVDisposeInternetViews(VUVInternetViews& views);

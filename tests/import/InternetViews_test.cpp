@@ -1,0 +1,243 @@
+// The bank-reconciliation window: the balances strip against the bank, the lists of
+// downloaded lines and of operations following the module, Return reconciling the
+// first match, the selection bar, the columns' amount against debit and credit and
+// their layouts kept over a restart, and what the window looks like.
+#include "import/VUVCompteTel.h"
+#include "import/VUVInternetViews.h"
+
+#include "account/VUVCompteWindows.h"
+#include "core/CPNumbers.h"
+#include "platform/Clock.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Operation.h"
+#include "ui/CPWindow.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/MemoryCompte.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <tuple>
+
+namespace {
+
+uint32_t Date(int year, int month, int day) {
+    PlatformDateTime f{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
+    return PlatformDateToSeconds(f);
+}
+
+// An amount as the group writes it.
+std::string Num(double montant) {
+    Str255 text;
+    MacNumToStr(montant, text, 2, false);
+    return Text(text);
+}
+
+
+struct InternetViews : HeadlessFixture {
+    TempFolder folder;
+    MemoryCompte compte{"Courant"};
+    VUVCompteTel* module = nullptr;
+
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        PlatformSetTestClock(Date(2026, 3, 20) + 36000);
+        compte.Open();
+    }
+    void TearDown() override {
+        delete module;
+        PlatformSetTestClock(std::nullopt);
+        HeadlessFixture::TearDown();
+    }
+
+    // The account's window of the module, over a data file of the test's.
+    void Open() {
+        VUVGetCompteWindows().showInternet(compte);
+        module = dynamic_cast<VUVCompteTel*>(compte.GetCompteInternet());
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(module->GetViews().data, nullptr);
+        FSSpec data;
+        PlatformPathToSpec(folder.path + "/data", &data);
+        module->SetDataFile(data);
+        module->ReadData();
+        module->LoadData();
+    }
+
+    int32_t AddOp(double amount, int day, OpStatus status, const char* label) {
+        Operation op(&compte, false);
+        op.montant = amount;
+        op.date = Date(2026, 3, day);
+        op.status = status;
+        CPStrCopy(Pascal(label), op.libelle);
+        int32_t id = 0;
+        compte.AddOperation(op, &id, false);
+        return id;
+    }
+
+    // A QIF statement of (day of March, amount, payee, memo) lines, loaded.
+    void Load(const std::vector<std::tuple<int, const char*, const char*, const char*>>& lines) {
+        std::string text = "!Type:Bank\r\n";
+        for (const auto& [day, amount, payee, memo] : lines) {
+            char date[16];
+            std::snprintf(date, sizeof date, "%02d/03/2026", day);
+            text += std::string("D") + date + "\r\nT" + amount + "\r\nP" + payee + "\r\n";
+            if (*memo) text += std::string("M") + memo + "\r\n";
+            text += "^\r\n";
+        }
+        std::ofstream(folder.path + "/releve.qif", std::ios::binary) << text;
+        FSSpec spec;
+        PlatformPathToSpec(folder.path + "/releve.qif", &spec);
+        ASSERT_TRUE(module->LoadBanqueFile(spec, false, false));
+    }
+
+    // A cell of a drawn line (from 1, as the module's rows).
+    std::string Cell(VUVInternetListView& list, short row, short column) {
+        Str255 text;
+        list.GetLineString(row, column, text);
+        return Text(text);
+    }
+
+    void ExpectGolden(const std::string& name) {
+        PlatformWindow* w = module->GetWindow()->GetCocoaWindow();
+        ASSERT_NE(w, nullptr);
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/import/" + name + ".png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/import/" + name + "-", {},
+                                        message))
+            << message;
+    }
+};
+
+TEST_F(InternetViews, ReturnReconcilesTheFirstMatchAndTheBarTotalsTheSelection) {
+    const int32_t loyer = AddOp(-120, 4, kOpEngage, "Loyer");
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}, {9, "1500.00", "VIR SALAIRE", "MARS"}});
+    const VUVInternetViews& views = module->GetViews();
+    ASSERT_EQ(views.data->GetNbOfLines(), 2);
+    EXPECT_EQ(views.operations->GetNbOfLines(), 2);
+
+    // Lines: the label and its memo, debit and credit apart, the signed amount hidden.
+    EXPECT_EQ(Cell(*views.data, 2, kVUVDataColumnLibelle), "VIR SALAIRE \xD1 MARS"); // Mac Roman dash
+    EXPECT_EQ(Cell(*views.data, 1, kVUVDataColumnDebit), Num(120));
+    EXPECT_EQ(Cell(*views.data, 1, kVUVDataColumnCredit), "");
+    EXPECT_EQ(Cell(*views.data, 2, kVUVDataColumnCredit), Num(1500));
+    EXPECT_EQ(views.data->GetAccessibleName(), "Lignes téléchargées");
+    EXPECT_EQ(views.operations->GetAccessibleName(), "Opérations du compte");
+
+    // The first line and its operation are selected; the bar totals both and the gap.
+    module->DoUserFindFirstValidData(false);
+    ASSERT_EQ(module->GetDataSelection(), std::vector<uint32_t>{1});
+    std::vector<short> shown;
+    views.data->GetSelection(shown);
+    EXPECT_EQ(shown, std::vector<short>{0});
+    EXPECT_NE(views.bottom->GetText().find(Num(-120)), std::string::npos);
+    ExpectGolden("rapprochement");
+
+    // Return in the list reconciles the operation and the line goes.
+    EXPECT_TRUE(views.data->HandleKeyDown('\r', 0));
+    Operation op;
+    compte.GetOperation(loyer, &op);
+    EXPECT_EQ(op.status, kOpPointe);
+    EXPECT_EQ(views.data->GetNbOfLines(), 1);
+    ExpectGolden("rapprochement-apres");
+    EXPECT_EQ(Cell(*views.data, 1, kVUVDataColumnLibelle).substr(0, 11), "VIR SALAIRE");
+}
+
+TEST_F(InternetViews, TheBarTotalsWhatIsSelected) {
+    AddOp(-45.5, 6, kOpEngage, "Essence");
+    AddOp(-10, 7, kOpEngage, "Parking");
+    Open();
+    Load({{5, "-120.00", "PRLV LOYER", ""}, {9, "30.00", "REMBOURSEMENT", ""}});
+    VUVInternetBottomView& bar = *module->GetViews().bottom;
+    const struct {
+        std::vector<uint32_t> lines, operations;
+        double a, b;
+    } cases[] = {
+        {{}, {1, 2}, 0, -55.5}, // operations alone: no line amount
+        {{1, 2}, {}, -90, 0},
+        {{2}, {1}, 30, -45.5},
+    };
+    module->SelectData({});
+    module->SelectOperations({});
+    EXPECT_EQ(bar.GetText(), ""); // nothing selected: blank
+    for (const auto& c : cases) {
+        module->SelectData(c.lines);
+        module->SelectOperations(c.operations);
+        const VUVInternetSelectionTotals t = VUVGetInternetSelectionTotals(*module);
+        EXPECT_DOUBLE_EQ(t.lines, c.a);
+        EXPECT_DOUBLE_EQ(t.operations, c.b);
+        EXPECT_FALSE(bar.GetText().empty());
+    }
+}
+
+TEST_F(InternetViews, TheBalancesAgainstTheBank) {
+    AddOp(-100, 2, kOpPointe, "Pointée");
+    Open();
+    VUVInternetSoldesView& soldes = *module->GetViews().soldes;
+    const struct {
+        double bank;
+        double difference;
+        short colour;
+    } cases[] = {{-100, 0, 2}, {-150, 50, 2}, {-40, -60, 1}};
+    for (const auto& c : cases) {
+        module->SetSolde(Date(2026, 3, 19), c.bank);
+        EXPECT_DOUBLE_EQ(soldes.GetPanelValues(1, 1).value, -100);
+        EXPECT_DOUBLE_EQ(soldes.GetPanelValues(1, 2).value, c.bank);
+        const VUVInternetPanelValue d = soldes.GetPanelValues(1, 3);
+        EXPECT_DOUBLE_EQ(d.value, c.difference);
+        EXPECT_EQ(d.colour, c.colour);
+    }
+    // The card panel shows its total alone.
+    EXPECT_TRUE(soldes.GetPanelValues(2, 1).shown);
+    EXPECT_FALSE(soldes.GetPanelValues(2, 2).shown);
+    EXPECT_FALSE(soldes.GetPanelValues(2, 3).shown);
+    // A double click acts on the first panel only; the difference just beeps.
+    EXPECT_EQ(VUVInternetSoldesView::DoubleClickAction(1, 3), 3);
+    EXPECT_EQ(VUVInternetSoldesView::DoubleClickAction(2, 1), 0);
+    PlatformAccessibleInfo info;
+    soldes.DescribeAccessibility(info);
+    EXPECT_EQ(info.name, "Soldes du compte et de la banque");
+    EXPECT_NE(info.value.find("Solde de la banque"), std::string::npos);
+}
+
+TEST_F(InternetViews, AmountAgainstDebitAndCreditKeptOverARestart) {
+    Open();
+    VUVInternetHeader& data = module->GetViews().data->Header();
+    VUVInternetHeader& ops = module->GetViews().operations->Header();
+    const auto visible = [](VUVInternetHeader& h, short id) { return h.ColumnIsVisible(h.IdToColumn(id)); };
+    // Fresh: the lines show debit and credit, the operations the signed amount.
+    EXPECT_FALSE(visible(data, kVUVDataColumnMontant));
+    EXPECT_TRUE(visible(data, kVUVDataColumnDebit) && visible(data, kVUVDataColumnCredit));
+    EXPECT_TRUE(visible(ops, kVUVOpColumnMontant));
+    EXPECT_FALSE(visible(ops, kVUVOpColumnDebit) || visible(ops, kVUVOpColumnCredit));
+
+    data.ShowColumnAs(kVUVDataColumnMontant, true);
+    EXPECT_FALSE(visible(data, kVUVDataColumnDebit) || visible(data, kVUVDataColumnCredit));
+    ops.ShowColumnAs(kVUVOpColumnCredit, true);
+    EXPECT_FALSE(visible(ops, kVUVOpColumnMontant));
+    EXPECT_TRUE(visible(ops, kVUVOpColumnDebit));
+    // Debit and credit keep one width.
+    ops.ResizeColumn(ops.IdToColumn(kVUVOpColumnDebit), 120);
+    CPListHeaderItem credit;
+    ASSERT_TRUE(ops.GetColumn(ops.IdToColumn(kVUVOpColumnCredit), &credit));
+    EXPECT_EQ(credit.width, 120);
+
+    // Closed and opened again: the layouts as left.
+    delete module;
+    module = nullptr;
+    Open();
+    VUVInternetHeader& data2 = module->GetViews().data->Header();
+    VUVInternetHeader& ops2 = module->GetViews().operations->Header();
+    EXPECT_TRUE(visible(data2, kVUVDataColumnMontant));
+    EXPECT_FALSE(visible(data2, kVUVDataColumnDebit));
+    EXPECT_FALSE(visible(ops2, kVUVOpColumnMontant));
+    EXPECT_TRUE(visible(ops2, kVUVOpColumnCredit));
+}
+
+} // namespace
