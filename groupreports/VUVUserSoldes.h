@@ -26,6 +26,7 @@ enum : short {
     kVUVSoldesModuleID = 1003,
     kVUVSoldesTitleIndex = 17,
     kVUVSoldesColumns = 7,
+    kVUVSoldesMenuID = 9010,
 };
 
 // The accounts of the list, in its order, each in bold while it is open; then a total.
@@ -115,6 +116,7 @@ public:
     void CompteOpened(VUVUserCompteServices& compte) override;
     void CompteClosed(VUVUserCompteServices& compte) override;
     uint32_t GetModuleType() override { return CPFourCC("eSol"); }
+    short GetModuleMenuID() override { return kVUVSoldesMenuID; }
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;

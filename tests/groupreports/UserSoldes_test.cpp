@@ -4,6 +4,8 @@
 #include "groupreports/VUVUserSoldes.h"
 
 #include "mainwindow/VUVTableView.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/UserCompte.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "ui/CPWindow.h"
@@ -173,6 +175,21 @@ TEST_F(Soldes, TheGroupCommandShowsItsOwnWindow) {
     EXPECT_EQ(group->GetUserSoldes(), shown);
     shown->GetWindow()->GetCocoaWindow()->PerformClose();
     EXPECT_EQ(group->GetUserSoldes(), nullptr);
+}
+
+TEST_F(Soldes, TheTableByStatusLooksRight) {
+    AddClosed("Ferme", false, true);
+    AddClosed("Secret", true, true);
+    Open().SetShowStatus(true);
+    PlatformWindow* w = window->GetCocoaWindow();
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/soldes-statuts.png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/soldes-statuts-",
+                                    {}, message))
+        << message;
 }
 
 } // namespace
