@@ -6,6 +6,7 @@
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
+#include "groupreports/VUVUserSoldes.h"
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
 #include "groupreports/VUVUserVentes.h"
@@ -88,4 +89,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
     VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
+    VUVSetUserModuleOpener(kVUVSoldesShowCommand, &VUVShowUserSoldes);
 }

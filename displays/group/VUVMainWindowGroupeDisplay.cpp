@@ -36,7 +36,7 @@ constexpr GoTo kGoTos[] = {
     {2002, 0, GoToState::kAlways, 1900},
     {2004, 0, GoToState::kAlwaysNoCheck},
     {2009, 1004, GoToState::kStandard},
-    {2010, 0, GoToState::kConsumed},
+    {2010, 0, GoToState::kUnanswered},
     {2011, 1005, GoToState::kStandard},
     {2012, 3102, GoToState::kUnanswered},
     {2013, 1301, GoToState::kStandard},

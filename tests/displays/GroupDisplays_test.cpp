@@ -389,7 +389,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
         {2011, true, kModes, {true, false, false}},  // the cash curve, not built: the group prepares it
         {2028, false, kModes, {true, false, false}}, // the accounts list, not built
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
-        {2010, true, kModes, {true, false, false}},  // consumed
+        {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
         {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on
         {2023, false, kModes, {true, false, false}}, // invoices: off, and the group no longer says done
         {3025, true, kModes, {true, true, false}},   // currencies: the group opens its settings
@@ -437,7 +437,7 @@ TEST_F(GroupDisplays, TheTemplateGivesTheGroupDisplayTheFirstTurnAndTheListTheRe
         bool handled;
         bool reachesList;
     } cases[] = {
-        {"a consumed go-to command the group also knows", 2010, false, true, false},
+        {"a go-to command the group runs", 2010, false, true, false},
         {"another one", 3029, true, true, false},
         {"print with the sub-view shown", 9, true, true, true},
         {"page setup", 8, false, true, true},
@@ -477,9 +477,9 @@ TEST_F(GroupDisplays, TheTemplateGivesTheGroupDisplayTheFirstTurnAndTheListTheRe
     EXPECT_TRUE(checked);
     // A go-to command's state is the group display's: the list is not asked.
     probe->asked.clear();
-    enabled = true;
+    enabled = false;
     EXPECT_TRUE(static_cast<VUVMainWindowDisplay&>(*probe).GetCommandState(2010, &enabled, &checked));
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
     EXPECT_TRUE(probe->asked.empty());
 }
 
