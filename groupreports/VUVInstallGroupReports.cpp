@@ -9,6 +9,7 @@
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
 #include "groupreports/VUVUserVentes.h"
+#include "groupreports/VUVUserTresor.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -68,6 +69,17 @@ template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
     return VUVShowUserBilan(group, kind);
 }
 
+// The group's cash position brought forward, or made as the group's own in a new window.
+VUVModule* ShowTresor(VUVUserPreferences& group) {
+    if (VUVModule* shown = group.GetUserTresor()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* tresor = new VUVUserTresor(group, true);
+    tresor->IUserTresor(nullptr);
+    return tresor;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -88,4 +100,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
     VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
+    VUVSetUserModuleOpener(kVUVTresorShowCommand, &ShowTresor);
 }
