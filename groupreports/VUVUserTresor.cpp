@@ -7,6 +7,7 @@
 #include "group/VUVUserTotaux.h"
 #include "mainwindow/VUVDetail.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "groupreports/VUVUserTresorView.h"
 #include "records/Schedules.h"
 #include "ui/CPMenuBar.h"
 #include "ui/CPWindow.h"
@@ -45,6 +46,11 @@ VUVUserTresor::VUVUserTresor(VUVUserPreferences& group, bool registered)
 VUVUserTresor::~VUVUserTresor() {
     if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
     mMenu = 0;
+    if (mOwnView) {
+        mOwnView->DetachFromParent();
+        delete mOwnView;
+        mOwnView = nullptr;
+    }
     if (!mRegistered) return;
     VUVUserPreferences& group = GetUserPrefs();
     mPrefs.period.begin = mPeriod.GetBeginDate();
@@ -67,6 +73,10 @@ void VUVUserTresor::IUserTresor(CPWindow* window) {
         GetUserPrefs().GetName(name);
         CPStrInsertVar(title, 1, name);
         GetWindow()->SetName(title);
+        Rect frame{};
+        GetWindow()->GetContainerFrame(&frame);
+        mOwnView = new VUVUserTresorView(*this, GetWindow(), nullptr, 1, 0, 0, frame.right - frame.left,
+                                         frame.bottom - frame.top, 2 | 16);
         GetWindow()->LoadPosition();
         GetWindow()->Show();
     }
@@ -357,6 +367,12 @@ bool VUVUserTresor::GetCommandState(uint32_t command, bool* enabled, bool* check
 }
 
 bool VUVUserTresor::DoCommand(uint32_t command) {
+    const bool done = DoTresorCommand(command);
+    if (done && mOwnView) mOwnView->Refresh();
+    return done || VUVUserModule::DoCommand(command);
+}
+
+bool VUVUserTresor::DoTresorCommand(uint32_t command) {
     switch (command) {
     case kVUVTresorGridCommand: SetShowGrid(!GetShowGrid()); return true;
     case kVUVTresorDetailCommand: DoCmdDetail(false); return true;
@@ -376,5 +392,5 @@ bool VUVUserTresor::DoCommand(uint32_t command) {
         DoCmdDefinePeriodLength(kMonthsOfCommand[command - 9110]);
         return true;
     }
-    return VUVUserModule::DoCommand(command);
+    return false;
 }

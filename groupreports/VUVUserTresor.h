@@ -37,6 +37,7 @@ enum : short {
 // The graph's image is addressed with signed 16-bit pixels.
 constexpr double kVUVTresorMaxPixels = 32767;
 
+class CPView;
 class VUVDetail;
 
 class VUVUserTresor : public VUVUserModule {
@@ -110,6 +111,7 @@ private:
     // Whether the image would stay within 16-bit pixels.
     bool Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const;
     void PeriodMoved();
+    bool DoTresorCommand(uint32_t command);
 
     bool mRegistered;
     VUVCompteTresorPrefs mPrefs;
@@ -118,4 +120,5 @@ private:
     int32_t mCursor = 0;
     int32_t mRangeEnd = 0;
     int32_t mMenu = 0;
+    CPView* mOwnView = nullptr; // the graph in the module's own window
 };

@@ -247,3 +247,43 @@ TEST_F(Tresor, DetailsListTheCursorsDayOrTheRange) {
 }
 
 } // namespace
+
+#include "groupreports/VUVUserTresorView.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+
+namespace {
+
+void ExpectGolden(PlatformWindow* w, const std::string& name) {
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/" + name + ".png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/" + name + "-", {},
+                                    message))
+        << message;
+}
+
+TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
+    Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
+    Add(*euros, MakeOp(-1500, kOpEngage, Day(5, 4)));
+    Add(*euros, MakeOp(-4500, kOpPrevu, Day(1, 7)));
+    Add(*euros, MakeOp(2500, kOpPointe, Day(20, 9)));
+    VUVUserTresor& t = Open();
+    t.SetShowGrid(true);
+    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, 600, 200, 0);
+    window->Show();
+    ExpectGolden(window->GetCocoaWindow(), "tresor-graph");
+    PlatformAccessibleInfo info;
+    view.DescribeAccessibility(info);
+    EXPECT_NE(info.value.find("15 juin 2026"), std::string::npos) << info.value;
+    t.SetRangeEnd(t.DateToPosition(Day(1, 3)));
+    view.Refresh();
+    ExpectGolden(window->GetCocoaWindow(), "tresor-range");
+    view.DescribeAccessibility(info);
+    EXPECT_NE(info.value.find("plus haut"), std::string::npos) << info.value;
+    view.DetachFromParent();
+}
+
+} // namespace
