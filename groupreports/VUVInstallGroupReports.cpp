@@ -10,6 +10,7 @@
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
 #include "groupreports/VUVUserVentes.h"
+#include "groupreports/VUVUserTresor.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -69,6 +70,17 @@ template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
     return VUVShowUserBilan(group, kind);
 }
 
+// The group's cash position brought forward, or made as the group's own in a new window.
+VUVModule* ShowTresor(VUVUserPreferences& group) {
+    if (VUVModule* shown = group.GetUserTresor()) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* tresor = new VUVUserTresor(group, true);
+    tresor->IUserTresor(nullptr);
+    return tresor;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -90,4 +102,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
     VUVSetUserModuleOpener(kVUVSoldesShowCommand, &VUVShowUserSoldes);
+    VUVSetUserModuleOpener(kVUVTresorShowCommand, &ShowTresor);
 }

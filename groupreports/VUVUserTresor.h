@@ -1,0 +1,124 @@
+// The group's cash position: for each day of a period of whole months, the running
+// balance of every account counted for cash, as up to three step curves (every
+// status, committed and reconciled, reconciled only). The module keeps the settings,
+// scales the graph through the totals engine, and keeps the day cursor and the range
+// of days as pixel positions in the graph's image, so that the cursor stays in place
+// while the period moves.
+#pragma once
+
+#include "core/CPPeriod.h"
+#include "mainwindow/VUVUserModule.h"
+#include "records/TresorCumul.h"
+#include "records/VUVCompteBilanPrefs.h"
+
+enum : uint32_t {
+    kVUVTresorShowCommand = 2011,
+    kVUVTresorDetailCommand = 1050,
+    kVUVTresorGridCommand = 3300,
+    kVUVTresorPrevDayCommand = 3301,
+    kVUVTresorNextDayCommand = 3302,
+    kVUVTresorElargirCommand = 3303,
+    kVUVTresorRetrecirCommand = 3304,
+    kVUVTresorAgrandirCommand = 3305,
+    kVUVTresorReduireCommand = 3306,
+    kVUVTresorMessage = CPFourCC("TRES"),
+    kVUVTresorPeriodChanged = 1,
+    kVUVTresorGridSwitched = 2,
+    kVUVTresorSelectionChanged = 3,
+};
+
+enum : short {
+    kVUVTresorModuleID = 1016,
+    kVUVTresorTitleIndex = 66,
+    kVUVTresorMaxHorizZoom = 40,
+    kVUVTresorMenuID = 9016,
+};
+
+// The graph's image is addressed with signed 16-bit pixels.
+constexpr double kVUVTresorMaxPixels = 32767;
+
+class CPView;
+class VUVDetail;
+
+class VUVUserTresor : public VUVUserModule {
+public:
+    VUVUserTresor(VUVUserPreferences& group, bool registered);
+    ~VUVUserTresor() override;
+
+    void IUserTresor(CPWindow* window);
+
+    const VUVCompteTresorPrefs& GetPrefs() const { return mPrefs; }
+    CPMonthPeriod& GetPeriod() { return mPeriod; }
+    const TresorDrawingData& GetDrawingData() const { return mDrawing; }
+    bool IsRegistered() const { return mRegistered; }
+
+    void Calibrate();
+
+    // A pixel x of the image stands for first day + ((x + 1) days) / horizontal zoom;
+    // a date d for ((d - first day) in whole days) x zoom - 1.
+    uint32_t PositionToDate(int32_t position) const;
+    int32_t DateToPosition(uint32_t date) const;
+
+    int32_t GetCursorPos() const { return mCursor; }
+    int32_t GetRangeEnd() const { return mRangeEnd; }
+    uint32_t GetCursorDate() const { return PositionToDate(mCursor); }
+    void MoveCursorToDate(uint32_t date);
+    void MoveCursorToPos(int32_t position);
+    // 0 clears the range; positions are kept inside the image.
+    void SetRangeEnd(int32_t position);
+    // The cursor's date, and with a range its other end (the two in order): true then.
+    bool GetSelection(uint32_t* first, uint32_t* last) const;
+    void SetSelection(uint32_t first, uint32_t last);
+
+    void DoNextDay();
+    void DoPreviousDay();
+    void DoElargir();
+    void DoRetrecir();
+    void DoAgrandir();
+    void DoReduire();
+    bool GetShowGrid() const { return mPrefs.showGrid != 0; }
+    void SetShowGrid(bool shown);
+
+    void GoToNextPeriod();
+    void GoToPrevPeriod();
+    void DoCmdDefinePeriodLength(short months);
+    void DoCmdDefinePeriodLength();
+    void DoCmdDefinePeriodBegin();
+    // Starts the period at the date, keeping its number of months; false for no date.
+    bool SetPeriodBegin(uint32_t date);
+
+    // Lists the operations behind the cursor's day, or with a range and not dayOnly
+    // behind the range, in a detail window; the window opened, or null.
+    VUVDetail* DoCmdDetail(bool dayOnly);
+    // The statuses the detail lists: 1 planned, 2 committed, 4 reconciled.
+    virtual short GetDetailStatusMask() { return 7; }
+
+    virtual void PeriodChanged() {}
+    virtual void SelectionChanged();
+
+    // The arrows move the cursor by a day; with the command key they zoom.
+    bool HandleKeyDown(unsigned char character, short modifiers);
+
+    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
+    void SetDeviseCode(uint32_t code) override;
+    uint32_t GetModuleType() override { return CPFourCC("eTre"); }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    void InstallMenus() override;
+    void CleanUpMenus() override;
+    bool DoCommand(uint32_t command) override;
+
+private:
+    // Whether the image would stay within 16-bit pixels.
+    bool Fits(const CPPeriod& period, int32_t horizZoom, int32_t vertZoom) const;
+    void PeriodMoved();
+    bool DoTresorCommand(uint32_t command);
+
+    bool mRegistered;
+    VUVCompteTresorPrefs mPrefs;
+    CPMonthPeriod mPeriod;
+    TresorDrawingData mDrawing;
+    int32_t mCursor = 0;
+    int32_t mRangeEnd = 0;
+    int32_t mMenu = 0;
+    CPView* mOwnView = nullptr; // the graph in the module's own window
+};

@@ -1,0 +1,289 @@
+// The group's cash position: its scales worked out by hand, days and pixels at both
+// zoom ends, the zoom and period commands with their bounds, the arrows, and the
+// group's show command opening it.
+#include "group/VUVUserModuleWindows.h"
+#include "groupreports/VUVInstallGroupReports.h"
+#include "groupreports/VUVUserTresor.h"
+#include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "ui/CPWindow.h"
+
+using namespace detail_filters_test;
+
+namespace {
+
+constexpr uint32_t kOneDay = 86400;
+
+struct Tresor : DetailFilterFixture {
+    std::unique_ptr<CPWindow> window;
+    std::unique_ptr<VUVUserTresor> module;
+
+    Tresor() {
+        CPWindowPos pos{Rect{40, 40, 640, 1240}};
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Tresor").b, 0, &pos);
+    }
+    ~Tresor() override { module.reset(); }
+
+    VUVUserTresor& Open() {
+        module.reset();
+        module = std::make_unique<VUVUserTresor>(*group, true);
+        module->IUserTresor(window.get());
+        return *module;
+    }
+};
+
+TEST_F(Tresor, ScalesFollowTheCurvesShown) {
+    struct Case {
+        bool prevu, engage, pointe;
+        double lowest, highest, top, bottom, step;
+        uint16_t height, zero;
+    };
+    // Reconciled 5,000 in March, then 7,000 planned out in May: the final curve falls to
+    // -2,000. One pixel is 80 units at the default zoom.
+    Add(*euros, MakeOp(5000, kOpPointe, Day(10, 3)));
+    Add(*euros, MakeOp(-7000, kOpPrevu, Day(1, 5)));
+    const Case cases[] = {
+        {true, true, true, -2000, 5000, 6000, -3000, 1000, 112, 75},
+        {false, true, true, -100, 5000, 6000, -1000, 1000, 87, 75},
+        {false, false, false, -100, 1000, 2000, -1000, 1000, 37, 25},
+    };
+    VUVUserTresor& t = Open();
+    for (const Case& c : cases) {
+        t.SetShowStatus(c.prevu, c.engage, c.pointe);
+        const TresorDrawingData& d = t.GetDrawingData();
+        SCOPED_TRACE(testing::Message() << "curves " << c.prevu << c.engage << c.pointe);
+        EXPECT_DOUBLE_EQ(d.lowestValue, c.lowest);
+        EXPECT_DOUBLE_EQ(d.highestValue, c.highest);
+        EXPECT_DOUBLE_EQ(d.graphTop, c.top);
+        EXPECT_DOUBLE_EQ(d.graphBottom, c.bottom);
+        EXPECT_DOUBLE_EQ(d.gridStep, c.step);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.zeroLine, c.zero);
+        EXPECT_EQ(d.width, 364);
+    }
+}
+
+TEST_F(Tresor, WidthCountsTheDaysFromFirstToLast) {
+    // The empty group keeps the starting bounds -100 and 1,000 rounded outwards.
+    for (int year : {2026, 2024}) {
+        module.reset();
+        VUVCompteTresorPrefs prefs;
+        prefs.period = {Day(1, 1, year), Day(31, 12, year)};
+        group->SetPrefs(prefs);
+        VUVUserTresor& t = Open();
+        EXPECT_EQ(t.GetDrawingData().width, year == 2024 ? 365 : 364) << year;
+        EXPECT_DOUBLE_EQ(t.GetDrawingData().graphBottom, -1000);
+        EXPECT_DOUBLE_EQ(t.GetDrawingData().graphTop, 2000);
+    }
+}
+
+TEST_F(Tresor, PositionsAndDatesAtBothZoomEnds) {
+    VUVUserTresor& t = Open();
+    const uint32_t first = Day(1, 1);
+    struct Case {
+        short zoom;
+        int32_t position;
+        uint32_t date;
+    };
+    const Case cases[] = {
+        {1, 0, first + kOneDay},      {1, 9, first + 10 * kOneDay}, {40, 39, first + kOneDay},
+        {40, 79, first + 2 * kOneDay}, {40, 0, first + kOneDay / 40},
+    };
+    for (const Case& c : cases) {
+        while (t.GetPrefs().horizZoom < c.zoom) t.DoElargir();
+        while (t.GetPrefs().horizZoom > c.zoom) t.DoRetrecir();
+        EXPECT_EQ(t.PositionToDate(c.position), c.date) << c.zoom << " " << c.position;
+        if (c.date % kOneDay == 0) EXPECT_EQ(t.DateToPosition(c.date), c.position) << c.zoom;
+    }
+    // The cursor starts on today; a right-to-left range comes out in order.
+    t.DoRetrecir();
+    while (t.GetPrefs().horizZoom > 1) t.DoRetrecir();
+    t.MoveCursorToDate(Day(15, 6));
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    t.SetRangeEnd(t.DateToPosition(Day(2, 6)));
+    uint32_t from = 0, to = 0;
+    EXPECT_TRUE(t.GetSelection(&from, &to));
+    EXPECT_EQ(from, Day(2, 6));
+    EXPECT_EQ(to, Day(15, 6));
+    // Dragged beyond the right edge, the range ends on the last pixel.
+    t.SetRangeEnd(5000);
+    EXPECT_EQ(t.GetRangeEnd(), t.GetDrawingData().width - 1);
+    t.MoveCursorToPos(3);
+    EXPECT_FALSE(t.GetSelection(&from, &to));
+    EXPECT_EQ(to, 0u);
+}
+
+TEST_F(Tresor, ZoomBoundsAndTheSixteenBitImage) {
+    VUVUserTresor& t = Open();
+    t.DoRetrecir();
+    EXPECT_EQ(t.GetPrefs().horizZoom, 1);
+    for (int i = 0; i < 50; ++i) t.DoElargir();
+    EXPECT_EQ(t.GetPrefs().horizZoom, 40);
+    EXPECT_EQ(t.GetDrawingData().width, 364 * 40);
+    // Down by two to 4, then 4 to 2 and 2 or 3 straight to 1, which stays.
+    std::vector<short> reduced;
+    for (int i = 0; i < 27; ++i) {
+        t.DoReduire();
+        reduced.push_back(t.GetPrefs().vertZoom);
+    }
+    EXPECT_EQ(std::vector<short>(reduced.end() - 6, reduced.end()), (std::vector<short>{6, 4, 2, 1, 1, 1}));
+    t.DoAgrandir();
+    EXPECT_EQ(t.GetPrefs().vertZoom, 3);
+    t.DoReduire();
+    EXPECT_EQ(t.GetPrefs().vertZoom, 1);
+    bool enabled = true, checked = false;
+    t.GetCommandState(kVUVTresorReduireCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    // A million at the top: the image grows until one more step would pass 32,767 pixels.
+    Add(*euros, MakeOp(1000000, kOpPointe, Day(10, 3)));
+    t.Calibrate();
+    for (int i = 0; i < 40; ++i) t.DoAgrandir();
+    const TresorDrawingData& d = t.GetDrawingData();
+    EXPECT_LE(d.height, 32767);
+    EXPECT_GT((d.graphTop - d.graphBottom) * (t.GetPrefs().vertZoom + 2) * 0.25 / 1000, 32767);
+    // Thirty months at 40 pixels a day would pass it too; no months changes nothing.
+    t.DoCmdDefinePeriodLength(30);
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 12);
+    t.DoCmdDefinePeriodLength(0);
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 12);
+}
+
+TEST_F(Tresor, PeriodCommandsAndDays) {
+    VUVUserTresor& t = Open();
+    t.DoCommand(9111);
+    EXPECT_EQ(t.GetPeriod().GetEndDate(), Day(30, 6));
+    bool enabled = false, checked = false;
+    t.GetCommandState(9111, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    t.DoCmdDefinePeriodLength(5);
+    for (uint32_t command = 9110; command <= 9114; ++command) {
+        t.GetCommandState(command, &enabled, &checked);
+        EXPECT_FALSE(checked) << command;
+    }
+    // Shortened under the cursor, the cursor comes back to the last day.
+    t.DoCmdDefinePeriodLength(3);
+    EXPECT_EQ(t.GetCursorDate(), Day(31, 3));
+    t.DoNextDay();
+    EXPECT_EQ(t.GetCursorDate(), Day(31, 3));
+    t.DoCommand(kVUVTresorPrevDayCommand);
+    EXPECT_EQ(t.GetCursorDate(), Day(30, 3));
+    // The next period moves by its own length; the cursor keeps its place.
+    t.DoCommand(9109);
+    EXPECT_EQ(t.GetPeriod().GetBeginDate(), Day(1, 4));
+    EXPECT_EQ(t.GetPeriod().GetEndDate(), Day(30, 6));
+    EXPECT_EQ(t.GetCursorDate(), Day(28, 6));
+    EXPECT_FALSE(t.SetPeriodBegin(0));
+    EXPECT_EQ(t.GetPeriod().GetBeginDate(), Day(1, 4));
+}
+
+TEST_F(Tresor, ArrowsMoveTheCursorAndZoomWithTheCommandKey) {
+    VUVUserTresor& t = Open();
+    t.MoveCursorToDate(Day(15, 6));
+    EXPECT_TRUE(t.HandleKeyDown(29, 0));
+    EXPECT_EQ(t.GetCursorDate(), Day(16, 6));
+    EXPECT_TRUE(t.HandleKeyDown(28, 0));
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    EXPECT_TRUE(t.HandleKeyDown(29, 0x100));
+    EXPECT_EQ(t.GetPrefs().horizZoom, 2);
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    EXPECT_TRUE(t.HandleKeyDown(30, 0x100));
+    EXPECT_EQ(t.GetPrefs().vertZoom, 52);
+    EXPECT_TRUE(t.HandleKeyDown(31, 0x100));
+    EXPECT_EQ(t.GetPrefs().vertZoom, 50);
+    EXPECT_FALSE(t.HandleKeyDown('a', 0));
+}
+
+TEST_F(Tresor, SettingsGoBackToTheGroup) {
+    VUVUserTresor& t = Open();
+    t.DoElargir();
+    t.SetShowGrid(true);
+    t.DoCmdDefinePeriodLength(6);
+    module.reset();
+    VUVCompteTresorPrefs prefs;
+    group->GetPrefs(&prefs);
+    EXPECT_EQ(prefs.horizZoom, 2);
+    EXPECT_EQ(prefs.showGrid, 1);
+    EXPECT_EQ(prefs.period.end, Day(30, 6));
+    EXPECT_EQ(group->GetUserTresor(), nullptr);
+}
+
+TEST_F(Tresor, TheGroupShowCommandOpensItInItsOwnWindow) {
+    VUVInstallGroupReports();
+    VUVUserModuleOpener open = VUVGetUserModuleOpener(kVUVTresorShowCommand);
+    ASSERT_NE(open, nullptr);
+    VUVModule* shown = open(*group);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(group->GetUserTresor(), shown);
+    ASSERT_NE(shown->GetWindow(), nullptr);
+    EXPECT_EQ(open(*group), shown);
+    delete shown;
+    EXPECT_EQ(group->GetUserTresor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Tresor, DetailsListTheCursorsDayOrTheRange) {
+    const int32_t march10 = Add(*euros, MakeOp(500, kOpPointe, Day(10, 3)));
+    const int32_t march12 = Add(*euros, MakeOp(-20, kOpEngage, Day(12, 3)));
+    Add(*euros, MakeOp(70, kOpPrevu, Day(20, 3)));
+    VUVUserTresor& t = Open();
+    auto ops = [](VUVDetail* detail) {
+        std::vector<int32_t> out;
+        for (const Line& l : Lines(*detail))
+            if (l.operation) out.push_back(l.operation);
+        return out;
+    };
+    t.MoveCursorToDate(Day(12, 3));
+    t.SetRangeEnd(t.DateToPosition(Day(10, 3)));
+    VUVDetail* range = t.DoCmdDetail(false);
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(ops(range), (std::vector<int32_t>{march10, march12}));
+    VUVDetail* day = t.DoCmdDetail(true);
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(ops(day), (std::vector<int32_t>{march12}));
+    delete day;
+    delete range;
+}
+
+} // namespace
+
+#include "groupreports/VUVUserTresorView.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+
+namespace {
+
+void ExpectGolden(PlatformWindow* w, const std::string& name) {
+    ASSERT_NE(w, nullptr);
+    w->Display();
+    std::string message;
+    EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                    std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/groupreports/" + name + ".png",
+                                    std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/" + name + "-", {},
+                                    message))
+        << message;
+}
+
+TEST_F(Tresor, TheGraphWithThreeCurvesGridAndCursorOrRange) {
+    Add(*euros, MakeOp(5000, kOpPointe, Day(10, 2)));
+    Add(*euros, MakeOp(-1500, kOpEngage, Day(5, 4)));
+    Add(*euros, MakeOp(-4500, kOpPrevu, Day(1, 7)));
+    Add(*euros, MakeOp(2500, kOpPointe, Day(20, 9)));
+    VUVUserTresor& t = Open();
+    t.SetShowGrid(true);
+    VUVUserTresorView view(t, window.get(), nullptr, 1, 0, 0, 600, 200, 0);
+    window->Show();
+    ExpectGolden(window->GetCocoaWindow(), "tresor-graph");
+    PlatformAccessibleInfo info;
+    view.DescribeAccessibility(info);
+    EXPECT_NE(info.value.find("15 juin 2026"), std::string::npos) << info.value;
+    t.SetRangeEnd(t.DateToPosition(Day(1, 3)));
+    view.Refresh();
+    ExpectGolden(window->GetCocoaWindow(), "tresor-range");
+    view.DescribeAccessibility(info);
+    EXPECT_NE(info.value.find("plus haut"), std::string::npos) << info.value;
+    view.DetachFromParent();
+}
+
+} // namespace
