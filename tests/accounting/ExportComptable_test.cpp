@@ -2,6 +2,8 @@
 // the entries and report lines each gives, the receipts-and-expenses book, and random
 // books whose entries must balance.
 #include "accounting/VUVExportComptable.h"
+#include "accounting/CPComptaImport.h"
+#include "accounting/VUVExportComptableFile.h"
 #include "account/VUVCompte.h"
 #include "core/CPDevise.h"
 #include "core/CPFieldStream.h"
@@ -12,11 +14,14 @@
 #include "records/Categorie.h"
 #include "records/VUVExportComptableInfos.h"
 #include "tests/support/MemoryCompte.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <random>
@@ -384,6 +389,58 @@ TEST(ExportComptable, RandomBooksBalance) {
         EXPECT_NEAR(debit, credit, 0.0001);
         for (const auto& [mouvement, balance] : perMovement) EXPECT_NEAR(balance, 0, 0.0001) << mouvement;
     }
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two accounts into one file, read back by the layout's reader; a failed conversion
+// leaves an earlier file whole; the lock date reaches every account.
+TEST(ExportComptable, FileWrittenWholeOrNotAtAll) {
+    Book first, second;
+    first.Add(-120, -20, kAchats, kDupont, kNormal, true);
+    second.Add(300, 0, kVentes, kClientA, 0, true);
+    TempFolder folder;
+    FSSpec file;
+    ASSERT_EQ(PlatformMakeSpec(folder.path, Pascal("Export"), &file), 0);
+    std::ofstream(folder.Path("Export"), std::ios::binary) << "earlier";
+    const std::vector<VUVCompte*> comptes = {&first.compte, &second.compte};
+
+    VUVExportComptableInfos infos = Settings(true, true, 2);
+    CPHandleStream memory;
+    CPTabCrStream report(memory, true);
+    ASSERT_TRUE(VUVExportComptableToFile(comptes, nullptr, infos, nullptr, file, report));
+    EXPECT_EQ(memory.GetLength(), 0);
+    const std::string written = FileText(folder.Path("Export"));
+    CPHandleStream stream;
+    stream.WriteData(written.data(), int32_t(written.size()));
+    stream.SetMarker(0, kCPFromStart);
+    std::vector<CPComptaEcriture> read;
+    CPString message;
+    ASSERT_TRUE(CPComptaImportEcritures(kCPImportComptaFixed138, stream, nullptr, read, message));
+    ASSERT_EQ(read.size(), 3u + 2u + 2u + 2u); // purchase 3, its bank 2, sale 2, its bank 2
+    double debit = 0, credit = 0;
+    for (const CPComptaEcriture& e : read) {
+        debit += e.debit;
+        credit += e.credit;
+    }
+    EXPECT_NEAR(debit, credit, 0.001);
+    EXPECT_NEAR(debit, 120 + 120 + 300 + 300, 0.001);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("~Export")));
+
+    // A category without a number in the second account: nothing is written.
+    second.Add(-10, 0, kSansNo, 0, 0, true);
+    EXPECT_FALSE(VUVExportComptableToFile(comptes, nullptr, infos, nullptr, file, report));
+    EXPECT_EQ(FileText(folder.Path("Export")), written);
+    EXPECT_EQ(Lines(memory).size(), 2u); // once in each pass
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("~Export")));
+
+    const uint32_t upto = infos.exportUpto;
+    VUVExportComptableLock(comptes, upto);
+    EXPECT_EQ(first.compte.GetLockDate(), upto);
+    EXPECT_EQ(second.compte.GetLockDate(), upto);
 }
 
 } // namespace
