@@ -1,5 +1,6 @@
 #include "displays/VUVInstallWindows.h"
 
+#include "accounting/VUVExportEcrituresAssistant.h"
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
 #include "groupreports/VUVInstallGroupReports.h"
@@ -13,4 +14,5 @@ void VUVInstallWindows() {
     VUVInstallContacts();
     VUVInstallImport();
     VUVInstallGroupReports();
+    VUVInstallAccounting();
 }
