@@ -7,6 +7,7 @@
 #include "core/CPFieldStream.h"
 #include "core/CPNumbers.h"
 #include "core/CPString.h"
+#include "platform/MacRoman.h"
 #include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -30,12 +32,15 @@ bool IsNull(double amount) {
     return std::fabs(amount) < kNull;
 }
 
+// A message of the report in the program's Mac Roman, as the names beside it.
 struct PText {
     unsigned char b[256] = {};
-    explicit PText(const char* s) {
-        const size_t n = std::min<size_t>(std::strlen(s), 255);
+    explicit PText(const char* utf8) {
+        std::string mac;
+        PlatformUTF8ToMacRoman(utf8, mac);
+        const size_t n = std::min<size_t>(mac.size(), 255);
         b[0] = uint8_t(n);
-        std::memcpy(b + 1, s, n);
+        std::memcpy(b + 1, mac.data(), n);
     }
     operator const unsigned char*() const { return b; }
 };

@@ -13,6 +13,7 @@
 #include "records/CPComptaEcriture.h"
 #include "records/Identifiers.h"
 #include "register/VUVCompteList.h"
+#include "register/VUVCompteListImport.h"
 #include "ui/CPImExDialogs.h"
 
 #include <algorithm>
@@ -67,14 +68,18 @@ public:
         mLayout->SetValue(VUVExportMenuItemOfLayout(infos.formatEcritures));
         new CPAssistantFormStaticText(this, 3, 0, 380, 10, 16, 18, Item(35));
     }
+    // The choices are kept at every event: Return goes on without the button's own event.
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        if (item && item->GetID() == kCPAssistantNextButton) {
-            VUVExportComptableInfos& infos = FormOf(*this).GetInfos();
-            infos.exportAchatVente = mAchatVente->IsChecked();
-            infos.exportBanque = mBanque->IsChecked();
-            infos.formatEcritures = VUVExportLayoutOfMenuItem(short(mLayout->GetValue()));
-        }
+        Collect();
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
+    }
+
+private:
+    void Collect() {
+        VUVExportComptableInfos& infos = FormOf(*this).GetInfos();
+        infos.exportAchatVente = mAchatVente->IsChecked();
+        infos.exportBanque = mBanque->IsChecked();
+        infos.formatEcritures = VUVExportLayoutOfMenuItem(short(mLayout->GetValue()));
     }
 
 private:
@@ -105,24 +110,25 @@ public:
         if (form->ForOneCompte()) mBanque = Field(21, infos.compteBanque.numero, 140);
     }
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
-        VUVExportComptableInfos& infos = FormOf(*this).GetInfos();
-        if (item && item->GetID() == kCPAssistantNextButton) {
-            infos.whichComptes = 1;
-            infos.exportSelection = 0;
-            infos.exportFrom = uint32_t(mFrom->GetDate());
-            infos.exportUpto = uint32_t(mUpto->GetDate());
-            unsigned char* journaux[] = {infos.journalAchat, infos.journalVente, infos.journalANBanque,
-                                         infos.journalOD};
-            for (int i = 0; i < 4; ++i) Store(mJournaux[i], journaux[i], 4);
-            Store(mClient, infos.compteClient.numero, 14);
-            Store(mFournisseur, infos.compteFournisseur.numero, 14);
-            if (mBanque) Store(mBanque, infos.compteBanque.numero, 14);
-        }
+        Collect();
         CPAssistantFormPanel::HandleItemEvent(form, item, event);
         SetButtonState(kCPAssistantNextButton, mFrom->GetDate() != 0 && mUpto->GetDate() != 0);
     }
 
 private:
+    void Collect() {
+        VUVExportComptableInfos& infos = FormOf(*this).GetInfos();
+        infos.whichComptes = 1;
+        infos.exportSelection = 0;
+        infos.exportFrom = uint32_t(mFrom->GetDate());
+        infos.exportUpto = uint32_t(mUpto->GetDate());
+        unsigned char* journaux[] = {infos.journalAchat, infos.journalVente, infos.journalANBanque, infos.journalOD};
+        for (int i = 0; i < 4; ++i) Store(mJournaux[i], journaux[i], 4);
+        Store(mClient, infos.compteClient.numero, 14);
+        Store(mFournisseur, infos.compteFournisseur.numero, 14);
+        if (mBanque) Store(mBanque, infos.compteBanque.numero, 14);
+    }
+
     CPAssistantFormEditText* Field(short label, const unsigned char* value, short width) {
         new CPAssistantFormStaticText(this, 3, 16, 140, 10, 3, 20, Item(label));
         return new CPAssistantFormEditText(this, 14, 4, width, 19, -2, 22, value, false);
@@ -165,6 +171,10 @@ void WriteReport(CPHandleStream& memory, const unsigned char* name) {
 VUVModule* OpenGroupAssistant(VUVUserPreferences& group) {
     VUVDisplayUserEcrituresComptablesAssistantForm(group, Supervisor());
     return nullptr;
+}
+
+void OpenCompteAssistant(VUVCompteList& list) {
+    VUVDisplayCompteEcrituresComptablesAssistantForm(list, Supervisor());
 }
 
 } // namespace
@@ -302,4 +312,5 @@ void VUVDisplayCompteEcrituresComptablesAssistantForm(VUVCompteList& list,
 
 void VUVInstallAccounting() {
     VUVSetUserModuleOpener(kExportCommand, &OpenGroupAssistant);
+    VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
 }

@@ -10,6 +10,7 @@
 #include "core/CPNumbers.h"
 #include "core/CPStream.h"
 #include "core/CPString.h"
+#include "platform/MacRoman.h"
 #include "records/CPComptaEcriture.h"
 #include "records/Categorie.h"
 #include "records/VUVExportComptableInfos.h"
@@ -170,7 +171,7 @@ std::vector<std::vector<std::string>> Lines(CPHandleStream& stream) {
         std::vector<std::string> fields;
         std::istringstream f(line);
         std::string field;
-        while (std::getline(f, field, '\t')) fields.push_back(field);
+        while (std::getline(f, field, '\t')) fields.push_back(PlatformMacRomanToUTF8(field));
         lines.push_back(fields);
     }
     return lines;
