@@ -95,9 +95,11 @@ public:
         SetComment(Item(9));
         VUVExportComptableInfos& infos = form->GetInfos();
         new CPAssistantFormStaticText(this, 3, 0, 380, 10, 2, 18, Item(10));
-        new CPAssistantFormStaticText(this, 3, 16, 30, 10, 4, 20, Item(12));
+        // One date under the other, in the column of the other fields, so that Tab goes
+        // from the first to the second.
+        new CPAssistantFormStaticText(this, 3, 16, 140, 10, 3, 20, Item(12));
         mFrom = new CPAssistantFormDateEditText(this, 14, 4, 100, 19, -2, 22, infos.exportFrom, true, false);
-        new CPAssistantFormStaticText(this, 14, 16, 30, 19, 2, 20, Item(13));
+        new CPAssistantFormStaticText(this, 3, 16, 140, 10, 3, 20, Item(13));
         mUpto = new CPAssistantFormDateEditText(this, 14, 4, 100, 19, -2, 22, infos.exportUpto, true, false);
         new CPAssistantFormStaticText(this, 3, 0, 380, 10, 6, 18, Item(14));
         mJournaux[0] = Field(15, infos.journalAchat, 60);
