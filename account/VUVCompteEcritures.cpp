@@ -160,7 +160,9 @@ bool VUVCompte::ConvertToEcritureBanque(const Operation& op, CPComptaEcriture& e
 static bool TiersEntry(VUVCompte& compte, const Operation& op, const SousOperation* sousOp, double amount,
                        bool banqueSide, CPComptaEcriture& e, const unsigned char* journal,
                        const CPComptaCompte& defaut) {
-    if (op.fictive || IsNull(amount)) return false;
+    // A fictive operation has no operation-level entry, but its splits still move
+    // amounts between third parties.
+    if ((op.fictive && !sousOp) || IsNull(amount)) return false;
     CPComptaCompte auxiliary = defaut;
     if (sousOp) {
         if (!TiersCompte(compte, sousOp->tiers, auxiliary) &&

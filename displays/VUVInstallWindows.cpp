@@ -1,5 +1,6 @@
 #include "displays/VUVInstallWindows.h"
 
+#include "accounting/VUVExportEcrituresAssistant.h"
 #include "contacts/VUVInstallContacts.h"
 #include "displays/VUVInstallDisplays.h"
 #include "groupreports/VUVInstallGroupReports.h"
@@ -15,4 +16,5 @@ void VUVInstallWindows() {
     VUVInstallImport();
     VUVInstallGroupReports();
     VUVInstallPrefs();
+    VUVInstallAccounting();
 }

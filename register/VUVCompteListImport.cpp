@@ -849,8 +849,11 @@ bool VUVCompteListDropAction::DoAction() {
 // ---- the register's part
 
 namespace {
-enum : uint32_t { kCmdPaste = 14, kCmdImport = 500 };
+enum : uint32_t { kCmdPaste = 14, kCmdImport = 500, kCmdExportCompta = 1029 };
+VUVCompteListExportComptaOpener gExportComptaOpener = nullptr;
 } // namespace
+
+void VUVSetCompteListExportComptaOpener(VUVCompteListExportComptaOpener opener) { gExportComptaOpener = opener; }
 
 bool VUVCompteList::GetImportCommandState(uint32_t command, bool* enabled, bool* checked) {
     switch (command) {
@@ -860,6 +863,10 @@ bool VUVCompteList::GetImportCommandState(uint32_t command, bool* enabled, bool*
         return true;
     case kCmdImport:
         *enabled = true;
+        *checked = false;
+        return true;
+    case kCmdExportCompta:
+        *enabled = gExportComptaOpener != nullptr;
         *checked = false;
         return true;
     default:
@@ -874,6 +881,9 @@ bool VUVCompteList::DoImportCommand(uint32_t command) {
         return true;
     case kCmdImport:
         DoUserImport();
+        return true;
+    case kCmdExportCompta:
+        if (gExportComptaOpener) gExportComptaOpener(*this);
         return true;
     default:
         return false;

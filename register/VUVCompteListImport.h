@@ -124,3 +124,9 @@ public:
 private:
     CPHandleStream& mStream;
 };
+
+// The register's accounting export (command 1029): the assistant lives above this floor
+// and is put in place by its installer; without one the command stays disabled.
+class VUVCompteList;
+using VUVCompteListExportComptaOpener = void (*)(VUVCompteList& list);
+void VUVSetCompteListExportComptaOpener(VUVCompteListExportComptaOpener opener);

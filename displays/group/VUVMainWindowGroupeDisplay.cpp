@@ -100,6 +100,7 @@ constexpr GoTo kGoTos[] = {
     {2150, 3105, GoToState::kStandard},
     {2151, 3106, GoToState::kStandard},
     {2152, 3200, GoToState::kUnanswered},
+    {2154, 0, GoToState::kUnanswered}, // the accounting export assistant, run by the group
     {2156, 3134, GoToState::kStandard},
     {2157, 3135, GoToState::kStandard},
     {2158, 3136, GoToState::kStandard},

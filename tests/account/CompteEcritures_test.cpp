@@ -148,6 +148,10 @@ TEST_F(CompteEcritures, FictiveAndNullAmounts) {
     EXPECT_FALSE(compte.ConvertToEcritureBanque(op, e, Pascal("BQ"), banque));
     EXPECT_FALSE(compte.ConvertToEcritureTiers(op, false, e, Pascal("AC"), defaut, false));
     EXPECT_TRUE(compte.ConvertToEcritureChargeProduit(op, e, Pascal("AC"), defaut, false));
+    SousOperation line(op);
+    line.montant = -50;
+    line.tiers = 5;
+    EXPECT_TRUE(compte.ConvertToEcritureTiers(op, line, true, e, Pascal("OD"), defaut));
 
     op = expense;
     op.montant = op.montantTva = 0.00005;
