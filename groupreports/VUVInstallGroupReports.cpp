@@ -4,6 +4,7 @@
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserTVA.h"
@@ -68,6 +69,20 @@ template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
     return VUVShowUserBilan(group, kind);
 }
 
+// The lists of categories, allocations and families, each in a window of its own.
+VUVModule* ShowCategories(VUVUserPreferences& group) {
+    VUVOpenUserCategoriesListe(group);
+    return nullptr;
+}
+VUVModule* ShowAffectations(VUVUserPreferences& group) {
+    VUVOpenUserAffectationsListe(group);
+    return nullptr;
+}
+VUVModule* ShowFamilles(VUVUserPreferences& group) {
+    VUVOpenUserFamillesListe(group);
+    return nullptr;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -88,4 +103,7 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
     VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
+    VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
+    VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
+    VUVSetUserModuleOpener(kVUVFamillesListCommand, &ShowFamilles);
 }
