@@ -69,17 +69,13 @@ template <TypeOfBilan kind> VUVModule* ShowBilan(VUVUserPreferences& group) {
     return VUVShowUserBilan(group, kind);
 }
 
-// The lists of categories, allocations and families, each in a window of its own.
+// The lists of categories and of allocations, each in a window of its own.
 VUVModule* ShowCategories(VUVUserPreferences& group) {
     VUVOpenUserCategoriesListe(group);
     return nullptr;
 }
 VUVModule* ShowAffectations(VUVUserPreferences& group) {
     VUVOpenUserAffectationsListe(group);
-    return nullptr;
-}
-VUVModule* ShowFamilles(VUVUserPreferences& group) {
-    VUVOpenUserFamillesListe(group);
     return nullptr;
 }
 
@@ -105,5 +101,4 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
     VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
-    VUVSetUserModuleOpener(kVUVFamillesListCommand, &ShowFamilles);
 }

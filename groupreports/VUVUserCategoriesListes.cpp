@@ -186,8 +186,8 @@ private:
 class ColourListView : public CPDataViewerListView {
 public:
     ColourListView(CPDataViewer& viewer, VUVUserPreferences& group, CPWindow* window, short height, short column,
-                   uint32_t offset, std::string name)
-        : CPDataViewerListView(&viewer, window, nullptr, 1, 0, 0, -1, height, 2 | 16, viewer.GetListHeader()),
+                   uint32_t offset, std::string name, CPPane* parent = nullptr, long resizing = 2 | 16)
+        : CPDataViewerListView(&viewer, window, parent, 1, 0, 0, -1, height, resizing, viewer.GetListHeader()),
           mViewer(viewer), mGroup(group), mColumn(column), mOffset(offset), mName(std::move(name)) {
         SetDrawFocusRing(false);
         SetLinesListing(group.GetLinesListing());
@@ -399,8 +399,14 @@ bool VUVUserFamillesListe::ClickInLineItem(unsigned long position, short headerI
 }
 
 std::unique_ptr<CPDataViewerListView> VUVUserFamillesListe::MakeListView(CPWindow* window, short height) {
+    return MakeListView(window, nullptr, height, 2 | 16);
+}
+
+std::unique_ptr<CPDataViewerListView> VUVUserFamillesListe::MakeListView(CPWindow* window, CPPane* parent,
+                                                                          short height, long resizing) {
     return std::make_unique<ColourListView>(*this, GetUserPrefs(), window, height, kVUVFamilleColorColumn,
-                                            offsetof(UserCatFamily, colorID), "Familles comptables");
+                                            offsetof(UserCatFamily, colorID), "Familles comptables", parent,
+                                            resizing);
 }
 
 VUVUserCategoriesListe* VUVOpenUserCategoriesListe(VUVUserPreferences& group, uint8_t kind) {

@@ -8,18 +8,20 @@
 // operations it covers.
 #pragma once
 
+#include "core/CPResourceSet_T.h"
 #include "mainwindow/VUVUserDataViewer.h"
+#include "records/Categorie.h"
 
 #include <cstdint>
 #include <memory>
 
+class CPPane;
 class VUVUserPreferences;
 
-// The group's commands that show the lists.
+// The group's commands that show the lists (the families show in the main window).
 enum : uint32_t {
     kVUVCategoriesListCommand = 3027,
     kVUVAffectationsListCommand = 3028,
-    kVUVFamillesListCommand = 3029,
 };
 
 // The columns that the lists treat apart.
@@ -97,6 +99,9 @@ public:
     void CopyToCompte(short, const unsigned char*, VUVCompte&, bool, bool) override {}
     void RenameInCompte(short, const unsigned char*, const unsigned char*, VUVCompte&) override {}
     void DeleteFromCompte(const unsigned char*, VUVCompte&) override {}
+    // The list's pane in another container (a display of the main window).
+    std::unique_ptr<CPDataViewerListView> MakeListView(CPWindow* window, CPPane* parent, short height,
+                                                       long resizing);
 
 protected:
     CPResourceSet* GetGroupSet() override;
