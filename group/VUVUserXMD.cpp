@@ -271,13 +271,15 @@ CPResourceSet* ListSet(VUVUserPreferences& g, uint32_t type) {
 }
 
 // The property table of a list; null for the sets whose table this build does not
-// have yet (category families, fixed assets).
+// have yet (fixed assets). A category names its family, written before it.
 std::unique_ptr<CPResourceStructure> ListStructure(VUVUserPreferences& g, uint32_t type) {
     switch (type) {
     case CPFourCC("DEVI"):
         return std::make_unique<VUVDeviseDataStructure>(g.GetDevises());
     case CPFourCC("CPTE"):
         return std::make_unique<VUVUserCompteDataStructure>(g.GetComptes());
+    case CPFourCC("FCAT"):
+        return std::make_unique<VUVCatFamilyDataStructure>(g.GetCatFamilies());
     case CPFourCC("CATE"):
         return std::make_unique<VUVCategorieDataStructure>(g.GetCategories());
     case CPFourCC("AFFE"):

@@ -4,6 +4,7 @@
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserSoldes.h"
@@ -81,6 +82,16 @@ VUVModule* ShowTresor(VUVUserPreferences& group) {
     return tresor;
 }
 
+// The lists of categories and of allocations, each in a window of its own.
+VUVModule* ShowCategories(VUVUserPreferences& group) {
+    VUVOpenUserCategoriesListe(group);
+    return nullptr;
+}
+VUVModule* ShowAffectations(VUVUserPreferences& group) {
+    VUVOpenUserAffectationsListe(group);
+    return nullptr;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -103,4 +114,6 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
     VUVSetUserModuleOpener(kVUVSoldesShowCommand, &VUVShowUserSoldes);
     VUVSetUserModuleOpener(kVUVTresorShowCommand, &ShowTresor);
+    VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
+    VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
 }

@@ -70,7 +70,8 @@ void VUVUserDataViewer::DoCopyToComptes() {
 }
 
 void VUVUserDataViewer::DoSelectCategories() {
-    CPResourceSet* postes = mGroup.GetPostes();
+    // The records whose categories are chosen: the list's own (budget posts, families).
+    CPResourceSet* postes = GetGroupSet();
     CPResourceSet* categories = mGroup.GetCategories();
     if (!postes || !categories) return;
     CPArray_T<unsigned long> selected;

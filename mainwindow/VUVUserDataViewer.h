@@ -116,6 +116,8 @@ public:
 
 protected:
     CPResourceSet* GetGroupSet() override;
+    VUVUserResourceHandler& GetHandler() { return *mHandler; }
+    CPDataStructure& GetDescription() { return *mDescription; }
 
 private:
     std::unique_ptr<VUVUserResourceHandler> mHandler;

@@ -119,6 +119,12 @@ const VUVPropertyRow kPosteRows[] = {
     VUVStoredRow(C("colr"), kShrt, 0, 2),
 };
 
+const VUVPropertyRow kCatFamilyRows[] = {
+    VUVNameRow(),
+    VUVStoredRow(C("ncpt"), kPStr, 0, 15),
+    VUVStoredRow(C("colr"), kShrt, 16, 2),
+};
+
 const VUVPropertyRow kColorRows[] = {
     VUVNameRow(),
     VUVStoredRow(C("red "), kShrt, 0, 2),
@@ -509,6 +515,9 @@ void VUVDeviseDataStructure::GetProperty(const void* record, int16_t index, CPSt
 
 VUVPosteDataStructure::VUVPosteDataStructure(CPResourceSet* postes)
     : VUVSharedDataStructure(kPosteRows, Count(kPosteRows), 383, sizeof(Poste), postes, {}) {}
+
+VUVCatFamilyDataStructure::VUVCatFamilyDataStructure(CPResourceSet* families)
+    : VUVSharedDataStructure(kCatFamilyRows, Count(kCatFamilyRows), 624, sizeof(UserCatFamily), families, {}) {}
 
 VUVColorDataStructure::VUVColorDataStructure(CPResourceSet* colors)
     : VUVSharedDataStructure(kColorRows, Count(kColorRows), 380, sizeof(CPRGBColor), colors, {}) {}

@@ -111,6 +111,12 @@ public:
     explicit VUVPosteDataStructure(CPResourceSet* postes);
 };
 
+// The group's accounting families of categories: name, account number, colour.
+class VUVCatFamilyDataStructure : public VUVSharedDataStructure {
+public:
+    explicit VUVCatFamilyDataStructure(CPResourceSet* families);
+};
+
 // Colours: records of three 16-bit components.
 class VUVColorDataStructure : public VUVSharedDataStructure {
 public:

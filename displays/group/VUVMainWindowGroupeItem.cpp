@@ -5,6 +5,7 @@
 #include "core/CPResourceSet.h"
 #include "core/CPString.h"
 #include "core/CocoaStrings.h"
+#include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "group/VUVUserPreferences.h"
 #include "records/VUVUserSynchroPrefs.h"
@@ -113,6 +114,7 @@ struct Maker {
 };
 constexpr Maker kMakers[] = {
     {1907, &VUVMakeGroupeModesDisplay},
+    {1906, &VUVMakeGroupeFamillesDisplay},
 };
 
 const Maker* FindMaker(short id) {

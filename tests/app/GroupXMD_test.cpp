@@ -8,11 +8,13 @@
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
 #include "records/Categorie.h"
+#include "records/UserCompte.h"
 #include "tests/app/ContainerTestSupport.h"
 #include "tests/support/TestStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +81,12 @@ protected:
         Categorie loyer;
         loyer.objectif = 900.0;
         g.GetCategories()->AddResource(20, Pascal("Loyer"), &loyer, sizeof loyer, nullptr);
+        // An accounting family holding the category.
+        UserCatFamily charges;
+        std::memcpy(charges.noCompte, "\003613", 4);
+        charges.colorID = 2;
+        g.GetCatFamilies()->AddResource(4, Pascal("Charges"), &charges, sizeof charges, nullptr);
+        g.SetCategorieFamily(Pascal("Loyer"), Pascal("Charges"), true);
 
         VUVUserAddress address;
         SetText(address.company, sizeof address.company, "Atelier Martin");
@@ -191,6 +199,18 @@ TEST_F(GroupXMD, AGroupWrittenImportedIntoANewGroupAndWrittenAgainGivesTheSameBy
     EXPECT_DOUBLE_EQ(article.pu, 650);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(article.reference + 1), article.reference[0]), "CONS-J");
     EXPECT_EQ(article.categorie, Group().GetCategories()->GetResourceID(Pascal("Loyer")));
+
+    // The family came back with its account number, its colour and its category.
+    CPResourceSet* families = Group().GetCatFamilies();
+    ASSERT_TRUE(families->ResourceExists(Pascal("Charges")));
+    UserCatFamily family;
+    families->GetResource(families->GetResourceID(Pascal("Charges")), &family, sizeof family);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(family.noCompte + 1), family.noCompte[0]), "613");
+    EXPECT_EQ(family.colorID, 2);
+    short holder = 0;
+    ASSERT_TRUE(Group().GetCategorieFamily(Pascal("Loyer"), holder));
+    EXPECT_EQ(holder, families->GetResourceID(Pascal("Charges")));
+    EXPECT_NE(first.find("<FCAT>"), std::string::npos);
 
     // The VAT return came back with its period and figures.
     CPResourceSet* returns = Group().GetDeclarationsTVA();

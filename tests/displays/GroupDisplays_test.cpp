@@ -8,6 +8,7 @@
 #include "core/CPResourceSet.h"
 #include "displays/group/VUVMainWindowGroupeDisplay.h"
 #include "displays/group/VUVMainWindowGroupeItem.h"
+#include "displays/group/VUVMainWindowGroupeFamillesDisplay.h"
 #include "displays/group/VUVMainWindowGroupeModesDisplay.h"
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
@@ -338,6 +339,20 @@ TEST_F(GroupDisplays, ADamagedRecordOpensWhatItCanName) {
         ASSERT_TRUE(w.SelectDocumentItem(kVUVGroupItem, false, true));
         EXPECT_EQ(Opened(), c.open);
     }
+}
+
+// The accounting families' leaf shows the families list, named for screen readers,
+// the keyboard given to it.
+TEST_F(GroupDisplays, TheFamiliesLeafShowsTheFamiliesList) {
+    ProbeWindow& w = Open();
+    w.SelectDisplay(1906, false);
+    auto* shown = dynamic_cast<VUVMainWindowGroupeFamillesDisplay*>(w.GetDisplay());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetFamillesList(), nullptr);
+    EXPECT_EQ(shown->GetFamillesList()->GetAccessibleName().rfind("Familles comptables du groupe ", 0), 0u);
+    EXPECT_EQ(shown->GetDataProvider()->GetNbOfHeaders(), 4);
+    w.SelectDisplay(kModes, false);
+    EXPECT_NE(dynamic_cast<VUVMainWindowGroupeModesDisplay*>(w.GetDisplay()), nullptr);
 }
 
 TEST_F(GroupDisplays, AnAccountsDisplayLeadsToTheGroupsCounterpart) {
