@@ -34,8 +34,8 @@ std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<
 
 VUVReleveOpItem ItemOf(const Operation& op) {
     const size_t length = std::min<size_t>(op.releve[0], 5);
-    return VUVReleveOpItem{op.datePointe, std::string(reinterpret_cast<const char*>(op.releve + 1), length),
-                           op.montant, op.mode};
+    return VUVReleveOpItem(op.datePointe, std::string(reinterpret_cast<const char*>(op.releve + 1), length),
+                           op.montant, op.mode);
 }
 
 bool Counts(const Operation& op) { return op.status == kOpPointe && !op.fictive; }

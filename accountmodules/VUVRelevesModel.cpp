@@ -1,12 +1,16 @@
 #include "accountmodules/VUVRelevesModel.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstring>
 
 namespace {
 
+// By reconciliation date, number, amount, then mode: items equal under it are alike.
 bool Less(const VUVReleveOpItem& a, const VUVReleveOpItem& b) {
-    return std::tie(a.datePointe, a.releve, a.montant, a.mode) < std::tie(b.datePointe, b.releve, b.montant, b.mode);
+    if (a.datePointe != b.datePointe) return a.datePointe < b.datePointe;
+    if (const int c = std::memcmp(a.releve.data(), b.releve.data(), a.releve.size())) return c < 0;
+    if (a.montant != b.montant) return a.montant < b.montant;
+    return a.mode < b.mode;
 }
 
 } // namespace
@@ -48,7 +52,7 @@ void VUVRelevesModel::Add(const VUVReleveOpItem& item) {
 
 bool VUVRelevesModel::Remove(const VUVReleveOpItem& item) {
     if (!mSorted) {
-        std::stable_sort(mOps.begin(), mOps.end(), Less);
+        std::sort(mOps.begin(), mOps.end(), Less);
         mSorted = true;
     }
     const auto at = std::lower_bound(mOps.begin(), mOps.end(), item, Less);
@@ -83,15 +87,17 @@ bool VUVRelevesModel::GetSepare(size_t n, size_t k, double& out) {
 
 void VUVRelevesModel::Derive(size_t begin, size_t end, double opening, std::vector<VUVReleveItem>& out) const {
     VUVReleveItem* current = nullptr;
+    std::array<char, 6> number{};
     double balance = opening;
     for (size_t i = begin; i < end; ++i) {
         const VUVReleveOpItem& op = mOps[i];
         // The same number only continues the statement just before: met again later,
         // it starts a row of its own.
-        if (!current || current->releve != op.releve) {
+        if (!current || number != op.releve) {
             out.emplace_back();
             current = &out.back();
-            current->releve = op.releve;
+            current->releve = op.Number();
+            number = op.releve;
             current->dateDebut = op.datePointe;
             current->soldeDebut = balance;
             current->soldeFin = balance;
@@ -113,7 +119,7 @@ void VUVRelevesModel::Derive(size_t begin, size_t end, double opening, std::vect
 }
 
 void VUVRelevesModel::Rebuild() {
-    if (!mSorted) std::stable_sort(mOps.begin(), mOps.end(), Less);
+    if (!mSorted) std::sort(mOps.begin(), mOps.end(), Less);
     mSorted = true;
     mStatements.clear();
     if (mOps.empty()) {

@@ -5,16 +5,27 @@
 // only the statements around it and shifts the balances of the later ones.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+// Plain bytes, so that keeping 100,000 of them sorted moves memory and nothing else.
 struct VUVReleveOpItem {
     uint32_t datePointe = 0;
-    std::string releve; // at most 5 characters
+    std::array<char, 6> releve{}; // at most 5 characters, zero-filled
     double montant = 0;
     short mode = 0;
+
+    VUVReleveOpItem() = default;
+    VUVReleveOpItem(uint32_t date, const std::string& number, double amount, short modeId)
+        : datePointe(date), montant(amount), mode(modeId) {
+        std::memcpy(releve.data(), number.data(), std::min<size_t>(number.size(), 5));
+    }
+    std::string Number() const { return std::string(releve.data()); }
 };
 
 struct VUVReleveItem {

@@ -20,9 +20,9 @@ std::vector<VUVReleveOpItem> Operations() {
     for (int n = 0; n < kOperations; ++n) {
         // 50 operations a statement, a statement every 3 days, shuffled below.
         const int releve = n / (kOperations / kReleves);
-        const uint32_t date = 3'800'000'000u + uint32_t(releve) * 3 * 86400 + uint32_t(n % 3) * 86400;
-        ops.push_back({date, std::to_string(releve + 1), std::uniform_int_distribution<int>(-50000, 50000)(rng) / 100.0,
-                       short(n % 6)});
+        const uint32_t date = 3'500'000'000u + uint32_t(releve) * 3 * 86400 + uint32_t(n % 3) * 86400;
+        ops.emplace_back(date, std::to_string(releve + 1), std::uniform_int_distribution<int>(-50000, 50000)(rng) / 100.0,
+                       short(n % 6));
     }
     std::shuffle(ops.begin(), ops.end(), rng);
     return ops;

@@ -9,7 +9,7 @@
 namespace {
 
 VUVReleveOpItem Op(uint32_t date, const char* releve, double montant, short mode = 0) {
-    return VUVReleveOpItem{date, releve, montant, mode};
+    return VUVReleveOpItem(date, releve, montant, mode);
 }
 
 struct Row {
