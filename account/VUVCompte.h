@@ -462,7 +462,7 @@ public:
     virtual void DoUserShowBilan(TypeOfBilan kind);
     virtual void DoUserShowAffectations() {}
     virtual void DoUserShowFiltres() {}
-    virtual void DoUserShowReleves() {}
+    virtual void DoUserShowReleves();
     virtual void DoUserPalmOSAssistant() {}
 
     // ---- scripting model

@@ -100,6 +100,7 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowBilan1:
     case kCmdShowBilan2:
     case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
+    case kCmdShowReleves: on = VUVGetCompteWindows().showReleves != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
         break;
@@ -116,7 +117,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowListe:
     case kCmdShowTresorerie:
     case kCmdShowInternet:
-    case kCmdShowReleves:
     case kCmdShowFiltres:
     case kCmdShowDetail:
     case kCmdShowNotes:
@@ -142,7 +142,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
     case kCmdShowListe: DoUserShowListe(0); return true;
     case kCmdShowTresorerie: DoUserShowTresorerie(); return true;
     case kCmdShowInternet: DoUserShowInternet(); return true;
-    case kCmdShowReleves: DoUserShowReleves(); return true;
+    case kCmdShowReleves:
+        if (!VUVGetCompteWindows().showReleves) return false;
+        DoUserShowReleves();
+        return true;
     case kCmdShowBilan:
         if (!VUVGetCompteWindows().showBilan) return false;
         DoUserShowBilan(0);

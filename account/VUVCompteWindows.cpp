@@ -22,3 +22,7 @@ VUVCompteListServices* VUVGetCompteListServices(const VUVCompte& compte) {
 void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
     if (auto show = gCompteWindows.showBilan) show(*this, kind);
 }
+
+void VUVCompte::DoUserShowReleves() {
+    if (auto show = gCompteWindows.showReleves) show(*this);
+}

@@ -54,6 +54,8 @@ struct VUVCompteWindows {
     // The account's category balance of that kind (0 all, 1 expenses, 2 income, 3
     // savings) brought to front, made when it is not open.
     void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
+    // The account's bank statements brought to front, made when they are not open.
+    void (*showReleves)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

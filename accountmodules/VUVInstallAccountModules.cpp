@@ -2,9 +2,11 @@
 
 #include "account/VUVCompteWindows.h"
 #include "accountmodules/VUVCompteBilan.h"
+#include "accountmodules/VUVCompteReleves.h"
 
 void VUVInstallAccountModules() {
     VUVCompteWindows windows = VUVGetCompteWindows();
     windows.showBilan = &VUVShowCompteBilan;
+    windows.showReleves = &VUVShowCompteReleves;
     VUVSetCompteWindows(windows);
 }

@@ -27,7 +27,10 @@ constexpr GoTo kGoTos[] = {
 const GoTo* FindGoTo(uint32_t command) {
     const auto* it = std::lower_bound(std::begin(kGoTos), std::end(kGoTos), command,
                                       [](const GoTo& g, uint32_t c) { return g.command < c; });
-    return it != std::end(kGoTos) && it->command == command ? it : nullptr;
+    if (it == std::end(kGoTos) || it->command != command) return nullptr;
+    // Without its display, the account opens its statements in a window of their own.
+    if (command == 1103 && !VUVMainWindowCompteItem::HasDisplay(it->display)) return nullptr;
+    return it;
 }
 
 // A menu of the bar inserted before menu 3 from its resource; 0 when there is none.

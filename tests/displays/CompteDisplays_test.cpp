@@ -278,7 +278,7 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         State state;
     } cases[] = {
         {1100, {true, true, true}},   // the operations list: shown
-        {1103, {true, false, false}}, // statements: not built yet
+        {1103, {true, true, false}},  // statements: in a window of their own
         {1121, {true, false, false}}, // the bank's site: not built yet
         {1113, {true, true, false}},  // the preferences: the account opens them
         {3026, {true, true, false}},  // the group's payment modes
@@ -287,7 +287,7 @@ TEST_F(CompteDisplays, GoToCommandsFromTheOperationsList) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(StateOf(c.command), c.state);
     }
-    w.DoCommand(1103); // not the display's: it passes on to the register and the account
+    w.DoCommand(1103); // not the display's: the account opens its statements in their own window
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
     EXPECT_TRUE(w.DoCommand(1100));
     EXPECT_EQ(w.GetSelectedDisplayItem(), 2001);
