@@ -4,6 +4,7 @@
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
 #include "groupreports/VUVUserBudget.h"
+#include "groupreports/VUVUserComptesWindow.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserTVA.h"
@@ -88,4 +89,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanDepensesShowCommand, &ShowBilan<1>);
     VUVSetUserModuleOpener(kVUVBilanRecettesShowCommand, &ShowBilan<2>);
     VUVSetUserModuleOpener(kVUVBilanEpargneShowCommand, &ShowBilan<3>);
+    VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
 }
