@@ -13,6 +13,11 @@
 #include "core/CPString.h"
 #include "group/VUVUserCompteServices.h"
 #include "group/VUVUserSets.h"
+#include "import/VUVABC2035File.h"
+#include "import/VUVABC2035Import.h"
+#include "mainwindow/VUVDataViewer.h"
+#include "platform/event/PlatformEvent.h"
+#include "ui/CPMenuBar.h"
 #include "graphics/CPGraphicEnv.h"
 #include "platform/Files.h"
 #include "records/Identifiers.h"
@@ -157,6 +162,8 @@ VUVUserComptes::VUVUserComptes(VUVUserPreferences& group, bool registered)
 }
 
 VUVUserComptes::~VUVUserComptes() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
     if (mOwnList && mList) {
         mList->DetachFromParent();
         delete mList;
@@ -576,6 +583,97 @@ void VUVUserComptes::DoUserCopy() {
     CPPutToScrap(stream);
 }
 
+namespace {
+
+// The name ends with the extension, compared without regard to case.
+bool EndsWith(const unsigned char* name, const char* extension) {
+    const size_t n = std::strlen(extension);
+    if (name[0] < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(name[name[0] - n + 1 + i]) != std::tolower(uint8_t(extension[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+void VUVUserComptes::DoUserImport() {
+    Str255 title = {0};
+    CPString(kVUVUserComptesStrings, kVUVUserComptesImportTitleIndex).GetString(title);
+    FSSpec file;
+    if (!CPStandardOpenFile(title, nullptr, nullptr, -1, false, nullptr, &file)) return;
+    ImportFile(file);
+}
+
+void VUVUserComptes::ImportFile(const FSSpec& file) {
+    VUVUserPreferences& group = GetUserPrefs();
+    PlatformFInfo info;
+    PlatformGetFInfo(file, &info);
+    // Files here carry no type: one without is read as text.
+    const uint32_t type = info.fdType ? info.fdType : CPFourCC("TEXT");
+    if (type == CPFourCC("XMDF") || EndsWith(file.name, ".xmd")) {
+        bool told = false;
+        const bool done = group.ImportXMD(file, &told);
+        if (!told)
+            CPMessageDialog(kVUVUserComptesStrings, done ? kVUVUserComptesImportedIndex : kVUVUserComptesImportFailedIndex);
+        return;
+    }
+    if (type == CPFourCC("TEXT") && VUVProIsABC2035ImportFile(file)) {
+        VUVProImportABC2035File(file);
+        return;
+    }
+    if (EndsWith(file.name, ".qif")) {
+        std::vector<FSSpec> files;
+        FSSpec folder, item;
+        bool isFolder = false;
+        if (PlatformGetParent(file, &folder) == 0)
+            for (int n = 1; PlatformGetNthFolderItem(folder, n, &item, &isFolder) == 0; ++n)
+                if (!isFolder && EndsWith(item.name, ".qif")) files.push_back(item);
+        if (!CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesQIFIndex)) return;
+        if (files.size() > 1 && CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesQIFFolderIndex))
+            group.ImportQIFFiles(files);
+        else
+            group.ImportQIFFile(file, nullptr);
+        return;
+    }
+    if (type != CPFourCC("TEXT")) {
+        CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesNotImportedIndex);
+        return;
+    }
+    group.ImportTEXTFile(file);
+}
+
+void VUVUserComptes::DoUserExport(uint16_t modifiers) {
+    VUVUserPreferences& group = GetUserPrefs();
+    const bool option = modifiers & kPlatformOptionKey, shift = modifiers & kPlatformShiftKey;
+    if (option && shift) {
+        if (group.ExportXML()) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesExportedIndex);
+        return;
+    }
+    if (option) {
+        const bool comptes = CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesXMDComptesIndex);
+        const bool older = CPYesOrNotDialog(kVUVUserComptesStrings, kVUVUserComptesXMDOlderIndex);
+        if (group.ExportXMD(comptes, older)) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesExportedIndex);
+        return;
+    }
+    if (!mList) return;
+    Str255 name = {0};
+    group.GetName(name);
+    GetActionHandler().PostToDoAction(new VUVListWithHeaderExportAction(*mList, CPString(name)));
+}
+
+void VUVUserComptes::InstallMenus() {
+    VUVUserModule::InstallMenus();
+    if (mMenu > 0 || !OwnsWindow()) return;
+    const int32_t made = CPMenuBar().InsertMenu(kVUVUserComptesMenuID, int32_t(kVUVUserComptesMenuID), 3);
+    mMenu = made > 0 ? made : 0;
+}
+
+void VUVUserComptes::CleanUpMenus() {
+    if (mMenu > 0) CPMenuBar().RemoveMenu(mMenu);
+    mMenu = 0;
+    VUVUserModule::CleanUpMenus();
+}
+
 bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     const bool selected = mList && mList->HasSelectedLines();
     switch (command) {
@@ -584,6 +682,8 @@ bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVUserComptesCloseCommand:
     case kVUVUserComptesRepairCommand: *enabled = selected; return true;
     case kVUVUserComptesRemoveCommand: *enabled = HasCompteSelected(); return true;
+    case kVUVUserComptesImportCommand:
+    case kVUVUserComptesExportCommand: *enabled = true; return true;
     case kVUVUserComptesShowCommand:
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
@@ -605,6 +705,8 @@ bool VUVUserComptes::DoCommand(uint32_t command) {
     case kVUVUserComptesRepairCommand: DoUserOpenComptes(true); return true;
     case kVUVUserComptesCloseCommand: DoUserCloseComptes(); return true;
     case kVUVUserComptesRemoveCommand: DoUserRemoveComptes(false); return true;
+    case kVUVUserComptesImportCommand: DoUserImport(); return true;
+    case kVUVUserComptesExportCommand: DoUserExport(GetModifiers()); return true;
     default:
         if (command >= kVUVUserComptesSortCommand && command <= kVUVUserComptesSortCommand + 4) {
             SetSortOrder(short(command - kVUVUserComptesSortCommand));

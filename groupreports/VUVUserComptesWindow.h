@@ -27,6 +27,8 @@ enum : uint32_t {
     kVUVUserComptesRemoveCommand = 2007,
     kVUVUserComptesSortCommand = 2200, // 2200 to 2204: sort orders 0 to 4
     kVUVUserComptesRepairCommand = 3032,
+    kVUVUserComptesImportCommand = 500,
+    kVUVUserComptesExportCommand = 501,
 };
 enum : short {
     kVUVUserComptesModuleID = 1014,
@@ -40,6 +42,16 @@ enum : short {
     kVUVUserComptesRemoveIndex = 46,
     kVUVUserComptesRemoveFacturesIndex = 47,
     kVUVUserComptesHeaderRecord = 10000,
+    kVUVUserComptesMenuID = 9040,
+    kVUVUserComptesImportTitleIndex = 48,
+    kVUVUserComptesQIFIndex = 49,
+    kVUVUserComptesQIFFolderIndex = 50,
+    kVUVUserComptesNotImportedIndex = 51,
+    kVUVUserComptesExportedIndex = 52,
+    kVUVUserComptesXMDComptesIndex = 53,
+    kVUVUserComptesXMDOlderIndex = 54,
+    kVUVUserComptesImportedIndex = 55,
+    kVUVUserComptesImportFailedIndex = 56,
 };
 
 // Columns.
@@ -125,6 +137,13 @@ public:
     void DoUserRemoveComptes(bool withoutQuestion);
     void DoUserCopy();
     bool HasCompteSelected();
+    // Asks for a file and imports it by its kind: a group exchange file, a 2035 export,
+    // QIF files as new accounts, a tab-separated text file.
+    void DoUserImport();
+    void ImportFile(const FSSpec& file);
+    // By the modifiers held: the XML exchange file (option and shift), the tagged
+    // exchange file (option), else the selected lines as tab-separated text.
+    void DoUserExport(uint16_t modifiers);
 
     uint32_t GetModuleType() override { return CPFourCC("eGrp"); }
     void SetDeviseCode(uint32_t code) override;
@@ -136,6 +155,8 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
     bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
     bool DoCommand(uint32_t command) override;
+    void InstallMenus() override;
+    void CleanUpMenus() override;
 
 private:
     void CompteValues(short id, VUVUserComptesValues& values, const unsigned char* typed);
@@ -148,6 +169,7 @@ private:
     std::unique_ptr<VUVUserComptesHeader> mHeader;
     VUVUserComptesListView* mList = nullptr;
     bool mOwnList = false;
+    int32_t mMenu = 0;
 };
 
 class VUVUserComptesListView : public CPListWithHeaderView {

@@ -9,12 +9,20 @@
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVInstallGroupReports.h"
+#include "platform/MacRoman.h"
+#include "platform/UserInteraction.h"
+#include "platform/event/PlatformEvent.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/accountmodules/UserTotauxTestSupport.h"
 #include "ui/CPWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace user_totals_test;
 
@@ -306,6 +314,117 @@ TEST_F(UserComptesWindow, LooksLikeItsGolden) {
                                     std::string(KAMBRIO_BINARY_DIR) + "/golden-output/groupreports/comptes-window-",
                                     {}, message))
         << message;
+}
+
+struct UserComptesImports : UserComptesWindow {
+    PlatformScriptedInteraction ui;
+    UserComptesImports() { PlatformSetUI(&ui); }
+    ~UserComptesImports() override { PlatformSetUI(nullptr); }
+    std::vector<std::string> Told() {
+        std::vector<std::string> out;
+        for (const auto& r : ui.requests)
+            if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::YesNo)
+                out.push_back(r.message.text);
+        return out;
+    }
+    static std::string Utf8(short index) {
+        unsigned char text[256] = {0};
+        CPString(kVUVUserComptesStrings, index).GetString(text);
+        return Text(text);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+// The group's own QIF import is tested with the group; here, which questions are asked
+// and that a refusal makes nothing. The fixture's container makes no account files, so
+// a file accepted ends in the group's error.
+TEST_F(UserComptesImports, QIFFilesAskOnceOrTwiceByTheFolder) {
+    VUVUserComptes& m = Show();
+    const std::string qif = "!Type:Bank\nD05/01/2024\nT-45,90\nPBoulangerie\n^\n";
+    std::filesystem::create_directories(folder.Path("qif"));
+    std::filesystem::create_directories(folder.Path("seul"));
+    folder.Write("qif/courant.qif", qif);
+    folder.Write("qif/LIVRET.QIF", qif);
+    folder.Write("seul/compte.qif", qif);
+    const short before = group->GetNbOfComptes();
+    const struct {
+        const char* file;
+        std::deque<bool> answers;
+        size_t questions;
+    } cases[] = {
+        {"qif/courant.qif", {false}, 1},      // refused: nothing
+        {"qif/courant.qif", {true, false}, 2}, // the capitals' file counts: the folder is asked about
+        {"seul/compte.qif", {true}, 1},       // alone in its folder: one question
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.requests.clear();
+        ui.yesNoAnswers = c.answers;
+        try {
+            m.ImportFile(folder.Spec(c.file));
+        } catch (const std::exception&) {
+            EXPECT_TRUE(c.answers.front()); // only an accepted import reaches the group
+        }
+        EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), c.questions);
+    }
+    EXPECT_EQ(group->GetNbOfComptes(), before);
+}
+
+TEST_F(UserComptesImports, ExchangeFilesGoOutAndComeBack) {
+    VUVUserComptes& m = Show();
+    // Option and shift: the XML exchange file, which reads as XML.
+    ui.saveFileAnswers.push_back(folder.Spec("groupe.xml"));
+    m.DoUserExport(kPlatformOptionKey | kPlatformShiftKey);
+    ASSERT_TRUE(folder.Has("groupe.xml"));
+    const std::string lint = "xmllint --noout '" + folder.path + "/groupe.xml' 2>/dev/null";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    // Option: the tagged exchange file after two questions; then imported back.
+    ui.yesNoAnswers = {false, false};
+    ui.saveFileAnswers.push_back(folder.Spec("groupe.xmd"));
+    m.DoUserExport(kPlatformOptionKey);
+    ASSERT_TRUE(folder.Has("groupe.xmd"));
+    ui.requests.clear();
+    m.ImportFile(folder.Spec("groupe.xmd"));
+    EXPECT_EQ(Told(), std::vector<std::string>{Utf8(kVUVUserComptesImportedIndex)});
+}
+
+TEST_F(UserComptesImports, SelectedLinesExportAsTabSeparatedText) {
+    VUVUserComptes& m = Show();
+    m.SetSortOrder(0);
+    Select({"Caisse", "Livret"});
+    ui.saveFileAnswers.push_back(folder.Spec("lignes.txt"));
+    m.DoUserExport(0);
+    const std::string text = Read(folder.path + "/lignes.txt");
+    EXPECT_NE(text.find("Caisse\t30,00\t50,00\t60,00"), std::string::npos) << text;
+    EXPECT_NE(text.find("Livret\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Euros"), std::string::npos) << text;
+}
+
+// A 2035 export goes to its own import, which first asks about the bordereaux; another
+// text file to the group's text import. Both then need account files the fixture's
+// container does not make.
+TEST_F(UserComptesImports, TextFilesGoToThe2035OrTheTextImport) {
+    VUVUserComptes& m = Show();
+    const std::string source = std::string(KAMBRIO_FIXTURES_DIR) + "/import/abc2035/cabinet-2035.txt";
+    folder.Write("cabinet-2035.txt", Read(source));
+    folder.Write("lignes.txt", "01/02/2026\tCafé\t-3,00\n");
+    for (const auto& [file, asked] : {std::pair{"cabinet-2035.txt", "bordereaux"}, {"lignes.txt", ""}}) {
+        SCOPED_TRACE(file);
+        ui.requests.clear();
+        ui.yesNoAnswers = {false};
+        try {
+            m.ImportFile(folder.Spec(file));
+        } catch (const std::exception&) {
+        }
+        const auto questions = ui.Of(PlatformRequestKind::YesNo);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].message.text.find("bordereaux") != std::string::npos, *asked != 0);
+    }
 }
 
 } // namespace
