@@ -1,5 +1,6 @@
 #include "groupreports/VUVUserComptesWindow.h"
 
+#include "groupreports/VUVUserSendSoldesAssistant.h"
 #include "account/VUVCompte.h"
 #include "core/CPClipboard.h"
 #include "core/CPCrypt.h"
@@ -661,6 +662,16 @@ void VUVUserComptes::DoUserExport(uint16_t modifiers) {
     GetActionHandler().PostToDoAction(new VUVListWithHeaderExportAction(*mList, CPString(name)));
 }
 
+bool VUVUserComptes::DoUserSendSoldes(uint16_t modifiers) {
+    VUVUserPreferences& group = GetUserPrefs();
+    VUVUserSendSoldesPrefs prefs;
+    group.GetPrefs(&prefs);
+    if (!(modifiers & kPlatformOptionKey)) return VUVOpenUserSendSoldesAssistant(group, true) != nullptr;
+    const bool sent = group.SendSoldes(prefs);
+    VUVKeepSendSoldesIdentifiers(group, prefs);
+    return sent;
+}
+
 void VUVUserComptes::InstallMenus() {
     VUVUserModule::InstallMenus();
     if (mMenu > 0 || !OwnsWindow()) return;
@@ -683,7 +694,8 @@ bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVUserComptesRepairCommand: *enabled = selected; return true;
     case kVUVUserComptesRemoveCommand: *enabled = HasCompteSelected(); return true;
     case kVUVUserComptesImportCommand:
-    case kVUVUserComptesExportCommand: *enabled = true; return true;
+    case kVUVUserComptesExportCommand:
+    case kVUVUserComptesSendSoldesCommand: *enabled = true; return true;
     case kVUVUserComptesShowCommand:
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
@@ -707,6 +719,7 @@ bool VUVUserComptes::DoCommand(uint32_t command) {
     case kVUVUserComptesRemoveCommand: DoUserRemoveComptes(false); return true;
     case kVUVUserComptesImportCommand: DoUserImport(); return true;
     case kVUVUserComptesExportCommand: DoUserExport(GetModifiers()); return true;
+    case kVUVUserComptesSendSoldesCommand: DoUserSendSoldes(GetModifiers()); return true;
     default:
         if (command >= kVUVUserComptesSortCommand && command <= kVUVUserComptesSortCommand + 4) {
             SetSortOrder(short(command - kVUVUserComptesSortCommand));

@@ -29,6 +29,7 @@ enum : uint32_t {
     kVUVUserComptesRepairCommand = 3032,
     kVUVUserComptesImportCommand = 500,
     kVUVUserComptesExportCommand = 501,
+    kVUVUserComptesSendSoldesCommand = 2025,
 };
 enum : short {
     kVUVUserComptesModuleID = 1014,
@@ -144,6 +145,10 @@ public:
     // By the modifiers held: the XML exchange file (option and shift), the tagged
     // exchange file (option), else the selected lines as tab-separated text.
     void DoUserExport(uint16_t modifiers);
+    // With the option key the balances go at once with the stored settings; a new card's
+    // or to-do's identifier is then kept. Otherwise the send-balances assistant.
+    // false when the sending failed or no assistant could be shown.
+    bool DoUserSendSoldes(uint16_t modifiers);
 
     uint32_t GetModuleType() override { return CPFourCC("eGrp"); }
     void SetDeviseCode(uint32_t code) override;

@@ -9,6 +9,8 @@
 #include "core/CPString.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVInstallGroupReports.h"
+#include "groupreports/VUVUserSendSoldesAssistant.h"
+#include "tests/support/FakeSystemStores.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/event/PlatformEvent.h"
@@ -425,6 +427,73 @@ TEST_F(UserComptesImports, TextFilesGoToThe2035OrTheTextImport) {
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].message.text.find("bordereaux") != std::string::npos, *asked != 0);
     }
+}
+
+// The assistant over the address book and the calendar; the e-mail's page.
+struct SendSoldesAssistant : UserComptesImports {
+    // The assistant leaves on a timer: time must pass.
+    SendSoldesAssistant() { PlatformSetTestClock(std::nullopt); }
+    VUVUserSendSoldesAssistantForm* Open(VUVSendSoldesMethod method) {
+        VUVUserSendSoldesPrefs prefs;
+        group->GetPrefs(&prefs);
+        prefs.sendMethod = method;
+        group->SetPrefs(prefs);
+        return VUVOpenUserSendSoldesAssistant(*group, false);
+    }
+    VUVUserSendSoldesPrefs Stored() {
+        VUVUserSendSoldesPrefs prefs;
+        group->GetPrefs(&prefs);
+        return prefs;
+    }
+    static void Click(CPButton* button) {
+        ASSERT_NE(button, nullptr);
+        button->HandleClick();
+    }
+};
+
+TEST_F(SendSoldesAssistant, TheCardMadeIsKeptEvenWhenTheUserQuits) {
+    FakeAddressBookStore book;
+    VUVUserSendSoldesAssistantForm* form = Open(2);
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 5);
+    EXPECT_FALSE(form->Failed());
+    ASSERT_EQ(book.cards.size(), 1u);
+    // Back and on again: the same card is updated.
+    Click(form->GetBackButtonItem());
+    Click(form->GetNextButtonItem());
+    EXPECT_EQ(book.cards.size(), 1u);
+    Click(form->GetQuitButtonItem());
+    PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
+    EXPECT_EQ(Text(Stored().addressID), book.cards.begin()->first);
+    // The option key sends at once with the stored settings, updating the same card.
+    VUVUserComptes& m = Show();
+    EXPECT_TRUE(m.DoUserSendSoldes(kPlatformOptionKey));
+    EXPECT_EQ(book.cards.size(), 1u);
+}
+
+TEST_F(SendSoldesAssistant, AnAbsentCalendarShowsTheFailureAndFinishWritesTheSettings) {
+    FakeCalendarStore calendar;
+    calendar.opens = false;
+    VUVUserSendSoldesAssistantForm* form = Open(3);
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 6);
+    EXPECT_TRUE(form->Failed());
+    EXPECT_EQ(Stored().taskID[0], 0);
+    Click(form->GetNextButtonItem()); // Fin
+    PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
+    EXPECT_EQ(Stored().sendMethod, 3);
+}
+
+TEST_F(SendSoldesAssistant, TheMailPageWantsBothFields) {
+    VUVUserSendSoldesAssistantForm* form = Open(1);
+    Click(form->GetNextButtonItem());
+    ASSERT_EQ(form->GetCurrentPanelNumber(), 3);
+    form->GetCurrentPanel()->SendInitEvent();
+    EXPECT_FALSE(form->GetNextButtonItem()->IsEnabled());
+    Click(form->GetQuitButtonItem());
+    PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
+    // Quitting writes nothing.
+    EXPECT_EQ(Stored().email[0], 0);
 }
 
 } // namespace
