@@ -5,6 +5,7 @@
 #include "groupreports/VUVUserBilan.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserCategoriesListes.h"
+#include "groupreports/VUVUserComptesWindow.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserSoldes.h"
@@ -116,4 +117,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVTresorShowCommand, &ShowTresor);
     VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
+    VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
 }

@@ -184,7 +184,7 @@ bool VUVMainWindowGroupeDisplay::sDoCommand(VUVMainWindow* window, uint32_t comm
     if (!g || !window) return false;
     if (g->state == GoToState::kConsumed || g->state == GoToState::kConsumedQuiet) return true;
     // Until its display is built, the group runs it (a window of its own).
-    if (g->state == GoToState::kUnanswered && window->GetUserPreferences() &&
+    if ((g->state == GoToState::kUnanswered || g->state == GoToState::kAccounts) && window->GetUserPreferences() &&
         !(g->display && VUVMainWindowGroupeItem::HasDisplay(g->display)))
         return window->GetUserPreferences()->DoCommand(command);
     // The group's settings dialog: the group opens it, whatever is shown.
@@ -218,6 +218,8 @@ bool VUVMainWindowGroupeDisplay::sGetCommandState(VUVMainWindow* window, uint32_
         check(shown == g->display);
         return true;
     case GoToState::kAccounts:
+        // Until the accounts display is built, the group's accounts window answers.
+        if (!built) return open && window->GetUserPreferences()->GetCommandState(command, enabled, checked);
         *enabled = open && built;
         check(shown == 1001 || shown == 1002 || shown == 1003);
         return true;

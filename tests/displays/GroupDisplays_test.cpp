@@ -402,7 +402,7 @@ TEST_F(GroupDisplays, GoToCommandsSwitchToBuiltDisplaysAndAreOffForTheOthers) {
     } cases[] = {
         {3026, true, kModes, {true, true, true}},    // payment modes: there already
         {2011, true, kModes, {true, false, false}},  // the cash curve, not built: the group prepares it
-        {2028, false, kModes, {true, false, false}}, // the accounts list, not built
+        {2028, true, kModes, {true, true, false}},   // the accounts list, not built: the group's window
         {2100, true, kModes, {true, false, false}},  // an id with no display: the group prepares the module
         {2010, true, kModes, {true, true, false}},   // the balances, no display: the group shows them
         {3029, true, kModes, {true, true, false}},   // consumed; the group's settings say it is on
