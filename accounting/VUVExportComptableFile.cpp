@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kCreator = 'ttxt';
-constexpr uint32_t kType = 'TEXT';
+constexpr uint32_t kCreator = CPFourCC("ttxt");
+constexpr uint32_t kType = CPFourCC("TEXT");
 
 // The passing file beside the chosen one: its name behind a '~', within 31 characters.
 FSSpec PassingSpec(const FSSpec& file) {

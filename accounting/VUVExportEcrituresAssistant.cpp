@@ -156,10 +156,10 @@ void WriteReport(CPHandleStream& memory, const unsigned char* name) {
     if (proposed[0] > 31) proposed[0] = 31;
     FSSpec file;
     bool replacing = false;
-    if (!CPStandardSaveFile(PText("Rapport d'export comptable"), proposed, nullptr, 'ttxt', &file, &replacing))
+    if (!CPStandardSaveFile(PText("Rapport d'export comptable"), proposed, nullptr, CPFourCC("ttxt"), &file, &replacing))
         return;
     CPFileStream stream(file);
-    stream.Create('ttxt', 'TEXT', true);
+    stream.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
     stream.Open(kCPReadWriteAccess);
     std::string bytes(size_t(memory.GetLength()), '\0');
     memory.SetMarker(0, kCPFromStart);
@@ -277,7 +277,7 @@ void VUVExportEcrituresAssistantForm::DoQuit(bool finished) {
     if (!group && !byColumns && proposed[0] > 31) proposed[0] = 31;
     FSSpec file;
     bool replacing = false;
-    if (!CPStandardSaveFile(Item(24), proposed, nullptr, 'ttxt', &file, &replacing)) return;
+    if (!CPStandardSaveFile(Item(24), proposed, nullptr, CPFourCC("ttxt"), &file, &replacing)) return;
 
     std::vector<VUVCompte*> comptes = group ? VUVExportComptesOf(*group, infos) : std::vector<VUVCompte*>{compte};
     CPHandleStream memory;
