@@ -168,6 +168,15 @@ bool PlatformDesktop::RunProgram(const std::vector<std::string>& argv) {
         const pid_t grandchild = fork();
         if (grandchild == 0) {
             setsid();
+            // The program opened lives on its own: it does not hold our standard streams
+            // open (whoever reads them would wait for it to end).
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+                if (null > 2) close(null);
+            }
             execvp(args[0], args.data());
             const int err = errno;
             (void)!write(fds[1], &err, sizeof err);

@@ -259,12 +259,13 @@ TEST_F(ResourceHandlers, ThePreferencesOpenOnTheTablesPaneOrSayTheyCannot) {
 }
 
 // The settings commands are offered only with a dialog to open: 2002 on the pane shown
-// last, 3025 to 3031 on panes 4 to 10.
+// last, 3025 to 3031 on panes 4 to 10 (but 3027 and 3028, whose lists open in windows of
+// their own while the dialog has no page for them).
 TEST_F(ResourceHandlers, TheSettingsCommandsOpenTheDialogOnTheirPane) {
     struct Case {
         uint32_t command;
         short pane;
-    } cases[] = {{3025u, 4}, {3028u, 7}, {2002u, 7}, {3031u, 10}};
+    } cases[] = {{3025u, 4}, {3029u, 8}, {2002u, 8}, {3031u, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         bool enabled = true, checked = false;

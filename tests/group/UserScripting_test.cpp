@@ -313,7 +313,7 @@ TEST(GroupModuleScripting, ANewModuRunsTheShowCommandOfTheModuleItNames) {
         const char* code;
         uint32_t command;
         bool shown;
-    } cases[] = {{"eSol", 2010, false}, {"eBiD", 2017, true}, {"eFil", 2013, false}, {"ePor", 2015, false},
+    } cases[] = {{"eSol", 2010, true}, {"eBiD", 2017, true}, {"eFil", 2013, false}, {"ePor", 2015, false},
                  {"eBud", 2016, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
