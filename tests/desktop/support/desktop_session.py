@@ -183,6 +183,15 @@ class Desktop:
         self.env["GTK_IM_MODULE"] = "gtk-im-context-simple"
         self.language = desktop_language()
         self.env["LANG"] = self.env["LC_ALL"] = self.language
+        # Files the program hands to the desktop are recorded, not opened in other
+        # programs whose windows would cover the next scene.
+        tools = tempfile.mkdtemp(prefix="kambrio-desktop-tools-")
+        self.homes.append(tools)
+        self.opened = os.path.join(tools, "opened.txt")
+        with open(os.path.join(tools, "xdg-open"), "w") as stub:
+            stub.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % self.opened)
+        os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+        self.env["PATH"] = tools + os.pathsep + self.env.get("PATH", "")
         self.start_window_manager()
         if self.accessibility:
             launcher = "/usr/libexec/at-spi-bus-launcher"
