@@ -352,7 +352,9 @@ void MacAppleiCalCalendar::Read(std::string bytes) {
         }
         if (!inCalendar) {
             if (begin && word == "VCALENDAR") {
+                // Items added go at the end of the last calendar of the file.
                 inCalendar = fHadCalendar = true;
+                fInsertAt = static_cast<uint32_t>(fOld.size());
             } else if (end && word == "VCALENDAR") {
                 failed = true;
                 break;
@@ -402,8 +404,10 @@ std::string MacAppleiCalCalendar::Write() {
         out += item.text;
         ical.WriteField("END", word, true);
     }
-    out.append(fOld, cursor, fInsertAt - cursor);
-    cursor = fInsertAt;
+    // The insertion point never goes back over what was already written.
+    const size_t insertAt = std::max<size_t>(fInsertAt, cursor);
+    out.append(fOld, cursor, insertAt - cursor);
+    cursor = insertAt;
     bool any = false;
     for (const MacAppleiCalItem& item : fItems)
         any = any || (!item.read && item.hasText && !item.deleted);

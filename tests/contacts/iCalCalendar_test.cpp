@@ -124,6 +124,21 @@ TEST(ICalStream, WritesEscapedFoldedUTF8) {
     EXPECT_EQ(ReadFields(out), std::vector<std::string>{"DESCRIPTION=" + accents});
 }
 
+// A file of two calendars, the second cut short, is written back as it was read.
+TEST(ICalCalendar, TwoCalendarsTheSecondCutAreWrittenBackAsRead) {
+    const unsigned char title[] = "\x06Groupe";
+    const unsigned char property[] = "\x07X-KMBID";
+    for (const std::string bytes : {std::string("BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT"),
+                                    std::string("BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nBEGIN:VEVENT\nEND:VEVENT\n"
+                                                "END:VCALENDAR\n")}) {
+        SCOPED_TRACE(bytes);
+        MacAppleiCalCalendar calendar(title, property, std::string());
+        calendar.Read(bytes);
+        EXPECT_EQ(calendar.Write(), bytes);
+        EXPECT_EQ(calendar.GetNbOfEvents(), 1u);
+    }
+}
+
 // The bytes each way of working leaves in the file, from a given old file (or none).
 TEST_F(ICalFile, WrittenBytes) {
     struct Case {
