@@ -70,25 +70,10 @@ VUVUserBudgetRows::VUVUserBudgetRows(VUVUserBudget& module, CPResourceSet& poste
     : CPResourceTableHeader(table, postes, true), mModule(module) {}
 
 VUVUserBudgetColumns::VUVUserBudgetColumns(VUVUserBudget& module, CPTable& table)
-    : VUVUserMonthsColumns(table, module, false), mBudget(module) {}
+    : VUVUserMonthsAverageColumns(table, module, false), mBudget(module) {}
 
-short VUVUserBudgetColumns::GetNbOfHeaders() {
-    return short(GetNbOfDataHeaders() + 1 + (mBudget.GetShowAverage() ? 1 : 0));
-}
-
-void VUVUserBudgetColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
-                                         RGBColor* colour) {
-    const short months = GetNbOfDataHeaders();
-    if (position == months + 1) {
-        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
-        if (style) *style = 1;
-        return;
-    }
-    if (position == months + 2) {
-        CPString(kVUVBudgetAverageStrings, kVUVBudgetAverageIndex).GetString(text);
-        return;
-    }
-    VUVUserMonthsColumns::GetHeaderName(position, text, style, colour);
+bool VUVUserBudgetColumns::AverageShown() {
+    return mBudget.GetShowAverage();
 }
 
 // ---------------------------------------------------------------- table

@@ -46,8 +46,6 @@ enum : short {
     kVUVBudgetMenuID = 9002,
     kVUVBudgetTitleIndex = 65,
     kVUVBudgetLinesStrings = 350,
-    kVUVBudgetAverageStrings = 375,
-    kVUVBudgetAverageIndex = 71,
     // The budget's two formula functions: the cell's actual amount, its budget.
     kVUVBudgetFunctionsStrings = 368,
     kVUVBudgetActualFunctionIndex = 11,
@@ -78,12 +76,12 @@ private:
 };
 
 // The months of the period, the total, then the average when it is shown.
-class VUVUserBudgetColumns : public VUVUserMonthsColumns {
+class VUVUserBudgetColumns : public VUVUserMonthsAverageColumns {
 public:
     VUVUserBudgetColumns(VUVUserBudget& module, CPTable& table);
-    short GetNbOfHeaders() override;
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
+
+protected:
+    bool AverageShown() override;
 
 private:
     VUVUserBudget& mBudget;

@@ -347,3 +347,21 @@ void VUVUserMonthsColumns::GetHeaderName(short position, unsigned char* text, un
     CPTableHeader::GetHeaderName(position, text, style, colour);
     if (style && position == GetNbOfDataHeaders() + 1) *style = 1; // bold total
 }
+
+short VUVUserMonthsAverageColumns::GetNbOfHeaders() {
+    return short(GetNbOfDataHeaders() + 1 + (AverageShown() ? 1 : 0));
+}
+
+void VUVUserMonthsAverageColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                                RGBColor* colour) {
+    if (position == GetNbOfDataHeaders() + 2) {
+        CPString(kVUVMonthsAverageStrings, kVUVMonthsAverageIndex).GetString(text);
+        return;
+    }
+    if (position == GetNbOfDataHeaders() + 1) {
+        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
+        if (style) *style = 1;
+        return;
+    }
+    VUVUserMonthsColumns::GetHeaderName(position, text, style, colour);
+}

@@ -39,6 +39,8 @@ enum : short {
     kVUVPeriodBeginPromptIndex = 56,
     kVUVPeriodLengthPromptIndex = 57,
     kVUVModuleTitleStrings = 360,
+    kVUVMonthsAverageStrings = 375, // the average column's title
+    kVUVMonthsAverageIndex = 71,
 };
 
 // Status bits of a detail filter's mask.
@@ -226,4 +228,16 @@ public:
 
 protected:
     VUVUserTableModule& mModule;
+};
+
+// Month columns followed by the bold total, then by the average while the table shows it.
+class VUVUserMonthsAverageColumns : public VUVUserMonthsColumns {
+public:
+    using VUVUserMonthsColumns::VUVUserMonthsColumns;
+    short GetNbOfHeaders() override;
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+
+protected:
+    virtual bool AverageShown() = 0;
 };

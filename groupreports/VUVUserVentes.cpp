@@ -53,25 +53,10 @@ void PeriodBounds(const CPMonthPeriod& period, short yearsBack, uint16_t* bm, ui
 // ---------------------------------------------------------------- columns
 
 VUVUserVentesColumns::VUVUserVentesColumns(VUVUserVentes& module, CPTable& table)
-    : VUVUserMonthsColumns(table, module, false), mVentes(module) {}
+    : VUVUserMonthsAverageColumns(table, module, false), mVentes(module) {}
 
-short VUVUserVentesColumns::GetNbOfHeaders() {
-    return short(GetNbOfDataHeaders() + 1 + (mVentes.GetShowMoyenne() ? 1 : 0));
-}
-
-void VUVUserVentesColumns::GetHeaderName(short position, unsigned char* text, unsigned char* style,
-                                         RGBColor* colour) {
-    const short months = GetNbOfDataHeaders();
-    if (position == months + 1) {
-        CPString(kCPTableStrings, kCPTableTotalIndex).GetString(text);
-        if (style) *style = 1;
-        return;
-    }
-    if (position == months + 2) {
-        CPString(kVUVVentesAverageStrings, kVUVVentesAverageIndex).GetString(text);
-        return;
-    }
-    VUVUserMonthsColumns::GetHeaderName(position, text, style, colour);
+bool VUVUserVentesColumns::AverageShown() {
+    return mVentes.GetShowMoyenne();
 }
 
 // ---------------------------------------------------------------- table

@@ -38,8 +38,6 @@ enum : short {
     kVUVVentesMenuID = 9021,
     kVUVVentesTitleIndex = 25,
     kVUVVentesLinesStrings = 640,
-    kVUVVentesAverageStrings = 375,
-    kVUVVentesAverageIndex = 71,
     kVUVVentesModuleKind = 20,
 };
 
@@ -52,12 +50,12 @@ public:
 };
 
 // The months of the period, the total, then the average when it is shown.
-class VUVUserVentesColumns : public VUVUserMonthsColumns {
+class VUVUserVentesColumns : public VUVUserMonthsAverageColumns {
 public:
     VUVUserVentesColumns(VUVUserVentes& module, CPTable& table);
-    short GetNbOfHeaders() override;
-    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
-    using CPTableHeader::GetHeaderName;
+
+protected:
+    bool AverageShown() override;
 
 private:
     VUVUserVentes& mVentes;
