@@ -18,6 +18,10 @@ function(kambrio_add_folder folder)
     # Detail windows, their filters and saved selections live in detail/.
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
          ${CMAKE_SOURCE_DIR}/${folder}/detail/*.cpp)
+  elseif(folder STREQUAL "sync")
+    # Station synchronisation, the online shop, the phone export, the business settings tabs and
+    # the local-network service each live in a sub-folder.
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   endif()
