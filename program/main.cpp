@@ -503,11 +503,21 @@ private:
             }
             const uint32_t command = uint32_t(std::strtoul(it->second.c_str(), nullptr, 10));
             bool enabled = false, checked = false;
-            if (!mApp->GetCommandState(command, &enabled, &checked) || !enabled) {
+            if (mApp->GetCommandState(command, &enabled, &checked) && enabled) {
+                mApp->DoCommand(command);
+                return true;
+            }
+            // A command of a window's own menu (a module's window, a table) that the program
+            // does not take: chosen from the menus, as the user would, so the window in front
+            // takes it.
+            PlatformMenuBar& bar = PlatformMenuBar::Shared();
+            bar.Update();
+            PlatformMenuItem* item = bar.MainMenu().FindItemWithTag(int32_t(command));
+            if (!item || item->Submenu() || item->IsSeparator() || !item->IsEnabled()) {
                 why = "menu command " + it->second + " is disabled";
                 return false;
             }
-            mApp->DoCommand(command);
+            item->Perform();
             return true;
         }
         const std::string what = c.words.empty() ? std::string() : c.words[0];
