@@ -222,7 +222,7 @@ VUVUserRecordSets::VUVUserRecordSets(VUVUserPreferences& group, CPResourceStorag
     smallNotesInfos = Make<VUVSmallNotesInfosSet>(s);
     tvas = Make<VUVEncodedSortableSet_T<TauxTVA>>(s, CPFourCC("TVA "), idx, kVUVUserTVAsIndexId);
     declarationsTVA =
-        Make<CPSortableResourceSet>(s, CPFourCC("DTVA"), idx, kVUVUserDeclarationsTVAIndexId, variable);
+        Make<VUVEncodedSortableSet_T<DeclarationTVA>>(s, CPFourCC("DTVA"), idx, kVUVUserDeclarationsTVAIndexId);
     tiers = Make<VUVEncodedSortableSet_T<UserTiers>>(s, CPFourCC("CLFO"), idx, kVUVUserTiersIndexId);
     affaires = Make<VUVEncodedSortableSet_T<UserAffaire>>(s, CPFourCC("AFFA"), idx, kVUVUserAffairesIndexId);
     articles = Make<VUVEncodedSortableSet_T<Article>>(s, CPFourCC("ARTI"), idx, kVUVUserArticlesIndexId);

@@ -582,6 +582,30 @@ TEST_F(GroupFile, SettingsRecordsAreConvertedByTheirId) {
     EXPECT_TRUE(prefs.ResourceExists(10003));
 }
 
+// The VAT returns are stored in the file's byte order like the VAT rates beside them.
+TEST_F(GroupFile, VATReturnsAreStoredInTheFilesByteOrder) {
+    group = Open(true);
+    DeclarationTVA declaration;
+    declaration.annee = 2024;
+    declaration.periode = 3;
+    declaration.tvaDue = 1234.5;
+    CPResourceSet& returns = *group->GetDeclarationsTVA();
+    returns.AddResource(7, Pascal("Mars 2024"), &declaration, sizeof declaration, nullptr);
+    std::string bytes(sizeof declaration, '\0');
+    CPDataEncoding encoding;
+    group->GetResourceStorage().GetResource(CPFourCC("DTVA"), 7, encoding, bytes.data(), uint32_t(bytes.size()));
+    EXPECT_EQ(uint8_t(bytes[offsetof(DeclarationTVA, annee)]), 0x07);
+    EXPECT_EQ(uint8_t(bytes[offsetof(DeclarationTVA, annee) + 1]), 0xE8);
+    EXPECT_EQ(uint8_t(bytes[offsetof(DeclarationTVA, periode) + 1]), 3);
+
+    Reopen();
+    DeclarationTVA read;
+    ASSERT_TRUE(group->GetDeclarationsTVA()->ReadResource(7, &read, sizeof read));
+    EXPECT_EQ(read.annee, 2024);
+    EXPECT_EQ(read.periode, 3);
+    EXPECT_DOUBLE_EQ(double(read.tvaDue), 1234.5);
+}
+
 TEST_F(GroupFile, EntriesUsedByTheGroupsOwnInvoicesAndArticles) {
     group = Open(true);
     const char mode[sizeof(Mode)] = {};
