@@ -434,6 +434,15 @@ TEST_F(ProgramRuns, TheGroupsVATTableOpensInItsOwnWindow) {
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// A VAT return typed into its form from the VAT table's menu, then a second one whose
+// payment is planned in the chosen account. The script's own checks fail the run.
+TEST_F(ProgramRuns, AVATReturnIsMadeAndItsPaymentPlannedFromTheTablesMenu) {
+    TempFolder dir, work;
+    const ProgramRun run = RunOnSample("tvadeclaration.kscript", dir, work);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("2024-03-16  -120.00  Paiement de la TVA 2/2024"), std::string::npos) << run.out;
+}
+
 // The sample group's first account reached by keyboard: its operations list comes up in
 // the main window when the account is selected, an operation is entered, edited, deleted
 // and brought back with the balance following (the script checks each step and each
