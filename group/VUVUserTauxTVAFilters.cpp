@@ -54,14 +54,31 @@ bool VUVUserTauxTVAFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int3
 
 VUVUserTauxTVADetailFilter::VUVUserTauxTVADetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
                                                        MontantType montantType, TvaFilter tvaFilter, short taux)
-    : VUVUserTauxTVAFilterAddOn(group, taux),
-      VUVUserModuleDetailFilter(group, kModuleTVA, tvaSplit, true, statusMask, montantType, tvaFilter) {
-    mKind = kDetailKindUserTauxTVA;
-    SetFilterAddOn(*this);
-}
+    : VUVUserTauxTVAFilter_T(group, tvaSplit, statusMask, montantType, tvaFilter, taux) {}
 
-void VUVUserTauxTVADetailFilter::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
-                                          void* data) {
-    VUVUserTauxTVAFilterAddOn::ListenTo(sender, broadcastClass, code, data);
-    VUVUserModuleDetailFilter::ListenTo(sender, broadcastClass, code, data);
-}
+VUVUserTauxTVATauxTVAMonthDetailFilter::VUVUserTauxTVATauxTVAMonthDetailFilter(VUVUserPreferences& group,
+                                                                               bool tvaSplit, short statusMask,
+                                                                               MontantType montantType,
+                                                                               TvaFilter tvaFilter, short taux,
+                                                                               uint16_t month, uint16_t year)
+    : VUVUserTauxTVAFilter_T(group, tvaSplit, statusMask, montantType, tvaFilter, taux, month, year) {}
+
+VUVUserTauxTVATauxTVAMonthsDetailFilter::VUVUserTauxTVATauxTVAMonthsDetailFilter(
+    VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType, TvaFilter tvaFilter,
+    short taux, uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserTauxTVAFilter_T(group, tvaSplit, statusMask, montantType, tvaFilter, taux, firstMonth, firstYear,
+                             lastMonth, lastYear) {}
+
+VUVUserTauxTVAMonthDetailFilter::VUVUserTauxTVAMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                 short statusMask, MontantType montantType,
+                                                                 TvaFilter tvaFilter, bool withoutTaux,
+                                                                 uint16_t month, uint16_t year)
+    : VUVUserTauxTVAFilter_T(group, tvaSplit, statusMask, montantType, tvaFilter, withoutTaux, month, year) {}
+
+VUVUserTauxTVAMonthsDetailFilter::VUVUserTauxTVAMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit,
+                                                                   short statusMask, MontantType montantType,
+                                                                   TvaFilter tvaFilter, bool withoutTaux,
+                                                                   uint16_t firstMonth, uint16_t firstYear,
+                                                                   uint16_t lastMonth, uint16_t lastYear)
+    : VUVUserTauxTVAFilter_T(group, tvaSplit, statusMask, montantType, tvaFilter, withoutTaux, firstMonth,
+                             firstYear, lastMonth, lastYear) {}

@@ -34,10 +34,62 @@ private:
     unsigned char mName[256] = {0};
 };
 
-// The lines of one rate, split lines one by one.
-class VUVUserTauxTVADetailFilter : public VUVUserTauxTVAFilterAddOn, public VUVUserModuleDetailFilter {
+// The filters of the rates: the add-on over a group filter of the VAT module's accounts,
+// split lines one by one. The key is a rate id (short) or, for every rate, whether the
+// lines without a rate count too (bool); period gives the base's month or months.
+template <class Base> class VUVUserTauxTVAFilter_T : public VUVUserTauxTVAFilterAddOn, public Base {
+public:
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override {
+        VUVUserTauxTVAFilterAddOn::ListenTo(sender, broadcastClass, code, data);
+        Base::ListenTo(sender, broadcastClass, code, data);
+    }
+
+protected:
+    template <class Key, class... Period>
+    VUVUserTauxTVAFilter_T(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
+                           TvaFilter tvaFilter, Key key, Period... period)
+        : VUVUserTauxTVAFilterAddOn(group, key),
+          Base(group, kModuleTVA, tvaSplit, true, statusMask, montantType, period..., tvaFilter) {
+        this->mKind = kDetailKindUserTauxTVA;
+        this->SetFilterAddOn(*this);
+    }
+};
+
+// The lines of one rate.
+class VUVUserTauxTVADetailFilter : public VUVUserTauxTVAFilter_T<VUVUserModuleDetailFilter> {
 public:
     VUVUserTauxTVADetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask, MontantType montantType,
                                TvaFilter tvaFilter, short taux);
-    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+};
+
+// The lines of one rate in one accounting month, or in a range of months.
+class VUVUserTauxTVATauxTVAMonthDetailFilter : public VUVUserTauxTVAFilter_T<VUVUserMonthDetailFilter> {
+public:
+    VUVUserTauxTVATauxTVAMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                           MontantType montantType, TvaFilter tvaFilter, short taux, uint16_t month,
+                                           uint16_t year);
+};
+
+class VUVUserTauxTVATauxTVAMonthsDetailFilter : public VUVUserTauxTVAFilter_T<VUVUserMonthsDetailFilter> {
+public:
+    VUVUserTauxTVATauxTVAMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                            MontantType montantType, TvaFilter tvaFilter, short taux,
+                                            uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth,
+                                            uint16_t lastYear);
+};
+
+// The lines with a rate (and with withoutTaux those without one) in one accounting
+// month, or in a range of months.
+class VUVUserTauxTVAMonthDetailFilter : public VUVUserTauxTVAFilter_T<VUVUserMonthDetailFilter> {
+public:
+    VUVUserTauxTVAMonthDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                    MontantType montantType, TvaFilter tvaFilter, bool withoutTaux, uint16_t month,
+                                    uint16_t year);
+};
+
+class VUVUserTauxTVAMonthsDetailFilter : public VUVUserTauxTVAFilter_T<VUVUserMonthsDetailFilter> {
+public:
+    VUVUserTauxTVAMonthsDetailFilter(VUVUserPreferences& group, bool tvaSplit, short statusMask,
+                                     MontantType montantType, TvaFilter tvaFilter, bool withoutTaux,
+                                     uint16_t firstMonth, uint16_t firstYear, uint16_t lastMonth, uint16_t lastYear);
 };

@@ -104,5 +104,41 @@ TEST_F(TVADetailTest, AGroupRateListsTheAccountsRatesOfItsName) {
     EXPECT_FALSE(filter.OperationIsConcerned(*dollars, inDollars, op));
 }
 
+// The month forms of the rate filters: one rate or every rate (with or without the lines
+// that have none), in one accounting month or a range of them.
+TEST_F(TVADetailTest, TheRateFiltersOfAMonthOrARangeOfMonths) {
+    const int32_t febNormal = Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(6, 2), 0, 2));
+    const int32_t marNormal = Add(*euros, TVAOp(1196, 196, kNormale, kOpPointe, Day(6, 3), 0, 3));
+    const int32_t febReduced = Add(*euros, TVAOp(1055, 55, kReduite, kOpPointe, Day(7, 2), 0, 2));
+    const int32_t febNone = Add(*euros, TVAOp(100, 0, 0, kOpPointe, Day(8, 2), 0, 2));
+    const std::unique_ptr<VUVDetailFilter> filters[] = {
+        std::make_unique<VUVUserTauxTVATauxTVAMonthDetailFilter>(*group, false, 7, 2, 2, 51, 2, 2026),
+        std::make_unique<VUVUserTauxTVATauxTVAMonthsDetailFilter>(*group, false, 7, 2, 2, 51, 2, 2026, 3, 2026),
+        std::make_unique<VUVUserTauxTVAMonthDetailFilter>(*group, false, 7, 2, 2, false, 2, 2026),
+        std::make_unique<VUVUserTauxTVAMonthDetailFilter>(*group, false, 7, 2, 2, true, 2, 2026),
+        std::make_unique<VUVUserTauxTVAMonthsDetailFilter>(*group, false, 7, 2, 2, true, 1, 2026, 3, 2026),
+    };
+    const struct {
+        Ids admitted;
+    } expected[] = {
+        {{febNormal}},
+        {{febNormal, marNormal}},
+        {{febNormal, febReduced}},
+        {{febNormal, febReduced, febNone}},
+        {{febNormal, marNormal, febReduced, febNone}},
+    };
+    for (size_t i = 0; i < std::size(filters); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(filters[i]->GetKind(), kDetailKindUserTauxTVA);
+        Ids admitted;
+        for (int32_t id : {febNormal, marNormal, febReduced, febNone}) {
+            Operation op;
+            euros->GetOperation(id, &op);
+            if (filters[i]->OperationIsConcerned(*euros, id, op)) admitted.insert(id);
+        }
+        EXPECT_EQ(admitted, expected[i].admitted);
+    }
+}
+
 } // namespace
 } // namespace tva_test
