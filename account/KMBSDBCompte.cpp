@@ -107,6 +107,10 @@ KMBSDBCompte::~KMBSDBCompte() {
 }
 
 void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
+    // An existing file is read whole first without being opened for writing: a damaged
+    // record, a wrong version, a refused password or declined totals stop the opening
+    // with nothing written to the file.
+    if (!create) CheckFile(useStream);
     mDatabase = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
     if (create)
         mDatabase->Create(kKMBSDBCreator, kKMBSDBCompteType, "vuv_cpt1", kKMBSDBContentVersion, mShared);
@@ -119,12 +123,16 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
     mSets.Open(*this, *mStore);
     mAliases = std::make_unique<CPAliasResourceSet>(*mStore);
     LoadPreferences();
-    if (create)
+    if (create) {
         NewCompteFile();
-    else
+        mLines.Clear();
+        ScanCompteFile(useStream);
+    } else if (mShared) {
+        // Another process may have changed the file since it was read.
         LoadCompteFile();
-    mLines.Build(*mSousOperationHandler);
-    ScanCompteFile(useStream);
+        mLines.Build(*mSousOperationHandler);
+        ScanCompteFile(useStream);
+    }
     VUVCompte::ICompte(create, useStream, third);
     // There is no saved state of the totals: they are built again at every opening.
     mInfos.reload = 0;
@@ -135,6 +143,37 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
         mInfos.converted = 0;
     WriteInformations();
     SetLoaded(true);
+}
+
+void KMBSDBCompte::CheckFile(bool useStream) {
+    CPSimpleDBFile file(mFileSpec);
+    file.Open(kKMBSDBContentVersion, false, true);
+    // Every resource record's descriptor, as the record sets will read them.
+    {
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataIterator it(session, 0);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        while (it.Next(&info, &refnum))
+            if (info.flags & kCPSimpleDBResourceBit)
+                session.GetResourceInfos(refnum, nullptr, nullptr, nullptr, nullptr);
+    }
+    mInfosHandler = std::make_unique<KMBSDBCompteInfosHandler>(file);
+    mOperationHandler = std::make_unique<KMBSDBOperationHandler>(file);
+    mSousOperationHandler = std::make_unique<KMBSDBSousOperationHandler>(file);
+    try {
+        LoadCompteFile();
+        mLines.Build(*mSousOperationHandler);
+        ScanCompteFile(useStream);
+    } catch (...) {
+        mInfosHandler.reset();
+        mOperationHandler.reset();
+        mSousOperationHandler.reset();
+        throw;
+    }
+    mInfosHandler.reset();
+    mOperationHandler.reset();
+    mSousOperationHandler.reset();
 }
 
 void KMBSDBCompte::NewCompteFile() {
@@ -192,7 +231,7 @@ void KMBSDBCompte::ScanCompteFile(bool) {
 }
 
 void KMBSDBCompte::WriteInformations() {
-    if (!mInfosHandler || mDatabase->UpdatingSharedData()) return;
+    if (!mInfosHandler || !mDatabase || mDatabase->UpdatingSharedData()) return;
     if (mBulkDepth > 0) {
         mInfosDirty = true;
         return;

@@ -198,6 +198,10 @@ protected:
 private:
     friend class KMBSDBCompteCopyMaker;
 
+    // Reads an existing file without opening it for writing: information, password,
+    // every operation and split line and every record-store descriptor.
+    void CheckFile(bool useStream);
+
     void ReadOperation(int32_t id, Operation* op);
     void WriteOperation(int32_t id, Operation& op);
     void WriteSousOperation(int32_t id, SousOperation& sousOp);

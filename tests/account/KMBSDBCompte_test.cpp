@@ -600,6 +600,53 @@ TEST_F(KMBSDBTest, ACopyEndsWithTheSourcesBalance) {
     }
 }
 
+// A damaged record, or totals the user declines to correct, stop the opening with
+// nothing written to the file.
+TEST_F(KMBSDBTest, ARefusedOpeningWritesNothing) {
+    {
+        auto compte = Create();
+        std::mt19937 random(4);
+        for (int n = 0; n < 5; ++n) {
+            Operation op = MakeOp(random, n);
+            Add(*compte, op);
+        }
+    }
+    const std::string sound = folder.Read("Compte5");
+    struct Case {
+        const char* what;
+        uint32_t type;
+        size_t at;      // byte of the stored record changed
+        uint8_t value;
+        short expected;
+    };
+    const Case cases[] = {
+        {"a label longer than its field", kKMBSDBOperationType, 16, 200, kCPSimpleDBRecordSizeErr},
+        {"stored sums the user does not correct", kKMBSDBCompteInfosType, offsetof(CompteInfos, total) + 15, 0x41,
+         short(kThrownBareCode + 0)},
+    };
+    for (const Case& c : cases) {
+        folder.Write("Compte5", sound);
+        {
+            CPSimpleDBFile file(spec);
+            file.Open(1, false, false);
+            CPSimpleDBSession session(file);
+            CPSimpleDBDataInfo info;
+            uint32_t refnum = 0;
+            ASSERT_TRUE(session.GetFirstData(c.type, &info, &refnum));
+            std::vector<uint8_t> bytes(file.GetDataSize(session, refnum));
+            CPDataEncoding encoding;
+            session.GetData(refnum, &info, &encoding, bytes.data(), uint32_t(bytes.size()));
+            bytes[c.at] = c.value;
+            uint32_t moved = refnum;
+            session.ModifyData(refnum, &info, encoding, bytes.data(), uint32_t(bytes.size()), &moved);
+        }
+        const std::string damaged = folder.Read("Compte5");
+        ui.yesNoAnswers = {false};
+        EXPECT_EQ(ThrownCode([&] { Open(); }), c.expected) << c.what;
+        EXPECT_TRUE(folder.Read("Compte5") == damaged) << c.what;
+    }
+}
+
 // ---- two processes
 
 // A child opens the shared account the parent holds open, adds an operation and leaves;
