@@ -16,6 +16,7 @@
 #include <new>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 // A record whose size is not its structure's.
 constexpr int16_t kCPSimpleDBRecordSizeErr = 1301;
@@ -47,9 +48,19 @@ public:
         CPSimpleDBDataInfo found;
         CPDataEncoding encoding;
         GetDataInfos(refnum, &found, &encoding);
-        if (!IsStreamed(found) && GetProvider().GetDataSize(*this, refnum) != sizeof(T))
-            throw CPException(kCPSimpleDBRecordSizeErr);
-        CPSimpleDBDataHandler::GetData(refnum, info, nullptr, record, sizeof(T));
+        const uint32_t stored = GetProvider().GetDataSize(*this, refnum);
+        if (!IsStreamed(found)) {
+            if (stored != sizeof(T)) throw CPException(kCPSimpleDBRecordSizeErr);
+            CPSimpleDBDataHandler::GetData(refnum, info, nullptr, record, sizeof(T));
+            return;
+        }
+        // The stored fields read straight into the caller's record.
+        mScratch.resize(stored);
+        CPSimpleDBSession::GetData(refnum, &found, &encoding, mScratch.data(), stored);
+        std::memset(static_cast<void*>(record), 0, sizeof(T));
+        CPPtrStream stream(mScratch.data(), stored);
+        StreamToRecord(found, stream, encoding, *record);
+        if (info) *info = found;
     }
     virtual void AddRecord(CPSimpleDBDataInfo* info, const CPDataEncoding& encoding, const T& record,
                            uint32_t* refnum, CPSimpleDBDataID id = 0, uint32_t fastAddID = 0) {
@@ -136,6 +147,9 @@ public:
         HostRecord(info, data, size, record.Get());
         RecordDeleted(info, refnum, record.Get(), local);
     }
+
+private:
+    std::vector<uint8_t> mScratch;
 
 protected:
     // A record as stored (in the encoding its descriptor names) made a host-form record.

@@ -14,6 +14,13 @@ CPSimpleDBResourceSetStorage::CPSimpleDBResourceSetStorage(CPSimpleDBResourceSto
     LoadIndex();
 }
 
+CPSimpleDBResourceSetStorage::CPSimpleDBResourceSetStorage(CPSimpleDBResourceStorage& storage, uint32_t storageID,
+                                                           uint32_t type,
+                                                           const std::vector<std::pair<int16_t, uint32_t>>& entries)
+    : CPSimpleDBSession(storage.GetProvider(), 0, true), mStorage(storage), mStorageID(storageID), mType(type) {
+    LoadIndex(entries);
+}
+
 void CPSimpleDBResourceSetStorage::LoadIndex() {
     mItems.clear();
     mPositions.clear();
@@ -26,6 +33,14 @@ void CPSimpleDBResourceSetStorage::LoadIndex() {
         // Two records of one id (a damaged file): the first one answers for it.
         if (resInfo.storageID == mStorageID && !mPositions.count(resInfo.resID)) Append(resInfo.resID, refnum);
     }
+}
+
+void CPSimpleDBResourceSetStorage::LoadIndex(const std::vector<std::pair<int16_t, uint32_t>>& entries) {
+    mItems.clear();
+    mPositions.clear();
+    mItems.reserve(entries.size());
+    for (const auto& [id, refnum] : entries)
+        if (!mPositions.count(id)) Append(id, refnum);
 }
 
 void CPSimpleDBResourceSetStorage::Append(int16_t id, uint32_t refnum) {
@@ -233,8 +248,37 @@ CPSimpleDBResourceSetStorage* CPSimpleDBResourceStorage::GetSet(uint32_t handle)
     return found == mSets.end() ? nullptr : found->second.get();
 }
 
+const std::vector<std::pair<int16_t, uint32_t>>& CPSimpleDBResourceStorage::Entries(uint32_t type) {
+    const CPSimpleDBEventID now = mProvider.GetEventID();
+    if (!mEntriesKnown || now != mEntriesEventID) {
+        mEntries.clear();
+        mPlainTypes.clear();
+        CPSimpleDBSession session(mProvider, 0, false);
+        CPSimpleDBDataIterator it(session, 0);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0;
+        while (it.Next(&info, &refnum)) {
+            if (info.flags & kCPSimpleDBIndexBit) continue;
+            if (!(info.flags & kCPSimpleDBResourceBit)) {
+                mPlainTypes.insert(info.type);
+                continue;
+            }
+            CPSimpleDBDataResInfo resInfo;
+            mProvider.GetResourceInfos(session, refnum, nullptr, &resInfo, nullptr, nullptr);
+            if (resInfo.storageID == mStorageID) mEntries[info.type].emplace_back(resInfo.resID, refnum);
+        }
+        mEntriesKnown = true;
+        mEntriesEventID = now;
+    }
+    // A set's type holds records that are not resources: the file is not what it claims.
+    if (mPlainTypes.count(type)) throw CPException(kCPSimpleDBNotResourceErr);
+    static const std::vector<std::pair<int16_t, uint32_t>> none;
+    auto found = mEntries.find(type);
+    return found == mEntries.end() ? none : found->second;
+}
+
 uint32_t CPSimpleDBResourceStorage::OpenResourceSet(uint32_t type) {
-    auto set = std::make_unique<CPSimpleDBResourceSetStorage>(*this, mStorageID, type);
+    auto set = std::make_unique<CPSimpleDBResourceSetStorage>(*this, mStorageID, type, Entries(type));
     const uint32_t handle = mNextHandle++;
     if (mNextHandle == 0) mNextHandle = 1;
     mSets[handle] = std::move(set);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // A modification changed the resource id of a record.
@@ -32,6 +33,9 @@ struct CPSimpleDBResItem {
 class CPSimpleDBResourceSetStorage : public CPSimpleDBSession {
 public:
     CPSimpleDBResourceSetStorage(CPSimpleDBResourceStorage& storage, uint32_t storageID, uint32_t type);
+    // With the list of the type's records already read by the storage.
+    CPSimpleDBResourceSetStorage(CPSimpleDBResourceStorage& storage, uint32_t storageID, uint32_t type,
+                                 const std::vector<std::pair<int16_t, uint32_t>>& entries);
     ~CPSimpleDBResourceSetStorage() override = default;
 
     virtual short GetUniqueID();
@@ -60,6 +64,9 @@ public:
 
     // Reads the list of the type's records of this storage again, in storage order.
     void LoadIndex();
+    // The same from the storage's list of every resource record (one walk of the file
+    // for all the sets opened together).
+    void LoadIndex(const std::vector<std::pair<int16_t, uint32_t>>& entries);
     uint32_t CountResources() const { return uint32_t(mItems.size()); }
     // The entry and its position (from 1) of an id, or of a name compared without case
     // and diacritical marks; false when none.
@@ -116,8 +123,16 @@ public:
     void SetResourceName(uint32_t handle, short id, const unsigned char* name) override;
 
 private:
+    // The resource records of this storage by type, in storage order, from one walk of
+    // the file; kept while the file counts no change.
+    const std::vector<std::pair<int16_t, uint32_t>>& Entries(uint32_t type);
+
     CPSimpleDBDataProvider& mProvider;
     uint32_t mStorageID;
     uint32_t mNextHandle = 1;
+    std::unordered_map<uint32_t, std::vector<std::pair<int16_t, uint32_t>>> mEntries;
+    std::unordered_set<uint32_t> mPlainTypes;
+    bool mEntriesKnown = false;
+    CPSimpleDBEventID mEntriesEventID = 0;
     std::map<uint32_t, std::unique_ptr<CPSimpleDBResourceSetStorage>> mSets;
 };
