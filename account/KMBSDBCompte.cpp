@@ -146,7 +146,8 @@ void KMBSDBCompte::ICompte(bool create, bool useStream, bool third) {
 }
 
 void KMBSDBCompte::CheckFile(bool useStream) {
-    CPSimpleDBFile file(mFileSpec);
+    // Read whole into memory once: the walks below then read no file.
+    CPSimpleDBFullMemoryFile file(mFileSpec);
     file.Open(kKMBSDBContentVersion, false, true);
     // Every resource record's descriptor, as the record sets will read them.
     {

@@ -647,6 +647,47 @@ TEST_F(KMBSDBTest, ARefusedOpeningWritesNothing) {
     }
 }
 
+// Damage anywhere in a file (the fuzz target's properties over a few hundred bytes
+// changed at random): the reader and the account either read it or refuse it with a
+// code; the reader never writes, and a refused opening leaves the file as it was.
+TEST_F(KMBSDBTest, RandomDamageIsReadOrRefusedWithoutWriting) {
+    {
+        auto compte = Create();
+        std::mt19937 random(6);
+        for (int n = 0; n < 6; ++n) {
+            Operation op = MakeOp(random, n);
+            const int32_t id = Add(*compte, op);
+            SousOperation line = MakeLine(n);
+            int32_t lineId = 0;
+            if (n % 2) compte->AddSousOperation(id, line, &lineId);
+        }
+    }
+    const std::string sound = folder.Read("Compte5");
+    std::mt19937 random(77);
+    for (int round = 0; round < 40; ++round) {
+        std::string damaged = sound;
+        std::uniform_int_distribution<size_t> place(0, damaged.size() - 1);
+        for (int k = 0; k < 1 + round % 4; ++k) damaged[place(random)] = char(random() & 0xFF);
+        folder.Write("Compte5", damaged);
+        ThrownCode([&] {
+            KMBSDBCompteReader reader(spec);
+            Operation op;
+            int32_t id = 0;
+            for (bool more = reader.GetFirstOperation(&op, &id); more; more = reader.GetNextOperation(&op, &id)) {
+                SousOperation line;
+                int32_t lineId = 0;
+                for (bool lines = reader.GetFirstSousOperation(op, &line, &lineId); lines;
+                     lines = reader.GetNextSousOperation(op, &line, &lineId)) {
+                }
+            }
+        });
+        ASSERT_TRUE(folder.Read("Compte5") == damaged) << "the reader wrote, round " << round;
+        ui.yesNoAnswers = {false};
+        const short code = ThrownCode([&] { Open(); });
+        if (code != kNothingThrown) EXPECT_TRUE(folder.Read("Compte5") == damaged) << "round " << round;
+    }
+}
+
 // ---- two processes
 
 // A child opens the shared account the parent holds open, adds an operation and leaves;
