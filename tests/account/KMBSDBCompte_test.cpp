@@ -723,6 +723,7 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
             theirs.status = kOpEngage;
             int32_t id = 0;
             other->AddOperation(theirs, &id, false);
+            other->SetLockDate(kNow - 1000 * 86400);
             delete other;
             code = 0;
         } catch (...) {
@@ -734,6 +735,8 @@ TEST_F(KMBSDBTest, TwoProcessesSharingAnAccountSeeEachOthersOperations) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     compte->UpdateSharedData();
     EXPECT_EQ(told, 1);
+    // The other process's information record is taken over, its lock date with it.
+    EXPECT_EQ(Val(compte->GetLockDate()), kNow - 1000 * 86400);
     compte->RemoveListener(&counter);
     ASSERT_EQ(Operations(*compte).size(), 2u);
     MontantSet here;
