@@ -18,9 +18,6 @@
 #include <type_traits>
 #include <vector>
 
-// A record whose size is not its structure's.
-constexpr int16_t kCPSimpleDBRecordSizeErr = 1301;
-
 // Cleared room for one record, without running its constructor (which may read the
 // clock for every record of a walk).
 template <class T> struct CPSimpleDBRawRecord {
