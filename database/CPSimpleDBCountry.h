@@ -11,11 +11,6 @@
 #include "core/CPException.h"
 #include "database/CPSimpleDBIndex.h"
 
-enum : int16_t {
-    // A record handed to an index is not of the index's record size.
-    kCPSimpleDBRecordSizeErr = 1301,
-};
-
 // Every text field is length-prefixed; conversions never read or write past a field,
 // whatever its length byte says.
 struct Country {

@@ -35,6 +35,8 @@ enum : int16_t {
     kCPSimpleDBNoRoomErr = 1203,
     kCPSimpleDBBlockCountErr = 1204,
     kCPSimpleDBDataMarkerErr = 1300,
+    // A record whose size is not its structure's (given to an index or a typed handler).
+    kCPSimpleDBRecordSizeErr = 1301,
     kCPSimpleDBCheckSumErr = 1302,
     kCPSimpleDBNoRecordErr = 1303,
     kCPSimpleDBRefnumErr = 1304,

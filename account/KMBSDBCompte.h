@@ -1,0 +1,226 @@
+// An account whose whole content lies in one record database file (type 'CPT5'): the
+// account information as one 'CPTI' record, each operation and split line as one record
+// ('CPTO', 'CPTS'), and every other table as records of the record store kept in the same
+// file. The ids of operations and split lines are the records' refnums; an operation's
+// number (dataID) is the account's own, from its 16-bit counter.
+//
+// A shared file may be open in several processes: the changes one makes reach the
+// others through the handlers when they next take the file, as replayed changes.
+// Nothing in the application makes or opens these files; tests and tools do.
+#pragma once
+
+#include "account/KMBSDBCompteHandlers.h"
+#include "account/VUVCompte.h"
+#include "core/CPFileAlias.h"
+#include "core/CPFiles.h"
+#include "database/CPSimpleDBFullMemoryFile.h"
+#include "database/CPSimpleDBResourceStorage.h"
+#include "records/VUVCompteResourceSets.h"
+
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+constexpr uint32_t kKMBSDBCompteType = CPFourCC("CPT5");
+constexpr uint32_t kKMBSDBCreator = CPFourCC("VuvP");
+constexpr uint32_t kKMBSDBContentVersion = 1;
+
+// The split lines of each operation number, in file order: what a walk of the split
+// records would find, kept as the records change.
+class KMBSDBSousOperationIndex {
+public:
+    void Clear();
+    // One walk of the split records.
+    void Build(KMBSDBSousOperationHandler& handler);
+    void Track(uint16_t operation, uint32_t refnum);
+    void Untrack(uint32_t refnum);
+    // A line moved from one refnum to another.
+    void Move(uint32_t from, uint32_t to);
+    // The first line of the operation whose refnum is above after (0: from the start).
+    bool Next(uint16_t operation, uint32_t after, uint32_t* refnum) const;
+
+private:
+    std::unordered_map<uint16_t, std::set<uint32_t>> mLines;
+    std::unordered_map<uint32_t, uint16_t> mOwners; // refnum -> operation number
+};
+
+class KMBSDBCompte : public VUVCompte, public KMBSDBCompteOwner {
+public:
+    // shared: the file is made (or opened) for several processes at once.
+    explicit KMBSDBCompte(const FSSpec& file, bool shared = false);
+    ~KMBSDBCompte() override;
+
+    void ICompte(bool create, bool useStream, bool third) override;
+
+    // ---- identity
+    unsigned char* GetName(unsigned char* name) override;
+    void GetCompteIdentifier(FSSpec& file) override { file = mFileSpec; }
+    bool IsTheSameCompte(const FSSpec& file) override { return CPEqualFileSpec(file, mFileSpec); }
+    CPResourceStorage* GetResourceStorage() override { return mStore.get(); }
+    CPAliasResourceSet* GetAliasHandler() override { return mAliases.get(); }
+    void GetAliasRelativeFileSpec(FSSpec* file) override { *file = mFileSpec; }
+
+    // ---- record sets
+    CPResourceSet* GetResourcesIndexes() override { return mSets.GetResourcesIndexes(); }
+    VUVComptePreferencesSet* GetPreferences() override { return mSets.GetPreferences(); }
+    VUVCompteCategoriesSet* GetCategories() override { return mSets.GetCategories(); }
+    VUVCompteAffectationsSet* GetAffectations() override { return mSets.GetAffectations(); }
+    VUVCompteChequiersSet* GetChequiers() override { return mSets.GetChequiers(); }
+    VUVCompteTargetsSet* GetTargets() override { return mSets.GetTargets(); }
+    VUVCompteModesSet* GetModes() override { return mSets.GetModes(); }
+    VUVCompteOpAutosSet* GetOpAutomatiques() override { return mSets.GetOpAutomatiques(); }
+    VUVCompteOpGeneratesSet* GetOpAutoGenerates() override { return mSets.GetOpAutoGenerates(); }
+    VUVCompteAutosSsOpsSet* GetOpAutoSousOps() override { return mSets.GetOpAutoSousOps(); }
+    VUVCompteOpPredsSet* GetOpPredefinies() override { return mSets.GetOpPredefinies(); }
+    VUVComptePredSsOpsSet* GetOpPredSousOps() override { return mSets.GetOpPredSousOps(); }
+    VUVCompteSsOpPredsSet* GetSousOpPredefinies() override { return mSets.GetSousOpPredefinies(); }
+    VUVCompteDicoSet* GetDico() override { return mSets.GetDico(); }
+    VUVCompteTitresSet* GetTitres() override { return mSets.GetTitres(); }
+    VUVCompteLibellesSet* GetLibelles() override { return mSets.GetLibelles(); }
+    VUVCompteFiltersSet* GetFilters() override { return mSets.GetFilters(); }
+    VUVCompteFiltersSetsSet* GetFiltersSets() override { return mSets.GetFiltersSets(); }
+    VUVCompteSelectionsSet* GetSelections() override { return mSets.GetSelections(); }
+    VUVCompteEventsSet* GetVirementEvts() override { return mSets.GetVirementEvts(); }
+    VUVCompteSimulationsSet* GetSimulations() override { return mSets.GetSimulations(); }
+    CPResourceSet& GetPlacementEmprunts() override { return *mSets.GetPlacementEmprunts(); }
+    VUVCompteListColumnsSet* GetListColumns() override { return mSets.GetListColumns(); }
+    VUVModuleDisplayPrefsSet* GetModuleDisplayPrefs() override { return mSets.GetModuleDisplayPrefs(); }
+    VUVCompteTauxTVASet* GetTVAs() override { return mSets.GetTVAs(); }
+    VUVCompteTiersSet* GetTiers() override { return mSets.GetTiers(); }
+    VUVCompteAffairesSet* GetAffaires() override { return mSets.GetAffaires(); }
+    VUVTablePrefsSet* GetTablePrefs() override { return mSets.GetTablePrefs(); }
+    VUVPageSetupSet* GetPageSetup() override { return mSets.GetPageSetup(); }
+    VUVWindowPosSet* GetWindowPos() override { return mSets.GetWindowPos(); }
+    VUVCompteNotesTextSet* GetCompteNotesText() override { return mSets.GetCompteNotesText(); }
+    virtual VUVCompteNotesStyleSet* GetCompteNotesStyle() { return mSets.GetCompteNotesStyle(); }
+    VUVSmallNotesTextSet* GetSmallNotesText() override { return mSets.GetSmallNotesText(); }
+    VUVSmallNotesStyleSet* GetSmallNotesStyle() override { return mSets.GetSmallNotesStyle(); }
+    VUVSmallNotesInfosSet* GetSmallNotesInfos() override { return mSets.GetSmallNotesInfos(); }
+
+    // ---- account information
+    VUVTypeOfCompte GetType() override { return mInfos.typeOfCompte == 0 ? 1 : mInfos.typeOfCompte; }
+    void SetType(VUVTypeOfCompte type) override;
+    uint32_t GetCompteDevise() override;
+    void SetCompteDevise(uint32_t devise) override;
+    bool GetPassword(unsigned char* password) override;
+    void SetPassword(bool has, const unsigned char* password) override;
+    void GetRemiseInfos(RemiseInfos& infos) override { infos = mListPrefs.remiseInfos; }
+    void SetRemiseInfos(const RemiseInfos& infos) override;
+    bool HasTVA() override { return mInfos.compteTVA != 0; }
+    void SetHasTVA(bool has) override;
+    bool HasNoPiece() override { return mInfos.compteNoPiece != 0; }
+    void SetHasNoPiece(bool has) override;
+    bool HasTitres() override { return mInfos.compteTitres != 0; }
+    void SetHasTitres(bool has) override;
+    bool GetGenerateOpAuto() override { return mInfos.autoGenerate != 0; }
+    void SetGenerateOpAuto(bool generate) override;
+    CPDate GetLockDate() override { return mInfos.lockDate; }
+    void SetLockDate(uint32_t date) override;
+    CPDate GetHistoriqueDate() override { return mInfos.historiqueDate; }
+    using VUVCompte::GetReportValues;
+    void GetReportValues(MontantSet* values) override { *values = mInfos.report; }
+    using VUVCompte::SetReportValues;
+    void SetReportValues(const MontantSet& values) override;
+    void GetSumsValues(MontantSet* values) override { *values = mInfos.total; }
+    void SetSumsValues(const MontantSet& values) override;
+    const CompteInfos& GetInfos() const { return mInfos; }
+
+    // ---- operations and split lines
+    int32_t GetNbOfOperations() override { return mInfos.nbOfOperations; }
+    using VUVCompte::AddOperation;
+    void AddOperation(Operation& op, int32_t* id, bool keepNumber) override;
+    // Stores a new operation: a fresh number unless keepNumber, the counters moved on.
+    // A number or counter past 16 bits is refused before anything is written.
+    virtual void ProtectedAddOperation(Operation& op, int32_t* id, bool keepNumber);
+    using VUVCompte::ModifyOperation;
+    void ModifyOperation(int32_t id, const Operation& op) override;
+    using VUVCompte::DeleteOperation;
+    void DeleteOperation(int32_t id) override;
+    using VUVCompte::AddSousOperation;
+    void AddSousOperation(int32_t operationId, SousOperation& sousOp, int32_t* sousOpId) override;
+    using VUVCompte::ModifySousOperation;
+    void ModifySousOperation(int32_t operationId, SousOperation& newSousOp, int32_t sousOpId) override;
+    using VUVCompte::DeleteSousOperation;
+    void DeleteSousOperation(int32_t operationId, int32_t sousOpId) override;
+
+    using VUVCompte::GetOperation;
+    void GetOperation(int32_t id, Operation* op) override;
+    bool GetFirstOperation(Operation& op, int32_t& id) override;
+    bool GetNextOperation(Operation& op, int32_t& id) override;
+    bool GetNthOperation(int32_t n, Operation* op, int32_t* id) override;
+    using VUVCompte::GetSousOperation;
+    void GetSousOperation(int32_t id, SousOperation* sousOp) override;
+    using VUVCompte::GetFirstSousOperation;
+    using VUVCompte::GetNextSousOperation;
+    bool GetFirstSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+    bool GetNextSousOperation(DataID operationNumber, SousOperation* sousOp, int32_t* id) override;
+
+    // ---- changes of another process, told by the handlers
+    void OperationAdded(int32_t id, Operation& op) override;
+    void OperationModified(int32_t oldId, Operation& oldOp, int32_t newId, Operation& newOp) override;
+    void OperationDeleted(int32_t id, Operation& op) override;
+    void OperationMoved(int32_t, int32_t) override {}
+    void SousOperationAdded(int32_t id, SousOperation& sousOp) override;
+    void SousOperationModified(int32_t oldId, SousOperation& oldSousOp, int32_t newId,
+                               SousOperation& newSousOp) override;
+    void SousOperationDeleted(int32_t id, SousOperation& sousOp) override;
+    void SousOperationMoved(int32_t from, int32_t to) override;
+    // Takes over an information record another process wrote; nothing is written back.
+    void SetInformations(const CompteInfos& infos) override;
+
+    // ---- file services
+    // Stores the information record (the only 'CPTI' record of the file).
+    virtual void WriteInformations();
+    // Recounts the operations and their sums; a mismatch asks before it is taken.
+    virtual void ScanCompteFile(bool useStream);
+    // Replays the changes other processes made to a shared file.
+    void UpdateSharedData();
+    // A bulk change: the file is synced and the information written once, at its end.
+    // Bulk changes nest.
+    void BeginBulk();
+    void EndBulk();
+    // Copies this account into an open, new version-5 account; devise 0 keeps the
+    // source's currency. The copy ends with this account's balance.
+    virtual void CopyToCompte(KMBSDBCompte& target, CPProgress* dialog, uint32_t devise, uint32_t historyDate);
+    using VUVCompte::CopyToCompte;
+
+    CPSimpleDBFullMemoryFile* GetDatabase() const { return mDatabase.get(); }
+    CPSimpleDBResourceStorage* GetStore() const { return mStore.get(); }
+    KMBSDBCompteInfosHandler* GetInfosHandler() const { return mInfosHandler.get(); }
+    KMBSDBOperationHandler* GetOperationHandler() const { return mOperationHandler.get(); }
+    KMBSDBSousOperationHandler* GetSousOperationHandler() const { return mSousOperationHandler.get(); }
+    void SetConverted(bool converted);
+
+protected:
+    virtual void NewCompteFile();
+    virtual void LoadCompteFile();
+
+private:
+    friend class KMBSDBCompteCopyMaker;
+
+    // Reads an existing file without opening it for writing: information, password,
+    // every operation and split line and every record-store descriptor.
+    void CheckFile(bool useStream);
+
+    void ReadOperation(int32_t id, Operation* op);
+    void WriteOperation(int32_t id, Operation& op);
+    void WriteSousOperation(int32_t id, SousOperation& sousOp);
+
+    FSSpec mFileSpec;
+    bool mShared;
+    CompteInfos mInfos;
+    std::unique_ptr<CPSimpleDBFullMemoryFile> mDatabase;
+    std::unique_ptr<CPSimpleDBResourceStorage> mStore;
+    std::unique_ptr<KMBSDBCompteInfosHandler> mInfosHandler;
+    std::unique_ptr<KMBSDBOperationHandler> mOperationHandler;
+    std::unique_ptr<KMBSDBSousOperationHandler> mSousOperationHandler;
+    VUVCompteResourceSets mSets;
+    std::unique_ptr<CPAliasResourceSet> mAliases;
+    KMBSDBSousOperationIndex mLines;
+    int mBulkDepth = 0;
+    bool mInfosDirty = false;
+    std::unique_ptr<CPSimpleDBFastAdd> mFastAdd;
+    // The last operation GetNthOperation gave, so that a walk by position is linear.
+    int32_t mNthNumber = 0;
+    uint32_t mNthRefnum = 0;
+};

@@ -1,0 +1,233 @@
+#include "account/KMBSDBCompteHandlers.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// One field of the stored form: its place in the record and how it is written.
+enum class Kind : uint8_t { Long, Short, Double, Bool, Code, String, Status };
+struct Field {
+    size_t offset;
+    Kind kind;
+    size_t room = 0; // strings: the field's bytes, length byte included
+};
+
+constexpr size_t kCreation = offsetof(CompteDataHeader, creation);
+constexpr size_t kModification = offsetof(CompteDataHeader, modification);
+constexpr size_t kDataID = offsetof(CompteDataHeader, dataID);
+
+#define OP(f) offsetof(Operation, f)
+const Field kOperationFields[] = {
+    {kCreation, Kind::Long},           {kModification, Kind::Long},        {kDataID, Kind::Long},
+    {OP(date), Kind::Long},            {OP(libelle), Kind::String, 100},   {OP(fictive), Kind::Bool},
+    {OP(montant), Kind::Double},       {OP(tva), Kind::Short},             {OP(montantTva), Kind::Double},
+    {OP(sousOpsNbr), Kind::Short},     {OP(montantSousOp), Kind::Double},  {OP(mode), Kind::Short},
+    {OP(noCheque), Kind::String, 8},   {OP(categorie), Kind::Short},       {OP(mois), Kind::Short},
+    {OP(status), Kind::Status},        {OP(datePointe), Kind::Long},       {OP(releve), Kind::String, 6},
+    {OP(isATitre), Kind::Bool},        {OP(titre), Kind::Short},           {OP(quantity), Kind::Double},
+    {OP(virementId), Kind::Short},     {OP(virementKey), Kind::Long},      {OP(virementTargetKey), Kind::Long},
+    {OP(note), Kind::Short},           {OP(pj), Kind::Short},              {OP(montantTvaSousOp), Kind::Double},
+    {OP(tiers), Kind::Short},          {OP(affaire), Kind::Short},         {OP(deviseOrigine), Kind::Code},
+    {OP(montantOrigine), Kind::Double}, {OP(facture), Kind::Long},         {OP(affectation), Kind::Short},
+    {OP(automatique), Kind::Short},    {OP(noPiece), Kind::String, 13},
+};
+#undef OP
+
+#define SO(f) offsetof(SousOperation, f)
+const Field kSousOperationFields[] = {
+    {kCreation, Kind::Long},           {kModification, Kind::Long},       {kDataID, Kind::Long},
+    {SO(operation), Kind::Short},      {SO(libelle), Kind::String, 100},  {SO(montant), Kind::Double},
+    {SO(tva), Kind::Short},            {SO(montantTva), Kind::Double},    {SO(categorie), Kind::Short},
+    {SO(mois), Kind::Short},           {SO(pieceJointe), Kind::Bool},     {SO(tiers), Kind::Short},
+    {SO(affaire), Kind::Short},        {SO(deviseOrigine), Kind::Code},   {SO(montantOrigine), Kind::Double},
+    {SO(affectation), Kind::Short},    {SO(note), Kind::Short},           {SO(pj), Kind::Short},
+};
+#undef SO
+
+size_t Width(Kind kind) {
+    switch (kind) {
+    case Kind::Long: return 4;
+    case Kind::Short: return 2;
+    case Kind::Double: return 8;
+    case Kind::Bool: return 1;
+    case Kind::Code: return 4;
+    case Kind::Status: return 2;
+    case Kind::String: return 0;
+    }
+    return 0;
+}
+
+// The largest stored form of a record: every string at its longest.
+template <size_t N> size_t LargestForm(const Field (&fields)[N]) {
+    size_t size = 0;
+    for (const Field& field : fields) size += field.kind == Kind::String ? field.room : Width(field.kind);
+    return size;
+}
+
+// The fields of an encoded record, one after another: numbers as the encoding left
+// them, strings as their length byte and characters. Zeros follow up to the largest
+// form, which a reader of the fields never reaches: every record of a type then keeps
+// one size, and a change never moves it (its refnum is its id).
+template <size_t N>
+void WriteFields(const unsigned char* record, const Field (&fields)[N], const CPDataEncoding& encoding,
+                 CPStream& stream) {
+    static const size_t largest = LargestForm(fields);
+    const int32_t start = stream.GetMarker();
+    for (const Field& field : fields) {
+        const unsigned char* at = record + field.offset;
+        switch (field.kind) {
+        case Kind::String: {
+            // A length past the field (a record damaged in memory) is cut to the field.
+            const unsigned char length = std::min<unsigned char>(at[0], static_cast<unsigned char>(field.room - 1));
+            stream.WriteData(&length, 1);
+            if (length) stream.WriteData(at + 1, length);
+            break;
+        }
+        case Kind::Bool: {
+            const unsigned char value = at[0] ? 1 : 0;
+            stream.WriteData(&value, 1);
+            break;
+        }
+        case Kind::Status: {
+            // The one-byte status widened with its sign, in the encoding's byte order.
+            uint16_t value = uint16_t(int16_t(int8_t(at[0])));
+            if (CPNeedByteSwapping(encoding)) value = CPSimpleDBSwap16(value);
+            stream.WriteData(&value, 2);
+            break;
+        }
+        default: stream.WriteData(at, int32_t(Width(field.kind)));
+        }
+    }
+    static const unsigned char zeros[256] = {};
+    const int32_t written = stream.GetMarker() - start;
+    if (written < int32_t(largest)) stream.WriteData(zeros, int32_t(largest) - written);
+}
+
+// The fields read back into a record still encoded; a string longer than its field or
+// a stream that ends early refuses the record (1301).
+template <size_t N>
+void ReadFields(CPStream& stream, const Field (&fields)[N], const CPDataEncoding& encoding, unsigned char* record) {
+    for (const Field& field : fields) {
+        unsigned char* at = record + field.offset;
+        switch (field.kind) {
+        case Kind::String: {
+            unsigned char length = 0;
+            CPSimpleDBReadExactly(stream, &length, 1);
+            if (size_t(length) + 1 > field.room) throw CPException(kCPSimpleDBRecordSizeErr);
+            at[0] = length;
+            if (length) CPSimpleDBReadExactly(stream, at + 1, length);
+            break;
+        }
+        case Kind::Status: {
+            uint16_t value = 0;
+            CPSimpleDBReadExactly(stream, &value, 2);
+            if (CPNeedByteSwapping(encoding)) value = CPSimpleDBSwap16(value);
+            at[0] = uint8_t(value & 0xFF);
+            break;
+        }
+        default: CPSimpleDBReadExactly(stream, at, int32_t(Width(field.kind)));
+        }
+    }
+}
+
+} // namespace
+
+// ---- account information
+
+KMBSDBCompteInfosHandler::KMBSDBCompteInfosHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
+    : CPSimpleDBDataHandler_T(provider, kKMBSDBCompteInfosType, kCPSimpleDBBinaryFormat, 0), mOwner(owner) {}
+
+void KMBSDBCompteInfosHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t, const CompteInfos&, uint32_t,
+                                              const CompteInfos& newRecord, bool local) {
+    if (!local && mOwner) mOwner->SetInformations(newRecord);
+}
+
+// ---- operations
+
+KMBSDBOperationHandler::KMBSDBOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
+    : CPSimpleDBDataHandler_T(provider, kKMBSDBOperationType, kCPSimpleDBStreamFormat, 0), mOwner(owner) {}
+
+void KMBSDBOperationHandler::RecordAdded(const CPSimpleDBDataInfo&, uint32_t refnum, const Operation& op, bool local) {
+    if (local || !mOwner) return;
+    Operation copy = op;
+    mOwner->OperationAdded(int32_t(refnum), copy);
+}
+
+void KMBSDBOperationHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t oldRefnum, const Operation& oldOp,
+                                            uint32_t newRefnum, const Operation& newOp, bool local) {
+    if (local || !mOwner) return;
+    Operation oldCopy = oldOp, newCopy = newOp;
+    mOwner->OperationModified(int32_t(oldRefnum), oldCopy, int32_t(newRefnum), newCopy);
+}
+
+void KMBSDBOperationHandler::RecordDeleted(const CPSimpleDBDataInfo&, uint32_t refnum, const Operation& op,
+                                           bool local) {
+    if (local || !mOwner) return;
+    Operation copy = op;
+    mOwner->OperationDeleted(int32_t(refnum), copy);
+}
+
+void KMBSDBOperationHandler::DataMoved(const CPSimpleDBDataInfo&, uint32_t from, uint32_t to) {
+    if (mOwner) mOwner->OperationMoved(int32_t(from), int32_t(to));
+}
+
+void KMBSDBOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const Operation& op,
+                                            const CPDataEncoding& encoding, CPStream& stream) {
+    CPSimpleDBRawRecord<Operation> copy;
+    std::memcpy(copy.bytes, &op, sizeof op);
+    copy.Get().Encode(encoding);
+    WriteFields(copy.bytes, kOperationFields, encoding, stream);
+}
+
+void KMBSDBOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
+                                            const CPDataEncoding& encoding, Operation& op) {
+    ReadFields(stream, kOperationFields, encoding, reinterpret_cast<unsigned char*>(&op));
+    op.Decode(encoding);
+}
+
+// ---- split lines
+
+KMBSDBSousOperationHandler::KMBSDBSousOperationHandler(KMBSDBCompteOwner* owner, CPSimpleDBDataProvider& provider)
+    : CPSimpleDBDataHandler_T(provider, kKMBSDBSousOperationType, kCPSimpleDBStreamFormat, 0), mOwner(owner) {}
+
+void KMBSDBSousOperationHandler::RecordAdded(const CPSimpleDBDataInfo&, uint32_t refnum, const SousOperation& sousOp,
+                                             bool local) {
+    if (local || !mOwner) return;
+    SousOperation copy = sousOp;
+    mOwner->SousOperationAdded(int32_t(refnum), copy);
+}
+
+void KMBSDBSousOperationHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t oldRefnum,
+                                                const SousOperation& oldSousOp, uint32_t newRefnum,
+                                                const SousOperation& newSousOp, bool local) {
+    if (local || !mOwner) return;
+    SousOperation oldCopy = oldSousOp, newCopy = newSousOp;
+    mOwner->SousOperationModified(int32_t(oldRefnum), oldCopy, int32_t(newRefnum), newCopy);
+}
+
+void KMBSDBSousOperationHandler::RecordDeleted(const CPSimpleDBDataInfo&, uint32_t refnum,
+                                               const SousOperation& sousOp, bool local) {
+    if (local || !mOwner) return;
+    SousOperation copy = sousOp;
+    mOwner->SousOperationDeleted(int32_t(refnum), copy);
+}
+
+void KMBSDBSousOperationHandler::DataMoved(const CPSimpleDBDataInfo&, uint32_t from, uint32_t to) {
+    if (mOwner) mOwner->SousOperationMoved(int32_t(from), int32_t(to));
+}
+
+void KMBSDBSousOperationHandler::RecordToStream(const CPSimpleDBDataInfo&, const SousOperation& sousOp,
+                                                const CPDataEncoding& encoding, CPStream& stream) {
+    CPSimpleDBRawRecord<SousOperation> copy;
+    std::memcpy(copy.bytes, &sousOp, sizeof sousOp);
+    copy.Get().Encode(encoding);
+    WriteFields(copy.bytes, kSousOperationFields, encoding, stream);
+}
+
+void KMBSDBSousOperationHandler::StreamToRecord(const CPSimpleDBDataInfo&, CPStream& stream,
+                                                const CPDataEncoding& encoding, SousOperation& sousOp) {
+    ReadFields(stream, kSousOperationFields, encoding, reinterpret_cast<unsigned char*>(&sousOp));
+    sousOp.Decode(encoding);
+}

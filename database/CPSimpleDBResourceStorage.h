@@ -1,0 +1,138 @@
+// The record store (type, 16-bit id, name) kept in a record database: each record of
+// the store is one resource record of the database, whose data begins with its resource
+// descriptor (storage id, id, name) followed by the bytes as given. Several stores can
+// share a database; each sees only the records that carry its storage id.
+//
+// Each set opened on the store is a session of the database that keeps the list of its
+// type's records in memory and follows every change of that type, made through any
+// session or replayed from the shared event log, so two sets of one type stay alike.
+#pragma once
+
+#include "core/CPResourceStorage.h"
+#include "database/CPSimpleDBProvider.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// A modification changed the resource id of a record.
+constexpr int16_t kCPSimpleDBResIDChangedErr = 1310;
+
+class CPSimpleDBResourceStorage;
+
+struct CPSimpleDBResItem {
+    int16_t resID = 0;
+    uint32_t refnum = 0;
+
+    CPSimpleDBResItem() = default;
+    explicit CPSimpleDBResItem(int16_t id) : resID(id) {}
+};
+
+class CPSimpleDBResourceSetStorage : public CPSimpleDBSession {
+public:
+    CPSimpleDBResourceSetStorage(CPSimpleDBResourceStorage& storage, uint32_t storageID, uint32_t type);
+    // With the list of the type's records already read by the storage.
+    CPSimpleDBResourceSetStorage(CPSimpleDBResourceStorage& storage, uint32_t storageID, uint32_t type,
+                                 const std::vector<std::pair<int16_t, uint32_t>>& entries);
+    ~CPSimpleDBResourceSetStorage() override = default;
+
+    virtual short GetUniqueID();
+    virtual bool ResourceExists(short id);
+    virtual bool ResourceExists(const unsigned char* name);
+    virtual short GetResourcesCount();
+    virtual void AddResource(short id, const CPDataEncoding& encoding, const unsigned char* name, const void* data,
+                             uint32_t size, short* index);
+    virtual void RemoveResource(short id);
+    virtual uint32_t GetResourceSize(short id);
+    virtual void GetResource(short id, CPDataEncoding& encoding, void* buffer, uint32_t size);
+    virtual unsigned char* GetResourceName(short id, unsigned char* name);
+    virtual short GetResourceID(const unsigned char* name);
+    virtual short GetNthResource(short n);
+    virtual void SetResource(short id, const CPDataEncoding& encoding, const void* data, uint32_t size);
+    virtual void SetResourceName(short id, const unsigned char* name);
+
+    bool IsConcerned(const CPSimpleDBDataInfo& info) override { return info.type == mType; }
+    void DataAdded(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                   bool local) override;
+    void DataModified(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, const void* oldData, uint32_t oldSize,
+                      uint32_t newRefnum, const void* newData, uint32_t newSize, bool local) override;
+    void DataDeleted(const CPSimpleDBDataInfo& info, uint32_t refnum, const void* data, uint32_t size,
+                     bool local) override;
+    void DataMoved(const CPSimpleDBDataInfo& info, uint32_t oldRefnum, uint32_t newRefnum) override;
+
+    // Reads the list of the type's records of this storage again, in storage order.
+    void LoadIndex();
+    // The same from the storage's list of every resource record (one walk of the file
+    // for all the sets opened together).
+    void LoadIndex(const std::vector<std::pair<int16_t, uint32_t>>& entries);
+    uint32_t CountResources() const { return uint32_t(mItems.size()); }
+    // The entry and its position (from 1) of an id, or of a name compared without case
+    // and diacritical marks; false when none.
+    bool FindResource(short id, CPSimpleDBResItem* item, short* index);
+    bool FindResource(const unsigned char* name, CPSimpleDBResItem* item, short* index);
+    uint32_t GetType() const { return mType; }
+
+private:
+    // The entry of an id, or the bare 1 when there is none.
+    const CPSimpleDBResItem& Entry(short id);
+    void Append(int16_t id, uint32_t refnum);
+    void Remove(int16_t id);
+    // Storage id and resource id at the start of a stored record's data (1309 when the
+    // record is not a resource record).
+    static void ReadHead(const CPSimpleDBDataInfo& info, const void* data, uint32_t size, uint32_t* storageID,
+                         int16_t* resID);
+
+    CPSimpleDBResourceStorage& mStorage;
+    uint32_t mStorageID;
+    uint32_t mType;
+    std::vector<CPSimpleDBResItem> mItems;
+    std::unordered_map<int16_t, size_t> mPositions; // resID -> index in mItems
+};
+
+class CPSimpleDBResourceStorage : public CPResourceStorage {
+public:
+    explicit CPSimpleDBResourceStorage(CPSimpleDBDataProvider& provider, uint32_t storageID = 0);
+    ~CPSimpleDBResourceStorage() override;
+    CPSimpleDBResourceStorage(const CPSimpleDBResourceStorage&) = delete;
+    CPSimpleDBResourceStorage& operator=(const CPSimpleDBResourceStorage&) = delete;
+
+    CPSimpleDBDataProvider& GetProvider() const { return mProvider; }
+    uint32_t GetStorageID() const { return mStorageID; }
+    // The set behind a handle; null for 0 or a closed one.
+    CPSimpleDBResourceSetStorage* GetSet(uint32_t handle) const;
+
+    uint32_t OpenResourceSet(uint32_t type) override;
+    void CloseResourceSet(uint32_t handle) override;
+    void GetEncoding(CPDataEncoding& encoding) override { CPResourceStorage::GetEncoding(encoding); }
+    short GetUniqueID(uint32_t handle) override;
+    bool ResourceExists(uint32_t handle, short id) override;
+    bool ResourceExists(uint32_t handle, const unsigned char* name) override;
+    void AddResource(uint32_t handle, short id, const CPDataEncoding& encoding, const unsigned char* name,
+                     const void* data, uint32_t size, short* position) override;
+    void RemoveResource(uint32_t handle, short id) override;
+    short GetResourcesCount(uint32_t handle) override;
+    uint32_t GetResourceSize(uint32_t handle, short id) override;
+    void GetResource(uint32_t handle, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) override;
+    unsigned char* GetResourceName(uint32_t handle, short id, unsigned char* name) override;
+    short GetResourceID(uint32_t handle, const unsigned char* name) override;
+    short GetNthResource(uint32_t handle, short n) override;
+    void SetResource(uint32_t handle, short id, const CPDataEncoding& encoding, const void* data,
+                     uint32_t size) override;
+    void SetResourceName(uint32_t handle, short id, const unsigned char* name) override;
+
+private:
+    // The resource records of this storage by type, in storage order, from one walk of
+    // the file; kept while the file counts no change.
+    const std::vector<std::pair<int16_t, uint32_t>>& Entries(uint32_t type);
+
+    CPSimpleDBDataProvider& mProvider;
+    uint32_t mStorageID;
+    uint32_t mNextHandle = 1;
+    std::unordered_map<uint32_t, std::vector<std::pair<int16_t, uint32_t>>> mEntries;
+    std::unordered_set<uint32_t> mPlainTypes;
+    bool mEntriesKnown = false;
+    CPSimpleDBEventID mEntriesEventID = 0;
+    std::map<uint32_t, std::unique_ptr<CPSimpleDBResourceSetStorage>> mSets;
+};

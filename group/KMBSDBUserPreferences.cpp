@@ -1,0 +1,105 @@
+#include "group/KMBSDBUserPreferences.h"
+
+#include "core/CPCrypt.h"
+#include "core/CPException.h"
+#include "core/CPString.h"
+
+#include <cstring>
+
+namespace {
+
+const CPDataEncoding& Native() {
+    static const CPMacIntelEncoding encoding;
+    return encoding;
+}
+
+} // namespace
+
+KMBSDBUserInfosHandler::KMBSDBUserInfosHandler(KMBSDBUserPreferences* owner, CPSimpleDBDataProvider& provider)
+    : CPSimpleDBDataHandler_T(provider, kKMBSDBUserInfosType, kCPSimpleDBBinaryFormat, 0), mOwner(owner) {}
+
+void KMBSDBUserInfosHandler::RecordModified(const CPSimpleDBDataInfo&, uint32_t, const VUVProUserPrefs&, uint32_t,
+                                            const VUVProUserPrefs& newRecord, bool local) {
+    if (!local && mOwner) mOwner->mProUserPrefs = newRecord;
+}
+
+KMBSDBUserPreferences::KMBSDBUserPreferences(const FSSpec& file) : mFileSpec(file) {}
+
+KMBSDBUserPreferences::~KMBSDBUserPreferences() {
+    try {
+        BroadcastIsBeingClosed();
+    } catch (...) {
+        // A destructor passes nothing on: a failure to close here is dropped.
+    }
+    if (mSets) mSets->DeleteSmallNotes();
+    if (mOpened) {
+        try {
+            SavePreferences();
+        } catch (...) {
+            // Closing passes nothing on: settings that cannot be written are dropped.
+        }
+    }
+    mSets.reset();
+    mInfosHandler.reset();
+    mStore.reset();
+    mDatabase.reset();
+}
+
+void KMBSDBUserPreferences::IUserPreferences(bool newFile, bool initialise, bool rememberAsLast, bool flag4) {
+    mDatabase = std::make_unique<CPSimpleDBFullMemoryFile>(mFileSpec);
+    if (newFile)
+        mDatabase->Create(CPFourCC("VuvP"), kKMBSDBUserType, "vuv_grp1", 1, true);
+    else
+        mDatabase->Open(1, true, false);
+    mStore = std::make_unique<CPSimpleDBResourceStorage>(*mDatabase);
+    mInfosHandler = std::make_unique<KMBSDBUserInfosHandler>(this, *mDatabase);
+    mSets = std::make_unique<VUVUserRecordSets>(*this, *mStore, mProUserPrefs);
+    LoadPreferences();
+    CPSimpleDBDataInfo info;
+    uint32_t refnum = 0;
+    if (mInfosHandler->GetFirstData(&info, &refnum)) mInfosHandler->GetRecord(refnum, nullptr, &mProUserPrefs);
+    VUVUserPreferences::IUserPreferences(newFile, initialise, rememberAsLast, flag4);
+    mOpened = true;
+}
+
+unsigned char* KMBSDBUserPreferences::GetName(unsigned char* name) {
+    std::memcpy(name, mFileSpec.name, mFileSpec.name[0] + 1u);
+    return name;
+}
+
+bool KMBSDBUserPreferences::GetPassword(unsigned char* password) {
+    CPUncryptString(mProUserPrefs.passWord, kCPCryptV1, password);
+    return password[0] != 0;
+}
+
+void KMBSDBUserPreferences::SetPassword(const unsigned char* password) {
+    const unsigned char empty[1] = {0};
+    CPCryptString(password ? password : empty, kCPCryptV1, mProUserPrefs.passWord);
+    mProUserPrefs.crypt = kCPCryptV1;
+    WriteInformations();
+}
+
+void KMBSDBUserPreferences::WriteInformations() {
+    if (!mInfosHandler || mDatabase->UpdatingSharedData()) return;
+    CPSimpleDBDataInfo info(*mInfosHandler);
+    uint32_t refnum = 0;
+    if (mInfosHandler->GetFirstData(&info, &refnum)) {
+        uint32_t moved = refnum;
+        mInfosHandler->ModifyRecord(refnum, &info, Native(), mProUserPrefs, &moved);
+    } else {
+        mInfosHandler->AddRecord(&info, Native(), mProUserPrefs, &refnum);
+    }
+}
+
+void KMBSDBUserPreferences::GetFacture(int32_t, FactureHeader*) { throw short(1); }
+
+void KMBSDBUserPreferences::GetFacture(int32_t, Facture*) { throw short(1); }
+
+void KMBSDBUserPreferences::SavePreferences() {
+    WriteInformations();
+    VUVUserPreferences::SavePreferences();
+}
+
+void KMBSDBUserPreferences::UpdateSharedData() {
+    if (mDatabase) mDatabase->UpdateSharedData();
+}

@@ -1,0 +1,128 @@
+// The version-5 group: its settings record, its tables in the file's record store,
+// another process's settings, and what has no version-5 form.
+#include "group/KMBSDBUserPreferences.h"
+
+#include "core/CPString.h"
+#include "platform/Clock.h"
+#include "platform/UserInteraction.h"
+#include "records/Facture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ThrownCode.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+template <class T> T Val(T v) { return v; }
+
+struct KMBSDBGroupTest : ::testing::Test {
+    KMBSDBGroupTest() : scoped(ui) {
+        PlatformSetTestClock(3900000000u);
+        spec = folder.Spec("Groupe5");
+    }
+    ~KMBSDBGroupTest() override { PlatformSetTestClock(std::nullopt); }
+
+    std::unique_ptr<KMBSDBUserPreferences> Open(bool create = false) {
+        auto group = std::make_unique<KMBSDBUserPreferences>(spec);
+        group->IUserPreferences(create, create, false, false);
+        return group;
+    }
+    uint32_t SettingsRecords() {
+        CPSimpleDBFile file(spec);
+        file.Open(1, false, true);
+        CPSimpleDBSession session(file);
+        CPSimpleDBDataIterator it(session, kKMBSDBUserInfosType);
+        CPSimpleDBDataInfo info;
+        uint32_t refnum = 0, count = 0;
+        while (it.Next(&info, &refnum)) ++count;
+        return count;
+    }
+
+    uint32_t FileEventID() {
+        CPSimpleDBFile file(spec);
+        file.Open(1, false, true);
+        return file.GetEventID();
+    }
+
+    TempFolder folder;
+    FSSpec spec;
+    PlatformScriptedInteraction ui;
+    PlatformScopedUI scoped;
+};
+
+TEST_F(KMBSDBGroupTest, TheSettingsRecordIsWrittenOnceAndReadBack) {
+    auto group = Open(true);
+    EXPECT_EQ(SettingsRecords(), 0u);
+    group->SavePreferences();
+    EXPECT_EQ(SettingsRecords(), 1u);
+    VUVProUserPrefs prefs = group->GetProUserPrefs();
+    prefs.decimales = 3;
+    prefs.historiqueDate = 12345;
+    group->SetPreferences(prefs);
+    group->GetCategories()->WriteResource(7, CPString("Voyages"), "cat", 3);
+    group->SetPassword(CPString("motdepasse"));
+    group.reset(); // the closing saves
+    EXPECT_EQ(SettingsRecords(), 1u);
+    ui.passwordAnswers = {"motdepasse"};
+    group = Open();
+    EXPECT_EQ(Val(group->GetProUserPrefs().decimales), 3);
+    EXPECT_EQ(group->GetHistoriqueDate(), 12345u);
+    char bytes[3];
+    ASSERT_TRUE(group->GetCategories()->ReadResource(7, bytes, 3));
+    EXPECT_EQ(std::string(bytes, 3), "cat");
+    unsigned char password[256];
+    ASSERT_TRUE(group->GetPassword(password));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(password + 1), password[0]), "motdepasse");
+}
+
+TEST_F(KMBSDBGroupTest, InvoicesHaveNoFormHereAndSayNone) {
+    auto group = Open(true);
+    FactureHeader header;
+    int32_t key = 0;
+    EXPECT_EQ(group->GetNbOfFactures(), 0u);
+    EXPECT_FALSE(group->GetFirstFacture(&header, &key));
+    EXPECT_FALSE(group->GetNthFacture(1, &header, &key));
+    EXPECT_EQ(ThrownCode([&] { group->GetFacture(1, &header); }), kThrownBareCode + 1);
+    Facture facture;
+    EXPECT_EQ(ThrownCode([&] { group->AddFacture(facture, &key, false); }), kUnimpErr);
+}
+
+// Another process changes the settings record; this group takes it when it next looks
+// at the file, and writes nothing back.
+TEST_F(KMBSDBGroupTest, SettingsChangedByAnotherProcessReplaceTheOnesInMemory) {
+    auto group = Open(true);
+    group->SavePreferences();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 1;
+        try {
+            PlatformScriptedInteraction answers;
+            PlatformSetUI(&answers);
+            auto* other = new KMBSDBUserPreferences(spec);
+            other->IUserPreferences(false, false, false, false);
+            VUVProUserPrefs prefs = other->GetProUserPrefs();
+            prefs.decimales = 4;
+            other->SetPreferences(prefs);
+            other->WriteInformations();
+            code = 0;
+            _exit(code);
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const uint32_t changes = FileEventID();
+    EXPECT_EQ(Val(group->GetProUserPrefs().decimales), 2);
+    group->UpdateSharedData();
+    EXPECT_EQ(Val(group->GetProUserPrefs().decimales), 4);
+    EXPECT_EQ(FileEventID(), changes) << "nothing is written back";
+    EXPECT_EQ(SettingsRecords(), 1u);
+}
+
+} // namespace
