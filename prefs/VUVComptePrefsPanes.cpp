@@ -480,9 +480,9 @@ VUVComptePrefsBanqueContactFormView::VUVComptePrefsBanqueContactFormView(
     : CPFormViewWithDataOwner_T(contact, window, parent, id, left, top, width, height, resizing, superForm) {
     fData = contact;
     for (int n = 0; n < 3; ++n) {
-        Label(this, this, kContactRows[n].label, uint32_t(101 + 2 * n), kCPFormDefault,
+        Label(this, this, kContactRows[n].label, uint32_t(251 + 2 * n), kCPFormDefault,
               n == 0 ? kCPFormFirstLine : kCPFormNextLine, 100);
-        fFields[n] = Field(this, this, kContactRows[n].label, uint32_t(102 + 2 * n), 120, kCPFormSameLine,
+        fFields[n] = Field(this, this, kContactRows[n].label, uint32_t(252 + 2 * n), 120, kCPFormSameLine,
                            kCPFormSameLeft, kContactRows[n].maxLength);
     }
     SetFirstTextField(fFields[0]);
