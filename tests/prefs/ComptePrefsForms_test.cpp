@@ -320,6 +320,9 @@ TEST_F(ComptePrefs, OKSavesTheChangedPanelsInOrder) {
     EXPECT_EQ(Tabs().GetTab()->GetSelectedTabItem(), 3u);
     EXPECT_FALSE(Enabled(kCPFormOKCommand));
     Type(*ComptePanel().GetBankField(1), "67890");
+    Type(*ComptePanel().GetBankField(4), "FR76");
+    // A lock date after today is taken as it is.
+    ComptePanel().GetLockDate()->SetDate(kClock + 30u * 86400u);
     Type(*Panel<VUVComptePrefsBanqueFormView>(2).GetContact(1)->GetField(2), "01 02 03 04 05");
     Panel<VUVComptePrefsEcheancierFormView>(6).GetAmount(3)->SetNum(2500);
     EXPECT_TRUE(Enabled(kCPFormOKCommand));
@@ -355,6 +358,10 @@ TEST_F(ComptePrefs, OKSavesTheChangedPanelsInOrder) {
     Str255 rib = {};
     compte->GetCompteRIB(rib);
     EXPECT_NE(Utf8(rib).find("12345 67890"), std::string::npos) << Utf8(rib);
+    Str255 iban = {};
+    compte->GetCompteIBAN(iban);
+    EXPECT_EQ(Utf8(iban).substr(0, 14), "FR76 1234 5678") << Utf8(iban);
+    EXPECT_EQ(uint32_t(compte->GetLockDate()) / 86400u, (kClock + 30u * 86400u) / 86400u);
 }
 
 // "Par défaut" shows new records and writes nothing; Annuler leaves everything.
