@@ -239,9 +239,12 @@ VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CP
 
 VUVComptePrefsCompteFormView::~VUVComptePrefsCompteFormView() {
     Forget(fPassword, sizeof fPassword);
-    // The currency pop-up listens to the view it lists: it goes first.
+    // The currency pop-up listens to the currencies' view, which goes with this object's
+    // members, before the items: the pop-up goes first.
     if (fDevise) {
         fDevise->DetachFromParent();
+        delete fDevise;
+        fDevise = nullptr;
     }
 }
 
