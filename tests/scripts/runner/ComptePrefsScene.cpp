@@ -42,10 +42,16 @@ public:
         return "pointe=" + PlatformFixedText(double(reports.pointe), 2) + " banque=" + Text(bank.banque) + " guichet=" + Text(bank.guichet) +
                " contact1=" + Text(bank.contacts[0].Name) + " seuil=" +
                PlatformFixedText(double(sched.seuilOpNegatif), 2) + " tva=" + (fCompte.HasTVA() ? "1" : "0") +
-               " pane=" + std::to_string(fCompte.GetDefaultPrefsPane());
+               " pane=" + std::to_string(fCompte.GetDefaultPrefsPane()) + " rupture1=" + Rupture1();
     }
 
 private:
+    // The register's own settings, as it prints them.
+    std::string Rupture1() const {
+        auto* list = dynamic_cast<VUVCompteList*>(fCompte.GetCompteList());
+        return list ? std::to_string(int(list->GetPrefs()->rupture1)) : "-";
+    }
+
     VUVCompte& fCompte;
 };
 
