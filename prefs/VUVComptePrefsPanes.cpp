@@ -63,9 +63,10 @@ void ShowText(CPFormViewTextField& field, const unsigned char* stored, short max
     field.SetText(text, maxLength, false);
 }
 
-CPFormViewStaticText* Label(CPFormView* form, CPFormViewItemsArranger* arranger, const char* text, uint32_t id,
-                            short left, short top, short width) {
-    return new CPFormViewStaticText(form, arranger, Mac(text), id, left, top, width, kCPFormDefault, kResizing);
+CPFormViewStaticText* Label(CPFormView* form, CPFormViewItemsArranger* arranger, const char* text,
+                            uint32_t id, short left, short top, short width) {
+    return new CPFormViewStaticText(form, arranger, Mac(text), id, left, top, width, kCPFormDefault,
+                                    kResizing);
 }
 
 CPFormViewTextField* Field(CPFormView* form, CPFormViewItemsArranger* arranger, const char* name, uint32_t id,
@@ -151,9 +152,10 @@ unsigned char* PartOf(VUVCompteBanqueInfos& infos, int n) {
 
 } // namespace
 
-VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CPWindow* window, CPPane* parent,
-                                                           uint32_t id, long left, long top, long width,
-                                                           long height, long resizing, CPFormView* superForm)
+VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CPWindow* window,
+                                                           CPPane* parent, uint32_t id, long left, long top,
+                                                           long width, long height, long resizing,
+                                                           CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fCompte(compte) {
     // The labels' column is wider than the usual 120 so that "Télétransmission" holds.
     constexpr short kHead = 115, kCol = 135;
@@ -177,10 +179,11 @@ VUVComptePrefsCompteFormView::VUVComptePrefsCompteFormView(VUVCompte& compte, CP
     const char* reports[3] = {"Pointé", "Engagé", "Prévu"};
     const int status[3] = {2, 1, 0};
     for (int n = 0; n < 3; ++n) {
-        Label(this, this, reports[n], uint32_t(107 + 2 * n), n == 0 ? kCol : short(kCPFormAfter), kCPFormSameLine, 55);
-        fReports[status[n]] = new CPFormViewNumField(this, this, 0.0, Decimals(), Thousands(), uint32_t(108 + 2 * n),
-                                                     kCPFormAfter, kCPFormSameLine, 100, kCPFormDefault,
-                                                     kResizing);
+        Label(this, this, reports[n], uint32_t(107 + 2 * n), n == 0 ? kCol : short(kCPFormAfter),
+              kCPFormSameLine, 55);
+        fReports[status[n]] =
+            new CPFormViewNumField(this, this, 0.0, Decimals(), Thousands(), uint32_t(108 + 2 * n),
+                                   kCPFormAfter, kCPFormSameLine, 100, kCPFormDefault, kResizing);
         Name(*fReports[status[n]], (std::string("Report ") + reports[n]).c_str());
     }
     JumpNextLine(0.5);
@@ -277,7 +280,8 @@ void VUVComptePrefsCompteFormView::LoadData() {
     fReports[0]->SetNum(reports.prevu);
     fHasPassword->SetValue(fCompte.GetPassword(fPassword) ? 1 : 0);
     fGenerate->SetValue(fCompte.GetGenerateOpAuto() ? 1 : 0);
-    for (int n = 0; n < 6; ++n) ShowText(*fBank[n], PartOf(infos, n), kBankParts[n].maxLength);
+    for (int n = 0; n < 6; ++n)
+        ShowText(*fBank[n], PartOf(infos, n), kBankParts[n].maxLength);
     fPasswordButton->SetEnabled(Checked(fHasPassword));
     fTVA->SetValue(fCompte.HasTVA() ? 1 : 0);
     fNoPiece->SetValue(fCompte.HasNoPiece() ? 1 : 0);
@@ -293,7 +297,8 @@ void VUVComptePrefsCompteFormView::SaveData() {
     fCompte.SetType(MenuItem2TypeOfCompte(int16_t(fType->GetValue())));
     fCompte.SetHasTitres(Checked(fTitres));
     if (fDevise && fDevise->IsChanged())
-        if (VUVUserPreferences* group = Group()) fCompte.SetCompteDevise(group->DeviseIdToCode(short(fDevise->GetValue())));
+        if (VUVUserPreferences* group = Group())
+            fCompte.SetCompteDevise(group->DeviseIdToCode(short(fDevise->GetValue())));
     reports.pointe = fReports[2]->GetNum();
     reports.engage = fReports[1]->GetNum();
     reports.prevu = fReports[0]->GetNum();
@@ -308,7 +313,8 @@ void VUVComptePrefsCompteFormView::SaveData() {
     // Read afresh: the bank panel's fields of the same record keep what it saved.
     VUVCompteBanqueInfos infos;
     fCompte.GetBanqueInfos(&infos);
-    for (int n = 0; n < 6; ++n) fBank[n]->GetText(PartOf(infos, n), kBankParts[n].maxLength);
+    for (int n = 0; n < 6; ++n)
+        fBank[n]->GetText(PartOf(infos, n), kBankParts[n].maxLength);
     fCompte.SetHasTVA(Checked(fTVA));
     fCompte.SetHasNoPiece(Checked(fNoPiece));
     fCompte.SetLockDate(uint32_t(fLockDate->GetDate()));
@@ -321,11 +327,13 @@ void VUVComptePrefsCompteFormView::LoadDefault() {
     fType->SetValue(1);
     fTitres->SetValue(0);
     if (fDevise) fDevise->SetValue(Group() ? Group()->DeviseCodeToId(Group()->GetDeviseRef()) : 0);
-    for (CPFormViewNumField* field : fReports) field->SetNum(0);
+    for (CPFormViewNumField* field : fReports)
+        field->SetNum(0);
     fHasPassword->SetValue(0);
     fPasswordButton->SetEnabled(false);
     fGenerate->SetValue(1);
-    for (CPFormViewTextField* field : fBank) field->SetText(CPString(""), -1, false);
+    for (CPFormViewTextField* field : fBank)
+        field->SetText(CPString(""), -1, false);
     fEmetteur->SetText(CPString(""), -1, false);
     fTVA->SetValue(1);
     fNoPiece->SetValue(1);
@@ -352,7 +360,8 @@ void VUVComptePrefsCompteFormView::PasswordBoxChanged() {
     Str255 typed = {}, again = {};
     Wipe wipe{typed, again};
     if (Checked(fHasPassword)) {
-        if (!AskPassword(kVUVComptePasswordNewIndex, typed) || !AskPassword(kVUVComptePasswordAgainIndex, again)) {
+        if (!AskPassword(kVUVComptePasswordNewIndex, typed) ||
+            !AskPassword(kVUVComptePasswordAgainIndex, again)) {
             fHasPassword->SetValue(0);
             return;
         }
@@ -381,7 +390,8 @@ void VUVComptePrefsCompteFormView::PasswordBoxChanged() {
 void VUVComptePrefsCompteFormView::PasswordButton() {
     Str255 typed = {}, again = {};
     Wipe wipe{typed, again};
-    if (!AskPassword(kVUVComptePasswordNewIndex, typed) || !AskPassword(kVUVComptePasswordAgainIndex, again)) return;
+    if (!AskPassword(kVUVComptePasswordNewIndex, typed) || !AskPassword(kVUVComptePasswordAgainIndex, again))
+        return;
     if (!CPEqualString(typed, again, false)) {
         CPAlertDialog(kVUVComptePasswordStrings, kVUVComptePasswordDifferIndex);
         return;
@@ -405,7 +415,8 @@ std::string VUVComptePrefsCompteFormView::sGroupRIB(const std::string& joined) {
     return grouped;
 }
 
-std::string VUVComptePrefsCompteFormView::sRIBStatus(const unsigned char* banque, const unsigned char* guichet,
+std::string VUVComptePrefsCompteFormView::sRIBStatus(const unsigned char* banque,
+                                                     const unsigned char* guichet,
                                                      const unsigned char* compte, const unsigned char* cle) {
     if (!banque[0] && !guichet[0] && !compte[0] && !cle[0]) return "";
     short list = 0, index = 0;
@@ -435,7 +446,8 @@ void VUVComptePrefsCompteFormView::UpdateRIB() {
 
 void VUVComptePrefsCompteFormView::CopyRIB() {
     std::string text = Bytes(CPString(kVUVCompteBankCopyStrings, 3));
-    for (int n = 0; n < 4; ++n) text += (n ? " " : "") + FieldText(n);
+    for (int n = 0; n < 4; ++n)
+        text += (n ? " " : "") + FieldText(n);
     text += '\r';
     text += Bytes(CPString(kVUVCompteBankCopyStrings, 4)) + FieldText(4) + " " + fShownGrouped + '\r';
     text += Bytes(CPString(kVUVCompteBankCopyStrings, 5)) + FieldText(5);
@@ -477,9 +489,11 @@ using ContactSubForm = CPFormViewSubForm_T<VUVCompteBanqueContact, VUVComptePref
 
 } // namespace
 
-VUVComptePrefsBanqueContactFormView::VUVComptePrefsBanqueContactFormView(
-    VUVCompteBanqueContact& contact, CPWindow* window, CPPane* parent, uint32_t id, long left, long top,
-    long width, long height, long resizing, CPFormView* superForm)
+VUVComptePrefsBanqueContactFormView::VUVComptePrefsBanqueContactFormView(VUVCompteBanqueContact& contact,
+                                                                         CPWindow* window, CPPane* parent,
+                                                                         uint32_t id, long left, long top,
+                                                                         long width, long height,
+                                                                         long resizing, CPFormView* superForm)
     : CPFormViewWithDataOwner_T(contact, window, parent, id, left, top, width, height, resizing, superForm) {
     fData = contact;
     for (int n = 0; n < 3; ++n) {
@@ -493,11 +507,13 @@ VUVComptePrefsBanqueContactFormView::VUVComptePrefsBanqueContactFormView(
 }
 
 void VUVComptePrefsBanqueContactFormView::LoadData(const VUVCompteBanqueContact& contact) {
-    for (int n = 0; n < 3; ++n) ShowText(*fFields[n], At(contact, kContactRows[n]), kContactRows[n].maxLength);
+    for (int n = 0; n < 3; ++n)
+        ShowText(*fFields[n], At(contact, kContactRows[n]), kContactRows[n].maxLength);
 }
 
 void VUVComptePrefsBanqueContactFormView::SaveData(VUVCompteBanqueContact* contact) {
-    for (int n = 0; n < 3; ++n) fFields[n]->GetText(At(*contact, kContactRows[n]), kContactRows[n].maxLength);
+    for (int n = 0; n < 3; ++n)
+        fFields[n]->GetText(At(*contact, kContactRows[n]), kContactRows[n].maxLength);
 }
 
 VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bool tabs, CPWindow* window,
@@ -506,11 +522,11 @@ VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bo
                                                            CPFormView* superForm)
     : CPFormViewWithDataOwner_T(compte, window, parent, id, left, top, width, height, resizing, superForm) {
     compte.GetBanqueInfos(&fData);
-    auto row = [&](int n, uint32_t labelId, short labelLeft, short labelTop, short labelWidth, short fieldLeft,
-                   short fieldWidth) {
+    auto row = [&](int n, uint32_t labelId, short labelLeft, short labelTop, short labelWidth,
+                   short fieldLeft, short fieldWidth) {
         Label(this, this, kBankRows[n].label, labelId, labelLeft, labelTop, labelWidth);
-        fFields[n] = Field(this, this, kBankRows[n].label, labelId + 1, fieldLeft, kCPFormSameLine, fieldWidth,
-                           kBankRows[n].maxLength);
+        fFields[n] = Field(this, this, kBankRows[n].label, labelId + 1, fieldLeft, kCPFormSameLine,
+                           fieldWidth, kBankRows[n].maxLength);
     };
     row(0, 201, kCPFormDefault, kCPFormFirstLine, 100, 120, kCPFormSameLeft);
     row(1, 203, kCPFormDefault, kCPFormNextLine, 100, 120, kCPFormSameLeft);
@@ -524,16 +540,16 @@ VUVComptePrefsBanqueFormView::VUVComptePrefsBanqueFormView(VUVCompte& compte, bo
     if (tabs) {
         fTab = new CPFormViewTab(this, this, 213, 120, kCPFormSameLine, kCPFormAfter, 100, kResizing);
         for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
-            fContacts[n] = new ContactSubForm(fData.contacts[n], this, fTab, uint32_t(n + 1), 0, 0, -1, 100,
-                                              kResizing);
+            fContacts[n] =
+                new ContactSubForm(fData.contacts[n], this, fTab, uint32_t(n + 1), 0, 0, -1, 100, kResizing);
             fTab->SetTabItemTitle(uint32_t(n + 1), Mac(titles[n]));
         }
         fTab->AdjustHeight(false);
     } else {
         for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
-            auto* box = new CPFormViewBox(this, this, Mac(titles[n]), uint32_t(313 + n), 120,
-                                          n == 0 ? kCPFormSameLine : kCPFormAfter, kCPFormAfter, kCPFormDefault,
-                                          14);
+            auto* box =
+                new CPFormViewBox(this, this, Mac(titles[n]), uint32_t(313 + n), 120,
+                                  n == 0 ? kCPFormSameLine : kCPFormAfter, kCPFormAfter, kCPFormDefault, 14);
             fContacts[n] = new ContactSubForm(fData.contacts[n], this, box, 1, 0, 0, -1, 100, kResizing);
             box->AdjustHeight(true);
         }
@@ -549,7 +565,8 @@ VUVComptePrefsBanqueContactFormView* VUVComptePrefsBanqueFormView::GetContact(in
 }
 
 void VUVComptePrefsBanqueFormView::LoadData(const VUVCompteBanqueInfos& infos) {
-    for (int n = 0; n < 5; ++n) ShowText(*fFields[n], At(infos, kBankRows[n]), kBankRows[n].maxLength);
+    for (int n = 0; n < 5; ++n)
+        ShowText(*fFields[n], At(infos, kBankRows[n]), kBankRows[n].maxLength);
     for (int n = 0; n < VUVCompteBanqueInfos::kContactsCount; ++n) {
         GetContact(n)->Keep(infos.contacts[n]);
         GetContact(n)->LoadData(infos.contacts[n]);
@@ -623,9 +640,9 @@ const unsigned char* At(const VUVUserAddress& a, const IdentityRow& row) {
 } // namespace
 
 VUVComptePrefsIdentityFormView::VUVComptePrefsIdentityFormView(VUVCompte& compte, CPWindow* window,
-                                                               CPPane* parent, uint32_t id, long left, long top,
-                                                               long width, long height, long resizing,
-                                                               CPFormView* superForm)
+                                                               CPPane* parent, uint32_t id, long left,
+                                                               long top, long width, long height,
+                                                               long resizing, CPFormView* superForm)
     : CPFormViewWithDataOwner_T(compte, window, parent, id, left, top, width, height, resizing, superForm) {
     compte.GetUserAddress(&fData);
     for (int n = 0; n < kRows; ++n) {
@@ -639,8 +656,8 @@ VUVComptePrefsIdentityFormView::VUVComptePrefsIdentityFormView(VUVCompte& compte
         fFields[n] = Field(this, this, row.label, labelId + 1, row.sameLine ? kCPFormAfter : 120,
                            kCPFormSameLine, row.fieldWidth, row.maxLength);
     }
-    fFromGroup = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier à partir du groupe"), 330, 120,
-                                      kCPFormNextLine, 250, kCPFormDefault, kResizing);
+    fFromGroup = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier à partir du groupe"), 330,
+                                      120, kCPFormNextLine, 250, kCPFormDefault, kResizing);
     fToGroup = new CPFormViewButton(this, this, kCPMomentaryButton, Mac("Copier vers le groupe"), 331,
                                     kCPFormAfter, kCPFormSameLine, 250, kCPFormDefault, kResizing);
     SetFirstTextField(fFields[0]);
@@ -653,7 +670,8 @@ void VUVComptePrefsIdentityFormView::LoadData(const VUVUserAddress& address) {
 }
 
 void VUVComptePrefsIdentityFormView::SaveData(VUVUserAddress* address) {
-    for (int n = 0; n < kRows; ++n) fFields[n]->GetText(At(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
+    for (int n = 0; n < kRows; ++n)
+        fFields[n]->GetText(At(*address, kIdentityRows[n]), kIdentityRows[n].maxLength);
     fOwner.SetUserAddress(*address);
 }
 
@@ -672,7 +690,8 @@ void VUVComptePrefsIdentityFormView::HandleItemEvent(CPFormView* form, CPFormVie
             SaveData(&fData);
             VUVUserAddress address;
             group->GetUserAddress(&address);
-            for (const IdentityRow& row : kIdentityRows) CPStrCopy(At(fData, row), At(address, row));
+            for (const IdentityRow& row : kIdentityRows)
+                CPStrCopy(At(fData, row), At(address, row));
             group->SetUserAddress(address);
         }
     }
@@ -681,11 +700,9 @@ void VUVComptePrefsIdentityFormView::HandleItemEvent(CPFormView* form, CPFormVie
 
 // ---------------------------------------------------------------- "Liste"
 
-VUVComptePrefsListeMonthPopUpButton::VUVComptePrefsListeMonthPopUpButton(CPFormView* form,
-                                                                         CPFormViewItemsArranger* arranger,
-                                                                         short menuId, long value, uint32_t id,
-                                                                         short left, short top, short width,
-                                                                         short height, long resizing)
+VUVComptePrefsListeMonthPopUpButton::VUVComptePrefsListeMonthPopUpButton(
+    CPFormView* form, CPFormViewItemsArranger* arranger, short menuId, long value, uint32_t id, short left,
+    short top, short width, short height, long resizing)
     : CPFormViewPopUpButton(form, arranger, menuId, 0, id, left, top, width, height, resizing) {
     InsertItem(1, CPString(375, 1), true, false);
     InsertItem(2, CPString(375, 2), true, false);
@@ -737,56 +754,60 @@ VUVComptePrefsListeFormView::VUVComptePrefsListeFormView(VUVCompte& compte, CPWi
         const PopRow& row = rows[n];
         const bool right = n % 2 == 1;
         const uint32_t labelId = uint32_t(402 + 2 * n);
-        new CPFormViewStaticText(this, defaults, Mac(row.label), labelId, right ? short(385) : short(kCPFormDefault),
+        new CPFormViewStaticText(this, defaults, Mac(row.label), labelId,
+                                 right ? short(385) : short(kCPFormDefault),
                                  right ? kCPFormSameLine : (n == 0 ? kCPFormFirstLine : kCPFormNextLine), 125,
                                  kCPFormDefault, kResizing);
         // A little right of the usual 120 and 495: "TVA sur dépenses" holds on its line.
         const short popLeft = right ? short(510) : short(145);
         CPPopUpButton* pop = nullptr;
         if (row.pop == kMois) {
-            auto* month = new VUVComptePrefsListeMonthPopUpButton(this, defaults, row.menu, 1, labelId + 1, popLeft,
-                                                                  kCPFormSameLine, 180, kCPFormDefault, kResizing);
+            auto* month =
+                new VUVComptePrefsListeMonthPopUpButton(this, defaults, row.menu, 1, labelId + 1, popLeft,
+                                                        kCPFormSameLine, 180, kCPFormDefault, kResizing);
             pop = month;
         } else if (row.set) {
-            pop = new CPFormViewResSetPopUpButton(this, defaults, row.set, row.menu, 0, 30, labelId + 1, popLeft,
-                                                  kCPFormSameLine, 180, kCPFormDefault, kResizing);
+            pop = new CPFormViewResSetPopUpButton(this, defaults, row.set, row.menu, 0, 30, labelId + 1,
+                                                  popLeft, kCPFormSameLine, 180, kCPFormDefault, kResizing);
         } else {
-            pop = new CPFormViewPopUpButton(this, defaults, row.menu, 0, labelId + 1, popLeft, kCPFormSameLine,
-                                            180, kCPFormDefault, kResizing);
+            pop = new CPFormViewPopUpButton(this, defaults, row.menu, 0, labelId + 1, popLeft,
+                                            kCPFormSameLine, 180, kCPFormDefault, kResizing);
         }
         Name(*pop, row.label);
         fPops[row.pop] = pop;
     }
     defaults->AdjustHeight(true);
 
-    auto boxes = [&](const char* title, uint32_t id, std::initializer_list<std::pair<const char*, Box>> items) {
-        auto* box = new CPFormViewBox(this, this, Mac(title), id, kCPFormDefault, kCPFormAfter, kCPFormSameLeft,
-                                      kCPFormDefault, kResizing);
+    auto boxes = [&](const char* title, uint32_t id,
+                     std::initializer_list<std::pair<const char*, Box>> items) {
+        auto* box = new CPFormViewBox(this, this, Mac(title), id, kCPFormDefault, kCPFormAfter,
+                                      kCPFormSameLeft, kCPFormDefault, kResizing);
         int n = 0;
         for (const auto& [label, which] : items) {
-            fBoxes[which] = new CPFormViewCheckBox(this, box, Mac(label), false, id + 1 + uint32_t(n),
-                                                   kCPFormDefault, n == 0 ? kCPFormFirstLine : kCPFormNextLine,
-                                                   kCPFormSameLeft, kCPFormDefault, kResizing);
+            fBoxes[which] = new CPFormViewCheckBox(
+                this, box, Mac(label), false, id + 1 + uint32_t(n), kCPFormDefault,
+                n == 0 ? kCPFormFirstLine : kCPFormNextLine, kCPFormSameLeft, kCPFormDefault, kResizing);
             ++n;
         }
         return box;
     };
-    CPFormViewBox* saisie =
-        boxes("Saisie", 420,
-              {{"Saisie rapide des opérations avec les 3 premiers caractères du libellé", kSaisieRapide},
-               {"Mois/année par défaut de la date d'opération toujours antérieurs à la date du jour", kDatePassee},
-               {"Contrôle de la date de pointage estimée (doit être postérieure à la date du dernier relevé)",
-                kControleDate}});
+    CPFormViewBox* saisie = boxes(
+        "Saisie", 420,
+        {{"Saisie rapide des opérations avec les 3 premiers caractères du libellé", kSaisieRapide},
+         {"Mois/année par défaut de la date d'opération toujours antérieurs à la date du jour", kDatePassee},
+         {"Contrôle de la date de pointage estimée (doit être postérieure à la date du dernier relevé)",
+          kControleDate}});
     saisie->AdjustHeight(true);
     CPFormViewBox* print =
         boxes("Impression", 430,
               {{"Impression des soldes en première page", kPrintTotaux},
                {"Nouvelle page à chaque changement de tri principal des opérations (1)", kRupture1},
                {"Nouvelle page à chaque changement de tri secondaire des opérations (2)", kRupture2}});
-    new CPFormViewStaticText(this, print,
-                             Mac("(1)(2) Applicable uniquement au tri par Catégories, Affectations, Mois, Modes, "
-                                 "Titres, Tiers et Affaires"),
-                             440, kCPFormDefault, kCPFormNextLine, kCPFormSameLeft, kCPFormDefault, kResizing);
+    new CPFormViewStaticText(
+        this, print,
+        Mac("(1)(2) Applicable uniquement au tri par Catégories, Affectations, Mois, Modes, "
+            "Titres, Tiers et Affaires"),
+        440, kCPFormDefault, kCPFormNextLine, kCPFormSameLeft, kCPFormDefault, kResizing);
     print->AdjustHeight(true);
     AdjustSize(true);
 }
@@ -859,19 +880,20 @@ VUVComptePrefsEcheancierFormView::VUVComptePrefsEcheancierFormView(VUVCompte& co
     const char* labels[4] = {"Dépenses supérieures à", "Recettes supérieures à", "Solde réel inférieur à",
                              "Solde réel supérieur à"};
     for (int b = 0; b < 2; ++b) {
-        auto* box = new CPFormViewBox(this, this,
-                                      Mac(b == 0 ? "Rappel des opérations prévues ou engagées" : "Alerte sur les soldes"),
-                                      uint32_t(501 + 10 * b), kCPFormDefault, b == 0 ? kCPFormFirstLine : kCPFormNextLine,
-                                      kCPFormSameLeft, kCPFormDefault, kResizing);
+        auto* box = new CPFormViewBox(
+            this, this, Mac(b == 0 ? "Rappel des opérations prévues ou engagées" : "Alerte sur les soldes"),
+            uint32_t(501 + 10 * b), kCPFormDefault, b == 0 ? kCPFormFirstLine : kCPFormNextLine,
+            kCPFormSameLeft, kCPFormDefault, kResizing);
         for (int i = 0; i < 2; ++i) {
             const int n = 2 * b + i;
-            fBoxes[n] = new CPFormViewCheckBox(this, box, Mac(labels[n]), false, uint32_t(502 + 10 * b + 2 * i),
-                                               kCPFormDefault, i == 0 ? kCPFormFirstLine : kCPFormNextLine, 195,
-                                               kCPFormDefault, kResizing);
+            fBoxes[n] = new CPFormViewCheckBox(
+                this, box, Mac(labels[n]), false, uint32_t(502 + 10 * b + 2 * i), kCPFormDefault,
+                i == 0 ? kCPFormFirstLine : kCPFormNextLine, 195, kCPFormDefault, kResizing);
             const uint32_t fieldId = uint32_t(503 + 10 * b + 2 * i);
             if (b == 0)
-                fAmounts[n] = new CPFormViewPosOrNullNumField(this, box, 0.0, Decimals(), Thousands(), fieldId, 215,
-                                                              kCPFormSameLine, 80, kCPFormDefault, kResizing);
+                fAmounts[n] =
+                    new CPFormViewPosOrNullNumField(this, box, 0.0, Decimals(), Thousands(), fieldId, 215,
+                                                    kCPFormSameLine, 80, kCPFormDefault, kResizing);
             else
                 fAmounts[n] = new CPFormViewNumField(this, box, 0.0, Decimals(), Thousands(), fieldId, 215,
                                                      kCPFormSameLine, 80, kCPFormDefault, kResizing);
@@ -909,21 +931,22 @@ void VUVComptePrefsEcheancierFormView::SaveData(VUVCompteEcheancierPrefs* prefs)
 // ---------------------------------------------------------------- "Relevé Internet"
 
 VUVComptePrefsInternetFormView::VUVComptePrefsInternetFormView(VUVCompte& compte, CPWindow* window,
-                                                               CPPane* parent, uint32_t id, long left, long top,
-                                                               long width, long height, long resizing,
-                                                               CPFormView* superForm)
+                                                               CPPane* parent, uint32_t id, long left,
+                                                               long top, long width, long height,
+                                                               long resizing, CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm), fCompte(compte),
       fPointage(std::make_unique<VUVComptePointagePrefs>()) {
     Label(this, this, "Site web de votre banque", 601, kCPFormDefault, kCPFormFirstLine, 170);
-    fUrl = Field(this, this, "Site web de votre banque", 602, kCPFormAfter, kCPFormSameLine, kCPFormSameLeft, 0);
+    fUrl =
+        Field(this, this, "Site web de votre banque", 602, kCPFormAfter, kCPFormSameLine, kCPFormSameLeft, 0);
     Label(this, this, "Votre identifiant", 603, kCPFormDefault, kCPFormNextLine, 170);
     fLogin = Field(this, this, "Votre identifiant", 604, fUrl->GetLeft(), kCPFormSameLine, 200, 0);
     Label(this, this, "Date de filtrage", 605, kCPFormDefault, kCPFormNextLine, 170);
     fDate = new CPFormViewDateField(this, this, 0, 606, fUrl->GetLeft(), kCPFormSameLine, 70, kCPFormDefault,
                                     kResizing);
     Name(*fDate, "Date de filtrage");
-    Label(this, this, "(date de l'écriture lue sur Internet la plus récente)", 607, kCPFormAfter, kCPFormSameLine,
-          340);
+    Label(this, this, "(date de l'écriture lue sur Internet la plus récente)", 607, kCPFormAfter,
+          kCPFormSameLine, 340);
     fAskSolde = Box(this, this, "Saisir le solde Internet manuellement après importation du relevé", 608,
                     kCPFormDefault, kCPFormNextLine, kCPFormSameLeft);
     fDeleteFile = Box(this, this, "Supprimer le fichier d'import après importation", 609, kCPFormDefault,

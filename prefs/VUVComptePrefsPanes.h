@@ -60,7 +60,9 @@ public:
     CPPopUpButton* GetTypeItem() const { return fType; }
     CPFormViewCheckBox* GetTitres() const { return fTitres; }
     CPFormViewResSetPopUpButton* GetDevise() const { return fDevise; }
-    CPFormViewNumField* GetReport(int status) const { return fReports[status]; } // 0 planned, 1 committed, 2 reconciled
+    CPFormViewNumField* GetReport(int status) const {
+        return fReports[status];
+    } // 0 planned, 1 committed, 2 reconciled
     CPFormViewCheckBox* GetHasPassword() const { return fHasPassword; }
     CPFormViewButton* GetPasswordButton() const { return fPasswordButton; }
     CPFormViewCheckBox* GetGenerate() const { return fGenerate; }
@@ -179,8 +181,9 @@ class VUVComptePrefsIdentityFormView : public CPFormViewWithDataOwner_T<VUVCompt
 public:
     static constexpr int kRows = 11;
 
-    VUVComptePrefsIdentityFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                                   long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVComptePrefsIdentityFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id,
+                                   long left, long top, long width, long height, long resizing,
+                                   CPFormView* superForm);
     using CPFormViewWithData_T::LoadData;
     using CPFormViewWithData_T::SaveData;
     void LoadData(const VUVUserAddress& address) override;
@@ -260,8 +263,9 @@ private:
 
 class VUVComptePrefsInternetFormView : public CPFormView {
 public:
-    VUVComptePrefsInternetFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id, long left,
-                                   long top, long width, long height, long resizing, CPFormView* superForm);
+    VUVComptePrefsInternetFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id,
+                                   long left, long top, long width, long height, long resizing,
+                                   CPFormView* superForm);
     ~VUVComptePrefsInternetFormView() override;
     void LoadData() override;
     void SaveData() override;

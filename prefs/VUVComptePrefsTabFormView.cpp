@@ -34,13 +34,13 @@ short Height(const Rect& r) {
     return short(r.bottom - r.top);
 }
 
-using PanelMaker = CPFormViewSubForm* (*)(VUVCompte& compte, CPFormView* form, CPFormViewItemsArranger* arranger,
-                                          uint32_t id, short left, short top, short width, short height,
-                                          long resizing);
+using PanelMaker = CPFormViewSubForm* (*)(VUVCompte& compte, CPFormView* form,
+                                          CPFormViewItemsArranger* arranger, uint32_t id, short left,
+                                          short top, short width, short height, long resizing);
 
 template <class Form>
-CPFormViewSubForm* MakePanel(VUVCompte& compte, CPFormView* form, CPFormViewItemsArranger* arranger, uint32_t id,
-                             short left, short top, short width, short height, long resizing) {
+CPFormViewSubForm* MakePanel(VUVCompte& compte, CPFormView* form, CPFormViewItemsArranger* arranger,
+                             uint32_t id, short left, short top, short width, short height, long resizing) {
     return new CPFormViewSubForm_T<VUVCompte, Form>(compte, form, arranger, id, left, top, width, height,
                                                     resizing);
 }
@@ -142,7 +142,8 @@ short VUVComptePrefsTabFormView::GetPaneID() {
     return pane ? pane : short(kVUVComptePrefsComptePane);
 }
 
-void VUVComptePrefsTabFormView::HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) {
+void VUVComptePrefsTabFormView::HandleItemEvent(CPFormView* form, CPFormViewItem* item,
+                                                CPFormViewEvent event) {
     if (item == static_cast<CPFormViewItem*>(fTab)) {
         if (CPFormViewSubForm* panel = GetPanel(short(fTab->GetSelectedTabItem()))) {
             SetFocus();
@@ -180,13 +181,15 @@ VUVComptePrefsTabForWindowFormView::VUVComptePrefsTabForWindowFormView(VUVCompte
                                                                        CPPane* parent, uint32_t id, long left,
                                                                        long top, long width, long height,
                                                                        long resizing, CPFormView* superForm)
-    : VUVComptePrefsTabFormView(compte, true, window, parent, id, left, top, width, height, resizing, superForm) {
-    fSave = new CPFormViewButton(this, this, this, kCPFormApplyCommand, kCPMomentaryButton, Mac("Enregistrer"), 2,
-                                 kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
+    : VUVComptePrefsTabFormView(compte, true, window, parent, id, left, top, width, height, resizing,
+                                superForm) {
+    fSave =
+        new CPFormViewButton(this, this, this, kCPFormApplyCommand, kCPMomentaryButton, Mac("Enregistrer"), 2,
+                             kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
     fSave->SetDefaultButton(true);
-    fDefault = new CPFormViewButton(this, this, this, kCPFormDefaultCommand, kCPMomentaryButton,
-                                    Mac("Par défaut"), 3, kCPFormBefore, kCPFormSameLeft, kButtonWidth,
-                                    kCPFormDefault, kResizing);
+    fDefault =
+        new CPFormViewButton(this, this, this, kCPFormDefaultCommand, kCPMomentaryButton, Mac("Par défaut"),
+                             3, kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
     AdjustSizeToPanel(fPanels[0]);
 }
 
@@ -201,17 +204,17 @@ short VUVComptePrefsTabForWindowFormView::AdjustSizeToPanel(CPFormViewSubForm* p
 
 // ---------------------------------------------------------------- in a dialog
 
-VUVComptePrefsTabForDialogFormView::VUVComptePrefsTabForDialogFormView(VUVCompte& compte, CPCommandHandler* handler,
-                                                                       CPWindow* window, CPPane* parent, uint32_t id,
-                                                                       long left, long top, long width, long height,
-                                                                       long resizing, CPFormView* superForm)
+VUVComptePrefsTabForDialogFormView::VUVComptePrefsTabForDialogFormView(
+    VUVCompte& compte, CPCommandHandler* handler, CPWindow* window, CPPane* parent, uint32_t id, long left,
+    long top, long width, long height, long resizing, CPFormView* superForm)
     : VUVComptePrefsTabFormView(compte, false, window, parent, id, left, top, width, height, resizing,
                                 superForm) {
     fOK = new CPFormViewButton(this, this, handler, kCPFormOKCommand, kCPMomentaryButton, Mac("OK"), 2,
                                kCPFormSameLine, kCPFormAfter, kButtonWidth, kCPFormDefault, kResizing);
     fOK->SetDefaultButton(true);
-    fCancel = new CPFormViewButton(this, this, handler, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"),
-                                   3, kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
+    fCancel =
+        new CPFormViewButton(this, this, handler, kCPFormCancelCommand, kCPMomentaryButton, Mac("Annuler"), 3,
+                             kCPFormBefore, kCPFormSameLeft, kButtonWidth, kCPFormDefault, kResizing);
     fCancel->SetEscapeButton(true);
     fDefault = new CPFormViewButton(this, this, handler, kCPFormDefaultCommand, kCPMomentaryButton,
                                     Mac("Par défaut"), 4, kCPFormBefore, kCPFormSameLeft, kButtonWidth,
@@ -233,14 +236,16 @@ void VUVComptePrefsTabFormDialog::DoOK() {
 // ---------------------------------------------------------------- stacked
 
 VUVComptePrefsFlatFormView::VUVComptePrefsFlatFormView(VUVCompte& compte, CPWindow* window, CPPane* parent,
-                                                       uint32_t id, long left, long top, long width, long height,
-                                                       long resizing, CPFormView* superForm)
+                                                       uint32_t id, long left, long top, long width,
+                                                       long height, long resizing, CPFormView* superForm)
     : CPFormView(window, parent, id, left, top, width, height, resizing, superForm) {
     for (short n = 1; n <= kVUVComptePrefsPanels; ++n) {
         const Panel& p = kPanels[n - 1];
-        auto* box = new CPFormViewBox(this, this, Mac(p.title), uint32_t(n), n == 1 ? kCPFormCentred : kCPFormSameLeft,
+        auto* box = new CPFormViewBox(this, this, Mac(p.title), uint32_t(n),
+                                      n == 1 ? kCPFormCentred : kCPFormSameLeft,
                                       n == 1 ? kCPFormDefault : kCPFormAfter, 750, 100, 14);
-        p.flat(compte, this, box, p.paneId == kVUVComptePrefsInternetPane ? 2u : 1u, 0, 0, -1, 100, kResizing);
+        p.flat(compte, this, box, p.paneId == kVUVComptePrefsInternetPane ? 2u : 1u, 0, 0, -1, 100,
+               kResizing);
         box->AdjustHeight(false);
         fBoxes[n - 1] = box;
     }
@@ -257,8 +262,8 @@ CPFormView* VUVMakeComptePrefsFlatForm(VUVCompte& compte, CPWindow* window, CPPa
 CPFormViewSubForm* VUVMakeComptePrefsFlatSubForm(VUVCompte& compte, CPFormView* form,
                                                  CPFormViewItemsArranger* arranger, uint32_t id, short left,
                                                  short top, short width, short height, long resizing) {
-    return new CPFormViewSubForm_T<VUVCompte, VUVComptePrefsFlatFormView>(compte, form, arranger, id, left, top,
-                                                                          width, height, resizing);
+    return new CPFormViewSubForm_T<VUVCompte, VUVComptePrefsFlatFormView>(compte, form, arranger, id, left,
+                                                                          top, width, height, resizing);
 }
 
 // ---------------------------------------------------------------- installing

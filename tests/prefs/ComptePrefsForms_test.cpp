@@ -135,7 +135,8 @@ protected:
     }
     std::vector<std::pair<short, short>> Asked(PlatformRequestKind kind) {
         std::vector<std::pair<short, short>> asked;
-        for (const auto& r : ui.Of(kind)) asked.emplace_back(r.message.listId, r.message.index);
+        for (const auto& r : ui.Of(kind))
+            asked.emplace_back(r.message.listId, r.message.index);
         return asked;
     }
 
@@ -163,13 +164,23 @@ TEST_F(ComptePrefs, RIBStatusAndGroupedNumber) {
         const char* status;
         const char* grouped;
     } cases[] = {
-        {"right key", {"12345", "67890", "12345678901", "04"}, "RIB correct !", "1234 5678 9012 3456 7890 104"},
-        {"wrong key", {"12345", "67890", "12345678901", "05"}, "RIB incorrect !", "1234 5678 9012 3456 7890 105"},
+        {"right key",
+         {"12345", "67890", "12345678901", "04"},
+         "RIB correct !",
+         "1234 5678 9012 3456 7890 104"},
+        {"wrong key",
+         {"12345", "67890", "12345678901", "05"},
+         "RIB incorrect !",
+         "1234 5678 9012 3456 7890 105"},
         {"short", {"1234", "", "", ""}, "RIB incorrect !", "1234"},
         {"five characters", {"12345", "", "", ""}, "RIB incorrect !", "1234 5"},
-        {"letters in the account number", {"20041", "01005", "0500013M026", "06"}, "RIB correct !",
+        {"letters in the account number",
+         {"20041", "01005", "0500013M026", "06"},
+         "RIB correct !",
          "2004 1010 0505 0001 3M02 606"},
-        {"letters and a wrong key", {"30002", "00550", "0000157845Z", "03"}, "RIB incorrect !",
+        {"letters and a wrong key",
+         {"30002", "00550", "0000157845Z", "03"},
+         "RIB incorrect !",
          "3000 2005 5000 0015 7845 Z03"},
         {"all empty", {"", "", "", ""}, "", ""},
     };
@@ -178,17 +189,20 @@ TEST_F(ComptePrefs, RIBStatusAndGroupedNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string joined;
-        for (const char* part : c.parts) joined += part;
+        for (const char* part : c.parts)
+            joined += part;
         EXPECT_EQ(VUVComptePrefsCompteFormView::sGroupRIB(joined), c.grouped);
         EXPECT_EQ(VUVComptePrefsCompteFormView::sRIBStatus(Pascal(c.parts[0]), Pascal(c.parts[1]),
                                                            Pascal(c.parts[2]), Pascal(c.parts[3])),
                   c.status);
-        for (int n = 0; n < 4; ++n) Type(*panel.GetBankField(n), c.parts[n]);
+        for (int n = 0; n < 4; ++n)
+            Type(*panel.GetBankField(n), c.parts[n]);
         EXPECT_EQ(StaticText(*panel.GetRIBStatus()), c.status);
         EXPECT_EQ(StaticText(*panel.GetGrouped()), c.grouped);
     }
     // A wrong key does not stop the settings from being saved.
-    for (int n = 0; n < 4; ++n) Type(*panel.GetBankField(n), cases[1].parts[n]);
+    for (int n = 0; n < 4; ++n)
+        Type(*panel.GetBankField(n), cases[1].parts[n]);
     EXPECT_TRUE(Enabled(kCPFormOKCommand));
 }
 
@@ -200,7 +214,8 @@ TEST_F(ComptePrefs, CopyButtonsPutTheBankDetailsOnTheClipboard) {
     OpenDialog();
     auto& panel = ComptePanel();
     const char* parts[6] = {"20041", "01005", "0500013M026", "06", "FR76", "PSSTFRPPXXX"};
-    for (int n = 0; n < 6; ++n) Type(*panel.GetBankField(n), parts[n]);
+    for (int n = 0; n < 6; ++n)
+        Type(*panel.GetBankField(n), parts[n]);
     panel.GetCopyButton()->HandleClick();
     EXPECT_EQ(board.String(), std::optional<std::string>("RIB : 20041 01005 0500013M026 06\n"
                                                          "IBAN : FR76 2004 1010 0505 0001 3M02 606\n"
@@ -224,7 +239,8 @@ TEST_F(ComptePrefs, PasswordSetChangedAndRemoved) {
     auto answers = [&](std::vector<std::optional<std::string>> a) {
         ui.requests.clear();
         ui.passwordAnswers.clear();
-        for (auto& s : a) ui.passwordAnswers.push_back(s ? std::optional(Mac(*s)) : std::nullopt);
+        for (auto& s : a)
+            ui.passwordAnswers.push_back(s ? std::optional(Mac(*s)) : std::nullopt);
     };
     auto opensWith = [&](std::vector<std::optional<std::string>> a) {
         answers(a);
@@ -291,7 +307,8 @@ TEST_F(ComptePrefs, PasswordPromptsThatChangeNothing) {
         SCOPED_TRACE(c.what);
         OpenDialog();
         ui.requests.clear();
-        for (auto& a : c.answers) ui.passwordAnswers.push_back(a);
+        for (auto& a : c.answers)
+            ui.passwordAnswers.push_back(a);
         Click(*ComptePanel().GetHasPassword(), true);
         EXPECT_EQ(ComptePanel().GetHasPassword()->GetValue(), 0);
         EXPECT_EQ(Asked(PlatformRequestKind::Alert), c.alerts);
@@ -567,7 +584,8 @@ TEST_F(ComptePrefs, PaneIdsNameThePanels) {
         short set;
         short panel;
         short read;
-    } cases[] = {{13, 4, 13}, {7, 4, 13}, {0, 4, 13}, {1, 3, 1}, {3, 2, 3}, {14, 5, 14}, {18, 6, 18}, {2, 1, 2}};
+    } cases[] = {{13, 4, 13}, {7, 4, 13},  {0, 4, 13},  {1, 3, 1},
+                 {3, 2, 3},   {14, 5, 14}, {18, 6, 18}, {2, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         tabs.SetPaneID(c.set);

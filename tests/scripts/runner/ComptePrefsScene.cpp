@@ -2,8 +2,8 @@
 // group; the menu bar carries the account's "Préférences du compte…" (1113), which the
 // register passes to its account. A hidden status view tells what the account holds of
 // the settings the script changes.
-#include "Scenes.h"
 #include "SampleGroupCopy.h"
+#include "Scenes.h"
 
 #include "account/VUVCompte.h"
 #include "platform/Files.h"
@@ -39,9 +39,10 @@ public:
         fCompte.GetBanqueInfos(&bank);
         VUVCompteEcheancierPrefs sched;
         fCompte.GetPrefs(sched);
-        return "pointe=" + PlatformFixedText(double(reports.pointe), 2) + " banque=" + Text(bank.banque) + " guichet=" + Text(bank.guichet) +
-               " contact1=" + Text(bank.contacts[0].Name) + " seuil=" +
-               PlatformFixedText(double(sched.seuilOpNegatif), 2) + " tva=" + (fCompte.HasTVA() ? "1" : "0") +
+        return "pointe=" + PlatformFixedText(double(reports.pointe), 2) + " banque=" + Text(bank.banque) +
+               " guichet=" + Text(bank.guichet) + " contact1=" + Text(bank.contacts[0].Name) +
+               " seuil=" + PlatformFixedText(double(sched.seuilOpNegatif), 2) +
+               " tva=" + (fCompte.HasTVA() ? "1" : "0") +
                " pane=" + std::to_string(fCompte.GetDefaultPrefsPane()) + " rupture1=" + Rupture1();
     }
 
@@ -66,11 +67,17 @@ struct ComptePrefsScene : ScriptScene {
         if (!compte) throw std::runtime_error("the current account is no account");
         CPMenuBar bar;
         const int32_t menu = bar.AddMenu(PStr("Compte").data, 1301);
-        bar.AddMenuItem(menu, PStr("Pr\x8E""f\x8E""rences du compte\xC9").data, 1113, 0);
+        bar.AddMenuItem(menu,
+                        PStr("Pr\x8E"
+                             "f\x8E"
+                             "rences du compte\xC9")
+                            .data,
+                        1113, 0);
         PlatformMenuBar::Shared().Install();
         compte->DoUserShowListe(0);
         auto* list = dynamic_cast<VUVCompteList*>(compte->GetCompteList());
-        if (!list || !list->GetWindow() || !list->GetListView()) throw std::runtime_error("the register did not open");
+        if (!list || !list->GetWindow() || !list->GetListView())
+            throw std::runtime_error("the register did not open");
         list->GetWindow()->SetPosition(Rect{60, 20, 700, 1220});
         status = std::make_unique<Status>(*compte);
         list->GetListView()->GetCocoaView()->AddSubview(status.get());
@@ -91,7 +98,8 @@ struct ComptePrefsDialogScene : ComptePrefsScene {
     ComptePrefsDialogScene() { compte->DoCommand(1113); }
 };
 
-SceneRegistration sComptePrefsDialog("compteprefs-dialog", [] { return std::make_unique<ComptePrefsDialogScene>(); });
+SceneRegistration sComptePrefsDialog("compteprefs-dialog",
+                                     [] { return std::make_unique<ComptePrefsDialogScene>(); });
 
 } // namespace
 #endif
