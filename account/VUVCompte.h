@@ -192,10 +192,10 @@ public:
 
     // ---- parameters and settings records read and written at each call
     virtual bool CanEditParametres() { return true; }
-    // The account's settings dialog, opened at the default pane; true when the user
-    // confirmed. The dialog comes with the account's windows: until then nothing is
-    // edited and the answer is false.
-    virtual bool EditParametres() { return false; }
+    // The account's settings dialog, opened modally at the default pane; true when it
+    // was shown. Without the window floors installed nothing is edited and the answer
+    // is false.
+    virtual bool EditParametres();
     virtual void SetDefaultPrefsPane(short pane) { mDefaultPrefsPane = pane; }
     short GetDefaultPrefsPane() const { return mDefaultPrefsPane; }
     // A record missing from the settings set leaves the caller's record as it was.

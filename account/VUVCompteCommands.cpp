@@ -249,6 +249,11 @@ bool VUVCompte::DoUserCourrier() {
     return MakeCompteDocument(*this, kModelCourrier);
 }
 
+bool VUVCompte::EditParametres() {
+    const auto editor = VUVGetCompteWindows().editPrefs;
+    return editor && CanEditParametres() && editor(*this, &mDefaultPrefsPane);
+}
+
 bool VUVCompte::DoUserRIB() { return MakeCompteDocument(*this, kModelRIB); }
 
 void VUVCompte::DoUserAddToConfig() {

@@ -56,6 +56,9 @@ struct VUVCompteWindows {
     void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
     // The account's bank statements brought to front, made when they are not open.
     void (*showReleves)(VUVCompte& compte) = nullptr;
+    // The account's settings dialog (prefs/), shown modally on the pane *defaultPane
+    // names; at OK it stores there the pane it shows. True when it was shown.
+    bool (*editPrefs)(VUVCompte& compte, short* defaultPane) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -110,7 +110,16 @@ TEST_F(CompteCommands, CommandTable) {
     EXPECT_FALSE(compte.DoCommand(1114));
     // What is not built yet is not reported done.
     EXPECT_FALSE(compte.DoCommand(1034));
-    EXPECT_FALSE(compte.DoCommand(1113));
+    // Without its dialog the settings command is not reported done (the dialog itself
+    // is tested with the settings forms).
+    {
+        const VUVCompteWindows installed = VUVGetCompteWindows();
+        VUVCompteWindows without = installed;
+        without.editPrefs = nullptr;
+        VUVSetCompteWindows(without);
+        EXPECT_FALSE(compte.DoCommand(1113));
+        VUVSetCompteWindows(installed);
+    }
     EXPECT_FALSE(compte.DoCommand(1112));
 
     // Securities swap 1107 and 1034; an account in euros cannot be converted to euros.

@@ -2,6 +2,7 @@
 // supplier and the invoices of the first half of 2024: the group's menu opens the
 // sales tables and the dashboard in their own windows.
 #include "Scenes.h"
+#include "core/CPResourceSet.h"
 #include "SampleGroupCopy.h"
 
 #include "core/CPDates.h"

@@ -1,0 +1,116 @@
+// An account's settings in six panels, shown three ways: as tabs embedded in the main
+// window (saved with "Enregistrer"), as tabs in a modal dialog (OK, Annuler), and
+// stacked in titled boxes (prefs/VUVComptePrefsForms.h). Only the panels whose items
+// changed save, in panel order.
+#pragma once
+
+#include "ui/CPFormViewTemplates.h"
+
+class CPFormViewBox;
+class CPFormViewTab;
+class VUVCompte;
+
+// Panels and the pane ids the rest of the program names them by.
+enum : short {
+    kVUVComptePrefsPanels = 6,
+    kVUVComptePrefsIdentityPane = 1,
+    kVUVComptePrefsComptePane = 2,
+    kVUVComptePrefsBanquePane = 3,
+    kVUVComptePrefsListePane = 13,
+    kVUVComptePrefsInternetPane = 14,
+    kVUVComptePrefsEcheancierPane = 18,
+};
+
+class VUVComptePrefsTabFormView : public CPFormView {
+public:
+    VUVComptePrefsTabFormView(VUVCompte& compte, bool adjustToPanel, CPWindow* window, CPPane* parent,
+                              uint32_t id, long left, long top, long width, long height, long resizing,
+                              CPFormView* superForm);
+    void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override;
+    // The keyboard to the panel shown.
+    void SetFocus() override;
+    // Grows or shrinks the tab item to the panel's form; the change of height.
+    virtual short AdjustSizeToPanel(CPFormViewSubForm* panel);
+
+    // Selects the panel of a pane id; an id of no panel leaves the selection alone.
+    void SetPaneID(short paneId, void* unused = nullptr);
+    // The pane id of the selected panel ("Compte" when none is known).
+    short GetPaneID();
+
+    CPFormViewTab* GetTab() const { return fTab; }
+    // Panels from 1.
+    CPFormViewSubForm* GetPanel(short panel) const;
+
+    static short sPanelOfPane(short paneId);
+    static short sPaneOfPanel(short panel);
+
+protected:
+    VUVCompte& fCompte;
+    bool fAdjustToPanel;
+    CPFormViewTab* fTab = nullptr;
+    CPFormViewSubForm* fPanels[kVUVComptePrefsPanels] = {};
+};
+
+// Embedded in the main window: "Enregistrer" saves and keeps editing, "Par défaut"
+// shows the defaults; the buttons follow the tab item as it fits each panel.
+class VUVComptePrefsTabForWindowFormView : public VUVComptePrefsTabFormView {
+public:
+    VUVComptePrefsTabForWindowFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id,
+                                       long left, long top, long width, long height, long resizing,
+                                       CPFormView* superForm);
+    short AdjustSizeToPanel(CPFormViewSubForm* panel) override;
+
+    CPFormViewButton* GetSave() const { return fSave; }
+    CPFormViewButton* GetDefault() const { return fDefault; }
+
+private:
+    CPFormViewButton* fSave = nullptr;
+    CPFormViewButton* fDefault = nullptr;
+};
+
+// In the modal dialog: "OK", "Annuler" and "Par défaut" command the dialog.
+class VUVComptePrefsTabForDialogFormView : public VUVComptePrefsTabFormView {
+public:
+    VUVComptePrefsTabForDialogFormView(VUVCompte& compte, CPCommandHandler* handler, CPWindow* window,
+                                       CPPane* parent, uint32_t id, long left, long top, long width,
+                                       long height, long resizing, CPFormView* superForm);
+
+    CPFormViewButton* GetOK() const { return fOK; }
+    CPFormViewButton* GetCancel() const { return fCancel; }
+    CPFormViewButton* GetDefault() const { return fDefault; }
+
+private:
+    CPFormViewButton* fOK = nullptr;
+    CPFormViewButton* fCancel = nullptr;
+    CPFormViewButton* fDefault = nullptr;
+};
+
+// The modal settings dialog of an account, titled with its name; it opens on the pane
+// *defaultPane names, stores there the pane shown at OK, and deletes itself when it
+// closes.
+class VUVComptePrefsTabFormDialog
+    : public CPFormViewDialogWithDataOwner_T<VUVCompte, VUVComptePrefsTabForDialogFormView> {
+public:
+    VUVComptePrefsTabFormDialog(VUVCompte& compte, short* defaultPane, void* unused);
+    void DoOK() override;
+
+private:
+    short* fDefaultPane;
+};
+
+// The six panels stacked, each in a titled box; the bank's contacts in boxes too.
+class VUVComptePrefsFlatFormView : public CPFormView {
+public:
+    VUVComptePrefsFlatFormView(VUVCompte& compte, CPWindow* window, CPPane* parent, uint32_t id, long left,
+                               long top, long width, long height, long resizing, CPFormView* superForm);
+    // Boxes from 1.
+    CPFormViewBox* GetBox(short n) const {
+        return n >= 1 && n <= kVUVComptePrefsPanels ? fBoxes[n - 1] : nullptr;
+    }
+
+private:
+    CPFormViewBox* fBoxes[kVUVComptePrefsPanels] = {};
+};
+
+// Fills in the account's table of windows with the settings dialog.
+void VUVInstallComptePrefs();
