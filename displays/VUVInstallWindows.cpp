@@ -7,6 +7,7 @@
 #include "import/VUVInstallImport.h"
 #include "prefs/VUVUserPrefsTabFormView.h"
 #include "register/VUVInstallRegister.h"
+#include "sync/journal/VUVInstallSyncJournal.h"
 
 void VUVInstallWindows() {
     // The register first: the others add to the account's window table it fills.
@@ -17,4 +18,5 @@ void VUVInstallWindows() {
     VUVInstallGroupReports();
     VUVInstallPrefs();
     VUVInstallAccounting();
+    VUVInstallSyncJournal();
 }

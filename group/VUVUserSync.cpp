@@ -12,6 +12,7 @@
 #include "core/CPSystemHelpers.h"
 #include "core/CPXMLDocument.h"
 #include "core/CPXMLWriter.h"
+#include "group/VUVUserSynchroHooks.h"
 #include "platform/MemoryHandle.h"
 
 #include <memory>
@@ -54,23 +55,39 @@ std::unique_ptr<CPXMLNode> Child(CPXMLTree& tree, const char* name) {
     return std::unique_ptr<CPXMLNode>(node);
 }
 
+const VUVUserSynchroHooks* gSynchroHooks = nullptr;
+
 } // namespace
 
+void VUVSetUserSynchroHooks(const VUVUserSynchroHooks* hooks) {
+    gSynchroHooks = hooks;
+}
+
+const VUVUserSynchroHooks* VUVGetUserSynchroHooks() {
+    return gSynchroHooks;
+}
+
 bool VUVUserPreferences::StartSynchronisation() {
-    // No synchroniser can be made before the multi-station module exists.
-    return IsSynchronisationActive();
+    if (mSynchronizer) return true;
+    const VUVUserSynchroHooks* hooks = VUVGetUserSynchroHooks();
+    if (!hooks || !hooks->make) return false;
+    mSynchronizer = hooks->make(*this);
+    return mSynchronizer != nullptr;
 }
 
 bool VUVUserPreferences::StopSynchronisation() {
+    // Taken out first: the last pass must not find the group still holding it.
+    std::unique_ptr<VUVUserSynchronizerBase> going = std::move(mSynchronizer);
+    if (going) going->Synchronize(false, true, false);
     return true;
 }
 
 bool VUVUserPreferences::IsSynchronisationActive() {
-    return false;
+    return mSynchronizer != nullptr;
 }
 
 void VUVUserPreferences::Synchronize() {
-    // Nothing to run while no synchroniser is active.
+    if (mSynchronizer) mSynchronizer->Synchronize(true, true, true);
 }
 
 void VUVUserPreferences::DoUserSynchronize() {
