@@ -361,7 +361,7 @@ void VUVProUserSynchronizer::MakeFolders() {
     for (Folder f : {kReception, kATraiter, kTraites, kEmission, kATransmettre, kTransmis, kArchives, kLog})
         TakeFolder(mFolders[f]);
     const uint32_t today = CPGetDate();
-    char name[32];
+    char name[80];
     std::snprintf(name, sizeof name, "%02d%02d%02d Log.txt", int(CPGetYear(today) % 100), int(CPGetMonth(today)),
                   int(CPGetDayOfMonth(today)));
     mLogPath = Join(mFolders[kLog], name);
@@ -1050,6 +1050,8 @@ bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
         ok = ReadBody(stream, platform, reading);
     } catch (const CPException&) {
         ok = false; // a record the group refused: the file is retried at the next pass
+    } catch (short) {
+        ok = false; // a property text that does not convert
     }
     // What was applied went into the journal with its relays, whatever came after.
     if (!reading.relay.empty()) {
