@@ -58,11 +58,8 @@ std::string MacBytes(const std::string& utf8) {
     return out;
 }
 
-std::string Bytes(CPHandleStream& stream) {
-    const int32_t length = stream.GetLength();
-    char** h = stream;
-    if (!h || length <= 0) return {};
-    return std::string(*h, size_t(length));
+const std::string& Bytes(const StringStream& stream) {
+    return stream.Bytes();
 }
 
 std::string Number(int32_t n) {
@@ -108,7 +105,7 @@ VUVProUserSynchroResItem::VUVProUserSynchroResItem(int16_t i, const unsigned cha
 template <VUVSyncSet K> class VUVProUserResSynchronizer_T {
 public:
     explicit VUVProUserResSynchronizer_T(VUVProUserSynchronizer& s)
-        : mSync(s), mSet(s.GetSet(K)), mStructure(MakeStructure(s.GetGroup())), mSnapshot(s.Snapshot(K)) {}
+        : mSync(s), mSet(s.GetSet(K)), mStructure(&s.GetStructure(K)), mSnapshot(s.Snapshot(K)) {}
 
     static std::unique_ptr<CPDataStructure> MakeStructure(VUVUserPreferences& g) {
         if constexpr (K == kSyncTiers) return std::make_unique<VUVTiersDataStructure>(g.GetTiers());
@@ -321,7 +318,7 @@ public:
 private:
     VUVProUserSynchronizer& mSync;
     CPResourceSet* mSet;
-    std::unique_ptr<CPDataStructure> mStructure;
+    CPDataStructure* mStructure;
     std::vector<VUVProUserSynchroResItem>& mSnapshot;
 };
 
@@ -344,7 +341,24 @@ VUVProUserSynchronizer::VUVProUserSynchronizer(VUVUserPreferences& group) : mGro
     Synchronize(true, false, false);
 }
 
-VUVProUserSynchronizer::~VUVProUserSynchronizer() = default;
+VUVProUserSynchronizer::~VUVProUserSynchronizer() {
+    if (mLogFile) std::fclose(mLogFile);
+}
+
+CPDataStructure& VUVProUserSynchronizer::GetStructure(VUVSyncSet set) {
+    std::unique_ptr<CPDataStructure>& structure = mStructures[size_t(set)];
+    if (!structure) {
+        switch (set) {
+        case kSyncTiers: structure = VUVProUserResSynchronizer_T<kSyncTiers>::MakeStructure(mGroup); break;
+        case kSyncArticles: structure = VUVProUserResSynchronizer_T<kSyncArticles>::MakeStructure(mGroup); break;
+        case kSyncCategories:
+            structure = VUVProUserResSynchronizer_T<kSyncCategories>::MakeStructure(mGroup);
+            break;
+        default: structure = VUVProUserResSynchronizer_T<kSyncTVAs>::MakeStructure(mGroup); break;
+        }
+    }
+    return *structure;
+}
 
 void VUVProUserSynchronizer::MakeFolders() {
     const std::string reception = Join(mSyncFolder, kFolderNames[kReception]);
@@ -457,10 +471,10 @@ void VUVProUserSynchronizer::Log(const char* message, const std::string& t1, con
     line += '\t';
     line += MacBytes(text);
     line += '\r';
-    FILE* file = std::fopen(mLogPath.c_str(), "ab");
-    if (!file) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    if (!mLogFile) mLogFile = std::fopen(mLogPath.c_str(), "ab");
+    if (!mLogFile) return;
+    std::fwrite(line.data(), 1, line.size(), mLogFile);
+    std::fflush(mLogFile);
 }
 
 // ---- state kept beside the setup: the last own event number and the events applied
@@ -519,7 +533,7 @@ bool VUVProUserSynchronizer::WasApplied(int32_t origin, int32_t eventNo) const {
 bool VUVProUserSynchronizer::SynchronizeOutOpenStream() {
     const std::string path = GetJournalPath();
     if (path.empty() || Exists(path)) return false;
-    CPHandleStream stream;
+    StringStream stream;
     CPXMD_ExportHeader(stream, CPString("VUV5"), CPString("SYNCHRO"), CPString("2"), kOwnPlatform);
     int16_t depth = 1;
     const CPString from("FROM");
@@ -609,7 +623,7 @@ template <class Write> void VUVProUserSynchronizer::Record(Write&& write) {
     if (path.empty()) return;
     SynchronizeOutOpenStream();
     if (mReading) return;
-    CPHandleStream stream;
+    StringStream stream;
     write(stream, mLastEventNo + 1);
     const std::string bytes = Bytes(stream);
     if (bytes.empty()) return;
@@ -726,7 +740,7 @@ bool VUVProUserSynchronizer::SynchronizeOutCloseStream(bool deleteEmpty) {
         return held;
     }
     if (held) {
-        CPHandleStream footer;
+        StringStream footer;
         CPXMD_ExportFooter(footer, kOwnPlatform);
         // The event counter is kept before the journal can leave "Émission".
         if (!SaveState() || !AppendDurably(path, Bytes(footer))) {
@@ -793,7 +807,7 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
         return false;
     }
     CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
-    CPHandleStream out;
+    StringStream out;
     Str255 creator = {}, type = {}, version = {};
     CPPlatform platform = kOwnPlatform;
     if (!CPXMD_ImportHeader(in, creator, type, version, &platform, nullptr)) {
@@ -1181,7 +1195,7 @@ VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream&
     // reading of this file, is neither applied nor relayed again.
     if (eventNo > 0 && WasApplied(origin, eventNo))
         return SkipEvent(stream, platform, tag) ? Relay::kSkipped : Relay::kFailed;
-    CPHandleStream out;
+    StringStream out;
     WriteEventHeader(out, kOwnPlatform, 1, tag, origin, sender, eventNo);
     if (!CopyEventTo(stream, platform, out, kOwnPlatform, 1, tag, label, logger)) {
         Log("Erreur de copie de ^1 dans journal d'événements !", label);

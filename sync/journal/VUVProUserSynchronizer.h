@@ -12,6 +12,8 @@
 #include "records/VUVProSynchroChannelInfos.h"
 
 #include <array>
+#include <cstdio>
+#include <memory>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -94,6 +96,8 @@ public:
     VUVUserPreferences& GetGroup() { return mGroup; }
     std::vector<VUVProUserSynchroResItem>& Snapshot(VUVSyncSet set) { return mSnapshots[set]; }
     CPResourceSet* GetSet(VUVSyncSet set);
+    // The set's data structure, made at first use and kept.
+    CPDataStructure& GetStructure(VUVSyncSet set);
     bool IsReading() const { return mReading; }
 
 private:
@@ -144,6 +148,8 @@ private:
     // of the events applied here ("Synchronisation/Postes.txt").
     int32_t mLastEventNo = 0;
     std::map<int32_t, std::set<int32_t>> mApplied;
+    std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
+    std::FILE* mLogFile = nullptr; // open from the first line on
 };
 
 // Raises the reading flag for a replay and lowers it however the replay ends.

@@ -4,10 +4,40 @@
 #include "core/CPStream.h"
 #include "core/CPString.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 namespace vuvsync {
+
+void StringStream::SetMarker(int32_t offset, CPStreamFrom from) {
+    int64_t at = offset;
+    if (from == kCPFromEnd) at += int64_t(mBytes.size());
+    else if (from == kCPFromMarker) at += mMarker;
+    mMarker = int32_t(std::clamp<int64_t>(at, 0, INT32_MAX));
+}
+
+void StringStream::WriteData(const void* buffer, int32_t* count) {
+    const size_t n = size_t(std::max<int32_t>(*count, 0));
+    const size_t at = size_t(mMarker);
+    if (at > mBytes.size()) mBytes.resize(at);
+    if (at == mBytes.size()) mBytes.append(static_cast<const char*>(buffer), n);
+    else {
+        if (at + n > mBytes.size()) mBytes.resize(at + n);
+        std::memcpy(mBytes.data() + at, buffer, n);
+    }
+    mMarker = int32_t(at + n);
+    *count = int32_t(n);
+}
+
+void StringStream::ReadData(void* buffer, int32_t* count) {
+    const size_t at = std::min(size_t(mMarker), mBytes.size());
+    const size_t n = std::min(size_t(std::max<int32_t>(*count, 0)), mBytes.size() - at);
+    if (n) std::memcpy(buffer, mBytes.data() + at, n);
+    mMarker = int32_t(at + n);
+    *count = int32_t(n);
+}
 
 std::string SynchronizeOutGetFileName(int32_t origin, int32_t destination, int32_t index, uint32_t date) {
     char name[96];

@@ -6,16 +6,36 @@
 // absent from older journals, read then as 0).
 #pragma once
 
+#include "core/CPStream.h"
 #include "core/CPXMDStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-class CPStream;
-
 namespace vuvsync {
+
+// A stream over a growing string: journals and their copies are built in memory and
+// written to disk whole (a handle would grow by every line's few bytes).
+class StringStream : public CPStream {
+public:
+    void SetMarker(int32_t offset, CPStreamFrom from) override;
+    int32_t GetMarker() override { return mMarker; }
+    void SetLength(int32_t length) override { mBytes.resize(size_t(std::max<int32_t>(length, 0))); }
+    int32_t GetLength() override { return int32_t(mBytes.size()); }
+    void WriteData(const void* buffer, int32_t* count) override;
+    void ReadData(void* buffer, int32_t* count) override;
+    using CPStream::ReadData;
+    using CPStream::WriteData;
+
+    const std::string& Bytes() const { return mBytes; }
+
+private:
+    std::string mBytes;
+    int32_t mMarker = 0;
+};
 
 // "VUVSync_" origin "_" destination "_" index "_" yymmdd ".xmd", the numbers
 // zero-padded to 2, 2 and 5 digits at least; date is seconds since 1904.

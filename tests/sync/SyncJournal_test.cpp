@@ -458,3 +458,112 @@ TEST_F(SyncJournal, TheCommandRunsAFullPassAndWithSynchronisationOffChangesNothi
     EXPECT_EQ(Files(shared + "/2").size(), 2u);
     EXPECT_FALSE(fs::exists(a.Path("Émission/Journal.xmd")));
 }
+
+// ---- the journal's bytes
+
+TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
+    std::vector<VUVProSynchroChannelInfos> channels{Channel(2, shared), Channel(3, shared, true), Channel(4, shared)};
+    stations.push_back(std::make_unique<Station>(root.path, 1, channels));
+    Station& a = S(1);
+    a.Start();
+    CPResourceSet* sets[] = {a.group->GetTiers(), a.group->GetArticles(), a.group->GetCategories(),
+                             a.group->GetTVAs()};
+    const short martin = a.Add(sets[0], "Martin", UserTiers());
+    TauxTVA t;
+    t.taux = 20;
+    a.Add(sets[3], "Normal", t);
+    Article art;
+    art.pu = 150;
+    const short conseil = a.Add(sets[1], "Conseil", art);
+    a.Add(sets[2], "Ventes", Categorie());
+    for (CPResourceSet* set : sets) {
+        const short id = set->GetNthResource(1, true);
+        std::vector<unsigned char> record(set->GetResourceSize(id));
+        set->GetResource(id, record.data(), uint32_t(record.size()));
+        set->SetResource(id, record.data(), uint32_t(record.size()));
+        Str255 name = {};
+        set->GetResourceName(id, name);
+        set->SetResourceName(id, Mac(Text(name) + " (nouveau)"));
+    }
+    const short gone = a.Add(sets[0], "Passager", UserTiers());
+    sets[0]->RemoveResource(gone, sets[0]->GetResourceIndex(gone));
+    // An invoice of three lines on one article: three ARTICLE sections.
+    Facture f(a.group.get());
+    f.header.etat = 3;
+    f.header.client = martin;
+    CPStrCopy(Pascal("F-0001"), f.header.numero);
+    LigneFacture l;
+    l.article = conseil;
+    l.pu = 150;
+    l.quantity = 1;
+    for (int n = 0; n < 3; ++n) f.lignes.AddItem(l);
+    int32_t key = 0;
+    a.group->AddFacture(f, &key, false);
+    Facture changed(a.group.get());
+    a.group->GetFacture(key, &changed);
+    CPStrCopy(Pascal("Acompte"), changed.header.libelle);
+    a.group->ModifyFacture(key, changed);
+    a.group->DeleteFacture(key);
+
+    const std::string written = a.Journal();
+    const std::string golden = std::string(KAMBRIO_SOURCE_DIR) + "/tests/fixtures/sync/journal-events.xmd";
+    const bool same = written == ReadFile(golden);
+    if (!same || std::getenv("KAMBRIO_UPDATE_GOLDENS")) {
+        const std::string out = std::string(KAMBRIO_BINARY_DIR) + "/golden-output/sync";
+        fs::create_directories(out);
+        std::ofstream(out + "/journal-events.xmd", std::ios::binary) << written;
+    }
+    EXPECT_TRUE(same) << "see " KAMBRIO_BINARY_DIR "/golden-output/sync/journal-events.xmd";
+
+    // One copy per station that receives, the receive-only one none, and the archive.
+    a.Pass();
+    EXPECT_EQ(Files(a.Path("Émission/Transmis/2")).size(), 1u);
+    EXPECT_EQ(Files(a.Path("Émission/Transmis/4")).size(), 1u);
+    EXPECT_TRUE(Files(a.Path("Émission/Transmis/3")).empty());
+    const auto archived = Files(a.Path("Émission/Archivés"));
+    ASSERT_EQ(archived.size(), 1u);
+    // Every event leaves as recorded (this station made them all), footer added.
+    const std::string copy = ReadFile(a.Path("Émission/Transmis/2/" + Files(a.Path("Émission/Transmis/2"))[0]));
+    EXPECT_EQ(copy, written + "</XMD>\r");
+    EXPECT_EQ(ReadFile(a.Path("Émission/Archivés/" + archived[0])), copy);
+}
+
+// ---- invoices are found by the number of the state they were in
+
+TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
+    for (uint8_t etat : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE(int(etat));
+        stations.clear();
+        fs::remove_all(root.path);
+        fs::create_directories(shared);
+        MakeStations(2);
+        Station& a = S(1);
+        Facture f(a.group.get());
+        f.header.etat = etat;
+        CPStrCopy(Pascal("D-1"), f.header.no_devis);
+        CPStrCopy(Pascal("B-1"), f.header.no_bl);
+        CPStrCopy(Pascal("F-1"), f.header.numero);
+        int32_t key = 0;
+        a.group->AddFacture(f, &key, false);
+        a.Pass();
+        S(2).Pass();
+        ASSERT_EQ(S(2).Factures().size(), 1u);
+        // Every number changes: only the former state's number can find it.
+        Facture changed(a.group.get());
+        a.group->GetFacture(key, &changed);
+        CPStrCopy(Pascal("D-2"), changed.header.no_devis);
+        CPStrCopy(Pascal("B-2"), changed.header.no_bl);
+        CPStrCopy(Pascal("F-2"), changed.header.numero);
+        a.group->ModifyFacture(key, changed);
+        a.Pass();
+        S(2).Pass();
+        auto factures = S(2).Factures();
+        ASSERT_EQ(factures.size(), 1u);
+        EXPECT_EQ(Text(factures[0].header.numero), "F-2");
+        a.group->DeleteFacture(key);
+        a.Pass();
+        S(2).Pass();
+        EXPECT_TRUE(S(2).Factures().empty());
+        EXPECT_EQ(S(2).Log().find("Facture non trouvée"), std::string::npos);
+    }
+}
