@@ -567,3 +567,21 @@ TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
         EXPECT_EQ(S(2).Log().find("Facture non trouvée"), std::string::npos);
     }
 }
+
+TEST_F(SyncJournal, AGroupOpenedWithSynchronisationOnMakesItsSynchroniser) {
+    MakeStations(2);
+    S(2).Add(S(2).group->GetTiers(), "Martin", UserTiers());
+    S(2).Pass();
+    // Station 1 closes (its last pass) and opens again: the opening pass collects.
+    Station& a = S(1);
+    FSSpec spec;
+    a.group->GetFileSpec(&spec);
+    a.group.reset();
+    a.group = std::make_unique<VUV3UserPreferences>(spec);
+    a.group->IUserPreferences(false, false, false, false);
+    ASSERT_TRUE(a.group->IsSynchronisationActive());
+    EXPECT_TRUE(a.Has(a.group->GetTiers(), "Martin"));
+    // Files saved whole: no temporary left beside them (sidecars "._" hold their types).
+    for (const std::string& name : Files(a.Path("")))
+        EXPECT_TRUE(name[0] != '.' || name.rfind("._", 0) == 0) << name;
+}
