@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace vuvsync;
 
@@ -742,6 +743,8 @@ bool VUVProUserSynchronizer::SynchronizeOutCloseStream(bool deleteEmpty) {
     if (held) {
         StringStream footer;
         CPXMD_ExportFooter(footer, kOwnPlatform);
+        struct stat st;
+        mOpenLength = ::stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
         // The event counter is kept before the journal can leave "Émission".
         if (!SaveState() || !AppendDurably(path, Bytes(footer))) {
             Log("Problème de fermeture du journal d'événements ^1", kJournalName);
@@ -760,6 +763,9 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToTransmit() {
     const std::string renamed = Join(mFolders[kEmission], name);
     if (!MoveDurably(GetJournalPath(), mFolders[kEmission], name)) {
         Log("Impossible de renommer le fichier ^1 en ^2", kJournalName, name);
+        // The journal stays open without its footer: later events follow its own, and
+        // the next sending pass tries again.
+        if (mOpenLength > 0 && Truncate(GetJournalPath(), mOpenLength)) mEventsWritten = true;
         return false;
     }
     return Distribute(renamed, index);

@@ -143,6 +143,7 @@ private:
     std::vector<VUVProSynchroChannelInfos> mChannels;
     bool mEventsWritten = false;
     bool mReading = false;
+    uint64_t mOpenLength = 0; // of the journal before its footer, while it is being sent
     std::array<std::vector<VUVProUserSynchroResItem>, kSyncSetCount> mSnapshots;
     // The last event number given to a change made here, and per origin the numbers
     // of the events applied here ("Synchronisation/Postes.txt").

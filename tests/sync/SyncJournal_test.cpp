@@ -6,6 +6,7 @@
 #include "core/CPString.h"
 #include "group/VUVUserSynchroHooks.h"
 #include "platform/Clock.h"
+#include "platform/System.h"
 #include "platform/UserInteraction.h"
 #include "records/Categorie.h"
 #include "records/UserCompte.h"
@@ -439,7 +440,9 @@ TEST_F(SyncJournal, TheCommandRunsAFullPassAndWithSynchronisationOffChangesNothi
     stations.push_back(std::make_unique<Station>(root.path, 1, std::vector{Channel(2, shared)}));
     Station& a = S(1);
     const auto before = Files(a.Path(""));
+    const uint32_t silent = PlatformBeepCount();
     EXPECT_TRUE(a.group->DoCommand(2400));
+    EXPECT_EQ(PlatformBeepCount(), silent);
     ASSERT_FALSE(ui.requests.empty());
     EXPECT_NE(ui.requests.back().message.text.find("onglet Synchro"), std::string::npos);
     EXPECT_FALSE(fs::exists(a.Path("Émission")));
@@ -450,8 +453,14 @@ TEST_F(SyncJournal, TheCommandRunsAFullPassAndWithSynchronisationOffChangesNothi
     EXPECT_EQ(a.Log().find("Début de synchronisation Out"), std::string::npos);
     a.Add(a.group->GetTiers(), "Martin", UserTiers());
     ui.requests.clear();
+    const uint32_t beeps = PlatformBeepCount();
     EXPECT_TRUE(a.group->DoCommand(2400));
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_TRUE(ui.requests.empty());
     EXPECT_EQ(Files(shared + "/2").size(), 1u);
+    // A fresh journal takes the next changes.
+    EXPECT_TRUE(fs::exists(a.Path("Émission/Journal.xmd")));
+    EXPECT_FALSE(a.Sync().HasEvents());
     // Closing sends what was recorded since, without a fresh journal.
     a.Add(a.group->GetTiers(), "Durand", UserTiers());
     a.group->StopSynchronisation();
@@ -584,4 +593,26 @@ TEST_F(SyncJournal, AGroupOpenedWithSynchronisationOnMakesItsSynchroniser) {
     // Files saved whole: no temporary left beside them (sidecars "._" hold their types).
     for (const std::string& name : Files(a.Path("")))
         EXPECT_TRUE(name[0] != '.' || name.rfind("._", 0) == 0) << name;
+}
+
+TEST_F(SyncJournal, AJournalThatCannotBeRenamedStaysOpenForTheNextEvents) {
+    stations.push_back(std::make_unique<Station>(root.path, 1, std::vector{Channel(2, shared)}));
+    Station& a = S(1);
+    a.Start();
+    a.Add(a.group->GetTiers(), "Martin", UserTiers());
+    const std::string before = a.Journal();
+    // Everything may be written but "Émission" itself, where the rename happens.
+    for (auto& e : fs::recursive_directory_iterator(root.path))
+        fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms(0666));
+    fs::permissions(root.path, fs::perms::all);
+    fs::permissions(a.Path("Émission"), fs::perms(0555));
+    const int16_t code = RunUnprivileged([&]() -> int16_t {
+        a.Sync().Synchronize(false, true, true);
+        // No footer was left behind: a later event follows the first one.
+        if (a.Journal() != before) return 1;
+        if (!a.Sync().HasEvents()) return 2;
+        return 0;
+    });
+    fs::permissions(a.Path("Émission"), fs::perms::all);
+    EXPECT_EQ(code, 0);
 }
