@@ -308,6 +308,11 @@ TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
     for (auto& name : Files(S(2).Path("Émission/Transmis/1")))
         EXPECT_EQ(Count(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u) << name;
     EXPECT_NE(S(3).Log().find("Fin de lecture de VUVSync_02_03_"), std::string::npos);
+
+    // A record that arrived by a replay is known to the snapshot: renaming it is recorded.
+    CPResourceSet* tiers = S(2).group->GetTiers();
+    tiers->SetResourceName(tiers->GetResourceID(Pascal("Martin")), Pascal("Martin SA"));
+    EXPECT_NE(S(2).Journal().find("<OLDNAME>Martin</OLDNAME>"), std::string::npos);
 }
 
 TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
