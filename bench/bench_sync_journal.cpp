@@ -49,7 +49,9 @@ struct Station {
     ~Station() {
         if (group) group->StopSynchronisation();
     }
-    VUVProUserSynchronizer& Sync() { return *dynamic_cast<VUVProUserSynchronizer*>(group->GetSynchronizer()); }
+    VUVProUserSynchronizer& Sync() {
+        return *dynamic_cast<VUVProUserSynchronizer*>(group->GetSynchronizer());
+    }
 
     std::string folder;
     std::unique_ptr<VUV3UserPreferences> group;
@@ -74,7 +76,8 @@ void BM_RecordOneChange(benchmark::State& state) {
     short id = tiers->GetUniqueID();
     unsigned char name[] = "\6Martin";
     tiers->AddResource(id, name, &t, sizeof t, nullptr);
-    for (auto _ : state) a.Sync().ListenTo(tiers, kCPResourceSetMessage, kCPResourceChanged, &id);
+    for (auto _ : state)
+        a.Sync().ListenTo(tiers, kCPResourceSetMessage, kCPResourceChanged, &id);
 }
 BENCHMARK(BM_RecordOneChange)->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +102,8 @@ std::string MakeJournal(const std::string& root) {
     }
     a.group->StopSynchronisation();
     const std::string archives = a.folder + "/Synchronisation/Émission/Archivés";
-    for (auto& e : fs::directory_iterator(archives)) return e.path().string();
+    for (auto& e : fs::directory_iterator(archives))
+        return e.path().string();
     return {};
 }
 

@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VUVProUserSynchronizer sync(group);
         const std::string name = "VUVSync_02_01_00001_080305.xmd";
         const std::string path = sync.GetFolder(VUVProUserSynchronizer::kATraiter) + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
         sync.SynchronizeIn();
         const bool waiting = std::filesystem::exists(path);
-        const bool done = std::filesystem::exists(sync.GetFolder(VUVProUserSynchronizer::kTraites) + "/" + name);
+        const bool done =
+            std::filesystem::exists(sync.GetFolder(VUVProUserSynchronizer::kTraites) + "/" + name);
         if (waiting == done) std::abort();
     }
     return 0;

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (size != 30 || name.substr(26) != ".xmd") std::abort();
-    if (origin < 0 || origin > 99 || destination < 0 || destination > 99 || index < 0 || index > 99999) std::abort();
+    if (origin < 0 || origin > 99 || destination < 0 || destination > 99 || index < 0 || index > 99999)
+        std::abort();
     return 0;
 }

@@ -33,7 +33,7 @@ namespace {
 constexpr CPPlatform kOwnPlatform = kCPMacPlatform;
 const char* const kJournalName = "Journal.xmd";
 const char* const kStateName = "Postes.txt";
-const char* const kFolderNames[] = {"Émission", "À transmettre", "Transmis", "Archivés",
+const char* const kFolderNames[] = {"Émission",  "À transmettre", "Transmis", "Archivés",
                                     "Réception", "À traiter",     "Traités",  "Log"};
 
 std::string Utf8(const unsigned char* mac) {
@@ -41,7 +41,8 @@ std::string Utf8(const unsigned char* mac) {
     for (int i = 1; i <= mac[0]; ++i) {
         unsigned char b[4] = {};
         CPMacToUTF8(mac[i], b);
-        for (int k = 0; k < 4 && b[k]; ++k) out.push_back(char(b[k]));
+        for (int k = 0; k < 4 && b[k]; ++k)
+            out.push_back(char(b[k]));
     }
     return out;
 }
@@ -109,14 +110,19 @@ public:
         : mSync(s), mSet(s.GetSet(K)), mStructure(&s.GetStructure(K)), mSnapshot(s.Snapshot(K)) {}
 
     static std::unique_ptr<CPDataStructure> MakeStructure(VUVUserPreferences& g) {
-        if constexpr (K == kSyncTiers) return std::make_unique<VUVTiersDataStructure>(g.GetTiers());
+        if constexpr (K == kSyncTiers)
+            return std::make_unique<VUVTiersDataStructure>(g.GetTiers());
         else if constexpr (K == kSyncArticles)
             return std::make_unique<VUVArticleDataStructure>(g.GetArticles(), g.GetCategories(), g.GetTVAs());
-        else if constexpr (K == kSyncCategories) return std::make_unique<VUVCategorieDataStructure>(g.GetCategories());
-        else return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
+        else if constexpr (K == kSyncCategories)
+            return std::make_unique<VUVCategorieDataStructure>(g.GetCategories());
+        else
+            return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
     }
 
-    static CPString Tag(const char* kind) { return CPString((std::string(kind) + kSetTraits[K].suffix).c_str()); }
+    static CPString Tag(const char* kind) {
+        return CPString((std::string(kind) + kSetTraits[K].suffix).c_str());
+    }
     static std::string Label(const char* kind, bool reading) {
         return std::string(kind) + (reading ? kSetTraits[K].readLabel : kSetTraits[K].writeLabel);
     }
@@ -215,8 +221,10 @@ public:
         VUVProUserSynchroResItem* entry = Entry(id);
         Str255 name = {};
         mSet->GetResourceName(id, name);
-        if (entry) CPStrCopy(name, entry->name);
-        else mSnapshot.emplace_back(id, name);
+        if (entry)
+            CPStrCopy(name, entry->name);
+        else
+            mSnapshot.emplace_back(id, name);
     }
 
     // ---- reading (the event's station lines read)
@@ -227,7 +235,8 @@ public:
         return false;
     }
     bool Closing(CPStream& stream, CPPlatform platform, const unsigned char* tag, const std::string& label) {
-        if (CPXMD_NextClosing(stream, platform, std::string(reinterpret_cast<const char*>(tag + 1), tag[0]).c_str()))
+        if (CPXMD_NextClosing(stream, platform,
+                              std::string(reinterpret_cast<const char*>(tag + 1), tag[0]).c_str()))
             return true;
         mSync.Log("Erreur de lecture de ^1, tag fermant ^2 incorrect !", label, Utf8(tag));
         return false;
@@ -243,8 +252,9 @@ public:
             id = mSet->GetResourceID(name);
         } else {
             const int32_t wanted = ReadNumber(idText);
-            id = (wanted > 0 && wanted <= INT16_MAX && !mSet->ResourceExists(short(wanted))) ? short(wanted)
-                                                                                               : mSet->GetUniqueID();
+            id = (wanted > 0 && wanted <= INT16_MAX && !mSet->ResourceExists(short(wanted)))
+                     ? short(wanted)
+                     : mSet->GetUniqueID();
             const uint32_t size = std::max<uint32_t>(mSet->GetDefaultBufferSize(), mSet->GetDefaultSize());
             std::vector<unsigned char> buffer(std::max<uint32_t>(size, 1));
             mSet->GetDefaultResource(id, buffer.data());
@@ -270,9 +280,11 @@ public:
         return Apply(stream, platform, idText, name, tag, label);
     }
 
-    bool ReadRename(CPStream& stream, CPPlatform platform, const unsigned char* tag, const std::string& label) {
+    bool ReadRename(CPStream& stream, CPPlatform platform, const unsigned char* tag,
+                    const std::string& label) {
         Str255 idText, old, name;
-        if (!Value(stream, platform, "ID", idText, label) || !Value(stream, platform, "OLDNAME", old, label) ||
+        if (!Value(stream, platform, "ID", idText, label) ||
+            !Value(stream, platform, "OLDNAME", old, label) ||
             !Value(stream, platform, "NAME", name, label) || !Closing(stream, platform, tag, label))
             return false;
         if (mSet->ResourceExists(old)) {
@@ -286,7 +298,8 @@ public:
         return true;
     }
 
-    bool ReadDelete(CPStream& stream, CPPlatform platform, const unsigned char* tag, const std::string& label) {
+    bool ReadDelete(CPStream& stream, CPPlatform platform, const unsigned char* tag,
+                    const std::string& label) {
         Str255 idText, name;
         if (!Value(stream, platform, "ID", idText, label) || !Value(stream, platform, "NAME", name, label) ||
             !Closing(stream, platform, tag, label))
@@ -350,12 +363,18 @@ CPDataStructure& VUVProUserSynchronizer::GetStructure(VUVSyncSet set) {
     std::unique_ptr<CPDataStructure>& structure = mStructures[size_t(set)];
     if (!structure) {
         switch (set) {
-        case kSyncTiers: structure = VUVProUserResSynchronizer_T<kSyncTiers>::MakeStructure(mGroup); break;
-        case kSyncArticles: structure = VUVProUserResSynchronizer_T<kSyncArticles>::MakeStructure(mGroup); break;
+        case kSyncTiers:
+            structure = VUVProUserResSynchronizer_T<kSyncTiers>::MakeStructure(mGroup);
+            break;
+        case kSyncArticles:
+            structure = VUVProUserResSynchronizer_T<kSyncArticles>::MakeStructure(mGroup);
+            break;
         case kSyncCategories:
             structure = VUVProUserResSynchronizer_T<kSyncCategories>::MakeStructure(mGroup);
             break;
-        default: structure = VUVProUserResSynchronizer_T<kSyncTVAs>::MakeStructure(mGroup); break;
+        default:
+            structure = VUVProUserResSynchronizer_T<kSyncTVAs>::MakeStructure(mGroup);
+            break;
         }
     }
     return *structure;
@@ -377,17 +396,21 @@ void VUVProUserSynchronizer::MakeFolders() {
         TakeFolder(mFolders[f]);
     const uint32_t today = CPGetDate();
     char name[80];
-    std::snprintf(name, sizeof name, "%02d%02d%02d Log.txt", int(CPGetYear(today) % 100), int(CPGetMonth(today)),
-                  int(CPGetDayOfMonth(today)));
+    std::snprintf(name, sizeof name, "%02d%02d%02d Log.txt", int(CPGetYear(today) % 100),
+                  int(CPGetMonth(today)), int(CPGetDayOfMonth(today)));
     mLogPath = Join(mFolders[kLog], name);
 }
 
 CPResourceSet* VUVProUserSynchronizer::GetSet(VUVSyncSet set) {
     switch (set) {
-    case kSyncTiers: return mGroup.GetTiers();
-    case kSyncArticles: return mGroup.GetArticles();
-    case kSyncCategories: return mGroup.GetCategories();
-    default: return mGroup.GetTVAs();
+    case kSyncTiers:
+        return mGroup.GetTiers();
+    case kSyncArticles:
+        return mGroup.GetArticles();
+    case kSyncCategories:
+        return mGroup.GetCategories();
+    default:
+        return mGroup.GetTVAs();
     }
 }
 
@@ -433,7 +456,8 @@ bool VUVProUserSynchronizer::ReadSynchronizeSetup() {
 
 bool VUVProUserSynchronizer::SaveSynchronizeSetup() {
     CPArray_T<VUVProSynchroChannelInfos> channels;
-    for (const auto& c : mChannels) channels.AddItem(c);
+    for (const auto& c : mChannels)
+        channels.AddItem(c);
     Str255 err = {};
     bool ok = false;
     try {
@@ -499,7 +523,8 @@ void VUVProUserSynchronizer::LoadState() {
             while (std::getline(r, range, ',')) {
                 int32_t a = 0, b = 0;
                 if (std::sscanf(range.c_str(), "%d-%d", &a, &b) == 2 && a <= b && b - a < 10000000)
-                    for (int32_t n = a; n <= b; ++n) applied.insert(applied.end(), n);
+                    for (int32_t n = a; n <= b; ++n)
+                        applied.insert(applied.end(), n);
             }
         }
     }
@@ -515,7 +540,8 @@ bool VUVProUserSynchronizer::SaveState() {
             const int32_t a = *it;
             int32_t b = a;
             ++it;
-            while (it != numbers.end() && *it == b + 1) b = *it++;
+            while (it != numbers.end() && *it == b + 1)
+                b = *it++;
             out += (first ? "" : ",") + Number(a) + "-" + Number(b);
             first = false;
         }
@@ -613,8 +639,10 @@ void VUVProUserSynchronizer::CheckJournal() {
         // Closed by a pass that did not get to rename it: it leaves now, before any
         // new event could follow its end.
         SaveState();
-        if (mEventsWritten) SynchronizeOutMoveToTransmit();
-        else Remove(path);
+        if (mEventsWritten)
+            SynchronizeOutMoveToTransmit();
+        else
+            Remove(path);
         mEventsWritten = false;
     }
 }
@@ -636,13 +664,15 @@ template <class Write> void VUVProUserSynchronizer::Record(Write&& write) {
     mEventsWritten = true;
 }
 
-void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
+void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                      void* data) {
     if (broadcastClass == kVUVUserMessage && sender == &mGroup) {
         if (code < kVUVUserFactureAdded || code > kVUVUserFactureDeleted || !data) return;
         const auto* message = static_cast<const VUVFactureMessage*>(data);
         if (!message->facture) return;
         Record([&](CPStream& stream, int32_t) {
-            if (code == kVUVUserFactureAdded) WriteAddDocument(stream, message->position, *message->facture);
+            if (code == kVUVUserFactureAdded)
+                WriteAddDocument(stream, message->position, *message->facture);
             else if (code == kVUVUserFactureModified && message->old)
                 WriteModifyDocument(stream, message->position, *message->old, *message->facture);
             else if (code == kVUVUserFactureDeleted)
@@ -650,33 +680,53 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
         });
         return;
     }
-    if (broadcastClass != kCPResourceSetMessage || code < kCPResourceAdded || code > kCPResourceRemoved) return;
+    if (broadcastClass != kCPResourceSetMessage || code < kCPResourceAdded || code > kCPResourceRemoved)
+        return;
     int k = 0;
-    while (k < kSyncSetCount && sender != GetSet(VUVSyncSet(k))) ++k;
+    while (k < kSyncSetCount && sender != GetSet(VUVSyncSet(k)))
+        ++k;
     if (k == kSyncSetCount) return;
     const int16_t id = data ? *static_cast<const short*>(data) : 0;
     auto handle = [&](auto&& res) {
         if (mReading) {
             // The replay's own changes are not recorded; the snapshots follow them.
-            if (code == kCPResourceRemoved) res.WriteDelete(nullptr, 0, 0);
-            else res.Follow(id);
+            if (code == kCPResourceRemoved)
+                res.WriteDelete(nullptr, 0, 0);
+            else
+                res.Follow(id);
             return;
         }
         Record([&](CPStream& stream, int32_t eventNo) {
             switch (code) {
-            case kCPResourceAdded: res.WriteAdd(stream, mBaseID, eventNo, id); break;
-            case kCPResourceChanged: res.WriteModify(stream, mBaseID, eventNo, id); break;
-            case kCPResourceRenamed: res.WriteRename(stream, mBaseID, eventNo, id); break;
-            default: res.WriteDelete(&stream, mBaseID, eventNo); break;
+            case kCPResourceAdded:
+                res.WriteAdd(stream, mBaseID, eventNo, id);
+                break;
+            case kCPResourceChanged:
+                res.WriteModify(stream, mBaseID, eventNo, id);
+                break;
+            case kCPResourceRenamed:
+                res.WriteRename(stream, mBaseID, eventNo, id);
+                break;
+            default:
+                res.WriteDelete(&stream, mBaseID, eventNo);
+                break;
             }
         });
     };
     SynchronizeOutOpenStream();
     switch (k) {
-    case kSyncTiers: handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this)); break;
-    case kSyncArticles: handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this)); break;
-    case kSyncCategories: handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this)); break;
-    default: handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this)); break;
+    case kSyncTiers:
+        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+        break;
+    case kSyncArticles:
+        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+        break;
+    case kSyncCategories:
+        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+        break;
+    default:
+        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+        break;
     }
 }
 
@@ -684,7 +734,8 @@ void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastC
 
 void VUVProUserSynchronizer::WriteDocumentRecords(CPStream& stream, int16_t* depth, const Facture& facture) {
     VUVProUserResSynchronizer_T<kSyncTiers> tiers(*this);
-    if (tiers.Exists(facture.header.client)) tiers.Write(stream, depth, facture.header.client, "TIERS", "Tiers");
+    if (tiers.Exists(facture.header.client))
+        tiers.Write(stream, depth, facture.header.client, "TIERS", "Tiers");
     VUVProUserResSynchronizer_T<kSyncArticles> articles(*this);
     const uint32_t count = facture.lignes.GetNumItems();
     for (uint32_t n = 1; n <= count; ++n) {
@@ -799,13 +850,15 @@ void VUVProUserSynchronizer::FinishDistributions() {
     if (mFolders[kEmission].empty()) return;
     for (const std::string& name : ListFiles(mFolders[kEmission])) {
         int32_t origin = 0, destination = 0, index = 0;
-        if (!SynchronizeInGetFileInfo(name, &origin, &destination, &index) || origin != mBaseID || destination != 0)
+        if (!SynchronizeInGetFileInfo(name, &origin, &destination, &index) || origin != mBaseID ||
+            destination != 0)
             continue;
         Distribute(Join(mFolders[kEmission], name), index);
     }
 }
 
-bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal, const std::string& folder,
+bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
+                                                            const std::string& folder,
                                                             const std::string& name, int32_t destination) {
     std::string bytes;
     if (!ReadWhole(journal, &bytes)) {
@@ -847,9 +900,8 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
     CPXMD_ExportSection(out, &depth, from, platform);
     CPXMD_ExportValue(out, depth, CPString("BASE_ID"), base, platform);
     CPXMD_ExportUnSection(out, &depth, from, platform);
-    const Logger logger = [this](const char* m, const std::string& a, const std::string& b, const std::string& c) {
-        Log(m, a, b, c);
-    };
+    const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
+                                 const std::string& c) { Log(m, a, b, c); };
     CPXMDLine line;
     for (;;) {
         if (!CPXMD_NextLine(in, platform, line)) return false; // no footer
@@ -870,8 +922,8 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
         const std::string tagText = Utf8(tag);
         Log("SynchronizeOutMoveToToTransmit/ReadEventHeader ^1", tagText);
         int32_t origin = 0, sender = 0, eventNo = 0;
-        if (!ReadEventHeader(in, platform, &origin, &sender, &eventNo, "SynchronizeOutMoveToToTransmit/ReadEventHeader",
-                             logger))
+        if (!ReadEventHeader(in, platform, &origin, &sender, &eventNo,
+                             "SynchronizeOutMoveToToTransmit/ReadEventHeader", logger))
             continue;
         if (sender == destination) {
             Log("MoveToToTransmit/SkipEvent ^1", tagText);
@@ -880,7 +932,8 @@ bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& j
         }
         WriteEventHeader(out, platform, 1, tag, origin, mBaseID, eventNo);
         Log("MoveToToTransmit/CopyEventTo ^1", tagText);
-        if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger)) return false;
+        if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger))
+            return false;
     }
     return WriteDurably(folder, name, Bytes(out));
 }
@@ -904,8 +957,10 @@ void VUVProUserSynchronizer::SynchronizeOutTransmit() {
 bool VUVProUserSynchronizer::SynchronizeOutTransmitFile(const std::string& path,
                                                         const VUVProSynchroChannelInfos& channel) {
     switch (channel.methode) {
-    case 1: return SynchronizeOutTransmitFileByFile(path, channel);
-    case 2: return SynchronizeOutTransmitFileByMail(path, channel);
+    case 1:
+        return SynchronizeOutTransmitFileByFile(path, channel);
+    case 2:
+        return SynchronizeOutTransmitFileByMail(path, channel);
     case 0:
         Log("Méthode de transmission de ^1 pour synchro ^2 non définie.", BaseName(path), Utf8(channel.nom));
         return false;
@@ -950,10 +1005,18 @@ bool VUVProUserSynchronizer::SynchronizeOutTransmitFileByFile(const std::string&
 void VUVProUserSynchronizer::SynchronizeInImportFiles() {
     for (const VUVProSynchroChannelInfos& channel : mChannels) {
         switch (channel.methode) {
-        case 1: SynchronizeInImportFilesByFile(channel); break;
-        case 2: SynchronizeInImportFilesByMail(channel); break;
-        case 0: Log("Méthode de transmission pour synchro ^1 non définie.", Utf8(channel.nom)); break;
-        default: Log("Méthode de transmission pour synchro ^1 inconnue.", Utf8(channel.nom)); break;
+        case 1:
+            SynchronizeInImportFilesByFile(channel);
+            break;
+        case 2:
+            SynchronizeInImportFilesByMail(channel);
+            break;
+        case 0:
+            Log("Méthode de transmission pour synchro ^1 non définie.", Utf8(channel.nom));
+            break;
+        default:
+            Log("Méthode de transmission pour synchro ^1 inconnue.", Utf8(channel.nom));
+            break;
         }
     }
 }
@@ -963,7 +1026,8 @@ bool VUVProUserSynchronizer::SynchronizeInImportFilesByFile(const VUVProSynchroC
     if (shared.empty()) return false;
     const std::string folder = Join(shared, Number(mBaseID));
     if (!TakeFolder(folder)) {
-        Log("Impossible de créer le dossier ^1 de synchro dans le dossier ^2.", Number(mBaseID), BaseName(shared));
+        Log("Impossible de créer le dossier ^1 de synchro dans le dossier ^2.", Number(mBaseID),
+            BaseName(shared));
         return false;
     }
     for (const std::string& name : ListFiles(folder)) {
@@ -998,7 +1062,8 @@ bool VUVProUserSynchronizer::SynchronizeInImportFilesByFile(const VUVProSynchroC
             Log("Impossible de copier le fichier ^1 dans le dossier À traiter.", name);
             continue;
         }
-        if (!Remove(source)) Log("Impossible de supprimer le fichier ^1 du dossier de synchronisation.", name);
+        if (!Remove(source))
+            Log("Impossible de supprimer le fichier ^1 du dossier de synchronisation.", name);
     }
     return true;
 }
@@ -1008,7 +1073,7 @@ bool VUVProUserSynchronizer::SynchronizeInImportFilesByFile(const VUVProSynchroC
 struct VUVProUserSynchronizer::Reading {
     int32_t fileStation = 0;
     int32_t origin = 0, eventNo = 0; // of the event being replayed
-    std::string relay; // events relayed, appended to the open journal once the file ends
+    std::string relay;               // events relayed, appended to the open journal once the file ends
 };
 
 void VUVProUserSynchronizer::SynchronizeIn() {
@@ -1076,8 +1141,10 @@ bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
     // What was applied went into the journal with its relays, whatever came after.
     if (!reading.relay.empty()) {
         SynchronizeOutOpenStream();
-        if (AppendDurably(GetJournalPath(), reading.relay)) mEventsWritten = true;
-        else Log("Erreur de copie de ^1 dans journal d'événements !", name);
+        if (AppendDurably(GetJournalPath(), reading.relay))
+            mEventsWritten = true;
+        else
+            Log("Erreur de copie de ^1 dans journal d'événements !", name);
     }
     SaveState();
     if (!ok) {
@@ -1104,7 +1171,8 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
         return false;
     }
     CPStrCopy(line.value, base);
-    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing || !SameTag(line.tag, "FROM")) {
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing ||
+        !SameTag(line.tag, "FROM")) {
         Log("Erreur de contenu, section fermante ^1 attendue !", "FROM");
         return false;
     }
@@ -1132,8 +1200,8 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
             const char* prefix;
             const char* label;
         };
-        static constexpr Kind kKinds[] = {{"ADD_", "Add"}, {"MODIFY_", "Modify"}, {"RENAME_", "Rename"},
-                                          {"DELETE_", "Delete"}};
+        static constexpr Kind kKinds[] = {
+            {"ADD_", "Add"}, {"MODIFY_", "Modify"}, {"RENAME_", "Rename"}, {"DELETE_", "Delete"}};
         bool known = false, ok = false;
         for (int d = 0; d < 3 && !known; ++d) {
             static constexpr const char* kDocs[] = {"ADD_DOCUMENT", "MODIFY_DOCUMENT", "DELETE_DOCUMENT"};
@@ -1156,16 +1224,27 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
                 auto read = [&](auto&& res) {
                     switch (e) {
                     case 0:
-                    case 1: return res.ReadAdd(stream, platform, tag, label);
-                    case 2: return res.ReadRename(stream, platform, tag, label);
-                    default: return res.ReadDelete(stream, platform, tag, label);
+                    case 1:
+                        return res.ReadAdd(stream, platform, tag, label);
+                    case 2:
+                        return res.ReadRename(stream, platform, tag, label);
+                    default:
+                        return res.ReadDelete(stream, platform, tag, label);
                     }
                 };
                 switch (k) {
-                case kSyncTiers: ok = read(VUVProUserResSynchronizer_T<kSyncTiers>(*this)); break;
-                case kSyncArticles: ok = read(VUVProUserResSynchronizer_T<kSyncArticles>(*this)); break;
-                case kSyncCategories: ok = read(VUVProUserResSynchronizer_T<kSyncCategories>(*this)); break;
-                default: ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this)); break;
+                case kSyncTiers:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+                    break;
+                case kSyncArticles:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+                    break;
+                case kSyncCategories:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+                    break;
+                default:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+                    break;
                 }
                 if (ok && reading.eventNo > 0) mApplied[reading.origin].insert(reading.eventNo);
             }
@@ -1179,11 +1258,11 @@ bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Rea
 }
 
 VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream& stream, CPPlatform platform,
-                                                                       Reading& reading, const unsigned char* tag,
+                                                                       Reading& reading,
+                                                                       const unsigned char* tag,
                                                                        const char* label) {
-    const Logger logger = [this](const char* m, const std::string& a, const std::string& b, const std::string& c) {
-        Log(m, a, b, c);
-    };
+    const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
+                                 const std::string& c) { Log(m, a, b, c); };
     int32_t origin = 0, sender = 0, eventNo = 0;
     if (!ReadEventHeader(stream, platform, &origin, &sender, &eventNo, label, logger)) return Relay::kFailed;
     const int32_t payload = stream.GetMarker();
@@ -1193,7 +1272,8 @@ VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream&
         return SkipEvent(stream, platform, tag) ? Relay::kSkipped : Relay::kFailed;
     }
     if (sender != reading.fileStation) {
-        Log("Lecture de ^1 : ID de la base de provenance différente de la base du fichier de synchronisation !",
+        Log("Lecture de ^1 : ID de la base de provenance différente de la base du fichier de synchronisation "
+            "!",
             label);
         return Relay::kFailed;
     }
@@ -1221,7 +1301,8 @@ bool VUVProUserSynchronizer::ReadDocument(CPStream& stream, CPPlatform platform,
         return false;
     }
     CPXMDLine line;
-    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing || !SameTag(line.tag, section)) {
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing ||
+        !SameTag(line.tag, section)) {
         Log("Erreur de lecture du document, fin de section ^1 attendue !", Utf8(section));
         return false;
     }
@@ -1233,13 +1314,17 @@ bool VUVProUserSynchronizer::ReadDocument(CPStream& stream, CPPlatform platform,
 bool VUVProUserSynchronizer::FindFacture(const Facture* old, const Facture& facture, int32_t* key) {
     FactureHeader h;
     int32_t position = 0;
-    for (bool more = mGroup.GetFirstFacture(&h, &position); more; more = mGroup.GetNextFacture(&h, &position)) {
+    for (bool more = mGroup.GetFirstFacture(&h, &position); more;
+         more = mGroup.GetNextFacture(&h, &position)) {
         bool match = false;
         if (old) {
             const FactureHeader& o = old->header;
-            if (o.etat == 1) match = SameName(h.no_devis, o.no_devis);
-            else if (o.etat == 2) match = SameName(h.no_bl, o.no_bl);
-            else if (o.etat >= 3) match = SameName(h.numero, o.numero);
+            if (o.etat == 1)
+                match = SameName(h.no_devis, o.no_devis);
+            else if (o.etat == 2)
+                match = SameName(h.no_bl, o.no_bl);
+            else if (o.etat >= 3)
+                match = SameName(h.numero, o.numero);
         }
         const FactureHeader& n = facture.header;
         match = match || NonEmptyEqual(h.no_devis, n.no_devis) || NonEmptyEqual(h.no_bl, n.no_bl) ||

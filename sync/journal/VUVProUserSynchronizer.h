@@ -12,10 +12,10 @@
 #include "records/VUVProSynchroChannelInfos.h"
 
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +58,16 @@ public:
     bool SaveSynchronizeSetup();
 
     // Folders on disk (UTF-8 paths); empty when the group's folder cannot be had.
-    enum Folder : int { kEmission, kATransmettre, kTransmis, kArchives, kReception, kATraiter, kTraites, kLog };
+    enum Folder : int {
+        kEmission,
+        kATransmettre,
+        kTransmis,
+        kArchives,
+        kReception,
+        kATraiter,
+        kTraites,
+        kLog
+    };
     const std::string& GetFolder(Folder f) const { return mFolders[size_t(f)]; }
     std::string GetJournalPath() const;
     std::string GetLogPath() const { return mLogPath; }
@@ -81,7 +90,9 @@ public:
     void SynchronizeOutTransmit();
     bool SynchronizeOutTransmitFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
     bool SynchronizeOutTransmitFileByFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
-    bool SynchronizeOutTransmitFileByMail(const std::string&, const VUVProSynchroChannelInfos&) { return false; }
+    bool SynchronizeOutTransmitFileByMail(const std::string&, const VUVProSynchroChannelInfos&) {
+        return false;
+    }
 
     // Whether the open journal holds events not yet sent.
     bool HasEvents() const { return mEventsWritten; }

@@ -167,7 +167,8 @@ std::vector<std::string> ListFiles(const std::string& folder) {
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::string> names;
     names.reserve(keyed.size());
-    for (auto& item : keyed) names.push_back(std::move(item.second));
+    for (auto& item : keyed)
+        names.push_back(std::move(item.second));
     return names;
 }
 

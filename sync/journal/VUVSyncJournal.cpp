@@ -13,8 +13,10 @@ namespace vuvsync {
 
 void StringStream::SetMarker(int32_t offset, CPStreamFrom from) {
     int64_t at = offset;
-    if (from == kCPFromEnd) at += int64_t(mBytes.size());
-    else if (from == kCPFromMarker) at += mMarker;
+    if (from == kCPFromEnd)
+        at += int64_t(mBytes.size());
+    else if (from == kCPFromMarker)
+        at += mMarker;
     mMarker = int32_t(std::clamp<int64_t>(at, 0, INT32_MAX));
 }
 
@@ -22,7 +24,8 @@ void StringStream::WriteData(const void* buffer, int32_t* count) {
     const size_t n = size_t(std::max<int32_t>(*count, 0));
     const size_t at = size_t(mMarker);
     if (at > mBytes.size()) mBytes.resize(at);
-    if (at == mBytes.size()) mBytes.append(static_cast<const char*>(buffer), n);
+    if (at == mBytes.size())
+        mBytes.append(static_cast<const char*>(buffer), n);
     else {
         if (at + n > mBytes.size()) mBytes.resize(at + n);
         std::memcpy(mBytes.data() + at, buffer, n);
@@ -87,7 +90,8 @@ int32_t ReadNumber(const unsigned char* value) {
     int64_t n = 0;
     bool negative = false;
     int i = 1;
-    while (i <= value[0] && value[i] == ' ') ++i;
+    while (i <= value[0] && value[i] == ' ')
+        ++i;
     if (i <= value[0] && value[i] == '-') {
         negative = true;
         ++i;
@@ -110,13 +114,14 @@ bool SameTag(const unsigned char* a, const char* b) {
     return CPEqualString(a, CPString(b), false);
 }
 
-bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int32_t* sender, int32_t* eventNo,
-                     const char* label, const Logger& log) {
+bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int32_t* sender,
+                     int32_t* eventNo, const char* label, const Logger& log) {
     static constexpr const char* kMessage = "Erreur de lecture de ^1, section ^2 au lieu de ^3 !";
     CPXMDLine line;
     for (const char* expected : {"ORIGIN_BASE_ID", "SENDER_BASE_ID"}) {
         if (!CPXMD_NextLine(stream, platform, line) || line.section || !SameTag(line.tag, expected)) {
-            log(kMessage, label, std::string(reinterpret_cast<const char*>(line.tag + 1), line.tag[0]), expected);
+            log(kMessage, label, std::string(reinterpret_cast<const char*>(line.tag + 1), line.tag[0]),
+                expected);
             return false;
         }
         (expected[0] == 'O' ? *origin : *sender) = ReadNumber(line.value);

@@ -56,8 +56,8 @@ using Logger = std::function<void(const char* message, const std::string& t1, co
 
 // The station lines after an event's opening line; eventNo is 0 when the journal
 // carries none. false, logged, when they are not there.
-bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int32_t* sender, int32_t* eventNo,
-                     const char* label, const Logger& log);
+bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int32_t* sender,
+                     int32_t* eventNo, const char* label, const Logger& log);
 // Reads through the closing line of the event; false when the data ends first.
 bool SkipEvent(CPStream& stream, CPPlatform platform, const unsigned char* tag);
 // Copies the rest of an event, through its closing line, converting the platform.

@@ -51,7 +51,8 @@ std::string Utf8(const std::string& mac) {
     for (unsigned char c : mac) {
         unsigned char b[4] = {};
         CPMacToUTF8(c, b);
-        for (int k = 0; k < 4 && b[k]; ++k) out.push_back(char(b[k]));
+        for (int k = 0; k < 4 && b[k]; ++k)
+            out.push_back(char(b[k]));
     }
     return out;
 }
@@ -63,7 +64,8 @@ std::string ReadFile(const std::string& path) {
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -88,7 +90,8 @@ struct Station {
         group = std::make_unique<VUV3UserPreferences>(spec);
         group->IUserPreferences(true, true, false, false);
         CPArray_T<VUVProSynchroChannelInfos> list;
-        for (auto& c : channels) list.AddItem(c);
+        for (auto& c : channels)
+            list.AddItem(c);
         Str255 err = {};
         EXPECT_TRUE(group->SaveSynchronisationSetup(true, numero, 1, list, err));
     }
@@ -105,15 +108,14 @@ struct Station {
         if (group) group->StopSynchronisation();
     }
     void Pass() { group->Synchronize(); }
-    VUVProUserSynchronizer& Sync() {
-        return *dynamic_cast<VUVProUserSynchronizer*>(Synchronizer());
-    }
+    VUVProUserSynchronizer& Sync() { return *dynamic_cast<VUVProUserSynchronizer*>(Synchronizer()); }
     VUVUserSynchronizerBase* Synchronizer();
 
     std::string Path(const std::string& relative) const { return folder + "/Synchronisation/" + relative; }
     std::string Log() const {
         std::string all;
-        for (auto& name : Files(Path("Log"))) all += ReadFile(Path("Log/" + name));
+        for (auto& name : Files(Path("Log")))
+            all += ReadFile(Path("Log/" + name));
         return Utf8(all);
     }
     std::string Journal() const { return ReadFile(Path("Émission/Journal.xmd")); }
@@ -180,7 +182,8 @@ protected:
                 if (o != s) channels.push_back(Channel(o, shared));
             stations.push_back(std::make_unique<Station>(root.path, s, channels));
         }
-        for (auto& s : stations) s->Start();
+        for (auto& s : stations)
+            s->Start();
     }
     Station& S(int n) { return *stations.at(size_t(n - 1)); }
 
@@ -222,8 +225,10 @@ TEST(SyncJournalNames, NamesAreMadeAndCheckedByTheirFixedLayout) {
         SCOPED_TRACE(c.name);
         int32_t o = -1, d = -1, i = -1;
         EXPECT_EQ(vuvsync::SynchronizeInGetFileInfo(c.name, &o, &d, &i), c.conforms);
-        if (c.conforms) EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(c.origin, c.destination, c.index));
-        else EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(-1, -1, -1));
+        if (c.conforms)
+            EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(c.origin, c.destination, c.index));
+        else
+            EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(-1, -1, -1));
     }
 }
 
@@ -235,17 +240,18 @@ struct JournalText {
         text = "<XMD>" + eol + "\t<HEADER>" + eol + "\t\t<VERSION>1</VERSION>" + eol + "\t\t<CHARSET>" +
                (windows ? "WIN" : "MAC") + "</CHARSET>" + eol + "\t\t<CREATOR>VUV5</CREATOR>" + eol +
                "\t\t<CONTENT_TYPE>SYNCHRO</CONTENT_TYPE>" + eol + "\t\t<CONTENT_VERS>2</CONTENT_VERS>" + eol +
-               "\t</HEADER>" + eol + "\t<FROM>" + eol + "\t\t<BASE_ID>" + std::to_string(from) + "</BASE_ID>" +
-               eol + "\t</FROM>" + eol;
+               "\t</HEADER>" + eol + "\t<FROM>" + eol + "\t\t<BASE_ID>" + std::to_string(from) +
+               "</BASE_ID>" + eol + "\t</FROM>" + eol;
     }
     // An addition of a third party; eventNo 0 writes no number line.
     JournalText& AddTiers(int32_t origin, int32_t sender, int32_t eventNo, const std::string& name,
                           const std::string& tag = "ADD_TIERS") {
-        text += "\t<" + tag + ">" + eol + "\t\t<ORIGIN_BASE_ID>" + std::to_string(origin) + "</ORIGIN_BASE_ID>" + eol +
-                "\t\t<SENDER_BASE_ID>" + std::to_string(sender) + "</SENDER_BASE_ID>" + eol;
+        text += "\t<" + tag + ">" + eol + "\t\t<ORIGIN_BASE_ID>" + std::to_string(origin) +
+                "</ORIGIN_BASE_ID>" + eol + "\t\t<SENDER_BASE_ID>" + std::to_string(sender) +
+                "</SENDER_BASE_ID>" + eol;
         if (eventNo) text += "\t\t<EVENT_NO>" + std::to_string(eventNo) + "</EVENT_NO>" + eol;
-        text += "\t\t<ID>12</ID>" + eol + "\t\t<NAME>" + name + "</NAME>" + eol + "\t\t<DATA>" + eol + "\t\t</DATA>" +
-                eol + "\t</" + tag + ">" + eol;
+        text += "\t\t<ID>12</ID>" + eol + "\t\t<NAME>" + name + "</NAME>" + eol + "\t\t<DATA>" + eol +
+                "\t\t</DATA>" + eol + "\t</" + tag + ">" + eol;
         return *this;
     }
     std::string End() const { return text + "</XMD>" + eol; }
@@ -282,7 +288,8 @@ TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
     // Station 3 gets station 1's journal directly and relayed by station 2.
     S(3).Pass();
     for (int round = 0; round < 3; ++round)
-        for (int s = 1; s <= 3; ++s) S(s).Pass();
+        for (int s = 1; s <= 3; ++s)
+            S(s).Pass();
 
     for (int s = 1; s <= 3; ++s) {
         SCOPED_TRACE(s);
@@ -306,7 +313,8 @@ TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
     const std::string toTwo = ReadFile(a.Path("Émission/Transmis/2/" + name(1, 2)[0]));
     EXPECT_EQ(Count(toTwo, "<SENDER_BASE_ID>1<"), Count(toTwo, "<ORIGIN_BASE_ID>"));
     for (auto& name : Files(S(2).Path("Émission/Transmis/1")))
-        EXPECT_EQ(Count(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u) << name;
+        EXPECT_EQ(Count(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u)
+            << name;
     EXPECT_NE(S(3).Log().find("Fin de lecture de VUVSync_02_03_"), std::string::npos);
 
     // A record that arrived by a replay is known to the snapshot: renaming it is recorded.
@@ -322,7 +330,7 @@ TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
     TauxTVA t;
     t.taux = 20;
     const short id = a.Add(tvas, "Normal", t);
-    tvas->SetResourceName(id, Pascal("Normal"));   // same name: nothing written
+    tvas->SetResourceName(id, Pascal("Normal")); // same name: nothing written
     tvas->SetResourceName(id, Pascal("Taux plein"));
     tvas->RemoveResource(id, tvas->GetResourceIndex(id));
     const std::string journal = a.Journal();
@@ -336,8 +344,7 @@ TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
     EXPECT_EQ(journal.find("<OLDNAME>", del), std::string::npos);
     // Each own event carries its running number.
     EXPECT_NE(journal.find("<EVENT_NO>3</EVENT_NO>"), std::string::npos);
-    EXPECT_TRUE(a.Sync().GetSnapshot(kSyncTVAs).empty() ||
-                a.Sync().GetSnapshot(kSyncTVAs).back().id != id);
+    EXPECT_TRUE(a.Sync().GetSnapshot(kSyncTVAs).empty() || a.Sync().GetSnapshot(kSyncTVAs).back().id != id);
 }
 
 // ---- replaying journals of every shape
@@ -351,20 +358,50 @@ TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
         const char* logged;
     };
     const Case cases[] = {
-        {"a journal of older stations, without event numbers", JournalText(2).AddTiers(2, 2, 0, "Martin").End(),
-         {"Martin"}, {}, false, "Fin de lecture de"},
-        {"a Windows journal", JournalText(2, true).AddTiers(2, 2, 1, "H\xe9l\xe8ne").End(), {"Hélène"}, {}, false,
+        {"a journal of older stations, without event numbers",
+         JournalText(2).AddTiers(2, 2, 0, "Martin").End(),
+         {"Martin"},
+         {},
+         false,
          "Fin de lecture de"},
-        {"an event made here comes back", JournalText(2).AddTiers(1, 2, 1, "Retour").AddTiers(2, 2, 2, "Suite").End(),
-         {"Suite"}, {"Retour"}, false, "identique à l'ID de la base courante 1"},
-        {"a sender other than the file's", JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(3, 3, 1, "Faux").End(),
-         {"Avant"}, {"Faux"}, true, "ID de la base de provenance différente"},
-        {"an unknown event", JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(2, 2, 2, "X", "ADD_MACHIN").End(),
-         {"Avant"}, {"X"}, true, "Erreur de contenu, tag ADD_MACHIN inconnu !"},
-        {"a journal cut in an event", JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(2, 2, 2, "Coupé").text.substr(
-                                          0, JournalText(2).AddTiers(2, 2, 1, "Avant").text.size() + 40),
-         {"Avant"}, {"Coupé"}, true, "Impossible de synchroniser le fichier"},
-        {"a journal from this very station", JournalText(1).AddTiers(2, 1, 1, "Moi").End(), {}, {"Moi"}, true,
+        {"a Windows journal",
+         JournalText(2, true).AddTiers(2, 2, 1, "H\xe9l\xe8ne").End(),
+         {"Hélène"},
+         {},
+         false,
+         "Fin de lecture de"},
+        {"an event made here comes back",
+         JournalText(2).AddTiers(1, 2, 1, "Retour").AddTiers(2, 2, 2, "Suite").End(),
+         {"Suite"},
+         {"Retour"},
+         false,
+         "identique à l'ID de la base courante 1"},
+        {"a sender other than the file's",
+         JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(3, 3, 1, "Faux").End(),
+         {"Avant"},
+         {"Faux"},
+         true,
+         "ID de la base de provenance différente"},
+        {"an unknown event",
+         JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(2, 2, 2, "X", "ADD_MACHIN").End(),
+         {"Avant"},
+         {"X"},
+         true,
+         "Erreur de contenu, tag ADD_MACHIN inconnu !"},
+        {"a journal cut in an event",
+         JournalText(2)
+             .AddTiers(2, 2, 1, "Avant")
+             .AddTiers(2, 2, 2, "Coupé")
+             .text.substr(0, JournalText(2).AddTiers(2, 2, 1, "Avant").text.size() + 40),
+         {"Avant"},
+         {"Coupé"},
+         true,
+         "Impossible de synchroniser le fichier"},
+        {"a journal from this very station",
+         JournalText(1).AddTiers(2, 1, 1, "Moi").End(),
+         {},
+         {"Moi"},
+         true,
          "Numéro de poste distant identique au numéro de ce poste (1) !"},
     };
     for (const Case& c : cases) {
@@ -375,19 +412,24 @@ TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
         Station& a = S(1);
         const std::string name = "VUVSync_02_01_00007_080305.xmd";
         std::ofstream(a.Path("Réception/À traiter/" + name), std::ios::binary) << c.journal;
-        for (int pass = 0; pass < 2; ++pass) a.Pass(); // a retried file applies nothing twice
-        for (auto& p : c.present) EXPECT_TRUE(a.Has(a.group->GetTiers(), p)) << p;
-        for (auto& p : c.absent) EXPECT_FALSE(a.Has(a.group->GetTiers(), p)) << p;
+        for (int pass = 0; pass < 2; ++pass)
+            a.Pass(); // a retried file applies nothing twice
+        for (auto& p : c.present)
+            EXPECT_TRUE(a.Has(a.group->GetTiers(), p)) << p;
+        for (auto& p : c.absent)
+            EXPECT_FALSE(a.Has(a.group->GetTiers(), p)) << p;
         EXPECT_EQ(fs::exists(a.Path("Réception/À traiter/" + name)), c.staysWaiting);
         EXPECT_EQ(fs::exists(a.Path("Réception/Traités/" + name)), !c.staysWaiting);
         const std::string log = a.Log();
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         // The replayed additions were relayed once into this station's journals.
         std::string sent;
-        for (auto& f : Files(a.Path("Émission/Archivés"))) sent += ReadFile(a.Path("Émission/Archivés/" + f));
+        for (auto& f : Files(a.Path("Émission/Archivés")))
+            sent += ReadFile(a.Path("Émission/Archivés/" + f));
         sent += a.Journal();
         for (auto& p : c.present) {
-            if (p == "Martin" || p == "Avant" || p == "Suite") EXPECT_EQ(Count(sent, "<NAME>" + p + "<"), 1u) << p;
+            if (p == "Martin" || p == "Avant" || p == "Suite")
+                EXPECT_EQ(Count(sent, "<NAME>" + p + "<"), 1u) << p;
         }
     }
 }
@@ -399,7 +441,8 @@ TEST_F(SyncJournal, ATornJournalIsCutAndAClosedOneLeavesAtTheNextStart) {
     Station& a = S(1);
     fs::create_directories(a.Path("Émission"));
     const JournalText whole = JournalText(1).AddTiers(1, 1, 1, "Entier");
-    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary) << whole.text + "\t<ADD_TIERS>\r\t\t<ORIG";
+    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary)
+        << whole.text + "\t<ADD_TIERS>\r\t\t<ORIG";
     a.Start();
     EXPECT_EQ(a.Journal(), whole.text);
     EXPECT_NE(a.Log().find("coupé après son dernier événement entier"), std::string::npos);
@@ -411,7 +454,8 @@ TEST_F(SyncJournal, ATornJournalIsCutAndAClosedOneLeavesAtTheNextStart) {
     // A journal closed by a pass that did not get to rename it.
     a.Stop();
     a.group->StopSynchronisation();
-    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary) << JournalText(1).AddTiers(1, 1, 3, "Clos").End();
+    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary)
+        << JournalText(1).AddTiers(1, 1, 3, "Clos").End();
     a.Start();
     EXPECT_FALSE(fs::exists(a.Path("Émission/Journal.xmd")));
     EXPECT_EQ(Files(a.Path("Émission/Archivés")).size(), 2u);
@@ -476,7 +520,8 @@ TEST_F(SyncJournal, TheCommandRunsAFullPassAndWithSynchronisationOffChangesNothi
 // ---- the journal's bytes
 
 TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
-    std::vector<VUVProSynchroChannelInfos> channels{Channel(2, shared), Channel(3, shared, true), Channel(4, shared)};
+    std::vector<VUVProSynchroChannelInfos> channels{Channel(2, shared), Channel(3, shared, true),
+                                                    Channel(4, shared)};
     stations.push_back(std::make_unique<Station>(root.path, 1, channels));
     Station& a = S(1);
     a.Start();
@@ -510,7 +555,8 @@ TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
     l.article = conseil;
     l.pu = 150;
     l.quantity = 1;
-    for (int n = 0; n < 3; ++n) f.lignes.AddItem(l);
+    for (int n = 0; n < 3; ++n)
+        f.lignes.AddItem(l);
     int32_t key = 0;
     a.group->AddFacture(f, &key, false);
     Facture changed(a.group.get());
@@ -537,7 +583,8 @@ TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
     const auto archived = Files(a.Path("Émission/Archivés"));
     ASSERT_EQ(archived.size(), 1u);
     // Every event leaves as recorded (this station made them all), footer added.
-    const std::string copy = ReadFile(a.Path("Émission/Transmis/2/" + Files(a.Path("Émission/Transmis/2"))[0]));
+    const std::string copy =
+        ReadFile(a.Path("Émission/Transmis/2/" + Files(a.Path("Émission/Transmis/2"))[0]));
     EXPECT_EQ(copy, written + "</XMD>\r");
     EXPECT_EQ(ReadFile(a.Path("Émission/Archivés/" + archived[0])), copy);
 }
