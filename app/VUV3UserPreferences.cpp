@@ -105,7 +105,9 @@ void VUV3UserPreferences::IUserPreferences(bool newFile, bool initialise, bool r
     }
     mOpened = true;
     if (mReadOnly) return;
-    if (IsSynchronisationActive()) StartSynchronisation();
+    VUVUserSynchroPrefs synchro;
+    GetPrefs(&synchro);
+    if (synchro.on) StartSynchronisation();
     AutoBackup();
 }
 

@@ -8,6 +8,7 @@
 #include "prefs/VUVUserPrefsTabFormView.h"
 #include "prefs/VUVComptePrefsTabFormView.h"
 #include "register/VUVInstallRegister.h"
+#include "sync/journal/VUVInstallSyncJournal.h"
 
 void VUVInstallWindows() {
     // The register first: the others add to the account's window table it fills.
@@ -19,4 +20,5 @@ void VUVInstallWindows() {
     VUVInstallPrefs();
     VUVInstallAccounting();
     VUVInstallComptePrefs();
+    VUVInstallSyncJournal();
 }

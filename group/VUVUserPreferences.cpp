@@ -8,6 +8,7 @@
 #include "core/CPQuestions.h"
 #include "core/CPString.h"
 #include "group/VUVUserSets.h"
+#include "group/VUVUserSynchroHooks.h"
 #include "group/VUVUserTitresSet.h"
 #include "group/VUVUserTotaux.h"
 #include "platform/UserInteraction.h"

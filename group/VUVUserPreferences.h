@@ -61,6 +61,7 @@ class VUVDetailFilter;
 struct VUVSelectionMask;
 class VUVCompte;
 class VUVGlobalPreferences;
+class VUVUserSynchronizerBase;
 
 constexpr uint32_t kVUVUserMessage = CPFourCC("USER");
 constexpr uint32_t kVUVBudgetNote = CPFourCC("budg");
@@ -595,13 +596,15 @@ public:
     void GetPrefs(VUVImportComptableInfos* prefs);
     void SetPrefs(const VUVImportComptableInfos& prefs);
 
-    // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser
-    // itself comes with the multi-station module: until then none can be made, so
-    // starting answers false and synchronisation is never active.
+    // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser is
+    // made by the synchronisation module's maker (VUVUserSynchroHooks.h): starting
+    // makes it when there is none, stopping runs its last sending pass and deletes it,
+    // and synchronisation is active while it exists.
     virtual bool StartSynchronisation();
     virtual bool StopSynchronisation();
     virtual bool IsSynchronisationActive();
     virtual void Synchronize();
+    VUVUserSynchronizerBase* GetSynchronizer() const { return mSynchronizer.get(); }
     // The "Synchronisation" folder beside the group file, made when create is set.
     virtual bool GetSynchronisationFolder(bool create, FSSpec* folder);
     // "Synchronisation.xml" in that folder, made empty when create is set.
@@ -933,6 +936,7 @@ protected:
     CPNullObject mPlatformObject;
     bool GetCachedFolder(int index, FSSpec* folder);
     std::array<std::unique_ptr<FSSpec>, 5> mDocumentFolders; // quotes to carried-forward files
+    std::unique_ptr<VUVUserSynchronizerBase> mSynchronizer; // while synchronisation is on
     class NoteHandler : public VUVSmallNoteHandler {
     public:
         explicit NoteHandler(VUVUserPreferences& group) : mGroup(group) {}

@@ -12,9 +12,12 @@
 #include "core/CPSystemHelpers.h"
 #include "core/CPXMLDocument.h"
 #include "core/CPXMLWriter.h"
+#include "group/VUVUserSynchroHooks.h"
 #include "platform/MemoryHandle.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,23 +57,39 @@ std::unique_ptr<CPXMLNode> Child(CPXMLTree& tree, const char* name) {
     return std::unique_ptr<CPXMLNode>(node);
 }
 
+const VUVUserSynchroHooks* gSynchroHooks = nullptr;
+
 } // namespace
 
+void VUVSetUserSynchroHooks(const VUVUserSynchroHooks* hooks) {
+    gSynchroHooks = hooks;
+}
+
+const VUVUserSynchroHooks* VUVGetUserSynchroHooks() {
+    return gSynchroHooks;
+}
+
 bool VUVUserPreferences::StartSynchronisation() {
-    // No synchroniser can be made before the multi-station module exists.
-    return IsSynchronisationActive();
+    if (mSynchronizer) return true;
+    const VUVUserSynchroHooks* hooks = VUVGetUserSynchroHooks();
+    if (!hooks || !hooks->make) return false;
+    mSynchronizer = hooks->make(*this);
+    return mSynchronizer != nullptr;
 }
 
 bool VUVUserPreferences::StopSynchronisation() {
+    // Taken out first: the last pass must not find the group still holding it.
+    std::unique_ptr<VUVUserSynchronizerBase> going = std::move(mSynchronizer);
+    if (going) going->Synchronize(false, true, false);
     return true;
 }
 
 bool VUVUserPreferences::IsSynchronisationActive() {
-    return false;
+    return mSynchronizer != nullptr;
 }
 
 void VUVUserPreferences::Synchronize() {
-    // Nothing to run while no synchroniser is active.
+    if (mSynchronizer) mSynchronizer->Synchronize(true, true, true);
 }
 
 void VUVUserPreferences::DoUserSynchronize() {
@@ -135,22 +154,15 @@ bool VUVUserPreferences::SaveSynchronisationSetup(bool create, int32_t numero, i
 bool VUVUserPreferences::SaveSynchronisationSetup(const FSSpec& file, int32_t numero, int32_t index,
                                                   CPArray_T<VUVProSynchroChannelInfos>& channels,
                                                   unsigned char* errText) {
-    CPFileStream stream(file);
-    try {
-        stream.Open(kCPReadWriteAccess);
-    } catch (const CPException&) {
-        SetError(errText, kCannotOpen);
-        return false;
-    }
-    try {
+    // Made in memory and put in place whole: a station stopped while saving keeps the
+    // old setup (its number, its next journal index) or the new one, never a mix.
+    CPHandleStream stream;
+    {
         CPXMLWriterDocument doc(stream, CPString("synchronisation"));
         doc.WriteHeader();
         CPXMLWriterValue(&doc, CPString("version"), int32_t(1), false, false).WriteXML();
         CPXMLWriterValue(&doc, CPString("numero"), numero, false, false).WriteXML();
         CPXMLWriterValue(&doc, CPString("index"), index, false, false).WriteXML();
-        // The new content replaces the old whatever their lengths.
-        stream.SetLength(0);
-        stream.SetMarker(0, kCPFromStart);
         const uint32_t count = channels.GetNumItems();
         for (uint32_t n = 1; n <= count; ++n) {
             VUVProSynchroChannelInfos channel;
@@ -171,12 +183,16 @@ bool VUVUserPreferences::SaveSynchronisationSetup(const FSSpec& file, int32_t nu
             }
         }
         doc.WriteFooter();
-    } catch (...) {
-        // Any failure: what was begun is undone, then the failure goes on.
-        stream.Close();
-        throw;
     }
-    stream.Close();
+    const int32_t length = stream.GetLength();
+    char** bytes = stream;
+    try {
+        CPWriteWholeFile(file, std::string_view(bytes && length > 0 ? *bytes : "", size_t(std::max(length, 0))),
+                         kTextCreator, kXMLType);
+    } catch (const CPException&) {
+        SetError(errText, kCannotOpen);
+        return false;
+    }
     return true;
 }
 

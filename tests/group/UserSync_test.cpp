@@ -2,6 +2,7 @@
 #include "core/CPCharset.h"
 #include "core/CPString.h"
 #include "group/VUVUserPreferences.h"
+#include "group/VUVUserSynchroHooks.h"
 #include "platform/UserInteraction.h"
 #include "tests/support/MemoryUserPreferences.h"
 #include "tests/support/TempFolder.h"
@@ -154,8 +155,10 @@ TEST_F(UserSync, FaultyFilesGiveTheirMessages) {
 TEST_F(UserSync, WithoutSynchroniserNothingIsActive) {
     PlatformScriptedInteraction ui;
     PlatformScopedUI scope(ui);
+    // Without the synchronisation module's maker, starting cannot succeed.
+    const VUVUserSynchroHooks* installed = VUVGetUserSynchroHooks();
+    VUVSetUserSynchroHooks(nullptr);
     EXPECT_TRUE(group->StopSynchronisation());
-    // The multi-station module does not exist yet: starting cannot succeed.
     EXPECT_FALSE(group->StartSynchronisation());
     EXPECT_FALSE(group->IsSynchronisationActive());
 
@@ -168,6 +171,7 @@ TEST_F(UserSync, WithoutSynchroniserNothingIsActive) {
     group->SetPrefs(prefs);
     group->DoUserSynchronize();
     EXPECT_EQ(ui.Of(PlatformRequestKind::Alert).size(), 1u);
+    VUVSetUserSynchroHooks(installed);
 }
 
 } // namespace

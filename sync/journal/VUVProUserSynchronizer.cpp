@@ -1,0 +1,1449 @@
+#include "sync/journal/VUVProUserSynchronizer.h"
+
+#include "core/CPCharset.h"
+#include "core/CPDates.h"
+#include "core/CPException.h"
+#include "core/CPHandle.h"
+#include "core/CPResourceSet.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/FileReplace.h"
+#include "platform/Files.h"
+#include "records/Categorie.h"
+#include "records/UserCompte.h"
+#include "records/VUVArticleDataStructure.h"
+#include "records/VUVBusinessDataStructures.h"
+#include "records/VUVSharedDataStructures.h"
+#include "sync/journal/VUVSyncFiles.h"
+#include "sync/journal/VUVSyncJournal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace vuvsync;
+
+namespace vuvsync {
+namespace {
+
+constexpr CPPlatform kOwnPlatform = kCPMacPlatform;
+const char* const kJournalName = "Journal.xmd";
+const char* const kStateName = "Postes.txt";
+const char* const kFolderNames[] = {"Émission",  "À transmettre", "Transmis", "Archivés",
+                                    "Réception", "À traiter",     "Traités",  "Log"};
+
+std::string Utf8(const unsigned char* mac) {
+    std::string out;
+    for (int i = 1; i <= mac[0]; ++i) {
+        unsigned char b[4] = {};
+        CPMacToUTF8(mac[i], b);
+        for (int k = 0; k < 4 && b[k]; ++k)
+            out.push_back(char(b[k]));
+    }
+    return out;
+}
+
+std::string MacBytes(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c1 = utf8[i];
+        const unsigned char c2 = i + 1 < utf8.size() ? utf8[i + 1] : 0;
+        const unsigned char c3 = i + 2 < utf8.size() ? utf8[i + 2] : 0;
+        short used = 1;
+        out.push_back(char(CPUTF8ToMac(c1, c2, c3, used)));
+        i += size_t(std::max<short>(used, 1));
+    }
+    return out;
+}
+
+const std::string& Bytes(const StringStream& stream) {
+    return stream.Bytes();
+}
+
+std::string Number(int32_t n) {
+    return std::to_string(n);
+}
+
+std::string Pad2(int32_t n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", int(n));
+    return b;
+}
+
+bool SameName(const unsigned char* a, const unsigned char* b) {
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+bool NonEmptyEqual(const unsigned char* a, const unsigned char* b) {
+    return a[0] != 0 && SameName(a, b);
+}
+
+struct SetTraits {
+    const char* suffix; // of the event tags
+    const char* writeLabel;
+    const char* readLabel;
+};
+const SetTraits kSetTraits[kSyncSetCount] = {
+    {"TIERS", "Tiers", "Tiers"},
+    {"ARTICLE", "Article", "Articles"},
+    {"CATEGORIE", "Categorie", "Categories"},
+    {"TAUXTVA", "TauxTVA", "TauxTVA"},
+};
+
+} // namespace
+} // namespace vuvsync
+
+VUVProUserSynchroResItem::VUVProUserSynchroResItem(int16_t i, const unsigned char* n) : id(i) {
+    if (n) CPStrCopy(n, name);
+}
+
+// ---- the set synchroniser: one of the four shared sets with its data structure and
+// its snapshot, for the time of one event.
+
+template <VUVSyncSet K> class VUVProUserResSynchronizer_T {
+public:
+    explicit VUVProUserResSynchronizer_T(VUVProUserSynchronizer& s)
+        : mSync(s), mSet(s.GetSet(K)), mStructure(&s.GetStructure(K)), mSnapshot(s.Snapshot(K)) {}
+
+    static std::unique_ptr<CPDataStructure> MakeStructure(VUVUserPreferences& g) {
+        if constexpr (K == kSyncTiers)
+            return std::make_unique<VUVTiersDataStructure>(g.GetTiers());
+        else if constexpr (K == kSyncArticles)
+            return std::make_unique<VUVArticleDataStructure>(g.GetArticles(), g.GetCategories(), g.GetTVAs());
+        else if constexpr (K == kSyncCategories)
+            return std::make_unique<VUVCategorieDataStructure>(g.GetCategories());
+        else
+            return std::make_unique<VUVTauxTVADataStructure>(g.GetTVAs());
+    }
+
+    static CPString Tag(const char* kind) {
+        return CPString((std::string(kind) + kSetTraits[K].suffix).c_str());
+    }
+    static std::string Label(const char* kind, bool reading) {
+        return std::string(kind) + (reading ? kSetTraits[K].readLabel : kSetTraits[K].writeLabel);
+    }
+
+    VUVProUserSynchroResItem* Entry(int16_t id) {
+        for (auto& item : mSnapshot)
+            if (item.id == id) return &item;
+        return nullptr;
+    }
+
+    // ---- writing
+    bool Exists(int16_t id) { return mSet && mSet->ResourceExists(id); }
+
+    void WriteRecordLines(CPStream& stream, int16_t depth, int16_t id, const unsigned char* name) {
+        CPXMD_ExportValue(stream, depth, CPString("ID"), int32_t(id), kOwnPlatform);
+        CPXMD_ExportValue(stream, depth, CPString("NAME"), name, kOwnPlatform);
+        short rid = id;
+        CPXMD_ExportData(stream, &depth, &rid, *mStructure, kOwnPlatform);
+    }
+
+    void WriteAdd(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
+        const std::string label = Label("Add", false);
+        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+        Str255 name = {};
+        mSet->GetResourceName(id, name);
+        mSnapshot.emplace_back(id, name);
+        const CPString tag = Tag("ADD_");
+        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
+        WriteRecordLines(stream, 2, id, name);
+        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+    }
+
+    void WriteModify(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
+        const std::string label = Label("Modify", false);
+        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+        VUVProUserSynchroResItem* entry = Entry(id);
+        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        mSet->GetResourceName(id, entry->name);
+        const CPString tag = Tag("MODIFY_");
+        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
+        WriteRecordLines(stream, 2, id, entry->name);
+        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+    }
+
+    void WriteRename(CPStream& stream, int32_t station, int32_t eventNo, int16_t id) {
+        const std::string label = Label("Rename", false);
+        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+        VUVProUserSynchroResItem* entry = Entry(id);
+        if (!entry) return mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", label);
+        Str255 old, name = {};
+        CPStrCopy(entry->name, old);
+        mSet->GetResourceName(id, name);
+        CPStrCopy(name, entry->name);
+        if (SameName(old, name)) return;
+        const CPString tag = Tag("RENAME_");
+        WriteEventHeader(stream, kOwnPlatform, 1, tag, station, station, eventNo);
+        CPXMD_ExportValue(stream, 2, CPString("ID"), int32_t(id), kOwnPlatform);
+        CPXMD_ExportValue(stream, 2, CPString("OLDNAME"), old, kOwnPlatform);
+        CPXMD_ExportValue(stream, 2, CPString("NAME"), name, kOwnPlatform);
+        WriteEventFooter(stream, kOwnPlatform, 1, tag);
+    }
+
+    // A removal is told once the record has gone: the first snapshot entry whose id the
+    // set no longer holds is the removed record. Without a stream only the snapshot
+    // follows (a removal made by a replay).
+    void WriteDelete(CPStream* stream, int32_t station, int32_t eventNo) {
+        for (auto it = mSnapshot.begin(); it != mSnapshot.end(); ++it) {
+            if (Exists(it->id)) continue;
+            const VUVProUserSynchroResItem gone = *it;
+            mSnapshot.erase(it);
+            if (!stream) return;
+            const CPString tag = Tag("DELETE_");
+            WriteEventHeader(*stream, kOwnPlatform, 1, tag, station, station, eventNo);
+            CPXMD_ExportValue(*stream, 2, CPString("ID"), int32_t(gone.id), kOwnPlatform);
+            CPXMD_ExportValue(*stream, 2, CPString("NAME"), gone.name, kOwnPlatform);
+            WriteEventFooter(*stream, kOwnPlatform, 1, tag);
+            return;
+        }
+        if (stream) mSync.Log("Erreur d'écriture de ^1, ITEM introuvable !", Label("Delete", false));
+    }
+
+    // A record inside a document event; the snapshot is not touched.
+    void Write(CPStream& stream, int16_t* depth, int16_t id, const char* section, const char* label) {
+        if (!Exists(id)) return mSync.Log("Erreur d'écriture de ^1, ID n'existe pas !", label);
+        Str255 name = {};
+        mSet->GetResourceName(id, name);
+        const CPString tag(section);
+        CPXMD_ExportSection(stream, depth, tag, kOwnPlatform);
+        WriteRecordLines(stream, *depth, id, name);
+        CPXMD_ExportUnSection(stream, depth, tag, kOwnPlatform);
+    }
+
+    // Snapshots follow what replays add and rename, as they follow local changes.
+    void Follow(int16_t id) {
+        if (!Exists(id)) return;
+        VUVProUserSynchroResItem* entry = Entry(id);
+        Str255 name = {};
+        mSet->GetResourceName(id, name);
+        if (entry)
+            CPStrCopy(name, entry->name);
+        else
+            mSnapshot.emplace_back(id, name);
+    }
+
+    // ---- reading (the event's station lines read)
+    bool Value(CPStream& stream, CPPlatform platform, const char* tag, unsigned char* value,
+               const std::string& label) {
+        if (CPXMD_NextValue(stream, platform, tag, value)) return true;
+        mSync.Log("Erreur de lecture de ^1, balise ^2 attendue !", label, tag);
+        return false;
+    }
+    bool Closing(CPStream& stream, CPPlatform platform, const unsigned char* tag, const std::string& label) {
+        if (CPXMD_NextClosing(stream, platform,
+                              std::string(reinterpret_cast<const char*>(tag + 1), tag[0]).c_str()))
+            return true;
+        mSync.Log("Erreur de lecture de ^1, tag fermant ^2 incorrect !", label, Utf8(tag));
+        return false;
+    }
+
+    // Steps shared by additions, modifications and records of documents: the record
+    // of that name, made when missing, takes the received properties.
+    bool Apply(CPStream& stream, CPPlatform platform, const unsigned char* idText, const unsigned char* name,
+               const unsigned char* closing, const std::string& label) {
+        if (!mSet) return false;
+        short id = 0;
+        if (mSet->ResourceExists(name)) {
+            id = mSet->GetResourceID(name);
+        } else {
+            const int32_t wanted = ReadNumber(idText);
+            id = (wanted > 0 && wanted <= INT16_MAX && !mSet->ResourceExists(short(wanted)))
+                     ? short(wanted)
+                     : mSet->GetUniqueID();
+            const uint32_t size = std::max<uint32_t>(mSet->GetDefaultBufferSize(), mSet->GetDefaultSize());
+            std::vector<unsigned char> buffer(std::max<uint32_t>(size, 1));
+            mSet->GetDefaultResource(id, buffer.data());
+            Str255 copy;
+            CPStrCopy(name, copy);
+            short position = 0;
+            mSet->AddResource(id, copy, buffer.data(), mSet->GetDefaultSize(), &position);
+            Follow(id);
+        }
+        bool end = false;
+        if (!CPXMD_ImportData(stream, &id, *mStructure, platform, &end)) {
+            mSync.Log("Erreur de lecture de ^1, DATA incorrect !", label);
+            return false;
+        }
+        Follow(id);
+        return Closing(stream, platform, closing, label);
+    }
+
+    bool ReadAdd(CPStream& stream, CPPlatform platform, const unsigned char* tag, const std::string& label) {
+        Str255 idText, name;
+        if (!Value(stream, platform, "ID", idText, label) || !Value(stream, platform, "NAME", name, label))
+            return false;
+        return Apply(stream, platform, idText, name, tag, label);
+    }
+
+    bool ReadRename(CPStream& stream, CPPlatform platform, const unsigned char* tag,
+                    const std::string& label) {
+        Str255 idText, old, name;
+        if (!Value(stream, platform, "ID", idText, label) ||
+            !Value(stream, platform, "OLDNAME", old, label) ||
+            !Value(stream, platform, "NAME", name, label) || !Closing(stream, platform, tag, label))
+            return false;
+        if (mSet->ResourceExists(old)) {
+            const short id = mSet->GetResourceID(old);
+            mSet->SetResourceName(id, name);
+            Follow(id);
+        } else if (!mSet->ResourceExists(name)) {
+            // Already renamed here (a journal replayed again) is no error.
+            mSync.Log("Erreur de lecture de ^1, resource ^2 n'existe pas !", label, Utf8(old));
+        }
+        return true;
+    }
+
+    bool ReadDelete(CPStream& stream, CPPlatform platform, const unsigned char* tag,
+                    const std::string& label) {
+        Str255 idText, name;
+        if (!Value(stream, platform, "ID", idText, label) || !Value(stream, platform, "NAME", name, label) ||
+            !Closing(stream, platform, tag, label))
+            return false;
+        if (!mSet->ResourceExists(name)) return true;
+        const short id = mSet->GetResourceID(name);
+        if (mSet->CanRemoveResource(id)) {
+            mSet->RemoveResource(id, mSet->GetResourceIndex(id));
+            WriteDelete(nullptr, 0, 0);
+        } else {
+            mSync.Log("Impossible de supprimer la resource ^2 lors de la lecture de ^1 !", label, Utf8(name));
+        }
+        return true;
+    }
+
+    // A "TIERS" or "ARTICLE" section of a document event, its opening line read.
+    bool Read(CPStream& stream, CPPlatform platform, const unsigned char* section, const char* label) {
+        Str255 idText, name;
+        if (!CPXMD_NextValue(stream, platform, "ID", idText)) {
+            mSync.Log("Erreur de lecture de ^1, ID incorrect !", label);
+            return false;
+        }
+        if (!CPXMD_NextValue(stream, platform, "NAME", name)) {
+            mSync.Log("Erreur de lecture de ^1, NAME incorrect !", label);
+            return false;
+        }
+        return Apply(stream, platform, idText, name, section, label);
+    }
+
+private:
+    VUVProUserSynchronizer& mSync;
+    CPResourceSet* mSet;
+    CPDataStructure* mStructure;
+    std::vector<VUVProUserSynchroResItem>& mSnapshot;
+};
+
+// ---- life
+
+VUVProUserSynchronizer::VUVProUserSynchronizer(VUVUserPreferences& group) : mGroup(group) {
+    FSSpec folder, setup;
+    if (mGroup.GetSynchronisationFolder(true, &folder)) {
+        mGroup.GetSynchronisationSetupFile(true, &setup);
+        mSyncFolder = PlatformSpecPath(folder);
+        MakeFolders();
+    }
+    FillSnapshots();
+    mGroup.AddListener(this, true);
+    for (int k = 0; k < kSyncSetCount; ++k)
+        if (CPResourceSet* set = GetSet(VUVSyncSet(k))) set->AddListener(this, true);
+    LoadState();
+    ReadSynchronizeSetup();
+    CheckJournal();
+    Synchronize(true, false, false);
+}
+
+VUVProUserSynchronizer::~VUVProUserSynchronizer() {
+    if (mLogFile) std::fclose(mLogFile);
+}
+
+CPDataStructure& VUVProUserSynchronizer::GetStructure(VUVSyncSet set) {
+    std::unique_ptr<CPDataStructure>& structure = mStructures[size_t(set)];
+    if (!structure) {
+        switch (set) {
+        case kSyncTiers:
+            structure = VUVProUserResSynchronizer_T<kSyncTiers>::MakeStructure(mGroup);
+            break;
+        case kSyncArticles:
+            structure = VUVProUserResSynchronizer_T<kSyncArticles>::MakeStructure(mGroup);
+            break;
+        case kSyncCategories:
+            structure = VUVProUserResSynchronizer_T<kSyncCategories>::MakeStructure(mGroup);
+            break;
+        default:
+            structure = VUVProUserResSynchronizer_T<kSyncTVAs>::MakeStructure(mGroup);
+            break;
+        }
+    }
+    return *structure;
+}
+
+void VUVProUserSynchronizer::MakeFolders() {
+    const std::string reception = Join(mSyncFolder, kFolderNames[kReception]);
+    const std::string emission = Join(mSyncFolder, kFolderNames[kEmission]);
+    mFolders[kReception] = reception;
+    mFolders[kATraiter] = Join(reception, kFolderNames[kATraiter]);
+    mFolders[kTraites] = Join(reception, kFolderNames[kTraites]);
+    mFolders[kEmission] = emission;
+    mFolders[kATransmettre] = Join(emission, kFolderNames[kATransmettre]);
+    mFolders[kTransmis] = Join(emission, kFolderNames[kTransmis]);
+    mFolders[kArchives] = Join(emission, kFolderNames[kArchives]);
+    mFolders[kLog] = Join(mSyncFolder, kFolderNames[kLog]);
+    // In this order; a folder that cannot be made shows in the steps that need it.
+    for (Folder f : {kReception, kATraiter, kTraites, kEmission, kATransmettre, kTransmis, kArchives, kLog})
+        TakeFolder(mFolders[f]);
+    const uint32_t today = CPGetDate();
+    char name[80];
+    std::snprintf(name, sizeof name, "%02d%02d%02d Log.txt", int(CPGetYear(today) % 100),
+                  int(CPGetMonth(today)), int(CPGetDayOfMonth(today)));
+    mLogPath = Join(mFolders[kLog], name);
+}
+
+CPResourceSet* VUVProUserSynchronizer::GetSet(VUVSyncSet set) {
+    switch (set) {
+    case kSyncTiers:
+        return mGroup.GetTiers();
+    case kSyncArticles:
+        return mGroup.GetArticles();
+    case kSyncCategories:
+        return mGroup.GetCategories();
+    default:
+        return mGroup.GetTVAs();
+    }
+}
+
+void VUVProUserSynchronizer::FillSnapshots() {
+    for (int k = 0; k < kSyncSetCount; ++k) {
+        CPResourceSet* set = GetSet(VUVSyncSet(k));
+        mSnapshots[k].clear();
+        if (!set) continue;
+        const short count = set->GetResourcesCount();
+        mSnapshots[k].reserve(size_t(std::max<short>(count, 0)));
+        for (short n = 1; n <= count; ++n) {
+            const short id = set->GetNthResource(n, true);
+            Str255 name = {};
+            set->GetResourceName(id, name);
+            mSnapshots[k].emplace_back(id, name);
+        }
+    }
+}
+
+std::string VUVProUserSynchronizer::GetJournalPath() const {
+    return mFolders[kEmission].empty() ? std::string() : Join(mFolders[kEmission], kJournalName);
+}
+
+bool VUVProUserSynchronizer::GetNthSynchro(int32_t n, VUVProSynchroChannelInfos* channel) const {
+    if (n < 1 || n > int32_t(mChannels.size())) return false;
+    *channel = mChannels[size_t(n - 1)];
+    return true;
+}
+
+bool VUVProUserSynchronizer::ReadSynchronizeSetup() {
+    CPArray_T<VUVProSynchroChannelInfos> channels;
+    Str255 err = {};
+    const bool ok = mGroup.ReadSynchronisationSetup(true, &mBaseID, &mNextIndex, &channels, err);
+    mChannels.clear();
+    for (uint32_t n = 1; n <= channels.GetNumItems(); ++n) {
+        VUVProSynchroChannelInfos c;
+        channels.GetArrayItem(n, c);
+        mChannels.push_back(c);
+    }
+    if (!ok) Log(Utf8(err).c_str());
+    return ok;
+}
+
+bool VUVProUserSynchronizer::SaveSynchronizeSetup() {
+    CPArray_T<VUVProSynchroChannelInfos> channels;
+    for (const auto& c : mChannels)
+        channels.AddItem(c);
+    Str255 err = {};
+    bool ok = false;
+    try {
+        ok = mGroup.SaveSynchronisationSetup(true, mBaseID, mNextIndex, channels, err);
+    } catch (const CPException&) {
+        ok = false;
+    }
+    if (!ok) Log(Utf8(err).c_str());
+    return ok;
+}
+
+int32_t VUVProUserSynchronizer::GetNextFileIndex() {
+    // Receivers refuse index 0: a fresh setup starts at 1.
+    if (mNextIndex < 1) mNextIndex = 1;
+    const int32_t index = mNextIndex++;
+    SaveSynchronizeSetup();
+    return index;
+}
+
+// ---- log
+
+void VUVProUserSynchronizer::Log(const char* message, const std::string& t1, const std::string& t2,
+                                 const std::string& t3) {
+    if (mLogPath.empty()) return;
+    std::string text = message;
+    const std::string* texts[] = {&t1, &t2, &t3};
+    const char* keys[] = {"^1", "^2", "^3"};
+    for (int i = 0; i < 3; ++i) {
+        if (texts[i]->empty()) continue;
+        const size_t at = text.find(keys[i]);
+        if (at != std::string::npos) text.replace(at, 2, *texts[i]);
+    }
+    Str255 date = {};
+    CPDateToStr(CPGetDate(), date);
+    std::string line(reinterpret_cast<const char*>(date + 1), date[0]);
+    line += '\t';
+    line += MacBytes(text);
+    line += '\r';
+    if (!mLogFile) mLogFile = std::fopen(mLogPath.c_str(), "ab");
+    if (!mLogFile) return;
+    std::fwrite(line.data(), 1, line.size(), mLogFile);
+    std::fflush(mLogFile);
+}
+
+// ---- state kept beside the setup: the last own event number and the events applied
+
+void VUVProUserSynchronizer::LoadState() {
+    if (mSyncFolder.empty()) return;
+    std::string bytes;
+    if (!ReadWhole(Join(mSyncFolder, kStateName), &bytes, size_t(16) << 20)) return;
+    std::istringstream in(bytes);
+    std::string word;
+    while (in >> word) {
+        if (word == "evenement") {
+            in >> mLastEventNo;
+        } else if (word == "origine") {
+            int32_t origin = 0;
+            std::string ranges;
+            in >> origin >> ranges;
+            std::set<int32_t>& applied = mApplied[origin];
+            std::istringstream r(ranges);
+            std::string range;
+            while (std::getline(r, range, ',')) {
+                int32_t a = 0, b = 0;
+                if (std::sscanf(range.c_str(), "%d-%d", &a, &b) == 2 && a <= b && b - a < 10000000)
+                    for (int32_t n = a; n <= b; ++n)
+                        applied.insert(applied.end(), n);
+            }
+        }
+    }
+}
+
+bool VUVProUserSynchronizer::SaveState() {
+    if (mSyncFolder.empty()) return false;
+    std::string out = "evenement " + Number(mLastEventNo) + "\n";
+    for (const auto& [origin, numbers] : mApplied) {
+        out += "origine " + Number(origin) + " ";
+        bool first = true;
+        for (auto it = numbers.begin(); it != numbers.end();) {
+            const int32_t a = *it;
+            int32_t b = a;
+            ++it;
+            while (it != numbers.end() && *it == b + 1)
+                b = *it++;
+            out += (first ? "" : ",") + Number(a) + "-" + Number(b);
+            first = false;
+        }
+        out += "\n";
+    }
+    return WriteDurably(mSyncFolder, kStateName, out);
+}
+
+bool VUVProUserSynchronizer::WasApplied(int32_t origin, int32_t eventNo) const {
+    const auto it = mApplied.find(origin);
+    return it != mApplied.end() && it->second.count(eventNo) != 0;
+}
+
+// ---- the open journal
+
+bool VUVProUserSynchronizer::SynchronizeOutOpenStream() {
+    const std::string path = GetJournalPath();
+    if (path.empty() || Exists(path)) return false;
+    StringStream stream;
+    CPXMD_ExportHeader(stream, CPString("VUV5"), CPString("SYNCHRO"), CPString("2"), kOwnPlatform);
+    int16_t depth = 1;
+    const CPString from("FROM");
+    CPXMD_ExportSection(stream, &depth, from, kOwnPlatform);
+    CPXMD_ExportValue(stream, depth, CPString("BASE_ID"), mBaseID, kOwnPlatform);
+    CPXMD_ExportUnSection(stream, &depth, from, kOwnPlatform);
+    if (!WriteDurably(mFolders[kEmission], kJournalName, Bytes(stream))) {
+        Log("Problème de création du journal d'événements ^1", kJournalName);
+        return false;
+    }
+    mEventsWritten = false;
+    return true;
+}
+
+void VUVProUserSynchronizer::CheckJournal() {
+    const std::string path = GetJournalPath();
+    std::string bytes;
+    if (path.empty() || !ReadWhole(path, &bytes)) return;
+    CPPtrStream stream(bytes.data(), uint32_t(bytes.size()));
+    CPPlatform platform = kOwnPlatform;
+    Str255 creator, type = {}, version = {};
+    bool closed = false;
+    int32_t events = 0;
+    int32_t whole = 0; // where the last whole piece ends
+    if (CPXMD_ImportHeader(stream, creator, type, version, &platform, nullptr) &&
+        CPXMD_NextOpening(stream, platform, "FROM")) {
+        Str255 base;
+        if (CPXMD_NextValue(stream, platform, "BASE_ID", base) && CPXMD_NextClosing(stream, platform, "FROM"))
+            whole = stream.GetMarker();
+    }
+    if (whole == 0) {
+        // No header to keep: the journal is made again at the next change.
+        Log("Journal d'événements ^1 illisible, mis de côté.", kJournalName);
+        std::string kept;
+        PlatformSetAside(path, ".illisible", &kept);
+        return;
+    }
+    CPXMDLine line;
+    for (;;) {
+        const int32_t start = stream.GetMarker();
+        if (!CPXMD_NextLine(stream, platform, line)) break;
+        if (line.section && line.closing && SameTag(line.tag, "XMD")) {
+            closed = true;
+            whole = stream.GetMarker();
+            break;
+        }
+        if (!line.section || line.closing) break;
+        Str255 tag;
+        CPStrCopy(line.tag, tag);
+        int32_t origin = 0, eventNo = 0, depth = 1;
+        bool complete = false;
+        while (!line.end && CPXMD_NextLine(stream, platform, line)) {
+            if (!line.section) {
+                if (depth == 1 && SameTag(line.tag, "ORIGIN_BASE_ID")) origin = ReadNumber(line.value);
+                if (depth == 1 && SameTag(line.tag, "EVENT_NO")) eventNo = ReadNumber(line.value);
+            } else if (!line.closing) {
+                ++depth;
+            } else if (--depth == 0) {
+                complete = SameTag(line.tag, tag);
+                break;
+            }
+        }
+        // A line cut by a crash has no line end.
+        const int32_t end = stream.GetMarker();
+        if (!complete || end <= start || bytes[size_t(end - 1)] != '\r') break;
+        whole = end;
+        ++events;
+        if (origin == mBaseID) mLastEventNo = std::max(mLastEventNo, eventNo);
+    }
+    if (size_t(whole) < bytes.size()) {
+        Truncate(path, uint64_t(whole));
+        Log("Journal d'événements ^1 coupé après son dernier événement entier.", kJournalName);
+    }
+    mEventsWritten = events > 0;
+    if (closed) {
+        // Closed by a pass that did not get to rename it: it leaves now, before any
+        // new event could follow its end.
+        SaveState();
+        if (mEventsWritten)
+            SynchronizeOutMoveToTransmit();
+        else
+            Remove(path);
+        mEventsWritten = false;
+    }
+}
+
+template <class Write> void VUVProUserSynchronizer::Record(Write&& write) {
+    const std::string path = GetJournalPath();
+    if (path.empty()) return;
+    SynchronizeOutOpenStream();
+    if (mReading) return;
+    StringStream stream;
+    write(stream, mLastEventNo + 1);
+    const std::string bytes = Bytes(stream);
+    if (bytes.empty()) return;
+    ++mLastEventNo;
+    if (!AppendDurably(path, bytes)) {
+        Log("Problème d'écriture du journal d'événements ^1", kJournalName);
+        return;
+    }
+    mEventsWritten = true;
+}
+
+void VUVProUserSynchronizer::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code,
+                                      void* data) {
+    if (broadcastClass == kVUVUserMessage && sender == &mGroup) {
+        if (code < kVUVUserFactureAdded || code > kVUVUserFactureDeleted || !data) return;
+        const auto* message = static_cast<const VUVFactureMessage*>(data);
+        if (!message->facture) return;
+        Record([&](CPStream& stream, int32_t) {
+            if (code == kVUVUserFactureAdded)
+                WriteAddDocument(stream, message->position, *message->facture);
+            else if (code == kVUVUserFactureModified && message->old)
+                WriteModifyDocument(stream, message->position, *message->old, *message->facture);
+            else if (code == kVUVUserFactureDeleted)
+                WriteDeleteDocument(stream, message->position, *message->facture);
+        });
+        return;
+    }
+    if (broadcastClass != kCPResourceSetMessage || code < kCPResourceAdded || code > kCPResourceRemoved)
+        return;
+    int k = 0;
+    while (k < kSyncSetCount && sender != GetSet(VUVSyncSet(k)))
+        ++k;
+    if (k == kSyncSetCount) return;
+    const int16_t id = data ? *static_cast<const short*>(data) : 0;
+    auto handle = [&](auto&& res) {
+        if (mReading) {
+            // The replay's own changes are not recorded; the snapshots follow them.
+            if (code == kCPResourceRemoved)
+                res.WriteDelete(nullptr, 0, 0);
+            else
+                res.Follow(id);
+            return;
+        }
+        Record([&](CPStream& stream, int32_t eventNo) {
+            switch (code) {
+            case kCPResourceAdded:
+                res.WriteAdd(stream, mBaseID, eventNo, id);
+                break;
+            case kCPResourceChanged:
+                res.WriteModify(stream, mBaseID, eventNo, id);
+                break;
+            case kCPResourceRenamed:
+                res.WriteRename(stream, mBaseID, eventNo, id);
+                break;
+            default:
+                res.WriteDelete(&stream, mBaseID, eventNo);
+                break;
+            }
+        });
+    };
+    SynchronizeOutOpenStream();
+    switch (k) {
+    case kSyncTiers:
+        handle(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+        break;
+    case kSyncArticles:
+        handle(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+        break;
+    case kSyncCategories:
+        handle(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+        break;
+    default:
+        handle(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+        break;
+    }
+}
+
+// ---- document events
+
+void VUVProUserSynchronizer::WriteDocumentRecords(CPStream& stream, int16_t* depth, const Facture& facture) {
+    VUVProUserResSynchronizer_T<kSyncTiers> tiers(*this);
+    if (tiers.Exists(facture.header.client))
+        tiers.Write(stream, depth, facture.header.client, "TIERS", "Tiers");
+    VUVProUserResSynchronizer_T<kSyncArticles> articles(*this);
+    const uint32_t count = facture.lignes.GetNumItems();
+    for (uint32_t n = 1; n <= count; ++n) {
+        LigneFacture ligne;
+        facture.lignes.GetArrayItem(n, ligne);
+        if (ligne.article != 0 && articles.Exists(ligne.article))
+            articles.Write(stream, depth, ligne.article, "ARTICLE", "Article");
+    }
+}
+
+void VUVProUserSynchronizer::WriteAddDocument(CPStream& stream, int32_t key, const Facture& facture) {
+    const CPString tag("ADD_DOCUMENT"), document("DOCUMENT");
+    WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
+    int16_t depth = 2;
+    WriteDocumentRecords(stream, &depth, facture);
+    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
+    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
+    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteEventFooter(stream, kOwnPlatform, 1, tag);
+}
+
+void VUVProUserSynchronizer::WriteModifyDocument(CPStream& stream, int32_t key, const Facture& old,
+                                                 const Facture& facture) {
+    const CPString tag("MODIFY_DOCUMENT"), oldTag("OLD_DOCUMENT"), newTag("NEW_DOCUMENT");
+    WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
+    int16_t depth = 2;
+    WriteDocumentRecords(stream, &depth, facture);
+    CPXMD_ExportSection(stream, &depth, oldTag, kOwnPlatform);
+    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, old);
+    CPXMD_ExportUnSection(stream, &depth, oldTag, kOwnPlatform);
+    CPXMD_ExportSection(stream, &depth, newTag, kOwnPlatform);
+    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
+    CPXMD_ExportUnSection(stream, &depth, newTag, kOwnPlatform);
+    WriteEventFooter(stream, kOwnPlatform, 1, tag);
+}
+
+void VUVProUserSynchronizer::WriteDeleteDocument(CPStream& stream, int32_t key, const Facture& facture) {
+    const CPString tag("DELETE_DOCUMENT"), document("DOCUMENT");
+    WriteEventHeader(stream, kOwnPlatform, 1, tag, mBaseID, mBaseID, mLastEventNo + 1);
+    int16_t depth = 2;
+    CPXMD_ExportSection(stream, &depth, document, kOwnPlatform);
+    mGroup.ExportXMD(stream, depth, kOwnPlatform, key, facture);
+    CPXMD_ExportUnSection(stream, &depth, document, kOwnPlatform);
+    WriteEventFooter(stream, kOwnPlatform, 1, tag);
+}
+
+// ---- sending
+
+bool VUVProUserSynchronizer::SynchronizeOutCloseStream(bool deleteEmpty) {
+    const bool held = mEventsWritten;
+    const std::string path = GetJournalPath();
+    if (path.empty() || !Exists(path)) {
+        mEventsWritten = false;
+        return held;
+    }
+    if (held) {
+        StringStream footer;
+        CPXMD_ExportFooter(footer, kOwnPlatform);
+        struct stat st;
+        mOpenLength = ::stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
+        // The event counter is kept before the journal can leave "Émission".
+        if (!SaveState() || !AppendDurably(path, Bytes(footer))) {
+            Log("Problème de fermeture du journal d'événements ^1", kJournalName);
+            return held;
+        }
+    } else if (deleteEmpty) {
+        Remove(path);
+    }
+    mEventsWritten = false;
+    return held;
+}
+
+bool VUVProUserSynchronizer::SynchronizeOutMoveToTransmit() {
+    const int32_t index = GetNextFileIndex();
+    const std::string name = SynchronizeOutGetFileName(mBaseID, 0, index, CPGetDate());
+    const std::string renamed = Join(mFolders[kEmission], name);
+    if (!MoveDurably(GetJournalPath(), mFolders[kEmission], name)) {
+        Log("Impossible de renommer le fichier ^1 en ^2", kJournalName, name);
+        // The journal stays open without its footer: later events follow its own, and
+        // the next sending pass tries again.
+        if (mOpenLength > 0 && Truncate(GetJournalPath(), mOpenLength)) mEventsWritten = true;
+        return false;
+    }
+    return Distribute(renamed, index);
+}
+
+// The copies of a renamed journal, one per destination that receives, then its move
+// into "Archivés". A copy already made or already carried is not made again.
+bool VUVProUserSynchronizer::Distribute(const std::string& path, int32_t) {
+    const std::string name = BaseName(path);
+    for (const VUVProSynchroChannelInfos& channel : mChannels) {
+        if (channel.lecture) continue;
+        const std::string folder = Join(mFolders[kATransmettre], Number(channel.numero));
+        const std::string copyName = name.substr(0, 11) + Pad2(channel.numero) + name.substr(13);
+        if (Exists(Join(folder, copyName)) ||
+            Exists(Join(Join(mFolders[kTransmis], Number(channel.numero)), copyName)))
+            continue;
+        if (!TakeFolder(folder) || !SynchronizeOutMoveToToTransmit(path, folder, copyName, channel.numero)) {
+            Log("Impossible de copier ^1 dans le dossier ^2 du dossier À transmettre.", kJournalName,
+                Number(channel.numero));
+            return false;
+        }
+    }
+    if (!MoveDurably(path, mFolders[kArchives], name)) {
+        Log("Impossible d'archiver le fichier ^1.", name);
+        return false;
+    }
+    return true;
+}
+
+void VUVProUserSynchronizer::FinishDistributions() {
+    if (mFolders[kEmission].empty()) return;
+    for (const std::string& name : ListFiles(mFolders[kEmission])) {
+        int32_t origin = 0, destination = 0, index = 0;
+        if (!SynchronizeInGetFileInfo(name, &origin, &destination, &index) || origin != mBaseID ||
+            destination != 0)
+            continue;
+        Distribute(Join(mFolders[kEmission], name), index);
+    }
+}
+
+bool VUVProUserSynchronizer::SynchronizeOutMoveToToTransmit(const std::string& journal,
+                                                            const std::string& folder,
+                                                            const std::string& name, int32_t destination) {
+    std::string bytes;
+    if (!ReadWhole(journal, &bytes)) {
+        Log("Erreur de lecture de l'entête de ^1.", name);
+        return false;
+    }
+    CPPtrStream in(bytes.data(), uint32_t(bytes.size()));
+    StringStream out;
+    Str255 creator = {}, type = {}, version = {};
+    CPPlatform platform = kOwnPlatform;
+    if (!CPXMD_ImportHeader(in, creator, type, version, &platform, nullptr)) {
+        Log("Erreur de lecture de l'entête de ^1.", name);
+        return false;
+    }
+    if (!SameName(type, CPString("SYNCHRO"))) {
+        Log("Erreur de contenu de ^1 : ^2 au lieu de ^3", name, Utf8(type), "SYNCHRO");
+        return false;
+    }
+    if (!SameName(version, CPString("2"))) {
+        Log("Erreur de version de ^1 : ^2 au lieu de ^3", name, Utf8(version), "2");
+        return false;
+    }
+    CPXMD_ExportHeader(out, creator, type, version, platform);
+    Str255 base = {};
+    if (!CPXMD_NextOpening(in, platform, "FROM")) {
+        Log("Erreur de contenu de ^1 : section ^2 attendue !", name, "FROM");
+        return false;
+    }
+    if (!CPXMD_NextValue(in, platform, "BASE_ID", base)) {
+        Log("Erreur de contenu de ^1 : balise ^2 attendue !", name, "BASE_ID");
+        return false;
+    }
+    if (!CPXMD_NextClosing(in, platform, "FROM")) {
+        Log("Erreur de contenu de ^1 : section fermante ^2 attendue !", name, "FROM");
+        return false;
+    }
+    int16_t depth = 1;
+    const CPString from("FROM");
+    CPXMD_ExportSection(out, &depth, from, platform);
+    CPXMD_ExportValue(out, depth, CPString("BASE_ID"), base, platform);
+    CPXMD_ExportUnSection(out, &depth, from, platform);
+    const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
+                                 const std::string& c) { Log(m, a, b, c); };
+    CPXMDLine line;
+    for (;;) {
+        if (!CPXMD_NextLine(in, platform, line)) return false; // no footer
+        if (!line.section) {
+            Log("Erreur de contenu de ^1 : section attendue !", name);
+            return false;
+        }
+        if (line.closing) {
+            if (!SameTag(line.tag, "XMD")) {
+                Log("Erreur de contenu de ^1 : fin de section inattendue !", name);
+                return false;
+            }
+            CPXMD_ExportFooter(out, platform);
+            break;
+        }
+        Str255 tag;
+        CPStrCopy(line.tag, tag);
+        const std::string tagText = Utf8(tag);
+        Log("SynchronizeOutMoveToToTransmit/ReadEventHeader ^1", tagText);
+        int32_t origin = 0, sender = 0, eventNo = 0;
+        if (!ReadEventHeader(in, platform, &origin, &sender, &eventNo,
+                             "SynchronizeOutMoveToToTransmit/ReadEventHeader", logger))
+            continue;
+        if (sender == destination) {
+            Log("MoveToToTransmit/SkipEvent ^1", tagText);
+            if (!SkipEvent(in, platform, tag)) return false;
+            continue;
+        }
+        WriteEventHeader(out, platform, 1, tag, origin, mBaseID, eventNo);
+        Log("MoveToToTransmit/CopyEventTo ^1", tagText);
+        if (!CopyEventTo(in, platform, out, platform, 1, tag, "MoveToToTransmit/CopyEventTo", logger))
+            return false;
+    }
+    return WriteDurably(folder, name, Bytes(out));
+}
+
+// ---- transport
+
+void VUVProUserSynchronizer::SynchronizeOutTransmit() {
+    for (const VUVProSynchroChannelInfos& channel : mChannels) {
+        const std::string waiting = Join(mFolders[kATransmettre], Number(channel.numero));
+        const std::string carried = Join(mFolders[kTransmis], Number(channel.numero));
+        TakeFolder(waiting);
+        TakeFolder(carried);
+        for (const std::string& name : ListFiles(waiting)) {
+            if (!SynchronizeOutTransmitFile(Join(waiting, name), channel)) continue;
+            if (!MoveDurably(Join(waiting, name), carried, name))
+                Log("Impossible de déplacer le fichier ^1 de À transmettre à Transmis.", name);
+        }
+    }
+}
+
+bool VUVProUserSynchronizer::SynchronizeOutTransmitFile(const std::string& path,
+                                                        const VUVProSynchroChannelInfos& channel) {
+    switch (channel.methode) {
+    case 1:
+        return SynchronizeOutTransmitFileByFile(path, channel);
+    case 2:
+        return SynchronizeOutTransmitFileByMail(path, channel);
+    case 0:
+        Log("Méthode de transmission de ^1 pour synchro ^2 non définie.", BaseName(path), Utf8(channel.nom));
+        return false;
+    default:
+        Log("Méthode de transmission de ^1 pour synchro ^2 inconnue.", BaseName(path), Utf8(channel.nom));
+        return false;
+    }
+}
+
+namespace vuvsync {
+namespace {
+
+// The shared folder a channel names; empty when it cannot be had.
+std::string SharedFolder(const VUVProSynchroChannelInfos& channel) {
+    FSSpec folder;
+    if (!channel.GetByFileFolder(&folder)) return {};
+    const std::string path = PlatformSpecPath(folder);
+    return IsFolder(path) ? path : std::string();
+}
+
+} // namespace
+} // namespace vuvsync
+
+bool VUVProUserSynchronizer::SynchronizeOutTransmitFileByFile(const std::string& path,
+                                                              const VUVProSynchroChannelInfos& channel) {
+    const std::string shared = SharedFolder(channel);
+    if (shared.empty()) return false;
+    const std::string folder = Join(shared, Number(channel.numero));
+    if (!TakeFolder(folder)) {
+        Log("Impossible de créer le dossier ^1 de synchro dans le dossier ^2.", Number(channel.numero),
+            BaseName(shared));
+        return false;
+    }
+    if (!CopyDurably(path, folder, BaseName(path))) {
+        Log("Impossible de copier le fichier ^1 dans le dossier de destination ^2.", BaseName(path),
+            Number(channel.numero));
+        return false;
+    }
+    return true;
+}
+
+void VUVProUserSynchronizer::SynchronizeInImportFiles() {
+    for (const VUVProSynchroChannelInfos& channel : mChannels) {
+        switch (channel.methode) {
+        case 1:
+            SynchronizeInImportFilesByFile(channel);
+            break;
+        case 2:
+            SynchronizeInImportFilesByMail(channel);
+            break;
+        case 0:
+            Log("Méthode de transmission pour synchro ^1 non définie.", Utf8(channel.nom));
+            break;
+        default:
+            Log("Méthode de transmission pour synchro ^1 inconnue.", Utf8(channel.nom));
+            break;
+        }
+    }
+}
+
+bool VUVProUserSynchronizer::SynchronizeInImportFilesByFile(const VUVProSynchroChannelInfos& channel) {
+    const std::string shared = SharedFolder(channel);
+    if (shared.empty()) return false;
+    const std::string folder = Join(shared, Number(mBaseID));
+    if (!TakeFolder(folder)) {
+        Log("Impossible de créer le dossier ^1 de synchro dans le dossier ^2.", Number(mBaseID),
+            BaseName(shared));
+        return false;
+    }
+    for (const std::string& name : ListFiles(folder)) {
+        int32_t origin = 0, destination = 0, index = 0;
+        if (!SynchronizeInGetFileInfo(name, &origin, &destination, &index)) {
+            Log("Nom du fichier de synchro ^1 non conforme.", name);
+            continue;
+        }
+        if (origin < 1) {
+            Log("Base d'origine du fichier de synchro ^1 incorrecte (^2).", name, Number(origin));
+            continue;
+        }
+        if (origin != channel.numero) continue; // another channel's, on the same folder
+        if (destination < 1) {
+            Log("Base de destination du fichier de synchro ^1 incorrecte (^2).", name, Number(destination));
+            continue;
+        }
+        if (destination != mBaseID) {
+            Log("Base de destination du fichier de synchro ^1 incorrecte, ^2 au lieu de ^3.", name,
+                Number(destination), Number(mBaseID));
+            continue;
+        }
+        if (index < 1) {
+            Log("Indice du fichier de synchro ^1 incorrect (^2).", name, Number(index));
+            continue;
+        }
+        const std::string source = Join(folder, name);
+        // A file taken before (its deletion here was interrupted) is not replayed twice.
+        if (Exists(Join(mFolders[kATraiter], name)) || Exists(Join(mFolders[kTraites], name))) {
+            Log("Fichier de synchro ^1 déjà reçu.", name);
+        } else if (!CopyDurably(source, mFolders[kATraiter], name)) {
+            Log("Impossible de copier le fichier ^1 dans le dossier À traiter.", name);
+            continue;
+        }
+        if (!Remove(source))
+            Log("Impossible de supprimer le fichier ^1 du dossier de synchronisation.", name);
+    }
+    return true;
+}
+
+// ---- replay
+
+struct VUVProUserSynchronizer::Reading {
+    int32_t fileStation = 0;
+    int32_t origin = 0, eventNo = 0; // of the event being replayed
+    std::string relay;               // events relayed, appended to the open journal once the file ends
+};
+
+void VUVProUserSynchronizer::SynchronizeIn() {
+    VUVProUserSynchroState state(*this);
+    Log("Début de lecture des fichiers à traiter");
+    if (!mFolders[kATraiter].empty()) {
+        for (const std::string& name : ListFiles(mFolders[kATraiter])) {
+            int32_t origin = 0, destination = 0, index = 0;
+            if (!SynchronizeInGetFileInfo(name, &origin, &destination, &index)) {
+                Log("Nom du fichier de synchro ^1 non conforme.", name);
+                continue;
+            }
+            if (origin < 1) {
+                Log("Base d'origine du fichier de synchro ^1 incorrecte.", name);
+                continue;
+            }
+            if (destination < 1 || destination != mBaseID) {
+                Log("Base de destination du fichier de synchro ^1 incorrecte, ^2 au lieu de ^3.", name,
+                    Number(destination), Number(mBaseID));
+                continue;
+            }
+            const std::string path = Join(mFolders[kATraiter], name);
+            if (!SynchronizeIn(path)) {
+                Log("Impossible de synchroniser le fichier ^1.", name);
+                break;
+            }
+            SynchronizeInMoveToDone(path);
+        }
+    }
+    Log("Fin de lecture des fichiers à traiter");
+}
+
+bool VUVProUserSynchronizer::SynchronizeIn(const std::string& path) {
+    const std::string name = BaseName(path);
+    Log("Début lecture de ^1", name);
+    std::string bytes;
+    if (!ReadWhole(path, &bytes)) {
+        Log("Erreur de lecture de l'entête.");
+        return false;
+    }
+    CPPtrStream stream(bytes.data(), uint32_t(bytes.size()));
+    Str255 creator = {}, type = {}, version = {};
+    CPPlatform platform = kOwnPlatform;
+    if (!CPXMD_ImportHeader(stream, creator, type, version, &platform, nullptr)) {
+        Log("Erreur de lecture de l'entête.");
+        return false;
+    }
+    if (!SameName(type, CPString("SYNCHRO"))) {
+        Log("Erreur de contenu : ^1 au lieu de ^2", Utf8(type), "SYNCHRO");
+        return false;
+    }
+    if (!SameName(version, CPString("2"))) {
+        Log("Erreur de version : ^1 au lieu de ^2", Utf8(version), "2");
+        return false;
+    }
+    Reading reading;
+    bool ok = false;
+    try {
+        ok = ReadBody(stream, platform, reading);
+    } catch (const CPException&) {
+        ok = false; // a record the group refused: the file is retried at the next pass
+    } catch (short) {
+        ok = false; // a property text that does not convert
+    }
+    // What was applied went into the journal with its relays, whatever came after.
+    if (!reading.relay.empty()) {
+        SynchronizeOutOpenStream();
+        if (AppendDurably(GetJournalPath(), reading.relay))
+            mEventsWritten = true;
+        else
+            Log("Erreur de copie de ^1 dans journal d'événements !", name);
+    }
+    SaveState();
+    if (!ok) {
+        Log("Erreur de lecture");
+        return false;
+    }
+    if (!CPXMD_ImportFooter(stream, platform)) {
+        Log("Erreur de lecture de fin de fichier");
+        return false;
+    }
+    Log("Fin de lecture de ^1", name);
+    return true;
+}
+
+bool VUVProUserSynchronizer::ReadBody(CPStream& stream, CPPlatform platform, Reading& reading) {
+    Str255 base = {};
+    if (!CPXMD_NextOpening(stream, platform, "FROM")) {
+        Log("Erreur de contenu, section ^1 attendue !", "FROM");
+        return false;
+    }
+    CPXMDLine line;
+    if (!CPXMD_NextLine(stream, platform, line) || line.section || !SameTag(line.tag, "BASE_ID")) {
+        Log("Erreur de contenu, balise ^1 attendue !", "BASE_ID");
+        return false;
+    }
+    CPStrCopy(line.value, base);
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing ||
+        !SameTag(line.tag, "FROM")) {
+        Log("Erreur de contenu, section fermante ^1 attendue !", "FROM");
+        return false;
+    }
+    reading.fileStation = ReadNumber(base);
+    if (reading.fileStation == mBaseID) {
+        Log("Numéro de poste distant identique au numéro de ce poste (^1) !", Number(mBaseID));
+        return false;
+    }
+    bool lastLine = line.end;
+    for (;;) {
+        if (lastLine || !CPXMD_NextLine(stream, platform, line)) return true;
+        lastLine = line.end;
+        if (!line.section) {
+            Log("Erreur de contenu, section attendue !");
+            return false;
+        }
+        if (line.closing) {
+            if (SameTag(line.tag, "XMD")) return true;
+            Log("Erreur de contenu, tag fermant inattendu !");
+            return false;
+        }
+        Str255 tag;
+        CPStrCopy(line.tag, tag);
+        struct Kind {
+            const char* prefix;
+            const char* label;
+        };
+        static constexpr Kind kKinds[] = {
+            {"ADD_", "Add"}, {"MODIFY_", "Modify"}, {"RENAME_", "Rename"}, {"DELETE_", "Delete"}};
+        bool known = false, ok = false;
+        for (int d = 0; d < 3 && !known; ++d) {
+            static constexpr const char* kDocs[] = {"ADD_DOCUMENT", "MODIFY_DOCUMENT", "DELETE_DOCUMENT"};
+            static constexpr const char* kDocLabels[] = {"AddDocument", "ModifyDocument", "DeleteDocument"};
+            if (SameTag(tag, kDocs[d])) {
+                known = true;
+                ok = ReadDocumentEvent(stream, platform, reading, tag, d, kDocLabels[d]);
+            }
+        }
+        for (int k = 0; k < kSyncSetCount && !known; ++k) {
+            for (int e = 0; e < 4 && !known; ++e) {
+                if (!SameTag(tag, (std::string(kKinds[e].prefix) + kSetTraits[k].suffix).c_str())) continue;
+                known = true;
+                const std::string label = std::string(kKinds[e].label) + kSetTraits[k].readLabel;
+                const Relay relay = ReadAndSaveEvent(stream, platform, reading, tag, label.c_str());
+                if (relay != Relay::kRelayed) {
+                    ok = relay == Relay::kSkipped;
+                    break;
+                }
+                auto read = [&](auto&& res) {
+                    switch (e) {
+                    case 0:
+                    case 1:
+                        return res.ReadAdd(stream, platform, tag, label);
+                    case 2:
+                        return res.ReadRename(stream, platform, tag, label);
+                    default:
+                        return res.ReadDelete(stream, platform, tag, label);
+                    }
+                };
+                switch (k) {
+                case kSyncTiers:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncTiers>(*this));
+                    break;
+                case kSyncArticles:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncArticles>(*this));
+                    break;
+                case kSyncCategories:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncCategories>(*this));
+                    break;
+                default:
+                    ok = read(VUVProUserResSynchronizer_T<kSyncTVAs>(*this));
+                    break;
+                }
+                if (ok && reading.eventNo > 0) mApplied[reading.origin].insert(reading.eventNo);
+            }
+        }
+        if (!known) {
+            Log("Erreur de contenu, tag ^1 inconnu !", Utf8(tag));
+            return false;
+        }
+        if (!ok) return false;
+    }
+}
+
+VUVProUserSynchronizer::Relay VUVProUserSynchronizer::ReadAndSaveEvent(CPStream& stream, CPPlatform platform,
+                                                                       Reading& reading,
+                                                                       const unsigned char* tag,
+                                                                       const char* label) {
+    const Logger logger = [this](const char* m, const std::string& a, const std::string& b,
+                                 const std::string& c) { Log(m, a, b, c); };
+    int32_t origin = 0, sender = 0, eventNo = 0;
+    if (!ReadEventHeader(stream, platform, &origin, &sender, &eventNo, label, logger)) return Relay::kFailed;
+    const int32_t payload = stream.GetMarker();
+    if (origin == mBaseID) {
+        Log("Lecture de ^1 : ID de la base d'origine ^2 identique à l'ID de la base courante ^3 !", label,
+            Number(origin), Number(mBaseID));
+        return SkipEvent(stream, platform, tag) ? Relay::kSkipped : Relay::kFailed;
+    }
+    if (sender != reading.fileStation) {
+        Log("Lecture de ^1 : ID de la base de provenance différente de la base du fichier de synchronisation "
+            "!",
+            label);
+        return Relay::kFailed;
+    }
+    // An event that reached this station before, by another route or in an earlier
+    // reading of this file, is neither applied nor relayed again.
+    if (eventNo > 0 && WasApplied(origin, eventNo))
+        return SkipEvent(stream, platform, tag) ? Relay::kSkipped : Relay::kFailed;
+    StringStream out;
+    WriteEventHeader(out, kOwnPlatform, 1, tag, origin, sender, eventNo);
+    if (!CopyEventTo(stream, platform, out, kOwnPlatform, 1, tag, label, logger)) {
+        Log("Erreur de copie de ^1 dans journal d'événements !", label);
+        return Relay::kFailed;
+    }
+    reading.relay += Bytes(out);
+    reading.origin = origin;
+    reading.eventNo = eventNo;
+    stream.SetMarker(payload, kCPFromStart);
+    return Relay::kRelayed;
+}
+
+bool VUVProUserSynchronizer::ReadDocument(CPStream& stream, CPPlatform platform, const unsigned char* section,
+                                          Facture* facture, bool* hasNote, CPText& note) {
+    if (!mGroup.ImportXMD(stream, platform, facture, hasNote, note)) {
+        Log("Erreur de lecture du document !");
+        return false;
+    }
+    CPXMDLine line;
+    if (!CPXMD_NextLine(stream, platform, line) || !line.section || !line.closing ||
+        !SameTag(line.tag, section)) {
+        Log("Erreur de lecture du document, fin de section ^1 attendue !", Utf8(section));
+        return false;
+    }
+    return true;
+}
+
+// The local invoice a received one stands for: for a modification by the number of
+// the old version's state, or by any number of the new one; otherwise by any number.
+bool VUVProUserSynchronizer::FindFacture(const Facture* old, const Facture& facture, int32_t* key) {
+    FactureHeader h;
+    int32_t position = 0;
+    for (bool more = mGroup.GetFirstFacture(&h, &position); more;
+         more = mGroup.GetNextFacture(&h, &position)) {
+        bool match = false;
+        if (old) {
+            const FactureHeader& o = old->header;
+            if (o.etat == 1)
+                match = SameName(h.no_devis, o.no_devis);
+            else if (o.etat == 2)
+                match = SameName(h.no_bl, o.no_bl);
+            else if (o.etat >= 3)
+                match = SameName(h.numero, o.numero);
+        }
+        const FactureHeader& n = facture.header;
+        match = match || NonEmptyEqual(h.no_devis, n.no_devis) || NonEmptyEqual(h.no_bl, n.no_bl) ||
+                NonEmptyEqual(h.numero, n.numero);
+        if (match) {
+            *key = position;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VUVProUserSynchronizer::ReadDocumentEvent(CPStream& stream, CPPlatform platform, Reading& reading,
+                                               const unsigned char* tag, int kind, const char* label) {
+    const Relay relay = ReadAndSaveEvent(stream, platform, reading, tag, label);
+    if (relay != Relay::kRelayed) return relay == Relay::kSkipped;
+    enum { kAdd, kModify, kDelete };
+    Facture received(&mGroup), old(&mGroup);
+    bool hasNote = false, oldHasNote = false, gotDocument = false, gotOld = false;
+    CPText note, oldNote;
+    CPXMDLine line;
+    for (;;) {
+        if (!CPXMD_NextLine(stream, platform, line)) {
+            Log("Erreur de lecture de ^1, fin de fichier innattendue !", label);
+            return false;
+        }
+        if (!line.section) {
+            Log("Erreur de lecture de ^1, section attendue !", label);
+            return false;
+        }
+        if (line.closing) {
+            if (!SameTag(line.tag, tag)) {
+                Log("Erreur de lecture de ^1, tag fermant ^2 inattendu !", label, Utf8(line.tag));
+                return false;
+            }
+            break;
+        }
+        Str255 section;
+        CPStrCopy(line.tag, section);
+        bool ok = false;
+        if (kind != kDelete && SameTag(section, "TIERS")) {
+            ok = VUVProUserResSynchronizer_T<kSyncTiers>(*this).Read(stream, platform, section, "Tiers");
+        } else if (kind != kDelete && SameTag(section, "ARTICLE")) {
+            ok = VUVProUserResSynchronizer_T<kSyncArticles>(*this).Read(stream, platform, section, "Article");
+        } else if (kind != kModify && SameTag(section, "DOCUMENT")) {
+            ok = gotDocument = ReadDocument(stream, platform, section, &received, &hasNote, note);
+        } else if (kind == kModify && SameTag(section, "OLD_DOCUMENT")) {
+            ok = gotOld = ReadDocument(stream, platform, section, &old, &oldHasNote, oldNote);
+        } else if (kind == kModify && SameTag(section, "NEW_DOCUMENT")) {
+            ok = gotDocument = ReadDocument(stream, platform, section, &received, &hasNote, note);
+        } else {
+            Log("Erreur de lecture de ^1, tag ^2 inconnu !", label, Utf8(section));
+            return false;
+        }
+        if (!ok) return false;
+        if (line.end) {
+            Log("Erreur de lecture de ^1, fin de fichier innattendue !", label);
+            return false;
+        }
+    }
+    if (!gotDocument || (kind == kModify && !gotOld)) {
+        Log("Erreur de lecture du document !");
+        return false;
+    }
+    int32_t key = 0;
+    const bool found = FindFacture(kind == kModify ? &old : nullptr, received, &key);
+    auto keepNote = [&](int32_t k) {
+        if (hasNote && CPGetHandleSize(note.text) != 0) {
+            VUVSmallNoteInfos infos;
+            mGroup.SetNote(kVUVFactureNote, uint32_t(k), 0, note, infos);
+        }
+    };
+    if (kind == kAdd && !found) {
+        mGroup.AddFacture(received, &key, false);
+        keepNote(key);
+    } else if (kind != kDelete && found) {
+        // An addition found here already (replayed again after an interruption)
+        // brings the invoice up to date rather than doubling it.
+        Facture local(&mGroup);
+        mGroup.GetFacture(key, &local);
+        received.header.header.dataID = local.header.header.dataID;
+        mGroup.ModifyFacture(key, kind == kModify ? old : local, received);
+        keepNote(key);
+    } else if (kind == kDelete && found) {
+        mGroup.DeleteFacture(key);
+    } else {
+        Log("Facture non trouvée !");
+    }
+    if (reading.eventNo > 0) mApplied[reading.origin].insert(reading.eventNo);
+    return true;
+}
+
+bool VUVProUserSynchronizer::SynchronizeInMoveToDone(const std::string& path) {
+    if (MoveDurably(path, mFolders[kTraites], BaseName(path))) return true;
+    Log("Impossible de déplacer ^1 dans le dossier Traité", BaseName(path));
+    return false;
+}
+
+// ---- a pass
+
+void VUVProUserSynchronizer::Synchronize(bool incoming, bool sending, bool reopen) {
+    ReadSynchronizeSetup();
+    if (mFolders[kEmission].empty()) return;
+    // What an interrupted pass left half sent leaves first.
+    FinishDistributions();
+    if (incoming) {
+        Log("Début de synchronisation In");
+        SynchronizeInImportFiles();
+        SynchronizeIn();
+        Log("Fin de synchronisation In");
+    }
+    if (sending) {
+        Log("Début de synchronisation Out");
+        if (SynchronizeOutCloseStream(!reopen)) {
+            SynchronizeOutMoveToTransmit();
+            if (reopen) SynchronizeOutOpenStream();
+        }
+        // Copies an earlier pass could not carry go at every sending pass.
+        SynchronizeOutTransmit();
+        Log("Fin de synchronisation Out");
+    }
+}

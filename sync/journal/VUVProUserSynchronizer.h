@@ -1,0 +1,177 @@
+// The synchroniser of one station's copy of a group: while it lives it records the
+// group's invoice changes and the changes of its third parties, articles, categories
+// and VAT rates into the open journal "Émission/Journal.xmd"; a pass collects the
+// journals the other stations left in the shared folders, replays them once each,
+// relaying their events, then closes, distributes and carries this station's journal.
+// Every failure is a line of the synchronisation log; nothing is shown to the user.
+#pragma once
+
+#include "core/CPBroadcaster.h"
+#include "core/CPXMDStream.h"
+#include "group/VUVUserSynchroHooks.h"
+#include "records/VUVProSynchroChannelInfos.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CPHandleStream;
+class CPText;
+class CPResourceSet;
+class CPDataStructure;
+class CPStream;
+struct Facture;
+class VUVUserPreferences;
+
+// What the station last saw of one record: so that a renaming can give the old name
+// and a removal the name of a record already gone.
+struct VUVProUserSynchroResItem {
+    VUVProUserSynchroResItem() = default;
+    VUVProUserSynchroResItem(int16_t i, const unsigned char* n);
+    int16_t id = 0;
+    Str255 name = {};
+};
+
+// The four shared sets, in the order they are compared and filled.
+enum VUVSyncSet : int { kSyncTiers, kSyncArticles, kSyncCategories, kSyncTVAs, kSyncSetCount };
+
+class VUVProUserSynchronizer : public VUVUserSynchronizerBase, public CPListener {
+public:
+    // Sets up the folders, the snapshots and the listening, then runs an incoming pass.
+    explicit VUVProUserSynchronizer(VUVUserPreferences& group);
+    // Releases without a pass: the group runs the last sending pass before it deletes.
+    ~VUVProUserSynchronizer() override;
+
+    void Synchronize(bool incoming, bool sending, bool reopen) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+
+    int32_t GetBaseID() const { return mBaseID; }
+    int32_t GetNbOfSynchros() const { return int32_t(mChannels.size()); }
+    bool GetNthSynchro(int32_t n, VUVProSynchroChannelInfos* channel) const;
+    int32_t GetNextFileIndex();
+    bool ReadSynchronizeSetup();
+    bool SaveSynchronizeSetup();
+
+    // Folders on disk (UTF-8 paths); empty when the group's folder cannot be had.
+    enum Folder : int {
+        kEmission,
+        kATransmettre,
+        kTransmis,
+        kArchives,
+        kReception,
+        kATraiter,
+        kTraites,
+        kLog
+    };
+    const std::string& GetFolder(Folder f) const { return mFolders[size_t(f)]; }
+    std::string GetJournalPath() const;
+    std::string GetLogPath() const { return mLogPath; }
+
+    // One log line: the message with ^1, ^2, ^3 replaced by the texts given (UTF-8).
+    void Log(const char* message, const std::string& t1 = {}, const std::string& t2 = {},
+             const std::string& t3 = {});
+
+    // The pieces of a pass, in its order.
+    void SynchronizeInImportFiles();
+    bool SynchronizeInImportFilesByFile(const VUVProSynchroChannelInfos& channel);
+    bool SynchronizeInImportFilesByMail(const VUVProSynchroChannelInfos&) { return false; }
+    void SynchronizeIn();
+    bool SynchronizeIn(const std::string& path);
+    bool SynchronizeOutOpenStream();
+    bool SynchronizeOutCloseStream(bool deleteEmpty);
+    bool SynchronizeOutMoveToTransmit();
+    bool SynchronizeOutMoveToToTransmit(const std::string& journal, const std::string& folder,
+                                        const std::string& name, int32_t destination);
+    void SynchronizeOutTransmit();
+    bool SynchronizeOutTransmitFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
+    bool SynchronizeOutTransmitFileByFile(const std::string& path, const VUVProSynchroChannelInfos& channel);
+    bool SynchronizeOutTransmitFileByMail(const std::string&, const VUVProSynchroChannelInfos&) {
+        return false;
+    }
+
+    // Whether the open journal holds events not yet sent.
+    bool HasEvents() const { return mEventsWritten; }
+    const std::vector<VUVProUserSynchroResItem>& GetSnapshot(VUVSyncSet set) const { return mSnapshots[set]; }
+    // Whether the event numbered eventNo made at origin was applied here.
+    bool WasApplied(int32_t origin, int32_t eventNo) const;
+
+    // Replaying one document event (the event's opening line read).
+    enum class Relay { kFailed, kSkipped, kRelayed };
+
+    // Used by the set synchronisers.
+    VUVUserPreferences& GetGroup() { return mGroup; }
+    std::vector<VUVProUserSynchroResItem>& Snapshot(VUVSyncSet set) { return mSnapshots[set]; }
+    CPResourceSet* GetSet(VUVSyncSet set);
+    // The set's data structure, made at first use and kept.
+    CPDataStructure& GetStructure(VUVSyncSet set);
+    bool IsReading() const { return mReading; }
+
+private:
+    friend class VUVProUserSynchroState;
+    struct Reading; // the state of one file being replayed
+
+    void MakeFolders();
+    void FillSnapshots();
+    // The open journal as found: a torn last event is cut off, a journal closed but not
+    // renamed is sent on; sets the events flag and the event counter.
+    void CheckJournal();
+    // Renamed journals left in "Émission" by an interrupted pass get their copies and
+    // are archived.
+    void FinishDistributions();
+    bool Distribute(const std::string& path, int32_t index);
+
+    // Writes one event built by write into the open journal, durably.
+    template <class Write> void Record(Write&& write);
+    void WriteAddDocument(CPStream& stream, int32_t key, const Facture& facture);
+    void WriteModifyDocument(CPStream& stream, int32_t key, const Facture& old, const Facture& facture);
+    void WriteDeleteDocument(CPStream& stream, int32_t key, const Facture& facture);
+    void WriteDocumentRecords(CPStream& stream, int16_t* depth, const Facture& facture);
+
+    bool ReadBody(CPStream& stream, CPPlatform platform, Reading& reading);
+    Relay ReadAndSaveEvent(CPStream& stream, CPPlatform platform, Reading& reading, const unsigned char* tag,
+                           const char* label);
+    bool ReadDocumentEvent(CPStream& stream, CPPlatform platform, Reading& reading, const unsigned char* tag,
+                           int kind, const char* label);
+    bool ReadDocument(CPStream& stream, CPPlatform platform, const unsigned char* section, Facture* facture,
+                      bool* hasNote, CPText& note);
+    bool FindFacture(const Facture* old, const Facture& facture, int32_t* key);
+    bool SynchronizeInMoveToDone(const std::string& path);
+
+    void LoadState();
+    bool SaveState();
+
+    VUVUserPreferences& mGroup;
+    std::string mSyncFolder;
+    std::array<std::string, 8> mFolders;
+    std::string mLogPath;
+    int32_t mBaseID = 1;
+    int32_t mNextIndex = 0;
+    std::vector<VUVProSynchroChannelInfos> mChannels;
+    bool mEventsWritten = false;
+    bool mReading = false;
+    uint64_t mOpenLength = 0; // of the journal before its footer, while it is being sent
+    std::array<std::vector<VUVProUserSynchroResItem>, kSyncSetCount> mSnapshots;
+    // The last event number given to a change made here, and per origin the numbers
+    // of the events applied here ("Synchronisation/Postes.txt").
+    int32_t mLastEventNo = 0;
+    std::map<int32_t, std::set<int32_t>> mApplied;
+    std::array<std::unique_ptr<CPDataStructure>, kSyncSetCount> mStructures;
+    std::FILE* mLogFile = nullptr; // open from the first line on
+};
+
+// Raises the reading flag for a replay and lowers it however the replay ends.
+class VUVProUserSynchroState {
+public:
+    explicit VUVProUserSynchroState(VUVProUserSynchronizer& s) : mSynchronizer(s) { s.mReading = true; }
+    ~VUVProUserSynchroState() { mSynchronizer.mReading = false; }
+    VUVProUserSynchroState(const VUVProUserSynchroState&) = delete;
+    VUVProUserSynchroState& operator=(const VUVProUserSynchroState&) = delete;
+
+private:
+    VUVProUserSynchronizer& mSynchronizer;
+};

@@ -1,0 +1,173 @@
+#include "sync/journal/VUVSyncJournal.h"
+
+#include "core/CPDates.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace vuvsync {
+
+void StringStream::SetMarker(int32_t offset, CPStreamFrom from) {
+    int64_t at = offset;
+    if (from == kCPFromEnd)
+        at += int64_t(mBytes.size());
+    else if (from == kCPFromMarker)
+        at += mMarker;
+    mMarker = int32_t(std::clamp<int64_t>(at, 0, INT32_MAX));
+}
+
+void StringStream::WriteData(const void* buffer, int32_t* count) {
+    const size_t n = size_t(std::max<int32_t>(*count, 0));
+    const size_t at = size_t(mMarker);
+    if (at > mBytes.size()) mBytes.resize(at);
+    if (at == mBytes.size())
+        mBytes.append(static_cast<const char*>(buffer), n);
+    else {
+        if (at + n > mBytes.size()) mBytes.resize(at + n);
+        std::memcpy(mBytes.data() + at, buffer, n);
+    }
+    mMarker = int32_t(at + n);
+    *count = int32_t(n);
+}
+
+void StringStream::ReadData(void* buffer, int32_t* count) {
+    const size_t at = std::min(size_t(mMarker), mBytes.size());
+    const size_t n = std::min(size_t(std::max<int32_t>(*count, 0)), mBytes.size() - at);
+    if (n) std::memcpy(buffer, mBytes.data() + at, n);
+    mMarker = int32_t(at + n);
+    *count = int32_t(n);
+}
+
+std::string SynchronizeOutGetFileName(int32_t origin, int32_t destination, int32_t index, uint32_t date) {
+    char name[96];
+    std::snprintf(name, sizeof name, "VUVSync_%02d_%02d_%05d_%02d%02d%02d.xmd", int(origin), int(destination),
+                  int(index), int(CPGetYear(date) % 100), int(CPGetMonth(date)), int(CPGetDayOfMonth(date)));
+    return name;
+}
+
+namespace {
+
+int32_t Field(std::string_view name, size_t from, size_t count) {
+    int32_t value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+bool SynchronizeInGetFileInfo(std::string_view name, int32_t* origin, int32_t* destination, int32_t* index) {
+    if (name.size() != 30 || name.substr(26) != ".xmd") return false;
+    if (name[7] != '_' || name[10] != '_' || name[13] != '_' || name[19] != '_') return false;
+    *origin = Field(name, 8, 2);
+    *destination = Field(name, 11, 2);
+    *index = Field(name, 14, 5);
+    return true;
+}
+
+void WriteEventHeader(CPStream& stream, CPPlatform platform, int16_t level, const unsigned char* tag,
+                      int32_t origin, int32_t sender, int32_t eventNo) {
+    int16_t depth = level;
+    CPXMD_ExportSection(stream, &depth, tag, platform);
+    CPXMD_ExportValue(stream, depth, CPString("ORIGIN_BASE_ID"), origin, platform);
+    CPXMD_ExportValue(stream, depth, CPString("SENDER_BASE_ID"), sender, platform);
+    if (eventNo > 0) CPXMD_ExportValue(stream, depth, CPString("EVENT_NO"), eventNo, platform);
+}
+
+void WriteEventFooter(CPStream& stream, CPPlatform platform, int16_t level, const unsigned char* tag) {
+    int16_t depth = int16_t(level + 1);
+    CPXMD_ExportUnSection(stream, &depth, tag, platform);
+}
+
+int32_t ReadNumber(const unsigned char* value) {
+    int64_t n = 0;
+    bool negative = false;
+    int i = 1;
+    while (i <= value[0] && value[i] == ' ')
+        ++i;
+    if (i <= value[0] && value[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    bool any = false;
+    for (; i <= value[0] && value[i] >= '0' && value[i] <= '9'; ++i) {
+        any = true;
+        n = n * 10 + (value[i] - '0');
+        if (n > INT32_MAX) return 0;
+    }
+    if (!any) return 0;
+    return int32_t(negative ? -n : n);
+}
+
+bool SameTag(const unsigned char* a, const unsigned char* b) {
+    return CPEqualString(a, b, false);
+}
+
+bool SameTag(const unsigned char* a, const char* b) {
+    return CPEqualString(a, CPString(b), false);
+}
+
+bool ReadEventHeader(CPStream& stream, CPPlatform platform, int32_t* origin, int32_t* sender,
+                     int32_t* eventNo, const char* label, const Logger& log) {
+    static constexpr const char* kMessage = "Erreur de lecture de ^1, section ^2 au lieu de ^3 !";
+    CPXMDLine line;
+    for (const char* expected : {"ORIGIN_BASE_ID", "SENDER_BASE_ID"}) {
+        if (!CPXMD_NextLine(stream, platform, line) || line.section || !SameTag(line.tag, expected)) {
+            log(kMessage, label, std::string(reinterpret_cast<const char*>(line.tag + 1), line.tag[0]),
+                expected);
+            return false;
+        }
+        (expected[0] == 'O' ? *origin : *sender) = ReadNumber(line.value);
+    }
+    // The event number is optional: without it the line read belongs to the payload.
+    *eventNo = 0;
+    const int32_t mark = stream.GetMarker();
+    if (CPXMD_NextLine(stream, platform, line) && !line.section && SameTag(line.tag, "EVENT_NO"))
+        *eventNo = ReadNumber(line.value);
+    else
+        stream.SetMarker(mark, kCPFromStart);
+    return true;
+}
+
+bool SkipEvent(CPStream& stream, CPPlatform platform, const unsigned char* tag) {
+    CPXMDLine line;
+    while (CPXMD_NextLine(stream, platform, line)) {
+        if (line.section && line.closing && SameTag(line.tag, tag)) return true;
+        if (line.end) return false;
+    }
+    return false;
+}
+
+bool CopyEventTo(CPStream& in, CPPlatform inPlatform, CPStream& out, CPPlatform outPlatform, int16_t level,
+                 const unsigned char* tag, const char* label, const Logger& log) {
+    // The payload sits one level below the event's opening line.
+    int16_t depth = int16_t(level + 1);
+    CPXMDLine line;
+    while (CPXMD_NextLine(in, inPlatform, line)) {
+        if (!line.section) {
+            if (line.tag[0] == 0) {
+                log("Erreur de lecture de ^1, élément inconnu : ^2, ^3 !", label, "",
+                    std::string(reinterpret_cast<const char*>(line.value + 1), line.value[0]));
+                return false;
+            }
+            CPXMD_ExportValue(out, depth, line.tag, line.value, outPlatform);
+        } else if (!line.closing) {
+            CPXMD_ExportSection(out, &depth, line.tag, outPlatform);
+        } else {
+            if (depth <= level) return false; // more closings than openings
+            CPXMD_ExportUnSection(out, &depth, line.tag, outPlatform);
+            if (depth == level && SameTag(line.tag, tag)) return true;
+        }
+        if (line.end) return false;
+    }
+    return false;
+}
+
+} // namespace vuvsync

@@ -1,0 +1,670 @@
+// Stations that keep copies of one group in step through journals in a shared folder:
+// each station is a group file of its own in its own folder, with a synchroniser.
+#include "app/VUV3UserPreferences.h"
+#include "core/CPCharset.h"
+#include "core/CPDates.h"
+#include "core/CPString.h"
+#include "group/VUVUserSynchroHooks.h"
+#include "platform/Clock.h"
+#include "platform/System.h"
+#include "platform/UserInteraction.h"
+#include "records/Categorie.h"
+#include "records/UserCompte.h"
+#include "sync/journal/VUVInstallSyncJournal.h"
+#include "sync/journal/VUVProUserSynchronizer.h"
+#include "sync/journal/VUVSyncJournal.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Files(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A name as the sets keep it (Mac Roman), from UTF-8.
+Pascal Mac(const std::string& utf8) {
+    Pascal p(utf8);
+    CPUTF8ToMac(p.b);
+    return p;
+}
+
+std::string Utf8(const std::string& mac) {
+    std::string out;
+    for (unsigned char c : mac) {
+        unsigned char b[4] = {};
+        CPMacToUTF8(c, b);
+        for (int k = 0; k < 4 && b[k]; ++k)
+            out.push_back(char(b[k]));
+    }
+    return out;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+VUVProSynchroChannelInfos Channel(int32_t numero, const std::string& dossier, bool lecture = false,
+                                  int32_t methode = 1) {
+    VUVProSynchroChannelInfos c;
+    CPStrCopy(Pascal("Poste " + std::to_string(numero)), c.nom);
+    c.numero = numero;
+    c.lecture = lecture;
+    c.methode = methode;
+    CPStrCopy(Pascal(dossier), c.dossier);
+    return c;
+}
+
+// One station: its group file in its own folder.
+struct Station {
+    Station(const std::string& root, int32_t numero, const std::vector<VUVProSynchroChannelInfos>& channels)
+        : folder(root + "/poste" + std::to_string(numero)), numero(numero) {
+        fs::create_directories(folder);
+        FSSpec spec;
+        PlatformPathToSpec(folder + "/Groupe", &spec);
+        group = std::make_unique<VUV3UserPreferences>(spec);
+        group->IUserPreferences(true, true, false, false);
+        CPArray_T<VUVProSynchroChannelInfos> list;
+        for (auto& c : channels)
+            list.AddItem(c);
+        Str255 err = {};
+        EXPECT_TRUE(group->SaveSynchronisationSetup(true, numero, 1, list, err));
+    }
+    ~Station() { Stop(); }
+
+    void Start() {
+        VUVUserSynchroPrefs prefs;
+        group->GetPrefs(&prefs);
+        prefs.on = 1;
+        group->SetPrefs(prefs);
+        ASSERT_TRUE(group->IsSynchronisationActive());
+    }
+    void Stop() {
+        if (group) group->StopSynchronisation();
+    }
+    void Pass() { group->Synchronize(); }
+    VUVProUserSynchronizer& Sync() { return *dynamic_cast<VUVProUserSynchronizer*>(Synchronizer()); }
+    VUVUserSynchronizerBase* Synchronizer();
+
+    std::string Path(const std::string& relative) const { return folder + "/Synchronisation/" + relative; }
+    std::string Log() const {
+        std::string all;
+        for (auto& name : Files(Path("Log")))
+            all += ReadFile(Path("Log/" + name));
+        return Utf8(all);
+    }
+    std::string Journal() const { return ReadFile(Path("Émission/Journal.xmd")); }
+
+    template <class T> short Add(CPResourceSet* set, const std::string& name, const T& record) {
+        const short id = set->GetUniqueID();
+        set->AddResource(id, Mac(name), &record, sizeof record, nullptr);
+        return id;
+    }
+    bool Has(CPResourceSet* set, const std::string& name) { return set->ResourceExists(Mac(name)); }
+    std::vector<Facture> Factures() {
+        std::vector<Facture> all;
+        FactureHeader h;
+        int32_t key = 0;
+        for (bool more = group->GetFirstFacture(&h, &key); more; more = group->GetNextFacture(&h, &key)) {
+            Facture f(group.get());
+            group->GetFacture(key, &f);
+            all.push_back(f);
+        }
+        return all;
+    }
+    int32_t AddFacture(const std::string& numero, short client, short article) {
+        Facture f(group.get());
+        f.header.etat = 3;
+        f.header.client = client;
+        CPStrCopy(Pascal(numero), f.header.numero);
+        CPStrCopy(Pascal("Prestations"), f.header.libelle);
+        LigneFacture l;
+        l.article = article;
+        l.pu = 100;
+        l.quantity = 1;
+        f.lignes.AddItem(l);
+        f.lignes.AddItem(l);
+        int32_t key = 0;
+        group->AddFacture(f, &key, false);
+        return key;
+    }
+
+    std::string folder;
+    int32_t numero;
+    std::unique_ptr<VUV3UserPreferences> group;
+};
+
+class SyncJournal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformSetTestClock(3900000000u); // a fixed day: names and dates in journals
+        PlatformSetUI(&ui);
+        VUVInstallSyncJournal();
+        shared = root.path + "/partage";
+        fs::create_directories(shared);
+    }
+    void TearDown() override {
+        stations.clear();
+        VUVSetUserSynchroHooks(nullptr);
+        PlatformSetUI(nullptr);
+        PlatformSetTestClock(std::nullopt);
+    }
+    // Stations 1 to n, each with a channel to every other through the shared folder.
+    void MakeStations(int n) {
+        for (int s = 1; s <= n; ++s) {
+            std::vector<VUVProSynchroChannelInfos> channels;
+            for (int o = 1; o <= n; ++o)
+                if (o != s) channels.push_back(Channel(o, shared));
+            stations.push_back(std::make_unique<Station>(root.path, s, channels));
+        }
+        for (auto& s : stations)
+            s->Start();
+    }
+    Station& S(int n) { return *stations.at(size_t(n - 1)); }
+
+    TempFolder root;
+    std::string shared;
+    PlatformScriptedInteraction ui;
+    FakeContainer container;
+    std::vector<std::unique_ptr<Station>> stations;
+};
+
+} // namespace
+
+VUVUserSynchronizerBase* Station::Synchronizer() {
+    return group->GetSynchronizer();
+}
+
+// ---- names
+
+TEST(SyncJournalNames, NamesAreMadeAndCheckedByTheirFixedLayout) {
+    const uint32_t day = CPGetDate(5, 3, 2008);
+    EXPECT_EQ(vuvsync::SynchronizeOutGetFileName(3, 7, 42, day), "VUVSync_03_07_00042_080305.xmd");
+    EXPECT_EQ(vuvsync::SynchronizeOutGetFileName(3, 0, 42, day), "VUVSync_03_00_00042_080305.xmd");
+    struct Case {
+        std::string name;
+        bool conforms;
+        int32_t origin, destination, index;
+    };
+    const Case cases[] = {
+        {"VUVSync_03_07_00042_080305.xmd", true, 3, 7, 42},
+        {"VUVSync_03_07_0042_080305.xmd", false, 0, 0, 0},   // 29 characters
+        {"VUVSync_03_07_000042_080305.xmd", false, 0, 0, 0}, // 31
+        {"VUVSync_03_07_00042_080305.XMD", false, 0, 0, 0},
+        {"VUVSync_03_07-00042_080305.xmd", false, 0, 0, 0}, // character 14
+        {vuvsync::SynchronizeOutGetFileName(100, 7, 1, day), false, 0, 0, 0},
+        {vuvsync::SynchronizeOutGetFileName(3, 7, 100000, day), false, 0, 0, 0},
+        {"XXXXXXX_ab_07_00042_xxxxxx.xmd", true, 0, 7, 42}, // prefix and date unexamined
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t o = -1, d = -1, i = -1;
+        EXPECT_EQ(vuvsync::SynchronizeInGetFileInfo(c.name, &o, &d, &i), c.conforms);
+        if (c.conforms)
+            EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(c.origin, c.destination, c.index));
+        else
+            EXPECT_EQ(std::make_tuple(o, d, i), std::make_tuple(-1, -1, -1));
+    }
+}
+
+namespace {
+
+// A hand-made journal in the station's own layout (Mac, CR line ends), for readers.
+struct JournalText {
+    explicit JournalText(int32_t from, bool windows = false) : eol(windows ? "\r\n" : "\r") {
+        text = "<XMD>" + eol + "\t<HEADER>" + eol + "\t\t<VERSION>1</VERSION>" + eol + "\t\t<CHARSET>" +
+               (windows ? "WIN" : "MAC") + "</CHARSET>" + eol + "\t\t<CREATOR>VUV5</CREATOR>" + eol +
+               "\t\t<CONTENT_TYPE>SYNCHRO</CONTENT_TYPE>" + eol + "\t\t<CONTENT_VERS>2</CONTENT_VERS>" + eol +
+               "\t</HEADER>" + eol + "\t<FROM>" + eol + "\t\t<BASE_ID>" + std::to_string(from) +
+               "</BASE_ID>" + eol + "\t</FROM>" + eol;
+    }
+    // An addition of a third party; eventNo 0 writes no number line.
+    JournalText& AddTiers(int32_t origin, int32_t sender, int32_t eventNo, const std::string& name,
+                          const std::string& tag = "ADD_TIERS") {
+        text += "\t<" + tag + ">" + eol + "\t\t<ORIGIN_BASE_ID>" + std::to_string(origin) +
+                "</ORIGIN_BASE_ID>" + eol + "\t\t<SENDER_BASE_ID>" + std::to_string(sender) +
+                "</SENDER_BASE_ID>" + eol;
+        if (eventNo) text += "\t\t<EVENT_NO>" + std::to_string(eventNo) + "</EVENT_NO>" + eol;
+        text += "\t\t<ID>12</ID>" + eol + "\t\t<NAME>" + name + "</NAME>" + eol + "\t\t<DATA>" + eol +
+                "\t\t</DATA>" + eol + "\t</" + tag + ">" + eol;
+        return *this;
+    }
+    std::string End() const { return text + "</XMD>" + eol; }
+    std::string eol, text;
+};
+
+} // namespace
+
+// ---- recording, distribution, transport and replay across three stations
+
+TEST_F(SyncJournal, ThreeStationsEndWithTheSameRecordsAndEachInvoiceOnce) {
+    MakeStations(3);
+    Station& a = S(1);
+    const short martin = a.Add(a.group->GetTiers(), "Martin", UserTiers());
+    const short conseil = a.Add(a.group->GetArticles(), "Conseil", Article());
+    a.Add(a.group->GetCategories(), "Ventes web", Categorie());
+    TauxTVA t;
+    t.taux = 5.5;
+    a.Add(a.group->GetTVAs(), "TVA réduite", t);
+    a.AddFacture("F-0001", martin, conseil);
+    // Station 2 has records of its own, so ids differ between stations.
+    S(2).Add(S(2).group->GetTiers(), "Bernard", UserTiers());
+    EXPECT_TRUE(a.Sync().HasEvents());
+    a.Pass();
+    const auto name = [](int from, int to) {
+        return std::vector<std::string>{vuvsync::SynchronizeOutGetFileName(from, to, 1, CPGetDate())};
+    };
+    EXPECT_EQ(Files(a.Path("Émission/Archivés")), name(1, 0));
+    EXPECT_EQ(Files(shared + "/2"), name(1, 2));
+    EXPECT_EQ(Files(a.Path("Émission/Transmis/3")), name(1, 3));
+
+    // Station 2 replays, relays to 3 and sends nothing of station 1's back to it.
+    S(2).Pass();
+    // Station 3 gets station 1's journal directly and relayed by station 2.
+    S(3).Pass();
+    for (int round = 0; round < 3; ++round)
+        for (int s = 1; s <= 3; ++s)
+            S(s).Pass();
+
+    for (int s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        Station& st = S(s);
+        EXPECT_TRUE(st.Has(st.group->GetTiers(), "Martin"));
+        EXPECT_TRUE(st.Has(st.group->GetTiers(), "Bernard"));
+        EXPECT_TRUE(st.Has(st.group->GetArticles(), "Conseil"));
+        EXPECT_TRUE(st.Has(st.group->GetCategories(), "Ventes web"));
+        EXPECT_TRUE(st.Has(st.group->GetTVAs(), "TVA réduite"));
+        const std::vector<Facture> factures = st.Factures();
+        ASSERT_EQ(factures.size(), 1u);
+        // The customer and the articles are this station's records of those names.
+        Str255 client = {};
+        st.group->GetTiers()->GetResourceName(factures[0].header.client, client);
+        EXPECT_EQ(Text(client), "Martin");
+        EXPECT_EQ(factures[0].lignes.GetNumItems(), 2u);
+        EXPECT_TRUE(Files(st.Path("Réception/À traiter")).empty());
+    }
+    // Station 1's copy for station 2 names station 1 as the sender of every event;
+    // station 2's copy for station 1 holds none of station 1's events.
+    const std::string toTwo = ReadFile(a.Path("Émission/Transmis/2/" + name(1, 2)[0]));
+    EXPECT_EQ(Count(toTwo, "<SENDER_BASE_ID>1<"), Count(toTwo, "<ORIGIN_BASE_ID>"));
+    for (auto& name : Files(S(2).Path("Émission/Transmis/1")))
+        EXPECT_EQ(Count(ReadFile(S(2).Path("Émission/Transmis/1/" + name)), "<ORIGIN_BASE_ID>1<"), 0u)
+            << name;
+    EXPECT_NE(S(3).Log().find("Fin de lecture de VUVSync_02_03_"), std::string::npos);
+
+    // A record that arrived by a replay is known to the snapshot: renaming it is recorded.
+    CPResourceSet* tiers = S(2).group->GetTiers();
+    tiers->SetResourceName(tiers->GetResourceID(Pascal("Martin")), Pascal("Martin SA"));
+    EXPECT_NE(S(2).Journal().find("<OLDNAME>Martin</OLDNAME>"), std::string::npos);
+}
+
+TEST_F(SyncJournal, RecordedEventsFollowTheSnapshots) {
+    MakeStations(2);
+    Station& a = S(1);
+    CPResourceSet* tvas = a.group->GetTVAs();
+    TauxTVA t;
+    t.taux = 20;
+    const short id = a.Add(tvas, "Normal", t);
+    tvas->SetResourceName(id, Pascal("Normal")); // same name: nothing written
+    tvas->SetResourceName(id, Pascal("Taux plein"));
+    tvas->RemoveResource(id, tvas->GetResourceIndex(id));
+    const std::string journal = a.Journal();
+    EXPECT_EQ(Count(journal, "<RENAME_TAUXTVA>"), 1u);
+    EXPECT_NE(journal.find("<OLDNAME>Normal</OLDNAME>"), std::string::npos);
+    // The removal names the record as the snapshot last saw it.
+    const size_t del = journal.find("<DELETE_TAUXTVA>");
+    ASSERT_NE(del, std::string::npos);
+    EXPECT_NE(journal.find("<NAME>Taux plein</NAME>", del), std::string::npos);
+    EXPECT_EQ(journal.find("<DATA>", del), std::string::npos);
+    EXPECT_EQ(journal.find("<OLDNAME>", del), std::string::npos);
+    // Each own event carries its running number.
+    EXPECT_NE(journal.find("<EVENT_NO>3</EVENT_NO>"), std::string::npos);
+    EXPECT_TRUE(a.Sync().GetSnapshot(kSyncTVAs).empty() || a.Sync().GetSnapshot(kSyncTVAs).back().id != id);
+}
+
+// ---- replaying journals of every shape
+
+TEST_F(SyncJournal, ReceivedJournalsAreReplayedOnceOrRefusedWhole) {
+    struct Case {
+        const char* what;
+        std::string journal;
+        std::vector<std::string> present, absent;
+        bool staysWaiting;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a journal of older stations, without event numbers",
+         JournalText(2).AddTiers(2, 2, 0, "Martin").End(),
+         {"Martin"},
+         {},
+         false,
+         "Fin de lecture de"},
+        {"a Windows journal",
+         JournalText(2, true).AddTiers(2, 2, 1, "H\xe9l\xe8ne").End(),
+         {"Hélène"},
+         {},
+         false,
+         "Fin de lecture de"},
+        {"an event made here comes back",
+         JournalText(2).AddTiers(1, 2, 1, "Retour").AddTiers(2, 2, 2, "Suite").End(),
+         {"Suite"},
+         {"Retour"},
+         false,
+         "identique à l'ID de la base courante 1"},
+        {"a sender other than the file's",
+         JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(3, 3, 1, "Faux").End(),
+         {"Avant"},
+         {"Faux"},
+         true,
+         "ID de la base de provenance différente"},
+        {"an unknown event",
+         JournalText(2).AddTiers(2, 2, 1, "Avant").AddTiers(2, 2, 2, "X", "ADD_MACHIN").End(),
+         {"Avant"},
+         {"X"},
+         true,
+         "Erreur de contenu, tag ADD_MACHIN inconnu !"},
+        {"a journal cut in an event",
+         JournalText(2)
+             .AddTiers(2, 2, 1, "Avant")
+             .AddTiers(2, 2, 2, "Coupé")
+             .text.substr(0, JournalText(2).AddTiers(2, 2, 1, "Avant").text.size() + 40),
+         {"Avant"},
+         {"Coupé"},
+         true,
+         "Impossible de synchroniser le fichier"},
+        {"a journal from this very station",
+         JournalText(1).AddTiers(2, 1, 1, "Moi").End(),
+         {},
+         {"Moi"},
+         true,
+         "Numéro de poste distant identique au numéro de ce poste (1) !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stations.clear();
+        fs::remove_all(root.path + "/poste1");
+        MakeStations(1);
+        Station& a = S(1);
+        const std::string name = "VUVSync_02_01_00007_080305.xmd";
+        std::ofstream(a.Path("Réception/À traiter/" + name), std::ios::binary) << c.journal;
+        for (int pass = 0; pass < 2; ++pass)
+            a.Pass(); // a retried file applies nothing twice
+        for (auto& p : c.present)
+            EXPECT_TRUE(a.Has(a.group->GetTiers(), p)) << p;
+        for (auto& p : c.absent)
+            EXPECT_FALSE(a.Has(a.group->GetTiers(), p)) << p;
+        EXPECT_EQ(fs::exists(a.Path("Réception/À traiter/" + name)), c.staysWaiting);
+        EXPECT_EQ(fs::exists(a.Path("Réception/Traités/" + name)), !c.staysWaiting);
+        const std::string log = a.Log();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // The replayed additions were relayed once into this station's journals.
+        std::string sent;
+        for (auto& f : Files(a.Path("Émission/Archivés")))
+            sent += ReadFile(a.Path("Émission/Archivés/" + f));
+        sent += a.Journal();
+        for (auto& p : c.present) {
+            if (p == "Martin" || p == "Avant" || p == "Suite")
+                EXPECT_EQ(Count(sent, "<NAME>" + p + "<"), 1u) << p;
+        }
+    }
+}
+
+// ---- crashes: what an interrupted station left is mended at its next start
+
+TEST_F(SyncJournal, ATornJournalIsCutAndAClosedOneLeavesAtTheNextStart) {
+    stations.push_back(std::make_unique<Station>(root.path, 1, std::vector{Channel(2, shared)}));
+    Station& a = S(1);
+    fs::create_directories(a.Path("Émission"));
+    const JournalText whole = JournalText(1).AddTiers(1, 1, 1, "Entier");
+    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary)
+        << whole.text + "\t<ADD_TIERS>\r\t\t<ORIG";
+    a.Start();
+    EXPECT_EQ(a.Journal(), whole.text);
+    EXPECT_NE(a.Log().find("coupé après son dernier événement entier"), std::string::npos);
+    EXPECT_TRUE(a.Sync().HasEvents());
+    // The next own event follows the numbers already used.
+    a.Add(a.group->GetTiers(), "Suivant", UserTiers());
+    EXPECT_NE(a.Journal().find("<EVENT_NO>2</EVENT_NO>"), std::string::npos);
+
+    // A journal closed by a pass that did not get to rename it.
+    a.Stop();
+    a.group->StopSynchronisation();
+    std::ofstream(a.Path("Émission/Journal.xmd"), std::ios::binary)
+        << JournalText(1).AddTiers(1, 1, 3, "Clos").End();
+    a.Start();
+    EXPECT_FALSE(fs::exists(a.Path("Émission/Journal.xmd")));
+    EXPECT_EQ(Files(a.Path("Émission/Archivés")).size(), 2u);
+    a.Pass();
+    EXPECT_EQ(Files(shared + "/2").size(), 2u);
+}
+
+TEST_F(SyncJournal, AFileCollectedAgainIsNotReplayedAgain) {
+    MakeStations(2);
+    S(2).Add(S(2).group->GetTiers(), "Martin", UserTiers());
+    S(2).Pass();
+    const std::vector<std::string> sent = Files(shared + "/1");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string bytes = ReadFile(shared + "/1/" + sent[0]);
+    S(1).Pass();
+    S(1).group->GetTiers()->RemoveResource(S(1).group->GetTiers()->GetResourceID(Pascal("Martin")));
+    // The same copy delivered a second time (its deletion interrupted at the sender).
+    std::ofstream(shared + "/1/" + sent[0], std::ios::binary) << bytes;
+    // A copy still being written is not taken.
+    std::ofstream(shared + "/1/.VUVSync_02_01_00009_080305.xmd", std::ios::binary) << "<XMD>";
+    S(1).Pass();
+    EXPECT_FALSE(S(1).Has(S(1).group->GetTiers(), "Martin"));
+    EXPECT_FALSE(fs::exists(shared + "/1/" + sent[0]));
+    EXPECT_TRUE(fs::exists(shared + "/1/.VUVSync_02_01_00009_080305.xmd"));
+    EXPECT_NE(S(1).Log().find("déjà reçu"), std::string::npos);
+}
+
+// ---- the pass moments the group drives
+
+TEST_F(SyncJournal, TheCommandRunsAFullPassAndWithSynchronisationOffChangesNothing) {
+    stations.push_back(std::make_unique<Station>(root.path, 1, std::vector{Channel(2, shared)}));
+    Station& a = S(1);
+    const auto before = Files(a.Path(""));
+    const uint32_t silent = PlatformBeepCount();
+    EXPECT_TRUE(a.group->DoCommand(2400));
+    EXPECT_EQ(PlatformBeepCount(), silent);
+    ASSERT_FALSE(ui.requests.empty());
+    EXPECT_NE(ui.requests.back().message.text.find("onglet Synchro"), std::string::npos);
+    EXPECT_FALSE(fs::exists(a.Path("Émission")));
+    EXPECT_EQ(Files(a.Path("")), before);
+
+    a.Start(); // the opening pass: incoming only
+    EXPECT_NE(a.Log().find("Fin de synchronisation In"), std::string::npos);
+    EXPECT_EQ(a.Log().find("Début de synchronisation Out"), std::string::npos);
+    a.Add(a.group->GetTiers(), "Martin", UserTiers());
+    ui.requests.clear();
+    const uint32_t beeps = PlatformBeepCount();
+    EXPECT_TRUE(a.group->DoCommand(2400));
+    EXPECT_EQ(PlatformBeepCount(), beeps + 1);
+    EXPECT_TRUE(ui.requests.empty());
+    EXPECT_EQ(Files(shared + "/2").size(), 1u);
+    // A fresh journal takes the next changes.
+    EXPECT_TRUE(fs::exists(a.Path("Émission/Journal.xmd")));
+    EXPECT_FALSE(a.Sync().HasEvents());
+    // Closing sends what was recorded since, without a fresh journal.
+    a.Add(a.group->GetTiers(), "Durand", UserTiers());
+    a.group->StopSynchronisation();
+    EXPECT_EQ(Files(shared + "/2").size(), 2u);
+    EXPECT_FALSE(fs::exists(a.Path("Émission/Journal.xmd")));
+}
+
+// ---- the journal's bytes
+
+TEST_F(SyncJournal, AJournalOfEveryEventKindGivesTheGoldenFile) {
+    std::vector<VUVProSynchroChannelInfos> channels{Channel(2, shared), Channel(3, shared, true),
+                                                    Channel(4, shared)};
+    stations.push_back(std::make_unique<Station>(root.path, 1, channels));
+    Station& a = S(1);
+    a.Start();
+    CPResourceSet* sets[] = {a.group->GetTiers(), a.group->GetArticles(), a.group->GetCategories(),
+                             a.group->GetTVAs()};
+    const short martin = a.Add(sets[0], "Martin", UserTiers());
+    TauxTVA t;
+    t.taux = 20;
+    a.Add(sets[3], "Normal", t);
+    Article art;
+    art.pu = 150;
+    const short conseil = a.Add(sets[1], "Conseil", art);
+    a.Add(sets[2], "Ventes", Categorie());
+    for (CPResourceSet* set : sets) {
+        const short id = set->GetNthResource(1, true);
+        std::vector<unsigned char> record(set->GetResourceSize(id));
+        set->GetResource(id, record.data(), uint32_t(record.size()));
+        set->SetResource(id, record.data(), uint32_t(record.size()));
+        Str255 name = {};
+        set->GetResourceName(id, name);
+        set->SetResourceName(id, Mac(Text(name) + " (nouveau)"));
+    }
+    const short gone = a.Add(sets[0], "Passager", UserTiers());
+    sets[0]->RemoveResource(gone, sets[0]->GetResourceIndex(gone));
+    // An invoice of three lines on one article: three ARTICLE sections.
+    Facture f(a.group.get());
+    f.header.etat = 3;
+    f.header.client = martin;
+    CPStrCopy(Pascal("F-0001"), f.header.numero);
+    LigneFacture l;
+    l.article = conseil;
+    l.pu = 150;
+    l.quantity = 1;
+    for (int n = 0; n < 3; ++n)
+        f.lignes.AddItem(l);
+    int32_t key = 0;
+    a.group->AddFacture(f, &key, false);
+    Facture changed(a.group.get());
+    a.group->GetFacture(key, &changed);
+    CPStrCopy(Pascal("Acompte"), changed.header.libelle);
+    a.group->ModifyFacture(key, changed);
+    a.group->DeleteFacture(key);
+
+    const std::string written = a.Journal();
+    const std::string golden = std::string(KAMBRIO_SOURCE_DIR) + "/tests/fixtures/sync/journal-events.xmd";
+    const bool same = written == ReadFile(golden);
+    if (!same || std::getenv("KAMBRIO_UPDATE_GOLDENS")) {
+        const std::string out = std::string(KAMBRIO_BINARY_DIR) + "/golden-output/sync";
+        fs::create_directories(out);
+        std::ofstream(out + "/journal-events.xmd", std::ios::binary) << written;
+    }
+    EXPECT_TRUE(same) << "see " KAMBRIO_BINARY_DIR "/golden-output/sync/journal-events.xmd";
+
+    // One copy per station that receives, the receive-only one none, and the archive.
+    a.Pass();
+    EXPECT_EQ(Files(a.Path("Émission/Transmis/2")).size(), 1u);
+    EXPECT_EQ(Files(a.Path("Émission/Transmis/4")).size(), 1u);
+    EXPECT_TRUE(Files(a.Path("Émission/Transmis/3")).empty());
+    const auto archived = Files(a.Path("Émission/Archivés"));
+    ASSERT_EQ(archived.size(), 1u);
+    // Every event leaves as recorded (this station made them all), footer added.
+    const std::string copy =
+        ReadFile(a.Path("Émission/Transmis/2/" + Files(a.Path("Émission/Transmis/2"))[0]));
+    EXPECT_EQ(copy, written + "</XMD>\r");
+    EXPECT_EQ(ReadFile(a.Path("Émission/Archivés/" + archived[0])), copy);
+}
+
+// ---- invoices are found by the number of the state they were in
+
+TEST_F(SyncJournal, AChangedInvoiceIsFoundByTheNumberOfItsFormerState) {
+    for (uint8_t etat : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE(int(etat));
+        stations.clear();
+        fs::remove_all(root.path);
+        fs::create_directories(shared);
+        MakeStations(2);
+        Station& a = S(1);
+        Facture f(a.group.get());
+        f.header.etat = etat;
+        CPStrCopy(Pascal("D-1"), f.header.no_devis);
+        CPStrCopy(Pascal("B-1"), f.header.no_bl);
+        CPStrCopy(Pascal("F-1"), f.header.numero);
+        int32_t key = 0;
+        a.group->AddFacture(f, &key, false);
+        a.Pass();
+        S(2).Pass();
+        ASSERT_EQ(S(2).Factures().size(), 1u);
+        // Every number changes: only the former state's number can find it.
+        Facture changed(a.group.get());
+        a.group->GetFacture(key, &changed);
+        CPStrCopy(Pascal("D-2"), changed.header.no_devis);
+        CPStrCopy(Pascal("B-2"), changed.header.no_bl);
+        CPStrCopy(Pascal("F-2"), changed.header.numero);
+        a.group->ModifyFacture(key, changed);
+        a.Pass();
+        S(2).Pass();
+        auto factures = S(2).Factures();
+        ASSERT_EQ(factures.size(), 1u);
+        EXPECT_EQ(Text(factures[0].header.numero), "F-2");
+        a.group->DeleteFacture(key);
+        a.Pass();
+        S(2).Pass();
+        EXPECT_TRUE(S(2).Factures().empty());
+        EXPECT_EQ(S(2).Log().find("Facture non trouvée"), std::string::npos);
+    }
+}
+
+TEST_F(SyncJournal, AGroupOpenedWithSynchronisationOnMakesItsSynchroniser) {
+    MakeStations(2);
+    S(2).Add(S(2).group->GetTiers(), "Martin", UserTiers());
+    S(2).Pass();
+    // Station 1 closes (its last pass) and opens again: the opening pass collects.
+    Station& a = S(1);
+    FSSpec spec;
+    a.group->GetFileSpec(&spec);
+    a.group.reset();
+    a.group = std::make_unique<VUV3UserPreferences>(spec);
+    a.group->IUserPreferences(false, false, false, false);
+    ASSERT_TRUE(a.group->IsSynchronisationActive());
+    EXPECT_TRUE(a.Has(a.group->GetTiers(), "Martin"));
+    // Files saved whole: no temporary left beside them (sidecars "._" hold their types).
+    for (const std::string& name : Files(a.Path("")))
+        EXPECT_TRUE(name[0] != '.' || name.rfind("._", 0) == 0) << name;
+}
+
+TEST_F(SyncJournal, AJournalThatCannotBeRenamedStaysOpenForTheNextEvents) {
+    stations.push_back(std::make_unique<Station>(root.path, 1, std::vector{Channel(2, shared)}));
+    Station& a = S(1);
+    a.Start();
+    a.Add(a.group->GetTiers(), "Martin", UserTiers());
+    const std::string before = a.Journal();
+    // Everything may be written but "Émission" itself, where the rename happens.
+    for (auto& e : fs::recursive_directory_iterator(root.path))
+        fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms(0666));
+    fs::permissions(root.path, fs::perms::all);
+    fs::permissions(a.Path("Émission"), fs::perms(0555));
+    const int16_t code = RunUnprivileged([&]() -> int16_t {
+        a.Sync().Synchronize(false, true, true);
+        // No footer was left behind: a later event follows the first one.
+        if (a.Journal() != before) return 1;
+        if (!a.Sync().HasEvents()) return 2;
+        return 0;
+    });
+    fs::permissions(a.Path("Émission"), fs::perms::all);
+    EXPECT_EQ(code, 0);
+}
