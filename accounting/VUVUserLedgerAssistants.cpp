@@ -66,8 +66,9 @@ public:
             if (i == 0)
                 new CPAssistantFormStaticText(this, 3, 10, 50, 10, 10, 17, Text(*this, labels[i]));
             else
-                new CPAssistantFormStaticText(this, 14, 15, 50, 12, 0, 17, Text(*this, labels[i]));
-            mJournaux[i] = new CPAssistantFormEditText(this, 14, 0, 30, 12, 1, 22, journaux[i], false);
+                new CPAssistantFormStaticText(this, 14, 12, 50, 12, 0, 17, Text(*this, labels[i]));
+            // Wide enough to show four characters.
+            mJournaux[i] = new CPAssistantFormEditText(this, 14, 0, 40, 12, 1, 22, journaux[i], false);
         }
         new CPAssistantFormStaticText(this, 2, 0, 0, 10, short(gap - 5), 17, Text(*this, kComptesSection));
         new CPAssistantFormStaticText(this, 3, 10, 80, 10, 10, 17, Text(*this, kClientLabel));
@@ -227,6 +228,10 @@ public:
             if (!fShown) delete this;
             return;
         }
+        // The accounts the settings name are opened first, as when the printable is made
+        // for them.
+        if (settings.whichComptes == 1) fGroup.OpenAllComptes(kModulePro);
+        if (settings.whichComptes == 2) fGroup.OpenAllComptes(kModuleComptes);
         fLedger->SetSettings(settings);
         fGroup.SetPrefs(settings);
         if (!fShown) {
