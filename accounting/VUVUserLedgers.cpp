@@ -52,6 +52,18 @@ std::string FoldedKey(const unsigned char* numero) {
     return PlatformCollationKey(folded);
 }
 
+// The conversion appends entries one by one; the array grows by a few items at a time,
+// which copies a book's entries over and over. This one doubles, and is emptied without
+// giving its room back, so that every conversion of a pass reuses it.
+class EntriesArray : public CPArray_T<CPComptaEcriture> {
+public:
+    void AddItem(const CPComptaEcriture& item, uint32_t* index = nullptr) override {
+        if (mCount >= mCapacity) SetCapacity(std::max<uint32_t>(64, mCapacity * 2));
+        CPArray_T<CPComptaEcriture>::AddItem(item, index);
+    }
+    void Empty() { mCount = 0; }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- opening-balances file
@@ -218,6 +230,7 @@ void VUVUserLedger::Gather(Sink& sink) {
 
     CPHandleStream memory;
     CPTabCrStream report(memory, true);
+    EntriesArray ecritures;
     const short count = GetNbOfComptes();
     for (short n = 1; n <= count; ++n) {
         VUVCompte* compte = nullptr;
@@ -252,7 +265,7 @@ void VUVUserLedger::Gather(Sink& sink) {
                 VUVExportComptableInfos before = working;
                 before.exportFrom = 0;
                 before.exportUpto = mSettings.exportFrom - kDay;
-                CPArray_T<CPComptaEcriture> ecritures;
+                ecritures.Empty();
                 if (!VUVExportComptableEcritures(*compte, nullptr, before, ecritures, report)) mFailed = true;
                 for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
                     CPComptaEcriture e;
@@ -263,7 +276,7 @@ void VUVUserLedger::Gather(Sink& sink) {
                 }
             }
         }
-        CPArray_T<CPComptaEcriture> ecritures;
+        ecritures.Empty();
         if (!VUVExportComptableEcritures(*compte, nullptr, working, ecritures, report)) mFailed = true;
         for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
             CPComptaEcriture e;
