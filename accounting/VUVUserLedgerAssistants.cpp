@@ -8,6 +8,8 @@
 #include "group/VUVUserModuleWindows.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVPrint.h"
+#include "platform/MacRoman.h"
+#include "platform/kit/PlatformTextEditing.h"
 #include "records/Identifiers.h"
 #include "records/VUVCompteDisplaySets.h"
 
@@ -24,7 +26,8 @@ enum : short {
     kJournalsSection = 10, kAchatLabel = 11, kVenteLabel = 12, kBanqueLabel = 13, kODLabel = 14,
     kComptesSection = 15, kClientLabel = 16, kFournisseurLabel = 17, kANouveauxComment = 18,
     kANouveauxText = 19, kComputedRadio = 20, kFileRadio = 21, kOpenText = 22, kOpenButton = 23,
-    kShowText = 24, kShowButton = 25, kPreviewTitle = 41,
+    kShowText = 24, kShowButton = 25, kPreviewTitle = 41, kFromName = 42, kUptoName = 43, kJournalName = 44,
+    kCompteName = 45,
 };
 
 // The group's commands of the three printables.
@@ -36,6 +39,16 @@ VUVUserLedgerAssistantForm& LedgerFormOf(CPAssistantFormPanel& panel) {
 
 CPString Text(CPAssistantFormPanel& panel, short index) {
     return CPString(LedgerFormOf(panel).GetLook().strings, index);
+}
+
+// The name screen readers say for a field, which has no text of its own: (list, index)
+// with ^1 the label shown before it.
+void NameField(CPTextField& field, CPAssistantFormPanel& panel, short index, short label = 0) {
+    unsigned char text[256];
+    CPStrCopy(Text(panel, index), text);
+    if (label) CPStrInsertVar(text, 1, Text(panel, label));
+    const std::string mac(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (PlatformTextField* view = field.GetPlatformTextField()) view->SetAccessibleName(PlatformMacRomanToUTF8(mac));
 }
 
 // Text typed into a field, cut to max characters.
@@ -59,6 +72,8 @@ public:
         mFrom = new CPAssistantFormDateEditText(this, 14, 0, 70, 12, 1, 22, s.exportFrom, true, true);
         new CPAssistantFormStaticText(this, 14, 20, 70, 12, 0, 17, Text(*this, kUptoLabel));
         mUpto = new CPAssistantFormDateEditText(this, 14, 0, 70, 12, 1, 22, s.exportUpto, true, false);
+        NameField(*mFrom, *this, kFromName);
+        NameField(*mUpto, *this, kUptoName);
         new CPAssistantFormStaticText(this, 2, 0, 0, 10, short(gap - 5), 17, Text(*this, kJournalsSection));
         const unsigned char* journaux[] = {s.journalAchat, s.journalVente, s.journalANBanque, s.journalOD};
         const short labels[] = {kAchatLabel, kVenteLabel, kBanqueLabel, kODLabel};
@@ -69,12 +84,15 @@ public:
                 new CPAssistantFormStaticText(this, 14, 12, 50, 12, 0, 17, Text(*this, labels[i]));
             // Wide enough to show four characters.
             mJournaux[i] = new CPAssistantFormEditText(this, 14, 0, 40, 12, 1, 22, journaux[i], false);
+            NameField(*mJournaux[i], *this, kJournalName, labels[i]);
         }
         new CPAssistantFormStaticText(this, 2, 0, 0, 10, short(gap - 5), 17, Text(*this, kComptesSection));
         new CPAssistantFormStaticText(this, 3, 10, 80, 10, 10, 17, Text(*this, kClientLabel));
         mClient = new CPAssistantFormEditText(this, 14, 0, 80, 12, 1, 22, s.compteClient.numero, false);
         new CPAssistantFormStaticText(this, 14, 20, 100, 12, 1, 17, Text(*this, kFournisseurLabel));
         mFournisseur = new CPAssistantFormEditText(this, 14, 5, 80, 12, 1, 22, s.compteFournisseur.numero, false);
+        NameField(*mClient, *this, kCompteName, kClientLabel);
+        NameField(*mFournisseur, *this, kCompteName, kFournisseurLabel);
     }
 
     void HandleItemEvent(CPFormView* form, CPFormViewItem* item, CPFormViewEvent event) override {
