@@ -134,7 +134,7 @@ BENCHMARK(BM_Paginate<VUVUserJournaux>)->Name("BM_PaginateJournaux")->Unit(bench
 void BM_LedgerPreview(benchmark::State& state) {
     Book& book = Shared();
     CPPrintFormat format;
-    VUVUserGrandLivre livre(*book.group, book.Settings(CPGetDate(1, 3, 2023), CPGetDate(9, 3, 2023)), format);
+    VUVUserGrandLivre livre(*book.group, book.Settings(CPGetDate(1, 3, 2023), CPGetDate(13, 3, 2023)), format);
     CPPlateformWindowOwnerSupervisor supervisor;
     CPPrintPreview preview(supervisor, livre, format, Pascal("Grand livre").b);
     for (auto _ : state) preview.MakePreview();

@@ -219,7 +219,7 @@ TEST(ANouveauxFile, ReadsRecordsAsTyped) {
     const std::vector<Case> cases = {
         {"title skipped, CR records", "Compte\tLibell\x8E\tD\x8E" "bit\tCr\x8E" "dit\r512000\tBanque\t1000,5\t\r",
          {"512000|Banque|1000.5|0"}},
-        {"no title: the first record is taken as one", "512000\tBanque\t10\t0\r411\tClient\t\t7\r",
+        {"no title: the first record is skipped as the title would be", "512000\tBanque\t10\t0\r411\tClient\t\t7\r",
          {"411|Client|0|7"}},
         {"CR LF and LF", "t\r\n512000\tBanque\t1\t2\r\n411\tClient\t3\t4\n", {"512000|Banque|1|2", "411|Client|3|4"}},
         {"repeated account: the first wins", "t\r401\tA\t1\t0\r401\tB\t9\t9\r", {"401|A|1|0"}},
