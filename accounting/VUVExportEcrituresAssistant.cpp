@@ -2,6 +2,7 @@
 
 #include "account/VUVCompte.h"
 #include "accounting/VUVExportComptableFile.h"
+#include "accounting/VUVUserLedgerAssistants.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -315,4 +316,5 @@ void VUVDisplayCompteEcrituresComptablesAssistantForm(VUVCompteList& list,
 void VUVInstallAccounting() {
     VUVSetUserModuleOpener(kExportCommand, &OpenGroupAssistant);
     VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
+    VUVInstallLedgerCommands();
 }

@@ -40,6 +40,7 @@
 #include <vector>
 
 class CPPrintFormat;
+class CPPrintable;
 class CPString;
 class CPResourceStorage;
 class CPText;
@@ -595,6 +596,12 @@ public:
     void SetPrefs(const VUVExportComptableInfos& prefs);
     void GetPrefs(VUVImportComptableInfos* prefs);
     void SetPrefs(const VUVImportComptableInfos& prefs);
+    // The trial balance, general ledger and journals for these settings
+    // (VUVUserLedgerMakers.cpp); the caller owns what is made, null when the printables
+    // are not installed.
+    CPPrintable* MakeBalance(const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeGrandLivre(const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    CPPrintable* MakeJournaux(const VUVExportComptableInfos& settings, CPPrintFormat& format);
 
     // ---- synchronisation between stations (VUVUserSync.cpp). The synchroniser is
     // made by the synchronisation module's maker (VUVUserSynchroHooks.h): starting

@@ -101,10 +101,10 @@ constexpr GoTo kGoTos[] = {
     {2151, 3106, GoToState::kStandard},
     {2152, 3200, GoToState::kUnanswered},
     {2154, 0, GoToState::kUnanswered}, // the accounting export assistant, run by the group
-    {2156, 3134, GoToState::kStandard},
-    {2157, 3135, GoToState::kStandard},
+    {2156, 3134, GoToState::kUnanswered}, // the group's preview until the display is built
+    {2157, 3135, GoToState::kUnanswered}, // the group's preview until the display is built
     {2158, 3136, GoToState::kStandard},
-    {2160, 3137, GoToState::kStandard},
+    {2160, 3137, GoToState::kUnanswered}, // the group's preview until the display is built
     {2161, 3054, GoToState::kStandard},
     {2162, 3058, GoToState::kStandard},
     {3025, 1902, GoToState::kUnanswered},

@@ -262,13 +262,13 @@ TEST_F(Detail, GroupModulesAskForTheirClosedAccounts) {
     EXPECT_TRUE(group->DoCommand(2011));
     EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
 
-    // 1033 converts to the euro: this group counts in euros already. 2160 goes to the
-    // journals' display: the main window's, not the group's.
+    // 1033 converts to the euro: this group counts in euros already. 2160, the journals,
+    // is the group's until their display is built: it opens their assistant.
     struct Case {
         uint32_t command;
         bool handled, enabled;
     };
-    for (const Case& c : std::vector<Case>{{5, true, false}, {2110, true, true}, {2160, false, false},
+    for (const Case& c : std::vector<Case>{{5, true, false}, {2110, true, true}, {2160, true, true},
                                            {1033, true, false}, {2118, true, false}, {9999, false, false}}) {
         SCOPED_TRACE(c.command);
         enabled = !c.enabled;

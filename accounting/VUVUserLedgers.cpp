@@ -1,0 +1,1075 @@
+#include "accounting/VUVUserLedgers.h"
+
+#include "account/VUVCompte.h"
+#include "accounting/VUVExportComptable.h"
+#include "core/CPDates.h"
+#include "core/CPFieldStream.h"
+#include "core/CPFileStream.h"
+#include "core/CPFiles.h"
+#include "core/CPNumbers.h"
+#include "core/CPQuestions.h"
+#include "core/CPStream.h"
+#include "core/CPString.h"
+#include "core/CPSystemHelpers.h"
+#include "group/VUVUserLedgerMakers.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Collation.h"
+#include "platform/TextUtils.h"
+#include "records/Categorie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr double kZero = 0.0001;
+constexpr uint32_t kDay = 86400;
+constexpr short kMaxNumero = 14;
+// Texts of the counterpart account and of the openings, kept with the journals'.
+enum : short { kTotalIndex = 31, kANouveauLibelleIndex = 32, kContrepartieNumero = 33, kContrepartieIntitule = 34 };
+enum : short { kPeriodIndex = 29, kPageIndex = 30 };
+// The report question and the save dialog's texts.
+enum : short { kReportQuestion = 26, kReportPrompt = 27, kReportName = 28 };
+enum : short { kColumnStrings = 350, kDebitTitle = 10, kCreditTitle = 13, kSoldeTitle = 48 };
+
+bool IsZero(double v) { return std::fabs(v) < kZero; }
+
+std::string Bytes(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void SetText(unsigned char* dst, size_t capacity, const unsigned char* src, size_t max) {
+    const size_t n = std::min<size_t>({src[0], max, capacity - 1});
+    dst[0] = uint8_t(n);
+    std::memcpy(dst + 1, src + 1, n);
+}
+
+// The key under which the ledger finds an account: case and accents do not count.
+std::string FoldedKey(const unsigned char* numero) {
+    unsigned char folded[256];
+    folded[0] = numero[0];
+    for (int i = 1; i <= numero[0]; ++i) folded[i] = PlatformFoldChar(numero[i], false, false);
+    return PlatformCollationKey(folded);
+}
+
+// The conversion appends entries one by one; the array grows by a few items at a time,
+// which copies a book's entries over and over. This one doubles, and is emptied without
+// giving its room back, so that every conversion of a pass reuses it.
+class EntriesArray : public CPArray_T<CPComptaEcriture> {
+public:
+    void AddItem(const CPComptaEcriture& item, uint32_t* index = nullptr) override {
+        if (mCount >= mCapacity) SetCapacity(std::max<uint32_t>(64, mCapacity * 2));
+        CPArray_T<CPComptaEcriture>::AddItem(item, index);
+    }
+    void Empty() { mCount = 0; }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- opening-balances file
+
+std::vector<VUVANouveauRecord> VUVReadANouveaux(const void* data, size_t size) {
+    std::vector<VUVANouveauRecord> records;
+    std::map<std::string, bool> seen;
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    bool title = true;
+    while (i < size) {
+        // One record: up to CR, LF or CR LF.
+        size_t end = i;
+        while (end < size && p[end] != '\r' && p[end] != '\n') ++end;
+        const size_t next = end < size && p[end] == '\r' && end + 1 < size && p[end + 1] == '\n' ? end + 2 : end + 1;
+        if (title) {
+            title = false;
+            i = next;
+            continue;
+        }
+        // An empty line holds no record.
+        if (end == i) {
+            i = next;
+            continue;
+        }
+        Str255 fields[4] = {};
+        int field = 0;
+        for (size_t k = i; k < end && field < 4; ++k) {
+            if (p[k] == '\t') {
+                ++field;
+                continue;
+            }
+            if (fields[field][0] < 255) fields[field][++fields[field][0]] = p[k];
+        }
+        i = next;
+        VUVANouveauRecord r;
+        SetText(r.compte.numero, sizeof r.compte.numero, fields[0], kMaxNumero);
+        SetText(r.compte.intitule, sizeof r.compte.intitule, fields[1], 255);
+        if (!MacStrToNum(fields[2], r.debit) || !std::isfinite(r.debit)) r.debit = 0;
+        if (!MacStrToNum(fields[3], r.credit) || !std::isfinite(r.credit)) r.credit = 0;
+        // The first record of an account wins.
+        if (!seen.emplace(Bytes(r.compte.numero), true).second) continue;
+        records.push_back(r);
+    }
+    return records;
+}
+
+bool VUVReadANouveauxFile(VUVUserPreferences& group, uint32_t start, std::vector<VUVANouveauRecord>& records) {
+    records.clear();
+    FSSpec file;
+    if (!group.GetANouveauxFile(start, &file)) return false;
+    CPFileStream stream(file);
+    if (!stream.Exists()) return false;
+    stream.Open(kCPReadAccess);
+    std::string bytes(size_t(std::max<int32_t>(0, stream.GetLength())), '\0');
+    int32_t n = int32_t(bytes.size());
+    if (n > 0) stream.ReadData(bytes.data(), &n);
+    stream.Close();
+    records = VUVReadANouveaux(bytes.data(), size_t(std::max<int32_t>(0, n)));
+    return true;
+}
+
+std::string VUVANouveauxTitle() {
+    // Mac Roman: "Libellé", "Débit", "Crédit".
+    return "Compte\tLibell\x8E\tD\x8E" "bit\tCr\x8E" "dit\r";
+}
+
+// ---------------------------------------------------------------- accounts of a report
+
+short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableInfos& settings) {
+    switch (settings.whichComptes) {
+    case 0:
+    case 2: return group.GetNbOfComptes();
+    case 1: return group.GetNbOfComptes(kModulePro);
+    default: return 0;
+    }
+}
+
+bool VUVLedgerNthCompte(VUVUserPreferences& group, const VUVExportComptableInfos& settings, short n,
+                        VUVCompte** compte) {
+    *compte = nullptr;
+    short position = n;
+    if (settings.whichComptes == 1) {
+        if (!group.GetNthCompte(n, kModulePro, &position)) return false;
+    } else if (settings.whichComptes != 0 && settings.whichComptes != 2) {
+        return false;
+    }
+    VUVUserCompteServices* services = nullptr;
+    // Only an open account counts: nothing is opened here.
+    if (!group.GetNthCompte(position, &services, false) || !services) return false;
+    *compte = dynamic_cast<VUVCompte*>(services);
+    return *compte != nullptr;
+}
+
+// ---------------------------------------------------------------- pagination
+
+short VUVPaginateBlocks(std::vector<VUVLedgerBlock>& blocks, short body, bool groupOnNewPage) {
+    long remaining = 0;
+    short pages = 0;
+    for (VUVLedgerBlock& b : blocks) {
+        long need = b.need;
+        b.pageStart = false;
+        // Every block ends a sub-group: its footer is followed by a gap, and one more
+        // after a group's footer.
+        const long gaps = 10 + (b.endsGroup ? 10 : 0);
+        if (need < remaining && !(groupOnNewPage && b.startsGroup)) {
+            remaining -= need + gaps;
+            continue;
+        }
+        ++pages;
+        b.pageStart = true;
+        while (need > body && body > 0) {
+            need -= body;
+            ++pages;
+        }
+        remaining = body - 10 - need - gaps;
+    }
+    return pages;
+}
+
+// ---------------------------------------------------------------- the frame
+
+VUVUserLedger::VUVUserLedger(VUVUserPreferences& group, const VUVExportComptableInfos* settings, short strings)
+    : mGroup(&group), mSettings(settings ? *settings : VUVExportComptableInfos(false)), mStrings(strings) {
+    // The report's font, by name; the platform's standard one when it has no such font.
+    if (!GetFontNumber(CPString("Arial"), &mFont)) mFont = 0;
+    if (settings && settings->whichComptes == 1) group.OpenAllComptes(kModulePro);
+    if (settings && settings->whichComptes == 2) group.OpenAllComptes(kModuleComptes);
+}
+
+VUVUserLedger::~VUVUserLedger() = default;
+
+double VUVUserLedger::Round(double amount) const { return CPArrondi(amount, uint16_t(mGroup->GetDecimals())); }
+
+void VUVUserLedger::Gather(Sink& sink) {
+    mFailed = false;
+    // The counterpart of the openings: its number as long as the categories' numbers
+    // are on average; with no category, the whole text.
+    {
+        CPString numero(kVUVJournauxStrings, kContrepartieNumero);
+        size_t length = kMaxNumero;
+        if (CPResourceSet* categories = mGroup->GetCategories()) {
+            const short count = categories->GetResourcesCount();
+            if (count > 0) {
+                size_t sum = 0;
+                for (short n = 1; n <= count; ++n) {
+                    Categorie c;
+                    const short id = categories->GetNthResource(n, false);
+                    if (categories->ReadResource(id, &c, sizeof c)) sum += std::min<size_t>(c.noCompte[0], kMaxNumero);
+                }
+                length = std::min<size_t>(sum / size_t(count), kMaxNumero);
+            }
+        }
+        mContrepartie = CPComptaCompte();
+        SetText(mContrepartie.numero, sizeof mContrepartie.numero, numero, length);
+        CPStrCopy(CPString(kVUVJournauxStrings, kContrepartieIntitule), mContrepartie.intitule);
+    }
+
+    if (mSettings.aNouveaux == 1) {
+        std::vector<VUVANouveauRecord> records;
+        VUVReadANouveauxFile(*mGroup, mSettings.exportFrom, records);
+        for (const VUVANouveauRecord& r : records) sink.Opening(r.compte, r.debit, r.credit, true);
+    }
+
+    CPHandleStream memory;
+    CPTabCrStream report(memory, true);
+    EntriesArray ecritures;
+    const short count = GetNbOfComptes();
+    for (short n = 1; n <= count; ++n) {
+        VUVCompte* compte = nullptr;
+        if (!GetNthCompte(n, &compte) || !compte) continue;
+        VUVExportComptableInfos working = mSettings;
+        {
+            VUVExportComptableInfos own(false);
+            compte->GetPrefs(own);
+            std::memcpy(working.journalANBanque, own.journalANBanque, sizeof working.journalANBanque);
+            working.compteBanque = own.compteBanque;
+        }
+        working.exportSelection = 0;
+        working.exportAchatVente = 1;
+        working.exportBanque = compte->GetType() != 7;
+
+        if (mSettings.aNouveaux == 0) {
+            MontantSet reports;
+            compte->GetReportValues(&reports);
+            const double pointe = reports.pointe;
+            if (!IsZero(pointe)) {
+                CPComptaCompte banque = working.compteBanque;
+                unsigned char name[256] = {};
+                compte->GetName(name);
+                CPStrCopy(name, banque.intitule);
+                const double amount = Round(std::fabs(pointe));
+                sink.Opening(banque, pointe > 0 ? amount : 0, pointe > 0 ? 0 : amount, false);
+                sink.Opening(mContrepartie, pointe > 0 ? 0 : amount, pointe > 0 ? amount : 0, false);
+            }
+            // What lies before the period; with no start, nothing does (the day before 0
+            // would be the far future and count every operation twice).
+            if (mSettings.exportFrom > kDay) {
+                VUVExportComptableInfos before = working;
+                before.exportFrom = 0;
+                before.exportUpto = mSettings.exportFrom - kDay;
+                ecritures.Empty();
+                if (!VUVExportComptableEcritures(*compte, nullptr, before, ecritures, report)) mFailed = true;
+                for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
+                    CPComptaEcriture e;
+                    ecritures.GetArrayItem(i, e);
+                    const short type = CPComptaGetTypeOfCompte(e.compte);
+                    const CPComptaCompte& target = type == 1 || type == 2 ? mContrepartie : e.compte;
+                    sink.Opening(target, Round(e.debit), Round(e.credit), false);
+                }
+            }
+        }
+        ecritures.Empty();
+        if (!VUVExportComptableEcritures(*compte, nullptr, working, ecritures, report)) mFailed = true;
+        for (uint32_t i = 1; i <= ecritures.GetNumItems(); ++i) {
+            CPComptaEcriture e;
+            ecritures.GetArrayItem(i, e);
+            sink.Entry(e);
+        }
+    }
+
+    if (!mFailed || !CPYesOrNotDialog(mStrings, kReportQuestion)) return;
+    unsigned char name[256] = {}, proposed[256];
+    mGroup->GetName(name);
+    CPStrCopy(CPString(mStrings, kReportName), proposed);
+    CPStrInsertVar(proposed, 1, name);
+    if (proposed[0] > 31) proposed[0] = 31;
+    FSSpec file;
+    bool replacing = false;
+    if (!CPStandardSaveFile(CPString(mStrings, kReportPrompt), proposed, nullptr, CPFourCC("TEXT"), &file,
+                            &replacing))
+        return;
+    CPFileStream out(file);
+    out.Create(CPFourCC("ttxt"), CPFourCC("TEXT"), true);
+    out.Open(kCPReadWriteAccess);
+    std::string bytes(size_t(memory.GetLength()), '\0');
+    memory.SetMarker(0, kCPFromStart);
+    int32_t size = int32_t(bytes.size());
+    if (size > 0) memory.ReadData(bytes.data(), &size);
+    if (size > 0) out.WriteData(bytes.data(), &size);
+    out.Close();
+    CPOpenFile(file, false);
+}
+
+void VUVUserLedger::Style(CPGraphicEnv* env, short size, bool bold) {
+    env->SetTextFont(mFont);
+    env->SetTextSize(size);
+    env->SetTextFace(bold ? 1 : 0);
+}
+
+void VUVUserLedger::DrawAmount(CPGraphicEnv* env, double amount, short right, short y) {
+    unsigned char text[256];
+    MacNumToStr(amount, text, mGroup->GetDecimals(), true);
+    env->DrawRightString(right, y, text);
+}
+
+void VUVUserLedger::DrawText(CPGraphicEnv* env, short x, short y, const unsigned char* text, short width) {
+    unsigned char copy[256];
+    CPStrCopy(text, copy);
+    if (width > 0) env->TruncString(copy, width, false, true);
+    env->DrawLeftString(x, y, copy);
+}
+
+void VUVUserLedger::DrawItem(CPGraphicEnv* env, short list, short index, short x, short y, const unsigned char* v1,
+                             const unsigned char* v2) {
+    unsigned char text[256];
+    CPStrCopy(CPString(list, index), text);
+    if (v1) CPStrInsertVar(text, 1, v1);
+    if (v2) CPStrInsertVar(text, 2, v2);
+    env->DrawLeftString(x, y, text);
+}
+
+void VUVUserLedger::Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom) {
+    Rect box = r;
+    box.top = top;
+    box.bottom = bottom;
+    if (box.bottom > box.top) env->FrameRect(box);
+}
+
+short VUVUserLedger::PrintHeader(CPGraphicEnv* env, const Rect& r) {
+    const short y = short(r.top + 15);
+    VUVUserAddress address;
+    mGroup->GetUserAddress(&address);
+    unsigned char name[256] = {};
+    if (address.company[0])
+        CPStrCopy(address.company, name);
+    else
+        mGroup->GetName(name);
+    Style(env, 9, true);
+    env->DrawLeftString(r.left, y, name);
+    Style(env, 9, false);
+    unsigned char text[256], from[256], upto[256], today[256];
+    CPStrCopy(CPString(mStrings, kPeriodIndex), text);
+    CPStrInsertVar(text, 1, CPDateToStr(mSettings.exportFrom, from));
+    CPStrInsertVar(text, 2, CPDateToStr(mSettings.exportUpto, upto));
+    env->DrawCenterString(r.left, r.right, y, text);
+    env->DrawRightString(r.right, y, CPDateToStr(CPGetDate(), today));
+    return short(r.top + 25);
+}
+
+short VUVUserLedger::PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r) {
+    Style(env, 9, false);
+    unsigned char text[256], number[32];
+    CPStrCopy(CPString(mStrings, kPageIndex), text);
+    MacNumToStr(page.GetPageNbr(), number, 0, false);
+    CPStrInsertVar(text, 1, number);
+    env->DrawCenterString(r.left, r.right, short(r.bottom - 5), text);
+    return short(r.bottom - 20);
+}
+
+// ---------------------------------------------------------------- trial balance
+
+std::string VUVBalanceItem::GetSousClasse() const {
+    return std::string(reinterpret_cast<const char*>(compte.numero + 1), std::min<size_t>(compte.numero[0], 2));
+}
+
+VUVUserBalance::VUVUserBalance(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat&)
+    : VUVUserLedger(group, &settings, kVUVBalanceStrings) {}
+
+VUVUserBalance::VUVUserBalance(VUVUserPreferences& group, CPPrintFormat&)
+    : VUVUserLedger(group, nullptr, kVUVBalanceStrings) {}
+
+void VUVUserBalance::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
+    mItems.clear();
+    mCurrent = 1;
+    mSousClasse.clear();
+    mClasse = 0;
+    std::fill(std::begin(mSousClasseTotals), std::end(mSousClasseTotals), 0.0);
+    std::fill(std::begin(mClasseTotals), std::end(mClasseTotals), 0.0);
+    std::fill(std::begin(mGrandTotals), std::end(mGrandTotals), 0.0);
+
+    // Items by account number as typed; sorted in the localized order at the end.
+    struct Collect : Sink {
+        VUVUserBalance& b;
+        std::map<std::string, size_t> index;
+        explicit Collect(VUVUserBalance& b) : b(b) {}
+        VUVBalanceItem& Item(const CPComptaCompte& compte) {
+            const auto [it, added] = index.emplace(Bytes(compte.numero), b.mItems.size());
+            if (added) {
+                VUVBalanceItem item;
+                item.compte = compte;
+                b.mItems.push_back(item);
+            }
+            return b.mItems[it->second];
+        }
+        void Opening(const CPComptaCompte& compte, double debit, double credit, bool fromFile) override {
+            if (fromFile) {
+                if (index.count(Bytes(compte.numero))) return;
+                VUVBalanceItem& item = Item(compte);
+                item.anDebit = debit;
+                item.anCredit = credit;
+                return;
+            }
+            VUVBalanceItem& item = Item(compte);
+            item.anDebit = b.Add(item.anDebit, debit);
+            item.anCredit = b.Add(item.anCredit, credit);
+        }
+        void Entry(const CPComptaEcriture& e) override {
+            VUVBalanceItem& item = Item(e.compte);
+            item.periodDebit = b.Add(item.periodDebit, b.Round(e.debit));
+            item.periodCredit = b.Add(item.periodCredit, b.Round(e.credit));
+        }
+    } collect(*this);
+    Gather(collect);
+
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(mItems.size());
+    for (size_t i = 0; i < mItems.size(); ++i) keys.emplace_back(PlatformCollationKey(mItems[i].compte.numero), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<VUVBalanceItem> sorted;
+    sorted.reserve(mItems.size());
+    for (const auto& k : keys) {
+        VUVBalanceItem item = mItems[k.second];
+        // Netting: one side of the opening; an account without opening or movement goes.
+        const double d = item.anDebit - item.anCredit;
+        if (!IsZero(d)) {
+            if (item.anCredit + kZero < item.anDebit) {
+                item.anDebit = d;
+                item.anCredit = 0;
+            } else {
+                item.anCredit = item.anCredit - item.anDebit;
+                item.anDebit = 0;
+            }
+        } else if (IsZero(item.periodDebit) && IsZero(item.periodCredit)) {
+            continue;
+        } else {
+            item.anDebit = item.anCredit = 0;
+        }
+        sorted.push_back(item);
+    }
+    mItems.swap(sorted);
+
+    // Blocks: runs of one sub-class within one class.
+    std::vector<VUVLedgerBlock> blocks;
+    for (size_t i = 0; i < mItems.size();) {
+        size_t j = i + 1;
+        while (j < mItems.size() && mItems[j].GetClasse() == mItems[i].GetClasse() &&
+               mItems[j].GetSousClasse() == mItems[i].GetSousClasse())
+            ++j;
+        VUVLedgerBlock b;
+        b.first = i;
+        b.startsGroup = i == 0 || mItems[i - 1].GetClasse() != mItems[i].GetClasse();
+        b.endsGroup = j == mItems.size() || mItems[j].GetClasse() != mItems[i].GetClasse();
+        b.need = short((b.startsGroup ? 21 : 0) + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
+                       (j == mItems.size() ? 36 : 0));
+        blocks.push_back(b);
+        i = j;
+    }
+    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), false);
+    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
+    if (across) *across = 1;
+    if (down) *down = mPages;
+    if (acrossFirst) *acrossFirst = false;
+}
+
+void VUVUserBalance::DrawAmounts(CPGraphicEnv* env, const Rect& r, short y, const double (&t)[4]) {
+    const short columns[] = {285, 215, 145, 75};
+    for (int i = 0; i < 4; ++i) DrawAmount(env, t[i], short(r.right - columns[i]), y);
+    DrawAmount(env, Round(t[0] - t[1] + t[2] - t[3]), short(r.right - 10), y);
+}
+
+short VUVUserBalance::PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    const unsigned char classe[2] = {1, uint8_t(mClasse)};
+    DrawItem(env, mStrings, 32, short(r.left + 5), short(y + 11), classe);
+    const short titles[][2] = {{33, 285}, {34, 215}, {36, 145}, {37, 75}, {35, 10}};
+    for (const auto& t : titles) env->DrawRightString(short(r.right - t[1]), short(y + 11), CPString(mStrings, t[0]));
+    return short(y + 21);
+}
+
+short VUVUserBalance::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVBalanceItem& item) {
+    Style(env, 8, false);
+    DrawText(env, short(r.left + 5), short(y + 10), item.compte.numero);
+    DrawText(env, short(r.left + 55), short(y + 10), item.compte.intitule, short(r.right - r.left - 330));
+    const double t[4] = {item.anDebit, item.anCredit, item.periodDebit, item.periodCredit};
+    DrawAmounts(env, r, short(y + 11), t);
+    return short(y + 11);
+}
+
+short VUVUserBalance::PrintSousClasseFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Style(env, 8, true);
+    unsigned char sous[3] = {uint8_t(mSousClasse.size())};
+    std::memcpy(sous + 1, mSousClasse.data(), mSousClasse.size());
+    DrawItem(env, mStrings, 40, short(r.left + 5), short(y + 11), sous);
+    DrawAmounts(env, r, short(y + 11), mSousClasseTotals);
+    return short(y + 15);
+}
+
+short VUVUserBalance::PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    const unsigned char classe[2] = {1, uint8_t(mClasse)};
+    DrawItem(env, mStrings, 38, short(r.left + 5), short(y + 11), classe);
+    DrawAmounts(env, r, short(y + 11), mClasseTotals);
+    return short(y + 21);
+}
+
+short VUVUserBalance::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 31));
+    Style(env, 9, true);
+    DrawItem(env, mStrings, kTotalIndex, short(r.left + 5), short(y + 11));
+    DrawAmounts(env, r, short(y + 11), mGrandTotals);
+    const double debits = Round(mGrandTotals[0] + mGrandTotals[2]);
+    const double credits = Round(mGrandTotals[1] + mGrandTotals[3]);
+    DrawAmount(env, debits, short(r.right - 145), short(y + 26));
+    DrawAmount(env, credits, short(r.right - 75), short(y + 26));
+    DrawAmount(env, Round(debits - credits), short(r.right - 10), short(y + 26));
+    return short(y + 36);
+}
+
+void VUVUserBalance::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    if (!env) return;
+    short y = PrintHeader(env, r);
+    const short bottom = PrintFooter(page, env, r);
+    short boxTop = y, boxBottom = bottom;
+    bool first = true;
+    const auto addTo = [this](double (&to)[4], double (&from)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            to[i] = Add(to[i], from[i]);
+            from[i] = 0;
+        }
+    };
+    for (;;) {
+        if (mCurrent > mItems.size()) {
+            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
+                const short end = PrintSousClasseFooter(env, r, y);
+                addTo(mClasseTotals, mSousClasseTotals);
+                Frame(env, r, boxTop, short(end + 11));
+                const short after = PrintClasseFooter(env, r, short(end + 10));
+                addTo(mGrandTotals, mClasseTotals);
+                PrintTotalFooter(env, r, after);
+                ++mCurrent; // printed once
+            }
+            return;
+        }
+        const VUVBalanceItem& item = mItems[mCurrent - 1];
+        if (!first) {
+            if (item.GetSousClasse() != mSousClasse || item.GetClasse() != mClasse) {
+                y = short(PrintSousClasseFooter(env, r, y) + 10);
+                boxBottom = short(y + 1);
+                addTo(mClasseTotals, mSousClasseTotals);
+            }
+            if (item.GetClasse() != mClasse) {
+                boxBottom = short(y + 1);
+                Frame(env, r, boxTop, boxBottom);
+                y = short(PrintClasseFooter(env, r, y) + 10);
+                addTo(mGrandTotals, mClasseTotals);
+                boxTop = y;
+                boxBottom = bottom;
+            }
+            if (item.pageStart) {
+                Frame(env, r, boxTop, boxBottom);
+                return;
+            }
+        }
+        if (mCurrent == 1 || item.GetClasse() != mClasse) {
+            boxTop = y;
+            boxBottom = bottom;
+            mClasse = item.GetClasse();
+            y = PrintClasseHeader(env, r, y);
+        }
+        mClasse = item.GetClasse();
+        mSousClasse = item.GetSousClasse();
+        if (y + 11 > bottom) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        mSousClasseTotals[0] = Add(mSousClasseTotals[0], item.anDebit);
+        mSousClasseTotals[1] = Add(mSousClasseTotals[1], item.anCredit);
+        mSousClasseTotals[2] = Add(mSousClasseTotals[2], item.periodDebit);
+        mSousClasseTotals[3] = Add(mSousClasseTotals[3], item.periodCredit);
+        y = PrintItem(env, r, y, item);
+        ++mCurrent;
+        first = false;
+    }
+}
+
+// ---------------------------------------------------------------- ledger and journals
+
+namespace {
+
+// The openings and the period's entries of the ledger and the journals: one opening
+// entry per account (found by its number, case and accents aside), then the entries
+// as they come.
+class EntriesCollect : public VUVUserLedger::Sink {
+public:
+    EntriesCollect(const VUVExportComptableInfos& settings, uint16_t decimals, const unsigned char* libelle,
+                   bool fileTitleAsLibelle)
+        : mSettings(settings), mDecimals(decimals), mLibelle(libelle), mFileTitle(fileTitleAsLibelle) {}
+
+    void Opening(const CPComptaCompte& compte, double debit, double credit, bool fromFile) override {
+        const auto [it, added] = mOpenings.emplace(FoldedKey(compte.numero), items.size());
+        if (added) {
+            VUVGrandLivreItem item;
+            item.aNouveau = true;
+            item.ecriture.date = mSettings.exportFrom;
+            item.ecriture.debit = item.ecriture.credit = 0;
+            SetText(item.ecriture.journal, sizeof item.ecriture.journal, mSettings.journalANBanque, 4);
+            item.ecriture.compte = compte;
+            CPStrCopy(mLibelle, item.ecriture.libelle);
+            if (fromFile && mFileTitle) CPStrCopy(compte.intitule, item.ecriture.libelle);
+            items.push_back(item);
+        }
+        CPComptaEcriture& e = items[it->second].ecriture;
+        if (fromFile) {
+            // A second record of an account is left out.
+            if (!added) return;
+            e.debit = debit;
+            e.credit = credit;
+            return;
+        }
+        e.debit = CPArrondi(e.debit + debit, mDecimals);
+        e.credit = CPArrondi(e.credit + credit, mDecimals);
+    }
+    void Entry(const CPComptaEcriture& e) override {
+        VUVGrandLivreItem item;
+        item.ecriture = e;
+        items.push_back(item);
+    }
+
+    // Openings netted to one side; those that net to nothing go.
+    void Net() {
+        std::vector<VUVGrandLivreItem> kept;
+        kept.reserve(items.size());
+        for (VUVGrandLivreItem& item : items) {
+            if (item.aNouveau) {
+                CPComptaEcriture& e = item.ecriture;
+                const double d = e.debit - e.credit;
+                if (IsZero(d)) continue;
+                if (e.debit <= e.credit + kZero) {
+                    e.credit = e.credit - e.debit;
+                    e.debit = 0;
+                } else {
+                    e.debit = d;
+                    e.credit = 0;
+                }
+            }
+            kept.push_back(item);
+        }
+        items.swap(kept);
+    }
+
+    std::vector<VUVGrandLivreItem> items;
+
+private:
+    const VUVExportComptableInfos& mSettings;
+    uint16_t mDecimals;
+    CPString mLibelle;
+    bool mFileTitle;
+    std::map<std::string, size_t> mOpenings;
+};
+
+bool SameJournal(const unsigned char* a, const unsigned char* b) { return PlatformEqualString(a, b, false, false); }
+
+// Sorts by precomputed keys, then by the comparison of what the keys leave equal.
+template <class Key> void SortBy(std::vector<VUVGrandLivreItem>& items, Key key) {
+    using K = decltype(key(items.front()));
+    std::vector<std::pair<K, size_t>> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) keys.emplace_back(key(items[i]), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<VUVGrandLivreItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& k : keys) sorted.push_back(items[k.second]);
+    items.swap(sorted);
+}
+
+} // namespace
+
+// ---- the general ledger
+
+VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, const VUVExportComptableInfos& settings,
+                                     CPPrintFormat&)
+    : VUVUserLedger(group, &settings, kVUVGrandLivreStrings) {}
+
+VUVUserGrandLivre::VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat&)
+    : VUVUserLedger(group, nullptr, kVUVGrandLivreStrings) {}
+
+void VUVUserGrandLivre::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
+    mItems.clear();
+    mCurrent = 1;
+    mCompte[0] = 0;
+    mClasse = 0;
+    mCompteTotals[0] = mCompteTotals[1] = mClasseTotals[0] = mClasseTotals[1] = 0;
+    mGrandTotals[0] = mGrandTotals[1] = 0;
+
+    EntriesCollect collect(mSettings, uint16_t(mGroup->GetDecimals()), CPString(mStrings, kANouveauLibelleIndex),
+                           false);
+    Gather(collect);
+    collect.Net();
+    // Ledger order: account, its opening first, then date and movement.
+    SortBy(collect.items, [](const VUVGrandLivreItem& item) {
+        return std::make_tuple(FoldedKey(item.ecriture.compte.numero), item.aNouveau ? 0 : 1, item.ecriture.date,
+                               item.ecriture.mouvement);
+    });
+    mItems.swap(collect.items);
+
+    // Blocks: runs of one account within one class.
+    std::vector<VUVLedgerBlock> blocks;
+    for (size_t i = 0; i < mItems.size();) {
+        const CPComptaCompte& compte = mItems[i].ecriture.compte;
+        size_t j = i + 1;
+        while (j < mItems.size() && mItems[j].GetClasse() == mItems[i].GetClasse() &&
+               PlatformEqualString(mItems[j].ecriture.compte.numero, compte.numero, false, false))
+            ++j;
+        VUVLedgerBlock b;
+        b.first = i;
+        b.startsGroup = i == 0 || mItems[i - 1].GetClasse() != mItems[i].GetClasse();
+        b.endsGroup = j == mItems.size() || mItems[j].GetClasse() != mItems[i].GetClasse();
+        b.need = short((b.startsGroup ? 21 : 0) + 15 + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
+                       (j == mItems.size() ? 21 : 0));
+        blocks.push_back(b);
+        i = j;
+    }
+    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), true);
+    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
+    if (across) *across = 1;
+    if (down) *down = mPages;
+    if (acrossFirst) *acrossFirst = false;
+}
+
+short VUVUserGrandLivre::PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    const unsigned char classe[2] = {1, uint8_t(mClasse)};
+    DrawItem(env, mStrings, 35, short(r.left + 5), short(y + 11), classe);
+    return short(y + 21);
+}
+
+short VUVUserGrandLivre::PrintCompteHeader(CPGraphicEnv* env, const Rect& r, short y) {
+    const CPComptaCompte& compte = mItems[mCurrent - 1].ecriture.compte;
+    Style(env, 8, true);
+    DrawItem(env, mStrings, 37, short(r.left + 5), short(y + 12), compte.numero, compte.intitule);
+    env->DrawRightString(short(r.right - 145), short(y + 12), CPString(kColumnStrings, kDebitTitle));
+    env->DrawRightString(short(r.right - 75), short(y + 12), CPString(kColumnStrings, kCreditTitle));
+    env->DrawRightString(short(r.right - 10), short(y + 12), CPString(kColumnStrings, kSoldeTitle));
+    return short(y + 15);
+}
+
+short VUVUserGrandLivre::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item) {
+    const CPComptaEcriture& e = item.ecriture;
+    Style(env, 8, false);
+    unsigned char date[256];
+    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(e.date, date));
+    DrawText(env, short(r.left + 60), short(y + 10), e.journal);
+    DrawText(env, short(r.left + 115), short(y + 10), e.noPiece);
+    DrawText(env, short(r.left + 165), short(y + 10), e.libelle, short(r.right - r.left - 300));
+    if (!IsZero(e.debit)) DrawAmount(env, e.debit, short(r.right - 145), short(y + 10));
+    if (!IsZero(e.credit)) DrawAmount(env, e.credit, short(r.right - 75), short(y + 10));
+    DrawAmount(env, Round(mCompteTotals[0] - mCompteTotals[1]), short(r.right - 10), short(y + 10));
+    return short(y + 11);
+}
+
+short VUVUserGrandLivre::PrintCompteFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Style(env, 8, true);
+    DrawItem(env, mStrings, 38, short(r.left + 5), short(y + 11), mCompte);
+    if (!IsZero(mCompteTotals[0])) DrawAmount(env, mCompteTotals[0], short(r.right - 145), short(y + 11));
+    if (!IsZero(mCompteTotals[1])) DrawAmount(env, mCompteTotals[1], short(r.right - 75), short(y + 11));
+    DrawAmount(env, Round(mCompteTotals[0] - mCompteTotals[1]), short(r.right - 10), short(y + 11));
+    return short(y + 15);
+}
+
+short VUVUserGrandLivre::PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    const unsigned char classe[2] = {1, uint8_t(mClasse)};
+    DrawItem(env, mStrings, 36, short(r.left + 5), short(y + 11), classe);
+    DrawAmount(env, mClasseTotals[0], short(r.right - 145), short(y + 11));
+    DrawAmount(env, mClasseTotals[1], short(r.right - 75), short(y + 11));
+    DrawAmount(env, Round(mClasseTotals[0] - mClasseTotals[1]), short(r.right - 10), short(y + 11));
+    return short(y + 21);
+}
+
+short VUVUserGrandLivre::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    DrawItem(env, mStrings, kTotalIndex, short(r.left + 5), short(y + 11));
+    DrawAmount(env, mGrandTotals[0], short(r.right - 145), short(y + 11));
+    DrawAmount(env, mGrandTotals[1], short(r.right - 75), short(y + 11));
+    DrawAmount(env, Round(mGrandTotals[0] - mGrandTotals[1]), short(r.right - 10), short(y + 11));
+    return short(y + 21);
+}
+
+namespace {
+// Moves the two totals of an inner group into the outer one.
+template <class Round> void Carry(double (&to)[2], double (&from)[2], Round round) {
+    for (int i = 0; i < 2; ++i) {
+        to[i] = round(to[i] + from[i]);
+        from[i] = 0;
+    }
+}
+} // namespace
+
+void VUVUserGrandLivre::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    if (!env) return;
+    short y = PrintHeader(env, r);
+    const short bottom = PrintFooter(page, env, r);
+    short boxTop = y, boxBottom = bottom;
+    const auto round = [this](double v) { return Round(v); };
+    bool first = true;
+    for (;;) {
+        if (mCurrent > mItems.size()) {
+            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
+                const short end = PrintCompteFooter(env, r, y);
+                Carry(mClasseTotals, mCompteTotals, round);
+                Frame(env, r, boxTop, short(end + 11));
+                const short after = PrintClasseFooter(env, r, short(end + 10));
+                Carry(mGrandTotals, mClasseTotals, round);
+                PrintTotalFooter(env, r, after);
+                ++mCurrent;
+            }
+            return;
+        }
+        const VUVGrandLivreItem& item = mItems[mCurrent - 1];
+        const bool otherCompte = !PlatformEqualString(item.ecriture.compte.numero, mCompte, false, false);
+        if (!first && (otherCompte || item.GetClasse() != mClasse)) {
+            y = short(PrintCompteFooter(env, r, y) + 10);
+            Carry(mClasseTotals, mCompteTotals, round);
+            if (item.GetClasse() != mClasse) {
+                boxBottom = short(y + 1);
+                Frame(env, r, boxTop, boxBottom);
+                y = short(PrintClasseFooter(env, r, y) + 10);
+                Carry(mGrandTotals, mClasseTotals, round);
+                boxTop = y;
+                boxBottom = bottom;
+            }
+        }
+        if (!first && item.pageStart) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        const bool opensClasse = mCurrent == 1 || item.GetClasse() != mClasse;
+        if (opensClasse || otherCompte) {
+            SetText(mCompte, sizeof mCompte, item.ecriture.compte.numero, kMaxNumero);
+            mClasse = item.GetClasse();
+            if (opensClasse) {
+                boxTop = y;
+                boxBottom = bottom;
+                y = PrintClasseHeader(env, r, y);
+            }
+            y = PrintCompteHeader(env, r, y);
+        }
+        if (y + 11 > bottom) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        mCompteTotals[0] = Round(mCompteTotals[0] + item.ecriture.debit);
+        mCompteTotals[1] = Round(mCompteTotals[1] + item.ecriture.credit);
+        y = PrintItem(env, r, y, item);
+        ++mCurrent;
+        first = false;
+    }
+}
+
+// ---- the journals
+
+VUVUserJournaux::VUVUserJournaux(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat&)
+    : VUVUserLedger(group, &settings, kVUVJournauxStrings) {}
+
+VUVUserJournaux::VUVUserJournaux(VUVUserPreferences& group, CPPrintFormat&)
+    : VUVUserLedger(group, nullptr, kVUVJournauxStrings) {}
+
+namespace {
+int32_t MonthOf(uint32_t date) { return int32_t(CPGetYear(date)) * 12 + CPGetMonth(date); }
+} // namespace
+
+void VUVUserJournaux::Paginate(Rect r, short* across, short* down, bool* acrossFirst) {
+    mItems.clear();
+    mCurrent = 1;
+    mJournal[0] = 0;
+    mDate = 0;
+    mJournalTotals[0] = mJournalTotals[1] = mMoisTotals[0] = mMoisTotals[1] = 0;
+    mGrandTotals[0] = mGrandTotals[1] = 0;
+
+    EntriesCollect collect(mSettings, uint16_t(mGroup->GetDecimals()), CPString(mStrings, kANouveauLibelleIndex),
+                           true);
+    Gather(collect);
+    collect.Net();
+    // Journal order: month, the openings first by account, then journal, date, movement
+    // and account.
+    SortBy(collect.items, [](const VUVGrandLivreItem& item) {
+        const CPComptaEcriture& e = item.ecriture;
+        return std::make_tuple(MonthOf(e.date), item.aNouveau ? 0 : 1,
+                               item.aNouveau ? std::string() : FoldedKey(e.journal), item.aNouveau ? 0u : e.date,
+                               item.aNouveau ? 0 : e.mouvement, PlatformCollationKey(e.compte.numero));
+    });
+    mItems.swap(collect.items);
+
+    std::vector<VUVLedgerBlock> blocks;
+    for (size_t i = 0; i < mItems.size();) {
+        const CPComptaEcriture& e = mItems[i].ecriture;
+        size_t j = i + 1;
+        while (j < mItems.size() && MonthOf(mItems[j].ecriture.date) == MonthOf(e.date) &&
+               SameJournal(mItems[j].ecriture.journal, e.journal))
+            ++j;
+        VUVLedgerBlock b;
+        b.first = i;
+        b.startsGroup = i == 0 || MonthOf(mItems[i - 1].ecriture.date) != MonthOf(e.date);
+        b.endsGroup = j == mItems.size() || MonthOf(mItems[j].ecriture.date) != MonthOf(e.date);
+        b.need = short((b.startsGroup ? 21 : 0) + 15 + 11 * long(j - i) + 15 + (b.endsGroup ? 21 : 0) +
+                       (j == mItems.size() ? 21 : 0));
+        blocks.push_back(b);
+        i = j;
+    }
+    mPages = VUVPaginateBlocks(blocks, short(r.bottom - r.top - 45), true);
+    for (const VUVLedgerBlock& b : blocks) mItems[b.first].pageStart = b.pageStart;
+    if (across) *across = 1;
+    if (down) *down = mPages;
+    if (acrossFirst) *acrossFirst = false;
+}
+
+short VUVUserJournaux::PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    unsigned char month[256], year[32];
+    CPGetMonthName(CPGetMonth(mDate), month);
+    MacNumToStr(CPGetYear(mDate), year, 0, false);
+    DrawItem(env, mStrings, 35, short(r.left + 5), short(y + 11), month, year);
+    return short(y + 21);
+}
+
+short VUVUserJournaux::PrintJournalHeader(CPGraphicEnv* env, const Rect& r, short y) {
+    Style(env, 8, true);
+    DrawItem(env, mStrings, 37, short(r.left + 5), short(y + 12), mJournal);
+    env->DrawRightString(short(r.right - 75), short(y + 12), CPString(kColumnStrings, kDebitTitle));
+    env->DrawRightString(short(r.right - 10), short(y + 12), CPString(kColumnStrings, kCreditTitle));
+    return short(y + 15);
+}
+
+short VUVUserJournaux::PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVJournauxItem& item) {
+    const CPComptaEcriture& e = item.ecriture;
+    Style(env, 8, false);
+    unsigned char date[256];
+    DrawText(env, short(r.left + 10), short(y + 10), CPDateToStr(e.date, date));
+    DrawText(env, short(r.left + 60), short(y + 10), e.compte.numero);
+    DrawText(env, short(r.left + 115), short(y + 10), e.noPiece);
+    DrawText(env, short(r.left + 165), short(y + 10), e.libelle, short(r.right - r.left - 230));
+    if (!IsZero(e.debit)) DrawAmount(env, e.debit, short(r.right - 75), short(y + 10));
+    if (!IsZero(e.credit)) DrawAmount(env, e.credit, short(r.right - 10), short(y + 10));
+    return short(y + 11);
+}
+
+short VUVUserJournaux::PrintJournalFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Style(env, 8, true);
+    DrawItem(env, mStrings, 38, short(r.left + 5), short(y + 11), mJournal);
+    DrawAmount(env, mJournalTotals[0], short(r.right - 75), short(y + 11));
+    DrawAmount(env, mJournalTotals[1], short(r.right - 10), short(y + 11));
+    return short(y + 15);
+}
+
+short VUVUserJournaux::PrintMoisFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    unsigned char month[256], year[32];
+    CPGetMonthName(CPGetMonth(mDate), month);
+    MacNumToStr(CPGetYear(mDate), year, 0, false);
+    DrawItem(env, mStrings, 36, short(r.left + 5), short(y + 11), month, year);
+    DrawAmount(env, mMoisTotals[0], short(r.right - 75), short(y + 11));
+    DrawAmount(env, mMoisTotals[1], short(r.right - 10), short(y + 11));
+    return short(y + 21);
+}
+
+short VUVUserJournaux::PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y) {
+    Frame(env, r, y, short(y + 16));
+    Style(env, 9, true);
+    DrawItem(env, mStrings, kTotalIndex, short(r.left + 5), short(y + 11));
+    DrawAmount(env, mGrandTotals[0], short(r.right - 75), short(y + 11));
+    DrawAmount(env, mGrandTotals[1], short(r.right - 10), short(y + 11));
+    return short(y + 21);
+}
+
+void VUVUserJournaux::PrintContents(CPPrintDoc&, CPPrintPage& page, CPGraphicEnv* env, Rect r) {
+    if (!env) return;
+    short y = PrintHeader(env, r);
+    const short bottom = PrintFooter(page, env, r);
+    short boxTop = y, boxBottom = bottom;
+    const auto round = [this](double v) { return Round(v); };
+    bool first = true;
+    for (;;) {
+        if (mCurrent > mItems.size()) {
+            if (!mItems.empty() && mCurrent == mItems.size() + 1) {
+                const short end = PrintJournalFooter(env, r, y);
+                Carry(mMoisTotals, mJournalTotals, round);
+                Frame(env, r, boxTop, short(end + 11));
+                const short after = PrintMoisFooter(env, r, short(end + 10));
+                Carry(mGrandTotals, mMoisTotals, round);
+                PrintTotalFooter(env, r, after);
+                ++mCurrent;
+            }
+            return;
+        }
+        const VUVJournauxItem& item = mItems[mCurrent - 1];
+        const bool otherMonth = mDate == 0 || MonthOf(item.ecriture.date) != MonthOf(mDate);
+        const bool otherJournal = !SameJournal(item.ecriture.journal, mJournal);
+        if (!first && (otherJournal || otherMonth)) {
+            y = short(PrintJournalFooter(env, r, y) + 10);
+            Carry(mMoisTotals, mJournalTotals, round);
+            if (otherMonth) {
+                boxBottom = short(y + 1);
+                Frame(env, r, boxTop, boxBottom);
+                y = short(PrintMoisFooter(env, r, y) + 10);
+                Carry(mGrandTotals, mMoisTotals, round);
+                boxTop = y;
+                boxBottom = bottom;
+            }
+        }
+        if (!first && item.pageStart) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        const bool opensMonth = mCurrent == 1 || otherMonth;
+        if (opensMonth || otherJournal) {
+            mDate = item.ecriture.date;
+            SetText(mJournal, sizeof mJournal, item.ecriture.journal, 4);
+            if (opensMonth) {
+                boxTop = y;
+                boxBottom = bottom;
+                y = PrintMoisHeader(env, r, y);
+            }
+            y = PrintJournalHeader(env, r, y);
+        }
+        if (y + 11 > bottom) {
+            Frame(env, r, boxTop, boxBottom);
+            return;
+        }
+        mJournalTotals[0] = Round(mJournalTotals[0] + item.ecriture.debit);
+        mJournalTotals[1] = Round(mJournalTotals[1] + item.ecriture.credit);
+        y = PrintItem(env, r, y, item);
+        ++mCurrent;
+        first = false;
+    }
+}
+
+// ---------------------------------------------------------------- the group's makers
+
+namespace {
+template <class T> CPPrintable* Make(VUVUserPreferences& group, const VUVExportComptableInfos& settings,
+                                     CPPrintFormat& format) {
+    return new T(group, settings, format);
+}
+} // namespace
+
+void VUVInstallLedgers() {
+    VUVSetUserLedgerMaker(VUVUserLedgerKind::kBalance, &Make<VUVUserBalance>);
+    VUVSetUserLedgerMaker(VUVUserLedgerKind::kGrandLivre, &Make<VUVUserGrandLivre>);
+    VUVSetUserLedgerMaker(VUVUserLedgerKind::kJournaux, &Make<VUVUserJournaux>);
+}

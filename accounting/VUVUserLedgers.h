@@ -1,0 +1,230 @@
+// The group's printed trial balance, general ledger and journals. None of them reads a
+// book: each pagination converts the operations of the report's accounts into entries,
+// once for the period and once for everything before it, adds the opening balances
+// (computed from the carried-forward reconciled balances, or read from the period's
+// opening-balances file), then cuts the lines into blocks that never split a group
+// across a page unless it is taller than a page. Pages are printed in order, each
+// carrying the position and the running totals the previous one left.
+#pragma once
+
+#include "graphics/CPPrintable.h"
+#include "records/CPComptaEcriture.h"
+#include "records/VUVExportComptableInfos.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VUVCompte;
+class VUVUserPreferences;
+class CPTabCrStream;
+
+// String lists of the three printables and their assistants.
+enum : short { kVUVJournauxStrings = 647, kVUVGrandLivreStrings = 6480, kVUVBalanceStrings = 649 };
+
+// ---- the opening-balances file: "Compte", "Libellé", "Débit", "Crédit" then one record
+// per account; records end with CR (LF and CR LF are taken too), fields with TAB.
+
+struct VUVANouveauRecord {
+    CPComptaCompte compte;
+    double debit = 0;
+    double credit = 0;
+};
+
+// The records after the title record, the first of each account number only; a number
+// is cut to 14 characters, an amount that is no number counts 0.
+std::vector<VUVANouveauRecord> VUVReadANouveaux(const void* bytes, size_t size);
+// The file of the period start as the group places it; false with nothing read when the
+// group gives no place or there is no file.
+bool VUVReadANouveauxFile(VUVUserPreferences& group, uint32_t start, std::vector<VUVANouveauRecord>& records);
+// The title record, as the assistants write it into a new file.
+std::string VUVANouveauxTitle();
+
+// ---- the accounts of a report: by whichComptes (0 and 2 the group's list, 1 those
+// ticked for the business module), only those open.
+short VUVLedgerNbOfComptes(VUVUserPreferences& group, const VUVExportComptableInfos& settings);
+bool VUVLedgerNthCompte(VUVUserPreferences& group, const VUVExportComptableInfos& settings, short n,
+                        VUVCompte** compte);
+
+// ---- block pagination. A block is a run of lines that stays on one page when it fits;
+// its need is its height with the headers and footers it opens or closes.
+struct VUVLedgerBlock {
+    size_t first = 0; // index of its first line
+    short need = 0;
+    bool startsGroup = false; // opens a class (a month for the journals)
+    bool endsGroup = false;
+    bool pageStart = false; // out: a page starts with it
+};
+// The number of pages for a body of height body; a block that opens a group starts a
+// page when groupOnNewPage.
+short VUVPaginateBlocks(std::vector<VUVLedgerBlock>& blocks, short body, bool groupOnNewPage);
+
+// ---- the frame shared by the three printables.
+class VUVUserLedger : public CPPrintable {
+public:
+    ~VUVUserLedger() override;
+
+    // The settings the next pagination uses.
+    void SetSettings(const VUVExportComptableInfos& settings) { mSettings = settings; }
+    const VUVExportComptableInfos& GetSettings() const { return mSettings; }
+    short GetNbOfComptes() { return VUVLedgerNbOfComptes(*mGroup, mSettings); }
+    bool GetNthCompte(short n, VUVCompte** compte) { return VUVLedgerNthCompte(*mGroup, mSettings, n, compte); }
+    short GetStrings() const { return mStrings; }
+    // The pages of the last pagination.
+    short GetNbOfPages() const { return mPages; }
+    // Whether a conversion of the last pagination reported a problem.
+    bool ConversionFailed() const { return mFailed; }
+    // The opening counterpart account of the last pagination.
+    const CPComptaCompte& GetContrepartie() const { return mContrepartie; }
+
+    // What the conversions give, in order: the openings (file records, or carried-forward
+    // balances and earlier entries, each already rounded and redirected), then the period.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void Opening(const CPComptaCompte& compte, double debit, double credit, bool fromFile) = 0;
+        virtual void Entry(const CPComptaEcriture& entry) = 0;
+    };
+    // Runs the conversions of every account of the report, then asks about the report of
+    // problems when one of them failed.
+    void Gather(Sink& sink);
+
+protected:
+    VUVUserLedger(VUVUserPreferences& group, const VUVExportComptableInfos* settings, short strings);
+
+    double Round(double amount) const;
+    double Add(double total, double amount) const { return Round(total + amount); }
+
+    // Page pieces shared by the three: each answers the next y (the header the body's top,
+    // the footer the body's bottom limit).
+    short PrintHeader(CPGraphicEnv* env, const Rect& r);
+    short PrintFooter(CPPrintPage& page, CPGraphicEnv* env, const Rect& r);
+    void Style(CPGraphicEnv* env, short size, bool bold);
+    void DrawAmount(CPGraphicEnv* env, double amount, short right, short y);
+    void DrawText(CPGraphicEnv* env, short x, short y, const unsigned char* text, short width = 0);
+    void DrawItem(CPGraphicEnv* env, short list, short index, short x, short y, const unsigned char* v1 = nullptr,
+                  const unsigned char* v2 = nullptr);
+    void Frame(CPGraphicEnv* env, const Rect& r, short top, short bottom);
+
+    VUVUserPreferences* mGroup;
+    VUVExportComptableInfos mSettings;
+    short mStrings;
+    short mFont = 0;
+    short mTextSize = 8;
+    short mPages = 0;
+    bool mFailed = false;
+    CPComptaCompte mContrepartie;
+};
+
+// ---- the trial balance: a line per account, by class and sub-class.
+struct VUVBalanceItem {
+    CPComptaCompte compte;
+    double anDebit = 0;
+    double anCredit = 0;
+    double periodDebit = 0;
+    double periodCredit = 0;
+    bool pageStart = false;
+
+    char GetClasse() const { return compte.numero[0] ? char(compte.numero[1]) : 0; }
+    std::string GetSousClasse() const;
+};
+
+class VUVUserBalance : public VUVUserLedger {
+public:
+    // With settings: the accounts they name are opened first (business ones for 1, all
+    // for 2). Without: default settings, nothing opened; the owner sets them later.
+    VUVUserBalance(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    VUVUserBalance(VUVUserPreferences& group, CPPrintFormat& format);
+
+    void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    const std::vector<VUVBalanceItem>& GetItems() const { return mItems; }
+
+private:
+    short PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVBalanceItem& item);
+    short PrintSousClasseFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
+    void DrawAmounts(CPGraphicEnv* env, const Rect& r, short y, const double (&totals)[4]);
+
+    std::vector<VUVBalanceItem> mItems;
+    size_t mCurrent = 1;
+    std::string mSousClasse;
+    char mClasse = 0;
+    double mSousClasseTotals[4] = {};
+    double mClasseTotals[4] = {};
+    double mGrandTotals[4] = {};
+};
+
+// ---- one entry line of the ledger or of the journals.
+struct VUVGrandLivreItem {
+    CPComptaEcriture ecriture;
+    bool aNouveau = false;
+    bool pageStart = false;
+
+    char GetClasse() const { return ecriture.compte.numero[0] ? char(ecriture.compte.numero[1]) : 0; }
+};
+using VUVJournauxItem = VUVGrandLivreItem;
+
+// The general ledger: by class and account, each account's opening first, then its
+// entries by date with a running balance; every class starts a page.
+class VUVUserGrandLivre : public VUVUserLedger {
+public:
+    VUVUserGrandLivre(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    VUVUserGrandLivre(VUVUserPreferences& group, CPPrintFormat& format);
+
+    void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    const std::vector<VUVGrandLivreItem>& GetItems() const { return mItems; }
+
+private:
+    short PrintClasseHeader(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintCompteHeader(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVGrandLivreItem& item);
+    short PrintCompteFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintClasseFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
+
+    std::vector<VUVGrandLivreItem> mItems;
+    size_t mCurrent = 1;
+    CPComptaNoCompte mCompte = {};
+    double mCompteTotals[2] = {};
+    char mClasse = 0;
+    double mClasseTotals[2] = {};
+    double mGrandTotals[2] = {};
+};
+
+// The journals: by month and journal code, the openings first; every month starts a page.
+class VUVUserJournaux : public VUVUserLedger {
+public:
+    VUVUserJournaux(VUVUserPreferences& group, const VUVExportComptableInfos& settings, CPPrintFormat& format);
+    VUVUserJournaux(VUVUserPreferences& group, CPPrintFormat& format);
+
+    void Paginate(Rect r, short* across, short* down, bool* acrossFirst) override;
+    void PrintContents(CPPrintDoc& doc, CPPrintPage& page, CPGraphicEnv* env, Rect r) override;
+
+    const std::vector<VUVJournauxItem>& GetItems() const { return mItems; }
+
+private:
+    short PrintMoisHeader(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintJournalHeader(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintItem(CPGraphicEnv* env, const Rect& r, short y, const VUVJournauxItem& item);
+    short PrintJournalFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintMoisFooter(CPGraphicEnv* env, const Rect& r, short y);
+    short PrintTotalFooter(CPGraphicEnv* env, const Rect& r, short y);
+
+    std::vector<VUVJournauxItem> mItems;
+    size_t mCurrent = 1;
+    CPComptaJournal mJournal = {};
+    double mJournalTotals[2] = {};
+    uint32_t mDate = 0;
+    double mMoisTotals[2] = {};
+    double mGrandTotals[2] = {};
+};
+
+// Puts the group's makers of the three printables in place.
+void VUVInstallLedgers();

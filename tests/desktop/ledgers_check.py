@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The trial balance's assistant read by a screen-reader client on the desktop's
+accessibility bus: its period, journal and account fields by their names, its buttons by
+their titles; Return goes on to the opening-balances panel, whose choices are found by
+their titles, and Escape gives up."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import desktop_session as ds  # noqa: E402
+
+ds.skip_without_display_server()
+ds.rerun_in_session_bus()
+
+import pyatspi  # noqa: E402,F401
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def find(root, role, name, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for node in ds.descendants(root):
+            try:
+                if node.getRoleName() == role and node.name == name:
+                    return node
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+with ds.Desktop(accessibility=True) as desktop, ds.Shown(desktop, "ledgers-assistant") as scenes:
+    app = ds.application(scenes.pid)
+    check(app is not None, "the program is on the accessibility bus")
+    if app is not None:
+        for name in ("Début de la période", "Fin de la période", "Code du journal Achats",
+                     "Code du journal Divers", "Compte collectif Clients", "Compte collectif Fournisseurs"):
+            check(find(app, "entry", name) is not None, "the field %s is found by its name" % name)
+        for name in ("Suite", "Quitter"):
+            check(find(app, "push button", name) is not None, "the button %s is found by its name" % name)
+        desktop.focus(ds.window_titled(desktop, scenes.pid, "Balance comptable"))
+        desktop.xdotool("key", "Return")
+        for name in ("Calculés à partir des opérations antérieures à la période",
+                     "Lus dans le fichier des à-nouveaux de la période"):
+            check(find(app, "radio button", name) is not None, "the choice %s is found by its title" % name)
+        check(find(app, "push button", "Ouvrir le fichier") is not None, "the open button is found")
+        # Escape gives up: the assistant closes.
+        desktop.xdotool("key", "Escape")
+
+        def shown():
+            return [desktop.xdotool("getwindowname", w, check=False).stdout.strip() for w in desktop.windows(scenes.pid)]
+        deadline = time.time() + 15
+        while time.time() < deadline and "Balance comptable" in shown():
+            time.sleep(0.2)
+        check("Balance comptable" not in shown(), "Escape closed the assistant")
+    status = scenes.close()
+    check(status == 0, "the scene ended cleanly (status %s)" % status)
+
+if failures:
+    sys.exit(1)
+print("ok")
