@@ -4,6 +4,7 @@
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
+#include "groupreports/VUVUserBilanCroise.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserComptesWindow.h"
@@ -136,4 +137,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(2144, &VUVShowUserSuiviCroise<VUVUserDepensesFournisseursSuiviCroise>);
     VUVSetUserModuleOpener(2148, &VUVShowUserSuiviCroise<VUVUserCategoriesAffectationsSuiviCroise>);
     VUVSetUserModuleOpener(2149, &VUVShowUserSuiviCroise<VUVUserCategoriesAffairesSuiviCroise>);
+    VUVSetUserModuleOpener(kVUVBilanCroiseShowCommand, &VUVShowUserBilanCroise);
 }

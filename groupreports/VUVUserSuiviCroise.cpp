@@ -15,6 +15,7 @@
 #include "ui/CPTableSelection.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -268,14 +269,15 @@ void VUVUserSuiviCroiseTable::ListenTo(CPBroadcaster* sender, uint32_t broadcast
 
 // ---------------------------------------------------------------- module
 
-VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVUserResourceHandler& rows, bool undefinedRow,
-                                       VUVUserResourceHandler& columns, bool undefinedColumn, short titleIndex,
-                                       short moduleID, short slot, bool registered)
-    : VUVUserTableModule(group, kModuleSuiviCroise, moduleID, slot, registered), mHandler1(rows),
-      mHandler2(columns), mUndefinedRow(undefinedRow), mUndefinedColumn(undefinedColumn), mTitleIndex(titleIndex),
-      mTotaux{std::make_unique<VUVUserSuiviCroiseTotaux>(group, rows, columns),
-              std::make_unique<VUVUserSuiviCroiseTotaux>(group, rows, columns),
-              std::make_unique<VUVUserSuiviCroiseTotaux>(group, rows, columns)},
+VUVUserSuiviCroise::VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide rows, bool undefinedRow,
+                                       VUVCroiseSide columns, bool undefinedColumn, short titleIndex, short moduleID,
+                                       short slot, bool registered)
+    : VUVUserTableModule(group, kModuleSuiviCroise, moduleID, slot, registered), mSide1(std::move(rows)),
+      mSide2(std::move(columns)), mHandler1(*mSide1), mHandler2(*mSide2), mUndefinedRow(undefinedRow),
+      mUndefinedColumn(undefinedColumn), mTitleIndex(titleIndex),
+      mTotaux{std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2),
+              std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2),
+              std::make_unique<VUVUserSuiviCroiseTotaux>(group, mHandler1, mHandler2)},
       mTable(group, *this) {
     // The group's shared record; one whose mode is out of range is no record of ours.
     VUVCompteBilanCroisePrefs prefs;
@@ -513,21 +515,19 @@ VUVCroiseDetail VUVUserSuiviCroise::DetailOf(short line) const {
 }
 
 CPCellViewer* VUVUserSuiviCroise::MakeCellFilter(short rowID, short columnID, const VUVCroiseDetail& d) {
-    return new VUVUserSuiviCroiseCellDetailFilter(GetUserPrefs(), d, mHandler1, rowID, mHandler2, columnID);
+    return new VUVUserSuiviCroiseCellDetailFilter(GetUserPrefs(), d, mSide1, rowID, mSide2, columnID);
 }
 
 CPCellViewer* VUVUserSuiviCroise::MakeRowTotalFilter(short rowID, const VUVCroiseDetail& d) {
-    return new VUVUserSuiviCroiseLineTotalDetailFilter(GetUserPrefs(), d, mHandler1, rowID, mHandler2,
-                                                       mUndefinedColumn);
+    return new VUVUserSuiviCroiseLineTotalDetailFilter(GetUserPrefs(), d, mSide1, rowID, mSide2, mUndefinedColumn);
 }
 
 CPCellViewer* VUVUserSuiviCroise::MakeColumnTotalFilter(short columnID, const VUVCroiseDetail& d) {
-    return new VUVUserSuiviCroiseLineTotalDetailFilter(GetUserPrefs(), d, mHandler2, columnID, mHandler1,
-                                                       mUndefinedRow);
+    return new VUVUserSuiviCroiseLineTotalDetailFilter(GetUserPrefs(), d, mSide2, columnID, mSide1, mUndefinedRow);
 }
 
 CPCellViewer* VUVUserSuiviCroise::MakeTotalFilter(const VUVCroiseDetail& d) {
-    return new VUVUserSuiviCroiseTotalDetailFilter(GetUserPrefs(), d, mHandler1, mUndefinedRow, mHandler2,
+    return new VUVUserSuiviCroiseTotalDetailFilter(GetUserPrefs(), d, mSide1, mUndefinedRow, mSide2,
                                                    mUndefinedColumn);
 }
 
@@ -597,8 +597,8 @@ bool VUVUserSuiviCroise::DoCommand(uint32_t command) {
 
 // ---------------------------------------------------------------- add-ons
 
-VUVCroiseRecordTest::VUVCroiseRecordTest(VUVUserResourceHandler& handler, short id)
-    : mHandler(handler), mSet(handler.GetUserResourceSet()), mID(id) {
+VUVCroiseRecordTest::VUVCroiseRecordTest(VUVCroiseSide side, short id)
+    : mSide(std::move(side)), mHandler(*mSide), mSet(mHandler.GetUserResourceSet()), mID(id) {
     if (mID != 0 && mSet && mSet->ResourceExists(mID)) mSet->GetResourceName(mID, mName);
     if (mSet) mSet->AddListener(this, true);
 }
@@ -636,28 +636,26 @@ bool CroiseKnown(VUVUserResourceHandler& handler, bool undefinedShown, VUVCompte
 
 } // namespace
 
-VUVUserSuiviCroiseTotalFilterAddOn::VUVUserSuiviCroiseTotalFilterAddOn(VUVUserResourceHandler& rows,
-                                                                       bool undefinedRow,
-                                                                       VUVUserResourceHandler& columns,
-                                                                       bool undefinedColumn)
-    : mRows(rows), mColumns(columns), mUndefinedRow(undefinedRow), mUndefinedColumn(undefinedColumn) {}
+VUVUserSuiviCroiseTotalFilterAddOn::VUVUserSuiviCroiseTotalFilterAddOn(VUVCroiseSide rows, bool undefinedRow,
+                                                                       VUVCroiseSide columns, bool undefinedColumn)
+    : mRows(std::move(rows)), mColumns(std::move(columns)), mUndefinedRow(undefinedRow),
+      mUndefinedColumn(undefinedColumn) {}
 
 bool VUVUserSuiviCroiseTotalFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
-    return CroiseKnown(mRows, mUndefinedRow, compte, mRows.GetCompteID(compte, op)) &&
-           CroiseKnown(mColumns, mUndefinedColumn, compte, mColumns.GetCompteID(compte, op));
+    return CroiseKnown(*mRows, mUndefinedRow, compte, mRows.handler->GetCompteID(compte, op)) &&
+           CroiseKnown(*mColumns, mUndefinedColumn, compte, mColumns.handler->GetCompteID(compte, op));
 }
 
 bool VUVUserSuiviCroiseTotalFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation& op, int32_t,
                                                                   SousOperation& line) {
-    return CroiseKnown(mRows, mUndefinedRow, compte, mRows.GetCompteID(compte, op, line)) &&
-           CroiseKnown(mColumns, mUndefinedColumn, compte, mColumns.GetCompteID(compte, op, line));
+    return CroiseKnown(*mRows, mUndefinedRow, compte, mRows.handler->GetCompteID(compte, op, line)) &&
+           CroiseKnown(*mColumns, mUndefinedColumn, compte, mColumns.handler->GetCompteID(compte, op, line));
 }
 
-VUVUserSuiviCroiseLineTotalFilterAddOn::VUVUserSuiviCroiseLineTotalFilterAddOn(VUVUserResourceHandler& fixed,
-                                                                               short id,
-                                                                               VUVUserResourceHandler& other,
+VUVUserSuiviCroiseLineTotalFilterAddOn::VUVUserSuiviCroiseLineTotalFilterAddOn(VUVCroiseSide fixed, short id,
+                                                                               VUVCroiseSide other,
                                                                                bool otherUndefined)
-    : mFixed(fixed, id), mOther(other), mOtherUndefined(otherUndefined) {}
+    : mFixed(std::move(fixed), id), mOther(std::move(other)), mOtherUndefined(otherUndefined) {}
 
 unsigned char* VUVUserSuiviCroiseLineTotalFilterAddOn::AddToFilterName(unsigned char* title) {
     return mFixed.GetID() != 0 ? VUVAppendFilterText(title, mFixed.GetName()) : title;
@@ -665,19 +663,18 @@ unsigned char* VUVUserSuiviCroiseLineTotalFilterAddOn::AddToFilterName(unsigned 
 
 bool VUVUserSuiviCroiseLineTotalFilterAddOn::OperationIsConcerned(VUVCompte& compte, int32_t, Operation& op) {
     return mFixed.Concerned(compte, op) &&
-           CroiseKnown(mOther, mOtherUndefined, compte, mOther.GetCompteID(compte, op));
+           CroiseKnown(*mOther, mOtherUndefined, compte, mOther.handler->GetCompteID(compte, op));
 }
 
 bool VUVUserSuiviCroiseLineTotalFilterAddOn::SousOperationIsConcerned(VUVCompte& compte, int32_t, Operation& op,
                                                                       int32_t, SousOperation& line) {
     return mFixed.Concerned(compte, op, line) &&
-           CroiseKnown(mOther, mOtherUndefined, compte, mOther.GetCompteID(compte, op, line));
+           CroiseKnown(*mOther, mOtherUndefined, compte, mOther.handler->GetCompteID(compte, op, line));
 }
 
-VUVUserSuiviCroiseCellFilterAddOn::VUVUserSuiviCroiseCellFilterAddOn(VUVUserResourceHandler& rows, short rowID,
-                                                                     VUVUserResourceHandler& columns,
-                                                                     short columnID)
-    : mRow(rows, rowID), mColumn(columns, columnID) {}
+VUVUserSuiviCroiseCellFilterAddOn::VUVUserSuiviCroiseCellFilterAddOn(VUVCroiseSide rows, short rowID,
+                                                                     VUVCroiseSide columns, short columnID)
+    : mRow(std::move(rows), rowID), mColumn(std::move(columns), columnID) {}
 
 unsigned char* VUVUserSuiviCroiseCellFilterAddOn::AddToFilterName(unsigned char* title) {
     if (mRow.GetID() != 0) VUVAppendFilterText(title, mRow.GetName());
@@ -696,11 +693,7 @@ bool VUVUserSuiviCroiseCellFilterAddOn::SousOperationIsConcerned(VUVCompte& comp
 
 // ---------------------------------------------------------------- the tables
 
-namespace {
-
-// The handler of a kind, over a view of the group's set when the kind is one.
-std::unique_ptr<VUVUserResourceHandler> MakeCroiseHandler(VUVUserPreferences& group, VUVCroiseKind kind,
-                                                    std::unique_ptr<CPResourceSet>& view) {
+VUVCroiseSide VUVMakeCroiseSide(VUVUserPreferences& group, VUVCroiseKind kind) {
     auto categories = [&]() -> CPResourceSet_T<Categorie>& {
         auto* set = dynamic_cast<CPResourceSet_T<Categorie>*>(group.GetCategories());
         if (!set) throw CPException(kParamErr);
@@ -710,50 +703,36 @@ std::unique_ptr<VUVUserResourceHandler> MakeCroiseHandler(VUVUserPreferences& gr
         if (!group.GetTiers()) throw CPException(kParamErr);
         return *group.GetTiers();
     };
+    // A handler over a view of the group's set: the view lives as long as the handler.
+    auto over = [&](auto view) {
+        VUVCroiseSide side;
+        auto handler = [&]() -> std::shared_ptr<VUVUserResourceHandler> {
+            if constexpr (std::is_base_of_v<VUVUserKindCategoriesSet, typename decltype(view)::element_type>)
+                return std::make_shared<VUVUserCategorieHandler>(group, *view);
+            else
+                return std::make_shared<VUVUserTiersHandler>(group, *view);
+        }();
+        side.view = std::move(view);
+        side.handler = std::move(handler);
+        return side;
+    };
     switch (kind) {
-    case VUVCroiseKind::kCategories: return std::make_unique<VUVUserCategorieHandler>(group);
-    case VUVCroiseKind::kDepenses: {
-        auto subset = std::make_unique<VUVUserDepensesCategoriesSet>(categories());
-        auto handler = std::make_unique<VUVUserCategorieHandler>(group, *subset);
-        view = std::move(subset);
-        return handler;
-    }
-    case VUVCroiseKind::kRecettes: {
-        auto subset = std::make_unique<VUVUserRecettesCategoriesSet>(categories());
-        auto handler = std::make_unique<VUVUserCategorieHandler>(group, *subset);
-        view = std::move(subset);
-        return handler;
-    }
-    case VUVCroiseKind::kAffectations: return std::make_unique<VUVUserAffectationHandler>(group);
-    case VUVCroiseKind::kTiers: return std::make_unique<VUVUserTiersHandler>(group);
-    case VUVCroiseKind::kClients: {
-        auto subset = std::make_unique<VUVUserClientsSet>(tiers());
-        auto handler = std::make_unique<VUVUserTiersHandler>(group, *subset);
-        view = std::move(subset);
-        return handler;
-    }
-    case VUVCroiseKind::kFournisseurs: {
-        auto subset = std::make_unique<VUVUserFournisseursSet>(tiers());
-        auto handler = std::make_unique<VUVUserTiersHandler>(group, *subset);
-        view = std::move(subset);
-        return handler;
-    }
-    case VUVCroiseKind::kAffaires: return std::make_unique<VUVUserAffairesHandler>(group);
+    case VUVCroiseKind::kCategories: return {nullptr, std::make_shared<VUVUserCategorieHandler>(group)};
+    case VUVCroiseKind::kDepenses: return over(std::make_shared<VUVUserDepensesCategoriesSet>(categories()));
+    case VUVCroiseKind::kRecettes: return over(std::make_shared<VUVUserRecettesCategoriesSet>(categories()));
+    case VUVCroiseKind::kAffectations: return {nullptr, std::make_shared<VUVUserAffectationHandler>(group)};
+    case VUVCroiseKind::kTiers: return {nullptr, std::make_shared<VUVUserTiersHandler>(group)};
+    case VUVCroiseKind::kClients: return over(std::make_shared<VUVUserClientsSet>(tiers()));
+    case VUVCroiseKind::kFournisseurs: return over(std::make_shared<VUVUserFournisseursSet>(tiers()));
+    case VUVCroiseKind::kAffaires: return {nullptr, std::make_shared<VUVUserAffairesHandler>(group)};
     }
     throw CPException(kParamErr);
 }
 
-} // namespace
-
-VUVUserSuiviCroiseParts::VUVUserSuiviCroiseParts(VUVUserPreferences& group, const VUVSuiviCroiseConfig& config) {
-    rows = MakeCroiseHandler(group, config.rows, rowSet);
-    columns = MakeCroiseHandler(group, config.columns, columnSet);
-}
-
 VUVUserSuiviCroiseMember::VUVUserSuiviCroiseMember(VUVUserPreferences& group, const VUVSuiviCroiseConfig& config,
                                                    bool registered)
-    : VUVUserSuiviCroiseParts(group, config),
-      VUVUserSuiviCroise(group, *rows, config.undefinedRow, *columns, config.undefinedColumn, config.titleIndex,
+    : VUVUserSuiviCroise(group, VUVMakeCroiseSide(group, config.rows), config.undefinedRow,
+                         VUVMakeCroiseSide(group, config.columns), config.undefinedColumn, config.titleIndex,
                          config.moduleID, config.slot, registered) {}
 
 using CroiseK = VUVCroiseKind;

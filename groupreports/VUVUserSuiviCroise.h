@@ -49,6 +49,15 @@ enum : short {
     kVUVCroiseTTCIndex = 50,
 };
 
+// One kind of record of a table: its handler, and the view of the group's set the
+// handler works on (none for a whole set). Shared by the table and the detail windows
+// it opens, which may outlive it.
+struct VUVCroiseSide {
+    std::shared_ptr<CPResourceSet> view;
+    std::shared_ptr<VUVUserResourceHandler> handler;
+    VUVUserResourceHandler& operator*() const { return *handler; }
+};
+
 // Totals by (row record, column record) over one period, keyed by the two handlers.
 // Loads nothing until its period is given (Start).
 class VUVUserSuiviCroiseTotaux : public VUVUserModuleOperationTotalizer_T<VUVOperation2ResTotalizer> {
@@ -154,11 +163,10 @@ struct VUVCroiseDetail {
 
 class VUVUserSuiviCroise : public VUVUserTableModule {
 public:
-    // rows and columns: the two handlers, which outlive the module; the undefined lines
-    // shown or not; the title's index in list 360; the module id keys the print format.
-    VUVUserSuiviCroise(VUVUserPreferences& group, VUVUserResourceHandler& rows, bool undefinedRow,
-                       VUVUserResourceHandler& columns, bool undefinedColumn, short titleIndex, short moduleID,
-                       short slot, bool registered);
+    // rows and columns: the two kinds; the undefined lines shown or not; the title's
+    // index in list 360; the module id keys the print format.
+    VUVUserSuiviCroise(VUVUserPreferences& group, VUVCroiseSide rows, bool undefinedRow, VUVCroiseSide columns,
+                       bool undefinedColumn, short titleIndex, short moduleID, short slot, bool registered);
     ~VUVUserSuiviCroise() override;
 
     // The module's own window (when none is given) with a table view over all of it.
@@ -245,6 +253,7 @@ protected:
     std::vector<short> SelectedRecords(bool first);
     bool SelectedRecord(bool first, short* id);
 
+    VUVCroiseSide mSide1, mSide2;
     VUVUserResourceHandler& mHandler1;
     VUVUserResourceHandler& mHandler2;
     bool mUndefinedRow, mUndefinedColumn;
@@ -265,16 +274,15 @@ private:
 // shown, else only the lines with a record of the handler's set.
 class VUVUserSuiviCroiseTotalFilterAddOn : public VUVDetailFilterAddOn {
 public:
-    VUVUserSuiviCroiseTotalFilterAddOn(VUVUserResourceHandler& rows, bool undefinedRow,
-                                       VUVUserResourceHandler& columns, bool undefinedColumn);
+    VUVUserSuiviCroiseTotalFilterAddOn(VUVCroiseSide rows, bool undefinedRow, VUVCroiseSide columns,
+                                       bool undefinedColumn);
     unsigned char* AddToFilterName(unsigned char* title) override { return title; }
     bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
     bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
                                   SousOperation& sousOp) override;
 
 private:
-    VUVUserResourceHandler& mRows;
-    VUVUserResourceHandler& mColumns;
+    VUVCroiseSide mRows, mColumns;
     bool mUndefinedRow, mUndefinedColumn;
 };
 
@@ -283,7 +291,7 @@ private:
 // name follows renames; a deleted record admits no line.
 class VUVCroiseRecordTest : public CPListener {
 public:
-    VUVCroiseRecordTest(VUVUserResourceHandler& handler, short id);
+    VUVCroiseRecordTest(VUVCroiseSide side, short id);
     ~VUVCroiseRecordTest() override;
     bool Concerned(VUVCompte& compte, short compteID);
     bool Concerned(VUVCompte& compte, Operation& op) { return Concerned(compte, mHandler.GetCompteID(compte, op)); }
@@ -295,6 +303,7 @@ public:
     void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
 
 private:
+    VUVCroiseSide mSide;
     VUVUserResourceHandler& mHandler;
     CPResourceSet* mSet;
     short mID;
@@ -305,8 +314,7 @@ private:
 // as its total counts them.
 class VUVUserSuiviCroiseLineTotalFilterAddOn : public VUVDetailFilterAddOn {
 public:
-    VUVUserSuiviCroiseLineTotalFilterAddOn(VUVUserResourceHandler& fixed, short id, VUVUserResourceHandler& other,
-                                           bool otherUndefined);
+    VUVUserSuiviCroiseLineTotalFilterAddOn(VUVCroiseSide fixed, short id, VUVCroiseSide other, bool otherUndefined);
     unsigned char* AddToFilterName(unsigned char* title) override;
     bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
     bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
@@ -314,15 +322,14 @@ public:
 
 private:
     VUVCroiseRecordTest mFixed;
-    VUVUserResourceHandler& mOther;
+    VUVCroiseSide mOther;
     bool mOtherUndefined;
 };
 
 // One cell: its row record and its column record.
 class VUVUserSuiviCroiseCellFilterAddOn : public VUVDetailFilterAddOn {
 public:
-    VUVUserSuiviCroiseCellFilterAddOn(VUVUserResourceHandler& rows, short rowID, VUVUserResourceHandler& columns,
-                                      short columnID);
+    VUVUserSuiviCroiseCellFilterAddOn(VUVCroiseSide rows, short rowID, VUVCroiseSide columns, short columnID);
     unsigned char* AddToFilterName(unsigned char* title) override;
     bool OperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op) override;
     bool SousOperationIsConcerned(VUVCompte& compte, int32_t id, Operation& op, int32_t sousOpId,
@@ -369,17 +376,10 @@ struct VUVSuiviCroiseConfig {
     short slot; // from kVUVUserSuiviCroiseModules
 };
 
-// The handler of a kind, and the view of the group's set it works on (none for a
-// whole set). Declared before the module so that they outlive it.
-struct VUVUserSuiviCroiseParts {
-    VUVUserSuiviCroiseParts(VUVUserPreferences& group, const VUVSuiviCroiseConfig& config);
-    std::unique_ptr<CPResourceSet> rowSet;
-    std::unique_ptr<VUVUserResourceHandler> rows;
-    std::unique_ptr<CPResourceSet> columnSet;
-    std::unique_ptr<VUVUserResourceHandler> columns;
-};
+// The handler of a kind over the group's set, or over its view for the kinds that are one.
+VUVCroiseSide VUVMakeCroiseSide(VUVUserPreferences& group, VUVCroiseKind kind);
 
-class VUVUserSuiviCroiseMember : private VUVUserSuiviCroiseParts, public VUVUserSuiviCroise {
+class VUVUserSuiviCroiseMember : public VUVUserSuiviCroise {
 public:
     VUVUserSuiviCroiseMember(VUVUserPreferences& group, const VUVSuiviCroiseConfig& config, bool registered);
 };

@@ -6,6 +6,7 @@
 #include "accountmodules/VUVCompteBilan.h"
 #include "business/VUVUserAffairesSuiviCroise.h"
 #include "groupreports/VUVInstallGroupReports.h"
+#include "groupreports/VUVUserBilanCroise.h"
 #include "groupreports/VUVUserSuiviCroise.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/Categorie.h"
@@ -214,8 +215,13 @@ template <class T> Member Of(const char* name) {
     return {name, &T::kConfig, [](VUVUserPreferences& g) { return new T(g, true); }};
 }
 
+// The cross report is the table of every category by every allocation, both undefined lines shown.
+const VUVSuiviCroiseConfig kBilanCroise{VUVCroiseKind::kCategories, true, VUVCroiseKind::kAffectations, true,
+                                        kVUVBilanCroiseTitleIndex, kVUVBilanCroiseModuleID, kVUVUserBilanCroiseModule};
+
 const std::vector<Member>& Members() {
     static const std::vector<Member> members = {
+        {"BilanCroise", &kBilanCroise, [](VUVUserPreferences& g) { return new VUVUserBilanCroise(g, true); }},
         Of<VUVUserAffectationsTiersSuiviCroise>("AffectationsTiers"),
         Of<VUVUserAffectationsAffairesSuiviCroise>("AffectationsAffaires"),
         Of<VUVUserAffectationsCategoriesSuiviCroise>("AffectationsCategories"),
@@ -255,6 +261,7 @@ TEST_F(CrossFixture, EveryMakeUpShowsItsRecordsAndItsUndefinedLines) {
         {"AffairesTiers", {{"Chantier"}, {"Client A", "Fournisseur B", "Associe C", "Salarie D"}}},
         {"AffairesAffectations", {{"Chantier"}, {"Projet A", "Projet B"}}},
         {"AffairesCategories", {{"Chantier"}, {"Loyer", "Ventes", "Epargne"}}},
+        {"BilanCroise", {{"Loyer", "Ventes", "Epargne"}, {"Projet A", "Projet B"}}},
     };
     for (const Member& m : Members()) {
         SCOPED_TRACE(m.name);
@@ -375,8 +382,8 @@ TEST_F(CrossFixture, DetailsFollowRenamesAndDeletionsAndIdZeroIsTheUndefinedLine
     ventes.affectation = 3; // an allocation the group does not hold
     Add(*euros, ventes);
     VUVUserPreferences& g = *group;
-    VUVUserCategorieHandler categories(g);
-    VUVUserAffectationHandler affectations(g);
+    const VUVCroiseSide categories = VUVMakeCroiseSide(g, VUVCroiseKind::kCategories);
+    const VUVCroiseSide affectations = VUVMakeCroiseSide(g, VUVCroiseKind::kAffectations);
     VUVCroiseDetail d;
     d.fromMonth = 1;
     d.fromYear = 2026;
@@ -493,6 +500,131 @@ TEST_F(CrossFixture, TheGroupsCommandsOpenTheirTables) {
         delete shown;
         EXPECT_EQ(group->UserModuleSlot(c.slot), nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A detail window keeps what it filters on when its table goes first.
+TEST_F(CrossFixture, ADetailOutlivesItsTable) {
+    Generate(5, 30);
+    auto& t = Open<VUVUserRecettesClientsSuiviCroise>();
+    const double value = Cell(1, 1);
+    auto* filter = dynamic_cast<VUVDetailFilter*>(t.GetCroiseTable().OpenCell(1, 1, 1, false));
+    ASSERT_NE(filter, nullptr);
+    VUVDetail* detail = OpenGroup(filter);
+    Close();
+    // A sale to the client: the window's filter still tells it is one of its lines.
+    Operation sale = MakeOp(40, kOpEngage, Day(3, 3), 2, 3);
+    sale.tiers = 1;
+    Add(*euros, sale);
+    double sum = 0;
+    for (const Line& l : Lines(*detail)) sum += l.amount;
+    EXPECT_NEAR(sum, value + 40, 1e-6);
+    detail->DoCommand(4);
+}
+
+} // namespace
+
+namespace {
+
+// The cross report's cell windows: kind 26, both names kept current, id 0 the lines the
+// undefined line counts.
+TEST_F(CrossFixture, TheReportsDetailsKeepBothNames) {
+    Operation loyer = MakeOp(-50, kOpEngage, Day(5, 2), 1, 2);
+    loyer.affectation = 2;
+    const int32_t loyerID = Add(*euros, loyer);
+    Add(*euros, MakeOp(-7, kOpEngage, Day(6, 2), 0, 2));
+    auto admits = [&](VUVDetailFilterAddOn& addOn) {
+        Operation op;
+        euros->GetOperation(loyerID, &op);
+        return addOn.OperationIsConcerned(*euros, loyerID, op);
+    };
+    auto* cell = new VUVUserBilanCroiseDetailFilter(*group, 11, 52, true, 7, 2, 0, 1, 2026, 12, 2026);
+    EXPECT_EQ(cell->GetKind(), kVUVCroiseDetailFilterKind);
+    EXPECT_NE(FilterName(*cell).find("Loyer, Projet B"), std::string::npos) << FilterName(*cell);
+    ui.yesNoAnswers.push_back(true);
+    group->RenameAffectation(52, Pascal("Projet Maison").b);
+    EXPECT_TRUE(admits(*cell));
+    EXPECT_NE(FilterName(*cell).find("Projet Maison"), std::string::npos) << FilterName(*cell);
+    VUVUserBilanCroiseFilterAddOn none(*group);
+    EXPECT_FALSE(admits(none));
+    EXPECT_NEAR(DetailSum(new VUVUserBilanCroiseDetailFilter(*group, 0, 0, true, 7, 2, 0, 1, 2026, 12, 2026)), -7,
+                1e-9);
+    EXPECT_NEAR(DetailSum(new VUVUserBilanCroiseCategorieDetailFilter(*group, 11, true, 7, 2, 0, 1, 2026, 12, 2026)),
+                -50, 1e-9);
+    EXPECT_NEAR(DetailSum(new VUVUserBilanCroiseAffectationDetailFilter(*group, 0, true, 7, 2, 0, 1, 2026, 12, 2026)),
+                -7, 1e-9);
+    EXPECT_NEAR(DetailSum(new VUVUserBilanCroiseTotalDetailFilter(*group, true, 7, 2, 0, 1, 2026, 12, 2026)), -57,
+                1e-9);
+    group->GetAffectations()->RemoveResource(52);
+    EXPECT_FALSE(admits(*cell));
+    VUVDetail* detail = OpenGroup(cell);
+    EXPECT_TRUE(Lines(*detail).empty());
+    detail->DoCommand(4);
+}
+
+TEST_F(CrossFixture, TheReportSelectsAlongItsOrientationAndRenamesWithConfirmation) {
+    auto& t = Open<VUVUserBilanCroise>();
+    short id = 0;
+    SelectRows({2});
+    EXPECT_TRUE(t.GetSelectedCategorie(&id));
+    EXPECT_EQ(id, 12);
+    EXPECT_FALSE(t.AffectationSelected());
+    // The total row and the undefined row select nothing.
+    SelectRows({4});
+    EXPECT_FALSE(t.CategorieSelected());
+    // Turned: whole rows are allocations now.
+    view->DoSwapRowsAndColumns();
+    SelectRows({2});
+    EXPECT_FALSE(t.CategorieSelected());
+    EXPECT_TRUE(t.GetSelectedAffectation(&id));
+    EXPECT_EQ(id, 52);
+
+    // A name another allocation holds asks first; declined, nothing changes.
+    ui.textAnswers.push_back("Projet A");
+    ui.yesNoAnswers.push_back(false);
+    t.DoCommand(kVUVCroiseRenameCommand);
+    unsigned char name[256] = {0};
+    group->GetAffectations()->GetResourceName(52, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Projet B");
+    EXPECT_EQ(ui.Of(PlatformRequestKind::YesNo).size(), 1u);
+    ui.textAnswers.push_back("Projet C");
+    ui.yesNoAnswers.push_back(true); // carried into the accounts
+    t.DoCommand(kVUVCroiseRenameCommand);
+    group->GetAffectations()->GetResourceName(52, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Projet C");
+}
+
+TEST_F(CrossFixture, ThePeriodsFirstMonthAndLengthKeepEachOther) {
+    auto& t = Open<VUVUserBilanCroise>();
+    t.DoCommand(kVUVPeriod6Command);
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 6);
+    ui.textAnswers.push_back("01/04/2025");
+    t.DoCommand(kVUVPeriodBeginCommand);
+    uint16_t month = 0, year = 0;
+    t.GetPeriod().GetBeginMonthYear(month, year);
+    EXPECT_EQ(month, 4);
+    EXPECT_EQ(year, 2025);
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 6);
+    EXPECT_EQ(t.GetTotaux(1).GetTotalTTC(), false);
+    ui.numberAnswers.push_back("9");
+    t.DoCommand(kVUVPeriodLengthCommand);
+    t.GetPeriod().GetBeginMonthYear(month, year);
+    EXPECT_EQ(month, 4);
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 9);
+    // A text that is no date changes nothing.
+    ui.textAnswers.push_back("demain");
+    t.DoCommand(kVUVPeriodBeginCommand);
+    t.GetPeriod().GetBeginMonthYear(month, year);
+    EXPECT_EQ(month, 4);
+    unsigned char title[256] = {0};
+    window->GetName(title);
+    const std::string text(reinterpret_cast<char*>(title + 1), title[0]);
+    EXPECT_NE(text.find(" - Avril/D"), std::string::npos) << text;
+    EXPECT_NE(text.find("cembre 2025"), std::string::npos) << text;
+    EXPECT_EQ(text.find("TVA"), std::string::npos) << text;
 }
 
 } // namespace
