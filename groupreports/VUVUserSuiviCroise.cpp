@@ -127,13 +127,33 @@ short VUVUserSuiviCroiseTotaux::GetResourceID2(VUVCompteServices& compte, Operat
     return document ? GroupID(mColumns, mColumnIDs, compte, mColumns.GetCompteID(*document, op, line)) : short(0);
 }
 
+// ---------------------------------------------------------------- headers
+
+VUVUserSuiviCroiseHeader::VUVUserSuiviCroiseHeader(CPTable& table, VUVUserResourceHandler& handler, bool first,
+                                                   bool undefined)
+    : CPResourceTableHeader(table, *handler.GetUserResourceSet(), first), mUndefined(undefined),
+      mUndefinedIndex(dynamic_cast<VUVUserCategorieHandler*>(&handler)     ? 1
+                      : dynamic_cast<VUVUserAffectationHandler*>(&handler) ? 2
+                      : dynamic_cast<VUVUserTiersHandler*>(&handler)       ? 3
+                                                                           : 4) {}
+
+void VUVUserSuiviCroiseHeader::GetHeaderName(short position, unsigned char* text, unsigned char* style,
+                                             RGBColor* colour) {
+    if (mUndefined && position == fSet.GetResourcesCount() + 1) {
+        CPString(kVUVCroiseStrings, mUndefinedIndex).GetString(text);
+        if (style) *style = 2; // italic: no record of the set
+        return;
+    }
+    CPResourceTableHeader::GetHeaderName(position, text, style, colour);
+}
+
 // ---------------------------------------------------------------- table
 
 VUVUserSuiviCroiseTable::VUVUserSuiviCroiseTable(VUVUserPreferences& group, VUVUserSuiviCroise& module)
     : VUVUserModuleTable(group, module), mCroise(module), mUndefinedRow(module.HasUndefinedRow()),
       mUndefinedColumn(module.HasUndefinedColumn()),
-      mColumns(*this, *module.GetHandler2().GetUserResourceSet(), false, module.HasUndefinedColumn()),
-      mRows(*this, *module.GetHandler1().GetUserResourceSet(), true, module.HasUndefinedRow()) {
+      mColumns(*this, module.GetHandler2(), false, module.HasUndefinedColumn()),
+      mRows(*this, module.GetHandler1(), true, module.HasUndefinedRow()) {
     // The rows are the first header: a row's cells are fetched together.
     SetFirstHeader(&mRows);
     SetSecondHeader(&mColumns);

@@ -47,6 +47,7 @@ enum : short {
     kVUVCroiseVATStrings = 375,
     kVUVCroiseHTIndex = 48,
     kVUVCroiseTTCIndex = 50,
+    kVUVCroiseStrings = 5833, // the undefined lines' names
 };
 
 // One kind of record of a table: its handler, and the view of the group's set the
@@ -93,14 +94,17 @@ private:
 // the total.
 class VUVUserSuiviCroiseHeader : public CPResourceTableHeader {
 public:
-    VUVUserSuiviCroiseHeader(CPTable& table, CPResourceSet& set, bool first, bool undefined)
-        : CPResourceTableHeader(table, set, first), mUndefined(undefined) {}
+    VUVUserSuiviCroiseHeader(CPTable& table, VUVUserResourceHandler& handler, bool first, bool undefined);
     bool HasUndefinedHeader() override { return mUndefined; }
     bool HasTotalHeader() override { return true; }
     bool HasCumulHeader() override { return false; }
+    // The undefined line is named after the kind ("Sans catégorie"...).
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPResourceTableHeader::GetHeaderName;
 
 private:
     bool mUndefined;
+    short mUndefinedIndex;
 };
 using VUVUserSuiviCroiseRows = VUVUserSuiviCroiseHeader;
 using VUVUserSuiviCroiseColumns = VUVUserSuiviCroiseHeader;

@@ -107,6 +107,7 @@ constexpr GoTo kGoTos[] = {
     {2160, 3137, GoToState::kStandard},
     {2161, 3054, GoToState::kStandard},
     {2162, 3058, GoToState::kStandard},
+    {2195, 0, GoToState::kUnanswered}, // the cross report, in a window of its own
     {3025, 1902, GoToState::kUnanswered},
     {3026, 1907, GoToState::kUnanswered},
     {3027, 1903, GoToState::kUnanswered},

@@ -514,6 +514,9 @@ TEST_F(CrossFixture, ADetailOutlivesItsTable) {
     auto* filter = dynamic_cast<VUVDetailFilter*>(t.GetCroiseTable().OpenCell(1, 1, 1, false));
     ASSERT_NE(filter, nullptr);
     VUVDetail* detail = OpenGroup(filter);
+    // Named after the group, the cell's records and its months.
+    EXPECT_EQ(Title(*detail).rfind("Groupe : Mois du groupe (hors TVA, Ventes, Client A, Janvier 26..D", 0), 0u)
+        << Title(*detail);
     Close();
     // A sale to the client: the window's filter still tells it is one of its lines.
     Operation sale = MakeOp(40, kOpEngage, Day(3, 3), 2, 3);
