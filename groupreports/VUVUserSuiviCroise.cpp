@@ -272,15 +272,23 @@ CPCellViewer* VUVUserSuiviCroiseTable::OpenCell(short row, short column, short l
 
 void VUVUserSuiviCroiseTable::ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) {
     if (broadcastClass == kVUVTotauxMessage) {
-        bool mine = false;
+        short year = -1;
         for (short back = 0; back < 3; ++back)
-            mine = mine || sender == static_cast<CPBroadcaster*>(&mCroise.GetTotaux(back));
+            if (sender == static_cast<CPBroadcaster*>(&mCroise.GetTotaux(back))) year = back;
         // The group's own totals engine has nothing of these pairs.
-        if (!mine) return;
+        if (year < 0) return;
+        if (code == kVUVTotalizerCellChanged && data) {
+            // One pair moved: when it shows, the cells are evaluated again when next drawn,
+            // once for a burst of changes rather than once for each.
+            if (year > 0 && mCroise.GetDisplayMode() <= kVUVBilanStatuses) return;
+            const auto* change = static_cast<const VUV2ResTotalChange*>(data);
+            short row = 0, column = 0;
+            if (BufferIsValid() && DataToCell(change->resource1, change->resource2, &row, &column)) CellsCleared();
+            return;
+        }
         if (code == kVUVTotauxReset)
             CellsCleared();
-        else if (code == kVUVTotauxPreloaded || code == kVUVTotalizerCompteChanged ||
-                 code == kVUVTotalizerCellChanged)
+        else if (code == kVUVTotauxPreloaded || code == kVUVTotalizerCompteChanged)
             CellsChanged();
         return;
     }

@@ -351,6 +351,13 @@ TEST_F(CrossFixture, VATInAndOutReloadsTheTotalizersAndRetitles) {
     Add(*euros, op);
     auto& t = Open<VUVUserDepensesAffectationsSuiviCroise>();
     EXPECT_NEAR(Cell(1, 1), -100, 1e-9);
+    // An operation added while the table shows is in its cell when next drawn.
+    Operation more = MakeOp(-30, kOpPrevu, Day(6, 3), 1, 3);
+    more.affectation = 1;
+    const int32_t moreID = Add(*euros, more);
+    EXPECT_NEAR(Cell(1, 1), -130, 1e-9);
+    euros->DeleteOperation(moreID);
+    EXPECT_NEAR(Cell(1, 1), -100, 1e-9);
     unsigned char title[256] = {0};
     window->GetName(title);
     std::string text(reinterpret_cast<char*>(title + 1), title[0]);
