@@ -11,6 +11,9 @@
 #include "mainwindow/VUVTableView.h"
 #include "records/Categorie.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "tests/support/PrintingFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "ui/CPPrintPreview.h"
 #include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
@@ -635,6 +638,28 @@ TEST_F(CrossFixture, ThePeriodsFirstMonthAndLengthKeepEachOther) {
     EXPECT_NE(text.find(" - Avril/D"), std::string::npos) << text;
     EXPECT_NE(text.find("cembre 2025"), std::string::npos) << text;
     EXPECT_EQ(text.find("TVA"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Printed, the report carries its title (the group and the months) above its table.
+TEST_F(CrossFixture, TheReportPrintsToPDF) {
+    Operation loyer = MakeOp(-640, kOpPointe, Day(5, 2), 1, 2);
+    loyer.affectation = 1;
+    Add(*euros, loyer);
+    auto& t = Open<VUVUserBilanCroise>();
+    TempFolder out;
+    PlatformPrintChoice choice;
+    choice.pdfPath = out.Path("croise.pdf");
+    ui.printAnswers = {choice};
+    EXPECT_TRUE(t.DoCommand(kCPPrintCommand));
+    const std::string pdf = out.Path("croise.pdf");
+    ASSERT_GE(PdfPageCount(pdf), 1) << PdfInfo(pdf);
+    const std::string text = PdfText(pdf, 1);
+    for (const char* part : {"Catégories par affectations de", "Janvier/Décembre 2026", "Loyer", "Projet A", "-640"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
 } // namespace
