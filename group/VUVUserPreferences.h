@@ -131,7 +131,8 @@ enum VUVUserModuleSlot : short {
     kVUVUserTresorModule, kVUVUserTitresModule, kVUVUserBudgetModule, kVUVUserTiersModule,
     kVUVUserAffairesModule = kVUVUserTiersModule + 6, kVUVUserPlanModule, kVUVUserTdBModule, kVUVUserFacturesModule,
     kVUVUserVentesParArticlesModule, kVUVUserVentesParClientsModule, kVUVUserImmosModule, kVUVUserTVAModule,
-    kVUVUserModuleSlots
+    // The fourteen cross-tracking tables, one slot each.
+    kVUVUserSuiviCroiseModules, kVUVUserModuleSlots = kVUVUserSuiviCroiseModules + 14
 };
 
 // Ids of the group's settings records ('PREF') and dialog positions ('DPOS').

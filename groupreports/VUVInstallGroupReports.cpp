@@ -1,14 +1,17 @@
 #include "groupreports/VUVInstallGroupReports.h"
 
+#include "business/VUVUserAffairesSuiviCroise.h"
 #include "group/VUVUserModuleWindows.h"
 #include "groupreports/VUVUserAffectations.h"
 #include "groupreports/VUVUserBilan.h"
+#include "groupreports/VUVUserBilanCroise.h"
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserComptesWindow.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserSoldes.h"
+#include "groupreports/VUVUserSuiviCroise.h"
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
 #include "groupreports/VUVUserVentes.h"
@@ -118,4 +121,21 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
     VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
+    // The cross-tracking tables, each shown by its command of the group. The results by
+    // allocation and by deal cross every category, income and expenses together.
+    VUVSetUserModuleOpener(2125, &VUVShowUserSuiviCroise<VUVUserAffairesCategoriesSuiviCroise>);
+    VUVSetUserModuleOpener(2126, &VUVShowUserSuiviCroise<VUVUserAffairesAffectationsSuiviCroise>);
+    VUVSetUserModuleOpener(2127, &VUVShowUserSuiviCroise<VUVUserAffairesTiersSuiviCroise>);
+    VUVSetUserModuleOpener(2131, &VUVShowUserSuiviCroise<VUVUserAffectationsCategoriesSuiviCroise>);
+    VUVSetUserModuleOpener(2132, &VUVShowUserSuiviCroise<VUVUserAffectationsAffairesSuiviCroise>);
+    VUVSetUserModuleOpener(2133, &VUVShowUserSuiviCroise<VUVUserAffectationsTiersSuiviCroise>);
+    VUVSetUserModuleOpener(2136, &VUVShowUserSuiviCroise<VUVUserRecettesAffectationsSuiviCroise>);
+    VUVSetUserModuleOpener(2137, &VUVShowUserSuiviCroise<VUVUserRecettesAffairesSuiviCroise>);
+    VUVSetUserModuleOpener(2138, &VUVShowUserSuiviCroise<VUVUserRecettesClientsSuiviCroise>);
+    VUVSetUserModuleOpener(2142, &VUVShowUserSuiviCroise<VUVUserDepensesAffectationsSuiviCroise>);
+    VUVSetUserModuleOpener(2143, &VUVShowUserSuiviCroise<VUVUserDepensesAffairesSuiviCroise>);
+    VUVSetUserModuleOpener(2144, &VUVShowUserSuiviCroise<VUVUserDepensesFournisseursSuiviCroise>);
+    VUVSetUserModuleOpener(2148, &VUVShowUserSuiviCroise<VUVUserCategoriesAffectationsSuiviCroise>);
+    VUVSetUserModuleOpener(2149, &VUVShowUserSuiviCroise<VUVUserCategoriesAffairesSuiviCroise>);
+    VUVSetUserModuleOpener(kVUVBilanCroiseShowCommand, &VUVShowUserBilanCroise);
 }
