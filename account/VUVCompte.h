@@ -455,7 +455,8 @@ public:
     virtual bool DoUserShowDetail();
     // Displays of the main window, which answers these commands before the account.
     virtual void DoUserHistorique() {}
-    virtual void DoUserShowTresorerie() {}
+    // The cash-flow forecast; nothing without the account modules' windows.
+    virtual void DoUserShowTresorerie();
     virtual void DoUserShowWeb() {}
     virtual void DoUserShowInternet() {}
     // The balance of that kind; nothing without the analyses' windows.

@@ -101,6 +101,7 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowBilan2:
     case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
     case kCmdShowReleves: on = VUVGetCompteWindows().showReleves != nullptr; break;
+    case kCmdShowTresorerie: on = VUVGetCompteWindows().showTresor != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
         break;
@@ -115,7 +116,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     }
     case kCmdSaveCopyAs:
     case kCmdShowListe:
-    case kCmdShowTresorerie:
     case kCmdShowInternet:
     case kCmdShowFiltres:
     case kCmdShowDetail:
@@ -140,7 +140,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
     // What is not built yet answers unhandled, so that the group has its turn.
     case kCmdSetHistoriqueDate: return DoUserSetHistoriqueDate();
     case kCmdShowListe: DoUserShowListe(0); return true;
-    case kCmdShowTresorerie: DoUserShowTresorerie(); return true;
+    case kCmdShowTresorerie:
+        if (!VUVGetCompteWindows().showTresor) return false;
+        DoUserShowTresorerie();
+        return true;
     case kCmdShowInternet: DoUserShowInternet(); return true;
     case kCmdShowReleves:
         if (!VUVGetCompteWindows().showReleves) return false;

@@ -26,3 +26,7 @@ void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
 void VUVCompte::DoUserShowReleves() {
     if (auto show = gCompteWindows.showReleves) show(*this);
 }
+
+void VUVCompte::DoUserShowTresorerie() {
+    if (auto show = gCompteWindows.showTresor) show(*this);
+}

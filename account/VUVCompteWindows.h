@@ -56,6 +56,8 @@ struct VUVCompteWindows {
     void (*showBilan)(VUVCompte& compte, uint8_t kind) = nullptr;
     // The account's bank statements brought to front, made when they are not open.
     void (*showReleves)(VUVCompte& compte) = nullptr;
+    // The account's cash-flow forecast brought to front, made when it is not open.
+    void (*showTresor)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -3,10 +3,12 @@
 #include "account/VUVCompteWindows.h"
 #include "accountmodules/VUVCompteBilan.h"
 #include "accountmodules/VUVCompteReleves.h"
+#include "accountmodules/VUVCompteTresor.h"
 
 void VUVInstallAccountModules() {
     VUVCompteWindows windows = VUVGetCompteWindows();
     windows.showBilan = &VUVShowCompteBilan;
     windows.showReleves = &VUVShowCompteReleves;
+    windows.showTresor = &VUVShowCompteTresor;
     VUVSetCompteWindows(windows);
 }
