@@ -27,13 +27,17 @@ const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 const RGBColor kGridColor{0xCCCC, 0xCCCC, 0xCCCC};
 const RGBColor kSubGridColor{0xDDDD, 0xDDDD, 0xDDDD};
 const RGBColor kDarkSide{0x87AE, 0x87AE, 0x87AE};
+const RGBColor kSelection{0x2E2E, 0x5C5C, 0xA8A8};
 // The caret blinks at the system's pace, about twice a second.
 constexpr uint32_t kBlinkTicks = 32;
 // Texts: the header (364), the display currency and the list's titles (439).
-enum : short { kHeaderStrings = 364, kSimuStrings = 439, kDeviseOpen = 1, kDeviseClose = 2, kColumnTitles = 3 };
+enum : short { kHeaderStrings = 364, kSimuStrings = 439, kDeviseOpen = 1, kDeviseClose = 2, kColumnTitles = 3,
+               kMonthShortNames = 22 };
 // Group colours of the curves: planned, committed, reconciled, simulation.
 enum : short { kColourPrevu = 3, kColourEngage = 4, kColourPointe = 5, kColourSimulation = 6 };
-constexpr short kColumnWidths[7] = {17, 150, 100, 70, 70, 70, 90};
+constexpr short kColumnWidths[7] = {17, 150, 100, 80, 70, 70, 90};
+// The titles' items of list 439, by column id.
+constexpr short kColumnTitleIndex[7] = {3, 5, 4, 6, 7, 8, 9};
 // The columns in the order shown: check, name, kind, next, end, periodicity, amount.
 constexpr short kColumnOrder[7] = {1, 3, 2, 4, 5, 6, 7};
 
@@ -82,6 +86,15 @@ bool Thousands() {
 bool Foreign(VUVCompteTresor& module) {
     const uint32_t devise = module.GetDeviseCode();
     return devise != 0 && devise != module.GetCompte().GetCompteDevise();
+}
+
+// The currency's symbol, or its name when it has none.
+void DeviseSymbol(uint32_t code, unsigned char* symbol) {
+    symbol[0] = 0;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) return;
+    group->GetDeviseSymbol(code, symbol);
+    if (symbol[0] == 0) group->GetDeviseName(code, symbol);
 }
 
 double InDevise(VUVCompteTresor& module, double amount) {
@@ -211,6 +224,7 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printin
         const VUVTresorSteps s = VUVTresorGetSteps(mModule);
         auto line = [&](double steps, const RGBColor& colour) {
             const short y = short(z - steps * s.height);
+            if (y < 0 || y > h) return; // rounded in another currency, a step may pass the image
             env->SetForeColor(colour);
             MoveTo(env, 0, y);
             LineTo(env, lastX, y);
@@ -229,8 +243,9 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printin
     env->SetForeColor(kBlack);
     MoveTo(env, 0, z);
     LineTo(env, lastX, z);
-    // Months: a tick on the zero line at each first day, the name centred in its month,
-    // shortened from its end while it is wider than the month; January carries its year.
+    // Months: a tick on the zero line at each first day, the name centred in its month;
+    // January carries its year.
+    env->SetTextSize(10);
     int16_t month = CPGetMonth(d.firstDate), year = CPGetYear(d.firstDate);
     for (;;) {
         const uint32_t begin = CPGetDate(1, uint16_t(month), uint16_t(year));
@@ -250,8 +265,14 @@ void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printin
             MoveTo(env, x, short(z - 2));
             LineTo(env, x, short(z + 2));
         }
+        // The whole name, else its usual short form, and only past that its first letters.
         unsigned char name[256] = {0};
         CPGetMonthName(month, name);
+        if (env->GetStringWidth(name) > next - x - 4) {
+            CPString(kSimuStrings, short(kMonthShortNames + month - 1)).GetString(name);
+            if (name[0] == 0) CPGetMonthName(month, name);
+        }
+        if (env->GetStringWidth(name) > next - x - 4 && name[0] > 1 && name[name[0]] == '.') --name[0];
         while (name[0] > 1 && env->GetStringWidth(name) > next - x - 4) --name[0];
         env->SetForeColor(kBlack);
         MoveTo(env, short((x + next - env->GetStringWidth(name)) / 2), short(z + 12));
@@ -367,10 +388,7 @@ void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     env->MoveTo(short(w - 4), z);
     env->LineTo(short(w - 1), z);
     unsigned char symbol[256] = {0};
-    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
-        const uint32_t devise = mModule.GetDeviseCode() ? mModule.GetDeviseCode() : mModule.GetCompte().GetCompteDevise();
-        group->GetDeviseSymbol(devise, symbol);
-    }
+    DeviseSymbol(mModule.GetDeviseCode() ? mModule.GetDeviseCode() : mModule.GetCompte().GetCompteDevise(), symbol);
     env->DrawRightString(short(w - 7), short(z + 4), symbol);
     const VUVTresorSteps s = VUVTresorGetSteps(mModule);
     if (s.height <= 0) return;
@@ -381,7 +399,7 @@ void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
             for (double part : {0.25, 0.5, 0.75, 1.0}) {
                 const double steps = i - 1 + part;
                 const short y = short(z - sign * steps * s.height);
-                if ((sign > 0 && y < 0) || (sign < 0 && y > hgt)) {
+                if ((sign > 0 && y < 0) || (sign < 0 && (y > hgt || y > d.height))) {
                     beyond = true;
                     break;
                 }
@@ -391,7 +409,8 @@ void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
                 if (whole || (half && halves) || (!whole && !half && quarters)) {
                     unsigned char label[256] = {0};
                     MacNumToStr(steps * s.step, label, 0, Thousands());
-                    env->DrawRightString(short(w - 7), short(y + 4), label);
+                    // The top label goes under its tick rather than out of sight.
+                    env->DrawRightString(short(w - 7), short(std::max<int>(y + 4, fh - 3)), label);
                 }
             }
             if (beyond) break;
@@ -472,7 +491,7 @@ std::string VUVCompteTresorHeaderView::GetText() {
     }
     if (Foreign(mModule)) {
         unsigned char symbol[256] = {0};
-        if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetDeviseSymbol(mModule.GetDeviseCode(), symbol);
+        DeviseSymbol(mModule.GetDeviseCode(), symbol);
         line += Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose));
     }
     return line;
@@ -524,7 +543,7 @@ void VUVCompteTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     }
     if (Foreign(mModule)) {
         unsigned char symbol[256] = {0};
-        if (VUVUserPreferences* group = VUVGetUserPreferences()) group->GetDeviseSymbol(mModule.GetDeviseCode(), symbol);
+        DeviseSymbol(mModule.GetDeviseCode(), symbol);
         piece(Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose)),
               kBlack);
     }
@@ -579,16 +598,24 @@ void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
     for (int c = 0; c < 7; ++c) {
         const short column = kColumnOrder[c];
         unsigned char title[256] = {0};
-        CPString(kSimuStrings, short(kColumnTitles + column - 1)).GetString(title);
-        env->TruncString(title, short(kColumnWidths[c] - 6), false, true);
-        env->DrawLeftString(short(x + 3), short(lh - 4), title);
+        CPString(kSimuStrings, kColumnTitleIndex[column - 1]).GetString(title);
+        // The check column is too narrow for its title, which readers still have.
+        if (column != 1) {
+            env->TruncString(title, short(kColumnWidths[c] - 6), false, true);
+            env->DrawLeftString(short(x + 3), short(lh - 4), title);
+        }
         x = short(x + kColumnWidths[c]);
     }
     short y = lh;
     for (size_t n = size_t(mFirstShown); n <= mModule.GetNbOfSimulationItems() && y < hgt; ++n, y = short(y + lh)) {
         const TresorSimuDataItem* line = mModule.GetSimulationItem(n);
         const bool selected = n == mSelected;
-        env->Draw3DListLineBackground(Rect{y, 0, short(y + lh), w}, true, selected, n % 2 == 0, short(n));
+        if (selected) {
+            env->SetForeColor(kSelection);
+            env->PaintRect(Rect{y, 0, short(y + lh), w});
+        } else {
+            env->Draw3DListLineBackground(Rect{y, 0, short(y + lh), w}, true, false, n % 2 == 0, short(n));
+        }
         env->SetForeColor(selected ? kWhite : kBlack);
         x = 0;
         for (int c = 0; c < 7; ++c) {

@@ -6,6 +6,9 @@
 #include "accountmodules/VUVCompteTresor.h"
 #include "accountmodules/VUVCompteTresorViews.h"
 #include "accountmodules/VUVInstallAccountModules.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Categorie.h"
 #include "records/VUVCompteReferenceSets.h"
 #include "records/VUVOperationAutoSets.h"
@@ -329,6 +332,107 @@ TEST_F(Tresor, TheAccountsCommandOpensItsOwnWindow) {
     EXPECT_EQ(header->GetText().rfind("Le 15/06/2026 :", 0), 0u) << header->GetText();
     delete open;
     EXPECT_EQ(euros->GetCompteTresor(), nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- what it looks like
+
+namespace {
+
+struct TresorPictures : Tresor {
+    TresorPictures() {
+        VUVInstallAccountModules();
+        // Reconciled, committed and planned operations around today (15 June), and a
+        // schedule and a simulated entry for the fourth curve.
+        Add(*euros, MakeOp(2500, kOpPointe, Day(5, 1)));
+        Add(*euros, MakeOp(-800, kOpPointe, Day(2, 3)));
+        Add(*euros, MakeOp(1200, kOpPointe, Day(28, 4)));
+        Add(*euros, MakeOp(-1500, kOpEngage, Day(10, 6)));
+        Add(*euros, MakeOp(-600, kOpPrevu, Day(3, 8)));
+        Add(*euros, MakeOp(900, kOpPrevu, Day(20, 9)));
+        loyer = AddAuto("Loyer", Loyer());
+        AddSimulation("Prime", Prime());
+    }
+    short loyer = 0;
+    VUVCompteTresor& Show(bool grid, bool simulation, short horizZoom = 2) {
+        VUVCompteTresorPrefs prefs;
+        prefs.showGrid = grid ? 1 : 0;
+        prefs.showSimulation = simulation ? 1 : 0;
+        prefs.vertZoom = 90;
+        prefs.horizZoom = horizZoom;
+        euros->SetPrefs(prefs);
+        EXPECT_TRUE(euros->DoCommand(kVUVCompteTresorShowCommand));
+        auto* open = dynamic_cast<VUVCompteTresor*>(euros->GetCompteTresor());
+        EXPECT_NE(open, nullptr);
+        return *open;
+    }
+    void ExpectGolden(VUVCompteTresor& t, const std::string& name) {
+        PlatformWindow* w = t.GetWindow() ? t.GetWindow()->GetCocoaWindow() : nullptr;
+        ASSERT_NE(w, nullptr);
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/accountmodules/" + name +
+                                            ".png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/accountmodules/" + name + "-",
+                                        {}, message))
+            << message;
+    }
+    ~TresorPictures() override { delete euros->GetCompteTresor(); }
+};
+
+TEST_F(TresorPictures, TheCurvesWithTheGridAndTheCursor) {
+    VUVCompteTresor& t = Show(true, false);
+    ExpectGolden(t, "tresor-grille-curseur");
+}
+
+TEST_F(TresorPictures, AtOnePixelADayMonthsTakeTheirShortNames) {
+    VUVCompteTresor& t = Show(false, false, 1);
+    ExpectGolden(t, "tresor-mois-courts");
+}
+
+TEST_F(TresorPictures, ARangeOfDays) {
+    VUVCompteTresor& t = Show(false, false);
+    t.SetSelection(Day(1, 5), Day(30, 6));
+    t.SelectionChanged();
+    ExpectGolden(t, "tresor-plage");
+}
+
+TEST_F(TresorPictures, TheSimulationAndItsLines) {
+    VUVCompteTresor& t = Show(true, true);
+    ASSERT_TRUE(t.FindSimulation(kTresorSimuAuto, loyer));
+    t.SetSimulationItemState(t.FindSimulation(kTresorSimuAuto, loyer), true);
+    auto* list = dynamic_cast<VUVCompteTresorSimuListView*>(t.GetSimulationListView());
+    ASSERT_NE(list, nullptr);
+    list->Select(1);
+    ExpectGolden(t, "tresor-simulation");
+}
+
+TEST_F(TresorPictures, AForeignCurrencyPutsTheGridOnRoundAmounts) {
+    auto* devises = group->GetDevises();
+    const short id = devises->GetResourceID(Pascal("USD").b);
+    Devise dollar;
+    ASSERT_TRUE(devises->ReadResource(id, &dollar));
+    dollar.symbol[0] = 1;
+    dollar.symbol[1] = '$';
+    devises->SetResource(id, dollar);
+    VUVCompteTresor& t = Show(true, false);
+    t.SetDeviseCode(usd);
+    ExpectGolden(t, "tresor-devise");
+}
+
+TEST_F(TresorPictures, AWideCurveTakesSeveralPages) {
+    VUVCompteTresor& t = Show(false, false);
+    for (int i = 0; i < 4; ++i) t.DoCommand(kVUVCompteTresorElargirCommand);
+    short across = 0, down = 0;
+    bool first = false;
+    const Rect page{0, 0, 700, 500};
+    t.Paginate(page, &across, &down, &first);
+    const Rect body = VUVGetDefaultContentRect(page);
+    EXPECT_EQ(across, short((t.GetDrawingData().width + (body.right - body.left) - 1) / (body.right - body.left)));
+    EXPECT_GE(across, 4);
+    EXPECT_EQ(down, 1);
 }
 
 } // namespace
