@@ -519,7 +519,8 @@ void VUVCompteTresor::InitSimulation() {
     mBuilding = false;
     mSimulationInitialised = true;
     mSimulation.SetDeferred(false);
-    LinesChanged();
+    // In the list's order: by kind (free simulations first), then by name.
+    SortSimulationItems(mSortColumn, mSortAscending, mSortSecondColumn, mSortSecondAscending);
 }
 
 size_t VUVCompteTresor::AddAutoItem(short id, const OperationAuto& record, bool enabled) {
@@ -657,7 +658,10 @@ void VUVCompteTresor::CheckSimulationItems() {
         mLines.erase(mLines.begin() + long(i));
         changed = true;
     }
-    if (changed) LinesChanged();
+    if (!changed) return;
+    // The positions the list had selected now point elsewhere.
+    mSelectedLines.clear();
+    LinesChanged();
 }
 
 void VUVCompteTresor::SaveSimulationItem(size_t n) {
@@ -712,7 +716,6 @@ void VUVCompteTresor::DoDeleteSimulation(const std::vector<size_t>& selected) {
             set->RemoveResource(copy.simulationId);
         }
     }
-    mSelectedLines.clear();
     Calibrate();
 }
 

@@ -162,6 +162,7 @@ public:
     void DoNewSimulation();
     // The lines the simulation list has selected, for command 21.
     void SetSelectedSimulationItems(std::vector<size_t> lines) { mSelectedLines = std::move(lines); }
+    const std::vector<size_t>& GetSelectedSimulationItems() const { return mSelectedLines; }
     // The texts of a line's cells, as the list shows them and sorts by them.
     void GetLineString(const TresorSimuDataItem& line, short column, unsigned char* text);
     void SortSimulationItems(short column, bool ascending, short secondColumn, bool secondAscending);

@@ -342,14 +342,33 @@ void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, 
 }
 
 bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
-    const int32_t x = std::clamp<int32_t>(where.h + mScrollH, 0, std::max<int32_t>(0, mModule.GetDrawingData().width - 1));
-    if (modifiers & kShiftKey)
-        mModule.SetRangeEnd(std::max<int32_t>(1, x));
-    else
-        mModule.MoveCursorToPos(x);
+    const int32_t last = std::max<int32_t>(0, mModule.GetDrawingData().width - 1);
+    auto imageX = [&](Point p) { return std::clamp<int32_t>(p.h + mScrollH, 0, last); };
+    const bool range = (modifiers & kShiftKey) != 0;
     mCursorShown = true;
+    // Followed until the button goes up: alone the cursor follows the mouse; with shift
+    // the range runs from the cursor to the mouse, growing or shrinking.
+    int32_t x = imageX(where);
+    auto follow = [&](int32_t at) {
+        if (range)
+            mModule.SetRangeEnd(at == mModule.GetCursorPos() ? 0 : std::max<int32_t>(1, at));
+        else
+            mModule.MoveCursorToPos(at);
+        mModule.SelectionChanged();
+        Refresh();
+    };
+    follow(x);
+    while (CPButtonStillDown()) {
+        Point now{};
+        GetMousePos(&now);
+        // Out of sight, the image scrolls a day towards the mouse.
+        if (now.h < 0 && mScrollH > 0) mScrollH = short(std::max(0, mScrollH - mModule.GetPrefs().horizZoom));
+        if (now.h >= GetWidth()) mScrollH = short(std::min<int32_t>(mScrollH + mModule.GetPrefs().horizZoom,
+                                                                   std::max<int32_t>(0, last - GetWidth() + 1)));
+        const int32_t at = imageX(now);
+        if (at != x) follow(x = at);
+    }
     mModule.SelectionChanged();
-    Refresh();
     return true;
 }
 
@@ -579,7 +598,7 @@ void VUVCompteTresorSimuListView::Select(size_t n) {
 
 void VUVCompteTresorSimuListView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
     if (broadcastClass == kVUVCompteTresorMessage && code == kVUVCompteTresorLinesChanged) {
-        if (mSelected > mModule.GetNbOfSimulationItems()) Select(0);
+        if (mSelected > mModule.GetNbOfSimulationItems() || mModule.GetSelectedSimulationItems().empty()) mSelected = 0;
         Refresh();
     }
 }
