@@ -692,8 +692,8 @@ public:
     // Whether some operation is not a securities operation.
     virtual bool HasLiquidites();
     virtual void ShowPlusValues() { DoUserShowPortefeuille(); }
-    // The portfolio window comes with the account's windows: nothing to show yet.
-    virtual void DoUserShowPortefeuille() {}
+    // The portfolio; nothing without the account modules' windows.
+    virtual void DoUserShowPortefeuille();
     // The rates file: one line per security (name, code, buying and selling prices).
     virtual bool MakeTitresRatesFile(const FSSpec& file);
     virtual bool UpdateTitresRates(const FSSpec& file);

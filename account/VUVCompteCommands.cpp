@@ -107,7 +107,7 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
         break;
     case kCmdConvertToEuro: on = GetCompteDevise() != kEuro; break;
     case kCmdSetHistoriqueDate: on = !HasTitres(); break;
-    case kCmdShowPortefeuille: on = HasTitres(); break;
+    case kCmdShowPortefeuille: on = HasTitres() && VUVGetCompteWindows().showTitres != nullptr; break;
     case kCmdAddToConfig: {
         short position = 0;
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -155,7 +155,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
         return true;
     case kCmdShowFiltres: DoUserShowFiltres(); return true;
     case kCmdShowDetail: return DoUserShowDetail();
-    case kCmdShowPortefeuille: DoUserShowPortefeuille(); return true;
+    case kCmdShowPortefeuille:
+        if (!VUVGetCompteWindows().showTitres) return false;
+        DoUserShowPortefeuille();
+        return true;
     case kCmdShowNotes: DoUserShowNotes(); return true;
     case kCmdCourrier: DoUserCourrier(); return true;
     case kCmdRIB: DoUserRIB(); return true;

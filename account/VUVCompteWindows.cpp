@@ -30,3 +30,7 @@ void VUVCompte::DoUserShowReleves() {
 void VUVCompte::DoUserShowTresorerie() {
     if (auto show = gCompteWindows.showTresor) show(*this);
 }
+
+void VUVCompte::DoUserShowPortefeuille() {
+    if (auto show = gCompteWindows.showTitres) show(*this);
+}

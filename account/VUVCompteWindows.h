@@ -58,6 +58,8 @@ struct VUVCompteWindows {
     void (*showReleves)(VUVCompte& compte) = nullptr;
     // The account's cash-flow forecast brought to front, made when it is not open.
     void (*showTresor)(VUVCompte& compte) = nullptr;
+    // The account's securities portfolio brought to front, made when it is not open.
+    void (*showTitres)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.
