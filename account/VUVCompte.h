@@ -455,7 +455,8 @@ public:
     virtual bool DoUserShowDetail();
     // Displays of the main window, which answers these commands before the account.
     virtual void DoUserHistorique() {}
-    virtual void DoUserShowTresorerie() {}
+    // The cash-flow forecast; nothing without the account modules' windows.
+    virtual void DoUserShowTresorerie();
     virtual void DoUserShowWeb() {}
     virtual void DoUserShowInternet() {}
     // The balance of that kind; nothing without the analyses' windows.
@@ -691,8 +692,8 @@ public:
     // Whether some operation is not a securities operation.
     virtual bool HasLiquidites();
     virtual void ShowPlusValues() { DoUserShowPortefeuille(); }
-    // The portfolio window comes with the account's windows: nothing to show yet.
-    virtual void DoUserShowPortefeuille() {}
+    // The portfolio; nothing without the account modules' windows.
+    virtual void DoUserShowPortefeuille();
     // The rates file: one line per security (name, code, buying and selling prices).
     virtual bool MakeTitresRatesFile(const FSSpec& file);
     virtual bool UpdateTitresRates(const FSSpec& file);

@@ -101,12 +101,13 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     case kCmdShowBilan2:
     case kCmdShowBilan3: on = VUVGetCompteWindows().showBilan != nullptr; break;
     case kCmdShowReleves: on = VUVGetCompteWindows().showReleves != nullptr; break;
+    case kCmdShowTresorerie: on = VUVGetCompteWindows().showTresor != nullptr; break;
     case kCmdConvertToDevise:
         SetCommandName(command, CPString(kCompteActionsStrings, kConvertToDeviseNameIndex));
         break;
     case kCmdConvertToEuro: on = GetCompteDevise() != kEuro; break;
     case kCmdSetHistoriqueDate: on = !HasTitres(); break;
-    case kCmdShowPortefeuille: on = HasTitres(); break;
+    case kCmdShowPortefeuille: on = HasTitres() && VUVGetCompteWindows().showTitres != nullptr; break;
     case kCmdAddToConfig: {
         short position = 0;
         VUVUserPreferences* group = VUVGetUserPreferences();
@@ -115,7 +116,6 @@ bool VUVCompte::GetCommandState(uint32_t command, bool* enabled, bool*) {
     }
     case kCmdSaveCopyAs:
     case kCmdShowListe:
-    case kCmdShowTresorerie:
     case kCmdShowInternet:
     case kCmdShowFiltres:
     case kCmdShowDetail:
@@ -140,7 +140,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
     // What is not built yet answers unhandled, so that the group has its turn.
     case kCmdSetHistoriqueDate: return DoUserSetHistoriqueDate();
     case kCmdShowListe: DoUserShowListe(0); return true;
-    case kCmdShowTresorerie: DoUserShowTresorerie(); return true;
+    case kCmdShowTresorerie:
+        if (!VUVGetCompteWindows().showTresor) return false;
+        DoUserShowTresorerie();
+        return true;
     case kCmdShowInternet: DoUserShowInternet(); return true;
     case kCmdShowReleves:
         if (!VUVGetCompteWindows().showReleves) return false;
@@ -152,7 +155,10 @@ bool VUVCompte::DoCommand(uint32_t command) {
         return true;
     case kCmdShowFiltres: DoUserShowFiltres(); return true;
     case kCmdShowDetail: return DoUserShowDetail();
-    case kCmdShowPortefeuille: DoUserShowPortefeuille(); return true;
+    case kCmdShowPortefeuille:
+        if (!VUVGetCompteWindows().showTitres) return false;
+        DoUserShowPortefeuille();
+        return true;
     case kCmdShowNotes: DoUserShowNotes(); return true;
     case kCmdCourrier: DoUserCourrier(); return true;
     case kCmdRIB: DoUserRIB(); return true;

@@ -26,3 +26,11 @@ void VUVCompte::DoUserShowBilan(TypeOfBilan kind) {
 void VUVCompte::DoUserShowReleves() {
     if (auto show = gCompteWindows.showReleves) show(*this);
 }
+
+void VUVCompte::DoUserShowTresorerie() {
+    if (auto show = gCompteWindows.showTresor) show(*this);
+}
+
+void VUVCompte::DoUserShowPortefeuille() {
+    if (auto show = gCompteWindows.showTitres) show(*this);
+}

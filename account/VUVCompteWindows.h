@@ -59,6 +59,10 @@ struct VUVCompteWindows {
     // The account's settings dialog (prefs/), shown modally on the pane *defaultPane
     // names; at OK it stores there the pane it shows. True when it was shown.
     bool (*editPrefs)(VUVCompte& compte, short* defaultPane) = nullptr;
+    // The account's cash-flow forecast brought to front, made when it is not open.
+    void (*showTresor)(VUVCompte& compte) = nullptr;
+    // The account's securities portfolio brought to front, made when it is not open.
+    void (*showTitres)(VUVCompte& compte) = nullptr;
 };
 
 // Installs the table (copied); an empty table removes every dialog.

@@ -189,7 +189,7 @@ TEST(CompteModuleCreator, AScriptNamesTheModuleANewModuOpens) {
     EXPECT_EQ(module, compte.GetCompteNotes()->GetPlatformModelObject());
     EXPECT_EQ(compte.shown, 1);
     // A module the account does not show answers none; so does an unknown code.
-    for (uint32_t code : {CPFourCC("eLis"), CPFourCC("eTre"), CPFourCC("xxxx")}) {
+    for (uint32_t code : {CPFourCC("eLis"), CPFourCC("xxxx")}) {
         VUVCompteModuleCreatorObject creator(compte);
         ASSERT_TRUE(creator.SetObjectProperty(kVUVModuleCodeProperty, CPModelValue::Unsigned(code)));
         EXPECT_EQ(creator.GetPlatformModelObject(), nullptr);

@@ -6,6 +6,7 @@
 #include "SampleGroupCopy.h"
 
 #include "core/CPDates.h"
+#include "core/CPResourceSet.h"
 #include "group/VUVUserPreferences.h"
 #include "mainwindow/VUVMainWindow.h"
 #include "platform/MacRoman.h"

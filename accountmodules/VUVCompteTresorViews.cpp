@@ -1,0 +1,748 @@
+#include "accountmodules/VUVCompteTresorViews.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "core/CPNumbers.h"
+#include "core/CPString.h"
+#include "graphics/CPGraphicEnv.h"
+#include "platform/Clock.h"
+#include "group/VUVUserPreferences.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "records/VUVCompteTotaux.h"
+#include "records/VUVOperationAutoSets.h"
+#include "ui/CPPaneAccessibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kDay = 86400;
+constexpr short kShiftKey = 0x200;
+constexpr unsigned char kUpArrow = 30, kDownArrow = 31, kSpace = ' ', kReturn = 13;
+const RGBColor kBlack{0, 0, 0};
+const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+const RGBColor kGridColor{0xCCCC, 0xCCCC, 0xCCCC};
+const RGBColor kSubGridColor{0xDDDD, 0xDDDD, 0xDDDD};
+const RGBColor kDarkSide{0x87AE, 0x87AE, 0x87AE};
+const RGBColor kSelection{0x2E2E, 0x5C5C, 0xA8A8};
+// The caret blinks at the system's pace, about twice a second.
+constexpr uint32_t kBlinkTicks = 32;
+// Texts: the header (364), the display currency and the list's titles (439).
+enum : short { kHeaderStrings = 364, kSimuStrings = 439, kDeviseOpen = 1, kDeviseClose = 2, kColumnTitles = 3,
+               kMonthShortNames = 22 };
+// Group colours of the curves: planned, committed, reconciled, simulation.
+enum : short { kColourPrevu = 3, kColourEngage = 4, kColourPointe = 5, kColourSimulation = 6 };
+constexpr short kColumnWidths[7] = {17, 150, 100, 80, 70, 70, 90};
+// The titles' items of list 439, by column id.
+constexpr short kColumnTitleIndex[7] = {3, 5, 4, 6, 7, 8, 9};
+// The columns in the order shown: check, name, kind, next, end, periodicity, amount.
+constexpr short kColumnOrder[7] = {1, 3, 2, 4, 5, 6, 7};
+
+std::string Chars(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+void SetPascal(unsigned char* out, const std::string& text) {
+    out[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::copy(text.begin(), text.begin() + out[0], out + 1);
+}
+// Mac Roman text as a reader says it.
+std::string Said(const std::string& macRoman) {
+    std::string out;
+    for (size_t at = 0; at < macRoman.size(); at += 255) {
+        unsigned char p[256] = {0};
+        SetPascal(p, macRoman.substr(at, 255));
+        out += CPAccessibleText(p);
+    }
+    return out;
+}
+
+uint32_t Today() {
+    const uint32_t now = CPGetDate();
+    return CPGetDate(uint16_t(CPGetDayOfMonth(now)), uint16_t(CPGetMonth(now)), uint16_t(CPGetYear(now)));
+}
+
+RGBColor GroupColour(short id) {
+    static const RGBColor kDefaults[] = {{0x0000, 0x0000, 0xCCCC}, {0x0000, 0x8888, 0x0000},
+                                         {0xCCCC, 0x0000, 0x0000}, {0xCCCC, 0x6666, 0x0000}};
+    if (VUVUserPreferences* group = VUVGetUserPreferences()) {
+        PlatformRGBColor c{};
+        group->GetColor(id, &c, nullptr);
+        return RGBColor{c.red, c.green, c.blue};
+    }
+    return kDefaults[std::clamp<int>(id - kColourPrevu, 0, 3)];
+}
+
+short Decimals() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetDecimals() : 2;
+}
+bool Thousands() {
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    return group ? group->GetThousands() : true;
+}
+
+// The display currency, when it is not the account's own.
+bool Foreign(VUVCompteTresor& module) {
+    const uint32_t devise = module.GetDeviseCode();
+    return devise != 0 && devise != module.GetCompte().GetCompteDevise();
+}
+
+// The currency's symbol, or its name when it has none.
+void DeviseSymbol(uint32_t code, unsigned char* symbol) {
+    symbol[0] = 0;
+    VUVUserPreferences* group = VUVGetUserPreferences();
+    if (!group) return;
+    group->GetDeviseSymbol(code, symbol);
+    if (symbol[0] == 0) group->GetDeviseName(code, symbol);
+}
+
+double InDevise(VUVCompteTresor& module, double amount) {
+    return Foreign(module) ? module.LocalDeviseToDevise(module.GetCompte(), amount, 0, 0) : amount;
+}
+
+} // namespace
+
+short VUVTresorDayX(const TresorDrawingData& d, uint32_t date) {
+    return short((int64_t(date) - int64_t(d.firstDate)) / kDay * d.horizontalScale - 1);
+}
+
+short VUVTresorAmountY(const TresorDrawingData& d, double amount) {
+    return short(d.zeroLine - amount * d.verticalScale);
+}
+
+VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module) {
+    const TresorDrawingData& d = module.GetDrawingData();
+    VUVTresorSteps s;
+    if (d.gridStep <= 0) return s;
+    s.step = d.gridStep;
+    s.scale = d.verticalScale;
+    s.above = int(std::fabs(d.graphTop / d.gridStep));
+    s.below = int(std::fabs(d.graphBottom / d.gridStep));
+    if (Foreign(module)) {
+        const double top = InDevise(module, d.graphTop), bottom = InDevise(module, d.graphBottom);
+        const double rounded = GetGraphMax(std::fabs(top));
+        if (rounded > 0 && top != 0) {
+            s.step = std::fabs(rounded / GetCoefficient(rounded));
+            s.above = int(rounded / s.step);
+            s.below = int(GetGraphMax(std::fabs(bottom)) / s.step);
+            s.scale = d.verticalScale * d.graphTop / top;
+        }
+    }
+    s.height = short(s.step * s.scale);
+    return s;
+}
+
+// ---------------------------------------------------------------- the curves
+
+VUVCompteTresorView::VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window,
+                                         CPPane* parent, uint32_t id, long left, long top, long width, long height,
+                                         long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    StartIdleTime(6); // a tenth of a second
+}
+
+VUVCompteTresorView::~VUVCompteTresorView() {
+    StopIdleTime();
+}
+
+void VUVCompteTresorView::ScrollToCursor() {
+    const short visible = GetWidth();
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const int32_t cursor = mModule.GetRangeEnd() ? mModule.GetRangeEnd() : mModule.GetCursorPos();
+    int32_t scroll = mScrollH;
+    if (cursor < scroll) scroll = cursor - visible / 4;
+    if (cursor >= scroll + visible) scroll = cursor - visible * 3 / 4;
+    scroll = std::clamp<int32_t>(scroll, 0, std::max<int32_t>(0, d.width - visible + 1));
+    mScrollH = short(scroll);
+}
+
+void VUVCompteTresorView::ShowCursor(bool show) {
+    if (show == mCursorShown) return;
+    mCursorShown = show;
+    mLastBlink = PlatformTickCount();
+    Refresh();
+}
+
+void VUVCompteTresorView::SpendIdleTime() {
+    if (mModule.GetRangeEnd() != 0 || !HasFocus()) return;
+    const uint32_t now = PlatformTickCount();
+    if (now - mLastBlink > kBlinkTicks) ShowCursor(!mCursorShown);
+}
+
+void VUVCompteTresorView::DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour, short lastX) {
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    env->SetForeColor(GroupColour(colour));
+    env->SetPenWidth(1);
+    uint32_t first = 0, last = 0;
+    cumul.GetTresorDateIndex(d.firstDate, &first);
+    cumul.GetTresorDateIndex(d.lastDate, &last);
+    double value = 0;
+    uint32_t from = first;
+    if (first == 0) {
+        // Nothing on or before the first day: the curve starts at the carried-forward value.
+        value = cumul.GetReportValue();
+        from = 1;
+    } else {
+        cumul.GetTresorValue(first, &value);
+        from = first + 1;
+    }
+    short y = VUVTresorAmountY(d, value);
+    MoveTo(env, 0, y);
+    for (uint32_t i = from; i <= last; ++i) {
+        uint32_t date = 0;
+        if (!cumul.GetTresorDate(i, &date) || !cumul.GetTresorValue(i, &value)) break;
+        if (date <= d.firstDate) continue;
+        const short x = VUVTresorDayX(d, date);
+        LineTo(env, x, y);
+        y = VUVTresorAmountY(d, value);
+        LineTo(env, x, y);
+    }
+    LineTo(env, lastX, y);
+}
+
+void VUVCompteTresorView::DrawImage(CPGraphicEnv* env, short width, bool printing) {
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const short h = short(d.height), z = short(d.zeroLine);
+    const short lastX = short(std::max<int>(0, int(d.width) - 1));
+    (void)width;
+    env->ClearGraphicMode();
+    if (!printing) {
+        env->SetForeColor(kWhite);
+        env->PaintRect(Offset(Rect{0, 0, h, short(lastX + 1)}));
+        env->SetForeColor(kBlack);
+        MoveTo(env, 0, h);
+        LineTo(env, lastX, h);
+        LineTo(env, lastX, 0);
+    }
+    env->SetTextFont(0);
+    env->SetTextSize(12);
+    const short fh = env->CurrentFontHeight();
+    // The grid: whole steps, halves and quarters where a step leaves room for their labels.
+    if (mModule.GetShowGrid()) {
+        const bool smooth = env->SetAntiAliasing(false);
+        const VUVTresorSteps s = VUVTresorGetSteps(mModule);
+        auto line = [&](double steps, const RGBColor& colour) {
+            const short y = short(z - steps * s.height);
+            if (y < 0 || y > h) return; // rounded in another currency, a step may pass the image
+            env->SetForeColor(colour);
+            MoveTo(env, 0, y);
+            LineTo(env, lastX, y);
+        };
+        for (int sign : {1, -1})
+            for (int i = 1; s.height > 0 && i <= (sign > 0 ? s.above : s.below); ++i) {
+                if (s.height > 4 * (fh + 4)) {
+                    line(sign * (i - 0.25), kSubGridColor);
+                    line(sign * (i - 0.75), kSubGridColor);
+                }
+                if (s.height > 2 * (fh + 4)) line(sign * (i - 0.5), kSubGridColor);
+                line(sign * i, kGridColor);
+            }
+        env->SetAntiAliasing(smooth);
+    }
+    env->SetForeColor(kBlack);
+    MoveTo(env, 0, z);
+    LineTo(env, lastX, z);
+    // Months: a tick on the zero line at each first day, the name centred in its month;
+    // January carries its year.
+    env->SetTextSize(10);
+    int16_t month = CPGetMonth(d.firstDate), year = CPGetYear(d.firstDate);
+    for (;;) {
+        const uint32_t begin = CPGetDate(1, uint16_t(month), uint16_t(year));
+        if (begin > d.lastDate) break;
+        const int16_t nextMonth = month == 12 ? 1 : int16_t(month + 1);
+        const int16_t nextYear = month == 12 ? int16_t(year + 1) : year;
+        const uint32_t end = CPGetDate(1, uint16_t(nextMonth), uint16_t(nextYear));
+        const short x = begin <= d.firstDate ? 0 : VUVTresorDayX(d, begin);
+        const short next = end > d.lastDate ? lastX : VUVTresorDayX(d, end);
+        if (begin > d.firstDate) {
+            if (mModule.GetShowGrid()) {
+                env->SetForeColor(kGridColor);
+                MoveTo(env, x, 0);
+                LineTo(env, x, h);
+            }
+            env->SetForeColor(kBlack);
+            MoveTo(env, x, short(z - 2));
+            LineTo(env, x, short(z + 2));
+        }
+        // The whole name, else its usual short form, and only past that its first letters.
+        unsigned char name[256] = {0};
+        CPGetMonthName(month, name);
+        if (env->GetStringWidth(name) > next - x - 4) {
+            CPString(kSimuStrings, short(kMonthShortNames + month - 1)).GetString(name);
+            if (name[0] == 0) CPGetMonthName(month, name);
+        }
+        if (env->GetStringWidth(name) > next - x - 4 && name[0] > 1 && name[name[0]] == '.') --name[0];
+        while (name[0] > 1 && env->GetStringWidth(name) > next - x - 4) --name[0];
+        env->SetForeColor(kBlack);
+        MoveTo(env, short((x + next - env->GetStringWidth(name)) / 2), short(z + 12));
+        env->DrawString(name);
+        if (month == 1) {
+            unsigned char text[16] = {0};
+            SetPascal(text, std::to_string(year));
+            MoveTo(env, short((x + next - env->GetStringWidth(text)) / 2), short(z + 24));
+            env->DrawString(text);
+        }
+        month = nextMonth;
+        year = nextYear;
+    }
+    const uint32_t today = Today();
+    if (today >= d.firstDate && today <= d.lastDate) {
+        env->SetForeColor(kDarkSide);
+        MoveTo(env, VUVTresorDayX(d, today), 0);
+        LineTo(env, VUVTresorDayX(d, today), h);
+    }
+    if (mModule.HasSimulation()) DrawCurve(env, mModule.GetSimulationCumul(), kColourSimulation, lastX);
+    if (VUVCompteTotaux* totaux = mCompte.GetTotaux()) {
+        if (mModule.ShowPrevu()) DrawCurve(env, totaux->GetFinalTresorCumul(), kColourPrevu, lastX);
+        if (mModule.ShowEngage()) DrawCurve(env, totaux->GetReelTresorCumul(), kColourEngage, lastX);
+        if (mModule.ShowPointe()) DrawCurve(env, totaux->GetEnBanqueTresorCumul(), kColourPointe, lastX);
+    }
+    if (!printing && (mCursorShown || mModule.GetRangeEnd())) {
+        const short cursor = short(mModule.GetCursorPos());
+        if (mModule.GetRangeEnd()) {
+            const short end = short(mModule.GetRangeEnd());
+            env->HiliteRect(Offset(Rect{0, std::min(cursor, end), h, short(std::max(cursor, end) + 1)}));
+        } else {
+            CPImpDrawCaret(env, short(cursor - mOX), short(-mOY), h);
+        }
+    }
+    env->ClearGraphicMode();
+}
+
+void VUVCompteTresorView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    // Beyond the image, the document's background.
+    env->SetForeColor(kDarkSide);
+    env->PaintRect(Rect{0, 0, GetHeight(), GetWidth()});
+    env->SetClipRect(Rect{0, 0, GetHeight(), GetWidth()});
+    mOX = mScrollH;
+    mOY = 0;
+    DrawImage(env, GetWidth(), false);
+    mOX = 0;
+}
+
+void VUVCompteTresorView::Paginate(Rect page, short* columns, short* rows, bool* done) {
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const short pw = short(std::max(1, page.right - page.left)), ph = short(std::max(1, page.bottom - page.top));
+    if (columns) *columns = short((d.width + pw - 1) / pw);
+    if (rows) *rows = short(std::max<int>(1, (d.height + 30 + ph - 1) / ph));
+    if (done) *done = true;
+}
+
+void VUVCompteTresorView::PrintPart(CPGraphicEnv* env, Rect rect, short column, short row) {
+    const short pw = short(rect.right - rect.left), ph = short(rect.bottom - rect.top);
+    env->SetClipRect(rect);
+    mOX = short((column - 1) * pw - rect.left);
+    mOY = short((row - 1) * ph - rect.top);
+    DrawImage(env, pw, true);
+    mOX = mOY = 0;
+    env->ClearGraphicMode();
+    env->SetForeColor(kBlack);
+    env->FrameRect(rect);
+}
+
+bool VUVCompteTresorView::ClickInside(CPGraphicEnv*, Point where, short, short, short modifiers) {
+    const int32_t last = std::max<int32_t>(0, mModule.GetDrawingData().width - 1);
+    auto imageX = [&](Point p) { return std::clamp<int32_t>(p.h + mScrollH, 0, last); };
+    const bool range = (modifiers & kShiftKey) != 0;
+    mCursorShown = true;
+    // Followed until the button goes up: alone the cursor follows the mouse; with shift
+    // the range runs from the cursor to the mouse, growing or shrinking.
+    int32_t x = imageX(where);
+    auto follow = [&](int32_t at) {
+        if (range)
+            mModule.SetRangeEnd(at == mModule.GetCursorPos() ? 0 : std::max<int32_t>(1, at));
+        else
+            mModule.MoveCursorToPos(at);
+        mModule.SelectionChanged();
+        Refresh();
+    };
+    follow(x);
+    while (CPButtonStillDown()) {
+        Point now{};
+        GetMousePos(&now);
+        // Out of sight, the image scrolls a day towards the mouse.
+        if (now.h < 0 && mScrollH > 0) mScrollH = short(std::max(0, mScrollH - mModule.GetPrefs().horizZoom));
+        if (now.h >= GetWidth()) mScrollH = short(std::min<int32_t>(mScrollH + mModule.GetPrefs().horizZoom,
+                                                                   std::max<int32_t>(0, last - GetWidth() + 1)));
+        const int32_t at = imageX(now);
+        if (at != x) follow(x = at);
+    }
+    mModule.SelectionChanged();
+    return true;
+}
+
+bool VUVCompteTresorView::HandleKeyDown(unsigned char character, short modifiers) {
+    if (!mModule.HandleKeyDown(character, modifiers)) return CPView::HandleKeyDown(character, modifiers);
+    mCursorShown = true;
+    ScrollToCursor();
+    Refresh();
+    return true;
+}
+
+void VUVCompteTresorView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Group;
+    info.name = "Courbe de trésorerie";
+    info.focusable = true;
+    auto* header = dynamic_cast<VUVCompteTresorHeaderView*>(mModule.GetHeaderView());
+    if (header) info.value = Said(header->GetText());
+}
+
+// ---------------------------------------------------------------- the amount scale
+
+VUVCompteTresorRuleView::VUVCompteTresorRuleView(VUVCompte&, VUVCompteTresor& module, CPWindow* window,
+                                                 CPPane* parent, uint32_t id, long left, long top, long width,
+                                                 long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), mModule(module) {}
+
+void VUVCompteTresorRuleView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    const TresorDrawingData& d = mModule.GetDrawingData();
+    const short w = GetWidth(), hgt = GetHeight(), z = short(d.zeroLine);
+    env->ClearGraphicMode();
+    env->Draw3DPlacardBackground(Rect{0, 0, hgt, w}, true, true, true);
+    env->SetTextFont(0);
+    env->SetTextSize(12);
+    const short fh = env->CurrentFontHeight();
+    env->SetForeColor(kBlack);
+    env->MoveTo(short(w - 4), z);
+    env->LineTo(short(w - 1), z);
+    unsigned char symbol[256] = {0};
+    DeviseSymbol(mModule.GetDeviseCode() ? mModule.GetDeviseCode() : mModule.GetCompte().GetCompteDevise(), symbol);
+    env->DrawRightString(short(w - 7), short(z + 4), symbol);
+    const VUVTresorSteps s = VUVTresorGetSteps(mModule);
+    if (s.height <= 0) return;
+    const bool halves = s.height > 2 * (fh + 4), quarters = s.height > 4 * (fh + 4);
+    for (int sign : {1, -1}) {
+        for (int i = 1;; ++i) {
+            bool beyond = false;
+            for (double part : {0.25, 0.5, 0.75, 1.0}) {
+                const double steps = i - 1 + part;
+                const short y = short(z - sign * steps * s.height);
+                if ((sign > 0 && y < 0) || (sign < 0 && (y > hgt || y > d.height))) {
+                    beyond = true;
+                    break;
+                }
+                const bool whole = part == 1.0, half = part == 0.5;
+                env->MoveTo(short(w - 1 - ((whole || half) ? 4 : 2)), y);
+                env->LineTo(short(w - 1), y);
+                if (whole || (half && halves) || (!whole && !half && quarters)) {
+                    unsigned char label[256] = {0};
+                    MacNumToStr(steps * s.step, label, 0, Thousands());
+                    // The top label goes under its tick rather than out of sight.
+                    env->DrawRightString(short(w - 7), short(std::max<int>(y + 4, fh - 3)), label);
+                }
+            }
+            if (beyond) break;
+        }
+    }
+    env->ClearGraphicMode();
+}
+
+void VUVCompteTresorRuleView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Decoration;
+}
+
+// ---------------------------------------------------------------- the header
+
+VUVCompteTresorHeaderView::VUVCompteTresorHeaderView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window,
+                                                     CPPane* parent, uint32_t id, long left, long top, long width,
+                                                     long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    mModule.AddListener(this, true);
+}
+
+VUVCompteTresorHeaderView::~VUVCompteTresorHeaderView() = default;
+
+void VUVCompteTresorHeaderView::Update() {
+    mRange = mModule.GetSelection(&mFirst, &mLast);
+    VUVCompteTotaux* totaux = mCompte.GetTotaux();
+    if (!totaux) return;
+    if (mRange) {
+        totaux->TresorCalculate(mFirst, mLast, &mLowest, &mHighest, &mAverage, &mSpread);
+    } else {
+        totaux->GetTresorDateMontants(mFirst, &mBalances);
+        mSimulated = mModule.HasSimulation() ? mModule.GetSimulatedBalance(mFirst) : 0;
+    }
+}
+
+void VUVCompteTresorHeaderView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+    if ((broadcastClass == kVUVCompteTresorMessage && (code == kVUVCompteTresorPeriodChanged ||
+                                                      code == kVUVCompteTresorSelectionChanged)) ||
+        (broadcastClass == kVUVModuleMessage && code == 1)) {
+        Update();
+        Refresh();
+    }
+}
+
+std::string VUVCompteTresorHeaderView::Amount(double amount) {
+    unsigned char text[256] = {0};
+    MacNumToStr(InDevise(mModule, amount), text, Decimals(), Thousands());
+    return Chars(text);
+}
+
+std::string VUVCompteTresorHeaderView::GetText() {
+    if (mFirst == 0) return {};
+    auto item = [](short index, std::initializer_list<std::string> values) {
+        CPString text(kHeaderStrings, index);
+        unsigned char out[256] = {0};
+        text.GetString(out);
+        short n = 1;
+        for (const std::string& v : values) {
+            unsigned char p[256] = {0};
+            SetPascal(p, v);
+            CPStrInsertVar(out, n++, p);
+        }
+        return Chars(out);
+    };
+    auto date = [](uint32_t d) {
+        unsigned char text[256] = {0};
+        CPDateToShortString(d, text);
+        return Chars(text);
+    };
+    std::string line;
+    if (mRange) {
+        line = item(6, {date(mFirst), date(mLast)}) +
+               item(7, {Amount(mHighest), Amount(mLowest), Amount(mAverage), Amount(mSpread)});
+    } else {
+        line = item(1, {date(mFirst)}) + item(2, {Amount(mBalances.pointe)}) + item(3, {Amount(mBalances.engage)}) +
+               item(4, {Amount(mBalances.prevu)});
+        if (mModule.HasSimulation()) line += item(5, {Amount(mSimulated)});
+    }
+    if (Foreign(mModule)) {
+        unsigned char symbol[256] = {0};
+        DeviseSymbol(mModule.GetDeviseCode(), symbol);
+        line += Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose));
+    }
+    return line;
+}
+
+void VUVCompteTresorHeaderView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    const Rect frame{0, 0, GetHeight(), GetWidth()};
+    env->ClearGraphicMode();
+    env->Draw3DWindowHeaderBackground(frame, true, true);
+    env->Draw3DPlacardBackground(Rect{5, 6, short(frame.bottom - 5), short(frame.right - 6)}, true, true, false);
+    if (mFirst == 0) return;
+    env->SetTextFont(0);
+    env->SetTextSize(12);
+    env->SetForeColor(kBlack);
+    env->MoveTo(8, 25);
+    // Each figure in the colour of its curve.
+    auto piece = [&](const std::string& text, const RGBColor& colour) {
+        unsigned char p[256] = {0};
+        SetPascal(p, text);
+        env->SetForeColor(colour);
+        env->DrawString(p);
+    };
+    auto item = [&](short index, std::initializer_list<std::string> values, const RGBColor& colour) {
+        CPString text(kHeaderStrings, index);
+        unsigned char out[256] = {0};
+        text.GetString(out);
+        short n = 1;
+        for (const std::string& v : values) {
+            unsigned char p[256] = {0};
+            SetPascal(p, v);
+            CPStrInsertVar(out, n++, p);
+        }
+        piece(Chars(out), colour);
+    };
+    auto date = [](uint32_t d) {
+        unsigned char text[256] = {0};
+        CPDateToShortString(d, text);
+        return Chars(text);
+    };
+    if (mRange) {
+        item(6, {date(mFirst), date(mLast)}, kBlack);
+        item(7, {Amount(mHighest), Amount(mLowest), Amount(mAverage), Amount(mSpread)}, GroupColour(kColourPointe));
+    } else {
+        item(1, {date(mFirst)}, kBlack);
+        item(2, {Amount(mBalances.pointe)}, GroupColour(kColourPointe));
+        item(3, {Amount(mBalances.engage)}, GroupColour(kColourEngage));
+        item(4, {Amount(mBalances.prevu)}, GroupColour(kColourPrevu));
+        if (mModule.HasSimulation()) item(5, {Amount(mSimulated)}, GroupColour(kColourSimulation));
+    }
+    if (Foreign(mModule)) {
+        unsigned char symbol[256] = {0};
+        DeviseSymbol(mModule.GetDeviseCode(), symbol);
+        piece(Chars(CPString(kSimuStrings, kDeviseOpen)) + Chars(symbol) + Chars(CPString(kSimuStrings, kDeviseClose)),
+              kBlack);
+    }
+    env->ClearGraphicMode();
+}
+
+void VUVCompteTresorHeaderView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Label;
+    info.name = Said(GetText());
+}
+
+// ---------------------------------------------------------------- the simulation's lines
+
+VUVCompteTresorSimuListView::VUVCompteTresorSimuListView(VUVCompte& compte, VUVCompteTresor& module,
+                                                         CPWindow* window, CPPane* parent, uint32_t id, long left,
+                                                         long top, long width, long height, long resizing)
+    : CPView(window, parent, id, left, top, width, height, resizing), mCompte(compte), mModule(module) {
+    mModule.AddListener(this, true);
+}
+
+VUVCompteTresorSimuListView::~VUVCompteTresorSimuListView() {
+    mModule.SetSelectedSimulationItems({});
+}
+
+void VUVCompteTresorSimuListView::Select(size_t n) {
+    mSelected = n <= mModule.GetNbOfSimulationItems() ? n : 0;
+    mModule.SetSelectedSimulationItems(mSelected ? std::vector<size_t>{mSelected} : std::vector<size_t>{});
+    const short shown = short(std::max(1, (GetHeight() - kVUVCompteTresorSimuLineHeight) / kVUVCompteTresorSimuLineHeight));
+    if (mSelected && short(mSelected) < mFirstShown) mFirstShown = short(mSelected);
+    if (mSelected && short(mSelected) >= mFirstShown + shown) mFirstShown = short(mSelected - shown + 1);
+    Refresh();
+}
+
+void VUVCompteTresorSimuListView::ListenTo(CPBroadcaster*, uint32_t broadcastClass, uint32_t code, void*) {
+    if (broadcastClass == kVUVCompteTresorMessage && code == kVUVCompteTresorLinesChanged) {
+        if (mSelected > mModule.GetNbOfSimulationItems() || mModule.GetSelectedSimulationItems().empty()) mSelected = 0;
+        Refresh();
+    }
+}
+
+void VUVCompteTresorSimuListView::DrawContents(CPGraphicEnv* env, Rect, Rect) {
+    const short w = GetWidth(), hgt = GetHeight(), lh = kVUVCompteTresorSimuLineHeight;
+    env->ClearGraphicMode();
+    env->SetForeColor(kWhite);
+    env->PaintRect(Rect{0, 0, hgt, w});
+    env->SetTextFont(0);
+    env->SetTextSize(11);
+    // The column titles.
+    env->Draw3DListHeaderBackground(Rect{0, 0, lh, w}, true, true, false, true, false);
+    short x = 0;
+    env->SetForeColor(kBlack);
+    for (int c = 0; c < 7; ++c) {
+        const short column = kColumnOrder[c];
+        unsigned char title[256] = {0};
+        CPString(kSimuStrings, kColumnTitleIndex[column - 1]).GetString(title);
+        // The check column is too narrow for its title, which readers still have.
+        if (column != 1) {
+            env->TruncString(title, short(kColumnWidths[c] - 6), false, true);
+            env->DrawLeftString(short(x + 3), short(lh - 4), title);
+        }
+        x = short(x + kColumnWidths[c]);
+    }
+    short y = lh;
+    for (size_t n = size_t(mFirstShown); n <= mModule.GetNbOfSimulationItems() && y < hgt; ++n, y = short(y + lh)) {
+        const TresorSimuDataItem* line = mModule.GetSimulationItem(n);
+        const bool selected = n == mSelected;
+        if (selected) {
+            env->SetForeColor(kSelection);
+            env->PaintRect(Rect{y, 0, short(y + lh), w});
+        } else {
+            env->Draw3DListLineBackground(Rect{y, 0, short(y + lh), w}, true, false, n % 2 == 0, short(n));
+        }
+        env->SetForeColor(selected ? kWhite : kBlack);
+        x = 0;
+        for (int c = 0; c < 7; ++c) {
+            const short column = kColumnOrder[c];
+            unsigned char text[256] = {0};
+            mModule.GetLineString(*line, column, text);
+            if (column == 1) {
+                // The check mark of an enabled line.
+                if (line->enabled) {
+                    env->MoveTo(short(x + 4), short(y + 8));
+                    env->LineTo(short(x + 7), short(y + 12));
+                    env->LineTo(short(x + 13), short(y + 4));
+                }
+            } else {
+                env->TruncString(text, short(kColumnWidths[c] - 6), false, true);
+                if (column >= 4) env->DrawRightString(short(x + kColumnWidths[c] - 3), short(y + lh - 4), text);
+                else env->DrawLeftString(short(x + 3), short(y + lh - 4), text);
+            }
+            x = short(x + kColumnWidths[c]);
+        }
+    }
+    env->ClearGraphicMode();
+}
+
+bool VUVCompteTresorSimuListView::OpenLine(size_t n) {
+    const TresorSimuDataItem* line = mModule.GetSimulationItem(n);
+    if (!line) return false;
+    short position = 0;
+    unsigned char name[256] = {0};
+    switch (line->kind) {
+    case kTresorSimuAuto:
+        if (auto* set = mCompte.GetOpAutomatiques(); set && set->ResourceExists(line->resId))
+            return set->ModifyResource(line->resId, set->GetResourceName(line->resId, name), &position);
+        return false;
+    case kTresorSimuCategorie:
+        if (auto* set = mCompte.GetCategories(); set && set->ResourceExists(line->resId))
+            return set->ModifyResource(line->resId, set->GetResourceName(line->resId, name), &position);
+        return false;
+    default:
+        if (auto* set = mCompte.GetSimulations(); set && set->ResourceExists(line->simulationId))
+            return set->ModifyResource(line->simulationId, set->GetResourceName(line->simulationId, name), &position);
+        return false;
+    }
+}
+
+bool VUVCompteTresorSimuListView::ClickInside(CPGraphicEnv*, Point where, short, short clicks, short) {
+    const short lh = kVUVCompteTresorSimuLineHeight;
+    if (where.v < lh) return true;
+    const size_t n = size_t(mFirstShown + (where.v - lh) / lh);
+    if (n > mModule.GetNbOfSimulationItems()) {
+        Select(0);
+        return true;
+    }
+    Select(n);
+    if (clicks >= 2) {
+        if (where.h < kColumnWidths[0]) mModule.SetSimulationItemState(n, !mModule.GetSimulationItem(n)->enabled);
+        else OpenLine(n);
+        Refresh();
+    }
+    return true;
+}
+
+bool VUVCompteTresorSimuListView::HandleKeyDown(unsigned char character, short modifiers) {
+    const size_t count = mModule.GetNbOfSimulationItems();
+    switch (character) {
+    case kUpArrow:
+        if (count) Select(mSelected > 1 ? mSelected - 1 : 1);
+        return true;
+    case kDownArrow:
+        if (count) Select(std::min(count, mSelected + 1));
+        return true;
+    case kSpace:
+        if (const TresorSimuDataItem* line = mModule.GetSimulationItem(mSelected))
+            mModule.SetSimulationItemState(mSelected, !line->enabled);
+        Refresh();
+        return true;
+    case kReturn:
+        OpenLine(mSelected);
+        return true;
+    default: return CPView::HandleKeyDown(character, modifiers);
+    }
+}
+
+void VUVCompteTresorSimuListView::DescribeAccessibility(PlatformAccessibleInfo& info) {
+    info.role = PlatformAccessibleRole::Table;
+    info.name = "Lignes de la simulation";
+    info.focusable = true;
+    const TresorSimuDataItem* line = mModule.GetSimulationItem(mSelected);
+    if (!line) return;
+    std::string value;
+    for (short column : {3, 2, 4, 5, 6, 7}) {
+        unsigned char text[256] = {0};
+        mModule.GetLineString(*line, column, text);
+        if (text[0]) value += (value.empty() ? "" : ", ") + CPAccessibleText(text);
+    }
+    info.value = value + (line->enabled ? ", comptée" : ", non comptée");
+    info.checkable = true;
+    info.checked = line->enabled;
+}
+
+void VUVCompteTresorView::MoveTo(CPGraphicEnv* env, int h, int v) const {
+    env->MoveTo(short(h - mOX), short(v - mOY));
+}
+
+void VUVCompteTresorView::LineTo(CPGraphicEnv* env, int h, int v) const {
+    env->LineTo(short(h - mOX), short(v - mOY));
+}
+
+Rect VUVCompteTresorView::Offset(Rect r) const {
+    return Rect{short(r.top - mOY), short(r.left - mOX), short(r.bottom - mOY), short(r.right - mOX)};
+}

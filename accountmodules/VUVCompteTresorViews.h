@@ -1,0 +1,138 @@
+// The panes of the account's cash-flow forecast: the curves with the zero line, the
+// months, the grid, today's line and the day cursor or the highlighted range; the
+// amount scale at their left; the header with the cursor day's balances or the
+// range's figures; and under the curves, when the simulation is shown, its lines.
+// Each pane draws from the module's drawing data, settings and cumulations only.
+#pragma once
+
+#include "accountmodules/VUVCompteTresor.h"
+#include "records/MontantSet.h"
+#include "ui/CPPane.h"
+
+enum : short {
+    kVUVCompteTresorHeaderHeight = 40,
+    kVUVCompteTresorRuleWidth = 80,
+    kVUVCompteTresorSimuLineHeight = 17,
+};
+// Resizing: the header follows the width, the scale the height, the curve both, the
+// lines keep their height at the bottom.
+enum : long { kVUVTresorFollowWidth = 16, kVUVTresorFollowHeight = 32, kVUVTresorFollowSize = 16 | 32,
+              kVUVTresorFollowBottom = 16 | 1 };
+
+// Pixel conversions of the drawing data: the x of a day from the image's left edge,
+// the y of a balance from its top.
+short VUVTresorDayX(const TresorDrawingData& d, uint32_t date);
+short VUVTresorAmountY(const TresorDrawingData& d, double amount);
+
+// Grid or scale steps in the display currency: a foreign currency puts the lines on
+// round amounts of that currency while the curves stay where they are.
+struct VUVTresorSteps {
+    double step = 0;   // amount of one step, in the display currency
+    double scale = 0;  // pixels per unit of the display currency
+    int above = 0;     // whole steps above zero
+    int below = 0;     // whole steps below zero
+    short height = 0;  // pixels of one step
+};
+VUVTresorSteps VUVTresorGetSteps(VUVCompteTresor& module);
+
+class VUVCompteTresorView : public CPView {
+public:
+    VUVCompteTresorView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent, uint32_t id,
+                        long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorView() override;
+
+    void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void SpendIdleTime() override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // Printing: the image in pages of the rectangle, column by column.
+    void Paginate(Rect page, short* columns, short* rows, bool* done) override;
+    // The part of the image of the page at (column, row), 1-based, drawn into rect.
+    void PrintPart(CPGraphicEnv* env, Rect rect, short column, short row);
+
+    // The image scrolls so that the cursor stays in sight.
+    short GetScrollH() const { return mScrollH; }
+    void ScrollToCursor();
+    void ImageChanged() { ScrollToCursor(); }
+    bool IsCursorVisible() const { return mCursorShown; }
+    void ShowCursor(bool show);
+
+private:
+    void DrawImage(CPGraphicEnv* env, short width, bool printing);
+    void DrawCurve(CPGraphicEnv* env, TresorCumul& cumul, short colour, short lastX);
+
+    // The image drawn shifted by (mOX, mOY): scrolled, or a page's part.
+    void MoveTo(CPGraphicEnv* env, int h, int v) const;
+    void LineTo(CPGraphicEnv* env, int h, int v) const;
+    Rect Offset(Rect r) const;
+
+    VUVCompte& mCompte;
+    VUVCompteTresor& mModule;
+    short mOX = 0, mOY = 0;
+    short mScrollH = 0;
+    bool mCursorShown = true;
+    uint32_t mLastBlink = 0;
+};
+
+class VUVCompteTresorRuleView : public CPView {
+public:
+    VUVCompteTresorRuleView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                            uint32_t id, long left, long top, long width, long height, long resizing);
+    void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+
+private:
+    VUVCompteTresor& mModule;
+};
+
+class VUVCompteTresorHeaderView : public CPView, public CPListener {
+public:
+    VUVCompteTresorHeaderView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                              uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorHeaderView() override;
+    void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+    // Reads the figures of the cursor's day or of the range again.
+    void Update();
+    // The line the header shows, as drawn.
+    std::string GetText();
+
+private:
+    std::string Amount(double amount);
+
+    VUVCompte& mCompte;
+    VUVCompteTresor& mModule;
+    uint32_t mFirst = 0, mLast = 0;
+    bool mRange = false;
+    double mHighest = 0, mLowest = 0, mAverage = 0, mSpread = 0;
+    MontantSet mBalances;
+    double mSimulated = 0;
+};
+
+// The simulation's lines: a check mark, the kind, the name, the next occurrence, the
+// end, the periodicity and the amount. A double click (or the space bar) on the check
+// switches a line on or off; elsewhere it opens the line's record in its editor.
+class VUVCompteTresorSimuListView : public CPView, public CPListener {
+public:
+    VUVCompteTresorSimuListView(VUVCompte& compte, VUVCompteTresor& module, CPWindow* window, CPPane* parent,
+                                uint32_t id, long left, long top, long width, long height, long resizing);
+    ~VUVCompteTresorSimuListView() override;
+    void DrawContents(CPGraphicEnv* env, Rect update, Rect clip) override;
+    bool ClickInside(CPGraphicEnv* env, Point where, short button, short clicks, short modifiers) override;
+    bool HandleKeyDown(unsigned char character, short modifiers) override;
+    void ListenTo(CPBroadcaster* sender, uint32_t broadcastClass, uint32_t code, void* data) override;
+    void DescribeAccessibility(PlatformAccessibleInfo& info) override;
+
+    size_t GetSelected() const { return mSelected; }
+    void Select(size_t n);
+    // The line's record in its set's editor; true when it was changed.
+    bool OpenLine(size_t n);
+
+private:
+    VUVCompte& mCompte;
+    VUVCompteTresor& mModule;
+    size_t mSelected = 0; // from 1; 0 none
+    short mFirstShown = 1;
+};

@@ -1,0 +1,438 @@
+// An account's cash-flow forecast: the simulation curve against balances worked out by
+// hand (overdue occurrences, a month filter, a number limit, a weekly objective, a free
+// simulation from today, lines off and on), what removed records take with them, one
+// alert per failing formula, schedules that cannot advance, the zooms at their bounds,
+// the scale helpers, and the account's command opening it.
+#include "accountmodules/VUVCompteTresor.h"
+#include "accountmodules/VUVCompteTresorViews.h"
+#include "accountmodules/VUVInstallAccountModules.h"
+#include "mainwindow/VUVPrint.h"
+#include "platform/testkit/PlatformImageCompare.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Categorie.h"
+#include "records/VUVCompteReferenceSets.h"
+#include "records/VUVOperationAutoSets.h"
+#include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "ui/CPWindow.h"
+
+#include <cmath>
+
+using namespace detail_filters_test;
+
+namespace {
+
+constexpr uint32_t kOneDay = 86400;
+
+struct Tresor : DetailFilterFixture {
+    std::unique_ptr<VUVCompteTresor> module;
+
+    ~Tresor() override { module.reset(); }
+
+    VUVCompteTresor& Open(bool simulation = false) {
+        module = std::make_unique<VUVCompteTresor>(*euros, true);
+        CPWindowPos pos{Rect{40, 40, 640, 1240}};
+        window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Tresor").b, 0, &pos);
+        module->ICompteTresor(window.get());
+        if (simulation) module->ShowSimulation(true);
+        return *module;
+    }
+    short AddAuto(const char* name, OperationAuto a) {
+        auto* set = euros->GetOpAutomatiques();
+        const short id = set->GetUniqueID();
+        set->AddResource(id, Pascal(name).b, a, nullptr);
+        return id;
+    }
+    short AddSimulation(const char* name, Simulation s) {
+        auto* set = euros->GetSimulations();
+        const short id = set->GetUniqueID();
+        set->AddResource(id, Pascal(name).b, s, nullptr);
+        return id;
+    }
+    short AddCategorie(const char* name, double objectif) {
+        Categorie c;
+        c.objectif = objectif;
+        auto* set = euros->GetCategories();
+        const short id = set->GetUniqueID();
+        set->AddResource(id, Pascal(name).b, c, nullptr);
+        return id;
+    }
+    static void SetText(unsigned char* field, const char* text) {
+        field[0] = uint8_t(std::strlen(text));
+        std::memcpy(field + 1, text, field[0]);
+    }
+    double At(int d, int m, int y = 2026) { return module->GetSimulatedBalance(Day(d, m, y)); }
+    size_t Alerts() const {
+        size_t n = 0;
+        for (const auto& r : ui.requests)
+            n += r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning;
+        return n;
+    }
+
+    std::unique_ptr<CPWindow> window;
+};
+
+// Monthly 100 out from 1 May (overdue on 15 June), July left out by the month filter,
+// four occurrences at most: May, June, August, September.
+OperationAuto Loyer() {
+    OperationAuto a;
+    a.next = Day(1, 5);
+    Tresor::SetText(a.montant, "100");
+    a.debCred = kMontantDebit;
+    a.monthFilter = kAllMonths & ~(1u << 6);
+    a.hasNbrLimit = 1;
+    a.numberLimit = 4;
+    return a;
+}
+
+// 50 in every month from today, twice.
+Simulation Prime() {
+    Simulation s;
+    s.next = 0;
+    Tresor::SetText(s.montant, "50");
+    s.debCred = 1;
+    s.hasNbrLimit = 1;
+    s.numberLimit = 2;
+    return s;
+}
+
+TEST_F(Tresor, SimulationFollowsItsLines) {
+    Add(*euros, MakeOp(1000, kOpPointe, Day(1, 6)));
+    const short loyer = AddAuto("Loyer", Loyer());
+    const short courses = AddCategorie("Courses", 520);
+    AddSimulation("Prime", Prime());
+    VUVCompteTresor& t = Open(true);
+    ASSERT_TRUE(t.IsSimulationInitialised());
+    const size_t autoLine = t.FindSimulation(kTresorSimuAuto, loyer);
+    const size_t categorieLine = t.FindSimulation(kTresorSimuCategorie, courses);
+    ASSERT_NE(autoLine, 0u);
+    ASSERT_NE(categorieLine, 0u);
+    // Lines present when built start off, except the free simulation's own state.
+    EXPECT_FALSE(t.GetSimulationItem(autoLine)->enabled);
+    EXPECT_FALSE(t.GetSimulationItem(categorieLine)->enabled);
+
+    struct Case {
+        const char* what;
+        int day, month;
+        double balance;
+    };
+    auto check = [&](const char* step, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(step) + ": " + c.what);
+            EXPECT_DOUBLE_EQ(At(c.day, c.month), c.balance);
+        }
+    };
+    check("free simulation only", {{"before today", 14, 6, 1000},
+                                   {"first occurrence today", 15, 6, 1050},
+                                   {"second a month later", 15, 7, 1100},
+                                   {"no third", 31, 12, 1100}});
+
+    EXPECT_FALSE(t.SetSimulationItemState(autoLine, true));
+    check("schedule on", {{"May and June overdue", 14, 6, 800},
+                          {"July filtered out", 31, 7, 900},
+                          {"August", 1, 8, 800},
+                          {"September, the fourth and last", 30, 9, 700},
+                          {"nothing after the limit", 31, 12, 700}});
+    // Its state is kept as a simulation record of the schedule.
+    Simulation state;
+    const short stateId = t.GetSimulationItem(autoLine)->simulationId;
+    ASSERT_TRUE(euros->GetSimulations()->ReadResource(stateId, &state));
+    EXPECT_EQ(state.type, kTresorSimuAuto);
+    EXPECT_EQ(state.resID, loyer);
+    EXPECT_EQ(state.enabled, 1);
+
+    t.SetSimulationItemState(categorieLine, true);
+    check("objective on: 120 every 7 days from today", {{"the day before", 14, 6, 800},
+                                                         {"today", 15, 6, 800 + 50 + 120},
+                                                         {"six days on", 21, 6, 800 + 50 + 120},
+                                                         {"a week on", 22, 6, 800 + 50 + 240}});
+    t.SetSimulationItemState(categorieLine, false);
+    t.SetSimulationItemState(autoLine, false);
+    check("both off again", {{"today", 15, 6, 1050}, {"year end", 31, 12, 1100}});
+    t.SetSimulationItemState(autoLine, true);
+    t.SetSimulationItemState(autoLine, true);
+    check("on twice counts once", {{"year end", 31, 12, 700}});
+
+    // An operation of the account moves the simulation as it moves the balances.
+    const int32_t id = Add(*euros, MakeOp(-30, kOpPrevu, Day(1, 7)));
+    check("operation added", {{"year end", 31, 12, 670}});
+    euros->DeleteOperation(id);
+    check("operation deleted", {{"year end", 31, 12, 700}});
+}
+
+TEST_F(Tresor, RemovedRecordsTakeTheirOccurrencesOut) {
+    Add(*euros, MakeOp(1000, kOpPointe, Day(1, 6)));
+    const short loyer = AddAuto("Loyer", Loyer());
+    const short courses = AddCategorie("Courses", 520);
+    const short prime = AddSimulation("Prime", Prime());
+    VUVCompteTresor& t = Open(true);
+    t.SetSimulationItemState(t.FindSimulation(kTresorSimuAuto, loyer), true);
+    t.SetSimulationItemState(t.FindSimulation(kTresorSimuCategorie, courses), true);
+    const size_t lines = t.GetNbOfSimulationItems();
+
+    euros->GetOpAutomatiques()->RemoveResource(loyer);
+    euros->GetCategories()->RemoveResource(courses);
+    EXPECT_EQ(t.GetNbOfSimulationItems(), lines - 2);
+    EXPECT_DOUBLE_EQ(At(31, 12), 1100);
+
+    // Deleting lines: one question, the free simulation goes, any other line stays.
+    const size_t free = t.FindSimulation(prime);
+    ASSERT_NE(free, 0u);
+    size_t other = free == 1 ? 2 : 1;
+    ui.yesNoAnswers = {false};
+    t.DoDeleteSimulation({free, other});
+    EXPECT_EQ(t.GetNbOfSimulationItems(), lines - 2);
+    ui.yesNoAnswers = {true};
+    t.DoDeleteSimulation({free, other});
+    EXPECT_EQ(t.GetNbOfSimulationItems(), lines - 3);
+    EXPECT_FALSE(euros->GetSimulations()->ResourceExists(prime));
+    EXPECT_DOUBLE_EQ(At(31, 12), 1000);
+}
+
+TEST_F(Tresor, RecordsMadeLaterCountAtOnce) {
+    VUVCompteTresor& t = Open(true);
+    const size_t before = t.GetNbOfSimulationItems();
+    const short loyer = AddAuto("Loyer", Loyer());
+    const size_t line = t.FindSimulation(kTresorSimuAuto, loyer);
+    ASSERT_EQ(line, before + 1);
+    EXPECT_TRUE(t.GetSimulationItem(line)->enabled);
+    EXPECT_DOUBLE_EQ(At(31, 12), -400);
+    // A changed amount moves the curve by the difference only.
+    OperationAuto changed = Loyer();
+    SetText(changed.montant, "10");
+    euros->GetOpAutomatiques()->SetResource(loyer, changed);
+    EXPECT_DOUBLE_EQ(At(31, 12), -40);
+    // A category whose objective falls to 0 loses its line.
+    const short courses = AddCategorie("Courses", 520);
+    ASSERT_NE(t.FindSimulation(kTresorSimuCategorie, courses), 0u);
+    Categorie c;
+    euros->GetCategories()->SetResource(courses, c);
+    EXPECT_EQ(t.FindSimulation(kTresorSimuCategorie, courses), 0u);
+    EXPECT_DOUBLE_EQ(At(31, 12), -40);
+}
+
+TEST_F(Tresor, AFailingFormulaIsToldOncePerComputation) {
+    Simulation s = Prime();
+    SetText(s.montant, "2*(");
+    AddSimulation("Cassée", s);
+    OperationAuto a = Loyer();
+    SetText(a.montant, "(4*");
+    const short loyer = AddAuto("Cassé", a);
+    VUVCompteTresor& t = Open();
+    t.ShowSimulation(true);
+    EXPECT_EQ(Alerts(), 1u);
+    t.SetSimulationItemState(t.FindSimulation(kTresorSimuAuto, loyer), true);
+    EXPECT_EQ(Alerts(), 2u);
+    EXPECT_DOUBLE_EQ(At(31, 12), 0);
+}
+
+TEST_F(Tresor, SchedulesThatCannotAdvanceYieldOneOccurrence) {
+    struct Case {
+        const char* what;
+        int16_t periode;
+        TimeUnit unit;
+    };
+    const Case cases[] = {{"period 0", 0, kTimeMonths}, {"unknown unit", 1, TimeUnit(9)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        module.reset();
+        for (short id = euros->GetSimulations()->GetResourcesCount(); id > 0; --id)
+            euros->GetSimulations()->RemoveResource(euros->GetSimulations()->GetNthResource(id, true));
+        Simulation s = Prime();
+        s.hasNbrLimit = 0;
+        s.periode = c.periode;
+        s.periodeUnit = c.unit;
+        AddSimulation("Figée", s);
+        Open(true);
+        EXPECT_DOUBLE_EQ(At(31, 12, 2030), 50);
+    }
+}
+
+TEST_F(Tresor, ZoomsAtTheirBounds) {
+    // Stored zooms out of range take the defaults.
+    VUVCompteTresorPrefs prefs;
+    prefs.horizZoom = 99;
+    prefs.vertZoom = -500;
+    euros->SetPrefs(prefs);
+    VUVCompteTresor& t = Open();
+    EXPECT_EQ(t.GetPrefs().horizZoom, 1);
+    EXPECT_EQ(t.GetPrefs().vertZoom, 50);
+    EXPECT_DOUBLE_EQ(t.GetDrawingData().verticalScale, 0.025);
+    bool enabled = true, checked = false;
+    t.GetCommandState(kVUVCompteTresorRetrecirCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    for (int i = 0; i < 60; ++i) t.DoCommand(kVUVCompteTresorElargirCommand);
+    EXPECT_EQ(t.GetPrefs().horizZoom, 40);
+    t.GetCommandState(kVUVCompteTresorElargirCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    struct Case {
+        short vertZoom;
+        double scale;
+    };
+    for (const Case& c : {Case{0, 0.00025}, Case{-10, 0.0005 / 12}}) {
+        while (t.GetPrefs().vertZoom > c.vertZoom) t.DoCommand(kVUVCompteTresorReduireCommand);
+        EXPECT_EQ(t.GetPrefs().vertZoom, c.vertZoom);
+        EXPECT_NEAR(t.GetDrawingData().verticalScale, c.scale, 1e-12) << c.vertZoom;
+    }
+    t.GetCommandState(kVUVCompteTresorReduireCommand, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+    t.DoCommand(kVUVCompteTresorReduireCommand);
+    EXPECT_EQ(t.GetPrefs().vertZoom, -10);
+    // The arrows: alone a day, with the command key the zooms.
+    constexpr short kCommand = 0x100;
+    const uint32_t day = t.GetCursorDate();
+    EXPECT_TRUE(t.HandleKeyDown(29, 0));
+    EXPECT_EQ(t.GetCursorDate(), day + kOneDay);
+    EXPECT_TRUE(t.HandleKeyDown(28, kCommand));
+    EXPECT_EQ(t.GetPrefs().horizZoom, 39);
+    EXPECT_TRUE(t.HandleKeyDown(30, kCommand));
+    EXPECT_EQ(t.GetPrefs().vertZoom, -8);
+}
+
+TEST_F(Tresor, ShorterPeriodPullsTheCursorIn) {
+    VUVCompteTresor& t = Open();
+    EXPECT_EQ(t.GetCursorDate(), Day(15, 6));
+    t.DoCommand(9110); // three months from January
+    EXPECT_EQ(t.GetPeriod().GetNbOfMonths(), 3);
+    EXPECT_EQ(t.GetCursorDate(), Day(31, 3));
+    bool enabled = false, checked = false;
+    t.GetCommandState(9110, &enabled, &checked);
+    EXPECT_TRUE(checked);
+    t.GetCommandState(9113, &enabled, &checked);
+    EXPECT_FALSE(checked);
+}
+
+TEST(TresorScale, GraphMaxAndCoefficient) {
+    struct Case {
+        double x, max, coefficient;
+    };
+    const Case cases[] = {{0, 0, 0},       {1234, 2000, 2},  {950, 1000, 10}, {0.37, 0.4, 4},
+                          {1000, 1000, 1}, {99999, 100000, 10}, {7, 7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(GetGraphMax(c.x), c.max, 1e-9) << c.x;
+        EXPECT_NEAR(GetCoefficient(c.x), c.coefficient, 1e-9) << c.x;
+    }
+}
+
+TEST_F(Tresor, TheAccountsCommandOpensItsOwnWindow) {
+    VUVInstallAccountModules();
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(euros->GetCommandState(kVUVCompteTresorShowCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(euros->DoCommand(kVUVCompteTresorShowCommand));
+    auto* open = dynamic_cast<VUVCompteTresor*>(euros->GetCompteTresor());
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->OwnsWindow());
+    ASSERT_NE(open->GetCurveView(), nullptr);
+    // Once open, the command brings the same one to front; scripts find it as 'eTre'.
+    EXPECT_TRUE(euros->DoCommand(kVUVCompteTresorShowCommand));
+    EXPECT_EQ(euros->GetCompteTresor(), open);
+    EXPECT_EQ(open->GetModuleType(), CPFourCC("eTre"));
+    auto* header = dynamic_cast<VUVCompteTresorHeaderView*>(open->GetHeaderView());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetText().rfind("Le 15/06/2026 :", 0), 0u) << header->GetText();
+    delete open;
+    EXPECT_EQ(euros->GetCompteTresor(), nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- what it looks like
+
+namespace {
+
+struct TresorPictures : Tresor {
+    TresorPictures() {
+        VUVInstallAccountModules();
+        // Reconciled, committed and planned operations around today (15 June), and a
+        // schedule and a simulated entry for the fourth curve.
+        Add(*euros, MakeOp(2500, kOpPointe, Day(5, 1)));
+        Add(*euros, MakeOp(-800, kOpPointe, Day(2, 3)));
+        Add(*euros, MakeOp(1200, kOpPointe, Day(28, 4)));
+        Add(*euros, MakeOp(-1500, kOpEngage, Day(10, 6)));
+        Add(*euros, MakeOp(-600, kOpPrevu, Day(3, 8)));
+        Add(*euros, MakeOp(900, kOpPrevu, Day(20, 9)));
+        loyer = AddAuto("Loyer", Loyer());
+        AddSimulation("Prime", Prime());
+    }
+    short loyer = 0;
+    VUVCompteTresor& Show(bool grid, bool simulation, short horizZoom = 2) {
+        VUVCompteTresorPrefs prefs;
+        prefs.showGrid = grid ? 1 : 0;
+        prefs.showSimulation = simulation ? 1 : 0;
+        prefs.vertZoom = 90;
+        prefs.horizZoom = horizZoom;
+        euros->SetPrefs(prefs);
+        EXPECT_TRUE(euros->DoCommand(kVUVCompteTresorShowCommand));
+        auto* open = dynamic_cast<VUVCompteTresor*>(euros->GetCompteTresor());
+        EXPECT_NE(open, nullptr);
+        return *open;
+    }
+    void ExpectGolden(VUVCompteTresor& t, const std::string& name) {
+        PlatformWindow* w = t.GetWindow() ? t.GetWindow()->GetCocoaWindow() : nullptr;
+        ASSERT_NE(w, nullptr);
+        w->Display();
+        std::string message;
+        EXPECT_TRUE(PlatformCheckGolden(w->Backing(),
+                                        std::string(KAMBRIO_SOURCE_DIR) + "/tests/goldens/accountmodules/" + name +
+                                            ".png",
+                                        std::string(KAMBRIO_BINARY_DIR) + "/golden-output/accountmodules/" + name + "-",
+                                        {}, message))
+            << message;
+    }
+    ~TresorPictures() override { delete euros->GetCompteTresor(); }
+};
+
+TEST_F(TresorPictures, TheCurvesWithTheGridAndTheCursor) {
+    VUVCompteTresor& t = Show(true, false);
+    ExpectGolden(t, "tresor-grille-curseur");
+}
+
+TEST_F(TresorPictures, AtOnePixelADayMonthsTakeTheirShortNames) {
+    VUVCompteTresor& t = Show(false, false, 1);
+    ExpectGolden(t, "tresor-mois-courts");
+}
+
+TEST_F(TresorPictures, ARangeOfDays) {
+    VUVCompteTresor& t = Show(false, false);
+    t.SetSelection(Day(1, 5), Day(30, 6));
+    t.SelectionChanged();
+    ExpectGolden(t, "tresor-plage");
+}
+
+TEST_F(TresorPictures, TheSimulationAndItsLines) {
+    VUVCompteTresor& t = Show(true, true);
+    ASSERT_TRUE(t.FindSimulation(kTresorSimuAuto, loyer));
+    t.SetSimulationItemState(t.FindSimulation(kTresorSimuAuto, loyer), true);
+    auto* list = dynamic_cast<VUVCompteTresorSimuListView*>(t.GetSimulationListView());
+    ASSERT_NE(list, nullptr);
+    list->Select(1);
+    ExpectGolden(t, "tresor-simulation");
+}
+
+TEST_F(TresorPictures, AForeignCurrencyPutsTheGridOnRoundAmounts) {
+    auto* devises = group->GetDevises();
+    const short id = devises->GetResourceID(Pascal("USD").b);
+    Devise dollar;
+    ASSERT_TRUE(devises->ReadResource(id, &dollar));
+    dollar.symbol[0] = 1;
+    dollar.symbol[1] = '$';
+    devises->SetResource(id, dollar);
+    VUVCompteTresor& t = Show(true, false);
+    t.SetDeviseCode(usd);
+    ExpectGolden(t, "tresor-devise");
+}
+
+TEST_F(TresorPictures, AWideCurveTakesSeveralPages) {
+    VUVCompteTresor& t = Show(false, false);
+    for (int i = 0; i < 4; ++i) t.DoCommand(kVUVCompteTresorElargirCommand);
+    short across = 0, down = 0;
+    bool first = false;
+    const Rect page{0, 0, 700, 500};
+    t.Paginate(page, &across, &down, &first);
+    const Rect body = VUVGetDefaultContentRect(page);
+    EXPECT_EQ(across, short((t.GetDrawingData().width + (body.right - body.left) - 1) / (body.right - body.left)));
+    EXPECT_GE(across, 4);
+    EXPECT_EQ(down, 1);
+}
+
+} // namespace
