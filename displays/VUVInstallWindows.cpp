@@ -6,6 +6,7 @@
 #include "groupreports/VUVInstallGroupReports.h"
 #include "import/VUVInstallImport.h"
 #include "prefs/VUVUserPrefsTabFormView.h"
+#include "prefs/VUVInstallAssistants.h"
 #include "register/VUVInstallRegister.h"
 
 void VUVInstallWindows() {
@@ -17,4 +18,5 @@ void VUVInstallWindows() {
     VUVInstallGroupReports();
     VUVInstallPrefs();
     VUVInstallAccounting();
+    VUVInstallAssistants();
 }

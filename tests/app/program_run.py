@@ -15,6 +15,11 @@ BIN = os.path.join(os.environ.get("KAMBRIO_BINARY_DIR", "build/dev"), "program",
 CREATE = """clock 2024-03-01 09:00
 answer save "Famille"
 menu cmd=1024
+wait 10
+window "Nouveau groupe de comptes"
+answer alert button=2
+key Escape
+wait 2
 do expect-group "Famille"
 answer save "Courant"
 menu cmd=2

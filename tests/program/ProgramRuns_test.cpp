@@ -260,6 +260,7 @@ TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
 ProgramRun RunScript(const std::string& folder, const std::string& work, const std::string& lines) {
     const std::string script = work + "/run.kscript";
     std::ofstream(script) << "clock 2024-03-01 09:00\nanswer save \"Famille\"\nmenu cmd=1024\n"
+                             "wait 10\nwindow \"Nouveau groupe de comptes\"\nanswer alert button=2\nkey Escape\nwait 2\n"
                              "answer save \"Courant\"\nmenu cmd=2\n"
                           << lines << "quit\n";
     return RunProgram({"--script", script, "--files", folder, "--out", work}, work);

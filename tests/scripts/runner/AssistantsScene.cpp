@@ -1,0 +1,75 @@
+// The assistants that make and furnish groups and accounts, over an application folder
+// of their own whose models are the ones the program ships (resources/models): a new
+// empty group with its assistant started ("nouveau-groupe"), or an assistant without
+// any models folder ("nouveau-groupe-sans-modeles"). Preferences and files live in the
+// same temporary folder.
+#include "Scenes.h"
+
+#include "app/CPPreferences.h"
+#include "app/VUV3Container.h"
+#include "group/VUVUserPreferences.h"
+#include "platform/Files.h"
+#include "prefs/VUVNewGroupAssistant.h"
+#include "script/CPWebAccess.h"
+#include "ui/CPWindowOwner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+class Container : public CPPlateformWindowOwnerSupervisor, public VUV3Container {
+public:
+    using VUV3Container::VUV3Container;
+    CPPlateformWindowOwnerSupervisor* GetWindowOwnerSupervisor() override { return this; }
+};
+
+struct AssistantsScene : ScriptScene {
+    explicit AssistantsScene(bool withModels) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kambrio-assistants-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        folder = pattern;
+        std::filesystem::create_directories(folder + "/app");
+        if (withModels)
+            std::filesystem::copy(std::string(KAMBRIO_FIXTURES_DIR) + "/../../resources/models", folder + "/app/Modèles",
+                                  std::filesystem::copy_options::recursive);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        CPPreferences::ReloadStore();
+        CPSetInternetProbeHost("");
+        container = std::make_unique<Container>(folder + "/app");
+        container->IContainer();
+    }
+    ~AssistantsScene() override {
+        container.reset();
+        CPPreferences::ReloadStore();
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    void NewGroup(const char* name) {
+        FSSpec file;
+        PlatformMakeSpec(folder, CPString(name), &file);
+        if (!container->SwitchUserPreferences(file, false)) throw std::runtime_error("no new group");
+    }
+    std::string folder;
+    std::unique_ptr<Container> container;
+};
+
+SceneRegistration sNewGroup("nouveau-groupe", [] {
+    auto scene = std::make_unique<AssistantsScene>(true);
+    scene->NewGroup("Famille");
+    DisplayNewGroupAssistantForm(*scene->container);
+    return scene;
+});
+
+SceneRegistration sNewGroupNoModels("nouveau-groupe-sans-modeles", [] {
+    auto scene = std::make_unique<AssistantsScene>(false);
+    scene->NewGroup("Famille");
+    DisplayNewGroupAssistantForm(*scene->container);
+    return scene;
+});
+
+} // namespace
