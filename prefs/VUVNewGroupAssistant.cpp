@@ -6,6 +6,7 @@
 #include "graphics/CPGraphicEnv.h"
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserSets.h"
+#include "prefs/VUVInstallAssistants.h"
 #include "prefs/VUVModelFiles.h"
 #include "records/VUVBusinessDataStructures.h"
 #include "records/VUVSharedDataStructures.h"
@@ -242,10 +243,12 @@ bool VUVNewGroupAssistantForm::GetPreviousPanel(short* number) {
 
 void VUVNewGroupAssistantForm::DoQuit(bool finished) {
     CPAssistantForm::DoQuit(finished);
-    // The window is gone: a group without accounts is offered its first one.
-    VUVUserPreferences* group = VUVGetUserPreferences();
-    if (group && group->GetNbOfComptes() == 0 && CPYesOrNotDialog(kVUVModelStrings, 55) && gContainer)
-        gContainer->DoCommand(kNewCompteCommand);
+    // Once the window is gone, a group without accounts is offered its first one.
+    VUVRunAfterAssistant([] {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        if (group && group->GetNbOfComptes() == 0 && CPYesOrNotDialog(kVUVModelStrings, 55) && gContainer)
+            gContainer->DoCommand(kNewCompteCommand);
+    });
 }
 
 bool DisplayNewGroupAssistantForm(CPPlateformWindowOwnerSupervisor& supervisor) {

@@ -9,6 +9,8 @@
 #include "app/VUV3Container.h"
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
+#include "platform/MacRoman.h"
+#include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
 #include "script/CPWebAccess.h"
 #include "ui/CPWindowOwner.h"
@@ -37,6 +39,8 @@ struct AssistantsScene : ScriptScene {
             std::filesystem::copy(std::string(KAMBRIO_FIXTURES_DIR) + "/../../resources/models", folder + "/app/Modèles",
                                   std::filesystem::copy_options::recursive);
         setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        std::filesystem::create_directories(folder + "/home/Documents");
+        PlatformSetStandardFolder(PlatformFolderKind::Documents, folder + "/home/Documents");
         CPPreferences::ReloadStore();
         CPSetInternetProbeHost("");
         container = std::make_unique<Container>(folder + "/app");
@@ -44,6 +48,7 @@ struct AssistantsScene : ScriptScene {
     }
     ~AssistantsScene() override {
         container.reset();
+        PlatformSetStandardFolder(PlatformFolderKind::Documents, std::nullopt);
         CPPreferences::ReloadStore();
         unsetenv("XDG_CONFIG_HOME");
         std::error_code ec;
@@ -53,6 +58,22 @@ struct AssistantsScene : ScriptScene {
         FSSpec file;
         PlatformMakeSpec(folder, CPString(name), &file);
         if (!container->SwitchUserPreferences(file, false)) throw std::runtime_error("no new group");
+    }
+    // The general model set: a group model and the four account models, made here.
+    void MakeModelSet() {
+        const std::string models = folder + "/app/Modèles/Groupe standard";
+        std::filesystem::create_directories(models);
+        for (const char* name : {"Groupe modèle", "Compte courant", "Caisse", "Compte titres", "Carte bancaire"}) {
+            std::string mac;
+            PlatformUTF8ToMacRoman(name, mac);
+            FSSpec file;
+            PlatformMakeSpec(models, CPString(mac.c_str()), &file);
+            const bool ok = std::string(name) == "Groupe modèle" ? container->SwitchUserPreferences(file, false)
+                                                                  : container->CreateCompte(file);
+            if (!ok) throw std::runtime_error("no model");
+        }
+        container->CloseAllComptes();
+        container->CloseUserPreferences(&gUserPrefs);
     }
     std::string folder;
     std::unique_ptr<Container> container;
@@ -69,6 +90,13 @@ SceneRegistration sNewGroupNoModels("nouveau-groupe-sans-modeles", [] {
     auto scene = std::make_unique<AssistantsScene>(false);
     scene->NewGroup("Famille");
     DisplayNewGroupAssistantForm(*scene->container);
+    return scene;
+});
+
+SceneRegistration sNewComptes("nouveaux-comptes", [] {
+    auto scene = std::make_unique<AssistantsScene>(true);
+    scene->MakeModelSet();
+    DisplayNewComptesAssistantForm(*scene->container);
     return scene;
 });
 
