@@ -2,6 +2,7 @@
 
 #include "app/VUVContainerAssistants.h"
 #include "platform/event/PlatformEvent.h"
+#include "prefs/VUVNewCompteAssistant.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
 
@@ -9,6 +10,7 @@ void VUVInstallAssistants() {
     VUVContainerAssistants assistants = VUVGetContainerAssistants();
     assistants.newGroup = &DisplayNewGroupAssistantForm;
     assistants.newComptes = &DisplayNewComptesAssistantForm;
+    assistants.newCompte = &VUVDisplayNewCompteAssistantForm;
     VUVSetContainerAssistants(assistants);
 }
 

@@ -21,10 +21,28 @@ answer alert button=2
 key Escape
 wait 2
 do expect-group "Famille"
-answer save "Courant"
 menu cmd=2
-answer save "Épargne"
+wait 10
+window "Nouveau compte"
+key Return
+key Tab
+key Tab
+key Space
+key Return
+type "Courant"
+key Return
+wait 10
 menu cmd=2
+wait 10
+window "Nouveau compte"
+key Return
+key Tab
+key Tab
+key Space
+key Return
+type "Épargne"
+key Return
+wait 10
 do operation "Courant" date=2024-03-01 amount=-12.50 label="Pain"
 do operation "Courant" date=2024-03-02 amount=1500 label="Salaire"
 do operation "Épargne" date=2024-03-03 amount=200 label="Versement"

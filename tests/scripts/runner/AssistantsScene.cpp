@@ -10,6 +10,7 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "prefs/VUVNewCompteAssistant.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
 #include "script/CPWebAccess.h"
@@ -97,6 +98,23 @@ SceneRegistration sNewComptes("nouveaux-comptes", [] {
     auto scene = std::make_unique<AssistantsScene>(true);
     scene->MakeModelSet();
     DisplayNewComptesAssistantForm(*scene->container);
+    return scene;
+});
+
+// A group with one account, and one account model: the new-account assistant started.
+SceneRegistration sNewCompte("nouveau-compte", [] {
+    auto scene = std::make_unique<AssistantsScene>(true);
+    const std::string models = scene->folder + "/app/Modèles/Comptes";
+    std::filesystem::create_directories(models);
+    FSSpec model, courant;
+    PlatformMakeSpec(models, CPString("Compte joint"), &model);
+    scene->NewGroup("Famille");
+    if (!scene->container->CreateCompte(model)) throw std::runtime_error("no model");
+    PlatformMakeSpec(scene->folder, CPString("Courant"), &courant);
+    if (!scene->container->CreateCompte(courant)) throw std::runtime_error("no account");
+    scene->container->CloseAllComptes();
+    VUVGetUserPreferences()->AddCompte(courant);
+    VUVDisplayNewCompteAssistantForm(*VUVGetUserPreferences());
     return scene;
 });
 
