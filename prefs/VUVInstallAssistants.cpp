@@ -2,6 +2,7 @@
 
 #include "app/VUVContainerAssistants.h"
 #include "platform/event/PlatformEvent.h"
+#include "prefs/VUVCompteSetupAssistant.h"
 #include "prefs/VUVNewCompteAssistant.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
@@ -11,6 +12,7 @@ void VUVInstallAssistants() {
     assistants.newGroup = &DisplayNewGroupAssistantForm;
     assistants.newComptes = &DisplayNewComptesAssistantForm;
     assistants.newCompte = &VUVDisplayNewCompteAssistantForm;
+    assistants.compteSetup = &VUVDisplayCompteSetupAssistantForm;
     VUVSetContainerAssistants(assistants);
 }
 

@@ -290,11 +290,12 @@ TEST_F(ProgramRuns, ScriptsNeitherOverflowPointsNorWriteOutOfTheirFolder) {
 }
 
 // The program starts on its main window; the group and its account fill its documents
-// pane, and command 9391 opens a second main window, numbered.
+// pane (the new account shown in it), and command 9391 opens a second main window,
+// numbered.
 TEST_F(ProgramRuns, TheMainWindowShowsTheGroupAndANewOneIsNumbered) {
     TempFolder dir, work;
     const ProgramRun run = RunScript(dir.path, work.path,
-                                     "expect window \"Kambrio\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
+                                     "expect window \"Kambrio - Courant\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
                                      "dump \"windows.json\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string dump = ReadAll(work.path + "/windows.json");

@@ -10,6 +10,8 @@
 #include "group/VUVUserPreferences.h"
 #include "platform/Files.h"
 #include "platform/MacRoman.h"
+#include "account/VUVCompte.h"
+#include "prefs/VUVCompteSetupAssistant.h"
 #include "prefs/VUVNewCompteAssistant.h"
 #include "prefs/VUVNewComptesAssistant.h"
 #include "prefs/VUVNewGroupAssistant.h"
@@ -115,6 +117,19 @@ SceneRegistration sNewCompte("nouveau-compte", [] {
     scene->container->CloseAllComptes();
     VUVGetUserPreferences()->AddCompte(courant);
     VUVDisplayNewCompteAssistantForm(*VUVGetUserPreferences());
+    return scene;
+});
+
+// A group with one open account: its setup assistant started.
+SceneRegistration sCompteSetup("reglage-compte", [] {
+    auto scene = std::make_unique<AssistantsScene>(true);
+    scene->NewGroup("Famille");
+    FSSpec courant;
+    PlatformMakeSpec(scene->folder, CPString("Courant"), &courant);
+    VUVUserCompteServices* made = nullptr;
+    if (!scene->container->CreateCompte(courant, &made) || !made) throw std::runtime_error("no account");
+    VUVGetUserPreferences()->AddCompte(courant);
+    VUVDisplayCompteSetupAssistantForm(*dynamic_cast<VUVCompte*>(made));
     return scene;
 });
 
