@@ -442,9 +442,8 @@ public:
     // it. This object is deleted on the way: the caller must not touch it afterwards,
     // unless it throws (the file is then as it was and the account still open).
     virtual void DoUserSetHistoriqueDate(uint32_t date);
-    // The setup assistant and the parameters dialog come with the settings forms:
-    // both decline until then.
-    virtual bool DoUserAssistant() { return false; }
+    // The setup assistant (app/VUVContainerAssistants.h); false when none is installed.
+    virtual bool DoUserAssistant();
     virtual bool DoUserPreferences() { return EditParametres(); }
     // The register's panels come with the register: nothing to show yet.
     virtual void DoUserShowListe(short) {}

@@ -5,6 +5,7 @@
 #include "account/VUVCompteWindows.h"
 
 #include "app/VUVContainer.h"
+#include "app/VUVContainerAssistants.h"
 #include "core/CPDates.h"
 #include "core/CPException.h"
 #include "core/CPFiles.h"
@@ -359,4 +360,9 @@ bool VUVCompte::TestPassword() {
     std::memset(password, 0, sizeof password);
     std::memset(typed, 0, sizeof typed);
     return ok;
+}
+
+bool VUVCompte::DoUserAssistant() {
+    const auto setup = VUVGetContainerAssistants().compteSetup;
+    return setup && setup(*this);
 }

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/UserInteraction.h"
 #include "account/VUVUpdateNoPiece.h"
+#include "app/VUVContainerAssistants.h"
 #include "app/VUVContainerWindows.h"
 
 #include <algorithm>
@@ -296,6 +297,11 @@ bool VUV3Container::DoCommand(uint32_t command) {
         return OpenDocument();
     case 1024:
         return DoNewUserPreferences();
+    case 1030: {
+        const auto assistant = VUVGetContainerAssistants().newComptes;
+        CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor();
+        return assistant && supervisor && assistant(*supervisor);
+    }
     case 1025:
         return DoOpenUserPreferences();
     case 1035:
@@ -569,8 +575,11 @@ bool VUV3Container::DoNewUserPreferences() {
         }
         if (!replacing || !DeleteUserPrefsFile(chosen)) return false;
     }
-    // The new-group assistant that would follow does not exist yet.
-    return SwitchUserPreferences(chosen, true);
+    if (!SwitchUserPreferences(chosen, true)) return false;
+    // The new group is furnished by its assistant, which runs on from the event loop.
+    if (const auto assistant = VUVGetContainerAssistants().newGroup)
+        if (CPPlateformWindowOwnerSupervisor* supervisor = GetWindowOwnerSupervisor()) assistant(*supervisor);
+    return true;
 }
 
 bool VUV3Container::DeleteUserPrefsFile(const FSSpec& file) {
@@ -919,6 +928,7 @@ bool VUV3Container::CreateCompte(VUVUserCompteServices** account) {
 bool VUV3Container::DoNewCompte() {
     auto* group = VUVGetUserPreferences();
     if (!group) return false;
+    if (const auto assistant = VUVGetContainerAssistants().newCompte) return assistant(*group);
     VUVUserCompteServices* account = nullptr;
     if (!CreateCompte(&account) || !account) return false;
     FSSpec file;

@@ -7,6 +7,7 @@
 #include "import/VUVInstallImport.h"
 #include "prefs/VUVUserPrefsTabFormView.h"
 #include "prefs/VUVComptePrefsTabFormView.h"
+#include "prefs/VUVInstallAssistants.h"
 #include "register/VUVInstallRegister.h"
 #include "sync/journal/VUVInstallSyncJournal.h"
 
@@ -21,4 +22,5 @@ void VUVInstallWindows() {
     VUVInstallAccounting();
     VUVInstallComptePrefs();
     VUVInstallSyncJournal();
+    VUVInstallAssistants();
 }

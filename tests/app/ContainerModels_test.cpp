@@ -56,7 +56,7 @@ TEST_F(ModelsTest, ANewGroupWithItsFirstAccountsFromTheModels) {
         return s;
     };
     ASSERT_TRUE(app->SwitchUserPreferences(inModels("Groupe modèle"), false));
-    for (const char* name : {"Compte courant", "Compte d’épargne", "Compte titres", "Carte bancaire"})
+    for (const char* name : {"Compte courant", "Caisse", "Compte titres", "Carte bancaire"})
         ASSERT_TRUE(app->CreateCompte(inModels(name)));
     app->CloseAllComptes();
     app->CloseUserPreferences(&gUserPrefs);

@@ -15,11 +15,34 @@ BIN = os.path.join(os.environ.get("KAMBRIO_BINARY_DIR", "build/dev"), "program",
 CREATE = """clock 2024-03-01 09:00
 answer save "Famille"
 menu cmd=1024
+wait 10
+window "Nouveau groupe de comptes"
+answer alert button=2
+key Escape
+wait 2
 do expect-group "Famille"
-answer save "Courant"
 menu cmd=2
-answer save "Épargne"
+wait 10
+window "Nouveau compte"
+key Return
+key Tab
+key Tab
+key Space
+key Return
+type "Courant"
+key Return
+wait 10
 menu cmd=2
+wait 10
+window "Nouveau compte"
+key Return
+key Tab
+key Tab
+key Space
+key Return
+type "Épargne"
+key Return
+wait 10
 do operation "Courant" date=2024-03-01 amount=-12.50 label="Pain"
 do operation "Courant" date=2024-03-02 amount=1500 label="Salaire"
 do operation "Épargne" date=2024-03-03 amount=200 label="Versement"

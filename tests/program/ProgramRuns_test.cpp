@@ -260,7 +260,9 @@ TEST_F(ProgramRuns, AccountThatFailsIsListedAsNotOpened) {
 ProgramRun RunScript(const std::string& folder, const std::string& work, const std::string& lines) {
     const std::string script = work + "/run.kscript";
     std::ofstream(script) << "clock 2024-03-01 09:00\nanswer save \"Famille\"\nmenu cmd=1024\n"
-                             "answer save \"Courant\"\nmenu cmd=2\n"
+                             "wait 10\nwindow \"Nouveau groupe de comptes\"\nanswer alert button=2\nkey Escape\nwait 2\n"
+                             "menu cmd=2\nwait 10\nwindow \"Nouveau compte\"\nkey Return\nkey Tab\nkey Tab\nkey Space\n"
+                             "key Return\ntype \"Courant\"\nkey Return\nwait 10\n"
                           << lines << "quit\n";
     return RunProgram({"--script", script, "--files", folder, "--out", work}, work);
 }
@@ -288,11 +290,12 @@ TEST_F(ProgramRuns, ScriptsNeitherOverflowPointsNorWriteOutOfTheirFolder) {
 }
 
 // The program starts on its main window; the group and its account fill its documents
-// pane, and command 9391 opens a second main window, numbered.
+// pane (the new account shown in it), and command 9391 opens a second main window,
+// numbered.
 TEST_F(ProgramRuns, TheMainWindowShowsTheGroupAndANewOneIsNumbered) {
     TempFolder dir, work;
     const ProgramRun run = RunScript(dir.path, work.path,
-                                     "expect window \"Kambrio\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
+                                     "expect window \"Kambrio - Courant\"\nmenu cmd=9391\nexpect window \"Kambrio 2\"\n"
                                      "dump \"windows.json\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string dump = ReadAll(work.path + "/windows.json");
