@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "records/Identifiers.h"
 #include "records/VUVUserSynchroPrefs.h"
+#include "sync/phone/VUVSynchroiPhone.h"
 #include "sync/shop/VUVProDownloadPimbrelData.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindow.h"
@@ -648,6 +649,10 @@ void VUVUserComptes::ImportFile(const FSSpec& file) {
 void VUVUserComptes::DoUserExport(uint16_t modifiers) {
     VUVUserPreferences& group = GetUserPrefs();
     const bool option = modifiers & kPlatformOptionKey, shift = modifiers & kPlatformShiftKey;
+    if (option && (modifiers & kPlatformControlKey) && (modifiers & kPlatformCmdKey)) {
+        if (VUVSynchroiPhoneSendGroupe(group)) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesPhoneExportedIndex);
+        return;
+    }
     if (option && shift) {
         if (group.ExportXML()) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesExportedIndex);
         return;

@@ -54,6 +54,7 @@ enum : short {
     kVUVUserComptesXMDOlderIndex = 54,
     kVUVUserComptesImportedIndex = 55,
     kVUVUserComptesImportFailedIndex = 56,
+    kVUVUserComptesPhoneExportedIndex = 120,
 };
 
 // Columns.

@@ -525,4 +525,24 @@ TEST_F(UserComptesImports, TheShopDownloadRunsFromTheMenuWithTheGroupsSettings) 
     EXPECT_TRUE(group->GetTiers()->ResourceExists(Pascal("Clients Pimbrel")));
 }
 
+// Control, option and command held: the phone export, then its message.
+TEST_F(UserComptesImports, TheExportWithControlOptionAndCommandWritesThePhoneFile) {
+    const std::string desktop = folder.path + "/Bureau";
+    std::filesystem::create_directories(desktop);
+    const char* old = std::getenv("XDG_DESKTOP_DIR");
+    const std::string kept = old ? old : "";
+    setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    VUVUserComptes& m = Show();
+    m.DoUserExport(kPlatformControlKey | kPlatformOptionKey | kPlatformCmdKey);
+    EXPECT_TRUE(std::filesystem::exists(desktop + "/data.plist"));
+    EXPECT_EQ(Told(), std::vector<std::string>{Utf8(kVUVUserComptesPhoneExportedIndex)});
+    // No desktop folder: no file and no message.
+    std::filesystem::remove_all(desktop);
+    ui.requests.clear();
+    m.DoUserExport(kPlatformControlKey | kPlatformOptionKey | kPlatformCmdKey);
+    EXPECT_TRUE(Told().empty());
+    if (old) setenv("XDG_DESKTOP_DIR", kept.c_str(), 1);
+    else unsetenv("XDG_DESKTOP_DIR");
+}
+
 } // namespace
