@@ -62,6 +62,22 @@ void Name(CPPopUpButton& popUp, const char* utf8) {
     if (PlatformPopUpButton* view = popUp.GetPlatformPopUpButton()) view->SetAccessibleName(utf8);
 }
 
+// A field's whole text, up to the 255 characters the record holds (the framework's
+// reading stops one short).
+void GetWholeText(CPFormViewTextField& field, unsigned char* out) {
+    out[0] = 0;
+    PlatformTextField* view = field.GetPlatformTextField();
+    if (!view) {
+        field.GetText(out, 255);
+        return;
+    }
+    std::string mac;
+    if (!PlatformUTF8ToMacRoman(view->StringValue(), mac)) return;
+    const size_t n = std::min<size_t>(mac.size(), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, mac.data(), n);
+}
+
 // The group's first account, 0 for none.
 short FirstCompte(VUVUserPreferences& group) {
     CPResourceSet* comptes = group.GetComptes();
@@ -155,8 +171,8 @@ void VUVUserPrefsPimbrelFormView::LoadData(const VUVUserSiteMarchandPrefs& prefs
 
 void VUVUserPrefsPimbrelFormView::SaveData(VUVUserSiteMarchandPrefs* prefs) {
     prefs->pimbrel = fEnabled->GetValue() != 0;
-    fSite->GetText(prefs->pimbrelWebSite, 255);
-    fKey->GetText(prefs->pimbrelKey, 255);
+    GetWholeText(*fSite, prefs->pimbrelWebSite);
+    GetWholeText(*fKey, prefs->pimbrelKey);
     prefs->pimbrelIndex = int32_t(fIndex->GetLong());
     prefs->pimbrelFactures = fFactures->GetValue() != 0;
     prefs->pimbrelComptePaypal = CPResID(fPaypal->GetValue());
@@ -181,7 +197,7 @@ void VUVUserPrefsPimbrelFormView::HandleItemEvent(CPFormView* form, CPFormViewIt
             CPDisplayWebBrowser(CPString((std::string(kServiceSite) + "/creerunsiteweb/planC/?ugt=vuv").c_str()));
         } else if (item == fCheckSite) {
             Str255 site = {0};
-            fSite->GetText(site, 255);
+            GetWholeText(*fSite, site);
             CPDisplayWebBrowser(site);
         } else if (item == fTestKey) {
             // The values as typed, stored nowhere.
