@@ -47,6 +47,10 @@ std::string Utf8(const unsigned char* p) {
 }
 
 void Escape(const std::string& text, std::string& out) {
+    if (text.find_first_of("&<>") == std::string::npos) {
+        out += text;
+        return;
+    }
     for (char c : text) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -57,41 +61,53 @@ void Escape(const std::string& text, std::string& out) {
     }
 }
 
+// Appended piece by piece: a whole book is tens of megabytes of these.
+void Element(std::string& out, int depth, const char* tag, const std::string& text, bool escape) {
+    out.append(size_t(depth), '\t');
+    out += '<';
+    out += tag;
+    out += '>';
+    if (escape)
+        Escape(text, out);
+    else
+        out += text;
+    out += "</";
+    out += tag;
+    out += ">\n";
+}
+
 void Write(const VUVPlistNode& node, int depth, std::string& out) {
-    const std::string indent(size_t(depth), '\t');
     using Kind = VUVPlistNode::Kind;
     switch (node.kind) {
     case Kind::kDictionary:
+        out.append(size_t(depth), '\t');
         if (node.entries.empty()) {
-            out += indent + "<dict/>\n";
+            out += "<dict/>\n";
             return;
         }
-        out += indent + "<dict>\n";
+        out += "<dict>\n";
         for (const auto& [key, value] : node.entries) {
-            out += indent + "\t<key>";
-            Escape(key, out);
-            out += "</key>\n";
+            Element(out, depth + 1, "key", key, true);
             Write(*value, depth + 1, out);
         }
-        out += indent + "</dict>\n";
+        out.append(size_t(depth), '\t');
+        out += "</dict>\n";
         return;
     case Kind::kArray:
+        out.append(size_t(depth), '\t');
         if (node.items.empty()) {
-            out += indent + "<array/>\n";
+            out += "<array/>\n";
             return;
         }
-        out += indent + "<array>\n";
+        out += "<array>\n";
         for (const auto& item : node.items) Write(*item, depth + 1, out);
-        out += indent + "</array>\n";
+        out.append(size_t(depth), '\t');
+        out += "</array>\n";
         return;
-    case Kind::kString:
-        out += indent + "<string>";
-        Escape(node.text, out);
-        out += "</string>\n";
-        return;
-    case Kind::kInteger: out += indent + "<integer>" + node.text + "</integer>\n"; return;
-    case Kind::kReal: out += indent + "<real>" + node.text + "</real>\n"; return;
-    case Kind::kDate: out += indent + "<date>" + node.text + "</date>\n"; return;
+    case Kind::kString: Element(out, depth, "string", node.text, true); return;
+    case Kind::kInteger: Element(out, depth, "integer", node.text, false); return;
+    case Kind::kReal: Element(out, depth, "real", node.text, false); return;
+    case Kind::kDate: Element(out, depth, "date", node.text, false); return;
     }
 }
 
@@ -218,7 +234,33 @@ void VUVSynchroiPhoneSynchroniser::AddValue(VUVPlistDict* dict, const std::strin
     dict->entries.emplace_back(key, Value(VUVPlistNode::Kind::kString, value ? "Y" : "N"));
 }
 void VUVSynchroiPhoneSynchroniser::AddDateValue(VUVPlistDict* dict, const std::string& key, uint32_t date) {
-    dict->entries.emplace_back(key, Value(VUVPlistNode::Kind::kDate, DateText(date)));
+    // Days repeat across operations; the local time conversion is paid once per day.
+    auto at = mDates.find(date);
+    if (at == mDates.end()) at = mDates.emplace(date, DateText(date)).first;
+    dict->entries.emplace_back(key, Value(VUVPlistNode::Kind::kDate, at->second));
+}
+
+short VUVSynchroiPhoneSynchroniser::UserCategorie(VUVCompte& compte, short id) {
+    if (mCompte != &compte) {
+        mCompte = &compte;
+        mCategories.clear();
+        mAffectations.clear();
+    }
+    auto at = mCategories.find(id);
+    if (at == mCategories.end()) at = mCategories.emplace(id, compte.CompteToUserCategorie(mGroup, id, false, false)).first;
+    return at->second;
+}
+
+short VUVSynchroiPhoneSynchroniser::UserAffectation(VUVCompte& compte, short id) {
+    if (mCompte != &compte) {
+        mCompte = &compte;
+        mCategories.clear();
+        mAffectations.clear();
+    }
+    auto at = mAffectations.find(id);
+    if (at == mAffectations.end())
+        at = mAffectations.emplace(id, compte.CompteToUserAffectation(mGroup, id, false, false)).first;
+    return at->second;
 }
 
 VUVPlistDict* VUVSynchroiPhoneSynchroniser::AddDictionary(VUVPlistArray* array, uint32_t capacity) {
@@ -387,8 +429,8 @@ void VUVSynchroiPhoneSynchroniser::AddOperation(VUVPlistDict* d, VUVCompte& comp
     AddDateValue(d, "date", op.date);
     AddDateValue(d, "datP", op.datePointe);
     AddValue(d, "libl", static_cast<const unsigned char*>(op.libelle));
-    AddValue(d, "cate", int16_t(compte.CompteToUserCategorie(mGroup, op.categorie, false, false)));
-    AddValue(d, "affe", int16_t(compte.CompteToUserAffectation(mGroup, op.affectation, false, false)));
+    AddValue(d, "cate", int16_t(UserCategorie(compte, op.categorie)));
+    AddValue(d, "affe", int16_t(UserAffectation(compte, op.affectation)));
     AddValue(d, "mois", int16_t(op.mois));
     AddValue(d, "mode", int16_t(op.mode));
     AddValue(d, "no  ", static_cast<const unsigned char*>(op.noCheque));
@@ -402,8 +444,8 @@ void VUVSynchroiPhoneSynchroniser::AddOperation(VUVPlistDict* d, VUVCompte& comp
 void VUVSynchroiPhoneSynchroniser::AddSousOperation(VUVPlistDict* d, VUVCompte& compte, const SousOperation& s) {
     AddValue(d, "id", int32_t(s.header.dataID));
     AddValue(d, "libl", static_cast<const unsigned char*>(s.libelle));
-    AddValue(d, "cate", int16_t(compte.CompteToUserCategorie(mGroup, s.categorie, false, false)));
-    AddValue(d, "affe", int16_t(compte.CompteToUserAffectation(mGroup, s.affectation, false, false)));
+    AddValue(d, "cate", int16_t(UserCategorie(compte, s.categorie)));
+    AddValue(d, "affe", int16_t(UserAffectation(compte, s.affectation)));
     AddValue(d, "mois", int16_t(s.mois));
     AddValue(d, "mont", double(s.montant));
     AddValue(d, "mntO", double(s.montantOrigine));
@@ -439,7 +481,7 @@ void VUVSynchroiPhoneSynchroniser::AddCompte(VUVPlistArray* comptes, short id, V
         VUVPlistArray* splits = AddArray(od, "ssop", uint32_t(op.sousOpsNbr));
         SousOperation s;
         int32_t sid = 0;
-        for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m; m = compte.GetNextSousOperation(op.header.dataID, &s, &sid))
+        for (bool m = compte.GetFirstSousOperation(op, &s, &sid); m; m = compte.GetNextSousOperation(op, &s, &sid))
             AddSousOperation(AddDictionary(splits, 8), compte, s);
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,8 +75,15 @@ public:
     static bool GetFile(std::string* path);
 
 protected:
+    // The group's category and allocation of an account's id, looked up once per account.
+    short UserCategorie(VUVCompte& compte, short id);
+    short UserAffectation(VUVCompte& compte, short id);
+
     VUVUserPreferences& mGroup;
     std::unique_ptr<VUVPlistNode> mRoot;
+    VUVCompte* mCompte = nullptr; // the account the two maps below are of
+    std::unordered_map<short, short> mCategories, mAffectations;
+    std::unordered_map<uint32_t, std::string> mDates;
 };
 
 // Writes the group; true only when the whole file was written.

@@ -234,8 +234,9 @@ VUVUserPrefsSiteMarchandFormView::VUVUserPrefsSiteMarchandFormView(VUVUserPrefer
 }
 
 void VUVUserPrefsSiteMarchandFormView::LoadData(const VUVUserSiteMarchandPrefs& prefs) {
-    fData = prefs;
-    fPimbrel->LoadPrefs(fData);
+    // The accounts chosen by default reach the group with the tab's next save.
+    VUVUserSiteMarchandPrefs shown = prefs;
+    fPimbrel->LoadPrefs(shown);
 }
 
 void VUVUserPrefsSiteMarchandFormView::SaveData(VUVUserSiteMarchandPrefs* prefs) {
