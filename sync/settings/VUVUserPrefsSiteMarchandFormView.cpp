@@ -142,8 +142,10 @@ VUVUserPrefsPimbrelFormView::VUVUserPrefsPimbrelFormView(VUVUserPreferences& gro
                                           kColumn, kCPFormSameLine, 230, kCPFormDefault, kResizing);
     fOperations = new CPFormViewRadioButton(this, this, 1, Mac("comme opérations seulement"), false,
                                             kOperationsItem, 420, kCPFormSameLine, 230, kCPFormDefault, kResizing);
-    fHint = new CPFormViewStaticText(this, this, Mac(""), kComptesLabel, kCPFormDefault, kCPFormNextLine, 660,
-                                     kCPFormDefault, kResizing);
+    // Two lines: the longer hint does not hold on one.
+    fHint = new CPFormViewStaticText(this, this, Mac(""), kComptesLabel, kCPFormDefault, kCPFormNextLine, 660, 34,
+                                     kResizing);
+    fHint->SetWraps(true);
     SetFirstTextField(fSite);
     AdjustSize(true);
 }
@@ -222,6 +224,8 @@ VUVUserPrefsSiteMarchandFormView::VUVUserPrefsSiteMarchandFormView(VUVUserPrefer
                                                                                        -1, 100, kResizing);
     fPimbrel = page->GetForm();
     fTab->SetTabItemTitle(1, CPString("Pimbrel"));
+    // The keyboard goes to the shop's first field when the page is shown.
+    SetFirstTextField(fPimbrel->GetSite());
     // The tab holds its page.
     Rect tab{}, area{}, inner{};
     fTab->GetPosition(&tab);
