@@ -208,6 +208,10 @@ public:
         Str255 text;
         devise.GetString(text);
         mDevise = Folded(text);
+        // The currency's own four-character code, as the group's currencies know it.
+        unsigned char code[4] = {' ', ' ', ' ', ' '};
+        for (int i = 0; i < 4 && i < text[0]; ++i) code[i] = text[i + 1];
+        mDeviseCode = DeviseCode(code[0]) << 24 | DeviseCode(code[1]) << 16 | DeviseCode(code[2]) << 8 | code[3];
     }
 
     bool Prepare() {
@@ -287,10 +291,11 @@ private:
             record.montant = amount;
             return;
         }
-        constexpr DeviseCode kUSD = 0x00555344;
-        record.deviseOrigine = kUSD;
+        // The code the group converts by: a code of no currency of the group would book
+        // the foreign amount unconverted.
+        record.deviseOrigine = mDeviseCode;
         record.montantOrigine = amount;
-        record.montant = mGroup.DeviseToMontant(kUSD, amount);
+        record.montant = mGroup.DeviseToMontant(mDeviseCode, amount);
     }
 
     void BookOperation(const ShopOrder& order) {
@@ -478,6 +483,7 @@ private:
     VUVUserFactures* mFactures;
     const bool mInvoices;
     std::string mDevise;
+    DeviseCode mDeviseCode = 0;
     References mRefs;
     VUVCompte* mPaypal = nullptr;
     VUVCompte* mOgone = nullptr;

@@ -333,6 +333,30 @@ TEST_F(ShopDownload, PaymentsThroughTheInvoiceList) {
     EXPECT_EQ(V(viaBanque[0].op.status), kOpPrevu);
 }
 
+// Orders in the foreign currency of the program's list: booked at the group's rate,
+// the dollar amounts kept beside, in operations only.
+TEST_F(ShopDownload, DollarOrdersAreConvertedAtTheGroupsRate) {
+    Devise dollar;
+    dollar.taux = 0.8;
+    group->GetDevises()->AddResource(group->GetDevises()->GetUniqueID(), Pascal("USD").b, &dollar, sizeof dollar,
+                                     nullptr);
+    const double rate = group->DeviseToMontant(CPFourCC("USD "), 100) / 100;
+    ASSERT_NE(rate, 1.0);
+    prefs.pimbrelFactures = 0;
+    OrderXML o;
+    o.currency = "usd";
+    body = Answer({o});
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Alerts());
+    const auto booked = Operations(*paypal);
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(V(booked[0].op.deviseOrigine), CPFourCC("USD "));
+    EXPECT_DOUBLE_EQ(V(booked[0].op.montantOrigine), 105);
+    EXPECT_NEAR(V(booked[0].op.montant), 105 * rate, 0.01);
+    ASSERT_EQ(booked[0].splits.size(), 3u);
+    EXPECT_DOUBLE_EQ(V(booked[0].splits[0].montantOrigine), 10);
+    EXPECT_NEAR(V(booked[0].splits[0].montant), 10 * rate, 0.01);
+}
+
 // ---- the records every sale needs
 
 TEST_F(ShopDownload, RatesAreMadeForAGroupWithoutAndChosenByTheirRatio) {
