@@ -217,8 +217,10 @@ VUVPimbrelAnswer VUVReadPimbrelAnswer(const char* data, size_t size, int16_t dec
         return answer;
     }
     if (CPEqualString(status, CPString("error"), false)) {
-        answer.status = ChildText(*result, "message", answer.message) ? VUVPimbrelStatus::kSiteMessage
-                                                                      : VUVPimbrelStatus::kSiteError;
+        // An empty message would make an empty alert: the standard text then.
+        answer.status = ChildText(*result, "message", answer.message) && answer.message[0] != 0
+                            ? VUVPimbrelStatus::kSiteMessage
+                            : VUVPimbrelStatus::kSiteError;
         return answer;
     }
     if (!CPEqualString(status, CPString("success"), false)) {

@@ -516,6 +516,9 @@ std::string VUVPimbrelOrdersURL(const VUVUserSiteMarchandPrefs& prefs) {
     std::string key = PlatformMacRomanToUTF8(Str(prefs.pimbrelKey));
     std::string url = site + "/x/orders/list.xml?auth=" + CPURLEncodeValue(key);
     if (prefs.pimbrelIndex > 0) url += "&start=" + std::to_string(prefs.pimbrelIndex);
+    // Addresses are at most 255 characters: a longer one is refused, never cut (a cut
+    // key or start position would ask the site for something else).
+    if (url.size() > 255) return {};
     return url;
 }
 

@@ -456,9 +456,10 @@ TEST_F(ShopDownload, AnswersOtherThanSuccess) {
         {"<other/>", false, "Erreur de données lues (pas de balise <result>)."},
         {"not xml at all", false, "Erreur de données lues (pas de balise <result>)."},
         {"", false, "Erreur de données lues (pas de balise <result>)."},
+        // An outside entity reads as nothing, and an empty message gives the standard text.
         {"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><result><status>error</status>"
          "<message>&e;</message></result>",
-         false, ""},
+         false, "Le site Pimbrel a signalé une erreur."},
         {"<result><status>Success</status></result>", true, ""},
     };
     for (const Case& c : cases) {
@@ -481,11 +482,13 @@ TEST_F(ShopDownload, AnswersOtherThanSuccess) {
 TEST_F(ShopDownload, TransferFailuresGiveTheDownloadMessage) {
     const std::string message = "Impossible de télécharger les dernières ventes du site Pimbrel.";
     VUVSetPimbrelTimeout(2);
-    LocalHttpServer::Answer answers[3];
+    LocalHttpServer::Answer answers[4];
     answers[0].status = 500;
     answers[0].body = Answer({OrderXML()});
     answers[1].drop = true;
     answers[2].never = true;
+    // An answer past any order list's size is not read at all.
+    answers[3].body = "<result><status>success</status><orders>" + std::string(9 << 20, ' ') + "</orders></result>";
     for (const auto& a : answers) {
         LocalHttpServer site{[&](const std::string&) { return a; }};
         CPStrCopy(Pascal(site.Base()), prefs.pimbrelWebSite);
@@ -561,12 +564,14 @@ TEST_F(ShopDownload, TheKeyIsEncodedAndGoesOnlyOverTLSToAnotherComputer) {
     const auto targets = server.Targets();
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.back(), "/x/orders/list.xml?auth=cl%C3%A9%20secr%C3%A8te%26x%3D1&start=25");
+    // With the key, more than the 255 characters an address may have.
+    const std::string longSite = "https://" + std::string(230, 'b') + ".fr";
     struct Case {
         const char* site;
         bool formed;
     } cases[] = {{"http://boutique.example.fr", false}, {"https://boutique.example.fr", true},
                  {"ftp://boutique.example.fr", false},  {"http://127.0.0.1:8080/", true},
-                 {"boutique.example.fr", false}};
+                 {"boutique.example.fr", false},        {longSite.c_str(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.site);
         CPStrCopy(Pascal(c.site), prefs.pimbrelWebSite);
