@@ -325,33 +325,36 @@ private:
             Operation added;
             compte.GetOperation(id, &added);
             const short port = compte.UserToCompteCategorie(mGroup, mRefs.port, true, false);
-            const auto split = [&](const std::string& label, double amount, short rate, double vat, short categorie) {
+            // A split of the operation; with VAT, its amount is kept even when the rate is
+            // none of the two the shop uses.
+            const auto split = [&](const std::string& label, double amount, bool hasVat, short rate, double vat,
+                                   short categorie) {
                 SousOperation s(added);
                 SetText(s.libelle, sizeof s.libelle, Str(Mac(label)));
                 s.deviseOrigine = 0;
                 s.montantOrigine = 0;
                 SetAmount(s, order, amount);
-                s.tva = rate ? compte.UserToCompteTauxTVA(mGroup, rate, true, false) : 0;
-                s.montantTva = rate ? vat : 0;
+                s.tva = hasVat && rate ? compte.UserToCompteTauxTVA(mGroup, rate, true, false) : 0;
+                s.montantTva = hasVat ? vat : 0;
                 if (categorie) s.categorie = categorie;
                 int32_t sid = 0;
                 compte.AddSousOperation(id, s, &sid);
             };
             if (Present(order.amountShip))
-                split("Frais de port", order.amountShip,
-                      Present(order.vatShip) ? RateByRatio(order.amountShip, order.vatShip) : 0, order.vatShip, port);
+                split("Frais de port", order.amountShip, Present(order.vatShip),
+                      RateByRatio(order.amountShip, order.vatShip), order.vatShip, port);
             if (Present(order.amountDiscount))
-                split("Remise", -order.amountDiscount,
-                      Present(order.vatDiscount) ? RateByRatio(order.amountDiscount, order.vatDiscount) : 0,
-                      -order.vatDiscount, compte.UserToCompteCategorie(mGroup, mRefs.remise, true, false));
+                split("Remise", -order.amountDiscount, Present(order.vatDiscount),
+                      RateByRatio(order.amountDiscount, order.vatDiscount), -order.vatDiscount,
+                      compte.UserToCompteCategorie(mGroup, mRefs.remise, true, false));
             for (const ShopOrderLine& line : order.lines) {
                 if (Present(line.amountPart))
-                    split(Str(line.name), line.quantity * line.amountPart,
-                          Present(line.vatPart) ? RateByValue(line.ratePart) : 0, line.quantity * line.vatPart, 0);
+                    split(Str(line.name), line.quantity * line.amountPart, Present(line.vatPart),
+                          RateByValue(line.ratePart), line.quantity * line.vatPart, 0);
                 if (Present(line.amountShip)) {
                     std::string label = "Frais de port " + Str(line.name);
                     split(label.substr(0, 99), (line.amountShip + line.vatShip) * line.quantity,
-                          Present(line.vatShip) ? RateByValue(line.rateShip) : 0, line.quantity * line.vatShip, port);
+                          Present(line.vatShip), RateByValue(line.rateShip), line.quantity * line.vatShip, port);
                 }
             }
         } catch (...) {

@@ -357,6 +357,33 @@ TEST_F(ShopDownload, DollarOrdersAreConvertedAtTheGroupsRate) {
     EXPECT_NEAR(V(booked[0].splits[0].montant), 10 * rate, 0.01);
 }
 
+// A line's rate is one of the shop's two or none; its VAT amount stays either way.
+TEST_F(ShopDownload, LineRatesAreTheNormalTheReducedOrNone) {
+    prefs.pimbrelFactures = 0;
+    OrderXML o;
+    o.ship = o.discount = "0";
+    o.lines.clear();
+    for (const char* rate : {"0.196", "0.055", "0.2"}) {
+        OrderXML::Line l;
+        l.name = rate;
+        l.quantity = "2";
+        l.vatPart = "1.5";
+        l.ratePart = rate;
+        o.lines.push_back(l);
+    }
+    body = Answer({o});
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Alerts());
+    const auto booked = Operations(*paypal);
+    ASSERT_EQ(booked.size(), 1u);
+    const auto& splits = booked[0].splits;
+    ASSERT_EQ(splits.size(), 3u);
+    EXPECT_NE(V(splits[0].tva), 0);
+    EXPECT_NE(V(splits[1].tva), 0);
+    EXPECT_NE(V(splits[0].tva), V(splits[1].tva));
+    EXPECT_EQ(V(splits[2].tva), 0);
+    for (const auto& split : splits) EXPECT_DOUBLE_EQ(V(split.montantTva), 3);
+}
+
 // ---- the records every sale needs
 
 TEST_F(ShopDownload, RatesAreMadeForAGroupWithoutAndChosenByTheirRatio) {
