@@ -384,6 +384,21 @@ TEST_F(ShopDownload, LineRatesAreTheNormalTheReducedOrNone) {
     for (const auto& split : splits) EXPECT_DOUBLE_EQ(V(split.montantTva), 3);
 }
 
+// A payment account the group no longer has: the invoice is stored, unlinked, and the
+// list says why.
+TEST_F(ShopDownload, APaymentAccountGoneLeavesTheInvoiceUnlinked) {
+    VUVUserFactures factures(*group, false);
+    prefs.pimbrelComptePaypal = 999;
+    body = Answer({OrderXML()});
+    EXPECT_TRUE(Run(&factures));
+    ASSERT_EQ(Factures().size(), 1u);
+    EXPECT_EQ(V(Factures()[0].header.compte), 0);
+    EXPECT_EQ(V(Factures()[0].header.operation), 0);
+    ASSERT_EQ(ui.requests.size(), 1u);
+    EXPECT_EQ(ui.requests[0].message.listId, 606);
+    EXPECT_EQ(ui.requests[0].message.index, 17);
+}
+
 // ---- the records every sale needs
 
 TEST_F(ShopDownload, RatesAreMadeForAGroupWithoutAndChosenByTheirRatio) {
