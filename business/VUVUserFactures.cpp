@@ -7,6 +7,8 @@
 #include "account/VUVCompte.h"
 #include "business/VUVFactureDialogAction.h"
 #include "core/CPQuestions.h"
+#include "records/VUVUserSynchroPrefs.h"
+#include "sync/shop/VUVProDownloadPimbrelData.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -74,6 +76,31 @@ bool VUVUserFactures::HandleFactureAction(VUVFactureDialogAction& action, Factur
         h.soldee = 1;
         h.solde = 0;
     }
+    return true;
+}
+
+bool VUVUserFactures::DoUserPimbrel() {
+    VUVUserPreferences& group = GetUserPrefs();
+    VUVUserSiteMarchandPrefs prefs;
+    group.GetPrefs(&prefs);
+    const bool done = VUVProDownloadPimbrelData(group, &prefs, this, false);
+    // Stored whatever the result: the orders booked before a failure stay booked.
+    group.SetPrefs(prefs);
+    return done;
+}
+
+bool VUVUserFactures::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::GetCommandState(command, enabled, checked);
+    VUVUserSiteMarchandPrefs prefs;
+    GetUserPrefs().GetPrefs(&prefs);
+    *enabled = prefs.pimbrel != 0;
+    if (checked) *checked = false;
+    return true;
+}
+
+bool VUVUserFactures::DoCommand(uint32_t command) {
+    if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::DoCommand(command);
+    DoUserPimbrel();
     return true;
 }
 

@@ -18,6 +18,9 @@ class CPWindow;
 class Facture;
 struct VUVFactureDialogAction;
 
+// The list's command that downloads the online shop's orders as invoices with payments.
+enum : uint32_t { kVUVFacturesPimbrelCommand = 6134 };
+
 // Kinds of rows of the list.
 enum : uint8_t { kFacturesRowFacture = 1 };
 
@@ -49,6 +52,11 @@ public:
     // unlinked, when the action asks nothing or the account cannot be had (an alert).
     // The invoice is changed in memory only: the caller stores it.
     virtual bool HandleFactureAction(VUVFactureDialogAction& action, Facture& facture, bool takeMode);
+    // Downloads the online shop's orders, this list booking their payments; the group's
+    // settings are stored back afterwards.
+    bool DoUserPimbrel();
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
 
     // The window that shows the list, when one does.
     CPWindow* GetWindowShown() const { return mWindowShown; }

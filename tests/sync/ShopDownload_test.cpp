@@ -315,7 +315,16 @@ TEST_F(ShopDownload, PaymentsThroughTheInvoiceList) {
     unpaid.payStatus = "pending";
     unpaid.paymentType = "ogone";
     body = Answer({paid, unpaid});
-    ASSERT_TRUE(Run(&factures)) << ::testing::PrintToString(Alerts());
+    // Through the list's own command, with the group's settings, stored back after.
+    group->SetPrefs(prefs);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(factures.GetCommandState(kVUVFacturesPimbrelCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(factures.DoCommand(kVUVFacturesPimbrelCommand));
+    EXPECT_TRUE(Alerts().empty()) << ::testing::PrintToString(Alerts());
+    VUVUserSiteMarchandPrefs stored;
+    group->GetPrefs(&stored);
+    EXPECT_EQ(V(stored.pimbrelIndex), 51);
     const auto all = Factures();
     ASSERT_EQ(all.size(), 2u);
     const auto viaPaypal = Operations(*paypal), viaBanque = Operations(*banque);
