@@ -13,6 +13,7 @@
 #include "records/Operation.h"
 #include "records/VUVSharedDataStructures.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,7 +62,28 @@ void Escape(const std::string& text, std::string& out) {
     }
 }
 
-// Appended piece by piece: a whole book is tens of megabytes of these.
+// The text written so far, handed to the file a megabyte at a time: a whole book is
+// tens of megabytes, never held twice.
+struct Sink {
+    std::string text;
+    int fd = -1;
+    bool ok = true;
+    void Flush() {
+        size_t written = 0;
+        while (ok && fd >= 0 && written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) written += size_t(n);
+        }
+        if (fd >= 0) text.clear();
+    }
+    void Check() {
+        if (fd >= 0 && text.size() >= (size_t(1) << 20)) Flush();
+    }
+};
+
+// Appended piece by piece.
 void Element(std::string& out, int depth, const char* tag, const std::string& text, bool escape) {
     out.append(size_t(depth), '\t');
     out += '<';
@@ -76,8 +98,10 @@ void Element(std::string& out, int depth, const char* tag, const std::string& te
     out += ">\n";
 }
 
-void Write(const VUVPlistNode& node, int depth, std::string& out) {
+void Write(const VUVPlistNode& node, int depth, Sink& sink) {
     using Kind = VUVPlistNode::Kind;
+    std::string& out = sink.text;
+    sink.Check();
     switch (node.kind) {
     case Kind::kDictionary:
         out.append(size_t(depth), '\t');
@@ -88,7 +112,7 @@ void Write(const VUVPlistNode& node, int depth, std::string& out) {
         out += "<dict>\n";
         for (const auto& [key, value] : node.entries) {
             Element(out, depth + 1, "key", key, true);
-            Write(*value, depth + 1, out);
+            Write(*value, depth + 1, sink);
         }
         out.append(size_t(depth), '\t');
         out += "</dict>\n";
@@ -100,7 +124,7 @@ void Write(const VUVPlistNode& node, int depth, std::string& out) {
             return;
         }
         out += "<array>\n";
-        for (const auto& item : node.items) Write(*item, depth + 1, out);
+        for (const auto& item : node.items) Write(*item, depth + 1, sink);
         out.append(size_t(depth), '\t');
         out += "</array>\n";
         return;
@@ -109,6 +133,15 @@ void Write(const VUVPlistNode& node, int depth, std::string& out) {
     case Kind::kReal: Element(out, depth, "real", node.text, false); return;
     case Kind::kDate: Element(out, depth, "date", node.text, false); return;
     }
+}
+
+void WriteXML(const VUVPlistNode& root, Sink& sink) {
+    sink.text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                 "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                 "<plist version=\"1.0\">\n";
+    Write(root, 0, sink);
+    sink.text += "</plist>\n";
 }
 
 std::unique_ptr<VUVPlistNode> Value(VUVPlistNode::Kind kind, std::string text) {
@@ -181,20 +214,15 @@ bool VUVSynchroiPhoneSynchroniser::GetFile(std::string* path) {
 bool VUVSynchroiPhoneSynchroniser::CloseData(VUVPlistDict* root) {
     std::string path;
     if (!root || !GetFile(&path)) return false;
-    const std::string xml = ToXML(*root);
     // Beside the file first, so that a failed write leaves the last export whole.
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
-    size_t written = 0;
-    bool ok = true;
-    while (ok && written < xml.size()) {
-        const ssize_t n = ::write(fd, xml.data() + written, xml.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += size_t(n);
-    }
-    ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    Sink sink;
+    sink.fd = fd;
+    WriteXML(*root, sink);
+    sink.Flush();
+    bool ok = sink.ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());
@@ -487,12 +515,9 @@ void VUVSynchroiPhoneSynchroniser::AddCompte(VUVPlistArray* comptes, short id, V
 }
 
 std::string VUVSynchroiPhoneSynchroniser::ToXML(const VUVPlistNode& root) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                      "<plist version=\"1.0\">\n";
-    Write(root, 0, out);
-    return out + "</plist>\n";
+    Sink sink;
+    WriteXML(root, sink);
+    return sink.text;
 }
 
 bool VUVSynchroiPhoneSendGroupe(VUVUserPreferences& group) {
