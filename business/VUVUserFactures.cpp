@@ -4,6 +4,11 @@
 #include "group/VUVUserPreferences.h"
 #include "group/VUVUserTotaux.h"
 #include "business/VUVUserFacturesListe.h"
+#include "account/VUVCompte.h"
+#include "business/VUVFactureDialogAction.h"
+#include "core/CPQuestions.h"
+#include "records/VUVUserSynchroPrefs.h"
+#include "sync/shop/VUVProDownloadPimbrelData.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -11,6 +16,7 @@
 namespace {
 
 constexpr short kVUVFacturesModuleID = 1026;
+enum : short { kVUVFacturesStrings = 606, kVUVFacturesNoCompteIndex = 17 };
 
 } // namespace
 
@@ -38,6 +44,65 @@ VUVUserFactures::~VUVUserFactures() {
 }
 
 uint32_t VUVUserFactures::GetModuleType() { return CPFourCC("eFac"); }
+
+VUVFactureDialogAction::VUVFactureDialogAction(const Facture& facture) : compte(facture.header.compte) {}
+
+bool VUVUserFactures::HandleFactureAction(VUVFactureDialogAction& action, Facture& facture, bool takeMode) {
+    if (!action.payment) return false;
+    VUVUserPreferences& group = GetUserPrefs();
+    short position = 0;
+    VUVCompte* compte = nullptr;
+    if (action.compte != 0 && group.GetCompteIndex(action.compte, &position)) {
+        VUVUserCompteServices* open = nullptr;
+        if (!group.GetCompte(action.compte, &open, false) || !open) open = group.OpenCompte(position, false, false);
+        compte = dynamic_cast<VUVCompte*>(open);
+    }
+    if (!compte) {
+        CPAlertDialog(kVUVFacturesStrings, kVUVFacturesNoCompteIndex);
+        return false;
+    }
+    FactureHeader& h = facture.header;
+    const bool settle = action.paid && action.wholeAmount && h.total_ttc >= 0;
+    int32_t operation = 0;
+    const OpStatus status = settle || !action.planned ? kOpEngage : kOpPrevu;
+    group.FactureToOperation(facture, *compte, &operation, status, takeMode, false, 0);
+    if (operation == 0) return false;
+    // The invoice keeps the operation's own number in the account.
+    Operation added;
+    compte->GetOperation(operation, &added);
+    h.compte = action.compte;
+    h.operation = int32_t(added.header.dataID);
+    if (settle) {
+        h.soldee = 1;
+        h.solde = 0;
+    }
+    return true;
+}
+
+bool VUVUserFactures::DoUserPimbrel() {
+    VUVUserPreferences& group = GetUserPrefs();
+    VUVUserSiteMarchandPrefs prefs;
+    group.GetPrefs(&prefs);
+    const bool done = VUVProDownloadPimbrelData(group, &prefs, this, false);
+    // Stored whatever the result: the orders booked before a failure stay booked.
+    group.SetPrefs(prefs);
+    return done;
+}
+
+bool VUVUserFactures::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
+    if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::GetCommandState(command, enabled, checked);
+    VUVUserSiteMarchandPrefs prefs;
+    GetUserPrefs().GetPrefs(&prefs);
+    *enabled = prefs.pimbrel != 0;
+    if (checked) *checked = false;
+    return true;
+}
+
+bool VUVUserFactures::DoCommand(uint32_t command) {
+    if (command != kVUVFacturesPimbrelCommand) return VUVUserModule::DoCommand(command);
+    DoUserPimbrel();
+    return true;
+}
 
 void VUVUserFactures::ShowDetail(const VUVFacturesRequest& request) {
     mRequest = request;

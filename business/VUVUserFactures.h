@@ -15,6 +15,11 @@ constexpr uint32_t kVUVFacturesListMessage = CPFourCC("FACL");
 enum : uint32_t { kVUVFacturesListChanged = 1 };
 
 class CPWindow;
+class Facture;
+struct VUVFactureDialogAction;
+
+// The list's command that downloads the online shop's orders as invoices with payments.
+enum : uint32_t { kVUVFacturesPimbrelCommand = 6134 };
 
 // Kinds of rows of the list.
 enum : uint8_t { kFacturesRowFacture = 1 };
@@ -41,6 +46,17 @@ public:
     void DeleteFacture(void* data) override;
 
     uint32_t GetModuleType() override;
+
+    // Books the payment the action asks for as an operation of its account and links
+    // the invoice to it (compte, operation; a paid invoice settled). false, the invoice
+    // unlinked, when the action asks nothing or the account cannot be had (an alert).
+    // The invoice is changed in memory only: the caller stores it.
+    virtual bool HandleFactureAction(VUVFactureDialogAction& action, Facture& facture, bool takeMode);
+    // Downloads the online shop's orders, this list booking their payments; the group's
+    // settings are stored back afterwards.
+    bool DoUserPimbrel();
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
 
     // The window that shows the list, when one does.
     CPWindow* GetWindowShown() const { return mWindowShown; }

@@ -22,6 +22,9 @@
 #include "graphics/CPGraphicEnv.h"
 #include "platform/Files.h"
 #include "records/Identifiers.h"
+#include "records/VUVUserSynchroPrefs.h"
+#include "sync/phone/VUVSynchroiPhone.h"
+#include "sync/shop/VUVProDownloadPimbrelData.h"
 #include "ui/CPSimplePanes.h"
 #include "ui/CPWindow.h"
 
@@ -646,6 +649,10 @@ void VUVUserComptes::ImportFile(const FSSpec& file) {
 void VUVUserComptes::DoUserExport(uint16_t modifiers) {
     VUVUserPreferences& group = GetUserPrefs();
     const bool option = modifiers & kPlatformOptionKey, shift = modifiers & kPlatformShiftKey;
+    if (option && (modifiers & kPlatformControlKey) && (modifiers & kPlatformCmdKey)) {
+        if (VUVSynchroiPhoneSendGroupe(group)) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesPhoneExportedIndex);
+        return;
+    }
     if (option && shift) {
         if (group.ExportXML()) CPMessageDialog(kVUVUserComptesStrings, kVUVUserComptesExportedIndex);
         return;
@@ -672,6 +679,16 @@ bool VUVUserComptes::DoUserSendSoldes(uint16_t modifiers) {
     return sent;
 }
 
+bool VUVUserComptes::DoUserPimbrel() {
+    VUVUserPreferences& group = GetUserPrefs();
+    VUVUserSiteMarchandPrefs prefs;
+    group.GetPrefs(&prefs);
+    const bool done = VUVProDownloadPimbrelData(group, &prefs, nullptr, false);
+    // Stored whatever the result: the orders booked before a failure stay booked.
+    group.SetPrefs(prefs);
+    return done;
+}
+
 void VUVUserComptes::InstallMenus() {
     VUVUserModule::InstallMenus();
     if (mMenu > 0 || !OwnsWindow()) return;
@@ -696,6 +713,12 @@ bool VUVUserComptes::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVUserComptesImportCommand:
     case kVUVUserComptesExportCommand:
     case kVUVUserComptesSendSoldesCommand: *enabled = true; return true;
+    case kVUVUserComptesPimbrelCommand: {
+        VUVUserSiteMarchandPrefs prefs;
+        GetUserPrefs().GetPrefs(&prefs);
+        *enabled = prefs.pimbrel != 0;
+        return true;
+    }
     case kVUVUserComptesShowCommand:
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
@@ -720,6 +743,7 @@ bool VUVUserComptes::DoCommand(uint32_t command) {
     case kVUVUserComptesImportCommand: DoUserImport(); return true;
     case kVUVUserComptesExportCommand: DoUserExport(GetModifiers()); return true;
     case kVUVUserComptesSendSoldesCommand: DoUserSendSoldes(GetModifiers()); return true;
+    case kVUVUserComptesPimbrelCommand: DoUserPimbrel(); return true;
     default:
         if (command >= kVUVUserComptesSortCommand && command <= kVUVUserComptesSortCommand + 4) {
             SetSortOrder(short(command - kVUVUserComptesSortCommand));

@@ -30,6 +30,7 @@ enum : uint32_t {
     kVUVUserComptesImportCommand = 500,
     kVUVUserComptesExportCommand = 501,
     kVUVUserComptesSendSoldesCommand = 2025,
+    kVUVUserComptesPimbrelCommand = 2031,
 };
 enum : short {
     kVUVUserComptesModuleID = 1014,
@@ -53,6 +54,7 @@ enum : short {
     kVUVUserComptesXMDOlderIndex = 54,
     kVUVUserComptesImportedIndex = 55,
     kVUVUserComptesImportFailedIndex = 56,
+    kVUVUserComptesPhoneExportedIndex = 120,
 };
 
 // Columns.
@@ -149,6 +151,8 @@ public:
     // or to-do's identifier is then kept. Otherwise the send-balances assistant.
     // false when the sending failed or no assistant could be shown.
     bool DoUserSendSoldes(uint16_t modifiers);
+    // Downloads the online shop's orders with the group's settings, stored back after.
+    bool DoUserPimbrel();
 
     uint32_t GetModuleType() override { return CPFourCC("eGrp"); }
     void SetDeviseCode(uint32_t code) override;

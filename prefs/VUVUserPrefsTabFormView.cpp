@@ -7,6 +7,7 @@
 #include "platform/MacRoman.h"
 #include "platform/wm/PlatformWindow.h"
 #include "prefs/VUVUserPrefsPanes.h"
+#include "sync/settings/VUVUserPrefsSiteMarchandFormView.h"
 #include "ui/CPFormViewContainers.h"
 #include "ui/CPWindow.h"
 
@@ -51,8 +52,8 @@ struct Pane {
     PageMaker make;
 };
 
-// The tabs' pages in order. Invoicing, purchases, VAT, synchronisation and the online
-// shop belong to the business settings: their places are kept by empty forms.
+// The tabs' pages in order. Invoicing, purchases, VAT and synchronisation belong to the
+// business settings: their places are kept by empty forms.
 const Pane kPages[kVUVUserPrefsPages] = {
     {kVUVUserPrefsGroupePane, kVUVGroupPrefsTitleStrings, 2, &MakePage<VUVUserPrefsGroupeFormView>},
     {kVUVUserPrefsIdentityPane, kVUVGroupPrefsTitleStrings, 1, &MakePage<VUVUserPrefsIdentityFormView>},
@@ -62,7 +63,7 @@ const Pane kPages[kVUVUserPrefsPages] = {
     {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsPendingFormView>},
     {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
     {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsPendingFormView>},
-    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsPendingFormView>},
+    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
 };
 
 // The stacked presentation: the identity first, then the "Groupe" pane.
@@ -75,7 +76,7 @@ const Pane kBoxes[kVUVUserPrefsPages] = {
     {13, kVUVGroupPrefsTitleStrings, 13, &MakePage<VUVUserPrefsPendingFormView>},
     {kVUVUserPrefsBackupPane, kVUVPrefsPaneTitleStrings, 11, &MakePage<VUVUserPrefsBackupFormView>},
     {25, kVUVGroupPrefsTitleStrings, 25, &MakePage<VUVUserPrefsPendingFormView>},
-    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsPendingFormView>},
+    {26, kVUVGroupPrefsTitleStrings, 26, &MakePage<VUVUserPrefsSiteMarchandFormView>},
 };
 
 // "Préférences de <the group's name>".

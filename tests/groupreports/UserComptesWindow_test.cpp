@@ -11,6 +11,7 @@
 #include "groupreports/VUVInstallGroupReports.h"
 #include "groupreports/VUVUserSendSoldesAssistant.h"
 #include "tests/support/FakeSystemStores.h"
+#include "tests/support/LocalHttpServer.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
 #include "platform/event/PlatformEvent.h"
@@ -494,6 +495,54 @@ TEST_F(SendSoldesAssistant, TheMailPageWantsBothFields) {
     PlatformEventPump::Shared().RunMain(); // the assistant goes once its event is done
     // Quitting writes nothing.
     EXPECT_EQ(Stored().email[0], 0);
+}
+
+// The shop's orders are downloaded from the window's menu while the shop is on; the
+// settings go back to the group afterwards.
+TEST_F(UserComptesImports, TheShopDownloadRunsFromTheMenuWithTheGroupsSettings) {
+    LocalHttpServer site{[](const std::string&) {
+        return LocalHttpServer::Answer{200, "<result><status>error</status><message>Cle refusee</message></result>", ""};
+    }};
+    VUVUserComptes& m = Show();
+    bool enabled = true, checked = false;
+    ASSERT_TRUE(m.GetCommandState(kVUVUserComptesPimbrelCommand, &enabled, &checked));
+    EXPECT_FALSE(enabled);
+    VUVUserSiteMarchandPrefs prefs;
+    prefs.pimbrel = 1;
+    prefs.pimbrelFactures = 1;
+    prefs.pimbrelIndex = 12;
+    CPStrCopy(Pascal(site.Base()), prefs.pimbrelWebSite);
+    group->SetPrefs(prefs);
+    ASSERT_TRUE(m.GetCommandState(kVUVUserComptesPimbrelCommand, &enabled, &checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(m.DoCommand(kVUVUserComptesPimbrelCommand));
+    ASSERT_EQ(site.Targets().size(), 1u);
+    EXPECT_EQ(site.Targets()[0], "/x/orders/list.xml?auth=&start=12");
+    bool told = false;
+    for (const auto& r : ui.requests) told = told || r.message.text == "Cle refusee";
+    EXPECT_TRUE(told);
+    // The records every sale needs were made before the request.
+    EXPECT_TRUE(group->GetTiers()->ResourceExists(Pascal("Clients Pimbrel")));
+}
+
+// Control, option and command held: the phone export, then its message.
+TEST_F(UserComptesImports, TheExportWithControlOptionAndCommandWritesThePhoneFile) {
+    const std::string desktop = folder.path + "/Bureau";
+    std::filesystem::create_directories(desktop);
+    const char* old = std::getenv("XDG_DESKTOP_DIR");
+    const std::string kept = old ? old : "";
+    setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    VUVUserComptes& m = Show();
+    m.DoUserExport(kPlatformControlKey | kPlatformOptionKey | kPlatformCmdKey);
+    EXPECT_TRUE(std::filesystem::exists(desktop + "/data.plist"));
+    EXPECT_EQ(Told(), std::vector<std::string>{Utf8(kVUVUserComptesPhoneExportedIndex)});
+    // No desktop folder: no file and no message.
+    std::filesystem::remove_all(desktop);
+    ui.requests.clear();
+    m.DoUserExport(kPlatformControlKey | kPlatformOptionKey | kPlatformCmdKey);
+    EXPECT_TRUE(Told().empty());
+    if (old) setenv("XDG_DESKTOP_DIR", kept.c_str(), 1);
+    else unsetenv("XDG_DESKTOP_DIR");
 }
 
 } // namespace
