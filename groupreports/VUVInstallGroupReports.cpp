@@ -11,6 +11,7 @@
 #include "groupreports/VUVUserSoldes.h"
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
+#include "groupreports/VUVUserTitres.h"
 #include "groupreports/VUVUserVentes.h"
 #include "groupreports/VUVUserTresor.h"
 #include "ui/CPWindow.h"
@@ -118,4 +119,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
     VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
+    VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
 }

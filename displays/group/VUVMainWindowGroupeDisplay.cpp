@@ -41,7 +41,7 @@ constexpr GoTo kGoTos[] = {
     {2012, 3102, GoToState::kUnanswered},
     {2013, 1301, GoToState::kStandard},
     {2014, 0, GoToState::kGroupWindow, 1500},
-    {2015, 1207, GoToState::kStandard},
+    {2015, 1207, GoToState::kUnanswered},
     {2016, 1207, GoToState::kUnanswered},
     {2017, 3092, GoToState::kUnanswered},
     {2018, 3082, GoToState::kUnanswered},
