@@ -6,6 +6,7 @@
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserComptesWindow.h"
+#include "groupreports/VUVUserFiltres.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserSoldes.h"
@@ -120,4 +121,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
     VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
     VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
+    VUVSetUserModuleOpener(kVUVFiltresShowCommand, &VUVShowUserFiltres);
 }

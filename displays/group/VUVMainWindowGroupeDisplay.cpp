@@ -39,7 +39,7 @@ constexpr GoTo kGoTos[] = {
     {2010, 0, GoToState::kUnanswered},
     {2011, 1005, GoToState::kStandard},
     {2012, 3102, GoToState::kUnanswered},
-    {2013, 1301, GoToState::kStandard},
+    {2013, 1301, GoToState::kUnanswered},
     {2014, 0, GoToState::kGroupWindow, 1500},
     {2015, 1207, GoToState::kUnanswered},
     {2016, 1207, GoToState::kUnanswered},
