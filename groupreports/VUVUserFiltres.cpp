@@ -11,6 +11,7 @@
 #include "group/VUVUserTotaux.h"
 #include "mainwindow/VUVTableView.h"
 #include "records/VUVCompteDisplaySets.h"
+#include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
 #include <algorithm>
@@ -22,7 +23,9 @@ constexpr uint32_t kFiltresTableID = 2;
 constexpr long kFiltresTableResizing = 2 | 16;
 constexpr short kLineStrings = 350;
 // The message of a total or cumul cell; the prompt of the set chooser; "no set".
-constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15;
+constexpr short kFiltresStrings = 358, kNoDetailIndex = 10, kChooseSetIndex = 15, kNewSetIndex = 1,
+                kEmptyNameIndex = 2, kUsedNameIndex = 3, kDeleteSetIndex = 4, kNoSetShownIndex = 5,
+                kRenameSetIndex = 6, kDeleteFilterIndex = 9;
 constexpr short kSetsStrings = 359, kNoSetIndex = 50;
 // Positions after the months.
 enum : short { kTotalColumn = 1, kAverageColumn = 2 };
@@ -316,6 +319,107 @@ void VUVUserFiltres::SetTableView(CPTableView* view) {
     if (view) view->SetNbOfLines(VUVBilanLinesOf(mPrefs.displayMode));
 }
 
+short VUVUserFiltres::GetSelectedFilter() {
+    CPTableView* view = GetFrontTableView();
+    CPTableSelection* selection = view ? view->GetSelection() : nullptr;
+    if (!selection) return 0;
+    const bool filtersAsRows = view->GetMainHeaderKind() == kCPRowHeader;
+    const CPTableSelectionKind wanted = filtersAsRows ? kCPRowsSelection : kCPColumnsSelection;
+    if (selection->GetSelectionKind() != wanted) return 0;
+    const short filters = mRows.GetNbOfDataHeaders();
+    for (short n = 1; n <= selection->GetNbOfItems(); ++n) {
+        CPTableSelectionItem item;
+        if (!selection->GetNthItem(n, item)) continue;
+        const short position = filtersAsRows ? item.row : item.column;
+        if (position >= 1 && position <= filters) return mRows.GetHeaderID(position);
+    }
+    return 0;
+}
+
+bool VUVUserFiltres::AskSetName(short prompt, short except, unsigned char* name) {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    if (!sets) return false;
+    for (;;) {
+        if (!CPAskDialog(kFiltresStrings, prompt, name)) return false;
+        if (name[0] == 0) {
+            CPAlertDialog(kFiltresStrings, kEmptyNameIndex);
+            continue;
+        }
+        const short other = sets->ResourceExists(name) ? sets->GetResourceID(name) : short(0);
+        if (other != 0 && other != except) {
+            CPAlertDialog(kFiltresStrings, kUsedNameIndex);
+            continue;
+        }
+        return true;
+    }
+}
+
+void VUVUserFiltres::DoCmdNewSet() {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    Str255 name = {0};
+    if (!sets || !AskSetName(kNewSetIndex, 0, name)) return;
+    const short id = sets->GetUniqueID();
+    const int32_t none = 0;
+    sets->AddResource(id, name, &none, sizeof none, nullptr);
+    SelectFiltersSet(id);
+}
+
+void VUVUserFiltres::DoCmdRenameSet() {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    const short id = GetSetID();
+    if (!sets || id == 0) return;
+    Str255 name = {0};
+    sets->GetResourceName(id, name);
+    if (!AskSetName(kRenameSetIndex, id, name)) return;
+    sets->SetResourceName(id, name);
+    SelectFiltersSet(id);
+}
+
+void VUVUserFiltres::DoCmdDeleteSet() {
+    CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    const short id = GetSetID();
+    if (!sets || !filters) return;
+    if (id == 0) {
+        CPAlertDialog(kFiltresStrings, kNoSetShownIndex);
+        return;
+    }
+    if (!CPYesOrNotDialog(kFiltresStrings, kDeleteSetIndex)) return;
+    if (CPTableView* view = GetFrontTableView(); view && view->GetSelection()) view->GetSelection()->ClearSelection();
+    // The filters go from the group, not only from the set.
+    for (short left = sets->GetSubResourcesCount(id); left > 0;) {
+        const short child = sets->GetNthSubResource(id, 1);
+        if (child == 0 || !filters->ResourceExists(child)) break;
+        filters->RemoveResource(child);
+        const short now = sets->GetSubResourcesCount(id);
+        if (now >= left) break;
+        left = now;
+    }
+    SelectFiltersSet(0);
+    sets->RemoveResource(id);
+}
+
+void VUVUserFiltres::DoCmdDeleteFilter() {
+    CPResourceSet* filters = GetUserPrefs().GetFilters();
+    const short id = GetSelectedFilter();
+    if (!filters || id == 0) return;
+    Str255 name = {0}, question = {0};
+    filters->GetResourceName(id, name);
+    // What an automatic set put before its ']' is left out, wherever the bracket opens.
+    for (short i = 1; i <= name[0]; ++i) {
+        if (name[i] != ']') continue;
+        const short rest = short(name[0] - i);
+        std::memmove(name + 1, name + i + 1, size_t(rest));
+        name[0] = uint8_t(rest);
+        break;
+    }
+    CPString(kFiltresStrings, kDeleteFilterIndex).GetString(question);
+    CPStrInsertVar(question, 1, name);
+    if (!CPYesOrNotDialog(question)) return;
+    if (CPTableView* view = GetFrontTableView(); view && view->GetSelection()) view->GetSelection()->ClearSelection();
+    filters->RemoveResource(id);
+}
+
 bool VUVUserFiltres::GetCommandState(uint32_t command, bool* enabled, bool* checked) {
     if (command >= kVUVFiltresMode1Command && command < kVUVFiltresMode1Command + 5) {
         *enabled = true;
@@ -330,6 +434,10 @@ bool VUVUserFiltres::GetCommandState(uint32_t command, bool* enabled, bool* chec
     case kVUVFiltresChooseSetCommand:
         *enabled = GetUserPrefs().GetFiltersSets() && GetUserPrefs().GetFiltersSets()->GetResourcesCount() > 0;
         return true;
+    case kVUVFiltresNewSetCommand: *enabled = true; return true;
+    case kVUVFiltresRenameSetCommand:
+    case kVUVFiltresDeleteSetCommand: *enabled = GetSetID() != 0; return true;
+    case kVUVFiltresDeleteFilterCommand: *enabled = GetSelectedFilter() != 0; return true;
     case kVUVFiltresShowCommand:
         *enabled = true;
         if (checked) *checked = GetWindow() && GetWindow()->IsInFront();
@@ -346,6 +454,10 @@ bool VUVUserFiltres::DoCommand(uint32_t command) {
     }
     switch (command) {
     case kVUVFiltresAverageCommand: SetShowAverage(!GetShowAverage()); return true;
+    case kVUVFiltresNewSetCommand: DoCmdNewSet(); return true;
+    case kVUVFiltresRenameSetCommand: DoCmdRenameSet(); return true;
+    case kVUVFiltresDeleteSetCommand: DoCmdDeleteSet(); return true;
+    case kVUVFiltresDeleteFilterCommand: DoCmdDeleteFilter(); return true;
     case kVUVFiltresChooseSetCommand: {
         CPResourceSet* sets = GetUserPrefs().GetFiltersSets();
         short id = GetSetID();

@@ -19,6 +19,10 @@ enum : uint32_t {
     kVUVFiltresShowCommand = 2013,
     kVUVFiltresMode1Command = 9100, // to 9104
     kVUVFiltresAverageCommand = 9107,
+    kVUVFiltresNewSetCommand = 3608,
+    kVUVFiltresRenameSetCommand = 3609,
+    kVUVFiltresDeleteSetCommand = 3610,
+    kVUVFiltresDeleteFilterCommand = 3612,
     // The own window has no set pop-up: the set is chosen from a list.
     kVUVFiltresChooseSetCommand = 3616,
 };
@@ -115,6 +119,16 @@ public:
     void SetDisplayMode(short mode);
     bool GetShowAverage() const { return mPrefs.showAverage != 0; }
     void SetShowAverage(bool show);
+    // The filter of the first selected whole row (or column, when the view turned the
+    // table); 0 when none.
+    short GetSelectedFilter();
+    // Asks a set's name until it is neither empty nor another set's; false on cancel.
+    bool AskSetName(short prompt, short except, unsigned char* name);
+    void DoCmdNewSet();
+    void DoCmdRenameSet();
+    // The shown set and every filter in it go from the group, once confirmed.
+    void DoCmdDeleteSet();
+    void DoCmdDeleteFilter();
     // The set's name under the group's in the printed header.
     const unsigned char* GetPrintSubtitle() override;
 

@@ -5,9 +5,11 @@
 
 #include "core/CPNumbers.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/MacRoman.h"
 #include "platform/testkit/PlatformImageCompare.h"
 #include "platform/wm/PlatformWindow.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
+#include "ui/CPTableSelection.h"
 #include "ui/CPWindow.h"
 
 #include <memory>
@@ -191,6 +193,57 @@ TEST_F(UserFiltres, ModeCommandsAndTheirState) {
         EXPECT_TRUE(enabled && checked) << mode;
         EXPECT_EQ(view->GetNbOfLines(), mode == 1 ? 1 : mode == 2 || mode == 4 ? 2 : 3);
     }
+}
+
+std::vector<std::string> Alerts(const PlatformScriptedInteraction& ui) {
+    std::vector<std::string> texts;
+    for (const auto& r : ui.requests)
+        if (r.kind == PlatformRequestKind::Alert || r.kind == PlatformRequestKind::Warning)
+            texts.push_back(PlatformMacRomanToUTF8(r.message.text));
+    return texts;
+}
+
+TEST_F(UserFiltres, SetsAreNamedUntilTheNameIsNewAndGoWithTheirFilters) {
+    Open(set);
+    // Empty, then another set's name, then a new one.
+    ui.textAnswers = {std::string(), std::string("Vide"), std::string("Vacances")};
+    ASSERT_TRUE(filtres->DoCommand(kVUVFiltresNewSetCommand));
+    EXPECT_EQ(Alerts(ui), (std::vector<std::string>{"Un ensemble de filtres doit avoir un nom.",
+                                                    "Un autre ensemble de filtres porte déjà ce nom."}));
+    const short made = filtres->GetSetID();
+    ASSERT_NE(made, set);
+    EXPECT_EQ(Rows(), 0);
+    // Cancelled: nothing made.
+    ui.textAnswers = {std::nullopt};
+    const short sets = group->GetFiltersSets()->GetResourcesCount();
+    filtres->DoCommand(kVUVFiltresNewSetCommand);
+    EXPECT_EQ(group->GetFiltersSets()->GetResourcesCount(), sets);
+
+    // Deleting the first set takes its three filters out of the group.
+    filtres->SelectFiltersSet(set);
+    ui.yesNoAnswers = {true};
+    filtres->DoCommand(kVUVFiltresDeleteSetCommand);
+    EXPECT_FALSE(group->GetFiltersSets()->ResourceExists(set));
+    for (short f : {all, loyer, depenses}) EXPECT_FALSE(group->GetFilters()->ResourceExists(f)) << f;
+    EXPECT_EQ(filtres->GetSetID(), 0);
+}
+
+TEST_F(UserFiltres, DeletingAFilterNamesItWithoutItsNumber) {
+    // A ']' without a leading '[': the whole name in the table, what follows it when asked.
+    group->GetFilters()->SetResourceName(depenses, Pascal("Sorties]Banque").b);
+    Open(set);
+    EXPECT_EQ(RowName(Row(depenses)), "Sorties]Banque");
+    for (auto [filter, asked] : {std::pair<short, const char*>{depenses, "Banque"}, {loyer, "Loyer"}}) {
+        view->GetSelection()->SelectRow(Row(filter), 0);
+        ui.yesNoAnswers = {true};
+        const size_t before = ui.requests.size();
+        ASSERT_TRUE(filtres->DoCommand(kVUVFiltresDeleteFilterCommand));
+        ASSERT_GT(ui.requests.size(), before);
+        EXPECT_EQ(PlatformMacRomanToUTF8(ui.requests.back().message.text),
+                  std::string("Supprimer le filtre « ") + asked + " » ?");
+        EXPECT_FALSE(group->GetFilters()->ResourceExists(filter));
+    }
+    EXPECT_EQ(Rows(), 1);
 }
 
 TEST_F(UserFiltres, TheGroupCommandShowsItsOwnWindow) {
