@@ -8,12 +8,14 @@
 #include "groupreports/VUVUserBudget.h"
 #include "groupreports/VUVUserCategoriesListes.h"
 #include "groupreports/VUVUserComptesWindow.h"
+#include "groupreports/VUVUserFiltres.h"
 #include "groupreports/VUVUserListeArticles.h"
 #include "groupreports/VUVUserPostesListe.h"
 #include "groupreports/VUVUserSoldes.h"
 #include "groupreports/VUVUserSuiviCroise.h"
 #include "groupreports/VUVUserTVA.h"
 #include "groupreports/VUVUserTdB.h"
+#include "groupreports/VUVUserTitres.h"
 #include "groupreports/VUVUserVentes.h"
 #include "groupreports/VUVUserTresor.h"
 #include "ui/CPWindow.h"
@@ -138,4 +140,6 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(2148, &VUVShowUserSuiviCroise<VUVUserCategoriesAffectationsSuiviCroise>);
     VUVSetUserModuleOpener(2149, &VUVShowUserSuiviCroise<VUVUserCategoriesAffairesSuiviCroise>);
     VUVSetUserModuleOpener(kVUVBilanCroiseShowCommand, &VUVShowUserBilanCroise);
+    VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
+    VUVSetUserModuleOpener(kVUVFiltresShowCommand, &VUVShowUserFiltres);
 }

@@ -1,0 +1,151 @@
+// The month totals of the group's saved filters: the filters of one filter set as rows,
+// the months of a period, their total and on demand their average as columns, in five
+// display modes (all, expenses and income, by status, beside one or two earlier years).
+// The totals come from the group's engine, which follows the counted accounts.
+#pragma once
+
+#include "groupreports/VUVUserTableModule.h"
+#include "records/FiltreItem.h"
+#include "records/VUVCompteBilanPrefs.h"
+#include "ui/CPTableHeader.h"
+#include "ui/CPTableView.h"
+
+#include <vector>
+
+class VUVTableView;
+class VUVUserFiltres;
+
+enum : uint32_t {
+    kVUVFiltresShowCommand = 2013,
+    kVUVFiltresMode1Command = 9100, // to 9104
+    kVUVFiltresAverageCommand = 9107,
+    kVUVFiltresNewSetCommand = 3608,
+    kVUVFiltresRenameSetCommand = 3609,
+    kVUVFiltresDeleteSetCommand = 3610,
+    kVUVFiltresDeleteFilterCommand = 3612,
+    // The own window has no set pop-up: the set is chosen from a list.
+    kVUVFiltresChooseSetCommand = 3616,
+};
+
+enum : short {
+    kVUVFiltresModuleID = 1013,
+    kVUVFiltresTitleIndex = 63,
+    kVUVFiltresMenuID = 9013,
+};
+
+// The filters of the shown set, in its order; then a total and a cumul.
+class VUVUserFiltresRows : public CPSubResourceTableHeader {
+public:
+    VUVUserFiltresRows(CPTable& table, CPResourceSet& sets, CPResourceSet& filters)
+        : CPSubResourceTableHeader(table, sets, filters, true) {}
+    // A name "[12]Loyer", as automatic sets give, shows as "Loyer".
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+    bool HasTotalHeader() override { return true; }
+    bool HasCumulHeader() override { return true; }
+    static void StripNumber(unsigned char* name);
+};
+
+// The months, the bold total, then the average while it is shown.
+class VUVUserFiltresColumns : public CPTableHeader {
+public:
+    VUVUserFiltresColumns(CPTable& table, VUVUserFiltres& module) : CPTableHeader(table, false), mModule(module) {}
+    short GetNbOfDataHeaders() override;
+    void GetHeaderName(short position, unsigned char* text, unsigned char* style, RGBColor* colour) override;
+    using CPTableHeader::GetHeaderName;
+
+private:
+    VUVUserFiltres& mModule;
+};
+
+class VUVUserFiltresTopLeft : public CPTableTopLeft {
+public:
+    using CPTableTopLeft::CPTableTopLeft;
+};
+
+class VUVUserFiltresTable : public VUVUserModuleTable {
+public:
+    VUVUserFiltresTable(VUVUserPreferences& group, VUVUserFiltres& module);
+
+    short GetNbOfMonths() const;
+    // Month, year and filter of a cell, the period moved yearsBack years (0, -1, -2);
+    // false past the period's last month. The filter is 0 beyond the set's filters.
+    bool CellToData(short row, short column, short yearsBack, uint16_t* month, uint16_t* year, short* filter);
+
+    void BeforeEvaluatingData(short row) override;
+    using CPTable::BeforeEvaluatingData;
+    double EvaluateNumData(short row, short column, short line, RGBColor*, unsigned char*, CPHJustif*) override;
+    double GetNumData(short row, short column, short line, RGBColor* colour, unsigned char* style,
+                      CPHJustif* justif) override;
+    double GetNumTotal(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
+    double GetNumCumul(short column, short line, RGBColor* colour, unsigned char* style, CPHJustif* justif) override;
+    unsigned char* GetLineName(short line, unsigned char* text, RGBColor* colour) override;
+    unsigned char GetLineSymbol(short line, RGBColor* colour) override;
+    CPCellViewer* OpenCell(short row, short column, short line, bool flag) override;
+
+protected:
+    bool TotauxConcernMe(uint32_t code) override;
+
+private:
+    double Styled(short line, double value, RGBColor* colour);
+
+    VUVUserFiltres& mFiltres;
+    std::vector<ExtMontantSet> mMonths[3];
+    ExtMontantSet mTotals[3];
+};
+
+class VUVUserFiltres : public VUVUserTableModule_T<VUVCompteFiltresPrefs> {
+public:
+    VUVUserFiltres(VUVUserPreferences& group, bool registered);
+    ~VUVUserFiltres() override;
+
+    // The frame's initialisation, the record's display mode, then the record's set. A
+    // module given no window makes its own with the table filling it.
+    void IUserFiltres(CPWindow* window);
+
+    CPTable& GetTable() override { return mTable; }
+    CPTableHeader& GetRowsHeader() override { return mRows; }
+    CPTableHeader& GetColumnsHeader() override { return mColumns; }
+    VUVUserFiltresTable& GetFiltresTable() { return mTable; }
+    VUVUserFiltresRows& GetFiltresRows() { return mRows; }
+    CPTableTopLeft& GetTopLeft() { return mTopLeft; }
+
+    // The shown set: the record's when it still exists, else 0.
+    short GetSetID();
+    // Shows a set; an id the sets do not hold shows none.
+    void SelectFiltersSet(short id);
+    short GetDisplayMode() const { return mPrefs.displayMode; }
+    // 1 to 5 (anything else: 1); the view's lines follow.
+    void SetDisplayMode(short mode);
+    bool GetShowAverage() const { return mPrefs.showAverage != 0; }
+    void SetShowAverage(bool show);
+    // The filter of the first selected whole row (or column, when the view turned the
+    // table); 0 when none.
+    short GetSelectedFilter();
+    // Asks a set's name until it is neither empty nor another set's; false on cancel.
+    bool AskSetName(short prompt, short except, unsigned char* name);
+    void DoCmdNewSet();
+    void DoCmdRenameSet();
+    // The shown set and every filter in it go from the group, once confirmed.
+    void DoCmdDeleteSet();
+    void DoCmdDeleteFilter();
+    // The set's name under the group's in the printed header.
+    const unsigned char* GetPrintSubtitle() override;
+
+    void SetTableView(CPTableView* view) override;
+    uint32_t GetModuleType() override { return CPFourCC("eFil"); }
+    short GetModuleMenuID() override { return kVUVFiltresMenuID; }
+    bool GetCommandState(uint32_t command, bool* enabled, bool* checked) override;
+    bool DoCommand(uint32_t command) override;
+
+private:
+    VUVUserFiltresTable mTable;
+    VUVUserFiltresTopLeft mTopLeft;
+    VUVUserFiltresColumns mColumns;
+    VUVUserFiltresRows mRows;
+    VUVTableView* mOwnView = nullptr;
+    Str255 mSetName = {0};
+};
+
+// Shows the group's filter totals, brought forward or made in a window of their own.
+VUVModule* VUVShowUserFiltres(VUVUserPreferences& group);

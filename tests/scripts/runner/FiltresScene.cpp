@@ -1,0 +1,96 @@
+// The main window over a copy of the sample group with a set of two saved filters that
+// take every operation of the current account: the group's menu opens the filter totals
+// in their own window.
+#include "Scenes.h"
+#include "SampleGroupCopy.h"
+
+#include "account/VUVCompte.h"
+#include "accountmodules/detail/VUVOpSelectionMaskDialog.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "platform/kit/PlatformMenu.h"
+#include "platform/wm/PlatformResponder.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Operation.h"
+#include "records/VUVSelectionMask.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPWindow.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#ifdef KAMBRIO_SAMPLE_DIR
+namespace {
+
+// The application's delegate: what no window takes is the container's.
+class ContainerCommands : public PlatformResponder {
+public:
+    explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
+    std::optional<bool> Validate(PlatformMenuItem& item) override {
+        bool enabled = false, checked = false;
+        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
+        return enabled;
+    }
+    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
+
+private:
+    VUV3Container& fContainer;
+};
+
+struct FiltresScene : ScriptScene {
+    FiltresScene() {
+        // The program's criteria, as the application installs them.
+        VUVSetSelectionModule(&VUVGetOpSelectionModule());
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        // Only the current account counts for the filters: the savings account stays closed.
+        for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleFiltres, n == 1);
+        FSSpec file;
+        VUVUserCompteServices* services = nullptr;
+        if (group->GetNthCompte(1, &file, false) && (!group->GetNthCompte(1, &services, false) || !services)) {
+            file.folder = sample.folder + "/Exemples";
+            sample.container->OpenCompte(file, &services, false, false);
+        }
+        // A set of two filters that take every operation, one named as an automatic set
+        // names its filters; an empty set beside it.
+        CPResourceSet* filters = group->GetFilters();
+        CPResourceSet* sets = group->GetFiltersSets();
+        const int32_t none = 0;
+        auto add = [](CPResourceSet* set, const std::string& name, const void* data, uint32_t size) {
+            std::string pascal(1, char(name.size()));
+            pascal += name;
+            const short id = set->GetUniqueID();
+            set->AddResource(id, reinterpret_cast<unsigned char*>(pascal.data()), data, size, nullptr);
+            return id;
+        };
+        add(sets, "Autres", &none, sizeof none);
+        const short courant = add(sets, "Budget courant", &none, sizeof none);
+        VUVSelectionMask mask;
+        mask.ISelectionMask();
+        for (const char* name : {"Toutes les operations", "[7]Mouvements"})
+            sets->SetSupResourceID(add(filters, name, &mask, sizeof mask), courant);
+        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
+        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
+        window->SetContext();
+        CPMenuBar bar;
+        int32_t shown = 0;
+        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
+        PlatformMenuBar::Shared().Install();
+        commands = std::make_unique<ContainerCommands>(*sample.container);
+        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+    }
+    ~FiltresScene() override {
+        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
+        window.reset();
+        sample.Close();
+        VUVSetSelectionModule(nullptr);
+    }
+    SampleGroupCopy sample{"filtres"};
+    std::unique_ptr<VUVMainWindow> window;
+    std::unique_ptr<ContainerCommands> commands;
+};
+
+SceneRegistration sFiltres("filtres-exemple", [] { return std::make_unique<FiltresScene>(); });
+
+}  // namespace
+#endif

@@ -1,0 +1,119 @@
+// The main window over a copy of the sample group whose current account holds three
+// securities bought in January 2024, one of them partly planned: the group's menu
+// opens the securities of all accounts in their own window.
+#include "Scenes.h"
+#include "SampleGroupCopy.h"
+
+#include "account/VUVCompte.h"
+#include "core/CPDates.h"
+#include "core/CPString.h"
+#include "group/VUVUserPreferences.h"
+#include "mainwindow/VUVMainWindow.h"
+#include "platform/kit/PlatformMenu.h"
+#include "platform/wm/PlatformResponder.h"
+#include "platform/wm/PlatformWindow.h"
+#include "records/Operation.h"
+#include "records/Titre.h"
+#include "ui/CPMenuBar.h"
+#include "ui/CPWindow.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#ifdef KAMBRIO_SAMPLE_DIR
+namespace {
+
+// The application's delegate: what no window takes is the container's.
+class ContainerCommands : public PlatformResponder {
+public:
+    explicit ContainerCommands(VUV3Container& container) : fContainer(container) {}
+    std::optional<bool> Validate(PlatformMenuItem& item) override {
+        bool enabled = false, checked = false;
+        if (!fContainer.GetCommandState(uint32_t(item.Tag()), &enabled, &checked)) return std::nullopt;
+        return enabled;
+    }
+    bool MenuAction(PlatformMenuItem& item) override { return fContainer.DoCommand(uint32_t(item.Tag())); }
+
+private:
+    VUV3Container& fContainer;
+};
+
+struct Holding {
+    const char* name;
+    const char* isin;
+    double quantity, pamp, price; // held before the year, at that average price; the last price
+    double bought, paid;          // in January
+    OpStatus status;
+};
+
+struct PortefeuilleScene : ScriptScene {
+    PortefeuilleScene() {
+        VUVUserPreferences* group = VUVGetUserPreferences();
+        group->SetTitresQtyDecimals(2);
+        // Only the current account counts for securities: the savings account stays closed.
+        for (short n = 1; n <= group->GetNbOfComptes(); ++n) group->CheckModule(n, kModuleTitres, n == 1);
+        FSSpec file;
+        VUVUserCompteServices* services = nullptr;
+        if (group->GetNthCompte(1, &file, false)) {
+            file.folder = sample.folder + "/Exemples";
+            if (!group->GetNthCompte(1, &services, false) || !services)
+                sample.container->OpenCompte(file, &services, false, false);
+        }
+        if (auto* compte = dynamic_cast<VUVCompte*>(services)) {
+            const Holding holdings[] = {
+                {"Actions Alpha", "FR0000120271", 10, 50, 58.2, 5, 260, kOpPointe},
+                {"Obligations Beta", "FR0000131104", 0, 0, 101.5, 20, 2000, kOpPointe},
+                {"Fonds Gamma", "", 3.5, 100, 96, 1.25, 125, kOpPrevu},
+            };
+            int day = 10;
+            for (const Holding& h : holdings) {
+                Titre titre;
+                titre.initialQuantity = h.quantity;
+                titre.initialSolde = h.quantity * h.pamp;
+                titre.initialPAMP = h.pamp;
+                titre.coursVente = h.price;
+                titre.dateMAJ = CPGetDate(29, 1, 2024);
+                const std::string isin = std::string(1, char(std::strlen(h.isin))) + h.isin;
+                CPStrCopy(reinterpret_cast<const unsigned char*>(isin.data()), titre.codeISIN);
+                std::string name(1, char(std::strlen(h.name)));
+                name += h.name;
+                const short id = compte->GetTitres()->GetUniqueID();
+                compte->GetTitres()->AddResource(id, reinterpret_cast<unsigned char*>(name.data()), titre, nullptr);
+                Operation op;
+                op.date = CPGetDate(uint16_t(day++), 1, 2024);
+                op.mois = 1;
+                op.montant = h.paid;
+                op.status = h.status;
+                op.isATitre = true;
+                op.titre = id;
+                op.quantity = h.bought;
+                int32_t opId = 0;
+                compte->AddOperation(op, &opId, false);
+            }
+            compte->SetHasTitres(true);
+        }
+        window = std::make_unique<VUVMainWindow>(*sample.container, *sample.container);
+        window->GetWindow()->SetPosition(Rect{60, 40, 740, 1140});
+        window->SetContext();
+        CPMenuBar bar;
+        int32_t shown = 0;
+        if (!bar.GetMenuByID(1000, &shown)) bar.InsertMenu(1000, 1000, 3);
+        PlatformMenuBar::Shared().Install();
+        commands = std::make_unique<ContainerCommands>(*sample.container);
+        PlatformWindowServer::Shared().SetApplicationResponder(commands.get());
+    }
+    ~PortefeuilleScene() override {
+        PlatformWindowServer::Shared().SetApplicationResponder(nullptr);
+        window.reset();
+        sample.Close();
+    }
+    SampleGroupCopy sample{"portefeuille"};
+    std::unique_ptr<VUVMainWindow> window;
+    std::unique_ptr<ContainerCommands> commands;
+};
+
+SceneRegistration sPortefeuille("portefeuille-exemple", [] { return std::make_unique<PortefeuilleScene>(); });
+
+}  // namespace
+#endif
