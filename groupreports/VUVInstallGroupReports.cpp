@@ -13,6 +13,7 @@
 #include "groupreports/VUVUserTdB.h"
 #include "groupreports/VUVUserVentes.h"
 #include "groupreports/VUVUserTresor.h"
+#include "groupreports/VUVUserEcheancier.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -93,6 +94,17 @@ VUVModule* ShowAffectations(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The group's schedule brought forward, or made in a new window.
+VUVModule* ShowEcheancier(VUVUserPreferences& group) {
+    if (VUVUserEcheancier* shown = VUVUserEcheancier::sFindOwnWindow(group)) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* echeancier = new VUVUserEcheancier(group);
+    echeancier->IUserEcheancier(nullptr);
+    return echeancier;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -118,4 +130,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVCategoriesListCommand, &ShowCategories);
     VUVSetUserModuleOpener(kVUVAffectationsListCommand, &ShowAffectations);
     VUVSetUserModuleOpener(kVUVUserComptesShowCommand, &VUVShowUserComptes);
+    VUVSetUserModuleOpener(kVUVEcheancierShowCommand, &ShowEcheancier);
 }
