@@ -9,6 +9,7 @@
 #include "groupreports/VUVUserEcheancierView.h"
 #include "mainwindow/VUVPrint.h"
 #include "platform/MacRoman.h"
+#include "platform/wm/PlatformWindow.h"
 #include "records/Schedules.h"
 #include "records/VUVCompteMessages.h"
 #include "ui/CPMenuBar.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -93,6 +95,9 @@ void VUVUserEcheancier::IUserEcheancier(CPWindow* window) {
         UpdateWindowTitle();
         GetWindow()->LoadPosition();
         GetWindow()->Show();
+        // The keys go to the month from the start.
+        if (PlatformWindow* shown = GetWindow()->GetCocoaWindow())
+            if (PlatformView* month = mOwnView->GetCocoaView()) shown->MakeFirstResponder(month);
     }
 }
 
@@ -175,12 +180,16 @@ void VUVUserEcheancier::AddCompte(short id, bool load, bool open, bool* asked, b
         }
     }
     if (compte) Listen(*compte, id);
-    for (VUVUserEcheancierItem& item : events) {
-        item.compteID = id;
-        const auto at = std::upper_bound(mItems.begin(), mItems.end(), item,
-                                         [](const auto& a, const auto& b) { return sSortItems(a, b) < 0; });
-        mItems.insert(at, item);
-    }
+    // Sorted apart, then merged: each item lands at its sorted place, after its equals.
+    const auto before = [](const VUVUserEcheancierItem& a, const VUVUserEcheancierItem& b) {
+        return sSortItems(a, b) < 0;
+    };
+    for (VUVUserEcheancierItem& item : events) item.compteID = id;
+    std::stable_sort(events.begin(), events.end(), before);
+    std::vector<VUVUserEcheancierItem> merged;
+    merged.reserve(mItems.size() + events.size());
+    std::merge(mItems.begin(), mItems.end(), events.begin(), events.end(), std::back_inserter(merged), before);
+    mItems.swap(merged);
     ++mRevision;
     CompteUpdated(id);
     Redraw();
