@@ -216,6 +216,57 @@ TEST_F(Echeancier, WhatTheAccountsGiveAndWhereItShows) {
     EXPECT_EQ(comment[0], 0);
 }
 
+TEST_F(Echeancier, AClosedAccountShowsTheGroupsCopy) {
+    // An account of the group that is not open: its events come from the group's copy.
+    folder.Write("Ferme", "x");
+    group->AddCompte(folder.Spec("Ferme"));
+    short id = 0;
+    ASSERT_TRUE(group->GetNthCompte(group->GetNbOfComptes(), &id));
+    VUVUserEcheancierItem copied{kVUVEcheancierOperation};
+    copied.date = Day(20, 6);
+    copied.montant = -500;
+    CPStrCopy(Pascal("Copie").b, copied.libelle);
+    CPArray_T<VUVUserEcheancierItem> items;
+    items.AddItem(copied);
+    items.AddItem(copied);
+    VUVUserComptesEventsSet& set = *group->GetComptesEvents();
+    struct Case {
+        const char* what;
+        uint32_t version;
+        uint32_t size; // 0: header and items as written
+        size_t shown;
+    };
+    const Case cases[] = {
+        {"a copy of version 1", 1, 0, 2},
+        {"another version", 2, 0, 0},
+        {"shorter than its header", 1, 20, 0},
+        {"a part item", 1, 40 + 66 + 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VUVUserEcheancierHeader header;
+        header.version = c.version;
+        if (set.ResourceExists(id)) set.RemoveResource(id);
+        if (c.size == 0) {
+            set.WriteResource(id, Pascal("Ferme").b, header, items);
+        } else {
+            std::vector<unsigned char> bytes(c.size, 0);
+            set.AddResource(id, Pascal("Ferme").b, bytes.data(), c.size, nullptr);
+        }
+        container.opened.clear();
+        VUVUserEcheancier& m = Open();
+        size_t shown = 0;
+        for (const VUVUserEcheancierItem& item : m.GetItems())
+            if (item.compteID == id) {
+                ++shown;
+                EXPECT_EQ(Str(item.libelle), "Copie");
+            }
+        EXPECT_EQ(shown, c.shown);
+        // Without a copy the account is asked to open (it cannot be here); with one, never.
+        EXPECT_EQ(container.opened.empty(), c.shown != 0);
+    }
+}
+
 TEST_F(Echeancier, OrderWithinADay) {
     const VUVUserEcheancierItem seuil{kVUVEcheancierSeuil}, op{kVUVEcheancierOperation};
     auto make = [](VUVUserEcheancierItem i, uint32_t date, double amount, short compte, int32_t data) {
