@@ -2,6 +2,7 @@
 // them (late planned operations on today, crossings of the balance thresholds, lines
 // that do not fit), ticking accounts off and on, the month commands, the help tags,
 // and the copy into a calendar: descriptions, repeated runs, the run at closing.
+#include "contacts/MacAppleCalendarBundleCalendar.h"
 #include "contacts/MacAppleiCalCalendar.h"
 #include "core/CPNumbers.h"
 #include "group/VUVUserModuleWindows.h"
@@ -15,6 +16,7 @@
 #include "ui/CPWindow.h"
 
 #include <cstring>
+#include <ctime>
 
 using namespace detail_filters_test;
 
@@ -97,6 +99,12 @@ CPCalendar* MakeRecording(const unsigned char*, const unsigned char*) {
 std::string gICalFolder;
 CPCalendar* MakeICal(const unsigned char* title, const unsigned char* property) {
     return new MacAppleiCalCalendar(title, property, gICalFolder);
+}
+
+std::string gStoreFolder;
+CPCalendar* MakeBundle(const unsigned char* title, const unsigned char*) {
+    return new MacAppleCalendarBundleCalendar(title, KAMBRIO_BINARY_DIR "/program/kambrio-calendarbridge.so",
+                                              gStoreFolder);
 }
 
 struct Echeancier : DetailFilterFixture {
@@ -442,6 +450,40 @@ TEST_F(Echeancier, TheCalendarFileHoldsOneCopy) {
     calendar.Close();
     std::sort(summaries.begin(), summaries.end());
     EXPECT_EQ(summaries, (std::vector<std::string>{"Euros", "Loyer", "Plus tard"}));
+}
+
+TEST_F(Echeancier, ThePlugInsStoreHoldsOneCopy) {
+    gStoreFolder = folder.path + "/Store";
+    VUVUserEcheancier::SetCalendarMaker(&MakeBundle);
+    // The plug-in's store answers the events of the machine's current year.
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    localtime_r(&now, &fields);
+    const int year = std::max(2026, fields.tm_year + 1900);
+    AddNamed(*euros, 100, kOpPrevu, Day(20, 6, year), "Loyer");
+    AddNamed(*euros, 50, kOpPrevu, Day(20, 8, year), "Plus tard");
+    VUVUserEcheancier& m = Open();
+    unsigned char title[256];
+    group->GetName(title);
+    MacAppleCalendarBundleCalendar probe(title, KAMBRIO_BINARY_DIR "/program/kambrio-calendarbridge.so", gStoreFolder);
+    if (!probe.Open(nullptr, nullptr)) GTEST_SKIP() << "the calendar plug-in is not built";
+    probe.Close();
+    for (int run = 0; run < 2; ++run) m.DoUserSynchronize();
+    MacAppleCalendarBundleCalendar calendar(title, KAMBRIO_BINARY_DIR "/program/kambrio-calendarbridge.so",
+                                            gStoreFolder);
+    ASSERT_TRUE(calendar.Open(nullptr, nullptr));
+    std::vector<std::string> summaries;
+    for (unsigned long n = 1; n <= calendar.GetNbOfEvents(); ++n) {
+        CPCalendarEvent* event = nullptr;
+        ASSERT_TRUE(calendar.GetNthEvent(n, &event));
+        unsigned char s[256];
+        event->GetSummary(s);
+        summaries.push_back(Str(s));
+        delete event;
+    }
+    calendar.Close();
+    std::sort(summaries.begin(), summaries.end());
+    EXPECT_EQ(summaries, (std::vector<std::string>{"Loyer", "Plus tard"}));
 }
 
 TEST_F(Echeancier, TheRunAtClosingFollowsTheSetting) {
