@@ -15,6 +15,8 @@ namespace {
 
 constexpr uint32_t kDay = 86400;
 constexpr short kFirstBaseline = 30, kLineHeight = 15;
+// The icons are drawn at their own size, unscaled.
+constexpr short kIconSize = 12;
 const RGBColor kBlack{0, 0, 0};
 
 int32_t DayOf(uint32_t date) { return int32_t(date / kDay); }
@@ -89,7 +91,7 @@ void VUVUserEcheancierView::DrawDay(CPGraphicEnv* env, Rect frame, Rect cell, ui
             if (item.type == kVUVEcheancierOperation || item.type == kVUVEcheancierSeuil) {
                 if (icon) {
                     const short left = short(cell.left + 2), top = short(baseline - 10);
-                    CPDrawApplicationImage(env, icon, Rect{top, left, short(top + 16), short(left + 16)});
+                    CPDrawApplicationImage(env, icon, Rect{top, left, short(top + kIconSize), short(left + kIconSize)});
                 }
                 PlatformRGBColor colour{};
                 group.GetColor(item.status == 0 ? 3 : item.status == 1 ? 4 : 5, &colour, nullptr);
