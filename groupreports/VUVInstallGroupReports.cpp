@@ -18,6 +18,7 @@
 #include "groupreports/VUVUserTitres.h"
 #include "groupreports/VUVUserVentes.h"
 #include "groupreports/VUVUserTresor.h"
+#include "groupreports/VUVUserEcheancier.h"
 #include "ui/CPWindow.h"
 
 namespace {
@@ -98,6 +99,17 @@ VUVModule* ShowAffectations(VUVUserPreferences& group) {
     return nullptr;
 }
 
+// The group's schedule brought forward, or made in a new window.
+VUVModule* ShowEcheancier(VUVUserPreferences& group) {
+    if (VUVUserEcheancier* shown = VUVUserEcheancier::sFindOwnWindow(group)) {
+        if (shown->GetWindow()) shown->GetWindow()->MoveToFront();
+        return shown;
+    }
+    auto* echeancier = new VUVUserEcheancier(group);
+    echeancier->IUserEcheancier(nullptr);
+    return echeancier;
+}
+
 } // namespace
 
 void VUVInstallGroupReports() {
@@ -142,4 +154,5 @@ void VUVInstallGroupReports() {
     VUVSetUserModuleOpener(kVUVBilanCroiseShowCommand, &VUVShowUserBilanCroise);
     VUVSetUserModuleOpener(kVUVTitresShowCommand, &VUVShowUserTitres);
     VUVSetUserModuleOpener(kVUVFiltresShowCommand, &VUVShowUserFiltres);
+    VUVSetUserModuleOpener(kVUVEcheancierShowCommand, &ShowEcheancier);
 }

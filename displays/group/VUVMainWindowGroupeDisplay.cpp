@@ -35,7 +35,7 @@ struct GoTo {
 constexpr GoTo kGoTos[] = {
     {2002, 0, GoToState::kAlways, 1900},
     {2004, 0, GoToState::kAlwaysNoCheck},
-    {2009, 1004, GoToState::kStandard},
+    {2009, 1004, GoToState::kUnanswered},
     {2010, 0, GoToState::kUnanswered},
     {2011, 1005, GoToState::kStandard},
     {2012, 3102, GoToState::kUnanswered},
