@@ -140,6 +140,9 @@ std::size_t CPStreamResourceStorage::Insert(const CPStreamResIndex& entry) {
 }
 
 uint32_t CPStreamResourceStorage::WriteAt(uint32_t offset, const void* data, uint32_t size) {
+    // Blocks lie inside the stream: a damaged entry must not make it grow to its offset.
+    const int32_t length = mStream.GetLength();
+    if (length < 0 || uint64_t(offset) + size > uint64_t(length)) throw CPException(short(kEofErr));
     mStream.SetMarker(int32_t(offset), kCPFromStart);
     int32_t count = int32_t(size);
     if (count) mStream.WriteData(data, &count);
@@ -167,9 +170,11 @@ void CPStreamResourceStorage::ReadBlock(uint32_t begin, uint32_t size, std::vect
 }
 
 bool CPStreamResourceStorage::FindEmptyPlace(uint32_t size, short* position) const {
-    // Free entries sort first: the walk stops at the first live one.
+    // Free entries sort first: the walk stops at the first live one. A block that the
+    // stream does not hold (a damaged entry) is not handed out.
+    const uint64_t length = uint64_t(std::max<int32_t>(mStream.GetLength(), 0));
     for (size_t i = 0; i < mIndex.size() && mIndex[i].IsFree(); ++i) {
-        if (mIndex[i].blocSize >= size) {
+        if (mIndex[i].blocSize >= size && uint64_t(mIndex[i].begin) + mIndex[i].blocSize <= length) {
             if (position) *position = short(i + 1);
             return true;
         }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<CPStreamResIndex> entries = store.Index();
         for (const CPStreamResIndex& entry : entries) {
             if (entry.type == 0) continue;
-            std::vector<unsigned char> buffer(std::min<uint32_t>(entry.size, 1u << 16));
+            std::vector<unsigned char> buffer(std::min<uint32_t>(uint32_t(entry.size), 1u << 16));
             CPDataEncoding encoding;
             try {
                 store.GetResource(entry.type, entry.id, encoding, buffer.data(), uint32_t(buffer.size()));

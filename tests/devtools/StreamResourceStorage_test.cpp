@@ -293,6 +293,25 @@ TEST(StreamResourceStorage, DamagedStreamsGiveErrorsNotReadsPastTheEnd) {
     const int32_t many = 1 << 24;
     std::memcpy(manyEntries.data() + 8, &many, 4);
     EXPECT_EQ(reopen(manyEntries, [](auto&) {}), kEofErr);
+    // A free entry whose block lies past the end is not handed out again: the stream
+    // does not grow to its offset.
+    std::string freed;
+    {
+        CPHandleStream s;
+        CPStreamResourceStorage store(s);
+        Add(store, kTEXT, 1, "x", "0123456789");
+        store.RemoveResource(kTEXT, 1);
+        freed = Bytes(s);
+    }
+    std::memcpy(freed.data() + 16 + 118, &far, 4);
+    {
+        CPHandleStream s(false, true);
+        s.WriteData(freed.data(), int32_t(freed.size()));
+        CPStreamResourceStorage store(s);
+        Add(store, kTEXT, 2, "y", "abcd");
+        EXPECT_LT(s.GetLength(), 1024);
+        EXPECT_EQ(Get(store, kTEXT, 2), "abcd");
+    }
     // A later version lists nothing and is left as it is.
     std::string later = bytes;
     later[0] = 2;
