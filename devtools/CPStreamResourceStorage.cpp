@@ -136,7 +136,9 @@ std::size_t CPStreamResourceStorage::Insert(const CPStreamResIndex& entry) {
     auto at = std::upper_bound(mIndex.begin(), mIndex.end(), entry, EntryBefore);
     // The insert may move the items: begin() is asked after it.
     auto inserted = mIndex.insert(at, entry);
-    return size_t(inserted - mIndex.begin());
+    const size_t position = size_t(inserted - mIndex.begin());
+    Touch(position);
+    return position;
 }
 
 uint32_t CPStreamResourceStorage::WriteAt(uint32_t offset, const void* data, uint32_t size) {
@@ -202,6 +204,7 @@ void CPStreamResourceStorage::Save() {
         bool ownsBytes = std::any_of(mIndex.begin(), mIndex.end(), [](auto& e) { return e.blocSize != 0; });
         if (!ownsBytes) {
             for (CPStreamResIndex& entry : mIndex) entry.begin = indexEnd;
+            Touch(0);
         } else if (indexEnd > mHeader.dataOffset) {
             // The index grew over the first blocks: each one below its end moves once,
             // behind everything. The stream is first made as long as the index, so a
@@ -215,6 +218,7 @@ void CPStreamResourceStorage::Save() {
             std::vector<unsigned char> bytes;
             for (size_t i : moving) {
                 CPStreamResIndex& entry = mIndex[i];
+                Touch(i);
                 if (entry.size == 0) {
                     // Nothing to carry: the entry owns no bytes from now on.
                     entry.begin = indexEnd;
@@ -234,7 +238,12 @@ void CPStreamResourceStorage::Save() {
     mStream.WriteData(&mHeader, int32_t(sizeof(mHeader)));
     mStream.WriteLong(int32_t(mIndex.size()));
     mStream.WriteLong(int32_t(kEntrySize));
-    if (!mIndex.empty()) mStream.WriteData(mIndex.data(), int32_t(mIndex.size()) * kEntrySize);
+    // The entries before the first changed one are on the stream already.
+    if (mFirstChanged < mIndex.size()) {
+        mStream.SetMarker(kHeaderSize + kEntrySize * int32_t(mFirstChanged), kCPFromStart);
+        mStream.WriteData(mIndex.data() + mFirstChanged, int32_t(mIndex.size() - mFirstChanged) * kEntrySize);
+    }
+    mFirstChanged = SIZE_MAX;
 }
 
 short CPStreamResourceStorage::GetUniqueID(uint32_t type) {
@@ -266,6 +275,7 @@ void CPStreamResourceStorage::AddResource(uint32_t type, short id, const CPDataE
     if (FindEmptyPlace(size, &free)) {
         CPStreamResIndex place = mIndex[size_t(free - 1)];
         mIndex.erase(mIndex.begin() + (free - 1));
+        Touch(size_t(free - 1));
         entry.begin = place.begin;
         entry.blocSize = place.blocSize;
         entry.size = WriteAt(place.begin, data, size);
@@ -292,6 +302,7 @@ void CPStreamResourceStorage::RemoveResource(uint32_t type, short id) {
     std::ptrdiff_t at = FindOrThrow(type, id);
     CPStreamResIndex entry = mIndex[size_t(at)];
     mIndex.erase(mIndex.begin() + at);
+    Touch(size_t(at));
     entry.type = 0;
     entry.id = 0;
     entry.size = 0;
@@ -352,6 +363,7 @@ void CPStreamResourceStorage::SetResource(uint32_t type, short id, const CPDataE
     CheckWritable();
     size_t at = size_t(FindOrThrow(type, id));
     CPStreamResIndex& entry = mIndex[at];
+    Touch(at);
     const uint32_t oldBegin = entry.begin, oldSize = entry.size, oldBloc = entry.blocSize;
     entry.modified = CPGetDate();
     entry.changed = 1;
@@ -360,6 +372,7 @@ void CPStreamResourceStorage::SetResource(uint32_t type, short id, const CPDataE
         entry.size = WriteAt(entry.begin, data, size);
     } else if (FindEmptyPlace(size, &free)) {
         CPStreamResIndex& place = mIndex[size_t(free - 1)];
+        Touch(size_t(free - 1));
         entry.size = WriteAt(place.begin, data, size);
         entry.begin = place.begin;
         entry.blocSize = place.blocSize;
@@ -384,7 +397,9 @@ void CPStreamResourceStorage::SetResource(uint32_t type, short id, const CPDataE
 
 void CPStreamResourceStorage::SetResourceName(uint32_t type, short id, const unsigned char* name) {
     CheckWritable();
-    CPStreamResIndex& entry = mIndex[size_t(FindOrThrow(type, id))];
+    const size_t at = size_t(FindOrThrow(type, id));
+    CPStreamResIndex& entry = mIndex[at];
+    Touch(at);
     entry.SetName(name);
     entry.modified = CPGetDate();
     Save();

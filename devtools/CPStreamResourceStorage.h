@@ -8,7 +8,9 @@
 
 #include "core/CPResourceStorage.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CPStream;
@@ -106,10 +108,13 @@ private:
     uint32_t WriteAt(uint32_t offset, const void* data, uint32_t size);
     // Appends at the end of the stream; the new block's offset in *begin.
     uint32_t Append(const void* data, uint32_t size, uint32_t* begin);
+    // The entries from position on are written at the next save.
+    void Touch(size_t position) { mFirstChanged = std::min(mFirstChanged, position); }
     int32_t IndexEnd() const { return kHeaderSize + kEntrySize * int32_t(mIndex.size()); }
 
     CPStream& mStream;
     CPStreamResStorageHeader mHeader;
     std::vector<CPStreamResIndex> mIndex;
     bool mWritable = true;
+    size_t mFirstChanged = SIZE_MAX;
 };
