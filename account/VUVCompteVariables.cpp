@@ -339,7 +339,7 @@ void VUVDicoVariables::GetVariablesInfos(int16_t n, VariablesInfos& infos) {
         return;
     }
     infos = VariablesInfos{};
-    infos.bracket = true;
+    infos.variable = true;
     if (n < 1) return;
     Str255 name = {};
     mCompte->GetDico()->GetNthResource(n, name);

@@ -243,9 +243,9 @@ VUVSendMailDialog::VUVSendMailDialog(CPPlateformWindowOwnerSupervisor& superviso
             CPStrCopy(CPString("<"), entry);
             CPStrConcat(entry, infos.name);
             CPStrConcat(entry, CPString(">"));
-            if (infos.description[0] > 0) {
+            if (infos.comments[0] > 0) {
                 CPStrConcat(entry, CPString(" : "));
-                CPStrConcat(entry, infos.description);
+                CPStrConcat(entry, infos.comments);
             }
             fVariables->AddItem(entry, true, false, false);
         }

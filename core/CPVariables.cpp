@@ -37,8 +37,8 @@ void CPVariablesProvider::GetVariablesInfos(int16_t n, VariablesInfos& infos) {
         CPString item(mListId, int16_t(mFirst - 1 + n));
         ItemName(item, infos.name, 31);
         const short bar = CPStrPos(item, '|');
-        if (bar > 0) CPStrCopy(item, short(bar + 1), infos.description, 32);
-        infos.bracket = true;
+        if (bar > 0) CPStrCopy(item, short(bar + 1), infos.comments, 32);
+        infos.variable = true;
     } else if (n > mCount && mNext) {
         mNext->GetVariablesInfos(int16_t(n - mCount), infos);
     }

@@ -10,11 +10,16 @@
 // Mac Roman « and », the delimiters of variables in templates.
 enum : unsigned char { kCPVariableOpen = 199, kCPVariableClose = 200 };
 
+// Laid out as the script variables are stored (68 bytes).
+#pragma pack(push, 2)
 struct VariablesInfos {
-    unsigned char name[32];        // at most 31 characters
-    unsigned char description[33]; // at most 32 characters
-    bool bracket;                  // inserted between the delimiters
+    unsigned char name[33];     // at most 31 characters
+    uint8_t pad1;
+    unsigned char comments[33]; // at most 32 characters
+    bool variable;              // inserted between the delimiters
 };
+#pragma pack(pop)
+static_assert(sizeof(VariablesInfos) == 68);
 
 class CPVariablesProvider {
 public:

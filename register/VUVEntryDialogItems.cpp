@@ -314,7 +314,7 @@ bool VUVVariablesButtonItem::HandleMouseDown() {
     VariablesInfos infos{};
     mProvider->GetVariablesInfos(short(row + 1), infos);
     std::string name = CPDialogPString(infos.name);
-    if (infos.bracket) name = char(kCPVariableOpen) + name + char(kCPVariableClose);
+    if (infos.variable) name = char(kCPVariableOpen) + name + char(kCPVariableClose);
     unsigned char text[256];
     CPDialogSetPString(name, text);
     CPDialogTextItem field(mDialog, mTextItem);

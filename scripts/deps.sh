@@ -17,6 +17,7 @@ packages=(
   python3-vobject
   hledger
   python3-icalendar khal
+  binutils-mingw-w64-x86-64
 )
 missing=()
 for p in "${packages[@]}"; do

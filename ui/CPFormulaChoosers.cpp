@@ -14,7 +14,7 @@ std::string Text(short list, short index) { return CPDialogPString(CPString(list
 // A variable as it is written: between guillemets when it takes them.
 std::string VariableName(const VariablesInfos& infos) {
     std::string name = CPDialogPString(infos.name);
-    if (!infos.bracket) return name;
+    if (!infos.variable) return name;
     name.insert(name.begin(), char(kCPVariableOpen));
     if (name.size() < 255) name += char(kCPVariableClose);
     return name;
@@ -50,8 +50,8 @@ CPChooseVariableDlg::CPChooseVariableDlg(const unsigned char* prompt, CPVariable
         VariablesInfos infos{};
         provider->GetVariablesInfos(n, infos);
         std::string row = VariableName(infos);
-        if (infos.description[0] > 0)
-            row += Text(kCPChooserTexts, kCPVariableDescriptionIndex) + CPDialogPString(infos.description);
+        if (infos.comments[0] > 0)
+            row += Text(kCPChooserTexts, kCPVariableDescriptionIndex) + CPDialogPString(infos.comments);
         AddRow(*this, row);
     }
 }

@@ -112,7 +112,7 @@ public:
     void GetVariablesInfos(int16_t n, VariablesInfos& infos) override {
         infos = {};
         CPStrCopy(CPString(n == 1 ? "NOM" : "MONTANT"), infos.name);
-        if (n == 1) CPStrCopy(CPString("Nom du tiers"), infos.description);
+        if (n == 1) CPStrCopy(CPString("Nom du tiers"), infos.comments);
     }
 };
 

@@ -73,7 +73,7 @@ TEST(CPVariables, NamesAndDescriptionsComeFromTheStringList) {
     const std::string second = Text(CPString{kFactureVariablesListID, 2});
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(Text(infos.name), second.substr(0, 31));
-    EXPECT_TRUE(infos.bracket);
+    EXPECT_TRUE(infos.variable);
     EXPECT_EQ(own.FindVariable(Pascal(second)), 2);
     EXPECT_EQ(own.FindVariable(Pascal("inconnue")), 0);
     own.GetVariablesInfos(9, infos);

@@ -35,8 +35,8 @@ public:
     Variables() : CPVariablesProvider(nullptr, 2) {}
     void GetVariablesInfos(int16_t n, VariablesInfos& infos) override {
         Put(infos.name, n == 1 ? "Date" : "Total");
-        Put(infos.description, n == 1 ? "du jour" : "");
-        infos.bracket = n == 1;
+        Put(infos.comments, n == 1 ? "du jour" : "");
+        infos.variable = n == 1;
     }
 };
 

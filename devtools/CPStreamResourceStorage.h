@@ -1,0 +1,120 @@
+// A record store kept whole inside one stream (a data fork): a 16-byte header, an
+// index of 132-byte entries sorted by (type, id), then the data blocks the entries
+// point to. Space left by removed or moved records stays in free entries (type 0)
+// and is handed out again. Numbers are written in host order. Only the developer
+// tools use it; it honours the whole record-store interface, so record sets can run
+// over it too.
+#pragma once
+
+#include "core/CPResourceStorage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CPStream;
+class CPFormattedStream;
+
+#pragma pack(push, 2)
+struct CPStreamResStorageHeader {
+    int32_t version = 1;
+    uint32_t dataOffset = 0;
+};
+static_assert(sizeof(CPStreamResStorageHeader) == 8);
+
+struct CPStreamResIndex {
+    static constexpr uint32_t kMarker = 0xFDB97531u;
+
+    CPStreamResIndex(uint32_t type, short id);
+    CPStreamResIndex(uint32_t type, short id, const unsigned char* name);
+    CPStreamResIndex(uint32_t type, const unsigned char* name);
+
+    bool IsFree() const { return type == 0; }
+    void SetName(const unsigned char* name);
+
+    uint32_t marker;
+    uint32_t created;  // seconds since 1904, local time
+    uint32_t modified;
+    uint32_t type;     // 0: a free entry
+    int16_t id;
+    unsigned char name[100]; // length byte 0-99, zeros behind
+    uint32_t begin;
+    uint32_t size;     // bytes stored
+    uint32_t blocSize; // bytes reserved at begin
+    uint8_t changed;
+    uint8_t padding;
+};
+#pragma pack(pop)
+static_assert(sizeof(CPStreamResIndex) == 132);
+static_assert(offsetof(CPStreamResIndex, type) == 12 && offsetof(CPStreamResIndex, id) == 16 &&
+              offsetof(CPStreamResIndex, name) == 18 && offsetof(CPStreamResIndex, begin) == 118 &&
+              offsetof(CPStreamResIndex, size) == 122 && offsetof(CPStreamResIndex, blocSize) == 126 &&
+              offsetof(CPStreamResIndex, changed) == 130);
+
+class CPStreamResourceStorage : public CPResourceStorage {
+public:
+    static constexpr int32_t kHeaderSize = 16; // header record, entry count, entry size
+    static constexpr int32_t kEntrySize = 132;
+
+    // Over an open stream it neither closes nor deletes. A stream of 8 bytes or less
+    // becomes an empty store at once; a longer one is read.
+    explicit CPStreamResourceStorage(CPStream& stream);
+
+    // Makes room for the index and writes header and index.
+    void Save();
+    // The first free entry whose block holds size bytes (1-based position).
+    bool FindEmptyPlace(uint32_t size, short* position) const;
+    // The lowest begin of all entries (0 with no entries), and that entry's position.
+    uint32_t FindFirstResource(short* position = nullptr) const;
+    // The tab-separated listing of the header and the index.
+    void PutTo(CPFormattedStream& stream);
+
+    const CPStreamResStorageHeader& Header() const { return mHeader; }
+    const std::vector<CPStreamResIndex>& Index() const { return mIndex; }
+    // false when the stream holds a later version or another entry size: such a
+    // store lists nothing and refuses changes, which would write over that stream.
+    bool Writable() const { return mWritable; }
+
+    uint32_t OpenResourceSet(uint32_t type) override { return type; }
+    void CloseResourceSet(uint32_t) override {}
+    short GetUniqueID(uint32_t type) override;
+    bool ResourceExists(uint32_t type, short id) override;
+    bool ResourceExists(uint32_t type, const unsigned char* name) override;
+    // *position receives the record's rank among the records of its type.
+    void AddResource(uint32_t type, short id, const CPDataEncoding& encoding, const unsigned char* name,
+                     const void* data, uint32_t size, short* position) override;
+    void RemoveResource(uint32_t type, short id) override;
+    short GetResourcesCount(uint32_t type) override;
+    uint32_t GetResourceSize(uint32_t type, short id) override;
+    void GetResource(uint32_t type, short id, CPDataEncoding& encoding, void* buffer, uint32_t size) override;
+    unsigned char* GetResourceName(uint32_t type, short id, unsigned char* name) override;
+    short GetResourceID(uint32_t type, const unsigned char* name) override;
+    short GetNthResource(uint32_t type, short n) override;
+    void SetResource(uint32_t type, short id, const CPDataEncoding& encoding, const void* data,
+                     uint32_t size) override;
+    void SetResourceName(uint32_t type, short id, const unsigned char* name) override;
+
+private:
+    void Read();
+    void CheckWritable() const;
+    // Position in mIndex of the entry (type, id), or -1.
+    std::ptrdiff_t Find(uint32_t type, short id) const;
+    std::ptrdiff_t FindOrThrow(uint32_t type, short id) const;
+    // Inserted behind the entries equal to it; returns its position in mIndex.
+    std::size_t Insert(const CPStreamResIndex& entry);
+    // size bytes at begin, all inside the stream, or kEofErr.
+    void ReadBlock(uint32_t begin, uint32_t size, std::vector<unsigned char>& bytes);
+    uint32_t WriteAt(uint32_t offset, const void* data, uint32_t size);
+    // Appends at the end of the stream; the new block's offset in *begin.
+    uint32_t Append(const void* data, uint32_t size, uint32_t* begin);
+    // The entries from position on are written at the next save.
+    void Touch(size_t position) { mFirstChanged = std::min(mFirstChanged, position); }
+    int32_t IndexEnd() const { return kHeaderSize + kEntrySize * int32_t(mIndex.size()); }
+
+    CPStream& mStream;
+    CPStreamResStorageHeader mHeader;
+    std::vector<CPStreamResIndex> mIndex;
+    bool mWritable = true;
+    size_t mFirstChanged = SIZE_MAX;
+};
