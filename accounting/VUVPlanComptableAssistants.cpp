@@ -232,7 +232,8 @@ void VUVPlanComptableApply(VUVUserPreferences& group, std::vector<CPComptaCompte
             if (!set) break;
             UserTiers t;
             if (const short id = FindByNumber(set, compte.numero, t)) {
-                if (update) set->SetResourceName(id, label);
+                // An empty label never takes a record's name away.
+                if (update && label[0] != 0) set->SetResourceName(id, label);
             } else {
                 UserTiers added;
                 added.type = kind == kCPCompteClient ? 1 : 2;

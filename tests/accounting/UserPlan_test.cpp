@@ -192,6 +192,10 @@ TEST_F(Plan, ClearAndDeleteOnALine) {
 
 struct Numbering : GroupFixture {
     short next = 100;
+    // Only the cases' own third parties.
+    Numbering() {
+        for (short id = 21; id <= 24; ++id) group->GetTiers()->RemoveResource(id);
+    }
     void Tiers(uint8_t kind, const char* number) {
         UserTiers t;
         t.type = kind;
@@ -251,7 +255,9 @@ TEST_F(Plan, ChartExportedThenImportedIntoAnEmptyGroupRecreatesTheRecords) {
     const std::vector<CPComptaCompte> chart = VUVPlanComptableBuild(*group);
     // Third parties, VAT rates, the two open accounts' banks, then categories.
     ASSERT_GE(chart.size(), 4u + 1u + 2u + 3u);
-    EXPECT_EQ(Text(chart.front().numero), "411CLA");
+    EXPECT_EQ(Text(chart[1].numero), "411CLA"); // after Associe C, unnumbered
+    EXPECT_EQ(Text(chart[1].intitule), "Client A");
+    EXPECT_EQ(Text(chart.back().numero), "706000");
 
     for (CPPlanComptableFormat layout : {1, 3, 4}) {
         SCOPED_TRACE(int(layout));
@@ -262,9 +268,8 @@ TEST_F(Plan, ChartExportedThenImportedIntoAnEmptyGroupRecreatesTheRecords) {
         CPString message;
         ASSERT_TRUE(CPComptaImportPlan(layout, file, nullptr, read, message));
 
-        folder.Write("Vide", "g");
-        InvoiceGroup empty(folder.Spec("Vide"));
-        empty.IUserPreferences(false, true, false, false);
+        // The same group emptied of the records the chart makes.
+        VUVUserPreferences& empty = *group;
         for (CPResourceSet* set : {empty.GetTiers(), empty.GetCategories(), empty.GetTVAs()})
             while (set->GetResourcesCount() > 0) set->RemoveResource(set->GetNthResource(1, true));
         VUVImportComptableInfos infos;
