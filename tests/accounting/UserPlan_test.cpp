@@ -8,6 +8,7 @@
 #include "accounting/VUVPlanComptableAssistants.h"
 #include "core/CPStream.h"
 #include "mainwindow/VUVTableView.h"
+#include "platform/MacRoman.h"
 #include "records/UserCompte.h"
 #include "tests/mainwindow/DetailFilterTestSupport.h"
 #include "ui/CPTableSelection.h"
@@ -20,7 +21,10 @@ using namespace detail_filters_test;
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+// The text of a Pascal string, read from Mac Roman.
+std::string Text(const unsigned char* p) {
+    return PlatformMacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(p + 1), p[0]));
+}
 
 struct Plan : DetailFilterFixture {
     std::unique_ptr<CPWindow> window;
@@ -32,7 +36,7 @@ struct Plan : DetailFilterFixture {
         window = std::make_unique<CPWindow>(nullptr, kCPDocumentWindow, Pascal("Plan").b, 0, &pos);
         window->Show();
         SetNumber(group->GetTiers(), "Client A", "411CLA");
-        SetNumber(group->GetCategories(), "Loyer", "613000");
+        SetNumber<Categorie>(group->GetCategories(), "Loyer", "613000");
     }
     ~Plan() override { Close(); }
 
@@ -126,7 +130,10 @@ TEST_F(Plan, RowsBySectionThenNameAndCellsByDocument) {
     EXPECT_FALSE(At(Row("Client A"), e).red);
     // A section title shows nothing, but the banks' row shows each account's number.
     EXPECT_EQ(At(Row("Clients", true), 1).text, "");
-    EXPECT_EQ(At(Row("Comptes bancaires", true), e).text, "(aucun)");
+    VUVExportComptableInfos own(false);
+    euros->GetPrefs(own);
+    ASSERT_GT(own.compteBanque.numero[0], 0);
+    EXPECT_EQ(At(Row("Comptes bancaires", true), e).text, Text(own.compteBanque.numero));
 }
 
 TEST_F(Plan, ExportFlagsShowItalicAndMissingRecordsADash) {
@@ -255,9 +262,17 @@ TEST_F(Plan, ChartExportedThenImportedIntoAnEmptyGroupRecreatesTheRecords) {
     const std::vector<CPComptaCompte> chart = VUVPlanComptableBuild(*group);
     // Third parties, VAT rates, the two open accounts' banks, then categories.
     ASSERT_GE(chart.size(), 4u + 1u + 2u + 3u);
-    EXPECT_EQ(Text(chart[1].numero), "411CLA"); // after Associe C, unnumbered
-    EXPECT_EQ(Text(chart[1].intitule), "Client A");
-    EXPECT_EQ(Text(chart.back().numero), "706000");
+    // Third parties first, categories last, each by its name.
+    auto find = [&](const char* name) {
+        for (size_t i = 0; i < chart.size(); ++i)
+            if (Text(chart[i].intitule) == name) return i;
+        return chart.size();
+    };
+    EXPECT_EQ(Text(chart[find("Client A")].numero), "411CLA");
+    EXPECT_LT(find("Salarie D"), find("TVA 20/ventes"));
+    EXPECT_LT(find("TVA 20/ventes"), find("Euros"));
+    EXPECT_LT(find("Dollars"), find("Loyer"));
+    EXPECT_EQ(Text(chart[find("Ventes")].numero), "706000");
 
     for (CPPlanComptableFormat layout : {1, 3, 4}) {
         SCOPED_TRACE(int(layout));
