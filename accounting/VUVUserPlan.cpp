@@ -294,6 +294,8 @@ void VUVUserPlan::UnfollowCompte(VUVCompte& compte) {
 
 void VUVUserPlan::Reset() {
     mItems.clear();
+    mNames.clear();
+    mComptesKnown = false;
     VUVUserTableModule::Reset();
     for (uint8_t type = kPlanBanques; type <= kPlanEpargne; ++type) {
         VUVPlanItem item;
@@ -368,6 +370,19 @@ short VUVUserPlan::GetNbOfDocuments() { return short(1 + GetUserPrefs().GetNbOfC
 
 VUVCompte* VUVUserPlan::GetCompte(short document) {
     if (document < 1) return nullptr;
+    if (mBatch == 0) {
+        if (!mComptesKnown) {
+            mComptesKnown = true;
+            mComptes.clear();
+            const short documents = GetNbOfDocuments();
+            for (short k = 1; k < documents; ++k) {
+                ++mBatch; // asked of the group this once
+                mComptes.push_back(GetCompte(k));
+                --mBatch;
+            }
+        }
+        return size_t(document) <= mComptes.size() ? mComptes[size_t(document - 1)] : nullptr;
+    }
     VUVUserPreferences& group = GetUserPrefs();
     short position = 0;
     VUVUserCompteServices* services = nullptr;
@@ -402,7 +417,9 @@ bool VUVUserPlan::GetNoCompte(const VUVPlanItem& item, short document, VUVPlanNu
     if (!item.HasRecord()) return false;
     CPResourceSet* set = GetResourceSet(item, document);
     AnyRecord r;
-    if (!set || !set->ReadResource(item.name, nullptr, &r, RecordSize(item))) return false;
+    short id = 0;
+    if (!set || !FindRecord(item, document, set, &id)) return false;
+    set->GetResource(id, &r, RecordSize(item));
     CopyNumber(NumberOf(item, r), number->number);
     if (item.IsTiers()) {
         number->differs = r.tiers.type != item.tiersType;
@@ -417,6 +434,30 @@ bool VUVUserPlan::GetNoCompte(const VUVPlanItem& item, short document, VUVPlanNu
         number->differs = c.type != item.categorieType || bool(c.dontExportTiers) != item.dontExportTiers ||
                           bool(c.dontExportAchatVente) != item.dontExportAchatVente;
     }
+    return true;
+}
+
+bool VUVUserPlan::FindRecord(const VUVPlanItem& item, short, CPResourceSet* set, short* id) {
+    // While the module changes records itself the names may move: asked of the set.
+    if (mBatch > 0) {
+        if (!set->ResourceExists(item.name)) return false;
+        *id = set->GetResourceID(item.name);
+        return true;
+    }
+    auto [names, made] = mNames.try_emplace(set);
+    if (made) {
+        const short count = set->GetResourcesCount();
+        names->second.reserve(size_t(count));
+        for (short n = 1; n <= count; ++n) {
+            const short each = set->GetNthResource(n, false);
+            Str255 name = {};
+            set->GetResourceName(each, name);
+            names->second.try_emplace(std::string(reinterpret_cast<const char*>(name + 1), name[0]), each);
+        }
+    }
+    auto found = names->second.find(std::string(reinterpret_cast<const char*>(item.name + 1), item.name[0]));
+    if (found == names->second.end()) return false;
+    *id = found->second;
     return true;
 }
 

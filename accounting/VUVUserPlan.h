@@ -14,6 +14,8 @@
 #include "records/VUVUserBackupPrefs.h"
 #include "ui/CPTableHeader.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CPResourceSet;
@@ -220,8 +222,16 @@ private:
     enum class Selected { kNone, kLine, kColumn, kCell };
     Selected SelectionKind(short* row, short* column);
 
+    // The id of a record of the item's kind in a document, by name; the names of each
+    // set are read once after each rebuild (cells are read far more often than rows).
+    bool FindRecord(const VUVPlanItem& item, short document, CPResourceSet* set, short* id);
+
     VUVUserPlanPrefs mPrefs;
     std::vector<VUVPlanItem> mItems;
+    std::unordered_map<const CPResourceSet*, std::unordered_map<std::string, short>> mNames;
+    // The open account of each document, asked of the group once after each rebuild.
+    std::vector<VUVCompte*> mComptes;
+    bool mComptesKnown = false;
     VUVUserPlanTable mTable;
     VUVUserPlanTopLeft mTopLeft;
     VUVUserPlanColumns mColumns;
