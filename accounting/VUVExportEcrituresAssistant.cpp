@@ -3,6 +3,7 @@
 #include "account/VUVCompte.h"
 #include "accounting/VUVExportComptableFile.h"
 #include "accounting/VUVUserLedgerAssistants.h"
+#include "accounting/VUVUserPlan.h"
 #include "core/CPFieldStream.h"
 #include "core/CPFileStream.h"
 #include "core/CPFiles.h"
@@ -264,11 +265,8 @@ void VUVExportEcrituresAssistantForm::DoQuit(bool finished) {
     std::unique_ptr<CPImExDlgStructure> columns;
     if (byColumns) {
         dialog = std::make_unique<CPExportDialog>(Item(22));
-        const CPComptaEcritureStructure structure;
-        for (int16_t i = 1; i <= structure.GetNbOfProperties(); ++i) {
-            unsigned char property[256];
-            dialog->AddRubrique(i, structure.GetPropertyName(i, property), false);
-        }
+        // Every property of an entry offered as a column, in property order.
+        CPOfferEveryProperty(*dialog, CPComptaEcritureStructure());
         if (!dialog->Process()) return;
         columns = std::make_unique<CPImExDlgStructure>(dialog.get());
     }
@@ -317,4 +315,5 @@ void VUVInstallAccounting() {
     VUVSetUserModuleOpener(kExportCommand, &OpenGroupAssistant);
     VUVSetCompteListExportComptaOpener(&OpenCompteAssistant);
     VUVInstallLedgerCommands();
+    VUVInstallUserPlan();
 }

@@ -684,13 +684,14 @@ void CPImExChoiceDialog::RemoveAll() {
 short CPImExChoiceDialog::GetNbOfRubriques() { return mUsed->GetNbOfRows(); }
 
 bool CPImExChoiceDialog::AddRubrique(short, const unsigned char* name, bool used) {
+    // A named column must be one of the fields offered, used or not.
+    short row = 0;
+    if (name[0] != 0 && !FindExact(*mUnused, name, mPlaceholder ? 2 : 1, &row)) return false;
     if (name[0] == 0 || !used) {
         // An empty or unused column: the placeholder, an empty column.
         mUsed->InsertStringRow(EmptyColumnText(), mUsed->GetNbOfRows());
         return true;
     }
-    short row = 0;
-    if (!FindExact(*mUnused, name, mPlaceholder ? 2 : 1, &row)) return false;
     mUnused->RemoveRow(short(row - 1));
     mUsed->InsertStringRow(name, mUsed->GetNbOfRows());
     return true;

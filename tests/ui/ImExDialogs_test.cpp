@@ -219,6 +219,8 @@ TEST_F(ImExDialogs, FormatsAreReadLineByLine) {
         {"no, empty and N are unused", "Column\tNom\tno\rColumn\tCouleur\t\r", true, "-,-", false},
         {"an unknown field stops there", "Column\tNom\tY\rColumn\tTeinte\tY\rColumn\tCouleur\tY\r", false, "Nom",
          false},
+        {"an unknown unused field stops there too", "Column\tNom\tY\rColumn\tTeinte\tN\rColumn\tCouleur\tY\r", false,
+         "Nom", false},
         {"other lines are ignored, case counts", "column\tNom\tY\rcolumn names in first line\rColumn\tNom\tY\r",
          true, "Nom", false},
     };
