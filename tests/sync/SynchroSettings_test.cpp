@@ -4,7 +4,11 @@
 // hold, the enabling rules, a shared counters file made then reverted, and counters
 // written by the dialog whatever the settings do next.
 #include "app/VUV3UserPreferences.h"
+#include "app/VUVWebSite.h"
 #include "core/CPString.h"
+#include "script/CPWebAccess.h"
+#include "tests/support/FakeGroupCompte.h"
+#include "tests/support/LocalHttpServer.h"
 #include "mainwindow/VUVModule.h"
 #include "platform/MacRoman.h"
 #include "platform/UserInteraction.h"
@@ -27,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +270,48 @@ TEST_F(SynchroSettings, CountersDialogWritesAtOKWhateverTheSettingsDo) {
     EXPECT_EQ(devis, 1);
     EXPECT_EQ(bl, 1);
     EXPECT_EQ(facture, 46);
+}
+
+// The online counters against a site on this computer: a new code, the counters read
+// for "Éditer", and the dialog's OK written under the code typed at that moment.
+TEST_F(SynchroSettings, OnlineCountersAgainstTheLocalService) {
+    std::map<std::string, std::string> answers = {
+        {"synchroPiecesKEY", "KEY\tk-42\r"},
+        {"synchroPiecesGET", "ACK\tYES\rVALUES\t3;8;15\r"},
+        {"synchroPiecesSET", "ACK\tYES\r"},
+    };
+    LocalHttpServer server([&](const std::string& target) {
+        const size_t at = target.find("query=") + 6;
+        return LocalHttpServer::Answer{200, answers[target.substr(at, target.find('&', at) - at)], ""};
+    });
+    CPSetInternetProbeHost("127.0.0.1");
+    VUVSetWebSiteHost(server.Base());
+    // The application's container asks the site.
+    FakeContainer container;
+
+    VUVUserPrefsSynchroFormView& tab = Open();
+    SwitchOn(tab, tab.GetOnline());
+    tab.GetNewKey()->HandleClick();
+    Str255 key = {};
+    tab.GetKey()->GetText(key, 255);
+    EXPECT_EQ(Text(key), "k-42");
+    // A refusal of the read is said and opens nothing.
+    answers["synchroPiecesGET"] = "ACK\tNO\r";
+    tab.GetEditOnline()->HandleClick();
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Désolé, impossible d'obtenir les compteurs en ligne !"});
+
+    auto* counters = new VUVCompteurPiecesDialog(VUVModuleSupervisor(), CPString("Numeros"), tab,
+                                                 kVUVCompteurPiecesOnline, {3, 8, 15});
+    tab.GetKey()->SetText(Pascal("k-43"), 255, false);
+    counters->GetField(1)->SetLong(4);
+    counters->DoCommand(kCPFormOKCommand);
+    EXPECT_TRUE(counters->IsClosing());
+    Command(kCPFormCancelCommand);
+    const std::vector<std::string> targets = server.Targets();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.back().substr(targets.back().find("&key=")), "&key=k-43&values=4%3B8%3B15");
+    CPSetInternetProbeHost("");
+    VUVSetWebSiteHost("");
 }
 
 bool Looks(CPWindow& window, const std::string& name, std::string& message) {
